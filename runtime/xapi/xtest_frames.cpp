@@ -245,18 +245,18 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
       zorn::xapi::SetCablePulled(e.cableOut);
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is {} at frame {}",
+               LOGLINE_PAD_SCRIPT_CABLE({}) "{}",
                e.cableOut ? "pulled" : "plugged in again", frame);
     }
     if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
       zorn::xapi::SetNetworkLinkDown(e.linkDown);
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes {} at frame {}",
+               LOGLINE_PAD_SCRIPT_LINK({}) "{}",
                e.linkDown ? "down" : "up again", frame);
     }
     if (e.inputs && e.inputsLost != zorn::xapi::FrameInputsLost()) {
       zorn::xapi::SetFrameInputsLost(e.inputsLost);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are {} from frame {}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_INPUTS({}) "{}",
                e.inputsLost ? "lost on the way" : "sent again", frame);
     }
     if (e.hold) {

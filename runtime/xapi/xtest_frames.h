@@ -224,6 +224,10 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_PAD_SCRIPT_NETWORK_CABLE "network cable"
 #define LOGLINE_PAD_SCRIPT_NETWORK_LINK "network link"
 #define LOGLINE_PAD_SCRIPT_FRAME_INPUTS "Pad script: the frame inputs"
+#define LOGLINE_PAD_SCRIPT_CABLE(state) "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state " at frame "
+#define LOGLINE_PAD_SCRIPT_LINK(state) \
+  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes " #state " at frame "
+#define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "
 // The system screens a run meets: message boxes, the device selector and the
 // platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).
 #define LOGLINE_MESSAGE_BOX_OPENED "message box opened"

@@ -558,7 +558,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   // search's listing), before the session timed out there.
   const int pullFrame = ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
   ASSERT_GE(pullFrame, 0) << guest.log;
-  const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}", pullFrame);
+  const std::string pulled = fmt::format(LOGLINE_PAD_SCRIPT_CABLE(pulled) "{}", pullFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_CABLE), std::string::npos) << host.log;
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
@@ -628,7 +628,7 @@ TEST_F(OnlineMatchConsolesTest,
   guestScript = scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame);
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
-  const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
+  const std::string lost = fmt::format(LOGLINE_PAD_SCRIPT_INPUTS(lost on the way) "{}",
                                        ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame));
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_FRAME_INPUTS), std::string::npos) << host.log;
   ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
@@ -738,7 +738,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   const int downFrame = ListedRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
   ASSERT_GE(downFrame, 0) << guest.log;
   const std::string down =
-      fmt::format("Pad script: the console's network link goes down at frame {}", downFrame);
+      fmt::format(LOGLINE_PAD_SCRIPT_LINK(down) "{}", downFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;
   const size_t lost = guest.log.find(down);
   ASSERT_NE(lost, std::string::npos) << guest.log;
@@ -748,7 +748,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   const std::string after = guest.log.substr(lost);
   ExpectInOrder(
       after,
-      {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
+      {LOGLINE_PEER_EVENT_ENDS_GAME(11) " (code 0x10000006)",
        LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
        LOGLINE_REQUEST_HUB_SAYS(1, 30235, YOU ARE NO LONGER ONLINE.), LOGLINE_ONLINE_MENU_NO_LINK},
       "guest");
@@ -783,8 +783,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
        LOGLINE_LOCKSTEP_STOP_SETTLED, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
        LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "host");
-  const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
-  const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
+  const std::regex stopping(LOGLINE_LOCKSTEP_STOPPING_AT_FRAME "([0-9]+)");
+  const std::regex settled(LOGLINE_LOCKSTEP_STOP_SETTLED "([0-9]+)");
   std::smatch begun, resolved;
   ASSERT_TRUE(std::regex_search(hostFight, begun, stopping)) << hostFight;
   ASSERT_TRUE(std::regex_search(hostFight, resolved, settled)) << hostFight;
