@@ -145,7 +145,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           anchor_ = now;
           waitSince_.reset();
           ZORN_LOG(TestFramesLog(), spdlog::level::info,
-                   "Pad script: line {}" LOGLINE_PAD_SCRIPT_WAITED_FOR "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME
+                   LOGLINE_PAD_SCRIPT_LINE "{}" LOGLINE_PAD_SCRIPT_WAITED_FOR "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME
                    "{}",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame);
           StopRepeat(frame);
@@ -156,7 +156,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           gaveUp_ = true;
           closeDue_ = true;
           ZORN_LOG(TestFramesLog(), spdlog::level::warn,
-                   "Pad script: line {} has" LOGLINE_PAD_SCRIPT_WAITED_FOR
+                   LOGLINE_PAD_SCRIPT_LINE "{} has" LOGLINE_PAD_SCRIPT_WAITED_FOR
                    "{} since frame {} " LOGLINE_PAD_SCRIPT_NOT_SHOWN
                    "; the window "
                    "closes",

@@ -218,15 +218,18 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // changes it makes (runtime/xapi/xtest_frames.cpp).
 #define LOGLINE_PAD_SCRIPT_CLOSE_ASKED "Pad script: window close asked"
 #define LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER(frame) LOGLINE_PAD_SCRIPT_CLOSE_ASKED " after frame " #frame
+// The frame a console line happened on, under the fixed clock.
+#define LOGLINE_CONSOLE_AT_FRAME " at frame "
+#define LOGLINE_PAD_SCRIPT_LINE "Pad script: line "
 #define LOGLINE_PAD_SCRIPT_WAITED_FOR " waited for "
 #define LOGLINE_PAD_SCRIPT_UNTIL_FRAME " until frame "
 #define LOGLINE_PAD_SCRIPT_NOT_SHOWN "and it has not shown"
 #define LOGLINE_PAD_SCRIPT_NETWORK_CABLE "network cable"
 #define LOGLINE_PAD_SCRIPT_NETWORK_LINK "network link"
 #define LOGLINE_PAD_SCRIPT_FRAME_INPUTS "Pad script: the frame inputs"
-#define LOGLINE_PAD_SCRIPT_CABLE(state) "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state " at frame "
+#define LOGLINE_PAD_SCRIPT_CABLE(state) "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME
 #define LOGLINE_PAD_SCRIPT_LINK(state) \
-  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes " #state " at frame "
+  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes " #state LOGLINE_CONSOLE_AT_FRAME
 #define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "
 // The system screens a run meets: message boxes, the device selector and the
 // platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).
