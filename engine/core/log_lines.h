@@ -690,7 +690,10 @@
 #define LOGLINE_OBJM_FRAME_JUMPS(frame, to) "frame " #frame " jumps to frame " #to
 // The skin's painted components, the effect sets and sparks, and the render
 // node's batches and stream buffers (render/).
-#define LOGLINE_SKIN_PAINTED(component) "skin: component " #component " painted"
+#define LOGLINE_SKIN_COMPONENT "skin: component "
+#define LOGLINE_SKIN_PAINTED(component) LOGLINE_SKIN_COMPONENT #component " painted"
+#define LOGLINE_SKIN_FIRST_TEXEL "; first texel "
+#define LOGLINE_SKIN_LAST_TEXEL ", last texel "
 #define LOGLINE_SKIN_PAINTED_LAYERS(component, w, h, layers) \
   LOGLINE_SKIN_PAINTED(component) " from its palette image, " #w " x " #h " texels, " #layers " layers"
 #define LOGLINE_EFFECT_SET(set) "effect set " #set ": "
@@ -801,3 +804,7 @@
   LOGLINE_ENGAGEMENT(fighter, opponent) "over in the " #phase " phase"
 #define LOGLINE_ENGAGEMENT_OVER(fighter, opponent, phase, stage) \
   LOGLINE_ENGAGEMENT_OVER_IN(fighter, opponent, phase) LOGLINE_ENGAGEMENT_STAGE(stage)
+// The file cache's start, the copies it checked, the name lists it applied
+// and its idle state (screens/services/boot/disk_cache_setup.cpp).
+#define LOGLINE_FILE_CACHE(state, copies, lists, idle) \
+  "file cache: " #state ", " #copies " copies checked, " #lists " name lists applied, " #idle

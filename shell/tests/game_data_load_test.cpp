@@ -59,7 +59,7 @@ TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
 TEST_F(GameDataLoadTest, TheBootStartsTheFileCacheGivesItItsListsAndSetsItIdle) {
   const RunResult r = RunTitle();
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountOf(r.log, "file cache: started, 0 copies checked, 2 name lists applied, idle"), 1) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_FILE_CACHE(started, 0, 2, idle)), 1) << r.log;
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   }
   ExpectInOrder(r.log,
                 {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(18), LOGLINE_FRONT_END_STEP(10),
-                 LOGLINE_FRONT_END_STEP(9), "front end: the match starts with slot codes 0 and "});
+                 LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_MATCH_SLOT_CODES " 0 and "});
 }
 
 // Presses mashed at random in a fight: for half a minute from the fight's
