@@ -101,6 +101,11 @@
 // shell/program_entry.cpp).
 #define LOGLINE_WINDOW_CLOSING "Window closing, shutting down..."
 #define LOGLINE_START_UP_FAILED "Start-up failed: "
+// The start-up's configuration, entry image and graphics (shell/zorn_app_environment.cpp,
+// shell/zorn_app_runtime.cpp, shell/zorn_app_presentation.cpp).
+#define LOGLINE_LOADED_CONFIG "Loaded config: "
+#define LOGLINE_ENTRYPOINT_NOT_FOUND "Entrypoint XEX not found: "
+#define LOGLINE_GRAPHICS_SETUP_FAILED "Graphics presentation setup failed: "
 // A save refused, each by the check it failed (screens/manager/save_image.cpp;
 // the damaged device: screens/manager/flows_signin_load.cpp).
 #define LOGLINE_SAVE_REFUSED "saved data refused: "

@@ -243,17 +243,17 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
        "--game_data_root does not exist: " + (dir_ / "missing").string()},
       {{"--game_data_root=" + file.string()}, "--game_data_root does not exist: " + file.string()},
       {{"--game_data_root=" + empty.string()},
-       "Entrypoint XEX not found: " + (empty / "default.xex").string()},
+       LOGLINE_ENTRYPOINT_NOT_FOUND + (empty / "default.xex").string()},
       {{"--game_data_root=" + bad.string()},
        fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", zorn::kStatusInvalidImageFormat)},
       {{"--game_data_root=" + good.string(), "--gpu_plugin=nope"},
        "Failed to load GPU plugin 'nope'. See log for details."},
       {{"--game_data_root=" + loop.string()},
-       "Start-up failed: filesystem error: status: Too many levels of symbolic links [" + loop.string() +
+       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" + loop.string() +
            "]"},
       {{"--game_data_root=" + unlaunchable.string()}, "Failed to launch module"},
       {{"--game_data_root=" + good.string()},
-       "SDL video could not start: gorvane-bogus not available",
+       LOGLINE_SDL_VIDEO_NOT_STARTED "gorvane-bogus not available",
        {"SDL_VIDEODRIVER=gorvane-bogus"}},
   };
   for (const Case& c : cases) {
@@ -304,10 +304,10 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
        {},
        (bin / "gorvane").string()},
       {{"--game_data_root=" + loop.string()},
-       "Start-up failed: filesystem error: status: Too many levels of symbolic links [" + loop.string() +
+       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" + loop.string() +
            "]"},
       {{"--game_data_root=" + good.string()},
-       "SDL video could not start: gorvane-bogus not available",
+       LOGLINE_SDL_VIDEO_NOT_STARTED "gorvane-bogus not available",
        {"SDL_VIDEODRIVER=gorvane-bogus"}},
   };
   for (const Case& c : cases) {
