@@ -245,8 +245,12 @@
 #define LOGLINE_SESSION_DELETE_ANSWER_DONE(answer) \
   LOGLINE_SESSION_DELETE_ANSWER #answer LOGLINE_SESSION_DELETE_COUNTS_DONE
 #define LOGLINE_SESSION_DELETE_FAILED "the session delete failed"
-// A datagram the peer transport dropped (online/transport/port_endpoint.cpp).
-#define LOGLINE_PEER_TRANSPORT_DROPPED "peer transport: dropped a datagram"
+// What the online part drops says so in one word: the lobby's records
+// (online/frontend/online_lobby.cpp), a session reply's settings
+// (online/frontend/layer_event_listener.cpp), a datagram the peer transport
+// dropped (online/transport/port_endpoint.cpp).
+#define LOGLINE_DROPPED "dropped"
+#define LOGLINE_PEER_TRANSPORT_DROPPED "peer transport: " LOGLINE_DROPPED " a datagram"
 // A player record submitted (screens/frontend/player_record_session.cpp).
 #define LOGLINE_PLAYER_RECORD_SUBMITTED(record) "player record session: record " #record " submitted, "
 // The session statistics' rows, standings, views and refused write

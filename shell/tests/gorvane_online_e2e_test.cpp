@@ -202,7 +202,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   // Neither console dropped a lobby message nor went back from the session.
   for (const ConsoleRun* run : {&host, &guest}) {
     EXPECT_EQ(run->log.find(LOGLINE_LOBBY_MESSAGE), std::string::npos) << run->log;
-    EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_DROPPED), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << run->log;
   }
   // The joining console closes in the fight; its departure ends the host's
