@@ -145,7 +145,8 @@
 #define LOGLINE_WIN_BY_DEPARTURE(slot) "online match: the win by departure of slot " #slot
 // The lockstep session timed out and a peer went silent (online/lockstep/d08_frame.cpp,
 // online/lockstep/d08_setup.cpp).
-#define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer " went silent: "
+#define LOGLINE_WENT_SILENT " went silent: "
+#define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer LOGLINE_WENT_SILENT
 #define LOGLINE_PEER_SILENT_QUIET(peer) LOGLINE_PEER_SILENT(peer) "nothing from it for "
 #define LOGLINE_PEER_SILENT_HELD(peer) LOGLINE_PEER_SILENT(peer) "it still held frame "
 // A peer's state change, at the end of those lines and of the lost connection's.
@@ -201,8 +202,8 @@
 #define LOGLINE_ONLINE_LIBRARY_STOPPED "online layer: the online library stopped"
 #define LOGLINE_ONLINE_FRAME_LOOP_ENDED "online layer: the frame loop ended in online state"
 #define LOGLINE_ONLINE_REQUEST_KIND(kind) "the request of kind " #kind
-#define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) \
-  LOGLINE_ONLINE_REQUEST_KIND(kind) " in user " #user "'s slot failed"
+#define LOGLINE_ONLINE_REQUEST_USER_FAILED(user) " in user " #user "'s slot failed"
+#define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) LOGLINE_ONLINE_REQUEST_KIND(kind) LOGLINE_ONLINE_REQUEST_USER_FAILED(user)
 #define LOGLINE_ONLINE_REQUEST_STATE(state) " (state " #state ", code "
 #define LOGLINE_ONLINE_REQUEST_FAILED_WITH(state, code) LOGLINE_ONLINE_REQUEST_STATE(state) #code ")"
 #define LOGLINE_ONLINE_LAYER_REQUEST_FAILED(kind, user) LOGLINE_ONLINE_LAYER LOGLINE_ONLINE_REQUEST_FAILED(kind, user)
@@ -237,8 +238,8 @@
 #define LOGLINE_USER_LIST_GAVE(count) LOGLINE_USER_LIST_GAVE_START #count " ids"
 // A peer event that ends a game (online/service/notification_manager.cpp).
 #define LOGLINE_PEER_EVENT_START "notification manager: a peer event "
-#define LOGLINE_PEER_EVENT_ENDS_GAME(reason) \
-  LOGLINE_PEER_EVENT_START "(reason " #reason ") in a game begins the game's end"
+#define LOGLINE_PEER_EVENT_REASON(reason) LOGLINE_PEER_EVENT_START "(reason " #reason ")"
+#define LOGLINE_PEER_EVENT_ENDS_GAME(reason) LOGLINE_PEER_EVENT_REASON(reason) " in a game begins the game's end"
 // The session delete's answers (online/tasks/session_delete_task.cpp).
 #define LOGLINE_SESSION_DELETE_ANSWER "online services: the session delete's answer "
 #define LOGLINE_SESSION_DELETE_COUNTS_DONE " counts as done"
@@ -794,8 +795,9 @@
 #define LOGLINE_PROBE_BYTES(bytes, outcome) \
   LOGLINE_ONLINE_SERVICES #bytes " reply bytes for probes of this host: " #outcome
 #define LOGLINE_LISTED_HOST(outcome, bytes) LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
+#define LOGLINE_PLATFORM_CHANGE(change) #change " the platform session"
 #define LOGLINE_PLATFORM_MEMBERS(count, where, change, voice) \
-  LOGLINE_ONLINE_SERVICES #count " " #where " member(s) " #change " the platform session (voice " #voice ")"
+  LOGLINE_ONLINE_SERVICES #count " " #where " member(s) " LOGLINE_PLATFORM_CHANGE(change) " (voice " #voice ")"
 // The lobby's banner and the entry search's card (screens/frontend/screens/).
 #define LOGLINE_BANNER_SHOWS(text) "online screens: the banner shows \"" #text "\""
 #define LOGLINE_CARD_NAMES(name) "online screens: the card names \"" #name "\""

@@ -342,7 +342,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
                 {LOGLINE_PLATFORM_MEMBERS(1, local, joined, not allowed),
                  LOGLINE_PLATFORM_MEMBERS(1, remote, joined, allowed)},
                 "host");
-  EXPECT_EQ(process_support::CountOf(host.log, "joined the platform session"), 2u) << host.log;
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_PLATFORM_CHANGE(joined)), 2u) << host.log;
   // The screen left only after the no.
   const size_t no = guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34));
   ASSERT_NE(no, std::string::npos);

@@ -551,7 +551,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     EXPECT_NE(run->log.find(LOGLINE_PEER_STATE_CHANGE(6, 9), fight), std::string::npos) << who << "\n"
                                                                                         << run->log;
     // Once: the silent peer is counted gone only once.
-    EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_WENT_SILENT), 1u) << who;
     EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
   }
   // Only the guest's cable was pulled, at its road's frame (counted from its
@@ -679,7 +679,7 @@ TEST_F(OnlineMatchConsolesTest,
       if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
         EXPECT_NE(line.find(wentSilent.substr(std::strlen(LOGLINE_LOG_WARNING " "))), std::string::npos)
             << who << ": " << line;
-    EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, LOGLINE_WENT_SILENT), 1u) << who << "\n" << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_STOPPING_AT), 2u) << who << "\n"
                                                                                     << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_TIMED_OUT_START), 3u) << who << "\n"
@@ -756,7 +756,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_JUDGING_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << after;
-  EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_PEER_EVENT_REASON(11)), 1u) << guest.log;
   // The guest's own key reported gone, and then its own leave, count its own
   // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
   // its own player, nor for the host's, who has not left.
@@ -791,7 +791,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   EXPECT_GT(std::stoul(begun[1].str()), 0u);
   EXPECT_EQ(resolved[1].str(), begun[1].str());
   EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_LOCKSTEP_STOPPING_AT), 1u);
-  EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_WENT_SILENT), 1u);
   EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), fight), std::string::npos) << host.log;
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << host.log;

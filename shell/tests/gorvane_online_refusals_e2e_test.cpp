@@ -106,7 +106,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
       name);
   ExpectInOrder(run.log, own.reaches, name);
   // Only the one request failed, and nothing came of it.
-  EXPECT_EQ(process_support::CountOf(run.log, "user 0's slot failed"), 1u) << run.log;
+  EXPECT_EQ(process_support::CountOf(run.log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << run.log;
   EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -186,7 +186,7 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   const size_t failed = guest.log.find(LOGLINE_ONLINE_REQUEST_FAILED(18, 0));
   ASSERT_NE(failed, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), failed) << guest.log;
-  EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << guest.log;
   // The host's lobby takes the joining console's record once it is in.
   ExpectInOrder(host.log, road.host.reaches, "host");
   EXPECT_EQ(StopBroker(), 0);
@@ -297,7 +297,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // Only the update failed, once, and no match started.
-    EXPECT_EQ(process_support::CountOf(run->log, "user 0's slot failed"), 1u) << who << "\n" << run->log;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
   }
   // The host's notice is the failure's own, not the lobby's.
@@ -365,7 +365,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // No request of the front end failed and no match started.
-    EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(
         run->log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),
