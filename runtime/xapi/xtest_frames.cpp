@@ -262,8 +262,8 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     if (e.hold) {
       holding_ = e.holdOn;
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: from frame {} the script {} on the frames the game holds", frame,
-               e.holdOn ? "stands still" : "no longer stands still");
+               "Pad script: from frame {} the script {}" LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES, frame,
+               e.holdOn ? LOGLINE_PAD_SCRIPT_STANDS_STILL : LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL);
       return;
     }
     if (e.close) {

@@ -223,6 +223,13 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // The frame a console line happened on, under the fixed clock.
 #define LOGLINE_CONSOLE_AT_FRAME " at frame "
 #define LOGLINE_PAD_SCRIPT_LINE "Pad script: line "
+// From a frame on, the script stands still on the frames the game holds, or no longer.
+#define LOGLINE_PAD_SCRIPT_STANDS_STILL "stands still"
+#define LOGLINE_PAD_SCRIPT_NO_LONGER "no longer "
+#define LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES " on the frames the game holds"
+#define LOGLINE_PAD_SCRIPT_HOLDS "the script " LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
+#define LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER \
+  "the script " LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
 #define LOGLINE_PAD_SCRIPT_WAITED_FOR " waited for "
 #define LOGLINE_PAD_SCRIPT_UNTIL_FRAME " until frame "
 #define LOGLINE_PAD_SCRIPT_NOT_SHOWN "and it has not shown"

@@ -365,7 +365,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
     };
     const std::string& section = hostMatches[size_t(match)];
     ExpectInOrder(section,
-                  {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
+                  {LOGLINE_PAD_SCRIPT_HOLDS, LOGLINE_PAUSE_OPENED(0),
                    LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
                    LOGLINE_STATISTICS_ROW(0, 1) "0009000000000101" LOGLINE_STATISTICS_NAMED(Alice),
                    LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2), row(0),
@@ -375,7 +375,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
                    LOGLINE_MATCH_FLOW_STEP(9, 18)},
                   "host");
     // The script runs with the frames again once the visit is over.
-    EXPECT_NE(section.find("the script no longer stands still on the frames the game holds",
+    EXPECT_NE(section.find(LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER,
                            section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)
         << section;
