@@ -473,6 +473,8 @@
 // The start-up failure the player is shown (title/title_main.cpp).
 #define LOGLINE_GAME_COULD_NOT_START "The game could not start ("
 #define LOGLINE_GAME_WILL_CLOSE "). It will close now."
+// The stop reason the box gives for a damaged game data file (title/boot_sequence.cpp).
+#define LOGLINE_DAMAGED_DATA_FILE "damaged game data file "
 // The placement records loaded (title/boot_sequence.cpp).
 #define LOGLINE_PLACEMENT_LOADED(count) "placement: " #count " records loaded"
 // A saved game's data file not stored, missing or unreadable
@@ -484,6 +486,8 @@
 #define LOGLINE_SAVE_TAKEN_AS_NONE "; taken as no saved game"
 #define LOGLINE_SAVE_DATA_FILE "saved game: the data file \""
 #define LOGLINE_SAVE_CANNOT_BE_OPENED "\" cannot be opened"
+// The backup read in place of a refused data file (engine/storage/content_steps.cpp).
+#define LOGLINE_SAVE_BACKUP_READ(name) "its backup \"" #name "\" is read in its place"
 #define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
 // The player's data not saved (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
@@ -524,7 +528,8 @@
 #define LOGLINE_CONTENT_FILES_REGISTERED "files registered"
 #define LOGLINE_CONTENT_UNREGISTERED " unregistered"
 #define LOGLINE_CONTENT_PACKAGE(name) "content package \"" #name "\" ("
-#define LOGLINE_CONTENT_CATALOG(key, level) "catalog of order key " #key ", level " #level
+#define LOGLINE_CONTENT_CATALOG_KEY "catalog of order key"
+#define LOGLINE_CONTENT_CATALOG(key, level) LOGLINE_CONTENT_CATALOG_KEY " " #key ", level " #level
 #define LOGLINE_CONTENT_CATALOG_SKIPPED "its catalog is missing or damaged; the package is skipped"
 #define LOGLINE_RECORD_SNAPSHOT "record snapshot: the records of "
 #define LOGLINE_DISPLAY_SLOTS_REBUILT "display slots rebuilt"

@@ -224,7 +224,7 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
   if (backup) {
     if (m->fileHandle != INVALID_HANDLE_VALUE) {
-      EngineLog().warn("saved game: its data file was refused; its backup \"{}\" is read in its place",
+      EngineLog().warn("saved game: its data file was refused; " LOGLINE_SAVE_BACKUP_READ({}),
                        StorageDataFileName(storage_data::kBackupDataFilePathFormat));
     } else {
       // No backup to offer: the data file is read again, as before.

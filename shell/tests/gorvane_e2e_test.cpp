@@ -164,7 +164,7 @@ TEST_F(GorvaneProcessTest, AnUnreadableConfigurationFileIsReportedInTheLog) {
   Result r = Launch({}, {}, (bin / "gorvane").string());
   EXPECT_EQ(r.exitCode, 1) << r.stderrText;
   // The box's line on stderr (no display) names the file; the log has it too.
-  std::optional<std::string> reason = LineBetween(r.stderrText, "Start-up failed: ", "");
+  std::optional<std::string> reason = LineBetween(r.stderrText, LOGLINE_START_UP_FAILED, "");
   ASSERT_TRUE(reason) << r.stderrText;
   EXPECT_NE(reason->find((bin / "gorvane.toml").string()), std::string::npos) << *reason;
   EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR LOGLINE_START_UP_FAILED + *reason), std::string::npos) << r.log;

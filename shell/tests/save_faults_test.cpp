@@ -355,7 +355,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
         users, {{Text(kDamagedQuestion), "B"}, {kSelector, "A"}, {Text(kLoadedNotice), "A"}}, &order);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(order, (std::vector<std::string>{Text(kDamagedQuestion), kSelector, Text(kLoadedNotice)}));
-    EXPECT_EQ(CountOf(r.log, "its backup \"data.bak\" is read in its place"), 1u) << r.log;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_SAVE_BACKUP_READ(data.bak)), 1u) << r.log;
     ExpectInOrder(r.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), kModeMenu});
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
     EXPECT_EQ(ReadBytes(DataFile(users)), zeroed);

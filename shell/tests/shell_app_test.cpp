@@ -686,7 +686,7 @@ TEST_F(ShellTest, ResumeWithAnUnreadableRootQuitsWithTheFailureCode) {
   EXPECT_NO_THROW(app.resume(paths));
   EXPECT_EQ(context.quit_exit_code(), kStartUpFailedExitCode);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].second.rfind("Start-up failed: ", 0), 0u) << boxes[0].second;
+  EXPECT_EQ(boxes[0].second.rfind(LOGLINE_START_UP_FAILED, 0), 0u) << boxes[0].second;
   EXPECT_NE(boxes[0].second.find(loop.string()), std::string::npos) << boxes[0].second;
   EXPECT_TRUE(Logged(app, spdlog::level::err, boxes[0].second));
   app.OnDestroy();
