@@ -203,10 +203,12 @@
 #define LOGLINE_ONLINE_FRAME_LOOP_ENDED "online layer: the frame loop ended in online state"
 #define LOGLINE_ONLINE_REQUEST_KIND(kind) "the request of kind " #kind
 #define LOGLINE_ONLINE_REQUEST_USER_FAILED(user) " in user " #user "'s slot failed"
-#define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) LOGLINE_ONLINE_REQUEST_KIND(kind) LOGLINE_ONLINE_REQUEST_USER_FAILED(user)
+#define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) \
+  LOGLINE_ONLINE_REQUEST_KIND(kind) LOGLINE_ONLINE_REQUEST_USER_FAILED(user)
 #define LOGLINE_ONLINE_REQUEST_STATE(state) " (state " #state ", code "
 #define LOGLINE_ONLINE_REQUEST_FAILED_WITH(state, code) LOGLINE_ONLINE_REQUEST_STATE(state) #code ")"
-#define LOGLINE_ONLINE_LAYER_REQUEST_FAILED(kind, user) LOGLINE_ONLINE_LAYER LOGLINE_ONLINE_REQUEST_FAILED(kind, user)
+#define LOGLINE_ONLINE_LAYER_REQUEST_FAILED(kind, user) \
+  LOGLINE_ONLINE_LAYER LOGLINE_ONLINE_REQUEST_FAILED(kind, user)
 // The lobby's records and their images, a record's player data, a dropped
 // message and a departed peer's record (online/frontend/online_lobby.cpp).
 #define LOGLINE_LOBBY_RECORDS(count) "lobby: " #count " records "
@@ -239,7 +241,8 @@
 // A peer event that ends a game (online/service/notification_manager.cpp).
 #define LOGLINE_PEER_EVENT_START "notification manager: a peer event "
 #define LOGLINE_PEER_EVENT_REASON(reason) LOGLINE_PEER_EVENT_START "(reason " #reason ")"
-#define LOGLINE_PEER_EVENT_ENDS_GAME(reason) LOGLINE_PEER_EVENT_REASON(reason) " in a game begins the game's end"
+#define LOGLINE_PEER_EVENT_ENDS_GAME(reason) \
+  LOGLINE_PEER_EVENT_REASON(reason) " in a game begins the game's end"
 // The session delete's answers (online/tasks/session_delete_task.cpp).
 #define LOGLINE_SESSION_DELETE_ANSWER "online services: the session delete's answer "
 #define LOGLINE_SESSION_DELETE_COUNTS_DONE " counts as done"
@@ -543,7 +546,8 @@
 #define LOGLINE_SET_A_LEVEL_DIALOG "screen set A: level dialog of item entry "
 #define LOGLINE_SET_A_PART_MENU "screen set A: part menu of slot "
 #define LOGLINE_SET_A_PART_MENU_OFFERS " offers "
-#define LOGLINE_SET_A_PART_MENU_TAKES(part, slot) "screen set A: part menu takes part " #part ": part slot " #slot
+#define LOGLINE_SET_A_PART_MENU_TAKES(part, slot) \
+  "screen set A: part menu takes part " #part ": part slot " #slot
 #define LOGLINE_SET_A_COLOUR_EDIT(part) "screen set A: colour edit of part " #part " of slot "
 #define LOGLINE_SET_A_COLOUR_MODE(mode) " (mode " #mode ") puts colour "
 #define LOGLINE_SET_A_SLOT "screen set A: slot "
@@ -576,10 +580,12 @@
   LOGLINE_SET_B_START "column " #column " takes record " #record
 #define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
 // Screen set B left with its inventory changed (screens/set_b/panels/entry_menu_panel.cpp).
-#define LOGLINE_SET_B_LEFT_CHANGED(save) LOGLINE_SET_B_START "left with the inventory changed, the save " #save
+#define LOGLINE_SET_B_LEFT_CHANGED(save) \
+  LOGLINE_SET_B_START "left with the inventory changed, the save " #save
 // The set B catalogue shop's lists and their items (screens/set_b/panels/catalogue_shop_panel.cpp).
 #define LOGLINE_SET_B_SHOP "set B catalogue shop: "
-#define LOGLINE_SET_B_SHOP_LISTS(category, count) LOGLINE_SET_B_SHOP "category " #category " lists " #count " items"
+#define LOGLINE_SET_B_SHOP_LISTS(category, count) \
+  LOGLINE_SET_B_SHOP "category " #category " lists " #count " items"
 #define LOGLINE_SET_B_SHOP_ITEM(name, state) LOGLINE_SET_B_SHOP "\"" #name "\" " #state
 // The engine's faults a run must not meet: a handler still registered as its
 // memory goes back, blocks the heaps do not own, a task linked twice
@@ -612,8 +618,10 @@
 #define LOGLINE_STAGE_VIEW_COMES "comes into"
 #define LOGLINE_STAGE_VIEW_LEAVES "leaves"
 #define LOGLINE_STAGE_THE_VIEW " the view"
-#define LOGLINE_STAGE_OBJECT_COMES(object) LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_COMES LOGLINE_STAGE_THE_VIEW
-#define LOGLINE_STAGE_OBJECT_LEAVES(object) LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_LEAVES LOGLINE_STAGE_THE_VIEW
+#define LOGLINE_STAGE_OBJECT_COMES(object) \
+  LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_COMES LOGLINE_STAGE_THE_VIEW
+#define LOGLINE_STAGE_OBJECT_LEAVES(object) \
+  LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_LEAVES LOGLINE_STAGE_THE_VIEW
 // A stage part and the tree nodes it is seen through (match/arena/stage/node_tree_holder.cpp).
 #define LOGLINE_STAGE_SEEN_THROUGH(part, nodes) "stage: '" #part "' is seen through " #nodes " tree nodes"
 // The computer fighter's gates, decisions, behaviour rows and moves (match/cmif/).
@@ -627,7 +635,9 @@
 #define LOGLINE_CMIF_DECISION_RESPONSE(trigger) LOGLINE_CMIF_DECISION #trigger " response "
 #define LOGLINE_CMIF_CONTENT "CMIF content: "
 #define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) LOGLINE_CMIF_CONTENT "fighter " #fighter
-#define LOGLINE_CMIF_CONTENT_READ(file, items) LOGLINE_CMIF_CONTENT #file " read, " #items " items a fighter"
+#define LOGLINE_CMIF_CONTENT_READ_ITEMS(items) " read, " #items " items a fighter"
+#define LOGLINE_CMIF_CONTENT_READ(file, items) \
+  LOGLINE_CMIF_CONTENT #file LOGLINE_CMIF_CONTENT_READ_ITEMS(items)
 #define LOGLINE_CMIF_BEHAVIOUR_ROW(fighter, character, row) \
   LOGLINE_CMIF_CONTENT_FIGHTER(fighter) " (character " #character ") takes behaviour row " #row
 #define LOGLINE_CMIF_ISSUES(fighter) "CMIF: fighter " #fighter " issues"
@@ -661,7 +671,8 @@
 #define LOGLINE_TURNED_BY(angle) "turned by " #angle
 #define LOGLINE_FIGHTER_STEPS(fighter) LOGLINE_FIGHTER(fighter) "steps "
 #define LOGLINE_ALONG_GROUND " along the ground"
-#define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) LOGLINE_FIGHTER_STEPS(fighter) #distance LOGLINE_ALONG_GROUND
+#define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) \
+  LOGLINE_FIGHTER_STEPS(fighter) #distance LOGLINE_ALONG_GROUND
 // A fighter's look at its opponent, its look task and its colour task
 // (match/events/s4at_event_operations.cpp, match/task_lfac.cpp).
 #define LOGLINE_LOOKS_AT(fighter) "looks at fighter " #fighter
@@ -796,20 +807,24 @@
 // session's members (online/service_manager_d0c.cpp,
 // online/tasks/session_membership_task.cpp).
 #define LOGLINE_ONLINE_SERVICES "online services: "
-#define LOGLINE_HOSTS_PROBED(count, outcome) LOGLINE_ONLINE_SERVICES "probing " #count " listed hosts: " #outcome
+#define LOGLINE_HOSTS_PROBED(count, outcome) \
+  LOGLINE_ONLINE_SERVICES "probing " #count " listed hosts: " #outcome
 #define LOGLINE_PROBE_BYTES(bytes, outcome) \
   LOGLINE_ONLINE_SERVICES #bytes " reply bytes for probes of this host: " #outcome
-#define LOGLINE_LISTED_HOST(outcome, bytes) LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
+#define LOGLINE_LISTED_HOST(outcome, bytes) \
+  LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
 #define LOGLINE_PLATFORM_CHANGE(change) #change " the platform session"
+#define LOGLINE_PLATFORM_MEMBERS_OF(count, where) LOGLINE_ONLINE_SERVICES #count " " #where " member(s) "
 #define LOGLINE_PLATFORM_MEMBERS(count, where, change, voice) \
-  LOGLINE_ONLINE_SERVICES #count " " #where " member(s) " LOGLINE_PLATFORM_CHANGE(change) " (voice " #voice ")"
+  LOGLINE_PLATFORM_MEMBERS_OF(count, where) LOGLINE_PLATFORM_CHANGE(change) " (voice " #voice ")"
 // The lobby's banner and the entry search's card (screens/frontend/screens/).
 #define LOGLINE_BANNER_SHOWS(text) "online screens: the banner shows \"" #text "\""
 #define LOGLINE_CARD_NAMES(name) "online screens: the card names \"" #name "\""
 // An engagement on the ground: its begin, its phases, its stages and its end
 // (match/tasks/task_dwmg.cpp).
 #define LOGLINE_ENGAGEMENT_START "engagement: "
-#define LOGLINE_ENGAGEMENT(fighter, opponent) LOGLINE_ENGAGEMENT_START "fighter " #fighter " against fighter " #opponent ": "
+#define LOGLINE_ENGAGEMENT(fighter, opponent) \
+  LOGLINE_ENGAGEMENT_START "fighter " #fighter " against fighter " #opponent ": "
 #define LOGLINE_ENGAGEMENT_BEGINS_WORD "begins"
 #define LOGLINE_ENGAGEMENT_BEGINS(fighter, opponent, mode) \
   LOGLINE_ENGAGEMENT(fighter, opponent) LOGLINE_ENGAGEMENT_BEGINS_WORD " (" #mode ")"

@@ -78,8 +78,7 @@ void ReportMissingDataFile(const StorageManager* m) {
   if (reported.exchange(true)) return;
   char name[XCONTENT_MAX_FILENAME_LENGTH + 1] = {};
   std::memcpy(name, m->current.szFileName, XCONTENT_MAX_FILENAME_LENGTH);
-  EngineLog().warn(LOGLINE_SAVE_CONTENT({}) LOGLINE_SAVE_NO_DATA_FILE LOGLINE_SAVE_TAKEN_AS_NONE,
-                   name);
+  EngineLog().warn(LOGLINE_SAVE_CONTENT({}) LOGLINE_SAVE_NO_DATA_FILE LOGLINE_SAVE_TAKEN_AS_NONE, name);
 }
 
 bool IsMainSave(const StorageManager* m) {
@@ -253,7 +252,8 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   } else {
     // Not a file the device can read (a folder, say, or one the host
     // refuses): said every time, as the player is told.
-    if (!creating) EngineLog().warn(LOGLINE_SAVE_DATA_FILE "{}" LOGLINE_SAVE_CANNOT_BE_OPENED " (error {})", path, e);
+    if (!creating)
+      EngineLog().warn(LOGLINE_SAVE_DATA_FILE "{}" LOGLINE_SAVE_CANNOT_BE_OPENED " (error {})", path, e);
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
   }
   // The content whose data file failed to open is not left open.

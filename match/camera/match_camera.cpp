@@ -646,8 +646,9 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
 // The debug log's line of a retarget: what the camera frames now (the
 // rule, or the pair's rules as 16 x first + second).
 void LogFraming(const MatchCamera* c, const char* what, uint32_t rule) {
-  EngineLog().debug(LOGLINE_MATCH_CAMERA_START "{}" LOGLINE_CAMERA_BY_RULE({}) ", framing actors {} and {} (mode actors {} and {})", what,
-                    rule, c->framedActors[0], c->framedActors[1], c->modeActors[0], c->modeActors[1]);
+  EngineLog().debug(LOGLINE_MATCH_CAMERA_START
+                    "{}" LOGLINE_CAMERA_BY_RULE({}) ", framing actors {} and {} (mode actors {} and {})",
+                    what, rule, c->framedActors[0], c->framedActors[1], c->modeActors[0], c->modeActors[1]);
 }
 
 int32_t OrderOf(const MatchCamera* c, uint32_t selector) {

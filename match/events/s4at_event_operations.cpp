@@ -445,8 +445,8 @@ int32_t EventIkOpponentChain(TaskS4AT* task, EventRecord record) {
                       int32_t(record[1]));
     return 1;
   }
-  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_OPPONENT_CHAIN({}, {}), IndexOf(character), int32_t(record[1]),
-                    IndexOf(character->opponent));
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_OPPONENT_CHAIN({}, {}), IndexOf(character),
+                    int32_t(record[1]), IndexOf(character->opponent));
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot))
     IkteOpponentChain(ikte, record[1], record[2], (2 * record[3]) & 255);
   return 1;

@@ -113,8 +113,8 @@ void EnterPhase(TaskDWMG* t, uint32_t phase) {
 void ReachStage(TaskDWMG* t, int32_t motion) {
   RequestStageMotion(t->actor, motion);
   ++t->stage;
-  EngineLog().debug(LOGLINE_ENGAGEMENT({}, {}) "stage {}{}", FighterOf(t->actor),
-                    FighterOf(t->opponent), t->stage, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_ENGAGEMENT({}, {}) "stage {}{}", FighterOf(t->actor), FighterOf(t->opponent),
+                    t->stage, ScriptFrameNote());
 }
 
 void AddDmyP(Actor* a) {
@@ -191,8 +191,8 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
 }
 
 TaskDWMG::~TaskDWMG() {
-  EngineLog().debug(LOGLINE_ENGAGEMENT_OVER({}, {}, {}, {}) "{}",
-                    FighterOf(actor), FighterOf(opponent), PhaseName(phase), stage, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_ENGAGEMENT_OVER({}, {}, {}, {}) "{}", FighterOf(actor), FighterOf(opponent),
+                    PhaseName(phase), stage, ScriptFrameNote());
   RestoreOpponentCpro(this);
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowPanel(flow);
   actor->recordR2Word = 0;

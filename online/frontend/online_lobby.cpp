@@ -688,7 +688,8 @@ uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t
   const uint32_t state = LoadBE32(message.data + lw::kState);
   const uint32_t slotWord = LoadBE32(message.data + lw::kMember + lw::kSlotWord);
   if (!IsHostState(state) || slotWord > lw::kNoSlot) {
-    OnlineLog().warn("lobby: record sync {} with state {} slot word {}: " LOGLINE_DROPPED, n, state, slotWord);
+    OnlineLog().warn("lobby: record sync {} with state {} slot word {}: " LOGLINE_DROPPED, n, state,
+                     slotWord);
     return 0;
   }
   std::memcpy(records[n].bytes.data(), message.data, lw::kRecordBytes);

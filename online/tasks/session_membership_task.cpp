@@ -199,8 +199,8 @@ void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
   if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->DeliverEvent(&event);
   if (ids.count != 0) {
     const ServiceManagerD2C* voice = GetServiceManagerD2C();
-    OnlineLog().debug(LOGLINE_PLATFORM_MEMBERS({}, {}, {}, {}), ids.count,
-                      local ? "local" : "remote", join ? "joined" : "left",
+    OnlineLog().debug(LOGLINE_PLATFORM_MEMBERS({}, {}, {}, {}), ids.count, local ? "local" : "remote",
+                      join ? "joined" : "left",
                       voice != nullptr && voice->voiceAllowed != 0 ? "allowed" : "not allowed");
   }
   SetStep(next);

@@ -145,8 +145,8 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           anchor_ = now;
           waitSince_.reset();
           ZORN_LOG(TestFramesLog(), spdlog::level::info,
-                   LOGLINE_PAD_SCRIPT_LINE "{}" LOGLINE_PAD_SCRIPT_WAITED_FOR "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME
-                   "{}",
+                   LOGLINE_PAD_SCRIPT_LINE "{}" LOGLINE_PAD_SCRIPT_WAITED_FOR
+                                           "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME "{}",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame);
           StopRepeat(frame);
           ++next_;
@@ -157,9 +157,9 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           closeDue_ = true;
           ZORN_LOG(TestFramesLog(), spdlog::level::warn,
                    LOGLINE_PAD_SCRIPT_LINE "{} has" LOGLINE_PAD_SCRIPT_WAITED_FOR
-                   "{} since frame {} " LOGLINE_PAD_SCRIPT_NOT_SHOWN
-                   "; the window "
-                   "closes",
+                                           "{} since frame {} " LOGLINE_PAD_SCRIPT_NOT_SHOWN
+                                           "; the window "
+                                           "closes",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame - (now - *waitSince_));
         }
         break;
@@ -244,14 +244,12 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   void Play(const PadScriptEntry& e, uint64_t now, uint64_t frame) {
     if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
       zorn::xapi::SetCablePulled(e.cableOut);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               LOGLINE_PAD_SCRIPT_CABLE({}) "{}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_CABLE({}) "{}",
                e.cableOut ? "pulled" : "plugged in again", frame);
     }
     if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
       zorn::xapi::SetNetworkLinkDown(e.linkDown);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               LOGLINE_PAD_SCRIPT_LINK({}) "{}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_LINK({}) "{}",
                e.linkDown ? "down" : "up again", frame);
     }
     if (e.inputs && e.inputsLost != zorn::xapi::FrameInputsLost()) {
@@ -263,7 +261,8 @@ class PadScriptSource final : public zorn::xapi::InputSource {
       holding_ = e.holdOn;
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
                "Pad script: from frame {} the script {}" LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES, frame,
-               e.holdOn ? LOGLINE_PAD_SCRIPT_STANDS_STILL : LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL);
+               e.holdOn ? LOGLINE_PAD_SCRIPT_STANDS_STILL
+                        : LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL);
       return;
     }
     if (e.close) {

@@ -227,7 +227,8 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_PAD_SCRIPT_STANDS_STILL "stands still"
 #define LOGLINE_PAD_SCRIPT_NO_LONGER "no longer "
 #define LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES " on the frames the game holds"
-#define LOGLINE_PAD_SCRIPT_HOLDS "the script " LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
+#define LOGLINE_PAD_SCRIPT_HOLDS \
+  "the script " LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
 #define LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER \
   "the script " LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
 #define LOGLINE_PAD_SCRIPT_WAITED_FOR " waited for "
@@ -236,7 +237,8 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_PAD_SCRIPT_NETWORK_CABLE "network cable"
 #define LOGLINE_PAD_SCRIPT_NETWORK_LINK "network link"
 #define LOGLINE_PAD_SCRIPT_FRAME_INPUTS "Pad script: the frame inputs"
-#define LOGLINE_PAD_SCRIPT_CABLE(state) "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME
+#define LOGLINE_PAD_SCRIPT_CABLE(state) \
+  "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME
 #define LOGLINE_PAD_SCRIPT_LINK(state) \
   "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes " #state LOGLINE_CONSOLE_AT_FRAME
 #define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "

@@ -75,7 +75,8 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       fmt::format(LOGLINE_LETS_POINT_GO(0, {}), sample_data::kSampleClickRopePoint - 1),
       Fighter0(LOGLINE_LOOKS_AT(-1)), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
       fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, {}), move, sub),
-      Fighter0(fmt::format(LOGLINE_TURNED_BY() "{:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
+      Fighter0(
+          fmt::format(LOGLINE_TURNED_BY() "{:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
       fmt::format(LOGLINE_FIGHTER_ACTION_RESTARTS(0, {}, {}), move, sub + 1),
       // The last key asks for the follow-through, which asks for the last
       // part, which hands the fighter back.
@@ -104,9 +105,9 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
   const size_t at = r.log.find(start);
   ASSERT_NE(at, std::string::npos) << r.log;
   ExpectInOrder(r.log.substr(at),
-                {LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_PAIR_RETARGETED(1), LOGLINE_CAMERA_RETARGETED(1),
-                 LOGLINE_CAMERA_RETARGETED(0), LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_PAIR_RETARGETED(1),
-                 LOGLINE_CAMERA_DEFAULT});
+                {LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_PAIR_RETARGETED(1),
+                 LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_RETARGETED(0), LOGLINE_CAMERA_RETARGETED(1),
+                 LOGLINE_CAMERA_PAIR_RETARGETED(1), LOGLINE_CAMERA_DEFAULT});
 }
 
 class PadMovesTest : public process_support::GameRunFixture {

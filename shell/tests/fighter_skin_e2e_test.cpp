@@ -76,9 +76,9 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][1], size);
   const uint32_t first = (TintedBase(0) & 0xFF000000u) | (sample_data::kSampleSkinLayerColour & 0xFFFFFFu);
   const uint32_t last = FlattenedBase(255);
-  const std::string painted = fmt::format(
-      LOGLINE_SKIN_PAINTED_LAYERS({}, {}, {}, 1) LOGLINE_SKIN_FIRST_TEXEL "{:08X}" LOGLINE_SKIN_LAST_TEXEL "{:08X}",
-      sample_data::kSampleSkinComponent, size, size, first, last);
+  const std::string painted = fmt::format(LOGLINE_SKIN_PAINTED_LAYERS({}, {}, {}, 1) LOGLINE_SKIN_FIRST_TEXEL
+                                          "{:08X}" LOGLINE_SKIN_LAST_TEXEL "{:08X}",
+                                          sample_data::kSampleSkinComponent, size, size, first, last);
   EXPECT_GE(CountOf(r.log, painted), 1) << painted << "\n" << r.log;
   // The place's other layer item multiplies: a look-up that missed the
   // layer's item would have given its first texel the product.

@@ -249,8 +249,8 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
       {{"--game_data_root=" + good.string(), "--gpu_plugin=nope"},
        "Failed to load GPU plugin 'nope'. See log for details."},
       {{"--game_data_root=" + loop.string()},
-       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" + loop.string() +
-           "]"},
+       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" +
+           loop.string() + "]"},
       {{"--game_data_root=" + unlaunchable.string()}, "Failed to launch module"},
       {{"--game_data_root=" + good.string()},
        LOGLINE_SDL_VIDEO_NOT_STARTED "gorvane-bogus not available",
@@ -304,8 +304,8 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
        {},
        (bin / "gorvane").string()},
       {{"--game_data_root=" + loop.string()},
-       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" + loop.string() +
-           "]"},
+       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" +
+           loop.string() + "]"},
       {{"--game_data_root=" + good.string()},
        LOGLINE_SDL_VIDEO_NOT_STARTED "gorvane-bogus not available",
        {"SDL_VIDEODRIVER=gorvane-bogus"}},

@@ -113,10 +113,9 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   EXPECT_NE(r.log.find(opened + LOGLINE_FIGHTER_CHOICE_AUTOMATIC(0, 1, 31)), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(1)), 1u) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(0)), std::string::npos) << r.log;
-  process_support::ExpectInOrder(r.log,
-                                 {opened, breakLine, LOGLINE_FIGHTER_TAKES_OPTION_CONFIRMED(0, 0),
-                                  LOGLINE_FIGHTER_TAKES_OPTION(1), closed, LOGLINE_MATCH_FLOW_STEP(10, 8),
-                                  LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  process_support::ExpectInOrder(r.log, {opened, breakLine, LOGLINE_FIGHTER_TAKES_OPTION_CONFIRMED(0, 0),
+                                         LOGLINE_FIGHTER_TAKES_OPTION(1), closed,
+                                         LOGLINE_MATCH_FLOW_STEP(10, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)});
   if (::testing::Test::HasFatalFailure()) return;
   const int openAt = FrameOf(r.log, opened);
   EXPECT_EQ(openAt, FrameOf(r.log, breakLine)) << r.log;

@@ -117,7 +117,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
-  std::vector<std::string> lines = {LOGLINE_CMIF_CONTENT_READ(CMIF/CMTB.BIN, 2),
+  std::vector<std::string> lines = {LOGLINE_CMIF_CONTENT "CMIF/CMTB.BIN" LOGLINE_CMIF_CONTENT_READ_ITEMS(2),
                                     fmt::format(LOGLINE_CMIF_BEHAVIOUR_ROW(1, {}, 0), opponentCode),
                                     fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode),
                                     LOGLINE_MATCH_FLOW_STEP(8, 9)};
@@ -389,8 +389,8 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   const size_t spark = r.log.find(LOGLINE_EFFECT_SPARK_ITEM, match);
   ASSERT_NE(spark, std::string::npos) << r.log;
   unsigned item = 0, joint = 0;
-  ASSERT_EQ(std::sscanf(r.log.c_str() + spark, LOGLINE_EFFECT_SPARK_ITEM "%u" LOGLINE_EFFECT_SPARK_AT_JOINT "%u",
-                        &item, &joint),
+  ASSERT_EQ(std::sscanf(r.log.c_str() + spark,
+                        LOGLINE_EFFECT_SPARK_ITEM "%u" LOGLINE_EFFECT_SPARK_AT_JOINT "%u", &item, &joint),
             2)
       << r.log.substr(spark, 200);
   EXPECT_GE(item, kSparkFirstItem);
@@ -746,7 +746,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
       EXPECT_NEAR(DistanceXZ(x0, z0, x1, z1), distance, 0.2f) << line;
       ++touches;
     } else if (const size_t at = line.find(LOGLINE_BODIES_PART(0, 1)); at != std::string::npos) {
-      ASSERT_EQ(std::sscanf(line.c_str() + at, LOGLINE_BODIES_PART(0, 1) "%f" LOGLINE_BODIES_APART, &distance), 1)
+      ASSERT_EQ(
+          std::sscanf(line.c_str() + at, LOGLINE_BODIES_PART(0, 1) "%f" LOGLINE_BODIES_APART, &distance), 1)
           << line;
       ++parts;
     } else {
@@ -788,8 +789,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
       ASSERT_EQ(std::sscanf(line.c_str() + at, LOGLINE_STAGE_ACTOR_HELD(0) "%f, %f)", &x, &z), 2) << line;
       ++holds;
     } else if (const size_t at = line.find(LOGLINE_STAGE_ACTOR_LET_GO(0)); at != std::string::npos) {
-      ASSERT_EQ(std::sscanf(line.c_str() + at, LOGLINE_STAGE_ACTOR_LET_GO(0) "%f" LOGLINE_STAGE_OUT_ON_X "%f on z",
-                            &x, &z),
+      ASSERT_EQ(std::sscanf(line.c_str() + at,
+                            LOGLINE_STAGE_ACTOR_LET_GO(0) "%f" LOGLINE_STAGE_OUT_ON_X "%f on z", &x, &z),
                 2)
           << line;
       EXPECT_GE(x, 0.0f) << line;

@@ -166,15 +166,14 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
     return first;
   };
   ExpectInOrder(host.log,
-                then({LOGLINE_PROBE_BYTES(128, published),
-                      LOGLINE_LOBBY_RECORD_STATES(9, 0), LOGLINE_SESSION_SCREEN_STATE(10)}),
+                then({LOGLINE_PROBE_BYTES(128, published), LOGLINE_LOBBY_RECORD_STATES(9, 0),
+                      LOGLINE_SESSION_SCREEN_STATE(10)}),
                 "host");
-  ExpectInOrder(
-      guest.log,
-      then({LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_HOSTS_PROBED(1, started),
-            LOGLINE_LISTED_HOST(answered, 128), LOGLINE_ENTRY_SEARCH_STEP(9),
-            LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)}),
-      "guest");
+  ExpectInOrder(guest.log,
+                then({LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_HOSTS_PROBED(1, started),
+                      LOGLINE_LISTED_HOST(answered, 128), LOGLINE_ENTRY_SEARCH_STEP(9),
+                      LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)}),
+                "guest");
   // The joining console's record through Join (4), Choice (7) and
   // PlayerData (9) on the host, which decides them; on both consoles each
   // record locked (16) between PlayerData and the commit (19), as the other
@@ -258,15 +257,14 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
 TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_card_back", &host, &guest)) return;
-  ExpectInOrder(
-      guest.log,
-      {LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_CARD_NAMES(Alice), LOGLINE_ENTRY_SEARCH_STEP(9),
-       // B on the card: the menu again.
-       LOGLINE_ENTRY_SEARCH_STEP(1), LOGLINE_ENTRY_SEARCH_STEP(2),
-       // B on the menu: the search leaves without a choice.
-       LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
-       LOGLINE_ONLINE_SCREEN_OPENED(2)},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_CARD_NAMES(Alice), LOGLINE_ENTRY_SEARCH_STEP(9),
+                 // B on the card: the menu again.
+                 LOGLINE_ENTRY_SEARCH_STEP(1), LOGLINE_ENTRY_SEARCH_STEP(2),
+                 // B on the menu: the search leaves without a choice.
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
+                 LOGLINE_ONLINE_SCREEN_OPENED(2)},
+                "guest");
   for (const char* never : {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)})
     EXPECT_EQ(guest.log.find(never), std::string::npos) << never << "\n" << guest.log;
   EXPECT_EQ(host.log.find(sample_data::SampleTextOf(frontend_data::kTimedBannerTextVariant)),

@@ -302,8 +302,10 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           << run->log;
       // Both fighters punch on each console: each from its own console's Y.
       const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(0) + punch, fight), std::string::npos) << who << "\n" << run->log;
-      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(1) + punch, fight), std::string::npos) << who << "\n" << run->log;
+      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(0) + punch, fight), std::string::npos) << who << "\n"
+                                                                                     << run->log;
+      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(1) + punch, fight), std::string::npos) << who << "\n"
+                                                                                     << run->log;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectBothConsolesReadTheSameWords(host, guest));
     ASSERT_NO_FATAL_FAILURE(ExpectTheFrameHashesAgreeByMatchClock(host, guest));
@@ -737,8 +739,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   // search's listing).
   const int downFrame = ListedRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
   ASSERT_GE(downFrame, 0) << guest.log;
-  const std::string down =
-      fmt::format(LOGLINE_PAD_SCRIPT_LINK(down) "{}", downFrame);
+  const std::string down = fmt::format(LOGLINE_PAD_SCRIPT_LINK(down) "{}", downFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;
   const size_t lost = guest.log.find(down);
   ASSERT_NE(lost, std::string::npos) << guest.log;
@@ -746,12 +747,11 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   // times out and never stops in order, and the match ends without its
   // judging and without going back to the online menu.
   const std::string after = guest.log.substr(lost);
-  ExpectInOrder(
-      after,
-      {LOGLINE_PEER_EVENT_ENDS_GAME(11) " (code 0x10000006)",
-       LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-       LOGLINE_REQUEST_HUB_SAYS(1, 30235, YOU ARE NO LONGER ONLINE.), LOGLINE_ONLINE_MENU_NO_LINK},
-      "guest");
+  ExpectInOrder(after,
+                {LOGLINE_PEER_EVENT_ENDS_GAME(11) " (code 0x10000006)", LOGLINE_ONLINE_MATCH_SIDE_GONE,
+                 LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_REQUEST_HUB_SAYS(1, 30235, YOU ARE NO LONGER ONLINE.), LOGLINE_ONLINE_MENU_NO_LINK},
+                "guest");
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_JUDGING_START), std::string::npos) << after;

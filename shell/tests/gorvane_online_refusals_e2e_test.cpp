@@ -212,12 +212,12 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
   if (!RunCleanPairRoad("online_standings_refused", &host, &guest)) return;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    ExpectInOrder(run->log,
-                  {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
-                   LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
-                   LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, LOGLINE_SESSION_IS_DELETED,
-                   LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                  who);
+    ExpectInOrder(
+        run->log,
+        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
+         LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
+         LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, LOGLINE_SESSION_IS_DELETED, LOGLINE_ONLINE_SCREEN_OPENED(3)},
+        who);
     EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30200)), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
@@ -280,8 +280,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ASSERT_FALSE(joinText.empty());
   ASSERT_FALSE(lobbyText.empty());
   ExpectInOrder(host.log,
-                {LOGLINE_PLATFORM_MEMBERS(1, remote, joined, allowed),
-                 LOGLINE_SESSION_SCREEN_STATE(20),
+                {LOGLINE_PLATFORM_MEMBERS(1, remote, joined, allowed), LOGLINE_SESSION_SCREEN_STATE(20),
                  LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                  fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
@@ -297,7 +296,8 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // Only the update failed, once, and no match started.
-    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << who << "\n" << run->log;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << who << "\n"
+                                                                                             << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
   }
   // The host's notice is the failure's own, not the lobby's.
@@ -365,7 +365,8 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // No request of the front end failed and no match started.
-    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), std::string::npos) << who << "\n"
+                                                                                       << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(
         run->log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),

@@ -160,11 +160,11 @@ void ExpectCleanExit(const process_support::RunResult& r) {
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   const process_support::RunResult r = RunWithRows();
   ExpectCleanExit(r);
-  ExpectInOrder(
-      r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
-              LOGLINE_USER_LIST_GAVE(0), LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2),
-              LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2),
-              LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log,
+                {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                 LOGLINE_USER_LIST_GAVE(0), LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2),
+                 LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), LOGLINE_PAUSE_MENU_CANCELLED(3),
+                 LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
   EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_PAUSE_MENU_ROW(3)), 1u) << r.log;
@@ -360,23 +360,21 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
     for (int before = 0; before < match; ++before) ++wins[winners[size_t(before)]];
     const auto row = [&](int slot) {
       const int won = wins[slot], lost = match - wins[slot];
-      return fmt::format(LOGLINE_LEADERBOARD_ROW(0, {}) LOGLINE_LEADERBOARD_RATIO "{:.1f}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}), slot,
-                         100.0 * won / match, won, lost);
+      return fmt::format(LOGLINE_LEADERBOARD_ROW(0, {}) LOGLINE_LEADERBOARD_RATIO
+                         "{:.1f}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}),
+                         slot, 100.0 * won / match, won, lost);
     };
     const std::string& section = hostMatches[size_t(match)];
     ExpectInOrder(section,
-                  {LOGLINE_PAD_SCRIPT_HOLDS, LOGLINE_PAUSE_OPENED(0),
-                   LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                  {LOGLINE_PAD_SCRIPT_HOLDS, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
                    LOGLINE_STATISTICS_ROW(0, 1) "0009000000000101" LOGLINE_STATISTICS_NAMED(Alice),
                    LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2), row(0),
                    LOGLINE_STATISTICS_ROW(1, 2) "0009000000000202" LOGLINE_STATISTICS_NAMED(Bob),
-                   LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), row(1),
-                   LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED,
-                   LOGLINE_MATCH_FLOW_STEP(9, 18)},
+                   LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), row(1), LOGLINE_PAUSE_MENU_CANCELLED(3),
+                   LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)},
                   "host");
     // The script runs with the frames again once the visit is over.
-    EXPECT_NE(section.find(LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER,
-                           section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
+    EXPECT_NE(section.find(LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER, section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)
         << section;
     EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_ROW(0, 2)), std::string::npos) << section;

@@ -87,9 +87,10 @@ void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   // banner playing its hide state, before the second fighter comes; the
   // second fighter's solo has no camera event, and its plate stays out of
   // sight.
-  ExpectInOrder(
-      r.log, {LOGLINE_MATCH_INTRO_BEGUN, LOGLINE_INFO_PLATE_SHOWS_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(0) ")",
-              LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(4) ")", LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
+  ExpectInOrder(r.log, {LOGLINE_MATCH_INTRO_BEGUN,
+                        LOGLINE_INFO_PLATE_SHOWS_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(0) ")",
+                        LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(4) ")",
+                        LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
   EXPECT_LT(FrameOf(r.log, LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0)), second) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_SHOWS(0)), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_HIDES(0)), 1u) << r.log;

@@ -307,8 +307,7 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
       r.log,
       {fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[0].kind, shop), trade,
        trade, fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[1].kind, sell),
-       trade,
-       fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 2, {} {}), kGloves, kFreeGloves, kFreeGloves),
+       trade, fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 2, {} {}), kGloves, kFreeGloves, kFreeGloves),
        fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[2].kind, place),
        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   // The shop lists the place's items; the sell list the two bought copies
@@ -356,8 +355,8 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
                         fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
                         fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kGloves, dearGloves),
-                        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED,
-                        LOGLINE_FRONT_END_STEP(9)});
+                        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue),
+                        LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)});
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
@@ -387,8 +386,8 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         question + "\"BUY PLAIN GLOVES? YOU OWN 1.",
                         fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
-                        LOGLINE_SET_B_LEFT_CHANGED(starts), saved,
-                        LOGLINE_SET_A_PANEL(0) " at frame", LOGLINE_PAD_SCRIPT_CLOSE_ASKED});
+                        LOGLINE_SET_B_LEFT_CHANGED(starts), saved, LOGLINE_SET_A_PANEL(0) " at frame",
+                        LOGLINE_PAD_SCRIPT_CLOSE_ASKED});
   // One save only, the set's own.
   EXPECT_EQ(r.log.find(saved, r.log.find(saved) + 1), std::string::npos) << r.log;
 

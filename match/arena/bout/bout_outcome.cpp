@@ -95,8 +95,8 @@ void WriteFinish(Actor* a, int32_t slot, uint8_t resultKind) {
 
 // The decision's line: who lost, how, in which round, and the winner.
 void LogFinish(const Actor* a, int32_t slot, const char* how, const char* outcome) {
-  EngineLog().info(LOGLINE_BOUT_FIGHTER({}) "{}" LOGLINE_BOUT_IN_ROUND "{}" LOGLINE_BOUT_WINS_BY({}) "{}", slot, how, CurrentRoundIndex + 1,
-                   int32_t(a->opponentSlot & 0xFF), outcome);
+  EngineLog().info(LOGLINE_BOUT_FIGHTER({}) "{}" LOGLINE_BOUT_IN_ROUND "{}" LOGLINE_BOUT_WINS_BY({}) "{}",
+                   slot, how, CurrentRoundIndex + 1, int32_t(a->opponentSlot & 0xFF), outcome);
 }
 
 void FinishAfter(BoutOutcomeTask* t, int32_t limit, uint32_t code) {

@@ -81,7 +81,6 @@ void SetUpDiskCache() {
                                        bsd::kDiskCacheTableBCount) == 0;
   }
   const int32_t idle = SetFileCacheIdle(cache, 1);
-  EngineLog().debug(LOGLINE_FILE_CACHE({}, {}, {}, {}),
-                    cache->started != 0 ? "started" : "not started", checked, listsApplied,
-                    idle == 0 ? "idle" : "not idle");
+  EngineLog().debug(LOGLINE_FILE_CACHE({}, {}, {}, {}), cache->started != 0 ? "started" : "not started",
+                    checked, listsApplied, idle == 0 ? "idle" : "not idle");
 }
