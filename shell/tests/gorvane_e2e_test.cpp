@@ -35,7 +35,9 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_TITLE_IMAGE_LOADED "{:08X}", fixtures::kSampleTitleId)),
+            std::string::npos)
+      << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   // The record store's tables came from the sample's game-data folder.

@@ -178,11 +178,11 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
   constexpr int kTurnJointOtherSide = 9;
   static_assert(kSampleFigureTurnJoint == 5);
   const std::string turn = LOGLINE_MOTION_DATA_ACTION + std::to_string(kSampleFigureTurnAction) +
-                           " at frame 0, mirrored: rotation keys for joints " +
-                           std::to_string(kTurnJointOtherSide) + "; translations of joints none";
+                           LOGLINE_FRAME_NOTE "0, mirrored" LOGLINE_MOTION_DATA_ROTATIONS +
+                           std::to_string(kTurnJointOtherSide) + LOGLINE_MOTION_DATA_TRANSLATIONS "none";
   ExpectInOrder(r.log, {lines.back(), turn,
                         LOGLINE_MOTION_DATA_ACTION + std::to_string(kFigurePlainActionId) +
-                            " at frame 0, mirrored: rotation keys for joints " + steps[0].first});
+                            LOGLINE_FRAME_NOTE "0, mirrored" LOGLINE_MOTION_DATA_ROTATIONS + steps[0].first});
   EXPECT_EQ(r.log.find("action " + std::to_string(kSampleFigureTurnAction) + " at frame 0:"),
             std::string::npos)
       << r.log;
