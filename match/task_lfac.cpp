@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
@@ -42,7 +43,7 @@ TaskLFAC::TaskLFAC(Actor* owner, float speed)
   SkeletonModel* model = owner != nullptr ? owner->skeletonModel : nullptr;
   jointIndex = model != nullptr ? model->FindBoneByName(kLookJointName) : -1;
   motionHolder = owner != nullptr ? PayloadOf<TaskMoHo>(&owner->taskRoot, kTagMoHo) : nullptr;
-  EngineLog().debug("fighter {}: 'LFAC' look task made", IndexOf(owner));
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_LOOK_TASK_MADE, IndexOf(owner));
 }
 
 void TaskLFAC::Visit() { LfacUpdate(this); }
@@ -92,7 +93,7 @@ void LfacUpdate(TaskLFAC* task) {
     MatrixRotationYX(&holder->firstJointMatrix, angles);
   }
   if (!tracking && task->current.y == 0.0f && task->holdWord == 0) {
-    EngineLog().debug("fighter {}: 'LFAC' look back at rest, task removed", IndexOf(actor));
+    EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_LOOK_TASK_REMOVED, IndexOf(actor));
     DeleteTaskLFAC(task, 1);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "online/client_payload.h"
 #include "online/frontend/game_handler_standin.h"
 #include "online/listener_list.h"
@@ -61,8 +62,7 @@ uint32_t ProbeListedHosts(const SessionRefListPayload* payload) {
   record.entries = entries.data();
   record.entryCount = uint32_t(entries.size());
   const uint32_t started = RunQosTask(kQosLookupStartTaskKind, &record);
-  OnlineLog().debug("online services: probing {} listed hosts: {}", sessions.count,
-                    started != 0 ? "started" : "refused");
+  OnlineLog().debug(LOGLINE_HOSTS_PROBED({}, {}), sessions.count, started != 0 ? "started" : "refused");
   return started;
 }
 
@@ -72,8 +72,7 @@ uint32_t PublishListenData(const DataBlockPayload* payload) {
   record.data = payload->data;
   record.length = payload->length;
   const uint32_t published = RunQosTask(kQosListenDataTaskKind, &record);
-  OnlineLog().debug("online services: {} reply bytes for probes of this host: {}", payload->length,
-                    published != 0 ? "published" : "refused");
+  OnlineLog().debug(LOGLINE_PROBE_BYTES({}, {}), payload->length, published != 0 ? "published" : "refused");
   return published;
 }
 }  // namespace
@@ -95,9 +94,8 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
   record.data = result->replyBytes;
   record.dataSize = result->replyBytes != nullptr ? result->replyLength : 0;
   const uint32_t heard = D0CDeliverSessionEvent(owner_, &record);
-  OnlineLog().debug("online services: a listed host {} ({} reply bytes){}",
-                    record.full != 0 ? "answered" : "was not reached", record.dataSize,
-                    heard != 0 ? "" : ", and nobody heard it");
+  OnlineLog().debug(LOGLINE_LISTED_HOST({}, {}) "{}", record.full != 0 ? "answered" : "was not reached",
+                    record.dataSize, heard != 0 ? "" : ", and nobody heard it");
 }
 
 ServiceManagerD0C::~ServiceManagerD0C() = default;

@@ -95,7 +95,7 @@ bool ZornApp::SetupEnvironment() {
   OnLoggingReady();
 
   if (std::filesystem::exists(configFile_))
-    CORE_LOG(spdlog::level::debug, "Loaded config: {}", configFile_.filename().string());
+    CORE_LOG(spdlog::level::debug, LOGLINE_LOADED_CONFIG "{}", configFile_.filename().string());
   CORE_LOG(spdlog::level::debug, "{} starting", GetName());
   if (!roots_.gameData.empty())
     CORE_LOG(spdlog::level::debug, "  Game directory: {}", roots_.gameData.string());

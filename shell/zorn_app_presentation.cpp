@@ -1,5 +1,6 @@
 // Start-up step two: the GPU plug-in, the window, the drawers, the overlay
 // dialogs and their key binds.
+#include "engine/core/log_lines.h"
 #include "runtime/cvar.h"
 #include "runtime/host/apu/audio_system.h"
 #include "runtime/host/gpu/graphics_system.h"
@@ -40,7 +41,7 @@ bool ZornApp::SetupPresentation() {
   if (graphics) {
     uint32_t status = graphics->Setup(app_context());
     if (StatusFailed(status)) {
-      CORE_LOG(spdlog::level::err, "Graphics presentation setup failed: {:08X}", status);
+      CORE_LOG(spdlog::level::err, LOGLINE_GRAPHICS_SETUP_FAILED "{:08X}", status);
       return false;
     }
   }

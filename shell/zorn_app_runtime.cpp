@@ -98,12 +98,12 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
   std::filesystem::path hostPath;
   bool resolved = xapi::ResolveConsolePath(entryImage, &hostPath, nullptr, true) == ERROR_SUCCESS;
   if (!resolved) {
-    ReportUserError("Entrypoint XEX not found: {}", hostPath.empty() ? entryImage : hostPath.string());
+    ReportUserError(LOGLINE_ENTRYPOINT_NOT_FOUND "{}", hostPath.empty() ? entryImage : hostPath.string());
     return false;
   }
   std::filesystem::file_status imageStatus = std::filesystem::status(hostPath);
   if (!std::filesystem::exists(imageStatus) || std::filesystem::is_directory(imageStatus)) {
-    ReportUserError("Entrypoint XEX not found: {}", hostPath.string());
+    ReportUserError(LOGLINE_ENTRYPOINT_NOT_FOUND "{}", hostPath.string());
     return false;
   }
   status = runtime_->LoadXexImage(entryImage);

@@ -398,7 +398,7 @@ uint32_t BootSubsystems() {
     LoadRecordGameData(&requiredDamaged);
     if (!requiredDamaged.empty()) {
       EngineLog().error("boot: the game cannot be played on the damaged table file \"{}\"", requiredDamaged);
-      StopReason() = "damaged game data file " + requiredDamaged;
+      StopReason() = LOGLINE_DAMAGED_DATA_FILE + requiredDamaged;
       return 0;
     }
   }
@@ -410,7 +410,7 @@ uint32_t BootSubsystems() {
     LoadGameDataFiles(&requiredDamaged);
     if (!requiredDamaged.empty()) {
       EngineLog().error("boot: the game cannot be played on the damaged data file \"{}\"", requiredDamaged);
-      StopReason() = "damaged game data file " + requiredDamaged;
+      StopReason() = LOGLINE_DAMAGED_DATA_FILE + requiredDamaged;
       return 0;
     }
   }

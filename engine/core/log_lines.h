@@ -56,7 +56,8 @@
   "start-up flow: system flow " #code " ended with result " #result
 // The online session left and deleted (online/session_operation.cpp).
 #define LOGLINE_SESSION_LEFT "online session: left the session; deleting it"
-#define LOGLINE_SESSION_DELETED(code) "online session: the session is deleted (code " #code ")"
+#define LOGLINE_SESSION_IS_DELETED "online session: the session is deleted"
+#define LOGLINE_SESSION_DELETED(code) LOGLINE_SESSION_IS_DELETED " (code " #code ")"
 // The pause menu left back into the fight (screens/ingame/flow_pause.cpp); the
 // game adds the round clock.
 #define LOGLINE_PAUSE_RESUMED "in-game flow: pause menu left, the fight resumes"
@@ -67,8 +68,17 @@
 #define LOGLINE_GAUGE_SCREEN_OPENED "in-game flow: the fighter gauge screen opened"
 #define LOGLINE_GAUGE_SCREEN_CLOSED "in-game flow: the fighter gauge screen closed"
 // A fighter's action changed (match/actors/actor.cpp).
-#define LOGLINE_FIGHTER_ACTION_START(fighter) "fighter " #fighter ": action "
+#define LOGLINE_FIGHTER(fighter) "fighter " #fighter ": "
+#define LOGLINE_FIGHTER_ACTION_START(fighter) LOGLINE_FIGHTER(fighter) "action "
 #define LOGLINE_FIGHTER_ACTION(fighter, from, to) LOGLINE_FIGHTER_ACTION_START(fighter) #from " -> " #to
+// A fighter's action taken up again, on or from its start (match/events/s4at_event_operations.cpp).
+#define LOGLINE_ACTION_GOES_ON_WORDS "goes on"
+#define LOGLINE_ACTION_RESTARTS_WORDS "restarts"
+#define LOGLINE_IN_SUB_STATE " in sub-state "
+#define LOGLINE_FIGHTER_ACTION_GOES_ON(fighter, action, sub) \
+  LOGLINE_FIGHTER_ACTION_START(fighter) #action " " LOGLINE_ACTION_GOES_ON_WORDS LOGLINE_IN_SUB_STATE #sub
+#define LOGLINE_FIGHTER_ACTION_RESTARTS(fighter, action, sub) \
+  LOGLINE_FIGHTER_ACTION_START(fighter) #action " " LOGLINE_ACTION_RESTARTS_WORDS LOGLINE_IN_SUB_STATE #sub
 // An effect request started, with what it hangs on (an actor slot, 255 for
 // none, and its attach point), and the request that is over
 // (render/effects/effect_request_queue.cpp).
@@ -91,6 +101,11 @@
 // shell/program_entry.cpp).
 #define LOGLINE_WINDOW_CLOSING "Window closing, shutting down..."
 #define LOGLINE_START_UP_FAILED "Start-up failed: "
+// The start-up's configuration, entry image and graphics (shell/zorn_app_environment.cpp,
+// shell/zorn_app_runtime.cpp, shell/zorn_app_presentation.cpp).
+#define LOGLINE_LOADED_CONFIG "Loaded config: "
+#define LOGLINE_ENTRYPOINT_NOT_FOUND "Entrypoint XEX not found: "
+#define LOGLINE_GRAPHICS_SETUP_FAILED "Graphics presentation setup failed: "
 // A save refused, each by the check it failed (screens/manager/save_image.cpp;
 // the damaged device: screens/manager/flows_signin_load.cpp).
 #define LOGLINE_SAVE_REFUSED "saved data refused: "
@@ -130,7 +145,8 @@
 #define LOGLINE_WIN_BY_DEPARTURE(slot) "online match: the win by departure of slot " #slot
 // The lockstep session timed out and a peer went silent (online/lockstep/d08_frame.cpp,
 // online/lockstep/d08_setup.cpp).
-#define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer " went silent: "
+#define LOGLINE_WENT_SILENT " went silent: "
+#define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer LOGLINE_WENT_SILENT
 #define LOGLINE_PEER_SILENT_QUIET(peer) LOGLINE_PEER_SILENT(peer) "nothing from it for "
 #define LOGLINE_PEER_SILENT_HELD(peer) LOGLINE_PEER_SILENT(peer) "it still held frame "
 // A peer's state change, at the end of those lines and of the lost connection's.
@@ -148,6 +164,15 @@
 #define LOGLINE_IN_GAME_DRAWS(what, state) LOGLINE_IN_GAME_DRAWS_IN_STATE(what) #state ")"
 // A fighter knocked down (match/arena/bout/knock_down.cpp).
 #define LOGLINE_KNOCKED_DOWN(fighter) "bout: fighter " #fighter " is knocked down"
+// The bout's finish: how the fighter is beaten, in which round, who wins and
+// by what (match/arena/bout/bout_outcome.cpp).
+#define LOGLINE_BOUT_FIGHTER(fighter) "bout: fighter " #fighter " "
+#define LOGLINE_BOUT_IN_ROUND " in round "
+#define LOGLINE_BOUT_WINS_BY(winner) ": fighter " #winner " wins by "
+#define LOGLINE_BOUT_COUNTED_OUT_WORDS "is counted out"
+#define LOGLINE_BOUT_KNOCK_OUT_WORDS "knock-out"
+#define LOGLINE_BOUT_COUNTED_OUT(fighter) \
+  LOGLINE_BOUT_FIGHTER(fighter) LOGLINE_BOUT_COUNTED_OUT_WORDS LOGLINE_BOUT_IN_ROUND
 // Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("
 // The entry search's steps, the sessions it listed and those that did not
@@ -160,13 +185,16 @@
 // actor set up again (screens/frontend/screens/online_session_match_start.cpp).
 #define LOGLINE_SESSION_SCREEN_STATE(state) "online screens: session state " #state
 #define LOGLINE_SESSION_SCREEN_SUB_STATE(state) "online screens: session sub-state " #state
-#define LOGLINE_LOBBY_RECORD_STATES(a, b) "online screens: lobby records in states " #a " and " #b
+#define LOGLINE_LOBBY_RECORDS_IN_STATES "online screens: lobby records in states "
+#define LOGLINE_LOBBY_RECORD_STATES(a, b) LOGLINE_LOBBY_RECORDS_IN_STATES #a " and " #b
 #define LOGLINE_ACTOR_SET_UP_AGAIN "online screens: actor slot 0 set up again for fighter"
 // The lobby's host left while it waited (screens/frontend/screens/online_session_screen.cpp).
 #define LOGLINE_LOBBY_HOST_LEFT(state) \
   "online screens: the session's host left while the lobby waited in state " #state
 // A peer left the online layer's session (online/frontend/layer_event_listener.cpp).
-#define LOGLINE_ONLINE_PEER_LEFT_START(peer) "online layer: peer " #peer " left the session (code "
+#define LOGLINE_ONLINE_LAYER "online layer: "
+#define LOGLINE_ONLINE_PEER_LEFT_SESSION(peer) LOGLINE_ONLINE_LAYER "peer " #peer " left the session"
+#define LOGLINE_ONLINE_PEER_LEFT_START(peer) LOGLINE_ONLINE_PEER_LEFT_SESSION(peer) " (code "
 #define LOGLINE_ONLINE_PEER_LEFT(peer, code) LOGLINE_ONLINE_PEER_LEFT_START(peer) #code ")"
 // The online library running and stopped, the frame loop's end and a failed
 // request (online/frontend/online_layer.cpp).
@@ -174,10 +202,13 @@
 #define LOGLINE_ONLINE_LIBRARY_STOPPED "online layer: the online library stopped"
 #define LOGLINE_ONLINE_FRAME_LOOP_ENDED "online layer: the frame loop ended in online state"
 #define LOGLINE_ONLINE_REQUEST_KIND(kind) "the request of kind " #kind
+#define LOGLINE_ONLINE_REQUEST_USER_FAILED(user) " in user " #user "'s slot failed"
 #define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) \
-  LOGLINE_ONLINE_REQUEST_KIND(kind) " in user " #user "'s slot failed"
+  LOGLINE_ONLINE_REQUEST_KIND(kind) LOGLINE_ONLINE_REQUEST_USER_FAILED(user)
 #define LOGLINE_ONLINE_REQUEST_STATE(state) " (state " #state ", code "
 #define LOGLINE_ONLINE_REQUEST_FAILED_WITH(state, code) LOGLINE_ONLINE_REQUEST_STATE(state) #code ")"
+#define LOGLINE_ONLINE_LAYER_REQUEST_FAILED(kind, user) \
+  LOGLINE_ONLINE_LAYER LOGLINE_ONLINE_REQUEST_FAILED(kind, user)
 // The lobby's records and their images, a record's player data, a dropped
 // message and a departed peer's record (online/frontend/online_lobby.cpp).
 #define LOGLINE_LOBBY_RECORDS(count) "lobby: " #count " records "
@@ -209,16 +240,21 @@
 #define LOGLINE_USER_LIST_GAVE(count) LOGLINE_USER_LIST_GAVE_START #count " ids"
 // A peer event that ends a game (online/service/notification_manager.cpp).
 #define LOGLINE_PEER_EVENT_START "notification manager: a peer event "
+#define LOGLINE_PEER_EVENT_REASON(reason) LOGLINE_PEER_EVENT_START "(reason " #reason ")"
 #define LOGLINE_PEER_EVENT_ENDS_GAME(reason) \
-  LOGLINE_PEER_EVENT_START "(reason " #reason ") in a game begins the game's end"
+  LOGLINE_PEER_EVENT_REASON(reason) " in a game begins the game's end"
 // The session delete's answers (online/tasks/session_delete_task.cpp).
 #define LOGLINE_SESSION_DELETE_ANSWER "online services: the session delete's answer "
 #define LOGLINE_SESSION_DELETE_COUNTS_DONE " counts as done"
 #define LOGLINE_SESSION_DELETE_ANSWER_DONE(answer) \
   LOGLINE_SESSION_DELETE_ANSWER #answer LOGLINE_SESSION_DELETE_COUNTS_DONE
 #define LOGLINE_SESSION_DELETE_FAILED "the session delete failed"
-// A datagram the peer transport dropped (online/transport/port_endpoint.cpp).
-#define LOGLINE_PEER_TRANSPORT_DROPPED "peer transport: dropped a datagram"
+// What the online part drops says so in one word: the lobby's records
+// (online/frontend/online_lobby.cpp), a session reply's settings
+// (online/frontend/layer_event_listener.cpp), a datagram the peer transport
+// dropped (online/transport/port_endpoint.cpp).
+#define LOGLINE_DROPPED "dropped"
+#define LOGLINE_PEER_TRANSPORT_DROPPED "peer transport: " LOGLINE_DROPPED " a datagram"
 // A player record submitted (screens/frontend/player_record_session.cpp).
 #define LOGLINE_PLAYER_RECORD_SUBMITTED(record) "player record session: record " #record " submitted, "
 // The session statistics' rows, standings, views and refused write
@@ -265,6 +301,7 @@
 #define LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "match menu: the operation's close ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
+#define LOGLINE_MATCH_MENU_NOT_STORED "not stored"
 // A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
 #define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
 #define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
@@ -312,6 +349,9 @@
 #define LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(fighter) \
   "fighter choice: fighter " #fighter " chooses automatically"
 #define LOGLINE_FIGHTER_TAKES_OPTION(fighter) "fighter choice: fighter " #fighter " takes option "
+#define LOGLINE_FIGHTER_CONFIRMED "confirmed"
+#define LOGLINE_FIGHTER_TAKES_OPTION_CONFIRMED(fighter, option) \
+  LOGLINE_FIGHTER_TAKES_OPTION(fighter) #option " (" LOGLINE_FIGHTER_CONFIRMED ")"
 #define LOGLINE_WINNER_INTRO_AGAIN "in-game flow: the winner screen plays its intro again"
 // The record screen's elements without an animation, its option chosen and a
 // side with no fighter (screens/record_screen/).
@@ -329,9 +369,11 @@
 #define LOGLINE_TITLE_NO_START "title screen: no START for "
 // A sound cue plays, a named cue, and the actor sounds (match/sound/).
 #define LOGLINE_SOUND_CUE(cue) "sound: cue " #cue
-#define LOGLINE_SOUND_CUE_PLAYS(cue) LOGLINE_SOUND_CUE(cue) " plays"
+#define LOGLINE_SOUND_CUE_START(cue) LOGLINE_SOUND_CUE(cue) " "
+#define LOGLINE_SOUND_CUE_PLAYS(cue) LOGLINE_SOUND_CUE_START(cue) "plays"
 #define LOGLINE_SOUND_CUE_NAME_IS "is cue "
-#define LOGLINE_SOUND_CUE_NAMED(name) "sound: cue name " #name " " LOGLINE_SOUND_CUE_NAME_IS
+#define LOGLINE_SOUND_CUE_NAME(name) "sound: cue name " #name
+#define LOGLINE_SOUND_CUE_NAMED(name) LOGLINE_SOUND_CUE_NAME(name) " " LOGLINE_SOUND_CUE_NAME_IS
 #define LOGLINE_ACTOR_SOUNDS_STARTED "actor sounds: started"
 #define LOGLINE_ACTOR_SOUND_FOLLOWED(slot) "actor sounds: slot " #slot " followed"
 #define LOGLINE_ACTOR_SOUND_FOLLOWED_ACTION(slot, action) \
@@ -344,6 +386,8 @@
 #define LOGLINE_INFO_PLATE_SHOWS(fighter) LOGLINE_INFO_PLATE_OF(fighter) " shows"
 #define LOGLINE_INFO_PLATE_HIDES(fighter) LOGLINE_INFO_PLATE_OF(fighter) " hides"
 #define LOGLINE_INFO_PLATE_HIDES_PAGE(fighter, page) LOGLINE_INFO_PLATE_HIDES(fighter) " page " #page
+#define LOGLINE_INFO_PLATE_SHOWS_PAGE(fighter, page) LOGLINE_INFO_PLATE_SHOWS(fighter) " page " #page
+#define LOGLINE_INFO_PLATE_BANNER_STATE(state) "banner state " #state
 // The pause menu's rows taken and menus cancelled
 // (screens/ingame_screens/menus/pause_menu_controller.cpp).
 #define LOGLINE_PAUSE_MENU_ROW(row) "pause menu: row " #row " taken"
@@ -432,6 +476,8 @@
 // The start-up failure the player is shown (title/title_main.cpp).
 #define LOGLINE_GAME_COULD_NOT_START "The game could not start ("
 #define LOGLINE_GAME_WILL_CLOSE "). It will close now."
+// The stop reason the box gives for a damaged game data file (title/boot_sequence.cpp).
+#define LOGLINE_DAMAGED_DATA_FILE "damaged game data file "
 // The placement records loaded (title/boot_sequence.cpp).
 #define LOGLINE_PLACEMENT_LOADED(count) "placement: " #count " records loaded"
 // A saved game's data file not stored, missing or unreadable
@@ -439,6 +485,12 @@
 #define LOGLINE_SAVE_NOT_STORED "saved game: the new data file was not stored"
 #define LOGLINE_SAVE_NOT_STORED_BY(step) LOGLINE_SAVE_NOT_STORED " (" #step " failed"
 #define LOGLINE_SAVE_NO_DATA_FILE "has no data file"
+#define LOGLINE_SAVE_CONTENT(name) "saved game: the content \"" #name "\" "
+#define LOGLINE_SAVE_TAKEN_AS_NONE "; taken as no saved game"
+#define LOGLINE_SAVE_DATA_FILE "saved game: the data file \""
+#define LOGLINE_SAVE_CANNOT_BE_OPENED "\" cannot be opened"
+// The backup read in place of a refused data file (engine/storage/content_steps.cpp).
+#define LOGLINE_SAVE_BACKUP_READ(name) "its backup \"" #name "\" is read in its place"
 #define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
 // The player's data not saved (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
@@ -447,13 +499,25 @@
 #define LOGLINE_SYSTEM_PAGE_OPENED "system page: opened"
 #define LOGLINE_SYSTEM_PAGE_OPENED_ON(item, option) \
   LOGLINE_SYSTEM_PAGE_OPENED " on item " #item ", option " #option
+#define LOGLINE_SYSTEM_PAGE_MOVE_ITEM(move, item) "system page: move " #move ": item " #item
 #define LOGLINE_SYSTEM_PAGE_MOVE(move, item, option) \
-  "system page: move " #move ": item " #item ", option " #option " (text "
+  LOGLINE_SYSTEM_PAGE_MOVE_ITEM(move, item) ", option " #option " (text "
 #define LOGLINE_SYSTEM_PAGE_LEFT "system page: left"
 #define LOGLINE_SYSTEM_PAGE_CLOSED "system page: closed"
+#define LOGLINE_SYSTEM_PAGE_CLOSED_WITH(option) LOGLINE_SYSTEM_PAGE_CLOSED " with option " #option
+#define LOGLINE_SYSTEM_PAGE_STORED "stored"
+#define LOGLINE_SYSTEM_PAGE_CLOSED_STORED(option) \
+  LOGLINE_SYSTEM_PAGE_CLOSED_WITH(option) " (" LOGLINE_SYSTEM_PAGE_STORED ")"
+// The save or load the system page started ended (screens/manager/states/hmcl_system_panel.cpp).
+#define LOGLINE_SYSTEM_PAGE_SAVE_ENDED(result) "system page: the save ended with result " #result
+#define LOGLINE_SYSTEM_PAGE_LOAD_ENDED(result) "system page: the load ended with result " #result
 // The record chooser's question and stats pages, the sub-panel menu's items
 // and the settings panels (screens/manager/states/, screens/manager/sub_panel_menu.cpp).
 #define LOGLINE_RECORD_CHOOSER_ASKS(request) "record chooser: asks request " #request " "
+#define LOGLINE_RECORD_CHOOSER_SHOWS_LIST(list, record) \
+  "record chooser: shows the " #list " list of record " #record " (actions "
+// What the player typed, as the text entry takes it (screens/textentry/keyboard_panel.cpp).
+#define LOGLINE_TEXT_ENTRY_ACCEPTED(text) "text entry: accepted \"" #text "\""
 #define LOGLINE_RECORD_STATS_PAGE(page, record) "record stats panel: page " #page " of record " #record
 #define LOGLINE_SUB_PANEL_OPENS(item) "sub-panel menu: item " #item " opens its panel"
 #define LOGLINE_PAGED_PANEL_PAGE(panel, page, pages, title, line) \
@@ -467,7 +531,8 @@
 #define LOGLINE_CONTENT_FILES_REGISTERED "files registered"
 #define LOGLINE_CONTENT_UNREGISTERED " unregistered"
 #define LOGLINE_CONTENT_PACKAGE(name) "content package \"" #name "\" ("
-#define LOGLINE_CONTENT_CATALOG(key, level) "catalog of order key " #key ", level " #level
+#define LOGLINE_CONTENT_CATALOG_KEY "catalog of order key"
+#define LOGLINE_CONTENT_CATALOG(key, level) LOGLINE_CONTENT_CATALOG_KEY " " #key ", level " #level
 #define LOGLINE_CONTENT_CATALOG_SKIPPED "its catalog is missing or damaged; the package is skipped"
 #define LOGLINE_RECORD_SNAPSHOT "record snapshot: the records of "
 #define LOGLINE_DISPLAY_SLOTS_REBUILT "display slots rebuilt"
@@ -481,6 +546,8 @@
 #define LOGLINE_SET_A_LEVEL_DIALOG "screen set A: level dialog of item entry "
 #define LOGLINE_SET_A_PART_MENU "screen set A: part menu of slot "
 #define LOGLINE_SET_A_PART_MENU_OFFERS " offers "
+#define LOGLINE_SET_A_PART_MENU_TAKES(part, slot) \
+  "screen set A: part menu takes part " #part ": part slot " #slot
 #define LOGLINE_SET_A_COLOUR_EDIT(part) "screen set A: colour edit of part " #part " of slot "
 #define LOGLINE_SET_A_COLOUR_MODE(mode) " (mode " #mode ") puts colour "
 #define LOGLINE_SET_A_SLOT "screen set A: slot "
@@ -512,6 +579,14 @@
 #define LOGLINE_SET_B_COLUMN_TAKES(column, record) \
   LOGLINE_SET_B_START "column " #column " takes record " #record
 #define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
+// Screen set B left with its inventory changed (screens/set_b/panels/entry_menu_panel.cpp).
+#define LOGLINE_SET_B_LEFT_CHANGED(save) \
+  LOGLINE_SET_B_START "left with the inventory changed, the save " #save
+// The set B catalogue shop's lists and their items (screens/set_b/panels/catalogue_shop_panel.cpp).
+#define LOGLINE_SET_B_SHOP "set B catalogue shop: "
+#define LOGLINE_SET_B_SHOP_LISTS(category, count) \
+  LOGLINE_SET_B_SHOP "category " #category " lists " #count " items"
+#define LOGLINE_SET_B_SHOP_ITEM(name, state) LOGLINE_SET_B_SHOP "\"" #name "\" " #state
 // The engine's faults a run must not meet: a handler still registered as its
 // memory goes back, blocks the heaps do not own, a task linked twice
 // (engine/core/dispatcher.cpp, engine/core/engine_heap.cpp, engine/core/task_list.cpp).
@@ -536,9 +611,19 @@
 #define LOGLINE_SCENE_ASKS_STAGE(stage) "scene services: the scene asks for stage " #stage
 #define LOGLINE_MATCH_SUMMARY_BOUT_END "match summary: bout end "
 #define LOGLINE_STAGE_TRIP_TASK "stage: 'TRIP' task of "
+#define LOGLINE_STAGE_TRIP_REGIONS(count) LOGLINE_STAGE_TRIP_TASK #count " regions, within "
 #define LOGLINE_STAGE_LOADS_FROM(file) "loads from \"" #file "\""
 #define LOGLINE_STAGE_LOADS(stage, file) "stage: stage " #stage " " LOGLINE_STAGE_LOADS_FROM(file)
 #define LOGLINE_STAGE_OBJECT(object) "stage: object " #object " "
+#define LOGLINE_STAGE_VIEW_COMES "comes into"
+#define LOGLINE_STAGE_VIEW_LEAVES "leaves"
+#define LOGLINE_STAGE_THE_VIEW " the view"
+#define LOGLINE_STAGE_OBJECT_COMES(object) \
+  LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_COMES LOGLINE_STAGE_THE_VIEW
+#define LOGLINE_STAGE_OBJECT_LEAVES(object) \
+  LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_LEAVES LOGLINE_STAGE_THE_VIEW
+// A stage part and the tree nodes it is seen through (match/arena/stage/node_tree_holder.cpp).
+#define LOGLINE_STAGE_SEEN_THROUGH(part, nodes) "stage: '" #part "' is seen through " #nodes " tree nodes"
 // The computer fighter's gates, decisions, behaviour rows and moves (match/cmif/).
 #define LOGLINE_CMIF_GATE_WAIT(wait) "gate wait " #wait " "
 #define LOGLINE_CMIF_GATE_WAIT_STATE(wait, from, to) LOGLINE_CMIF_GATE_WAIT(wait) "state " #from " -> " #to
@@ -548,7 +633,11 @@
 #define LOGLINE_CMIF_FIGHTER_STEP(fighter, step) "CMIF: fighter " #fighter " step " #step " "
 #define LOGLINE_CMIF_DECISION "CMIF: a decision takes trigger "
 #define LOGLINE_CMIF_DECISION_RESPONSE(trigger) LOGLINE_CMIF_DECISION #trigger " response "
-#define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) "CMIF content: fighter " #fighter
+#define LOGLINE_CMIF_CONTENT "CMIF content: "
+#define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) LOGLINE_CMIF_CONTENT "fighter " #fighter
+#define LOGLINE_CMIF_CONTENT_READ_ITEMS(items) " read, " #items " items a fighter"
+#define LOGLINE_CMIF_CONTENT_READ(file, items) \
+  LOGLINE_CMIF_CONTENT #file LOGLINE_CMIF_CONTENT_READ_ITEMS(items)
 #define LOGLINE_CMIF_BEHAVIOUR_ROW(fighter, character, row) \
   LOGLINE_CMIF_CONTENT_FIGHTER(fighter) " (character " #character ") takes behaviour row " #row
 #define LOGLINE_CMIF_ISSUES(fighter) "CMIF: fighter " #fighter " issues"
@@ -558,9 +647,11 @@
 // Bodies parting, an actor held at the stage's edge and let go, a body's item
 // shapes and the 'TRIP' shape data (match/collision/).
 #define LOGLINE_BODIES_PART(a, b) "bodies: actors " #a " and " #b " part, "
+#define LOGLINE_BODIES_APART " apart"
 #define LOGLINE_STAGE_ACTOR_HELD_AT(actor) "stage: actor " #actor " held at"
 #define LOGLINE_STAGE_ACTOR_HELD(actor) LOGLINE_STAGE_ACTOR_HELD_AT(actor) " ("
 #define LOGLINE_STAGE_ACTOR_LET_GO(actor) "stage: actor " #actor " let go, held at most "
+#define LOGLINE_STAGE_OUT_ON_X " out on x and "
 #define LOGLINE_BODY_ITEM_SHAPES(actor, taken, shapes) \
   "bodies: actor " #actor "'s body takes " #taken " of its " #shapes " item shapes from its items"
 #define LOGLINE_TRIP_SHAPE_DATA "'TRIP' shape data:"
@@ -578,15 +669,27 @@
 #define LOGLINE_MOTION_TIME_SET(time) "motion time set to " #time
 #define LOGLINE_CONTACT_SLOT_ENDS(slot) "contact slot " #slot " ends"
 #define LOGLINE_TURNED_BY(angle) "turned by " #angle
+#define LOGLINE_FIGHTER_STEPS(fighter) LOGLINE_FIGHTER(fighter) "steps "
+#define LOGLINE_ALONG_GROUND " along the ground"
 #define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) \
-  "fighter " #fighter ": steps " #distance " along the ground"
+  LOGLINE_FIGHTER_STEPS(fighter) #distance LOGLINE_ALONG_GROUND
+// A fighter's look at its opponent, its look task and its colour task
+// (match/events/s4at_event_operations.cpp, match/task_lfac.cpp).
+#define LOGLINE_LOOKS_AT(fighter) "looks at fighter " #fighter
+#define LOGLINE_LOOK_TASK_MADE "'LFAC' look task made"
+#define LOGLINE_LOOK_TASK_REMOVED "'LFAC' look back at rest, task removed"
+#define LOGLINE_COLOUR_TASK(state) "'COBL' colour task " #state
 #define LOGLINE_PRESSES_ROPE(fighter, rope) "gRAT: fighter " #fighter " presses rope " #rope " of ring side"
 #define LOGLINE_LETS_POINT_GO(fighter, point) "gRAT: fighter " #fighter " lets body point " #point " go"
+#define LOGLINE_ON_THE_ROPES "on the ring's ropes"
+#define LOGLINE_HOLDS_POINT(fighter, point, level, ropes) \
+  "gRAT: fighter " #fighter " holds body point " #point " at rope level " #level " (" ropes ")"
+#define LOGLINE_FOLLOW_UP(fighter) LOGLINE_FIGHTER(fighter) "follow-up"
 #define LOGLINE_FOLLOW_UP_WINDOW(fighter, action, code, from, to) \
-  "fighter " #fighter ": follow-up window on action " #action " (code " #code ", frames " #from " to " #to ")"
+  LOGLINE_FOLLOW_UP(fighter) " window on action " #action " (code " #code ", frames " #from " to " #to ")"
 #define LOGLINE_FOLLOW_UP_ACTION(fighter, action, a, b) \
-  "fighter " #fighter ": follow-up action " #action " (" #a ", " #b ")"
-#define LOGLINE_FOLLOW_UP_CLOSED(fighter) "fighter " #fighter ": follow-up window closed by the stick"
+  LOGLINE_FOLLOW_UP(fighter) " action " #action " (" #a ", " #b ")"
+#define LOGLINE_FOLLOW_UP_CLOSED(fighter) LOGLINE_FOLLOW_UP(fighter) " window closed by the stick"
 // The stage figures' skinned sub-meshes and mesh slots (match/figures/).
 #define LOGLINE_FIGURES_SKINNED(count) "stage figures: skinned " #count " sub-meshes by influences: "
 #define LOGLINE_FIGURES_SKINNED_TO_MOVED(influences) \
@@ -613,12 +716,16 @@
 #define LOGLINE_OBJM_FRAME_JUMPS(frame, to) "frame " #frame " jumps to frame " #to
 // The skin's painted components, the effect sets and sparks, and the render
 // node's batches and stream buffers (render/).
-#define LOGLINE_SKIN_PAINTED(component) "skin: component " #component " painted"
+#define LOGLINE_SKIN_COMPONENT "skin: component "
+#define LOGLINE_SKIN_PAINTED(component) LOGLINE_SKIN_COMPONENT #component " painted"
+#define LOGLINE_SKIN_FIRST_TEXEL "; first texel "
+#define LOGLINE_SKIN_LAST_TEXEL ", last texel "
 #define LOGLINE_SKIN_PAINTED_LAYERS(component, w, h, layers) \
   LOGLINE_SKIN_PAINTED(component) " from its palette image, " #w " x " #h " texels, " #layers " layers"
 #define LOGLINE_EFFECT_SET(set) "effect set " #set ": "
 #define LOGLINE_EFFECT_SPARK "effect spark: "
 #define LOGLINE_EFFECT_SPARK_ITEM LOGLINE_EFFECT_SPARK "item "
+#define LOGLINE_EFFECT_SPARK_AT_JOINT " of slot 0 started at joint slot "
 #define LOGLINE_NODE_MORPH_TARGETS(batch, vertices, targets) \
   "render node: batch " #batch " of " #vertices " vertices has " #targets " morph targets"
 #define LOGLINE_NODE_STREAM_BUFFER "render node: stream buffer"
@@ -636,6 +743,13 @@
   LOGLINE_LEADERBOARD_LOAD " " #category " failed at step " #step
 #define LOGLINE_LEADERBOARD_ROW(category, row) "leaderboard: category " #category " row " #row " "
 #define LOGLINE_LEADERBOARD_ROW_SHOWS(category, row) LOGLINE_LEADERBOARD_ROW(category, row) "shows"
+#define LOGLINE_LEADERBOARD_ROW_SHOWS_AT(category, row, name, position, rows) \
+  LOGLINE_LEADERBOARD_ROW_SHOWS(category, row) " " #name " at position " #position " (" #rows " rows)"
+#define LOGLINE_LEADERBOARD_RATIO "ratio \""
+#define LOGLINE_LEADERBOARD_RATIO_OF(wins, losses) "\" of " #wins " wins and " #losses " losses"
+// The statistics rows the online screens read (screens/frontend/screens/online_screens.cpp).
+#define LOGLINE_STATISTICS_ROW(row, rank) "statistics: row " #row " rank " #rank " player "
+#define LOGLINE_STATISTICS_NAMED(name) " \"" #name "\" columns "
 #define LOGLINE_ONLINE_MENU_NO_LINK "online menu: no network link; on to the front end"
 // The renderer's start-up pack from the boot file (screens/services/boot/renderer_start_step.cpp).
 #define LOGLINE_BOOT_FILE_RENDERER_PACK \
@@ -647,7 +761,8 @@
 #define LOGLINE_REQUEST_TEXT_ID(text) LOGLINE_REQUEST_TEXT(text) " "
 #define LOGLINE_REQUEST_HUB_TEXT(kind, text) LOGLINE_REQUEST_HUB_KIND(kind) " " LOGLINE_REQUEST_TEXT(text)
 #define LOGLINE_REQUEST_HUB_TEXT_START(kind, text) LOGLINE_REQUEST_HUB_TEXT(kind, text) " "
-#define LOGLINE_REQUEST_HUB_SAYS(kind, text, says) LOGLINE_REQUEST_HUB_TEXT_START(kind, text) "\"" #says "\""
+#define LOGLINE_REQUEST_HUB_SAYS_START(kind, text) LOGLINE_REQUEST_HUB_TEXT_START(kind, text) "\""
+#define LOGLINE_REQUEST_HUB_SAYS(kind, text, says) LOGLINE_REQUEST_HUB_SAYS_START(kind, text) #says "\""
 #define LOGLINE_REQUEST_WAIT_MODE(mode) "wait mode " #mode
 // The judging screen's totals (screens/ingame_screens/result/judging_screen.cpp).
 #define LOGLINE_JUDGING_TOTALS(a, b) "; totals " #a " to " #b
@@ -676,3 +791,51 @@
 #define LOGLINE_VIBRATION_START "vibration: "
 // The seams the boot installed (title/boot_seams.cpp).
 #define LOGLINE_BOOT_SEAMS_INSTALLED " seams installed; empty: "
+// The match camera retargeted, on one actor or a pair, and back to its
+// default (match/camera/match_camera.cpp).
+#define LOGLINE_MATCH_CAMERA_START "match camera: "
+#define LOGLINE_CAMERA_RETARGETED_WORDS "retargeted"
+#define LOGLINE_CAMERA_PAIR_WORDS "retargeted on a pair"
+#define LOGLINE_CAMERA_DEFAULT_WORDS "back to its default"
+#define LOGLINE_CAMERA_BY_RULE(rule) " by rule " #rule
+#define LOGLINE_CAMERA_RETARGETED(rule) \
+  LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_RETARGETED_WORDS LOGLINE_CAMERA_BY_RULE(rule)
+#define LOGLINE_CAMERA_PAIR_RETARGETED(rule) \
+  LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
+#define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
+// The online services' host probes, their reply bytes and the platform
+// session's members (online/service_manager_d0c.cpp,
+// online/tasks/session_membership_task.cpp).
+#define LOGLINE_ONLINE_SERVICES "online services: "
+#define LOGLINE_HOSTS_PROBED(count, outcome) \
+  LOGLINE_ONLINE_SERVICES "probing " #count " listed hosts: " #outcome
+#define LOGLINE_PROBE_BYTES(bytes, outcome) \
+  LOGLINE_ONLINE_SERVICES #bytes " reply bytes for probes of this host: " #outcome
+#define LOGLINE_LISTED_HOST(outcome, bytes) \
+  LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
+#define LOGLINE_PLATFORM_CHANGE(change) #change " the platform session"
+#define LOGLINE_PLATFORM_MEMBERS_OF(count, where) LOGLINE_ONLINE_SERVICES #count " " #where " member(s) "
+#define LOGLINE_PLATFORM_MEMBERS(count, where, change, voice) \
+  LOGLINE_PLATFORM_MEMBERS_OF(count, where) LOGLINE_PLATFORM_CHANGE(change) " (voice " #voice ")"
+// The lobby's banner and the entry search's card (screens/frontend/screens/).
+#define LOGLINE_BANNER_SHOWS(text) "online screens: the banner shows \"" #text "\""
+#define LOGLINE_CARD_NAMES(name) "online screens: the card names \"" #name "\""
+// An engagement on the ground: its begin, its phases, its stages and its end
+// (match/tasks/task_dwmg.cpp).
+#define LOGLINE_ENGAGEMENT_START "engagement: "
+#define LOGLINE_ENGAGEMENT(fighter, opponent) \
+  LOGLINE_ENGAGEMENT_START "fighter " #fighter " against fighter " #opponent ": "
+#define LOGLINE_ENGAGEMENT_BEGINS_WORD "begins"
+#define LOGLINE_ENGAGEMENT_BEGINS(fighter, opponent, mode) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) LOGLINE_ENGAGEMENT_BEGINS_WORD " (" #mode ")"
+#define LOGLINE_ENGAGEMENT_STAGE(stage) " (stage " #stage ")"
+#define LOGLINE_ENGAGEMENT_PHASE(fighter, opponent, from, to, stage) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) #from " -> " #to LOGLINE_ENGAGEMENT_STAGE(stage)
+#define LOGLINE_ENGAGEMENT_OVER_IN(fighter, opponent, phase) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) "over in the " #phase " phase"
+#define LOGLINE_ENGAGEMENT_OVER(fighter, opponent, phase, stage) \
+  LOGLINE_ENGAGEMENT_OVER_IN(fighter, opponent, phase) LOGLINE_ENGAGEMENT_STAGE(stage)
+// The file cache's start, the copies it checked, the name lists it applied
+// and its idle state (screens/services/boot/disk_cache_setup.cpp).
+#define LOGLINE_FILE_CACHE(state, copies, lists, idle) \
+  "file cache: " #state ", " #copies " copies checked, " #lists " name lists applied, " #idle

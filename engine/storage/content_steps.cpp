@@ -78,8 +78,7 @@ void ReportMissingDataFile(const StorageManager* m) {
   if (reported.exchange(true)) return;
   char name[XCONTENT_MAX_FILENAME_LENGTH + 1] = {};
   std::memcpy(name, m->current.szFileName, XCONTENT_MAX_FILENAME_LENGTH);
-  EngineLog().warn("saved game: the content \"{}\" " LOGLINE_SAVE_NO_DATA_FILE "; taken as no saved game",
-                   name);
+  EngineLog().warn(LOGLINE_SAVE_CONTENT({}) LOGLINE_SAVE_NO_DATA_FILE LOGLINE_SAVE_TAKEN_AS_NONE, name);
 }
 
 bool IsMainSave(const StorageManager* m) {
@@ -224,7 +223,7 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
   if (backup) {
     if (m->fileHandle != INVALID_HANDLE_VALUE) {
-      EngineLog().warn("saved game: its data file was refused; its backup \"{}\" is read in its place",
+      EngineLog().warn("saved game: its data file was refused; " LOGLINE_SAVE_BACKUP_READ({}),
                        StorageDataFileName(storage_data::kBackupDataFilePathFormat));
     } else {
       // No backup to offer: the data file is read again, as before.
@@ -253,7 +252,8 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   } else {
     // Not a file the device can read (a folder, say, or one the host
     // refuses): said every time, as the player is told.
-    if (!creating) EngineLog().warn("saved game: the data file \"{}\" cannot be opened (error {})", path, e);
+    if (!creating)
+      EngineLog().warn(LOGLINE_SAVE_DATA_FILE "{}" LOGLINE_SAVE_CANNOT_BE_OPENED " (error {})", path, e);
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
   }
   // The content whose data file failed to open is not left open.

@@ -9,6 +9,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -645,8 +646,9 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
 // The debug log's line of a retarget: what the camera frames now (the
 // rule, or the pair's rules as 16 x first + second).
 void LogFraming(const MatchCamera* c, const char* what, uint32_t rule) {
-  EngineLog().debug("match camera: {} by rule {}, framing actors {} and {} (mode actors {} and {})", what,
-                    rule, c->framedActors[0], c->framedActors[1], c->modeActors[0], c->modeActors[1]);
+  EngineLog().debug(LOGLINE_MATCH_CAMERA_START
+                    "{}" LOGLINE_CAMERA_BY_RULE({}) ", framing actors {} and {} (mode actors {} and {})",
+                    what, rule, c->framedActors[0], c->framedActors[1], c->modeActors[0], c->modeActors[1]);
 }
 
 int32_t OrderOf(const MatchCamera* c, uint32_t selector) {
@@ -670,7 +672,7 @@ void RetargetCamera(MatchCamera* c, uint32_t selector, int32_t duration, int32_t
   c->pitchTrack.start = c->pitchTrack.end;
   c->heightTrack.start = c->heightTrack.end;
   if (flag == 1) c->heightTrack.end = c->framingBase;
-  LogFraming(c, "retargeted", selector);
+  LogFraming(c, LOGLINE_CAMERA_RETARGETED_WORDS, selector);
 }
 
 void ReturnCameraToDefault(MatchCamera* c, int32_t duration) {
@@ -684,7 +686,7 @@ void ReturnCameraToDefault(MatchCamera* c, int32_t duration) {
     c->framedActors[0] = c->modeActors[0] = c->defaultActors[0];
     c->framedActors[1] = c->modeActors[1] = c->defaultActors[1];
   }
-  LogFraming(c, "back to its default", 0);
+  LogFraming(c, LOGLINE_CAMERA_DEFAULT_WORDS, 0);
 }
 
 void RetargetCameraPair(MatchCamera* c, uint32_t selectorA, uint32_t selectorB, int32_t flag) {
@@ -717,7 +719,7 @@ void RetargetCameraPair(MatchCamera* c, uint32_t selectorA, uint32_t selectorB, 
   c->heightTrack.start = c->heightTrack.end;
   if (flag == 1) c->heightTrack.end = c->framingBase;
   RestartTracks(c, 0);
-  LogFraming(c, "retargeted on a pair", selectorA * 16 + selectorB);
+  LogFraming(c, LOGLINE_CAMERA_PAIR_WORDS, selectorA * 16 + selectorB);
 }
 
 // ---------------------------------------------------------------------------

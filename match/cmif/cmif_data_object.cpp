@@ -31,11 +31,11 @@ CmifContentTableLoad::~CmifContentTableLoad() { ResourceHandleDestroy(this); }
 uint32_t CmifContentTableLoad::OnData(uint8_t* buffer, uint32_t size) {
   CmifContentArrived(buffer, size);
   if (buffer == nullptr || size == 0) {
-    EngineLog().warn("CMIF content: {}" LOGLINE_FILE_NOT_READ "; the computer control has no behaviour",
+    EngineLog().warn(LOGLINE_CMIF_CONTENT "{}" LOGLINE_FILE_NOT_READ
+                                          "; the computer control has no behaviour",
                      kCmifContentTableFileName);
   } else {
-    EngineLog().info("CMIF content: {} read, {} items a fighter", kCmifContentTableFileName,
-                     CmifContentWidth());
+    EngineLog().info(LOGLINE_CMIF_CONTENT_READ({}, {}), kCmifContentTableFileName, CmifContentWidth());
   }
   if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
   return 0;
@@ -73,7 +73,7 @@ void StartCmifDataLoad(CmifDataObject* object) {
   RequestCmifDataFromService(service);
   object->tableLoad = NewHeapObject<CmifContentTableLoad>();
   if (object->tableLoad == nullptr) {
-    EngineLog().warn("CMIF content: no room for the load of {}", kCmifContentTableFileName);
+    EngineLog().warn(LOGLINE_CMIF_CONTENT "no room for the load of {}", kCmifContentTableFileName);
     return;
   }
   ResourceHandleLoad(object->tableLoad, kCmifContentTableFileName, nullptr);

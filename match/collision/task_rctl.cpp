@@ -110,8 +110,8 @@ void FollowContacts(TaskRCTL* rctl, const PushedPairs& pushed) {
     bool still = false;
     for (int32_t k = 0; k < keptCount; ++k) still = still || (kept[k].a == old.a && kept[k].b == old.b);
     if (!still)
-      EngineLog().debug(LOGLINE_BODIES_PART({}, {}) "{:.1f} apart at the closest", old.indexA, old.indexB,
-                        old.closest);
+      EngineLog().debug(LOGLINE_BODIES_PART({}, {}) "{:.1f}" LOGLINE_BODIES_APART " at the closest",
+                        old.indexA, old.indexB, old.closest);
   }
   rctl->contactCount = keptCount;
   for (int32_t k = 0; k < keptCount; ++k) rctl->contacts[k] = kept[k];
@@ -153,8 +153,8 @@ void FollowHolds(TaskRCTL* rctl, const HeldBodies& held) {
     bool still = false;
     for (int32_t h = 0; h < keptCount; ++h) still = still || kept[h].body == old.body;
     if (!still)
-      EngineLog().debug(LOGLINE_STAGE_ACTOR_LET_GO({}) "{:.1f} out on x and {:.1f} on z", old.index,
-                        old.farthestX, old.farthestZ);
+      EngineLog().debug(LOGLINE_STAGE_ACTOR_LET_GO({}) "{:.1f}" LOGLINE_STAGE_OUT_ON_X "{:.1f} on z",
+                        old.index, old.farthestX, old.farthestZ);
   }
   rctl->holdCount = keptCount;
   for (int32_t k = 0; k < keptCount; ++k) rctl->holds[k] = kept[k];

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/math/matrix.h"
@@ -402,7 +403,7 @@ int32_t EventMoveByOffset(TaskS4AT* task, EventRecord record) {
   // A step is rare (one record of a move): the debug log names how far it
   // takes the object along the ground.
   if (const auto* stepping = dynamic_cast<const Actor*>(object))
-    EngineLog().debug("fighter {}: steps {:.1f} along the ground", stepping->tableIndex,
+    EngineLog().debug(LOGLINE_FIGHTER_STEPS({}) "{:.1f}" LOGLINE_ALONG_GROUND, stepping->tableIndex,
                       std::sqrt(w.x * w.x + w.z * w.z));
   const Vector4 ground = object->positionSource != nullptr ? *object->positionSource : position;
   Vector4 local{ground.x - moved.x, ground.y - moved.y, ground.z - moved.z, ground.w - moved.w};

@@ -102,7 +102,7 @@ void RetakeMotionEntry(TaskS4AT* task, TaskMCTL* mc, const char* how) {
   if (Actor* character = task->character) {
     VisitAttackTasks(character);
     RefreshMotionEntry(mc, character);
-    EngineLog().debug("fighter {}: action {} {} in sub-state {}", IndexOf(character),
+    EngineLog().debug(LOGLINE_FIGHTER_ACTION_START({}) "{} {}" LOGLINE_IN_SUB_STATE "{}", IndexOf(character),
                       int32_t(character->actionId), how, int32_t(character->actionSubState));
   }
   ApplyPendingTurn(task->character);
@@ -192,7 +192,7 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record) {
   if (mc->subStateRef != nullptr) *mc->subStateRef = record[1];
   if (task->character != nullptr && mc->actionIdRef != nullptr)
     task->character->previousActionId = int32_t(*mc->actionIdRef);
-  RetakeMotionEntry(task, mc, "goes on");
+  RetakeMotionEntry(task, mc, LOGLINE_ACTION_GOES_ON_WORDS);
   return 1;
 }
 
@@ -303,7 +303,7 @@ int32_t EventSetPartnerSlot(TaskS4AT* task, EventRecord record) {
     character->opponentSlot = slot;
     character->opponent = partner;
   }
-  EngineLog().debug("fighter {}: " LOGLINE_PARTNER_SLOT({}, {}), IndexOf(actor), slot, IndexOf(partner));
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_PARTNER_SLOT({}, {}), IndexOf(actor), slot, IndexOf(partner));
   return 1;
 }
 
@@ -369,7 +369,7 @@ int32_t EventSetValue(TaskS4AT* task, EventRecord record) {
   if (character == nullptr) return 1;
   character->eventValueSet = 1;
   character->eventValue = record[1];
-  EngineLog().debug("fighter {}: " LOGLINE_EVENT_VALUE({}), IndexOf(character),
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_EVENT_VALUE({}), IndexOf(character),
                     int32_t(character->eventValue));
   return 1;
 }
@@ -382,7 +382,7 @@ int32_t EventSetSwitch(TaskS4AT* task, EventRecord record) {
   if (n == 2) character->limbLockRequest[0] = 0;
   if (n >= 1 && n <= int32_t(kLimbCount)) {
     character->limbLockRequest[n - 1] = 1;
-    EngineLog().debug("fighter {}: " LOGLINE_LIMB_LOCK_ON({}), IndexOf(character), n - 1);
+    EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_LIMB_LOCK_ON({}), IndexOf(character), n - 1);
   }
   return 1;
 }
@@ -393,7 +393,7 @@ int32_t EventClearSwitch(TaskS4AT* task, EventRecord record) {
   const int32_t n = record[1];
   if (n >= 1 && n <= int32_t(kLimbCount)) {
     character->limbLockRequest[n - 1] = 0;
-    EngineLog().debug("fighter {}: " LOGLINE_LIMB_LOCK_OFF({}), IndexOf(character), n - 1);
+    EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_LIMB_LOCK_OFF({}), IndexOf(character), n - 1);
   }
   return 1;
 }
@@ -441,12 +441,12 @@ int32_t EventIkOpponentChain(TaskS4AT* task, EventRecord record) {
   Actor* character = task->character;
   if (character == nullptr) return 1;
   if (character->opponent != nullptr && BodyLevelOrActionTest(character->opponent) != 0) {
-    EngineLog().debug("fighter {}: opponent chain {} left, the opponent is down", IndexOf(character),
+    EngineLog().debug(LOGLINE_FIGHTER({}) "opponent chain {} left, the opponent is down", IndexOf(character),
                       int32_t(record[1]));
     return 1;
   }
-  EngineLog().debug("fighter {}: " LOGLINE_OPPONENT_CHAIN({}, {}), IndexOf(character), int32_t(record[1]),
-                    IndexOf(character->opponent));
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_OPPONENT_CHAIN({}, {}), IndexOf(character),
+                    int32_t(record[1]), IndexOf(character->opponent));
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot))
     IkteOpponentChain(ikte, record[1], record[2], (2 * record[3]) & 255);
   return 1;
@@ -464,7 +464,7 @@ int32_t EventEndContact(TaskS4AT*, Actor* character, EventRecord record) {
   if (character == nullptr) return 1;
   if (TaskCNSP* cnsp = GetTaskCNSP(&character->taskRoot)) {
     EndContact(cnsp, int32_t(record[1]) - 1, float(int32_t(record[2]) + 1));
-    EngineLog().debug("fighter {}: " LOGLINE_CONTACT_SLOT_ENDS({}), IndexOf(character),
+    EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_CONTACT_SLOT_ENDS({}), IndexOf(character),
                       int32_t(record[1]) - 1);
   }
   return 1;
@@ -476,7 +476,7 @@ int32_t ScriptSetMotionTime(TaskS4AT* task, EventRecord record) {
   const int32_t time = 2 * record[1];
   SetMctlTime(mc, time);
   SetLinkedPose(task->character, float(time));
-  EngineLog().debug("fighter {}: " LOGLINE_MOTION_TIME_SET({}), IndexOf(task->character), time);
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_MOTION_TIME_SET({}), IndexOf(task->character), time);
   return 1;
 }
 
@@ -529,7 +529,7 @@ int32_t ScriptRestartMotion(TaskS4AT* task, EventRecord) {
   if (mc == nullptr) return 1;
   if (mc->framesRef != nullptr) *mc->framesRef = kFloatZero;
   if (mc->subStateRef != nullptr) *mc->subStateRef = int32_t(*mc->subStateRef) + 1;
-  RetakeMotionEntry(task, mc, "restarts");
+  RetakeMotionEntry(task, mc, LOGLINE_ACTION_RESTARTS_WORDS);
   return 1;
 }
 
@@ -604,7 +604,7 @@ int32_t ScriptSpawnCobl(TaskS4AT* task, EventRecord record) {
   descriptor.alpha = kCoblFlagWord;
   descriptor.actorIndex = task->character != nullptr ? task->character->tableIndex : -1;
   const bool built = BuildCobl(&descriptor) != nullptr;
-  EngineLog().debug("fighter {}: 'COBL' colour task {}", descriptor.actorIndex,
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_COLOUR_TASK({}), descriptor.actorIndex,
                     built ? "built" : "not built");
   return 1;
 }
@@ -615,7 +615,7 @@ void ApplyPendingTurn(Actor* actor) {
   if (turn == kFloatZero) return;
   MoHoS3mwUpdate(actor, &actor->taskRoot, turn);
   actor->frameBlock.pendingTurn = kFloatZero;
-  EngineLog().debug("fighter {}: turned by {:.4f}", IndexOf(actor), turn);
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_TURNED_BY() "{:.4f}", IndexOf(actor), turn);
 }
 
 int32_t ApplyTargetReaction(Actor* target) {
@@ -661,7 +661,7 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
     StartCnspChannel(cnsp, slot, record[2], &offset, frames);
     SetContactTarget(cnsp, slot, -1);
   }
-  EngineLog().debug("fighter {}: " LOGLINE_CONTACT_RECORD({}, {}, {}, {}), IndexOf(character),
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_CONTACT_RECORD({}, {}, {}, {}), IndexOf(character),
                     int32_t(opcode), slot, cnsp->spotIndex[slot], int32_t(cnsp->targetSlot[slot]));
   return 1;
 }
@@ -691,7 +691,7 @@ int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) 
     Actor* t = slots != nullptr && b < kActorSlots ? GetActorTableEntry(slots->slotTableIndex[b]) : nullptr;
     if (t != character) character->opponent = t;
   }
-  EngineLog().debug("fighter {}: looks at fighter {} at rate {:.4f}", IndexOf(character),
+  EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_LOOKS_AT({}) " at rate {:.4f}", IndexOf(character),
                     IndexOf(character->opponent), rate);
   if (character->opponent == nullptr) return 1;
   if (look != nullptr) {

@@ -492,7 +492,7 @@ int32_t DecodeMotionStep(TaskMoDt* task, const uint8_t* data, uint32_t length, i
   const StepKeys keys = tStepKeys;
   tStepKeys = StepKeys{};
   const MotionObject* actor = task->motionControl->actor;
-  EngineLog().debug(LOGLINE_MOTION_DATA_ACTION "{} at frame {}{}" LOGLINE_MOTION_DATA_ROTATIONS
+  EngineLog().debug(LOGLINE_MOTION_DATA_ACTION "{}" LOGLINE_FRAME_NOTE "{}{}" LOGLINE_MOTION_DATA_ROTATIONS
                                                "{}" LOGLINE_MOTION_DATA_TRANSLATIONS "{}",
                     actor != nullptr ? int32_t(actor->actionId) : -1, motionFrame, mirror ? ", mirrored" : "",
                     JointList(keys.rotation), JointList(keys.translation));

@@ -69,8 +69,8 @@ void SetGratEntry(Actor* actor, int32_t value, int32_t slot) {
   } else {
     grat->hold[slot] = uint8_t(value);
     grat->savedAction = grat->actor->actionId;
-    EngineLog().debug("gRAT: fighter {} holds body point {} at rope level {} ({})", actor->tableIndex, slot,
-                      value, grat->rope != nullptr ? "on the ring's ropes" : "no ropes");
+    EngineLog().debug(LOGLINE_HOLDS_POINT({}, {}, {}, "{}"), actor->tableIndex, slot, value,
+                      grat->rope != nullptr ? LOGLINE_ON_THE_ROPES : "no ropes");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/game_root.h"
@@ -103,7 +104,7 @@ const char* PhaseName(uint32_t phase) {
 
 // The debug log follows an engagement through its phases.
 void EnterPhase(TaskDWMG* t, uint32_t phase) {
-  EngineLog().debug("engagement: fighter {} against fighter {}: {} -> {} (stage {}){}", FighterOf(t->actor),
+  EngineLog().debug(LOGLINE_ENGAGEMENT_PHASE({}, {}, {}, {}, {}) "{}", FighterOf(t->actor),
                     FighterOf(t->opponent), PhaseName(t->phase), PhaseName(phase), t->stage,
                     ScriptFrameNote());
   t->phase = phase;
@@ -112,8 +113,8 @@ void EnterPhase(TaskDWMG* t, uint32_t phase) {
 void ReachStage(TaskDWMG* t, int32_t motion) {
   RequestStageMotion(t->actor, motion);
   ++t->stage;
-  EngineLog().debug("engagement: fighter {} against fighter {}: stage {}{}", FighterOf(t->actor),
-                    FighterOf(t->opponent), t->stage, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_ENGAGEMENT({}, {}) "stage {}{}", FighterOf(t->actor), FighterOf(t->opponent),
+                    t->stage, ScriptFrameNote());
 }
 
 void AddDmyP(Actor* a) {
@@ -190,8 +191,8 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
 }
 
 TaskDWMG::~TaskDWMG() {
-  EngineLog().debug("engagement: fighter {} against fighter {}: over in the {} phase (stage {}){}",
-                    FighterOf(actor), FighterOf(opponent), PhaseName(phase), stage, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_ENGAGEMENT_OVER({}, {}, {}, {}) "{}", FighterOf(actor), FighterOf(opponent),
+                    PhaseName(phase), stage, ScriptFrameNote());
   RestoreOpponentCpro(this);
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowPanel(flow);
   actor->recordR2Word = 0;
@@ -235,7 +236,7 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
   // A failed allocation hands the list no task.
   if (task != nullptr && a->auxTaskList != nullptr) {
     a->auxTaskList->Append(task);
-    EngineLog().debug("engagement: fighter {} against fighter {}: begins ({}){}", FighterOf(a), FighterOf(o),
+    EngineLog().debug(LOGLINE_ENGAGEMENT_BEGINS({}, {}, {}) "{}", FighterOf(a), FighterOf(o),
                       task->scripted != 0 ? "scripted" : "gauge", ScriptFrameNote());
   }
   SetThreadHeap(scope.word0);

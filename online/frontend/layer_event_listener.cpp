@@ -174,7 +174,8 @@ uint32_t LayerEventListener::OnSessionAddressB(SessionAddressRecord* reply) {
   // The settings arrive from another machine: only a whole image is taken.
   if (reply->data == nullptr || ReadSettingsImage(reply->data, reply->dataSize, &settings) == 0) {
     if (reply->data != nullptr)
-      OnlineLog().warn("online layer: a session reply's settings of {} bytes dropped", reply->dataSize);
+      OnlineLog().warn("online layer: a session reply's settings of {} bytes " LOGLINE_DROPPED,
+                       reply->dataSize);
     MarkListedNoReply(entry);
     return 0;
   }

@@ -103,8 +103,7 @@ uint32_t FinishUserRequest(uint32_t user) {
   table->resultWords[user] = handle.resultCode;
   table->stateWords[user] = ok ? kUserSlotSucceeded : kUserSlotFailed;
   if (!ok)
-    OnlineLog().debug("online layer: " LOGLINE_ONLINE_REQUEST_FAILED({}, {})
-                          LOGLINE_ONLINE_REQUEST_STATE({}) "{:#x})",
+    OnlineLog().debug(LOGLINE_ONLINE_LAYER_REQUEST_FAILED({}, {}) LOGLINE_ONLINE_REQUEST_STATE({}) "{:#x})",
                       handle.kind, user, handle.state, handle.resultCode);
   // The console whose plain create succeeded hosts the session: without the
   // word it would never do the host's duties (a departing client's record,

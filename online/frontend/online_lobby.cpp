@@ -682,13 +682,14 @@ uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t
   if (link_->IsHost() != 0) return 1;
   // Only the host decides records, and only with states it can set.
   if (message.key != link_->HostPeerIndex()) {
-    OnlineLog().warn("lobby: record sync {} from peer {}, not the host: dropped", n, message.key);
+    OnlineLog().warn("lobby: record sync {} from peer {}, not the host: " LOGLINE_DROPPED, n, message.key);
     return 0;
   }
   const uint32_t state = LoadBE32(message.data + lw::kState);
   const uint32_t slotWord = LoadBE32(message.data + lw::kMember + lw::kSlotWord);
   if (!IsHostState(state) || slotWord > lw::kNoSlot) {
-    OnlineLog().warn("lobby: record sync {} with state {} slot word {}: dropped", n, state, slotWord);
+    OnlineLog().warn("lobby: record sync {} with state {} slot word {}: " LOGLINE_DROPPED, n, state,
+                     slotWord);
     return 0;
   }
   std::memcpy(records[n].bytes.data(), message.data, lw::kRecordBytes);

@@ -1,5 +1,6 @@
 #include "online/tasks/session_membership_task.h"
 
+#include "engine/core/log_lines.h"
 #include "online/online_data.h"
 #include "online/online_thread.h"
 #include "online/requests/session_task_records.h"
@@ -198,8 +199,8 @@ void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
   if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->DeliverEvent(&event);
   if (ids.count != 0) {
     const ServiceManagerD2C* voice = GetServiceManagerD2C();
-    OnlineLog().debug("online services: {} {} member(s) {} the platform session (voice {})", ids.count,
-                      local ? "local" : "remote", join ? "joined" : "left",
+    OnlineLog().debug(LOGLINE_PLATFORM_MEMBERS({}, {}, {}, {}), ids.count, local ? "local" : "remote",
+                      join ? "joined" : "left",
                       voice != nullptr && voice->voiceAllowed != 0 ? "allowed" : "not allowed");
   }
   SetStep(next);

@@ -60,11 +60,9 @@ void LogPaintedComponent(const SkinComponentEntry& entry, int32_t i, const Targe
   uint32_t layers = 0;
   for (const TgaFileHolder* layer : entry.layerImages) layers += GetHeldImage(layer) != nullptr;
   const uint8_t* last = t.destination + 4 * (size_t(entry.height - 1) * t.pitch + entry.width - 1);
-  EngineLog().debug(
-      LOGLINE_SKIN_PAINTED_LAYERS({}, {}, {}, {}) "; first texel {:08X}, "
-      "last "
-      "texel {:08X}",
-      i, entry.width, entry.height, layers, LoadBE32(t.destination), LoadBE32(last));
+  EngineLog().debug(LOGLINE_SKIN_PAINTED_LAYERS({}, {}, {}, {}) LOGLINE_SKIN_FIRST_TEXEL
+                    "{:08X}" LOGLINE_SKIN_LAST_TEXEL "{:08X}",
+                    i, entry.width, entry.height, layers, LoadBE32(t.destination), LoadBE32(last));
 }
 
 void Fail(char* message, const char* text) {

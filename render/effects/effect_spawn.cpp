@@ -28,8 +28,8 @@ void SpawnEffectAtActorJoint(const EffectSpawnActor* actor, const uint8_t* recor
     EngineLog().debug(LOGLINE_EFFECT_SPARK_ITEM "{} of slot 0 started where it stands", item);
     return;
   }
-  EngineLog().debug(LOGLINE_EFFECT_SPARK_ITEM
-                    "{} of slot 0 started at joint slot {} ({:.1f}, {:.1f}, {:.1f})",
+  EngineLog().debug(LOGLINE_EFFECT_SPARK_ITEM "{}" LOGLINE_EFFECT_SPARK_AT_JOINT
+                                              "{} ({:.1f}, {:.1f}, {:.1f})",
                     item, jointSlot, row.x, row.y, row.z);
   float angle = actor->Heading() - kHeadingOffset;
   if (angle > kHalfTurn)

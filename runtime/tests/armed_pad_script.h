@@ -48,7 +48,7 @@ class ArmedPadScript {
   // The line the log gives when line `number` of the script has waited for
   // `what` until `frame`.
   static std::string WaitedLine(int number, const std::string& what, uint64_t frame) {
-    return "Pad script: line " + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR + what +
+    return LOGLINE_PAD_SCRIPT_LINE + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR + what +
            LOGLINE_PAD_SCRIPT_UNTIL_FRAME + std::to_string(frame);
   }
 
@@ -56,7 +56,7 @@ class ArmedPadScript {
   std::vector<std::string> Waited() const {
     std::vector<std::string> lines;
     for (const CapturedLogLine& line : sink_->Snapshot())
-      if (line.message.find("Pad script: line ") == 0 &&
+      if (line.message.find(LOGLINE_PAD_SCRIPT_LINE) == 0 &&
           line.message.find(LOGLINE_PAD_SCRIPT_WAITED_FOR) != std::string::npos)
         lines.push_back(line.message);
     return lines;

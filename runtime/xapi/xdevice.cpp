@@ -186,7 +186,7 @@ zorn::LogCategoryId DeviceLog() {
 
 std::string FrameNote() {
   const std::optional<uint64_t> frame = zorn::xapi::CurrentTestFrame();
-  return frame ? " at frame " + std::to_string(*frame) : std::string();
+  return frame ? LOGLINE_CONSOLE_AT_FRAME + std::to_string(*frame) : std::string();
 }
 
 // The console's own selector. The first time a title asks, one device that

@@ -145,8 +145,8 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           anchor_ = now;
           waitSince_.reset();
           ZORN_LOG(TestFramesLog(), spdlog::level::info,
-                   "Pad script: line {}" LOGLINE_PAD_SCRIPT_WAITED_FOR "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME
-                   "{}",
+                   LOGLINE_PAD_SCRIPT_LINE "{}" LOGLINE_PAD_SCRIPT_WAITED_FOR
+                                           "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME "{}",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame);
           StopRepeat(frame);
           ++next_;
@@ -156,10 +156,10 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           gaveUp_ = true;
           closeDue_ = true;
           ZORN_LOG(TestFramesLog(), spdlog::level::warn,
-                   "Pad script: line {} has" LOGLINE_PAD_SCRIPT_WAITED_FOR
-                   "{} since frame {} " LOGLINE_PAD_SCRIPT_NOT_SHOWN
-                   "; the window "
-                   "closes",
+                   LOGLINE_PAD_SCRIPT_LINE "{} has" LOGLINE_PAD_SCRIPT_WAITED_FOR
+                                           "{} since frame {} " LOGLINE_PAD_SCRIPT_NOT_SHOWN
+                                           "; the window "
+                                           "closes",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame - (now - *waitSince_));
         }
         break;
@@ -244,26 +244,25 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   void Play(const PadScriptEntry& e, uint64_t now, uint64_t frame) {
     if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
       zorn::xapi::SetCablePulled(e.cableOut);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is {} at frame {}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_CABLE({}) "{}",
                e.cableOut ? "pulled" : "plugged in again", frame);
     }
     if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
       zorn::xapi::SetNetworkLinkDown(e.linkDown);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes {} at frame {}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_LINK({}) "{}",
                e.linkDown ? "down" : "up again", frame);
     }
     if (e.inputs && e.inputsLost != zorn::xapi::FrameInputsLost()) {
       zorn::xapi::SetFrameInputsLost(e.inputsLost);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are {} from frame {}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_INPUTS({}) "{}",
                e.inputsLost ? "lost on the way" : "sent again", frame);
     }
     if (e.hold) {
       holding_ = e.holdOn;
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: from frame {} the script {} on the frames the game holds", frame,
-               e.holdOn ? "stands still" : "no longer stands still");
+               "Pad script: from frame {} the script {}" LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES, frame,
+               e.holdOn ? LOGLINE_PAD_SCRIPT_STANDS_STILL
+                        : LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL);
       return;
     }
     if (e.close) {

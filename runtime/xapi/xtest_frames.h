@@ -218,12 +218,30 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // changes it makes (runtime/xapi/xtest_frames.cpp).
 #define LOGLINE_PAD_SCRIPT_CLOSE_ASKED "Pad script: window close asked"
 #define LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER(frame) LOGLINE_PAD_SCRIPT_CLOSE_ASKED " after frame " #frame
+// The host's video that would not start (runtime/host/ui/sdl_windowed_app_context.cpp).
+#define LOGLINE_SDL_VIDEO_NOT_STARTED "SDL video could not start: "
+// The frame a console line happened on, under the fixed clock.
+#define LOGLINE_CONSOLE_AT_FRAME " at frame "
+#define LOGLINE_PAD_SCRIPT_LINE "Pad script: line "
+// From a frame on, the script stands still on the frames the game holds, or no longer.
+#define LOGLINE_PAD_SCRIPT_STANDS_STILL "stands still"
+#define LOGLINE_PAD_SCRIPT_NO_LONGER "no longer "
+#define LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES " on the frames the game holds"
+#define LOGLINE_PAD_SCRIPT_HOLDS \
+  "the script " LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
+#define LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER \
+  "the script " LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL LOGLINE_PAD_SCRIPT_ON_HELD_FRAMES
 #define LOGLINE_PAD_SCRIPT_WAITED_FOR " waited for "
 #define LOGLINE_PAD_SCRIPT_UNTIL_FRAME " until frame "
 #define LOGLINE_PAD_SCRIPT_NOT_SHOWN "and it has not shown"
 #define LOGLINE_PAD_SCRIPT_NETWORK_CABLE "network cable"
 #define LOGLINE_PAD_SCRIPT_NETWORK_LINK "network link"
 #define LOGLINE_PAD_SCRIPT_FRAME_INPUTS "Pad script: the frame inputs"
+#define LOGLINE_PAD_SCRIPT_CABLE(state) \
+  "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME
+#define LOGLINE_PAD_SCRIPT_LINK(state) \
+  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes " #state LOGLINE_CONSOLE_AT_FRAME
+#define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "
 // The system screens a run meets: message boxes, the device selector and the
 // platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).
 #define LOGLINE_MESSAGE_BOX_OPENED "message box opened"

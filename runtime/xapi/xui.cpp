@@ -102,7 +102,7 @@ zorn::LogCategoryId UiLog() {
 // " at frame N" in a scripted run, where frames are counted.
 std::string FrameNote() {
   const std::optional<uint64_t> frame = zorn::xapi::CurrentTestFrame();
-  return frame ? " at frame " + std::to_string(*frame) : std::string();
+  return frame ? LOGLINE_CONSOLE_AT_FRAME + std::to_string(*frame) : std::string();
 }
 
 // What a press does to the box the player answers: A takes the focused

@@ -22,7 +22,8 @@ constexpr uint32_t kRoundCaptionSound = 60133;
 // What the plate's banner puts on the screen.
 std::string BannerNote(const IntroDisplay* display) {
   const int32_t state = PlateBannerState(display);
-  return state >= 0 ? fmt::format("banner state {}", state) : std::string("banner has nothing to show");
+  return state >= 0 ? fmt::format(LOGLINE_INFO_PLATE_BANNER_STATE({}), state)
+                    : std::string("banner has nothing to show");
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index) {
 void IntroDisplayOn(IntroDisplay* display) {
   if (display == nullptr) return;
   ShowNextPlatePage(display);
-  EngineLog().debug(LOGLINE_INFO_PLATE_SHOWS({}) " page {} ({}){}", display->index, display->page,
+  EngineLog().debug(LOGLINE_INFO_PLATE_SHOWS_PAGE({}, {}) " ({}){}", display->index, display->page,
                     BannerNote(display), ScriptFrameNote());
 }
 

@@ -517,7 +517,8 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
         p->modeFiveStep = 5;
       }
       EngineLog().debug(LOGLINE_MATCH_MENU_RECORD_VALUES({}) " {}{}", first ? "A" : "B",
-                        success ? "stored" : "not stored: the operation failed", ScriptFrameNote());
+                        success ? "stored" : LOGLINE_MATCH_MENU_NOT_STORED ": the operation failed",
+                        ScriptFrameNote());
       DeleteDialog(&p->dialog);
       Notify(p);
       break;

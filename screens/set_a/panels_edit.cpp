@@ -307,8 +307,7 @@ void EditPartPanel::Confirm() {
   } else if (v >= 0 && v <= 3) {
     SetItemSelectionWord(6, 3);
     SetItemSelectionWord(7, ChoiceToSlotIndex(v));
-    EngineLog().debug("screen set A: part menu takes part {}: part slot {}{}", v, ItemSelectionWord(7),
-                      ScriptFrameNote());
+    EngineLog().debug(LOGLINE_SET_A_PART_MENU_TAKES({}, {}) "{}", v, ItemSelectionWord(7), ScriptFrameNote());
     LeavePanel(this, 15, 0);
   }
 }

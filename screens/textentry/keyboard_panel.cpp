@@ -6,6 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/utf8_text.h"
 #include "engine/text/utf8_walk.h"
@@ -98,7 +99,7 @@ void KeyboardPanel::AcceptKeyboardPanel() {
   if (owner != nullptr && owner->field != nullptr) owner->field->EndFieldInput();
   TextEntryCue(td::kCueAccept);
   // What the player typed, so that a scripted player's entry shows in the log.
-  EngineLog().debug("text entry: accepted \"{}\"",
+  EngineLog().debug(LOGLINE_TEXT_ENTRY_ACCEPTED({}),
                     owner != nullptr && owner->output != nullptr ? owner->output : "");
   closeReason = 1;
   CloseKeyboardPanel();

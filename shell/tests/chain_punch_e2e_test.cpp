@@ -61,7 +61,7 @@ TEST_F(ChainPunchTest, TheDpadInThePunchsWindowChainsThePunchAndTheStickClosesAW
   EXPECT_EQ(CountOf(inFight, followUp), 1u) << inFight;
   EXPECT_EQ(CountOf(inFight, chained), 1u) << inFight;
   EXPECT_EQ(CountOf(inFight, closed), 1u) << inFight;
-  EXPECT_EQ(CountOf(r.log, "fighter 1: follow-up"), 0u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_FOLLOW_UP(1)), 0u) << r.log;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class ClickMoveTest : public process_support::GameRunFixture {
   ClickMoveTest() : GameRunFixture("click_move") {}
 };
 
-std::string Fighter0(const std::string& what) { return "fighter 0: " + what; }
+std::string Fighter0(const std::string& what) { return LOGLINE_FIGHTER(0) + what; }
 
 // A click of the left stick takes the player's fighter from its stance into
 // the move, as often as it is clicked; each time the move's events run in
@@ -57,41 +57,42 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       Fighter0(fmt::format(LOGLINE_EVENT_VALUE({}), sample_data::kSampleClickEventValue)),
       LOGLINE_PAD_VIBRATES(0), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
       // The fighter looks at its opponent: its look task is made.
-      Fighter0("looks at fighter 1"), Fighter0("'LFAC' look task made"),
+      Fighter0(LOGLINE_LOOKS_AT(1)), Fighter0(LOGLINE_LOOK_TASK_MADE),
       // The partner's figure has no contact spots: the channel keeps no
       // spot; the chosen target is found, the second slot's cleared again.
       Fighter0(LOGLINE_CONTACT_RECORD(67, 0, 0, -1)), Fighter0(LOGLINE_CONTACT_RECORD(74, 1, 0, 0)),
       Fighter0(LOGLINE_CONTACT_RECORD(229, 1, 0, -1)),
       // The opponent stands: the solver's opponent chain is set.
       Fighter0(LOGLINE_OPPONENT_CHAIN(1, 1)),
-      fmt::format("gRAT: fighter 0 holds body point {} at rope level {} (on the ring's ropes)",
+      fmt::format(LOGLINE_HOLDS_POINT(0, {}, {}, LOGLINE_ON_THE_ROPES),
                   sample_data::kSampleClickRopePoint - 1, sample_data::kSampleClickRopeLevel),
       // While the hold lasts, the fighter's body point presses the rope.
       fmt::format(LOGLINE_PRESSES_ROPE(0, {}), sample_data::kSampleClickRopeLevel),
-      Fighter0("'COBL' colour task built"),
+      Fighter0(LOGLINE_COLOUR_TASK(built)),
       Fighter0(fmt::format(LOGLINE_MOTION_TIME_SET({}), 2 * sample_data::kSampleClickJumpKey)),
       Fighter0(LOGLINE_CONTACT_SLOT_ENDS(0)),
       Fighter0(fmt::format(LOGLINE_LIMB_LOCK_OFF({}), sample_data::kSampleClickLimb - 1)),
       fmt::format(LOGLINE_LETS_POINT_GO(0, {}), sample_data::kSampleClickRopePoint - 1),
-      Fighter0("looks at fighter -1"), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
-      Fighter0(fmt::format("action {} goes on in sub-state {}", move, sub)),
-      Fighter0(fmt::format("turned by {:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
-      Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1)),
+      Fighter0(LOGLINE_LOOKS_AT(-1)), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
+      fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, {}), move, sub),
+      Fighter0(
+          fmt::format(LOGLINE_TURNED_BY() "{:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
+      fmt::format(LOGLINE_FIGHTER_ACTION_RESTARTS(0, {}, {}), move, sub + 1),
       // The last key asks for the follow-through, which asks for the last
       // part, which hands the fighter back.
-      Fighter0(fmt::format("action {} -> {}", move, move)),
-      Fighter0(fmt::format("action {} -> {}", move, move))};
+      fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), move, move),
+      fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), move, move)};
   std::vector<std::string> twice = events;
   twice.insert(twice.end(), events.begin(), events.end());
   ExpectInOrder(r.log.substr(fight), twice);
   // Once the look stops, the look task brings the head back to rest and
   // removes itself; the next click makes a new one.
-  const std::vector<std::string> look = {Fighter0("'LFAC' look task made"), Fighter0("looks at fighter -1"),
-                                         Fighter0("'LFAC' look back at rest, task removed")};
+  const std::vector<std::string> look = {Fighter0(LOGLINE_LOOK_TASK_MADE), Fighter0(LOGLINE_LOOKS_AT(-1)),
+                                         Fighter0(LOGLINE_LOOK_TASK_REMOVED)};
   std::vector<std::string> looks = look;
   looks.insert(looks.end(), look.begin(), look.end());
   ExpectInOrder(r.log.substr(fight), looks);
-  EXPECT_EQ(CountOf(r.log, "'LFAC' look task made"), std::size(scripted_roads::kClickMovePresses)) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_LOOK_TASK_MADE), std::size(scripted_roads::kClickMovePresses)) << r.log;
 }
 
 // The move's camera event frames the opponent at once, then the pair,
@@ -104,10 +105,9 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
   const size_t at = r.log.find(start);
   ASSERT_NE(at, std::string::npos) << r.log;
   ExpectInOrder(r.log.substr(at),
-                {"match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
-                 "match camera: retargeted by rule 1", "match camera: retargeted by rule 0",
-                 "match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
-                 "match camera: back to its default"});
+                {LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_PAIR_RETARGETED(1),
+                 LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_RETARGETED(0), LOGLINE_CAMERA_RETARGETED(1),
+                 LOGLINE_CAMERA_PAIR_RETARGETED(1), LOGLINE_CAMERA_DEFAULT});
 }
 
 class PadMovesTest : public process_support::GameRunFixture {

@@ -303,8 +303,8 @@ TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) 
       {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
        fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sd::kSampleArrivingOrderKey, sd::kSampleArrivingLevel),
        LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
-       fmt::format("sound: cue {} ", sbd::kTradeCue),
-       fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel, sbd::kRequirementsText,
+       fmt::format(LOGLINE_SOUND_CUE_START({}), sbd::kTradeCue),
+       fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}) "{}", kServiceSpecialPanel, sbd::kRequirementsText,
                    requirements.substr(0, requirements.find('\n'))),
        LOGLINE_PLAYER_DATA_SAVED});
 
@@ -363,8 +363,8 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
     // Every scan reads all three catalogs and names the pack once.
     const size_t scans = CountOf(run.log, LOGLINE_CONTENT_LISTED(3));
     EXPECT_GE(scans, 1u) << run.log;
-    EXPECT_EQ(CountOf(run.log, "catalog of order key"), 3 * scans) << run.log;
-    EXPECT_EQ(CountOf(run.log, "none of its files is loaded"), scans) << run.log;
+    EXPECT_EQ(CountOf(run.log, LOGLINE_CONTENT_CATALOG_KEY), 3 * scans) << run.log;
+    EXPECT_EQ(CountOf(run.log, LOGLINE_CONTENT_PACK_NONE_LOADED), scans) << run.log;
     EXPECT_EQ(run.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
     EXPECT_EQ(ReadFileBytes(SaveFileIn(users)), stored);

@@ -64,8 +64,8 @@ TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
     const std::string named = LOGLINE_SOUND_CUE_NAME_IS + std::to_string(cue);
     ExpectInOrder(r.log, {named, LOGLINE_SOUND_CUE() + std::to_string(cue) + " plays"});
   }
-  EXPECT_EQ(CountOf(r.log, "sound: cue name 1000_0_5"), 1u) << r.log;
-  EXPECT_EQ(CountOf(r.log, "sound: cue name 1000_0_6"), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SOUND_CUE_NAME(1000_0_5)), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SOUND_CUE_NAME(1000_0_6)), 1u) << r.log;
 }
 
 }  // namespace

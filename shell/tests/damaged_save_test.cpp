@@ -146,7 +146,8 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     EXPECT_EQ(CountOf(waiting.log, c.check), 1u) << waiting.log;
     const std::optional<int> shown = FrameOf(waiting.log, LOGLINE_MESSAGE_BOX_OPENED);
     ASSERT_TRUE(shown.has_value()) << waiting.log;
-    EXPECT_NE(waiting.log.find(fmt::format("message box opened at frame {}: {}", *shown, question)),
+    EXPECT_NE(waiting.log.find(fmt::format(LOGLINE_MESSAGE_BOX_OPENED LOGLINE_CONSOLE_AT_FRAME "{}: {}",
+                                           *shown, question)),
               std::string::npos)
         << waiting.log;
     EXPECT_EQ(CountOf(waiting.log, LOGLINE_MESSAGE_BOX_OPENED), 1u) << waiting.log;
@@ -171,7 +172,8 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     EXPECT_EQ(FrameOf(declined.log, LOGLINE_DEVICE_SELECTOR_ANSWERED), choose) << declined.log;
     const std::optional<int> again = FrameOf(declined.log, LOGLINE_MESSAGE_BOX_OPENED, 1);
     ASSERT_TRUE(again.has_value()) << declined.log;
-    EXPECT_NE(declined.log.find(fmt::format("message box opened at frame {}: {}", *again, question)),
+    EXPECT_NE(declined.log.find(fmt::format(LOGLINE_MESSAGE_BOX_OPENED LOGLINE_CONSOLE_AT_FRAME "{}: {}",
+                                            *again, question)),
               std::string::npos)
         << declined.log;
     EXPECT_EQ(ReadFileBytes(save), damaged);

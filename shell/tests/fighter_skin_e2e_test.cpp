@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "render/appearance/appearance_data.h"
 #include "render/appearance/colour_data.h"
 #include "shell/tests/game_run_fixture.h"
@@ -75,10 +76,9 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][1], size);
   const uint32_t first = (TintedBase(0) & 0xFF000000u) | (sample_data::kSampleSkinLayerColour & 0xFFFFFFu);
   const uint32_t last = FlattenedBase(255);
-  const std::string painted = fmt::format(
-      "skin: component {} painted from its palette image, {} x {} texels, 1 layers; first texel {:08X}, last "
-      "texel {:08X}",
-      sample_data::kSampleSkinComponent, size, size, first, last);
+  const std::string painted = fmt::format(LOGLINE_SKIN_PAINTED_LAYERS({}, {}, {}, 1) LOGLINE_SKIN_FIRST_TEXEL
+                                          "{:08X}" LOGLINE_SKIN_LAST_TEXEL "{:08X}",
+                                          sample_data::kSampleSkinComponent, size, size, first, last);
   EXPECT_GE(CountOf(r.log, painted), 1) << painted << "\n" << r.log;
   // The place's other layer item multiplies: a look-up that missed the
   // layer's item would have given its first texel the product.
@@ -92,7 +92,7 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   // flattening lays it over the base colour and makes it opaque.
   EXPECT_EQ(last >> 24, 0xFFu);
   EXPECT_NE(sample_data::SampleSkinBaseEntry(255) >> 24, 0xFFu);
-  EXPECT_EQ(CountOf(r.log, "skin: component "), CountOf(r.log, painted)) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SKIN_COMPONENT), CountOf(r.log, painted)) << r.log;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
   // One region under the floor: its sphere is centred below the floor at
   // the region's depth and reaches the triangle's far corners.
   const float half = sample_data::kSampleTripRegionHalf;
-  const std::string stage = fmt::format("stage: 'TRIP' task of 1 regions, within {:.0f} of (0, {:.0f}, 0)",
+  const std::string stage = fmt::format(LOGLINE_STAGE_TRIP_REGIONS(1) "{:.0f} of (0, {:.0f}, 0)",
                                         half * std::sqrt(2.0f), sample_data::kSampleTripRegionDepth);
   EXPECT_EQ(CountOf(r.log, stage), 1) << stage << "\n" << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_TRIP_SHAPE_DATA), std::string::npos) << r.log;
@@ -59,7 +59,7 @@ TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
 TEST_F(GameDataLoadTest, TheBootStartsTheFileCacheGivesItItsListsAndSetsItIdle) {
   const RunResult r = RunTitle();
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountOf(r.log, "file cache: started, 0 copies checked, 2 name lists applied, idle"), 1) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_FILE_CACHE(started, 0, 2, idle)), 1) << r.log;
 }
 
 }  // namespace

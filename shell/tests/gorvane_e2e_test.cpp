@@ -35,7 +35,9 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_TITLE_IMAGE_LOADED "{:08X}", fixtures::kSampleTitleId)),
+            std::string::npos)
+      << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   // The record store's tables came from the sample's game-data folder.
@@ -164,7 +166,7 @@ TEST_F(GorvaneProcessTest, AnUnreadableConfigurationFileIsReportedInTheLog) {
   Result r = Launch({}, {}, (bin / "gorvane").string());
   EXPECT_EQ(r.exitCode, 1) << r.stderrText;
   // The box's line on stderr (no display) names the file; the log has it too.
-  std::optional<std::string> reason = LineBetween(r.stderrText, "Start-up failed: ", "");
+  std::optional<std::string> reason = LineBetween(r.stderrText, LOGLINE_START_UP_FAILED, "");
   ASSERT_TRUE(reason) << r.stderrText;
   EXPECT_NE(reason->find((bin / "gorvane.toml").string()), std::string::npos) << *reason;
   EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR LOGLINE_START_UP_FAILED + *reason), std::string::npos) << r.log;
@@ -243,17 +245,17 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
        "--game_data_root does not exist: " + (dir_ / "missing").string()},
       {{"--game_data_root=" + file.string()}, "--game_data_root does not exist: " + file.string()},
       {{"--game_data_root=" + empty.string()},
-       "Entrypoint XEX not found: " + (empty / "default.xex").string()},
+       LOGLINE_ENTRYPOINT_NOT_FOUND + (empty / "default.xex").string()},
       {{"--game_data_root=" + bad.string()},
        fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", zorn::kStatusInvalidImageFormat)},
       {{"--game_data_root=" + good.string(), "--gpu_plugin=nope"},
        "Failed to load GPU plugin 'nope'. See log for details."},
       {{"--game_data_root=" + loop.string()},
-       "Start-up failed: filesystem error: status: Too many levels of symbolic links [" + loop.string() +
-           "]"},
+       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" +
+           loop.string() + "]"},
       {{"--game_data_root=" + unlaunchable.string()}, "Failed to launch module"},
       {{"--game_data_root=" + good.string()},
-       "SDL video could not start: gorvane-bogus not available",
+       LOGLINE_SDL_VIDEO_NOT_STARTED "gorvane-bogus not available",
        {"SDL_VIDEODRIVER=gorvane-bogus"}},
   };
   for (const Case& c : cases) {
@@ -304,10 +306,10 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
        {},
        (bin / "gorvane").string()},
       {{"--game_data_root=" + loop.string()},
-       "Start-up failed: filesystem error: status: Too many levels of symbolic links [" + loop.string() +
-           "]"},
+       LOGLINE_START_UP_FAILED "filesystem error: status: Too many levels of symbolic links [" +
+           loop.string() + "]"},
       {{"--game_data_root=" + good.string()},
-       "SDL video could not start: gorvane-bogus not available",
+       LOGLINE_SDL_VIDEO_NOT_STARTED "gorvane-bogus not available",
        {"SDL_VIDEODRIVER=gorvane-bogus"}},
   };
   for (const Case& c : cases) {
@@ -473,7 +475,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
                            LOGLINE_SET_A_PANEL(0),
                            LOGLINE_SET_A_PANEL(1),
                            LOGLINE_SET_A_PANEL(19),
-                           "text entry: accepted \"Q1\"",
+                           LOGLINE_TEXT_ENTRY_ACCEPTED(Q1),
                            LOGLINE_SET_A_PANEL(1),
                            LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_SET_A_STATE(10),
@@ -651,8 +653,8 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   size_t at = 0;
   for (const char* line :
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),
-        "online layer: the request of kind 17 in user 0's slot failed",
-        "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
+        LOGLINE_ONLINE_LAYER_REQUEST_FAILED(17, 0),
+        LOGLINE_REQUEST_TEXT_ID(30200) "\"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
         LOGLINE_ONLINE_SCREEN_STATE(6, 2, 8), LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4),
         LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10)}) {
     at = r.log.find(line, at);

@@ -113,10 +113,9 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   EXPECT_NE(r.log.find(opened + LOGLINE_FIGHTER_CHOICE_AUTOMATIC(0, 1, 31)), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(1)), 1u) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(0)), std::string::npos) << r.log;
-  process_support::ExpectInOrder(r.log,
-                                 {opened, breakLine, "fighter choice: fighter 0 takes option 0 (confirmed)",
-                                  LOGLINE_FIGHTER_TAKES_OPTION(1), closed, LOGLINE_MATCH_FLOW_STEP(10, 8),
-                                  LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  process_support::ExpectInOrder(r.log, {opened, breakLine, LOGLINE_FIGHTER_TAKES_OPTION_CONFIRMED(0, 0),
+                                         LOGLINE_FIGHTER_TAKES_OPTION(1), closed,
+                                         LOGLINE_MATCH_FLOW_STEP(10, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)});
   if (::testing::Test::HasFatalFailure()) return;
   const int openAt = FrameOf(r.log, opened);
   EXPECT_EQ(openAt, FrameOf(r.log, breakLine)) << r.log;
@@ -240,7 +239,7 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
                                           LOGLINE_SYSTEM_PAGE_LEFT,
                                           LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
                                           LOGLINE_SYSTEM_PAGE_MOVE(8, 2, 0) + off + ")",
-                                          "system page: closed with option 0 (stored)",
+                                          LOGLINE_SYSTEM_PAGE_CLOSED_STORED(0),
                                           LOGLINE_FRONT_END_STEP(8),
                                           LOGLINE_FRONT_END_STEP(9)};
   size_t at = 0;
@@ -274,22 +273,22 @@ TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                                           LOGLINE_FRONT_END_STEP(9),
-                                          "system page: opened on item 0, option 1",
-                                          "request hub: kind 2 text 30108 \"SAVE THE GAME?\"",
+                                          LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
+                                          LOGLINE_REQUEST_HUB_SAYS(2, 30108, SAVE THE GAME?),
                                           "device selector opened",
                                           "device selector answered",
-                                          "request hub: kind 6 text 30101 ",
-                                          "request hub: kind 2 text 30109 ",
-                                          "request hub: kind 6 text 30105 ",
-                                          "request hub: kind 1 text 30106 \"THE GAME WAS SAVED.\"",
-                                          "system page: the save ended with result 1",
-                                          "system page: move 2: item 1",
+                                          LOGLINE_REQUEST_HUB_TEXT_START(6, 30101),
+                                          LOGLINE_REQUEST_HUB_TEXT_START(2, 30109),
+                                          LOGLINE_REQUEST_HUB_TEXT_START(6, 30105),
+                                          LOGLINE_REQUEST_HUB_SAYS(1, 30106, THE GAME WAS SAVED.),
+                                          LOGLINE_SYSTEM_PAGE_SAVE_ENDED(1),
+                                          LOGLINE_SYSTEM_PAGE_MOVE_ITEM(2, 1),
                                           "device selector answered",
-                                          "request hub: kind 2 text 30178 \"LOAD THE SAVED GAME?\"",
-                                          "saved game: player record 0 \"Q1\" is in use",
-                                          "request hub: kind 1 text 30112 \"THE SAVED GAME WAS LOADED.\"",
-                                          "system page: the load ended with result 1",
-                                          "system page: closed with option 1",
+                                          LOGLINE_REQUEST_HUB_SAYS(2, 30178, LOAD THE SAVED GAME?),
+                                          LOGLINE_SAVED_RECORD_IN_USE(0, Q1),
+                                          LOGLINE_REQUEST_HUB_SAYS(1, 30112, THE SAVED GAME WAS LOADED.),
+                                          LOGLINE_SYSTEM_PAGE_LOAD_ENDED(1),
+                                          LOGLINE_SYSTEM_PAGE_CLOSED_WITH(1),
                                           LOGLINE_FRONT_END_STEP(25),
                                           LOGLINE_FRONT_END_STEP(9)};
   size_t at = 0;

@@ -117,13 +117,13 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
-  std::vector<std::string> lines = {"CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
+  std::vector<std::string> lines = {LOGLINE_CMIF_CONTENT "CMIF/CMTB.BIN" LOGLINE_CMIF_CONTENT_READ_ITEMS(2),
                                     fmt::format(LOGLINE_CMIF_BEHAVIOUR_ROW(1, {}, 0), opponentCode),
                                     fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode),
                                     LOGLINE_MATCH_FLOW_STEP(8, 9)};
   for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
                         sample_data::kSampleCmifPunchMove})
-    lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));
+    lines.push_back(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", move));
   for (const std::string& line : lines) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -177,7 +177,7 @@ void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Resu
         sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
     const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), at);
     ASSERT_NE(move, std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", first), at), move)
+    EXPECT_EQ(r.log.find(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", first), at), move)
         << slot << "\n"
         << r.log.substr(at, 400);
   }
@@ -280,15 +280,15 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;
   int round = 0;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "bout: fighter 1 is counted out in round ").c_str(),
-                        "%d: fighter 0 wins by knock-out", &round),
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_BOUT_COUNTED_OUT(1)).c_str(),
+                        "%d" LOGLINE_BOUT_WINS_BY(0) LOGLINE_BOUT_KNOCK_OUT_WORDS, &round),
             1)
       << r.log;
   EXPECT_GE(round, 1);
   EXPECT_LE(round, int(sample_data::kSampleRoundCount));
   size_t at = down;
   // A step names its kind once it has begun, after what its start logs.
-  for (const char* line : {"bout: fighter 1 is counted out in round ", LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0),
+  for (const char* line : {LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0),
                            LOGLINE_VICTORY(0, 1), LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
                            LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
                            LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)}) {
@@ -389,8 +389,8 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   const size_t spark = r.log.find(LOGLINE_EFFECT_SPARK_ITEM, match);
   ASSERT_NE(spark, std::string::npos) << r.log;
   unsigned item = 0, joint = 0;
-  ASSERT_EQ(std::sscanf(r.log.c_str() + spark, "effect spark: item %u of slot 0 started at joint slot %u",
-                        &item, &joint),
+  ASSERT_EQ(std::sscanf(r.log.c_str() + spark,
+                        LOGLINE_EFFECT_SPARK_ITEM "%u" LOGLINE_EFFECT_SPARK_AT_JOINT "%u", &item, &joint),
             2)
       << r.log.substr(spark, 200);
   EXPECT_GE(item, kSparkFirstItem);
@@ -597,7 +597,7 @@ TEST_F(ScriptedRunTest,
     const uint16_t punchMove = sample_data::kSampleCmifPunchMove;
     size_t at = round;
     for (const std::string& line :
-         {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
+         {fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", punchMove),
           ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
       at = r.log.find(line, at);
       ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -746,7 +746,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
       EXPECT_NEAR(DistanceXZ(x0, z0, x1, z1), distance, 0.2f) << line;
       ++touches;
     } else if (const size_t at = line.find(LOGLINE_BODIES_PART(0, 1)); at != std::string::npos) {
-      ASSERT_EQ(std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 part, %f apart", &distance), 1)
+      ASSERT_EQ(
+          std::sscanf(line.c_str() + at, LOGLINE_BODIES_PART(0, 1) "%f" LOGLINE_BODIES_APART, &distance), 1)
           << line;
       ++parts;
     } else {
@@ -785,11 +786,11 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
   for (const std::string& line : Lines(r.log)) {
     float x = 0.0f, z = 0.0f;
     if (const size_t at = line.find(LOGLINE_STAGE_ACTOR_HELD(0)); at != std::string::npos) {
-      ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 held at (%f, %f)", &x, &z), 2) << line;
+      ASSERT_EQ(std::sscanf(line.c_str() + at, LOGLINE_STAGE_ACTOR_HELD(0) "%f, %f)", &x, &z), 2) << line;
       ++holds;
     } else if (const size_t at = line.find(LOGLINE_STAGE_ACTOR_LET_GO(0)); at != std::string::npos) {
-      ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 let go, held at most %f out on x and %f on z",
-                            &x, &z),
+      ASSERT_EQ(std::sscanf(line.c_str() + at,
+                            LOGLINE_STAGE_ACTOR_LET_GO(0) "%f" LOGLINE_STAGE_OUT_ON_X "%f on z", &x, &z),
                 2)
           << line;
       EXPECT_GE(x, 0.0f) << line;

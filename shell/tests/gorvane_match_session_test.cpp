@@ -294,7 +294,7 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   const std::string& log = result.log;
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
-            "match menu: the leave question answered no", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_LEAVE_ANSWERED(no), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
             LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
             LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_SESSION_END_PHASE(7),
             LOGLINE_MATCH_MENU_ENDS(2)}));
@@ -343,7 +343,7 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
             LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
-            "match menu: the leave question answered no", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_LEAVE_ANSWERED(no), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
             LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_SESSION_END_PHASE(7),
             LOGLINE_MATCH_MENU_ENDS(2)}));
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_REQUEST_HUB_TEXT(2, 24999)), 1u);
@@ -441,13 +441,14 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
             LOGLINE_MATCH_SCENE_PLACEMENT_STEP(1, 2), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(2, 9),
             LOGLINE_MATCH_SCENE_PLACEMENT_STEP(9, 8), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11),
             LOGLINE_MATCH_MENU_BACK(1, 0), LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED, storeEntry,
-            LOGLINE_MATCH_SCENE_FIGHTERS_OUT, "match menu: record values A not stored",
+            LOGLINE_MATCH_SCENE_FIGHTERS_OUT,
+            LOGLINE_MATCH_MENU_RECORD_VALUES(A) " " LOGLINE_MATCH_MENU_NOT_STORED,
             LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11), LOGLINE_MATCH_MENU_BACK(1, 0),
             LOGLINE_MATCH_MENU_STORE_ENDS_PLACED, LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0),
             LOGLINE_MATCH_MENU_ENDS(2)}));
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SCENE_FIGHTERS_OUT), 2u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11)), 2u);
-  EXPECT_EQ(process_support::CountOf(log, "match menu: record values B"), 0u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_RECORD_VALUES(B)), 0u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
 
   // The ten frames' count: step 9 begins and ends eleven frames apart.

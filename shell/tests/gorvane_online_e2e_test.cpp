@@ -29,7 +29,7 @@ bool AskedToLeaveTheLobby(const std::string& log) {
 // the two records' states as a pair on the frame either changes: two
 // changes that arrive on one frame make one line, so a pair need not show.
 std::vector<int> RecordStates(const std::string& log, int record) {
-  static const std::string kLine = "online screens: lobby records in states ";
+  static const std::string kLine = LOGLINE_LOBBY_RECORDS_IN_STATES;
   std::vector<int> states;
   for (size_t at = log.find(kLine); at != std::string::npos; at = log.find(kLine, at + 1)) {
     int first = -1, second = -1;
@@ -92,7 +92,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                  LOGLINE_ENTRY_SEARCH_STEP(4), LOGLINE_ENTRY_SEARCH_LISTED(1),
                  // The probe of the listed session's host brings its
                  // settings back, and the detail screen shows the session.
-                 "online services: a listed host answered (128 reply bytes)", LOGLINE_ENTRY_SEARCH_STEP(9)},
+                 LOGLINE_LISTED_HOST(answered, 128), LOGLINE_ENTRY_SEARCH_STEP(9)},
                 "guest");
   EXPECT_EQ(guest.log.find(LOGLINE_ENTRY_SEARCH_UNANSWERED), std::string::npos) << guest.log;
   // The host never went back from its session: no failure notice.
@@ -164,15 +164,14 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
     return first;
   };
   ExpectInOrder(host.log,
-                then({"online services: 128 reply bytes for probes of this host: published",
-                      LOGLINE_LOBBY_RECORD_STATES(9, 0), LOGLINE_SESSION_SCREEN_STATE(10)}),
+                then({LOGLINE_PROBE_BYTES(128, published), LOGLINE_LOBBY_RECORD_STATES(9, 0),
+                      LOGLINE_SESSION_SCREEN_STATE(10)}),
                 "host");
-  ExpectInOrder(
-      guest.log,
-      then({LOGLINE_ENTRY_SEARCH_LISTED(1), "online services: probing 1 listed hosts: started",
-            "online services: a listed host answered (128 reply bytes)", LOGLINE_ENTRY_SEARCH_STEP(9),
-            LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)}),
-      "guest");
+  ExpectInOrder(guest.log,
+                then({LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_HOSTS_PROBED(1, started),
+                      LOGLINE_LISTED_HOST(answered, 128), LOGLINE_ENTRY_SEARCH_STEP(9),
+                      LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)}),
+                "guest");
   // The joining console's record through Join (4), Choice (7) and
   // PlayerData (9) on the host, which decides them; on both consoles each
   // record locked (16) between PlayerData and the commit (19), as the other
@@ -200,7 +199,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   // Neither console dropped a lobby message nor went back from the session.
   for (const ConsoleRun* run : {&host, &guest}) {
     EXPECT_EQ(run->log.find(LOGLINE_LOBBY_MESSAGE), std::string::npos) << run->log;
-    EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_DROPPED), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << run->log;
   }
   // The joining console closes in the fight; its departure ends the host's
@@ -234,7 +233,7 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
                  LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
                 "guest");
   ExpectInOrder(host.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
                  LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
                 "host");
   // The joining console hears its own member arrive as well: that name is
@@ -256,15 +255,14 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
 TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_card_back", &host, &guest)) return;
-  ExpectInOrder(
-      guest.log,
-      {LOGLINE_ENTRY_SEARCH_STEP(8), "online screens: the card names \"Alice\"", LOGLINE_ENTRY_SEARCH_STEP(9),
-       // B on the card: the menu again.
-       LOGLINE_ENTRY_SEARCH_STEP(1), LOGLINE_ENTRY_SEARCH_STEP(2),
-       // B on the menu: the search leaves without a choice.
-       LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
-       LOGLINE_ONLINE_SCREEN_OPENED(2)},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_CARD_NAMES(Alice), LOGLINE_ENTRY_SEARCH_STEP(9),
+                 // B on the card: the menu again.
+                 LOGLINE_ENTRY_SEARCH_STEP(1), LOGLINE_ENTRY_SEARCH_STEP(2),
+                 // B on the menu: the search leaves without a choice.
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
+                 LOGLINE_ONLINE_SCREEN_OPENED(2)},
+                "guest");
   for (const char* never : {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)})
     EXPECT_EQ(guest.log.find(never), std::string::npos) << never << "\n" << guest.log;
   EXPECT_EQ(host.log.find(sample_data::SampleTextOf(frontend_data::kTimedBannerTextVariant)),
@@ -294,7 +292,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 38), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 39),
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
        // B: the record screen ended without a record, and the question.
-       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_SESSION_SCREEN_STATE(28),
+       LOGLINE_REQUEST_HUB_SAYS(2, 30214, LEAVE THE LOBBY?), LOGLINE_SESSION_SCREEN_STATE(28),
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
        // Yes: the back leave, the session left, the fighter rebuild.
        LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0), LOGLINE_SESSION_SCREEN_STATE(29),
@@ -322,11 +320,11 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   if (!RunCleanPairRoad("online_lobby_stay", &host, &guest)) return;
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_SESSION_SCREEN_STATE(6),
-                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 LOGLINE_REQUEST_HUB_SAYS(2, 30214, LEAVE THE LOBBY?), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // No: back on the record's choice, in the lobby.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
                  // The second B: the question again, and yes.
-                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 LOGLINE_REQUEST_HUB_SAYS(2, 30214, LEAVE THE LOBBY?), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "guest");
@@ -337,10 +335,10 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   // platform session, in a membership update of its own made in the
   // session (voice allowed), after its own player's.
   ExpectInOrder(host.log,
-                {"online services: 1 local member(s) joined the platform session (voice not allowed)",
-                 "online services: 1 remote member(s) joined the platform session (voice allowed)"},
+                {LOGLINE_PLATFORM_MEMBERS(1, local, joined, not allowed),
+                 LOGLINE_PLATFORM_MEMBERS(1, remote, joined, allowed)},
                 "host");
-  EXPECT_EQ(process_support::CountOf(host.log, "joined the platform session"), 2u) << host.log;
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_PLATFORM_CHANGE(joined)), 2u) << host.log;
   // The screen left only after the no.
   const size_t no = guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34));
   ASSERT_NE(no, std::string::npos);
@@ -367,12 +365,12 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_host_leaves", &host, &guest)) return;
   ExpectInOrder(host.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
                  LOGLINE_LOBBY_RECORD_STATES(9, 4),
                  // B: the record given back, the host's own back to the join level.
                  LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_SESSION_SCREEN_STATE(6),
                  // B: the record screen ended without a record, and the question.
-                 "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+                 LOGLINE_REQUEST_HUB_SAYS(2, 30215, LEAVE THE LOBBY AND CLOSE YOUR SESSION?),
                  LOGLINE_SESSION_SCREEN_STATE(28), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // Yes: the back leave, the session left and deleted.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),

@@ -163,7 +163,7 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     }
     bool otherLeftFirst = false;
     for (int id = 0; id < 2; ++id)
-      otherLeftFirst |= run->log.find(fmt::format("online layer: peer {} left the session", id)) < finished;
+      otherLeftFirst |= run->log.find(fmt::format(LOGLINE_ONLINE_PEER_LEFT_SESSION({}), id)) < finished;
     if (!otherLeftFirst) EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
     const size_t at = run->log.find(LOGLINE_JUDGING_START);
@@ -304,8 +304,10 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           << run->log;
       // Both fighters punch on each console: each from its own console's Y.
       const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-      EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
-      EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(0) + punch, fight), std::string::npos) << who << "\n"
+                                                                                     << run->log;
+      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(1) + punch, fight), std::string::npos) << who << "\n"
+                                                                                     << run->log;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectBothConsolesReadTheSameWords(host, guest));
     ASSERT_NO_FATAL_FAILURE(ExpectTheFrameHashesAgreeByMatchClock(host, guest));
@@ -553,14 +555,14 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     EXPECT_NE(run->log.find(LOGLINE_PEER_STATE_CHANGE(6, 9), fight), std::string::npos) << who << "\n"
                                                                                         << run->log;
     // Once: the silent peer is counted gone only once.
-    EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_WENT_SILENT), 1u) << who;
     EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
   }
   // Only the guest's cable was pulled, at its road's frame (counted from its
   // search's listing), before the session timed out there.
   const int pullFrame = ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
   ASSERT_GE(pullFrame, 0) << guest.log;
-  const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}", pullFrame);
+  const std::string pulled = fmt::format(LOGLINE_PAD_SCRIPT_CABLE(pulled) "{}", pullFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_CABLE), std::string::npos) << host.log;
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
@@ -631,7 +633,7 @@ TEST_F(OnlineMatchConsolesTest,
       scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame));
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
-  const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
+  const std::string lost = fmt::format(LOGLINE_PAD_SCRIPT_INPUTS(lost on the way) "{}",
                                        ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame));
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_FRAME_INPUTS), std::string::npos) << host.log;
   ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
@@ -682,7 +684,7 @@ TEST_F(OnlineMatchConsolesTest,
       if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
         EXPECT_NE(line.find(wentSilent.substr(std::strlen(LOGLINE_LOG_WARNING " "))), std::string::npos)
             << who << ": " << line;
-    EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, LOGLINE_WENT_SILENT), 1u) << who << "\n" << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_STOPPING_AT), 2u) << who << "\n"
                                                                                     << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_TIMED_OUT_START), 3u) << who << "\n"
@@ -742,8 +744,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   // search's listing).
   const int downFrame = ListedRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
   ASSERT_GE(downFrame, 0) << guest.log;
-  const std::string down =
-      fmt::format("Pad script: the console's network link goes down at frame {}", downFrame);
+  const std::string down = fmt::format(LOGLINE_PAD_SCRIPT_LINK(down) "{}", downFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;
   const size_t lost = guest.log.find(down);
   ASSERT_NE(lost, std::string::npos) << guest.log;
@@ -751,17 +752,16 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   // times out and never stops in order, and the match ends without its
   // judging and without going back to the online menu.
   const std::string after = guest.log.substr(lost);
-  ExpectInOrder(
-      after,
-      {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
-       LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"", LOGLINE_ONLINE_MENU_NO_LINK},
-      "guest");
+  ExpectInOrder(after,
+                {LOGLINE_PEER_EVENT_ENDS_GAME(11) " (code 0x10000006)", LOGLINE_ONLINE_MATCH_SIDE_GONE,
+                 LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_REQUEST_HUB_SAYS(1, 30235, YOU ARE NO LONGER ONLINE.), LOGLINE_ONLINE_MENU_NO_LINK},
+                "guest");
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_JUDGING_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << after;
-  EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_PEER_EVENT_REASON(11)), 1u) << guest.log;
   // The guest's own key reported gone, and then its own leave, count its own
   // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
   // its own player, nor for the host's, who has not left.
@@ -788,15 +788,15 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
        LOGLINE_LOCKSTEP_STOP_SETTLED, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
        LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "host");
-  const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
-  const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
+  const std::regex stopping(LOGLINE_LOCKSTEP_STOPPING_AT_FRAME "([0-9]+)");
+  const std::regex settled(LOGLINE_LOCKSTEP_STOP_SETTLED "([0-9]+)");
   std::smatch begun, resolved;
   ASSERT_TRUE(std::regex_search(hostFight, begun, stopping)) << hostFight;
   ASSERT_TRUE(std::regex_search(hostFight, resolved, settled)) << hostFight;
   EXPECT_GT(std::stoul(begun[1].str()), 0u);
   EXPECT_EQ(resolved[1].str(), begun[1].str());
   EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_LOCKSTEP_STOPPING_AT), 1u);
-  EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_WENT_SILENT), 1u);
   EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), fight), std::string::npos) << host.log;
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << host.log;
@@ -834,7 +834,7 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   // there and went to the session screen, no search listed anything, and
   // the look-up found the one session it names.
   ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(6), "online services: probing 1 listed hosts: started",
+                {LOGLINE_ONLINE_SCREEN_OPENED(6), LOGLINE_HOSTS_PROBED(1, started),
                  LOGLINE_ONLINE_SCREEN_STATE(6, 2, 29), LOGLINE_ONLINE_SCREEN_STATE(6, 2, 32),
                  LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4)},
                 "guest");

@@ -27,7 +27,7 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   EXPECT_EQ(guest.log.find(LOGLINE_LOG_WARNING), std::string::npos) << guest.log;
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(6),
-                 "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
+                 LOGLINE_ONLINE_LAYER_REQUEST_FAILED(17, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                  "text 30203 \"THE SESSION COULD NOT BE FOUND OR JOINED.\"",
                  LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), LOGLINE_ONLINE_SCREEN_OPENED(2)},
                 "guest");
@@ -98,7 +98,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
   ExpectInOrder(
       run.log,
       {fmt::format(LOGLINE_ONLINE_SCREEN_OPENED({}), c.screen),
-       fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
+       fmt::format(LOGLINE_ONLINE_LAYER_REQUEST_FAILED({}, 0) LOGLINE_ONLINE_REQUEST_STATE(3) "{:#x})",
                    c.requestKind, c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text),
        fmt::format(LOGLINE_ONLINE_SCREEN_IN_STATE({}, 4), c.screen),
@@ -106,7 +106,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
       name);
   ExpectInOrder(run.log, own.reaches, name);
   // Only the one request failed, and nothing came of it.
-  EXPECT_EQ(process_support::CountOf(run.log, "user 0's slot failed"), 1u) << run.log;
+  EXPECT_EQ(process_support::CountOf(run.log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << run.log;
   EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -176,7 +176,7 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   ExpectInOrder(
       guest.log,
       {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
-       fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
+       fmt::format(LOGLINE_ONLINE_LAYER_REQUEST_FAILED(18, 0) LOGLINE_ONLINE_REQUEST_STATE(3) "{:#x})",
                    c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text), c.back, LOGLINE_ENTRY_SEARCH_STEP(10),
        LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)},
@@ -186,7 +186,7 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   const size_t failed = guest.log.find(LOGLINE_ONLINE_REQUEST_FAILED(18, 0));
   ASSERT_NE(failed, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), failed) << guest.log;
-  EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << guest.log;
   // The host's lobby takes the joining console's record once it is in.
   ExpectInOrder(host.log, road.host.reaches, "host");
   EXPECT_EQ(StopBroker(), 0);
@@ -212,12 +212,12 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
   if (!RunCleanPairRoad("online_standings_refused", &host, &guest)) return;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    ExpectInOrder(run->log,
-                  {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
-                   "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
-                   LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, "online session: the session is deleted",
-                   LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                  who);
+    ExpectInOrder(
+        run->log,
+        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
+         LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
+         LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, LOGLINE_SESSION_IS_DELETED, LOGLINE_ONLINE_SCREEN_OPENED(3)},
+        who);
     EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30200)), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
@@ -280,9 +280,8 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ASSERT_FALSE(joinText.empty());
   ASSERT_FALSE(lobbyText.empty());
   ExpectInOrder(host.log,
-                {"online services: 1 remote member(s) joined the platform session (voice allowed)",
-                 LOGLINE_SESSION_SCREEN_STATE(20),
-                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+                {LOGLINE_PLATFORM_MEMBERS(1, remote, joined, allowed), LOGLINE_SESSION_SCREEN_STATE(20),
+                 LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                  fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
                  LOGLINE_ONLINE_SCREEN_OPENED(3)},
@@ -290,14 +289,15 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ExpectInOrder(
       guest.log,
       {LOGLINE_SESSION_SCREEN_STATE(20),
-       "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+       LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x10000006),
        fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
        LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "guest");
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // Only the update failed, once, and no match started.
-    EXPECT_EQ(process_support::CountOf(run->log, "user 0's slot failed"), 1u) << who << "\n" << run->log;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << who << "\n"
+                                                                                             << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
   }
   // The host's notice is the failure's own, not the lobby's.
@@ -332,7 +332,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
   ExpectInOrder(
       host.log,
-      {LOGLINE_SESSION_SCREEN_STATE(10), "online screens: the banner shows \"Bob HAS JOINED.\"",
+      {LOGLINE_SESSION_SCREEN_STATE(10), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
        LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100) LOGLINE_BROKER_SCRIPTED_OWN,
        LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b), LOGLINE_LOBBY_HOST_LEFT(10), notice,
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
@@ -365,7 +365,8 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // No request of the front end failed and no match started.
-    EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), std::string::npos) << who << "\n"
+                                                                                       << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(
         run->log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),

@@ -90,14 +90,16 @@ void ExpectWaitsAnsweredTheirBoxes(const std::string& log, const std::string& sc
     if (end == std::string::npos) end = log.size();
     const std::string line = log.substr(at, end - at);
     at = end + 1;
-    if (const int f = FrameAfter(line, "message box opened at frame "); f >= 0) opened = f;
-    if (line.find(" waited for box until frame ") != std::string::npos) {
-      waitEnded = FrameAfter(line, " waited for box until frame ");
-      pressed = LineOf(script, FrameAfter(line, "Pad script: line ")).compare(0, 4, "box ") == 0;
+    if (const int f = FrameAfter(line, LOGLINE_MESSAGE_BOX_OPENED LOGLINE_CONSOLE_AT_FRAME); f >= 0)
+      opened = f;
+    if (line.find(LOGLINE_PAD_SCRIPT_WAITED_FOR "box" LOGLINE_PAD_SCRIPT_UNTIL_FRAME) != std::string::npos) {
+      waitEnded = FrameAfter(line, LOGLINE_PAD_SCRIPT_WAITED_FOR "box" LOGLINE_PAD_SCRIPT_UNTIL_FRAME);
+      pressed = LineOf(script, FrameAfter(line, LOGLINE_PAD_SCRIPT_LINE)).compare(0, 4, "box ") == 0;
       EXPECT_GE(opened, 0) << line;
       EXPECT_LT(opened, waitEnded) << line;
     }
-    if (const int f = FrameAfter(line, "message box answered at frame "); f >= 0 && waitEnded >= 0) {
+    if (const int f = FrameAfter(line, LOGLINE_MESSAGE_BOX_ANSWERED LOGLINE_CONSOLE_AT_FRAME);
+        f >= 0 && waitEnded >= 0) {
       EXPECT_GE(f, waitEnded) << line;
       if (pressed) EXPECT_LE(f, waitEnded + scripted_roads::kPressHoldFrames) << line;
       waitEnded = -1;
@@ -114,7 +116,8 @@ void ExpectWaitsEndedWhereTheFixedClockSays(const std::string& log, const std::s
   const std::vector<std::pair<int, int>> ends = road_writer::FixedClockWaitEnds(text, flags);
   EXPECT_FALSE(ends.empty());
   for (const auto& [number, frame] : ends) {
-    const std::string waited = "Pad script: line " + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR;
+    const std::string waited =
+        LOGLINE_PAD_SCRIPT_LINE + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR;
     const size_t at = log.find(waited);
     ASSERT_NE(at, std::string::npos) << LineOf(text, number) << "\n" << log;
     const std::string line = log.substr(at, log.find('\n', at) - at);

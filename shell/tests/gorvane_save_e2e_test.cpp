@@ -263,7 +263,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     EXPECT_EQ(third.log.find(LOGLINE_LOG_ERROR), std::string::npos) << third.log;
     EXPECT_EQ(process_support::CountOf(third.log, LOGLINE_SAVE_NO_DATA_FILE), 1u) << third.log;
     ExpectInOrder(third.log,
-                  {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
+                  {LOGLINE_SAVE_CONTENT(gorvane.sav) LOGLINE_SAVE_NO_DATA_FILE LOGLINE_SAVE_TAKEN_AS_NONE,
                    LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(2)});
     EXPECT_EQ(FrontEndRoad(third.log), "new player") << third.log;
     // A new save took its place.

@@ -98,7 +98,7 @@ std::vector<MatchLog> SplitMatches(const std::string& log) {
     for (const std::string& line : Lines(match.text)) {
       for (int fighter : {0, 1}) {
         // The place line and the pose line of the fighter.
-        if (line.find(fmt::format("fight start: fighter {} ", fighter)) != std::string::npos)
+        if (line.find(fmt::format(LOGLINE_FIGHT_START_FIGHTER "{} ", fighter)) != std::string::npos)
           match.fightStarts[fighter].push_back(Message(line));
       }
     }
@@ -292,7 +292,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
                  fmt::format(LOGLINE_SCENE_ASKS_STAGE({}), chosen), loads(chosen), LOGLINE_STAGE_TRIP_TASK,
                  LOGLINE_BOUT_PLACED(0), LOGLINE_MATCH_FLOW_STEP(8, 9)});
   EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
-  EXPECT_EQ(CountOf(r.log, LOGLINE_SHUTDOWN_ARENA + std::to_string(chosen) + " deleted"), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, fmt::format(LOGLINE_SHUTDOWN_ARENA_DELETED({}), chosen)), 1u) << r.log;
 
   // The chosen stage's slope lies under fighter 0's start place: the
   // sphere under its feet is set onto the sloping plane, which moves it out

@@ -46,8 +46,6 @@ class GroundEngagementTest : public process_support::GameRunFixture {
   }
 };
 
-constexpr const char kEngagement[] = "engagement: fighter 0 against fighter 1: ";
-
 // The player's fighter, put down by its own move, engages the other
 // fighter within the move's frames: the engagement begins in the gauge mode
 // (the player's fighter is not under automatic control) as the fighter
@@ -62,11 +60,11 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string held = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleGroundAction);
-  const std::string begins = std::string(kEngagement) + "begins (gauge)";
-  const std::string over = std::string(kEngagement) + "over in the ending phase (stage 0)";
-  ExpectInOrder(r.log, {command, held, begins, std::string(kEngagement) + "hold -> ending (stage 0)", over});
-  EXPECT_EQ(CountOf(r.log, std::string(kEngagement) + "begins"), 1u) << r.log;
-  EXPECT_EQ(CountOf(r.log, "engagement: "), 3u) << r.log;
+  const std::string begins = LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge);
+  const std::string over = LOGLINE_ENGAGEMENT_OVER(0, 1, ending, 0);
+  ExpectInOrder(r.log, {command, held, begins, LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0), over});
+  EXPECT_EQ(CountOf(r.log, LOGLINE_ENGAGEMENT(0, 1) LOGLINE_ENGAGEMENT_BEGINS_WORD), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_ENGAGEMENT_START), 3u) << r.log;
 
   // The road's press counts from the fight's start.
   const int fight = process_support::LastWaitEnd(r.log, "fight");
@@ -100,10 +98,10 @@ TEST_F(GroundEngagementTest, TheEngagementShowsThePlayersGaugeScreenWhileItHolds
   // road to them.
   const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  const std::string begins = std::string(kEngagement) + "begins (gauge)";
-  const std::string ending = std::string(kEngagement) + "hold -> ending (stage 0)";
+  const std::string begins = LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge);
+  const std::string ending = LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0);
   ExpectInOrder(first.log, {LOGLINE_GAUGE_SCREEN_OPENED, begins, LOGLINE_GAUGE_SCREEN_CLOSED, ending,
-                            std::string(kEngagement) + "over in the ending phase"});
+                            LOGLINE_ENGAGEMENT_OVER_IN(0, 1, ending)});
   EXPECT_EQ(CountOf(first.log, LOGLINE_GAUGE_SCREEN_OPENED), 1u) << first.log;
   EXPECT_EQ(CountOf(first.log, LOGLINE_GAUGE_SCREEN_CLOSED), 1u) << first.log;
   const int opened = FrameOf(first.log, LOGLINE_GAUGE_SCREEN_OPENED);

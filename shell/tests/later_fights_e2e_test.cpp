@@ -244,7 +244,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   }
   ExpectInOrder(r.log,
                 {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(18), LOGLINE_FRONT_END_STEP(10),
-                 LOGLINE_FRONT_END_STEP(9), "front end: the match starts with slot codes 0 and "});
+                 LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_MATCH_SLOT_CODES " 0 and "});
 }
 
 // Presses mashed at random in a fight: for half a minute from the fight's
@@ -286,7 +286,7 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The stick's click played its move.
-  EXPECT_GT(CountOf(r.log, fmt::format("fighter 0: action {} goes on in sub-state {}",
+  EXPECT_GT(CountOf(r.log, fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, {}),
                                        sample_data::kSampleClickMoveAction,
                                        int(sample_data::kSampleClickMoveSubState))),
             0u)

@@ -160,11 +160,11 @@ void ExpectCleanExit(const process_support::RunResult& r) {
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   const process_support::RunResult r = RunWithRows();
   ExpectCleanExit(r);
-  ExpectInOrder(
-      r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
-              LOGLINE_USER_LIST_GAVE(0), "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-              "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-              LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log,
+                {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                 LOGLINE_USER_LIST_GAVE(0), LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2),
+                 LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), LOGLINE_PAUSE_MENU_CANCELLED(3),
+                 LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
   EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_PAUSE_MENU_ROW(3)), 1u) << r.log;
@@ -190,7 +190,7 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   ExpectInOrder(r.log, road.host.reaches);
   ExpectInOrder(r.log,
                 {LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
-                 "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+                 LOGLINE_ONLINE_LAYER_REQUEST_FAILED(38, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000007),
                  LOGLINE_LEADERBOARD_LOAD_FAILED(0, 4),
                  fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
                              sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
@@ -313,7 +313,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       ExpectInOrder(section,
                     {LOGLINE_VICTORY_START, LOGLINE_SESSION_STATS_VIEW(0) + hostRow, guestRow,
                      LOGLINE_SESSION_STATS_VIEW(1) + hostRow, guestRow,
-                     "session statistics: mode 1 standings 0x9000000000101 ",
+                     LOGLINE_SESSION_STATS_MODE_STANDINGS(1) " 0x9000000000101 ",
                      goneAtStandings ? left + "\n" : " and " + guestId + " ", LOGLINE_SESSION_DELETED(0x0)},
                     who);
       // No row of id 0 reaches the broker.
@@ -332,7 +332,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       }
       EXPECT_NE(section.find(LOGLINE_MATCH_SUMMARY_BOUT_END), std::string::npos) << section;
       const std::string standings =
-          fmt::format("session statistics: mode 1 standings 0x9000000000101 {}", winner == 0 ? 1 : 0);
+          fmt::format(LOGLINE_SESSION_STATS_MODE_STANDINGS(1) " 0x9000000000101 {}", winner == 0 ? 1 : 0);
       EXPECT_NE(section.find(standings), std::string::npos) << standings << "\n" << section;
     }
     EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE_STANDINGS(1)), size_t(kMatches))
@@ -360,23 +360,21 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
     for (int before = 0; before < match; ++before) ++wins[winners[size_t(before)]];
     const auto row = [&](int slot) {
       const int won = wins[slot], lost = match - wins[slot];
-      return fmt::format("leaderboard: category 0 row {} ratio \"{:.1f}\" of {} wins and {} losses", slot,
-                         100.0 * won / match, won, lost);
+      return fmt::format(LOGLINE_LEADERBOARD_ROW(0, {}) LOGLINE_LEADERBOARD_RATIO
+                         "{:.1f}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}),
+                         slot, 100.0 * won / match, won, lost);
     };
     const std::string& section = hostMatches[size_t(match)];
     ExpectInOrder(section,
-                  {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
-                   LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
-                   "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
-                   "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
-                   "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
-                   "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
-                   LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED,
-                   LOGLINE_MATCH_FLOW_STEP(9, 18)},
+                  {LOGLINE_PAD_SCRIPT_HOLDS, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                   LOGLINE_STATISTICS_ROW(0, 1) "0009000000000101" LOGLINE_STATISTICS_NAMED(Alice),
+                   LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2), row(0),
+                   LOGLINE_STATISTICS_ROW(1, 2) "0009000000000202" LOGLINE_STATISTICS_NAMED(Bob),
+                   LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), row(1), LOGLINE_PAUSE_MENU_CANCELLED(3),
+                   LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)},
                   "host");
     // The script runs with the frames again once the visit is over.
-    EXPECT_NE(section.find("the script no longer stands still on the frames the game holds",
-                           section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
+    EXPECT_NE(section.find(LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER, section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)
         << section;
     EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_ROW(0, 2)), std::string::npos) << section;

@@ -179,7 +179,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
     std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
     shown = shown.substr(0, shown.find('\n'));
     for (const std::string& line : RequirementLines(n, levels)) shown += " " + line;
-    expected.push_back(fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel,
+    expected.push_back(fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}) "{}", kServiceSpecialPanel,
                                    set_b_data::kRequirementsText, shown));
     expected.push_back(fmt::format("at frame {}", dialogPresses[n]));
   }
@@ -241,13 +241,13 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   ASSERT_EQ(buySetB, kLockedBuySetBFrame) << b.log;
   ExpectInOrder(
       b.log,
-      {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
+      {fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}), kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
        LOGLINE_FRONT_END_STEP(9),
        fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", buySetB + sr::kLockedBuyShopPanelAfter),
        fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
-       fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+       fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
        fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
-       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
+       fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));

@@ -87,9 +87,10 @@ void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   // banner playing its hide state, before the second fighter comes; the
   // second fighter's solo has no camera event, and its plate stays out of
   // sight.
-  ExpectInOrder(
-      r.log, {LOGLINE_MATCH_INTRO_BEGUN, "info plate: fighter 0 shows page 0 (banner state 0)",
-              "info plate: fighter 0 hides page 0 (banner state 4)", LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
+  ExpectInOrder(r.log, {LOGLINE_MATCH_INTRO_BEGUN,
+                        LOGLINE_INFO_PLATE_SHOWS_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(0) ")",
+                        LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(4) ")",
+                        LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
   EXPECT_LT(FrameOf(r.log, LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0)), second) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_SHOWS(0)), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_HIDES(0)), 1u) << r.log;
@@ -177,11 +178,11 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
   constexpr int kTurnJointOtherSide = 9;
   static_assert(kSampleFigureTurnJoint == 5);
   const std::string turn = LOGLINE_MOTION_DATA_ACTION + std::to_string(kSampleFigureTurnAction) +
-                           " at frame 0, mirrored: rotation keys for joints " +
-                           std::to_string(kTurnJointOtherSide) + "; translations of joints none";
+                           LOGLINE_FRAME_NOTE "0, mirrored" LOGLINE_MOTION_DATA_ROTATIONS +
+                           std::to_string(kTurnJointOtherSide) + LOGLINE_MOTION_DATA_TRANSLATIONS "none";
   ExpectInOrder(r.log, {lines.back(), turn,
                         LOGLINE_MOTION_DATA_ACTION + std::to_string(kFigurePlainActionId) +
-                            " at frame 0, mirrored: rotation keys for joints " + steps[0].first});
+                            LOGLINE_FRAME_NOTE "0, mirrored" LOGLINE_MOTION_DATA_ROTATIONS + steps[0].first});
   EXPECT_EQ(r.log.find("action " + std::to_string(kSampleFigureTurnAction) + " at frame 0:"),
             std::string::npos)
       << r.log;

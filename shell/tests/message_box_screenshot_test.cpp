@@ -107,7 +107,7 @@ TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox)
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   // The pictures before the box opened and halfway through its time.
-  const int opened = process_support::FrameOf(log, "message box opened");
+  const int opened = process_support::FrameOf(log, LOGLINE_MESSAGE_BOX_OPENED);
   ASSERT_GE(opened, scripted_roads::kBoxWindowFirst + kFramesBeforeBox) << log;
   ASSERT_LE(opened + kBoxOpenFrames, scripted_roads::kBoxWindowLast) << log;
   const int first = scripted_roads::kBoxWindowFirst;

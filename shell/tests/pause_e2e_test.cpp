@@ -377,7 +377,7 @@ TEST_F(PauseProcessTest, ARunOnASlowerHostGivesTheSameFramesAndPictures) {
     ASSERT_EQ(runs[i].exitCode, 0) << runs[i].log;
     ASSERT_EQ(runs[i].hashes.size(), size_t(kLast + 11)) << runs[i].log;
   }
-  EXPECT_NE(runs[1].log.find(fmt::format("each frame starts {} us late", kSlowHostFrameDelay)),
+  EXPECT_NE(runs[1].log.find(fmt::format(LOGLINE_TEST_FRAME_DELAY({}), kSlowHostFrameDelay)),
             std::string::npos)
       << runs[1].log;
   EXPECT_NE(runs[0].log.find(LOGLINE_IN_GAME_DRAWS(the pause menu, 6)), std::string::npos) << runs[0].log;

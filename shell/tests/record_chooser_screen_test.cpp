@@ -253,9 +253,9 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   process_support::ExpectInOrder(
       result.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_CHOOSER_TAKEN(record, 1),
                    LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,
-                   "record chooser: shows the action list of record 0 (actions 101)",
-                   LOGLINE_RECORD_CHOOSER_ASKS(5), "record chooser: request 5 about record 0 answered yes",
-                   "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED});
+                   LOGLINE_RECORD_CHOOSER_SHOWS_LIST(action, 0) "101)", LOGLINE_RECORD_CHOOSER_ASKS(5),
+                   LOGLINE_RECORD_CHOOSER_ANSWERED(5, 0) "yes", LOGLINE_TEXT_ENTRY_ACCEPTED(Q1Q1),
+                   LOGLINE_PLAYER_DATA_SAVED});
   // The chooser's second visit, the question and its answer.
   const size_t named = result.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(1));
   const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22), named);
@@ -263,7 +263,7 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   ASSERT_NE(asks, std::string::npos);
   const size_t askedAt = result.log.find(LOGLINE_FRAME_NOTE, asks);
   const int asked = std::atoi(result.log.c_str() + askedAt + 10);
-  const int answered = FrameAfter(result.log, "record chooser: request 5 about record 0 answered yes");
+  const int answered = FrameAfter(result.log, LOGLINE_RECORD_CHOOSER_ANSWERED(5, 0) "yes");
   const int nextRecord = FrameAfter(result.log, LOGLINE_RECORD_CHOOSER_TAKEN(record, 1), asks);
   ASSERT_GT(opened, 0) << result.log;
   ASSERT_GT(asked, ShotAtOrAfter(opened + kFadeFrames, kEvery)) << result.log;

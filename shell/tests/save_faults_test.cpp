@@ -269,9 +269,9 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
   };
   const Case cases[] = {
       {"a folder", [](const fs::path& p) { fs::create_directory(p); },
-       "saved game: the data file \"save:\\data\" cannot be opened"},
+       LOGLINE_SAVE_DATA_FILE "save:\\data" LOGLINE_SAVE_CANNOT_BE_OPENED},
       {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-       "saved game: the data file \"save:\\data\" cannot be opened"},
+       LOGLINE_SAVE_DATA_FILE "save:\\data" LOGLINE_SAVE_CANNOT_BE_OPENED},
       // Reading a process's own memory at offset 0 fails with an input/output error.
       {"a read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
        LOGLINE_SAVE_UNREADABLE},
@@ -360,7 +360,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
         users, {{Text(kDamagedQuestion), "B"}, {kSelector, "A"}, {Text(kLoadedNotice), "A"}}, &order);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(order, (std::vector<std::string>{Text(kDamagedQuestion), kSelector, Text(kLoadedNotice)}));
-    EXPECT_EQ(CountOf(r.log, "its backup \"data.bak\" is read in its place"), 1u) << r.log;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_SAVE_BACKUP_READ(data.bak)), 1u) << r.log;
     ExpectInOrder(r.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), kModeMenu});
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
     EXPECT_EQ(ReadBytes(DataFile(users)), zeroed);

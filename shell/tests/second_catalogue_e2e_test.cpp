@@ -47,7 +47,7 @@ std::vector<std::string> OnlineFlags() {
 }
 // The front end's notice of new moves, as the request hub logs it.
 std::string MovesNotice() {
-  return fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kTableAUnlockNoticeTextId);
+  return fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}), kUnlockNoticeKind, kTableAUnlockNoticeTextId);
 }
 
 // The saved flag byte of the move at `index` among its category's moves.
@@ -74,12 +74,11 @@ TEST_F(SecondCatalogueTest,
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The shop of the second row lists the category's two moves in the
   // table's order: the first offered, the second locked.
-  ExpectInOrder(r.log,
-                {fmt::format("set B catalogue shop: category {} lists {} items at frame",
-                             sd::kSampleCatalogueMoveCategory, std::size(sd::kSampleCatalogueMoves)),
-                 fmt::format("set B catalogue shop: \"{}\" offered", sd::kSampleCatalogueMoves[0].name),
-                 fmt::format("set B catalogue shop: \"{}\" locked", sd::kSampleCatalogueMoves[1].name),
-                 LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED});
+  ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_SHOP_LISTS({}, {}) LOGLINE_FRAME_NOTE,
+                                    sd::kSampleCatalogueMoveCategory, std::size(sd::kSampleCatalogueMoves)),
+                        fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, offered), sd::kSampleCatalogueMoves[0].name),
+                        fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, locked), sd::kSampleCatalogueMoves[1].name),
+                        LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED});
   // A move that was the player's from the start is no news: no notice of
   // new moves is shown.
   EXPECT_EQ(r.log.find(MovesNotice()), std::string::npos) << r.log;

@@ -94,7 +94,7 @@ TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
       {LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ", list + LOGLINE_SET_A_LIST_ORDER(2, 0) + pair,
        LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
        LOGLINE_SET_A_ITEM_ENTRY + second + LOGLINE_SET_A_EQUIPPED(8), LOGLINE_SET_A_PANEL(14) " ",
-       LOGLINE_SET_A_ITEM_ENTRY + first + LOGLINE_SET_A_SOLD(8, 0), "sound: cue 10009 ",
+       LOGLINE_SET_A_ITEM_ENTRY + first + LOGLINE_SET_A_SOLD(8, 0), LOGLINE_SOUND_CUE_START(10009),
        list + LOGLINE_SET_A_LIST_ORDER(1, 0) + item + "/", list + LOGLINE_SET_A_LIST_ORDER(1, 1) + item + "/",
        list + LOGLINE_SET_A_LIST_ORDER(1, 2) + item + "/", LOGLINE_SET_A_PANEL(1) " "});
   const size_t refused = run.log.find(LOGLINE_SET_A_PANEL(14) " ");
@@ -169,8 +169,8 @@ TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
     // The menu names its rows as it is made, before the panel is logged.
     if (p.kind == 16) expected.push_back(offers);
     // The second row's part is the item's part number 2, its second slot.
-    if (p.kind == 15) expected.push_back("screen set A: part menu takes part 1: part slot 1 at frame ");
-    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
+    if (p.kind == 15) expected.push_back(LOGLINE_SET_A_PART_MENU_TAKES(1, 1) LOGLINE_FRAME_NOTE);
+    expected.push_back(LOGLINE_SET_A_PANEL() + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
                        std::to_string(reopened + p.after));
   }
   ExpectInOrder(run.log, expected);

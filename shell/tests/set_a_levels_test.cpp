@@ -92,9 +92,10 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   const RunResult run = RunNamedScript(scripted_roads::LevelPurchaseScript(), "road", kRoadTimeoutSeconds);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
-  ExpectInOrder(run.log, {"sound: cue 10009 ", LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SET_A_PANEL(9) " ",
-                          LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " ", "sound: cue 10010 ",
-                          LOGLINE_SET_A_ITEM_ENTRY, LOGLINE_PLAYER_DATA_SAVED});
+  ExpectInOrder(run.log,
+                {LOGLINE_SOUND_CUE_START(10009), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SET_A_PANEL(9) " ",
+                 LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " ", LOGLINE_SOUND_CUE_START(10010),
+                 LOGLINE_SET_A_ITEM_ENTRY, LOGLINE_PLAYER_DATA_SAVED});
   std::smatch dialog, question, bought;
   ASSERT_TRUE(std::regex_search(run.log, dialog, kDialogLine)) << run.log;
   ASSERT_TRUE(std::regex_search(run.log, question, kQuestionLine)) << run.log;

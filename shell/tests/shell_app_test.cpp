@@ -185,7 +185,7 @@ TEST_F(ShellTest, ConfigFileIsLoadedAndNamedByItsFileName) {
   EXPECT_EQ(FLAGS_swap_post_effect_storage_(), "none");
   std::vector<std::string> debug = Messages(app, spdlog::level::debug);
   ASSERT_FALSE(debug.empty());
-  EXPECT_EQ(debug[0], "Loaded config: gorvane.toml");
+  EXPECT_EQ(debug[0], LOGLINE_LOADED_CONFIG "gorvane.toml");
   EXPECT_EQ(debug[1], "gorvane starting");  // the core category's level came from the file
   app.OnDestroy();
   cvar::SetFlagByName("swap_post_effect", "fxaa");
@@ -222,8 +222,8 @@ TEST_F(ShellTest, ConstructRuntimeFailures) {
       {"", "--game_data_root was not provided.", true},
       {temp_ / "missing", "--game_data_root does not exist: " + (temp_ / "missing").string(), true},
       {file, "--game_data_root does not exist: " + file.string(), true},
-      {noImage, "Entrypoint XEX not found: " + (noImage / "default.xex").string(), true},
-      {folderImage, "Entrypoint XEX not found: " + (folderImage / "default.xex").string(), true},
+      {noImage, LOGLINE_ENTRYPOINT_NOT_FOUND + (noImage / "default.xex").string(), true},
+      {folderImage, LOGLINE_ENTRYPOINT_NOT_FOUND + (folderImage / "default.xex").string(), true},
       {bad, fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", kStatusInvalidImageFormat), true},
   };
   for (const Case& c : cases) {
@@ -271,7 +271,7 @@ TEST_F(ShellTest, EntryImagePathRule) {
       PathConfig paths = app.path_config();
       paths.roots.gameData = root;
       EXPECT_FALSE(app.ConstructRuntime(paths));
-      EXPECT_TRUE(Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.missing).string()))
+      EXPECT_TRUE(Logged(app, spdlog::level::err, LOGLINE_ENTRYPOINT_NOT_FOUND + (root / c.missing).string()))
           << c.console;
       app.OnDestroy();
     }
@@ -310,7 +310,7 @@ TEST_F(ShellTest, EntryImageOutsideTheGameDataIsRefused) {
     EXPECT_FALSE(app.ConstructRuntime(paths)) << console;
     // An absolute host path is read inside the game volume, never as itself.
     std::string named = console == absolute ? (root / absolute.substr(1)).string() : console;
-    EXPECT_TRUE(Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + named)) << console;
+    EXPECT_TRUE(Logged(app, spdlog::level::err, LOGLINE_ENTRYPOINT_NOT_FOUND + named)) << console;
     EXPECT_EQ(app.runtimeReady, 0) << console;
     app.OnDestroy();
   }
@@ -347,7 +347,7 @@ TEST_F(ShellTest, GraphicsSetupFailureHasNoBox) {
   app.graphics = std::make_unique<FakeGraphics>(0xC0000001);
   ASSERT_TRUE(app.SetupEnvironment());
   EXPECT_FALSE(app.SetupPresentation());
-  EXPECT_TRUE(Logged(app, spdlog::level::err, "Graphics presentation setup failed: C0000001"));
+  EXPECT_TRUE(Logged(app, spdlog::level::err, LOGLINE_GRAPHICS_SETUP_FAILED "C0000001"));
   EXPECT_TRUE(boxes.empty());
   app.OnDestroy();
 }
@@ -686,7 +686,7 @@ TEST_F(ShellTest, ResumeWithAnUnreadableRootQuitsWithTheFailureCode) {
   EXPECT_NO_THROW(app.resume(paths));
   EXPECT_EQ(context.quit_exit_code(), kStartUpFailedExitCode);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].second.rfind("Start-up failed: ", 0), 0u) << boxes[0].second;
+  EXPECT_EQ(boxes[0].second.rfind(LOGLINE_START_UP_FAILED, 0), 0u) << boxes[0].second;
   EXPECT_NE(boxes[0].second.find(loop.string()), std::string::npos) << boxes[0].second;
   EXPECT_TRUE(Logged(app, spdlog::level::err, boxes[0].second));
   app.OnDestroy();

@@ -302,15 +302,14 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
     SCOPED_TRACE("the owned items menu");
     ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(r, shots, sell);
   }
-  const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
+  const std::string trade = fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue);
   ExpectInOrder(
       r.log,
       {fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[0].kind, shop), trade,
        trade, fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[1].kind, sell),
-       trade,
-       fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
+       trade, fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 2, {} {}), kGloves, kFreeGloves, kFreeGloves),
        fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[2].kind, place),
-       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
+       fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   // The shop lists the place's items; the sell list the two bought copies
   // (the worn one is not for sale), then one.
   zorn::testing::RgbaImage pictures[3];
@@ -354,10 +353,10 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
   const uint16_t dearGloves = sample_data::SampleCatalogueItemId(0, kGloves, 1);
   ExpectInOrder(r.log, {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_RECORD_CHOOSER_TAKEN(record, 7),
                         fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
-                        fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+                        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
                         fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kGloves, dearGloves),
-                        fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED,
-                        LOGLINE_FRONT_END_STEP(9)});
+                        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue),
+                        LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)});
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
@@ -386,9 +385,9 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   const std::string saved = LOGLINE_PLAYER_DATA_SAVED;
   ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         question + "\"BUY PLAIN GLOVES? YOU OWN 1.",
-                        fmt::format("sound: cue {} ", set_b_data::kTradeCue),
-                        "screen set B: left with the inventory changed, the save starts", saved,
-                        LOGLINE_SET_A_PANEL(0) " at frame", LOGLINE_PAD_SCRIPT_CLOSE_ASKED});
+                        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
+                        LOGLINE_SET_B_LEFT_CHANGED(starts), saved, LOGLINE_SET_A_PANEL(0) " at frame",
+                        LOGLINE_PAD_SCRIPT_CLOSE_ASKED});
   // One save only, the set's own.
   EXPECT_EQ(r.log.find(saved, r.log.find(saved) + 1), std::string::npos) << r.log;
 

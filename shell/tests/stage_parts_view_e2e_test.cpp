@@ -31,7 +31,7 @@ TEST_F(StagePartsViewTest, TheBackWallIsLeftOutWhileItsPartIsOutOfTheView) {
   ASSERT_EQ(r.exitCode, 0) << r.log;
   // One link in each of the two trees, through the wall's one part below
   // the tree's root.
-  EXPECT_EQ(CountOf(r.log, "stage: 'wall' is seen through 1 tree nodes"), 2) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_STAGE_SEEN_THROUGH(wall, 1)), 2) << r.log;
   const size_t introduction = r.log.find(LOGLINE_MATCH_FLOW_STEP(6, 7));
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(introduction, std::string::npos) << r.log;
@@ -40,13 +40,14 @@ TEST_F(StagePartsViewTest, TheBackWallIsLeftOutWhileItsPartIsOutOfTheView) {
   // it, and it stays out until the fight.
   const size_t first = r.log.find(LOGLINE_STAGE_OBJECT(1));
   ASSERT_NE(first, std::string::npos) << r.log;
-  EXPECT_EQ(r.log.compare(first, 32, "stage: object 1 leaves the view\n"), 0) << r.log.substr(first, 80);
+  const std::string leaves = LOGLINE_STAGE_OBJECT_LEAVES(1) "\n";
+  EXPECT_EQ(r.log.compare(first, leaves.size(), leaves), 0) << r.log.substr(first, 80);
   EXPECT_GT(first, introduction);
-  EXPECT_EQ(r.log.find("stage: object 1 comes into the view"),
-            r.log.find("stage: object 1 comes into", fight))
+  EXPECT_EQ(r.log.find(LOGLINE_STAGE_OBJECT_COMES(1)),
+            r.log.find(LOGLINE_STAGE_OBJECT(1) LOGLINE_STAGE_VIEW_COMES, fight))
       << r.log;
   // In the fight the wall is drawn.
-  EXPECT_NE(r.log.find("stage: object 1 comes into the view", fight), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_STAGE_OBJECT_COMES(1), fight), std::string::npos) << r.log;
   // The road file's run, made here for the road test.
   process_support::ExpectTheRoadReachesWhatItSays(r.log, "stage_parts_view",
                                                   scripted_roads::StagePartsViewScript());

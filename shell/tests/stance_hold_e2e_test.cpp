@@ -116,7 +116,7 @@ TEST_F(StanceHoldTest, TheComputerHoldsOnItsGateWaitsUntilTheSecondRoutinesAnswe
               move == sample_data::kSampleCmifAnswerFar[0].moveCode)
       << r.log.substr(down);
   const std::string hold =
-      fmt::format("CMIF: a decision takes trigger {} response {}\n", sample_data::kSampleCmifAnswerTrigger,
+      fmt::format(LOGLINE_CMIF_DECISION_RESPONSE({}) "{}\n", sample_data::kSampleCmifAnswerTrigger,
                   sample_data::kSampleCmifHoldSlot);
   EXPECT_EQ(CountOf(r.log, hold), 1u) << r.log;
 }

@@ -57,7 +57,7 @@ TEST_F(TriggerMoveTest, TheRightTriggerPlaysTheMoveWhosePartsAskForEachOtherBack
   EXPECT_EQ(CountOf(r.log, fmt::format(LOGLINE_FIGHTER_ACTION(1, {}, {}), kick, step)), 0u) << r.log;
   // The step is the data's offset in tenths, whichever way the fighter faces.
   const std::string stepped =
-      fmt::format("fighter 0: steps {:.1f} along the ground",
+      fmt::format(LOGLINE_FIGHTER_STEPS(0) "{:.1f}" LOGLINE_ALONG_GROUND,
                   std::abs(float(sample_data::kSampleTriggerStep)) * kEventOffsetStep);
   EXPECT_EQ(CountOf(r.log, stepped), presses) << r.log;
   // Each move posts its effect on the player's fighter at the data's bone

@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/actor_table.h"
@@ -94,8 +95,8 @@ void WriteFinish(Actor* a, int32_t slot, uint8_t resultKind) {
 
 // The decision's line: who lost, how, in which round, and the winner.
 void LogFinish(const Actor* a, int32_t slot, const char* how, const char* outcome) {
-  EngineLog().info("bout: fighter {} {} in round {}: fighter {} wins by {}", slot, how, CurrentRoundIndex + 1,
-                   int32_t(a->opponentSlot & 0xFF), outcome);
+  EngineLog().info(LOGLINE_BOUT_FIGHTER({}) "{}" LOGLINE_BOUT_IN_ROUND "{}" LOGLINE_BOUT_WINS_BY({}) "{}",
+                   slot, how, CurrentRoundIndex + 1, int32_t(a->opponentSlot & 0xFF), outcome);
 }
 
 void FinishAfter(BoutOutcomeTask* t, int32_t limit, uint32_t code) {
@@ -265,7 +266,7 @@ void RunCount(BoutOutcomeTask* t) {
     if (t->count == int32_t(Statics()->U8(GameStaticsLayout::kCountLimit))) {
       InGameFlow().CountFinish(t->count);
       WriteFinish(a, t->countedSlot, 1);
-      LogFinish(a, t->countedSlot, "is counted out", "knock-out");
+      LogFinish(a, t->countedSlot, LOGLINE_BOUT_COUNTED_OUT_WORDS, LOGLINE_BOUT_KNOCK_OUT_WORDS);
       t->state = kCountEndState;
       t->stateFrames = 0;
       t->previousCount = t->count;

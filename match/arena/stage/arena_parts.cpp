@@ -131,7 +131,7 @@ void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
     if (!bytes.empty()) {
       if (TaskTRIP* task = NewTaskTRIP(bytes.data(), uint32_t(bytes.size()))) {
         const Vector4& c = task->boundElement.centre;
-        EngineLog().debug(LOGLINE_STAGE_TRIP_TASK "{} regions, within {:.0f} of ({:.0f}, {:.0f}, {:.0f})",
+        EngineLog().debug(LOGLINE_STAGE_TRIP_REGIONS({}) "{:.0f} of ({:.0f}, {:.0f}, {:.0f})",
                           task->regionCount, task->boundElement.size, c.x, c.y, c.z);
         stage->tripShapeTask[0] = task;
         stage->Append(stage->tripShapeTask[0]);

@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
@@ -162,6 +163,6 @@ PartTreeList* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node) {
   link->partCount = int32_t(depth);
   PartTreeNode* n = leaf;
   for (uint32_t i = depth; i > 0; --i, n = n->nextNode) link->partEntries[i - 1] = n;
-  EngineLog().debug("stage: '{}' is seen through {} tree nodes", link->partEntries[0]->nodeName, depth);
+  EngineLog().debug(LOGLINE_STAGE_SEEN_THROUGH({}, {}), link->partEntries[0]->nodeName, depth);
   return link;
 }

@@ -416,7 +416,8 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     const bool inView = valueA != 0 || valueB != 0;
     const int8_t said = inView ? 2 : 1;
     if (linkViewLogged[index].exchange(said, std::memory_order_relaxed) != said)
-      EngineLog().debug(LOGLINE_STAGE_OBJECT({}) "{} the view", index, inView ? "comes into" : "leaves");
+      EngineLog().debug(LOGLINE_STAGE_OBJECT({}) "{}" LOGLINE_STAGE_THE_VIEW, index,
+                        inView ? LOGLINE_STAGE_VIEW_COMES : LOGLINE_STAGE_VIEW_LEAVES);
     if (!inView) return;
     if (linkB[index] != nullptr && mode == 2) {
       valueA = uint32_t(AnyPartFails(linkB[index], 0));

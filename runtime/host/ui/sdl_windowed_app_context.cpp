@@ -7,6 +7,7 @@
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace zorn::ui {
 namespace {
@@ -50,7 +51,7 @@ bool SDLWindowedAppContext::Initialize() {
     return true;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    initializeError_ = std::string("SDL video could not start: ") + SDL_GetError();
+    initializeError_ = std::string(LOGLINE_SDL_VIDEO_NOT_STARTED) + SDL_GetError();
     return false;
   }
   uint32_t type = SDL_RegisterEvents(1);

@@ -277,7 +277,7 @@ void EntrySearchScreen::OpenDetailScreen() {
   block.countB = HeldSettingsEntry12(h);
   block.countC = HeldSettingsEntry13(h);
   SetSummaryCardName(&block, HeldSettingsName(h));
-  EngineLog().debug("online screens: the card names \"{}\"", HeldSettingsName(h));
+  EngineLog().debug(LOGLINE_CARD_NAMES({}), HeldSettingsName(h));
   SetCardNumberText(&block, HeldSettingsNumber(h));
   SetSummaryCardRatio(&block, block.countA, block.countB);
   ScopedThreadHeap heap(LastHeapIndex());

@@ -257,9 +257,10 @@ int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row) {
     return 0;
   }
   ToStatsRow(record, row);
-  EngineLog().debug("statistics: row {} rank {} player {:016x} \"{}\" columns {} {} {} {} {}", index,
-                    row->rank, row->playerId, std::string(row->name, strnlen(row->name, sizeof row->name)),
-                    row->columns[0], row->columns[1], row->columns[2], row->columns[3], row->columns[4]);
+  EngineLog().debug(LOGLINE_STATISTICS_ROW({}, {}) "{:016x}" LOGLINE_STATISTICS_NAMED({}) "{} {} {} {} {}",
+                    index, row->rank, row->playerId,
+                    std::string(row->name, strnlen(row->name, sizeof row->name)), row->columns[0],
+                    row->columns[1], row->columns[2], row->columns[3], row->columns[4]);
   return 1;
 }
 

@@ -297,7 +297,7 @@ void OnlineSessionScreen::ShowNextTableEvent() {
   char subject[kRingTextBytes + 1] = {};
   if (const uint8_t* data = PeekTableEventData(table)) std::memcpy(subject, data, kRingTextBytes);
   ShowTimedBanner(fadePanel, subject, kind);
-  EngineLog().debug("online screens: the banner shows \"{}\"", fadePanel->message);
+  EngineLog().debug(LOGLINE_BANNER_SHOWS({}), fadePanel->message);
   PopTableEvent(table);
   UpdateSessionRoute();
 }

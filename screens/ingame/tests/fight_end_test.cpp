@@ -376,7 +376,7 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   EXPECT_EQ(Statics()->S8(G::kWinnerIndex), 0);
   EXPECT_EQ(Statics()->S8(G::kLoserIndex), 1);
   EXPECT_EQ(GetBoutCountValue(), int32_t(kCountLimit));
-  EXPECT_TRUE(Logged("bout: fighter 1 is counted out in round 1: fighter 0 wins by knock-out"))
+  EXPECT_TRUE(Logged(LOGLINE_BOUT_COUNTED_OUT(1) "1" LOGLINE_BOUT_WINS_BY(0) LOGLINE_BOUT_KNOCK_OUT_WORDS))
       << lines_.str();
 
   // The fight waits for the downed fighter's last motion, then the victory.

@@ -377,7 +377,7 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
         if (selectable) {
           ApplyFighterChoice(counters, block.cursor);
           block.confirmed = 1;
-          LogChoice(f, block.cursor, "confirmed", counters);
+          LogChoice(f, block.cursor, LOGLINE_FIGHTER_CONFIRMED, counters);
           FacadePlayCue(sd::kChoiceTakenCue);
         } else {
           FacadePlayCue(sd::kChoiceRefusedCue);

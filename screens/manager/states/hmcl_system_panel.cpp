@@ -289,9 +289,9 @@ void SystemPanelCommit(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   const bool changed = DiffersFromStatics(panel);
   if (changed) StoreIntoStatics(panel);
-  EngineLog().debug(LOGLINE_SYSTEM_PAGE_CLOSED " with option {} ({}){}",
-                    panel->workingOptions[hd::kSystemOptionByte], changed ? "stored" : "unchanged",
-                    ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SYSTEM_PAGE_CLOSED_WITH({}) " ({}){}",
+                    panel->workingOptions[hd::kSystemOptionByte],
+                    changed ? LOGLINE_SYSTEM_PAGE_STORED : "unchanged", ScriptFrameNote());
   // The frame's confirmed close: pad input off, the fade out, state 3.
   panel->HmclPanelState::EnterClosingConfirmed();
 }
@@ -308,8 +308,7 @@ void SystemPanelStep(HmclSystemPanel* panel) {
   switch (panel->phase) {
     case 1:
       if (IsFlowSettled(flow) != 0) {
-        EngineLog().debug("system page: the save ended with result {}{}", GetFlowResult(flow),
-                          ScriptFrameNote());
+        EngineLog().debug(LOGLINE_SYSTEM_PAGE_SAVE_ENDED({}) "{}", GetFlowResult(flow), ScriptFrameNote());
         if (GetFlowResult(flow) == 0) {
           if (const uint8_t* statics = SystemPanelStaticsOptions())
             std::memcpy(panel->savedOptions, statics, kOptionsBytes);
@@ -320,8 +319,7 @@ void SystemPanelStep(HmclSystemPanel* panel) {
       break;
     case 2:
       if (IsFlowSettled(flow) != 0) {
-        EngineLog().debug("system page: the load ended with result {}{}", GetFlowResult(flow),
-                          ScriptFrameNote());
+        EngineLog().debug(LOGLINE_SYSTEM_PAGE_LOAD_ENDED({}) "{}", GetFlowResult(flow), ScriptFrameNote());
         if (GetFlowResult(flow) == 0) {
           EnablePadInput(panel);
           panel->phase = 0;

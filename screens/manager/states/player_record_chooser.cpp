@@ -604,7 +604,7 @@ void SelectChooserTable(PlayerRecordChooser* c, int32_t list) {
   RefreshChooserLists(c);
   RefreshRecordList(c);
   RefreshActionList(c);
-  EngineLog().debug("record chooser: shows the {} list of record {} (actions {}{}{}){}",
+  EngineLog().debug(LOGLINE_RECORD_CHOOSER_SHOWS_LIST({}, {}) "{}{}{}){}",
                     list == 0   ? "record"
                     : list == 1 ? "action"
                                 : "empty",

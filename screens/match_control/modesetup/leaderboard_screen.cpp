@@ -592,10 +592,11 @@ void FillLeaderboardRows(LeaderboardScreen* s) {
     const int32_t elements[3] = {mt::kRowElementBase[0] + r, mt::kRowElementBase[1] + r,
                                  mt::kRowElementBase[2] + r};
     FillRowElements(s, elements, row, s->rowNames[r], s->rowRatios[r]);
-    EngineLog().debug(LOGLINE_LEADERBOARD_ROW_SHOWS({}, {}) " {} at position {} ({} rows)", s->category, r,
-                      s->rowNames[r], row.rank, s->totalRows);
-    EngineLog().debug(LOGLINE_LEADERBOARD_ROW({}, {}) "ratio \"{}\" of {} wins and {} losses", s->category, r,
-                      s->rowRatios[r], row.columns[2], row.columns[3]);
+    EngineLog().debug(LOGLINE_LEADERBOARD_ROW_SHOWS_AT({}, {}, {}, {}, {}), s->category, r, s->rowNames[r],
+                      row.rank, s->totalRows);
+    EngineLog().debug(LOGLINE_LEADERBOARD_ROW({}, {}) LOGLINE_LEADERBOARD_RATIO
+                      "{}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}),
+                      s->category, r, s->rowRatios[r], row.columns[2], row.columns[3]);
   }
 }
 

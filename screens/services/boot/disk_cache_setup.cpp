@@ -7,6 +7,7 @@
 #include "engine/core/async_job_queue.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/file_cache_controller.h"
 #include "engine/file_service/file_cache_library.h"
@@ -80,7 +81,6 @@ void SetUpDiskCache() {
                                        bsd::kDiskCacheTableBCount) == 0;
   }
   const int32_t idle = SetFileCacheIdle(cache, 1);
-  EngineLog().debug("file cache: {}, {} copies checked, {} name lists applied, {}",
-                    cache->started != 0 ? "started" : "not started", checked, listsApplied,
-                    idle == 0 ? "idle" : "not idle");
+  EngineLog().debug(LOGLINE_FILE_CACHE({}, {}, {}, {}), cache->started != 0 ? "started" : "not started",
+                    checked, listsApplied, idle == 0 ? "idle" : "not idle");
 }

@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/player_records.h"
 #include "engine/records/unlock_items.h"
@@ -95,7 +96,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
   for (const int32_t record : sbd::kCatalogueHeaderRecords)
     panel_elements::SetTextId(displayObject, record, h);
   RefreshCatalogueRows();
-  EngineLog().debug("set B catalogue shop: category {} lists {} items{}", category, count, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SET_B_SHOP_LISTS({}, {}) "{}", category, count, ScriptFrameNote());
   // Each listed item, and whether the player may buy it or it stays locked
   // until its requirements are met.
   for (int32_t i = 0; i < count; ++i) {
@@ -104,7 +105,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
     RecordDisplayUpdate(&list[i], name, sizeof name);
     const bool offered =
         TestTableAFlag(category, CatalogueItemId(list[i].entry), sbd::kCatalogueAvailable) != 0;
-    EngineLog().debug("set B catalogue shop: \"{}\" {}", name, offered ? "offered" : "locked");
+    EngineLog().debug(LOGLINE_SET_B_SHOP_ITEM({}, {}), name, offered ? "offered" : "locked");
   }
   namedParams.holdWord = 0;
   EnterHmclPanelState();

@@ -195,8 +195,8 @@ void EntryMenuPanel::BackOutOfEntryMenu() {
     ResetHmclTargets();
     if (gScreenSetBController != nullptr && gScreenSetBController->changedFlag != 0) {
       const uint32_t started = flowHost.BlockerNotifyExit(0);
-      EngineLog().debug(LOGLINE_SET_B_START "left with the inventory changed, the save {}{}",
-                        started != 0 ? "starts" : "could not start", ScriptFrameNote());
+      EngineLog().debug(LOGLINE_SET_B_LEFT_CHANGED({}) "{}", started != 0 ? "starts" : "could not start",
+                        ScriptFrameNote());
     }
   } else if (page == 1) {
     SetKindTableWord(gScreenSetBController, kEntryRow, 1, c);
