@@ -21,6 +21,8 @@ namespace zorn {
 namespace {
 
 constexpr size_t kMaxCategories = 256;
+// The logger's name and level before each line are words the tests read
+// (LOGLINE_LOG_ERROR and kin, runtime/xapi/xtest_frames.h).
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%t] [%n] [%l] %v";
 
 struct LoggingState {
@@ -140,9 +142,9 @@ bool InitLogging(const LogConfig& config) {
       s.logFile = file;
     } catch (const spdlog::spdlog_ex& e) {
       // Said as a warning by the caller once the stderr sink is set.
-      s.logFileProblem =
-          fmt::format("The log file {}" LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN "{}); " LOGLINE_LOG_TO_STDERR_ONLY,
-                      file.string(), e.what());
+      s.logFileProblem = fmt::format(LOGLINE_LOG_FILE "{}" LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN
+                                                      "{}); " LOGLINE_LOG_TO_STDERR_ONLY,
+                                     file.string(), e.what());
       ok = false;
     }
   }

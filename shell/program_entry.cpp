@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/cvar.h"
 #include "runtime/filesystem.h"
 #include "runtime/host/ui/message_box.h"
@@ -87,7 +88,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
     initialized = app->OnInitialize();
   } catch (const std::filesystem::filesystem_error& e) {
     // A folder that cannot be examined ends start-up like any other failure.
-    ReportStartUpFailure(std::string("Start-up failed: ") + e.what());
+    ReportStartUpFailure(std::string(LOGLINE_START_UP_FAILED) + e.what());
   }
   int exitCode = initialized ? context->RunMainMessageLoop() : 1;
   context->ExecutePendingFunctionsFromUIThread(false);

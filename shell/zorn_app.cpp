@@ -73,7 +73,7 @@ std::function<void(PathConfig)> ZornApp::MakeResumeCallback() {
       constructed = ConstructRuntime(paths);
     } catch (const std::filesystem::filesystem_error& e) {
       // As on the direct path: a folder that cannot be examined ends start-up.
-      const std::string text = std::string("Start-up failed: ") + e.what();
+      const std::string text = std::string(LOGLINE_START_UP_FAILED) + e.what();
       CORE_LOG(spdlog::level::err, "{}", text);
       ShowSimpleMessageBox(kMessageBoxError, text);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/file_access.h"
 #include "engine/records/game_data_checks.h"
@@ -81,7 +82,7 @@ void LoadBootFile(BootLoader* record) {
     if (data == nullptr && rounded != 0) {
       EngineLog().error("boot loader: no room for the {} bytes of \"{}\"", size, kBootFileName);
     } else if (sectors != 0 && FileSectorCount(file, data, sectors) * kFileSectorBytes < size) {
-      EngineLog().error("boot loader: \"{}\" could not be read", kBootFileName);
+      EngineLog().error("boot loader: \"{}\"" LOGLINE_FILE_NOT_READ, kBootFileName);
       HeapFree(data, kAllocPlain);
     } else if (const std::string fault = PackFault(ByteView(data, size)); !fault.empty()) {
       // A damaged boot pack is not handed over: the renderer gets none.

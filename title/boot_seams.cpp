@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 
 std::vector<BootSeam> AllBootSeams() {
   std::vector<BootSeam> all;
@@ -45,7 +46,7 @@ BootSeamReport ReportBootSeams() {
 void LogBootSeams() {
   const BootSeamReport report = ReportBootSeams();
   EngineLog().debug(
-      "boot: {} seams installed; empty: {}", report.installedCount,
+      "boot: {}" LOGLINE_BOOT_SEAMS_INSTALLED "{}", report.installedCount,
       report.empty.empty() ? std::string("none") : fmt::format("{}", fmt::join(report.empty, "; ")));
   if (!report.missing.empty()) {
     EngineLog().error("boot: seams with a provider left empty: {}", fmt::join(report.missing, ", "));

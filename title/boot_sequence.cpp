@@ -207,7 +207,8 @@ void LoadPlacementData() {
   const std::string path = GameDataConsolePath(kPlacementDataFile);
   std::vector<uint8_t> bytes;
   if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
-    EngineLog().warn("placement: the file \"{}\" could not be read; the actors take the default spots", path);
+    EngineLog().warn("placement: the file \"{}\"" LOGLINE_FILE_NOT_READ "; the actors take the default spots",
+                     path);
     return;
   }
   if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) {

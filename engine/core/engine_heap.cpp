@@ -658,7 +658,7 @@ void HeapFree(void* block, uint32_t) {
   if (block == nullptr) return;
   uint32_t h = LocateBlock(block);
   if (h == kNoHeapIndex) {
-    EngineLog().warn("HeapFree: {} " LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK "; ignored", block);
+    EngineLog().warn(LOGLINE_HEAP_FREE_REFUSED "{} " LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK "; ignored", block);
     return;
   }
   HeapLockScope lock(&HeapLocks[h]);
@@ -669,7 +669,8 @@ void HeapFree(void* block, uint32_t) {
   const HeapDescriptor& d = HeapDescriptors[h];
   uint32_t u = (header > d.start && header < d.end) ? heap.UnitOf(header) : 0;
   if (!AllocatedBlockValid(heap, u) || (heap.At(u)->heapIndex & 0xFF) != h) {
-    EngineLog().warn("HeapFree: {} " LOGLINE_NOT_AN_ALLOCATED_BLOCK " of heap {}; ignored", block, h);
+    EngineLog().warn(LOGLINE_HEAP_FREE_REFUSED "{} " LOGLINE_NOT_AN_ALLOCATED_BLOCK " of heap {}; ignored",
+                     block, h);
     return;
   }
   FreeTable& table = gFreeTables[h];

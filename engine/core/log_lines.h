@@ -49,7 +49,8 @@
 #define LOGLINE_AUTOMATIC_MATCH_START "automatic match: stage "
 // The panel kind a screen set opens (screens/set_a/, screens/set_b/).
 #define LOGLINE_SET_A_PANEL(kind) "screen set A: panel kind " #kind
-#define LOGLINE_SET_B_PANEL(kind) "screen set B: panel kind " #kind
+#define LOGLINE_SET_B_START "screen set B: "
+#define LOGLINE_SET_B_PANEL(kind) LOGLINE_SET_B_START "panel kind " #kind
 // The start-up's system flow ended (screens/services/flow_request/startup_flow.cpp).
 #define LOGLINE_STARTUP_FLOW_ENDED(code, result) \
   "start-up flow: system flow " #code " ended with result " #result
@@ -86,8 +87,10 @@
 #define LOGLINE_GAME_THREAD_SHUT_DOWN_START "game thread: shut down after "
 #define LOGLINE_GAME_THREAD_CLOSED_START "game thread: shut down at a close after "
 #define LOGLINE_FIXED_CLOCK_PENDING "fixed clock: background work still pending "
-// The window closes (shell/zorn_app.cpp).
+// The window closes, and the start-up that failed (shell/zorn_app.cpp,
+// shell/program_entry.cpp).
 #define LOGLINE_WINDOW_CLOSING "Window closing, shutting down..."
+#define LOGLINE_START_UP_FAILED "Start-up failed: "
 // A save refused, each by the check it failed (screens/manager/save_image.cpp;
 // the damaged device: screens/manager/flows_signin_load.cpp).
 #define LOGLINE_SAVE_REFUSED "saved data refused: "
@@ -118,7 +121,9 @@
 #define LOGLINE_PARTICIPANT_ENDED(c, value) "online match: participant " #c " ended (value " #value ") at "
 #define LOGLINE_EVERY_PARTICIPANT_ENDED "online match: every participant ended at "
 #define LOGLINE_PARTICIPANT_LEFT(c) "online match: participant " #c " left"
-#define LOGLINE_PARTICIPANT_LEFT_NOTICE(c, notice) LOGLINE_PARTICIPANT_LEFT(c) "; notice \"" #notice "\""
+#define LOGLINE_PARTICIPANT_NOTICE "; notice \""
+#define LOGLINE_PARTICIPANT_LEFT_NOTICE(c, notice) \
+  LOGLINE_PARTICIPANT_LEFT(c) LOGLINE_PARTICIPANT_NOTICE #notice "\""
 #define LOGLINE_OWN_PARTICIPANT_GONE(c) \
   "online match: this console's own participant " #c " is gone; no notice"
 // The win a departure gives (title/online_match_seams.cpp).
@@ -128,6 +133,8 @@
 #define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer " went silent: "
 #define LOGLINE_PEER_SILENT_QUIET(peer) LOGLINE_PEER_SILENT(peer) "nothing from it for "
 #define LOGLINE_PEER_SILENT_HELD(peer) LOGLINE_PEER_SILENT(peer) "it still held frame "
+// A peer's state change, at the end of those lines and of the lost connection's.
+#define LOGLINE_PEER_STATE_CHANGE(from, to) " (state " #from " -> " #to ")"
 #define LOGLINE_LOCKSTEP_TIMED_OUT_START "lockstep: the session timed out"
 #define LOGLINE_LOCKSTEP_TIMED_OUT(code) LOGLINE_LOCKSTEP_TIMED_OUT_START " (" #code ")"
 #define LOGLINE_LOCKSTEP_TIMED_OUT_IN(code, a, b) LOGLINE_LOCKSTEP_TIMED_OUT(code) " in (" #a ", " #b ")"
@@ -145,8 +152,9 @@
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("
 // The entry search's steps, the sessions it listed and those that did not
 // answer (screens/frontend/screens/entry_search_screen.cpp).
-#define LOGLINE_ENTRY_SEARCH_STEP(step) "online screens: entry search step " #step
-#define LOGLINE_ENTRY_SEARCH_LISTED(count) "online screens: entry search listed " #count " sessions"
+#define LOGLINE_ENTRY_SEARCH "online screens: entry search"
+#define LOGLINE_ENTRY_SEARCH_STEP(step) LOGLINE_ENTRY_SEARCH " step " #step
+#define LOGLINE_ENTRY_SEARCH_LISTED(count) LOGLINE_ENTRY_SEARCH " listed " #count " sessions"
 #define LOGLINE_ENTRY_SEARCH_UNANSWERED "listed sessions have not answered"
 // The session screen's state and sub-state, its lobby records' states and the
 // actor set up again (screens/frontend/screens/online_session_match_start.cpp).
@@ -223,6 +231,7 @@
 #define LOGLINE_SESSION_STATS_MODE_STANDINGS(mode) LOGLINE_SESSION_STATS_MODE(mode) " standings"
 #define LOGLINE_SESSION_STATS_VIEW(view) "session statistics: view " #view
 #define LOGLINE_SESSION_STATS_REST_NOT_WRITTEN "the rest is not written"
+#define LOGLINE_SESSION_STATS_NOT_BEGUN " not begun"
 // The match menu's selections and the exit code it ends with
 // (screens/match_control/match_menu_control.cpp).
 #define LOGLINE_MATCH_MENU_ENDS_START "match session: the menu ends with exit code"
@@ -260,8 +269,10 @@
 #define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
 #define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
   LOGLINE_LAUNCH_STATE_START " " #kind " ends with outcome " #outcome
-// The routine a launch kind runs (title/sequence_switch.cpp).
-#define LOGLINE_ROUTINE_TABLE_LAUNCH_KIND "routine table: launch kind"
+// The routine table's lines, and the routine a launch kind runs
+// (title/sequence_switch.cpp).
+#define LOGLINE_ROUTINE_TABLE_START "routine table: "
+#define LOGLINE_ROUTINE_TABLE_LAUNCH_KIND LOGLINE_ROUTINE_TABLE_START "launch kind"
 #define LOGLINE_ROUTINE_TABLE_RUNS(kind, routine) \
   LOGLINE_ROUTINE_TABLE_LAUNCH_KIND " " #kind " runs routine " #routine
 #define LOGLINE_ROUTINE_TABLE_UNKNOWN(kind, routine) \
@@ -270,8 +281,8 @@
 // The in-game flow's hold and restart notices (screens/ingame/in_game_flow_task.cpp).
 #define LOGLINE_IN_GAME_HOLD_NOTICE "hold notice"
 #define LOGLINE_IN_GAME_RESTART_NOTICE "set-up restart notice"
-// The routine table read (engine/foundation/routine_table.cpp).
-#define LOGLINE_ROUTINE_TABLE_READ(count) "routine table: " #count " routines read"
+// The routine table read, and what it failed on (engine/foundation/routine_table.cpp).
+#define LOGLINE_ROUTINE_TABLE_READ(count) LOGLINE_ROUTINE_TABLE_START #count " routines read"
 // The match set-up's objects released and the last match left
 // (match/motion/match_setup_job.cpp).
 #define LOGLINE_MATCH_SETUP_RELEASED "match scene: the set-up's objects are released"
@@ -486,7 +497,7 @@
 #define LOGLINE_SET_A_NONE_MADE "(none made)"
 // Screen set B's commands, its catalogue and catalogue list, its motion
 // preview, registry list and the records its columns take (screens/set_b/).
-#define LOGLINE_SET_B_COMMAND(command) "screen set B: command " #command
+#define LOGLINE_SET_B_COMMAND(command) LOGLINE_SET_B_START "command " #command
 #define LOGLINE_SET_B_CATALOGUE_LISTED(count) "set B catalogue: " #count " entries listed"
 #define LOGLINE_SET_B_CATALOGUE_FAILED "set B catalogue: the listing failed"
 #define LOGLINE_SET_B_CATALOGUE_LIST "set B catalogue list: "
@@ -498,7 +509,8 @@
 #define LOGLINE_SET_B_PREVIEW_NOTHING "set B motion preview: nothing to play"
 #define LOGLINE_SET_B_REGISTRY_FIGURES(items) \
   "set B registry list: figures of the items" #items " (derived figure "
-#define LOGLINE_SET_B_COLUMN_TAKES(column, record) "screen set B: column " #column " takes record " #record
+#define LOGLINE_SET_B_COLUMN_TAKES(column, record) \
+  LOGLINE_SET_B_START "column " #column " takes record " #record
 #define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
 // The engine's faults a run must not meet: a handler still registered as its
 // memory goes back, blocks the heaps do not own, a task linked twice
@@ -651,3 +663,16 @@
 #define LOGLINE_RECORD_CHOOSER_BACK(list) "record chooser: back from the " #list " list"
 #define LOGLINE_RECORD_CHOOSER_ANSWERED(request, record) \
   "record chooser: request " #request " about record " #record " answered "
+// A file the game could not read, wherever it is named (the boot, the
+// records, the stages, the item packs, the sound, the vibration pack ...).
+#define LOGLINE_FILE_NOT_READ " could not be read"
+// The renderer's start-up pack and its effects (render/services/renderer_boot_pack.cpp).
+#define LOGLINE_RENDERER_START_UP_PACK "renderer start-up pack: "
+// A content pack that is not loaded (screens/services/tasks/content_pack.cpp).
+#define LOGLINE_CONTENT_PACK_NONE_LOADED "; none of its files is loaded"
+// A free the engine heap refused (engine/core/engine_heap.cpp).
+#define LOGLINE_HEAP_FREE_REFUSED "HeapFree: "
+// The vibration pack read, or not (ui/input/vibration_module.cpp).
+#define LOGLINE_VIBRATION_START "vibration: "
+// The seams the boot installed (title/boot_seams.cpp).
+#define LOGLINE_BOOT_SEAMS_INSTALLED " seams installed; empty: "

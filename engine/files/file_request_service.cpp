@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
@@ -245,9 +246,9 @@ void Step(FileRequestRecord* r) {
         r->state = RequestSeek;  // seek again, then read again
         break;
       }
-      EngineLog().error(
-          "file request: sector {} of the container \"{}\" could not be read; the disc is damaged",
-          r->location.sector, r->location.node != nullptr ? r->location.node->name : "");
+      EngineLog().error("file request: sector {} of the container \"{}\"" LOGLINE_FILE_NOT_READ
+                        "; the disc is damaged",
+                        r->location.sector, r->location.node != nullptr ? r->location.node->name : "");
       ShowDamagedDiscScreen();
       FailToRequester(r);
       break;

@@ -17,12 +17,14 @@ inline constexpr uint32_t kRoutineTableHeap = 47;
 
 bool ParseCodes(ByteView view) {
   if (view.BE32(0).value_or(0) != kRoutineTableMagic) {
-    EngineLog().error("routine table: entry {} does not start with its magic", kRoutineTableEntryKey);
+    EngineLog().error(LOGLINE_ROUTINE_TABLE_START "entry {} does not start with its magic",
+                      kRoutineTableEntryKey);
     return false;
   }
   const auto count = view.BE32(4);
   if (!count || *count > kRoutineTableCapacity || view.size() < 8 + size_t(*count) * 4) {
-    EngineLog().error("routine table: entry {} announces {} codes in {} bytes (at most {} codes)",
+    EngineLog().error(LOGLINE_ROUTINE_TABLE_START
+                      "entry {} announces {} codes in {} bytes (at most {} codes)",
                       kRoutineTableEntryKey, count.value_or(0), view.size(), kRoutineTableCapacity);
     return false;
   }

@@ -97,7 +97,8 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged) {
             ? TableFileFault(ByteView(bytes.data(), bytes.size()), table.headerBytes, table.entryBytes)
             : std::string();
     if (!ok) {
-      EngineLog().warn("records: the table file \"{}\" could not be read; its table stays empty", path);
+      EngineLog().warn("records: the table file \"{}\"" LOGLINE_FILE_NOT_READ "; its table stays empty",
+                       path);
     } else if (!fault.empty()) {
       EngineLog().warn("records: the table file \"{}\" is damaged: {}; it is left out", path, fault);
       ok = false;
@@ -172,7 +173,8 @@ uint32_t LoadGameDataFiles(std::string* requiredDamaged) {
   for (const DataFile& file : files) {
     const std::string path = GameDataConsolePath(file.name);
     if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
-      EngineLog().warn("game data: the file \"{}\" could not be read; what it holds stays empty", path);
+      EngineLog().warn("game data: the file \"{}\"" LOGLINE_FILE_NOT_READ "; what it holds stays empty",
+                       path);
       required(file.name, path);
       file.load(kNoBytes, 0);
       continue;

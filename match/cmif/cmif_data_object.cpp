@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
 #include "match/cmif/cmif_content.h"
@@ -30,7 +31,7 @@ CmifContentTableLoad::~CmifContentTableLoad() { ResourceHandleDestroy(this); }
 uint32_t CmifContentTableLoad::OnData(uint8_t* buffer, uint32_t size) {
   CmifContentArrived(buffer, size);
   if (buffer == nullptr || size == 0) {
-    EngineLog().warn("CMIF content: {} could not be read; the computer control has no behaviour",
+    EngineLog().warn("CMIF content: {}" LOGLINE_FILE_NOT_READ "; the computer control has no behaviour",
                      kCmifContentTableFileName);
   } else {
     EngineLog().info("CMIF content: {} read, {} items a fighter", kCmifContentTableFileName,

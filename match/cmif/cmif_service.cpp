@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/actor_table.h"
@@ -119,7 +120,7 @@ void CmifDataStoreFill(CmifDataStore* store, const uint8_t* bytes, uint32_t size
   }
   if (bytes == nullptr || size == 0) {
     store->state.store(kCmifDataIdle);
-    EngineLog().warn("CMIF data: {} could not be read", kCmifDataFileName);
+    EngineLog().warn("CMIF data: {}" LOGLINE_FILE_NOT_READ, kCmifDataFileName);
     return;
   }
   const uint32_t previous = GetThreadHeap();

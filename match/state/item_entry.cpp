@@ -6,6 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -368,9 +369,9 @@ void OnItemPackLoaded(ItemEntry* entry, const uint8_t* data, uint32_t size) {
   MutexRecordLock guard(&owner->lock);
   if (entry->RequestSerial != entry->ItemSerial) return;  // the item changed since the request
   if (!data || size == 0)
-    EngineLog().warn(
-        "game state: the pack of phase {} of item entry {} could not be read; the phase loads nothing",
-        entry->Phase, entry->Index);
+    EngineLog().warn("game state: the pack of phase {} of item entry {}" LOGLINE_FILE_NOT_READ
+                     "; the phase loads nothing",
+                     entry->Phase, entry->Index);
   PachHandle view;
   PachOpen(&view, data, data ? size : 0, 0);
   {

@@ -291,13 +291,13 @@ uint32_t ServiceD08CheckPeers(ServiceManagerD08* d08) {
     const uint32_t before = p->peerState;
     SessionPeerCheckSilence(p);
     if (p->peerState == kPeerSilent && before != kPeerSilent)
-      OnlineLog().warn(LOGLINE_PEER_SILENT_QUIET({}) "{} ms (state {} -> {})", p->id, p->timeLimit, before,
-                       kPeerSilent);
+      OnlineLog().warn(LOGLINE_PEER_SILENT_QUIET({}) "{} ms" LOGLINE_PEER_STATE_CHANGE({}, {}), p->id,
+                       p->timeLimit, before, kPeerSilent);
     if (!SessionPeerIsClosed(p) && PeerConnectionIsLost(p->connection)) {
       if (SessionPeerIsParticipant(p)) {
         // A leaving console closes its connection too: not a fault by itself.
-        OnlineLog().info(LOGLINE_LOCKSTEP_CONNECTION_LOST({}) " (state {} -> {})", p->id, p->peerState,
-                         kPeerDropped);
+        OnlineLog().info(LOGLINE_LOCKSTEP_CONNECTION_LOST({}) LOGLINE_PEER_STATE_CHANGE({}, {}), p->id,
+                         p->peerState, kPeerDropped);
         p->peerState = kPeerDropped;
       } else {
         uint8_t smallest = 16;

@@ -108,8 +108,9 @@ void CountHoldersSilent(ServiceManagerD08* d08) {
       holders.push_back(p);
   }
   for (SessionPeer* p : holders.empty() ? open : holders) {
-    OnlineLog().warn(LOGLINE_PEER_SILENT_HELD({}) "{} up after a stop (state {} -> {})", p->id,
-                     LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState, kPeerSilent);
+    OnlineLog().warn(LOGLINE_PEER_SILENT_HELD({}) "{} up after a stop" LOGLINE_PEER_STATE_CHANGE({}, {}),
+                     p->id, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState,
+                     kPeerSilent);
     p->peerState = kPeerSilent;
   }
 }

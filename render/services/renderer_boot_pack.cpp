@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "render/resources/effect_technique.h"
@@ -45,22 +46,24 @@ RendererBootPack* CreateRendererPack(void* memory, const uint8_t* blob, uint32_t
 void BuildRendererResources(RendererBootPack* pack) {
   if (pack == nullptr) return;
   pack->resourcesBuilt = 1;
-  EngineLog().info("renderer start-up pack: {} bytes of its first entry, {} of its second",
+  EngineLog().info(LOGLINE_RENDERER_START_UP_PACK "{} bytes of its first entry, {} of its second",
                    pack->firstEntrySize, pack->secondEntrySize);
   // The first entry is the effect archive: the game effects that every
   // material, pass and effect binds by name. Without them nothing draws.
   ShaderLibrary* library = gShaderLibrary.load();
   if (library == nullptr) {
-    EngineLog().warn("renderer start-up pack: there is no shader library to build the game effects into");
+    EngineLog().warn(LOGLINE_RENDERER_START_UP_PACK
+                     "there is no shader library to build the game effects into");
     return;
   }
   if (pack->firstEntry == nullptr || pack->firstEntrySize == 0) {
-    EngineLog().warn("renderer start-up pack: no effect archive; nothing the game draws has an effect");
+    EngineLog().warn(LOGLINE_RENDERER_START_UP_PACK
+                     "no effect archive; nothing the game draws has an effect");
     return;
   }
   auto* archive = static_cast<EffectArchive*>(AllocHeapBlock(uint32_t(sizeof(EffectArchive)), kAllocObject));
   if (archive == nullptr) {
-    EngineLog().error("renderer start-up pack: no memory for the effect archive");
+    EngineLog().error(LOGLINE_RENDERER_START_UP_PACK "no memory for the effect archive");
     return;
   }
   EffectArchiveInit(archive, pack->firstEntry, pack->firstEntrySize, 0);
@@ -71,9 +74,9 @@ void BuildRendererResources(RendererBootPack* pack) {
   for (uint32_t i = 0; library->effectRefs != nullptr && i < library->effectCount; ++i)
     if (library->effectRefs[i].object != nullptr) ++built;
   if (built == 0)
-    EngineLog().warn("renderer start-up pack: its effect archive holds no game effect");
+    EngineLog().warn(LOGLINE_RENDERER_START_UP_PACK "its effect archive holds no game effect");
   else
-    EngineLog().info("renderer start-up pack: {} game effects built from its effect archive", built);
+    EngineLog().info(LOGLINE_RENDERER_START_UP_PACK "{} game effects built from its effect archive", built);
 }
 
 void DestroyRendererPack() {

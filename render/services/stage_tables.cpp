@@ -10,6 +10,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -151,7 +152,8 @@ uint32_t LoadStageLightData() {
   const std::string path = GameDataConsolePath(kStageLightFile);
   std::vector<uint8_t> bytes;
   if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
-    EngineLog().warn("stage lights: the file \"{}\" could not be read; no stage light is applied", path);
+    EngineLog().warn("stage lights: the file \"{}\"" LOGLINE_FILE_NOT_READ "; no stage light is applied",
+                     path);
     return 0;
   }
   // A damaged file is named, and loaded as no file: no stage light is

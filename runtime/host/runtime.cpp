@@ -15,6 +15,7 @@
 #include "runtime/status.h"
 #include "runtime/xapi/console_path.h"
 #include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace zorn {
 namespace {
@@ -140,8 +141,9 @@ uint32_t Runtime::LoadXexImage(std::string_view consolePath) {
   xex_ = header;
   imageLoaded_ = true;
   kernelState_->set_title_id(header.titleId);
-  ZORN_LOG(RuntimeLog(), spdlog::level::info, "Loaded {}: title {:08X}, entry point {:08X}",
-           std::string(consolePath), header.titleId, header.entryPoint);
+  ZORN_LOG(RuntimeLog(), spdlog::level::info,
+           "Loaded {}" LOGLINE_TITLE_IMAGE_LOADED "{:08X}, entry point {:08X}", std::string(consolePath),
+           header.titleId, header.entryPoint);
   return kStatusSuccess;
 }
 

@@ -104,7 +104,7 @@ DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
   if (wasStill && (vibration->wLeftMotorSpeed != 0 || vibration->wRightMotorSpeed != 0)) {
     static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
     ZORN_LOG(category, spdlog::level::debug,
-             LOGLINE_PAD_VIBRATES({}) " (left motor {:#06x}, right motor {:#06x})", userIndex,
+             LOGLINE_PAD_VIBRATES({}) LOGLINE_PAD_VIBRATION_MOTORS "{:#06x}, right motor {:#06x})", userIndex,
              vibration->wLeftMotorSpeed, vibration->wRightMotorSpeed);
   }
   // A deque: dropping the oldest speed is not a move of the whole record.

@@ -192,13 +192,25 @@ inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 #define LOGLINE_TEST_JOB_WORKERS(mode) "job workers " #mode
 #define LOGLINE_TEST_FRAME_DELAY(us) "Test facilities: each frame starts " #us " us late"
 inline constexpr char kFrameHashClockWord[] = "clock=";
+// The log's own words before each line, as runtime/logging.cpp's pattern
+// prints them: the level of any line, and the logger and level of the
+// program's core lines.
+#define LOGLINE_LOG_ERROR "[error]"
+#define LOGLINE_LOG_WARNING "[warning]"
+#define LOGLINE_CORE_ERROR "[core] [error] "
+#define LOGLINE_CORE_WARNING "[core] [warning] "
+#define LOGLINE_CORE_INFO "[core] [info] "
+// The title image loaded (runtime/host/runtime.cpp).
+#define LOGLINE_TITLE_IMAGE_LOADED ": title "
 // The log file that cannot be written (runtime/logging.cpp).
+#define LOGLINE_LOG_FILE "The log file "
 #define LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN " cannot be written ("
 #define LOGLINE_LOG_TO_STDERR_ONLY "the log goes to stderr only"
 // A console call failed by an injected error (runtime/xapi/xapi_base.cpp).
 #define LOGLINE_INJECTED_ERROR(call, error) #call " fails with injected error " #error
 // A pad's vibration (runtime/xapi/xinput.cpp).
 #define LOGLINE_PAD_VIBRATES(pad) "input: pad " #pad " vibrates"
+#define LOGLINE_PAD_VIBRATION_MOTORS " (left motor "
 // A content download installed or refused (runtime/xapi/xcontent.cpp).
 #define LOGLINE_CONTENT_DOWNLOAD "the download of"
 #define LOGLINE_CONTENT_DOWNLOAD_FINISHED(name) "content: " LOGLINE_CONTENT_DOWNLOAD " " #name " finished"
@@ -215,6 +227,7 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // The system screens a run meets: message boxes, the device selector and the
 // platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).
 #define LOGLINE_MESSAGE_BOX_OPENED "message box opened"
+#define LOGLINE_MESSAGE_BOX_SAYS(title, text) "\"" #title "\" \"" #text "\""
 #define LOGLINE_MESSAGE_BOX_ANSWERED "message box answered"
 #define LOGLINE_MESSAGE_BOX_CANCELLED "message box cancelled"
 #define LOGLINE_DEVICE_SELECTOR_OPENED "device selector opened"

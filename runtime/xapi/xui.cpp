@@ -163,8 +163,9 @@ DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWO
   record.flags = flags;
   overlapped->InternalHigh = 0;
   overlapped->Internal = ERROR_IO_PENDING;
-  ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_MESSAGE_BOX_OPENED "{}: \"{}\" \"{}\" ({} buttons)",
-           FrameNote(), record.title, record.text, buttonCount);
+  ZORN_LOG(UiLog(), spdlog::level::info,
+           LOGLINE_MESSAGE_BOX_OPENED "{}: " LOGLINE_MESSAGE_BOX_SAYS({}, {}) " ({} buttons)", FrameNote(),
+           record.title, record.text, buttonCount);
   bool holdsPads = false;
   const DWORD padUser = userIndex < zorn::xapi::kInputUsers ? userIndex : 0;
   // What the player holds as the box opens is no press on it.

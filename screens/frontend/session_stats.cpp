@@ -262,14 +262,14 @@ void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) 
                                       [](const StandingRecord& r) {
                                         return fmt::format("{:#x} {}", r.playerId, r.entries[0]);
                                       }),
-                      begun ? "" : " not begun");
+                      begun ? "" : LOGLINE_SESSION_STATS_NOT_BEGUN);
   } else {
     EngineLog().debug(LOGLINE_SESSION_STATS_VIEW({}) " rows {}{}", kind - 2,
                       WrittenRowsText(s->set.sets[kind], RowHasPlayer,
                                       [](const OnlineRecord& r) {
                                         return fmt::format("{:#x} score {}", r.id, r.stats[0]);
                                       }),
-                      begun ? "" : " not begun");
+                      begun ? "" : LOGLINE_SESSION_STATS_NOT_BEGUN);
   }
   s->state = begun ? waitState : ss::kFailed;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -43,7 +44,7 @@ std::string Window(int code) {
 TEST_F(ChainPunchTest, TheDpadInThePunchsWindowChainsThePunchAndTheStickClosesAWindowLeftAlone) {
   const RunResult r = RunScript(scripted_roads::ChainPunchRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const std::string inFight = r.log.substr(fight);

@@ -41,7 +41,7 @@ std::string Fighter0(const std::string& what) { return "fighter 0: " + what; }
 TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAndItsPartner) {
   const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string start = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                         sample_data::kSampleClickMoveAction);
   EXPECT_EQ(CountOf(r.log, start), std::size(scripted_roads::kClickMovePresses)) << r.log;
@@ -122,7 +122,7 @@ class PadMovesTest : public process_support::GameRunFixture {
 TEST_F(PadMovesTest, EachPadMoveStartsFromTheStanceOnceWhenPressed) {
   const RunResult r = RunScript(scripted_roads::PadMovesRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const std::string inFight = r.log.substr(fight);

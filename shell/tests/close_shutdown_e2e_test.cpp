@@ -63,7 +63,7 @@ class CloseShutdownTest : public process_support::GameRunFixture {
                                   const std::vector<std::string>& scene) {
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     std::vector<std::string> lines = {LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER() + std::to_string(closeFrame),
-                                      "[core] [info] " LOGLINE_WINDOW_CLOSING,
+                                      LOGLINE_CORE_INFO LOGLINE_WINDOW_CLOSING,
                                       LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER};
     lines.insert(lines.end(), scene.begin(), scene.end());
     lines.push_back(LOGLINE_GAME_THREAD_CLOSED_START);
@@ -72,8 +72,8 @@ class CloseShutdownTest : public process_support::GameRunFixture {
     // The shutdown finished within the shell's wait, cleanly.
     EXPECT_EQ(run.log.find(LOGLINE_TITLE_NOT_STOPPED), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find(LOGLINE_STORAGE_WRITE_AT_EXIT), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_LOG_WARNING), std::string::npos) << run.log;
     const int64_t stopped = LineMilliseconds(run.log, LOGLINE_ONLINE_STOPPED_AT_CLOSE);
     const int64_t done = LineMilliseconds(run.log, LOGLINE_GAME_THREAD_CLOSED_START);
     ASSERT_GE(stopped, 0) << run.log;

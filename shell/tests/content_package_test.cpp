@@ -166,7 +166,7 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
   process_support::ExpectInOrder(first.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), kDamagedPackage),
                                              LOGLINE_CONTENT_CATALOG_SKIPPED});
   // Those warnings are the run's only ones.
-  EXPECT_EQ(CountOf(first.log, "[warning]"), scans) << first.log;
+  EXPECT_EQ(CountOf(first.log, LOGLINE_LOG_WARNING), scans) << first.log;
   const fs::path save = SaveFileIn(users);
   ASSERT_FALSE(save.empty()) << first.log;
   const Bytes image = ReadFileBytes(save);
@@ -259,7 +259,7 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
         "THERE IS NO SAVED GAME. CREATE ONE?", "A NEW SAVED GAME WAS CREATED."})
     order.emplace_back(line);
   process_support::ExpectInOrder(first.log, order);
-  EXPECT_EQ(first.log.find("none of its files is loaded"), std::string::npos) << first.log;
+  EXPECT_EQ(first.log.find(LOGLINE_CONTENT_PACK_NONE_LOADED), std::string::npos) << first.log;
   EXPECT_TRUE(fs::is_regular_file(InstalledArrival(users) / kContentPackFileName2));
   const fs::path save = SaveFileIn(users);
   ASSERT_FALSE(save.empty()) << first.log;
@@ -295,7 +295,7 @@ TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) 
   const fs::path users = dir_ / "users";
   const RunResult run = RunScriptOf(users, road->script, scripted_roads::kContentArrivalScan);
   ASSERT_EQ(run.exitCode, 0) << run.log;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   const std::string first = sd::SampleTextOf(sd::kSampleLockedItemNameTexts);
   const std::string requirements = sd::SampleTextOf(uint32_t(sbd::kRequirementsText));
   process_support::ExpectInOrder(
@@ -366,7 +366,7 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
     EXPECT_EQ(CountOf(run.log, "catalog of order key"), 3 * scans) << run.log;
     EXPECT_EQ(CountOf(run.log, "none of its files is loaded"), scans) << run.log;
     EXPECT_EQ(run.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
     EXPECT_EQ(ReadFileBytes(SaveFileIn(users)), stored);
   }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -59,7 +60,7 @@ int FrameOfLine(const std::string& line) {
 TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   const process_support::RunResult r = RunRoad("trading_blows");
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 
   // Each fighter's pose at the fight's start: a full gauge, above empty.
   const std::string pose = LOGLINE_FIGHT_START_FIGHTER;
@@ -135,7 +136,7 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
 TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwnArms) {
   const process_support::RunResult r = RunRoad("trading_blows");
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::vector<computer_fight::FightRound> rounds = computer_fight::FightRounds(r.log);
   ASSERT_FALSE(rounds.empty()) << r.log;
   const float full = sample_data::kSampleConditionPartValue;
@@ -192,7 +193,7 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
 TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaugePanel) {
   const process_support::RunResult r = RunRoad("settle_notice");
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 
   // The fight's HUD, gauges and all, is what the in-game flow draws from
   // the fight's start until the judging.

@@ -36,8 +36,8 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   // The record store's tables came from the sample's game-data folder.
   EXPECT_NE(r.log.find(LOGLINE_RECORD_TABLES_LOADED(5, 5)), std::string::npos) << r.log;
   // Past the title screen: the flow request step, the start-up flow (the
@@ -88,11 +88,11 @@ TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
       configWarning,
   };
   for (const std::string& w : warnings) {
-    EXPECT_EQ(CountOf(r.log, "[core] [warning] " + w), 1u) << w << "\n" << r.log;
-    EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_CORE_WARNING + w), 1u) << w << "\n" << r.log;
+    EXPECT_EQ(CountOf(r.stderrText, LOGLINE_CORE_WARNING + w), 1u) << w << "\n" << r.stderrText;
   }
-  EXPECT_EQ(CountOf(r.log, "[warning]"), warnings.size()) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_LOG_WARNING), warnings.size()) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(LOGLINE_WINDOW_CLOSING), std::string::npos) << r.log;
 }
 
@@ -129,10 +129,10 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
     Result r = Launch(args, {CloseSoonScript()}, (bin / "gorvane").string());
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     for (const std::string& w : warnings) {
-      EXPECT_EQ(CountOf(r.log, "[core] [warning] " + w), 1u) << w << "\n" << r.log;
-      EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
+      EXPECT_EQ(CountOf(r.log, LOGLINE_CORE_WARNING + w), 1u) << w << "\n" << r.log;
+      EXPECT_EQ(CountOf(r.stderrText, LOGLINE_CORE_WARNING + w), 1u) << w << "\n" << r.stderrText;
     }
-    EXPECT_EQ(CountOf(r.log, "[core] [warning]"), warnings.size()) << r.log;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_CORE_WARNING), warnings.size()) << r.log;
   }
   // A log file in a folder that cannot be made: the warning goes to stderr,
   // where the log goes.
@@ -143,11 +143,11 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
     Result r = Launch(withLog, {CloseSoonScript()}, (bin / "gorvane").string());
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     const std::string logWarning =
-        "[core] [warning] The log file " + blocked.string() + LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN;
+        LOGLINE_CORE_WARNING LOGLINE_LOG_FILE + blocked.string() + LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN;
     EXPECT_EQ(CountOf(r.stderrText, logWarning), 1u) << r.stderrText;
     EXPECT_NE(r.stderrText.find(LOGLINE_LOG_TO_STDERR_ONLY), std::string::npos) << r.stderrText;
     for (const std::string& w : warnings)
-      EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
+      EXPECT_EQ(CountOf(r.stderrText, LOGLINE_CORE_WARNING + w), 1u) << w << "\n" << r.stderrText;
     EXPECT_NE(r.stderrText.find(LOGLINE_WINDOW_CLOSING), std::string::npos) << r.stderrText;
   }
 }
@@ -167,7 +167,7 @@ TEST_F(GorvaneProcessTest, AnUnreadableConfigurationFileIsReportedInTheLog) {
   std::optional<std::string> reason = LineBetween(r.stderrText, "Start-up failed: ", "");
   ASSERT_TRUE(reason) << r.stderrText;
   EXPECT_NE(reason->find((bin / "gorvane.toml").string()), std::string::npos) << *reason;
-  EXPECT_NE(r.log.find("[core] [error] Start-up failed: " + *reason), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR LOGLINE_START_UP_FAILED + *reason), std::string::npos) << r.log;
 }
 
 // Every thread the title's start-up makes is refused in turn through the
@@ -199,7 +199,7 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
     if (r.exitCode == 1) {
       ASSERT_TRUE(step) << skip << "\n" << r.stderrText;
       fatal.insert(*step);
-      EXPECT_NE(r.log.find("[core] [error] Title ended with exit code 1"), std::string::npos)
+      EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR LOGLINE_TITLE_EXIT_CODE(1)), std::string::npos)
           << skip << r.log;
       EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << skip;
     } else {
@@ -261,7 +261,7 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
     EXPECT_EQ(r.exitCode, 1) << c.message;
     // The message box falls back to stderr without a display: the text alone on its line.
     EXPECT_TRUE(HasLine(r.stderrText, c.message)) << c.message << "\n" << r.stderrText;
-    EXPECT_NE(r.log.find("[core] [error] " + c.message), std::string::npos) << c.message << "\n" << r.log;
+    EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR + c.message), std::string::npos) << c.message << "\n" << r.log;
   }
 }
 
@@ -319,7 +319,7 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
     Result r = Launch(c.args, environment, c.program);
     EXPECT_EQ(r.exitCode, 1) << c.message << " (" << r.seconds << " s)\n" << r.stderrText;
     EXPECT_TRUE(HasLine(r.stderrText, c.message)) << c.message << "\n" << r.stderrText;
-    EXPECT_NE(r.log.find("[core] [error] " + c.message), std::string::npos) << c.message << "\n" << r.log;
+    EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR + c.message), std::string::npos) << c.message << "\n" << r.log;
   }
 }
 
@@ -333,9 +333,9 @@ TEST_F(ScriptedRunTest, AScriptThatClosesTheWindowAtFrameNEndsWithExitZero) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), kCloseFrame)), std::string::npos)
       << r.log;
-  EXPECT_NE(r.log.find("[core] [info] " LOGLINE_WINDOW_CLOSING), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_CORE_INFO LOGLINE_WINDOW_CLOSING), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   // The title would run on by itself: the close ended it.
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
@@ -361,11 +361,11 @@ TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.log.find(LOGLINE_BOOT_FILE_RENDERER_PACK), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(LOGLINE_RESOURCE_TABLE_PUBLISHED), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("renderer start-up pack: "), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_RENDERER_START_UP_PACK), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), kCloseFrame)), std::string::npos)
       << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The screen table's sequence holds every frame: the title screen is up.
@@ -379,7 +379,7 @@ TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
                               std::string(zorn::xapi::kInlineJobWorkersValue) + "\"";
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(HasLine(r.stderrText, message)) << message << "\n" << r.stderrText;
-  EXPECT_EQ(r.log.find("Loaded game:"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_TITLE_IMAGE_LOADED), std::string::npos) << r.log;
 }
 
 // A scripted player presses START at the title screen, which comes after
@@ -405,8 +405,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
           fmt::format("1500 0 A\n1510 0\n1600 0 LEFT\n1604 0\n1700 0 A\n1704 0\n{} close\n", kCloseFrame),
       hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line : {LOGLINE_ACTION_BANKS_LOADED(1, 3), LOGLINE_DATA_FILES_LOADED(13, 13),
                            LOGLINE_STARTUP_FLOW_ENDED(6, 1),  LOGLINE_SCREEN_TABLE_ENTRY(8),
@@ -426,7 +426,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // The new player's appearance found every item pack it names.
-  EXPECT_EQ(r.log.find("could not be read"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FILE_NOT_READ), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_SET_A_NONE_MADE), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
@@ -460,8 +460,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   AppendClose(&script, kCloseFrame);
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line : {LOGLINE_FRONT_END_STEP(7),
                            LOGLINE_FRONT_END_STEP(25),
@@ -520,8 +520,8 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
                                 (dir_ / "script.txt").string() + ", " + c.fault;
     EXPECT_EQ(r.exitCode, 1) << c.fault;
     EXPECT_TRUE(HasLine(r.stderrText, message)) << message << "\n" << r.stderrText;
-    EXPECT_NE(r.log.find("[core] [error] " + message), std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find("Loaded game:"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR + message), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_TITLE_IMAGE_LOADED), std::string::npos) << r.log;
   }
 }
 
@@ -548,7 +548,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}) {
@@ -606,7 +606,7 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}) {
@@ -647,7 +647,7 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(scripted_roads::RelaunchLookUpFailedScript(), hashes, {}, flags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),

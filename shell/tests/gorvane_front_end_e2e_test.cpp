@@ -17,7 +17,7 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
                                                                     const std::vector<std::string>&,
                                                                     const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string built = fmt::format(LOGLINE_LIGHT_SETS_BUILT({}, {}), sample_data::kSampleStageLightSets,
                                         sample_data::kSampleStageLightTracks);
   const size_t at = r.log.find(built);
@@ -189,7 +189,7 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
   Result r =
       RunScript(scripted_roads::RecordsListRematchRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   size_t at = r.log.find(LOGLINE_FRONT_END_STEP(11));
   for (const char* line :
        {LOGLINE_FRONT_END_STEP(14), LOGLINE_FRONT_END_STEP(16), LOGLINE_FRONT_END_STEP(17),
@@ -224,7 +224,7 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
 TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt) {
   Result r = RunScript(scripted_roads::SystemPageRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string on = std::to_string(hmcl_data::kSystemOptionOnText);
   const std::string off = std::to_string(hmcl_data::kSystemOptionOffText);
   const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
@@ -271,7 +271,7 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
 TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
   Result r = RunScript(scripted_roads::SystemPageFlowsRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                                           LOGLINE_FRONT_END_STEP(9),
                                           "system page: opened on item 0, option 1",
@@ -299,7 +299,7 @@ TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
   }
   // Neither question was left unanswered: nothing asked whether to go on
   // without saving.
-  EXPECT_EQ(r.log.find("text 30107 "), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_REQUEST_TEXT_ID(30107)), std::string::npos) << r.log;
 }
 
 // The screens of the scripted road are drawn: under a private X server with
@@ -386,8 +386,8 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
                                                                  const fs::path&) {
   constexpr int kCloseFrame = kMatchSceneCloseFrame;
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
   // The match's two sides are the player's record 0 and the chosen
   // opponent (its first variant's code), and both stand in the ring before
   // the match flow runs.
@@ -433,7 +433,7 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
     const Result& r, const std::vector<std::string>& lines, const fs::path&) {
   constexpr int kCloseFrame = kWholeMatchCloseFrame;
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   const std::string gate = LOGLINE_START_GATE_FIGURES_UNBUILT;
   size_t at = 0;
@@ -492,7 +492,7 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
 void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, const std::vector<std::string>&,
                                                            const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
@@ -541,7 +541,7 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
 void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle(
     const Result& r, const std::vector<std::string>& lines, const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   int stage = 0, fighterA = 0, fighterB = 0;
   ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_AUTOMATIC_MATCH_START).c_str(), "%d, fighters %d and %d",
                         &stage, &fighterA, &fighterB),
@@ -615,7 +615,7 @@ void ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch(const Result& r,
                                                                const std::vector<std::string>&,
                                                                const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const size_t screen = r.log.find(LOGLINE_FRONT_END_STEP(16));
   ASSERT_NE(screen, std::string::npos) << r.log;
   const size_t match = r.log.find(LOGLINE_FRONT_END_MATCH_SLOT_CODES, screen);

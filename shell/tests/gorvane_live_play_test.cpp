@@ -145,7 +145,7 @@ class LivePlayTest : public process_support::GameRunFixture {
     const process_support::RunResult r = RunScript(script, 600);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_NE(r.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << r.log;
-    ASSERT_NE(r.log.find("the player's data were saved"), std::string::npos) << r.log;
+    ASSERT_NE(r.log.find(LOGLINE_PLAYER_DATA_SAVED), std::string::npos) << r.log;
   }
 
   // The program on the host's clock, its pad fed from feed.txt; answers

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
@@ -62,7 +63,7 @@ std::string RoadText(const road_writer::Road& road) {
 // What every run must show: its close, no error, the road's lines in order.
 void ExpectReachedInRealTime(int exitCode, const std::string& log, const road_writer::Road& road) {
   EXPECT_EQ(exitCode, 0) << road.name << "\n" << log;
-  EXPECT_EQ(log.find("[error]"), std::string::npos) << road.name << "\n" << log;
+  EXPECT_EQ(log.find(LOGLINE_LOG_ERROR), std::string::npos) << road.name << "\n" << log;
   ExpectInOrder(log, road.reaches, road.name);
 }
 

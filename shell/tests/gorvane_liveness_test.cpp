@@ -238,7 +238,8 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
     const RunLog& r = runs[2];
     EXPECT_EQ(r.exitCode, 0);
     // The log is the restarted game's: it opened with the box that tells.
-    EXPECT_NE(r.log.find("\"NOTICE\" \"" + sample_data::SampleTextOf(kStartedAgainText) + "\""),
+    EXPECT_NE(r.log.find(fmt::format(LOGLINE_MESSAGE_BOX_SAYS({}, {}), "NOTICE",
+                                     sample_data::SampleTextOf(kStartedAgainText))),
               std::string::npos)
         << r.log;
     EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(26)), std::string::npos);

@@ -2,6 +2,7 @@
 // and the title, the computer fighter, the fight and its fighters' moves.
 #include "engine/core/log_lines.h"
 #include "match/match_sequence.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
@@ -74,7 +75,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
   size_t at = 0;
   for (int match = 0; match < 2; ++match) {
@@ -189,7 +190,7 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesByTheFirstSlotOfItsRout
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   {
     SCOPED_TRACE("its moves in the match");
     ExpectTheComputerFighterDecidesItsMovesInTheMatch(r);
@@ -221,7 +222,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   Result r = RunScript(script, hashes, {},
                        {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
@@ -274,7 +275,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The knock-down, then the count's decision in a round of the match.
   const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;
@@ -371,7 +372,7 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   AppendClose(&script, kLastPunch);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string set = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileT3);
   unsigned positions = 0, effects = 0;
   ASSERT_EQ(std::sscanf(AfterInLine(r.log, set).c_str(), "%u item positions, %u effects loaded", &positions,
@@ -503,7 +504,7 @@ TEST_F(ScriptedRunTest, TheFightOnTheScreenShowsTheRingTheFightersTheirShadowsAn
            fmt::format("{},{},{},{}", kFightPairShotFrames[0], kFightHallShotFrame, kFightFightersShotFrame,
                        kFightPairShotFrames[1])});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
   {
     SCOPED_TRACE("the ring's ropes and the fighters through the match camera");
@@ -557,7 +558,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceTo
     const fs::path hashes = dir_ / "hashes.txt";
     Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
     const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(round, std::string::npos) << r.log;
     const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
@@ -581,7 +582,7 @@ TEST_F(ScriptedRunTest,
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(round, std::string::npos) << r.log;
   {
@@ -631,7 +632,7 @@ TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMo
                           kMovesCloseFrame);
     Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
     const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(round, std::string::npos) << r.log;
     const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
@@ -680,7 +681,7 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(LOGLINE_PLACEMENT_LOADED(1)), std::string::npos) << r.log;
   const std::optional<FighterAtStart> a = FindFighterAtStart(r.log, 0);
   const std::optional<FighterAtStart> b = FindFighterAtStart(r.log, 1);
@@ -722,7 +723,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
   Result r = RunScript(scripted_roads::StickHeldScript("LX=24000", 0, kCloseFrame), dir_ / "hashes.txt", {},
                        {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const size_t firstBreak = r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 10), fight);
@@ -769,7 +770,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
   Result r = RunScript(scripted_roads::StickHeldScript("LX=-24000", kStickLetGo, kCloseFrame),
                        dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The first hold comes in the first round: after the fight's start and
   // before its first break.
   const size_t held = r.log.find(LOGLINE_STAGE_ACTOR_HELD(0));
@@ -815,10 +816,11 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
   constexpr int kCloseFrame = 6530;
   Result r = RunScript(MatchSceneRoadScript(kCloseFrame), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const size_t boot = r.log.find("boot: ");
-  ASSERT_NE(boot, std::string::npos) << r.log;
-  const std::string bootLine = r.log.substr(boot, r.log.find('\n', boot) - boot);
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  const size_t seams = r.log.find(LOGLINE_BOOT_SEAMS_INSTALLED);
+  ASSERT_NE(seams, std::string::npos) << r.log;
+  const size_t boot = r.log.rfind('\n', seams) + 1;
+  const std::string bootLine = r.log.substr(boot, r.log.find('\n', seams) - boot);
   EXPECT_EQ(bootLine.find("gReflItemRecordHook"), std::string::npos) << bootLine;
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;

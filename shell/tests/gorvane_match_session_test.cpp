@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -140,7 +142,7 @@ void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, cons
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SESSION_SETUP_STEP(4)), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_ROUTINE_TABLE_LAUNCH_KIND), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_LAUNCH_STATE_START), 1u);
-  EXPECT_EQ(log.find("[error] routine table"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_LOG_ERROR " " LOGLINE_ROUTINE_TABLE_START), std::string::npos) << log;
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgba;
   char file[32];
@@ -178,9 +180,9 @@ void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path
                                           int after) {
   const size_t menuAt = log.find(LOGLINE_FRONT_END_STEP(9), log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5)));
   ASSERT_NE(menuAt, std::string::npos);
-  const size_t frameAt = log.find("at frame ", menuAt);
+  const size_t frameAt = log.find(LOGLINE_FRAME_NOTE, menuAt);
   ASSERT_NE(frameAt, std::string::npos);
-  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
+  EXPECT_LT(std::stoi(log.substr(frameAt + std::strlen(LOGLINE_FRAME_NOTE))), before) << log;
   const std::vector<uint8_t> menu = Screenshot(shots, before);
   const std::vector<uint8_t> answered = Screenshot(shots, after);
   ASSERT_FALSE(menu.empty());
@@ -426,7 +428,7 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
   const process_support::RunResult result = RunRoadWithShots(xvfb.display(), {fight, placed, stored});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
-  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_LOG_ERROR), std::string::npos) << log;
   const std::string closeEntry = LOGLINE_MATCH_MENU_SELECTION_START +
                                  std::to_string(sample_data::kSampleMenuPlaceAgainId) +
                                  LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(0);
@@ -451,8 +453,8 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
   // The ten frames' count: step 9 begins and ends eleven frames apart.
   const auto frameOf = [&log](const std::string& line) {
     const size_t at = log.find(line);
-    const size_t frame = at == std::string::npos ? at : log.find("at frame ", at);
-    return frame == std::string::npos ? -1 : std::stoi(log.substr(frame + 9));
+    const size_t frame = at == std::string::npos ? at : log.find(LOGLINE_FRAME_NOTE, at);
+    return frame == std::string::npos ? -1 : std::stoi(log.substr(frame + std::strlen(LOGLINE_FRAME_NOTE)));
   };
   EXPECT_EQ(
       frameOf(LOGLINE_MATCH_SCENE_PLACEMENT_STEP(9, 8)) - frameOf(LOGLINE_MATCH_SCENE_PLACEMENT_STEP(2, 9)),

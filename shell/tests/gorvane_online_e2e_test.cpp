@@ -16,6 +16,14 @@
 
 namespace {
 
+// Whether a console asked its player to leave the lobby, in either of the
+// question's forms (with its session closed or not).
+bool AskedToLeaveTheLobby(const std::string& log) {
+  for (int32_t text : {frontend_data::kQuestionConfirm, frontend_data::kQuestionConfirmSession})
+    if (log.find(sample_data::SampleTextOf(uint32_t(text))) != std::string::npos) return true;
+  return false;
+}
+
 // The states one lobby record (0: the host's, 1: the joining console's)
 // went through as a console logged them, each change once. A console logs
 // the two records' states as a pair on the frame either changes: two
@@ -233,7 +241,9 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
                 "host");
   // The joining console hears its own member arrive as well: that name is
   // its own player's, so it shows no banner.
-  EXPECT_EQ(guest.log.find("HAS JOINED"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(sample_data::SampleTextOf(frontend_data::kTimedBannerTextVariant)),
+            std::string::npos)
+      << guest.log;
   // Both were locked in.
   for (const ConsoleRun* run : {&host, &guest}) {
     for (int record : {0, 1}) ExpectRecordPasses(*run, record, {16}, run == &host ? "host" : "guest");
@@ -259,7 +269,9 @@ TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
       "guest");
   for (const char* never : {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)})
     EXPECT_EQ(guest.log.find(never), std::string::npos) << never << "\n" << guest.log;
-  EXPECT_EQ(host.log.find("HAS JOINED"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(sample_data::SampleTextOf(frontend_data::kTimedBannerTextVariant)),
+            std::string::npos)
+      << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -297,7 +309,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
       << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34)), std::string::npos) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
-  EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
+  EXPECT_FALSE(AskedToLeaveTheLobby(host.log)) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -343,7 +355,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   // The host's road waited for that sight before its close.
   ExpectInOrder(host.log, {LOGLINE_LOBBY_RECORD_STATES(9, 0), " waited for lobby_record_left until frame "},
                 "host");
-  EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
+  EXPECT_FALSE(AskedToLeaveTheLobby(host.log)) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -376,7 +388,7 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4),
                  LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)},
                 "guest");
-  EXPECT_EQ(guest.log.find("LEAVE THE LOBBY"), std::string::npos) << guest.log;
+  EXPECT_FALSE(AskedToLeaveTheLobby(guest.log)) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

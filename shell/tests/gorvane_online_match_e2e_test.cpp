@@ -1,6 +1,8 @@
 // Two consoles' online match: both start it and play each other's presses,
 // one falls silent, closes, loses its link or its cable, or starts late into
 // the host's session.
+#include <cstring>
+
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
@@ -240,7 +242,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
     const std::string who = k == 0 ? "Alice" : "Bob";
     ASSERT_EQ(logs[k].size(), size_t(kMatches + 1)) << who << "\n" << run.log;
     ASSERT_EQ(hashes[k].size(), size_t(kMatches)) << who;
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
     ExpectOnlyExpectedWarnings(run.log, who);
     // No join was refused and no search listed a finished session.
     EXPECT_EQ(run.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << who << "\n" << run.log;
@@ -258,7 +260,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
     guest.frameHashes = hashes[1 - hosting][size_t(m)];
     for (const ConsoleRun* run : {&host, &guest}) {
       const std::string who = run == &host ? "host" : "guest";
-      EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
+      EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << run->log;
       ExpectOnlyExpectedWarnings(run->log, who);
       EXPECT_EQ(run->log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << who << "\n"
                                                                                     << run->log;
@@ -476,11 +478,12 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   ASSERT_TRUE(stopped) << "the guest's process was not found mid-fight\n" << guest.log;
   EXPECT_TRUE(resumed);
   for (const ConsoleRun* run : {&host, &guest})
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
-                                                           << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos)
+        << (run == &host ? "host" : "guest") << "\n"
+        << run->log;
   ExpectInOrder(host.log,
                 {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
-                 "[warning] " LOGLINE_PEER_SILENT_QUIET(1), LOGLINE_PEER_EVENT_ENDS_GAME(5),
+                 LOGLINE_LOG_WARNING " " LOGLINE_PEER_SILENT_QUIET(1), LOGLINE_PEER_EVENT_ENDS_GAME(5),
                  LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.), LOGLINE_WIN_BY_DEPARTURE(0),
                  LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
                  LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
@@ -489,7 +492,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   // The host's only warnings name the silent peer, and it never counts
   // itself departed; the match ends without its judging.
   for (const std::string& line : process_support::Lines(host.log))
-    if (line.find("[warning]") != std::string::npos)
+    if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
       EXPECT_NE(line.find(LOGLINE_PEER_SILENT(1)), std::string::npos) << line;
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_EQ(host.log.find(LOGLINE_PARTICIPANT_LEFT(0), fight), std::string::npos) << host.log;
@@ -498,7 +501,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   // The guest, resumed, finds the host gone and is back on its entry search.
   ExpectInOrder(guest.log,
-                {LOGLINE_MATCH_FLOW_STEP(8, 9), "[warning] " LOGLINE_PEER_SILENT_QUIET(0),
+                {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOG_WARNING " " LOGLINE_PEER_SILENT_QUIET(0),
                  LOGLINE_PARTICIPANT_LEFT_NOTICE(0, Alice HAS LEFT THE MATCH.),
                  LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "guest");
@@ -529,9 +532,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     const std::string other = run == &host ? "1" : "0";
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
     for (const std::string& line : process_support::Lines(run->log))
-      if (line.find("[warning]") != std::string::npos)
+      if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
         EXPECT_NE(line.find(fmt::format(LOGLINE_PEER_SILENT({}), other)), std::string::npos)
             << who << ": " << line;
     // The session failed by its time-out in the stalled frame, the other
@@ -539,13 +542,14 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     // peer's loss: the game's end began and the session was left.
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
-    ExpectInOrder(
-        run->log.substr(fight),
-        {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
-         "[warning] " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other), LOGLINE_PEER_EVENT_ENDS_GAME(5),
-         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-        who);
-    EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
+    ExpectInOrder(run->log.substr(fight),
+                  {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
+                   LOGLINE_LOG_WARNING " " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other),
+                   LOGLINE_PEER_EVENT_ENDS_GAME(5), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                   LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                  who);
+    EXPECT_NE(run->log.find(LOGLINE_PEER_STATE_CHANGE(6, 9), fight), std::string::npos) << who << "\n"
+                                                                                        << run->log;
     // Once: the silent peer is counted gone only once.
     EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
     EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
@@ -633,7 +637,7 @@ TEST_F(OnlineMatchConsolesTest,
     const std::string who = run == &host ? "host" : "guest";
     const std::string other = run == &host ? "1" : "0";
     const std::string otherName = run == &host ? "Bob" : "Alice";
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
@@ -643,7 +647,7 @@ TEST_F(OnlineMatchConsolesTest,
     const std::string gameEnd = LOGLINE_PEER_EVENT_ENDS_GAME(5);
     const std::string notice =
         fmt::format(LOGLINE_PARTICIPANT_LEFT_NOTICE({}, {} HAS LEFT THE MATCH.), other, otherName);
-    const std::string wentSilent = "[warning] " + fmt::format(LOGLINE_PEER_SILENT({}), other);
+    const std::string wentSilent = LOGLINE_LOG_WARNING " " + fmt::format(LOGLINE_PEER_SILENT({}), other);
     const std::string lostConnection = LOGLINE_LOCKSTEP_CONNECTION_START + other + LOGLINE_LOCKSTEP_IS_LOST;
     // The session fails once (its own stall's time-out, the other's silence
     // or its lost connection); the stop in order and the game's end begin
@@ -672,8 +676,8 @@ TEST_F(OnlineMatchConsolesTest,
     // The other is counted gone at most once; the session is stopped at
     // most once more after it, never again and again.
     for (const std::string& line : process_support::Lines(run->log))
-      if (line.find("[warning]") != std::string::npos)
-        EXPECT_NE(line.find(wentSilent.substr(std::string("[warning] ").size())), std::string::npos)
+      if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
+        EXPECT_NE(line.find(wentSilent.substr(std::strlen(LOGLINE_LOG_WARNING " "))), std::string::npos)
             << who << ": " << line;
     EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_STOPPING_AT), 2u) << who << "\n"
@@ -717,15 +721,16 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ExpectInOrder(host.log, road.host.reaches, "host");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
   for (const ConsoleRun* run : {&host, &guest})
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
-                                                           << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos)
+        << (run == &host ? "host" : "guest") << "\n"
+        << run->log;
   for (const std::string& line : process_support::Lines(host.log)) {
-    if (line.find("[warning]") != std::string::npos) {
+    if (line.find(LOGLINE_LOG_WARNING) != std::string::npos) {
       EXPECT_NE(line.find(LOGLINE_PEER_SILENT(1)), std::string::npos) << "host: " << line;
     }
   }
   for (const std::string& line : process_support::Lines(guest.log)) {
-    EXPECT_EQ(line.find("[warning]"), std::string::npos) << "guest: " << line;
+    EXPECT_EQ(line.find(LOGLINE_LOG_WARNING), std::string::npos) << "guest: " << line;
   }
 
   // Only the guest's link went down, at its road's frame (counted from its
@@ -764,19 +769,20 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ASSERT_NE(departureText.find("%s"), std::string::npos);
   const std::string leftTail = departureText.substr(departureText.find("%s") + 2);
   EXPECT_EQ(guest.log.find(leftTail), std::string::npos) << guest.log;
-  EXPECT_EQ(guest.log.find("left; notice"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_PARTICIPANT_NOTICE), std::string::npos) << guest.log;
 
   // The host: the stop begins right after the time-out and settles at its
   // own stop frame before the session is left.
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << host.log;
   const std::string hostFight = host.log.substr(fight);
-  ExpectInOrder(hostFight,
-                {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5), "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
-                 LOGLINE_PEER_EVENT_ENDS_GAME(5), LOGLINE_NETWORK_SESSION_TIMED_OUT,
-                 LOGLINE_LOCKSTEP_STOPPING_AT_FRAME, LOGLINE_LOCKSTEP_STOP_SETTLED, LOGLINE_SESSION_LEFT,
-                 LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                "host");
+  ExpectInOrder(
+      hostFight,
+      {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5), LOGLINE_LOG_WARNING " " LOGLINE_PEER_SILENT_QUIET(1),
+       LOGLINE_PEER_EVENT_ENDS_GAME(5), LOGLINE_NETWORK_SESSION_TIMED_OUT, LOGLINE_LOCKSTEP_STOPPING_AT_FRAME,
+       LOGLINE_LOCKSTEP_STOP_SETTLED, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+       LOGLINE_ONLINE_SCREEN_OPENED(3)},
+      "host");
   const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
   const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
   std::smatch begun, resolved;
@@ -830,7 +836,7 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   const size_t joined = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), joined) << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2)), std::string::npos) << guest.log;
-  EXPECT_GT(guest.log.find("entry search"), joined) << guest.log;
+  EXPECT_GT(guest.log.find(LOGLINE_ENTRY_SEARCH), joined) << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_REQUEST_KIND(17)), std::string::npos) << guest.log;
   // The host's session was there for the whole join: the host never went
   // back from its lobby before the match.

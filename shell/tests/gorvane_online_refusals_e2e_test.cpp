@@ -23,8 +23,8 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   if (!StartPairServices(&broker)) return;
   const ConsoleRun guest = RunConsole("guest", road.guest.script, ConsoleFlags(false, broker));
   EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
-  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
-  EXPECT_EQ(guest.log.find("[warning]"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_LOG_ERROR), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_LOG_WARNING), std::string::npos) << guest.log;
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(6),
                  "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
@@ -91,8 +91,8 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
   const road_writer::Road& own = c.hostConsole ? road.host : road.guest;
   const ConsoleRun run = RunConsole(name, own.script, ConsoleFlags(c.hostConsole, broker));
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_WARNING), std::string::npos) << run.log;
   const std::string text = sample_data::SampleTextOf(c.noticeText);
   ASSERT_FALSE(text.empty());
   ExpectInOrder(

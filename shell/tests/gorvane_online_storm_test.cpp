@@ -68,7 +68,7 @@ uint32_t LastMatchClock(const std::string& file) {
 std::vector<std::string> WarningLines(const std::string& log) {
   std::vector<std::string> out;
   for (const std::string& line : process_support::Lines(log))
-    if (line.find("[warning]") != std::string::npos) out.push_back(line);
+    if (line.find(LOGLINE_LOG_WARNING) != std::string::npos) out.push_back(line);
   return out;
 }
 
@@ -269,7 +269,7 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
   std::string victories[2];
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
     ExpectInOrder(
         run->log,
         {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EVERY_PARTICIPANT_ENDED, LOGLINE_ONLINE_MATCH_STATE(6, 12),
@@ -341,7 +341,7 @@ TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsol
   EXPECT_TRUE(WarningLines(bob.log).empty()) << bob.log;
   for (const ConsoleRun* run : {&alice, &bob}) {
     const std::string who = run == &alice ? "Alice" : "Bob";
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << who;
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
     std::vector<std::string> reached;

@@ -139,9 +139,9 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   run.flags = Words(flags);
   const process_support::RunResult r = process_support::RunGame(run);
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // A refused free is a block freed twice or a header overwritten.
-  EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_HEAP_FREE_REFUSED), std::string::npos) << r.log;
   ExpectInOrder(r.log, road.reaches);
   ExpectWaitsAnsweredTheirBoxes(r.log, text);
   // (A game started again logs its own run alone.)

@@ -178,7 +178,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
 
   const RunResult second = Start(RestartScript(true), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find(LOGLINE_LOG_ERROR), std::string::npos) << second.log;
   EXPECT_EQ(second.log.find(LOGLINE_SAVE_NO_DATA_FILE), std::string::npos) << second.log;
   ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
                              LOGLINE_FRONT_END_STEP(8)});
@@ -220,11 +220,11 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
 
     const RunResult second = Start(RestartScript(true), "second");
     EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-    EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find(LOGLINE_LOG_ERROR), std::string::npos) << second.log;
     ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
                                LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
-    EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find(LOGLINE_SET_B_START), std::string::npos) << second.log;
     EXPECT_EQ(second.log.find(LOGLINE_SAVE_NO_DATA_FILE), std::string::npos) << second.log;
     // Nothing replaced the loaded save.
     EXPECT_EQ(SaveFiles(), saved);
@@ -260,7 +260,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     fs::remove(DataFile(storage_data::kBackupDataFilePathFormat));
     const RunResult third = Start(RestartScript(false), "killed_third");
     EXPECT_EQ(third.exitCode, 0) << third.stderrText;
-    EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
+    EXPECT_EQ(third.log.find(LOGLINE_LOG_ERROR), std::string::npos) << third.log;
     EXPECT_EQ(process_support::CountOf(third.log, LOGLINE_SAVE_NO_DATA_FILE), 1u) << third.log;
     ExpectInOrder(third.log,
                   {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",

@@ -156,7 +156,7 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
 // nothing of the first match is freed by the second.
 void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
     const std::string& log, const std::vector<std::string>& hashes) {
-  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_LOG_ERROR), std::string::npos) << log;
   EXPECT_EQ(log.find(LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK), std::string::npos) << log;
   EXPECT_EQ(log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << log;
   // Each match's end releases what its set-up made, so the second set-up
@@ -260,7 +260,7 @@ TEST_F(SecondMatchTest, AfterAKnockOutTheComputersFighterMovesInBothMatchesFromT
   std::ofstream(dir_ / "script.txt") << KnockOutThenDecisionScript();
   const process_support::RunResult r = Run(dir_ / "script.txt", "run", {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(r.log, LOGLINE_MATCH_FLOW_STEP(9, 19), false);
 }
 
@@ -274,7 +274,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   std::ofstream(dir_ / "script.txt") << StageChoiceScript();
   const process_support::RunResult r = Run(dir_ / "script.txt", "run", {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const int32_t first = sample_data::kSampleStageLooks[0].code;
   int32_t chosen = 0;
   for (const sample_data::SampleStageLook& look : sample_data::kSampleStageLooks)
@@ -393,7 +393,7 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
   run.gpuPlugin = "xenos";
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The skinned stage's display draws from the frame both sets are skinned;
   // the first stage's never does.
   char chosenLoad[64];

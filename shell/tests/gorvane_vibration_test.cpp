@@ -75,7 +75,7 @@ TEST_F(VibrationTest, HitsShakeThePlayersPadUnlessTheProfileSwitchesVibrationOff
 
   ASSERT_EQ(withVibration.exitCode, 0) << withVibration.log;
   ASSERT_EQ(without.exitCode, 0) << without.log;
-  ASSERT_NE(withVibration.log.find("vibration: "), std::string::npos) << withVibration.log;
+  ASSERT_NE(withVibration.log.find(LOGLINE_VIBRATION_START), std::string::npos) << withVibration.log;
   const size_t hits = CountOf(withVibration.log, LOGLINE_EFFECT_SPARK);
   ASSERT_GT(hits, 0u) << "the blows land no hit:\n" << withVibration.log;
   // A pulse a hit starts on the player's pad comes after that hit's spark.
@@ -87,7 +87,7 @@ TEST_F(VibrationTest, HitsShakeThePlayersPadUnlessTheProfileSwitchesVibrationOff
     EXPECT_EQ(withVibration.log.find(pad), std::string::npos) << pad;
 
   EXPECT_GT(CountOf(without.log, LOGLINE_EFFECT_SPARK), 0u) << without.log;
-  EXPECT_EQ(without.log.find(" vibrates ("), std::string::npos) << without.log;
+  EXPECT_EQ(without.log.find(LOGLINE_PAD_VIBRATION_MOTORS), std::string::npos) << without.log;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "match/motion/motion_blend_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
@@ -57,7 +58,7 @@ constexpr const char kEngagement[] = "engagement: fighter 0 against fighter 1: "
 TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndStaysDown) {
   const RunResult r = RunScript(scripted_roads::GroundEngagementRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string held = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleGroundAction);

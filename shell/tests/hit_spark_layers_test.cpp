@@ -18,6 +18,7 @@
 
 #include "engine/core/log_lines.h"
 #include "render/effects/effect_data.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -58,7 +59,7 @@ TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
   run.flags = {"--log_level=debug"};
   const process_support::RunResult r = RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 
   // The quads of the set's drawing while one spark is the only effect
   // drawn: the most such a spark drew, by item. Only a spark that started

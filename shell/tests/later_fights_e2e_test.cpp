@@ -23,6 +23,7 @@
 #include "match/match_sequence.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
@@ -155,7 +156,7 @@ TEST_F(LaterFightsTest, AFightAfterTwoReturnsToTheTitleOpensNoPauseMenuUntilStar
   run.flags = Words(road_writer::FlagsOfRoadFile(ReadFile(file)));
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   ExpectInOrder(r.log, road->reaches);
   // The automatic match's fight, then the player's.
   const std::vector<int> fights = NumbersAfter(r.log, kFightBegins);
@@ -194,7 +195,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
   const process_support::RunResult r = RunDrawn(scripted_roads::ThreeMatchesScript(), xvfb.display(), frames);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 3u) << r.log;
   ASSERT_EQ(r.frameHashLines.size(), size_t(scripted_roads::kThreeMatchesCloseFrame + 1));
   // Each fight begins as far into its match's road as the first.
@@ -283,7 +284,7 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   for (int f = from + 150; f < close; f += 150) frames.push_back(f);
   const process_support::RunResult r = RunDrawn(script, xvfb.display(), frames);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The stick's click played its move.
   EXPECT_GT(CountOf(r.log, fmt::format("fighter 0: action {} goes on in sub-state {}",
                                        sample_data::kSampleClickMoveAction,

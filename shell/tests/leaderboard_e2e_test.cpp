@@ -23,6 +23,7 @@
 #include "runtime/broker/tests/broker_test_client.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/match_control/match_control_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -150,7 +151,7 @@ class LeaderboardE2eTest : public GameRunFixture {
 // The run ended by its close and logged no error.
 void ExpectCleanExit(const process_support::RunResult& r) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 // Before the rows, the leaderboard's load reads the console's user list
@@ -277,8 +278,8 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
   std::vector<std::string> hostMatches;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find("[warning]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_WARNING), std::string::npos) << who << "\n" << run->log;
     std::vector<size_t> starts;
     for (size_t at = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9)); at != std::string::npos;
          at = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), at + 1))
@@ -336,7 +337,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
     }
     EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE_STANDINGS(1)), size_t(kMatches))
         << run->log;
-    EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_SESSION_STATS_NOT_BEGUN), std::string::npos) << who << "\n" << run->log;
     // A console may come to its writes after the other has already deleted
     // the session they played in (the two run at their own pace): the
     // session stays for it until its own delete, so no write is refused.

@@ -161,7 +161,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const RunResult r = process_support::RunGame(ScreenRunOf(
       file, xvfb.display(), kRunTimeoutSeconds, fmt::format("{},{},{}", frames[0], frames[1], frames[2])));
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 
   const std::string image = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(image.empty()) << r.log;
@@ -228,7 +228,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   buy.logFile = dir_ / "buy.log";
   const RunResult b = process_support::RunGame(buy);
   ASSERT_EQ(b.exitCode, 0) << b.log;
-  EXPECT_EQ(b.log.find("[error]"), std::string::npos) << b.log;
+  EXPECT_EQ(b.log.find(LOGLINE_LOG_ERROR), std::string::npos) << b.log;
   const std::string first = Text(sd::kSampleLockedItemNameTexts);
   const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
   ExpectInOrder(
@@ -278,7 +278,7 @@ TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   run.flags = process_support::Words(kArrivalFlags);
   const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   ExpectInOrder(r.log, {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
                         fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
   zorn::testing::RgbaImage shop;

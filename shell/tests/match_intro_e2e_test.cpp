@@ -18,6 +18,7 @@
 #include "match/figures/figure_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/steps/match_step_data.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -226,7 +227,7 @@ void ExpectTheFiguresReactThroughTheirRangeTables(const RunResult& r) {
 TEST_F(MatchIntroTest, TheStageFiguresPlayTheirKeyStreamIntoTheirJoints) {
   const RunResult r = Run(QuietRoad());
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   {
     SCOPED_TRACE("the key stream");
     ExpectTheFiguresPlayTheirKeyStream(r);

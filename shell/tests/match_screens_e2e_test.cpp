@@ -17,6 +17,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -207,7 +208,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
   EXPECT_NE(r.log.find(figure, ended), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_RECORD_COUNTS_WINS(0, win, )), 1u) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 // The judges' cards after a match in which blows landed: once the rows are
@@ -248,7 +249,7 @@ TEST_F(MatchScreensProcessTest, TheJudgesCardsShowEachRoundsScorecards) {
   EXPECT_TRUE(scored) << "no round scored: " << cards;
   EXPECT_NE(table.find(fmt::format(LOGLINE_JUDGING_TOTALS({}, {}), total[0], total[1])), std::string::npos)
       << table;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 }  // namespace

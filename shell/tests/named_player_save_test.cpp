@@ -21,6 +21,7 @@
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/state_records.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "screens/set_a/set_a_data.h"
 #include "shell/tests/game_run_fixture.h"
@@ -160,7 +161,7 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
 
   const RunResult second = Start(RestartScript(), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find(LOGLINE_LOG_ERROR), std::string::npos) << second.log;
   ExpectInOrder(second.log, {fmt::format(LOGLINE_SAVED_RECORD_IN_USE(0, {}), typed.name),
                              LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(8)});
   const size_t newPlayer = second.log.find(LOGLINE_FRONT_END_STEP(7));
@@ -212,7 +213,7 @@ TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
   scripted_roads::AppendCloseAfterWait(&script, 75);
   const RunResult run = Start(script, "bought");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   ExpectInOrder(run.log, {LOGLINE_SET_B_PANEL(15), LOGLINE_SET_B_COMMAND(15), LOGLINE_SET_B_PANEL(15),
                           LOGLINE_SET_A_PANEL(19), LOGLINE_PLAYER_DATA_SAVED});
   const std::string image = SavedImage();

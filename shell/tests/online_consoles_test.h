@@ -101,14 +101,15 @@ class OnlineConsolesTest : public process_support::ConsolesFixture {
   static void ExpectOnlyExpectedWarnings(const std::string& log, const std::string& who) {
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
-      EXPECT_EQ(line.find("[warning]"), std::string::npos) << who << ": an unexpected warning: " << line;
+      EXPECT_EQ(line.find(LOGLINE_LOG_WARNING), std::string::npos)
+          << who << ": an unexpected warning: " << line;
   }
 
   // Neither console of the pair logged an error or an unexpected warning.
   static void ExpectCleanLogs(const ConsoleRun& host, const ConsoleRun& guest) {
     for (const ConsoleRun* run : {&host, &guest}) {
       const std::string who = run == &host ? "host" : "guest";
-      EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+      EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
       ExpectOnlyExpectedWarnings(run->log, who);
     }
   }

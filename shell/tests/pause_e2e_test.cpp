@@ -183,7 +183,7 @@ TEST_F(PauseProcessTest, StartPausesTheFightAndItsClockUntilBResumesIt) {
   const int ran = second - ranFrom;
   EXPECT_GE(*openedAgain - *opened, ran - 2);
   EXPECT_LE(*openedAgain - *opened, ran + 2);
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 // The menu's exits: its second row (quit, confirmed in its message box)
@@ -227,7 +227,7 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
     ASSERT_EQ(r.hashes.size(), size_t(close + 1));
     EXPECT_EQ(r.hashes.back().sequence, "FightScene");
-    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   }
 }
 
@@ -273,7 +273,7 @@ TEST_F(PauseProcessTest, BLeavesTheSettingsPageForThePauseMenuAndBThenResumes) {
   const int ran = second - (kPauseFrame + still + 1);
   EXPECT_GE(*openedAgain - *opened, ran - 2);
   EXPECT_LE(*openedAgain - *opened, ran + 2);
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 // The share of the pixels of the box (x, y, w, h) whose colour is within a
@@ -504,7 +504,7 @@ TEST_F(PauseProcessTest, TheAchievementsRowOpensTheConsolesScreenUntilBClosesIt)
     return std::abs(red - 15) <= 6 && std::abs(green - 15) <= 6 && std::abs(blue - 15) <= 6;
   };
   EXPECT_GT(PixelsIn(image, 440, 260, 400, 200, windowBackground), 400 * 200 / 2);
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 // A pad unplugged in the fight opens the pause menu for its player; the
@@ -524,7 +524,7 @@ TEST_F(PauseProcessTest, AnUnpluggedPadPausesTheFightUntilItIsBackAndResumes) {
   const int still = StillFrames(r, kPauseFrame);
   EXPECT_GE(still, kOpenFrames) << "the fight moved at frame " << kPauseFrame + still + 1;
   EXPECT_LT(still, kOpenFrames + kPageFrames);
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/road_file_checks.h"
@@ -96,7 +97,7 @@ TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValu
   run.flags = {"--log_level=debug"};
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The first panel: forward two pages, back past the first to the last;
   // the second: back to its last page and forward to its first.
   const auto a = [](int page) {

@@ -249,7 +249,7 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   run.flags = {"--log_level=debug"};
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.log;
-  EXPECT_EQ(result.log.find("[error]"), std::string::npos) << result.log;
+  EXPECT_EQ(result.log.find(LOGLINE_LOG_ERROR), std::string::npos) << result.log;
   process_support::ExpectInOrder(
       result.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_CHOOSER_TAKEN(record, 1),
                    LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/process_support.h"
 #include "tools/road_writer/roads.h"
 
@@ -28,7 +29,7 @@ inline void ExpectTheRoadReachesWhatItSays(const std::string& log, const std::st
     EXPECT_EQ(road->script, road_writer::AnchoredToWaits(script, road->flags)) << name;
   }
   EXPECT_EQ(road->flags, "--log_level=debug") << name;
-  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_LOG_ERROR), std::string::npos) << log;
   ExpectInOrder(log, road->reaches, name);
 }
 

@@ -245,7 +245,7 @@ TEST_F(SaveFaultsTest, AFullDeviceEndsAtGoingOnWithoutSavingAndTheModeMenu) {
   EXPECT_EQ(order, (std::vector<std::string>{Text(kNoSaveQuestion), Text(kNoRoomNotice), kSelector,
                                              Text(kGoOnWithoutSaving)}));
   ExpectInOrder(r.log, {LOGLINE_DEVICE_SELECTOR_CANCELLED, kModeMenu});
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // No file of a save was written on the device.
   std::error_code ec;
   for (fs::recursive_directory_iterator it(users / "devices", ec), end; !ec && it != end; it.increment(ec))
@@ -294,7 +294,7 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
     EXPECT_EQ(order, (std::vector<std::string>{Text(kNotLoadedNotice), kSelector, Text(kGoOnWithoutSaving)}));
     EXPECT_EQ(CountOf(r.log, c.logged), 1u) << r.log;
     ExpectInOrder(r.log, {LOGLINE_DEVICE_SELECTOR_CANCELLED, kModeMenu});
-    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
     std::error_code ec;
     EXPECT_TRUE(fs::exists(fs::symlink_status(data, ec))) << "the data file's entry is gone";
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
@@ -380,7 +380,7 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
   ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED,
                         LOGLINE_DEVICE_SELECTOR_CANCELLED, LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu});
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The new saved game of the run's start is still there, sound.
   EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
 }

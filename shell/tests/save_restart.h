@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -34,7 +35,7 @@ class SaveRestartFixture : public GameRunFixture {
     const RunResult again = RunGame(second);
     EXPECT_EQ(again.exitCode, 0) << again.log;
     if (again.exitCode != 0) return false;
-    EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+    EXPECT_EQ(again.log.find(LOGLINE_LOG_ERROR), std::string::npos) << again.log;
     ExpectInOrder(again.log, {LOGLINE_SAVED_RECORD_START(0), "\" is in use", LOGLINE_FRONT_END_STEP(8)});
     return true;
   }

@@ -19,6 +19,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/unlock_notices.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
@@ -70,7 +71,7 @@ TEST_F(SecondCatalogueTest,
   run.flags = OnlineFlags();
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The shop of the second row lists the category's two moves in the
   // table's order: the first offered, the second locked.
   ExpectInOrder(r.log,
@@ -108,7 +109,7 @@ TEST_F(SecondCatalogueTest,
   restart.flags = {"--log_level=debug"};
   const process_support::RunResult n = process_support::RunGame(restart);
   ASSERT_EQ(n.exitCode, 0) << n.log;
-  EXPECT_EQ(n.log.find("[error]"), std::string::npos) << n.log;
+  EXPECT_EQ(n.log.find(LOGLINE_LOG_ERROR), std::string::npos) << n.log;
   const std::string notice = MovesNotice();
   const std::string heading = sd::SampleTextOf(kTableAUnlockNoticeTextId);
   ExpectInOrder(n.log,

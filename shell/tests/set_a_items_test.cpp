@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -52,7 +53,7 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
   scripted_roads::AppendCloseAfterWait(&script, pick + kCloseAfterPick);
   const RunResult run = Start(script);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   // The fighter's place holds the set's one item there.
   uint16_t item = 0;
   const fixtures::GameDataPresetRow set = sample_data::SampleItemSets().front();
@@ -72,7 +73,7 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
 TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
   const RunResult run = Start(scripted_roads::ListSlotItemRoad());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   const std::string item = std::to_string(sample_data::SampleCatalogueItemId(0, 8, 0));
   const std::string list = LOGLINE_SET_A_LIST_SLOT(8);
   // The two entries of the one item, the set's first; the second is the
@@ -81,7 +82,7 @@ TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
   ASSERT_NE(listed, std::string::npos) << run.log;
   const std::string pair = run.log.substr(
       listed + (list + LOGLINE_SET_A_LIST_ORDER(2, 0)).size(),
-      run.log.find(" at frame", listed) - listed - (list + LOGLINE_SET_A_LIST_ORDER(2, 0)).size());
+      run.log.find(LOGLINE_FRAME_NOTE, listed) - listed - (list + LOGLINE_SET_A_LIST_ORDER(2, 0)).size());
   const size_t space = pair.find(' ');
   ASSERT_NE(space, std::string::npos) << pair;
   const std::string first = pair.substr(item.size() + 1, space - item.size() - 1);
@@ -115,9 +116,9 @@ std::string PresetText(uint32_t row, uint32_t column) {
 TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter) {
   const RunResult run = Start(scripted_roads::EditItemRoad());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   // Every entry the list puts on the part has its packs in the sample.
-  EXPECT_EQ(run.log.find("could not be read"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_FILE_NOT_READ), std::string::npos) << run.log;
   const int slot = int(sample_data::kSampleSkinCategory);
   const std::string part = LOGLINE_SET_A_INTO_PART(0) + std::to_string(slot);
   const std::string first = std::to_string(sample_data::SampleCatalogueItemId(1, slot, 0));
@@ -156,7 +157,7 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
 TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
   const RunResult run = Start(scripted_roads::PartMenuRoad());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   const std::string offers = LOGLINE_SET_A_PART_MENU + std::to_string(sample_data::kSamplePartsItemSlot) +
                              LOGLINE_SET_A_PART_MENU_OFFERS +
                              std::to_string(sample_data::kSamplePartsItemParts) + " rows: 0 1 at frame ";

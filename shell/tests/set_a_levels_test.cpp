@@ -16,6 +16,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "screens/set_a/set_a_data.h"
 #include "shell/tests/game_run_fixture.h"
@@ -90,7 +91,7 @@ class SetALevelsTest : public process_support::GameRunFixture {
 TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   const RunResult run = RunNamedScript(scripted_roads::LevelPurchaseScript(), "road", kRoadTimeoutSeconds);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   ExpectInOrder(run.log, {"sound: cue 10009 ", LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SET_A_PANEL(9) " ",
                           LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " ", "sound: cue 10010 ",
                           LOGLINE_SET_A_ITEM_ENTRY, LOGLINE_PLAYER_DATA_SAVED});
@@ -131,7 +132,7 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   scripted_roads::AppendClose(&restart, kRestartCloseFrame);
   const RunResult again = RunNamedScript(restart, "restart", kRestartTimeoutSeconds);
   ASSERT_EQ(again.exitCode, 0) << again.stderrText;
-  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+  EXPECT_EQ(again.log.find(LOGLINE_LOG_ERROR), std::string::npos) << again.log;
   ExpectInOrder(again.log, {LOGLINE_SAVED_RECORD_START(0), LOGLINE_SET_A_PANEL(9) " ",
                             LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " "});
   std::smatch reopened, asked;

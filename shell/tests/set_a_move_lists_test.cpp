@@ -14,6 +14,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "screens/set_a/set_a_data.h"
 #include "shell/tests/game_run_fixture.h"
@@ -53,7 +54,7 @@ class SetAMoveListsTest : public process_support::GameRunFixture {
 TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultMoves) {
   const RunResult run = Start(scripted_roads::MoveListRoad(), "lists");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
   const sd::SampleListedMove* stances = &sd::kSampleListedMoves[0];
   const sd::SampleListedMove* walkIns = &sd::kSampleListedMoves[2];
   const sd::SampleListedMove& bow = sd::kSampleListedMoves[4];
@@ -87,7 +88,7 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   scripted_roads::AppendClose(&restart, kRestartCloseFrame);
   const RunResult second = Start(restart, "restart");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find(LOGLINE_LOG_ERROR), std::string::npos) << second.log;
   ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_START(0), LOGLINE_STARTUP_FLOW_ENDED(6, 1)});
   EXPECT_EQ(SavedImage(), image);
 }

@@ -28,6 +28,7 @@
 #include "engine/records/record_layouts.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
@@ -111,7 +112,7 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The catalogue holds the title's entries; each panel of the road opens
   // on its frame.
   std::vector<std::string> lines = {
@@ -153,7 +154,7 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   ExpectInOrder(r.log, {commits[9], fmt::format(LOGLINE_SET_B_REGISTRY_FIGURES({}), items), commits.back()});
   EXPECT_EQ(process_support::FrameOf(r.log, commits[0]), sr::kSetBHubPanelFrames[1].frame);
   EXPECT_EQ(r.log.find(LOGLINE_SET_B_STATE_REFUSES), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_HEAP_FREE_REFUSED), std::string::npos) << r.log;
   // The content scan read both packages before the new player's screens.
   for (const auto& [name, key] :
        {std::pair{sample_data::kSampleContentPackage, sample_data::kSampleContentOrderKey},

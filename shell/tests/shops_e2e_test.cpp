@@ -118,7 +118,7 @@ class ShopsTest : public process_support::SaveRestartFixture {
     std::ofstream(file) << script;
     *result = process_support::RunGame(ScreenRunOf(file, display, kRunTimeoutSeconds, shotFrames));
     ASSERT_EQ(result->exitCode, 0) << result->log;
-    EXPECT_EQ(result->log.find("[error]"), std::string::npos) << result->log;
+    EXPECT_EQ(result->log.find(LOGLINE_LOG_ERROR), std::string::npos) << result->log;
   }
 
   // The saved image (empty when there is none of the right size).
@@ -381,7 +381,7 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
 TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsIt) {
   const RunResult r = RunScript(sr::SetBExitSaveScript(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string question = fmt::format(LOGLINE_REQUEST_HUB_TEXT_START(2, {}), set_b_data::kBuyText);
   const std::string saved = LOGLINE_PLAYER_DATA_SAVED;
   ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
@@ -406,7 +406,7 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   second.flags = {"--log_level=debug"};
   const RunResult again = process_support::RunGame(second);
   ASSERT_EQ(again.exitCode, 0) << again.log;
-  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+  EXPECT_EQ(again.log.find(LOGLINE_LOG_ERROR), std::string::npos) << again.log;
   ExpectInOrder(again.log, {"\"THE SAVED GAME WAS LOADED.\"",
                             fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                             question + "\"BUY PLAIN GLOVES? YOU OWN 2."});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -41,7 +42,7 @@ class StagePropsTest : public process_support::GameRunFixture {
 TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
   const RunResult r = RunScript(scripted_roads::MatchSceneRoadScript(kCloseFrame), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   using sample_data::kSampleStagePropFrameStep;
   using sample_data::kSampleStagePropTurn;
   // The model has the root, the first part and the third: elements up to

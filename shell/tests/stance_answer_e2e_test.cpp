@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -90,7 +91,7 @@ void ExpectEachStepHeldByItsGate(const std::vector<IssuedMove>& moves, size_t fi
 TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGatesAndBreaksRelease) {
   const RunResult r = RunScript(scripted_roads::StanceAnswerRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string answer =

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -73,7 +74,7 @@ int DecisionSlot(const std::string& log, uint32_t trigger, size_t from, size_t* 
 TEST_F(StanceHoldTest, TheComputerHoldsOnItsGateWaitsUntilTheSecondRoutinesAnswerTakesOver) {
   const RunResult r = RunScript(scripted_roads::StanceHoldRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   ASSERT_EQ(CountOf(r.log, command), std::size(scripted_roads::kStanceHoldPresses)) << r.log;

@@ -11,6 +11,7 @@
 
 #include "engine/core/log_lines.h"
 #include "match/arena/bout/bout_data.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -38,7 +39,7 @@ std::string_view SampleText(uint32_t id) {
 TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone) {
   const RunResult r = RunScript(scripted_roads::StorageRemovedRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const int32_t kind = bout_data::kStorageRemovedOverlayKind;
   const uint32_t textId = kOverlayStyleTable[kind];
   const std::string_view text = SampleText(textId);

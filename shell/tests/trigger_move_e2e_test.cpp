@@ -15,6 +15,7 @@
 
 #include "engine/core/log_lines.h"
 #include "match/events/events_data.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -42,7 +43,7 @@ std::string Action(int from, int to) { return fmt::format(LOGLINE_FIGHTER_ACTION
 TEST_F(TriggerMoveTest, TheRightTriggerPlaysTheMoveWhosePartsAskForEachOtherBackToTheStance) {
   const RunResult r = RunScript(scripted_roads::TriggerMoveRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const int stance = sample_data::kSampleStanceAction;
   const int kick = sample_data::kSampleKickAction;
   const int step = sample_data::kSampleTriggerStepAction;

@@ -9,6 +9,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/files/pach.h"
 #include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
@@ -243,17 +244,20 @@ uint32_t LoadVibrationData() {
   const std::string path = GameDataConsolePath(input_data::kVibrationPackFile);
   std::vector<uint8_t> bytes;
   if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
-    EngineLog().warn("vibration: the pack \"{}\" could not be read; no pad vibrates", path);
+    EngineLog().warn(LOGLINE_VIBRATION_START "the pack \"{}\"" LOGLINE_FILE_NOT_READ "; no pad vibrates",
+                     path);
     return 0;
   }
   LoadVibrationPack(bytes.data(), uint32_t(bytes.size()));
   InstallPendingVibrationData();
   if (gVibrationState.loaded == 0 || gVibrationState.data == nullptr) {
-    EngineLog().warn("vibration: the pack \"{}\" holds no pattern data the service takes; no pad vibrates",
+    EngineLog().warn(LOGLINE_VIBRATION_START
+                     "the pack \"{}\" holds no pattern data the service takes; no pad vibrates",
                      path);
     return 0;
   }
-  EngineLog().debug("vibration: {} patterns from \"{}\"", gVibrationState.data->patternCount, path);
+  EngineLog().debug(LOGLINE_VIBRATION_START "{} patterns from \"{}\"", gVibrationState.data->patternCount,
+                    path);
   return 1;
 }
 

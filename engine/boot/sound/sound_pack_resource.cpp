@@ -7,6 +7,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/pack_entry.h"
@@ -107,7 +108,7 @@ void BuildBanks(SoundBankSet* set, uint32_t heap, const PachHandle* pack, xaudio
     const uint32_t entrySize = PachEntryUnpackedSize(pack, index);
     uint8_t* copy = LookupPachEntry(pack, kNamesKey);
     if (copy == nullptr) {
-      EngineLog().error("sound: the cue name table could not be read; it is skipped");
+      EngineLog().error("sound: the cue name table" LOGLINE_FILE_NOT_READ "; it is skipped");
       return;
     }
     const ByteView names(copy, entrySize);
@@ -140,7 +141,7 @@ SoundPackResource::~SoundPackResource() { ResourceHandleDestroy(this); }
 
 uint32_t SoundPackResource::OnData(uint8_t* data, uint32_t size) {
   if (bankSet != nullptr && data != nullptr) BuildSoundData(bankSet, heapCategory, data, size);
-  if (data == nullptr) EngineLog().error("sound: the sound pack \"{}\" could not be read", name.text);
+  if (data == nullptr) EngineLog().error("sound: the sound pack \"{}\"" LOGLINE_FILE_NOT_READ, name.text);
   if (ownsLoadedBuffer != 0 && data != nullptr) HeapFree(data, kAllocPlain);
   return 0;
 }

@@ -35,6 +35,7 @@
 #include "engine/slots/slot_table.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xfile.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -391,7 +392,7 @@ TEST_F(GameDataFilesTest, ADamagedFileIsNamedOnceWithWhatFailedAndIsNotCounted) 
       lines_.str("");
       EXPECT_EQ(LoadGameDataFiles(), kDataFiles - 1);
       const std::string consolePath = GameDataConsolePath(name.c_str());
-      EXPECT_EQ(Count(lines_.str(), "[warning]"), 1u) << lines_.str();
+      EXPECT_EQ(Count(lines_.str(), LOGLINE_LOG_WARNING), 1u) << lines_.str();
       EXPECT_EQ(Count(lines_.str(), "\"" + consolePath + "\" is damaged: "), 1u) << lines_.str();
       EXPECT_NE(
           lines_.str().find(fmt::format("game data: {} of {} data files loaded", kDataFiles - 1, kDataFiles)),

@@ -76,8 +76,8 @@ StageResource::~StageResource() {
 
 void StageResource::HandleData(uint8_t* buffer, uint32_t size) {
   if (buffer == nullptr || size == 0) {
-    EngineLog().error("stage: the file \"{}\" of stage {} could not be read; no stage is built", registryName,
-                      stageNumber);
+    EngineLog().error("stage: the file \"{}\" of stage {}" LOGLINE_FILE_NOT_READ "; no stage is built",
+                      registryName, stageNumber);
     return;
   }
   CreateStage(this, buffer, size);

@@ -582,7 +582,7 @@ int32_t EntrySearchScreen::GatherResults() {
     // A listed session whose host never answers holds the gathering; after
     // a while the log says so, once.
     if (++gatherWaits == fd::kSearchReplyNameFrames)
-      EngineLog().info("online screens: entry search: {} of {} " LOGLINE_ENTRY_SEARCH_UNANSWERED,
+      EngineLog().info(LOGLINE_ENTRY_SEARCH ": {} of {} " LOGLINE_ENTRY_SEARCH_UNANSWERED,
                        resultCount - answered, resultCount);
     return 0;
   }

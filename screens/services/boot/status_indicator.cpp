@@ -8,6 +8,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
 #include "engine/text/record_locator.h"
@@ -41,7 +42,7 @@ constexpr auto kStatusIndicatorParts =
 
 void NameUnreadableIndicatorPack(const char* name, const char* why) {
   if (gIndicatorPackNamed.exchange(1) == 0)
-    EngineLog().warn("status indicator: \"{}\" {}; the indicator draws nothing", name, why);
+    EngineLog().warn("status indicator: \"{}\"{}; the indicator draws nothing", name, why);
 }
 
 // Starts the bundle's pack. With no file service the request could never
@@ -50,7 +51,7 @@ void LoadIndicatorBundle(PartBundle* bundle) {
   const char* name = DisplayStandard43Flag() != 0 ? bsd::kServiceOverlayNameB : bsd::kServiceOverlayNameA;
   if (gFileRequestTable == nullptr) {
     CopyStringSafe(bundle->name.text, int32_t(sizeof bundle->name.text), name);
-    NameUnreadableIndicatorPack(name, "cannot be read without a file service");
+    NameUnreadableIndicatorPack(name, " cannot be read without a file service");
     BindPackParts(bundle, nullptr, 0);
     bundle->ready.store(1);
     return;
@@ -87,7 +88,7 @@ uint32_t IsStatusIndicatorReady(const StatusIndicator* indicator) {
       // A pack the file service could not read leaves every part empty.
       bool anyPart = false;
       for (const auto& size : gIndicatorPartSizes) anyPart = anyPart || size.load() != 0;
-      if (!anyPart) NameUnreadableIndicatorPack(indicator->bundle->name.text, "could not be read");
+      if (!anyPart) NameUnreadableIndicatorPack(indicator->bundle->name.text, LOGLINE_FILE_NOT_READ);
     }
   }
   if (ready == 0) return 0;

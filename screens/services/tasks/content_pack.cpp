@@ -103,14 +103,14 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   FileServicePort* port = GetFileServicePort();
   void* file = port->Open(path, kCatalogOpenMode, kCatalogOpenShare);
   if (file == nullptr) {
-    EngineLog().warn("content pack {} is missing; none of its files is loaded", path);
+    EngineLog().warn("content pack {} is missing" LOGLINE_CONTENT_PACK_NONE_LOADED, path);
     return 0;
   }
   const uint64_t size = port->Size(file);
   if (size == 0 || size > kMaxContentPackBytes) {
     port->Close(file);
-    EngineLog().warn("content pack {} is empty or too large ({} bytes); none of its files is loaded", path,
-                     size);
+    EngineLog().warn("content pack {} is empty or too large ({} bytes)" LOGLINE_CONTENT_PACK_NONE_LOADED,
+                     path, size);
     return 0;
   }
   const uint32_t aligned =
@@ -125,7 +125,7 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   port->Close(file);
   if (sectors == 0 || bytesRead == 0) {
     HeapFree(image, kAllocPlain);
-    EngineLog().warn("content pack {} cannot be read; none of its files is loaded", path);
+    EngineLog().warn("content pack {} cannot be read" LOGLINE_CONTENT_PACK_NONE_LOADED, path);
     return 0;
   }
   descriptor->buffer = image;
@@ -139,7 +139,7 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
     return 1;
   }
   ReleaseContentPack(descriptor);
-  EngineLog().warn("content pack {} is damaged; none of its files is loaded", path);
+  EngineLog().warn("content pack {} is damaged" LOGLINE_CONTENT_PACK_NONE_LOADED, path);
   return 0;
 }
 

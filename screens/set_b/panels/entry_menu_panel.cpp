@@ -3,6 +3,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "screens/manager/hmcl_facade.h"
@@ -194,7 +195,7 @@ void EntryMenuPanel::BackOutOfEntryMenu() {
     ResetHmclTargets();
     if (gScreenSetBController != nullptr && gScreenSetBController->changedFlag != 0) {
       const uint32_t started = flowHost.BlockerNotifyExit(0);
-      EngineLog().debug("screen set B: left with the inventory changed, the save {}{}",
+      EngineLog().debug(LOGLINE_SET_B_START "left with the inventory changed, the save {}{}",
                         started != 0 ? "starts" : "could not start", ScriptFrameNote());
     }
   } else if (page == 1) {

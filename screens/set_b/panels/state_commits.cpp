@@ -29,7 +29,7 @@ int32_t CommitStateSelection(ScreenSetBPanel*, int32_t a, int32_t b, int32_t c, 
   ComposeItemRecord(s, record.data(), b, c, 0, 0, 0);
   int32_t check[7];
   if (CheckSelectionAllowed(gScreenSetBController, check, entry, record.data(), -1, -1) == 0) {
-    EngineLog().debug("screen set B: " LOGLINE_SET_B_STATE_REFUSES " {} for column {}", c, b);
+    EngineLog().debug(LOGLINE_SET_B_START LOGLINE_SET_B_STATE_REFUSES " {} for column {}", c, b);
     return 0;
   }
   RunStateChange(entry, record.data(), check, d);
