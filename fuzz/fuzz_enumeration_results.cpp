@@ -24,15 +24,12 @@
 namespace {
 
 void RunStorage(const uint8_t* data, size_t size) {
-  auto* task = FuzzNewTask<StorageEnumerateTask, TaskMessage42>();
-  if (task == nullptr) return;
-  task->results = FuzzOnlineBlock(data, size);
-  if (task->results != nullptr) {
-    task->resultsSize = uint32_t(size);
-    TaskReply42 out;
-    if (task->GetResults(&out) == 1 && uint64_t(out.records.count) * 65 > size) __builtin_trap();
-  }
-  OnlineDelete(task, 1);
+  FuzzTaskResults<StorageEnumerateTask, TaskMessage42>(
+      data, size, &StorageEnumerateTask::results, &StorageEnumerateTask::resultsSize,
+      [size](StorageEnumerateTask* task) {
+        TaskReply42 out;
+        if (task->GetResults(&out) == 1 && uint64_t(out.records.count) * 65 > size) __builtin_trap();
+      });
 }
 
 void RunFriends(const uint8_t* data, size_t size) {

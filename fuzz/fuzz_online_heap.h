@@ -74,3 +74,20 @@ inline uint8_t* FuzzOnlineBlock(const uint8_t* data, size_t size) {
   if (block != nullptr && size != 0) std::memcpy(block, data, size);
   return block;
 }
+
+// One delivery of a results task over the input: `Task`, made over a fresh
+// `Record`, is given a copy of the input as its results buffer (`buffer`
+// and its size `bufferSize`), `take(task)` takes its results, and the task
+// is freed again.
+template <typename Task, typename Record, typename Take>
+void FuzzTaskResults(const uint8_t* data, size_t size, uint8_t* Task::*buffer, uint32_t Task::*bufferSize,
+                     Take take) {
+  auto* task = FuzzNewTask<Task, Record>();
+  if (task == nullptr) return;
+  task->*buffer = FuzzOnlineBlock(data, size);
+  if (task->*buffer != nullptr) {
+    task->*bufferSize = uint32_t(size);
+    take(task);
+  }
+  OnlineDelete(task, 1);
+}

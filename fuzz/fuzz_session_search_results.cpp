@@ -16,17 +16,12 @@
 namespace {
 
 void RunSearchResultsInput(const uint8_t* data, size_t size) {
-  auto* task = FuzzNewTask<SessionSearchTask, TaskMessage5>();
-  if (task == nullptr) return;
-  task->resultBuffer = FuzzOnlineBlock(data, size);
-  if (task->resultBuffer != nullptr) {
-    task->resultBufferSize = uint32_t(size);
-    {
-      TaskReply5 out;
-      if (task->GetResults(&out) == 1 && uint64_t(out.results.count) * 92 > size) __builtin_trap();
-    }
-  }
-  OnlineDelete(task, 1);
+  FuzzTaskResults<SessionSearchTask, TaskMessage5>(
+      data, size, &SessionSearchTask::resultBuffer, &SessionSearchTask::resultBufferSize,
+      [size](SessionSearchTask* task) {
+        TaskReply5 out;
+        if (task->GetResults(&out) == 1 && uint64_t(out.results.count) * 92 > size) __builtin_trap();
+      });
 }
 
 }  // namespace

@@ -16,17 +16,11 @@
 namespace {
 
 void RunStatsResultsInput(const uint8_t* data, size_t size) {
-  auto* task = FuzzNewTask<StatsReadTask, TaskMessage36>();
-  if (task == nullptr) return;
-  task->results = FuzzOnlineBlock(data, size);
-  if (task->results != nullptr) {
-    task->resultsSize = uint32_t(size);
-    {
-      TaskReply36 out;
-      if (task->GetResults(&out) == 1 && uint64_t(out.rows.count) * 48 > size) __builtin_trap();
-    }
-  }
-  OnlineDelete(task, 1);
+  FuzzTaskResults<StatsReadTask, TaskMessage36>(
+      data, size, &StatsReadTask::results, &StatsReadTask::resultsSize, [size](StatsReadTask* task) {
+        TaskReply36 out;
+        if (task->GetResults(&out) == 1 && uint64_t(out.rows.count) * 48 > size) __builtin_trap();
+      });
 }
 
 }  // namespace
