@@ -68,7 +68,10 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   EXPECT_EQ(CountOf(r.log, std::string(kEngagement) + "begins"), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, "engagement: "), 3u) << r.log;
 
-  const int pressFrame = scripted_roads::kGroundPress + scripted_roads::kStanceAnswerBackFrames;
+  // The road's press counts from the fight's start.
+  const int fight = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(fight, 0) << r.log;
+  const int pressFrame = fight + scripted_roads::kGroundPress + scripted_roads::kStanceAnswerBackFrames;
   const int beganAt = FrameOf(r.log, begins);
   EXPECT_GE(beganAt, pressFrame);
   EXPECT_LE(beganAt, pressFrame + 2 * int(sample_data::kSampleCommandKeys));

@@ -55,6 +55,10 @@ constexpr int kRunTimeoutSeconds = 600;
 // is taken (faded in).
 constexpr int kSettledFrames = 60;
 constexpr int kDialogFrames = 40;
+// The frame the fixed clock ends the purchase road's wait for set B on, on
+// the save with the first item's level (after the unlock notice, the mode
+// menu and the record chooser): its pictures' frames count from it.
+constexpr int kLockedBuySetBFrame = 2274;
 constexpr int kRestartCloseFrame = 2000;
 // The flags of a run whose arriving package's download finishes during the
 // start-up (user 0 signed in online, for whom the content is listed).
@@ -220,7 +224,9 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const std::vector<uint8_t> progressed = WithLevel(image, kFirstItemLevelRow, sd::kSampleLockedLevel);
   std::ofstream(save, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(progressed.data()), std::streamsize(progressed.size()));
-  const int shopFrame = sr::kLockedBuyShopPanelFrame + kSettledFrames;
+  // The shop's picture, picked before the run: set B's wait ends on
+  // kLockedBuySetBFrame on the fixed clock (checked below).
+  const int shopFrame = kLockedBuySetBFrame + sr::kLockedBuyShopPanelAfter + kSettledFrames;
   const fs::path buyFile = dir_ / "buy.txt";
   std::ofstream(buyFile) << sr::LockedBuyRoad();
   process_support::GameRun buy =
@@ -231,14 +237,17 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   EXPECT_EQ(b.log.find(LOGLINE_LOG_ERROR), std::string::npos) << b.log;
   const std::string first = Text(sd::kSampleLockedItemNameTexts);
   const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
+  const int buySetB = process_support::LastWaitEnd(b.log, "set_b");
+  ASSERT_EQ(buySetB, kLockedBuySetBFrame) << b.log;
   ExpectInOrder(
-      b.log, {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId),
-              first, LOGLINE_FRONT_END_STEP(9),
-              fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
-              fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
-              fmt::format("sound: cue {} ", set_b_data::kTradeCue),
-              fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
-              fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
+      b.log,
+      {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
+       LOGLINE_FRONT_END_STEP(9),
+       fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", buySetB + sr::kLockedBuyShopPanelAfter),
+       fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
+       fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+       fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));

@@ -95,84 +95,132 @@ inline std::string RelaunchJoinGuestScript() {
   return script;
 }
 
+// The road to the match scene, waiting for its fight: the fight's moves
+// count their entries from the fight's start, whatever the front end and
+// the introduction took before it.
+inline std::string MatchFightRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendWait(&script, kFightWait);
+  return script;
+}
+// Pad 0 in `state` (its buttons and sticks; empty: all let go) from
+// `after` frames after the end of the script's last wait.
+inline void AppendPadAfterWait(std::string* script, int after, const std::string& state = {}) {
+  *script += "+" + std::to_string(after) + " 0" + (state.empty() ? "" : " " + state) + "\n";
+}
+// `press` held on pad 0 from `after` frames after the last wait's end,
+// then `rest` (the stick still tilted, say) once its hold is over.
+inline void AppendHeldAfterWait(std::string* script, int after, const std::string& press,
+                                const std::string& rest = {}) {
+  AppendPadAfterWait(script, after, press);
+  AppendPadAfterWait(script, after + kPressHoldFrames, rest);
+}
+// The fight's start to where the moves' roads walk at the computer's
+// fighter (the stick to the right), as the blows do.
+inline constexpr int kWalkInAfterFight = 59;
+inline constexpr char kWalkIn[] = "LX=24000";
+
 // The fighters' click move: the road to the match scene; from the
 // fight's start the player walks at the computer's fighter (the stick to
 // the right) and, once there, presses the left stick's click (the click move,
 // which no other road presses) at each of kClickMovePresses, walking on
-// between them; closed at kClickMoveCloseFrame.
-inline constexpr int kClickMovePresses[] = {4600, 4800};
-inline constexpr int kClickMoveCloseFrame = 5000;
+// between them; closed kClickMoveCloseAfter frames into the fight.
+inline constexpr int kClickMovePresses[] = {229, 429};  // from the fight's start
+inline constexpr int kClickMoveCloseAfter = 629;
 inline std::string ClickMoveRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
-  for (int f : kClickMovePresses)
-    script += std::to_string(f) + " 0 LS LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendClose(&script, kClickMoveCloseFrame);
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
+  for (int f : kClickMovePresses) AppendHeldAfterWait(&script, f, std::string("LS ") + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kClickMoveCloseAfter);
+  return script;
+}
+
+// A panel of a road's screen set: its kind and the frame it opens on,
+// counted from the end of the wait the road's presses count from.
+struct ScreenPanel {
+  int kind;
+  int after;
+};
+
+// The hub road's way in, with an online identity, up to the hub's opening
+// (frames from the new player's screens' taking presses): out of the
+// starting set's shop and its menu to the entry menu, and its second row.
+inline constexpr ScriptPress kSetBHubOpeningPresses[] = {{104, "B"}, {204, "B"}, {304, "DOWN"}, {354, "A"}};
+inline std::string SetBHubOpeningScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSetBHubOpeningPresses);
   return script;
 }
 
 // The hub's second item, the first catalogue list (panel kind 29), on the
 // hub road's way in: the cursor down twice, the sort changed twice (X),
-// then B back to the hub. kCatalogueListPanelFrames names the frame each
-// panel opens on.
-inline constexpr ScriptPress kCatalogueListPresses[] = {{1900, "DOWN"}, {1950, "A"},     // the catalogue list
-                                                        {2100, "DOWN"}, {2200, "DOWN"},  // the cursor
-                                                        {2300, "X"},    {2400, "X"},     // the sort
-                                                        {2550, "B"}};                    // the hub again
-inline constexpr SetBHubPanel kCatalogueListPanelFrames[] = {{27, 1768}, {29, 1968}, {27, 2568}};
-inline constexpr int kCatalogueListCloseFrame = 2800;
-// The hub road up to the hub's opening (its fourth press).
-inline std::string SetBHubOpeningScript() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  for (int i = 0; i < 4; ++i)
-    script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
-              std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
-  return script;
-}
+// then B back to the hub; the frames of its presses, its panels' openings
+// (kCatalogueListPanels) and its close count from the new player's screens'
+// taking presses.
+inline constexpr ScriptPress kCatalogueListPresses[] = {{504, "DOWN"}, {554, "A"},     // the catalogue list
+                                                        {704, "DOWN"}, {804, "DOWN"},  // the cursor
+                                                        {904, "X"},    {1004, "X"},    // the sort
+                                                        {1154, "B"}};                  // the hub again
+inline constexpr ScreenPanel kCatalogueListPanels[] = {{27, 372}, {29, 572}, {27, 1172}};
+inline constexpr int kCatalogueListCloseAfter = 1404;
 inline std::string CatalogueListScript() {
   std::string script = SetBHubOpeningScript();
-  AppendPresses(&script, kCatalogueListPresses);
-  AppendClose(&script, kCatalogueListCloseFrame);
+  AppendPressesAfterWait(&script, kCatalogueListPresses);
+  AppendCloseAfterWait(&script, kCatalogueListCloseAfter);
   return script;
 }
 
 // The title's START from a second controller that no profile is signed in
 // on: the title opens the console's sign-in screen for it, nobody signs in
 // there, and the title's notice says so; A on the first controller closes
-// the notice, and its START (through the usual window, later) starts the
-// game as far as the first start's question. Pad 1 presses START every
-// few frames from the usual window's start until the notice is up.
+// the notice (from its taking presses), and its START (every few frames
+// through a window from there, which the title takes once it waits again)
+// starts the game as far as the first start's question, which closes the
+// road kSignInCloseAfterQuestion frames after it opens. Pad 1 presses
+// START every few frames from the usual window's start until the notice
+// is up.
 inline constexpr int kSignInPadPressLast = 872;
-inline constexpr int kSignInNoticeAnswer = 950;
-inline constexpr int kSignInTitlePressFirst = 1100;
-inline constexpr int kSignInTitlePressLast = 1400;
-inline constexpr int kSignInCloseFrame = 1500;
+inline constexpr ScriptPress kSignInNoticeAnswer[] = {{48, "A"}};
+inline constexpr int kSignInTitlePressFirst = 198;  // from the notice's taking presses too
+inline constexpr int kSignInTitlePressLast = 498;
+inline constexpr int kSignInCloseAfterQuestion = 40;
 inline std::string TitleSignInScript() {
   std::string script;
   for (int f = kTitlePressFirst; f <= kSignInPadPressLast; f += kTitlePressEvery)
-    script += std::to_string(f) + " 1 START\n" + std::to_string(f + 2) + " 1\n";
-  const ScriptPress answer[] = {{kSignInNoticeAnswer, "A"}};
-  AppendPresses(&script, answer);
+    script += std::to_string(f) + " 1 START\n" + std::to_string(f + kTitlePressHoldFrames) + " 1\n";
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kSignInNoticeAnswer);
   for (int f = kSignInTitlePressFirst; f <= kSignInTitlePressLast; f += kTitlePressEvery)
-    script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
-  AppendClose(&script, kSignInCloseFrame);
+    script += "+" + std::to_string(f) + " 0 START\n+" + std::to_string(f + kTitlePressHoldFrames) + " 0\n";
+  AppendWait(&script, "wait box");
+  AppendCloseAfterWait(&script, kSignInCloseAfterQuestion);
   return script;
 }
 
 // The online menu of a player whose online account may not play online
 // (the multiplayer privilege denied): its first two choices are locked, so
 // A on the first shows the notice instead and the menu is idle again once
-// it has gone; the same on the second; then B back to the front end.
-inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
-inline constexpr int kLockedChoiceCloseFrame = 4900;
+// it has gone; the same on the second; then B back to the front end. The
+// presses after each notice count from its taking presses
+// (kLockedSecondChoicePresses after the first's, kLockedChoiceBackAfter
+// and the close after the second's).
+inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}};
+inline constexpr ScriptPress kLockedSecondChoicePresses[] = {{354, "DOWN"}, {404, "A"}};
+inline constexpr ScriptPress kLockedChoiceBack[] = {{384, "B"}};
+inline constexpr int kLockedChoiceCloseAfter = 684;
 inline std::string LockedOnlineChoicesScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kLockedChoicePresses);
-  AppendClose(&script, kLockedChoiceCloseFrame);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kLockedSecondChoicePresses);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kLockedChoiceBack);
+  AppendCloseAfterWait(&script, kLockedChoiceCloseAfter);
   return script;
 }
 
@@ -180,18 +228,17 @@ inline std::string LockedOnlineChoicesScript() {
 // D-pad direction (its command 45 to 48) in place of the clicks, walking on
 // between them: up and down throw the punch, right and left the kick; then
 // A twice with the stick still tilted, the stance command's move (action
-// kSampleCommandAction) each time; closed at kPadMovesCloseFrame.
-inline constexpr ScriptPress kPadMovePresses[] = {{4600, "UP"},   {4800, "RIGHT"}, {5000, "DOWN"},
-                                                  {5200, "LEFT"}, {5400, "A"},     {5600, "A"}};
-inline constexpr int kPadMovesCloseFrame = 5800;
+// kSampleCommandAction) each time; closed kPadMovesCloseAfter frames into
+// the fight (the presses' frames count from its start too).
+inline constexpr ScriptPress kPadMovePresses[] = {{229, "UP"},   {429, "RIGHT"}, {629, "DOWN"},
+                                                  {829, "LEFT"}, {1029, "A"},    {1229, "A"}};
+inline constexpr int kPadMovesCloseAfter = 1429;
 inline std::string PadMovesRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
   for (const ScriptPress& p : kPadMovePresses)
-    script += std::to_string(p.frame) + " 0 " + p.button + " LX=24000\n" +
-              std::to_string(p.frame + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendClose(&script, kPadMovesCloseFrame);
+    AppendHeldAfterWait(&script, p.frame, std::string(p.button) + " " + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kPadMovesCloseAfter);
   return script;
 }
 
@@ -218,12 +265,8 @@ inline constexpr ScriptPress kEditItemPresses[] = {
     {2088, "DOWN"}, {2138, "DOWN"},  {2188, "DOWN"},  {2238, "DOWN"}, {2288, "DOWN"},
     {2338, "DOWN"}, {2388, "A"},                                     // reset
     {2488, "B"},    {2638, "B"},     {2738, "B"},     {2838, "B"}};  // back to the list
-struct EditItemPanel {
-  int kind;
-  int after;
-};
-inline constexpr EditItemPanel kEditItemPanels[] = {
-    {4, 856}, {9, 1006}, {15, 1206}, {18, 1406}, {17, 1606}, {18, 2506}, {15, 2656}, {9, 2756}, {4, 2856}};
+inline constexpr ScreenPanel kEditItemPanels[] = {{4, 856},   {9, 1006},  {15, 1206}, {18, 1406}, {17, 1606},
+                                                  {18, 2506}, {15, 2656}, {9, 2756},  {4, 2856}};
 inline constexpr int kEditItemCloseAfter = 3193;
 inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseAfter); }
 
@@ -240,8 +283,8 @@ inline constexpr ScriptPress kPartMenuPresses[] = {
     {638, "A"},     {788, "A"},  {988, "A"},    // kinds 2, 9 and 16
     {1138, "DOWN"}, {1188, "A"},                // the second part: kind 15
     {1338, "B"},    {1488, "B"}, {1638, "B"}};  // back to the list
-inline constexpr EditItemPanel kPartMenuPanels[] = {{2, 656},   {9, 806},  {16, 1006}, {15, 1206},
-                                                    {16, 1356}, {9, 1506}, {2, 1656}};
+inline constexpr ScreenPanel kPartMenuPanels[] = {{2, 656},   {9, 806},  {16, 1006}, {15, 1206},
+                                                  {16, 1356}, {9, 1506}, {2, 1656}};
 inline constexpr int kPartMenuCloseAfter = 1993;
 inline std::string PartMenuRoad() { return BoughtSetRoadScript(kPartMenuPresses, kPartMenuCloseAfter); }
 
@@ -429,18 +472,20 @@ inline std::string SearchRefusedScript() {
 
 // The menu hub's gallery, straight from the hub's opening on the hub
 // road's way in: the cursor down to the hub's ninth item and A; the
-// gallery stays open until kSetBGalleryBackFrame, then B goes back to the
-// hub. kSetBGalleryPanelFrames names the frame each panel opens on.
-inline constexpr int kSetBGalleryBackFrame = 2500;
+// gallery stays open until kSetBGalleryBackAfter, then B goes back to the
+// hub. The frames of its presses, its panels' openings
+// (kSetBGalleryPanels) and its close count from the new player's screens'
+// taking presses.
+inline constexpr int kSetBGalleryBackAfter = 1104;
 inline constexpr ScriptPress kSetBGalleryPresses[] = {
-    {1900, "DOWN"}, {1920, "DOWN"}, {1940, "DOWN"}, {1960, "DOWN"}, {1980, "DOWN"},
-    {2000, "DOWN"}, {2020, "DOWN"}, {2040, "DOWN"}, {2100, "A"},    {kSetBGalleryBackFrame, "B"}};
-inline constexpr SetBHubPanel kSetBGalleryPanelFrames[] = {{27, 1768}, {40, 2118}, {27, 2518}};
-inline constexpr int kSetBGalleryCloseFrame = 2700;
+    {504, "DOWN"}, {524, "DOWN"}, {544, "DOWN"}, {564, "DOWN"}, {584, "DOWN"},
+    {604, "DOWN"}, {624, "DOWN"}, {644, "DOWN"}, {704, "A"},    {kSetBGalleryBackAfter, "B"}};
+inline constexpr ScreenPanel kSetBGalleryPanels[] = {{27, 372}, {40, 722}, {27, 1122}};
+inline constexpr int kSetBGalleryCloseAfter = 1304;
 inline std::string SetBGalleryScript() {
   std::string script = SetBHubOpeningScript();
-  AppendPresses(&script, kSetBGalleryPresses);
-  AppendClose(&script, kSetBGalleryCloseFrame);
+  AppendPressesAfterWait(&script, kSetBGalleryPresses);
+  AppendCloseAfterWait(&script, kSetBGalleryCloseAfter);
   return script;
 }
 
@@ -451,19 +496,22 @@ inline std::string SetBGalleryScript() {
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
 // fighter answers each time with its second routine's steps (the first as
 // the fight begins, while it still walks in from its starting place);
-// closed at kStanceAnswerCloseFrame.
-inline constexpr int kStanceAnswerPresses[] = {4390, 5400, 6200};
+// closed kStanceAnswerCloseAfter frames into the fight (the commands'
+// frames count from its start too).
+inline constexpr int kStanceAnswerPresses[] = {19, 1029, 1829};
 inline constexpr int kStanceAnswerBackFrames = 30;
-inline constexpr int kStanceAnswerCloseFrame = 7000;
+inline constexpr int kStanceAnswerCloseAfter = 2629;
+// The stance command from `after` frames after the last wait's end: the
+// stick tilted (`stick`), A kStanceAnswerBackFrames later with it, then
+// all let go.
+inline void AppendStanceCommandAfterWait(std::string* script, int after, const std::string& stick) {
+  AppendPadAfterWait(script, after, stick);
+  AppendHeldAfterWait(script, after + kStanceAnswerBackFrames, "A " + stick);
+}
 inline std::string StanceAnswerRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  for (int f : kStanceAnswerPresses) {
-    const int a = f + kStanceAnswerBackFrames;
-    script += std::to_string(f) + " 0 LY=-24000\n" + std::to_string(a) + " 0 A LY=-24000\n" +
-              std::to_string(a + kPressHoldFrames) + " 0\n";
-  }
-  AppendClose(&script, kStanceAnswerCloseFrame);
+  std::string script = MatchFightRoad();
+  for (int f : kStanceAnswerPresses) AppendStanceCommandAfterWait(&script, f, "LY=-24000");
+  AppendCloseAfterWait(&script, kStanceAnswerCloseAfter);
   return script;
 }
 
@@ -506,9 +554,10 @@ inline std::string LockedShopRoad() {
 // notice's taking presses (`wait event request`); the mode menu's records
 // row (from the menu's taking presses), the record chooser's last row (the
 // player's own screens of set B, as on the match-and-shop road), its entry
-// menu's shops and the trunks' shop (opening at kLockedBuyShopPanelFrame on
-// the fixed clock), the cursor down to the item, bought (LEFT, A) and the
-// equip question answered no, from set B's taking presses; out of set B,
+// menu's shops and the trunks' shop (opening kLockedBuyShopPanelAfter
+// frames after set B takes presses), the cursor down to the item, bought
+// (LEFT, A) and the equip question answered no, from set B's taking
+// presses; out of set B,
 // which saves the purchase, to the chooser: the record's profile (its first
 // action, each A as the chooser opens), the trunks' place's list, the item
 // picked and equipped, from the profile's screens' taking presses; back to
@@ -524,7 +573,7 @@ inline constexpr ScriptPress kLockedBuyPresses[] = {
 inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
     {256, "A"}, {424, "A"}, {574, "DOWN"}, {624, "A"},                              // equipped
     {724, "B"}, {824, "B"}, {956, "UP"},   {1006, "A"}, {1106, "B"}, {1206, "B"}};  // saved
-inline constexpr int kLockedBuyShopPanelFrame = 2768;
+inline constexpr int kLockedBuyShopPanelAfter = 494;
 inline constexpr int kLockedBuyCloseAfter = 193;
 inline std::string LockedBuyRoad() {
   std::string script;
@@ -624,43 +673,49 @@ inline std::string LeaderboardVisitScript() {
 // match, whose introduction shows the ring from its front (the hall's back
 // wall behind the camera) and whose fight, from its start, from the
 // fighters' side; the close comes a few seconds into the fight.
-inline constexpr int kStagePartsViewCloseFrame = 3000;
-inline std::string StagePartsViewScript() { return std::to_string(kStagePartsViewCloseFrame) + " close\n"; }
+inline constexpr int kStagePartsViewCloseAfter = 233;
+inline std::string StagePartsViewScript() {
+  std::string script;
+  AppendWait(&script, kFightWait);
+  AppendCloseAfterWait(&script, kStagePartsViewCloseAfter);
+  return script;
+}
 
 // The punch's follow-up: the road to the match scene; from the fight's
 // start the player walks at the computer's fighter (the stick to the
-// right) until kChainStandFrame and stands, the stick at rest; there each
+// right) until kChainStandAfter and stands, the stick at rest; there each
 // click of the right stick at kChainPunchClicks throws the punch and opens
 // its 'CCBO' window (no other road clicks it). kChainUpAfter frames after
 // the first click the D-pad's up (the CCBO command table's first pad
 // condition) chains the punch anew; kChainStickAfter frames after the
 // second the stick is tilted again, past the window's end, which hands
-// the fighter back to its navigation. From kChainRunFrame the player runs
+// the fighter back to its navigation. From kChainRunAfter the player runs
 // at the other fighter (the stick fully tilted to the left, where the
 // player's fighter faces in the camera's view once the computer's fighter
 // has come in on it) holding X (stance command 51, which no fight of
 // another road holds), and the third click, running ahead, opens the
 // window of the stance's rows, which X held keeps open.
-// Closed at kChainPunchCloseFrame.
-inline constexpr int kChainStandFrame = 4590;
-inline constexpr int kChainPunchClicks[] = {4600, 4800, 4900};
+// Closed kChainPunchCloseAfter frames into the fight (the other frames
+// count from its start too).
+inline constexpr int kChainStandAfter = 219;
+inline constexpr int kChainPunchClicks[] = {229, 429, 529};
 inline constexpr int kChainUpAfter = 6;
 inline constexpr int kChainStickAfter = 24;
-inline constexpr int kChainRunFrame = 4850;
-inline constexpr int kChainPunchCloseFrame = 5000;
+inline constexpr int kChainRunAfter = 479;
+inline constexpr int kChainPunchCloseAfter = 629;
 inline std::string ChainPunchRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n" + std::to_string(kChainStandFrame) + " 0\n";
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
+  AppendPadAfterWait(&script, kChainStandAfter);
   const ScriptPress presses[] = {{kChainPunchClicks[0], "RS"},
                                  {kChainPunchClicks[0] + kChainUpAfter, "UP"},
                                  {kChainPunchClicks[1], "RS"}};
-  AppendPresses(&script, presses);
-  script += std::to_string(kChainPunchClicks[1] + kChainStickAfter) + " 0 LX=24000\n";
-  const std::string run = " 0 X LX=-32767\n";
-  script += std::to_string(kChainRunFrame) + run + std::to_string(kChainPunchClicks[2]) +
-            " 0 X RS LX=-32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
-  AppendClose(&script, kChainPunchCloseFrame);
+  AppendPressesAfterWait(&script, presses);
+  AppendPadAfterWait(&script, kChainPunchClicks[1] + kChainStickAfter, kWalkIn);
+  const std::string run = "X LX=-32767";
+  AppendPadAfterWait(&script, kChainRunAfter, run);
+  AppendHeldAfterWait(&script, kChainPunchClicks[2], "X RS LX=-32767", run);
+  AppendCloseAfterWait(&script, kChainPunchCloseAfter);
   return script;
 }
 
@@ -723,20 +778,15 @@ inline std::string StorageRemovedRoad() {
 // kStanceHoldPresses[0], so the computer's fighter holds its ground with
 // its third routine's step, and then with the stick held down (the second
 // routine's answer, which takes over) at kStanceHoldPresses[1], the stick at
-// rest between them; closed at kStanceHoldCloseFrame.
-inline constexpr int kStanceHoldPresses[] = {4600, 5200};
-inline constexpr int kStanceHoldCloseFrame = 5800;
+// rest between them; closed kStanceHoldCloseAfter frames into the fight
+// (the presses' frames count from its start too).
+inline constexpr int kStanceHoldPresses[] = {229, 829};
+inline constexpr int kStanceHoldCloseAfter = 1429;
 inline std::string StanceHoldRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  for (int k = 0; k < 2; ++k) {
-    const int f = kStanceHoldPresses[k];
-    const int a = f + kStanceAnswerBackFrames;
-    const std::string stick = k == 0 ? " LY=24000" : " LY=-24000";
-    script += std::to_string(f) + " 0" + stick + "\n" + std::to_string(a) + " 0 A" + stick + "\n" +
-              std::to_string(a + kPressHoldFrames) + " 0\n";
-  }
-  AppendClose(&script, kStanceHoldCloseFrame);
+  std::string script = MatchFightRoad();
+  for (int k = 0; k < 2; ++k)
+    AppendStanceCommandAfterWait(&script, kStanceHoldPresses[k], k == 0 ? "LY=24000" : "LY=-24000");
+  AppendCloseAfterWait(&script, kStanceHoldCloseAfter);
   return script;
 }
 
@@ -745,16 +795,14 @@ inline std::string StanceHoldRoad() {
 // stance command with A at kGroundPress (the command's bank of that
 // quarter, whose motion puts the fighter down and so starts its engagement
 // with the other fighter); the stick at rest after it; closed at
-// kGroundCloseFrame, well after the engagement is over.
-inline constexpr int kGroundPress = 4600;
-inline constexpr int kGroundCloseFrame = 5400;
+// kGroundCloseAfter frames into the fight (the press's frame counts from
+// its start too), well after the engagement is over.
+inline constexpr int kGroundPress = 229;
+inline constexpr int kGroundCloseAfter = 1029;
 inline std::string GroundEngagementRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  const int a = kGroundPress + kStanceAnswerBackFrames;
-  script += std::to_string(kGroundPress) + " 0 LX=-24000\n" + std::to_string(a) + " 0 A LX=-24000\n" +
-            std::to_string(a + kPressHoldFrames) + " 0\n";
-  AppendClose(&script, kGroundCloseFrame);
+  std::string script = MatchFightRoad();
+  AppendStanceCommandAfterWait(&script, kGroundPress, "LX=-24000");
+  AppendCloseAfterWait(&script, kGroundCloseAfter);
   return script;
 }
 
@@ -762,17 +810,16 @@ inline std::string GroundEngagementRoad() {
 // the player walks at the computer's fighter (the stick to the right) and,
 // once there, pulls the right trigger (the trigger move, which no other
 // road pulls) at each of kTriggerMovePresses, walking on between them;
-// closed at kTriggerMoveCloseFrame.
-inline constexpr int kTriggerMovePresses[] = {4600, 4800};
-inline constexpr int kTriggerMoveCloseFrame = 5000;
+// closed kTriggerMoveCloseAfter frames into the fight (the pulls' frames
+// count from its start too).
+inline constexpr int kTriggerMovePresses[] = {229, 429};
+inline constexpr int kTriggerMoveCloseAfter = 629;
 inline std::string TriggerMoveRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
   for (int f : kTriggerMovePresses)
-    script +=
-        std::to_string(f) + " 0 RT=255 LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendClose(&script, kTriggerMoveCloseFrame);
+    AppendHeldAfterWait(&script, f, std::string("RT=255 ") + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kTriggerMoveCloseAfter);
   return script;
 }
 

@@ -130,7 +130,7 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
   const int reopened = process_support::LastWaitEnd(run.log, "set_b");
   ASSERT_GT(reopened, 0) << run.log;
   std::vector<std::string> expected;
-  for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
+  for (const scripted_roads::ScreenPanel& p : scripted_roads::kEditItemPanels) {
     expected.push_back(
         fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, reopened + p.after));
     if (p.kind == 18 && expected.size() == 4) {
@@ -165,7 +165,7 @@ TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
   const int reopened = process_support::LastWaitEnd(run.log, "set_b");
   ASSERT_GT(reopened, 0) << run.log;
   std::vector<std::string> expected;
-  for (const scripted_roads::EditItemPanel& p : scripted_roads::kPartMenuPanels) {
+  for (const scripted_roads::ScreenPanel& p : scripted_roads::kPartMenuPanels) {
     // The menu names its rows as it is made, before the panel is logged.
     if (p.kind == 16) expected.push_back(offers);
     // The second row's part is the item's part number 2, its second slot.

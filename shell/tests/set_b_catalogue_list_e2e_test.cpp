@@ -85,9 +85,12 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  // The panels open where the road counts them from set B's taking presses.
+  const int setB = process_support::LastWaitEnd(r.log, "set_b");
+  ASSERT_GE(setB, 0) << r.log;
   std::vector<std::string> panels;
-  for (const sr::SetBHubPanel& p : sr::kCatalogueListPanelFrames)
-    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, p.frame));
+  for (const sr::ScreenPanel& p : sr::kCatalogueListPanels)
+    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, setB + p.after));
   ExpectInOrder(r.log, panels);
 
   const std::vector<ListedEntry> entries = CategoryEntries();

@@ -26,6 +26,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -158,23 +159,27 @@ class SetBGalleryTest : public process_support::GameRunFixture {
 TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheList) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  // The pictures: the hub, the gallery, the hub again.
-  const int frames[] = {sr::kSetBGalleryPanelFrames[0].frame + kSettledFrames,
-                        sr::kSetBGalleryPanelFrames[1].frame + kSettledFrames,
-                        sr::kSetBGalleryPanelFrames[2].frame + kSettledFrames};
+  // The pictures: the hub, the gallery, the hub again, from set B's taking
+  // presses on the fixed clock, which the road counts its presses from.
+  const std::string flags = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
+  const int setB = road_writer::NewPlayerScreensFrame(flags);
+  const int frames[] = {setB + sr::kSetBGalleryPanels[0].after + kSettledFrames,
+                        setB + sr::kSetBGalleryPanels[1].after + kSettledFrames,
+                        setB + sr::kSetBGalleryPanels[2].after + kSettledFrames};
+  ASSERT_LT(frames[1], setB + sr::kSetBGalleryBackAfter);
   const fs::path script = dir_ / "road.txt";
   std::ofstream(script) << sr::SetBGalleryScript();
   process_support::GameRun run = ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds,
                                              fmt::format("{},{},{}", frames[0], frames[1], frames[2]));
-  run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
+  run.flags = process_support::Words(flags);
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  ASSERT_EQ(process_support::LastWaitEnd(r.log, "set_b"), setB) << r.log;
   std::vector<std::string> panels;
-  for (const sr::SetBHubPanel& p : sr::kSetBGalleryPanelFrames)
-    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, p.frame));
+  for (const sr::ScreenPanel& p : sr::kSetBGalleryPanels)
+    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, setB + p.after));
   ExpectInOrder(r.log, panels);
-  ASSERT_LT(frames[1], sr::kSetBGalleryBackFrame);
 
   zorn::testing::RgbaImage pictures[3];
   for (int i = 0; i < 3; ++i)

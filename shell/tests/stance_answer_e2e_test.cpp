@@ -102,12 +102,16 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
   EXPECT_EQ(CountOf(r.log, command), kPresses) << r.log;
   EXPECT_EQ(CountOf(r.log, answer), kPresses) << r.log;
 
+  // The road's commands count from the fight's start.
+  const int fight = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(fight, 0) << r.log;
   const std::vector<IssuedMove> moves = IssuedMoves(r.log);
   bool metNear = false, metFar = false;
   size_t at = 0;
   for (size_t p = 0; p < kPresses; ++p) {
     SCOPED_TRACE(fmt::format("stance command {}", p));
-    const int pressFrame = scripted_roads::kStanceAnswerPresses[p] + scripted_roads::kStanceAnswerBackFrames;
+    const int pressFrame =
+        fight + scripted_roads::kStanceAnswerPresses[p] + scripted_roads::kStanceAnswerBackFrames;
     at = r.log.find(command, at);
     ASSERT_NE(at, std::string::npos) << r.log;
     const size_t decision = r.log.find(answer, at);
