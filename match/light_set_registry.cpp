@@ -50,10 +50,7 @@ void ResetTargetSlots(LightSetRegistry* r) {
   }
 }
 
-void DeleteCmol(TaskCMOL*& task) {
-  if (task != nullptr) DeleteHeapObject(task, 1);
-  task = nullptr;
-}
+void DeleteCmol(TaskCMOL*& task) { DeleteHeapObjectAndClear(task); }
 
 void DeleteLigx(TaskLIGX*& task) {
   if (task != nullptr) DestroyTaskLIGX(task, 1);

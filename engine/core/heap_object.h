@@ -40,6 +40,14 @@ T* DeleteHeapObject(T* object, uint32_t flags) {
   return object;
 }
 
+// Deletes the slot's object, when there is one, with its deleting
+// destructor (its block is freed) and leaves the slot null.
+template <typename T>
+void DeleteHeapObjectAndClear(T*& slot) {
+  if (slot != nullptr) DeleteHeapObject(slot, 1);
+  slot = nullptr;
+}
+
 // Boot singletons: an object made once on the engine heap and held in a
 // global slot, null while absent.
 //

@@ -42,17 +42,11 @@ bool CueBusy() {
          gModelBuildPorts.cueServiceBusy(1) != 0;
 }
 
-template <typename T>
-void DeleteOwned(T*& object) {
-  if (object != nullptr) DeleteHeapObject(object, 1);
-  object = nullptr;
-}
-
 // The cancel and failure exits of kind A: the record's block let go, the
 // builder deleted, the token released, idle.
 void AbandonA(ModelBuildSlotA* slot, ModelRequestRecord* record) {
   ReleaseRecordBlock(record);
-  DeleteOwned(slot->builder);
+  DeleteHeapObjectAndClear(slot->builder);
   ReleaseModelToken();
   slot->state = 0;
 }
@@ -93,8 +87,8 @@ void ReleaseRecordBlock(ModelRequestRecord* record) {
 ModelBuildSlotA::ModelBuildSlotA() : FrameHandler(kModelBuildGroup, 1) {}
 
 ModelBuildSlotA::~ModelBuildSlotA() {
-  DeleteOwned(loader);
-  DeleteOwned(builder);
+  DeleteHeapObjectAndClear(loader);
+  DeleteHeapObjectAndClear(builder);
 }
 
 void ModelBuildSlotA::Run() { ModelBuildSlotAUpdate(this); }
@@ -138,7 +132,7 @@ void BeginModelNodeBuild(ModelBuildSlotA* slot) {
   if (record == nullptr) return;
   ScopedThreadHeap recordHeap(record->heapIndex);
   if (CheckIdByHundreds(record->id) == 0) return;
-  DeleteOwned(slot->builder);
+  DeleteHeapObjectAndClear(slot->builder);
   if (gModelBuildPorts.newBuilder == nullptr) return;
   ScopedThreadHeap last(LastHeapIndex());
   SetAllocFromTop();
@@ -170,7 +164,7 @@ void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
         return;
       }
       if (slot->loader->IsModelDataLoaded() == 0) return;
-      DeleteOwned(slot->loader);
+      DeleteHeapObjectAndClear(slot->loader);
       if (slot->cancelWord != 0) {
         AbandonA(slot, slot->requestedRecord);
         return;
@@ -210,7 +204,7 @@ void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
         slot->workingTarget->wordA = int32_t(record->id);
         slot->workingTarget->wordB = record->idByte;
       }
-      DeleteOwned(slot->builder);
+      DeleteHeapObjectAndClear(slot->builder);
       slot->state = PostRequest(record) != 0 ? 5 : 6;
       return;
     }

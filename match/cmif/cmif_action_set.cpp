@@ -223,23 +223,19 @@ CmifBreakGroup* CreateBreakGroup(uint32_t breakCode, CmifProfile* profile, uint3
 
 void ClearGateGroup(CmifGateGroup* group) {
   for (CmifGateCounter*& c : group->counters) {
-    if (c != nullptr) DeleteHeapObject(c, 1);
-    c = nullptr;
+    DeleteHeapObjectAndClear(c);
   }
   for (CmifGateWait*& w : group->waits) {
-    if (w != nullptr) DeleteHeapObject(w, 1);
-    w = nullptr;
+    DeleteHeapObjectAndClear(w);
   }
 }
 
 void ClearBreakGroup(CmifBreakGroup* group) {
   for (CmifBreakTest*& t : group->tests) {
-    if (t != nullptr) DeleteHeapObject(t, 1);
-    t = nullptr;
+    DeleteHeapObjectAndClear(t);
   }
   for (CmifBreakTask*& t : group->tasks) {
-    if (t != nullptr) DeleteHeapObject(t, 1);
-    t = nullptr;
+    DeleteHeapObjectAndClear(t);
   }
 }
 

@@ -73,10 +73,8 @@ CmifBrain* ConstructCmifBrain(void* memory, Actor* actor, uint32_t heapIndex) {
 }
 
 void DestroyCmifBrainParts(CmifBrain* brain) {
-  if (brain->profile != nullptr) DeleteHeapObject(brain->profile, 1);
-  brain->profile = nullptr;
-  if (brain->situation != nullptr) DeleteHeapObject(brain->situation, 1);
-  brain->situation = nullptr;
+  DeleteHeapObjectAndClear(brain->profile);
+  DeleteHeapObjectAndClear(brain->situation);
   if (brain->decider != nullptr) DeleteCmifDecider(brain->decider, 1);
   brain->decider = nullptr;
   if (brain->dataCells != nullptr) {

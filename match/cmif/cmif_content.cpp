@@ -278,10 +278,8 @@ CmifContentItem::CmifContentItem(CmifContentSet* set, uint32_t heap) : heapIndex
 }
 
 CmifContentItem::~CmifContentItem() {
-  if (routineEntry != nullptr) DeleteHeapObject(routineEntry, 1);
-  routineEntry = nullptr;
-  if (scriptEntry != nullptr) DeleteHeapObject(scriptEntry, 1);
-  scriptEntry = nullptr;
+  DeleteHeapObjectAndClear(routineEntry);
+  DeleteHeapObjectAndClear(scriptEntry);
 }
 
 CmifSideList::CmifSideList(CmifContentSet* set, uint32_t itemCount, uint32_t heap) : heapIndex(heap) {
@@ -299,8 +297,7 @@ CmifSideList::CmifSideList(CmifContentSet* set, uint32_t itemCount, uint32_t hea
 
 CmifSideList::~CmifSideList() {
   for (uint32_t j = 0; j < count; ++j) {
-    if (items[j] != nullptr) DeleteHeapObject(items[j], 1);
-    items[j] = nullptr;
+    DeleteHeapObjectAndClear(items[j]);
   }
   if (items != nullptr) HeapFree(items, kAllocArray);
   items = nullptr;
@@ -383,11 +380,9 @@ CmifContentEntry* GetSetSideEntry(const CmifContentSet* set, int32_t side, uint3
 }
 
 void ClearCmifContentSet(CmifContentSet* set) {
-  if (set->table != nullptr) DeleteHeapObject(set->table, 1);
-  set->table = nullptr;
+  DeleteHeapObjectAndClear(set->table);
   for (CmifSideList*& list : set->sides) {
-    if (list != nullptr) DeleteHeapObject(list, 1);
-    list = nullptr;
+    DeleteHeapObjectAndClear(list);
   }
   ++set->generation;
 }

@@ -42,8 +42,7 @@ uint32_t CmifContentTableLoad::OnData(uint8_t* buffer, uint32_t size) {
 }
 
 CmifDataObject::~CmifDataObject() {
-  if (tableLoad != nullptr) DeleteHeapObject(tableLoad, 1);
-  tableLoad = nullptr;
+  DeleteHeapObjectAndClear(tableLoad);
   if (madeService != 0) DeleteCmifService(GetCmifService(), 1);
   madeService = 0;
 }
@@ -92,7 +91,4 @@ uint32_t IsCmifDataLoaded(const CmifDataObject* object) {
   return 1;
 }
 
-void DestroyCmifDataObject() {
-  if (gCmifDataObject != nullptr) DeleteHeapObject(gCmifDataObject, 1);
-  gCmifDataObject = nullptr;
-}
+void DestroyCmifDataObject() { DeleteHeapObjectAndClear(gCmifDataObject); }

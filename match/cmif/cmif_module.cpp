@@ -23,10 +23,7 @@ CmifModule::CmifModule(CmifProfile* profile) : CmifModuleBase(profile) {
   counter = NewCmifModuleCounter(sourceFirst);
 }
 
-CmifModule::~CmifModule() {
-  if (counter != nullptr) DeleteHeapObject(counter, 1);
-  counter = nullptr;
-}
+CmifModule::~CmifModule() { DeleteHeapObjectAndClear(counter); }
 
 void CmifModule::Reset() { ResetCmifModuleCounter(this); }
 void CmifModule::Tick() { CmifModuleTick(this); }

@@ -175,10 +175,8 @@ CmifProfile::CmifProfile() {
 CmifProfile::~CmifProfile() {
   if (profileBlock != nullptr) HeapFree(profileBlock, kAllocObject);
   profileBlock = nullptr;
-  if (profileCell != nullptr) DeleteHeapObject(profileCell, 1);
-  profileCell = nullptr;
-  if (command != nullptr) DeleteHeapObject(command, 1);
-  command = nullptr;
+  DeleteHeapObjectAndClear(profileCell);
+  DeleteHeapObjectAndClear(command);
 }
 
 CmifPadNode* CmifProfile::CreateCmifPadNode(int32_t kind) {
@@ -242,10 +240,8 @@ CmifPadNode::CmifPadNode(CmifProfile* o, int32_t c)
       code(c) {}
 
 CmifPadNode::~CmifPadNode() {
-  if (childA != nullptr) DeleteHeapObject(childA, 1);
-  childA = nullptr;
-  if (childB != nullptr) DeleteHeapObject(childB, 1);
-  childB = nullptr;
+  DeleteHeapObjectAndClear(childA);
+  DeleteHeapObjectAndClear(childB);
 }
 
 void CmifPadNode::Step() { BeginStep(); }

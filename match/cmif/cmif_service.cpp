@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
-#include "engine/files/pach.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/cmif/cmif_content.h"
@@ -20,25 +19,6 @@
 std::atomic<CmifService*> gCmifService{nullptr};
 
 namespace {
-
-// A plain entry of the pack as a view (absent for a missing key or a packed
-// entry: the CMIF tables are read where they lie).
-CmifTableView PackEntryView(const uint8_t* pack, uint32_t size, uint32_t key) {
-  CmifTableView view;
-  if (pack == nullptr) return view;
-  PachHandle handle;
-  PachOpen(&handle, pack, size, 0);
-  const int32_t index = PachFindEntry(&handle, key);
-  if (index >= 0) {
-    const uint32_t stored = PachEntrySize(&handle, index);
-    if (PachEntryUnpackedSize(&handle, index) == stored) {
-      view.data = PachEntryData(&handle, index);
-      view.size = view.data != nullptr ? stored : 0;
-    }
-  }
-  PachRelease(&handle);
-  return view;
-}
 
 const CmifDelayRecord* RecordOf(const CmifDelayHolder* holder) {
   return holder != nullptr ? holder->record : nullptr;
@@ -153,7 +133,7 @@ void ReleaseCmifData(CmifDataStore* store) {
 
 const uint8_t* CmifDataEntry(CmifDataStore* store, const uint8_t** dataOut, uint32_t* sizeOut, uint32_t key) {
   CmifTableView view;
-  if (store != nullptr) view = PackEntryView(store->data, store->size, key);
+  if (store != nullptr) view = CmifPackEntry(store->data, store->size, key);
   if (dataOut != nullptr) *dataOut = view.data;
   if (sizeOut != nullptr) *sizeOut = view.size;
   return view.data;
@@ -163,7 +143,7 @@ CmifTableView CmifDataTable(CmifDataStore* store, uint32_t key, uint32_t minSize
   CmifTableView view;
   if (store == nullptr) return view;
   CmifLockGuard guard(&store->lock);
-  view = PackEntryView(store->data, store->size, key);
+  view = CmifPackEntry(store->data, store->size, key);
   if (view.size < minSize) return CmifTableView{};
   return view;
 }
@@ -181,10 +161,8 @@ CmifService::CmifService(uint32_t heap) : heapIndex(heap) {
 CmifService::~CmifService() { DestroyCmifService(this); }
 
 void DestroyCmifService(CmifService* service) {
-  if (service->contentSet != nullptr) DeleteHeapObject(service->contentSet, 1);
-  service->contentSet = nullptr;
-  if (service->dataStore != nullptr) DeleteHeapObject(service->dataStore, 1);
-  service->dataStore = nullptr;
+  DeleteHeapObjectAndClear(service->contentSet);
+  DeleteHeapObjectAndClear(service->dataStore);
 }
 
 CmifService* CreateCmifService(uint32_t heapIndex) {

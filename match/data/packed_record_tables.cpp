@@ -15,22 +15,37 @@ void ConstructPackedRecordTables(PackedRecordTables* tables) {
   tables->bareHeaderCopied = 0;
 }
 
+namespace {
+
+// The first block a kind of table is given lends its header; later blocks
+// keep the copy as it is.
+template <size_t kHeaderBytes>
+void CopyHeaderOnce(uint8_t (&header)[kHeaderBytes], uint32_t& copied, ByteView data) {
+  if (copied != 0) return;
+  copied = 1;
+  std::memcpy(header, data.data(), kHeaderBytes);
+}
+
+// A block shorter than its header is not attached; otherwise its header is
+// copied once and the rest becomes the slot's table.
+template <size_t kHeaderBytes>
+void AttachAfterHeader(ByteView (&slots)[kPackedTableSlots], uint8_t (&header)[kHeaderBytes],
+                       uint32_t& copied, ByteView data, uint32_t slot) {
+  if (slot >= kPackedTableSlots || data.size() < kHeaderBytes) return;
+  CopyHeaderOnce(header, copied, data);
+  slots[slot] = data.From(kHeaderBytes);
+}
+
+}  // namespace
+
 void AttachBlockTable(PackedRecordTables* tables, ByteView data, uint32_t slot) {
-  if (tables == nullptr || slot >= kPackedTableSlots || data.size() < kPackedSharedHeaderBytes) return;
-  if (tables->sharedHeaderCopied == 0) {
-    tables->sharedHeaderCopied = 1;
-    std::memcpy(tables->sharedHeader, data.data(), kPackedSharedHeaderBytes);
-  }
-  tables->blockTables[slot] = data.From(kPackedSharedHeaderBytes);
+  if (tables == nullptr) return;
+  AttachAfterHeader(tables->blockTables, tables->sharedHeader, tables->sharedHeaderCopied, data, slot);
 }
 
 void AttachBareTable(PackedRecordTables* tables, ByteView data, uint32_t slot) {
-  if (tables == nullptr || slot >= kPackedTableSlots || data.size() < kPackedBareHeaderBytes) return;
-  if (tables->bareHeaderCopied == 0) {
-    tables->bareHeaderCopied = 1;
-    std::memcpy(tables->bareHeader, data.data(), kPackedBareHeaderBytes);
-  }
-  tables->bareTables[slot] = data.From(kPackedBareHeaderBytes);
+  if (tables == nullptr) return;
+  AttachAfterHeader(tables->bareTables, tables->bareHeader, tables->bareHeaderCopied, data, slot);
 }
 
 void ClearBlockTable(PackedRecordTables* tables, uint32_t slot) {
@@ -43,9 +58,8 @@ void SetBlockTable(PackedRecordTables* tables, ByteView block, uint32_t slot) {
 
 void CopySharedHeaderOnce(PackedRecordTables* tables, ByteView data) {
   // A block shorter than the header is not copied (and leaves the flag).
-  if (tables == nullptr || tables->sharedHeaderCopied != 0 || data.size() < kPackedSharedHeaderBytes) return;
-  tables->sharedHeaderCopied = 1;
-  std::memcpy(tables->sharedHeader, data.data(), kPackedSharedHeaderBytes);
+  if (tables == nullptr || data.size() < kPackedSharedHeaderBytes) return;
+  CopyHeaderOnce(tables->sharedHeader, tables->sharedHeaderCopied, data);
 }
 
 void ClearBareTable(PackedRecordTables* tables, uint32_t slot) {

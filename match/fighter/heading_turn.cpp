@@ -7,6 +7,26 @@
 #include "match/motion/task_moho.h"
 #include "match/task_tags.h"
 
+namespace {
+
+// One correction matrix of the root joint turned through the joint frame:
+// the product is taken without its translation row (and, for the second
+// matrix, with a unit w) and only the three rotation rows are written back.
+void TurnCorrection(Matrix4* correction, bool unitW, const Matrix4& rza, const Matrix4& ry,
+                    const Matrix4& rzb) {
+  Matrix4 t = *correction;
+  t.at(3, 0) = 0.0f;
+  t.at(3, 1) = 0.0f;
+  t.at(3, 2) = 0.0f;
+  if (unitW) t.at(3, 3) = 1.0f;
+  SdkMatrixMultiply(&t, t, rza);
+  SdkMatrixMultiply(&t, t, ry);
+  SdkMatrixMultiply(&t, t, rzb);
+  for (int e = 0; e < 12; ++e) correction->m[e] = t.m[e];
+}
+
+}  // namespace
+
 void MoHoS3mwUpdate(MotionObject* object, TaskBase* searchFrom, float angle) {
   if (object == nullptr) return;
   if (object->requestFlag != 0) angle = -angle;
@@ -35,21 +55,6 @@ void MoHoS3mwUpdate(MotionObject* object, TaskBase* searchFrom, float angle) {
   MatrixRotationZ(&rza, kJointFrameAngleA);
   MatrixRotationZ(&rzb, kJointFrameAngleB);
   MoHoJoint& j = holder->joints[0];
-  Matrix4 t = j.correctionA;
-  t.at(3, 0) = 0.0f;
-  t.at(3, 1) = 0.0f;
-  t.at(3, 2) = 0.0f;
-  SdkMatrixMultiply(&t, t, rza);
-  SdkMatrixMultiply(&t, t, ry);
-  SdkMatrixMultiply(&t, t, rzb);
-  for (int e = 0; e < 12; ++e) j.correctionA.m[e] = t.m[e];
-  Matrix4 u = j.correctionB;
-  u.at(3, 0) = 0.0f;
-  u.at(3, 1) = 0.0f;
-  u.at(3, 2) = 0.0f;
-  u.at(3, 3) = 1.0f;
-  SdkMatrixMultiply(&u, u, rza);
-  SdkMatrixMultiply(&u, u, ry);
-  SdkMatrixMultiply(&u, u, rzb);
-  for (int e = 0; e < 12; ++e) j.correctionB.m[e] = u.m[e];
+  TurnCorrection(&j.correctionA, false, rza, ry, rzb);
+  TurnCorrection(&j.correctionB, true, rza, ry, rzb);
 }

@@ -27,10 +27,7 @@ TaskMoUp::TaskMoUp(TaskBase* anchor) : TaskBase(kTagMoUp) {
   handler = NewHeapObject<MoUpFrameHandler>(static_cast<TaskBase*>(cmmd));
 }
 
-TaskMoUp::~TaskMoUp() {
-  if (handler != nullptr) DeleteHeapObject(handler, 1);
-  handler = nullptr;
-}
+TaskMoUp::~TaskMoUp() { DeleteHeapObjectAndClear(handler); }
 
 void TaskMoUp::Visit() {
   if (mctl != nullptr && cmmd != nullptr && mctl->actor != nullptr) {

@@ -20,10 +20,8 @@ SequencePart::SequencePart(const SequencePartParams& p) : factoryArgument(p.word
 
 SequencePart* ConstructSequencePartBase(SequencePart* part, const SequencePartParams& params) {
   if (part == nullptr) return nullptr;
-  if (part->job != nullptr) DeleteHeapObject(part->job, 1);
-  part->job = nullptr;
-  if (part->factory != nullptr) DeleteHeapObject(part->factory, 1);
-  part->factory = nullptr;
+  DeleteHeapObjectAndClear(part->job);
+  DeleteHeapObjectAndClear(part->factory);
   part->factoryArgument = params.words[0];
   return part;
 }
@@ -39,10 +37,8 @@ SequencePart* ConstructSequencePartCore(SequencePart* part, const SequencePartPa
 
 SequencePart::~SequencePart() {
   if (CurrentSequencePart == this) CurrentSequencePart = nullptr;
-  if (job != nullptr) DeleteHeapObject(job, 1);
-  job = nullptr;
-  if (factory != nullptr) DeleteHeapObject(factory, 1);
-  factory = nullptr;
+  DeleteHeapObjectAndClear(job);
+  DeleteHeapObjectAndClear(factory);
 }
 
 void SequencePart::Start() {
@@ -80,8 +76,7 @@ void SequencePartsStep(SequencePart* part) {
 
 void SceneJobResumeEntry(SequencePart* part) {
   if (part == nullptr) return;
-  if (part->job != nullptr) DeleteHeapObject(part->job, 1);
-  part->job = nullptr;
+  DeleteHeapObjectAndClear(part->job);
   if (part->factory != nullptr) part->Start();
 }
 

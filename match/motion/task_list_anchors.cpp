@@ -19,6 +19,5 @@ TaskBase** CreateListAnchorTask(TaskBase** slot) {
 
 void ReleaseHeldObject(TaskBase** slot) {
   if (slot == nullptr) return;
-  if (*slot != nullptr) DeleteHeapObject(*slot, 1);
-  *slot = nullptr;
+  DeleteHeapObjectAndClear(*slot);
 }

@@ -29,10 +29,7 @@ TaskMCTL::TaskMCTL(MotionObject* owner, TaskCMMD* boneMap)
   }
 }
 
-TaskMCTL::~TaskMCTL() {
-  if (ownedObject != nullptr) DeleteHeapObject(ownedObject, 1);
-  ownedObject = nullptr;
-}
+TaskMCTL::~TaskMCTL() { DeleteHeapObjectAndClear(ownedObject); }
 
 void TaskMCTL::MctlClearOptions() {
   mirrorWord = 0;

@@ -25,8 +25,6 @@ constexpr int32_t kCancelClearedLast = 4;
 // The parameter slot of the cleared channels' blend.
 constexpr int32_t kCancelBlendParamSlot = 3;
 
-Vector3 CancelPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
-
 // The guarded cancel: the stick toward the opponent while the opponent's
 // attack is near. Without an opponent or a place to measure from the cancel
 // is a plain one.
@@ -36,7 +34,7 @@ int32_t CancelControlValue(const Actor* actor, int32_t dirFlag) {
       opponent->positionSource == nullptr)
     return kNavCancelPlain;
   if (IsActionIn2300To2499Or27xx(opponent) == 0) return kNavCancelPlain;
-  const float d = DistanceXZ(CancelPoint(*opponent->positionSource), CancelPoint(*actor->positionSource));
+  const float d = DistanceXZ(YNavPoint(*opponent->positionSource), YNavPoint(*actor->positionSource));
   // A NaN distance fails the comparison: plain.
   return d < kNavHoldNearDistance ? kNavCancelGuarded : kNavCancelPlain;
 }

@@ -41,8 +41,6 @@ constexpr int32_t kHoldPressFrames = 20;
 // The byte offset of a motion record's 16-bit limit.
 constexpr uint32_t kRecordLimitOffset = 8;
 
-Vector3 HoldPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
-
 void OpenHoldPress(Actor* actor, int32_t t, int32_t mode, int32_t kind) {
   if (t == 0 || actor->holdPressFrames != 0) return;
   actor->holdPressMode = mode;
@@ -71,7 +69,7 @@ bool CloseHoldApplies(const Actor* actor, int32_t k, int32_t dirOk) {
   const Actor* opp = actor->opponent;
   // Without an opponent or a place to measure from there is no close hold.
   if (opp == nullptr || opp->positionSource == nullptr || actor->positionSource == nullptr) return false;
-  const float dist = DistanceXZ(HoldPoint(*opp->positionSource), HoldPoint(*actor->positionSource));
+  const float dist = DistanceXZ(YNavPoint(*opp->positionSource), YNavPoint(*actor->positionSource));
   return k != 0 && dirOk != 0 && IsActionIn2300To2499Or27xx(opp) != 0 && kNavHoldNearDistance > dist;
 }
 

@@ -42,12 +42,6 @@ constexpr int32_t kMoveStanceOffset = 2;
 constexpr int32_t kSettledSubA = 11;
 constexpr int32_t kSettledSubB = 12;
 
-float LocoClampUnit(float v) {
-  if (v < 0.0f) return 0.0f;
-  if (v > 1.0f) return 1.0f;
-  return v;
-}
-
 float LocoViewHeading() { return gCameraManager != nullptr ? gCameraManager->viewHeading : 0.0f; }
 
 // The low 16 bits of an angle in 4096 units a turn (NaN and values below the
@@ -100,7 +94,7 @@ int32_t YNavLocomotionState::Update(TaskBase* task) {
         blockB->weight.value = pairWeightB;
         blockB->weight.rate = 0.0f;
       }
-      moveWeight = LocoClampUnit(moveWeight - kNavFallStep);
+      moveWeight = YNavClampUnit(moveWeight - kNavFallStep);
     } else if (blockA != nullptr) {
       blockA->weight.value = 0.0f;
       blockA->weight.rate = 0.0f;
@@ -191,7 +185,7 @@ int32_t YNavLocomotionState::Update(TaskBase* task) {
     // No snap: within the change threshold the weight stays.
     if (std::fabs(moveWeight - target) > kNavWeightChangeThreshold)
       moveWeight = target > moveWeight ? moveWeight + kNavFallStep : moveWeight - kNavFallStep;
-    moveWeight = LocoClampUnit(moveWeight);
+    moveWeight = YNavClampUnit(moveWeight);
     EncodeFloatParam(LmogParameterSlot(lmog, kMoveParamSlot), moveWeight);
     if (const ChannelBlock* first = LmogChannel(lmog, 0);
         first != nullptr && first->motionBank == kDirectionBase) {

@@ -15,6 +15,17 @@ class YNavNavigator;
 
 inline constexpr int32_t kYNavStateKinds = 9;
 
+// A state's level or weight held to [0, 1]; a NaN stays NaN (the walk's
+// hand-over tests treat it as reached).
+inline float YNavClampUnit(float v) {
+  if (v < 0.0f) return 0.0f;
+  if (v > 1.0f) return 1.0f;
+  return v;
+}
+
+// A position's point (its w dropped), as the distance and yaw helpers take it.
+inline Vector3 YNavPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
+
 class YNavState {
  public:
   // ConstructYNavState: the navigator and the kind.

@@ -25,13 +25,6 @@ constexpr uint32_t kNavStateStart = 1;
 constexpr uint32_t kNavStateWalk = 2;
 constexpr uint32_t kNavStateStop = 3;
 
-// [0, 1]; a NaN stays NaN (the hand-over tests treat it as reached).
-float WalkClampUnit(float v) {
-  if (v < 0.0f) return 0.0f;
-  if (v > 1.0f) return 1.0f;
-  return v;
-}
-
 void WalkSetWeights(ChannelBlock* layer, float weight) {
   layer->weight.value = weight;
   layer->weight.rate = 0.0f;
@@ -103,8 +96,6 @@ void WalkDriveLayers(ChannelBlock* layers[3], const WalkDirections& d, float thi
   WalkSetWeights(layers[2], thirdWeight);
 }
 
-Vector3 WalkPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
-
 }  // namespace
 
 // --- stand -------------------------------------------------------------------
@@ -156,7 +147,7 @@ int32_t YNavStandState::Update(TaskBase* task) {
     anchored = 1;
     return 1;
   }
-  const float d = DistanceXZ(WalkPoint(actor->position), WalkPoint(anchorPosition));
+  const float d = DistanceXZ(YNavPoint(actor->position), YNavPoint(anchorPosition));
   if (d > kNavAnchorDriftLimit) anchorPosition = actor->position;
   actor->position = anchorPosition;
   return 1;
@@ -210,8 +201,8 @@ int32_t YNavStartState::Update(TaskBase* task) {
   if (!(length > kNavWalkThreshold))
     d = {savedBlendPosition, savedDirectionBlend, savedDirectionCode, savedNextDirectionCode,
          savedDirectionOffset};
-  if (startLevel > 0.0f) startLevel = WalkClampUnit(startLevel - fallStep);
-  startLevel = WalkClampUnit(startLevel);
+  if (startLevel > 0.0f) startLevel = YNavClampUnit(startLevel - fallStep);
+  startLevel = YNavClampUnit(startLevel);
   ChannelBlock* layers[3];
   if (WalkLayers(n, layers)) WalkDriveLayers(layers, d, startLevel);
   NavigatorTurnToTarget(n, length, kNavTurnThreshold);
@@ -271,10 +262,10 @@ int32_t YNavWalkState::Update(TaskBase* task) {
     ++idleFrames;
     d = {savedBlendPosition, savedDirectionBlend, savedDirectionCode, savedNextDirectionCode,
          savedDirectionOffset};
-    walkLevel = WalkClampUnit(walkLevel + kNavRiseStep);
+    walkLevel = YNavClampUnit(walkLevel + kNavRiseStep);
   } else {
     idleFrames = 0;
-    walkLevel = WalkClampUnit(walkLevel - kNavFallStep);
+    walkLevel = YNavClampUnit(walkLevel - kNavFallStep);
     if (savedDirectionCode != d.directionCode || savedNextDirectionCode != d.nextDirectionCode)
       FreezeLmogPose(n->motionTask, kNavSnapshotLevel, kNavWalkSnapshotAim);
   }
@@ -327,7 +318,7 @@ int32_t YNavStopState::Update(TaskBase* task) {
   } else {
     driveFrames = 0;
   }
-  stopLevel = WalkClampUnit(stopLevel + riseStep);
+  stopLevel = YNavClampUnit(stopLevel + riseStep);
   if (ChannelBlock* third = NavigatorLayer(n, 2)) WalkSetWeights(third, stopLevel);
   WalkStoreState(n, kNavStateStop);
   return 1;

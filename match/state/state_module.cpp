@@ -18,12 +18,7 @@
 #include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
 
-namespace {
-
-// The catalogue copies of an entry: the catalogue item of its record (its
-// first 40 bytes the record's slot block) and its extra record. A look-up
-// that finds nothing leaves the copy as it is.
-void RefreshCopies(ItemEntry* entry, SlotCatalogue* catalogue, int32_t mode, int32_t tag) {
+void RefreshEntryCopies(ItemEntry* entry, SlotCatalogue* catalogue, int32_t mode, int32_t tag) {
   const uint8_t* record = entry->Item;
   BuildCatalogueListing(catalogue, 0, record[ItemRecordLayout::kCategory], mode, tag);
   const uint16_t id = LoadBE16(record + ItemRecordLayout::kItemId);
@@ -35,8 +30,6 @@ void RefreshCopies(ItemEntry* entry, SlotCatalogue* catalogue, int32_t mode, int
   }
   SetCatalogueExtraCopy(entry, FindCatalogueExtra(catalogue, 0, id));
 }
-
-}  // namespace
 
 StateModule::StateModule(HandlerGroup group, uint32_t mode)
     : StateModuleBase(group, int32_t(LastHeapIndex()), -1, int32_t(LastHeapIndex()), nullptr, nullptr),
@@ -103,7 +96,7 @@ void RefreshStateModuleEntries(StateModule* m) {
   for (int32_t i = 0; i < kStateModuleEntries; ++i) {
     ItemEntry* entry = m->Entries[i];
     if (!entry || !entry->Item || entry->Item[ItemRecordLayout::kCategory] == 0) break;
-    RefreshCopies(entry, catalogue, 0, 2);
+    RefreshEntryCopies(entry, catalogue, 0, 2);
   }
 }
 

@@ -18,6 +18,7 @@
 class Actor;
 class ActorDrawSet;
 struct FigureResource;
+struct SlotCatalogue;
 
 inline constexpr HandlerGroup kStateModuleJobGroup = 12;
 
@@ -116,6 +117,11 @@ int32_t ModuleBindSlotsStep(StateModule* module);
 void ReplaceEntryItem(StateModule* module, int32_t i, const uint8_t* item, uint32_t restart);
 void ReplaceEntryItemB(StateModule* module, int32_t i, const uint8_t* item, uint32_t restart);
 void RefreshEntryFromCatalogue(StateModule* module, int32_t i);
+// The catalogue copies of an entry: the catalogue item of its record (its
+// first 40 bytes the record's slot block) and its extra record, from the
+// catalogue's listing for the record's category built with mode and tag. A
+// look-up that finds nothing leaves the copy as it is.
+void RefreshEntryCopies(ItemEntry* entry, SlotCatalogue* catalogue, int32_t mode, int32_t tag);
 void ShiftEntries(StateModule* module, int32_t from, int32_t distance);
 void RemoveEntryRun(StateModule* module, int32_t i, uint32_t afterOnly);
 void SortEntriesByKey(StateModule* module);

@@ -110,19 +110,7 @@ void ReplaceEntryItemB(StateModule* m, int32_t i, const uint8_t* item, uint32_t 
 void RefreshEntryFromCatalogue(StateModule* m, int32_t i) {
   if (!m || !EntryIndexValid(i) || !m->Entries[i]) return;
   MutexRecordLock guard(&m->lock);
-  ItemEntry* entry = m->Entries[i];
-  const uint8_t* r = entry->Item;
-  SlotCatalogue* catalogue = GetStateGlobalA();
-  BuildCatalogueListing(catalogue, 0, r[ItemRecordLayout::kCategory], 0, 2);
-  const uint16_t id = LoadBE16(r + ItemRecordLayout::kItemId);
-  // Look-ups that find nothing leave the copies as they are.
-  if (const uint8_t* item = FindRecord12ByIndex(catalogue, 0, id)) {
-    uint8_t local[CatalogueItemLayout::kSize];
-    std::memcpy(local, item, sizeof local);
-    std::memcpy(local, r + ItemRecordLayout::kSlotBlock, ItemRecordLayout::kSlotBlockSize);
-    SetCatalogueItemCopy(entry, local);
-  }
-  SetCatalogueExtraCopy(entry, FindCatalogueExtra(catalogue, 0, id));
+  RefreshEntryCopies(m->Entries[i], GetStateGlobalA(), 0, 2);
 }
 
 void ShiftEntries(StateModule* m, int32_t from, int32_t distance) {

@@ -26,10 +26,7 @@ void EnsureGroup15Task() {
   SetThreadHeap(previous);
 }
 
-void DeleteGroup15Task() {
-  if (gGroup15Task != nullptr) DeleteHeapObject(gGroup15Task, 1);
-  gGroup15Task = nullptr;
-}
+void DeleteGroup15Task() { DeleteHeapObjectAndClear(gGroup15Task); }
 
 void ArmDeferredCue(DeferredCueTask* task, int32_t frames) {
   SetGlobalB(0);

@@ -90,8 +90,7 @@ TaskGLMS::TaskGLMS(Actor* owner) : TaskBase(kTagGLMS), actor(owner) {
 TaskGLMS::~TaskGLMS() {
   for (int32_t r = 3; r >= 0; --r)
     for (GlmsStateObject*& object : rows[r].states) {
-      if (object != nullptr) DeleteHeapObject(object, 1);
-      object = nullptr;
+      DeleteHeapObjectAndClear(object);
     }
 }
 

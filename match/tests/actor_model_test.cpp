@@ -182,17 +182,7 @@ class RealModelMotionTest : public motion_test::MotionTest {
     InitRenderNodeRecord(&record);
     record.modeWord = 1;
     model_->SetupModelRenderNode(source_, &record);
-    BuildSineTable();
-    owner_.motionMode = 0;
-    cmmd_ = NewHeapObject<TaskCMMD>(model_);
-    TaskAppend(&root_, cmmd_);
-    mctl_ = NewHeapObject<TaskMCTL>(&owner_, cmmd_);
-    TaskAppend(&root_, mctl_);
-    owner_.motionControl = mctl_;
-    moho_ = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), &root_, kMoHoJointCount,
-                              kMoHoSkeletonMode);
-    TaskAppend(&root_, moho_);
-    moho_->placeModelRoot = 0;
+    motion_test::AppendMotionTasks(&root_, model_, &owner_, &cmmd_, &mctl_, &moho_);
   }
   ~RealModelMotionTest() override {
     DeleteTaskList(&root_);

@@ -6,6 +6,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/tests/boot_dispatcher.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/param_record.h"
 #include "match/fighter/motion_object.h"
@@ -53,12 +54,6 @@ class ProbeModel : public SkeletonModel {
  private:
   bool* destroyed_;
 };
-
-uint32_t FreeBytesOfHeap0() {
-  HeapInfo info{};
-  GetHeapInfo(0, &info);
-  return info.freeBytes;
-}
 
 using MotionObjectTest = FighterTest;
 
@@ -371,19 +366,19 @@ TEST_F(CharacterTest, DestructionReleasesOwnedPartsUnlessBorrowed) {
 }
 
 TEST_F(CharacterTest, DeletingThroughTheFrameHandlerFreesTheWholeActor) {
-  const uint32_t before = FreeBytesOfHeap0();
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   bool modelGone = false;
   Actor* a = NewHeapObject<Actor>();
   ASSERT_NE(a, nullptr);
   a->skeletonModel = NewHeapObject<ProbeModel>(&modelGone);
-  EXPECT_LT(FreeBytesOfHeap0(), before);
+  EXPECT_LT(engine_test::HeapFreeBytes(0), before);
   DeleteCharacter(a->frameHandler(), 1);
   EXPECT_TRUE(modelGone);
-  EXPECT_EQ(FreeBytesOfHeap0(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
 
   Actor* b = NewHeapObject<Actor>();
   DeleteActor(b, 1);
-  EXPECT_EQ(FreeBytesOfHeap0(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
 }
 
 bool Listed(const GroupRecord* list, const void* entry) {
@@ -396,7 +391,7 @@ bool Listed(const GroupRecord* list, const void* entry) {
 // as a whole, through its frame handler (its job handler leaves its group as
 // the actor goes).
 TEST_F(CharacterTest, DispatcherRegistersTheActorAndItsTeardownDeletesItWhole) {
-  const uint32_t before = FreeBytesOfHeap0();
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   engine_test::CreateBootEventDispatcher();
   bool modelGone = false;
   ParamRecord params{.jobGroupOffset = 2};
@@ -407,7 +402,7 @@ TEST_F(CharacterTest, DispatcherRegistersTheActorAndItsTeardownDeletesItWhole) {
   EXPECT_TRUE(Listed(JobGroupList(gEventDispatcher, kCharacterJobGroupBase + 2), a->jobHandler()));
   DestroyEventDispatcher();
   EXPECT_TRUE(modelGone);
-  EXPECT_EQ(FreeBytesOfHeap0(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
 }
 
 TEST_F(CharacterTest, ActivateDropsTheMotionListAndTheOpponentLinks) {

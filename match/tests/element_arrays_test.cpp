@@ -11,46 +11,41 @@ namespace {
 
 class ElementArrayTest : public ::testing::Test {
  protected:
-  uint32_t FreeBytes() {
-    HeapInfo info{};
-    GetHeapInfo(GetThreadHeap(), &info);
-    return info.freeBytes;
-  }
   engine_test::ArenaHeaps heaps_{size_t(1) << 20};
 };
 
 // The array form (flags 3): every element destroyed, the block freed once
 // (count included), the answer the start of that block.
 TEST_F(ElementArrayTest, TheArrayFormFreesTheWholeBlockOnce) {
-  const uint32_t before = FreeBytes();
+  const uint32_t before = engine_test::HeapFreeBytes(GetThreadHeap());
   Element44* elements = HeapNewArray<Element44>(3);
   ASSERT_NE(elements, nullptr);
   void* block = reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes;
   EXPECT_EQ(DeleteElementArray44(elements, 3), block);
-  EXPECT_EQ(FreeBytes(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
 
   Element48* more = HeapNewArray<Element48>(2);
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(DeleteElementArray48(more, 3), reinterpret_cast<uint8_t*>(more) - kArrayCountBytes);
-  EXPECT_EQ(FreeBytes(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
 }
 
 // Without bit 0 nothing is freed; the single form frees one object.
 TEST_F(ElementArrayTest, FlagsChooseTheFormAndWhetherToFree) {
-  const uint32_t before = FreeBytes();
+  const uint32_t before = engine_test::HeapFreeBytes(GetThreadHeap());
   Element44* elements = HeapNewArray<Element44>(2);
   ASSERT_NE(elements, nullptr);
-  const uint32_t held = FreeBytes();
+  const uint32_t held = engine_test::HeapFreeBytes(GetThreadHeap());
   EXPECT_EQ(DeleteElementArray44(elements, 2), reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes);
-  EXPECT_EQ(FreeBytes(), held);  // destroyed, not freed
+  EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), held);  // destroyed, not freed
   HeapFree(reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes, kAllocArray);
-  EXPECT_EQ(FreeBytes(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
 
   auto* one = static_cast<Element48*>(HeapNew1(sizeof(Element48)));
   ASSERT_NE(one, nullptr);
   new (one) Element48();
   EXPECT_EQ(DeleteElementArray48(one, 1), one);
-  EXPECT_EQ(FreeBytes(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
   EXPECT_EQ(DeleteElementArray44(nullptr, 3), nullptr);
 }
 

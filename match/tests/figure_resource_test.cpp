@@ -32,12 +32,6 @@ namespace {
 using fixtures::ContactSpotSpec;
 using fixtures::PackEntryKind;
 
-uint32_t FreeBytes(uint32_t heap = 0) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 class FigureResourceTest : public ::testing::Test {
  protected:
   engine_test::FillableHeaps heaps_;
@@ -130,7 +124,7 @@ TEST_F(FigureResourceTest, SpotListsReplaceTheirTableAndHandFailuresBackEmpty) {
   PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
   FigureResource record;
   InitSlotAssetRecord(&record);
-  const uint32_t baseline = FreeBytes();
+  const uint32_t baseline = engine_test::HeapFreeBytes(0);
   ResetEntryListHolder(&record);
   LoadResourceEntries(record.spotHolder, &pack, 80);
   LoadResourceEntries(record.spotHolder, &pack, 80);  // the first table goes
@@ -148,7 +142,7 @@ TEST_F(FigureResourceTest, SpotListsReplaceTheirTableAndHandFailuresBackEmpty) {
   ASSERT_NE(record.spotHolder, nullptr);
   EXPECT_EQ(record.spotHolder->spots, nullptr);
   ClearFigureResource(&record);
-  EXPECT_EQ(FreeBytes(), baseline);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), baseline);
 
   // Without room for the table (or the unpacked copy) the holder stays empty.
   ResetEntryListHolder(&record);
@@ -227,7 +221,7 @@ class LoggingNode : public RenderNodeB {
 TEST_F(FigureResourceTest, RenderNodeEntriesAreBuiltAndDestroyedLastToFirst) {
   FigureResource record;
   InitSlotAssetRecord(&record);
-  const uint32_t baseline = FreeBytes();
+  const uint32_t baseline = engine_test::HeapFreeBytes(0);
   BuildResourceEntries(&record, 3);
   ASSERT_NE(record.nodeEntries, nullptr);
   EXPECT_EQ(record.nodeCount, 3);
@@ -248,7 +242,7 @@ TEST_F(FigureResourceTest, RenderNodeEntriesAreBuiltAndDestroyedLastToFirst) {
   EXPECT_EQ(record.nodeCount, 0);
   ClearRenderNodeEntries(&record);
   EXPECT_EQ(record.nodeEntries, nullptr);
-  EXPECT_EQ(FreeBytes(), baseline);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), baseline);
 
   // Without room the record keeps no entries and says so with its count.
   heaps_.Exhaust();
@@ -278,7 +272,7 @@ TEST_F(FigureResourceTest, RenderNodeEntriesAreReAimed) {
 TEST_F(FigureResourceTest, BufferEntriesHoldCopiesAndPackEntries) {
   FigureResource record;
   InitSlotAssetRecord(&record);
-  const uint32_t baseline = FreeBytes();
+  const uint32_t baseline = engine_test::HeapFreeBytes(0);
   BuildResourceEntries2(&record, 3);
   ASSERT_NE(record.bufferEntries, nullptr);
   EXPECT_EQ(record.bufferCount, 3);
@@ -315,7 +309,7 @@ TEST_F(FigureResourceTest, BufferEntriesHoldCopiesAndPackEntries) {
   ClearHeldBlocks(&record);
   EXPECT_EQ(record.bufferEntries, nullptr);
   EXPECT_EQ(record.bufferCount, 0);
-  EXPECT_EQ(FreeBytes(), baseline);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), baseline);
 
   heaps_.Exhaust();
   BuildResourceEntries2(&record, 2);

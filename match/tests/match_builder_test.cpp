@@ -292,13 +292,23 @@ const Combination kCombinations[] = {
     {4, 1, 1}, {4, 1, 5}, {4, 5, 0}, {0, 5, 2}, {1, 5, 5}, {3, 6, 3}, {10, 0, 1},
 };
 
+std::string Describe(const Combination& c) {
+  return "role " + std::to_string(c.role) + " mode " + std::to_string(c.mode) + " variant " +
+         std::to_string(c.variant);
+}
+
+// Gives set-up entry `slot` the combination's role and variant and the game
+// its mode.
+void UseCombination(ActorSetupTableRecords* setup, int32_t slot, const Combination& c) {
+  setup->entries[slot].role = uint8_t(c.role);
+  setup->entries[slot].taskVariant = c.variant;
+  GameModeWord = c.mode;
+}
+
 TEST_F(BuilderTest, RebuildPlacesTheTableByRoleModeAndVariant) {
   for (const Combination& c : kCombinations) {
-    SCOPED_TRACE("role " + std::to_string(c.role) + " mode " + std::to_string(c.mode) + " variant " +
-                 std::to_string(c.variant));
-    setup_.entries[3].role = uint8_t(c.role);
-    setup_.entries[3].taskVariant = c.variant;
-    GameModeWord = c.mode;
+    SCOPED_TRACE(Describe(c));
+    UseCombination(&setup_, 3, c);
     Actor* actor = TableActor(3);
     EXPECT_EQ(MatchBuilder(actor), 1);
     ExpectLists(actor, c.role, c.mode, c.variant, Form::Rebuild);
@@ -307,11 +317,8 @@ TEST_F(BuilderTest, RebuildPlacesTheTableByRoleModeAndVariant) {
 
 TEST_F(SlotBuilderTest, SlotBuildPlacesTheTableByRoleModeAndVariant) {
   for (const Combination& c : kCombinations) {
-    SCOPED_TRACE("role " + std::to_string(c.role) + " mode " + std::to_string(c.mode) + " variant " +
-                 std::to_string(c.variant));
-    setup_.entries[5].role = uint8_t(c.role);
-    setup_.entries[5].taskVariant = c.variant;
-    GameModeWord = c.mode;
+    SCOPED_TRACE(Describe(c));
+    UseCombination(&setup_, 5, c);
     Actor* actor = Build(5);
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->roleCode, c.role);

@@ -48,12 +48,6 @@ std::string NameOf(const char* format, uint32_t n) {
 std::string Plain(uint32_t n) { return NameOf(scene_data::kMatchPackPlainFormat, n); }
 std::string Variant(uint32_t n) { return NameOf(scene_data::kMatchPackVariantFormat, n); }
 
-uint32_t FreeBytesOfHeap(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 // Heaps up to the match data heap; a disc whose match data directory the
 // test chooses; a holder with its shared records.
 class MatchDataTest : public ::testing::Test {
@@ -222,7 +216,7 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
   EXPECT_EQ(std::memcmp(set->bareHeader, tableB.data(), kPackedBareHeaderBytes), 0);
 
   // Releasing frees every table, clears the registrations and the flag.
-  const uint32_t freeBefore = FreeBytesOfHeap(scene_data::kMatchDataHeap);
+  const uint32_t freeBefore = engine_test::HeapFreeBytes(scene_data::kMatchDataHeap);
   holder_.tablesA[1] = nullptr;
   HeapFree(kept, kAllocPlain);
   ReleaseItemList(&holder_);
@@ -232,7 +226,7 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
   EXPECT_EQ(gPackedRecordTables.load(), nullptr);  // withdrawn before the blocks went
   EXPECT_TRUE(set->blockTables[0].empty());
   EXPECT_TRUE(set->bareTables[0].empty());
-  EXPECT_GT(FreeBytesOfHeap(scene_data::kMatchDataHeap), freeBefore);
+  EXPECT_GT(engine_test::HeapFreeBytes(scene_data::kMatchDataHeap), freeBefore);
   ReleaseItemList(&holder_);  // an empty holder: only the flag
   EXPECT_EQ(holder_.done, 0u);
   DestroyStagedPackLoader(loader, 1);
@@ -292,7 +286,7 @@ TEST_F(MatchDataTest, TablesShorterThanTheirHeadAreNotRegistered) {
 // replaces an earlier one without losing its block.
 TEST_F(MatchDataTest, NumberedChainsRunUntilAFileIsMissing) {
   Disc({{1, Pack({0}, false, 1)}, {2, Pack({0, 3}, false, 2)}}, {});
-  const uint32_t freeBefore = FreeBytesOfHeap(scene_data::kMatchDataHeap);
+  const uint32_t freeBefore = engine_test::HeapFreeBytes(scene_data::kMatchDataHeap);
   StagedPackLoader* loader = Start(1, 0, 0);
   PumpAll();
   EXPECT_EQ(holder_.done, 0u);
@@ -306,7 +300,8 @@ TEST_F(MatchDataTest, NumberedChainsRunUntilAFileIsMissing) {
   ReleaseItemList(&holder_);
   // What stays on the heap are the two loaders the chain made (their size
   // at most): the first table was freed when the second replaced it.
-  EXPECT_GE(FreeBytesOfHeap(scene_data::kMatchDataHeap) + 2 * (sizeof(StagedPackLoader) + 32), freeBefore);
+  EXPECT_GE(engine_test::HeapFreeBytes(scene_data::kMatchDataHeap) + 2 * (sizeof(StagedPackLoader) + 32),
+            freeBefore);
   DestroyStagedPackLoader(loader, 1);
 }
 

@@ -77,23 +77,31 @@ class CountingObject : public MotionObject {
   int notified = 0;
 };
 
+// The builder's first motion tasks for `model` on `root`, in its order:
+// 'CMMD', 'MCTL' (the owner's motion control, in motion mode 0) and 'MoHo'
+// (which leaves the model root where it is); the sine table built first.
+inline void AppendMotionTasks(TaskBase* root, SkeletonModel* model, MotionObject* owner, TaskCMMD** cmmd,
+                              TaskMCTL** mctl, TaskMoHo** moho) {
+  BuildSineTable();
+  owner->motionMode = 0;
+  *cmmd = NewHeapObject<TaskCMMD>(model);
+  TaskAppend(root, *cmmd);
+  *mctl = NewHeapObject<TaskMCTL>(owner, *cmmd);
+  TaskAppend(root, *mctl);
+  owner->motionControl = *mctl;
+  *moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount,
+                            kMoHoSkeletonMode);
+  TaskAppend(root, *moho);
+  (*moho)->placeModelRoot = 0;
+}
+
 // The rig: heaps, a 60 Hz display, the unit pace, the tasks in builder
 // order ('CMMD', 'MCTL', 'MoHo', 'MoDt') on an untagged list root.
 class MotionRig {
  public:
   explicit MotionRig(std::vector<std::string> bones = AllBoneNames(), const MotionTable* table = nullptr)
       : model(std::move(bones)), root(0) {
-    BuildSineTable();
-    owner.motionMode = 0;
-    cmmd = NewHeapObject<TaskCMMD>(&model);
-    TaskAppend(&root, cmmd);
-    mctl = NewHeapObject<TaskMCTL>(&owner, cmmd);
-    TaskAppend(&root, mctl);
-    owner.motionControl = mctl;
-    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), &root, kMoHoJointCount,
-                             kMoHoSkeletonMode);
-    TaskAppend(&root, moho);
-    moho->placeModelRoot = 0;
+    AppendMotionTasks(&root, &model, &owner, &cmmd, &mctl, &moho);
     modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), &root, table);
     TaskAppend(&root, modt);
   }

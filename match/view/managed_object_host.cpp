@@ -77,8 +77,7 @@ ManagedObjectHost::ManagedObjectHost() : FrameHandler(HandlerGroup(kViewDirector
 ManagedObjectHost::~ManagedObjectHost() {
   // The thread's view must not outlive the embedded view it was given.
   if (GetThreadRenderWordA(gRenderer.load()) == &view) SetThreadViewMatrix(gRenderer.load(), nullptr);
-  if (lateHandler != nullptr) DeleteHeapObject(lateHandler, 1);
-  lateHandler = nullptr;
+  DeleteHeapObjectAndClear(lateHandler);
   if (transition != nullptr) DeletePoseTransition(transition, 1);
   transition = nullptr;
   ClearManagedObjectHost(this);

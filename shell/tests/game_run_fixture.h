@@ -240,11 +240,13 @@ struct RepeatedA {
 
 // The road to the online menu's second choice (the new player named "Q1"
 // and saved on the way), then the console's own presses and, when asked,
-// the repeated A, closed at the frame given.
+// the repeated A, closed at the frame given; its presses wait for the
+// screens they answer (scripted_roads::OnlineScreensWaited).
 template <size_t N>
 std::string OnlineConsoleScript(const scripted_roads::ScriptPress (&own)[N], int closeFrame,
                                 RepeatedA repeated = {}) {
-  return scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every);
+  return scripted_roads::OnlineScreensWaited(
+      scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every));
 }
 
 // The joining console's road of OnlineConsoleScript, its search waiting for
@@ -259,7 +261,9 @@ std::string JoiningConsoleScript(const scripted_roads::ScriptPress (&own)[N], in
     firstSearch = p.frame;
     break;
   }
-  return scripted_roads::ListedSearchRoad(OnlineConsoleScript(own, closeFrame, repeated), firstSearch);
+  return scripted_roads::OnlineScreensWaited(scripted_roads::ListedSearchRoad(
+      scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every),
+      firstSearch));
 }
 
 // The two-console match's own presses on the online menu (the host's and the

@@ -75,9 +75,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               scripted_roads::ListedSearchRoad(OnlineConsoleScript(kGuestPresses, kCloseFrame),
-                                                kGuestPresses[0].frame),
-               &host, &guest))
+               JoiningConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(
@@ -533,9 +531,9 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);
-  guestScript = scripted_roads::ListedSearchRoad(guestScript,
-                                                 scripted_roads::kPairCardGuestPresses[1].frame + guestShift,
-                                                 scripted_roads::kPairListedFrame + guestShift);
+  guestScript = scripted_roads::OnlineScreensWaited(scripted_roads::ListedSearchRoad(
+      guestScript, scripted_roads::kPairCardGuestPresses[1].frame + guestShift,
+      scripted_roads::kPairListedFrame + guestShift));
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   ExpectCleanLogs(host, guest);

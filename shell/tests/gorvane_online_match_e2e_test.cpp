@@ -233,6 +233,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   if (!RunPair(road.host.script, road.guest.script, &alice, &bob)) return;
   ExpectInOrder(alice.log, road.host.reaches, "Alice");
   ExpectInOrder(bob.log, road.guest.reaches, "Bob");
+  ExpectOnlineScreensWaitsWhereTimed(alice.log, road.host);
+  ExpectOnlineScreensWaitsWhereTimed(bob.log, road.guest);
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
   const std::vector<std::string> logs[2] = {MatchLogs(alice.log), MatchLogs(bob.log)};
@@ -625,7 +627,8 @@ TEST_F(OnlineMatchConsolesTest,
   scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
   guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
   scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
-  guestScript = scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame);
+  guestScript = scripted_roads::OnlineScreensWaited(
+      scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame));
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
@@ -720,6 +723,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
   ExpectInOrder(host.log, road.host.reaches, "host");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  ExpectOnlineScreensWaitsWhereTimed(host.log, road.host);
+  ExpectOnlineScreensWaitsWhereTimed(guest.log, road.guest);
   for (const ConsoleRun* run : {&host, &guest})
     EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos)
         << (run == &host ? "host" : "guest") << "\n"

@@ -72,6 +72,21 @@ inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
   return std::atoi(log.c_str() + at + marker.size()) + fixedFrame - scripted_roads::kPairListedFrame;
 }
 
+// The waits of a pair road's console on its way to the entry search (its
+// mode menu, the entry search's opening: scripted_roads::OnlineScreensWaited)
+// ended in its run where the road counts its presses there from: on the
+// fixed clock they fell on the frames the road was timed on.
+inline void ExpectOnlineScreensWaitsWhereTimed(const std::string& log, const road_writer::Road& road) {
+  if (road.script.find("wait screen mode_menu\n") != std::string::npos)
+    EXPECT_EQ(process_support::LastWaitEnd(log, "mode_menu", true),
+              scripted_roads::OnlineModeMenuWaitOf(road.flags))
+        << road.name;
+  if (road.script.find("wait event entry_search_opened\n") != std::string::npos)
+    EXPECT_EQ(process_support::LastWaitEnd(log, "entry_search_opened", true),
+              scripted_roads::kEntrySearchWait)
+        << road.name;
+}
+
 // The flags of a pair road's console beside those the fixture gives each
 // console (the debug log and the online identity): its broker script.
 inline std::vector<std::string> OwnRoadFlags(const road_writer::Road& road) {
@@ -130,6 +145,8 @@ class OnlineConsolesTest : public process_support::ConsolesFixture {
     ExpectCleanLogs(*host, *guest);
     ExpectInOrder(host->log, road.host.reaches, "host");
     ExpectInOrder(guest->log, road.guest.reaches, "guest");
+    ExpectOnlineScreensWaitsWhereTimed(host->log, road.host);
+    ExpectOnlineScreensWaitsWhereTimed(guest->log, road.guest);
     return true;
   }
 };

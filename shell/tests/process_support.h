@@ -119,10 +119,11 @@ inline int FrameOf(const std::string& log, const std::string& line, size_t from 
 }
 
 // The frame the run's last wait for `what` (a "wait" line's word: "set_b",
-// "mode_menu", ...) ended on, as its log names it; -1 when it names none.
-inline int LastWaitEnd(const std::string& log, const std::string& what) {
+// "mode_menu", ...) ended on, as its log names it (its first with
+// `first`); -1 when it names none.
+inline int LastWaitEnd(const std::string& log, const std::string& what, bool first = false) {
   const std::string marker = LOGLINE_PAD_SCRIPT_WAITED_FOR + what + LOGLINE_PAD_SCRIPT_UNTIL_FRAME;
-  const size_t at = log.rfind(marker);
+  const size_t at = first ? log.find(marker) : log.rfind(marker);
   return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + marker.size());
 }
 

@@ -48,9 +48,11 @@ inline std::string MoveListRoad() {
 // lobby, its record locked in; the other console is started only once the
 // host's session exists and the host has run kRelaunchGuestFromHostFrame
 // frames, with launch data of the online kind naming that session (a
-// relaunch into an accepted invitation). Its mode menu's online choice then
-// opens the online menu at its join screen, which looks the session up and
-// joins it; A chooses and locks its record in the lobby. That A waits for
+// relaunch into an accepted invitation). Its mode menu's online choice
+// (counted from the mode menu's wait, which such a start ends on
+// kInvitedModeMenuWait) then opens the online menu at its join screen,
+// which looks the session up and joins it; A chooses and locks its record
+// in the lobby. That A waits for
 // what the later console sees: it comes from kRelaunchGuestFirstA and again
 // every kRelaunchGuestAEvery frames until its fight begins, however late a
 // loaded machine's look-up (the session service's answer and the probe of
@@ -92,7 +94,7 @@ inline std::string RelaunchJoinGuestScript() {
   script +=
       std::to_string(kRelaunchGuestFirstA) + " 0 A every " + std::to_string(kRelaunchGuestAEvery) + "\n";
   AppendRelaunchFight(&script, true);
-  return script;
+  return OnlineScreensWaited(script, kInvitedModeMenuWait);
 }
 
 // The road to the match scene, waiting for its fight: the fight's moves
@@ -328,6 +330,8 @@ inline std::string ListSlotItemRoad() {
 // choice opens the join screen, whose look-up the session service refuses;
 // the join screen's notice shows for its five seconds and the screen leaves
 // to the online menu, where the console stays until kLookUpFailedCloseFrame.
+// The road by frame: its pair road counts from the mode menu's wait
+// (OnlineScreensWaited).
 inline constexpr int kLookUpFailedCloseFrame = 4200;
 inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
 

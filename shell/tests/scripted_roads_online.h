@@ -146,6 +146,8 @@ inline std::string ThreeMatchesScript() {
 inline constexpr ScriptPress kOnlineChoicePresses[] = {{3330, "DOWN"}, {3380, "DOWN"}, {3430, "A"}};
 // The online menu's second choice.
 inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {3830, "A"}};
+// Its first choice, the ranked matches.
+inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
 
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.
@@ -162,6 +164,64 @@ inline std::string OnlineMenuRoad() {
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
+}
+
+// The fixed clock's ends, with an online identity, of the waits of a road
+// to the online menu: the mode menu after the naming (a frame later on a
+// console started into an invitation to a session, whose start-up reads
+// its launch data), and the entry search opening after the online menu's second
+// choice (kOnlineSecondChoicePresses) or its first (kRankedChoicePresses),
+// which open it alike.
+inline constexpr int kOnlineModeMenuWait = 3255;
+inline constexpr int kInvitedModeMenuWait = 3256;
+inline constexpr int kEntrySearchWait = 3854;
+// The mode menu's wait's end for a console run with `flags`.
+inline int OnlineModeMenuWaitOf(const std::string& flags) {
+  return flags.find(" --launch_data=") != std::string::npos ? kInvitedModeMenuWait : kOnlineModeMenuWait;
+}
+
+// `script`, a road by frame to the mode menu's online choice
+// (NamedPlayerRoad, then kOnlineChoicePresses), waiting for the screens its
+// presses answer: the online choice's and the online menu's presses count
+// from the mode menu's wait, and when they take the online menu to its entry
+// search the entries after count from its opening, up to the script's next
+// wait (what follows a later wait counts from that one already).
+// `modeMenuWait`: where the mode menu's wait ends. Any other script stays
+// as it is.
+inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWait = kOnlineModeMenuWait) {
+  const std::string named = NamedPlayerRoad();
+  std::string choice;
+  AppendPresses(&choice, kOnlineChoicePresses);
+  if (script.compare(0, named.size() + choice.size(), named + choice) != 0) return script;
+  // Where the online menu's presses that open its entry search end; npos
+  // when the road takes neither choice.
+  std::string second, ranked;
+  AppendPresses(&second, kOnlineSecondChoicePresses);
+  AppendPresses(&ranked, kRankedChoicePresses);
+  const size_t menuAt = named.size() + choice.size();
+  size_t searchAt = std::string::npos;
+  for (const std::string& presses : {second, ranked})
+    if (script.compare(menuAt, presses.size(), presses) == 0) searchAt = menuAt + presses.size();
+  std::string out = named + kModeMenuWait + "\n";
+  int waitEnd = modeMenuWait;
+  bool counting = true;
+  for (size_t at = named.size(); at < script.size();) {
+    if (at == searchAt) {
+      out += "wait event entry_search_opened\n";
+      waitEnd = kEntrySearchWait;
+    }
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    if (!numbered && !line.empty() && line[0] != '+' && line[0] != '#') counting = false;
+    if (counting && numbered)
+      out += "+" + std::to_string(std::stoi(line) - waitEnd) + line.substr(line.find(' ')) + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
 }
 
 // Two consoles on the online menu's second choice beside the session broker
@@ -376,7 +436,7 @@ std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, in
     waitEnd = kPairEntrySearchOpenedFrame + shift;
   }
   script += at(kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames) + " close\n";
-  return script;
+  return OnlineScreensWaited(script);
 }
 
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
@@ -392,12 +452,13 @@ inline constexpr int kDepartureHostCloseFrame = 12530;
 inline constexpr int kDepartureHostFirstA = 9230;
 inline constexpr int kDepartureHostLastA = 11430;
 inline std::string DepartureHostScript() {
-  return OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
-                           kDepartureHostLastA, kPairAfterMatchEvery);
+  return OnlineScreensWaited(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame,
+                                               kDepartureHostFirstA, kDepartureHostLastA,
+                                               kPairAfterMatchEvery));
 }
 inline std::string DepartureGuestScript() {
-  return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame),
-                          kPairJoinPresses[0].frame);
+  return OnlineScreensWaited(ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame),
+                                              kPairJoinPresses[0].frame));
 }
 
 // The joining console's network cable is pulled in the middle of the fight
@@ -412,15 +473,16 @@ inline void AppendCable(std::string* script, int frame, bool out) {
   *script += std::to_string(frame) + (out ? " cable out\n" : " cable in\n");
 }
 inline std::string CablePulledHostScript() {
-  return OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
-                           kCablePulledHostLastA, kPairAfterMatchEvery);
+  return OnlineScreensWaited(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame,
+                                               kDepartureHostFirstA, kCablePulledHostLastA,
+                                               kPairAfterMatchEvery));
 }
 inline std::string CablePulledGuestScript() {
   std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
-  return ListedSearchRoad(script, kPairJoinPresses[0].frame);
+  return OnlineScreensWaited(ListedSearchRoad(script, kPairJoinPresses[0].frame));
 }
 
 // The joining console's own network link goes down in the middle of the
@@ -439,7 +501,7 @@ inline std::string LinkDownGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
-  return ListedSearchRoad(script, kPairJoinPresses[0].frame);
+  return OnlineScreensWaited(ListedSearchRoad(script, kPairJoinPresses[0].frame));
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
@@ -487,7 +549,6 @@ inline void AppendHold(std::string* script, int frame, bool on) {
 // waits for its fight and the joining console's search for the listing,
 // and the bell may come late on a loaded machine (the confirmations go on
 // long enough); the last match ends on the results' confirmations.
-inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
 inline constexpr int kRankedMatches = 3;
 // The leaderboard visit in the second match's fight (a match later in the
 // third's): its Y held only briefly, the visit's START following it.
@@ -533,9 +594,9 @@ inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDeparture
 // kPairHostBackOnEntrySearchClose frames after that, however far a loaded
 // machine parts the two consoles.
 inline constexpr int kPairHostBackOnEntrySearchClose = 600;
-inline std::string HostUntilBackOnEntrySearch(std::string script) {
-  return script + "wait event member_joined\nwait event entry_search_opened\n+" +
-         std::to_string(kPairHostBackOnEntrySearchClose) + " close\n";
+inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
+  return OnlineScreensWaited(script + "wait event member_joined\nwait event entry_search_opened\n+" +
+                             std::to_string(kPairHostBackOnEntrySearchClose) + " close\n");
 }
 
 // The joining console backs out: it searches by the list only once the

@@ -669,10 +669,15 @@ std::vector<RoadPair> AllRoadPairs() {
   for (void (*add)(std::vector<RoadPair>*) :
        {AddMatchPairs, AddLobbyPairs, AddRefusedPairs, AddRefusedLobbyPairs})
     add(&pairs);
-  // Each console waits for what its own screen shows at start-up: the
-  // title's wait for START and the start-up's boxes.
+  // Each console waits for what its own screen shows: at start-up the
+  // title's wait for START and the start-up's boxes, then the mode menu
+  // (later on a console started into an invitation) and the online menu's
+  // entry search.
   for (RoadPair& pair : pairs)
-    for (Road* road : {&pair.host, &pair.guest}) road->script = AnchoredToWaits(road->script, road->flags);
+    for (Road* road : {&pair.host, &pair.guest})
+      road->script = AnchoredToWaits(scripted_roads::OnlineScreensWaited(
+                                         road->script, scripted_roads::OnlineModeMenuWaitOf(road->flags)),
+                                     road->flags);
   return pairs;
 }
 

@@ -83,6 +83,8 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     script += Press(run.frame, "Y");
     run.Next(kRowScreenFrames, "B");
     AppendClose(&script, run.frame + 2 * kRowScreenFrames);
+    // Its presses count from the mode menu that the online choice answers.
+    script = scripted_roads::OnlineScreensWaited(script);
     roads.push_back({"online_menu_friends",
                      "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
                      "With an online identity: Y on the online menu opens the friends list, which closes "

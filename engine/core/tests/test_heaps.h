@@ -100,4 +100,12 @@ class FillableHeaps {
   std::vector<void*> held_;
 };
 
+// The bytes a heap has free (not in allocated payloads): what a test compares
+// before and after to see that all it made was given back.
+inline uint32_t HeapFreeBytes(uint32_t heap) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}
+
 }  // namespace engine_test

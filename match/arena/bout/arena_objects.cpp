@@ -30,8 +30,7 @@ ObjectSlotGroup* InitObjectSlotGroup(ObjectSlotGroup* group) {
 
 void DeleteGroupObjects(ObjectSlotGroup* group) {
   for (ArenaOwnedObject*& object : group->objects) {
-    if (object != nullptr) DeleteHeapObject(object, 1);
-    object = nullptr;
+    DeleteHeapObjectAndClear(object);
   }
 }
 
@@ -80,8 +79,7 @@ int32_t ReleaseSceneObjects() {
   SlotManagerCallAB();
   if (gSceneReleasePorts.destroyViewAuxObject != nullptr) gSceneReleasePorts.destroyViewAuxObject();
   for (ArenaOwnedObject*& object : SceneObjectTable) {
-    if (object != nullptr) DeleteHeapObject(object, 1);
-    object = nullptr;
+    DeleteHeapObjectAndClear(object);
   }
   return 1;
 }

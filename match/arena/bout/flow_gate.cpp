@@ -142,8 +142,7 @@ void CreateArenaFlowGate() {
 }
 
 void ReleaseArenaFlowGate() {
-  if (gArenaFlowGate != nullptr) DeleteHeapObject(gArenaFlowGate, 1);
-  gArenaFlowGate = nullptr;
+  DeleteHeapObjectAndClear(gArenaFlowGate);
   if (gGateListener != nullptr) CloseHandle(gGateListener);
   gGateListener = nullptr;
 }

@@ -21,16 +21,6 @@ SceneServiceB* SceneServiceBInstance = nullptr;
 SceneServiceC* SceneServiceCInstance = nullptr;
 SceneSubObjectSet* gSceneSubObjectSet = nullptr;
 
-namespace {
-
-template <typename T>
-void Destroy(T*& global) {
-  if (global != nullptr) DeleteHeapObject(global, 1);
-  global = nullptr;
-}
-
-}  // namespace
-
 void CreateSceneServiceA() { SceneServiceAInstance = NewHeapObject<SceneServiceA>(); }
 void CreateSceneServiceB() { SceneServiceBInstance = NewHeapObject<SceneServiceB>(); }
 void CreateSceneServiceC() { SceneServiceCInstance = NewHeapObject<SceneServiceC>(); }
@@ -63,14 +53,14 @@ void CreateSubObjects4c(SceneServiceB* source, int32_t mode) {
 
 uint32_t SceneSubObjectsReady() { return gSceneSubObjectSet != nullptr ? gSceneSubObjectSet->ready : 0; }
 
-void DestroySceneSubObjects() { Destroy(gSceneSubObjectSet); }
+void DestroySceneSubObjects() { DeleteHeapObjectAndClear(gSceneSubObjectSet); }
 
 void DestroySceneServiceObjects(SceneServices*) {
   // The sub-object set is B's: it goes first.
   DestroySceneSubObjects();
-  Destroy(SceneServiceAInstance);
-  Destroy(SceneServiceBInstance);
-  Destroy(SceneServiceCInstance);
+  DeleteHeapObjectAndClear(SceneServiceAInstance);
+  DeleteHeapObjectAndClear(SceneServiceBInstance);
+  DeleteHeapObjectAndClear(SceneServiceCInstance);
 }
 
 void CreateSceneServices() {

@@ -8,10 +8,7 @@
 
 SceneCharacterTable* gSceneCharacterTable = nullptr;
 
-void DestroySceneTableObject() {
-  if (gSceneCharacterTable != nullptr) DeleteHeapObject(gSceneCharacterTable, 1);
-  gSceneCharacterTable = nullptr;
-}
+void DestroySceneTableObject() { DeleteHeapObjectAndClear(gSceneCharacterTable); }
 
 void RecreateSceneTableObject() {
   DestroySceneTableObject();

@@ -11,10 +11,7 @@ void CreateSessionWatch() {
   SessionWatchGlobal = NewHeapObject<SessionWatch>();
 }
 
-void DestroySessionWatch() {
-  if (SessionWatchGlobal != nullptr) DeleteHeapObject(SessionWatchGlobal, 1);
-  SessionWatchGlobal = nullptr;
-}
+void DestroySessionWatch() { DeleteHeapObjectAndClear(SessionWatchGlobal); }
 
 int32_t SessionWatcherConfirm(SessionOutcomeWatcher* watcher) {
   if (watcher == nullptr || watcher->ConfirmQuery() == 0) return 0;

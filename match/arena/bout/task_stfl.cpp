@@ -26,10 +26,7 @@ void CreateTaskSTFL() { gTaskSTFL = NewHeapObject<TaskSTFL>(); }
 
 TaskSTFL* GetTaskSTFL() { return gTaskSTFL; }
 
-void DestroyTaskSTFL() {
-  if (gTaskSTFL != nullptr) DeleteHeapObject(gTaskSTFL, 1);
-  gTaskSTFL = nullptr;
-}
+void DestroyTaskSTFL() { DeleteHeapObjectAndClear(gTaskSTFL); }
 
 void ReleaseStflTask() {
   ScopedThreadHeap heap(kStageHeapIndex);

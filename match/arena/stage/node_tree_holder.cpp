@@ -26,10 +26,7 @@ void CopyNodeName(char (&field)[16], const char* text) {
   std::memcpy(field, text, length < sizeof field ? length + 1 : sizeof field);
 }
 
-void DeleteTree(PartTreeNode*& root) {
-  if (root != nullptr) DeleteHeapObject(root, 1);
-  root = nullptr;
-}
+void DeleteTree(PartTreeNode*& root) { DeleteHeapObjectAndClear(root); }
 
 }  // namespace
 

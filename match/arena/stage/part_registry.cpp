@@ -199,7 +199,4 @@ void OffscreenTargetSet::Run() {
   SetThreadRenderWordC(r, wordC);
 }
 
-void DestroyStagePartRegistry() {
-  if (gPartRegistry != nullptr) DeleteHeapObject(gPartRegistry, 1);
-  gPartRegistry = nullptr;
-}
+void DestroyStagePartRegistry() { DeleteHeapObjectAndClear(gPartRegistry); }

@@ -17,16 +17,6 @@ ArenaOwnedObject* gSceneObjectA = nullptr;
 ArenaOwnedObject* gSceneObjectB = nullptr;
 
 namespace {
-
-template <typename T>
-void DeleteGlobal(T*& global) {
-  if (global != nullptr) DeleteHeapObject(global, 1);
-  global = nullptr;
-}
-
-}  // namespace
-
-namespace {
 // The store this module made (a store someone else installed is theirs).
 FigureSceneData* gOwnSceneStore = nullptr;
 }  // namespace
@@ -88,11 +78,11 @@ ReleaseSequencer* DeleteReleaseSequencer(ReleaseSequencer* sequencer, uint32_t f
 }
 
 int32_t ReleaseStageGlobals(ReleaseSequencer* sequencer) {
-  DeleteGlobal(gSceneObjectA);
+  DeleteHeapObjectAndClear(gSceneObjectA);
   if (DisplayEffect* effect = gDisplayEffect; effect != nullptr && effect->active != 0)
     RunDisplayEffect(effect);
-  DeleteGlobal(gSceneObjectB);
-  DeleteGlobal(gSceneObjectManager);
+  DeleteHeapObjectAndClear(gSceneObjectB);
+  DeleteHeapObjectAndClear(gSceneObjectManager);
   ReleaseFacadeObjectA();
   if (GlobalTaskListHolder* holder = GlobalTaskList; holder != nullptr && holder->first != nullptr) {
     DeleteTask(holder->first, 1);

@@ -123,19 +123,16 @@ TaskgSTG::~TaskgSTG() {
   ScopedThreadHeap heap(kStageHeapIndex);
   DestroySceneStore();
   DestroyStagePartRegistry();
-  if (configObject != nullptr) DeleteHeapObject(configObject, 1);
-  configObject = nullptr;
+  DeleteHeapObjectAndClear(configObject);
   for (StageAnimObject*& object : objectTable) {
-    if (object != nullptr) DeleteHeapObject(object, 1);
-    object = nullptr;
+    DeleteHeapObjectAndClear(object);
   }
   for (GraphicsResource** textures : {&stageTextures, &reservedTextures, &extraTextures}) {
     if (*textures != nullptr) GraphicsResourceDelete(*textures, 1);
     *textures = nullptr;
   }
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
-    if (nodeA[h] != nullptr) DeleteHeapObject(nodeA[h], 1);
-    nodeA[h] = nullptr;
+    DeleteHeapObjectAndClear(nodeA[h]);
     if (nodeB[h] != nullptr) RenderNodeBDelete(nodeB[h], 1);
     nodeB[h] = nullptr;
     for (PartTreeList** link : {&linkA[h], &linkB[h]}) {
@@ -389,8 +386,7 @@ void ResetStageTables(TaskgSTG* stage) {
   }
   stage->ringBuilt = 0;
   // Single objects of an earlier build are freed before they are cleared.
-  if (stage->configObject != nullptr) DeleteHeapObject(stage->configObject, 1);
-  stage->configObject = nullptr;
+  DeleteHeapObjectAndClear(stage->configObject);
   DeleteStageNodePair(&stage->auxNodeA, &stage->auxNodeB);
   DeleteStageNodePair(&stage->specialNodeA, &stage->specialNodeB);
   stage->drawEnabledWord = 1;

@@ -15,12 +15,6 @@
 
 namespace {
 
-uint32_t FreeBytesOfHeap12() {
-  HeapInfo info{};
-  GetHeapInfo(kElementPoolHeap, &info);
-  return info.freeBytes;
-}
-
 class ElementPoolTest : public RenderWorld {
  protected:
   void SetUp() override {
@@ -57,7 +51,7 @@ class ElementPoolHeapTest : public ::testing::Test {
 
 TEST_F(ElementPoolHeapTest, AllocationOnHeapTwelveAndRelease) {
   ElementPool pool;
-  const uint32_t before = FreeBytesOfHeap12();
+  const uint32_t before = engine_test::HeapFreeBytes(kElementPoolHeap);
   pool.Allocate(0);
   pool.Allocate(-3);
   EXPECT_EQ(pool.count, 0);
@@ -66,7 +60,7 @@ TEST_F(ElementPoolHeapTest, AllocationOnHeapTwelveAndRelease) {
   ASSERT_EQ(pool.count, 3);
   ASSERT_NE(pool.elements, nullptr);
   EXPECT_EQ(HeapArrayCount(pool.elements), 3u);
-  EXPECT_LT(FreeBytesOfHeap12(), before);
+  EXPECT_LT(engine_test::HeapFreeBytes(kElementPoolHeap), before);
   for (int i = 0; i < 3; ++i) {
     const PoolElement& e = pool.elements[i];
     EXPECT_EQ(e.byteB[0], 0xFF);
@@ -78,12 +72,12 @@ TEST_F(ElementPoolHeapTest, AllocationOnHeapTwelveAndRelease) {
     EXPECT_EQ(pool.flags[i], 0);
   }
   // Allocating again releases the old arrays first.
-  const uint32_t once = FreeBytesOfHeap12();
+  const uint32_t once = engine_test::HeapFreeBytes(kElementPoolHeap);
   pool.Allocate(3);
-  EXPECT_EQ(FreeBytesOfHeap12(), once);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kElementPoolHeap), once);
   ElementPoolRelease(&pool);
   EXPECT_EQ(pool.count, 0);
-  EXPECT_EQ(FreeBytesOfHeap12(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kElementPoolHeap), before);
   ElementPoolRelease(&pool);  // empty: only the count
 
   // A count whose arrays do not fit the heap leaves the pool empty.
@@ -91,7 +85,7 @@ TEST_F(ElementPoolHeapTest, AllocationOnHeapTwelveAndRelease) {
   EXPECT_EQ(pool.count, 0);
   EXPECT_EQ(pool.elements, nullptr);
   EXPECT_EQ(pool.matrices, nullptr);
-  EXPECT_EQ(FreeBytesOfHeap12(), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kElementPoolHeap), before);
 }
 
 TEST_F(ElementPoolTest, DrawingEmitsTheSlotsRecordsAndSkipsHiddenElements) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/part_object.h"
@@ -76,6 +77,11 @@ class StageRootTest : public ArenaTest {
       tags.push_back(m->tag);
     return tags;
   }
+  // Deletes the stage the fixture made (the fixture then has none).
+  void DeleteStage() {
+    DeleteTaskgSTG(stage_, 1);
+    stage_ = nullptr;
+  }
   static uint32_t FrameEnabled(TaskgSTG* s) { return static_cast<StageFramePart*>(s)->enabled; }
   static uint32_t JobEnabled(TaskgSTG* s) { return static_cast<StageJobPart*>(s)->enabled; }
   HeapInfo before_{};
@@ -110,11 +116,8 @@ TEST_F(StageRootTest, OnlyAllowedTagsJoinAndRefusedTasksAreDeleted) {
   stage_->Append(nullptr);
   EXPECT_EQ(Tags(), std::vector<uint32_t>(std::begin(kStageAllowedTags), std::end(kStageAllowedTags)));
   // The refused task was freed: deleting the stage brings the heap back.
-  DeleteTaskgSTG(stage_, 1);
-  stage_ = nullptr;
-  HeapInfo after{};
-  GetHeapInfo(kStageHeapIndex, &after);
-  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+  DeleteStage();
+  EXPECT_EQ(engine_test::HeapFreeBytes(kStageHeapIndex), before_.freeBytes);
 }
 
 TEST_F(StageRootTest, TheFrameEmptiesTheLkClListButNotTheStagesOwn) {
@@ -130,11 +133,8 @@ TEST_F(StageRootTest, TheFrameEmptiesTheLkClListButNotTheStagesOwn) {
   EXPECT_EQ(lkcl->childList->next, nullptr);
   EXPECT_EQ(Tags(), (std::vector<uint32_t>{kTagLkCl, kTagCMVB}));
   // The stage's list deletes the task with its anchor: the heap comes back.
-  DeleteTaskgSTG(stage_, 1);
-  stage_ = nullptr;
-  HeapInfo after{};
-  GetHeapInfo(kStageHeapIndex, &after);
-  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+  DeleteStage();
+  EXPECT_EQ(engine_test::HeapFreeBytes(kStageHeapIndex), before_.freeBytes);
 }
 
 TEST_F(StageRootTest, TheFrameStepCountsVisitsAndStepsNodes) {
@@ -313,12 +313,9 @@ TEST_F(StageRootTest, ResetPresetsTheSpecialRecords) {
   // A second reset replaces what the first made; deleting the stage then
   // brings the heap back.
   ResetStageTables(stage_);
-  DeleteTaskgSTG(stage_, 1);
-  stage_ = nullptr;
+  DeleteStage();
   EXPECT_EQ(gStageWordBlock, nullptr);
-  HeapInfo after{};
-  GetHeapInfo(kStageHeapIndex, &after);
-  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kStageHeapIndex), before_.freeBytes);
 }
 
 class StageDrawTest : public StageRootTest {
@@ -402,12 +399,9 @@ TEST_F(StageRootTest, DeletingTheStageFreesItsPartsAndObjects) {
   stage_->tripIndexDataB[0] = stage_->tripIndexData[0] + 800;
   stage_->partSwitchTable = static_cast<PartSwitchRecord*>(AllocHeapBlock(64, kAllocArray));
   SetThreadHeap(0);
-  DeleteTaskgSTG(stage_, 1);
-  stage_ = nullptr;
+  DeleteStage();
   EXPECT_EQ(GetThreadHeap(), 0u);  // the caller's heap is put back
-  HeapInfo after{};
-  GetHeapInfo(kStageHeapIndex, &after);
-  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kStageHeapIndex), before_.freeBytes);
 }
 
 }  // namespace
@@ -420,13 +414,10 @@ TEST_F(StageRootTest, TearDownSwitchesOffFirstAndFreesTheSharedObjectRecords) {
   gSharedDataHolder->slots[2] = static_cast<uint8_t*>(AllocHeapBlock(32, kAllocArray));
   SetStageUpdateEnabled(stage_, 1);
   SetStageDrawEnabled(stage_, 1);
-  DeleteTaskgSTG(stage_, 1);
-  stage_ = nullptr;
+  DeleteStage();
   EXPECT_EQ(gSharedDataHolder->slots[2], nullptr);
   DestroySharedDataHolder(flags);
-  HeapInfo after{};
-  GetHeapInfo(kStageHeapIndex, &after);
-  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kStageHeapIndex), before_.freeBytes);
 }
 
 }  // namespace

@@ -56,10 +56,7 @@ CameraRig::CameraRig() : FrameHandler(kCameraRigFrameGroup, 1) {
   }
 }
 
-CameraRig::~CameraRig() {
-  if (input != nullptr) DeleteHeapObject(input, 1);
-  input = nullptr;
-}
+CameraRig::~CameraRig() { DeleteHeapObjectAndClear(input); }
 
 void CameraRig::Run() {
   StepFromInput();

@@ -12,10 +12,7 @@
 
 namespace {
 
-void DeleteSource(SourcedDrawObject* object) {
-  if (object->source != nullptr) DeleteHeapObject(object->source, 1);
-  object->source = nullptr;
-}
+void DeleteSource(SourcedDrawObject* object) { DeleteHeapObjectAndClear(object->source); }
 
 }  // namespace
 

@@ -92,8 +92,7 @@ TaskC3DD::TaskC3DD(TaskBase* owner)
 TaskC3DD::~TaskC3DD() {
   if (CurrentTaskC3DD == this) CurrentTaskC3DD = nullptr;
   for (ElementSetRecord*& record : slots) {
-    if (record != nullptr) DeleteHeapObject(record, 1);
-    record = nullptr;
+    DeleteHeapObjectAndClear(record);
   }
 }
 

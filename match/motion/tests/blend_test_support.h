@@ -7,6 +7,8 @@
 
 #include "engine/math/angles.h"
 #include "match/data/packed_record_tables.h"
+#include "match/events/s4at_event_runner.h"
+#include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
 #include "tools/fixtures/motion_record_writer.h"
 
@@ -85,6 +87,26 @@ class Library {
   std::vector<uint8_t> block_;
   std::vector<uint8_t> bare_;
   PackedRecordTables* previous_ = nullptr;
+};
+
+// The blender's pace held at one frame a step (the display step and the
+// motion pace both 1) while it lives; the values before are put back.
+class UnitPace {
+ public:
+  UnitPace() : savedStep_(gDisplayTiming.frameStep), savedRate_(phaseRate) {
+    gDisplayTiming.frameStep = 1.0f;
+    phaseRate = 1.0f;
+  }
+  ~UnitPace() {
+    gDisplayTiming.frameStep = savedStep_;
+    phaseRate = savedRate_;
+  }
+  UnitPace(const UnitPace&) = delete;
+  UnitPace& operator=(const UnitPace&) = delete;
+
+ private:
+  float savedStep_;
+  float savedRate_;
 };
 
 }  // namespace blend_test

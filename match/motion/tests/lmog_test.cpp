@@ -121,29 +121,20 @@ TableAEntry ParameterEntry(uint16_t id, uint8_t bank, uint16_t flagFrame, uint16
 class LmogTest : public ::testing::Test {
  protected:
   LmogTest() : library_(Motions(), Events()) {
-    savedStep_ = gDisplayTiming.frameStep;
-    savedRate_ = phaseRate;
-    gDisplayTiming.frameStep = 1.0f;
-    phaseRate = 1.0f;
     entries_[0] = ParameterEntry(100, 1, 10, 20, 4, 6);
     entries_[1] = ParameterEntry(101, 1, 0, 0, 0, 0);
     table_ = TableA{2, entries_};
     savedTable_ = gTableA;
     gTableA = &table_;
   }
-  ~LmogTest() override {
-    gDisplayTiming.frameStep = savedStep_;
-    phaseRate = savedRate_;
-    gTableA = savedTable_;
-  }
+  ~LmogTest() override { gTableA = savedTable_; }
 
   engine_test::ArenaHeaps heaps_{size_t(8) << 20, 32, 128};
   Library library_;
+  UnitPace pace_;
   TableAEntry entries_[2];
   TableA table_{};
   TableA* savedTable_ = nullptr;
-  float savedStep_ = 0.0f;
-  float savedRate_ = 0.0f;
 };
 
 TEST_F(LmogTest, SetupBindsTheLibraryNamesTheSkeletonHolds) {

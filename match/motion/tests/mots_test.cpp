@@ -64,21 +64,11 @@ class RecordingAtts : public TaskATTS {
 
 class MotsTest : public ::testing::Test {
  protected:
-  MotsTest() : library_(MotsMotions(), MotsEvents()) {
-    saved_ = gDisplayTiming.frameStep;
-    savedRate_ = phaseRate;
-    gDisplayTiming.frameStep = 1.0f;
-    phaseRate = 1.0f;
-  }
-  ~MotsTest() override {
-    gDisplayTiming.frameStep = saved_;
-    phaseRate = savedRate_;
-  }
+  MotsTest() : library_(MotsMotions(), MotsEvents()) {}
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
   Library library_;
+  UnitPace pace_;
   NamedSkeleton skeleton_{{"Arm", "Root", "Other"}};
-  float saved_ = 0.0f;
-  float savedRate_ = 0.0f;
 };
 
 TEST_F(MotsTest, BindsTheNamesTheSkeletonHolds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match/cue_service.h"
@@ -21,6 +22,17 @@ size_t VolumeWrites(const std::vector<std::string>& trace) {
   for (const std::string& line : trace)
     if (line.rfind("Cue::SetVariable", 0) == 0 && line.find(" 7=") != std::string::npos) ++n;
   return n;
+}
+
+// A tone pack (two tones, no release) whose cues are unnamed but for the
+// given ones.
+fixtures::SoundPackSpec NamedTonePack(const std::vector<uint16_t>& loops,
+                                      const std::vector<std::pair<uint32_t, std::string>>& names) {
+  fixtures::SoundPackSpec plan =
+      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, loops, sound_test::kToneFrames);
+  plan.cueNames.assign(sound_test::kPackCues, "");
+  for (const auto& [cue, name] : names) plan.cueNames[cue] = name;
+  return plan;
 }
 
 TEST_F(SoundTest, ConstructionPublishesTheFeedbackCuesAndThePercentages) {
@@ -267,12 +279,7 @@ TEST_F(SoundTest, AFailedEngineStartLeavesTheGameSilent) {
 // The cue-state service's cue objects play through the sound system by the
 // cue name table: the name's index is the cue; an unknown name stays silent.
 TEST_F(SoundTest, ANamedCuePlaysStopsAndLevelsTheCueOfItsName) {
-  fixtures::SoundPackSpec plan =
-      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {5}, sound_test::kToneFrames);
-  plan.cueNames.assign(sound_test::kPackCues, "");
-  plan.cueNames[5] = "music_match";
-  plan.cueNames[7] = "crowd";
-  SoundSystem* s = Load(plan);
+  SoundSystem* s = Load(NamedTonePack({5}, {{5, "music_match"}, {7, "crowd"}}));
   EXPECT_EQ(FindCueIndexByName("music_match"), 5);
   EXPECT_EQ(FindCueIndexByName("crowd"), 7);
   EXPECT_EQ(FindCueIndexByName("music"), -1);  // whole names only
@@ -330,11 +337,7 @@ class CueServiceOnSoundTest : public SoundTest {
 };
 
 TEST_F(CueServiceOnSoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
-  fixtures::SoundPackSpec plan =
-      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {3}, sound_test::kToneFrames);
-  plan.cueNames.assign(sound_test::kPackCues, "");
-  plan.cueNames[3] = "music_match";
-  SoundSystem* s = Load(plan);
+  SoundSystem* s = Load(NamedTonePack({3}, {{3, "music_match"}}));
   CueStateService* service = FreshCueService();
   ASSERT_NE(service, nullptr);
   EXPECT_EQ(service->soundSystem, static_cast<CueSoundSystem*>(s));
@@ -356,12 +359,7 @@ TEST_F(CueServiceOnSoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThro
 // bank once or into a handle word (the handle plus one, 0 for none), the
 // event player until its stop-all; a name the data lacks stays silent.
 TEST_F(CueServiceOnSoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNames) {
-  fixtures::SoundPackSpec plan =
-      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {4}, sound_test::kToneFrames);
-  plan.cueNames.assign(sound_test::kPackCues, "");
-  plan.cueNames[3] = "1000_0_5";
-  plan.cueNames[4] = "8092_0_0";
-  plan.cueNames[6] = "9050_0_0";
+  fixtures::SoundPackSpec plan = NamedTonePack({4}, {{3, "1000_0_5"}, {4, "8092_0_0"}, {6, "9050_0_0"}});
   for (uint32_t k = 1; k <= 92; ++k) plan.cueRemap.push_back({kCueRemapBase + k, kCueRemapBase + k});
   plan.cueRemap[91].mapped = 8092;
   SoundSystem* s = Load(plan);
@@ -409,11 +407,7 @@ TEST_F(CueServiceOnSoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNam
 // through the sound system; slot 0 only takes a start request. The stream
 // player is asked for by code 9 but stays off without a sound output.
 TEST_F(CueServiceOnSoundTest, TheServicesSlotAndStreamPlayersWorkOnTheSoundSystem) {
-  fixtures::SoundPackSpec plan =
-      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {3}, sound_test::kToneFrames);
-  plan.cueNames.assign(sound_test::kPackCues, "");
-  plan.cueNames[3] = "slot_tone";
-  SoundSystem* s = Load(plan);
+  SoundSystem* s = Load(NamedTonePack({3}, {{3, "slot_tone"}}));
   CueStateService* service = FreshCueService();
   ASSERT_NE(service, nullptr);
   ASSERT_NE(service->slotPlayer, nullptr);

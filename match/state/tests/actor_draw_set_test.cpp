@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "match/actors/actor.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using state_test::BufferFloat;
 using state_test::MakeItem;
 
 // A model with the five override parameters on materials 0..3 (category 1's).
@@ -37,10 +39,6 @@ fixtures::ModelDataSpec CategoryOneModel() {
   fixtures::ModelDataSpec model;
   for (uint32_t m = 0; m < 4; ++m) model.materials.push_back(state_test::ModelWithMaterial(m).materials[0]);
   return model;
-}
-
-float BufferFloat(const uint8_t* buffer, size_t i) {
-  return LoadBEFloat(buffer + MaterialParamLayout::kValue + 4 * i);
 }
 
 class ActorDrawSetTest : public state_test::SingletonWorld {
@@ -265,11 +263,7 @@ TEST_F(ActorDrawSetTest, AttachingBindsTheBuffersAndWritesTintAndLevels) {
   EXPECT_EQ(actor_->stateObject, set_);
   EXPECT_EQ(set_->DrawingModule->actor, actor_);
 
-  const uint32_t freeBefore = [&] {
-    HeapInfo info{};
-    GetHeapInfo(actor_->heapCategory, &info);
-    return info.freeBytes;
-  }();
+  const uint32_t freeBefore = engine_test::HeapFreeBytes(actor_->heapCategory);
   ReleaseActorDrawSetParts(set_, 9);
   EXPECT_EQ(set_->DrawingModule->lastA, 9u);
   EXPECT_EQ(set_->DrawingModule->lastB, uint32_t(-1));
@@ -277,9 +271,7 @@ TEST_F(ActorDrawSetTest, AttachingBindsTheBuffersAndWritesTintAndLevels) {
   EXPECT_EQ(set_->ParamOverrides[0][2], nullptr);
   EXPECT_EQ(GetModelParamOverride(actor_->skeletonModel, 2, 1), nullptr);
   EXPECT_TRUE(actor_->skeletonModel->paramOverrides.empty());
-  HeapInfo after{};
-  GetHeapInfo(actor_->heapCategory, &after);
-  EXPECT_GT(after.freeBytes, freeBefore);
+  EXPECT_GT(engine_test::HeapFreeBytes(actor_->heapCategory), freeBefore);
 }
 
 TEST_F(ActorDrawSetTest, CategoryItemIdsOfAnActor) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/tests/debug_log_capture.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/slots/fighter_figure.h"
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource.h"
@@ -33,12 +34,6 @@
 #include "tools/sample_data/sample_data.h"
 
 namespace {
-
-uint32_t FreeBytes(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
 
 class StateDirectorTest : public state_test::SingletonWorld {
  protected:
@@ -248,13 +243,13 @@ TEST_F(StateDirectorTest, TheNextBuildKeepsThePlacementAndReusesTheSharedTasks) 
 
 TEST_F(StateDirectorTest, EveryBuildGivesBackWhatItTookOnTheActorsHeap) {
   const uint32_t heap0 = state_data::kDirectorHeapBase, heap1 = state_data::kDirectorHeapBase + 1;
-  const uint32_t free0 = FreeBytes(heap0), free1 = FreeBytes(heap1);
+  const uint32_t free0 = engine_test::HeapFreeBytes(heap0), free1 = engine_test::HeapFreeBytes(heap1);
   for (int32_t i = 0; i < 4; ++i) Cycle();
   ReleaseDirectorActors(director_);
   // The actors, their tasks and every override buffer of their draw sets
   // went back (the buffers are freed while their actor lives).
-  EXPECT_EQ(FreeBytes(heap0), free0);
-  EXPECT_EQ(FreeBytes(heap1), free1);
+  EXPECT_EQ(engine_test::HeapFreeBytes(heap0), free0);
+  EXPECT_EQ(engine_test::HeapFreeBytes(heap1), free1);
   EXPECT_EQ(director_->SharedMoDt, nullptr);
   EXPECT_EQ(director_->Slots[0].Actor, nullptr);
   EXPECT_EQ(director_->Slots[0].ResourceRecord->attachment, nullptr);
@@ -287,7 +282,7 @@ TEST_F(StateDirectorTest, TheSharedHolderPosesTheNewestActorAndTheReleaseFreesEa
   const std::vector<uint8_t> figure = sample_data::SampleFighterFigure();
   LoadFighterFigure(figure.data(), uint32_t(figure.size()));
   const uint32_t heap0 = state_data::kDirectorHeapBase, heap1 = state_data::kDirectorHeapBase + 1;
-  const uint32_t free0 = FreeBytes(heap0), free1 = FreeBytes(heap1);
+  const uint32_t free0 = engine_test::HeapFreeBytes(heap0), free1 = engine_test::HeapFreeBytes(heap1);
   engine_test::DebugLogCapture log;
   Cycle();
   Actor* first = Current();
@@ -314,8 +309,8 @@ TEST_F(StateDirectorTest, TheSharedHolderPosesTheNewestActorAndTheReleaseFreesEa
   }
   ReleaseDirectorActors(director_);
   ReleaseFighterFigure();
-  EXPECT_EQ(FreeBytes(heap0), free0);
-  EXPECT_EQ(FreeBytes(heap1), free1);
+  EXPECT_EQ(engine_test::HeapFreeBytes(heap0), free0);
+  EXPECT_EQ(engine_test::HeapFreeBytes(heap1), free1);
   EXPECT_EQ(log.Text().find("HeapFree"), std::string::npos) << log.Text();
 }
 

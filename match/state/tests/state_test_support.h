@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/async_job_queue.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
@@ -31,6 +32,7 @@
 #include "match/state/state_module_base.h"
 #include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
+#include "render/models/model_params.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -99,6 +101,12 @@ inline ItemRecord MakeItem(uint8_t category, uint16_t id, uint16_t phase0 = 0xFF
   r.SetU16(IL::kPhase1Pack + 2, 0xFFFF);
   for (size_t v = 0; v < 4; ++v) r.SetU16(IL::kSubIds + 2 * v, v == 0 ? sub0 : 0xFFFF);
   return r;
+}
+
+// Value i of a material parameter buffer (big-endian floats after the
+// parameter's header).
+inline float BufferFloat(const uint8_t* buffer, size_t i) {
+  return LoadBEFloat(buffer + MaterialParamLayout::kValue + 4 * i);
 }
 
 // A packed model with one material of the given id carrying the level

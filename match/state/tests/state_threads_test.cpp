@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
@@ -42,6 +43,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using state_test::BufferFloat;
 using state_test::CatalogueId;
 using state_test::MakeItem;
 
@@ -52,16 +54,6 @@ std::string PackFile(uint32_t category, uint32_t pack) {
   char name[16];
   std::snprintf(name, sizeof name, "%03u%05u", category, pack);
   return name;
-}
-
-float BufferFloat(const uint8_t* buffer, size_t i) {
-  return LoadBEFloat(buffer + MaterialParamLayout::kValue + 4 * i);
-}
-
-uint32_t FreeBytes(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
 }
 
 class StateThreadsTest : public state_test::StateWorld {
@@ -251,8 +243,8 @@ TEST_F(StateThreadsTest, AnItemLoadsBuildsAndSwapsInWhileTheRenderThreadKeepsDra
 // finishing job, the build job queued or running, the swap countdown)
 // gives back every actor's heap and leaves no job behind.
 TEST_F(StateThreadsTest, LeavingMidChangeAtAnyPointGivesEverythingBack) {
-  const uint32_t free29 = FreeBytes(state_data::kDirectorHeapBase),
-                 free30 = FreeBytes(state_data::kDirectorHeapBase + 1);
+  const uint32_t free29 = engine_test::HeapFreeBytes(state_data::kDirectorHeapBase),
+                 free30 = engine_test::HeapFreeBytes(state_data::kDirectorHeapBase + 1);
   for (int round = 0; round < 12; ++round) {
     MakeSingleton();
     SetCurrentItem(Item(CatalogueId(1, 0), 11, 0x0A141E28));
@@ -269,8 +261,8 @@ TEST_F(StateThreadsTest, LeavingMidChangeAtAnyPointGivesEverythingBack) {
     // Whatever job was queued is dropped or done once the queue drains.
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     while (QueueBusy() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(FreeBytes(state_data::kDirectorHeapBase), free29) << round;
-    EXPECT_EQ(FreeBytes(state_data::kDirectorHeapBase + 1), free30) << round;
+    EXPECT_EQ(engine_test::HeapFreeBytes(state_data::kDirectorHeapBase), free29) << round;
+    EXPECT_EQ(engine_test::HeapFreeBytes(state_data::kDirectorHeapBase + 1), free30) << round;
   }
 }
 
