@@ -167,25 +167,24 @@ struct GameStaticsLayout {
   static constexpr size_t kSceneIndex = kStageCode;
   static constexpr size_t kDefaultsFlag = kStageCode;
   static constexpr size_t kExtraChangeByte = 69;
-  static constexpr size_t kByte70 = 70;
-  static constexpr size_t kByte71 = 71;
-  static constexpr size_t kByte72 = 72;
-  // The match's judging words, in bytes the set-up's commit leaves alone:
-  // the last round that counts for the points total, then the two decision
-  // bytes.
+  // The set-up's commit clears bytes 70 and 72 (and 96) for each match;
+  // nothing reads them. Byte 71 is 1 unless the set-up's rules clear it
+  // (MatchSetupLayout::kFlagClearEnable).
+  static constexpr size_t kClearableFlag = 71;
+  // The match's judging byte, one the set-up's commit leaves alone: the
+  // last round that counts for the points total. The two bytes after it
+  // are not used; the judges' decision writes the match record's result
+  // slots (kWinnerSlot, kLoserSlot).
   static constexpr size_t kRoundByte = 73;
-  static constexpr size_t kByte74 = 74;
-  static constexpr size_t kByte75 = 75;
   static constexpr size_t kWordA = 76;        // u32
   static constexpr size_t kWordB = 80;        // u32
   static constexpr size_t kSwitchBytes = 84;  // 4 bytes
   static constexpr size_t kExitChoice = 88;
-  static constexpr size_t kByte89 = 89;
+  static constexpr size_t kPublishedSetupByte = 89;  // the set-up's kPublishedByte
   static constexpr size_t kPairFlag = 90;
   static constexpr size_t kPairValueA = 91;
   static constexpr size_t kPairValueB = 92;
   static constexpr size_t kSkipTaskBuild = 93;
-  static constexpr size_t kByte96 = 96;
   static constexpr size_t kMatchRecord = 100;  // 480 bytes (RecordA)
   static constexpr size_t kMatchRecordSize = 480;
   // u32, the match record's second word: non-zero suspends contact handling

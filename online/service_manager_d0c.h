@@ -85,14 +85,15 @@ class ServiceManagerD0C {
   virtual void D0CClearListeners();
   // The client callbacks' payload delivery (the 28th position): the payload
   // type, the payload and a bare result of that type live only for the
-  // call; non-zero when accepted. Each type runs its quality-of-service
+  // call, like the two output words (outA, outB) the caller never reads;
+  // non-zero when accepted. Each type runs its quality-of-service
   // task to its end at once: a session list (31) has the listed sessions'
   // hosts probed (their answers come back as session address events from
   // the per-frame step), the bare signal (32) ends every probe still out, a
   // byte block (33) becomes the reply this host's listener gives to probes.
   // A payload whose kind is not its type, or a refused task: 0.
   virtual uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result,
-                                        uint32_t* outWord1, uint32_t* outWord2, float constant);
+                                        uint32_t* outA, uint32_t* outB, float constant);
   // The per-frame step: every listed task one step, then the hub's Update.
   virtual void D0CNotifyTasks();
 

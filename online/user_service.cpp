@@ -14,9 +14,9 @@ namespace {
 // words that start at 0 and the delivery constant.
 uint32_t HandOver(ServiceManagerD0C* callbacks, uint32_t type, ClientPayload* payload) {
   OnlineResult result(type);
-  uint32_t outWord1 = 0;
-  uint32_t outWord2 = 0;
-  return callbacks->DeliverClientPayload(type, payload, &result, &outWord1, &outWord2,
+  uint32_t unreadOutA = 0;
+  uint32_t unreadOutB = 0;
+  return callbacks->DeliverClientPayload(type, payload, &result, &unreadOutA, &unreadOutB,
                                          kClientDeliveryConstant);
 }
 

@@ -383,8 +383,8 @@ uint32_t StartAutomaticMatch() {
   if (const uint8_t* statics = GetRecordStoreStatics())
     std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
   settings[amd::kSettingsRulesByte] = 1;
-  settings[amd::kSettingsByte69] = 1;
-  settings[amd::kSettingsByte66] = 0;
+  settings[amd::kSettingsSetByte] = 1;
+  settings[amd::kSettingsClearedByte] = 0;
   std::memset(settings + amd::kSettingsClearFirst, 0, amd::kSettingsClearCount);
   if (MatchSetup* setup = gMatchSetup) {
     setup->SetU32(MatchSetupLayout::kModeNumber, amd::kSetupMode);

@@ -280,15 +280,15 @@ void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) 
   else
     FillDefaultNameDigits(setup->data() + MatchSetupLayout::kSetupText);
 
-  setup->SetU8(MatchSetupLayout::kByte174, 0);
+  setup->SetU8(174, 0);  // byte 174: read by nothing
   setup->SetU32(MatchSetupLayout::kWordA, 0);
   setup->SetU32(MatchSetupLayout::kWordB, 0);
   setup->SetU32(MatchSetupLayout::kValuePairFlag, 1);
-  setup->Fill(MatchSetupLayout::kPairValueA, 4, 255);
+  setup->Fill(MatchSetupLayout::kPairValueA, 4, 255);  // the pair values and bytes 182, 183
   setup->SetU32(MatchSetupLayout::kExitChoice, 0);
-  setup->SetU8(MatchSetupLayout::kByte188, 255);
+  setup->SetU8(MatchSetupLayout::kPublishedByte, 255);
   setup->SetU32(MatchSetupLayout::kFlagClearEnable, 1);
-  setup->SetU32(MatchSetupLayout::kWord196, 1);
+  setup->SetU32(196, 1);  // word 196: read by nothing
   setup->SetU32(MatchSetupLayout::kState, 1);
   ResetSetupValues(setup);
   for (size_t k = 0; k < 4; ++k) setup->SetU32(MatchSetupLayout::kSwitches + 4 * k, 1);
@@ -350,13 +350,13 @@ void CommitSlotChanges(MatchSetup* setup) {
 
   g[G::kExtraChangeByte] = uint8_t(setup->U32(MatchSetupLayout::kExtraChange));
   setup->SetU32(MatchSetupLayout::kExtraChange, 1);
-  g[G::kByte70] = 0;
-  g[G::kByte96] = 0;
+  g[70] = 0;  // statics bytes 70 and 96: cleared for each match, read by nothing
+  g[96] = 0;
   bool clears = setup->U32(MatchSetupLayout::kFlagClearEnable) != 0 &&
                 setup->U8(MatchSetupLayout::kRules + 2) != 0 &&
                 setup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByteSource1) == 1;
-  g[G::kByte71] = clears ? 0 : 1;
-  g[G::kByte72] = 0;
+  g[G::kClearableFlag] = clears ? 0 : 1;
+  g[72] = 0;  // statics byte 72: cleared for each match, read by nothing
   for (size_t k = 0; k < 4; ++k)
     g[G::kSwitchBytes + k] = setup->U32(MatchSetupLayout::kSwitches + 4 * k) != 0 ? 1 : 0;
   if (IsValuePairMode(setup) && setup->U32(MatchSetupLayout::kValuePairFlag) != 0) {
@@ -372,7 +372,7 @@ void CommitSlotChanges(MatchSetup* setup) {
   StoreBE32(g + G::kWordB, setup->U32(MatchSetupLayout::kWordB));
   g[G::kSkipTaskBuild] = 0;
   g[G::kExitChoice] = uint8_t(setup->U32(MatchSetupLayout::kExitChoice));
-  g[G::kByte89] = setup->U8(MatchSetupLayout::kByte188);
+  g[G::kPublishedSetupByte] = setup->U8(MatchSetupLayout::kPublishedByte);
 
   uint8_t** holder = gActorRecordTableHolder;
   for (int32_t actor = 0; actor < kActorRecordEntries; ++actor) {

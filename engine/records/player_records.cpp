@@ -50,8 +50,6 @@ constexpr size_t kRegistryServiceWordBytes = 16;
 // The profile's top slot class byte and the catalogue field it comes from.
 constexpr size_t kTopSlotClassOffset = 402;
 constexpr int32_t kSlotClassField = 21;
-// A record's own id (u16) in its profile.
-constexpr size_t kOwnIdOffset = IdRecordLayout::kWord28;
 // The catalogue item's amount field, and the word of a level record each
 // slot kind 1..10 reads its level rate from.
 constexpr int32_t kAmountField = 19;
@@ -404,7 +402,7 @@ void DeletePlayerRecord(uint8_t* record) {
   // Each removal renumbers the record's later slots: read each index just
   // before its removal.
   for (int32_t s = 1; s <= 10; ++s) RemoveIdEntry(store, GetSlotEntryId(record, s));
-  const int32_t ownId = int32_t(LoadBE16(record + kOwnIdOffset));
+  const int32_t ownId = int32_t(LoadBE16(record + IdRecordLayout::kOwnId));
   if (store != nullptr && int32_t(LoadBE32(store + ItemInventoryLayout::kSelectedRecord)) == ownId) {
     const int32_t next = FirstOtherRecordInUse(ownId);
     if (next >= 0) StoreBE32(store + ItemInventoryLayout::kSelectedRecord, uint32_t(next));

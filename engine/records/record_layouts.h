@@ -18,7 +18,7 @@ struct IdRecordLayout {
   static constexpr size_t kEighthValue = 7;    // u8, same scale as the stats
   static constexpr size_t kOwnSlotValue = 21;  // u8
   static constexpr size_t kScaledValue = 24;   // s16, scaled for display
-  static constexpr size_t kWord28 = 28;        // s16
+  static constexpr size_t kOwnId = 28;         // s16: the record's own id (a table's number)
   static constexpr size_t kName = 30;          // UTF-8, zero-terminated
   static constexpr size_t kNameSize = 67;
   static constexpr size_t kNameMaxChars = 22;
@@ -143,11 +143,10 @@ struct SlotDataLayout {
   static constexpr size_t kSlotByte = 21;       // u8
   static constexpr size_t kSlotValues = 22;     // 10 x u16
   static constexpr size_t kSlotValueCount = 10;
-  static constexpr size_t kByte42 = 42;
+  // Bytes 42 and 44 only take the reset's values (InitSlotRecordData).
   static constexpr size_t kSlotNumber = 43;  // u8, number in the game root's table
-  static constexpr size_t kByte44 = 44;
-  static constexpr size_t kName = 45;    // 97 bytes
-  static constexpr size_t kText2 = 142;  // 97 bytes
+  static constexpr size_t kName = 45;        // 97 bytes
+  static constexpr size_t kText2 = 142;      // 97 bytes
   static constexpr size_t kTextSize = 97;
   static constexpr size_t kUnlockThreshold = 240;  // u32
   static constexpr size_t kSlotValue = 244;        // u32
@@ -209,16 +208,14 @@ struct MatchSetupLayout {
   static constexpr size_t kRules = 12;       // 64 bytes
   static constexpr size_t kSettings = 76;    // 76 bytes
   static constexpr size_t kSetupText = 152;  // 22 bytes
-  static constexpr size_t kByte174 = 174;
+  // Byte 174, the two bytes after the pair values and word 196 only take
+  // the rebuild's values (RebuildSlot).
   static constexpr size_t kValuePairFlag = 176;
   static constexpr size_t kPairValueA = 180;
   static constexpr size_t kPairValueB = 181;
-  static constexpr size_t kByte182 = 182;
-  static constexpr size_t kByte183 = 183;
   static constexpr size_t kExitChoice = 184;
-  static constexpr size_t kByte188 = 188;
+  static constexpr size_t kPublishedByte = 188;  // u8: the commit copies it into the statics
   static constexpr size_t kFlagClearEnable = 192;
-  static constexpr size_t kWord196 = 196;
   static constexpr size_t kSetupValues = 200;  // 4 x s32
   static constexpr size_t kSwitches = 216;     // 4 x u32
   static constexpr size_t kWordA = 232;

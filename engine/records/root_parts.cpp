@@ -14,7 +14,7 @@ void InitGameRootHead(RootHead* head) {
   head->words[RootHeadWord::kActiveUser] = kRootHeadNoPad;
   head->words[RootHeadWord::kLoadedUser] = kRootHeadNoPad;
   head->words[RootHeadWord::kGated] = 1;
-  head->words[kRootHeadWord5] = 1;
+  head->words[5] = 1;  // head word 5: only its starting value is fixed here
 }
 
 void EnableSystemServices(GameRoot* root) {

@@ -9,7 +9,6 @@
 // gated word 1, word 5 1, every other word 0 (the slot words and flags
 // too). The root's creation runs it before the root's other parts.
 inline constexpr uint32_t kRootHeadNoPad = 0xFFFFFFFFu;
-inline constexpr int32_t kRootHeadWord5 = 5;
 void InitGameRootHead(RootHead* head);
 inline void ConstructRootHead(RootHead* head) { InitGameRootHead(head); }
 void ConstructRootServicePart(RootServicePart* part);

@@ -21,9 +21,9 @@ void InitSlotRecordData(uint8_t* slot) {
   slot[L::kRecordValue] = 0;
   slot[L::kSlotByte] = 0;
   std::memset(slot + L::kSlotValues, 0, 4 * sizeof(uint16_t));
-  slot[L::kByte42] = 255;
+  slot[42] = 255;  // bytes 42 and 44: read by nothing
   slot[L::kSlotNumber] = 0;
-  slot[L::kByte44] = 0;
+  slot[44] = 0;
   std::memset(slot + L::kName, 0, L::kTextSize);
   std::memset(slot + L::kText2, 0, L::kTextSize);
   StoreBE32(slot + L::kUnlockThreshold, 0xFFFFFFFFu);

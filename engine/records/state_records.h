@@ -19,16 +19,12 @@ struct ItemRecordLayout {
   static constexpr size_t kSize = 100;
   static constexpr size_t kItemId = 0;    // u16; kNoItemId = no item
   static constexpr size_t kCategory = 2;  // u8; 1..10 in a table, 0 = not in use
-  static constexpr size_t kByte3 = 3;
-  static constexpr size_t kByte4 = 4;
+  // Bytes 3, 4, 7 and 9 and the words 10, 12 and 14 are only written by
+  // their own setters (item_record.cpp) or copied with the record.
   static constexpr size_t kLevelA = 5;
   static constexpr size_t kLevelB = 6;
-  static constexpr size_t kByte7 = 7;
-  static constexpr size_t kByte8 = 8;
-  static constexpr size_t kByte9 = 9;
-  static constexpr size_t kWord10 = 10;      // u16
-  static constexpr size_t kWord12 = 12;      // u16
-  static constexpr size_t kWord14 = 14;      // u16
+  // u8: the key a category's evaluation looks for (its match argument).
+  static constexpr size_t kMatchValue = 8;
   static constexpr size_t kDefaultRow = 16;  // below 8: a row of the slot default table
   static constexpr size_t kLevelC = 17;
   static constexpr size_t kLevelD = 18;
@@ -51,9 +47,10 @@ struct ItemRecordLayout {
   static constexpr size_t kPhase1Pack = 76;   // 2 x u16
   static constexpr size_t kSubIds = 80;       // 4 x u16
   static constexpr size_t kItemVariant = 88;  // 0 or 1, the selector
-  static constexpr size_t kByte90 = 90;
-  static constexpr size_t kRecolourMethods = 94;
-  static constexpr size_t kExtraByte8 = 96;
+  // u8 (slot block): a change of it when an entry is replaced gives the
+  // entries of its code group their default rows again.
+  static constexpr size_t kGroupKey = 90;
+  static constexpr size_t kRecolourMethods = 94;  // byte 96 follows: catalogue extra byte 8
 
   static constexpr uint16_t kNoItemId = 0xFFFF;
   static constexpr uint8_t kNoMark = 255;
@@ -69,10 +66,10 @@ using ItemRecordRef = RecordRef<ItemRecordLayout::kSize>;
 // extension.
 struct StateItemTableLayout {
   static constexpr size_t kSize = 1624;
-  static constexpr size_t kProfile = 0;  // IdRecordLayout::kSize bytes
-  static constexpr size_t kWord24 = IdRecordLayout::kScaledValue;
-  static constexpr size_t kWord26 = 26;
-  static constexpr size_t kTableNumber = IdRecordLayout::kWord28;
+  static constexpr size_t kProfile = 0;                                  // IdRecordLayout::kSize bytes
+  static constexpr size_t kProfileWordA = IdRecordLayout::kScaledValue;  // u16
+  static constexpr size_t kProfileWordB = 26;                            // u16
+  static constexpr size_t kTableNumber = IdRecordLayout::kOwnId;
   static constexpr size_t kTextA = IdRecordLayout::kName;  // 67 bytes
   static constexpr size_t kTextASize = IdRecordLayout::kNameSize;
   static constexpr size_t kTextB = 98;  // 193 bytes

@@ -250,7 +250,7 @@ void SwapCatalogueItem(uint8_t* item) {
   for (size_t i = 0; i < CatalogueItemLayout::kWords46Count; ++i)
     swap16(CatalogueItemLayout::kWords46 + 2 * i);
   swap32(CatalogueItemLayout::kNameTextId);
-  swap32(CatalogueItemLayout::kWord56);
+  swap32(CatalogueItemLayout::kHmclTarget);
 }
 
 void LoadCatalogueBlock(uint8_t* block, const uint8_t* data, uint32_t size) {

@@ -32,7 +32,7 @@ struct CatalogueItemLayout {
   static constexpr size_t kWords46 = 46;    // three u16
   static constexpr size_t kWords46Count = 3;
   static constexpr size_t kNameTextId = 52;     // u32: the text id of the item's name
-  static constexpr size_t kWord56 = 56;         // u32
+  static constexpr size_t kHmclTarget = 56;     // u32: the caption text id the item lists show
   static constexpr size_t kSlotBlockSize = 40;  // the leading bytes an item record copies
   static constexpr uint8_t kHiddenMark = 1;
 };

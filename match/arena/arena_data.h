@@ -56,8 +56,8 @@ inline constexpr int32_t kStageTripSlots = 8;
 inline constexpr uint32_t kStageFrameGroup = 10;
 inline constexpr uint32_t kStageJobGroup = 23;
 inline constexpr uint32_t kStageHeapIndex = 10;
-inline constexpr uint32_t kStageCreationWord0 = 0x01000000;
-inline constexpr uint32_t kStageCreationWord1 = 0x20030000;
+// The creation record's two fixed words; its third is the parameter block.
+inline constexpr uint32_t kStageCreationFixedWords[2] = {0x01000000, 0x20030000};
 inline constexpr uint32_t kPartRegistrySize = 128;
 inline constexpr uint32_t kPartRegistryJobGroup = 0;
 inline constexpr uint32_t kPartRegistrySizeLimit = 1u << 16;  // a size past this is refused

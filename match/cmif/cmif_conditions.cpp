@@ -64,25 +64,25 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
   auto bit = [a](uint32_t test) { return (a->tests & test) != 0; };
   switch (code) {
     case 100:
-      return bit(kCmifTestStatusByte11);
+      return bit(kCmifTestLinkedKind11);
     case 101:
-      return bit(kCmifTestStatusByte15);
+      return bit(kCmifTestLinkedKind15);
     case 102:
-      return bit(kCmifTestStatusByte17) || bit(kCmifTestStatusByte13);
+      return bit(kCmifTestLinkedKind17) || bit(kCmifTestLinkedKind13);
     case 103:
       return a->testWordA != 0 && a->wordB == 0;
     case 104:
-      return a->testWordA != 0 && bit(kCmifTestStatusByte11);
+      return a->testWordA != 0 && bit(kCmifTestLinkedKind11);
     case 105:
-      return a->testWordA != 0 && bit(kCmifTestStatusByte15);
+      return a->testWordA != 0 && bit(kCmifTestLinkedKind15);
     case 106:
       return a->testWordB == 2;
     case 107:
-      return bit(kCmifTestGuardState0);
+      return bit(kCmifTestGuardStateIs0);
     case 108:
-      return bit(kCmifTestGuardState2);
+      return bit(kCmifTestGuardStateIs2);
     case 109:
-      return bit(kCmifTestGuardState3) || bit(kCmifTestGuardState1);
+      return bit(kCmifTestGuardStateIs3) || bit(kCmifTestGuardStateIs1);
     case 110:
       return CmifActorTest110(s, a);
     case 111:

@@ -23,21 +23,23 @@ struct CmifService;
 
 // Fighter predicates (subsystem 9) and other live tests, answered at the kick.
 enum CmifSnapshotTest : uint32_t {
-  kCmifTestInRanges = 1u << 0,      // IsActionInRanges
-  kCmifTest27xx = 1u << 1,          // IsActionId27xx
-  kCmifTest2080 = 1u << 2,          // IsActionId2080
-  kCmifTest2081 = 1u << 3,          // IsActionId2081
-  kCmifTest2800To2850 = 1u << 4,    // IsActionIn2800To2850
-  kCmifTest2070To2077 = 1u << 5,    // IsActionIn2070To2077
-  kCmifTest2010To2014 = 1u << 6,    // IsActionIn2010To2014
-  kCmifTestStatusByte11 = 1u << 7,  // ActorStatusByteIs11 (HasLinkedKind11)
-  kCmifTestStatusByte13 = 1u << 8,
-  kCmifTestStatusByte15 = 1u << 9,
-  kCmifTestStatusByte17 = 1u << 10,
-  kCmifTestGuardState0 = 1u << 11,  // ActorGuardStateIs0
-  kCmifTestGuardState1 = 1u << 12,
-  kCmifTestGuardState2 = 1u << 13,
-  kCmifTestGuardState3 = 1u << 14,
+  kCmifTestInRanges = 1u << 0,    // IsActionInRanges
+  kCmifTest27xx = 1u << 1,        // IsActionId27xx
+  kCmifTest2080 = 1u << 2,        // IsActionId2080
+  kCmifTest2081 = 1u << 3,        // IsActionId2081
+  kCmifTest2800To2850 = 1u << 4,  // IsActionIn2800To2850
+  kCmifTest2070To2077 = 1u << 5,  // IsActionIn2070To2077
+  kCmifTest2010To2014 = 1u << 6,  // IsActionIn2010To2014
+  // HasLinkedKind11 .. 17: the 'lMoG' link's kind is 11 (13, 15, 17).
+  kCmifTestLinkedKind11 = 1u << 7,
+  kCmifTestLinkedKind13 = 1u << 8,
+  kCmifTestLinkedKind15 = 1u << 9,
+  kCmifTestLinkedKind17 = 1u << 10,
+  // ActorGuardStateIs0 .. 3: action 2020 or 2500..2699 with sub-state 0 .. 3.
+  kCmifTestGuardStateIs0 = 1u << 11,
+  kCmifTestGuardStateIs1 = 1u << 12,
+  kCmifTestGuardStateIs2 = 1u << 13,
+  kCmifTestGuardStateIs3 = 1u << 14,
   kCmifTestRecord20 = 1u << 15,  // 27xx, second word 0, packed record kind 20
   kCmifTestRecord22 = 1u << 16,  // the same with kind 22
   kCmifTestCcboA = 1u << 17,     // CheckActorCcboStateA

@@ -85,7 +85,7 @@ int32_t IsSequencePartIdle(const SequencePart* part) {
 }
 
 int32_t QuerySceneJobSlot6(const SequencePart* part) {
-  return part != nullptr && part->job != nullptr ? part->job->QuerySlot6() : -1;
+  return part != nullptr && part->job != nullptr ? part->job->MatchAnswer() : -1;
 }
 
 void CallHeldObjectSlotB(SequencePart* part) {

@@ -9,12 +9,13 @@
 
 #include <cstdint>
 
-// A scene job: its step answers a state (4 = finished); a query; three
+// A scene job: its step answers a state (4 = finished); a query whose
+// answer the part compares with parameter word 2 (MatchAnswer); three
 // operations the sequences forward to it in phase order.
 class SceneJob {
  public:
   virtual ~SceneJob() = default;
-  virtual int32_t QuerySlot6() { return -1; }
+  virtual int32_t MatchAnswer() { return -1; }
   virtual int32_t Step() = 0;
   virtual void ForwardedA() {}
   virtual void ForwardedB() {}

@@ -464,8 +464,7 @@ uint32_t PrepareStreamRecord(StreamRecord* record) {
     if (a != nullptr && a->roleCode == 1) role = 1;
   }
   std::memcpy(record->areaA + StreamRecord::kRoleWord - 12, &role, 4);
-  std::memset(record->areaA + StreamRecord::kWord68 - 12, 0, 4);
-  std::memset(record->areaA + StreamRecord::kWord20 - 12, 0, 4);
+  for (uint32_t word : StreamRecord::kPrepareClearedWords) std::memset(record->areaA + word - 12, 0, 4);
   const uint32_t size = uint32_t(output->unitCount) * 2;
   // A buffer smaller than the current count asks for is replaced, so the
   // clearing never runs past it.

@@ -67,7 +67,7 @@ struct SoundOutput {
 // The stream player's record (areas sized as the sound data uses them).
 struct StreamRecord {
   SoundOutput* output = nullptr;
-  uint8_t areaA[164] = {};  // word 20, word 68, role-1 word 76
+  uint8_t areaA[164] = {};  // record bytes 12..175: words 20, 68 and the role-1 word 76
   uint8_t areaB[1836] = {};
   uint8_t areaC[1836] = {};
   uint8_t areaD[10752] = {};
@@ -80,8 +80,8 @@ struct StreamRecord {
   uint8_t areaF[168] = {};
   uint32_t lastWord = 0;
   static constexpr uint32_t kRoleWord = 76;
-  static constexpr uint32_t kWord68 = 68;
-  static constexpr uint32_t kWord20 = 20;
+  // The two words every preparation clears, in this order.
+  static constexpr uint32_t kPrepareClearedWords[2] = {68, 20};
 };
 
 class StreamPlayer {

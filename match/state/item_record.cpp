@@ -40,11 +40,13 @@ void SetCatalogueColour(ItemRecordRef& r, size_t offset, const uint8_t* e, size_
 
 }  // namespace
 
-void SetItemByte3(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte3, v); }
-void SetItemByte8(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte8, v); }
-void SetItemByte9(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte9, v); }
-void SetItemWord12(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kWord12, v); }
-void SetItemWord14(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kWord14, v); }
+// The record's bytes 3 and 9 and words 12 and 14: written here, read by
+// no one by name.
+void SetItemByte3(uint8_t* record, int32_t v) { SetByte(record, 3, v); }
+void SetItemByte8(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kMatchValue, v); }
+void SetItemByte9(uint8_t* record, int32_t v) { SetByte(record, 9, v); }
+void SetItemWord12(uint8_t* record, int32_t v) { SetWord(record, 12, v); }
+void SetItemWord14(uint8_t* record, int32_t v) { SetWord(record, 14, v); }
 void SetItemDefaultRow(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kDefaultRow, v); }
 
 void SetItemLevelA(uint8_t* record, int32_t v) {
@@ -54,7 +56,7 @@ void SetItemLevelB(uint8_t* record, int32_t v) {
   SetByte(record, ItemRecordLayout::kLevelB, Clamp(v, state_data::kLevelLimitEntry));
 }
 void SetItemWord10(uint8_t* record, int32_t v) {
-  SetWord(record, ItemRecordLayout::kWord10, Clamp(v, state_data::kWord10LimitEntry));
+  SetWord(record, 10, Clamp(v, state_data::kWord10LimitEntry));  // word 10
 }
 void SetItemLevelC(uint8_t* record, int32_t v) {
   SetByte(record, ItemRecordLayout::kLevelC, Clamp(v, state_data::kLevelCDLimitEntry));
@@ -139,7 +141,7 @@ void LoadItemRecordFromCatalogue(uint8_t* record, const SlotCatalogue* catalogue
   SetItemLevelB(record, e[29]);
   SetCatalogueColour(r, ItemRecordLayout::kColourE, e, 30);
   r.SetU8(ItemRecordLayout::kRecolourMethods, e[CatalogueExtraLayout::kRecolourMethods]);
-  r.SetU8(ItemRecordLayout::kExtraByte8, e[8]);
+  r.SetU8(96, e[8]);  // byte 96 of the slot block: catalogue extra byte 8
 }
 
 void SetItemRecordSubItem(uint8_t* record, int32_t i, int32_t id, const SlotCatalogue* catalogue) {

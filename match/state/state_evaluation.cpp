@@ -53,7 +53,7 @@ void EvaluateItemCategory(StateModule* m, StateEntry* entry, int32_t category, i
     entry->CategoryCount += 1;
     // A saved record's selector byte may be anything: only 0 and 1 count.
     if (Selector(r) <= 1) entry->SelectorCount[Selector(r)] += 1;
-    if (r[ItemRecordLayout::kByte8] == uint8_t(match)) entry->MatchIndex = uint32_t(k);
+    if (r[ItemRecordLayout::kMatchValue] == uint8_t(match)) entry->MatchIndex = uint32_t(k);
   }
   entry->Limit[0] = GetIdTableWordA(category, 0);
   entry->Limit[1] = GetIdTableWordA(category, 1);
@@ -161,7 +161,7 @@ void CheckModulePlacement(StateModule* m, PlacementResult* result, const uint8_t
 void CheckCategoryLimit(StateModule* m, PlacementResult* result, const uint8_t* item, ItemEntry* entry) {
   if (!result || !item) return;
   StateEntry local;
-  EvaluateItemCategory(m, &local, item[ItemRecordLayout::kCategory], item[ItemRecordLayout::kByte8], 1);
+  EvaluateItemCategory(m, &local, item[ItemRecordLayout::kCategory], item[ItemRecordLayout::kMatchValue], 1);
   if (entry && entry->Item) {
     local.CategoryCount -= 1;
     const int32_t s = Selector(entry->Item);

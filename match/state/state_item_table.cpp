@@ -26,8 +26,8 @@ void FillTable(uint8_t* table, FillRecords fillRecords) {
     copyText(StateItemTableLayout::kTextB, StateItemTableLayout::kTextBSize);
     copyText(StateItemTableLayout::kTextC, StateItemTableLayout::kTextCSize);
   }
-  t.SetU16(StateItemTableLayout::kWord24, state_data::kDefaultTableWord);
-  t.SetU16(StateItemTableLayout::kWord26, state_data::kDefaultTableWord);
+  t.SetU16(StateItemTableLayout::kProfileWordA, state_data::kDefaultTableWord);
+  t.SetU16(StateItemTableLayout::kProfileWordB, state_data::kDefaultTableWord);
   if (const uint8_t* extension = GetRecordByIdChecked(state_data::kDefaultProfileRecordId))
     t.CopyIn(StateItemTableLayout::kExtension, {extension, IdRecordExtensionLayout::kSize});
   fillRecords(table + StateItemTableLayout::kItems);

@@ -165,12 +165,12 @@ void ApplyItemToEntry(StateModule* m, int32_t index, const uint8_t* item, const 
   if (index != -1 && !EntryIndexValid(index)) return;
   MutexRecordLock guard(&m->lock);
   ItemEntry* old = nullptr;
-  uint8_t oldByte90 = 0;
+  uint8_t oldGroupKey = 0;
   if (index == -1) {
     ShiftEntries(m, request->targetEntry, 1);
   } else {
     old = m->Entries[index];
-    if (old && old->Item) oldByte90 = old->Item[ItemRecordLayout::kByte90];
+    if (old && old->Item) oldGroupKey = old->Item[ItemRecordLayout::kGroupKey];
   }
   ItemRecord local;
   CopySlotRecord(local.data(), item);
@@ -185,7 +185,7 @@ void ApplyItemToEntry(StateModule* m, int32_t index, const uint8_t* item, const 
     const uint8_t* copy = GetCatalogueItemCopy(old);
     if (copy && copy[CatalogueItemLayout::kGroupFlag] == 0) {
       RemoveEntryRun(m, index, 1);
-    } else if (force != 0 || oldByte90 != local.U8(ItemRecordLayout::kByte90)) {
+    } else if (force != 0 || oldGroupKey != local.U8(ItemRecordLayout::kGroupKey)) {
       PropagateEntryGroup(m, int32_t(m->CurrentItemEntry), request->newCode, restart);
     }
   }

@@ -36,7 +36,7 @@ using fighter_test::FighterTest;
 class CountingJob : public SceneJob {
  public:
   explicit CountingJob(int steps, std::vector<char>* calls) : steps_(steps), calls_(calls) {}
-  int32_t QuerySlot6() override { return 7; }
+  int32_t MatchAnswer() override { return 7; }
   int32_t Step() override { return --steps_ <= 0 ? kSceneJobFinished : 0; }
   void ForwardedA() override { calls_->push_back('A'); }
   void ForwardedB() override { calls_->push_back('B'); }

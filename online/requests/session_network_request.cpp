@@ -26,8 +26,9 @@ void NetRestartTimer(SessionNetworkRequest* request) {
 }
 
 uint32_t OwnKey() { return GetD14Word28(); }
-bool OwnInState1(const UserManager* users) { return UserManagerPeerCheckA(users, OwnKey()) != 0; }
-bool OwnInState2(const UserManager* users) { return UserManagerPeerCheckB(users, OwnKey()) != 0; }
+// The own member entry is in state 1 (check A) or in state 2 (check B).
+bool OwnPassesPeerCheckA(const UserManager* users) { return UserManagerPeerCheckA(users, OwnKey()) != 0; }
+bool OwnPassesPeerCheckB(const UserManager* users) { return UserManagerPeerCheckB(users, OwnKey()) != 0; }
 
 // The network core and the user manager, or the request ends with the
 // manager-gone code.
@@ -43,7 +44,7 @@ uint32_t NetPhase(NetworkCoreManager* core) { return NetworkPlatformSubState(cor
 
 // The members whose session service reports them, and of those the ones in
 // state 1.
-uint32_t ReportingPeers(const UserManager* users, uint32_t* inState1) {
+uint32_t ReportingPeers(const UserManager* users, uint32_t* passingCheckA) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   uint32_t n = 0, m = 0;
   for (uint32_t i = 0; peers != nullptr && i < kUserPeerCount; ++i) {
@@ -51,7 +52,7 @@ uint32_t ReportingPeers(const UserManager* users, uint32_t* inState1) {
     ++n;
     if (UserManagerPeerCheckA(users, i)) ++m;
   }
-  if (inState1 != nullptr) *inState1 = m;
+  if (passingCheckA != nullptr) *passingCheckA = m;
   return n;
 }
 
@@ -98,11 +99,11 @@ uint32_t DetermineOwnRole(SessionNetworkRequest* request) {
   const UserManager* users = GetUserManager();
   if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
   request->ownRole = 0;
-  if (OwnInState2(users)) {
+  if (OwnPassesPeerCheckB(users)) {
     request->ownRole = 2;
     return 1;
   }
-  if (OwnInState1(users)) {
+  if (OwnPassesPeerCheckA(users)) {
     request->ownRole = 1;
     return 1;
   }
@@ -257,7 +258,8 @@ void SessionNetworkAnnounce(SessionNetworkRequest* request) {
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
   ClearNetworkFailureReason(core);
-  if (!OwnInState1(users) && !OwnInState2(users)) return NetEnd(request, kRequestStatusTimedOut);
+  if (!OwnPassesPeerCheckA(users) && !OwnPassesPeerCheckB(users))
+    return NetEnd(request, kRequestStatusTimedOut);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
   const uint8_t body[4] = {};
@@ -295,14 +297,14 @@ void SessionNetworkStartWhenAnnounced(SessionNetworkRequest* request) {
     return;
   }
   FreeUserKeyListB(users);
-  if (OwnInState1(users)) {
+  if (OwnPassesPeerCheckA(users)) {
     if (NetworkCoreForwardD04E(core) == 0) {
       request->netStep = 3;
       return;
     }
     ClearNetworkFailureReason(core);
     CompleteRequest(request, 0x20000001, 0);
-  } else if (OwnInState2(users)) {
+  } else if (OwnPassesPeerCheckB(users)) {
     request->netStep = 3;
     return;
   } else {
@@ -317,9 +319,9 @@ void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
   if (!NetManagers(request, &core, &users)) return;
   if (request->cancelRequested) NetworkCoreQueryD04(core, 1);
   bool ready;
-  if (OwnInState2(users)) {
+  if (OwnPassesPeerCheckB(users)) {
     ready = NetPhase(core) == 7;
-  } else if (OwnInState1(users)) {
+  } else if (OwnPassesPeerCheckA(users)) {
     ready = IsNetworkBusy(core) == 0;
   } else {
     return NetEnd(request, kRequestManagerGone);
@@ -345,7 +347,7 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
   const uint32_t n = ReportingPeers(users, &m);
   if (m != 0 && n != 1 && ServiceD18Forward() != 1) {
     if (request->announced == 0) {
-      if (OwnInState2(users)) {
+      if (OwnPassesPeerCheckB(users)) {
         SendClockMessage(GetNotificationManager(), 1);
         request->settleCount = 2u * NetworkCoreForwardD04C(core);
       }

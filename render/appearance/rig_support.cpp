@@ -22,11 +22,11 @@ ModelHolder::~ModelHolder() {
 
 RenderNodeB* ModelHolder::Child(int32_t i) { return i == 0 ? model : nullptr; }
 int32_t ModelHolder::ChildCount() { return model ? 1 : 0; }
-void ModelHolder::UpdateStep3(StatePartBlock*, CharacterStateObject*) {}
-void ModelHolder::UpdateStep4() {}
-void ModelHolder::UpdateStep5() {}
-void ModelHolder::UpdateStep6() {}
-void ModelHolder::UpdateStep7() {}
+void ModelHolder::UpdateFromState(StatePartBlock*, CharacterStateObject*) {}
+void ModelHolder::UpdateFirst() {}
+void ModelHolder::UpdateSecond() {}
+void ModelHolder::UpdateLast() {}
+void ModelHolder::UpdateThird() {}
 
 BodyModelHolder* ConstructBodyModelHolder(void* memory, RenderNodeB* model, uint32_t haltFlag) {
   return memory ? new (memory) BodyModelHolder(model, haltFlag) : nullptr;
@@ -43,12 +43,12 @@ ModelHolder* DeleteModelHolder(ModelHolder* holder, uint32_t flags) {
 
 void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterStateObject* state) {
   if (holder == nullptr) return;
-  holder->UpdateStep3(block, state);
+  holder->UpdateFromState(block, state);
   if (holder->haltFlag != 0) return;
-  holder->UpdateStep4();
-  holder->UpdateStep5();
-  holder->UpdateStep7();
-  holder->UpdateStep6();
+  holder->UpdateFirst();
+  holder->UpdateSecond();
+  holder->UpdateThird();
+  holder->UpdateLast();
 }
 
 uint32_t CharacterStateObject::HeapA() const { return heapA; }

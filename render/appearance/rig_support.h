@@ -35,12 +35,15 @@ class ModelHolder {
   // Slot 1: child i (the model for 0), null for none; slot 2: the child count.
   virtual RenderNodeB* Child(int32_t i);
   virtual int32_t ChildCount();
-  // Slots 3 to 7: the update steps (the holder's own do nothing).
-  virtual void UpdateStep3(StatePartBlock* block, CharacterStateObject* state);
-  virtual void UpdateStep4();
-  virtual void UpdateStep5();
-  virtual void UpdateStep6();
-  virtual void UpdateStep7();
+  // Slots 3 to 7: the update steps (the holder's own do nothing). Slot 3
+  // takes the part block and the state object and runs even when halted;
+  // the others run after it in the order first (slot 4), second (slot 5),
+  // third (slot 7), last (slot 6).
+  virtual void UpdateFromState(StatePartBlock* block, CharacterStateObject* state);
+  virtual void UpdateFirst();
+  virtual void UpdateSecond();
+  virtual void UpdateLast();
+  virtual void UpdateThird();
 
   RenderNodeB* model = nullptr;
   uint32_t ownsModel = 0;
@@ -68,8 +71,8 @@ BodyModelHolder* ConstructBodyModelHolder(void* memory, RenderNodeB* model, uint
 PartModelHolder* ConstructPartModelHolder(void* memory, uint32_t haltFlag, int32_t slot,
                                           RenderNodeB* bodyModel, RenderNodeB* partModel);
 ModelHolder* DeleteModelHolder(ModelHolder* holder, uint32_t flags);
-// Step 3 with (block, state); then, when the halt flag is 0, steps 4, 5, 7
-// and 6 in this order.
+// UpdateFromState with (block, state); then, when the halt flag is 0, the
+// first, second, third and last steps in this order.
 void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterStateObject* state);
 
 // --- The character state object (the game state's).

@@ -65,11 +65,11 @@ inline constexpr uint32_t kModelVertexBytes = 28;
 // Element type codes of our vertex declarations (the graphics library's).
 namespace pass_decl {
 inline constexpr uint32_t kFloat4 = view_decl::kFloat4;
-inline constexpr uint32_t kUByte4 = 0x1A;  // four index bytes
-inline constexpr uint32_t kDec3N = 0x2A;   // the packed normal word
-inline constexpr uint32_t kColour = 0x86;  // the seventh vertex word
-inline constexpr uint32_t kHalf2 = 0x2C;   // two half floats
-inline constexpr uint32_t kHalf4 = 0x60;   // four half floats (morph position)
+inline constexpr uint32_t kFourUnsignedBytes = 0x1A;  // the index bytes
+inline constexpr uint32_t kDec3N = 0x2A;              // the packed normal word
+inline constexpr uint32_t kColour = 0x86;             // the seventh vertex word
+inline constexpr uint32_t kHalf2 = 0x2C;              // two half floats
+inline constexpr uint32_t kHalf4 = 0x60;              // four half floats (morph position)
 inline constexpr uint8_t kBlendWeight = 1;
 inline constexpr uint8_t kBlendIndices = 2;
 inline constexpr uint8_t kNormal = 3;
@@ -105,7 +105,7 @@ constexpr auto MakeDeclaration() {
     at += 12;
   }
   if (kInfluences >= 1) {
-    d[n++] = {0, at, kUByte4, 0, kBlendIndices, 0, 0};
+    d[n++] = {0, at, kFourUnsignedBytes, 0, kBlendIndices, 0, 0};
     at += 4;
   }
   d[n++] = {0, at, kDec3N, 0, kNormal, 0, 0};

@@ -46,7 +46,7 @@ class GraphicsObject : public RenderCommandCallable {
   uint32_t imageWidth = 0, imageHeight = 0;
   uint32_t kind = 0;  // texture kind: 0 2D, 1 cube, 2 volume
   uint32_t flag1 = 0, flag2 = 0;
-  uint32_t stateWord7 = 0;
+  uint32_t lastStateWord = 0;  // cleared with the others; nothing reads it
 };
 
 void* GraphicsObjectSetFlag1(GraphicsObject* object);

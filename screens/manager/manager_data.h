@@ -257,8 +257,9 @@ inline constexpr float kDisplayLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
 inline constexpr float kOptionScaleA = 10.0f;
 inline constexpr float kOptionScaleB = 1.0f;
 inline constexpr size_t kOptionByteDisplayLevel = 72;
-inline constexpr size_t kOptionByteSlot0 = 49;
-inline constexpr size_t kOptionByteSlot1 = 47;
+// The three level bytes: percent slot 0, slot 1, and slots 2 and 3.
+inline constexpr size_t kOptionByteFirstLevel = 49;
+inline constexpr size_t kOptionByteSecondLevel = 47;
 inline constexpr size_t kOptionByteSlots23 = 51;
 
 // --- The front end's top-menu sequence ----------------------------------------

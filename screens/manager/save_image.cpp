@@ -143,8 +143,8 @@ void ApplyOptionsRecord(const uint8_t* record) {
     const float scaled = float(record[byte]) * md::kOptionScaleA;
     return uint32_t(int32_t(scaled * md::kOptionScaleB));
   };
-  SetPercentSlot(host, 0, percent(md::kOptionByteSlot0));
-  SetPercentSlot(host, 1, percent(md::kOptionByteSlot1));
+  SetPercentSlot(host, 0, percent(md::kOptionByteFirstLevel));
+  SetPercentSlot(host, 1, percent(md::kOptionByteSecondLevel));
   const uint32_t shared = percent(md::kOptionByteSlots23);
   SetPercentSlot(host, 2, shared);
   SetPercentSlot(host, 3, shared);

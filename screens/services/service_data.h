@@ -318,11 +318,11 @@ inline constexpr int32_t kFighterStart[2] = {kLastFighter, kFirstFighter};
 // settings record.
 inline constexpr uint32_t kSetupMode = 8;
 inline constexpr int32_t kSetupSlotRecord = 14;
-// The settings record's changes: bytes 30 and 69 set, byte 66 and bytes
-// 38..43 cleared.
+// The settings record's changes: the rules byte and one more byte set, one
+// byte and bytes 38..43 cleared.
 inline constexpr size_t kSettingsRulesByte = 30;
-inline constexpr size_t kSettingsByte69 = 69;
-inline constexpr size_t kSettingsByte66 = 66;
+inline constexpr size_t kSettingsSetByte = 69;
+inline constexpr size_t kSettingsClearedByte = 66;
 inline constexpr size_t kSettingsClearFirst = 38;
 inline constexpr size_t kSettingsClearCount = 6;
 // Slot records 0..5: the two fighters, then four empty slots.

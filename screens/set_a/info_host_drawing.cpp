@@ -168,8 +168,7 @@ void DrawInfoStatRows(ScreenSetAInfoHost* h) {
     for (int32_t c = 0; c < 7 && count < 4; ++c)
       if (IsValidSlotFieldValue(slot, uint32_t(sad::kStatEntryCandidates[c][0])) != 0) chosen[count++] = c;
   } else if (slot >= 8 && slot <= 10) {
-    const int32_t* table =
-        slot == 8 ? sad::kStatEntriesSlot8 : (slot == 9 ? sad::kStatEntriesSlot9 : sad::kStatEntriesSlot10);
+    const int32_t* table = sad::kFixedStatEntries[slot - sad::kFirstFixedEntriesSlot];
     for (int32_t k = 0; k < 4; ++k) chosen[count++] = table[k];
   }
   for (int32_t k = 0; k < count; ++k) {

@@ -88,7 +88,7 @@ const uint8_t* CatalogueRecordAt(int32_t row, int32_t slot, int32_t key) {
 }
 int32_t RecordNameTextId(const uint8_t* r) { return r != nullptr ? int32_t(CatalogueItemNameTextId(r)) : 0; }
 int32_t RecordTargetId(const uint8_t* r) {
-  return r != nullptr ? int32_t(LoadBE32(r + CatalogueItemLayout::kWord56)) : -1;
+  return r != nullptr ? int32_t(LoadBE32(r + CatalogueItemLayout::kHmclTarget)) : -1;
 }
 const SlotItemRecord* SlotTableRecordOf(int32_t row, int32_t key) {
   return FindSlotTableRecord(GetStateGlobalA(), row, key);

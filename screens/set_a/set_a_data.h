@@ -118,9 +118,10 @@ inline constexpr StatEntrySpec kInfoStatEntries[4] = {
 // The entries' candidates: {field, label text id}.
 inline constexpr int32_t kStatEntryCandidates[7][2] = {{1, 13691}, {10, 13692}, {8, 13693}, {9, 13694},
                                                        {6, 13695}, {2, 13696},  {14, 13697}};
-inline constexpr int32_t kStatEntriesSlot8[4] = {0, 4, 5, 6};
-inline constexpr int32_t kStatEntriesSlot9[4] = {0, 1, 3, 2};
-inline constexpr int32_t kStatEntriesSlot10[4] = {0, 4, 2, 6};
+// The fixed entries of the pages of slots 8, 9 and 10, indexed by the
+// page's slot - kFirstFixedEntriesSlot: candidate indexes.
+inline constexpr int32_t kFirstFixedEntriesSlot = 8;
+inline constexpr int32_t kFixedStatEntries[3][4] = {{0, 4, 5, 6}, {0, 1, 3, 2}, {0, 4, 2, 6}};
 
 // Scene entries the panels draw (their request word 44).
 inline constexpr int32_t kEntryKind0 = 0, kEntryKind1 = 140, kEntryKind2 = 144, kEntryKind9 = 144,

@@ -55,7 +55,7 @@ TEST(GatedWord, TheHeadStartsWithNoPadsAndTheServicesUsable) {
   for (int32_t i = 0; i < int32_t(std::size(head.words)); ++i) {
     uint32_t expected = 0;
     if (i == RootHeadWord::kActiveUser || i == RootHeadWord::kLoadedUser) expected = kRootHeadNoPad;
-    if (i == RootHeadWord::kGated || i == kRootHeadWord5) expected = 1;
+    if (i == RootHeadWord::kGated || i == 5) expected = 1;  // and head word 5
     EXPECT_EQ(head.words[i], expected) << i;
   }
   GameRoot root{};

@@ -24,7 +24,7 @@ using process_support::RunResult;
 constexpr int kRunTimeoutSeconds = 300;
 // The named player's road is saved and at the front end's mode menu by
 // this frame (its first press there comes later).
-constexpr int kFrontEndCloseFrame = scripted_roads::kMatchPresses[0].frame - 30;
+constexpr int kFrontEndCloseFrame = scripted_roads::MatchPressFrame(0) - 30;
 // The match road's fight has begun and runs.
 constexpr int kMatchCloseFrame = scripted_roads::kFightBegunFrame + 100;
 // The second start: the title, the load and its box, the front end.

@@ -45,7 +45,7 @@ int NumberAfter(const std::string& log, const std::string& prefix, size_t from =
 // of the sound data, and that cue plays.
 TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
   std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendMatchMenuPresses(&script);
   const scripted_roads::ScriptPress pause[] = {{kPauseFrame, "START"}, {kPauseFrame + kOpenFrames, "B"}};
   scripted_roads::AppendPresses(&script, pause);
   scripted_roads::AppendClose(&script, kPauseFrame + kOpenFrames + kAfterFrames);

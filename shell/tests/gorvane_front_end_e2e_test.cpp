@@ -323,22 +323,21 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
       {"dark logo", 200},
       {"notice", 450},
       {"title screen", scripted_roads::kTitlePressFirst + 100},  // shown until the start-up flow ends
-      {"shop", scripted_roads::kNamingPresses[0].frame - 50},
-      {"profile menu", scripted_roads::kNamingPresses[5].frame - 10},
-      {"keyboard", scripted_roads::kNamingPresses[10].frame - 20},
-      {"mode menu", scripted_roads::kMatchPresses[0].frame - 40},
-      {"category menu", scripted_roads::kMatchPresses[1].frame - 20},
-      {"ladder", scripted_roads::kMatchPresses[2].frame - 40},
-      {"record screen", scripted_roads::kMatchPresses[4].frame - 40},
+      {"shop", scripted_roads::NamingPressFrame(0) - 50},
+      {"profile menu", scripted_roads::NamingPressFrame(5) - 10},
+      {"keyboard", scripted_roads::NamingPressFrame(10) - 20},
+      {"mode menu", scripted_roads::MatchPressFrame(0) - 40},
+      {"category menu", scripted_roads::MatchPressFrame(1) - 20},
+      {"ladder", scripted_roads::MatchPressFrame(2) - 40},
+      {"record screen", scripted_roads::MatchPressFrame(4) - 40},
   };
   std::string frames;
   for (const Shot& s : shots) frames += (frames.empty() ? "" : ",") + std::to_string(s.frame);
   const fs::path pictures = dir_ / "shots";
   fs::create_directories(pictures);
   std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
-  scripted_roads::AppendClose(&script,
-                              scripted_roads::kMatchPresses[4].frame + scripted_roads::kPressHoldFrames);
+  scripted_roads::AppendMatchMenuPresses(&script);
+  scripted_roads::AppendClose(&script, scripted_roads::MatchPressFrame(4) + scripted_roads::kPressHoldFrames);
   const fs::path file = dir_ / "script.txt";
   std::ofstream(file) << script;
   const Result r =

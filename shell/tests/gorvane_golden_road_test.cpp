@@ -372,13 +372,16 @@ TEST_F(GoldenRoadTest, AChangedWordAndAMovedHighlightFailTheirGoldens) {
                                {"keyboard", GoldenRoadFrame("keyboard"), false},
                                {"mode_menu", GoldenRoadFrame("mode_menu"), false},
                                {"category_menu", GoldenRoadFrame("category_menu"), false}};
-  // The road up to the category menu's picture, with a DOWN on that menu
-  // before it (the road's next press comes after the picture).
+  // The road up to the category menu's picture: the mode menu's first
+  // press, then a DOWN on the category menu before the picture (the road's
+  // next press comes after it), counted from the mode menu's taking presses.
   const int categoryMenu = int(GoldenRoadFrame("category_menu"));
-  const scripted_roads::ScriptPress down[] = {{categoryMenu - 30, "DOWN"}};
-  std::string script =
-      scripted_roads::EntriesBefore(scripted_roads::WholeMatchWithBlowsScript(), down[0].frame);
-  scripted_roads::AppendPresses(&script, down);
+  const scripted_roads::ScriptPress presses[] = {
+      scripted_roads::kMatchPresses[0],
+      {categoryMenu - 30 - scripted_roads::kNamedModeMenuFixedFrame, "DOWN"}};
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  scripted_roads::AppendPressesAfterWait(&script, presses);
   scripted_roads::AppendClose(&script, categoryMenu + 10);
   DrawRoad("changed", script, shown, dir_ / "changed_sample");
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;

@@ -68,7 +68,7 @@ constexpr auto kWalk = milliseconds(300);
 // which writes out the game's log.
 constexpr auto kLook = milliseconds(200);
 // The saved game's player is named by this frame of the naming road.
-constexpr int kNamedAndSaved = scripted_roads::kMatchPresses[0].frame;
+constexpr int kNamedAndSaved = scripted_roads::MatchPressFrame(0);
 
 // A line of the game's log: its wall time in milliseconds of the day (days
 // after the first counted on) and its text.

@@ -49,7 +49,7 @@ const char* const kRandomButtons[] = {"A", "B", "X", "Y", "START", "UP", "DOWN",
 
 // The mode menu is up on the named player's road by this frame: the frame
 // of the roads' first press on it.
-constexpr int kModeMenuFrame = scripted_roads::kMatchPresses[0].frame;
+constexpr int kModeMenuFrame = scripted_roads::MatchPressFrame(0);
 
 // The start-up box's text of a game that was started again.
 constexpr uint32_t kStartedAgainText = 30117;

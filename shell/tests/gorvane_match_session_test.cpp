@@ -238,8 +238,8 @@ TEST_F(MatchSessionProcessTest, TheRestartsSessionEndsByItsMenuAndTheScreensAfte
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   std::string script = scripted_roads::ExhibitionSessionRoad();
   const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.find(close), std::string::npos);
-  script.erase(script.find(close));
+  ASSERT_NE(script.rfind(close), std::string::npos);
+  script.erase(script.rfind(close));
   for (const auto& [frame, button] : {std::pair<int, const char*>{kOpenFrame, "START"},
                                       {kLeaveFrame, "A"},
                                       {kBackFrame, "B"},
@@ -322,8 +322,8 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   std::string script = scripted_roads::ExhibitionSessionRoad();
   const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.find(close), std::string::npos);
-  script.erase(script.find(close));
+  ASSERT_NE(script.rfind(close), std::string::npos);
+  script.erase(script.rfind(close));
   const int gap = scripted_roads::kSessionMenuGap;
   const int first = scripted_roads::kExhibitionCloseFrame;
   const scripted_roads::ScriptPress presses[] = {{first, "START"},           {first + gap, "B"},
@@ -364,8 +364,8 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   std::string script = scripted_roads::ExhibitionSessionRoad();
   const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.find(close), std::string::npos);
-  script.erase(script.find(close));
+  ASSERT_NE(script.rfind(close), std::string::npos);
+  script.erase(script.rfind(close));
   const int open = scripted_roads::kExhibitionCloseFrame;
   const int leave = open + kMenuPressGap;
   const int choose = leave + 3 * kMenuPressGap;

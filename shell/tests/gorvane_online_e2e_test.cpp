@@ -531,9 +531,11 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);
-  guestScript = scripted_roads::OnlineScreensWaited(scripted_roads::ListedSearchRoad(
-      guestScript, scripted_roads::kPairCardGuestPresses[1].frame + guestShift,
-      scripted_roads::kPairListedFrame + guestShift));
+  guestScript = scripted_roads::CloseAfterTheFight(
+      scripted_roads::OnlineScreensWaited(scripted_roads::ListedSearchRoad(
+          guestScript, scripted_roads::kPairCardGuestPresses[1].frame + guestShift,
+          scripted_roads::kPairListedFrame + guestShift)),
+      scripted_roads::kPairListPickCloseAfterFight);
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   ExpectCleanLogs(host, guest);

@@ -65,7 +65,7 @@ constexpr int kKnockOutSecondMatchShift = 4940;
 constexpr int kKnockOutLastPress = kWholeMatchLastPress + kKnockOutSecondMatchShift - kMatchPressEvery;
 std::string KnockOutThenDecisionScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   for (int f = kMatchFirstPress; f < kKnockOutLastPunch; f += kKnockOutPunchEvery)
     script += fmt::format("{} 0 Y LX=24000\n{} 0 LX=24000\n", f, f + kPressHoldFrames);
   AppendRepeatedA(&script, kKnockOutLastPunch, kKnockOutLastPress, kMatchPressEvery);

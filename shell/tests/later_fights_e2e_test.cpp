@@ -268,7 +268,7 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   std::uniform_int_distribution<size_t> button(0, std::size(buttons) - 1), stick(0, std::size(sticks) - 1),
       trigger(0, std::size(triggers) - 1);
   std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendMatchMenuPresses(&script);
   scripted_roads::AppendRepeatedA(&script, scripted_roads::kMatchFirstPress,
                                   from - scripted_roads::kMatchPressEvery, scripted_roads::kMatchPressEvery);
   for (int f = from; f < to;) {

@@ -42,8 +42,8 @@ constexpr const char* kCrowdMurmur = LOGLINE_SOUND_CUE_PLAYS(40117);
 // introduction unskipped and the fight's first seconds.
 std::string QuietRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
-  const int lastPress = scripted_roads::kMatchPresses[std::size(scripted_roads::kMatchPresses) - 1].frame;
+  scripted_roads::AppendMatchMenuPresses(&script);
+  const int lastPress = scripted_roads::MatchPressFrame(std::size(scripted_roads::kMatchPresses) - 1);
   scripted_roads::AppendClose(&script, lastPress + kQuietRoadFrames);
   return script;
 }

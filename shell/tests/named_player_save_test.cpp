@@ -41,8 +41,9 @@ using scripted_roads::ScriptPress;
 constexpr int kRunTimeoutSeconds = 300;
 // Frames between the presses on the keyboard, as on the named road.
 constexpr int kKeyPressEvery = 50;
-// The first press on the keyboard, after it opened.
-constexpr int kFirstKeyPress = 2150;
+// The first press on the keyboard, after it opened: the named road's (from
+// the new player's screens' taking presses, as all of this road's presses).
+constexpr int kFirstKeyPress = scripted_roads::kNamingPresses[6].frame;
 // After the keyboard took the name: the profile menu, then the slot menu
 // are left (each B), and the run waits past the save's notices and boxes
 // for the front end's mode menu and is closed a little after it, before
@@ -79,18 +80,18 @@ std::string NamingScript(const TypedName& typed, bool reopen = false) {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
   scripted_roads::AppendFirstStartBoxPresses(&script);
+  scripted_roads::AppendWait(&script, scripted_roads::kSetBWait);
+  const auto press = [&script](int frame, const char* button) {
+    script += "+" + std::to_string(frame) + " 0 " + button + "\n+" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  };
   // The named road's presses up to the keyboard (the new player's screens
   // left, the profile menu and its keyboard opened).
-  std::string toKeyboard;
   for (const ScriptPress& p : scripted_roads::kNamingPresses)
-    if (p.frame < kFirstKeyPress)
-      toKeyboard += std::to_string(p.frame) + " 0 " + p.button + "\n" +
-                    std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  script += toKeyboard;
+    if (p.frame < kFirstKeyPress) press(p.frame, p.button);
   int frame = kFirstKeyPress;
   for (const char* key : typed.keys) {
-    script += std::to_string(frame) + " 0 " + key + "\n" +
-              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+    press(frame, key);
     frame += kKeyPressEvery;
   }
   const int firstBack = frame - kKeyPressEvery + kBackOutAfterDone;
@@ -98,10 +99,8 @@ std::string NamingScript(const TypedName& typed, bool reopen = false) {
   if (reopen) back.push_back({firstBack + kBackOutAfterDone, "A"});
   if (reopen) back.push_back({firstBack + 2 * kBackOutAfterDone, "B"});
   back.push_back({back.back().frame + kBackOutAfterDone, "B"});
-  for (const ScriptPress& p : back)
-    script += std::to_string(p.frame) + " 0 " + p.button + "\n" +
-              std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  script += "wait screen mode_menu\n";
+  for (const ScriptPress& p : back) press(p.frame, p.button);
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
   scripted_roads::AppendCloseAfterWait(&script, kCloseAfterModeMenu);
   return script;
 }

@@ -87,7 +87,7 @@ class PauseProcessTest : public ::testing::Test {
   // holds the environment of a run drawn by the GPU plug-in on an X server.
   Result Run(const std::string& presses, int closeFrame, const std::vector<std::string>& window = {}) {
     std::string script = scripted_roads::NamedPlayerRoad();
-    scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+    scripted_roads::AppendMatchMenuPresses(&script);
     script += presses;
     scripted_roads::AppendClose(&script, closeFrame);
     const fs::path scriptFile = dir_ / "script.txt";
@@ -200,13 +200,13 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
   // The next match's presses, once the front end is back and its records
   // step after the match is done (some 900 frames after the quit).
   constexpr int kNextMatchShift = 3000;
-  const int close = scripted_roads::kMatchPresses[4].frame + kNextMatchShift + 700;
+  const int close = scripted_roads::MatchPressFrame(4) + kNextMatchShift + 700;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const int row = kPauseFrame + kPageFrames;
     std::string presses = Press(kPauseFrame, "START") + Press(row, c.button) + Press(row + kPageFrames, "A") +
                           Press(row + 2 * kPageFrames, "LEFT") + Press(row + 3 * kPageFrames, "A");
-    scripted_roads::AppendPresses(&presses, scripted_roads::kMatchPresses, kNextMatchShift);
+    scripted_roads::AppendMatchPressesByFrame(&presses, kNextMatchShift);
     const Result r = Run(presses, close);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     const std::string left = fmt::format(LOGLINE_PAUSE_LEFT_AT_CLOCK({}), c.exit);

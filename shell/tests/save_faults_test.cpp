@@ -44,6 +44,9 @@ constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 // Frames after the naming's last press by which its save has shown its
 // first box.
 constexpr int kNamingSaveAskedWithin = 530;
+// The named road's close, once the mode menu its save leads to takes
+// presses.
+constexpr int kNamedCloseAfterModeMenu = 186;
 // The most boxes a road here answers before the mode menu.
 constexpr int kMostBoxes = 8;
 
@@ -199,7 +202,8 @@ class SaveFaultsTest : public process_support::GameRunFixture {
     const fs::path users = dir_ / "saved";
     if (fs::exists(users)) return users;
     std::string script = scripted_roads::NamedPlayerRoad();
-    scripted_roads::AppendCloseAfterWait(&script, 2200);
+    scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+    scripted_roads::AppendCloseAfterWait(&script, kNamedCloseAfterModeMenu);
     std::ofstream(dir_ / "named.txt") << script;
     process_support::GameRun run = RunOf(dir_ / "named.txt", dir_ / "named.log", kRunTimeoutSeconds);
     run.userData = users;
@@ -330,7 +334,8 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     damaged[SaveImageLayout::kSize / 2] ^= 0x5a;
     std::ofstream(DataFile(users), std::ios::binary | std::ios::trunc) << damaged;
     std::string script = scripted_roads::NamedPlayerRoad();
-    scripted_roads::AppendCloseAfterWait(&script, 2200);
+    scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+    scripted_roads::AppendCloseAfterWait(&script, kNamedCloseAfterModeMenu);
     std::ofstream(dir_ / "named_again.txt") << script;
     process_support::GameRun run =
         RunOf(dir_ / "named_again.txt", dir_ / "named_again.log", kRunTimeoutSeconds);
@@ -375,7 +380,7 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
   std::vector<std::string> order;
   const RunResult r = AnswerEachBox(users, {{kSelector, "B"}, {"30107", kAfterThePanelOpens + " LEFT A"}},
                                     &order, filling, scripted_roads::NamedPlayerRoad(), 2,
-                                    scripted_roads::kNamingPresses[13].frame + kNamingSaveAskedWithin);
+                                    scripted_roads::NamingPressFrame(13) + kNamingSaveAskedWithin);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
   ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED,

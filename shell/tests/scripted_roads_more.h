@@ -89,7 +89,7 @@ inline std::string RelaunchJoinHostScript() {
   return script;
 }
 inline std::string RelaunchJoinGuestScript() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   script +=
       std::to_string(kRelaunchGuestFirstA) + " 0 A every " + std::to_string(kRelaunchGuestAEvery) + "\n";
@@ -102,7 +102,7 @@ inline std::string RelaunchJoinGuestScript() {
 // the introduction took before it.
 inline std::string MatchFightRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   AppendWait(&script, kFightWait);
   return script;
 }
@@ -215,7 +215,7 @@ inline constexpr ScriptPress kLockedSecondChoicePresses[] = {{354, "DOWN"}, {404
 inline constexpr ScriptPress kLockedChoiceBack[] = {{384, "B"}};
 inline constexpr int kLockedChoiceCloseAfter = 684;
 inline std::string LockedOnlineChoicesScript() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kLockedChoicePresses);
   AppendWait(&script, kRequestWait);
@@ -383,7 +383,7 @@ inline constexpr int kSettleWalkFrames = 30;
 inline constexpr int kSettleResume = kBlowsResume + 23 * kMatchPressEvery;
 inline std::string SettleNoticeScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   AppendBlowsAndWalkBack(&script);
   AppendRepeatedA(&script, kBlowsResume, kSettleWalkFrame - kMatchPressEvery, kMatchPressEvery);
   const int settle = kSettleWalkFrame + kSettleWalkFrames;
@@ -404,8 +404,10 @@ inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "
                                                         {5130, "A"},    {5430, "A"}, {5730, "A"},
                                                         {6030, "A"},    {6330, "A"}, {6630, "A"}};
 inline std::string PlayerCardGuestScript() {
-  return ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
-                          kPairCardGuestPresses[1].frame);
+  return CloseAfterTheFight(
+      ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+                       kPairCardGuestPresses[1].frame),
+      kPairListPickCloseAfterFight);
 }
 
 // The joining console that stays in the lobby after a back-out: as on the
@@ -666,8 +668,8 @@ inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
 inline constexpr int kLeaderboardVisitCloseFrame =
     LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
 inline std::string LeaderboardVisitScript() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  std::string script = OnlineNamedPlayerRoad();
+  AppendMatchPressesByFrame(&script);
   AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
   AppendClose(&script, kLeaderboardVisitCloseFrame);
   return script;
@@ -770,7 +772,7 @@ inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
 inline constexpr int kStorageRemovedCloseGap = 300;
 inline std::string StorageRemovedRoad() {
   std::string script = NamedPlayerRoadByFrame();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kStorageRemovedFrame) + " storage off\n";
   return StartedAgainRoad(script, kStorageRemovedFrame + kStorageRemovedCloseGap);
 }

@@ -91,7 +91,7 @@ inline std::string TitleReturnsScript() {
   start(kSecondReturnStartFirst, kSecondReturnStartLast, kTitleReturnsSecondTitleWait);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
-  presses(kMatchPresses, kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
+  presses(kMatchPresses, kNamedModeMenuFixedFrame + kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
   // A through the introduction, then on in the fight up to the pause.
   const int inFight = repeatedA(kMatchFirstPress + kTitleReturnsMatchShift, kTitleReturnsFightWait,
                                 kTitleReturnsSecondMenuWait);
@@ -127,7 +127,7 @@ inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMat
 inline std::string ThreeMatchesScript() {
   std::string script = NamedPlayerRoad();
   for (int shift : kThreeMatchShifts) {
-    AppendPresses(&script, kMatchPresses, shift);
+    AppendMatchPressesByFrame(&script, shift);
     AppendRepeatedA(&script, kMatchFirstPress + shift, kWalkFrom + shift - 1, kMatchPressEvery);
     script += std::to_string(kWalkFrom + shift) + " 0 LX=-24000\n" +
               std::to_string(kWalkFrom + kWalkFrames + shift) + " 0\n";
@@ -152,7 +152,7 @@ inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.
 inline std::string OnlineChoiceScript(int closeFrame) {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendClose(&script, closeFrame);
   return script;
@@ -160,7 +160,7 @@ inline std::string OnlineChoiceScript(int closeFrame) {
 
 // The named player's road into the online menu's second choice (no close).
 inline std::string OnlineMenuRoad() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
@@ -181,7 +181,7 @@ inline int OnlineModeMenuWaitOf(const std::string& flags) {
 }
 
 // `script`, a road by frame to the mode menu's online choice
-// (NamedPlayerRoad, then kOnlineChoicePresses), waiting for the screens its
+// (OnlineNamedPlayerRoad, then kOnlineChoicePresses), waiting for the screens its
 // presses answer: the online choice's and the online menu's presses count
 // from the mode menu's wait, and when they take the online menu to its entry
 // search the entries after count from its opening, up to the script's next
@@ -189,7 +189,7 @@ inline int OnlineModeMenuWaitOf(const std::string& flags) {
 // `modeMenuWait`: where the mode menu's wait ends. Any other script stays
 // as it is.
 inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWait = kOnlineModeMenuWait) {
-  const std::string named = NamedPlayerRoad();
+  const std::string named = OnlineNamedPlayerRoad();
   std::string choice;
   AppendPresses(&choice, kOnlineChoicePresses);
   if (script.compare(0, named.size() + choice.size(), named + choice) != 0) return script;
@@ -328,12 +328,25 @@ inline constexpr ScriptPress kPairOwnSessionPresses[] = {
 inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
                                                        {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
                                                        {6330, "A"},    {6630, "A"}};
-// The joining console closes once the list pick's countdown has run out;
-// the host once it is back on its entry search (HostUntilBackOnEntrySearch).
+// The joining console closes once the list pick's countdown has run out
+// and the match it starts has begun its fight: kPairListPickCloseAfterFight
+// frames after the fight's start (on kPairListPickCloseFrame on an unloaded
+// machine, whose fight begins on kPairListPickFightFrame; a loaded one's
+// lobby starts the match later). The host closes once it is back on its
+// entry search (HostUntilBackOnEntrySearch).
+inline constexpr int kPairListPickFightFrame = 6976;
 inline constexpr int kPairListPickCloseFrame = 7530;
+inline constexpr int kPairListPickCloseAfterFight = kPairListPickCloseFrame - kPairListPickFightFrame;
+// `script` with its last line, its close, waiting for the fight to begin
+// and coming `afterFight` frames after it.
+inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
+  const size_t last = script.rfind('\n', script.size() - 2) + 1;
+  return script.substr(0, last) + "wait fight\n+" + std::to_string(afterFight) + " close\n";
+}
 inline std::string ListPickGuestScript() {
-  return ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
-                          kPairListPickPresses[1].frame);
+  return CloseAfterTheFight(ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
+                                             kPairListPickPresses[1].frame),
+                            kPairListPickCloseAfterFight);
 }
 
 // Online matches in a row, the two consoles swapping roles: console 0 takes
@@ -555,7 +568,7 @@ inline constexpr int kRankedMatches = 3;
 inline constexpr int kRankedPauseFrame = 8530 + kPairNextMatchFrames + 300;
 
 inline std::string RankedConsoleScript(int console) {
-  std::string s = NamedPlayerRoad();
+  std::string s = OnlineNamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
   return PairMatchesRoad(
@@ -625,7 +638,7 @@ inline constexpr int kPairJoinCloseFrame = 9530;
 // `restFrame` when it is above 0; closed at `closeFrame`.
 inline std::string StickHeldScript(const char* stick, int restFrame, int closeFrame) {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kMatchFirstPress) + " 0 " + stick + "\n";
   if (restFrame > 0) script += std::to_string(restFrame) + " 0\n";
   AppendClose(&script, closeFrame);
@@ -674,9 +687,9 @@ inline std::string SetBHubScript() {
 // by the road's first box press, and START as its title screen takes it
 // takes the title on to the match session. Both games close at
 // kExhibitionCloseFrame, after the first game's last press.
-inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
-                                                     {kMatchPresses[0].frame + 60, "A"}};
-inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
+inline constexpr ScriptPress kExhibitionPresses[] = {{MatchPressFrame(0), "UP"},
+                                                     {MatchPressFrame(0) + 60, "A"}};
+inline constexpr int kExhibitionCloseFrame = MatchPressFrame(0) + 200;
 // The road by frame, without its close.
 inline std::string ExhibitionSessionByFrame() {
   std::string presses = NamedPlayerRoadByFrame();
@@ -746,7 +759,7 @@ inline constexpr int kSystemPageStep = 50;        // the menus answer a press wi
 inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
 inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
 inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
-inline constexpr int kSystemPageFirstPress = kMatchPresses[0].frame;
+inline constexpr int kSystemPageFirstPress = MatchPressFrame(0);
 inline constexpr int kSystemPageMenuFrame =
     kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
 inline constexpr int kSystemPagePageFrame =
@@ -863,7 +876,7 @@ inline constexpr int kStageChoiceFrame = 3850;
 inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
 inline std::string StageChoiceScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendMatchPresses(&script);
   AppendPresses(&script, kRecordsListPresses, kSecondMatchShift);
   const int choice = kStageChoiceFrame + kSecondMatchShift;

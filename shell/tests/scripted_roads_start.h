@@ -102,15 +102,25 @@ inline void AppendBoxPressWindow(std::string* script) {
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
-// the keyboard takes "Q1" and leaving the menus saves it. The save's
+// the keyboard takes "Q1" and leaving the menus saves it (frames from the
+// new player's screens' taking presses, `wait screen set_b`). The save's
 // notices and the box that tells it was saved hold the front end back
 // until the mode menu takes presses (kModeMenuWait); the road's later
 // presses come after them.
 inline constexpr ScriptPress kNamingPresses[] = {
-    {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
-    {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
-    {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
-    {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
+    {193, "B"},    {293, "B"},  {393, "B"},                               // the new player's screens
+    {593, "UP"},   {643, "A"},  {743, "A"},                               // the profile's keyboard
+    {843, "DOWN"}, {893, "A"},  {943, "UP"}, {993, "A"}, {1043, "LEFT"},  // Q, 1, done
+    {1093, "A"},   {1193, "B"}, {1293, "B"}};                             // saved
+// The frame the fixed clock ends that wait on, after the start-up's boxes
+// of a road without an online identity: the frame the naming's by-frame
+// form counts from, and the tests that choose their pictures' frames
+// before a run.
+inline constexpr int kNewPlayerScreensFixedFrame = 1307;
+// The naming's press `i` on the fixed clock.
+inline constexpr int NamingPressFrame(size_t i) {
+  return kNewPlayerScreensFixedFrame + kNamingPresses[i].frame;
+}
 
 // What the roads wait for before they answer a screen: the new player's
 // screens (screen set B) and the profile's (screen set A) taking presses as
@@ -278,13 +288,20 @@ inline std::string SetBRestartShopScript() {
 
 // From the title to the front end's mode menu with the new player named
 // (no close).
-inline std::string NamedPlayerRoad() {
+inline std::string NamedPlayerRoad(int sooner = 0) {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kNamingPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kNamingPresses, sooner);
   return script;
 }
+// With an online identity the start-up reads the sign-in first and the
+// new player's screens take presses this much later; the online roads,
+// whose later presses were timed with the naming on the same frames as
+// without one, name the player that much sooner after them.
+inline constexpr int kOnlineNamingSooner = 89;
+inline std::string OnlineNamedPlayerRoad() { return NamedPlayerRoad(kOnlineNamingSooner); }
 
 // The same road by frame: the form of a road whose game starts itself
 // again (the mode menu's exhibition row, the storage device pulled out)
@@ -293,7 +310,7 @@ inline std::string NamedPlayerRoadByFrame() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPressesAt(&script, kFirstStartQuestionFrame);
-  AppendPresses(&script, kNamingPresses);
+  AppendPresses(&script, kNamingPresses, kNewPlayerScreensFixedFrame);
   return script;
 }
 
@@ -310,7 +327,9 @@ inline constexpr int kStartedAgainTitlePress = 4;
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
-// start-up's boxes as they open and plays the road's presses; the game
+// start-up's boxes as they open, names the player as the named road does
+// (from the new player's screens' taking presses) and plays the road's
+// other presses by frame; the game
 // started again plays the script's part after "started again": the presses
 // before its box by frame, the rest counted from the box's opening (the
 // first game's frames less kStartedAgainBoxFrame + 1), then the close. With
@@ -322,10 +341,17 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   const auto press = [](int frame) {
     return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
   };
+  // The first game names the player as the named road does, waiting for
+  // what it answers; its later entries stay by frame.
   std::string first = byFrame;
-  for (const int answer : {kFirstStartQuestionFrame + 1, LastFirstStartBoxPress()})
-    first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
-  first += "+" + std::to_string(closeFrame - LastFirstStartBoxPress()) + " close\n";
+  const std::string byFrameNaming = NamedPlayerRoadByFrame();
+  if (first.compare(0, byFrameNaming.size(), byFrameNaming) == 0) {
+    first.replace(0, byFrameNaming.size(), NamedPlayerRoad());
+  } else {
+    for (const int answer : {kFirstStartQuestionFrame + 1, LastFirstStartBoxPress()})
+      first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
+  }
+  AppendClose(&first, closeFrame);
   const int boxEnd = kStartedAgainBoxFrame + 1;
   std::string again;
   bool waited = false;
@@ -381,38 +407,58 @@ inline constexpr int kBreakChoiceRoadShift = 240;
 inline constexpr int kAutomaticBreakChoiceFrames = 96;
 
 // From the mode menu to the match scene: the mode menu, the category, the
-// opponent and the record screen.
-inline constexpr ScriptPress kMatchPresses[] = {{3330, "A"},
-                                                {3430, "A"},
-                                                {3630, "A"},  // mode, category, opponent
-                                                {3830, "A"},
-                                                {4030, "A"}};  // the record screen
+// opponent and the record screen (frames from the named road's mode menu's
+// taking presses, `wait screen mode_menu`).
+inline constexpr ScriptPress kMatchPresses[] = {{75, "A"},
+                                                {175, "A"},
+                                                {375, "A"},  // mode, category, opponent
+                                                {575, "A"},
+                                                {775, "A"}};  // the record screen
+// The frame the fixed clock ends that wait on (no online identity): the
+// frame the match presses' by-frame form counts from, and the tests that
+// choose their pictures' frames before a run.
+inline constexpr int kNamedModeMenuFixedFrame = 3255;
+// The match's press `i` on the fixed clock.
+inline constexpr int MatchPressFrame(size_t i) { return kNamedModeMenuFixedFrame + kMatchPresses[i].frame; }
+// The named road's wait for the mode menu, then the match's presses from it.
+inline void AppendMatchMenuPresses(std::string* script) {
+  AppendWait(script, kModeMenuWait);
+  AppendPressesAfterWait(script, kMatchPresses);
+}
+// The match's presses by frame, `shift` frames later, for the roads whose
+// later presses are numbered by frame from the start.
+inline void AppendMatchPressesByFrame(std::string* script, int shift = 0) {
+  AppendPresses(script, kMatchPresses, kNamedModeMenuFixedFrame + shift);
+}
 
 // The front end's boxes on the way to a match: at the mode menu B asks the
 // back question and B answers no; the ladder's opponent opens the record
 // screen, whose notice B closes (its second button), and A on the record
-// screen starts the match, closed once it has begun. The match's presses
-// come kBoxesShift frames later than the whole match's.
+// screen starts the match, closed once it has begun (frames from the mode
+// menu's taking presses). The match's presses come kBoxesShift frames
+// later than the whole match's.
 inline constexpr int kBoxesShift = 200;
-inline constexpr ScriptPress kBoxesBackPresses[] = {{3280, "B"}, {3350, "B"}};
-inline constexpr ScriptPress kBoxesMatchPresses[] = {{3330 + kBoxesShift, "A"},
-                                                     {3430 + kBoxesShift, "A"},
-                                                     {3630 + kBoxesShift, "A"},   // mode, category, opponent
-                                                     {3830 + kBoxesShift, "B"},   // the notice
-                                                     {4030 + kBoxesShift, "A"}};  // the record screen
-inline constexpr int kBoxesCloseFrame = 4500 + kBoxesShift;
+inline constexpr ScriptPress kBoxesBackPresses[] = {{25, "B"}, {95, "B"}};
+inline constexpr ScriptPress kBoxesMatchPresses[] = {
+    {kMatchPresses[0].frame + kBoxesShift, "A"},
+    {kMatchPresses[1].frame + kBoxesShift, "A"},
+    {kMatchPresses[2].frame + kBoxesShift, "A"},   // mode, category, opponent
+    {kMatchPresses[3].frame + kBoxesShift, "B"},   // the notice
+    {kMatchPresses[4].frame + kBoxesShift, "A"}};  // the record screen
+inline constexpr int kBoxesCloseAfter = 1245 + kBoxesShift;
 inline std::string FrontEndBoxesScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kBoxesBackPresses);
-  AppendPresses(&script, kBoxesMatchPresses);
-  AppendClose(&script, kBoxesCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kBoxesBackPresses);
+  AppendPressesAfterWait(&script, kBoxesMatchPresses);
+  AppendCloseAfterWait(&script, kBoxesCloseAfter);
   return script;
 }
 
 // From the title to the match scene, closed at the frame given.
 inline std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendClose(&script, closeFrame);
   return script;
 }
@@ -447,7 +493,7 @@ inline void AppendMatchPresses(std::string* script, int shift = 0) {
 
 inline std::string WholeMatchScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendMatchPresses(&script);
   AppendClose(&script, kWholeMatchCloseFrame);
   return script;
@@ -479,7 +525,7 @@ inline void AppendBlowsAndWalkBack(std::string* script, int shift = 0) {
 }
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendBlowsAndWalkBack(&script);
   AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
   AppendClose(&script, kWholeMatchCloseFrame);
@@ -495,7 +541,7 @@ inline constexpr int kKnockOutFirstPunch = 4330;
 inline constexpr int kKnockOutLastPunch = 8130;
 inline std::string KnockOutScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   for (int f = kKnockOutFirstPunch; f < kKnockOutLastPunch; f += kBlowsEvery)
     script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   AppendRepeatedA(&script, kKnockOutLastPunch, kWholeMatchLastPress, kMatchPressEvery);
@@ -547,7 +593,7 @@ inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunFrame, "START"},
 inline constexpr int kPauseBoxCloseFrame = kFightBegunFrame + 600;
 inline std::string PauseQuitBoxRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendPresses(&script, kPauseBoxPresses);
   AppendClose(&script, kPauseBoxCloseFrame);
   return script;
@@ -743,9 +789,9 @@ inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoad
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 inline std::string TwoMatchesScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendMatchPresses(&script);
-  AppendPresses(&script, kMatchPresses, kSecondMatchShift);
+  AppendMatchPressesByFrame(&script, kSecondMatchShift);
   AppendMatchPresses(&script, kSecondMatchShift);
   AppendClose(&script, kTwoMatchesCloseFrame);
   return script;

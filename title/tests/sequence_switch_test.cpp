@@ -626,7 +626,7 @@ TEST_F(AutomaticMatchTest, ARebuiltSetUpNeverAsksTheMatchToRepeat) {
     RebuildSlot(setup_, 0, nullptr);
     setup_->SetU32(MatchSetupLayout::kModeNumber, mode);
     CommitSlotChanges(setup_);
-    EXPECT_EQ(setup_->U8(MatchSetupLayout::kByte188), 255);
+    EXPECT_EQ(setup_->U8(MatchSetupLayout::kPublishedByte), 255);
     EXPECT_EQ(ChooseNextSequenceCode(nullptr), 4);
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode), mode);
   }

@@ -44,7 +44,8 @@ struct StartUpFrames {
   int newPlayerScreensAgain;
   int secondMatchFightBegun;
 };
-constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777, 1307, 1812, 14058};
+constexpr StartUpFrames kStartUp = {690,   1241,  scripted_roads::kNamedModeMenuFixedFrame,    4371, 4298,
+                                    12697, 12777, scripted_roads::kNewPlayerScreensFixedFrame, 1812, 14058};
 constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};
 constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, 1625, -1, -1};
 
@@ -64,14 +65,20 @@ bool Numbered(const std::string& line) { return !line.empty() && line[0] >= '0' 
 // Where a road past the naming waits for the mode menu: the end of its
 // naming, when the road's script begins with it and its next entry is
 // numbered and comes once the menu takes presses (so it answers the menu,
-// or later). npos otherwise.
-size_t ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
-  if (frames.namedModeMenu < 0) return std::string::npos;
+// or later), or past the road's own wait for the menu right after the
+// naming (`own`). npos otherwise.
+struct ModeMenuAnchor {
+  size_t at = std::string::npos;
+  bool own = false;
+};
+ModeMenuAnchor ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
+  if (frames.namedModeMenu < 0) return {};
   const std::string named = scripted_roads::NamedPlayerRoad();
-  if (script.compare(0, named.size(), named) != 0) return std::string::npos;
+  if (script.compare(0, named.size(), named) != 0) return {};
   const std::string next = script.substr(named.size(), script.find('\n', named.size()) - named.size());
-  if (!Numbered(next) || std::stoi(next) < frames.namedModeMenu) return std::string::npos;
-  return named.size();
+  if (next == kModeMenuWait) return {named.size() + next.size() + 1, true};
+  if (!Numbered(next) || std::stoi(next) < frames.namedModeMenu) return {};
+  return {named.size(), false};
 }
 
 // The entries of the match's A presses through its introduction (`shift`
@@ -102,12 +109,16 @@ struct WaitAnchor {
   size_t at = std::string::npos;
   int frame = -1;  // on the fixed clock
 };
-WaitAnchor FightWaitAt(const std::string& script, size_t modeMenuAt, const StartUpFrames& frames) {
-  if (modeMenuAt == std::string::npos || frames.namedFightBegun < 0) return {};
+WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu,
+                       const StartUpFrames& frames) {
+  if (modeMenu.at == std::string::npos || frames.namedFightBegun < 0) return {};
   std::string match;
-  AppendPresses(&match, scripted_roads::kMatchPresses);
-  if (script.compare(modeMenuAt, match.size(), match) != 0) return {};
-  const size_t introAt = modeMenuAt + match.size();
+  if (modeMenu.own)
+    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses);
+  else
+    scripted_roads::AppendMatchPressesByFrame(&match);
+  if (script.compare(modeMenu.at, match.size(), match) != 0) return {};
+  const size_t introAt = modeMenu.at + match.size();
   for (const auto& [begun, intro] :
        {std::pair{frames.namedFightBegun, std::string()},
         std::pair{frames.pressedIntroFightBegun, PressedIntro(frames.pressedIntroFightBegun)}}) {
@@ -156,7 +167,7 @@ WaitAnchor SecondFightWaitAt(const std::string& script, const WaitAnchor& menuAg
     return {};
   const int begun = frames.secondMatchFightBegun;
   std::string match;
-  AppendPresses(&match, scripted_roads::kMatchPresses, scripted_roads::kSecondMatchShift);
+  scripted_roads::AppendMatchPressesByFrame(&match, scripted_roads::kSecondMatchShift);
   match += PressedIntro(begun, scripted_roads::kSecondMatchShift);
   if (script.compare(menuAgain.at, match.size(), match) != 0) return {};
   const size_t at = menuAgain.at + match.size();
@@ -181,18 +192,23 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
                     std::to_string(titlePress + scripted_roads::kTitlePressHoldFrames) + " 0\n";
   int boxes = 0;
   bool anchoring = false;
-  // The frame the entries count from: the boxes' answer, then the mode
-  // menu's wait once the road has waited for it.
+  bool newPlayerScreens = false;  // the road has waited for them after the boxes
+  // The frame the entries count from: the boxes' answer, the new player's
+  // screens' wait right after them, then the mode menu's wait once the
+  // road has waited for it.
   int from = frames.boxesAnswered;
-  const size_t modeMenuAt = ModeMenuWaitAt(script, frames);
-  const WaitAnchor fight = FightWaitAt(script, modeMenuAt, frames);
+  const ModeMenuAnchor modeMenu = ModeMenuWaitAt(script, frames);
+  const WaitAnchor fight = FightWaitAt(script, modeMenu, frames);
   const WaitAnchor menuAgain = ModeMenuAgainAt(script, fight, frames);
   const WaitAnchor secondFight = SecondFightWaitAt(script, menuAgain, frames);
   size_t at = title.size();
   while (at < script.size()) {
-    if (at == modeMenuAt) {
-      out += std::string(kModeMenuWait) + "\n";
+    if (at == modeMenu.at) {
+      // The naming waits for the new player's screens itself: its road's
+      // entries count from the mode menu's wait again.
+      if (!modeMenu.own) out += std::string(kModeMenuWait) + "\n";
       from = frames.namedModeMenu;
+      anchoring = true;
     }
     if (at == fight.at) {
       out += std::string(kFightWait) + "\n";
@@ -212,8 +228,14 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
     at = end + 1;
     const bool numbered = Numbered(line);
     if (!numbered && !line.empty() && line[0] != '#' && line[0] != '+') {
-      // A wait: the start-up's boxes are the script's first two.
-      if (anchoring || boxes < 0) {
+      // A wait: the start-up's boxes are the script's first two; the new
+      // player's screens' right after them count the entries on from
+      // their taking presses.
+      if (anchoring && !newPlayerScreens && from == frames.boxesAnswered &&
+          line == scripted_roads::kSetBWait && frames.newPlayerScreens >= 0) {
+        newPlayerScreens = true;
+        from = frames.newPlayerScreens;
+      } else if (anchoring || boxes < 0) {
         anchoring = false;
         boxes = -1;
       } else if (line.compare(0, 4, "box ") == 0 && ++boxes == 2) {
@@ -240,7 +262,7 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
   if (script.find("wait screen title\n") == std::string::npos) return script;
   std::string out;
   int number = 0;
-  int waits = 0;  // the title's, the start-up's boxes, then the mode menu's after the naming or set B's
+  int waits = 0;  // the title's, the start-up's boxes, then set B's
   int from = -1;
   int sinceModeMenu = 0;  // the entries after the mode menu's wait
   size_t at = 0;
@@ -257,25 +279,27 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
       // The fight's wait after the match's presses alone: its introduction
       // was unpressed.
       const bool unpressedIntro = sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses));
+      // Each wait past the boxes is known by the one before it.
+      const int before = from;
+      const auto after = [&](int known, int frame) { return known >= 0 && before == known ? frame : -1; };
       from = waits == 1   ? frames.titleWaits
              : waits == 3 ? frames.boxesAnswered
-             : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 && afterNaming
-                 ? frames.namedModeMenu
-             : waits == 4 && line == scripted_roads::kSetBWait && frames.newPlayerScreens >= 0
-                 ? frames.newPlayerScreens
-             : waits == 5 && line == scripted_roads::kSetBWait && from == frames.newPlayerScreens
-                 ? frames.newPlayerScreensAgain
-             : waits == 5 && line == kFightWait && from == frames.namedModeMenu
-                 ? (unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
+             : line == scripted_roads::kSetBWait && waits == 4
+                 ? after(frames.boxesAnswered, frames.newPlayerScreens)
+             : line == scripted_roads::kSetBWait && waits == 5
+                 ? after(frames.newPlayerScreens, frames.newPlayerScreensAgain)
+             : line == kModeMenuWait && afterNaming ? after(frames.newPlayerScreens, frames.namedModeMenu)
+             : line == kFightWait
+                 ? after(frames.namedModeMenu,
+                         unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
              // The mode menu after the whole match that the fight began.
-             : waits == 6 && line == kModeMenuWait && from == frames.pressedIntroFightBegun
-                 ? frames.wholeMatchModeMenu
-             : waits == 6 && line == kModeMenuWait && from == frames.namedFightBegun
-                 ? frames.blowsMatchModeMenu
-             // The second match's fight after that menu.
-             : waits == 7 && line == kFightWait && from == frames.wholeMatchModeMenu
-                 ? frames.secondMatchFightBegun
-                 : -1;
+             : line == kModeMenuWait && before == frames.pressedIntroFightBegun
+                 ? after(frames.pressedIntroFightBegun, frames.wholeMatchModeMenu)
+             : line == kModeMenuWait ? after(frames.namedFightBegun, frames.blowsMatchModeMenu)
+                                     : -1;
+      // The second match's fight after the menu the whole match came back to.
+      if (line == kFightWait && from < 0)
+        from = after(frames.wholeMatchModeMenu, frames.secondMatchFightBegun);
       sinceModeMenu = 0;
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (!line.empty() && line[0] != '#') {

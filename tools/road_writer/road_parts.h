@@ -42,7 +42,7 @@ struct PressRun {
 // The named player's road reaches the mode menu before kModeMenuFirstPress;
 // the menu and the screens its rows open answer a press within
 // kModeMenuStep frames.
-inline constexpr int kModeMenuFirstPress = scripted_roads::kMatchPresses[0].frame;
+inline constexpr int kModeMenuFirstPress = scripted_roads::MatchPressFrame(0);
 inline constexpr int kModeMenuStep = 50;
 // Frames a row's screen stays before the player backs out of it.
 inline constexpr int kRowScreenFrames = 300;

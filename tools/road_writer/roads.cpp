@@ -45,7 +45,7 @@ constexpr int kPauseCloseFrame = kSecondPause + 2000;  // the front end is back 
 
 std::string PauseRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
-  AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendMatchMenuPresses(&script);
   PressRun run{&script, kPauseFrame};
   script += Press(kPauseFrame, "START");
   // Every row once, down and back up to the first.
@@ -84,7 +84,7 @@ constexpr int kSettingsPageFrames = 300;  // the fight after the pause, before t
 
 std::string PauseSettingsRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
-  AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendMatchMenuPresses(&script);
   PressRun run{&script, kPauseFrame};
   script += Press(kPauseFrame, "START");
   for (const char* button : {"DOWN", "DOWN", "A"}) run.Next(kPauseStep, button);
@@ -270,8 +270,10 @@ std::string ProfileRowsRoad() {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
   scripted_roads::AppendFirstStartBoxPresses(&script);
-  for (const ScriptPress& p : scripted_roads::kNamingPresses)
-    if (p.frame < kProfileRowsFirstPress) script += Press(p.frame, p.button);
+  scripted_roads::AppendWait(&script, scripted_roads::kSetBWait);
+  for (size_t i = 0; i < std::size(scripted_roads::kNamingPresses); ++i)
+    if (scripted_roads::NamingPressFrame(i) < kProfileRowsFirstPress)
+      script += Press(scripted_roads::NamingPressFrame(i), scripted_roads::kNamingPresses[i].button);
   PressRun run{&script, kProfileRowsFirstPress - kProfileRowFrames};
   for (int row = 1; row < kProfileRows; ++row) {
     run.Next(kProfileRowFrames, "DOWN");
@@ -542,7 +544,7 @@ void AddModeMenuRoads(std::vector<Road>* out) {
     // The online menu's third choice: the statistics page over the menu,
     // its two sources switched with the shoulders and left with B, then B
     // on the menu back to the front end.
-    std::string script = scripted_roads::NamedPlayerRoad();
+    std::string script = scripted_roads::OnlineNamedPlayerRoad();
     AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
     PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
     script += Press(run.frame, "DOWN");
@@ -578,7 +580,7 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "With an online identity: the mode menu's online row, then B on the online menu back to the front "
        "end.",
        [] {
-         std::string script = scripted_roads::NamedPlayerRoad();
+         std::string script = scripted_roads::OnlineNamedPlayerRoad();
          AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
          // B where the online road takes the menu's second choice.
          const int back = scripted_roads::kOnlineSecondChoicePresses[0].frame;

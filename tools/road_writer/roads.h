@@ -41,7 +41,9 @@ std::vector<RoadPair> AllRoadPairs();
 // press the title took came, and counts its entries after the boxes from
 // their answer ("+N", the frames the fixed clock gives them less that
 // answer's), up to its next wait; so a notice or a load added to the
-// start-up moves none of them. A road that goes on from the naming
+// start-up moves none of them; a road that waits for the new player's
+// screens right after the boxes counts its numbered entries after that
+// wait from its end. A road that goes on from the naming
 // (scripted_roads::NamedPlayerRoad) at the mode menu waits for the menu to
 // take presses after the naming's last press and counts its later entries
 // from there, so the naming's save moves none of them either; one that

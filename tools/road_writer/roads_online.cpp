@@ -77,7 +77,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     // Y on the online menu asks for the player's friends list, a system
     // screen over the game; the menu waits for it to close, is idle again,
     // and B takes it back to the front end.
-    std::string script = scripted_roads::NamedPlayerRoad();
+    std::string script = scripted_roads::OnlineNamedPlayerRoad();
     AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
     PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
     script += Press(run.frame, "Y");

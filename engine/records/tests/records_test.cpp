@@ -104,7 +104,7 @@ TEST(RecordLayouts, CompactFromRules) {
 TEST(RecordLayouts, IdRecordFieldsAreBigEndianAtTheirOffsets) {
   IdRecord r;
   r.SetS16(IdRecordLayout::kGroup, -2);
-  r.SetS16(IdRecordLayout::kWord28, 0x1234);
+  r.SetS16(IdRecordLayout::kOwnId, 0x1234);
   r.SetU8(IdRecordLayout::kSmallValue, 0xFF);
   EXPECT_EQ(r.bytes[400], 0xFF);
   EXPECT_EQ(r.bytes[401], 0xFE);
@@ -123,7 +123,7 @@ TEST(RecordLayouts, IdRecordGoldenImage) {
   r.SetU8(IdRecordLayout::kEighthValue, 17);
   r.SetU8(IdRecordLayout::kOwnSlotValue, 21);
   r.SetS16(IdRecordLayout::kScaledValue, 0x0180);
-  r.SetS16(IdRecordLayout::kWord28, -3);
+  r.SetS16(IdRecordLayout::kOwnId, -3);
   r.CopyIn(IdRecordLayout::kName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("Ann"), 3));
   r.SetU8(IdRecordLayout::kFirstDisplayField, 5);
   r.SetU8(IdRecordLayout::kSecondDisplayField, 6);

@@ -158,7 +158,7 @@ void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size) {
   {
     ScopedThreadHeap heap(kStageHeapIndex);
     const uintptr_t params[3] = {
-        kStageCreationWord0, kStageCreationWord1,
+        kStageCreationFixedWords[0], kStageCreationFixedWords[1],
         uint32_t(reinterpret_cast<uintptr_t>(resource != nullptr ? resource->paramBlock : nullptr))};
     TaskgSTG* stage = NewHeapObject<TaskgSTG>(resource != nullptr ? resource->stageNumber : 0u, params);
     // Without a root nothing is built and no stage is published.

@@ -109,7 +109,7 @@ class CountingTask : public TaskBase {
 class StflTest : public ArenaTest {
  protected:
   StflTest() {
-    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationFixedWords[0], kStageCreationFixedWords[1], 0};
     stage_ = NewHeapObject<TaskgSTG>(1u, params);
     SetStageUpdateEnabled(stage_, 1);
     ArenaObject = stage_;

@@ -29,7 +29,7 @@ class FlipbookTest : public ArenaTest {
  protected:
   FlipbookTest() {
     SetThreadHeap(kStageHeapIndex);
-    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationFixedWords[0], kStageCreationFixedWords[1], 0};
     stage_ = NewHeapObject<TaskgSTG>(3u, params);
     ResetStageTables(stage_);
     savedStep_ = gDisplayTiming.frameStep;

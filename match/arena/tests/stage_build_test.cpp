@@ -69,8 +69,8 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   TaskgSTG* stage = ArenaObject.load();
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->stageNumber, 3u);
-  EXPECT_EQ(stage->creationParams[0], kStageCreationWord0);
-  EXPECT_EQ(stage->creationParams[1], kStageCreationWord1);
+  EXPECT_EQ(stage->creationParams[0], kStageCreationFixedWords[0]);
+  EXPECT_EQ(stage->creationParams[1], kStageCreationFixedWords[1]);
   EXPECT_EQ(stage->creationParams[2], 0u);
   EXPECT_EQ(HeapIndexOfBlock(stage), kStageHeapIndex);
   EXPECT_EQ(Tags(stage), (std::vector<uint32_t>{FourCC("CMVB"), FourCC("LkCl"), FourCC("SDL0"),

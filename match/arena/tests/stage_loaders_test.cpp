@@ -70,7 +70,7 @@ class StageLoaderTest : public ArenaTest {
   }
   // A stage root over the pack's bytes (the pack stays open for the test).
   TaskgSTG* Stage(uint32_t number = 3) {
-    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationFixedWords[0], kStageCreationFixedWords[1], 0};
     stage_ = NewHeapObject<TaskgSTG>(number, params);
     ResetStageTables(stage_);
     return stage_;

@@ -24,7 +24,7 @@ class StageMotionTest : public arena_test::ArenaTest {
   StageMotionTest() : heap_(kStageHeapIndex) {
     store_ = std::make_unique<FigureSceneData>();
     FigureSceneDataPtr = store_.get();
-    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationFixedWords[0], kStageCreationFixedWords[1], 0};
     stage_ = NewHeapObject<TaskgSTG>(3u, params);
     fixtures::StagePackSpec recipe;
     recipe.otherEntries.push_back({uint16_t(kStageMotionObjectKey), fixtures::WriteNestedPack({{1, 2, 3}})});

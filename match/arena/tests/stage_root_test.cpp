@@ -62,7 +62,7 @@ class StageRootTest : public ArenaTest {
   StageRootTest() {
     SetThreadHeap(kStageHeapIndex);
     GetHeapInfo(kStageHeapIndex, &before_);
-    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationFixedWords[0], kStageCreationFixedWords[1], 0};
     stage_ = NewHeapObject<TaskgSTG>(3u, params);
     ResetStageTables(stage_);
   }
@@ -90,8 +90,8 @@ class StageRootTest : public ArenaTest {
 
 TEST_F(StageRootTest, ConstructionKeepsNumberParametersAndTag) {
   EXPECT_EQ(stage_->stageNumber, 3u);
-  EXPECT_EQ(stage_->creationParams[0], kStageCreationWord0);
-  EXPECT_EQ(stage_->creationParams[1], kStageCreationWord1);
+  EXPECT_EQ(stage_->creationParams[0], kStageCreationFixedWords[0]);
+  EXPECT_EQ(stage_->creationParams[1], kStageCreationFixedWords[1]);
   EXPECT_EQ(stage_->creationParams[2], 0u);
   EXPECT_EQ(static_cast<TaskBase*>(stage_)->tag, kTaggSTG);
   EXPECT_EQ(static_cast<TaskBase*>(stage_)->payload, stage_);

@@ -60,7 +60,7 @@ class GridStateSlotsTest : public state_test::StateWorld {
 TEST_F(GridStateSlotsTest, OneRecordFillsEveryFieldOfTheSlot) {
   const std::vector<uint8_t> record = GridRecord(1, 2);
   ItemRecord slot;
-  slot.data()[IL::kByte3] = 0x99;
+  slot.data()[3] = 0x99;  // byte 3, which the fill overwrites
   FillStateSlotFromGridRecord(record.data(), slot.data(), gSlotCatalogue);
   ItemRecord expected;
   InitItemRecord(expected.data());
@@ -92,7 +92,7 @@ TEST_F(GridStateSlotsTest, OneRecordFillsEveryFieldOfTheSlot) {
   EXPECT_EQ(slot.data()[IL::kColours], 0xA0);
   EXPECT_EQ(slot.data()[IL::kColourE], 0xB0);
   EXPECT_EQ(slot.data()[IL::kSubColours + 15], 0xCF);
-  EXPECT_EQ(LoadBE16(slot.data() + IL::kWord12), 0x1212);
+  EXPECT_EQ(LoadBE16(slot.data() + 12), 0x1212);  // word 12
 }
 
 TEST_F(GridStateSlotsTest, TwelveRecordsFillTheSlotsBeforeAndAfterTheGap) {

@@ -31,7 +31,7 @@ TEST_F(ItemRecordTest, ClampedSettersStoreWithinTheirLimitEntry) {
   const Setter setters[] = {
       {&SetItemLevelA, ItemRecordLayout::kLevelA, false, state_data::kLevelLimitEntry},
       {&SetItemLevelB, ItemRecordLayout::kLevelB, false, state_data::kLevelLimitEntry},
-      {&SetItemWord10, ItemRecordLayout::kWord10, true, state_data::kWord10LimitEntry},
+      {&SetItemWord10, 10, true, state_data::kWord10LimitEntry},  // word 10
       {&SetItemLevelC, ItemRecordLayout::kLevelC, false, state_data::kLevelCDLimitEntry},
       {&SetItemLevelD, ItemRecordLayout::kLevelD, false, state_data::kLevelCDLimitEntry},
   };

@@ -198,17 +198,17 @@ TEST_F(StateModuleTest, PropagationCarriesTheNewGroupAndStopsAtAnotherGroup) {
   EXPECT_EQ(GetLinkIndex(module_->Entries[5]), 41000);
   EXPECT_EQ(GetLinkIndex(module_->Entries[6]), 31111);  // after another group: not reached
   const uint8_t* r3 = EntryItem(module_, 3);
-  EXPECT_EQ(LoadBE16(r3 + ItemRecordLayout::kWord12), state_data::kSlotDefaultTable[3].a);
-  EXPECT_EQ(LoadBE16(r3 + ItemRecordLayout::kWord14), state_data::kSlotDefaultTable[3].b);
+  EXPECT_EQ(LoadBE16(r3 + 12), state_data::kSlotDefaultTable[3].a);  // word 12
+  EXPECT_EQ(LoadBE16(r3 + 14), state_data::kSlotDefaultTable[3].b);  // word 14
   EXPECT_EQ(r3[ItemRecordLayout::kLevelC], state_data::kSlotDefaultTable[3].c);
-  EXPECT_EQ(LoadBE16(r3 + ItemRecordLayout::kWord10), 0);
+  EXPECT_EQ(LoadBE16(r3 + 10), 0);  // word 10
   // Byte 16 past the table: the values of the entry's own catalogue copy.
   const uint8_t* r4 = EntryItem(module_, 4);
   EXPECT_EQ(r4[ItemRecordLayout::kLevelC], 12);
   EXPECT_EQ(r4[ItemRecordLayout::kLevelD], 13);
-  EXPECT_EQ(LoadBE16(r4 + ItemRecordLayout::kWord12), 146);
-  EXPECT_EQ(LoadBE16(r4 + ItemRecordLayout::kWord14), 148);
-  EXPECT_EQ(LoadBE16(r4 + ItemRecordLayout::kWord10), 150);
+  EXPECT_EQ(LoadBE16(r4 + 12), 146);  // word 12
+  EXPECT_EQ(LoadBE16(r4 + 14), 148);  // word 14
+  EXPECT_EQ(LoadBE16(r4 + 10), 150);  // word 10
   // No entry after the last: nothing happens.
   PropagateEntryGroup(module_, 10, 52000, 0);
   PropagateEntryGroup(module_, 11, 52000, 0);

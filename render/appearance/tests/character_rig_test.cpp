@@ -179,11 +179,12 @@ TEST_F(CharacterRigTest, PartsGoToHoldersInCreationOrderWithTheirSlotsKeys) {
 TEST_F(CharacterRigTest, TheHoldersStepsRunInTheirOrderUnlessHalted) {
   struct Steps : ModelHolder {
     using ModelHolder::ModelHolder;
-    void UpdateStep3(StatePartBlock*, CharacterStateObject*) override { order += "3"; }
-    void UpdateStep4() override { order += "4"; }
-    void UpdateStep5() override { order += "5"; }
-    void UpdateStep6() override { order += "6"; }
-    void UpdateStep7() override { order += "7"; }
+    // Each step writes its virtual slot number.
+    void UpdateFromState(StatePartBlock*, CharacterStateObject*) override { order += "3"; }
+    void UpdateFirst() override { order += "4"; }
+    void UpdateSecond() override { order += "5"; }
+    void UpdateLast() override { order += "6"; }
+    void UpdateThird() override { order += "7"; }
     std::string order;
   };
   RenderNodeB* model = Model({});

@@ -66,12 +66,15 @@ template <class S>
 auto& BlurMode(S& s) {
   return s.wordsD[2];
 }
+// The two words of the screen filter's suppressing combination besides the
+// blur switches: the filter is off while the first is 0 and the second 1
+// (with the blur switches 1, 1, 0).
 template <class S>
-auto& FilterWord4(S& s) {
+auto& FilterSuppressWordA(S& s) {
   return s.wordsD[0];
 }
 template <class S>
-auto& FilterWord5(S& s) {
+auto& FilterSuppressWordB(S& s) {
   return s.wordsD[1];
 }
 template <class S>

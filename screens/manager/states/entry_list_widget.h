@@ -41,8 +41,10 @@ class EntryListWidget : public StateObject, public NamedParamBlock {
 
   const EntryListBlock* block;
   int32_t statusWord = 0;
-  int32_t optionWord1 = 0;
-  int32_t optionWord2 = 1;
+  // The menu's option words: 0 on the eight-row menu's rows 5..7, else 1;
+  // 1 when the current category row is available.
+  int32_t plainCategoryRow = 0;
+  int32_t categoryRowAvailable = 1;
   int32_t helpTextIds[2] = {99999, 99999};
   uint32_t active = 0;
   uint32_t endedWord = 0;

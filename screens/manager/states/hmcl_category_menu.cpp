@@ -176,7 +176,7 @@ void ApplyEightRowRule(HmclCategoryMenu* menu) {
   if (menu == nullptr || menu->listWidget == nullptr || menu->setup.rowCount != 8) return;
   const int32_t row = menu->CurrentRow();
   if (row >= 5 && row <= 7) return;
-  menu->listWidget->optionWord2 = RowState(menu, row) == 0 ? 1 : 0;
+  menu->listWidget->categoryRowAvailable = RowState(menu, row) == 0 ? 1 : 0;
 }
 
 void SelectFirstAvailableCategory(HmclCategoryMenu* menu) {
@@ -265,8 +265,8 @@ void RefreshCategoryEntries(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   const int32_t row = menu->CurrentRow();
   if (menu->listWidget != nullptr) {
-    if (menu->setup.rowCount == 8) menu->listWidget->optionWord1 = (row >= 5 && row <= 7) ? 0 : 1;
-    if (menu->setup.rowCount == 9) menu->listWidget->optionWord1 = 1;
+    if (menu->setup.rowCount == 8) menu->listWidget->plainCategoryRow = (row >= 5 && row <= 7) ? 0 : 1;
+    if (menu->setup.rowCount == 9) menu->listWidget->plainCategoryRow = 1;
   }
   const int32_t kind = CategoryEntryKind(menu);
   FillEntryList(&menu->entryList, kind, BaseWord(), kind, hd::kEntryFillArgument);

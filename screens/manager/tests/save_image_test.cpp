@@ -279,8 +279,8 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
   for (const Case& c : cases) {
     uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
     settings[md::kOptionByteDisplayLevel] = c.level;
-    settings[md::kOptionByteSlot0] = c.slot0;
-    settings[md::kOptionByteSlot1] = c.slot1;
+    settings[md::kOptionByteFirstLevel] = c.slot0;
+    settings[md::kOptionByteSecondLevel] = c.slot1;
     settings[md::kOptionByteSlots23] = c.slots23;
     gDisplayLevelObject = DisplayLevelObject{};
     gDisplayLevelObject.value = level;

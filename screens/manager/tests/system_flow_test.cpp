@@ -450,8 +450,8 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
   // The options already stored differ from the image's.
   uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
   const uint8_t stored[3] = {3, 4, 5};
-  settings[md::kOptionByteSlot0] = stored[0];
-  settings[md::kOptionByteSlot1] = stored[1];
+  settings[md::kOptionByteFirstLevel] = stored[0];
+  settings[md::kOptionByteSecondLevel] = stored[1];
   settings[md::kOptionByteSlots23] = stored[2];
   const std::vector<uint8_t> before = StoreImage();
   ASSERT_NE(before, image);

@@ -101,7 +101,7 @@ TEST_F(PlayerRecordServicesTest, CountsTotalsAndRelease) {
   EXPECT_EQ(CountActivePlayerRecords(), 0);
   uint8_t* r = GetPlayerRecord(4);
   std::strcpy(reinterpret_cast<char*>(r + IdRecordLayout::kName), "X");
-  StoreBE16(r + IdRecordLayout::kWord28, 4);
+  StoreBE16(r + IdRecordLayout::kOwnId, 4);
   EXPECT_EQ(CountActivePlayerRecords(), 1);
   SetSlotItemValueHooks(&TwoALevel, &RowPlusFactor);
   for (int32_t slot = 1; slot <= 10; ++slot) SetSlotEntryValue(r, 1, slot, slot == 2 ? 3 : slot == 9 ? 1 : 0);

@@ -232,8 +232,8 @@ TEST_F(PostEffectsTest, TheScreenFilterIsSuppressedByOneCombinationOnly) {
     BlurSwitch1(*settings) = r.a;
     BlurSwitch2(*settings) = r.b;
     BlurSwitch3(*settings) = r.c;
-    FilterWord4(*settings) = r.d;
-    FilterWord5(*settings) = r.e;
+    FilterSuppressWordA(*settings) = r.d;
+    FilterSuppressWordB(*settings) = r.e;
     EXPECT_EQ(DrawScreenFilterEffect(filter), r.drew) << r.a << r.b << r.c << r.d << r.e;
   }
   // The pass number goes into the technique record unchanged.

@@ -26,7 +26,7 @@ TEST_F(EntryListWidgetTest, RowsValuesAndAnswers) {
   auto* widget = NewHeapObject<EntryListWidget>(&block);
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(widget->rowCount, 3);
-  EXPECT_EQ(widget->optionWord2, 1);
+  EXPECT_EQ(widget->categoryRowAvailable, 1);
   EXPECT_EQ(GetEntryListWidgetValue(widget), 10);
   widget->cursor = 2;
   EXPECT_EQ(GetEntryListWidgetValue(widget), 30);

@@ -132,7 +132,7 @@ TEST_F(HmclCategoryMenuTest, OpeningAsksForItsStateAndShowsTheStartRow) {
   }
   ASSERT_NE(menu_->listWidget, nullptr);
   EXPECT_EQ(menu_->listWidget->helpTextIds[0], hd::kCategoryHelpTexts9[4]);
-  EXPECT_EQ(menu_->listWidget->optionWord1, 1);
+  EXPECT_EQ(menu_->listWidget->plainCategoryRow, 1);
   EXPECT_EQ(gLastKind, hd::kCategoryEntryKinds9[4]);
   OpenFully();
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
@@ -220,8 +220,8 @@ TEST_F(HmclCategoryMenuTest, TheEightRowMenuSetsTheListsOptionWordsByRow) {
   for (const Expect& e : rows) {
     Frame(kNext);
     ASSERT_EQ(menu_->CurrentRow(), e.row);
-    EXPECT_EQ(menu_->listWidget->optionWord1, e.option1) << e.row;
-    EXPECT_EQ(menu_->listWidget->optionWord2, e.option2) << e.row;
+    EXPECT_EQ(menu_->listWidget->plainCategoryRow, e.option1) << e.row;
+    EXPECT_EQ(menu_->listWidget->categoryRowAvailable, e.option2) << e.row;
     EXPECT_EQ(gLastKind, e.kind) << e.row;
     EXPECT_EQ(menu_->listWidget->block, &menu_->entryList);
   }

@@ -127,8 +127,8 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
   uint8_t record[76] = {};
   // A slot value that scales above 100 is refused; the others are written.
   const uint8_t slot0 = uint8_t(101.0f / (md::kOptionScaleA * md::kOptionScaleB)) + 1;
-  record[md::kOptionByteSlot0] = slot0;
-  record[md::kOptionByteSlot1] = 3;
+  record[md::kOptionByteFirstLevel] = slot0;
+  record[md::kOptionByteSecondLevel] = 3;
   record[md::kOptionByteSlots23] = 5;
   record[md::kOptionByteDisplayLevel] = 2;
   gDisplayLevelObject.changed = 0;
