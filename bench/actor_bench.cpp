@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_heaps.h"
+#include "bench/bench_stage.h"
 #include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
@@ -63,22 +64,13 @@ struct Scene {
   TurningDevice devices[kActors];
   ButtonState* entries[kActors];
   IndexedRegistry registry{nullptr};
-  GlobalTaskListHolder holder;
-  TaskBase root{0u};
-  TaskRCTL* rctl = nullptr;
-  TaskTRIP* staticRegions = nullptr;
-  uint16_t indices[kStaticSpheres];
-  ArenaBand bands[kArenaBands];
-  ArenaCollision stage;
+  bench_support::BenchStage collision;
 };
 
 Scene* BuildScene() {
   bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
   Scene* scene = new Scene();
-  scene->holder.first = &scene->root;
-  GlobalTaskList = &scene->holder;
-  CreateTaskRCTL();
-  scene->rctl = GetTaskRCTL();
+  scene->collision.InstallTaskList();
   for (int i = 0; i < kActors; ++i) scene->entries[i] = &scene->devices[i];
   scene->registry.entries = scene->entries;
   scene->registry.config.count = kActors;
@@ -94,16 +86,8 @@ Scene* BuildScene() {
     std::copy(std::begin(t), std::end(t), r.triangle);
     r.halfSize = 6.0f;
     r.kind = 3;
-    scene->indices[k] = uint16_t(k);
   }
-  const std::vector<uint8_t> regionData = fixtures::WriteTripShapeData(stageRegions);
-  scene->staticRegions = NewTaskTRIP(regionData.data(), uint32_t(regionData.size()));
-  for (int b = 0; b < kArenaBands; ++b) scene->bands[b] = {uint16_t(4 * b), 4};
-  scene->stage.bands = scene->bands;
-  scene->stage.indexArray = scene->indices;
-  scene->stage.indexCount = kStaticSpheres;
-  scene->stage.staticRegions = scene->staticRegions;
-  gArenaCollision = &scene->stage;
+  scene->collision.InstallStage(stageRegions, [](int b) { return ArenaBand{uint16_t(4 * b), 4}; });
   for (int i = 0; i < kActors; ++i) {
     Actor* a = NewHeapObject<Actor>();
     scene->actors[i] = a;
@@ -146,7 +130,7 @@ void Frame(Scene* scene) {
     GpadUpdate(scene->pads[i]);
   }
   for (int i = 0; i < kActors; ++i) ActorFrameRun(scene->actors[i]);
-  RctlUpdate(scene->rctl);
+  RctlUpdate(scene->collision.rctl);
 }
 
 void BM_ActorFrame(benchmark::State& state) {
@@ -167,7 +151,7 @@ BENCHMARK(BM_NinePadUpdates)->Unit(benchmark::kMicrosecond);
 
 void BM_CollisionPass(benchmark::State& state) {
   Scene* scene = TheScene();
-  for (auto _ : state) RctlUpdate(scene->rctl);
+  for (auto _ : state) RctlUpdate(scene->collision.rctl);
 }
 BENCHMARK(BM_CollisionPass)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_heaps.h"
+#include "bench/bench_stage.h"
 #include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
@@ -46,13 +47,7 @@ struct Fighter {
 
 struct Scene {
   Fighter fighters[kFighters];
-  GlobalTaskListHolder holder;
-  TaskBase root{0u};
-  TaskRCTL* rctl = nullptr;
-  TaskTRIP* regions = nullptr;
-  uint16_t lists[kRegions];
-  ArenaBand bands[kArenaBands];
-  ArenaCollision stage;
+  bench_support::BenchStage collision;
 };
 
 void MakeHeaps() {
@@ -84,10 +79,7 @@ void PoseFighter(Fighter* f, float x, float z, float radius) {
 Scene* BuildScene() {
   MakeHeaps();
   Scene* scene = new Scene();
-  scene->holder.first = &scene->root;
-  GlobalTaskList = &scene->holder;
-  CreateTaskRCTL();
-  scene->rctl = GetTaskRCTL();
+  scene->collision.InstallTaskList();
   for (int k = 0; k < kFighters; ++k) {
     Fighter& f = scene->fighters[k];
     f.actor = NewHeapObject<Actor>();
@@ -111,16 +103,10 @@ Scene* BuildScene() {
     for (int i = 0; i < 6; ++i) s.triangle[i] = t[i];
     s.halfSize = 8.0f;
     s.kind = 3;
-    scene->lists[r] = uint16_t(r);
   }
-  const std::vector<uint8_t> data = fixtures::WriteTripShapeData(regions);
-  scene->regions = NewTaskTRIP(data.data(), uint32_t(data.size()));
-  for (int b = 0; b < kArenaBands; ++b) scene->bands[b] = {uint16_t((b % kLists) * kListLength), kListLength};
-  scene->stage.bands = scene->bands;
-  scene->stage.indexArray = scene->lists;
-  scene->stage.indexCount = kRegions;
-  scene->stage.staticRegions = scene->regions;
-  gArenaCollision = &scene->stage;
+  scene->collision.InstallStage(regions, [](int b) {
+    return ArenaBand{uint16_t((b % kLists) * kListLength), kListLength};
+  });
   return scene;
 }
 
@@ -206,7 +192,8 @@ void BM_TripPass(benchmark::State& state) {
         // The list of the grid row under the element.
         int list = int((element.centre.z + 128.0f) / 8.0f);
         list = list < 0 ? 0 : (list >= kLists ? kLists - 1 : list);
-        if (TestTripShapes(scene->regions, &element, &scene->lists[list * kListLength], kListLength) != 0)
+        if (TestTripShapes(scene->collision.regions, &element,
+                           &scene->collision.indices[size_t(list * kListLength)], kListLength) != 0)
           ++hits;
       }
     }
@@ -229,7 +216,7 @@ void BM_CollisionPassTwoFighters(benchmark::State& state) {
   for (auto _ : state) {
     RestoreOwners(scene);
     for (Fighter& f : scene->fighters) UpdateTaskREFL(f.body);
-    RctlUpdate(scene->rctl);
+    RctlUpdate(scene->collision.rctl);
     benchmark::DoNotOptimize(scene->fighters[0].actor->position);
   }
   state.counters["allocationsPerFrame"] =

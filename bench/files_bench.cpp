@@ -19,17 +19,19 @@
 
 namespace {
 
+// The words both kinds of sample data are made of.
+const char* const kWords[] = {"fighter ", "ring ",  "rope ",  "motion ",
+                              "judge ",   "round ", "punch ", "guard "};
+
 // Game-like data: runs of words and small numbers, compressible but not trivially.
 std::vector<uint8_t> SampleData(size_t size) {
   std::vector<uint8_t> v;
   v.reserve(size);
   uint32_t x = 12345;
-  static const char* words[] = {"fighter ", "ring ",  "rope ",  "motion ",
-                                "judge ",   "round ", "punch ", "guard "};
   while (v.size() < size) {
     x = x * 1103515245u + 12345u;
     if ((x >> 16) % 3 == 0) {
-      for (const char* p = words[(x >> 8) % 8]; *p && v.size() < size; ++p) v.push_back(uint8_t(*p));
+      for (const char* p = kWords[(x >> 8) % 8]; *p && v.size() < size; ++p) v.push_back(uint8_t(*p));
     } else {
       v.push_back(uint8_t(x >> 24));
     }
@@ -42,11 +44,9 @@ std::vector<uint8_t> SampleText(size_t size) {
   std::vector<uint8_t> v;
   v.reserve(size);
   uint32_t x = 999;
-  static const char* words[] = {"fighter ", "ring ",  "rope ",  "motion ",
-                                "judge ",   "round ", "punch ", "guard "};
   while (v.size() < size) {
     x = x * 1103515245u + 12345u;
-    for (const char* p = words[(x >> 16) % 8]; *p && v.size() < size; ++p) v.push_back(uint8_t(*p));
+    for (const char* p = kWords[(x >> 16) % 8]; *p && v.size() < size; ++p) v.push_back(uint8_t(*p));
     if ((x >> 8) % 4 == 0 && v.size() < size) v.push_back(uint8_t('0' + (x >> 20) % 10));
   }
   return v;

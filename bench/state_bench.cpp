@@ -60,19 +60,12 @@ struct World {
     CreateHeaps(regions, 41);
     SetThreadHeap(0);
     CreatePlayerRecordStore();
-    std::vector<fixtures::CatalogueCellSpec> cells;
-    for (int32_t row = 0; row < 2; ++row)
-      for (int32_t slot = 1; slot <= 10; ++slot) {
-        fixtures::CatalogueCellSpec cell;
-        cell.row = row;
-        cell.slot = slot;
-        for (int32_t k = 0; k < 4; ++k) {
+    const std::vector<fixtures::CatalogueCellSpec> cells =
+        fixtures::CatalogueGridCells(4, [](int32_t row, int32_t slot, int32_t k) {
           fixtures::CatalogueItemSpec item;
           item.id = uint16_t(100 * slot + k + 5000 * row);
-          cell.items.push_back(item);
-        }
-        cells.push_back(cell);
-      }
+          return item;
+        });
     const std::vector<uint8_t> blob = fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
     LoadSlotCatalogue(blob.data(), uint32_t(blob.size()));
     CreateActorSetupTable();

@@ -2,14 +2,10 @@
 // whatever its text, the load answers true or false without a crash, sets
 // only flags through their own parsers, and every problem it reports can be
 // described to the player.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "fuzz/fuzz_scratch_file.h"
 #include "runtime/cvar.h"
 
 namespace cvar = zorn::cvar;
@@ -21,31 +17,10 @@ ZORN_DEFINE_UINT32(fuzz_config_uint32, 0, "Fuzz", "An unsigned number.");
 ZORN_DEFINE_DOUBLE(fuzz_config_double, 1.0, "Fuzz", "A real number.");
 ZORN_DEFINE_STRING(fuzz_config_string, "", "Fuzz", "A text.");
 
-namespace {
-
-// This process's configuration file, removed again at exit.
-struct ScratchFile {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("gorvane_fuzz_" + std::to_string(getpid()) + ".toml");
-  ~ScratchFile() {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-};
-
-const std::filesystem::path& ConfigFile() {
-  static const ScratchFile file;
-  return file.path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream out(ConfigFile(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
-  const bool loaded = cvar::LoadConfig(ConfigFile());
+  static const FuzzScratchFile file("", ".toml");  // this process's configuration file
+  file.Hold(data, size);
+  const bool loaded = cvar::LoadConfig(file.path());
   for (const cvar::FlagProblem& problem : cvar::TakeFlagProblems()) {
     if (cvar::DescribeFlagProblem(problem).empty()) __builtin_trap();
   }

@@ -23,41 +23,20 @@
 
 namespace {
 
-uint8_t* EnumerationBlock(const uint8_t* data, size_t size) {
-  SetOnlineAllocTag(2);
-  auto* block = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(size != 0 ? size : 1), 16));
-  SetOnlineAllocTag(0);
-  if (block != nullptr && size != 0) std::memcpy(block, data, size);
-  return block;
-}
-
 void RunStorage(const uint8_t* data, size_t size) {
-  auto* params = OnlineNew<TaskMessage42>(2);
-  if (params == nullptr) return;
-  auto* task = OnlineNew<StorageEnumerateTask>(2, params);
-  if (task == nullptr) {
-    OnlineDelete(params, 1);
-    return;
-  }
-  task->results = EnumerationBlock(data, size);
-  if (task->results != nullptr) {
-    task->resultsSize = uint32_t(size);
-    TaskReply42 out;
-    if (task->GetResults(&out) == 1 && uint64_t(out.records.count) * 65 > size) __builtin_trap();
-  }
-  OnlineDelete(task, 1);
+  FuzzTaskResults<StorageEnumerateTask, TaskMessage42>(
+      data, size, &StorageEnumerateTask::results, &StorageEnumerateTask::resultsSize,
+      [size](StorageEnumerateTask* task) {
+        TaskReply42 out;
+        if (task->GetResults(&out) == 1 && uint64_t(out.records.count) * 65 > size) __builtin_trap();
+      });
 }
 
 void RunFriends(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  auto* params = OnlineNew<TaskMessage44>(2);
-  if (params == nullptr) return;
-  auto* task = OnlineNew<FriendListTask>(2, params);
-  if (task == nullptr) {
-    OnlineDelete(params, 1);
-    return;
-  }
-  task->buffer = EnumerationBlock(data + 1, size - 1);
+  auto* task = FuzzNewTask<FriendListTask, TaskMessage44>();
+  if (task == nullptr) return;
+  task->buffer = FuzzOnlineBlock(data + 1, size - 1);
   if (task->buffer != nullptr) {
     task->bufferSize = uint32_t(size - 1);
     // The count as Finish bounds it.
@@ -73,21 +52,17 @@ void RunPeerLookup(const uint8_t* data, size_t size) {
   const uint32_t peers = (data[0] & 7u) + 1;
   const size_t presence = size_t(data[1]) << 8 | data[2];
   if (presence > size - 3) return;
-  auto* params = OnlineNew<TaskMessage16>(2);
-  if (params == nullptr) return;
-  for (uint32_t i = 0; i < peers; ++i) {
-    const Id64 id(0x100 + i);
-    RefVectorPushBack(&params->ids, &id);
-  }
-  auto* task = OnlineNew<PeerSessionLookupTask>(2, params);
-  if (task == nullptr) {
-    OnlineDelete(params, 1);
-    return;
-  }
+  auto* task = FuzzNewTask<PeerSessionLookupTask, TaskMessage16>([&](TaskMessage16* params) {
+    for (uint32_t i = 0; i < peers; ++i) {
+      const Id64 id(0x100 + i);
+      RefVectorPushBack(&params->ids, &id);
+    }
+  });
+  if (task == nullptr) return;
   if (task->Validate() == 1) {
-    task->presenceBuffer = EnumerationBlock(data + 3, presence);
+    task->presenceBuffer = FuzzOnlineBlock(data + 3, presence);
     task->presenceBytes = uint32_t(presence);
-    task->searchResults = EnumerationBlock(data + 3 + presence, size - 3 - presence);
+    task->searchResults = FuzzOnlineBlock(data + 3 + presence, size - 3 - presence);
     task->searchBytes = uint32_t(size - 3 - presence);
     for (uint32_t i = 0; i < peers; ++i) task->peerFlags[i] = kPeerInSession;
     task->sessionIdCount = 1;

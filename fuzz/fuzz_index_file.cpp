@@ -7,15 +7,15 @@
 
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
+#include "fuzz/fuzz_directory_index.h"
 #include "fuzz/fuzz_heaps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   std::vector<uint8_t> file(7 * 2048, 0);
   std::memcpy(file.data(), data, std::min(size, file.size()));
-  std::vector<uint8_t> buffer(65536);
-  DirectoryIndex index;
-  DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), 8, 0});
+  FuzzDirectoryIndex holder;
+  DirectoryIndex& index = holder.index;
   DirectoryIndexLoadFile(&index, "game:\\fuzz0.arc", file.data());
   DirectoryIndexLoadFile(&index, "game:\\fuzz1.arc", file.data());
   FileLocation loc;
@@ -26,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(path, data + size - 16, 16);
     DirectoryIndexFind(&index, path, &loc);
   }
-  DirectoryIndexDestroy(&index);
   return 0;
 }

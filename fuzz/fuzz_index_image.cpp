@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
+#include "fuzz/fuzz_directory_index.h"
 #include "fuzz/fuzz_heaps.h"
 #include "fuzz/fuzz_support.h"
 
@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   FuzzRoot();
   FuzzWriteGameFile("image.img", data, size);
-  std::vector<uint8_t> buffer(65536);
-  DirectoryIndex index;
-  DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), 8, 0});
+  FuzzDirectoryIndex holder;
+  DirectoryIndex& index = holder.index;
   if (DirectoryIndexLoadImage(&index, "game:\\image.img") == 0) {
     DirectoryIndexSetWriteEnd(&index);
     DirectoryIndexBuildNodes(&index, "game:\\");
@@ -23,6 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* path : {"ABCD/EFGH", "NUMS/0001", "DIRNAME1/FILENAME", "A/B/C/D"})
       DirectoryIndexFind(&index, path, &loc);
   }
-  DirectoryIndexDestroy(&index);
   return 0;
 }

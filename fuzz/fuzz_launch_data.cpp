@@ -4,44 +4,19 @@
 // record of a kind the game knows, or the reset record.
 //
 // Input: the file's bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "engine/launch_data.h"
+#include "fuzz/fuzz_scratch_file.h"
 #include "runtime/xapi/xam_loader.h"
 #include "shell/relaunch.h"
 
-namespace {
-
-// This process's launch-data file, removed again at exit.
-struct ScratchFile {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("gorvane_fuzz_launch_data_" + std::to_string(getpid()));
-  ~ScratchFile() {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-};
-
-const std::filesystem::path& LaunchDataFile() {
-  static const ScratchFile file;
-  return file.path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream out(LaunchDataFile(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  static const FuzzScratchFile file("launch_data_", "");  // this process's launch-data file
+  file.Hold(data, size);
   zorn::xapi::ResetLoaderForTests();
-  const bool applied = zorn::ApplyLaunchDataFile(LaunchDataFile());
+  const bool applied = zorn::ApplyLaunchDataFile(file.path());
   if (applied != (size <= kMaxLaunchDataSize)) __builtin_trap();
   DWORD held = 0;
   if (applied && size != 0 && (XamLoaderGetLaunchDataSize(&held) != 0 || held != size)) __builtin_trap();

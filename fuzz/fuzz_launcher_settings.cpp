@@ -1,40 +1,22 @@
 // The launcher's INI settings file: whatever it holds, the settings load
 // and become the game's command line, every argument a "--name=value" the
 // game's flag parser takes as one flag.
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
 #include <QSettings>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/fuzz_scratch_file.h"
 #include "launcher/game_profile.h"
 #include "launcher/launch_plan.h"
 #include "launcher/launcher_settings.h"
 
-namespace {
-
-// This process's INI file, removed again at exit.
-struct ScratchFile {
-  QString path = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_launcher_%1.ini").arg(getpid()));
-  ~ScratchFile() { QFile::remove(path); }
-};
-
-const QString& SettingsFile() {
-  static const ScratchFile file;
-  return file.path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    QFile file(SettingsFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-  }
-  QSettings store(SettingsFile(), QSettings::IniFormat);
+  static const FuzzScratchFile file("launcher_", ".ini");  // this process's INI file
+  if (!file.Hold(data, size)) return 0;
+  const QString path = QString::fromStdString(file.path().string());
+  QSettings store(path, QSettings::IniFormat);
   const LauncherSettings settings = loadSettings(store);
   const QString nowhere = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_no_game"));
   const LaunchPlan plan = buildLaunchPlan(gameProfile(), settings, nowhere, nowhere);

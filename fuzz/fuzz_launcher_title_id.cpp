@@ -3,37 +3,18 @@
 // eight upper-case hexadecimal digits, and never reads past the file.
 //
 // Input: the file's bytes.
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/fuzz_scratch_file.h"
 #include "launcher/game_detection.h"
 
-namespace {
-
-// This process's image file, removed again at exit.
-struct ScratchFile {
-  QString path = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_title_id_%1.xex").arg(getpid()));
-  ~ScratchFile() { QFile::remove(path); }
-};
-
-const QString& ImageFile() {
-  static const ScratchFile file;
-  return file.path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    QFile file(ImageFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-  }
-  const QString id = readXexTitleId(ImageFile());
+  static const FuzzScratchFile file("title_id_", ".xex");  // this process's image file
+  if (!file.Hold(data, size)) return 0;
+  const QString path = QString::fromStdString(file.path().string());
+  const QString id = readXexTitleId(path);
   if (id.isEmpty()) return 0;
   if (id.size() != 8) __builtin_trap();
   for (const QChar c : id)

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
+#include "fuzz/fuzz_directory_index.h"
 #include "fuzz/fuzz_heaps.h"
 #include "fuzz/fuzz_support.h"
 
@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   FuzzRoot();
   FuzzWriteGameFile("names.lst", data, size);
-  std::vector<uint8_t> buffer(65536);
-  DirectoryIndex index;
-  DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), 8, 0});
+  FuzzDirectoryIndex holder;
+  DirectoryIndex& index = holder.index;
   DirectoryIndexReadNameList(&index, "game:\\names.lst");
   if (index.nameList) {
     if (index.nameList->count > 512) __builtin_trap();
@@ -24,6 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DirectoryIndexLoadListed(&index, "game:\\");
   }
   DirectoryIndexFreeNameList(&index);
-  DirectoryIndexDestroy(&index);
   return 0;
 }

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "fuzz/fuzz_heaps.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
 
 inline FrameworkHeap* FuzzOnlineHeap(uint32_t regionBytes) {
   static FrameworkHeap heap;
@@ -43,4 +45,49 @@ int RunLeavingHeapEmpty(FrameworkHeap* heap, const uint8_t* data, size_t size, s
   run(data, size);
   if (heap->usedBytes != 0) __builtin_trap();
   return 0;
+}
+
+// A task made over a fresh record of its own (the task takes it), `fill`
+// given the record first; null, nothing left on the heap, when either
+// cannot be made.
+template <typename Task, typename Record, typename Fill>
+Task* FuzzNewTask(Fill fill) {
+  auto* record = OnlineNew<Record>(2);
+  if (record == nullptr) return nullptr;
+  fill(record);
+  auto* task = OnlineNew<Task>(2, record);  // takes the record
+  if (task == nullptr) OnlineDelete(record, 1);
+  return task;
+}
+template <typename Task, typename Record>
+Task* FuzzNewTask() {
+  return FuzzNewTask<Task, Record>([](Record*) {});
+}
+
+// A copy of `size` input bytes on the online heap (tag 2), as the platform
+// fills a task's buffer (a block of one byte for none); null when the heap
+// is full.
+inline uint8_t* FuzzOnlineBlock(const uint8_t* data, size_t size) {
+  SetOnlineAllocTag(2);
+  auto* block = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(size != 0 ? size : 1), 16));
+  SetOnlineAllocTag(0);
+  if (block != nullptr && size != 0) std::memcpy(block, data, size);
+  return block;
+}
+
+// One delivery of a results task over the input: `Task`, made over a fresh
+// `Record`, is given a copy of the input as its results buffer (`buffer`
+// and its size `bufferSize`), `take(task)` takes its results, and the task
+// is freed again.
+template <typename Task, typename Record, typename Take>
+void FuzzTaskResults(const uint8_t* data, size_t size, uint8_t* Task::*buffer, uint32_t Task::*bufferSize,
+                     Take take) {
+  auto* task = FuzzNewTask<Task, Record>();
+  if (task == nullptr) return;
+  task->*buffer = FuzzOnlineBlock(data, size);
+  if (task->*buffer != nullptr) {
+    task->*bufferSize = uint32_t(size);
+    take(task);
+  }
+  OnlineDelete(task, 1);
 }

@@ -16,25 +16,12 @@
 namespace {
 
 void RunSearchResultsInput(const uint8_t* data, size_t size) {
-  auto* params = OnlineNew<TaskMessage5>(2);
-  if (params == nullptr) return;
-  auto* task = OnlineNew<SessionSearchTask>(2, params);  // takes the record
-  if (task == nullptr) {
-    OnlineDelete(params, 1);
-    return;
-  }
-  SetOnlineAllocTag(2);
-  task->resultBuffer = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(size), 16));
-  SetOnlineAllocTag(0);
-  if (task->resultBuffer != nullptr) {
-    task->resultBufferSize = uint32_t(size);
-    std::memcpy(task->resultBuffer, data, size);
-    {
-      TaskReply5 out;
-      if (task->GetResults(&out) == 1 && uint64_t(out.results.count) * 92 > size) __builtin_trap();
-    }
-  }
-  OnlineDelete(task, 1);
+  FuzzTaskResults<SessionSearchTask, TaskMessage5>(
+      data, size, &SessionSearchTask::resultBuffer, &SessionSearchTask::resultBufferSize,
+      [size](SessionSearchTask* task) {
+        TaskReply5 out;
+        if (task->GetResults(&out) == 1 && uint64_t(out.results.count) * 92 > size) __builtin_trap();
+      });
 }
 
 }  // namespace

@@ -21,20 +21,13 @@ namespace {
 uint16_t ItemId(int32_t row, int32_t slot, int32_t k) { return uint16_t(1000 * (row + 1) + 10 * slot + k); }
 
 void InstallCatalogueAndTables() {
-  std::vector<fixtures::CatalogueCellSpec> cells;
-  for (int32_t row = 0; row < 2; ++row)
-    for (int32_t slot = 1; slot <= 10; ++slot) {
-      fixtures::CatalogueCellSpec cell;
-      cell.row = row;
-      cell.slot = slot;
-      for (int32_t k = 0; k < 2; ++k) {
+  const std::vector<fixtures::CatalogueCellSpec> cells =
+      fixtures::CatalogueGridCells(2, [](int32_t row, int32_t slot, int32_t k) {
         fixtures::CatalogueItemSpec item;
         item.id = ItemId(row, slot, k);
         item.nameTextId = uint32_t(k);
-        cell.items.push_back(item);
-      }
-      cells.push_back(cell);
-    }
+        return item;
+      });
   const std::vector<uint8_t> blob = fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
   LoadSlotCatalogue(blob.data(), uint32_t(blob.size()));
   static LevelModifierRecord modifier{100, {}};

@@ -16,25 +16,11 @@
 namespace {
 
 void RunStatsResultsInput(const uint8_t* data, size_t size) {
-  auto* params = OnlineNew<TaskMessage36>(2);
-  if (params == nullptr) return;
-  auto* task = OnlineNew<StatsReadTask>(2, params);  // takes the record
-  if (task == nullptr) {
-    OnlineDelete(params, 1);
-    return;
-  }
-  SetOnlineAllocTag(2);
-  task->results = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(size), 16));
-  SetOnlineAllocTag(0);
-  if (task->results != nullptr) {
-    task->resultsSize = uint32_t(size);
-    std::memcpy(task->results, data, size);
-    {
-      TaskReply36 out;
-      if (task->GetResults(&out) == 1 && uint64_t(out.rows.count) * 48 > size) __builtin_trap();
-    }
-  }
-  OnlineDelete(task, 1);
+  FuzzTaskResults<StatsReadTask, TaskMessage36>(
+      data, size, &StatsReadTask::results, &StatsReadTask::resultsSize, [size](StatsReadTask* task) {
+        TaskReply36 out;
+        if (task->GetResults(&out) == 1 && uint64_t(out.rows.count) * 48 > size) __builtin_trap();
+      });
 }
 
 }  // namespace

@@ -23,19 +23,15 @@ FrameworkHeap* TextVerifyFuzzHeap() { return FuzzOnlineHeap(4u << 20); }
 
 void RunTextVerifyInput(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  auto* params = OnlineNew<TaskParams47>(2);
-  if (params == nullptr) return;
   const uint32_t texts = data[0] & 7u;
-  for (uint32_t i = 0; i < texts; ++i) {
-    OnlineString line(2);
-    OnlineStringAssign(&line, "text");
-    TextVectorPushBack(&params->texts, &line);
-  }
-  auto* task = OnlineNew<TextVerifyTask>(2, params);  // takes the record
-  if (task == nullptr) {
-    OnlineDelete(params, 1);
-    return;
-  }
+  auto* task = FuzzNewTask<TextVerifyTask, TaskParams47>([&](TaskParams47* params) {
+    for (uint32_t i = 0; i < texts; ++i) {
+      OnlineString line(2);
+      OnlineStringAssign(&line, "text");
+      TextVectorPushBack(&params->texts, &line);
+    }
+  });
+  if (task == nullptr) return;
   if (task->Validate() == 1 && task->response != nullptr) {
     const size_t n = size - 1 < task->responseSize ? size - 1 : task->responseSize;
     std::memcpy(task->response, data + 1, n);

@@ -330,7 +330,7 @@ TEST_F(SessionSearchTaskTest, AResultsBlockPastItsBufferIsRefusedAndStrayDataDro
 
 TEST_F(SessionSearchTaskTest, AWrittenResultsBlockIsDeliveredAsTheCallerReadsIt) {
   fixtures::SearchResultSpec a;
-  a.sessionId[0] = 0x70;
+  a.id[0] = 0x70;
   a.host[4] = 127;
   a.key[0] = 0x99;
   a.openPrivate = 2;

@@ -13,31 +13,23 @@ namespace {
 
 using InputClock = std::chrono::steady_clock;
 
-struct ScriptedUser {
-  std::optional<XINPUT_GAMEPAD> pad;
-  DWORD packetNumber = 0;
-  XINPUT_GAMEPAD lastReported;
-};
-
 bool SameGamepad(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
   return a.wButtons == b.wButtons && a.bLeftTrigger == b.bLeftTrigger && a.bRightTrigger == b.bRightTrigger &&
          a.sThumbLX == b.sThumbLX && a.sThumbLY == b.sThumbLY && a.sThumbRX == b.sThumbRX &&
          a.sThumbRY == b.sThumbRY;
 }
 
+struct ScriptedUser {
+  std::optional<XINPUT_GAMEPAD> pad;
+  zorn::xapi::ReportedPad reported;
+};
+
 class ScriptedSource final : public zorn::xapi::InputSource {
  public:
   std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override {
     ScriptedUser& user = users[userIndex];
     if (!user.pad) return std::nullopt;
-    if (!SameGamepad(*user.pad, user.lastReported)) {
-      user.lastReported = *user.pad;
-      ++user.packetNumber;
-    }
-    XINPUT_STATE state;
-    state.dwPacketNumber = user.packetNumber;
-    state.Gamepad = *user.pad;
-    return state;
+    return user.reported.Report(*user.pad);
   }
   int32_t KeyboardUser() override { return keyboardUser; }
 
@@ -135,6 +127,17 @@ DWORD XamInputGetKeystrokeEx(DWORD userIndex, DWORD, XINPUT_KEYSTROKE* keystroke
 }
 
 namespace zorn::xapi {
+
+XINPUT_STATE ReportedPad::Report(const XINPUT_GAMEPAD& pad) {
+  if (!SameGamepad(pad, lastReported)) {
+    lastReported = pad;
+    ++packetNumber;
+  }
+  XINPUT_STATE state;
+  state.dwPacketNumber = packetNumber;
+  state.Gamepad = pad;
+  return state;
+}
 
 void SetInputSource(InputSource* source) {
   std::lock_guard lock(gInputMutex);

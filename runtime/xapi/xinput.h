@@ -98,6 +98,14 @@ inline constexpr uint32_t kInputUsers = 4;
 inline constexpr size_t kKeystrokeQueueLimit = 64;
 inline constexpr int64_t kKeystrokeWantedMilliseconds = 100;
 
+// The state a source reports for a pad: the packet number moves on each
+// time the pad differs from the one last reported.
+struct ReportedPad {
+  DWORD packetNumber = 0;
+  XINPUT_GAMEPAD lastReported;
+  XINPUT_STATE Report(const XINPUT_GAMEPAD& pad);
+};
+
 // What the stand-in asks of an input source, under its lock.
 class InputSource {
  public:

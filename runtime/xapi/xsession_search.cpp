@@ -24,10 +24,6 @@ bool SearchBufferTooSmall(DWORD needed, DWORD* size, uint32_t bufferHandle) {
   return true;
 }
 
-size_t PropertyDataBytes(const zorn::xapi::ScriptedProperty& p) {
-  return p.type == kPlatformTypeText || p.type == kPlatformTypeBlock ? p.data.size() : 0;
-}
-
 bool SessionMatches(const zorn::xapi::ScriptedSession& s, const std::vector<uint8_t>& properties,
                     const std::vector<uint8_t>& contexts) {
   if (s.filledPublic == 0 && s.filledPrivate == 0) return false;
@@ -56,7 +52,7 @@ bool SessionMatches(const zorn::xapi::ScriptedSession& s, const std::vector<uint
     }
     if (std::none_of(s.properties.begin(), s.properties.end(), [&](const zorn::xapi::ScriptedProperty& have) {
           return have.id == id && have.type == type && have.bits == bits &&
-                 PropertyDataBytes(have) == data.size() &&
+                 zorn::xapi::PropertyDataBytes(have) == data.size() &&
                  std::equal(data.begin(), data.end(), have.data.begin());
         }))
       return false;
@@ -116,6 +112,27 @@ DWORD XSessionSearchByIds(DWORD count, const uint8_t* sessionIds, DWORD userInde
 
 namespace zorn::xapi {
 
+size_t PropertyDataBytes(const ScriptedProperty& p) {
+  return p.type == kPlatformTypeText || p.type == kPlatformTypeBlock ? p.data.size() : 0;
+}
+
+size_t StorePropertyValue(std::vector<uint8_t>& out, size_t at, const ScriptedProperty& p, size_t tail) {
+  uint8_t* value = out.data() + at;
+  value[0] = p.type;
+  if (p.type == kPlatformTypeText || p.type == kPlatformTypeBlock) {
+    StoreBE32(value + 8, uint32_t(p.type == kPlatformTypeText ? p.data.size() / 2 : p.data.size()));
+    StoreBE32(value + 12, uint32_t(tail));
+    std::copy(p.data.begin(), p.data.end(), out.begin() + long(tail));
+    return tail + p.data.size();
+  }
+  if (p.type == kPlatformTypeInt32 || p.type == kPlatformTypeFloat) {
+    StoreBE32(value + 8, uint32_t(p.bits));
+  } else {
+    StoreBE64(value + 8, p.bits);
+  }
+  return tail;
+}
+
 std::vector<uint8_t> WriteSessionSearchResults(const std::vector<ScriptedSession>& sessions, size_t size) {
   if (size < kSessionSearchHeaderBytes) return {};
   // Records first, then each record's properties, contexts and data.
@@ -156,19 +173,9 @@ std::vector<uint8_t> WriteSessionSearchResults(const std::vector<ScriptedSession
     }
     for (size_t p = 0; p < s.properties.size(); ++p) {
       const ScriptedProperty& prop = s.properties[p];
-      uint8_t* e = out.data() + properties + p * kPlatformPropertyBytes;
-      StoreBE32(e, prop.id);
-      e[8] = prop.type;
-      if (prop.type == kPlatformTypeText || prop.type == kPlatformTypeBlock) {
-        StoreBE32(e + 16, uint32_t(prop.type == kPlatformTypeText ? prop.data.size() / 2 : prop.data.size()));
-        StoreBE32(e + 20, uint32_t(tail));
-        std::copy(prop.data.begin(), prop.data.end(), out.begin() + long(tail));
-        tail += prop.data.size();
-      } else if (prop.type == kPlatformTypeInt32 || prop.type == kPlatformTypeFloat) {
-        StoreBE32(e + 16, uint32_t(prop.bits));
-      } else {
-        StoreBE64(e + 16, prop.bits);
-      }
+      const size_t e = properties + p * kPlatformPropertyBytes;
+      StoreBE32(out.data() + e, prop.id);
+      tail = StorePropertyValue(out, e + 8, prop, tail);
     }
   }
   return out;

@@ -20,6 +20,7 @@
 // and its length counts bytes as the caller stored them (compared as bytes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,13 @@ struct ScriptedProperty {
   uint64_t bits = 0;          // numeric types: the value (types 1 and 5 in the low 32 bits)
   std::vector<uint8_t> data;  // types 4 (big-endian UTF-16) and 6
 };
+// The bytes of a property's data after the records (text and blocks only).
+size_t PropertyDataBytes(const ScriptedProperty& p);
+// Stores a property's type and value at `at` of `out` as the results
+// blocks hold them: the type byte, 8 bytes on the number, or a text's or
+// block's length and `tail`, the offset its data is copied to. Returns the
+// offset after the data.
+size_t StorePropertyValue(std::vector<uint8_t>& out, size_t at, const ScriptedProperty& p, size_t tail);
 // A session the scripted service knows.
 struct ScriptedSession {
   uint8_t id[8] = {};

@@ -18,10 +18,6 @@ std::mutex gStatsMutex;
 std::map<uint32_t, std::vector<zorn::xapi::ScriptedStatsRow>> gViews;
 std::vector<uint64_t> gLastUsers;
 
-size_t ColumnDataBytes(const zorn::xapi::ScriptedProperty& p) {
-  return p.type == kPlatformTypeText || p.type == kPlatformTypeBlock ? p.data.size() : 0;
-}
-
 // The view one query names, with the columns it asks for only.
 bool ReadViewQuery(DWORD queryCount, const uint8_t* queries, uint32_t* view, std::vector<uint16_t>* columns) {
   if (queryCount != 1 || queries == nullptr) return false;
@@ -233,7 +229,7 @@ std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
   size_t bytes = 8 + kStatsViewBytes + rows.size() * kStatsRowBytes;
   for (const auto& r : rows) {
     bytes += r.columns.size() * kStatsColumnBytes;
-    for (const auto& c : r.columns) bytes += ColumnDataBytes(c.second);
+    for (const auto& c : r.columns) bytes += PropertyDataBytes(c.second);
   }
   std::vector<uint8_t> out(bytes, 0);
   StoreBE32(out.data(), 1);
@@ -259,17 +255,7 @@ std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
       uint8_t* col = out.data() + columns + c * kStatsColumnBytes;
       const ScriptedProperty& p = r.columns[c].second;
       StoreBE16(col, r.columns[c].first);
-      col[8] = p.type;
-      if (p.type == kPlatformTypeText || p.type == kPlatformTypeBlock) {
-        StoreBE32(col + 16, uint32_t(p.type == kPlatformTypeText ? p.data.size() / 2 : p.data.size()));
-        StoreBE32(col + 20, uint32_t(tail));
-        std::copy(p.data.begin(), p.data.end(), out.begin() + long(tail));
-        tail += p.data.size();
-      } else if (p.type == kPlatformTypeInt32 || p.type == kPlatformTypeFloat) {
-        StoreBE32(col + 16, uint32_t(p.bits));
-      } else {
-        StoreBE64(col + 16, p.bits);
-      }
+      tail = StorePropertyValue(out, columns + c * kStatsColumnBytes + 8, p, tail);
     }
   }
   return out;

@@ -102,12 +102,6 @@ std::string ReadPadItem(std::string_view item, XINPUT_GAMEPAD* pad) {
   return {};
 }
 
-bool SameGamepadState(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
-  return a.wButtons == b.wButtons && a.bLeftTrigger == b.bLeftTrigger && a.bRightTrigger == b.bRightTrigger &&
-         a.sThumbLX == b.sThumbLX && a.sThumbLY == b.sThumbLY && a.sThumbRX == b.sThumbRX &&
-         a.sThumbRY == b.sThumbRY;
-}
-
 zorn::LogCategoryId TestFramesLog();
 
 // How often each event of the catalogue has shown while a script plays.
@@ -194,14 +188,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     std::lock_guard lock(mutex_);
     Pad& pad = pads_[userIndex];
     if (!pad.state) return std::nullopt;
-    if (!SameGamepadState(*pad.state, pad.lastReported)) {
-      pad.lastReported = *pad.state;
-      ++pad.packetNumber;
-    }
-    XINPUT_STATE state;
-    state.dwPacketNumber = pad.packetNumber;
-    state.Gamepad = *pad.state;
-    return state;
+    return pad.reported.Report(*pad.state);
   }
   int32_t KeyboardUser() override { return -1; }
 
@@ -280,8 +267,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
 
   struct Pad {
     std::optional<XINPUT_GAMEPAD> state;
-    DWORD packetNumber = 0;
-    XINPUT_GAMEPAD lastReported;
+    zorn::xapi::ReportedPad reported;
   };
   std::mutex mutex_;
   std::vector<PadScriptEntry> entries_;  // guarded by mutex_

@@ -785,6 +785,16 @@ void Motion(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
 }
 
+// A records target's input: the block table's size (big-endian), the block
+// table, then the bare event table.
+std::vector<uint8_t> RecordsInput(const std::vector<uint8_t>& block, const std::vector<uint8_t>& bare) {
+  std::vector<uint8_t> input(4);
+  StoreBE32(input.data(), uint32_t(block.size()));
+  input.insert(input.end(), block.begin(), block.end());
+  input.insert(input.end(), bare.begin(), bare.end());
+  return input;
+}
+
 void MotionRecords(std::vector<Seed>& seeds) {
   fixtures::MotionTrackSpec half;
   half.id = 0;
@@ -814,11 +824,7 @@ void MotionRecords(std::vector<Seed>& seeds) {
   events.startEvents = {5, 1, 240, 0};
   events.records = {{1, {5, 2}}, {300, {5, 3, 240, 1}}};
   const std::vector<uint8_t> bare = fixtures::WriteEventBareTable(lengths, {events});
-  std::vector<uint8_t> input(4);
-  StoreBE32(input.data(), uint32_t(block.size()));
-  input.insert(input.end(), block.begin(), block.end());
-  input.insert(input.end(), bare.begin(), bare.end());
-  seeds.push_back({"fuzz_motion_records", "two_tracks.records", input});
+  seeds.push_back({"fuzz_motion_records", "two_tracks.records", RecordsInput(block, bare)});
 
   // A camera event: three keys and an opening with a fade and a time jump,
   // a timed block with a shake and a retarget.
@@ -837,11 +843,7 @@ void MotionRecords(std::vector<Seed>& seeds) {
   cameraEvents.startEvents = {18, 1, 2, 3, 127, 9, 1, 2};
   cameraEvents.records = {{1, {15, 3, 10, 113, 0}}, {2, {1, 0}}};
   const std::vector<uint8_t> cameraBare = fixtures::WriteEventBareTable(opcodeLengths, {cameraEvents});
-  std::vector<uint8_t> cameraInput(4);
-  StoreBE32(cameraInput.data(), uint32_t(cameraBlock.size()));
-  cameraInput.insert(cameraInput.end(), cameraBlock.begin(), cameraBlock.end());
-  cameraInput.insert(cameraInput.end(), cameraBare.begin(), cameraBare.end());
-  seeds.push_back({"fuzz_motion_records", "camera_event.records", cameraInput});
+  seeds.push_back({"fuzz_motion_records", "camera_event.records", RecordsInput(cameraBlock, cameraBare)});
 
   // A 'CMOP' stream: a plain key, a mask item, a jump loop and a position item.
   fixtures::MotionBankSpec bank;

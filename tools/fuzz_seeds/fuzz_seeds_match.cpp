@@ -91,13 +91,9 @@ namespace fuzz_seeds {
 // extra records, one cell announcing more items than it holds), the item
 // packs of every phase and saved item sets with and without their checksum.
 void GameState(std::vector<Seed>& seeds) {
-  std::vector<fixtures::CatalogueCellSpec> cells;
-  for (int32_t row = 0; row < 2; ++row)
-    for (int32_t slot = 1; slot <= 10; ++slot) {
-      fixtures::CatalogueCellSpec cell;
-      cell.row = row;
-      cell.slot = slot;
-      for (int32_t k = 0; k < 2; ++k) {
+  std::vector<fixtures::CatalogueCellSpec> cells = fixtures::CatalogueGridCells(
+      2,
+      [](int32_t row, int32_t slot, int32_t k) {
         fixtures::CatalogueItemSpec item;
         item.id = uint16_t(100 * slot + k + 5000 * row);
         item.words = {
@@ -105,17 +101,16 @@ void GameState(std::vector<Seed>& seeds) {
         item.lead = {uint8_t(slot), uint8_t(k), 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
         item.groupFlag = uint8_t(k);
         item.nameTextId = uint32_t(30000 + item.id);
-        cell.items.push_back(item);
+        return item;
+      },
+      [](int32_t, int32_t slot, int32_t k) {
         std::array<uint8_t, 40> extra{};
         for (size_t i = 0; i < extra.size(); ++i) extra[i] = uint8_t(slot * 16 + k + i);
-        cell.extras.push_back(extra);
-      }
-      if (row == 1 && slot == 10) {
-        cell.overrideCount = true;
-        cell.headerCount = 9;
-      }
-      cells.push_back(cell);
-    }
+        return extra;
+      });
+  fixtures::CatalogueCellSpec& last = cells.back();  // row 1, slot 10
+  last.overrideCount = true;
+  last.headerCount = 9;
   seeds.push_back({"fuzz_slot_catalogue", "catalogue.bin",
                    fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)})});
 

@@ -257,7 +257,7 @@ void PlatformResultSeeds(std::vector<Seed>& seeds) {
   block.type = 6;
   block.data = {1, 2, 3};
   fixtures::SearchResultSpec session;
-  session.sessionId[0] = 0x42;
+  session.id[0] = 0x42;
   session.openPublic = 3;
   session.filledPublic = 1;
   session.contexts = {{0x0A, 2}, {0x800A, 9}};
