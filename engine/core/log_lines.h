@@ -405,10 +405,12 @@
 #define LOGLINE_CONDITION_RECOVERED " has recovered"
 // The gauge notices (screens/ingame/fighter_gauge_panel.cpp).
 #define LOGLINE_GAUGE_NOTICE_SIDE "gauge notice: side "
+#define LOGLINE_GAUGE_NOTICE_SHOWS_KEY(side) LOGLINE_GAUGE_NOTICE_SIDE #side " shows key"
 #define LOGLINE_GAUGE_NOTICE_SHOWS(side, key, amount) \
-  LOGLINE_GAUGE_NOTICE_SIDE #side " shows key " #key " amount " #amount
+  LOGLINE_GAUGE_NOTICE_SHOWS_KEY(side) " " #key " amount " #amount
+#define LOGLINE_GAUGE_NOTICE_DRAWS_START(side) LOGLINE_GAUGE_NOTICE_SIDE #side " draws"
 #define LOGLINE_GAUGE_NOTICE_DRAWS(side, a, b) \
-  LOGLINE_GAUGE_NOTICE_SIDE #side " draws \"" #a "\" and \"" #b "\""
+  LOGLINE_GAUGE_NOTICE_DRAWS_START(side) " \"" #a "\" and \"" #b "\""
 // The figure reactions' settings, range tables, count sets and groups
 // (match/motion/stage/task_auem.cpp).
 #define LOGLINE_FIGURE_REACTIONS_LOADED "figure reactions: settings loaded"
@@ -497,8 +499,9 @@
 // The system page's opening, moves, leaving and close
 // (screens/manager/states/hmcl_system_panel.cpp).
 #define LOGLINE_SYSTEM_PAGE_OPENED "system page: opened"
+#define LOGLINE_SYSTEM_PAGE_OPENED_ON_ITEM(item) LOGLINE_SYSTEM_PAGE_OPENED " on item " #item
 #define LOGLINE_SYSTEM_PAGE_OPENED_ON(item, option) \
-  LOGLINE_SYSTEM_PAGE_OPENED " on item " #item ", option " #option
+  LOGLINE_SYSTEM_PAGE_OPENED_ON_ITEM(item) ", option " #option
 #define LOGLINE_SYSTEM_PAGE_MOVE_ITEM(move, item) "system page: move " #move ": item " #item
 #define LOGLINE_SYSTEM_PAGE_MOVE(move, item, option) \
   LOGLINE_SYSTEM_PAGE_MOVE_ITEM(move, item) ", option " #option " (text "
@@ -548,7 +551,8 @@
 #define LOGLINE_SET_A_PART_MENU_OFFERS " offers "
 #define LOGLINE_SET_A_PART_MENU_TAKES(part, slot) \
   "screen set A: part menu takes part " #part ": part slot " #slot
-#define LOGLINE_SET_A_COLOUR_EDIT(part) "screen set A: colour edit of part " #part " of slot "
+#define LOGLINE_SET_A_COLOUR_EDIT_START(part) "screen set A: colour edit of part " #part
+#define LOGLINE_SET_A_COLOUR_EDIT(part) LOGLINE_SET_A_COLOUR_EDIT_START(part) " of slot "
 #define LOGLINE_SET_A_COLOUR_MODE(mode) " (mode " #mode ") puts colour "
 #define LOGLINE_SET_A_SLOT "screen set A: slot "
 #define LOGLINE_SET_A_SLOT_OWNED(count) " lists " #count " owned items: "
@@ -565,23 +569,30 @@
 // Screen set B's commands, its catalogue and catalogue list, its motion
 // preview, registry list and the records its columns take (screens/set_b/).
 #define LOGLINE_SET_B_COMMAND(command) LOGLINE_SET_B_START "command " #command
-#define LOGLINE_SET_B_CATALOGUE_LISTED(count) "set B catalogue: " #count " entries listed"
-#define LOGLINE_SET_B_CATALOGUE_FAILED "set B catalogue: the listing failed"
+#define LOGLINE_SET_B_CATALOGUE "set B catalogue: "
+#define LOGLINE_SET_B_CATALOGUE_LISTED(count) LOGLINE_SET_B_CATALOGUE #count " entries listed"
+#define LOGLINE_SET_B_CATALOGUE_FAILED LOGLINE_SET_B_CATALOGUE "the listing failed"
 #define LOGLINE_SET_B_CATALOGUE_LIST "set B catalogue list: "
+#define LOGLINE_SET_B_CATALOGUE_LIST_CATEGORY LOGLINE_SET_B_CATALOGUE_LIST "category "
 #define LOGLINE_SET_B_CATALOGUE_LIST_ROW(category, kind, row, rows) \
-  LOGLINE_SET_B_CATALOGUE_LIST "category " #category " " #kind " " #row " of " #rows ": "
+  LOGLINE_SET_B_CATALOGUE_LIST_CATEGORY #category " " #kind " " #row " of " #rows ": "
 #define LOGLINE_SET_B_CATALOGUE_LIST_ENTRY(category, kind, row, rows, entry) \
   LOGLINE_SET_B_CATALOGUE_LIST_ROW(category, kind, row, rows) #entry
-#define LOGLINE_SET_B_PREVIEW_PLAYED(record) "set B motion preview: record " #record " played"
+#define LOGLINE_SET_B_PREVIEW_RECORD "set B motion preview: record "
+#define LOGLINE_SET_B_PREVIEW_PLAYED(record) LOGLINE_SET_B_PREVIEW_RECORD #record " played"
 #define LOGLINE_SET_B_PREVIEW_NOTHING "set B motion preview: nothing to play"
-#define LOGLINE_SET_B_REGISTRY_FIGURES(items) \
-  "set B registry list: figures of the items" #items " (derived figure "
-#define LOGLINE_SET_B_COLUMN_TAKES(column, record) \
-  LOGLINE_SET_B_START "column " #column " takes record " #record
+#define LOGLINE_SET_B_REGISTRY_FIGURES_START "set B registry list: figures of the items"
+#define LOGLINE_SET_B_REGISTRY_FIGURES(items) LOGLINE_SET_B_REGISTRY_FIGURES_START #items " (derived figure "
+#define LOGLINE_SET_B_COLUMN_TAKES_START(column) LOGLINE_SET_B_START "column " #column " takes record"
+#define LOGLINE_SET_B_COLUMN_TAKES(column, record) LOGLINE_SET_B_COLUMN_TAKES_START(column) " " #record
+// A catalogue row's item task started and its poller's state
+// (screens/set_b/catalogue/catalogue_list_base.cpp).
+#define LOGLINE_SET_B_ITEM_TASK_STARTED(row) "set B item task: started for row " #row
+#define LOGLINE_SET_B_ITEM_TASK_POLLER(state) "set B item task: poller state " #state
 #define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
 // Screen set B left with its inventory changed (screens/set_b/panels/entry_menu_panel.cpp).
-#define LOGLINE_SET_B_LEFT_CHANGED(save) \
-  LOGLINE_SET_B_START "left with the inventory changed, the save " #save
+#define LOGLINE_SET_B_LEFT_CHANGED_START LOGLINE_SET_B_START "left with the inventory changed"
+#define LOGLINE_SET_B_LEFT_CHANGED(save) LOGLINE_SET_B_LEFT_CHANGED_START ", the save " #save
 // The set B catalogue shop's lists and their items (screens/set_b/panels/catalogue_shop_panel.cpp).
 #define LOGLINE_SET_B_SHOP "set B catalogue shop: "
 #define LOGLINE_SET_B_SHOP_LISTS(category, count) \
@@ -668,7 +679,8 @@
 #define LOGLINE_OPPONENT_CHAIN(chain, fighter) "opponent chain " #chain " to fighter " #fighter
 #define LOGLINE_MOTION_TIME_SET(time) "motion time set to " #time
 #define LOGLINE_CONTACT_SLOT_ENDS(slot) "contact slot " #slot " ends"
-#define LOGLINE_TURNED_BY(angle) "turned by " #angle
+#define LOGLINE_TURNED_BY_WORDS "turned by"
+#define LOGLINE_TURNED_BY(angle) LOGLINE_TURNED_BY_WORDS " " #angle
 #define LOGLINE_FIGHTER_STEPS(fighter) LOGLINE_FIGHTER(fighter) "steps "
 #define LOGLINE_ALONG_GROUND " along the ground"
 #define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) \
@@ -682,13 +694,17 @@
 #define LOGLINE_PRESSES_ROPE(fighter, rope) "gRAT: fighter " #fighter " presses rope " #rope " of ring side"
 #define LOGLINE_LETS_POINT_GO(fighter, point) "gRAT: fighter " #fighter " lets body point " #point " go"
 #define LOGLINE_ON_THE_ROPES "on the ring's ropes"
+#define LOGLINE_HOLDS_POINT_START(fighter, point) "gRAT: fighter " #fighter " holds body point " #point
 #define LOGLINE_HOLDS_POINT(fighter, point, level, ropes) \
-  "gRAT: fighter " #fighter " holds body point " #point " at rope level " #level " (" ropes ")"
+  LOGLINE_HOLDS_POINT_START(fighter, point) " at rope level " #level " (" ropes ")"
 #define LOGLINE_FOLLOW_UP(fighter) LOGLINE_FIGHTER(fighter) "follow-up"
+#define LOGLINE_FOLLOW_UP_WINDOW_CODE(fighter, action, code) \
+  LOGLINE_FOLLOW_UP(fighter) " window on action " #action " (code " #code
 #define LOGLINE_FOLLOW_UP_WINDOW(fighter, action, code, from, to) \
-  LOGLINE_FOLLOW_UP(fighter) " window on action " #action " (code " #code ", frames " #from " to " #to ")"
+  LOGLINE_FOLLOW_UP_WINDOW_CODE(fighter, action, code) ", frames " #from " to " #to ")"
+#define LOGLINE_FOLLOW_UP_ACTION_START(fighter, action) LOGLINE_FOLLOW_UP(fighter) " action " #action
 #define LOGLINE_FOLLOW_UP_ACTION(fighter, action, a, b) \
-  LOGLINE_FOLLOW_UP(fighter) " action " #action " (" #a ", " #b ")"
+  LOGLINE_FOLLOW_UP_ACTION_START(fighter, action) " (" #a ", " #b ")"
 #define LOGLINE_FOLLOW_UP_CLOSED(fighter) LOGLINE_FOLLOW_UP(fighter) " window closed by the stick"
 // The stage figures' skinned sub-meshes and mesh slots (match/figures/).
 #define LOGLINE_FIGURES_SKINNED(count) "stage figures: skinned " #count " sub-meshes by influences: "

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/road_parts.h"
 #include "tools/road_writer/roads.h"
@@ -38,9 +39,9 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
          "With an online identity: the new player's screens' menu hub, its registry list, A on "
          "the list's first row (its item task), then B back to the hub.",
          script,
-         {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27),
-          "screen set B: column 10 takes record", LOGLINE_SET_B_PANEL(28),
-          "set B item task: started for row 0", "set B item task: poller state 0", LOGLINE_SET_B_PANEL(27)}});
+         {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_COLUMN_TAKES_START(10),
+          LOGLINE_SET_B_PANEL(28), LOGLINE_SET_B_ITEM_TASK_STARTED(0), LOGLINE_SET_B_ITEM_TASK_POLLER(0),
+          LOGLINE_SET_B_PANEL(27)}});
   }
   {
     // B out of the starting set's shop to the shop's category menu, as on
@@ -69,9 +70,8 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
          "With an online identity: the new player's shop's category menu, its catalogue page and "
          "the catalogue shop, A and Y on its list, then B back through the menu to the entry menu.",
          script,
-         {"online layer: the online library is running", LOGLINE_SET_B_PANEL(2),
-          "set B catalogue shop: category 1 lists 0 items", LOGLINE_SET_B_PANEL(13), LOGLINE_SET_B_PANEL(2),
-          LOGLINE_SET_B_PANEL(0)}});
+         {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_PANEL(2), LOGLINE_SET_B_SHOP_LISTS(1, 0),
+          LOGLINE_SET_B_PANEL(13), LOGLINE_SET_B_PANEL(2), LOGLINE_SET_B_PANEL(0)}});
   }
   {
     // Y on the online menu asks for the player's friends list, a system
@@ -90,10 +90,10 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                      "With an online identity: Y on the online menu opens the friends list, which closes "
                      "again, then B back to the front end.",
                      script,
-                     {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(2),
-                      "system screen opened", "XamShowFriendsUI for user 0",
+                     {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(2),
+                      LOGLINE_SYSTEM_SCREEN_OPENED, "XamShowFriendsUI for user 0",
                       LOGLINE_ONLINE_SCREEN_STATE(2, 2, 45), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-                      "online screens: screen 2 in state 4", LOGLINE_FRONT_END_STEP(9)}});
+                      LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_FRONT_END_STEP(9)}});
   }
   roads.push_back({"set_b_hub",
                    "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -101,11 +101,11 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                    "catalogue, its registry list (its entry's items committed to the state and their figures "
                    "shown), motion preview (its entry's motion played) and gallery, each left again.",
                    scripted_roads::SetBHubScript(),
-                   {"online layer: the online library is running", LOGLINE_SET_B_PANEL(0),
-                    LOGLINE_SET_B_PANEL(27), "set B catalogue: ", "screen set B: column 10 takes record ",
-                    LOGLINE_SET_B_PANEL(28), "set B registry list: figures of the items ",
-                    LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(39), "set B motion preview: record ",
-                    LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(40), LOGLINE_SET_B_PANEL(27)}});
+                   {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_PANEL(0), LOGLINE_SET_B_PANEL(27),
+                    LOGLINE_SET_B_CATALOGUE, LOGLINE_SET_B_COLUMN_TAKES(10, ), LOGLINE_SET_B_PANEL(28),
+                    LOGLINE_SET_B_REGISTRY_FIGURES_START " ", LOGLINE_SET_B_PANEL(27),
+                    LOGLINE_SET_B_PANEL(39), LOGLINE_SET_B_PREVIEW_RECORD, LOGLINE_SET_B_PANEL(27),
+                    LOGLINE_SET_B_PANEL(40), LOGLINE_SET_B_PANEL(27)}});
   {
     // The starting set bought, its item in the fighter's place's list
     // picked, the owned item menu's rows walked and backed out of.
@@ -121,33 +121,33 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                      "The starting set bought, then the profile's item list of the fighter's place, its item "
                      "picked and the owned item menu walked.",
                      script,
-                     {"screen set B: command 15", "screen set A: slot 1 lists 1 owned items: ",
-                      LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(3) " "}});
+                     {LOGLINE_SET_B_COMMAND(15), LOGLINE_SET_A_SLOT_LISTS(1, 1, ), LOGLINE_SET_A_PANEL(3) " ",
+                      LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(3) " "}});
   }
-  roads.push_back(
-      {"set_a_list_slot_items",
-       kDebugLog,
-       "The starting set bought and the item of a worn place bought again in set B, then the "
-       "profile's list of that place: the item action dialog refused on the equipped item, the "
-       "other equipped, the first sold, and the list's orders.",
-       scripted_roads::ListSlotItemRoad(),
-       {LOGLINE_SET_B_PANEL(10) " ", LOGLINE_PLAYER_DATA_SAVED,
-        "screen set A: list slot 8 lists 2 items in order 0: ", LOGLINE_SET_A_PANEL(11) " ",
-        LOGLINE_SET_A_PANEL(14) " ", LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
-        "of list slot 8 equipped", "sound: cue 10011 ", LOGLINE_SET_A_PANEL(14) " ", "of list slot 8 sold",
-        "sound: cue 10009 ", "screen set A: list slot 8 lists 1 items in order 0: ",
-        "screen set A: list slot 8 lists 1 items in order 1: ",
-        "screen set A: list slot 8 lists 1 items in order 2: ",
-        "screen set A: list slot 8 lists 1 items in order 0: ", LOGLINE_SET_A_PANEL(1) " "}});
-  roads.push_back({"set_a_move_lists",
+  roads.push_back({"set_a_list_slot_items",
                    kDebugLog,
-                   "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
-                   "in each, and the save.",
-                   scripted_roads::MoveListRoad(),
-                   {LOGLINE_SET_A_PANEL(19) " ",
-                    "screen set A: category 5 lists 2 items: ", LOGLINE_SET_A_PANEL(20) " puts item ",
-                    "screen set A: category 3 lists 2 items: ", LOGLINE_SET_A_PANEL(21) " puts item ",
-                    LOGLINE_PLAYER_DATA_SAVED}});
+                   "The starting set bought and the item of a worn place bought again in set B, then the "
+                   "profile's list of that place: the item action dialog refused on the equipped item, the "
+                   "other equipped, the first sold, and the list's orders.",
+                   scripted_roads::ListSlotItemRoad(),
+                   {LOGLINE_SET_B_PANEL(10) " ", LOGLINE_PLAYER_DATA_SAVED,
+                    LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(2, 0), LOGLINE_SET_A_PANEL(11) " ",
+                    LOGLINE_SET_A_PANEL(14) " ", LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
+                    "of list slot 8 equipped", LOGLINE_SOUND_CUE(10011) " ", LOGLINE_SET_A_PANEL(14) " ",
+                    "of list slot 8 sold", LOGLINE_SOUND_CUE(10009) " ",
+                    LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 0),
+                    LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 1),
+                    LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 2),
+                    LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 0), LOGLINE_SET_A_PANEL(1) " "}});
+  roads.push_back(
+      {"set_a_move_lists",
+       kDebugLog,
+       "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
+       "in each, and the save.",
+       scripted_roads::MoveListRoad(),
+       {LOGLINE_SET_A_PANEL(19) " ", LOGLINE_SET_A_CATEGORY "5" LOGLINE_SET_A_CATEGORY_LISTS(2),
+        LOGLINE_SET_A_PANEL(20) " puts item ", LOGLINE_SET_A_CATEGORY "3" LOGLINE_SET_A_CATEGORY_LISTS(2),
+        LOGLINE_SET_A_PANEL(21) " puts item ", LOGLINE_PLAYER_DATA_SAVED}});
   {
     // The starting set bought, then the player named on the profile's
     // keyboard: the purchase's answered question no longer holds the keys.
@@ -159,13 +159,14 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
         scripted_roads::kNamingPresses[0].frame - scripted_roads::kBuyStartingSetPresses[0].frame);
     scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
     scripted_roads::AppendCloseAfterWait(&script, scripted_roads::kCloseAfterSavedModeMenu);
-    roads.push_back({"set_a_naming",
-                     kDebugLog,
-                     "The starting set bought, then the player named on the profile's keyboard and saved.",
-                     script,
-                     {"request hub: kind 2 text 30510 \"BUY STARTER SET FOR 0? MONEY LEFT AFTERWARDS: 0.\"",
-                      "screen set B: command 15", "text entry: accepted \"Q1\"",
-                      LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_PLAYER_DATA_SAVED}});
+    roads.push_back(
+        {"set_a_naming",
+         kDebugLog,
+         "The starting set bought, then the player named on the profile's keyboard and saved.",
+         script,
+         {LOGLINE_REQUEST_HUB_SAYS_START(2, 30510) "BUY STARTER SET FOR 0? MONEY LEFT AFTERWARDS: 0.\"",
+          LOGLINE_SET_B_COMMAND(15), LOGLINE_TEXT_ENTRY_ACCEPTED(Q1), LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+          LOGLINE_PLAYER_DATA_SAVED}});
   }
   roads.push_back(
       {"shops",
@@ -174,9 +175,9 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
        "for, the list's orders), the gloves' sell list (its orders, one sold), the profile's list of the "
        "fighter's place (the other equipped) and the save.",
        scripted_roads::ShopRoadScript(),
-       {"screen set B: command 15", LOGLINE_SET_B_PANEL(4) " ", "sound: cue 10009 ", "sound: cue 10009 ",
-        LOGLINE_SET_B_PANEL(18) " ", "sound: cue 10009 ",
-        "screen set A: slot 1 lists 2 owned items: ", LOGLINE_SET_A_PANEL(9) " ", "sound: cue 10011 ",
+       {LOGLINE_SET_B_COMMAND(15), LOGLINE_SET_B_PANEL(4) " ", LOGLINE_SOUND_CUE(10009) " ",
+        LOGLINE_SOUND_CUE(10009) " ", LOGLINE_SET_B_PANEL(18) " ", LOGLINE_SOUND_CUE(10009) " ",
+        LOGLINE_SET_A_SLOT_LISTS(1, 2, ), LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SOUND_CUE(10011) " ",
         LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"locked_shop",
@@ -184,14 +185,14 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
        "The new player's trunks' shop, whose last two items are locked: A on each shows the "
        "requirements dialog; then out of set B, the profile menu opened and left, and the save.",
        scripted_roads::LockedShopRoad(),
-       {LOGLINE_SET_B_PANEL(3) " ", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
-        "STAMINA LEVEL 4", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
+       {LOGLINE_SET_B_PANEL(3) " ", LOGLINE_REQUEST_HUB_SAYS_START(8, 30236) "YOU CANNOT BUY THIS ITEM YET.",
+        "STAMINA LEVEL 4", LOGLINE_REQUEST_HUB_SAYS_START(8, 30236) "YOU CANNOT BUY THIS ITEM YET.",
         "EVERY WIN OF THE FIRST LADDER", LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"profile_rows",
                    kDebugLog,
                    "The profile menu's rows after naming: each row's screen and back, then the save.",
                    ProfileRowsRoad(),
-                   {"text entry: accepted \"Q1\"", LOGLINE_SET_A_PANEL(20), LOGLINE_SET_A_PANEL(21),
+                   {LOGLINE_TEXT_ENTRY_ACCEPTED(Q1), LOGLINE_SET_A_PANEL(20), LOGLINE_SET_A_PANEL(21),
                     LOGLINE_SET_A_PANEL(22), LOGLINE_SET_A_PANEL(23), LOGLINE_PLAYER_DATA_SAVED,
                     LOGLINE_FRONT_END_STEP(9)}});
 }

@@ -3,6 +3,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/state/game_state_singleton.h"
@@ -76,7 +77,7 @@ void StartItemTask(CatalogueListBase* p) {
     return;
   }
   SystemTaskPollerStart(p->poller, CatalogueEntryAt(gScreenSetBCatalogue, index), flag);
-  EngineLog().debug("set B item task: started for row {}{}", index, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_STARTED({}) "{}", index, ScriptFrameNote());
   p->OnModalStarted();
   p->messageMode = 2;
 }
@@ -84,7 +85,7 @@ void StartItemTask(CatalogueListBase* p) {
 void AwaitItemTask(CatalogueListBase* p) {
   if (p == nullptr || p->poller == nullptr) return;
   if (p->poller->state != 1)
-    EngineLog().debug("set B item task: poller state {}{}", p->poller->state, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_POLLER({}) "{}", p->poller->state, ScriptFrameNote());
   switch (p->poller->state) {
     case 0:
       p->messageMode = 0;
