@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/road_parts.h"
 #include "tools/road_writer/roads.h"
@@ -43,11 +44,11 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "With an online identity: a package's download finishes during the start-up; the rescans load its "
        "content pack behind the loading indicator, and the first start's save is created.",
        scripted_roads::ContentArrivalRoad(),
-       {"content enumeration: 2 packages listed", "content: the download of SAMPLE_ARRIVAL finished",
-        "content enumeration: 3 packages listed", "content package \"SAMPLE_ARRIVAL\" (",
-        "catalog of order key 4, level 2", "content2.pak: 2 files registered", "display slots rebuilt: ",
-        "record snapshot: the records of ", " unregistered", "content2.pak: 2 files registered",
-        "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", LOGLINE_FRONT_END_STEP(25)}});
+       {LOGLINE_CONTENT_LISTED(2), LOGLINE_CONTENT_DOWNLOAD_FINISHED(SAMPLE_ARRIVAL),
+        LOGLINE_CONTENT_LISTED(3), "content package \"SAMPLE_ARRIVAL\" (", "catalog of order key 4, level 2",
+        "content2.pak: 2 files registered", LOGLINE_DISPLAY_SLOTS_REBUILT_START, LOGLINE_RECORD_SNAPSHOT,
+        " unregistered", "content2.pak: 2 files registered", "THERE IS NO SAVED GAME",
+        "A NEW SAVED GAME WAS CREATED", LOGLINE_FRONT_END_STEP(25)}});
   roads.push_back(
       {"content_shop",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice --content_arrival_scan=" +
@@ -56,10 +57,11 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "first of the trunks' shop's locked items: the new player buys it; the second, which the package "
        "only lists, still shows its requirements; out of set B, which saves the purchase.",
        scripted_roads::ContentShopRoad(),
-       {"content: the download of SAMPLE_ARRIVAL finished", "catalog of order key 4, level 2",
+       {LOGLINE_CONTENT_DOWNLOAD_FINISHED(SAMPLE_ARRIVAL), "catalog of order key 4, level 2",
         "A NEW SAVED GAME WAS CREATED", LOGLINE_SET_B_PANEL(3) " ", "text 30229 \"BUY CHAMPION TRUNKS?",
-        "sound: cue 10009 ", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
-        "screen set B: left with the inventory changed", LOGLINE_PLAYER_DATA_SAVED}});
+        LOGLINE_SOUND_CUE(10009) " ",
+        LOGLINE_REQUEST_HUB_SAYS_START(8, 30236) "YOU CANNOT BUY THIS ITEM YET.",
+        LOGLINE_SET_B_LEFT_CHANGED_START, LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back({"click_move",
                    kDebugLog,
                    "The fighter's move of the left stick's click (the kick's second form) in the fight, "
@@ -68,20 +70,20 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                    "event (retargets).",
                    scripted_roads::ClickMoveRoad(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
-                    "gRAT: fighter 0 holds body point 0", "match camera: retargeted on a pair",
-                    "fighter 0: turned by", LOGLINE_FIGHTER_ACTION(0, 20500, 2400), "fighter 0: turned by"}});
+                    LOGLINE_HOLDS_POINT_START(0, 0), LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS,
+                    LOGLINE_FIGHTER(0) LOGLINE_TURNED_BY_WORDS, LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
+                    LOGLINE_FIGHTER(0) LOGLINE_TURNED_BY_WORDS}});
   roads.push_back(
       {"session_menu_entries",
        kDebugLog,
        "The match session's menu page: its second entry closes the fight's operation and its third stores "
        "the record values, each placing the fighters again; its first then ends the session.",
        scripted_roads::SessionMenuEntriesRoad(),
-       {"match session: set-up step 4", "match menu: selection 1314 taken at depth 0",
-        "match scene: placement step 8 -> 11",
-        "match menu: the operation's close ends with the fighters placed",
-        "match menu: selection 1321 taken at depth 0", "match scene: placement step 8 -> 11",
-        "match menu: the values' store ends with the fighters placed",
-        "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
+       {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1314, 0),
+        LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11), LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED,
+        LOGLINE_MATCH_MENU_SELECTION_TAKEN(1321, 0), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11),
+        LOGLINE_MATCH_MENU_STORE_ENDS_PLACED, LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0),
+        LOGLINE_MATCH_MENU_ENDS(2)}});
   roads.push_back(
       {"system_page",
        kDebugLog,
@@ -89,9 +91,9 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "the option turned both ways, B back; the page again, its option turned off and A closing "
        "the page with it, then B back to the mode menu.",
        scripted_roads::SystemPageRoad(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(23), "system page: opened on item 0",
-        "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
-        "system page: opened on item 0", "system page: closed with option 0 (stored)",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(23), LOGLINE_SYSTEM_PAGE_OPENED_ON_ITEM(0),
+        LOGLINE_SYSTEM_PAGE_MOVE_ITEM(8, 2), LOGLINE_SYSTEM_PAGE_MOVE_ITEM(4, 2), LOGLINE_SYSTEM_PAGE_LEFT,
+        LOGLINE_SYSTEM_PAGE_OPENED_ON_ITEM(0), LOGLINE_SYSTEM_PAGE_CLOSED_STORED(0),
         LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"system_page_flows",
@@ -101,30 +103,30 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "(the selector, the load's question), which applies the loaded options and takes the front end "
        "back to the mode menu.",
        scripted_roads::SystemPageFlowsRoad(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "system page: opened on item 0",
-        "request hub: kind 2 text 30108 \"SAVE THE GAME?\"", "device selector answered",
-        "request hub: kind 2 text 30109 ", "request hub: kind 1 text 30106 \"THE GAME WAS SAVED.\"",
-        "system page: the save ended with result 1", "device selector answered",
-        "request hub: kind 2 text 30178 \"LOAD THE SAVED GAME?\"",
-        "request hub: kind 1 text 30112 \"THE SAVED GAME WAS LOADED.\"",
-        "system page: the load ended with result 1", "system page: closed with option 1",
-        LOGLINE_FRONT_END_STEP(25), LOGLINE_FRONT_END_STEP(9)}});
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SYSTEM_PAGE_OPENED_ON_ITEM(0),
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30108) "SAVE THE GAME?\"", "device selector answered",
+        LOGLINE_REQUEST_HUB_TEXT_START(2, 30109),
+        LOGLINE_REQUEST_HUB_SAYS_START(1, 30106) "THE GAME WAS SAVED.\"", LOGLINE_SYSTEM_PAGE_SAVE_ENDED(1),
+        "device selector answered", LOGLINE_REQUEST_HUB_SAYS_START(2, 30178) "LOAD THE SAVED GAME?\"",
+        LOGLINE_REQUEST_HUB_SAYS_START(1, 30112) "THE SAVED GAME WAS LOADED.\"",
+        LOGLINE_SYSTEM_PAGE_LOAD_ENDED(1), LOGLINE_SYSTEM_PAGE_CLOSED_WITH(1), LOGLINE_FRONT_END_STEP(25),
+        LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"records_list_rematch",
        kDebugLog,
        "The category menu's records list: the player and the player's guest take a fighter each and "
        "fight; the results' first choice, without a reward, starts the match's scene again.",
        scripted_roads::RecordsListRematchRoad(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(14), "front end: the match starts",
-        LOGLINE_MATCH_FLOW_STEP(20, 13), "scene start: state 0 -> 1", "scene start: state 8 -> 9",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(14), LOGLINE_FRONT_END_MATCH_STARTS,
+        LOGLINE_MATCH_FLOW_STEP(20, 13), LOGLINE_SCENE_START_STATE(0, 1), LOGLINE_SCENE_START_STATE(8, 9),
         LOGLINE_MATCH_FLOW_STEP(13, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)}});
   roads.push_back({"set_b_catalogue_list",
                    "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
                    "With an online identity: the new player's screens' menu hub, its first catalogue list, "
                    "the cursor moved down and the sort changed twice, then B back to the hub.",
                    scripted_roads::CatalogueListScript(),
-                   {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27),
-                    LOGLINE_SET_B_PANEL(29), "set B catalogue list: category ", LOGLINE_SET_B_PANEL(27)}});
+                   {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(29),
+                    LOGLINE_SET_B_CATALOGUE_LIST_CATEGORY, LOGLINE_SET_B_PANEL(27)}});
   roads.push_back(
       {"title_sign_in",
        kDebugLog,
@@ -133,7 +135,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "START from the first controller starts the game to the first start's question.",
        scripted_roads::TitleSignInScript(),
        {LOGLINE_SCREEN_TABLE_ENTRY(5), "sign-in screen opened", ": local sign-in",
-        "request hub: kind 0 text 30528 \"NO PROFILE IS SIGNED IN ON THIS CONTROLLER.\"",
+        LOGLINE_REQUEST_HUB_SAYS_START(0, 30528) "NO PROFILE IS SIGNED IN ON THIS CONTROLLER.\"",
         LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7), "message box opened",
         "\"THERE IS NO SAVED GAME. CREATE ONE?\""}});
   roads.push_back(
@@ -144,13 +146,13 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "choices are locked; A on each shows the notice and the menu is idle again after it; B back "
        "to the front end.",
        scripted_roads::LockedOnlineChoicesScript(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(2),
-        "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(2),
+        LOGLINE_REQUEST_HUB_SAYS_START(1, 30512) "THIS PROFILE CANNOT PLAY ONLINE.\"",
         LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 12),
         LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-        "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
+        LOGLINE_REQUEST_HUB_SAYS_START(1, 30512) "THIS PROFILE CANNOT PLAY ONLINE.\"",
         LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-        "online screens: screen 2 in state 4", LOGLINE_FRONT_END_STEP(9)}});
+        LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"pad_moves",
        kDebugLog,
@@ -169,8 +171,8 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "taken, the saved colours opened and left, the reset), then back to the list.",
        scripted_roads::EditItemRoad(),
        {LOGLINE_SET_A_PANEL(4) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(15) " ",
-        LOGLINE_SET_A_PANEL(18) " ", "screen set A: entry list puts entry ", LOGLINE_SET_A_PANEL(17) " ",
-        "screen set A: colour edit of part 0 ", LOGLINE_SET_A_PANEL(18) " ", LOGLINE_SET_A_PANEL(15) " ",
+        LOGLINE_SET_A_PANEL(18) " ", LOGLINE_SET_A_ENTRY_LIST, LOGLINE_SET_A_PANEL(17) " ",
+        LOGLINE_SET_A_COLOUR_EDIT_START(0) " ", LOGLINE_SET_A_PANEL(18) " ", LOGLINE_SET_A_PANEL(15) " ",
         LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(4) " "}});
   roads.push_back(
       {"set_a_part_menu",
@@ -182,15 +184,15 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        {LOGLINE_SET_A_PANEL(2) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(16) " ",
         LOGLINE_SET_A_PANEL(15) " ", LOGLINE_SET_A_PANEL(16) " ", LOGLINE_SET_A_PANEL(9) " ",
         LOGLINE_SET_A_PANEL(2) " "}});
-  roads.push_back(
-      {"settle_notice",
-       kDebugLog,
-       "The trading-blows match with a settle in its fight: the player walks in and lets the "
-       "stick go as X takes the stance; the settle scores, and the player's gauge panel shows "
-       "the score as a notice during the fight.",
-       scripted_roads::SettleNoticeScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
-        LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0)}});
+  roads.push_back({"settle_notice",
+                   kDebugLog,
+                   "The trading-blows match with a settle in its fight: the player walks in and lets the "
+                   "stick go as X takes the stance; the settle scores, and the player's gauge panel shows "
+                   "the score as a notice during the fight.",
+                   scripted_roads::SettleNoticeScript(),
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GAUGE_NOTICE_SHOWS_KEY(0) " ",
+                    LOGLINE_GAUGE_NOTICE_DRAWS_START(0) " ", LOGLINE_MATCH_FLOW_STEP(9, 18),
+                    LOGLINE_MATCH_FLOW_STEP(17, 0)}});
   roads.push_back(
       {"set_b_gallery",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -198,7 +200,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "box, its rows clipped to the list's column, the entry's picture framed) held open, then B back to "
        "the hub.",
        scripted_roads::SetBGalleryScript(),
-       {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(40),
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(40),
         LOGLINE_SET_B_PANEL(27)}});
 }
 
@@ -215,16 +217,16 @@ void AddFightRoads(std::vector<Road>* out) {
        "gate group's counter and waits.",
        scripted_roads::StanceAnswerRoad(),
        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
-        "CMIF: a decision takes trigger 0 response ", "CMIF: fighter 1 issues move 10 ",
-        "CMIF: fighter 1 issues move 54 "}});
+        LOGLINE_CMIF_DECISION_RESPONSE(0), LOGLINE_CMIF_ISSUES_MOVE(1) "10 ",
+        LOGLINE_CMIF_ISSUES_MOVE(1) "54 "}});
   roads.push_back({"stage_parts_view",
                    kDebugLog,
                    "The title left alone into the automatic match: the stage's back wall, tested by its part "
                    "of the stage's node trees, is left out while the introduction's camera looks away from "
                    "it and drawn once the fight's camera has it in view.",
                    scripted_roads::StagePartsViewScript(),
-                   {"stage: 'wall' is seen through 1 tree nodes", "stage: object 1 leaves the view",
-                    LOGLINE_MATCH_FLOW_STEP(8, 9), "stage: object 1 comes into the view"}});
+                   {LOGLINE_STAGE_SEEN_THROUGH(wall, 1), LOGLINE_STAGE_OBJECT_LEAVES(1),
+                    LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_STAGE_OBJECT_COMES(1)}});
   roads.push_back({"chain_punch",
                    kDebugLog,
                    "The punch's follow-up in the fight: a click of the right stick throws the punch and "
@@ -232,10 +234,9 @@ void AddFightRoads(std::vector<Road>* out) {
                    "click's window is closed by the stick; the third, running ahead with X held, opens the "
                    "window of the stance's rows.",
                    scripted_roads::ChainPunchRoad(),
-                   {LOGLINE_MATCH_FLOW_STEP(8, 9), "fighter 0: follow-up window on action 2300 (code 0",
-                    "fighter 0: follow-up action 2300", LOGLINE_FIGHTER_ACTION(0, 2300, 2300),
-                    "fighter 0: follow-up window closed by the stick",
-                    "fighter 0: follow-up window on action 2300 (code 1"}});
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FOLLOW_UP_WINDOW_CODE(0, 2300, 0),
+                    LOGLINE_FOLLOW_UP_ACTION_START(0, 2300), LOGLINE_FIGHTER_ACTION(0, 2300, 2300),
+                    LOGLINE_FOLLOW_UP_CLOSED(0), LOGLINE_FOLLOW_UP_WINDOW_CODE(0, 2300, 1)}});
   roads.push_back(
       {"second_catalogue",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -243,8 +244,8 @@ void AddFightRoads(std::vector<Road>* out) {
        "(the catalogue shop's second category, one move the player's from the start and one locked), "
        "then back out of set B, the profile menu opened and left, and the save.",
        scripted_roads::SecondCatalogueRoad(),
-       {"online layer: the online library is running", "set B catalogue shop: category 2 lists 2 items",
-        LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED}});
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_SHOP_LISTS(2, 2), LOGLINE_SET_B_PANEL(14),
+        LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       {"stance_hold",
        kDebugLog,
@@ -255,11 +256,11 @@ void AddFightRoads(std::vector<Road>* out) {
        "down then has the second routine's answer take over.",
        scripted_roads::StanceHoldRoad(),
        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
-        "CMIF: a decision takes trigger 0 response 4",
-        "CMIF: fighter 1 step 50 waits on gate waits 10, 2, 50, 51",
-        "CMIF: fighter 1 step 50 gate wait 10 state 1 -> 2", "CMIF: fighter 1 issues move 50 ",
-        LOGLINE_FIGHTER_ACTION(0, 20500, 2020), "CMIF: a decision takes trigger 0 response ",
-        "CMIF: fighter 1 issues move 10 "}});
+        LOGLINE_CMIF_DECISION_RESPONSE(0) "4",
+        LOGLINE_CMIF_FIGHTER_STEP(1, 50) LOGLINE_CMIF_WAITS_ON_GATES "10, 2, 50, 51",
+        LOGLINE_CMIF_FIGHTER_STEP(1, 50) LOGLINE_CMIF_GATE_WAIT_STATE(10, 1, 2),
+        LOGLINE_CMIF_ISSUES_MOVE(1) "50 ", LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
+        LOGLINE_CMIF_DECISION_RESPONSE(0), LOGLINE_CMIF_ISSUES_MOVE(1) "10 "}});
   roads.push_back({"trigger_move",
                    kDebugLog,
                    "The fighter's move of the right trigger (the kick's third form) in the fight, twice: "
@@ -271,19 +272,18 @@ void AddFightRoads(std::vector<Road>* out) {
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
                     LOGLINE_FIGHTER_ACTION(0, 2400, 2400), LOGLINE_FIGHTER_ACTION(0, 2400, 204),
                     LOGLINE_FIGHTER_ACTION(0, 204, 205), LOGLINE_FIGHTER_ACTION(0, 20500, 2400)}});
-  roads.push_back(
-      {"ground_engagement",
-       kDebugLog,
-       "The drop to the mat: in the fight the player takes the stance command with the stick "
-       "held back, whose motion puts the fighter down; the engagement with the computer's "
-       "fighter begins in the gauge mode and opens the fighter gauge screen, the player's "
-       "gauges at the bottom left; the held action not held, the gauge screen closes and the "
-       "engagement is over once its motion has played; the fighter stays down.",
-       scripted_roads::GroundEngagementRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020), LOGLINE_GAUGE_SCREEN_OPENED,
-        "engagement: fighter 0 against fighter 1: begins (gauge)", LOGLINE_GAUGE_SCREEN_CLOSED,
-        "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)",
-        "engagement: fighter 0 against fighter 1: over in the ending phase (stage 0)"}});
+  roads.push_back({"ground_engagement",
+                   kDebugLog,
+                   "The drop to the mat: in the fight the player takes the stance command with the stick "
+                   "held back, whose motion puts the fighter down; the engagement with the computer's "
+                   "fighter begins in the gauge mode and opens the fighter gauge screen, the player's "
+                   "gauges at the bottom left; the held action not held, the gauge screen closes and the "
+                   "engagement is over once its motion has played; the fighter stays down.",
+                   scripted_roads::GroundEngagementRoad(),
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
+                    LOGLINE_GAUGE_SCREEN_OPENED, LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge),
+                    LOGLINE_GAUGE_SCREEN_CLOSED, LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0),
+                    LOGLINE_ENGAGEMENT_OVER_IN(0, 1, ending) LOGLINE_ENGAGEMENT_STAGE(0)}});
 }
 
 }  // namespace road_writer
