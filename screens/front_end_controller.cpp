@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/root_parts.h"
@@ -159,7 +160,7 @@ void ControllerOpenStep(FrontEndController* controller) {
 
 void ControllerClosingStep(FrontEndController* controller) {
   if (controller->fade.finished == 0) return;
-  EngineLog().debug("statistics page: closed");
+  EngineLog().debug(LOGLINE_STATISTICS_PAGE_CLOSED);
   controller->OnClosed();
 }
 
@@ -180,7 +181,7 @@ void SelectPreviousSource(NamedParamBlock* block) { StatsStepSource(block, -1); 
 void SelectNextSource(NamedParamBlock* block) { StatsStepSource(block, 1); }
 
 void ApplyStatsSource(FrontEndController* controller) {
-  EngineLog().debug("statistics page: source {}", controller->source);
+  EngineLog().debug(LOGLINE_STATISTICS_PAGE_SOURCE({}), controller->source);
   SetSourceLabel(controller, controller->source);
   if (controller->source == 1) {
     StartOnlineStatsFetch(controller);

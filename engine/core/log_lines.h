@@ -364,9 +364,16 @@
 // The match the front end starts (screens/manager/sequence4.cpp).
 #define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
 #define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
-#define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and " #b ","
+#define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "
+#define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_CODES_START(a) #b ","
 // The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
 #define LOGLINE_TITLE_NO_START "title screen: no START for "
+// The statistics page closed and its source (screens/front_end_controller.cpp).
+#define LOGLINE_STATISTICS_PAGE_CLOSED "statistics page: closed"
+#define LOGLINE_STATISTICS_PAGE_SOURCE(source) "statistics page: source " #source
+// The render task list made and destroyed (render/services/render_task_list.cpp).
+#define LOGLINE_RENDER_TASK_LIST_MADE(group) "render task list: made, its job in group " #group
+#define LOGLINE_RENDER_TASK_LIST_DESTROYED "render task list: destroyed"
 // A sound cue plays, a named cue, and the actor sounds (match/sound/).
 #define LOGLINE_SOUND_CUE(cue) "sound: cue " #cue
 #define LOGLINE_SOUND_CUE_START(cue) LOGLINE_SOUND_CUE(cue) " "
@@ -517,14 +524,18 @@
 // The record chooser's question and stats pages, the sub-panel menu's items
 // and the settings panels (screens/manager/states/, screens/manager/sub_panel_menu.cpp).
 #define LOGLINE_RECORD_CHOOSER_ASKS(request) "record chooser: asks request " #request " "
+#define LOGLINE_RECORD_CHOOSER_SHOWS_LIST_OF(list, record) \
+  "record chooser: shows the " #list " list of record " #record
 #define LOGLINE_RECORD_CHOOSER_SHOWS_LIST(list, record) \
-  "record chooser: shows the " #list " list of record " #record " (actions "
+  LOGLINE_RECORD_CHOOSER_SHOWS_LIST_OF(list, record) " (actions "
 // What the player typed, as the text entry takes it (screens/textentry/keyboard_panel.cpp).
 #define LOGLINE_TEXT_ENTRY_ACCEPTED(text) "text entry: accepted \"" #text "\""
 #define LOGLINE_RECORD_STATS_PAGE(page, record) "record stats panel: page " #page " of record " #record
 #define LOGLINE_SUB_PANEL_OPENS(item) "sub-panel menu: item " #item " opens its panel"
+#define LOGLINE_PAGED_PANEL_DRAWN(panel, page, pages) \
+  "paged panel " #panel ": page " #page " of " #pages " drawn"
 #define LOGLINE_PAGED_PANEL_PAGE(panel, page, pages, title, line) \
-  "paged panel " #panel ": page " #page " of " #pages " drawn: \"" #title "\", first line \"" #line "\""
+  LOGLINE_PAGED_PANEL_DRAWN(panel, page, pages) ": \"" #title "\", first line \"" #line "\""
 #define LOGLINE_SETTINGS_PANEL_ROW(row) "settings panel: row " #row " shows \""
 // The content packages listed, their packs registered and unregistered, their
 // catalogs, the record snapshot and the display slots rebuilt
@@ -661,7 +672,8 @@
 #define LOGLINE_BODIES_APART " apart"
 #define LOGLINE_STAGE_ACTOR_HELD_AT(actor) "stage: actor " #actor " held at"
 #define LOGLINE_STAGE_ACTOR_HELD(actor) LOGLINE_STAGE_ACTOR_HELD_AT(actor) " ("
-#define LOGLINE_STAGE_ACTOR_LET_GO(actor) "stage: actor " #actor " let go, held at most "
+#define LOGLINE_STAGE_ACTOR_LET_GO_START(actor) "stage: actor " #actor " let go"
+#define LOGLINE_STAGE_ACTOR_LET_GO(actor) LOGLINE_STAGE_ACTOR_LET_GO_START(actor) ", held at most "
 #define LOGLINE_STAGE_OUT_ON_X " out on x and "
 #define LOGLINE_BODY_ITEM_SHAPES(actor, taken, shapes) \
   "bodies: actor " #actor "'s body takes " #taken " of its " #shapes " item shapes from its items"
@@ -790,7 +802,8 @@
 #define LOGLINE_PAUSE_RESUMED_AT LOGLINE_PAUSE_RESUMED " at round clock "
 // The record chooser's records and actions taken, its lists and answered
 // requests (screens/manager/states/player_record_chooser.cpp).
-#define LOGLINE_RECORD_CHOOSER_TAKEN(list, n) "record chooser: " #list " " #n " taken"
+#define LOGLINE_RECORD_CHOOSER_PICKS(list, n) "record chooser: " #list " " #n " "
+#define LOGLINE_RECORD_CHOOSER_TAKEN(list, n) LOGLINE_RECORD_CHOOSER_PICKS(list, n) "taken"
 #define LOGLINE_RECORD_CHOOSER_BACK(list) "record chooser: back from the " #list " list"
 #define LOGLINE_RECORD_CHOOSER_ANSWERED(request, record) \
   "record chooser: request " #request " about record " #record " answered "

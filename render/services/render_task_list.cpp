@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "render/context/render_call_queue.h"
 
 std::atomic<RenderTaskList*> gRenderTaskList{nullptr};
@@ -39,7 +40,7 @@ RenderTaskList* CreateRenderTaskList(const RenderTaskListDescriptor* descriptor)
   if (list == nullptr)
     EngineLog().error("render task list: no room for the list");
   else
-    EngineLog().debug("render task list: made, its job in group {}", descriptor ? descriptor->jobGroup : 0);
+    EngineLog().debug(LOGLINE_RENDER_TASK_LIST_MADE({}), descriptor ? descriptor->jobGroup : 0);
   gRenderTaskList.store(list);
   return list;
 }
@@ -67,7 +68,7 @@ void DestroyRenderTaskList() {
   if (RenderTaskList* list = gRenderTaskList.load()) {
     RenderTaskListDestroy(list);
     HeapFree(list, kAllocObject);
-    EngineLog().debug("render task list: destroyed");
+    EngineLog().debug(LOGLINE_RENDER_TASK_LIST_DESTROYED);
   }
   gRenderTaskList.store(nullptr);
 }

@@ -217,7 +217,8 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // The pad script's window close, its waits, and the network and input
 // changes it makes (runtime/xapi/xtest_frames.cpp).
 #define LOGLINE_PAD_SCRIPT_CLOSE_ASKED "Pad script: window close asked"
-#define LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER(frame) LOGLINE_PAD_SCRIPT_CLOSE_ASKED " after frame " #frame
+#define LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME LOGLINE_PAD_SCRIPT_CLOSE_ASKED " after frame"
+#define LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER(frame) LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME " " #frame
 // The host's video that would not start (runtime/host/ui/sdl_windowed_app_context.cpp).
 #define LOGLINE_SDL_VIDEO_NOT_STARTED "SDL video could not start: "
 // The frame a console line happened on, under the fixed clock.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/road_parts.h"
 
@@ -20,7 +21,7 @@ using scripted_roads::ScriptPress;
 // against the computer to the judges' cards, its end screens and the front
 // end's mode menu again.
 const std::vector<std::string> kNamedMatch = {
-    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "front end: the match starts with slot codes 0 and ",
+    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_MATCH_CODES_START(0),
     LOGLINE_MATCH_FLOW_STEP(8, 9),      LOGLINE_MATCH_FLOW_STEP(9, 18),
     LOGLINE_MATCH_FLOW_STEP(18, 19),    LOGLINE_MATCH_FLOW_STEP(19, 20),
     LOGLINE_MATCH_FLOW_STEP(17, 0),     LOGLINE_FRONT_END_STEP(4),
@@ -309,9 +310,9 @@ void AddMatchRoads(std::vector<Road>* out) {
        "with B, the ladder bout's notice over its record screen closed with B, and A on the "
        "record screen starting the match.",
        scripted_roads::FrontEndBoxesScript(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "request hub: kind 2 text 30181 \"GO BACK TO THE TITLE SCREEN?\"",
-        LOGLINE_FRONT_END_STEP(10),
-        "request hub: kind 8 text 16103 \"A LADDER BOUT: WIN IT TO CLIMB A PLACE UP THE LADDER.\"",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30181) "GO BACK TO THE TITLE SCREEN?\"", LOGLINE_FRONT_END_STEP(10),
+        LOGLINE_REQUEST_HUB_SAYS_START(8, 16103) "A LADDER BOUT: WIN IT TO CLIMB A PLACE UP THE LADDER.\"",
         LOGLINE_FRONT_END_STEP(17), LOGLINE_MATCH_FLOW_STEP(1, 2)}});
   roads.push_back({"whole_match", kDebugLog,
                    "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
@@ -329,7 +330,7 @@ void AddMatchRoads(std::vector<Road>* out) {
        "The whole match with an exchange of blows after the fight's start (hit sparks), won on "
        "the judges' cards.",
        scripted_roads::WholeMatchWithBlowsScript(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), "effect spark: item ",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM,
         LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
@@ -337,17 +338,17 @@ void AddMatchRoads(std::vector<Road>* out) {
                    "punches land and throw their hit sparks, the fighter goes down and is counted out; the "
                    "end screens and the front end again.",
                    scripted_roads::KnockOutScript(),
-                   {LOGLINE_MATCH_FLOW_STEP(8, 9), "effect spark: item ", "bout: fighter 1 is knocked down",
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
                     LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"match_shop",
                    kDebugLog,
                    "The trading-blows match won, then the record chooser's last row into set B's shops: the "
                    "dearer gloves bought with the reward, equipped in the profile and saved.",
                    scripted_roads::MatchShopScript(),
-                   {LOGLINE_MATCH_FLOW_STEP(17, 0), "record chooser: record 7 taken",
-                    LOGLINE_SET_B_PANEL(4) " ", "sound: cue 10009 ", "record chooser: action 0 taken",
-                    "screen set A: slot 1 lists 1 owned items: ", "sound: cue 10011 ",
-                    LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
+                   {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_RECORD_CHOOSER_TAKEN(record, 7),
+                    LOGLINE_SET_B_PANEL(4) " ", LOGLINE_SOUND_CUE(10009) " ",
+                    LOGLINE_RECORD_CHOOSER_TAKEN(action, 0), LOGLINE_SET_A_SLOT_LISTS(1, 1, ),
+                    LOGLINE_SOUND_CUE(10011) " ", LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"item_levels",
                    kDebugLog,
                    "The match-and-shop road (the dearer gloves bought with the reward and worn), then the "
@@ -355,11 +356,11 @@ void AddMatchRoads(std::vector<Road>* out) {
                    "chooser's first record's profile, the fighter's place's gloves, their owned item menu's "
                    "level row: the level dialog, a lower level bought with money, and the save.",
                    scripted_roads::LevelPurchaseScript(),
-                   {"record chooser: record 7 taken", "sound: cue 10009 ",
-                    "screen set A: slot 1 lists 1 owned items: ", LOGLINE_MATCH_FLOW_STEP(17, 0),
-                    "record chooser: action 0 taken", LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " ",
-                    "screen set A: level dialog of item entry ", LOGLINE_SET_A_PANEL(10) " ",
-                    "sound: cue 10010 ", "screen set A: item entry ", LOGLINE_PLAYER_DATA_SAVED}});
+                   {LOGLINE_RECORD_CHOOSER_TAKEN(record, 7), LOGLINE_SOUND_CUE(10009) " ",
+                    LOGLINE_SET_A_SLOT_LISTS(1, 1, ), LOGLINE_MATCH_FLOW_STEP(17, 0),
+                    LOGLINE_RECORD_CHOOSER_TAKEN(action, 0), LOGLINE_SET_A_PANEL(3) " ",
+                    LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " ",
+                    LOGLINE_SOUND_CUE(10010) " ", LOGLINE_SET_A_ITEM_ENTRY, LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       {"record_chooser_restore",
        kDebugLog,
@@ -367,13 +368,13 @@ void AddMatchRoads(std::vector<Road>* out) {
        "pool), then the record chooser's first record: RESTORE is open, its choice pays from the pool, "
        "the question is answered yes and the levels come down, which closes RESTORE again.",
        scripted_roads::RestoreScript(),
-       {LOGLINE_MATCH_FLOW_STEP(17, 0), "record chooser: shows the action list of record 0 (actions 110)",
-        "record chooser: asks request 1 (text 30223) about record 0",
-        "request hub: kind 4 text 30223 \"RESTORE Q1: HOW?\"",
-        "record chooser: request 1 about record 0 answered with option 1",
-        "request hub: kind 2 text 30226 \"RESTORE Q1 FOR ",
-        "record chooser: request 2 about record 0 answered yes", "sound: cue 10010 ",
-        "record chooser: shows the record list of record 0 (actions 100)"}});
+       {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_RECORD_CHOOSER_SHOWS_LIST(action, 0) "110)",
+        LOGLINE_RECORD_CHOOSER_ASKS(1) "(text 30223) about record 0",
+        LOGLINE_REQUEST_HUB_SAYS_START(4, 30223) "RESTORE Q1: HOW?\"",
+        LOGLINE_RECORD_CHOOSER_ANSWERED(1, 0) "with option 1",
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30226) "RESTORE Q1 FOR ",
+        LOGLINE_RECORD_CHOOSER_ANSWERED(2, 0) "yes", LOGLINE_SOUND_CUE(10010) " ",
+        LOGLINE_RECORD_CHOOSER_SHOWS_LIST(record, 0) "100)"}});
   roads.push_back(
       {"title_returns",
        kDebugLog,
@@ -381,26 +382,25 @@ void AddMatchRoads(std::vector<Road>* out) {
        "alone into the automatic match, START ends it, the title's START and the saved game's "
        "box; the same again, then the match, whose fight START pauses and B resumes.",
        scripted_roads::TitleReturnsScript(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(25),
-        "automatic match: START on pad 0 ends it", kLoadedBox, LOGLINE_FRONT_END_STEP(25), kLoadedBox,
-        "front end: the match starts with slot codes 0 and ", LOGLINE_MATCH_FLOW_STEP(8, 9),
-        "in-game flow: pause menu opened for controller 0 at round clock ",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(25), LOGLINE_AUTOMATIC_MATCH_ENDED(0),
+        kLoadedBox, LOGLINE_FRONT_END_STEP(25), kLoadedBox, LOGLINE_FRONT_END_MATCH_CODES_START(0),
+        LOGLINE_MATCH_FLOW_STEP(8, 9), "in-game flow: pause menu opened for controller 0 at round clock ",
         "in-game flow: pause menu left, the fight resumes at round clock "}});
-  roads.push_back({"title_alone",
-                   kDebugLog,
-                   "The title left alone: the automatic match and the title again.",
-                   std::to_string(kTitleAloneCloseFrame) + " close\n",
-                   {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START,
-                    "render task list: made, its job in group 42", LOGLINE_MATCH_FLOW_STEP(8, 9),
-                    LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
-                    "render task list: destroyed", "match scene: the set-up's objects are released"}});
+  roads.push_back(
+      {"title_alone",
+       kDebugLog,
+       "The title left alone: the automatic match and the title again.",
+       std::to_string(kTitleAloneCloseFrame) + " close\n",
+       {LOGLINE_TITLE_NO_START, LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_RENDER_TASK_LIST_MADE(42),
+        LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_RENDER_TASK_LIST_DESTROYED, LOGLINE_MATCH_SETUP_RELEASED}});
   roads.push_back({"title_drawn_fullscreen",
                    std::string(kDebugLog) + " --gpu_plugin=xenos --fullscreen=true",
                    "The game as a player starts it: drawn by the GPU plug-in in a fullscreen window, with "
                    "its overlay key binds set up; the start-up to the title screen.",
                    std::to_string(kDrawnTitleCloseFrame) + " close\n",
                    {"Loaded GPU plugin 'xenos'", LOGLINE_SCREEN_TABLE_ENTRY(5),
-                    "Pad script: window close asked after frame"}});
+                    LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME}});
   {
     std::vector<std::string> reaches = kNamedMatch;
     reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
@@ -415,10 +415,10 @@ void AddMatchRoads(std::vector<Road>* out) {
                    "two-player record screen, whose option X moves to the next stage; its "
                    "match loads that stage, whose sloping region moves fighter 0 out from its start place.",
                    scripted_roads::StageChoiceScript(),
-                   {"scene services: the scene asks for stage 1", LOGLINE_MATCH_FLOW_STEP(17, 0),
-                    "record screen: option 3 chosen (row 2)", "scene services: the scene asks for stage 3",
-                    "stage: stage 3 loads from \"STG/S0003.PK\"", "bout: fighter 1 placed",
-                    "stage: actor 0 held at (", "stage: actor 0 let go"}});
+                   {LOGLINE_SCENE_ASKS_STAGE(1), LOGLINE_MATCH_FLOW_STEP(17, 0),
+                    LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(3) " (row 2)", LOGLINE_SCENE_ASKS_STAGE(3),
+                    "stage: stage 3 loads from \"STG/S0003.PK\"", LOGLINE_BOUT_PLACED(1),
+                    LOGLINE_STAGE_ACTOR_HELD(0), LOGLINE_STAGE_ACTOR_LET_GO_START(0)}});
   roads.push_back(
       {"pause_fight",
        kDebugLog,
@@ -427,11 +427,11 @@ void AddMatchRoads(std::vector<Road>* out) {
        "its box.",
        PauseRoad(),
        {"in-game flow: pause menu opened for controller 0", "in-game flow: draws the pause menu (state 6)",
-        "pause menu: row 2 taken on the menu of kind 0", "pause menu: the menu of kind 2 is cancelled",
-        "pause menu: row 4 taken on the menu of kind 0", "XamShowAchievementsUI for user 0",
-        "XamShowAchievementsUI by the player", "pause menu: the menu of kind 4 is cancelled",
-        "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED,
-        "in-game flow: pause menu opened for controller 0", "pause menu: row 0 taken on the menu of kind 5",
+        LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), LOGLINE_PAUSE_MENU_CANCELLED(2),
+        LOGLINE_PAUSE_MENU_ROW_TAKEN(4, 0), "XamShowAchievementsUI for user 0",
+        "XamShowAchievementsUI by the player", LOGLINE_PAUSE_MENU_CANCELLED(4),
+        LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED,
+        "in-game flow: pause menu opened for controller 0", LOGLINE_PAUSE_MENU_ROW_TAKEN(0, 5),
         "in-game flow: pause menu left by exit 8", LOGLINE_MATCH_FLOW_STEP(17, 0),
         LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"storage_removed_fight",
@@ -439,25 +439,24 @@ void AddMatchRoads(std::vector<Road>* out) {
                    "The storage device pulled out during the fight: the flow gate puts its message over "
                    "the fight.",
                    scripted_roads::StorageRemovedRoad(),
-                   {"request hub: kind 0 text 30102 \"THE STORAGE DEVICE WAS REMOVED.\"",
+                   {LOGLINE_REQUEST_HUB_SAYS_START(0, 30102) "THE STORAGE DEVICE WAS REMOVED.\"",
                     "in-game flow: interrupt overlay of kind 1 opened over state 0",
-                    "flow gate: storage device 0 removed, overlay kind 1 opened",
-                    "in-game flow: draws the interrupt overlay (state 7)"}});
+                    LOGLINE_STORAGE_REMOVED(0, 1), "in-game flow: draws the interrupt overlay (state 7)"}});
   roads.push_back(
       {"pause_settings",
        kDebugLog,
        "The pause's settings page: both paged text panels opened and their pages turned both ways, "
        "the options panel's value stepped, accepted and kept when it is opened again; back to the fight.",
        PauseSettingsRoad(),
-       {"pause menu: row 2 taken on the menu of kind 0", "sub-panel menu: item 0 opens its panel",
-        "paged panel 20039: page 0 of 10 drawn: \"LESSON 1 OF 10\"", "paged panel 20039: page 2 of 10 drawn",
-        "paged panel 20039: page 9 of 10 drawn: \"LESSON 10 OF 10\"",
-        "sub-panel menu: item 1 opens its panel", "paged panel 20040: page 0 of 17 drawn",
-        "paged panel 20040: page 16 of 17 drawn", "paged panel 20040: page 0 of 17 drawn",
-        "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
-        "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
-        "pause menu: the menu of kind 2 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-        LOGLINE_PAUSE_RESUMED}});
+       {LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), "sub-panel menu: item 0 opens its panel",
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 0, 10) ": \"LESSON 1 OF 10\"",
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 2, 10),
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 9, 10) ": \"LESSON 10 OF 10\"",
+        "sub-panel menu: item 1 opens its panel", LOGLINE_PAGED_PANEL_DRAWN(20040, 0, 17),
+        LOGLINE_PAGED_PANEL_DRAWN(20040, 16, 17), LOGLINE_PAGED_PANEL_DRAWN(20040, 0, 17),
+        "sub-panel menu: item 2 opens its panel", LOGLINE_SETTINGS_PANEL_ROW(2) "2\"",
+        "sub-panel menu: item 2 opens its panel", LOGLINE_SETTINGS_PANEL_ROW(2) "2\"",
+        LOGLINE_PAUSE_MENU_CANCELLED(2), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED}});
 }
 
 // The mode menu's rows and the screens they open.
@@ -484,24 +483,23 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "The record chooser's statistics panel: its pages turned, A on the named record, its "
        "action list walked, back to the record list and to the mode menu.",
        RecordChooserPanelRoad(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(22),
-        "record stats panel: page 1 of record 0", "record stats panel: page 2 of record 0",
-        "record stats panel: page 1 of record 0", "record chooser: record 0 taken",
-        "record chooser: shows the action list of record 0", "record chooser: action 1 ",
-        "record chooser: action 2 ", "record chooser: back from the action list",
-        "record chooser: shows the record list of record 0", "record chooser: back from the record list",
-        LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(22), LOGLINE_RECORD_STATS_PAGE(1, 0),
+        LOGLINE_RECORD_STATS_PAGE(2, 0), LOGLINE_RECORD_STATS_PAGE(1, 0),
+        LOGLINE_RECORD_CHOOSER_TAKEN(record, 0), LOGLINE_RECORD_CHOOSER_SHOWS_LIST_OF(action, 0),
+        LOGLINE_RECORD_CHOOSER_PICKS(action, 1), LOGLINE_RECORD_CHOOSER_PICKS(action, 2),
+        LOGLINE_RECORD_CHOOSER_BACK(action), LOGLINE_RECORD_CHOOSER_SHOWS_LIST_OF(record, 0),
+        LOGLINE_RECORD_CHOOSER_BACK(record), LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"record_chooser_retire",
        kDebugLog,
        "A second record named from the record chooser's empty row, then the first one retired in the "
        "chooser (its question answered yes) and the second one's profile renamed and saved.",
        RecordChooserRetireRoad(),
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "record chooser: record 1 taken",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_CHOOSER_TAKEN(record, 1),
         LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,
-        "record chooser: shows the action list of record 0 (actions 101)", "record chooser: asks request 5 ",
-        "record chooser: request 5 about record 0 answered yes", "record chooser: record 1 taken",
-        "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED}});
+        LOGLINE_RECORD_CHOOSER_SHOWS_LIST(action, 0) "101)", LOGLINE_RECORD_CHOOSER_ASKS(5),
+        LOGLINE_RECORD_CHOOSER_ANSWERED(5, 0) "yes", LOGLINE_RECORD_CHOOSER_TAKEN(record, 1),
+        LOGLINE_TEXT_ENTRY_ACCEPTED(Q1Q1), LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       ModeMenuRowAndBack("mode_menu_online", "online row without an online identity", kModeMenuOnline));
   roads.push_back(ModeMenuRowAndBack("mode_menu_gallery", "gallery row", kModeMenuGallery));
@@ -517,18 +515,17 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "The mode menu's exhibition row starts the game again; START at the new game's title opens "
        "the match session.",
        scripted_roads::ExhibitionSessionRoad(),
-       {"\"THE GAME WAS STARTED AGAIN.\"", "routine table: launch kind 1 runs routine 4",
-        "match session: set-up step 4", LOGLINE_MATCH_FLOW_STEP(1, 2)}});
-  roads.push_back(
-      {"session_menu",
-       kDebugLog,
-       "The match session's menu: BACK's leave question answered no, the menu's page opened and "
-       "backed out of, opened again and its entry taken, which ends the session.",
-       scripted_roads::SessionMenuRoad(),
-       {"match session: set-up step 4", "request hub: kind 2 text 24999",
-        "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
-        "match menu: back to selection 0 at depth -1", "match menu: selection 1 taken at depth 0",
-        "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
+       {"\"THE GAME WAS STARTED AGAIN.\"", LOGLINE_ROUTINE_TABLE_RUNS(1, 4),
+        LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_FLOW_STEP(1, 2)}});
+  roads.push_back({"session_menu",
+                   kDebugLog,
+                   "The match session's menu: BACK's leave question answered no, the menu's page opened and "
+                   "backed out of, opened again and its entry taken, which ends the session.",
+                   scripted_roads::SessionMenuRoad(),
+                   {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
+                    LOGLINE_MATCH_MENU_LEAVE_ANSWERED(no), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+                    LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+                    LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_MENU_ENDS(2)}});
   roads.push_back({"online_menu",
                    "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
                    "With an online identity: the mode menu's online row, the online menu's second choice.",
@@ -538,7 +535,7 @@ void AddModeMenuRoads(std::vector<Road>* out) {
                                  scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
                      return script;
                    }(),
-                   {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                   {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                     LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}});
   {
     // The online menu's third choice: the statistics page over the menu,
@@ -555,15 +552,16 @@ void AddModeMenuRoads(std::vector<Road>* out) {
     run.Next(kRowScreenFrames, "B");
     run.Next(kRowScreenFrames, "B");
     AppendClose(&script, run.frame + 2 * kRowScreenFrames);
-    roads.push_back({"online_menu_stats",
-                     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-                     "With an online identity: the online menu's third choice, the statistics page, its "
-                     "sources switched and the page left, then B back to the front end.",
-                     script,
-                     {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-                      LOGLINE_ONLINE_SCREEN_OPENED(2), "statistics page: source 1",
-                      "statistics page: source 0", "statistics page: source 1", "statistics page: closed",
-                      "online screens: screen 2 in state 4", LOGLINE_FRONT_END_STEP(9)}});
+    roads.push_back(
+        {"online_menu_stats",
+         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+         "With an online identity: the online menu's third choice, the statistics page, its "
+         "sources switched and the page left, then B back to the front end.",
+         script,
+         {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_ONLINE_SCREEN_OPENED(2),
+          LOGLINE_STATISTICS_PAGE_SOURCE(1), LOGLINE_STATISTICS_PAGE_SOURCE(0),
+          LOGLINE_STATISTICS_PAGE_SOURCE(1), LOGLINE_STATISTICS_PAGE_CLOSED,
+          LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_FRONT_END_STEP(9)}});
   }
   roads.push_back(
       {"record_selection",
@@ -571,9 +569,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "With an online identity: the online menu's second choice, the entry search's third item (a "
        "session of one's own) and the record selection's record screen for the player's record.",
        scripted_roads::RecordSelectionRoad(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
-        LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(3),
-        LOGLINE_RECORD_SELECTION_PHASE(4)}});
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_OPENED(4),
+        LOGLINE_RECORD_SELECTION_PHASE(3), LOGLINE_RECORD_SELECTION_PHASE(4)}});
   roads.push_back(
       {"online_menu_back",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -588,9 +585,9 @@ void AddModeMenuRoads(std::vector<Road>* out) {
          AppendClose(&script, back + 2 * kRowScreenFrames);
          return script;
        }(),
-       {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-        LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2), "online screens: screen 2 in state 4",
-        "online screens: screen 2 in state 5", LOGLINE_FRONT_END_STEP(9)}});
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
+        LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4),
+        LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(9)}});
 }
 
 std::vector<Road> AllRoads() {
