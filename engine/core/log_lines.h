@@ -228,7 +228,8 @@
 #define LOGLINE_LOCKSTEP_STOPPING "lockstep: stopping the session"
 #define LOGLINE_LOCKSTEP_STOPPING_AT LOGLINE_LOCKSTEP_STOPPING " at frame"
 #define LOGLINE_LOCKSTEP_STOPPING_AT_FRAME LOGLINE_LOCKSTEP_STOPPING_AT " "
-#define LOGLINE_LOCKSTEP_STOP_SETTLED "lockstep: the stop is settled at frame "
+#define LOGLINE_LOCKSTEP_STOP_SETTLED_AT "lockstep: the stop is settled at frame"
+#define LOGLINE_LOCKSTEP_STOP_SETTLED LOGLINE_LOCKSTEP_STOP_SETTLED_AT " "
 // A peer's session message and the session's time-out (online/net/d04_session.cpp).
 #define LOGLINE_NETWORK_SESSION_MESSAGE(peer) "network session: peer " #peer "'s session message arrived"
 #define LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR(count) " (" #count " so far)"
@@ -367,7 +368,8 @@
 #define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "
 #define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_CODES_START(a) #b ","
 // The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
-#define LOGLINE_TITLE_NO_START "title screen: no START for "
+#define LOGLINE_TITLE_SCREEN "title screen: "
+#define LOGLINE_TITLE_NO_START LOGLINE_TITLE_SCREEN "no START for "
 // The statistics page closed and its source (screens/front_end_controller.cpp).
 #define LOGLINE_STATISTICS_PAGE_CLOSED "statistics page: closed"
 #define LOGLINE_STATISTICS_PAGE_SOURCE(source) "statistics page: source " #source
@@ -634,8 +636,10 @@
 #define LOGLINE_MATCH_SUMMARY_BOUT_END "match summary: bout end "
 #define LOGLINE_STAGE_TRIP_TASK "stage: 'TRIP' task of "
 #define LOGLINE_STAGE_TRIP_REGIONS(count) LOGLINE_STAGE_TRIP_TASK #count " regions, within "
-#define LOGLINE_STAGE_LOADS_FROM(file) "loads from \"" #file "\""
-#define LOGLINE_STAGE_LOADS(stage, file) "stage: stage " #stage " " LOGLINE_STAGE_LOADS_FROM(file)
+#define LOGLINE_STAGE_LOADS_FROM_START "loads from \""
+#define LOGLINE_STAGE_LOADS_FROM(file) LOGLINE_STAGE_LOADS_FROM_START #file "\""
+#define LOGLINE_STAGE_LOADS_START(stage) "stage: stage " #stage " " LOGLINE_STAGE_LOADS_FROM_START
+#define LOGLINE_STAGE_LOADS(stage, file) LOGLINE_STAGE_LOADS_START(stage) #file "\""
 #define LOGLINE_STAGE_OBJECT(object) "stage: object " #object " "
 #define LOGLINE_STAGE_VIEW_COMES "comes into"
 #define LOGLINE_STAGE_VIEW_LEAVES "leaves"

@@ -222,7 +222,8 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // The host's video that would not start (runtime/host/ui/sdl_windowed_app_context.cpp).
 #define LOGLINE_SDL_VIDEO_NOT_STARTED "SDL video could not start: "
 // The frame a console line happened on, under the fixed clock.
-#define LOGLINE_CONSOLE_AT_FRAME " at frame "
+#define LOGLINE_CONSOLE_AT_FRAME_WORDS " at frame"
+#define LOGLINE_CONSOLE_AT_FRAME LOGLINE_CONSOLE_AT_FRAME_WORDS " "
 #define LOGLINE_PAD_SCRIPT_LINE "Pad script: line "
 // From a frame on, the script stands still on the frames the game holds, or no longer.
 #define LOGLINE_PAD_SCRIPT_STANDS_STILL "stands still"
@@ -238,10 +239,13 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_PAD_SCRIPT_NETWORK_CABLE "network cable"
 #define LOGLINE_PAD_SCRIPT_NETWORK_LINK "network link"
 #define LOGLINE_PAD_SCRIPT_FRAME_INPUTS "Pad script: the frame inputs"
-#define LOGLINE_PAD_SCRIPT_CABLE(state) \
-  "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME
-#define LOGLINE_PAD_SCRIPT_LINK(state) \
-  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes " #state LOGLINE_CONSOLE_AT_FRAME
+#define LOGLINE_PAD_SCRIPT_CABLE_AT(state) \
+  "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME_WORDS
+#define LOGLINE_PAD_SCRIPT_CABLE(state) LOGLINE_PAD_SCRIPT_CABLE_AT(state) " "
+#define LOGLINE_PAD_SCRIPT_LINK_AT(state)                              \
+  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes" \
+                                                               " " #state LOGLINE_CONSOLE_AT_FRAME_WORDS
+#define LOGLINE_PAD_SCRIPT_LINK(state) LOGLINE_PAD_SCRIPT_LINK_AT(state) " "
 #define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "
 // The system screens a run meets: message boxes, the device selector and the
 // platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/launch_record_writer.h"
 #include "tools/road_writer/roads.h"
@@ -18,20 +19,13 @@ namespace {
 // bell and the judges' cards, the end screens, the session left and
 // deleted, and the entry search again.
 std::vector<std::string> OnlineMatchReaches() {
-  return {"online screens: lobby records in states 19 and 19",
-          LOGLINE_MATCH_FLOW_STEP(2, 4),
-          "online match: state 5 -> 6",
-          LOGLINE_MATCH_FLOW_STEP(8, 9),
-          "online match: every participant ended at ",
-          "online match: state 12 -> 13",
-          "judging screen: 1 rounds on the cards",
-          LOGLINE_MATCH_FLOW_STEP(9, 18),
-          LOGLINE_MATCH_FLOW_STEP(19, 20),
-          LOGLINE_MATCH_FLOW_STEP(17, 0),
-          LOGLINE_ONLINE_SCREEN_OPENED(11),
-          LOGLINE_SESSION_LEFT,
-          LOGLINE_SESSION_DELETED(0x0),
-          LOGLINE_ONLINE_SCREEN_OPENED(3)};
+  return {LOGLINE_LOBBY_RECORD_STATES(19, 19), LOGLINE_MATCH_FLOW_STEP(2, 4),
+          LOGLINE_ONLINE_MATCH_STATE(5, 6),    LOGLINE_MATCH_FLOW_STEP(8, 9),
+          LOGLINE_EVERY_PARTICIPANT_ENDED,     LOGLINE_ONLINE_MATCH_STATE(12, 13),
+          LOGLINE_JUDGING_ROUNDS(1),           LOGLINE_MATCH_FLOW_STEP(9, 18),
+          LOGLINE_MATCH_FLOW_STEP(19, 20),     LOGLINE_MATCH_FLOW_STEP(17, 0),
+          LOGLINE_ONLINE_SCREEN_OPENED(11),    LOGLINE_SESSION_LEFT,
+          LOGLINE_SESSION_DELETED(0x0),        LOGLINE_ONLINE_SCREEN_OPENED(3)};
 }
 
 // The refusals of the refused-request roads: COUNT,CODE,KIND[,AT[,NTH]] of
@@ -92,17 +86,15 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
   std::vector<RoadPair>& pairs = *out;
   {
     const std::vector<std::string> match = OnlineMatchReaches();
-    const std::vector<std::string> hosting = {
-        LOGLINE_RECORD_SELECTION_PHASE(5),
-        "online services: 128 reply bytes for probes of this host: published",
-        LOGLINE_ONLINE_SCREEN_OPENED(5)};
-    const std::vector<std::string> joining = {"online screens: entry search listed 1 sessions",
-                                              "online services: a listed host answered (128 reply bytes)",
-                                              "online screens: entry search step 10",
+    const std::vector<std::string> hosting = {LOGLINE_RECORD_SELECTION_PHASE(5),
+                                              LOGLINE_PROBE_BYTES(128, published),
                                               LOGLINE_ONLINE_SCREEN_OPENED(5)};
+    const std::vector<std::string> joining = {LOGLINE_ENTRY_SEARCH_LISTED(1),
+                                              LOGLINE_LISTED_HOST(answered, 128),
+                                              LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)};
     std::vector<std::string> reaches[2];
     for (int console = 0; console < 2; ++console) {
-      reaches[console] = {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+      reaches[console] = {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                           LOGLINE_ONLINE_SCREEN_OPENED(3)};
       for (int m = 0; m < scripted_roads::kPairMatches; ++m) {
         const std::vector<std::string>& own = (console + m) % 2 == 0 ? hosting : joining;
@@ -130,9 +122,9 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
   {
     // A ranked match writes both statistics views and then the standings.
     const std::vector<std::string> ranked = {
-        LOGLINE_MATCH_FLOW_STEP(8, 9), "session statistics: view 0", "session statistics: view 1",
-        "session statistics: mode 1 standings", LOGLINE_SESSION_DELETED(0x0)};
-    std::vector<std::string> host = {"online layer: the online library is running"}, guest = host;
+        LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_VIEW(0), LOGLINE_SESSION_STATS_VIEW(1),
+        LOGLINE_SESSION_STATS_MODE_STANDINGS(1), LOGLINE_SESSION_DELETED(0x0)};
+    std::vector<std::string> host = {LOGLINE_ONLINE_LIBRARY_RUNNING}, guest = host;
     for (std::vector<std::string>* console : {&host, &guest})
       for (int m = 0; m < scripted_roads::kRankedMatches; ++m)
         console->insert(console->end(), ranked.begin(), ranked.end());
@@ -140,9 +132,8 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
     // leaderboard row, both players' rows as the matches before wrote them,
     // and back to the fight.
     const std::vector<std::string> visit = {
-        "pause menu: row 3 taken on the menu of kind 0",
-        "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", LOGLINE_PAUSE_RESUMED};
+        LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0), LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2),
+        LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), LOGLINE_PAUSE_RESUMED};
     for (int m = scripted_roads::kRankedMatches - 1; m > 0; --m)
       host.insert(host.begin() + 1 + long(m * ranked.size()) + 1, visit.begin(), visit.end());
     pairs.push_back(Pair(
@@ -170,22 +161,19 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
          scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
          return script;
        }()),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
-        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
-        "online screens: session state 16",
-        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"", LOGLINE_SESSION_DELETED(0x0),
-        LOGLINE_ONLINE_SCREEN_OPENED(3)}},
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
+        LOGLINE_BANNER_SHOWS(Bob HAS JOINED.), LOGLINE_SESSION_SCREEN_STATE(15),
+        LOGLINE_SESSION_SCREEN_STATE(16), LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.),
+        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
       {"",
        "",
        "The online menu's entry search by the list: the other console's session listed, its row picked, the "
        "summary card accepted, the lobby's countdown run out.",
        scripted_roads::ListPickGuestScript(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search listed 1 sessions", "online screens: entry search step 5",
-        "online screens: entry search step 6", "online screens: entry search step 8",
-        "online screens: entry search step 9", "online screens: entry search step 10",
-        LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 15",
-        "online screens: session state 16"}}));
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_LISTED(1),
+        LOGLINE_ENTRY_SEARCH_STEP(5), LOGLINE_ENTRY_SEARCH_STEP(6), LOGLINE_ENTRY_SEARCH_STEP(8),
+        LOGLINE_ENTRY_SEARCH_STEP(9), LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
+        LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)}}));
   pairs.push_back(Pair(
       "online_card_back",
       {"",
@@ -193,18 +181,17 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in, listed to the other "
        "console, which backs out of its card and its search.",
        scripted_roads::CardBackHostScript(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5)}},
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5)}},
       {"",
        "",
        "The online menu's entry search by the list: the other console's session listed, its row picked, B "
        "backs out of the summary card to the search's menu and B on the menu leaves the search for the "
        "online menu.",
        scripted_roads::CardBackGuestScript(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search listed 1 sessions", "online screens: entry search step 6",
-        "online screens: the card names \"Alice\"", "online screens: entry search step 9",
-        "online screens: entry search step 1", "online screens: entry search step 2",
-        "online screens: screen 3 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}}));
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_LISTED(1),
+        LOGLINE_ENTRY_SEARCH_STEP(6), LOGLINE_CARD_NAMES(Alice), LOGLINE_ENTRY_SEARCH_STEP(9),
+        LOGLINE_ENTRY_SEARCH_STEP(1), LOGLINE_ENTRY_SEARCH_STEP(2), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4),
+        LOGLINE_ONLINE_SCREEN_OPENED(2)}}));
   pairs.push_back(Pair(
       "online_departure",
       {"",
@@ -213,18 +200,17 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "by "
        "departure, the session left and deleted, the entry search again.",
        scripted_roads::DepartureHostScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
-        LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11),
-        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search step 4"}},
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.),
+        LOGLINE_WIN_BY_DEPARTURE(0), LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(4)}},
       {"",
        "",
        "The other console's online session joined from the entry search, its window closed mid-fight: the "
        "online library stops before the exit.",
        scripted_roads::DepartureGuestScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Window closing, shutting down...",
-        "online layer: the online library stopped", "Title terminated; hard-exiting process."}}));
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Window closing, shutting down...", LOGLINE_ONLINE_LIBRARY_STOPPED,
+        "Title terminated; hard-exiting process."}}));
 }
 
 // The lost link, the list pick, the lobby and the player card.
@@ -238,21 +224,20 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "mid-fight: the other falls silent, the session times out, the win by departure, the session left "
        "and deleted, the entry search again.",
        scripted_roads::CablePulledHostScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "lockstep: the session timed out (-10003) in (7, 5)",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
         "[warning] lockstep: peer 1 went silent: nothing from it for ",
-        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-        "online match: the win by departure of slot 0", LOGLINE_MATCH_FLOW_STEP(9, 15),
-        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search step 4"}},
+        LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.), LOGLINE_WIN_BY_DEPARTURE(0),
+        LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
+        LOGLINE_ENTRY_SEARCH_STEP(4)}},
       {"",
        "",
        "The other console's online session joined from the entry search, its network cable pulled "
        "mid-fight: it finds the host silent, the session times out, and it is back on its entry search.",
        scripted_roads::CablePulledGuestScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Pad script: the network cable is pulled at frame",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PAD_SCRIPT_CABLE_AT(pulled),
         "[warning] lockstep: peer 0 went silent: nothing from it for ",
-        "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-        LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
+        LOGLINE_PARTICIPANT_LEFT_NOTICE(0, Alice HAS LEFT THE MATCH.), LOGLINE_MATCH_FLOW_STEP(9, 15),
+        LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
   pairs.push_back(Pair(
       "online_link_down",
       {"",
@@ -261,35 +246,30 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "mid-fight: the other falls silent, the session times out and stops in order, the win by "
        "departure, the session left and deleted, the entry search again.",
        scripted_roads::LinkDownHostScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "lockstep: the session timed out (-10003) in (7, 5)",
-        "[warning] lockstep: peer 1 went silent: nothing from it for ",
-        "network session: the session timed out; stopping it in order",
-        "lockstep: stopping the session at frame", "lockstep: the stop is settled at frame",
-        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-        "online match: the win by departure of slot 0", LOGLINE_MATCH_FLOW_STEP(9, 15),
-        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search step 4"}},
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
+        "[warning] lockstep: peer 1 went silent: nothing from it for ", LOGLINE_NETWORK_SESSION_TIMED_OUT,
+        LOGLINE_LOCKSTEP_STOPPING_AT, LOGLINE_LOCKSTEP_STOP_SETTLED_AT,
+        LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.), LOGLINE_WIN_BY_DEPARTURE(0),
+        LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
+        LOGLINE_ENTRY_SEARCH_STEP(4)}},
       {"",
        "",
        "The other console's online session joined from the entry search, its own network link lost "
        "mid-fight: it counts itself gone, leaves and deletes the session, tells its player it is no "
        "longer online and, with no link, goes back to the front end.",
        scripted_roads::LinkDownGuestScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Pad script: the console's network link goes down at frame",
-        "notification manager: a peer event (reason 11) in a game begins the game's end",
-        "online match: this console's own participant 1 is gone; no notice", LOGLINE_SESSION_DELETED(0x0),
-        LOGLINE_ONLINE_SCREEN_OPENED(11), "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
-        "online menu: no network link; on to the front end", "title screen: "}}));
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PAD_SCRIPT_LINK_AT(down), LOGLINE_PEER_EVENT_ENDS_GAME(11),
+        LOGLINE_OWN_PARTICIPANT_GONE(1), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(11),
+        LOGLINE_REQUEST_HUB_SAYS_START(1, 30235) "YOU ARE NO LONGER ONLINE.\"", LOGLINE_ONLINE_MENU_NO_LINK,
+        LOGLINE_TITLE_SCREEN}}));
   {
     // The relaunch join: the host's session joined by the other console's
     // start-up, and the match played to its end on both.
     const std::vector<std::string> match = OnlineMatchReaches();
-    std::vector<std::string> host = {"online layer: the online library is running",
-                                     LOGLINE_RECORD_SELECTION_PHASE(5), LOGLINE_ONLINE_SCREEN_OPENED(5),
-                                     "online screens: the banner shows \"Bob HAS JOINED.\""};
-    std::vector<std::string> guest = {"online layer: the online library is running",
-                                      LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_ONLINE_SCREEN_OPENED(6),
-                                      "online services: a listed host answered (128 reply bytes)",
+    std::vector<std::string> host = {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_RECORD_SELECTION_PHASE(5),
+                                     LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.)};
+    std::vector<std::string> guest = {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                                      LOGLINE_ONLINE_SCREEN_OPENED(6), LOGLINE_LISTED_HOST(answered, 128),
                                       LOGLINE_ONLINE_SCREEN_OPENED(5)};
     host.insert(host.end(), match.begin(), match.end());
     guest.insert(guest.end(), match.begin(), match.end());
@@ -312,9 +292,8 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
   // The host of the lobby roads: its record locked in, it sees the other
   // console join and leave again.
   const std::vector<std::string> lobbyHost = {
-      "online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
-      "online screens: the banner shows \"Bob HAS JOINED.\"",
-      "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 0"};
+      LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
+      LOGLINE_LOBBY_RECORD_STATES(9, 4), LOGLINE_LOBBY_RECORD_STATES(9, 0)};
   pairs.push_back(Pair(
       "online_lobby_leave",
       {"", "",
@@ -328,13 +307,11 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "screen, the lobby asks whether to leave and LEFT, A answer yes: the session is left, actor slot 0 "
        "is set up again from parameter record 1 and the lobby goes back to the entry search.",
        scripted_roads::LobbyLeaveGuestScript(),
-       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
-        "online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5),
-        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
-        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
-        LOGLINE_SESSION_DELETED(0x0), "online screens: session state 31",
-        "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
-        LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_ENTRY_SEARCH_STEP(10),
+        LOGLINE_ONLINE_SCREEN_OPENED(5), "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30214) "LEAVE THE LOBBY?\"", LOGLINE_SESSION_SCREEN_STATE(28),
+        LOGLINE_SESSION_DELETED(0x0), LOGLINE_SESSION_SCREEN_STATE(31), LOGLINE_ACTOR_SET_UP_AGAIN,
+        LOGLINE_SESSION_SCREEN_STATE(34), LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
   pairs.push_back(Pair(
       "online_player_card",
       {"",
@@ -347,39 +324,37 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
          scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
          return script;
        }()),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
-        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
-        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
+        LOGLINE_BANNER_SHOWS(Bob HAS JOINED.), LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ONLINE_SCREEN_OPENED(3)}},
       {"",
        "",
        "The online menu's entry search by the list, X after each of its searches: the other console's "
        "session listed, X on its row opens that player's card, which closes again; the row picked, the "
        "summary card accepted, the lobby's countdown run out.",
        scripted_roads::PlayerCardGuestScript(),
-       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
-        "online screens: entry search step 6", "system screen opened",
-        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
-        "online screens: entry search step 8", "online screens: entry search step 10",
-        LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 15",
-        "online screens: session state 16"}}));
-  pairs.push_back(
-      Pair("online_lobby_stay",
-           {"", "",
-            "A session of its own from the online menu's entry search, its record locked in; the other "
-            "console joins, stays after a back-out and then leaves the lobby without a record.",
-            scripted_roads::LobbyStayHostScript(), lobbyHost},
-           {"",
-            "",
-            "The online menu's best session joined once the other console hosts it; in the lobby, before a "
-            "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
-            "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
-            "is left and the lobby goes back to the entry search.",
-            scripted_roads::LobbyStayGuestScript(),
-            {"online layer: the online library is running", "online screens: entry search step 10",
-             LOGLINE_ONLINE_SCREEN_OPENED(5), "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
-             LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
-             "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10),
-             LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_ENTRY_SEARCH_STEP(6),
+        "system screen opened", "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
+        LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)}}));
+  pairs.push_back(Pair(
+      "online_lobby_stay",
+      {"", "",
+       "A session of its own from the online menu's entry search, its record locked in; the other "
+       "console joins, stays after a back-out and then leaves the lobby without a record.",
+       scripted_roads::LobbyStayHostScript(), lobbyHost},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+       "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
+       "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
+       "is left and the lobby goes back to the entry search.",
+       scripted_roads::LobbyStayGuestScript(),
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30214) "LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34),
+        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10), LOGLINE_REQUEST_HUB_SAYS_START(2, 30214) "LEAVE THE LOBBY?\"",
+        LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
   pairs.push_back(Pair(
       "online_host_leaves",
       {"",
@@ -389,9 +364,9 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "the lobby's question yes: the session is left and deleted and the lobby goes back to the entry "
        "search.",
        scripted_roads::HostLeavesHostScript(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
-        "online screens: the banner shows \"Bob HAS JOINED.\"",
-        "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
+        LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30215) "LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
         LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
         LOGLINE_ONLINE_SCREEN_OPENED(3)}},
       {"",
@@ -399,8 +374,8 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "The online menu's best session joined once the other console hosts it; in the lobby, without a "
        "record chosen, the console hears the host leave the session.",
        scripted_roads::HostLeavesGuestScript(),
-       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
-        "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(4, 4),
+        "left the session (code 0x2000000b)"}}));
 }
 
 // A pair whose named console meets the session service's refusal: its
@@ -414,7 +389,7 @@ void AddRefusing(std::vector<RoadPair>* pairs, RoadPair p, bool hostRefused, con
 const char* const kOnlineMenuWaits =
     "The online menu's second choice, where the console waits for its close.";
 const std::vector<std::string>& OnlineMenuWaitReaches() {
-  static const std::vector<std::string> reaches = {"online layer: the online library is running",
+  static const std::vector<std::string> reaches = {LOGLINE_ONLINE_LIBRARY_RUNNING,
                                                    LOGLINE_ONLINE_SCREEN_OPENED(3)};
   return reaches;
 }
@@ -436,10 +411,9 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "a session of its own: the session service refuses the create as not possible now, the "
               "create's notice shows and the record selection goes back to the entry search.",
               scripted_roads::CreateRefusedScript(),
-              {LOGLINE_ONLINE_SCREEN_OPENED(4),
-               "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155100",
-               "online layer: the request of kind 13 in user 0's slot failed (state 3, code 0x40000008)",
-               "text 30204 \"", "online screens: screen 4 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(3)}},
+              {LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_BROKER_SCRIPTED_FAILURE(1, 2, 0x80155100),
+               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(13, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
+               "text 30204 \"", LOGLINE_ONLINE_SCREEN_IN_STATE(4, 4), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"", "", kOnlineMenuWaits,
               scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
               OnlineMenuWaitReaches()}),
@@ -458,10 +432,9 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "search with its own failure, the search's notice shows and the entry search goes back "
               "to the online menu.",
               scripted_roads::SearchRefusedScript(),
-              {LOGLINE_ONLINE_SCREEN_OPENED(3),
-               "session broker: scripted to fail the next 1 requests of kind 9 with 0x80156204",
-               "online layer: the request of kind 16 in user 0's slot failed (state 3, code 0x40000006)",
-               "text 30205 \"", "online screens: screen 3 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}}),
+              {LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_BROKER_SCRIPTED_FAILURE(1, 9, 0x80156204),
+               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(16, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000006),
+               "text 30205 \"", LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_OPENED(2)}}),
         false, kSearchRefusal);
   }
   {
@@ -475,8 +448,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              "console's "
              "first join of it is refused, its next one joins, and the match starts.",
              scripted_roads::PairLobbyHostScript(),
-             {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
-              "online screens: lobby records in states 9 and 4"}},
+             {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
+              LOGLINE_LOBBY_RECORD_STATES(9, 4)}},
             {"",
              "",
              "The online menu's best session, A answering the search's question until the other console's "
@@ -484,25 +457,24 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              "join's notice shows and the entry search goes back to the online menu; the next presses search "
              "again, join the session and start the match.",
              scripted_roads::PairLobbyGuestScript(),
-             {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
-              "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155201",
-              "online layer: the request of kind 18 in user 0's slot failed (state 3, code 0x40000003)",
-              "text 30203 \"", LOGLINE_ONLINE_SCREEN_OPENED(2), "online screens: entry search step 10",
+             {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
+              LOGLINE_BROKER_SCRIPTED_FAILURE(1, 2, 0x80155201),
+              LOGLINE_ONLINE_LAYER_REQUEST_FAILED(18, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000003),
+              "text 30203 \"", LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ENTRY_SEARCH_STEP(10),
               LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)}}),
         false, kJoinRefusal);
   }
   {
     // Both consoles' writes of the standings fail; the host's flag scripts
     // both at its create, long before either is written.
-    const std::vector<std::string> refused = {
-        LOGLINE_MATCH_FLOW_STEP(8, 9),
-        "session statistics: mode ",
-        "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
-        "the rest is not written",
-        "online session: the session is deleted",
-        LOGLINE_ONLINE_SCREEN_OPENED(3)};
-    std::vector<std::string> host = {
-        "session broker: scripted to fail the next 2 requests of kind 18 with 0x80150007"};
+    const std::vector<std::string> refused = {LOGLINE_MATCH_FLOW_STEP(8, 9),
+                                              LOGLINE_SESSION_STATS_MODE(),
+                                              LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0)
+                                                  LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
+                                              "the rest is not written",
+                                              LOGLINE_SESSION_IS_DELETED,
+                                              LOGLINE_ONLINE_SCREEN_OPENED(3)};
+    std::vector<std::string> host = {LOGLINE_BROKER_SCRIPTED_FAILURE(2, 18, 0x80150007)};
     host.insert(host.end(), refused.begin(), refused.end());
     AddRefusing(out,
                 Pair("online_standings_refused",
@@ -522,11 +494,11 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
     // The host's delete of the match's session refused: a delete the
     // service cannot do now is as good as done, so the session's handle is
     // closed and the entry search comes back as after any match.
-    const std::vector<std::string> ended = {LOGLINE_MATCH_FLOW_STEP(8, 9),
-                                            "judging screen: 1 rounds on the cards", LOGLINE_SESSION_LEFT};
+    const std::vector<std::string> ended = {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_JUDGING_ROUNDS(1),
+                                            LOGLINE_SESSION_LEFT};
     std::vector<std::string> host = ended, guest = ended;
-    host.insert(host.end(), {"session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
-                             LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)});
+    host.insert(host.end(), {LOGLINE_BROKER_SCRIPTED_FAILURE(1, 3, 0x80155100), LOGLINE_SESSION_DELETED(0x0),
+                             LOGLINE_ONLINE_SCREEN_OPENED(3)});
     guest.insert(guest.end(), {LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)});
     AddRefusing(out,
                 Pair("online_delete_refused",
@@ -545,24 +517,23 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
   {
     AddRefusing(
         out,
-        Pair("online_leaderboard_refused",
-             {"",
-              "",
-              "A match against the computer with an online identity, in whose fight the pause menu's "
-              "leaderboard "
-              "row is taken: the statistics service refuses the read of the player's own row, the "
-              "leaderboard's "
-              "notice shows and the pause menu takes the player back to the fight.",
-              scripted_roads::LeaderboardVisitScript(),
-              {"in-game flow: pause menu opened for controller 0",
-               "pause menu: row 3 taken on the menu of kind 0",
-               "session broker: scripted to fail the next 1 requests of kind 19 with 0x80151003",
-               "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
-               "leaderboard: the load of category 0 failed at step 4",
-               "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED}},
-             {"", "", kOnlineMenuWaits,
-              scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
-              OnlineMenuWaitReaches()}),
+        Pair(
+            "online_leaderboard_refused",
+            {"",
+             "",
+             "A match against the computer with an online identity, in whose fight the pause menu's "
+             "leaderboard "
+             "row is taken: the statistics service refuses the read of the player's own row, the "
+             "leaderboard's "
+             "notice shows and the pause menu takes the player back to the fight.",
+             scripted_roads::LeaderboardVisitScript(),
+             {"in-game flow: pause menu opened for controller 0", LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+              LOGLINE_BROKER_SCRIPTED_FAILURE(1, 19, 0x80151003),
+              LOGLINE_ONLINE_LAYER_REQUEST_FAILED(38, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000007),
+              LOGLINE_LEADERBOARD_LOAD_FAILED(0, 4), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED}},
+            {"", "", kOnlineMenuWaits,
+             scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
+             OnlineMenuWaitReaches()}),
         true, kLeaderboardRefusal);
   }
 }
@@ -588,12 +559,10 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "shows, "
               "and once it has gone the session is left and deleted and the entry search comes back.",
               scripted_roads::PairLobbyHostScript(),
-              {"online screens: session state 20",
-               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100 (this "
-               "console's "
-               "only)",
-               "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
-               "text 30203 \"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",
+              {LOGLINE_SESSION_SCREEN_STATE(20),
+               LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100) LOGLINE_BROKER_SCRIPTED_OWN,
+               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
+               "text 30203 \"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4),
                LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"",
               "",
@@ -603,9 +572,9 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "left and "
               "deleted, and the entry search comes back.",
               scripted_roads::PairLobbyGuestUntilBackScript(),
-              {"online screens: session state 20",
-               "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
-               "text 30222 \"", "online screens: screen 5 in state 4", LOGLINE_SESSION_DELETED(0x0),
+              {LOGLINE_SESSION_SCREEN_STATE(20),
+               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x10000006),
+               "text 30222 \"", LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_DELETED(0x0),
                LOGLINE_ONLINE_SCREEN_OPENED(3)}}),
         true, kMemberUpdateRefusal);
     // Started into an invitation to a session that is gone: the join
@@ -623,10 +592,9 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "session service refuses, the session being gone; the join's notice shows for its time and the "
               "join screen leaves to the online menu.",
               scripted_roads::RelaunchLookUpFailedScript(),
-              {LOGLINE_ONLINE_SCREEN_OPENED(6),
-               "session broker: scripted to fail the next 1 requests of kind 14 with 0x80155100",
-               "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
-               "text 30203 \"", "online screens: screen 6 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}});
+              {LOGLINE_ONLINE_SCREEN_OPENED(6), LOGLINE_BROKER_SCRIPTED_FAILURE(1, 14, 0x80155100),
+               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(17, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
+               "text 30203 \"", LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), LOGLINE_ONLINE_SCREEN_OPENED(2)}});
     gone.guest.flags += InvitedStartFlag(kGoneSession);
     AddRefusing(out, std::move(gone), false, kLookUpRefusal);
     // The host's add of the joining player at that player's ready refused:
@@ -642,13 +610,10 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "leaves the session; the lobby shows the notice of a session that could not be joined, and "
               "once it has gone the session is left and deleted and the entry search comes back.",
               scripted_roads::PairLobbyHostScript(),
-              {"online screens: session state 10",
-               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100 (this "
-               "console's "
-               "only)",
-               "online layer: peer 0 left the session (code 0x2000000b)",
-               "online screens: the session's host left while the lobby waited in state 10", "text 30203 \"",
-               LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",
+              {LOGLINE_SESSION_SCREEN_STATE(10),
+               LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100) LOGLINE_BROKER_SCRIPTED_OWN,
+               LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b), LOGLINE_LOBBY_HOST_LEFT(10), "text 30203 \"",
+               LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4),
                LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"",
               "",
