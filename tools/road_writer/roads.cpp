@@ -417,7 +417,7 @@ void AddMatchRoads(std::vector<Road>* out) {
                    scripted_roads::StageChoiceScript(),
                    {LOGLINE_SCENE_ASKS_STAGE(1), LOGLINE_MATCH_FLOW_STEP(17, 0),
                     LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(3) " (row 2)", LOGLINE_SCENE_ASKS_STAGE(3),
-                    "stage: stage 3 loads from \"STG/S0003.PK\"", LOGLINE_BOUT_PLACED(1),
+                    LOGLINE_STAGE_LOADS_START(3) "STG/S0003.PK\"", LOGLINE_BOUT_PLACED(1),
                     LOGLINE_STAGE_ACTOR_HELD(0), LOGLINE_STAGE_ACTOR_LET_GO_START(0)}});
   roads.push_back(
       {"pause_fight",
