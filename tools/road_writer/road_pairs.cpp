@@ -209,8 +209,8 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "The other console's online session joined from the entry search, its window closed mid-fight: the "
        "online library stops before the exit.",
        scripted_roads::DepartureGuestScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Window closing, shutting down...", LOGLINE_ONLINE_LIBRARY_STOPPED,
-        "Title terminated; hard-exiting process."}}));
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING, LOGLINE_ONLINE_LIBRARY_STOPPED,
+        LOGLINE_TITLE_TERMINATED}}));
 }
 
 // The lost link, the list pick, the lobby and the player card.
@@ -334,7 +334,7 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "summary card accepted, the lobby's countdown run out.",
        scripted_roads::PlayerCardGuestScript(),
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_ENTRY_SEARCH_STEP(6),
-        "system screen opened", "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        LOGLINE_SYSTEM_SCREEN_OPENED, "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
         LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
         LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)}}));
   pairs.push_back(Pair(
@@ -471,7 +471,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                                               LOGLINE_SESSION_STATS_MODE(),
                                               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0)
                                                   LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
-                                              "the rest is not written",
+                                              LOGLINE_SESSION_STATS_REST_NOT_WRITTEN,
                                               LOGLINE_SESSION_IS_DELETED,
                                               LOGLINE_ONLINE_SCREEN_OPENED(3)};
     std::vector<std::string> host = {LOGLINE_BROKER_SCRIPTED_FAILURE(2, 18, 0x80150007)};

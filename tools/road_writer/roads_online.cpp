@@ -139,15 +139,15 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                     LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 1),
                     LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 2),
                     LOGLINE_SET_A_LIST_SLOT(8) LOGLINE_SET_A_LIST_ORDER(1, 0), LOGLINE_SET_A_PANEL(1) " "}});
-  roads.push_back(
-      {"set_a_move_lists",
-       kDebugLog,
-       "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
-       "in each, and the save.",
-       scripted_roads::MoveListRoad(),
-       {LOGLINE_SET_A_PANEL(19) " ", LOGLINE_SET_A_CATEGORY "5" LOGLINE_SET_A_CATEGORY_LISTS(2),
-        LOGLINE_SET_A_PANEL(20) " puts item ", LOGLINE_SET_A_CATEGORY "3" LOGLINE_SET_A_CATEGORY_LISTS(2),
-        LOGLINE_SET_A_PANEL(21) " puts item ", LOGLINE_PLAYER_DATA_SAVED}});
+  roads.push_back({"set_a_move_lists",
+                   kDebugLog,
+                   "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
+                   "in each, and the save.",
+                   scripted_roads::MoveListRoad(),
+                   {LOGLINE_SET_A_PANEL(19) " ", LOGLINE_SET_A_CATEGORY "5" LOGLINE_SET_A_CATEGORY_LISTS(2),
+                    LOGLINE_SET_A_PANEL(20) LOGLINE_SET_A_PUTS_ITEM,
+                    LOGLINE_SET_A_CATEGORY "3" LOGLINE_SET_A_CATEGORY_LISTS(2),
+                    LOGLINE_SET_A_PANEL(21) LOGLINE_SET_A_PUTS_ITEM, LOGLINE_PLAYER_DATA_SAVED}});
   {
     // The starting set bought, then the player named on the profile's
     // keyboard: the purchase's answered question no longer holds the keys.

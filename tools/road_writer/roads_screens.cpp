@@ -47,7 +47,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        {LOGLINE_CONTENT_LISTED(2), LOGLINE_CONTENT_DOWNLOAD_FINISHED(SAMPLE_ARRIVAL),
         LOGLINE_CONTENT_LISTED(3), "content package \"SAMPLE_ARRIVAL\" (", "catalog of order key 4, level 2",
         "content2.pak: 2 files registered", LOGLINE_DISPLAY_SLOTS_REBUILT_START, LOGLINE_RECORD_SNAPSHOT,
-        " unregistered", "content2.pak: 2 files registered", "THERE IS NO SAVED GAME",
+        LOGLINE_CONTENT_UNREGISTERED, "content2.pak: 2 files registered", "THERE IS NO SAVED GAME",
         "A NEW SAVED GAME WAS CREATED", LOGLINE_FRONT_END_STEP(25)}});
   roads.push_back(
       {"content_shop",
@@ -104,10 +104,10 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "back to the mode menu.",
        scripted_roads::SystemPageFlowsRoad(),
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SYSTEM_PAGE_OPENED_ON_ITEM(0),
-        LOGLINE_REQUEST_HUB_SAYS_START(2, 30108) "SAVE THE GAME?\"", "device selector answered",
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30108) "SAVE THE GAME?\"", LOGLINE_DEVICE_SELECTOR_ANSWERED,
         LOGLINE_REQUEST_HUB_TEXT_START(2, 30109),
         LOGLINE_REQUEST_HUB_SAYS_START(1, 30106) "THE GAME WAS SAVED.\"", LOGLINE_SYSTEM_PAGE_SAVE_ENDED(1),
-        "device selector answered", LOGLINE_REQUEST_HUB_SAYS_START(2, 30178) "LOAD THE SAVED GAME?\"",
+        LOGLINE_DEVICE_SELECTOR_ANSWERED, LOGLINE_REQUEST_HUB_SAYS_START(2, 30178) "LOAD THE SAVED GAME?\"",
         LOGLINE_REQUEST_HUB_SAYS_START(1, 30112) "THE SAVED GAME WAS LOADED.\"",
         LOGLINE_SYSTEM_PAGE_LOAD_ENDED(1), LOGLINE_SYSTEM_PAGE_CLOSED_WITH(1), LOGLINE_FRONT_END_STEP(25),
         LOGLINE_FRONT_END_STEP(9)}});
@@ -136,7 +136,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        scripted_roads::TitleSignInScript(),
        {LOGLINE_SCREEN_TABLE_ENTRY(5), "sign-in screen opened", ": local sign-in",
         LOGLINE_REQUEST_HUB_SAYS_START(0, 30528) "NO PROFILE IS SIGNED IN ON THIS CONTROLLER.\"",
-        LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7), "message box opened",
+        LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7), LOGLINE_MESSAGE_BOX_OPENED,
         "\"THERE IS NO SAVED GAME. CREATE ONE?\""}});
   roads.push_back(
       {"online_menu_locked",
