@@ -242,9 +242,8 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_PAD_SCRIPT_CABLE_AT(state) \
   "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is " #state LOGLINE_CONSOLE_AT_FRAME_WORDS
 #define LOGLINE_PAD_SCRIPT_CABLE(state) LOGLINE_PAD_SCRIPT_CABLE_AT(state) " "
-#define LOGLINE_PAD_SCRIPT_LINK_AT(state)                              \
-  "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes" \
-                                                               " " #state LOGLINE_CONSOLE_AT_FRAME_WORDS
+#define LOGLINE_PAD_SCRIPT_LINK_GOES "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes "
+#define LOGLINE_PAD_SCRIPT_LINK_AT(state) LOGLINE_PAD_SCRIPT_LINK_GOES #state LOGLINE_CONSOLE_AT_FRAME_WORDS
 #define LOGLINE_PAD_SCRIPT_LINK(state) LOGLINE_PAD_SCRIPT_LINK_AT(state) " "
 #define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "
 // The system screens a run meets: message boxes, the device selector and the
