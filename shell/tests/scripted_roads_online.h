@@ -205,21 +205,16 @@ inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWa
   std::string out = named + kModeMenuWait + "\n";
   int waitEnd = modeMenuWait;
   bool counting = true;
-  for (size_t at = named.size(); at < script.size();) {
+  size_t at = named.size();
+  for (const std::string& line : ScriptLines(script.substr(named.size()))) {
     if (at == searchAt) {
       out += "wait event entry_search_opened\n";
       waitEnd = kEntrySearchWait;
     }
-    size_t end = script.find('\n', at);
-    if (end == std::string::npos) end = script.size();
-    const std::string line = script.substr(at, end - at);
-    at = end + 1;
-    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    at += line.size() + 1;
+    const bool numbered = IsNumberedEntry(line);
     if (!numbered && !line.empty() && line[0] != '+' && line[0] != '#') counting = false;
-    if (counting && numbered)
-      out += "+" + std::to_string(std::stoi(line) - waitEnd) + line.substr(line.find(' ')) + "\n";
-    else
-      out += line + "\n";
+    out += (counting && numbered ? EntryCountedFrom(line, waitEnd) : line) + "\n";
   }
   return out;
 }
@@ -261,12 +256,8 @@ inline std::string RoadWaitingFrom(const std::string& script, int from, const st
                                    int shownFrame) {
   std::string out;
   bool waiting = false;
-  for (size_t at = 0; at < script.size();) {
-    size_t end = script.find('\n', at);
-    if (end == std::string::npos) end = script.size();
-    const std::string line = script.substr(at, end - at);
-    at = end + 1;
-    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+  for (const std::string& line : ScriptLines(script)) {
+    const bool numbered = IsNumberedEntry(line);
     const int frame = numbered ? std::stoi(line) : 0;
     if (!numbered || frame < from) {
       out += line + "\n";
@@ -276,7 +267,7 @@ inline std::string RoadWaitingFrom(const std::string& script, int from, const st
       out += head;
       waiting = true;
     }
-    if (frame >= kept) out += "+" + std::to_string(frame - shownFrame) + line.substr(line.find(' ')) + "\n";
+    if (frame >= kept) out += EntryCountedFrom(line, shownFrame) + "\n";
   }
   return out;
 }

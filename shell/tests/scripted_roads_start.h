@@ -30,6 +30,28 @@ void AppendPresses(std::string* script, const ScriptPress (&presses)[N], int shi
 inline void AppendClose(std::string* script, int closeFrame) {
   *script += std::to_string(closeFrame) + " close\n";
 }
+
+// A script's lines in order (a last line without its newline counts too).
+inline std::vector<std::string> ScriptLines(const std::string& script) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    lines.push_back(script.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+// An entry numbered by its frame ("4230 0 A"), not a wait or an entry
+// counted from one ("+75 0 A").
+inline bool IsNumberedEntry(const std::string& line) {
+  return !line.empty() && line[0] >= '0' && line[0] <= '9';
+}
+// A numbered entry counted instead from the end of a wait that the fixed
+// clock puts on `waitEnd`.
+inline std::string EntryCountedFrom(const std::string& line, int waitEnd) {
+  return "+" + std::to_string(std::stoi(line) - waitEnd) + line.substr(line.find(' '));
+}
 // The close `frames` after the road's last wait ended (its last box was
 // answered, say), wherever that was.
 inline void AppendCloseAfterWait(std::string* script, int frames) {
@@ -563,14 +585,9 @@ inline constexpr int KnockDownCountFrame(int n) {
 // the roads cut here put before the numbered ones they cut.
 inline std::string EntriesBefore(const std::string& script, int frame) {
   std::string cut;
-  size_t at = 0;
-  while (at < script.size()) {
-    size_t end = script.find('\n', at);
-    if (end == std::string::npos) end = script.size();
-    const std::string line = script.substr(at, end - at);
-    at = end + 1;
+  for (const std::string& line : ScriptLines(script)) {
     if (line.empty() || line[0] == '#') continue;
-    if (line[0] >= '0' && line[0] <= '9' && std::stoi(line) >= frame) continue;
+    if (IsNumberedEntry(line) && std::stoi(line) >= frame) continue;
     cut += line + "\n";
   }
   return cut;
@@ -632,12 +649,7 @@ inline void AppendPressAfter(std::string* script, const char* wait, int after, c
 // script's last wait: the frame `zero` of `byFrame` is the wait's end.
 inline std::string CountedFromWait(const std::string& byFrame, int zero) {
   std::string out;
-  for (size_t at = 0; at < byFrame.size();) {
-    const size_t end = byFrame.find('\n', at);
-    const std::string line = byFrame.substr(at, end - at);
-    at = end + 1;
-    out += "+" + std::to_string(std::stoi(line) - zero) + line.substr(line.find(' ')) + "\n";
-  }
+  for (const std::string& line : ScriptLines(byFrame)) out += EntryCountedFrom(line, zero) + "\n";
   return out;
 }
 

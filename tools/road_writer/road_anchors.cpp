@@ -60,7 +60,7 @@ StartUpFrames StartUpOf(const std::string& flags) {
 constexpr std::string_view kModeMenuWait = "wait screen mode_menu";
 constexpr std::string_view kFightWait = "wait fight";
 
-bool Numbered(const std::string& line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; }
+using scripted_roads::IsNumberedEntry;
 
 // Where a road past the naming waits for the mode menu: the end of its
 // naming, when the road's script begins with it and its next entry is
@@ -77,7 +77,7 @@ ModeMenuAnchor ModeMenuWaitAt(const std::string& script, const StartUpFrames& fr
   if (script.compare(0, named.size(), named) != 0) return {};
   const std::string next = script.substr(named.size(), script.find('\n', named.size()) - named.size());
   if (next == kModeMenuWait) return {named.size() + next.size() + 1, true};
-  if (!Numbered(next) || std::stoi(next) < frames.namedModeMenu) return {};
+  if (!IsNumberedEntry(next) || std::stoi(next) < frames.namedModeMenu) return {};
   return {named.size(), false};
 }
 
@@ -125,7 +125,7 @@ WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu
     const size_t at = introAt + intro.size();
     if (script.compare(introAt, intro.size(), intro) != 0 || at >= script.size()) continue;
     const std::string next = script.substr(at, script.find('\n', at) - at);
-    if (Numbered(next) && std::stoi(next) >= begun) return {at, begun};
+    if (IsNumberedEntry(next) && std::stoi(next) >= begun) return {at, begun};
   }
   return {};
 }
@@ -148,7 +148,7 @@ WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, c
   const int menu = pressedIntro ? frames.wholeMatchModeMenu : frames.blowsMatchModeMenu;
   if (script.compare(0, match.size(), match) != 0 || match.size() >= script.size()) return {};
   const std::string next = script.substr(match.size(), script.find('\n', match.size()) - match.size());
-  if (!Numbered(next) || std::stoi(next) < menu) return {};
+  if (!IsNumberedEntry(next) || std::stoi(next) < menu) return {};
   return {match.size(), menu};
 }
 
@@ -173,7 +173,7 @@ WaitAnchor SecondFightWaitAt(const std::string& script, const WaitAnchor& menuAg
   const size_t at = menuAgain.at + match.size();
   if (at >= script.size()) return {};
   const std::string next = script.substr(at, script.find('\n', at) - at);
-  if (!Numbered(next) || std::stoi(next) < begun) return {};
+  if (!IsNumberedEntry(next) || std::stoi(next) < begun) return {};
   return {at, begun};
 }
 
@@ -226,7 +226,7 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
     if (end == std::string::npos) end = script.size();
     const std::string line = script.substr(at, end - at);
     at = end + 1;
-    const bool numbered = Numbered(line);
+    const bool numbered = IsNumberedEntry(line);
     if (!numbered && !line.empty() && line[0] != '#' && line[0] != '+') {
       // A wait: the start-up's boxes are the script's first two; the new
       // player's screens' right after them count the entries on from
@@ -245,7 +245,7 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
       }
     }
     if (anchoring && numbered && std::stoi(line) >= from)
-      out += "+" + std::to_string(std::stoi(line) - from) + line.substr(line.find(' ')) + "\n";
+      out += scripted_roads::EntryCountedFrom(line, from) + "\n";
     else
       out += line + "\n";
   }
@@ -272,7 +272,7 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
     const std::string line = script.substr(at, end - at);
     at = end + 1;
     ++number;
-    if (!line.empty() && line[0] != '#' && line[0] != '+' && !Numbered(line)) {
+    if (!line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line)) {
       ++waits;
       // The mode menu's wait after the naming's presses alone.
       const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
