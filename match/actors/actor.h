@@ -626,8 +626,6 @@ class Actor : public Character {
   ViewCamera* viewOverride = nullptr;
   HandlerGroup savedJobGroup = 0;
   HandlerGroup savedDrtrGroup = 0;
-  uint32_t clearedStateWordA = 0;  // the last two state words: only cleared
-  uint32_t clearedStateWordB = 0;
   uint32_t activityWord = 1;
   int32_t holdCount = 0;
   int32_t padOverrideCountdown = 0;

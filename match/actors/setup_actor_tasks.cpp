@@ -44,8 +44,6 @@ void SetupActorTasks(TaskBase* head) {
   }
   ResetActorMotionState(head);
   for (int32_t& mirror : actor->indexMirrors) mirror = actor->tableIndex;
-  actor->clearedStateWordA = 0;
-  actor->clearedStateWordB = 0;
 
   const uint32_t previous = GetThreadHeap();
   SetThreadHeap(actor->heapCategory);

@@ -49,7 +49,6 @@ class UserManager {
   float floatA;
   uint32_t floatAChanged = 0;
   uint32_t flagBits = 0;
-  uint32_t unusedWordA = 0;  // this and unusedWordB, C: neither set nor read
   UserEntry entries[kUserPeerCount];
   uint32_t sessionValid = 0;
   SessionInfo sessionInfo;
@@ -80,10 +79,8 @@ class UserManager {
   uint32_t resultWord = 0;
   uint8_t userBytes[32];
   SessionInfoBuffer sessionInfoBuffer;
-  uint32_t unusedWordB = 0;
   uint32_t timeSyncEnabled = 1;
   float timeSyncPeriod;
-  uint32_t unusedWordC = 0;
   float floatD;
   uint32_t serviceStepEnabled = 0;
   // The sign-on configuration's first setting, kept by the sign-on body.

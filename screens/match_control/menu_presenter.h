@@ -58,10 +58,8 @@ class MatchMenuPresenter {
   int32_t presenterPhase = 0;
   int32_t altPhaseStep = 0;
   int32_t mode = 0;
-  int32_t clearedWordB = 0;  // this and clearedWordC: cleared, never read
   int32_t modeOneStep = 0;
   int32_t modeTwoStep = 0;
-  int32_t clearedWordC = 0;
   int32_t dialogWord = 0;
   int32_t modeThreeStep = 0;
   int32_t modeFourStep = 0;
