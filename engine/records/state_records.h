@@ -19,12 +19,19 @@ struct ItemRecordLayout {
   static constexpr size_t kSize = 100;
   static constexpr size_t kItemId = 0;    // u16; kNoItemId = no item
   static constexpr size_t kCategory = 2;  // u8; 1..10 in a table, 0 = not in use
-  // Bytes 3, 4, 7 and 9 and the words 10, 12 and 14 are only written by
-  // their own setters (item_record.cpp) or copied with the record.
+  // u8, carried with the record and read by nothing (bytes 4 and 7 are
+  // only copied with it).
+  static constexpr size_t kLeadByte = 3;
   static constexpr size_t kLevelA = 5;
   static constexpr size_t kLevelB = 6;
   // u8: the key a category's evaluation looks for (its match argument).
   static constexpr size_t kMatchValue = 8;
+  static constexpr size_t kTailByte = 9;  // u8, carried like the lead byte
+  // u16: the slot default values an entry takes with its default row: w
+  // (clamped), a and b.
+  static constexpr size_t kDefaultW = 10;
+  static constexpr size_t kDefaultA = 12;
+  static constexpr size_t kDefaultB = 14;
   static constexpr size_t kDefaultRow = 16;  // below 8: a row of the slot default table
   static constexpr size_t kLevelC = 17;
   static constexpr size_t kLevelD = 18;

@@ -33,14 +33,14 @@ void FillStateSlotFromGridRecord(const uint8_t* record, uint8_t* slot, SlotCatal
   SetItemRecordItem(slot, id, found);
   for (int32_t i = 0; i < 4; ++i)
     SetItemRecordSubItem(slot, i, int16_t(LoadBE16(record + kGridTextIds + 2 * uint32_t(i))), state);
-  SetItemByte3(slot, record[kGridBytesA]);
+  SetItemLeadByte(slot, record[kGridBytesA]);
   SetItemLevelA(slot, record[kGridBytesA + 1]);
   SetItemLevelB(slot, record[kGridBytesA + 2]);
-  SetItemByte8(slot, record[kGridBytesA + 3]);
-  SetItemByte9(slot, record[kGridBytesA + 4]);
-  SetItemWord10(slot, LoadBE16(record + kGridHalvesA));
-  SetItemWord12(slot, LoadBE16(record + kGridHalvesA + 2));
-  SetItemWord14(slot, LoadBE16(record + kGridHalvesA + 4));
+  SetItemMatchValue(slot, record[kGridBytesA + 3]);
+  SetItemTailByte(slot, record[kGridBytesA + 4]);
+  SetItemDefaultW(slot, LoadBE16(record + kGridHalvesA));
+  SetItemDefaultA(slot, LoadBE16(record + kGridHalvesA + 2));
+  SetItemDefaultB(slot, LoadBE16(record + kGridHalvesA + 4));
   SetItemDefaultRow(slot, record[kGridBytesB]);
   SetItemLevelC(slot, record[kGridBytesB + 1]);
   SetItemLevelD(slot, record[kGridBytesB + 2]);

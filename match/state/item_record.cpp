@@ -40,13 +40,11 @@ void SetCatalogueColour(ItemRecordRef& r, size_t offset, const uint8_t* e, size_
 
 }  // namespace
 
-// The record's bytes 3 and 9 and words 12 and 14: written here, read by
-// no one by name.
-void SetItemByte3(uint8_t* record, int32_t v) { SetByte(record, 3, v); }
-void SetItemByte8(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kMatchValue, v); }
-void SetItemByte9(uint8_t* record, int32_t v) { SetByte(record, 9, v); }
-void SetItemWord12(uint8_t* record, int32_t v) { SetWord(record, 12, v); }
-void SetItemWord14(uint8_t* record, int32_t v) { SetWord(record, 14, v); }
+void SetItemLeadByte(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kLeadByte, v); }
+void SetItemMatchValue(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kMatchValue, v); }
+void SetItemTailByte(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kTailByte, v); }
+void SetItemDefaultA(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kDefaultA, v); }
+void SetItemDefaultB(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kDefaultB, v); }
 void SetItemDefaultRow(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kDefaultRow, v); }
 
 void SetItemLevelA(uint8_t* record, int32_t v) {
@@ -55,8 +53,8 @@ void SetItemLevelA(uint8_t* record, int32_t v) {
 void SetItemLevelB(uint8_t* record, int32_t v) {
   SetByte(record, ItemRecordLayout::kLevelB, Clamp(v, state_data::kLevelLimitEntry));
 }
-void SetItemWord10(uint8_t* record, int32_t v) {
-  SetWord(record, 10, Clamp(v, state_data::kWord10LimitEntry));  // word 10
+void SetItemDefaultW(uint8_t* record, int32_t v) {
+  SetWord(record, ItemRecordLayout::kDefaultW, Clamp(v, state_data::kDefaultWLimitEntry));
 }
 void SetItemLevelC(uint8_t* record, int32_t v) {
   SetByte(record, ItemRecordLayout::kLevelC, Clamp(v, state_data::kLevelCDLimitEntry));

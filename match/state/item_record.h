@@ -16,18 +16,22 @@
 
 struct SlotCatalogue;
 
-// Plain setters: the value stored in the field's width.
-void SetItemByte3(uint8_t* record, int32_t v);
-void SetItemByte8(uint8_t* record, int32_t v);
-void SetItemByte9(uint8_t* record, int32_t v);
-void SetItemWord12(uint8_t* record, int32_t v);
-void SetItemWord14(uint8_t* record, int32_t v);
+// Plain setters: the value stored in the field's width. The lead byte (3),
+// before the levels, and the tail byte (9), after the match value, are
+// carried with the record (saved, copied) and read by nothing; the default
+// row's a and b (words 12 and 14) and w (word 10) are the slot default
+// table's values an entry takes with its row (PropagateEntryGroup).
+void SetItemLeadByte(uint8_t* record, int32_t v);
+void SetItemMatchValue(uint8_t* record, int32_t v);
+void SetItemTailByte(uint8_t* record, int32_t v);
+void SetItemDefaultA(uint8_t* record, int32_t v);
+void SetItemDefaultB(uint8_t* record, int32_t v);
 void SetItemDefaultRow(uint8_t* record, int32_t v);
 // Clamped setters: min(max(v, minimum), maximum) of a ParamLimits entry
-// (entry 4 for levels A and B, 9 for word 10, 8 for levels C and D).
+// (entry 4 for levels A and B, 9 for the default w, 8 for levels C and D).
 void SetItemLevelA(uint8_t* record, int32_t v);
 void SetItemLevelB(uint8_t* record, int32_t v);
-void SetItemWord10(uint8_t* record, int32_t v);
+void SetItemDefaultW(uint8_t* record, int32_t v);
 void SetItemLevelC(uint8_t* record, int32_t v);
 void SetItemLevelD(uint8_t* record, int32_t v);
 // Marks[i] (i 0..3).

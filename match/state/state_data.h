@@ -67,7 +67,7 @@ inline constexpr uint32_t kReasonCategoryLimit = 0x400;
 // ParamLimits: {minimum, maximum, float A, float B} by parameter number.
 // Entry 4 bounds levels A and B (bytes), 5 is the level range that the
 // draw set maps marks onto (0.0 to 1.0), 8 bounds levels C and D (0..100),
-// 9 bounds word 10 (0..1000).
+// 9 bounds the default w (0..1000).
 struct ParamLimit {
   int32_t minimum, maximum;
   float a, b;
@@ -87,7 +87,7 @@ inline constexpr std::array<ParamLimit, 10> kParamLimits = {{
 inline constexpr int32_t kLevelLimitEntry = 4;
 inline constexpr int32_t kLevelRangeEntry = 5;
 inline constexpr int32_t kLevelCDLimitEntry = 8;
-inline constexpr int32_t kWord10LimitEntry = 9;
+inline constexpr int32_t kDefaultWLimitEntry = 9;
 
 // SlotDefaultTable: rows of {u16 a, u16 b, u8 c, u8 d} (word 12, word 14,
 // level C, level D) that a propagated item with byte 16 below 8 takes.

@@ -78,15 +78,15 @@ void EvaluateItemCategory(StateModule* m, StateEntry* entry, int32_t category, i
   }
 }
 
-void ComposeItemRecord(StateModule*, uint8_t* record, int32_t category, int32_t itemId, int32_t byte16,
-                       int32_t byte8, int32_t byte3) {
+void ComposeItemRecord(StateModule*, uint8_t* record, int32_t category, int32_t itemId, int32_t defaultRow,
+                       int32_t matchValue, int32_t leadByte) {
   if (!record) return;
   InitItemRecord(record);
   SetItemRecordCategory(record, category);
   SetItemRecordItem(record, itemId, nullptr);
-  SetItemDefaultRow(record, byte16);
-  SetItemByte8(record, byte8);
-  SetItemByte3(record, byte3);
+  SetItemDefaultRow(record, defaultRow);
+  SetItemMatchValue(record, matchValue);
+  SetItemLeadByte(record, leadByte);
   LoadItemRecordFromCatalogue(record, nullptr);
 }
 

@@ -213,20 +213,20 @@ void PropagateEntryGroup(StateModule* m, int32_t index, int32_t code, uint32_t r
     const uint8_t k = local.U8(ItemRecordLayout::kDefaultRow);
     if (k < state_data::kSlotDefaultRows) {
       const state_data::SlotDefault& row = state_data::kSlotDefaultTable[k];
-      SetItemWord12(local.data(), row.a);
-      SetItemWord14(local.data(), row.b);
+      SetItemDefaultA(local.data(), row.a);
+      SetItemDefaultB(local.data(), row.b);
       SetItemLevelC(local.data(), row.c);
       SetItemLevelD(local.data(), row.d);
-      SetItemWord10(local.data(), 0);
+      SetItemDefaultW(local.data(), 0);
     } else if (const uint8_t* copy = GetCatalogueItemCopy(entry)) {
       // The values of a row past the table come from the entry's own
       // catalogue item: its tail (bytes 44..51).
       const uint8_t* tail = copy + CatalogueItemLayout::kTailBlock;
-      SetItemWord12(local.data(), LoadBE16(tail + 2));
-      SetItemWord14(local.data(), LoadBE16(tail + 4));
+      SetItemDefaultA(local.data(), LoadBE16(tail + 2));
+      SetItemDefaultB(local.data(), LoadBE16(tail + 4));
       SetItemLevelC(local.data(), tail[0]);
       SetItemLevelD(local.data(), tail[1]);
-      SetItemWord10(local.data(), LoadBE16(tail + 6));
+      SetItemDefaultW(local.data(), LoadBE16(tail + 6));
     }
     const int32_t oldLink = GetLinkIndex(entry);
     ReplaceEntryItem(m, j, local.data(), restart);

@@ -167,8 +167,8 @@ struct PartCount {
 void InitStateEntry(StateEntry* entry);
 void EvaluateItemCategory(StateModule* module, StateEntry* entry, int32_t category, int32_t match,
                           int32_t selector);
-void ComposeItemRecord(StateModule* module, uint8_t* record, int32_t category, int32_t itemId, int32_t byte16,
-                       int32_t byte8, int32_t byte3);
+void ComposeItemRecord(StateModule* module, uint8_t* record, int32_t category, int32_t itemId,
+                       int32_t defaultRow, int32_t matchValue, int32_t leadByte);
 int32_t FindEntryByCategory(const StateModuleBase* module, int32_t category);
 uint8_t* GetItemByCategory(const StateModuleBase* module, int32_t category);
 uint8_t* GetEntryItem(const StateModuleBase* module, int32_t i);

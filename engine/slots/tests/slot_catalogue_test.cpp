@@ -60,7 +60,7 @@ class SlotCatalogueTest : public ::testing::Test {
 TEST_F(SlotCatalogueTest, ItemsAreConvertedToBigEndianImagesAsTheyAreCopied) {
   CatalogueItemSpec item = CatalogueItem(0x1234, 0xA1B2C3D4);
   item.words = {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E};
-  item.words46 = {0x2122, 0x2324, 0x2526};
+  item.groupDefaults = {0x2122, 0x2324, 0x2526};
   item.word56 = 0x31323334;
   item.lead = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   item.variant = 1;

@@ -68,14 +68,14 @@ TEST_F(GridStateSlotsTest, OneRecordFillsEveryFieldOfTheSlot) {
   SetItemRecordItem(expected.data(), CatalogueId(1, 2),
                     FindRecord12At(gSlotCatalogue, 0, 1, CatalogueId(1, 2)));
   for (int32_t i = 0; i < 4; ++i) SetItemRecordSubItem(expected.data(), i, -1, gSlotCatalogue);
-  SetItemByte3(expected.data(), 3);
+  SetItemLeadByte(expected.data(), 3);
   SetItemLevelA(expected.data(), 4);
   SetItemLevelB(expected.data(), 5);
-  SetItemByte8(expected.data(), 6);
-  SetItemByte9(expected.data(), 7);
-  SetItemWord10(expected.data(), 10);
-  SetItemWord12(expected.data(), 0x1212);
-  SetItemWord14(expected.data(), 0x1414);
+  SetItemMatchValue(expected.data(), 6);
+  SetItemTailByte(expected.data(), 7);
+  SetItemDefaultW(expected.data(), 10);
+  SetItemDefaultA(expected.data(), 0x1212);
+  SetItemDefaultB(expected.data(), 0x1414);
   SetItemDefaultRow(expected.data(), 14);
   SetItemLevelC(expected.data(), 15);
   SetItemLevelD(expected.data(), 16);

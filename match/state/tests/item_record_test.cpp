@@ -31,7 +31,7 @@ TEST_F(ItemRecordTest, ClampedSettersStoreWithinTheirLimitEntry) {
   const Setter setters[] = {
       {&SetItemLevelA, ItemRecordLayout::kLevelA, false, state_data::kLevelLimitEntry},
       {&SetItemLevelB, ItemRecordLayout::kLevelB, false, state_data::kLevelLimitEntry},
-      {&SetItemWord10, 10, true, state_data::kWord10LimitEntry},  // word 10
+      {&SetItemDefaultW, 10, true, state_data::kDefaultWLimitEntry},  // word 10
       {&SetItemLevelC, ItemRecordLayout::kLevelC, false, state_data::kLevelCDLimitEntry},
       {&SetItemLevelD, ItemRecordLayout::kLevelD, false, state_data::kLevelCDLimitEntry},
   };
@@ -50,11 +50,11 @@ TEST_F(ItemRecordTest, ClampedSettersStoreWithinTheirLimitEntry) {
 TEST_F(ItemRecordTest, PlainSettersAndColoursStoreTheirWidthAndIgnoreOtherIndexes) {
   ItemRecord r;
   InitItemRecord(r.data());
-  SetItemByte3(r.data(), 0x1FF);
-  SetItemByte8(r.data(), 7);
-  SetItemByte9(r.data(), 9);
-  SetItemWord12(r.data(), 0x12345);
-  SetItemWord14(r.data(), 14);
+  SetItemLeadByte(r.data(), 0x1FF);
+  SetItemMatchValue(r.data(), 7);
+  SetItemTailByte(r.data(), 9);
+  SetItemDefaultA(r.data(), 0x12345);
+  SetItemDefaultB(r.data(), 14);
   SetItemDefaultRow(r.data(), 16);
   SetItemMark(r.data(), 2, 0x33);
   SetItemMark(r.data(), 4, 0x44);  // no fifth mark
