@@ -98,11 +98,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
 };
 
 TEST_F(ItemSetShopTest, TheFactoryBuildsItForKind15) {
-  ASSERT_NE(gSetBPanelMakers[sbd::kItemSetShopKind], nullptr);
-  ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(sbd::kItemSetShopKind);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(typeid(*p), typeid(ItemSetShopPanel));
-  DeleteHeapObject(p, 1);
+  ExpectMakerBuilds<ItemSetShopPanel>(sbd::kItemSetShopKind);
 }
 
 TEST_F(ItemSetShopTest, EntriesShowTheirNamesAndPricesTintedByTheMoney) {

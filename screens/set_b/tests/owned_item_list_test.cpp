@@ -80,17 +80,10 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
 TEST_F(OwnedItemListTest, TheFactoryBuildsTheSellAndPickPanelsByKind) {
   for (int32_t kind = sbd::kItemSellFirstKind; kind <= sbd::kItemPickLastKind; ++kind) {
     SCOPED_TRACE(kind);
-    ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
-    ASSERT_NE(p, nullptr);
-    if (kind <= sbd::kItemSellLastKind) {
-      EXPECT_EQ(typeid(*p), typeid(ItemSellPanel));
-      EXPECT_EQ(p->ownDesc.panelId, sbd::kItemSellConfig.elementIndex);
-    } else {
-      EXPECT_EQ(typeid(*p), typeid(ItemPickPanel));
-      EXPECT_EQ(p->ownDesc.panelId, sbd::kItemPickConfig.elementIndex);
-    }
-    DeleteHeapObject(p, 1);
+    if (kind <= sbd::kItemSellLastKind)
+      ExpectMakerBuilds<ItemSellPanel>(kind, sbd::kItemSellConfig.elementIndex);
+    else
+      ExpectMakerBuilds<ItemPickPanel>(kind, sbd::kItemPickConfig.elementIndex);
   }
 }
 

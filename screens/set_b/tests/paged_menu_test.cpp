@@ -183,11 +183,8 @@ TEST_F(PagedMenuTest, WithASubPageOpenItsOpenerStaysLitAndTheOthersDim) {
 }
 
 TEST_F(PagedMenuTest, TheHostBuildsTheMenusByKind) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  desc.childKind = 16;
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-  ScreenSetBHostPanel* host = NewHeapObject<ScreenSetBHostPanel>(&desc);
+  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};  // its frames and deletion too
+  ScreenSetBHostPanel* host = MakeHostPanel(16);
   ASSERT_NE(host, nullptr);
   ASSERT_NE(host->child, nullptr);
   EXPECT_EQ(typeid(*host->child), typeid(PagedMenuPanel));
@@ -200,11 +197,8 @@ TEST_F(PagedMenuTest, TheHostBuildsTheMenusByKind) {
 namespace {
 
 TEST_F(PagedMenuTest, TheHostBuildsTheEntryPanelForKindZero) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  desc.childKind = 0;
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-  ScreenSetBHostPanel* host = NewHeapObject<ScreenSetBHostPanel>(&desc);
+  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};  // its frames and deletion too
+  ScreenSetBHostPanel* host = MakeHostPanel(0);
   ASSERT_NE(host, nullptr);
   ASSERT_NE(host->child, nullptr);
   EXPECT_EQ(typeid(*host->child), typeid(EntryMenuPanel));
