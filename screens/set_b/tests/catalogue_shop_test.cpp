@@ -81,11 +81,7 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
   }
   CatalogueShopPanel* Open(int32_t kind = sbd::kCatalogueShopFirstKind) {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = NewHeapObject<CatalogueShopPanel>(&desc);
+    panel_ = NewPanel<CatalogueShopPanel>(kind);
     return panel_;
   }
   void Close() {

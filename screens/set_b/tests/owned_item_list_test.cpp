@@ -52,11 +52,7 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
   template <class Panel>
   Panel* Open(int32_t kind) {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    Panel* p = NewHeapObject<Panel>(&desc);
+    Panel* p = NewPanel<Panel>(kind);
     panel_ = p;
     return p;
   }

@@ -44,11 +44,7 @@ class PagedMenuTest : public set_b_test::SetBWorld {
   }
   PagedMenuPanel* Open(const sbd::MenuConfig& config) {
     DeleteHeapObject(menu_, 1);
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = config.panelId;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    menu_ = NewHeapObject<PagedMenuPanel>(&desc, config);
+    menu_ = NewPanel<PagedMenuPanel>(config.panelId, config);
     return menu_;
   }
   void MoveTo(int32_t cursor) { menu_->namedParams.axisA.cursor = cursor; }
@@ -222,11 +218,7 @@ class EntryMenuTest : public PagedMenuTest {
   }
   EntryMenuPanel* OpenEntry() {
     DeleteHeapObject(entry_, 1);
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kEntryPanelKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    entry_ = NewHeapObject<EntryMenuPanel>(&desc);
+    entry_ = NewPanel<EntryMenuPanel>(sbd::kEntryPanelKind);
     return entry_;
   }
   EntryMenuPanel* entry_ = nullptr;

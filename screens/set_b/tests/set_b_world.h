@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/heap_object.h"
@@ -58,11 +59,24 @@ class SetBWorld : public set_a_test::SetAWorld {
   // controller makes it.
   template <typename Panel>
   static Panel* MakePanel(int32_t kind) {
+    PanelDesc desc = DescOfKind(kind);
+    ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
+    return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
+  }
+  // A panel of the class built on the scene heap from a desc of the kind
+  // (and the class's further arguments), without the maker.
+  template <typename Panel, typename... Args>
+  static Panel* NewPanel(int32_t kind, Args&&... args) {
+    PanelDesc desc = DescOfKind(kind);
+    ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
+    return NewHeapObject<Panel>(&desc, std::forward<Args>(args)...);
+  }
+  // A desc as PanelDescInit leaves it, of the kind.
+  static PanelDesc DescOfKind(int32_t kind) {
     PanelDesc desc;
     PanelDescInit(&desc);
     desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
-    return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
+    return desc;
   }
   // The kind has a maker, and it builds a panel of the class (whose own
   // desc names the element index, when one is given); deleted again.

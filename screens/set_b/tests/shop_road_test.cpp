@@ -79,11 +79,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   Panel* Open(int32_t kind, int32_t category) {
     Close();
     gScreenSetBController->sharedRow[0] = category;
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    Panel* p = NewHeapObject<Panel>(&desc);
+    Panel* p = NewPanel<Panel>(kind);
     panel_ = p;
     return p;
   }
