@@ -77,41 +77,35 @@ void CopyId32(Id32* id, const Id32* other) { id->value = other->value; }
 // ---------------------------------------------------------------------------
 // Session id, session key, peer address value
 
-SessionIdValue::SessionIdValue(const SessionIdValue& other) : OnlineValue() {
-  OnlineMemCopy(bytes, other.bytes, kSessionIdBytes);
+template <uint32_t N>
+OpaqueBytesValue<N>::OpaqueBytesValue(const OpaqueBytesValue& other) : OnlineValue() {
+  OnlineMemCopy(bytes, other.bytes, N);
 }
 
-SessionIdValue& SessionIdValue::operator=(const SessionIdValue& other) {
-  OnlineMemCopy(bytes, other.bytes, kSessionIdBytes);
+template <uint32_t N>
+OpaqueBytesValue<N>& OpaqueBytesValue<N>::operator=(const OpaqueBytesValue& other) {
+  OnlineMemCopy(bytes, other.bytes, N);
   return *this;
 }
 
-void SessionIdValue::Clear() { OnlineMemZero(bytes, kSessionIdBytes); }
-
-uint32_t SessionIdValue::Write(TaggedBuffer* buffer) const {
-  return TaggedBufferWriteBlob(buffer, bytes, kSessionIdBytes);
+template <uint32_t N>
+void OpaqueBytesValue<N>::Clear() {
+  OnlineMemZero(bytes, N);
 }
 
-uint32_t SessionIdValue::Read(TaggedBuffer* buffer) { return ReadExactBlock(buffer, bytes, kSessionIdBytes); }
-
-SessionKeyValue::SessionKeyValue(const SessionKeyValue& other) : OnlineValue() {
-  OnlineMemCopy(bytes, other.bytes, kSessionKeyBytes);
+template <uint32_t N>
+uint32_t OpaqueBytesValue<N>::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, N);
 }
 
-SessionKeyValue& SessionKeyValue::operator=(const SessionKeyValue& other) {
-  OnlineMemCopy(bytes, other.bytes, kSessionKeyBytes);
-  return *this;
+template <uint32_t N>
+uint32_t OpaqueBytesValue<N>::Read(TaggedBuffer* buffer) {
+  return ReadExactBlock(buffer, bytes, N);
 }
 
-void SessionKeyValue::Clear() { OnlineMemZero(bytes, kSessionKeyBytes); }
-
-uint32_t SessionKeyValue::Write(TaggedBuffer* buffer) const {
-  return TaggedBufferWriteBlob(buffer, bytes, kSessionKeyBytes);
-}
-
-uint32_t SessionKeyValue::Read(TaggedBuffer* buffer) {
-  return ReadExactBlock(buffer, bytes, kSessionKeyBytes);
-}
+// The session id's and the session key's.
+template class OpaqueBytesValue<kSessionIdBytes>;
+template class OpaqueBytesValue<kSessionKeyBytes>;
 
 PeerAddressValue::PeerAddressValue(const PeerAddressValue& other) : OnlineValue(), address(other.address) {}
 
