@@ -359,9 +359,7 @@ class MemberSyncWalk : public MemberSyncTest {
 TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIsReady) {
   HostAndJoin();
   Tasks();
-  TaskScript start;
-  start.reply = [](TaskMessage* r) { return r->typeCode == kMemberSyncStartTask ? 1u : 0u; };
-  SetScriptedTaskOutcome(kMemberSyncStartTask, start);
+  SetScriptedBareReply(kMemberSyncStartTask, kMemberSyncStartTask);
   GetUserManager()->sessionState = 1;
   MemberSyncRequest& a = MakeA();
   ToTheMasks(a);

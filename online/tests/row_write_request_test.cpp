@@ -112,10 +112,7 @@ class RowWriteRequestTest : public ::testing::Test {
 };
 
 TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButTheKey) {
-  TaskScript script;
-  script.busyPolls = 2;
-  script.reply = [](TaskMessage* reply) { return reply->typeCode == kRowWriteTaskKind ? 1u : 0u; };
-  SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+  SetScriptedBareReply(kRowWriteTaskKind, kRowWriteTaskKind, 2);
   PayloadElement* list[2] = {&first_, &second_};
   OperationRecord r;
   BeginRequestKind30Or31(&r, 4, list, 2, 1);

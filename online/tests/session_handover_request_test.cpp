@@ -88,14 +88,8 @@ class SessionHandoverTest : public ::testing::Test {
   // Every task answers its reply; the type-11 task the session's new
   // address, id and key.
   void ScriptReplies(uint32_t busy = 1) {
-    TaskScript announce;
-    announce.busyPolls = busy;
-    announce.reply = [](TaskMessage* r) { return r->typeCode == kKind13AnnounceTask ? 1u : 0u; };
-    SetScriptedTaskOutcome(kKind13AnnounceTask, announce);
-    TaskScript lookup;
-    lookup.busyPolls = busy;
-    lookup.reply = [](TaskMessage* r) { return r->typeCode == kKind13LookupType ? 1u : 0u; };
-    SetScriptedTaskOutcome(kKind13LookupTask, lookup);
+    SetScriptedBareReply(kKind13AnnounceTask, kKind13AnnounceTask, busy);
+    SetScriptedBareReply(kKind13LookupTask, kKind13LookupType, busy);
     TaskScript description;
     description.busyPolls = busy;
     description.reply = [](TaskMessage* r) {

@@ -197,10 +197,7 @@ class Kind14RequestTest : public ::testing::Test {
 };
 
 TEST_F(Kind14RequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind14ReplyType ? 1u : 0u; };
-  SetScriptedTaskOutcome(kKind14TaskKind, script);
+  SetScriptedBareReply(kKind14TaskKind, kKind14ReplyType, 1);
   Kind14Params record;
   record.sendWord = 1;
   RequestKind14 request(&record);
