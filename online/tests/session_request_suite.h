@@ -11,6 +11,7 @@
 
 #include "online/managers/user_manager.h"
 #include "online/root/online_instance.h"
+#include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
@@ -46,6 +47,30 @@ class SessionRequestSuite : public ::testing::Test {
   IdSessionRecord record_;
   SentMessages sent_;
   std::vector<int32_t> steps_;
+};
+
+// The task requests' suite: the game's operations are listed in the
+// operation registry, which is drained when a test ends.
+class TaskRequestSuite : public SessionRequestSuite {
+ protected:
+  TaskRequestSuite(const char* name, uint64_t xuid, uint8_t lastIpByte)
+      : SessionRequestSuite(name, xuid, lastIpByte), registry_(GetServiceManagerAA0()) {}
+  ~TaskRequestSuite() override { EndPending(); }
+  // Ends what a test left listed; a suite whose result lists the requests
+  // write calls it before it frees them.
+  void EndPending() {
+    sent_.Clear();
+    ClearScriptedTaskOutcomes();
+    DrainOperationRegistry(registry_);
+  }
+  // Steps until the request has finished; the message the task holds is
+  // noted while it is listed.
+  uint32_t Run(TaskRequest* request) {
+    request->taskService = &service_;
+    return RunNoting(request, &sent_, 12);
+  }
+
+  ServiceManagerAA0* registry_;
 };
 
 }  // namespace online_test
