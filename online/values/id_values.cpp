@@ -19,36 +19,38 @@ bool ReadExactBlock(TaggedBuffer* buffer, uint8_t* out, uint32_t size) {
   return true;
 }
 
+// An id (64 or 32 bits) as a block of its bytes, most significant first.
+template <class T>
+uint32_t WriteIdBlock(TaggedBuffer* buffer, T value) {
+  uint8_t bytes[sizeof(T)];
+  if constexpr (sizeof(T) == 8)
+    StoreBE64(bytes, value);
+  else
+    StoreBE32(bytes, value);
+  return TaggedBufferWriteBlob(buffer, bytes, sizeof(T));
+}
+
+// An id from a block of exactly its size; left alone otherwise.
+template <class T>
+uint32_t ReadIdBlock(TaggedBuffer* buffer, T* value) {
+  uint8_t bytes[sizeof(T)];
+  if (!ReadExactBlock(buffer, bytes, sizeof(T))) return 0;
+  if constexpr (sizeof(T) == 8)
+    *value = LoadBE64(bytes);
+  else
+    *value = LoadBE32(bytes);
+  return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Id64, Id32
 
-uint32_t Id64::Write(TaggedBuffer* buffer) const {
-  uint8_t bytes[8];
-  StoreBE64(bytes, value);
-  return TaggedBufferWriteBlob(buffer, bytes, 8);
-}
-
-uint32_t Id64::Read(TaggedBuffer* buffer) {
-  uint8_t bytes[8];
-  if (!ReadExactBlock(buffer, bytes, 8)) return 0;
-  value = LoadBE64(bytes);
-  return 1;
-}
-
-uint32_t Id32::Write(TaggedBuffer* buffer) const {
-  uint8_t bytes[4];
-  StoreBE32(bytes, value);
-  return TaggedBufferWriteBlob(buffer, bytes, 4);
-}
-
-uint32_t Id32::Read(TaggedBuffer* buffer) {
-  uint8_t bytes[4];
-  if (!ReadExactBlock(buffer, bytes, 4)) return 0;
-  value = LoadBE32(bytes);
-  return 1;
-}
+uint32_t Id64::Write(TaggedBuffer* buffer) const { return WriteIdBlock(buffer, value); }
+uint32_t Id64::Read(TaggedBuffer* buffer) { return ReadIdBlock(buffer, &value); }
+uint32_t Id32::Write(TaggedBuffer* buffer) const { return WriteIdBlock(buffer, value); }
+uint32_t Id32::Read(TaggedBuffer* buffer) { return ReadIdBlock(buffer, &value); }
 
 Id64& Id64::operator=(const Id64& other) {
   OnlineCopyQword8(this, &other);
