@@ -33,12 +33,7 @@ std::vector<uint32_t> KeysOf(const IdPropertyItem& row) {
   return keys;
 }
 
-VariantValue IntValue(uint64_t bits) {
-  VariantValue v;
-  v.type = 1;
-  v.bits = bits;
-  return v;
-}
+VariantValue IntValue(uint64_t bits) { return online_test::NumberValue(1, bits); }
 
 class RowWriteRequestTest : public ::testing::Test {
  protected:
