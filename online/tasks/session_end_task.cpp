@@ -80,10 +80,7 @@ void SessionEndTask::Issue() {
 }
 
 void SessionEndTask::Wait() {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
-  if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
-      GetTimeout() > kBaseTimeoutSeconds)
-    SetTimeout(kBaseTimeoutSeconds);
+  CapTimeoutWhileHubChecks(this);
   const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, false);
   if (cancel == CancelState::Ended) SetStep(kEndResult);
   if (cancel != CancelState::None) return;
