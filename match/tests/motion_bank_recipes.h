@@ -1,10 +1,13 @@
-// Script records and written two-motion banks for the suites whose actors
-// play the script headers of a motion's frames.
+// Recipes of written motion banks for the suites: a motion's entry, script
+// records, and two-motion banks whose actors play the script headers of a
+// motion's frames.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "match/match_scene_data.h"
@@ -12,6 +15,14 @@
 #include "tools/fixtures/motion_bank_writer.h"
 
 namespace motion_test {
+
+// A motion's entry: its id, state bytes a and b, frame count and the blocks
+// of the frames that have one.
+inline fixtures::MotionSpec BankMotion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
+                                       std::map<int32_t, std::vector<uint8_t>> blocks = {},
+                                       bool noStream = false) {
+  return {.id = id, .a = a, .b = b, .frameCount = frames, .noStream = noStream, .blocks = std::move(blocks)};
+}
 
 // One script record: the op, then its operands, zero-filled (or cut) to the
 // op's record length.
