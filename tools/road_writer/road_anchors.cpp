@@ -130,11 +130,6 @@ WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu
   return {};
 }
 
-// The script without its last line (its close).
-std::string WithoutClose(const std::string& script) {
-  return script.substr(0, script.rfind('\n', script.size() - 2) + 1);
-}
-
 // Where a road that plays one of the whole matches to its end (its script
 // begins with that match's, less the close) waits for the mode menu the
 // front end comes back to, and the frame it does: before its next entry,
@@ -143,8 +138,8 @@ std::string WithoutClose(const std::string& script) {
 WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, const StartUpFrames& frames) {
   if (fight.at == std::string::npos || frames.wholeMatchModeMenu < 0) return {};
   const bool pressedIntro = fight.frame == frames.pressedIntroFightBegun;
-  const std::string match = WithoutClose(pressedIntro ? scripted_roads::WholeMatchScript()
-                                                      : scripted_roads::WholeMatchWithBlowsScript());
+  const std::string match = scripted_roads::WithoutClose(
+      pressedIntro ? scripted_roads::WholeMatchScript() : scripted_roads::WholeMatchWithBlowsScript());
   const int menu = pressedIntro ? frames.wholeMatchModeMenu : frames.blowsMatchModeMenu;
   if (script.compare(0, match.size(), match) != 0 || match.size() >= script.size()) return {};
   const std::string next = script.substr(match.size(), script.find('\n', match.size()) - match.size());
@@ -254,12 +249,44 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 
 namespace {
 
+constexpr std::string_view kStartedAgain = "started again";
+
+// The frames the fixed clock ends the waits of the script's game started
+// again on, when they are those of scripted_roads::StartedAgainRoad: its
+// start's, then its session's or its automatic match's. None otherwise.
+std::vector<int> StartedAgainWaitEnds(const std::string& script) {
+  std::vector<std::string> waits;
+  bool startedAgain = false;
+  for (const std::string& line : scripted_roads::ScriptLines(script)) {
+    if (line == kStartedAgain)
+      startedAgain = true;
+    else if (startedAgain && !line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line))
+      waits.push_back(line);
+  }
+  for (const auto& [then, thenCount] : {std::pair{scripted_roads::kStartedAgainSessionWaits,
+                                                  std::size(scripted_roads::kStartedAgainSessionWaits)},
+                                        std::pair{scripted_roads::kStartedAgainAutomaticWaits,
+                                                  std::size(scripted_roads::kStartedAgainAutomaticWaits)}}) {
+    std::vector<scripted_roads::StartedAgainWait> known(std::begin(scripted_roads::kStartedAgainStartWaits),
+                                                        std::end(scripted_roads::kStartedAgainStartWaits));
+    known.insert(known.end(), then, then + thenCount);
+    if (known.size() != waits.size()) continue;
+    std::vector<int> ends;
+    for (size_t i = 0; i < known.size() && waits[i] == known[i].wait; ++i) ends.push_back(known[i].end);
+    if (ends.size() == known.size()) return ends;
+  }
+  return {};
+}
+
 // ByFixedClock, and the frames the fixed clock ends the waits it knows on
 // (into `ends`, by line from 1, when given).
 std::string FixedClockOf(const std::string& script, const std::string& flags,
                          std::vector<std::pair<int, int>>* ends) {
   const StartUpFrames frames = StartUpOf(flags);
   if (script.find("wait screen title\n") == std::string::npos) return script;
+  const std::vector<int> againEnds = StartedAgainWaitEnds(script);
+  size_t again = 0;  // the game started again's next wait, once it plays
+  bool startedAgain = false;
   std::string out;
   int number = 0;
   int waits = 0;  // the title's, the start-up's boxes, then set B's
@@ -272,7 +299,15 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
     const std::string line = script.substr(at, end - at);
     at = end + 1;
     ++number;
-    if (!line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line)) {
+    const bool wait = !line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line);
+    if (line == kStartedAgain) {
+      // The game started again counts from its own waits.
+      startedAgain = true;
+      from = -1;
+    } else if (startedAgain) {
+      if (wait) from = again < againEnds.size() ? againEnds[again++] : -1;
+      if (wait && ends != nullptr && from >= 0) ends->emplace_back(number, from);
+    } else if (wait) {
       ++waits;
       // The mode menu's wait after the naming's presses alone.
       const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
