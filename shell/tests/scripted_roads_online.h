@@ -12,94 +12,64 @@
 namespace scripted_roads {
 
 // Back to the title twice, then a fight. On the named player's mode menu
-// B asks whether to go back and DOWN and A say yes: the title comes back.
-// Left alone it runs the automatic match, whose fight START ends; START
-// every few frames through a window once the title shows again leads past
-// it to the box that tells the saved game was loaded, which A answers as
-// it opens. The same return again from the mode menu that comes back (the
-// title answered at once, without the automatic match); then the whole
-// match's presses from the mode menu start the match and cut its
-// introduction short; in the fight START at kTitleReturnsPauseFrame opens
-// the pause menu and B resumes the fight at kTitleReturnsResumeFrame. Each
-// press that answers a screen counts from the wait for it (the title, the
+// B asks whether to go back and DOWN and A say yes (from the menu's taking
+// presses): the title comes back. Left alone it runs the automatic match,
+// whose fight START ends (kAutomaticMatchEndAfter frames into it); START
+// once the title waits again (kFirstReturnStartAfter frames after) leads
+// past it to the box that tells the saved game was loaded, which A answers
+// as it opens. The same return again from the mode menu that comes back
+// (the title's START kSecondReturnStartAfter frames after it waits, without
+// the automatic match); then the whole match's presses from the mode menu
+// start the match, and A every kMatchPressEvery frames from
+// kTitleReturnsIntroAFirst cuts its introduction short until the fight
+// begins; in the fight A goes on from kTitleReturnsFightAFirst until START
+// opens the pause menu (kTitleReturnsPauseAfter frames into it) and B
+// resumes the fight kTitleReturnsResumeAfter frames into it. Each press
+// that answers a screen counts from the wait for it (the title, the
 // automatic match's fight, the box, the mode menu, the fight), so a load
-// that takes longer on a slow host moves none of them. The frames here are
-// the fixed clock's, the waits' ends on it the kTitleReturns...Wait
-// frames: the mode menu comes back kFirstReturnShift frames later than on
-// the named player's road the first time and kTitleReturnsMatchShift the
-// second.
-inline constexpr ScriptPress kBackToTitlePresses[] = {{3330, "B"}, {3400, "DOWN"}, {3450, "A"}};
-inline constexpr int kAutomaticMatchEndPress = 6000;
-inline constexpr int kFirstReturnStartFirst = 6400;
-inline constexpr int kFirstReturnStartLast = 6700;
-inline constexpr int kFirstReturnShift = 3537;
-inline constexpr int kSecondReturnStartFirst = 7100;
-inline constexpr int kSecondReturnStartLast = 7400;
-inline constexpr int kTitleReturnsMatchShift = 4235;
-inline constexpr int kTitleReturnsPauseFrame = kFightBegunFrame + kTitleReturnsMatchShift + 200;
-inline constexpr int kTitleReturnsResumeFrame = kTitleReturnsPauseFrame + 300;
-inline constexpr int kTitleReturnsCloseFrame = kTitleReturnsResumeFrame + 200;
-// The fixed clock's ends of the road's waits after the first mode menu's:
-// the title after the back question, the automatic match's fight, the
-// title after it, the mode menu after the first box, the title after the
-// second back question, the mode menu after the second box and the
-// player's fight.
-inline constexpr int kTitleReturnsFirstTitleWait = 3569;
-inline constexpr int kTitleReturnsAutomaticFightWait = 5646;
-inline constexpr int kTitleReturnsTitleAgainWait = 6107;
-inline constexpr int kTitleReturnsFirstMenuWait = 6792;
-inline constexpr int kTitleReturnsSecondTitleWait = 7078;
-inline constexpr int kTitleReturnsSecondMenuWait = 7490;
-inline constexpr int kTitleReturnsFightWait = 8533;
-// The entry `frame items` counted from a wait the fixed clock ends on
-// `waitEnd`.
-inline std::string EntryAfterWait(int frame, int waitEnd, const std::string& items) {
-  return "+" + std::to_string(frame - waitEnd) + " " + items + "\n";
-}
+// that takes longer on a slow host moves none of them.
+inline constexpr ScriptPress kBackToTitlePresses[] = {{75, "B"}, {145, "DOWN"}, {195, "A"}};
+inline constexpr int kAutomaticMatchEndAfter = 354;
+inline constexpr int kFirstReturnStartAfter = 293;
+inline constexpr int kSecondReturnStartAfter = 22;
+inline constexpr int kTitleReturnsIntroAFirst = 955;
+inline constexpr int kTitleReturnsFightAFirst = 32;
+inline constexpr int kTitleReturnsPauseAfter = 312;
+inline constexpr int kTitleReturnsResumeAfter = 612;
+inline constexpr int kTitleReturnsCloseAfter = 812;
 inline std::string TitleReturnsScript() {
   std::string script = NamedPlayerRoad();
-  // START every few frames from `first` to `last`, counted from `waitEnd`.
-  auto start = [&script](int first, int last, int waitEnd) {
-    for (int f = first; f <= last; f += kTitlePressEvery)
-      script += EntryAfterWait(f, waitEnd, "0 START") + EntryAfterWait(f + 2, waitEnd, "0");
+  // START once, `after` frames after the title's wait.
+  const auto start = [&script](int after) {
+    AppendWait(&script, "wait screen title");
+    script +=
+        "+" + std::to_string(after) + " 0 START\n+" + std::to_string(after + kTitlePressHoldFrames) + " 0\n";
   };
-  // The presses, `shift` frames later, counted from `waitEnd`.
-  auto presses = [&script](const auto& list, int shift, int waitEnd) {
-    for (const ScriptPress& p : list)
-      script += EntryAfterWait(p.frame + shift, waitEnd, std::string("0 ") + p.button) +
-                EntryAfterWait(p.frame + shift + kPressHoldFrames, waitEnd, "0");
+  // A every kMatchPressEvery frames from `from` after the last wait, until
+  // the next wait ends or the pad's next entry plays.
+  const auto repeatedA = [&script](int from) {
+    script += "+" + std::to_string(from) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
   };
-  // A every kMatchPressEvery frames from `from` while below `below`,
-  // counted from `waitEnd`; the frame of the next.
-  auto repeatedA = [&script](int from, int below, int waitEnd) {
-    int f = from;
-    for (; f < below; f += kMatchPressEvery)
-      script += EntryAfterWait(f, waitEnd, "0 A") + EntryAfterWait(f + kPressHoldFrames, waitEnd, "0");
-    return f;
-  };
-  AppendPresses(&script, kBackToTitlePresses);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kBackToTitlePresses);
   AppendWait(&script, "wait screen title");
-  AppendWait(&script, "wait fight");
-  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndPress, "START"}};
-  presses(endAutomatic, 0, kTitleReturnsAutomaticFightWait);
-  AppendWait(&script, "wait screen title");
-  start(kFirstReturnStartFirst, kFirstReturnStartLast, kTitleReturnsTitleAgainWait);
+  AppendWait(&script, kFightWait);
+  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndAfter, "START"}};
+  AppendPressesAfterWait(&script, endAutomatic);
+  start(kFirstReturnStartAfter);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
-  presses(kBackToTitlePresses, kFirstReturnShift, kTitleReturnsFirstMenuWait);
-  AppendWait(&script, "wait screen title");
-  start(kSecondReturnStartFirst, kSecondReturnStartLast, kTitleReturnsSecondTitleWait);
+  AppendPressesAfterWait(&script, kBackToTitlePresses);
+  start(kSecondReturnStartAfter);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
-  presses(kMatchPresses, kNamedModeMenuFixedFrame + kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
-  // A through the introduction, then on in the fight up to the pause.
-  const int inFight = repeatedA(kMatchFirstPress + kTitleReturnsMatchShift, kTitleReturnsFightWait,
-                                kTitleReturnsSecondMenuWait);
-  AppendWait(&script, "wait fight");
-  repeatedA(inFight, kTitleReturnsPauseFrame - kMatchPressEvery + 1, kTitleReturnsFightWait);
-  const ScriptPress pause[] = {{kTitleReturnsPauseFrame, "START"}, {kTitleReturnsResumeFrame, "B"}};
-  presses(pause, 0, kTitleReturnsFightWait);
-  script += EntryAfterWait(kTitleReturnsCloseFrame, kTitleReturnsFightWait, "close");
+  AppendPressesAfterWait(&script, kMatchPresses);
+  repeatedA(kTitleReturnsIntroAFirst);
+  AppendWait(&script, kFightWait);
+  repeatedA(kTitleReturnsFightAFirst);
+  const ScriptPress pause[] = {{kTitleReturnsPauseAfter, "START"}, {kTitleReturnsResumeAfter, "B"}};
+  AppendPressesAfterWait(&script, pause);
+  AppendCloseAfterWait(&script, kTitleReturnsCloseAfter);
   return script;
 }
 
