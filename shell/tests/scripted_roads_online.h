@@ -39,12 +39,6 @@ inline constexpr int kTitleReturnsResumeAfter = 612;
 inline constexpr int kTitleReturnsCloseAfter = 812;
 inline std::string TitleReturnsScript() {
   std::string script = NamedPlayerRoad();
-  // START once, `after` frames after the title's wait.
-  const auto start = [&script](int after) {
-    AppendWait(&script, "wait screen title");
-    script +=
-        "+" + std::to_string(after) + " 0 START\n+" + std::to_string(after + kTitlePressHoldFrames) + " 0\n";
-  };
   // A every kMatchPressEvery frames from `from` after the last wait, until
   // the next wait ends or the pad's next entry plays.
   const auto repeatedA = [&script](int from) {
@@ -52,15 +46,15 @@ inline std::string TitleReturnsScript() {
   };
   AppendWait(&script, kModeMenuWait);
   AppendPressesAfterWait(&script, kBackToTitlePresses);
-  AppendWait(&script, "wait screen title");
+  AppendWait(&script, kTitleWait);
   AppendWait(&script, kFightWait);
   const ScriptPress endAutomatic[] = {{kAutomaticMatchEndAfter, "START"}};
   AppendPressesAfterWait(&script, endAutomatic);
-  start(kFirstReturnStartAfter);
+  AppendTitlePressAfterWait(&script, kFirstReturnStartAfter);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
   AppendPressesAfterWait(&script, kBackToTitlePresses);
-  start(kSecondReturnStartAfter);
+  AppendTitlePressAfterWait(&script, kSecondReturnStartAfter);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
   AppendPressesAfterWait(&script, kMatchPresses);

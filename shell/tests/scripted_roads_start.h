@@ -163,6 +163,15 @@ inline constexpr char kRequestWait[] = "wait event request";
 inline constexpr char kDeviceSelectorWait[] = "wait event device_selector";
 inline constexpr char kSystemPageWait[] = "wait screen system_page";
 inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
+// The title screen waiting for START, then START on `pad` `after` frames
+// after the wait ended.
+inline constexpr char kTitleWait[] = "wait screen title";
+inline void AppendTitlePressAfterWait(std::string* script, int after, int pad = 0) {
+  AppendWait(script, kTitleWait);
+  const std::string on = " " + std::to_string(pad);
+  *script += "+" + std::to_string(after) + on + " START\n+" + std::to_string(after + kTitlePressHoldFrames) +
+             on + "\n";
+}
 // Each press held on pad 0, then released, its frame counted from the end
 // of the script's last wait (less `less`).
 template <size_t N>
@@ -350,8 +359,7 @@ struct StartedAgainWait {
 };
 // The game started again shows the box that tells so (its start-up asks
 // nothing else), then its title screen waits for START.
-inline constexpr StartedAgainWait kStartedAgainStartWaits[] = {{"wait box", 647},
-                                                               {"wait screen title", 1100}};
+inline constexpr StartedAgainWait kStartedAgainStartWaits[] = {{"wait box", 647}, {kTitleWait, 1100}};
 // A game that goes on from its title (START kStartedAgainTitlePress frames
 // after the title takes it, where the roads were first timed) shows the box
 // that tells its saved game was loaded, then begins the fight of the
@@ -400,11 +408,11 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   // of a game that goes on from it.
   const auto waitUpTo = [&](int frame) {
     for (; next < waits.size() && waits[next].end <= frame; ++next) {
-      again += std::string(waits[next].wait) + "\n";
       from = waits[next].end;
-      if (titleStart && std::string_view(waits[next].wait) == "wait screen title")
-        again += "+" + std::to_string(kStartedAgainTitlePress) + " 0 START\n+" +
-                 std::to_string(kStartedAgainTitlePress + kTitlePressHoldFrames) + " 0\n";
+      if (titleStart && std::string_view(waits[next].wait) == kTitleWait)
+        AppendTitlePressAfterWait(&again, kStartedAgainTitlePress);
+      else
+        AppendWait(&again, waits[next].wait);
     }
   };
   const auto counted = [&](int frame, const std::string& items) {

@@ -289,7 +289,8 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
   bool startedAgain = false;
   std::string out;
   int number = 0;
-  int waits = 0;  // the title's, the start-up's boxes, then set B's
+  int waits = 0;         // the title's, the start-up's boxes, then set B's
+  int startUpBoxes = 0;  // the waits after the title's that are boxes
   int from = -1;
   int sinceModeMenu = 0;  // the entries after the mode menu's wait
   size_t at = 0;
@@ -309,6 +310,8 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
       if (wait && ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (wait) {
       ++waits;
+      if ((waits == 2 || waits == 3) && (line.compare(0, 4, "box ") == 0 || line == "wait box"))
+        ++startUpBoxes;
       // The mode menu's wait after the naming's presses alone.
       const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
       // The fight's wait after the match's presses alone: its introduction
@@ -317,8 +320,8 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
       // Each wait past the boxes is known by the one before it.
       const int before = from;
       const auto after = [&](int known, int frame) { return known >= 0 && before == known ? frame : -1; };
-      from = waits == 1   ? frames.titleWaits
-             : waits == 3 ? frames.boxesAnswered
+      from = waits == 1                        ? frames.titleWaits
+             : waits == 3 && startUpBoxes == 2 ? frames.boxesAnswered
              : line == scripted_roads::kSetBWait && waits == 4
                  ? after(frames.boxesAnswered, frames.newPlayerScreens)
              : line == scripted_roads::kSetBWait && waits == 5
