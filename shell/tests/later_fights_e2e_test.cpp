@@ -167,10 +167,9 @@ TEST_F(LaterFightsTest, AFightAfterTwoReturnsToTheTitleOpensNoPauseMenuUntilStar
   ASSERT_EQ(clocks.size(), 1u) << r.log;
   // START came that long after the road's wait for the player's fight
   // ended.
-  const std::vector<int> waited =
-      NumbersAfter(r.log, LOGLINE_PAD_SCRIPT_WAITED_FOR "fight" LOGLINE_PAD_SCRIPT_UNTIL_FRAME);
-  ASSERT_EQ(waited.size(), 2u) << r.log;
-  EXPECT_NEAR(clocks[0], waited[1] + scripted_roads::kTitleReturnsPauseAfter - fights[1], 2) << r.log;
+  const int waited = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(waited, 0) << r.log;
+  EXPECT_NEAR(clocks[0], waited + scripted_roads::kTitleReturnsPauseAfter - fights[1], 2) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_PAUSE_RESUMED_AT), 1u) << r.log;
 }
 

@@ -39,11 +39,6 @@ inline constexpr int kTitleReturnsResumeAfter = 612;
 inline constexpr int kTitleReturnsCloseAfter = 812;
 inline std::string TitleReturnsScript() {
   std::string script = NamedPlayerRoad();
-  // A every kMatchPressEvery frames from `from` after the last wait, until
-  // the next wait ends or the pad's next entry plays.
-  const auto repeatedA = [&script](int from) {
-    script += "+" + std::to_string(from) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
-  };
   AppendWait(&script, kModeMenuWait);
   AppendPressesAfterWait(&script, kBackToTitlePresses);
   AppendWait(&script, kTitleWait);
@@ -58,9 +53,9 @@ inline std::string TitleReturnsScript() {
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
   AppendPressesAfterWait(&script, kMatchPresses);
-  repeatedA(kTitleReturnsIntroAFirst);
+  AppendAEveryAfterWait(&script, kTitleReturnsIntroAFirst);
   AppendWait(&script, kFightWait);
-  repeatedA(kTitleReturnsFightAFirst);
+  AppendAEveryAfterWait(&script, kTitleReturnsFightAFirst);
   const ScriptPress pause[] = {{kTitleReturnsPauseAfter, "START"}, {kTitleReturnsResumeAfter, "B"}};
   AppendPressesAfterWait(&script, pause);
   AppendCloseAfterWait(&script, kTitleReturnsCloseAfter);
@@ -802,43 +797,57 @@ inline std::string SystemPageFlowsRoad() {
 }
 
 // The mode menu's first row, the category menu's records list (its seventh
-// row): the two-player record screen, where the player takes a fighter and
-// the player's guest the other; A every kMatchPressEvery frames confirms
-// the screen, goes through the match and its end screens and takes the
-// results' first choice, which on the records list gives no reward and
-// starts the match's scene again; closed in the new fight.
+// row), from the menu's taking presses: the two-player record screen, where
+// the player takes a fighter and the player's guest the other; A every
+// kMatchPressEvery frames from kRecordsListFirstA confirms the screen and
+// goes through the fight's introduction, and from each round's fight on
+// (the first A kRecordsListFightsFirstA frames after it begins) through the
+// end screens, taking the results' first choice, which on the records list
+// gives no reward and starts the match's scene again; in the new fight the
+// A's end kRecordsListRematchRelease frames after it begins, and the road
+// closes kRecordsListCloseAfter frames after it began.
 inline constexpr ScriptPress kRecordsListPresses[] = {
-    {3330, "A"}, {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"}, {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
-inline constexpr int kRecordsListFirstA = 3930;
-inline constexpr int kRecordsListLastA =
-    11900 + kBreakChoiceRoadShift;  // the results' choice is taken by then
-inline constexpr int kRecordsListCloseFrame = 12300 + kBreakChoiceRoadShift;
+    {75, "A"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"}, {325, "DOWN"}, {375, "DOWN"}, {425, "A"}};
+inline constexpr int kRecordsListFirstA = 675;
+inline constexpr int kRecordsListFightsFirstA[] = {32, 11, 38};  // the two rounds', the rematch's
+inline constexpr int kRecordsListRematchRelease = 82;
+inline constexpr int kRecordsListCloseAfter = 488;
+// The records list's match from the mode menu's taking presses, its
+// presses `later` frames later and `choice` among them (from the menu's
+// taking presses too, when given), to the close.
+inline void AppendRecordsListMatch(std::string* script, int later, const ScriptPress* choice = nullptr) {
+  AppendWait(script, kModeMenuWait);
+  AppendPressesAfterWait(script, kRecordsListPresses, -later);
+  if (choice != nullptr) {
+    const ScriptPress press[] = {*choice};
+    AppendPressesAfterWait(script, press);
+  }
+  AppendAEveryAfterWait(script, kRecordsListFirstA + later);
+  for (const int first : kRecordsListFightsFirstA) {
+    AppendWait(script, kFightWait);
+    AppendAEveryAfterWait(script, first);
+  }
+  *script += "+" + std::to_string(kRecordsListRematchRelease) + " 0\n";
+  AppendCloseAfterWait(script, kRecordsListCloseAfter);
+}
 inline std::string RecordsListRematchRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kRecordsListPresses);
-  AppendRepeatedA(&script, kRecordsListFirstA, kRecordsListLastA, kMatchPressEvery);
-  AppendClose(&script, kRecordsListCloseFrame);
+  AppendRecordsListMatch(&script, 0);
   return script;
 }
 
 // Two matches on two stages: the whole match against the computer (its
 // record screen, of one player, takes the first stage it offers), then from
 // the mode menu the records list's two-player record screen, where the
-// player's X moves the option from the first row to the next stage that may
-// be chosen before the fighters are taken; its match and
-// the rematch are played as on the records-list road.
-inline constexpr int kStageChoiceFrame = 3850;
-inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
+// player's X (kStageChoicePress, from the menu's taking presses) moves
+// the option from the first row to the next stage that may be chosen
+// before the fighters are taken; its match and the rematch are played as
+// on the records-list road, kStageChoiceLater frames later after the menu.
+inline constexpr int kStageChoiceLater = 318;
+inline constexpr ScriptPress kStageChoicePress = {913, "X"};
 inline std::string StageChoiceScript() {
-  std::string script = NamedPlayerRoad();
-  AppendMatchMenuPresses(&script);
-  AppendMatchPresses(&script);
-  AppendPresses(&script, kRecordsListPresses, kSecondMatchShift);
-  const int choice = kStageChoiceFrame + kSecondMatchShift;
-  script += std::to_string(choice) + " 0 X\n" + std::to_string(choice + kPressHoldFrames) + " 0\n";
-  AppendRepeatedA(&script, kRecordsListFirstA + kSecondMatchShift, kRecordsListLastA + kSecondMatchShift,
-                  kMatchPressEvery);
-  AppendClose(&script, kStageChoiceCloseFrame);
+  std::string script = WithoutClose(WholeMatchScript());
+  AppendRecordsListMatch(&script, kStageChoiceLater, &kStageChoicePress);
   return script;
 }
 

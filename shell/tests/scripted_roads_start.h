@@ -526,6 +526,12 @@ inline constexpr int kWholeMatchLastPress =
     11970 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
 inline constexpr int kMatchFirstPress = 4330 - kStartGateRoadShift;
 inline constexpr int kMatchPressEvery = 40;
+// A on pad 0 every kMatchPressEvery frames from `from` frames after the
+// script's last wait, until the next wait ends or the pad's next entry
+// plays.
+inline void AppendAEveryAfterWait(std::string* script, int from) {
+  *script += "+" + std::to_string(from) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
+}
 // A frame of these roads by which the fight has begun and runs: where the
 // roads that pause the fight open the pause menu.
 inline constexpr int kFightBegunFrame = kMatchFirstPress + 200;

@@ -293,6 +293,18 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
   int startUpBoxes = 0;  // the waits after the title's that are boxes
   int from = -1;
   int sinceModeMenu = 0;  // the entries after the mode menu's wait
+  std::string sinceWait;  // those entries themselves
+  // The entries since the last wait are the match's presses from the mode
+  // menu's taking presses (`later` frames later) and A presses alone after
+  // them: the wait that follows is for the fight they start.
+  const auto matchThenA = [&sinceWait](int later) {
+    std::string match;
+    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses, -later);
+    if (sinceWait.compare(0, match.size(), match) != 0) return false;
+    for (const std::string& entry : scripted_roads::ScriptLines(sinceWait.substr(match.size())))
+      if (entry.substr(entry.find(' ')) != " 0 A" && entry.substr(entry.find(' ')) != " 0") return false;
+    return true;
+  };
   size_t at = 0;
   while (at < script.size()) {
     size_t end = script.find('\n', at);
@@ -327,7 +339,7 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
              : line == scripted_roads::kSetBWait && waits == 5
                  ? after(frames.newPlayerScreens, frames.newPlayerScreensAgain)
              : line == kModeMenuWait && afterNaming ? after(frames.newPlayerScreens, frames.namedModeMenu)
-             : line == kFightWait
+             : line == kFightWait && matchThenA(0)
                  ? after(frames.namedModeMenu,
                          unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
              // The mode menu after the whole match that the fight began.
@@ -336,12 +348,16 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
              : line == kModeMenuWait ? after(frames.namedFightBegun, frames.blowsMatchModeMenu)
                                      : -1;
       // The second match's fight after the menu the whole match came back to.
-      if (line == kFightWait && from < 0)
+      if (line == kFightWait && from < 0 &&
+          matchThenA(scripted_roads::kNamedModeMenuFixedFrame + scripted_roads::kSecondMatchShift -
+                     frames.wholeMatchModeMenu))
         from = after(frames.wholeMatchModeMenu, frames.secondMatchFightBegun);
       sinceModeMenu = 0;
+      sinceWait.clear();
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (!line.empty() && line[0] != '#') {
       ++sinceModeMenu;
+      sinceWait += line + "\n";
     }
     if (!line.empty() && line[0] == '+' && from >= 0)
       out += std::to_string(std::stoi(line.substr(1)) + from) + line.substr(line.find(' ')) + "\n";
