@@ -705,25 +705,29 @@ inline std::string SessionMenuEntriesRoad() {
 // back to the four-item menu; A opens the page again, the cursor goes down
 // to its last item, whose option is turned off, and A there closes the page
 // with it; B then leaves the four-item menu for the mode menu.
-inline constexpr int kSystemPageStep = 50;        // the menus answer a press within this
-inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
-inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
-inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
-inline constexpr int kSystemPageFirstPress = MatchPressFrame(0);
-inline constexpr int kSystemPageMenuFrame =
-    kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
-inline constexpr int kSystemPagePageFrame =
-    kSystemPageMenuFrame + kSystemPageOpen + kSystemPageItem * kSystemPageStep;  // the system page taken
-inline constexpr int kSystemPageBackFrame = kSystemPagePageFrame + kSystemPageOpen + 6 * kSystemPageStep;
-inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageOpen;  // opened again
-inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
-inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
-inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
+inline constexpr int kSystemPageStep = 50;   // the menus answer a press within this
+inline constexpr int kSystemPageOpen = 300;  // a menu or page has faded in by then
+// From the mode menu's taking presses: the cursor down to the settings row
+// and A, then down to the four-item menu's system page and A.
+inline constexpr ScriptPress kSystemFlowsMenuPresses[] = {
+    {75, "DOWN"}, {125, "DOWN"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"},  // the settings row
+    {375, "A"},   {675, "DOWN"}, {725, "DOWN"}, {775, "DOWN"},                 // the system page
+    {825, "A"}};
+// From the page's taking presses, each time it opens: its first press
+// (where the road was first timed), then B back to the four-item menu and
+// A there, which opens it again; on the page opened again A with the
+// option chosen, B on the four-item menu, and the close.
+inline constexpr int kSystemPageFirstAfter = 282;
+inline constexpr int kSystemPageBackAfter = kSystemPageFirstAfter + 6 * kSystemPageStep;
+inline constexpr int kSystemPageAgainAfter = kSystemPageBackAfter + kSystemPageOpen;
+inline constexpr int kSystemPageChooseAfter = kSystemPageFirstAfter + 4 * kSystemPageStep;
+inline constexpr int kSystemPageLeaveAfter = kSystemPageChooseAfter + kSystemPageOpen;
+inline constexpr int kSystemPageCloseAfter = kSystemPageLeaveAfter + 2 * kSystemPageOpen;
 inline std::string SystemPageRoad() {
   std::string script = NamedPlayerRoad();
   const auto press = [&](int at, const char* button) {
     const ScriptPress one[] = {{at, button}};
-    AppendPresses(&script, one);
+    AppendPressesAfterWait(&script, one);
   };
   const auto presses = [&](int from, std::initializer_list<const char*> buttons) {
     for (const char* button : buttons) {
@@ -731,19 +735,17 @@ inline std::string SystemPageRoad() {
       from += kSystemPageStep;
     }
   };
-  int frame = kSystemPageFirstPress;
-  for (int row = 0; row < kSystemPageSettingsRow; ++row, frame += kSystemPageStep) press(frame, "DOWN");
-  press(kSystemPageMenuFrame, "A");
-  frame = kSystemPageMenuFrame + kSystemPageOpen;
-  for (int item = 0; item < kSystemPageItem; ++item, frame += kSystemPageStep) press(frame, "DOWN");
-  press(kSystemPagePageFrame, "A");
-  presses(kSystemPagePageFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
-  press(kSystemPageBackFrame, "B");
-  press(kSystemPageAgainFrame, "A");
-  presses(kSystemPageAgainFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT"});
-  press(kSystemPageChooseFrame, "A");
-  press(kSystemPageLeaveFrame, "B");
-  AppendClose(&script, kSystemPageCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kSystemFlowsMenuPresses);
+  AppendWait(&script, kSystemPageWait);
+  presses(kSystemPageFirstAfter, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
+  press(kSystemPageBackAfter, "B");
+  press(kSystemPageAgainAfter, "A");
+  AppendWait(&script, kSystemPageWait);
+  presses(kSystemPageFirstAfter, {"DOWN", "DOWN", "RIGHT"});
+  press(kSystemPageChooseAfter, "A");
+  press(kSystemPageLeaveAfter, "B");
+  AppendCloseAfterWait(&script, kSystemPageCloseAfter);
   return script;
 }
 
@@ -760,13 +762,9 @@ inline std::string SystemPageRoad() {
 // and the page closes by itself, and the front end builds its menus anew
 // up to the mode menu. Each answer comes well inside the hub's time for a
 // question.
-inline constexpr ScriptPress kSystemFlowsMenuPresses[] = {
-    {75, "DOWN"}, {125, "DOWN"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"},  // the settings row
-    {375, "A"},   {675, "DOWN"}, {725, "DOWN"}, {775, "DOWN"},                 // the system page
-    {825, "A"}};
 // A on the first item: the page takes presses from its wait on, the A comes
 // where the road was first timed.
-inline constexpr ScriptPress kSystemFlowsSave[] = {{282, "A"}};
+inline constexpr ScriptPress kSystemFlowsSave[] = {{kSystemPageFirstAfter, "A"}};
 inline constexpr ScriptPress kSystemFlowsSaveAsked[] = {{44, "LEFT"}, {84, "A"}};       // YES: the selector
 inline constexpr ScriptPress kSystemFlowsDevice[] = {{56, "A"}};                        // the device taken
 inline constexpr ScriptPress kSystemFlowsOverwriteAsked[] = {{31, "LEFT"}, {71, "A"}};  // saved over
