@@ -601,34 +601,37 @@ inline std::string StickHeldScript(const char* stick, int restFrame, int closeFr
 // (the hub, which lists the title's catalogue), opens the hub's first item
 // (the registry list), backs out, goes down to the eighth (the motion
 // preview, where Y plays the entry's motion on the preview figure), backs
-// out, takes the ninth (the gallery) and backs out again.
-// kSetBHubPanelFrames names the frame each of those panels opens on.
-inline constexpr int kSetBHubPreviewPlayFrame = 2900;
+// out, takes the ninth (the gallery) and backs out again. The presses, the
+// panels' openings (kSetBHubPanels), the starting set's shop's picture
+// before the first press and the close count from the new player's
+// screens' taking presses.
+inline constexpr int kSetBHubPreviewPlayAfter = 1504;
 inline constexpr ScriptPress kSetBHubPresses[] = {
-    {1500, "B"},    {1600, "B"},  // to the entry menu
-    {1700, "DOWN"}, {1750, "A"},  // the hub
-    {1900, "A"},    {2300, "B"},  // the registry list
-    {2500, "DOWN"}, {2520, "DOWN"}, {2540, "DOWN"},
-    {2560, "DOWN"}, {2580, "DOWN"}, {2600, "DOWN"},
-    {2620, "DOWN"}, {2700, "A"},    {kSetBHubPreviewPlayFrame, "Y"},
-    {3100, "B"},                                   // the motion preview
-    {3400, "DOWN"}, {3500, "A"},    {3900, "B"}};  // the gallery
+    {104, "B"},     {204, "B"},  // to the entry menu
+    {304, "DOWN"},  {354, "A"},  // the hub
+    {504, "A"},     {904, "B"},  // the registry list
+    {1104, "DOWN"}, {1124, "DOWN"}, {1144, "DOWN"},
+    {1164, "DOWN"}, {1184, "DOWN"}, {1204, "DOWN"},
+    {1224, "DOWN"}, {1304, "A"},    {kSetBHubPreviewPlayAfter, "Y"},
+    {1704, "B"},                                   // the motion preview
+    {2004, "DOWN"}, {2104, "A"},    {2504, "B"}};  // the gallery
 struct SetBHubPanel {
   int kind;
-  int frame;
+  int after;
 };
-inline constexpr SetBHubPanel kSetBHubPanelFrames[] = {{27, 1768}, {28, 1918}, {27, 2318}, {39, 2718},
-                                                       {27, 3118}, {40, 3518}, {27, 3918}};
-inline constexpr int kSetBHubCloseFrame = 4200;
+inline constexpr SetBHubPanel kSetBHubPanels[] = {{27, 372},  {28, 522},  {27, 922}, {39, 1322},
+                                                  {27, 1722}, {40, 2122}, {27, 2522}};
+inline constexpr int kSetBHubCloseAfter = 2804;
 // The starting set's shop, before the road's first press: its first set
 // highlighted, faded in.
-inline constexpr int kSetBHubShopFrame = 1460;
+inline constexpr int kSetBHubShopAfter = 64;
 inline std::string SetBHubScript() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kSetBHubPresses);
-  AppendClose(&script, kSetBHubCloseFrame);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSetBHubPresses);
+  AppendCloseAfterWait(&script, kSetBHubCloseAfter);
   return script;
 }
 
