@@ -130,11 +130,6 @@ WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu
   return {};
 }
 
-// The script without its last line (its close).
-std::string WithoutClose(const std::string& script) {
-  return script.substr(0, script.rfind('\n', script.size() - 2) + 1);
-}
-
 // Where a road that plays one of the whole matches to its end (its script
 // begins with that match's, less the close) waits for the mode menu the
 // front end comes back to, and the frame it does: before its next entry,
@@ -143,8 +138,8 @@ std::string WithoutClose(const std::string& script) {
 WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, const StartUpFrames& frames) {
   if (fight.at == std::string::npos || frames.wholeMatchModeMenu < 0) return {};
   const bool pressedIntro = fight.frame == frames.pressedIntroFightBegun;
-  const std::string match = WithoutClose(pressedIntro ? scripted_roads::WholeMatchScript()
-                                                      : scripted_roads::WholeMatchWithBlowsScript());
+  const std::string match = scripted_roads::WithoutClose(
+      pressedIntro ? scripted_roads::WholeMatchScript() : scripted_roads::WholeMatchWithBlowsScript());
   const int menu = pressedIntro ? frames.wholeMatchModeMenu : frames.blowsMatchModeMenu;
   if (script.compare(0, match.size(), match) != 0 || match.size() >= script.size()) return {};
   const std::string next = script.substr(match.size(), script.find('\n', match.size()) - match.size());
@@ -254,17 +249,62 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 
 namespace {
 
+constexpr std::string_view kStartedAgain = "started again";
+
+// The frames the fixed clock ends the waits of the script's game started
+// again on, when they are those of scripted_roads::StartedAgainRoad: its
+// start's, then its session's or its automatic match's. None otherwise.
+std::vector<int> StartedAgainWaitEnds(const std::string& script) {
+  std::vector<std::string> waits;
+  bool startedAgain = false;
+  for (const std::string& line : scripted_roads::ScriptLines(script)) {
+    if (line == kStartedAgain)
+      startedAgain = true;
+    else if (startedAgain && !line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line))
+      waits.push_back(line);
+  }
+  for (const auto& [then, thenCount] : {std::pair{scripted_roads::kStartedAgainSessionWaits,
+                                                  std::size(scripted_roads::kStartedAgainSessionWaits)},
+                                        std::pair{scripted_roads::kStartedAgainAutomaticWaits,
+                                                  std::size(scripted_roads::kStartedAgainAutomaticWaits)}}) {
+    std::vector<scripted_roads::StartedAgainWait> known(std::begin(scripted_roads::kStartedAgainStartWaits),
+                                                        std::end(scripted_roads::kStartedAgainStartWaits));
+    known.insert(known.end(), then, then + thenCount);
+    if (known.size() != waits.size()) continue;
+    std::vector<int> ends;
+    for (size_t i = 0; i < known.size() && waits[i] == known[i].wait; ++i) ends.push_back(known[i].end);
+    if (ends.size() == known.size()) return ends;
+  }
+  return {};
+}
+
 // ByFixedClock, and the frames the fixed clock ends the waits it knows on
 // (into `ends`, by line from 1, when given).
 std::string FixedClockOf(const std::string& script, const std::string& flags,
                          std::vector<std::pair<int, int>>* ends) {
   const StartUpFrames frames = StartUpOf(flags);
   if (script.find("wait screen title\n") == std::string::npos) return script;
+  const std::vector<int> againEnds = StartedAgainWaitEnds(script);
+  size_t again = 0;  // the game started again's next wait, once it plays
+  bool startedAgain = false;
   std::string out;
   int number = 0;
-  int waits = 0;  // the title's, the start-up's boxes, then set B's
+  int waits = 0;         // the title's, the start-up's boxes, then set B's
+  int startUpBoxes = 0;  // the waits after the title's that are boxes
   int from = -1;
   int sinceModeMenu = 0;  // the entries after the mode menu's wait
+  std::string sinceWait;  // those entries themselves
+  // The entries since the last wait are the match's presses from the mode
+  // menu's taking presses (`later` frames later) and A presses alone after
+  // them: the wait that follows is for the fight they start.
+  const auto matchThenA = [&sinceWait](int later) {
+    std::string match;
+    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses, -later);
+    if (sinceWait.compare(0, match.size(), match) != 0) return false;
+    for (const std::string& entry : scripted_roads::ScriptLines(sinceWait.substr(match.size())))
+      if (entry.substr(entry.find(' ')) != " 0 A" && entry.substr(entry.find(' ')) != " 0") return false;
+    return true;
+  };
   size_t at = 0;
   while (at < script.size()) {
     size_t end = script.find('\n', at);
@@ -272,8 +312,18 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
     const std::string line = script.substr(at, end - at);
     at = end + 1;
     ++number;
-    if (!line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line)) {
+    const bool wait = !line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line);
+    if (line == kStartedAgain) {
+      // The game started again counts from its own waits.
+      startedAgain = true;
+      from = -1;
+    } else if (startedAgain) {
+      if (wait) from = again < againEnds.size() ? againEnds[again++] : -1;
+      if (wait && ends != nullptr && from >= 0) ends->emplace_back(number, from);
+    } else if (wait) {
       ++waits;
+      if ((waits == 2 || waits == 3) && (line.compare(0, 4, "box ") == 0 || line == "wait box"))
+        ++startUpBoxes;
       // The mode menu's wait after the naming's presses alone.
       const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
       // The fight's wait after the match's presses alone: its introduction
@@ -282,14 +332,14 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
       // Each wait past the boxes is known by the one before it.
       const int before = from;
       const auto after = [&](int known, int frame) { return known >= 0 && before == known ? frame : -1; };
-      from = waits == 1   ? frames.titleWaits
-             : waits == 3 ? frames.boxesAnswered
+      from = waits == 1                        ? frames.titleWaits
+             : waits == 3 && startUpBoxes == 2 ? frames.boxesAnswered
              : line == scripted_roads::kSetBWait && waits == 4
                  ? after(frames.boxesAnswered, frames.newPlayerScreens)
              : line == scripted_roads::kSetBWait && waits == 5
                  ? after(frames.newPlayerScreens, frames.newPlayerScreensAgain)
              : line == kModeMenuWait && afterNaming ? after(frames.newPlayerScreens, frames.namedModeMenu)
-             : line == kFightWait
+             : line == kFightWait && matchThenA(0)
                  ? after(frames.namedModeMenu,
                          unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
              // The mode menu after the whole match that the fight began.
@@ -298,12 +348,16 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
              : line == kModeMenuWait ? after(frames.namedFightBegun, frames.blowsMatchModeMenu)
                                      : -1;
       // The second match's fight after the menu the whole match came back to.
-      if (line == kFightWait && from < 0)
+      if (line == kFightWait && from < 0 &&
+          matchThenA(scripted_roads::kNamedModeMenuFixedFrame + scripted_roads::kSecondMatchShift -
+                     frames.wholeMatchModeMenu))
         from = after(frames.wholeMatchModeMenu, frames.secondMatchFightBegun);
       sinceModeMenu = 0;
+      sinceWait.clear();
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (!line.empty() && line[0] != '#') {
       ++sinceModeMenu;
+      sinceWait += line + "\n";
     }
     if (!line.empty() && line[0] == '+' && from >= 0)
       out += std::to_string(std::stoi(line.substr(1)) + from) + line.substr(line.find(' ')) + "\n";
