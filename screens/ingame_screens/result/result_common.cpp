@@ -281,18 +281,12 @@ void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled) {
 void DrawLayerNodeAtFade(Object2D* layer, const FloatParam* fade, int32_t node) {
   const int32_t opacity = TruncateSaturating(FloatParamCurrent(fade));
   if (opacity == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthState depthOff(0, 0);
   if (LayoutPresent(layer)) {
     if (layer->nodeTable != nullptr && node < layer->nodeCount)
       layer->nodeTable[node].colourFactors[3] = static_cast<float>(opacity) * kFlowColourScale;
     Draw2DObject(layer, node, 1, 0);
   }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 }  // namespace result_screens
