@@ -72,6 +72,16 @@ inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
   return std::atoi(log.c_str() + at + marker.size()) + fixedFrame - scripted_roads::kPairListedFrame;
 }
 
+// The frame a joining console's run gave an entry of its road that the
+// fixed clock numbers `fixedFrame`, an entry after its lobby's opening in
+// the best session (scripted_roads::JoinedLobbyRoad): the road counts it
+// from the end of that wait, which the run's log names. -1 when the log
+// names no such end.
+inline int LobbyRunFrameOf(const std::string& log, int fixedFrame) {
+  const int opened = process_support::LastWaitEnd(log, "lobby_opened", true);
+  return opened < 0 ? -1 : opened + fixedFrame - scripted_roads::kPairGuestLobbyFrame;
+}
+
 // The waits of a pair road's console on its way to the entry search (its
 // mode menu, the entry search's opening: scripted_roads::OnlineScreensWaited)
 // ended in its run where the road counts its presses there from: on the

@@ -354,7 +354,8 @@ inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
 inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
 inline std::string LobbyLeaveGuestScript() {
-  return LateSearchRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
+  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
+                                  kPairLobbyLeaveGuestPresses[2].frame, kPairLateLobbyFrame),
                         kPairLobbyLeaveGuestPresses[0].frame);
 }
 // The host of a lobby road closes once its lobby shows the other console's
@@ -365,6 +366,7 @@ inline constexpr int kPairHostAfterLobbyLeft = 4400;
 inline std::string LobbyHostScript() {
   std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairOwnSessionPresses);
+  script = HostLobbyRoad(script);
   script += "wait event lobby_record_left\n";
   AppendCloseAfterWait(&script, kPairHostAfterLobbyLeft);
   return script;
@@ -405,7 +407,8 @@ inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "
                                                         {6030, "A"},    {6330, "A"}, {6630, "A"}};
 inline std::string PlayerCardGuestScript() {
   return CloseAfterTheFight(
-      ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+                                 kPairCardGuestPresses[5].frame, kPairListPickLobbyFrame),
                        kPairCardGuestPresses[1].frame),
       kPairListPickCloseAfterFight);
 }
@@ -420,7 +423,8 @@ inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
 inline constexpr int kPairLobbyStayCloseFrame = 8630;
 inline std::string LobbyStayGuestScript() {
-  return LateSearchRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
+  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
+                                  kPairLobbyStayGuestPresses[2].frame, kPairLateLobbyFrame),
                         kPairLobbyStayGuestPresses[0].frame);
 }
 inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
@@ -443,9 +447,9 @@ inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730
 inline constexpr int kPairHostLeavesGuestBackFrame = 8330;
 inline constexpr int kPairHostLeavesCloseFrame = 8630;
 inline std::string HostLeavesHostScript() {
-  return WaitingRoad(
+  return HostLobbyRoad(WaitingRoad(
       OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest),
-      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame);
+      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame));
 }
 inline std::string HostLeavesGuestScript() {
   return LateSearchRoad(
@@ -644,7 +648,7 @@ inline std::string OnlineMenuWaitScript(int closeFrame) {
 // later presses search again and join) and of a refused member update run
 // on them.
 inline std::string PairLobbyHostScript() {
-  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
+  return HostLobbyRoad(OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest));
 }
 inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
