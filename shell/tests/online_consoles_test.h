@@ -73,13 +73,13 @@ inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
 }
 
 // The frame a joining console's run gave an entry of its road that the
-// fixed clock numbers `fixedFrame`, an entry after its lobby's opening in
-// the best session (scripted_roads::JoinedLobbyRoad): the road counts it
-// from the end of that wait, which the run's log names. -1 when the log
-// names no such end.
-inline int LobbyRunFrameOf(const std::string& log, int fixedFrame) {
-  const int opened = process_support::LastWaitEnd(log, "lobby_opened", true);
-  return opened < 0 ? -1 : opened + fixedFrame - scripted_roads::kPairGuestLobbyFrame;
+// fixed clock numbers `fixedFrame`, an entry in the fight of a console that
+// leaves it (scripted_roads::DepartingGuestRoad): the road counts it from
+// the fight's start, which the run's log names. -1 when the log names no
+// such end.
+inline int FightRunFrameOf(const std::string& log, int fixedFrame) {
+  const int begun = process_support::LastWaitEnd(log, "fight", true);
+  return begun < 0 ? -1 : begun + fixedFrame - scripted_roads::kPairGuestFightFrame;
 }
 
 // The waits of a pair road's console on its way to the entry search (its

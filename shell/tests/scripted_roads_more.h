@@ -462,12 +462,17 @@ inline std::string HostLeavesGuestScript() {
 // search's third item opens the record selection, whose A locks the
 // player's record in and creates the session; the create's notice shows and
 // the record selection goes back to the entry search, where the console
-// stays until kCreateRefusedCloseFrame.
+// stays until kCreateRefusedCloseFrame: it closes counted from that entry
+// search's opening, which the road puts on kCreateRefusedBackFrame,
+// however late a loaded broker refuses. The other console closes at that
+// frame by its own count: it answers nothing on the way.
 inline constexpr ScriptPress kCreateRefusedPresses[] = {
     {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
 inline constexpr int kCreateRefusedCloseFrame = 5400;
+inline constexpr int kCreateRefusedBackFrame = 4955;
 inline std::string CreateRefusedScript() {
-  return OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame);
+  return WaitingRoad(OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame),
+                     kCreateRefusedCloseFrame, "entry_search_opened", kCreateRefusedBackFrame);
 }
 
 // The console whose session search the session service refuses: the entry
@@ -654,14 +659,14 @@ inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
                           kPairJoinPresses[0].frame);
 }
-// The joining console of the refused member update: its lobby shows the
-// notice and leaves the session, and it closes once its entry search has
-// opened again (put on kPairLobbyGuestBackFrame), counted from there.
+// The joining console of the refused member update: its presses in the
+// lobby count from the lobby's opening; the lobby shows the notice and
+// leaves the session, and it closes once its entry search has opened again
+// (put on kPairLobbyGuestBackFrame), counted from there.
 inline constexpr int kPairLobbyGuestBackFrame = kPairJoinCloseFrame - 300;
 inline std::string PairLobbyGuestUntilBackScript() {
-  return ListedSearchRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
-                                      kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame),
-                          kPairJoinPresses[0].frame);
+  return JoinedLobbyRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                                     kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame));
 }
 
 // A match against the computer with an online identity: in the fight the

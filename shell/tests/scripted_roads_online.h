@@ -498,13 +498,26 @@ inline std::string JoinedLobbyRoad(const std::string& script) {
   return ListedSearchRoad(LobbyRoad(script, kPairGuestLobbyFirstPress, kPairGuestLobbyFrame),
                           kPairJoinPresses[0].frame);
 }
+// The joining console's fight begins once its last press in the lobby
+// has locked its record in and the countdown has run out: on the fixed
+// clock, on the frame after that press's release.
+inline constexpr int kPairGuestFightFrame =
+    kPairJoinPresses[std::size(kPairJoinPresses) - 1].frame + kPressHoldFrames;
+// JoinedLobbyRoad for a joining console that leaves mid-fight: its entries
+// from kDepartureGuestCloseFrame on (its close, its cable pulled or its
+// link down) count from its fight's start.
+inline std::string DepartingGuestRoad(const std::string& script) {
+  return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
+                                         kDepartureGuestCloseFrame, kPairGuestFightFrame));
+}
 inline std::string DepartureHostScript() {
   return OnlineScreensWaited(
       HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
                                       kDepartureHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string DepartureGuestScript() {
-  return OnlineScreensWaited(JoinedLobbyRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame)));
+  return OnlineScreensWaited(
+      DepartingGuestRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame)));
 }
 
 // The joining console's network cable is pulled in the middle of the fight
@@ -528,7 +541,7 @@ inline std::string CablePulledGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
-  return OnlineScreensWaited(JoinedLobbyRoad(script));
+  return OnlineScreensWaited(DepartingGuestRoad(script));
 }
 
 // The joining console's own network link goes down in the middle of the
@@ -547,7 +560,7 @@ inline std::string LinkDownGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
-  return OnlineScreensWaited(JoinedLobbyRoad(script));
+  return OnlineScreensWaited(DepartingGuestRoad(script));
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
