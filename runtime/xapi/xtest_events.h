@@ -24,6 +24,7 @@ enum class TestEvent : uint8_t {
   kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
   kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
   kLobbyRecordLeft,    // the online lobby shows a player's record gone (ui/frontend/screens/)
+  kLobbyOpened,        // the online lobby takes presses, its record screen up (ui/frontend/screens/)
   kRecordChooser,      // the record chooser takes presses, each time it opens (screens/manager/states/)
   kDeviceSelector,     // the console's device selector shows its list for the player (runtime/xapi/xui.cpp)
   kRequestShown,       // the request hub's question, message or notice takes presses (screens/manager/)
@@ -58,6 +59,7 @@ inline constexpr TestEventName kTestEvents[] = {
      "the lobby shows the other member's record come in"},
     {TestEvent::kLobbyRecordLeft, TestEventKind::kEvent, "lobby_record_left",
      "the online lobby shows a player's record gone"},
+    {TestEvent::kLobbyOpened, TestEventKind::kEvent, "lobby_opened", "the online lobby takes presses"},
     {TestEvent::kRecordChooser, TestEventKind::kScreen, "record_chooser", "the record chooser takes presses"},
     {TestEvent::kDeviceSelector, TestEventKind::kEvent, "device_selector",
      "the device selector shows its list"},

@@ -306,6 +306,16 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34)), std::string::npos) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
   EXPECT_FALSE(AskedToLeaveTheLobby(host.log)) << host.log;
+  // Each console's presses in its lobby waited for it to take them: the
+  // wait ended once the lobby had opened, before what came next there (the
+  // joining console's card, the other player in the host's lobby).
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_PAD_SCRIPT_WAITED_FOR "lobby_opened", card},
+                "guest");
+  ExpectInOrder(host.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_PAD_SCRIPT_WAITED_FOR "lobby_opened",
+                 LOGLINE_BANNER_SHOWS(Bob HAS JOINED.)},
+                "host");
   EXPECT_EQ(StopBroker(), 0);
 }
 

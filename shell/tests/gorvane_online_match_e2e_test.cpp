@@ -559,8 +559,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
   }
   // Only the guest's cable was pulled, at its road's frame (counted from its
-  // search's listing), before the session timed out there.
-  const int pullFrame = ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
+  // fight's start), before the session timed out there.
+  const int pullFrame = FightRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
   ASSERT_GE(pullFrame, 0) << guest.log;
   const std::string pulled = fmt::format(LOGLINE_PAD_SCRIPT_CABLE(pulled) "{}", pullFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_CABLE), std::string::npos) << host.log;
@@ -741,8 +741,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   }
 
   // Only the guest's link went down, at its road's frame (counted from its
-  // search's listing).
-  const int downFrame = ListedRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
+  // fight's start).
+  const int downFrame = FightRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
   ASSERT_GE(downFrame, 0) << guest.log;
   const std::string down = fmt::format(LOGLINE_PAD_SCRIPT_LINK(down) "{}", downFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;

@@ -72,6 +72,16 @@ inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
   return std::atoi(log.c_str() + at + marker.size()) + fixedFrame - scripted_roads::kPairListedFrame;
 }
 
+// The frame a joining console's run gave an entry of its road that the
+// fixed clock numbers `fixedFrame`, an entry in the fight of a console that
+// leaves it (scripted_roads::DepartingGuestRoad): the road counts it from
+// the fight's start, which the run's log names. -1 when the log names no
+// such end.
+inline int FightRunFrameOf(const std::string& log, int fixedFrame) {
+  const int begun = process_support::LastWaitEnd(log, "fight", true);
+  return begun < 0 ? -1 : begun + fixedFrame - scripted_roads::kPairGuestFightFrame;
+}
+
 // The waits of a pair road's console on its way to the entry search (its
 // mode menu, the entry search's opening: scripted_roads::OnlineScreensWaited)
 // ended in its run where the road counts its presses there from: on the

@@ -350,7 +350,8 @@ inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
 inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
 inline std::string LobbyLeaveGuestScript() {
-  return LateSearchRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
+  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
+                                  kPairLobbyLeaveGuestPresses[2].frame, kPairLateLobbyFrame),
                         kPairLobbyLeaveGuestPresses[0].frame);
 }
 // The host of a lobby road closes once its lobby shows the other console's
@@ -361,6 +362,7 @@ inline constexpr int kPairHostAfterLobbyLeft = 4400;
 inline std::string LobbyHostScript() {
   std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairOwnSessionPresses);
+  script = HostLobbyRoad(script);
   script += "wait event lobby_record_left\n";
   AppendCloseAfterWait(&script, kPairHostAfterLobbyLeft);
   return script;
@@ -401,7 +403,8 @@ inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "
                                                         {6030, "A"},    {6330, "A"}, {6630, "A"}};
 inline std::string PlayerCardGuestScript() {
   return CloseAfterTheFight(
-      ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+                                 kPairCardGuestPresses[5].frame, kPairListPickLobbyFrame),
                        kPairCardGuestPresses[1].frame),
       kPairListPickCloseAfterFight);
 }
@@ -416,7 +419,8 @@ inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
 inline constexpr int kPairLobbyStayCloseFrame = 8630;
 inline std::string LobbyStayGuestScript() {
-  return LateSearchRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
+  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
+                                  kPairLobbyStayGuestPresses[2].frame, kPairLateLobbyFrame),
                         kPairLobbyStayGuestPresses[0].frame);
 }
 inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
@@ -439,9 +443,9 @@ inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730
 inline constexpr int kPairHostLeavesGuestBackFrame = 8330;
 inline constexpr int kPairHostLeavesCloseFrame = 8630;
 inline std::string HostLeavesHostScript() {
-  return WaitingRoad(
+  return HostLobbyRoad(WaitingRoad(
       OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest),
-      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame);
+      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame));
 }
 inline std::string HostLeavesGuestScript() {
   return LateSearchRoad(
@@ -454,12 +458,17 @@ inline std::string HostLeavesGuestScript() {
 // search's third item opens the record selection, whose A locks the
 // player's record in and creates the session; the create's notice shows and
 // the record selection goes back to the entry search, where the console
-// stays until kCreateRefusedCloseFrame.
+// stays until kCreateRefusedCloseFrame: it closes counted from that entry
+// search's opening, which the road puts on kCreateRefusedBackFrame,
+// however late a loaded broker refuses. The other console closes at that
+// frame by its own count: it answers nothing on the way.
 inline constexpr ScriptPress kCreateRefusedPresses[] = {
     {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
 inline constexpr int kCreateRefusedCloseFrame = 5400;
+inline constexpr int kCreateRefusedBackFrame = 4955;
 inline std::string CreateRefusedScript() {
-  return OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame);
+  return WaitingRoad(OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame),
+                     kCreateRefusedCloseFrame, "entry_search_opened", kCreateRefusedBackFrame);
 }
 
 // The console whose session search the session service refuses: the entry
@@ -640,20 +649,20 @@ inline std::string OnlineMenuWaitScript(int closeFrame) {
 // later presses search again and join) and of a refused member update run
 // on them.
 inline std::string PairLobbyHostScript() {
-  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
+  return HostLobbyRoad(OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest));
 }
 inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
                           kPairJoinPresses[0].frame);
 }
-// The joining console of the refused member update: its lobby shows the
-// notice and leaves the session, and it closes once its entry search has
-// opened again (put on kPairLobbyGuestBackFrame), counted from there.
+// The joining console of the refused member update: its presses in the
+// lobby count from the lobby's opening; the lobby shows the notice and
+// leaves the session, and it closes once its entry search has opened again
+// (put on kPairLobbyGuestBackFrame), counted from there.
 inline constexpr int kPairLobbyGuestBackFrame = kPairJoinCloseFrame - 300;
 inline std::string PairLobbyGuestUntilBackScript() {
-  return ListedSearchRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
-                                      kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame),
-                          kPairJoinPresses[0].frame);
+  return JoinedLobbyRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                                     kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame));
 }
 
 // A match against the computer with an online identity: in the fight the

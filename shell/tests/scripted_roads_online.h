@@ -255,6 +255,26 @@ inline std::string WaitingRoad(const std::string& script, int from, const std::s
   return RoadWaitingFrom(script, from, "wait event " + event + "\n", from, shownFrame);
 }
 
+// The online lobby takes presses once its record screen is up ("wait event
+// lobby_opened"): on the host once its record selection has made its
+// session, on the joining console once its join is through. A console's
+// presses in its lobby count from there, so they come however late a
+// loaded broker lets the lobby open. The frames the fixed clock ends that
+// wait on: the host's after kPairOwnSessionPresses' record selection, the
+// joining console's after its join kPairJoinAfterListed frames after the
+// listing (the best session's A, or the list's row A and then the card's),
+// and the late search's after its join.
+inline constexpr int kPairHostLobbyFrame = 4619;
+inline constexpr int kPairGuestLobbyFrame = 5298;
+inline constexpr int kPairListPickLobbyFrame = 5602;
+inline constexpr int kPairLateLobbyFrame = 5899;
+// `script`, a road by frame whose entries from `from` on are the console's
+// presses in its lobby: they count from the lobby's opening, which the
+// road puts on `lobbyFrame`.
+inline std::string LobbyRoad(const std::string& script, int from, int lobbyFrame) {
+  return WaitingRoad(script, from, "lobby_opened", lobbyFrame);
+}
+
 // The two-console match's own presses on the online menu: the host takes a
 // session of its own (the entry search's third item) and locks its record
 // in; the joining console takes the best session, A answering the search's
@@ -265,6 +285,9 @@ inline constexpr ScriptPress kPairMatchHostPresses[] = {{4130, "DOWN"}, {4180, "
 inline constexpr ScriptPress kPairMatchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                                          {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
                                                          {6630, "A"}, {6930, "A"}, {9130, "Y"}};
+// The first of each one's presses in its lobby.
+inline constexpr int kPairHostLobbyFirstPress = kPairMatchHostPresses[4].frame;
+inline constexpr int kPairGuestLobbyFirstPress = kPairMatchGuestPresses[4].frame;
 // The joining console's presses to the lobby without the fight's Y.
 inline constexpr ScriptPress kPairJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                                    {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
@@ -294,9 +317,11 @@ inline std::string CloseAfterTheFight(const std::string& script, int afterFight)
   return script.substr(0, last) + "wait fight\n+" + std::to_string(afterFight) + " close\n";
 }
 inline std::string ListPickGuestScript() {
-  return CloseAfterTheFight(ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
-                                             kPairListPickPresses[1].frame),
-                            kPairListPickCloseAfterFight);
+  return CloseAfterTheFight(
+      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
+                                 kPairListPickPresses[6].frame, kPairListPickLobbyFrame),
+                       kPairListPickPresses[1].frame),
+      kPairListPickCloseAfterFight);
 }
 
 // Online matches in a row, the two consoles swapping roles: console 0 takes
@@ -371,6 +396,11 @@ std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, in
         waitEnd = kPairListedFrame + shift;
       }
       if (!host && own[i].frame < kPairListedFrame) continue;
+      // The presses in the lobby count from its opening.
+      if (own[i].frame == (host ? kPairHostLobbyFirstPress : kPairGuestLobbyFirstPress)) {
+        script += "wait event lobby_opened\n";
+        waitEnd = (host ? kPairHostLobbyFrame : kPairGuestLobbyFrame) + shift;
+      }
       press(own[i].frame + shift, own[i].button);
     }
     script += "wait fight\n";
@@ -414,14 +444,39 @@ inline constexpr int kDepartureGuestCloseFrame = 8830;
 inline constexpr int kDepartureHostCloseFrame = 12530;
 inline constexpr int kDepartureHostFirstA = 9230;
 inline constexpr int kDepartureHostLastA = 11430;
+// `script`, a host's road by frame through its own session's lobby
+// (kPairOwnSessionPresses first), its presses in the lobby counting from
+// its opening.
+inline std::string HostLobbyRoad(const std::string& script) {
+  return LobbyRoad(script, kPairHostLobbyFirstPress, kPairHostLobbyFrame);
+}
+// `script`, a joining console's road by frame through the best session's
+// lobby (kPairJoinPresses first), its search waiting for the listing and
+// its presses in the lobby counting from the lobby's opening.
+inline std::string JoinedLobbyRoad(const std::string& script) {
+  return ListedSearchRoad(LobbyRoad(script, kPairGuestLobbyFirstPress, kPairGuestLobbyFrame),
+                          kPairJoinPresses[0].frame);
+}
+// The joining console's fight begins once its last press in the lobby
+// has locked its record in and the countdown has run out: on the fixed
+// clock, on the frame after that press's release.
+inline constexpr int kPairGuestFightFrame =
+    kPairJoinPresses[std::size(kPairJoinPresses) - 1].frame + kPressHoldFrames;
+// JoinedLobbyRoad for a joining console that leaves mid-fight: its entries
+// from kDepartureGuestCloseFrame on (its close, its cable pulled or its
+// link down) count from its fight's start.
+inline std::string DepartingGuestRoad(const std::string& script) {
+  return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
+                                         kDepartureGuestCloseFrame, kPairGuestFightFrame));
+}
 inline std::string DepartureHostScript() {
-  return OnlineScreensWaited(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame,
-                                               kDepartureHostFirstA, kDepartureHostLastA,
-                                               kPairAfterMatchEvery));
+  return OnlineScreensWaited(
+      HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
+                                      kDepartureHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string DepartureGuestScript() {
-  return OnlineScreensWaited(ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame),
-                                              kPairJoinPresses[0].frame));
+  return OnlineScreensWaited(
+      DepartingGuestRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame)));
 }
 
 // The joining console's network cable is pulled in the middle of the fight
@@ -436,16 +491,16 @@ inline void AppendCable(std::string* script, int frame, bool out) {
   *script += std::to_string(frame) + (out ? " cable out\n" : " cable in\n");
 }
 inline std::string CablePulledHostScript() {
-  return OnlineScreensWaited(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame,
-                                               kDepartureHostFirstA, kCablePulledHostLastA,
-                                               kPairAfterMatchEvery));
+  return OnlineScreensWaited(
+      HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
+                                      kCablePulledHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string CablePulledGuestScript() {
   std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
-  return OnlineScreensWaited(ListedSearchRoad(script, kPairJoinPresses[0].frame));
+  return OnlineScreensWaited(DepartingGuestRoad(script));
 }
 
 // The joining console's own network link goes down in the middle of the
@@ -464,7 +519,7 @@ inline std::string LinkDownGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
-  return OnlineScreensWaited(ListedSearchRoad(script, kPairJoinPresses[0].frame));
+  return OnlineScreensWaited(DepartingGuestRoad(script));
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
@@ -577,7 +632,8 @@ inline std::string CardBackGuestScript() {
                           search + kPairFirstSearchListedAfter);
 }
 inline std::string CardBackHostScript() {
-  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest);
+  return HostLobbyRoad(
+      OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest));
 }
 // The joining console's close on the road of the join to the records'
 // commit, in the fight.

@@ -159,7 +159,7 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        scripted_roads::HostUntilBackOnEntrySearch([] {
          std::string script = scripted_roads::OnlineMenuRoad();
          scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
-         return script;
+         return scripted_roads::HostLobbyRoad(script);
        }()),
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
         LOGLINE_BANNER_SHOWS(Bob HAS JOINED.), LOGLINE_SESSION_SCREEN_STATE(15),
@@ -322,7 +322,7 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        scripted_roads::HostUntilBackOnEntrySearch([] {
          std::string script = scripted_roads::OnlineMenuRoad();
          scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
-         return script;
+         return scripted_roads::HostLobbyRoad(script);
        }()),
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
         LOGLINE_BANNER_SHOWS(Bob HAS JOINED.), LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_DELETED(0x0),

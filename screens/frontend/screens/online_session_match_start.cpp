@@ -246,6 +246,9 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
 void OnlineSessionScreen::RunSessionOpening() {
   if (params.elements[0].finished != 0) ResumeStep();
   if (GameRootPartWord(GameRootPart::kOperationVariant) != 0) {
+    // The host's record screen is up from its record selection: its lobby
+    // takes presses at once.
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyOpened);
     sessionState = 2;
     ResumeStep();
     return;

@@ -16,6 +16,7 @@
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/frontend/busy_indicator.h"
 #include "screens/frontend/countdown_display.h"
 #include "screens/frontend/fade_element.h"
@@ -181,6 +182,9 @@ void OnlineSessionScreen::OpenSessionRecordScreen() {
 
 void OnlineSessionScreen::WaitSessionRecordScreenOpen() {
   if (gPlayerRecordSession == nullptr || SessionScreenQuery(gPlayerRecordSession) != 1) return;
+  // The lobby's record screen is up and takes the player's presses: a road
+  // in the lobby counts its presses from here, on either console.
+  zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyOpened);
   sessionState = 2;
   ResumeStep();
 }

@@ -1,3 +1,9 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/frontend/screens/tests/online_session_screen_fixture.h"
 
 namespace {
@@ -170,6 +176,51 @@ TEST_F(OnlineSessionScreenTest, LeaveReadyFollowsTheSessionsRecordScreen) {
   EXPECT_EQ(s.IsReadyToLeave(), 1);
   DestroyPlayerRecordSession();
   EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+// A pad script's wait for the lobby ends once the lobby's record screen is
+// up, on the frame after it, and not while the screen has not answered; the
+// host's lobby, whose record screen is up from its record selection, takes
+// presses as it opens.
+TEST_F(OnlineSessionScreenTest, APadScriptsWaitForTheLobbyEndsOnceItTakesPresses) {
+  for (const bool host : {false, true}) {
+    zorn::xapi::ResetTestFramesForTests();
+    zorn::xapi::ResetInputForTests();
+    std::vector<zorn::xapi::PadScriptEntry> entries;
+    std::string error;
+    ASSERT_TRUE(zorn::xapi::ParsePadScript("wait event lobby_opened\n+0 0 A\n+4 0\n", &entries, &error))
+        << error;
+    zorn::xapi::ArmPadScript(std::move(entries));
+    GetGameRootPart()->words[GameRootPart::kOperationVariant] = host ? 1 : 0;
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    const auto pressed = [] {
+      XINPUT_STATE state{};
+      XamInputGetState(0, &state);
+      return (state.Gamepad.wButtons & XINPUT_GAMEPAD_A) != 0;
+    };
+    int openedOn = -1, pressedOn = -1;
+    for (uint64_t frame = 0; frame < 6; ++frame) {
+      zorn::xapi::BeginTestFrame(frame);
+      if (pressed() && pressedOn < 0) pressedOn = int(frame);
+      if (host && frame == 2) {
+        s.RunSessionOpening();
+        openedOn = int(frame);
+      } else if (!host && frame == 0) {
+        s.OpenSessionRecordScreen();
+      } else if (!host && frame >= 1) {
+        // The record screen answers from frame 3 on.
+        if (frame == 3) ScriptRecordScreen(gPlayerRecordSession)->answersQuery = 1;
+        s.WaitSessionRecordScreenOpen();
+        if (s.sessionState == 2 && openedOn < 0) openedOn = int(frame);
+      }
+      zorn::xapi::EndTestFrame(frame);
+    }
+    EXPECT_EQ(openedOn, host ? 2 : 3) << host;
+    EXPECT_EQ(pressedOn, openedOn + 1) << host;
+  }
+  GetGameRootPart()->words[GameRootPart::kOperationVariant] = 0;
+  zorn::xapi::ResetTestFramesForTests();
+  zorn::xapi::ResetInputForTests();
 }
 
 TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSession) {
