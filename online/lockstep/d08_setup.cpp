@@ -12,6 +12,7 @@ using d08_detail::LocalPeer;
 
 void ServiceD08SetState(ServiceManagerD08* d08, int32_t state, int32_t subState) {
   if (d08->lockstepState == state && d08->subState == subState) return;
+  OnlineLog().debug("lockstep: state {}.{} -> {}.{}", d08->lockstepState, d08->subState, state, subState);
   d08->previousState = d08->lockstepState;
   d08->previousSubState = d08->subState;
   d08->lockstepState = state;
@@ -131,6 +132,9 @@ uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08) {
   TimerStop(&d08->sessionTimer);
   OnlineLog().info(LOGLINE_LOCKSTEP_TIMED_OUT_IN({}, {}, {}) " after {} ms", kLockstepTimeoutError,
                    d08->lockstepState, d08->subState, limit);
+  for (uint32_t i = 0; i < d08->peers.count; ++i)
+    OnlineLog().info("lockstep: console {} was in state {} (flags {:#x})", d08->peers.data[i]->id,
+                     d08->peers.data[i]->peerState, d08->peers.data[i]->flags);
   if (d08->lockstepState == kLockstepRunning) {
     const uint32_t frame = LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]);
     // Mended: a peer that keeps the session's keep-alives coming but whose
@@ -247,7 +251,12 @@ uint32_t ServiceD08SetupAgree(ServiceManagerD08* d08) {
       return 1;
     }
     case kPeerAgreed: {
-      if (ServiceD08CountPeersInState(d08, 4) != total) return 1;
+      // A console that restarted has agreed before: its agreement and its
+      // restart can come in one intake (a late datagram), and the restart
+      // already made it playing. Not counting it would wait on it for good.
+      if (ServiceD08CountPeersInState(d08, kPeerAgreed) + ServiceD08CountPeersInState(d08, kPeerPlaying) !=
+          total)
+        return 1;
       TimerStop(&d08->sessionTimer);
       ServiceD08SetState(d08, kLockstepAgreed, 0);
       d08->sendPeriod = d08->inputDelay < 3 ? 1 : uint16_t(d08->inputDelay / 3);

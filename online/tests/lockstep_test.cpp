@@ -102,6 +102,35 @@ TEST_F(Lockstep, HandshakeAgreesOneDelayRestartRunsFramesInStep) {
   }
 }
 
+// A console that has sent its agreement may hear the other's agreement late,
+// in one intake with that console's restart (a busy machine that did not
+// run its frames): it still counts the other as agreed, agrees, restarts
+// and runs, and the other does not wait on it for good.
+TEST_F(Lockstep, AnAgreementHeardTogetherWithTheRestartStillAgreesAndRuns) {
+  Make(2);
+  const auto own = [&](int i) { return ServiceD08FindPeer(C(i).d08, C(i).id)->peerState; };
+  for (int i = 0; i < 600 && own(1) < kPeerAgreeing; ++i) Frames(1);
+  ASSERT_EQ(own(1), kPeerAgreeing);
+  // From here console 0's messages to console 1 are late.
+  ConnectionTo(C(0), 1)->hold = true;
+  for (int i = 0; i < 50 && C(0).State() != State{kLockstepAgreed, 0}; ++i) Frames(1);
+  ASSERT_EQ(C(0).State(), (State{kLockstepAgreed, 0}));
+  ASSERT_EQ(own(1), kPeerAgreed);  // its own agreement sent, the other's not heard
+  ASSERT_EQ(ServiceD08Restart(C(0).d08), 1u);
+  Frames(2);
+  ConnectionTo(C(0), 1)->Release();
+  ConnectionTo(C(0), 1)->hold = false;
+  for (int i = 0; i < 100 && C(1).State() != State{kLockstepAgreed, 0}; ++i) Frames(1);
+  ASSERT_EQ(C(1).State(), (State{kLockstepAgreed, 0}));
+  EXPECT_EQ(C(1).d08->inputDelay, C(0).d08->inputDelay);
+  ASSERT_EQ(ServiceD08Restart(C(1).d08), 1u);
+  ASSERT_TRUE(Until({kLockstepRunning, 0}, 50));
+  Frames(30);
+  EXPECT_GT(gCounts[0].advances, 10);
+  EXPECT_GT(gCounts[1].advances, 10);
+  EXPECT_EQ(C(1).d08->droppedMessages, 0u);
+}
+
 TEST_F(Lockstep, GameDataIsDeliveredOnceAndSwitchesChangeAtOneFrame) {
   Make(2);
   ToRunning();

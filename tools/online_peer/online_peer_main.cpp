@@ -30,7 +30,7 @@
 // advanced its frames, "unlock" ends it and gives the links back:
 //   {"event":"lockstep","state":7,"frames":F,"delay":D}  {"event":"lockstep","state":15}
 // Flags: --net_ip, --net_port_base, --broker, --online_xuid, --online_name,
-// --role=host|client.
+// --log_level (the library's log, on stderr), --role=host|client.
 #include <poll.h>
 #include <unistd.h>
 
@@ -87,6 +87,8 @@
 #include "online/tasks/stats_write_task.h"
 #include "online/transport/channel_header.h"
 #include "online/values/session_descriptor.h"
+#include "runtime/cvar.h"
+#include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -500,6 +502,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "online_peer: --role=host or --role=client\n");
     return 2;
   }
+  // The library's log on stderr at the level of --log_level, for the
+  // driver to keep.
+  zorn::InitLogging(
+      zorn::BuildLogConfig(nullptr, zorn::cvar::GetFlagValue("log_level").value_or("info"), {}));
   static std::vector<uint8_t> arena(kPeerArenaBytes);
   std::vector<uint32_t> sizes{kHeapSizeListEnd};
   const auto start = reinterpret_cast<uintptr_t>(arena.data());

@@ -23,7 +23,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,21 @@ using peer_process::ReadLine;
 using peer_process::ReadUntil;
 using peer_process::Reap;
 
-Child Spawn(const std::vector<std::string>& args) { return peer_process::Spawn(args, true); }
+Child Spawn(const std::vector<std::string>& args, const std::string& errorPath = "") {
+  return peer_process::Spawn(args, true, errorPath);
+}
+
+// Where a console's own log (its standard error) is kept while the test runs.
+std::string LogPath(const char* role) {
+  return ::testing::TempDir() + "online_peer_" + std::to_string(::getpid()) + "_" + role + ".log";
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::vector<std::string> Tasks(const std::vector<std::string>& lines) {
   std::vector<std::string> tasks;
@@ -55,6 +72,12 @@ class OnlinePeerTest : public ::testing::Test {
       if (c->pid <= 0) continue;
       ::kill(c->pid, SIGKILL);  // only our own children
       Reap(c, Clock::now() + std::chrono::seconds(5));
+    }
+    // The consoles' own logs tell what each waited for when a step failed.
+    for (const char* role : {"host", "client"}) {
+      const std::string path = LogPath(role);
+      if (HasFailure()) std::printf("--- the %s's log ---\n%s", role, FileText(path).c_str());
+      std::remove(path.c_str());
     }
   }
   Child broker_, host_, client_;
@@ -94,7 +117,8 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   const std::string hostXuid = "0009000000000101", clientXuid = "0009000000000202";
 
   host_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=host", broker, "--online_xuid=0x" + hostXuid,
-                 "--online_name=Alice", "--net_ip=127.0.0.2", base});
+                 "--online_name=Alice", "--net_ip=127.0.0.2", base, "--log_level=debug"},
+                LogPath("host"));
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
   ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"session\"", &hostLines, deadline));
@@ -103,7 +127,8 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   ASSERT_TRUE(ReadUntil(host_, TaskLine(9), &hostLines, deadline));
 
   client_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=client", broker, "--online_xuid=0x" + clientXuid,
-                   "--online_name=Bob", "--net_ip=127.0.0.3", base});
+                   "--online_name=Bob", "--net_ip=127.0.0.3", base, "--log_level=debug"},
+                  LogPath("client"));
   ASSERT_GT(client_.pid, 0);
   ASSERT_TRUE(ReadUntil(client_, "{\"task\":9,", &clientLines, deadline));
   // The search found exactly the host's session: four public slots, the
