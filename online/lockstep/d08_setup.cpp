@@ -251,7 +251,7 @@ uint32_t ServiceD08SetupAgree(ServiceManagerD08* d08) {
       return 1;
     }
     case kPeerAgreed: {
-      // A console that restarted has agreed before: its agreement and its
+      // Mended: a console that restarted has agreed before: its agreement and its
       // restart can come in one intake (a late datagram), and the restart
       // already made it playing. Not counting it would wait on it for good.
       if (ServiceD08CountPeersInState(d08, kPeerAgreed) + ServiceD08CountPeersInState(d08, kPeerPlaying) !=
