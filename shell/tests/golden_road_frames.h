@@ -43,7 +43,7 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     // The introduction: the first fighter's solo motion, in its camera's shot.
     {"intro_solo", 4190, false},
     {"fight_start", 4430 + kShift, false},
-    {"hit_spark", 4527 + kShift - scripted_roads::kBlowsLead, true},  // both fighters' punches land
+    {"hit_spark", scripted_roads::kBlowsFirst + 197, true},  // both fighters' punches land
     {"fight", 4930 + kShift, true},
     {"fight_late", 7530 + kShift, false},
     {"round_break_choice", 7970 + kShift, true},

@@ -866,15 +866,17 @@ inline std::string RecordsListRematchRoad() {
 inline constexpr int kStageChoiceFrame = 3850;
 inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
 inline std::string StageChoiceScript() {
-  std::string script = NamedPlayerRoad();
-  AppendMatchMenuPresses(&script);
-  AppendMatchPresses(&script);
-  AppendPresses(&script, kRecordsListPresses, kSecondMatchShift);
+  std::string script = WholeMatchToModeMenuRoad();
+  // The records list's presses, by frame, counted from the mode menu's
+  // taking presses again.
+  std::string second;
+  AppendPresses(&second, kRecordsListPresses, kSecondMatchShift);
   const int choice = kStageChoiceFrame + kSecondMatchShift;
-  script += std::to_string(choice) + " 0 X\n" + std::to_string(choice + kPressHoldFrames) + " 0\n";
-  AppendRepeatedA(&script, kRecordsListFirstA + kSecondMatchShift, kRecordsListLastA + kSecondMatchShift,
+  second += std::to_string(choice) + " 0 X\n" + std::to_string(choice + kPressHoldFrames) + " 0\n";
+  AppendRepeatedA(&second, kRecordsListFirstA + kSecondMatchShift, kRecordsListLastA + kSecondMatchShift,
                   kMatchPressEvery);
-  AppendClose(&script, kStageChoiceCloseFrame);
+  AppendClose(&second, kStageChoiceCloseFrame);
+  script += CountedFromWait(second, kWholeMatchModeMenuFixedFrame);
   return script;
 }
 
