@@ -596,6 +596,9 @@ inline constexpr int kUnpressedFightFixedFrame = 4371;
 inline constexpr int kBlowsMatchModeMenuFixedFrame = 12777;
 inline constexpr int kBlowsFirst = kUnpressedFightFixedFrame + kBlowsAfter;
 inline constexpr int kBlowsEnd = kBlowsFirst + kBlowsFrames;
+// kFightBegunFrame counted from the fight's start (the introduction
+// unpressed): where the roads that pause the fight open the pause menu.
+inline constexpr int kFightBegunAfter = kFightBegunFrame - kUnpressedFightFixedFrame;
 // The whole match with blows to the mode menu the front end comes back to
 // (no close).
 inline std::string WholeMatchWithBlowsToModeMenuRoad() {
@@ -663,18 +666,19 @@ inline constexpr int KnockDownCountFrame(int n) {
 // The pause menu and its question: in the fight START opens the pause
 // menu, DOWN puts its cursor on the second row (quit the match), A asks
 // whether to quit and LEFT moves the question's light to the other button;
-// the road closes with the question still up.
-inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunFrame, "START"},
-                                                   {kFightBegunFrame + 200, "DOWN"},
-                                                   {kFightBegunFrame + 300, "A"},
-                                                   {kFightBegunFrame + 500, "LEFT"}};
-inline constexpr int kPauseBoxCloseFrame = kFightBegunFrame + 600;
+// the road closes with the question still up (frames from the fight's
+// start).
+inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunAfter, "START"},
+                                                   {kFightBegunAfter + 200, "DOWN"},
+                                                   {kFightBegunAfter + 300, "A"},
+                                                   {kFightBegunAfter + 500, "LEFT"}};
+inline constexpr int kPauseBoxCloseAfter = kFightBegunAfter + 600;
 inline std::string PauseQuitBoxRoad() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  AppendPresses(&script, kPauseBoxPresses);
-  AppendClose(&script, kPauseBoxCloseFrame);
-  return script;
+  AppendWait(&script, kFightWait);
+  AppendPressesAfterWait(&script, kPauseBoxPresses);
+  return ClosedAfterWait(script, kPauseBoxCloseAfter);
 }
 
 // Two questions: the starting set's shop asks whether to buy (A), LEFT
