@@ -522,14 +522,18 @@ inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFight
 }
 
 // The match from the mode menu's taking presses: its presses from
-// `firstAfter` on (kMatchPresses[0] there), the A presses through the
-// introduction as far after them, the fight's and the end screens' to the
-// mode menu the front end comes back to.
-inline void AppendPressedMatchToModeMenu(std::string* script, int firstAfter = kMatchPresses[0].frame) {
+// `firstAfter` on (kMatchPresses[0] there) and the A presses through the
+// introduction as far after them, to the fight's start.
+inline void AppendPressedMatchToFight(std::string* script, int firstAfter = kMatchPresses[0].frame) {
   const int sooner = kMatchPresses[0].frame - firstAfter;
   AppendPressesAfterWait(script, kMatchPresses, sooner);
   AppendRepeatedAAfterWait(script, kIntroPressesAfter - sooner);
   AppendWait(script, kFightWait);
+}
+// The same, then the fight's and the end screens' presses to the mode menu
+// the front end comes back to.
+inline void AppendPressedMatchToModeMenu(std::string* script, int firstAfter = kMatchPresses[0].frame) {
+  AppendPressedMatchToFight(script, firstAfter);
   AppendMatchPressesToModeMenu(script);
 }
 // The whole match to the mode menu the front end comes back to (no close).
