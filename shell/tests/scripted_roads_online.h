@@ -870,23 +870,30 @@ inline std::string RecordsListRematchRoad() {
 // record screen, of one player, takes the first stage it offers), then from
 // the mode menu the records list's two-player record screen, where the
 // player's X moves the option from the first row to the next stage that may
-// be chosen before the fighters are taken; its match and
-// the rematch are played as on the records-list road.
+// be chosen before the fighters are taken; its match and the rematch are
+// played as on the records-list road, the presses counted from the mode
+// menu's taking presses again (the records list's frames, less
+// kStageChoiceSooner) and from each of its fights' starts: A every
+// kMatchPressEvery frames through both rounds and the end screens until
+// the rematch's fight begins, a last two in that fight, and the close.
 inline constexpr int kStageChoiceFrame = 3850;
-inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
+inline constexpr int kStageChoiceSooner = kWholeMatchModeMenuFixedFrame - kSecondMatchShift;
+inline constexpr int kStageChoiceRoundTwoPressAfter = 11;
+inline constexpr ScriptPress kStageChoiceRematchPresses[] = {{38, "A"}, {78, "A"}};
+inline constexpr int kStageChoiceCloseAfter = 488;
 inline std::string StageChoiceScript() {
   std::string script = WholeMatchToModeMenuRoad();
-  // The records list's presses, by frame, counted from the mode menu's
-  // taking presses again.
-  std::string second;
-  AppendPresses(&second, kRecordsListPresses, kSecondMatchShift);
-  const int choice = kStageChoiceFrame + kSecondMatchShift;
-  second += std::to_string(choice) + " 0 X\n" + std::to_string(choice + kPressHoldFrames) + " 0\n";
-  AppendRepeatedA(&second, kRecordsListFirstA + kSecondMatchShift, kRecordsListLastA + kSecondMatchShift,
-                  kMatchPressEvery);
-  AppendClose(&second, kStageChoiceCloseFrame);
-  script += CountedFromWait(second, kWholeMatchModeMenuFixedFrame);
-  return script;
+  AppendPressesAfterWait(&script, kRecordsListPresses, kStageChoiceSooner);
+  const ScriptPress choice[] = {{kStageChoiceFrame, "X"}};
+  AppendPressesAfterWait(&script, choice, kStageChoiceSooner);
+  AppendRepeatedAAfterWait(&script, kRecordsListFirstA - kStageChoiceSooner);
+  AppendWait(&script, kFightWait);
+  AppendRepeatedAAfterWait(&script, kFightPressesAfter);
+  AppendWait(&script, kFightWait);  // the second round's
+  AppendRepeatedAAfterWait(&script, kStageChoiceRoundTwoPressAfter);
+  AppendWait(&script, kFightWait);  // the rematch's
+  AppendPressesAfterWait(&script, kStageChoiceRematchPresses);
+  return ClosedAfterWait(script, kStageChoiceCloseAfter);
 }
 
 }  // namespace scripted_roads

@@ -285,8 +285,10 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
              : line == kModeMenuWait && frames.namedModeMenu >= 0 ? MatchEndModeMenu(before, runAfter)
                                                                   : -1;
       // The second match's fight after the menu the whole match came back
-      // to, and the knock-out's menu's match.
-      if (line == kFightWait && from < 0)
+      // to (the match's presses and those through its introduction), and
+      // the knock-out's menu's match.
+      if (line == kFightWait && from < 0 &&
+          sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses)) + 1)
         from = after(frames.wholeMatchModeMenu, frames.secondMatchFightBegun);
       if (line == kFightWait && from < 0 && frames.namedModeMenu >= 0)
         from = after(scripted_roads::kKnockOutModeMenuFixedFrame,
