@@ -580,8 +580,7 @@ inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResumeAfter = 580;
 inline constexpr int kBlowsMatchCloseAfter = 213;
-// The blows `after` frames after the fight's wait, the walk back and the
-// match's presses to the mode menu the front end comes back to.
+// The blows from `after` frames after the fight's wait, and the walk back.
 inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
   for (int f = after; f < after + kBlowsFrames; f += kBlowsEvery)
     *script +=
@@ -589,6 +588,8 @@ inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter)
   const int back = after + kBlowsFrames;
   *script += "+" + std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kWalkBackFrames) + " 0\n";
 }
+// The same, then the match's presses to the mode menu the front end comes
+// back to.
 inline void AppendBlowsToModeMenu(std::string* script, int after = kBlowsAfter) {
   AppendBlowsAndWalkBack(script, after);
   AppendMatchPressesToModeMenu(script, after + kBlowsResumeAfter);
@@ -699,11 +700,10 @@ inline std::string QuestionsRoad() {
   return script;
 }
 
-// The record chooser taking presses, each time it opens, and a fight's
-// start: the roads that go through the chooser count their presses from
-// there (so the save that set B makes as it leaves to it moves none of
-// them), and a match started again from the mode menu counts from its
-// fight.
+// The record chooser taking presses, each time it opens: the roads that go
+// through the chooser count their presses from there (so the save that set
+// B makes as it leaves to it moves none of them); a match started again
+// from the mode menu counts from its fight (kFightWait).
 inline constexpr char kRecordChooserWait[] = "wait screen record_chooser";
 
 // One press of `button`, `after` frames after the end of the wait `wait`
@@ -722,9 +722,9 @@ inline std::string CountedFromWait(const std::string& byFrame, int zero) {
 }
 
 // After the won match (the trading-blows road's presses): the mode menu's
-// records row (from the menu's taking presses again); the record chooser's last row (the named player's
-// own screens of set B, from the chooser's taking presses) opens the entry
-// menu; its shop row, the gloves' shop, the dearer item bought with the
+// records row (from the menu's taking presses again); the record chooser's
+// last row (the named player's own screens of set B, from the chooser's
+// taking presses) opens the entry menu; its shop row, the gloves' shop, the dearer item bought with the
 // match's reward (the equip question answered no), from set B's taking
 // presses; out of set B, which saves the purchase, to the chooser: the named
 // record, then its first action (its profile), each as the chooser opens;
