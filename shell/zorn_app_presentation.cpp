@@ -16,6 +16,19 @@
 
 namespace zorn {
 
+namespace {
+
+// An open dialog closed, a closed one opened as `open` makes it.
+template <typename Dialog, typename Open>
+void ToggleDialog(std::unique_ptr<Dialog>& dialog, Open open) {
+  if (dialog)
+    dialog.reset();
+  else
+    dialog = open();
+}
+
+}  // namespace
+
 bool ZornApp::SetupPresentation() {
   runtimeConfig_.gpuPluginName = FLAGS_gpu_plugin_storage_();
   runtimeConfig_.audioFactory = [](FunctionDispatcher* dispatcher) {
@@ -112,38 +125,26 @@ void ZornApp::UpdateOpenDialogFlags() {
 }
 
 void ZornApp::ToggleDebugOverlay() {
-  if (debugOverlay_) {
-    debugOverlay_.reset();
-  } else {
-    debugOverlay_ = std::make_unique<ui::DebugOverlayDialog>(imguiDrawer_.get(), frameStatsProvider_);
-  }
+  ToggleDialog(debugOverlay_, [this] {
+    return std::make_unique<ui::DebugOverlayDialog>(imguiDrawer_.get(), frameStatsProvider_);
+  });
   UpdateOpenDialogFlags();
 }
 
 void ZornApp::ToggleConsole() {
-  if (console_) {
-    console_.reset();
-  } else {
-    console_ = std::make_unique<ui::ConsoleDialog>(imguiDrawer_.get(), logCaptureSink_);
-  }
+  ToggleDialog(console_,
+               [this] { return std::make_unique<ui::ConsoleDialog>(imguiDrawer_.get(), logCaptureSink_); });
   UpdateOpenDialogFlags();
 }
 
 void ZornApp::ToggleSettings() {
-  if (settings_) {
-    settings_.reset();
-  } else {
-    settings_ = std::make_unique<ui::SettingsDialog>(imguiDrawer_.get(), configFile_);
-  }
+  ToggleDialog(settings_,
+               [this] { return std::make_unique<ui::SettingsDialog>(imguiDrawer_.get(), configFile_); });
   UpdateOpenDialogFlags();
 }
 
 void ZornApp::ToggleAchievements() {
-  if (achievements_) {
-    achievements_.reset();
-  } else {
-    achievements_ = CreateAchievementsOverlay();
-  }
+  ToggleDialog(achievements_, [this] { return CreateAchievementsOverlay(); });
   UpdateOpenDialogFlags();
 }
 

@@ -67,14 +67,12 @@ OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
 void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
   uint32_t savedView[8] = {};
   CopyViewBlock(savedView);
-  const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);
-  const uint32_t savedDepthEnable = DepthEnable(gRenderInterface);
-
   InitViewParams(gServiceScratch, kOverlayViewParamMode);
-  SetDepthWrite(gRenderInterface, 0);
-  SetDepthEnable(gRenderInterface, 0);
 
   {
+    // Declared first: the depth words are off before the materials are
+    // built and come back as the block ends (destroying them records nothing).
+    ScopedDepthState depthOff(0, 0);
     // The dimming material and the one that shows the message image, built
     // here and destroyed (message first) at the end of this block.
     ShaderMaterial dim;
@@ -98,8 +96,6 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
     ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
 
     RunRenderPassJobB(&message);
-    SetDepthWrite(gRenderInterface, savedDepthWrite);
-    SetDepthEnable(gRenderInterface, savedDepthEnable);
   }
 
   if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);

@@ -27,6 +27,17 @@ constexpr uint32_t kPackageHeaderSize = 8;
 // heap has no room (the package stays not loaded).
 enum class FormResult { kSet, kMissing, kDamaged, kNoRoom };
 
+// The package's form: its table, its data and the entries over them.
+void SetForm(ResourcePackage* p, uint8_t* table, uint8_t* data, uint32_t dataSize, PackageEntry* entries,
+             uint32_t entryCount) {
+  p->table = table;
+  p->data = data;
+  p->dataSize = dataSize;
+  p->entries = entries;
+  p->entryCount = entryCount;
+  p->loaded = entries ? 1 : 0;
+}
+
 void FreeForm(ResourcePackage* p) {
   if (p->mode == 0) {
     // The binary form's table is the start of its data.
@@ -36,12 +47,7 @@ void FreeForm(ResourcePackage* p) {
     HeapFree(p->data, kAllocArray);
   }
   HeapFree(p->entries, kAllocArray);
-  p->data = nullptr;
-  p->dataSize = 0;
-  p->table = nullptr;
-  p->entries = nullptr;
-  p->entryCount = 0;
-  p->loaded = 0;
+  SetForm(p, nullptr, nullptr, 0, nullptr, 0);
 }
 
 PackageEntry* NewEntryArray(uint32_t n) {
@@ -79,12 +85,7 @@ bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
     return false;
   }
   if (data[0] == 0xFF || (data[0] == 's' && data[1] == 'd' && data[2] == 'b')) std::memset(data, 0, 4);
-  p->table = data;
-  p->data = data;
-  p->dataSize = size;
-  p->entries = entries;
-  p->entryCount = n;
-  p->loaded = 1;
+  SetForm(p, data, data, size, entries, n);
   return true;
 }
 
@@ -201,12 +202,7 @@ FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   }
   std::memset(table, 0, kPackageHeaderSize);
   StoreLE32(table + 4, n);
-  p->table = table;
-  p->data = block;
-  p->dataSize = blockSize;
-  p->entries = entries;
-  p->entryCount = n;
-  p->loaded = 1;
+  SetForm(p, table, block, blockSize, entries, n);
   return FormResult::kSet;
 }
 
@@ -287,16 +283,11 @@ PackageRegistry::~PackageRegistry() { PackageRegistryDestroy(this); }
 
 void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
                          uint32_t mode) {
-  package->data = nullptr;
-  package->dataSize = 0;
-  package->loaded = 0;
+  SetForm(package, nullptr, nullptr, 0, nullptr, 0);
   package->packageKey = gPackageCounter++;
   package->entryKey = entryKey;
   package->heap = heap;
   package->mode = mode;
-  package->table = nullptr;
-  package->entries = nullptr;
-  package->entryCount = 0;
   ResourcePackageLoadFromPack(package, pack);
 }
 

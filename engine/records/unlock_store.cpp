@@ -34,6 +34,23 @@ bool ReadCount(ByteView image, size_t entrySize, int32_t& count) {
   return image.Has(kHeaderSize, size_t(count) * entrySize);
 }
 
+// One of the store's tables from its image: the count, then that many
+// entries of `entrySize`, each read by `read`. A reload with more entries
+// than before grows the table instead of writing past it.
+template <typename Entry, typename Read>
+bool LoadTable(ByteView image, size_t entrySize, int32_t UnlockStore::*countField,
+               std::vector<Entry> UnlockStore::*tableField, Read read) {
+  int32_t count = 0;
+  if (!ReadCount(image, entrySize, count)) return false;
+  UnlockStore& store = EnsureStore();
+  store.*countField = count > 0 ? count : 0;
+  std::vector<Entry>& table = store.*tableField;
+  table.assign(size_t(store.*countField), Entry{});
+  ByteReader r(image, kHeaderSize);
+  for (Entry& e : table) read(r, e);
+  return r.ok();
+}
+
 const UnlockIdEntry* IdEntry(int32_t id) {
   if (!gUnlockStore || id < 0 || id >= gUnlockStore->idCount) return nullptr;
   return &gUnlockStore->idTable[size_t(id)];
@@ -80,34 +97,20 @@ void DestroyUnlockStore() {
 }
 
 bool LoadUnlockIdTable(ByteView image) {
-  int32_t count = 0;
-  if (!ReadCount(image, kIdEntrySize, count)) return false;
-  UnlockStore& store = EnsureStore();
-  store.idCount = count > 0 ? count : 0;
-  // A reload with more entries than before grows the table instead of
-  // writing past it.
-  store.idTable.assign(size_t(store.idCount), UnlockIdEntry{});
-  ByteReader r(image, kHeaderSize);
-  for (auto& e : store.idTable) {
-    e.defined = r.U8();
-    e.defaultFlags = r.U8();
-    e.messageId = r.LE16();
-  }
-  return r.ok();
+  return LoadTable(image, kIdEntrySize, &UnlockStore::idCount, &UnlockStore::idTable,
+                   [](ByteReader& r, UnlockIdEntry& e) {
+                     e.defined = r.U8();
+                     e.defaultFlags = r.U8();
+                     e.messageId = r.LE16();
+                   });
 }
 
 bool LoadUnlockLinkTable(ByteView image) {
-  int32_t count = 0;
-  if (!ReadCount(image, kLinkEntrySize, count)) return false;
-  UnlockStore& store = EnsureStore();
-  store.linkCount = count > 0 ? count : 0;
-  store.linkTable.assign(size_t(store.linkCount), UnlockLinkEntry{});
-  ByteReader r(image, kHeaderSize);
-  for (auto& e : store.linkTable) {
-    e.id = r.LE16();
-    for (auto& l : e.linked) l = r.LE16();
-  }
-  return r.ok();
+  return LoadTable(image, kLinkEntrySize, &UnlockStore::linkCount, &UnlockStore::linkTable,
+                   [](ByteReader& r, UnlockLinkEntry& e) {
+                     e.id = r.LE16();
+                     for (auto& l : e.linked) l = r.LE16();
+                   });
 }
 
 int32_t TestIdFlag(int32_t id, int32_t mask) {

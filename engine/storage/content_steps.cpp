@@ -21,6 +21,12 @@ bool DeviceGone(DWORD r) {
          r == kHrMediaChanged;
 }
 
+// What a file call on the content answers when its device went away.
+bool FileDeviceGone(DWORD e) {
+  return e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||
+         e == ERROR_DEVICE_NOT_CONNECTED;
+}
+
 void CloseOpenContent(StorageManager* m) {
   if (!m->contentOpen) return;
   XamContentClose(StorageRootName(m), nullptr);
@@ -240,8 +246,7 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
     return 1;
   }
   DWORD e = GetLastError();
-  if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||
-      e == ERROR_DEVICE_NOT_CONNECTED) {
+  if (FileDeviceGone(e)) {
     m->status = creating ? StorageWriteDeviceGone : StorageReadDeviceGone;
   } else if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) {
     // A content without its data file (its first write was killed) holds
@@ -292,8 +297,7 @@ int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
   if (!WriteFile(m->fileHandle, buffer, size, &written, nullptr)) {
     m->replaceFailed = true;
     DWORD e = GetLastError();
-    if (e == ERROR_DEVICE_REMOVED || e == ERROR_MEDIA_CHANGED || e == ERROR_NOT_READY ||
-        e == ERROR_DEVICE_NOT_CONNECTED)
+    if (FileDeviceGone(e))
       m->status = StorageWriteDeviceGone;
     else if (e == ERROR_DISK_FULL)
       m->status = StorageDeviceFull;
@@ -317,8 +321,7 @@ int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size) {
     EngineLog().warn(LOGLINE_SAVE_UNREADABLE " (error {})", e);
     if (e == ERROR_DISK_CORRUPT)
       m->status = StorageCorrupt;
-    else if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||
-             e == ERROR_DEVICE_NOT_CONNECTED)
+    else if (FileDeviceGone(e))
       m->status = StorageReadDeviceGone;
     else
       m->status = StorageReadFailed;

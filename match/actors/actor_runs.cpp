@@ -159,12 +159,12 @@ void ActorDrawPassB(Actor* a) {
   StoreThreadRenderWordB(a->buildStateWord);
   ApplyTaskLIGX(&a->lightTask);
 
-  const uint32_t depth = DepthEnable(ri);
   const uint32_t blend = AlphaBlendEnable(ri);
   const uint32_t alphaTest = AlphaTestEnable(ri);
   const uint32_t blendMode = BlendMode(ri);
   const uint32_t alphaFunc = AlphaFunc(ri);
-  SetDepthEnable(ri, 1);
+  // Put back before the others, as it was set.
+  ScopedDepthEnable depthTest(1);
   SetAlphaBlendEnable(ri, 1);
   SetAlphaTestEnable(ri, 1);
   SetBlendMode(ri, 0);
@@ -188,7 +188,7 @@ void ActorDrawPassB(Actor* a) {
     ThreadRenderWordAA(savedWordAA);
   }
 
-  SetDepthEnable(ri, depth);
+  depthTest.Restore();
   SetAlphaBlendEnable(ri, blend);
   SetAlphaTestEnable(ri, alphaTest);
   SetBlendMode(ri, blendMode);

@@ -211,7 +211,7 @@ void StepFadePulse(TaskFADE* fade) {
 // put back.
 //
 // It is drawn through what the render layer offers today: the depth words
-// (DepthWrite/72, SetDepthWrite/16), a plain material
+// (saved, turned off and put back by ScopedDepthState), a plain material
 // (a ShaderMaterial built in local storage), the display-mode words kept
 // aside with CopyViewBlock and Copy32Bytes, and pass A (RunRenderPassJobA).
 // The blend, cull and sampler settings of the fade (context operations 2,
@@ -224,10 +224,7 @@ void DrawFadeOverlay(TaskFADE* fade) {
     MutexRecordLock lock(&fade->fadeLock);
     colour = fade->currentColour;
   }
-  const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);
-  const uint32_t savedDepthEnable = DepthEnable(gRenderInterface);
-  SetDepthWrite(gRenderInterface, 0);
-  SetDepthEnable(gRenderInterface, 0);
+  ScopedDepthState depthOff(0, 0);
 
   alignas(ShaderMaterial) unsigned char storage[sizeof(ShaderMaterial)];
   ShaderMaterial* material = ShaderMaterialInit(storage);
@@ -248,8 +245,6 @@ void DrawFadeOverlay(TaskFADE* fade) {
     RunRenderPassJobA(material);
     if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedMode);
   }
-  SetDepthWrite(gRenderInterface, savedDepthWrite);
-  SetDepthEnable(gRenderInterface, savedDepthEnable);
   MaterialViewDestroy(material);
 }
 

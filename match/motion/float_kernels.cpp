@@ -3,8 +3,21 @@
 #include <cmath>
 
 #include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
 #include "match/actors/actor.h"
 #include "match/motion/motion_data.h"
+
+void TurnBackAboutXThenY(Vector4* u, Vector4* v, float* aboutX, float* aboutY) {
+  const auto atan2f = [](float y, float x) { return float(std::atan2(double(y), double(x))); };
+  *aboutX = atan2f(u->y, -u->z);
+  Matrix4 r;
+  MatrixRotationX(&r, -*aboutX);
+  TransformVectorByTranspose(u, r);
+  TransformVectorByTranspose(v, r);
+  *aboutY = atan2f(-u->z, u->x);
+  MatrixRotationY(&r, -*aboutY);
+  TransformVectorByTranspose(v, r);
+}
 
 uint32_t FloatKernelE(const Vector4& p) {
   if (p.x > 0.0f) return p.z > 0.0f ? 2u : 3u;

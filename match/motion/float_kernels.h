@@ -40,6 +40,12 @@ float SelectActorFloatByPosition(Actor* actor);
 inline int32_t QuadrantOfPoint(const Vector4& point) { return int32_t(FloatKernelE(point)); }
 inline int32_t DominantAxisOfPoint(const Vector4& point) { return int32_t(FloatKernelF(point)); }
 
+// The two angles that turn the direction u back onto the x axis: first
+// about x by *aboutX = atan2(u.y, -u.z), then about y by *aboutY =
+// atan2(-u.z, u.x) of u so turned. u is left turned by the first rotation,
+// v by both (each atan2 in double precision, rounded to float).
+void TurnBackAboutXThenY(Vector4* u, Vector4* v, float* aboutX, float* aboutY);
+
 // *target = value, then zero when the value is below zero (NaN and -0 stay).
 void StoreFloatAtLeastZero(float* target, float value);
 // *target = *target + delta, then zero when the sum is below zero.

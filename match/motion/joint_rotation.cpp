@@ -173,14 +173,7 @@ void PrepareJointRotationKey(MoHoJoint* joint) {
     ax = 0.0f;
     ay = u.x < 0.0f ? kAngleMax : 0.0f;
   } else {
-    ax = Atan2(u.y, -u.z);
-    Matrix4 r;
-    MatrixRotationX(&r, -ax);
-    TransformVectorByTranspose(&u, r);
-    TransformVectorByTranspose(&p, r);
-    ay = Atan2(-u.z, u.x);
-    MatrixRotationY(&r, -ay);
-    TransformVectorByTranspose(&p, r);
+    TurnBackAboutXThenY(&u, &p, &ax, &ay);
   }
   const float az = Atan2(p.y, -p.z);
   float sum = az + ax;

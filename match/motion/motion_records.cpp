@@ -128,6 +128,27 @@ void SetMotionPoseCount(PoseBlock* pose, int32_t n) {
   }
 }
 
+void SizeBoundPoses(PoseBlock* rest, PoseBlock* blended, PoseBlock* frozen, int32_t n) {
+  SetMotionPoseCount(blended, n);
+  SetMotionPoseCount(frozen, n);
+  SetMotionPoseCount(rest, n);
+  for (int32_t k = 0; k < n; ++k) {
+    blended->rotation[k] = {kBlendOne, kBlendZero, kBlendZero, kBlendZero};
+    blended->position[k] = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
+    frozen->position[k] = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
+  }
+  for (int32_t k = 1; k < n; ++k) blended->position[k].w = kResetW;
+}
+
+void FreezeEndedChannel(ChannelBlock* ended, const PoseBlock* blended, PoseBlock* frozen,
+                        ChannelBlock* fadeChannel, int32_t n) {
+  CopyMotionPose(frozen, blended, n);
+  fadeChannel->state = 1;
+  const uint16_t frames = ended->fade != 0 ? ended->fade : ended->defaultFade;
+  ended->fade = 0;
+  StartFloatParamFade(&fadeChannel->weight, float(frames));
+}
+
 void CopyMotionPose(PoseBlock* destination, const PoseBlock* source, int32_t n) {
   if (n < 0) n = 0;
   if (n > kPoseEntries) n = kPoseEntries;

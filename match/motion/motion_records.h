@@ -102,6 +102,17 @@ void InitFloatBlockC(ChannelBlock* channel);
 void InitFloatBlockB(PoseBlock* pose);
 void ResetMotionPose(PoseBlock* pose);
 void SetMotionPoseCount(PoseBlock* pose, int32_t n);
+// A motion task's three poses bound to n joints: each sized to n (blended,
+// frozen, then rest); the blended pose's rotations (1, 0, 0, 0), its joint
+// 0 at the origin and the others unset; the frozen pose's positions at the
+// origin.
+void SizeBoundPoses(PoseBlock* rest, PoseBlock* blended, PoseBlock* frozen, int32_t n);
+// A channel whose motion just ended hands over: the first n joints of the
+// blended pose are frozen into `frozen`, which `fadeChannel` fades out over
+// the ended channel's fade (its default fade when none is set; the fade is
+// used up).
+void FreezeEndedChannel(ChannelBlock* ended, const PoseBlock* blended, PoseBlock* frozen,
+                        ChannelBlock* fadeChannel, int32_t n);
 // n is limited to 0..128.
 void CopyMotionPose(PoseBlock* destination, const PoseBlock* source, int32_t n);
 void InitBlendLayer(BlendLayer* layer);

@@ -192,15 +192,7 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
   std::memcpy(task->jointGroup, scratchGroup, size_t(n) * 4);
   std::memcpy(task->jointName, scratchName, size_t(n) * 16);
 
-  SetMotionPoseCount(&task->poseB, n);
-  SetMotionPoseCount(&task->poseC, n);
-  SetMotionPoseCount(&task->poseA, n);
-  for (int32_t k = 0; k < n; ++k) {
-    task->poseB.rotation[k] = {kBlendOne, kBlendZero, kBlendZero, kBlendZero};
-    task->poseB.position[k] = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
-    task->poseC.position[k] = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
-  }
-  for (int32_t k = 1; k < n; ++k) task->poseB.position[k].w = kResetW;
+  SizeBoundPoses(&task->poseA, &task->poseB, &task->poseC, n);
   SeedRestPose(task);
   for (int32_t c = 0; c < kLmogChannels; ++c) {
     InitFloatBlockA(&task->channels[c]);
@@ -294,12 +286,8 @@ void AdvanceMotionChannels(TasklMoG* task) {
     if (channel.state != 1 && channel.weight.value > kMinWeight) {
       if (AdvanceChannel(&channel, gPackedRecordTables) == 1) {
         channel.endMark = 0;
-        CopyMotionPose(&task->poseC, &task->poseB, task->jointCount);
-        ChannelBlock& frozen = task->channels[kFrozenChannel];
-        frozen.state = 1;
-        const uint16_t n = channel.fade != 0 ? channel.fade : channel.defaultFade;
-        channel.fade = 0;
-        StartFloatParamFade(&frozen.weight, float(n));
+        FreezeEndedChannel(&channel, &task->poseB, &task->poseC, &task->channels[kFrozenChannel],
+                           task->jointCount);
       }
     }
     AdvanceFloatParam(&channel.weight);

@@ -129,15 +129,7 @@ void SetupTaskMotS(TaskMotS* task, SkeletonModel* skeleton) {
   }
   std::memcpy(task->jointSkeletonIndex, scratchIndex, size_t(n) * 2);
   std::memcpy(task->jointName, scratchName, size_t(n) * 16);
-  SetMotionPoseCount(&task->poseB, n);
-  SetMotionPoseCount(&task->poseC, n);
-  SetMotionPoseCount(&task->poseA, n);
-  for (int32_t j = 0; j < n; ++j) {
-    task->poseB.position[j] = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
-    task->poseB.rotation[j] = {kBlendOne, kBlendZero, kBlendZero, kBlendZero};
-    task->poseC.position[j] = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
-  }
-  for (int32_t j = 1; j < n; ++j) task->poseB.position[j].w = kResetW;
+  SizeBoundPoses(&task->poseA, &task->poseB, &task->poseC, n);
   SeedRestPoseMotS(task);
   for (ChannelBlock& c : task->channels) InitFloatBlockA(&c);
   task->channels[0].weight.value = kBlendOne;
@@ -166,12 +158,8 @@ void AdvanceMotSChannels(TaskMotS* task) {
   for (ChannelBlock& c : task->channels) {
     if (c.state != 1 && c.weight.value > kMinWeight) {
       if (AdvanceChannel(&c, gPackedRecordTables) != 0) {
-        CopyMotionPose(&task->poseC, &task->poseB, task->jointCount);
-        ChannelBlock& fadeChannel = task->channels[kMotsCrossFadeChannel];
-        fadeChannel.state = 1;
-        const uint16_t n = c.fade != 0 ? c.fade : c.defaultFade;
-        c.fade = 0;
-        LevelFaderStartFadeOut(&fadeChannel.weight, float(n));
+        FreezeEndedChannel(&c, &task->poseB, &task->poseC, &task->channels[kMotsCrossFadeChannel],
+                           task->jointCount);
       }
     }
     LevelFaderStep(&c.weight);

@@ -324,11 +324,11 @@ void DrawRopeProjection(TaskROPE* rope) {
   SetCullEnable(ri, savedA);
   SetColorWrite(ri, 1);
   SetDepthWrite(ri, 1);
-  const uint32_t saved72 = DepthEnable(ri);
   // Saved after the marking set it: the pass leaves alpha blending on.
   const uint32_t saved8 = AlphaBlendEnable(ri);
   const uint32_t savedA2 = CullEnable(ri);
-  SetDepthEnable(ri, 0);
+  // Put back before the others, as it was set.
+  ScopedDepthEnable noDepthTest(0);
   SetAlphaBlendEnable(ri, 1);
   SetStencilEnable(ri, 1);
   SetTwoSidedStencil(ri, 0);
@@ -342,7 +342,7 @@ void DrawRopeProjection(TaskROPE* rope) {
     SetBlendMode(ri, 2);
     table->coverModel->Draw();
   }
-  SetDepthEnable(ri, saved72);
+  noDepthTest.Restore();
   SetAlphaBlendEnable(ri, saved8);
   SetStencilEnable(ri, 0);
   SetCullEnable(ri, savedA2);

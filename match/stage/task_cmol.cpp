@@ -251,15 +251,7 @@ void CmolApplyKey(TaskCMOL* task, uint32_t k, const uint8_t* key) {
     a = 0.0f;
     b = u.x >= 0.0f ? 0.0f : kCmolHalfTurn;
   } else {
-    a = CmolAtan2(u.y, -u.z);
-    Matrix4 rx;
-    MatrixRotationX(&rx, -a);
-    CmolTransformBy(&u, rx);
-    CmolTransformBy(&v, rx);
-    b = CmolAtan2(-u.z, u.x);
-    Matrix4 ry;
-    MatrixRotationY(&ry, -b);
-    CmolTransformBy(&v, ry);
+    TurnBackAboutXThenY(&u, &v, &a, &b);
   }
   const float cAngle = CmolAtan2(v.y, -v.z);
   r.x = a;

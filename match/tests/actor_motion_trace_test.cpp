@@ -27,6 +27,7 @@
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
 #include "match/task_tags.h"
+#include "match/tests/motion_bank_recipes.h"
 #include "match/tests/motion_step_actor.h"
 #include "match/tests/rope_contact_recorder.h"
 #include "render/display_timing.h"
@@ -46,12 +47,6 @@ struct TraceActor : motion_test::MotionStepActor {
   }
 };
 
-std::vector<uint8_t> Record(uint8_t op, std::vector<uint8_t> operands) {
-  operands.resize(kS4atRecordLengths[op] > 0 ? kS4atRecordLengths[op] - 1 : 0, 0);
-  operands.insert(operands.begin(), op);
-  return operands;
-}
-
 std::vector<uint8_t> Concat(std::vector<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> out;
   for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -60,35 +55,18 @@ std::vector<uint8_t> Concat(std::vector<std::vector<uint8_t>> parts) {
 
 // Action 2300: frame 2 holds point 1 at the top rope and point 3 at the
 // level its height gives; frame 20 frees point 1; frame 40 requests action
-// 2301 (by its 16-bit id). Action 2301 has plain frames.
+// 2301 (by its 16-bit id). Action 2301 has plain frames. Each event stands
+// on four frames in a row, so that a display rate whose steps pass some
+// frames by still meets it.
 std::vector<uint8_t> TraceBank() {
-  std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
-  for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
-  kinds[15] = kinds[19] = 23;
-  fixtures::MotionBankSpec recipe;
-  recipe.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
-  fixtures::MotionSpec a;
-  a.id = 2300;
-  a.frameCount = 200;
-  std::vector<fixtures::JointAngles> keys(21, fixtures::JointAngles{0, 0, 0});
-  // Each event stands on four frames in a row, so that a display rate whose
-  // steps pass some frames by still meets it.
-  for (int f = 0; f < 200; ++f) {
-    fixtures::MotionStepWriter w(kinds);
-    if (f >= 2 && f < 6) {
-      w.ScriptHeader(Concat({Record(kS4atOpSetGratEntry, {0, 1}), Record(kS4atOpSetGratEntry, {3, 3})}));
-    }
-    if (f >= 20 && f < 24) w.ScriptHeader(Record(kS4atOpClearGratEntry, {1}));
-    if (f >= 40 && f < 44) w.ScriptHeader(Record(kS4atOpRequestActionWord, {2301 & 0xFF, 2301 >> 8, 0, 0}));
-    a.blocks[f] = w.PoseShort(1, 0, 0, 0, keys).bytes();
-  }
-  fixtures::MotionSpec b = a;
-  b.id = 2301;
-  b.blocks.clear();
-  for (int f = 0; f < 200; ++f)
-    b.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, keys).bytes();
-  recipe.motions = {a, b};
-  return fixtures::WriteMotionBank(recipe);
+  using motion_test::ScriptRecord;
+  return motion_test::ScriptedPairBank(2300, 2301, 200, [](int f) {
+    if (f >= 2 && f < 6)
+      return Concat({ScriptRecord(kS4atOpSetGratEntry, {0, 1}), ScriptRecord(kS4atOpSetGratEntry, {3, 3})});
+    if (f >= 20 && f < 24) return ScriptRecord(kS4atOpClearGratEntry, {1});
+    if (f >= 40 && f < 44) return ScriptRecord(kS4atOpRequestActionWord, {2301 & 0xFF, 2301 >> 8, 0, 0});
+    return std::vector<uint8_t>{};
+  });
 }
 
 class ActorMotionTraceTest : public ::testing::TestWithParam<uint32_t> {

@@ -5,13 +5,14 @@
 
 #include "match/fighter/keyed_tables.h"
 #include "match/motion/motion_data.h"
+#include "match/tests/motion_bank_recipes.h"
 #include "tools/fixtures/motion_bank_writer.h"
 
 namespace {
 
 using fixtures::MotionBankSpec;
 using fixtures::MotionBankTag;
-using fixtures::MotionSpec;
+using motion_test::BankMotion;
 
 struct PreparedBank {
   explicit PreparedBank(std::vector<uint8_t> b) : bytes(std::move(b)) {
@@ -24,18 +25,6 @@ struct PreparedBank {
 
 std::vector<uint8_t> Block(std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); }
 
-MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
-                  std::map<int32_t, std::vector<uint8_t>> blocks = {}, bool noStream = false) {
-  MotionSpec m;
-  m.id = id;
-  m.a = a;
-  m.b = b;
-  m.frameCount = frames;
-  m.noStream = noStream;
-  m.blocks = std::move(blocks);
-  return m;
-}
-
 TEST(MotionBankTest, TagDecidesTheLayoutAndTheDataBase) {
   struct Case {
     MotionBankTag tag;
@@ -47,7 +36,7 @@ TEST(MotionBankTest, TagDecidesTheLayoutAndTheDataBase) {
     MotionBankSpec recipe;
     recipe.tag = c.tag;
     recipe.lengthTable = {0, 3, 5};
-    recipe.motions = {Motion(2100, 1, 2, 4, {{0, Block({0xAA})}})};
+    recipe.motions = {BankMotion(2100, 1, 2, 4, {{0, Block({0xAA})}})};
     PreparedBank p(fixtures::WriteMotionBank(recipe));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.bank.tagged, c.tagged);
@@ -61,7 +50,7 @@ TEST(MotionBankTest, TagDecidesTheLayoutAndTheDataBase) {
 
 TEST(MotionBankTest, PreparingTwiceChangesNothingAndConvertsNothing) {
   MotionBankSpec recipe;
-  recipe.motions = {Motion(7, 0, 0, 3, {{1, Block({1, 2, 3})}})};
+  recipe.motions = {BankMotion(7, 0, 0, 3, {{1, Block({1, 2, 3})}})};
   std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
   const std::vector<uint8_t> original = bytes;
   MotionBank a, b;
@@ -92,7 +81,7 @@ TEST(MotionBankTest, MalformedBanksAreRefused) {
   for (uint32_t extra : {1u, 1000000u}) {
     SCOPED_TRACE(extra);
     MotionBankSpec recipe;
-    recipe.motions = {Motion(1, 0, 0, 1, {{0, Block({7})}}), Motion(2, 0, 0, 1)};
+    recipe.motions = {BankMotion(1, 0, 0, 1, {{0, Block({7})}}), BankMotion(2, 0, 0, 1)};
     recipe.countAdjust = int32_t(extra);
     MotionBank refused;
     EXPECT_FALSE(FillSkmySbmyRecord(&refused, fixtures::WriteMotionBank(recipe)));
@@ -103,7 +92,7 @@ TEST(MotionBankTest, MalformedBanksAreRefused) {
   }
   // The exact count loads.
   MotionBankSpec exact;
-  exact.motions = {Motion(1, 0, 0, 1), Motion(2, 0, 0, 1)};
+  exact.motions = {BankMotion(1, 0, 0, 1), BankMotion(2, 0, 0, 1)};
   PreparedBank p(fixtures::WriteMotionBank(exact));
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.bank.motionCount, 2u);
@@ -111,9 +100,9 @@ TEST(MotionBankTest, MalformedBanksAreRefused) {
 
 TEST(MotionBankTest, LookupsGoBySlotOrderAndWholeKey) {
   MotionBankSpec first, second;
-  first.motions = {Motion(2100, 1, 0, 5), Motion(2200, 0, 0, 6)};
+  first.motions = {BankMotion(2100, 1, 0, 5), BankMotion(2200, 0, 0, 6)};
   second.tag = MotionBankTag::kUntagged;
-  second.motions = {Motion(2100, 1, 0, 9), Motion(2300, 4, 4, 2)};
+  second.motions = {BankMotion(2100, 1, 0, 9), BankMotion(2300, 4, 4, 2)};
   PreparedBank a(fixtures::WriteMotionBank(first)), b(fixtures::WriteMotionBank(second));
   MotionTable table;
   table.banks[3] = &b.bank;
@@ -143,7 +132,8 @@ TEST(MotionBankTest, ItemStreamsGiveEachItemsPayload) {
   std::vector<uint8_t> big(256);
   for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i);
   MotionBankSpec recipe;
-  recipe.motions = {Motion(10, 0, 0, 6, {{3, Block({0xAA, 0xBB})}, {4, big}}), Motion(11, 0, 0, 4, {}, true)};
+  recipe.motions = {BankMotion(10, 0, 0, 6, {{3, Block({0xAA, 0xBB})}, {4, big}}),
+                    BankMotion(11, 0, 0, 4, {}, true)};
   PreparedBank p(fixtures::WriteMotionBank(recipe));
   MotionTable table;
   table.banks[0] = &p.bank;
@@ -174,7 +164,7 @@ TEST(MotionBankTest, ItemStreamsGiveEachItemsPayload) {
 TEST(MotionBankTest, MotionBlockLookupByFrame) {
   // The stream 3, 98, x, y, 96, 2, 0, a, b with a frame count of 5.
   MotionBankSpec recipe;
-  recipe.motions = {Motion(50, 1, 2, 5, {{3, Block({0x11, 0x22})}, {4, Block({0x33, 0x44})}})};
+  recipe.motions = {BankMotion(50, 1, 2, 5, {{3, Block({0x11, 0x22})}, {4, Block({0x33, 0x44})}})};
   PreparedBank p(fixtures::WriteMotionBank(recipe));
   MotionTable table;
   table.banks[0] = &p.bank;
@@ -188,7 +178,7 @@ TEST(MotionBankTest, MotionBlockLookupByFrame) {
 
 TEST(MotionBankTest, StreamsThatRunOutOfTheBankFindNothing) {
   MotionBankSpec recipe;
-  recipe.motions = {Motion(9, 0, 0, 50, {{40, std::vector<uint8_t>(20, 7)}})};
+  recipe.motions = {BankMotion(9, 0, 0, 50, {{40, std::vector<uint8_t>(20, 7)}})};
   std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
   // Cut the payload short: the block would end past the bank.
   bytes.resize(bytes.size() - 5);
@@ -198,7 +188,7 @@ TEST(MotionBankTest, StreamsThatRunOutOfTheBankFindNothing) {
   EXPECT_EQ(FindMotionBlock(&table, 9, 0, 0, 40).status, MotionBlockStatus::kNone);
   // A 0x60 token without its two length bytes.
   MotionBankSpec cut;
-  cut.motions = {Motion(9, 0, 0, 5, {{0, std::vector<uint8_t>(300, 1)}})};
+  cut.motions = {BankMotion(9, 0, 0, 5, {{0, std::vector<uint8_t>(300, 1)}})};
   std::vector<uint8_t> b2 = fixtures::WriteMotionBank(cut);
   b2.resize(b2.size() - 301);
   PreparedBank q(b2);

@@ -12,6 +12,7 @@
 #include "engine/math/saturating_truncate.h"
 #include "match/match_scene_data.h"
 #include "match/motion/motion_stream.h"
+#include "match/tests/motion_bank_recipes.h"
 #include "match/tests/motion_test_support.h"
 #include "tools/fixtures/motion_bank_writer.h"
 
@@ -24,19 +25,9 @@ using fixtures::JointFields;
 using fixtures::MotionBankSpec;
 using fixtures::MotionSpec;
 using fixtures::MotionStepWriter;
+using motion_test::BankMotion;
 using motion_test::MotionRig;
 using motion_test::MotionTest;
-
-MotionSpec StepMotion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
-                      std::map<int32_t, std::vector<uint8_t>> blocks) {
-  MotionSpec m;
-  m.id = id;
-  m.a = a;
-  m.b = b;
-  m.frameCount = frames;
-  m.blocks = std::move(blocks);
-  return m;
-}
 
 MotionBankSpec Bank(std::vector<MotionSpec> motions) {
   MotionBankSpec recipe;
@@ -64,7 +55,7 @@ class StepTest : public MotionTest {
                                      .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
                                      .JointKey(14, 0, {})
                                      .bytes();
-    MotionBankSpec recipe = Bank({StepMotion(10, 0, 0, 100, {{0, block}})});
+    MotionBankSpec recipe = Bank({BankMotion(10, 0, 0, 100, {{0, block}})});
     recipe.lengthTable.assign(256, 0);
     recipe.lengthTable[kS4atOpPhaseRate] = 3;
     Load(recipe);
@@ -123,7 +114,7 @@ TEST_F(StepTest, NoActionAndPeriodGates) {
 
 TEST_F(StepTest, SlowMotionRunsEveryThirdCallWithTripleDurations) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({StepMotion(10, 0, 0, 100, {{3, KeyBlock(kinds, 14, 0x100)}})}));
+  Load(Bank({BankMotion(10, 0, 0, 100, {{3, KeyBlock(kinds, 14, 0x100)}})}));
   Request(10, 0, 0, 6.0f);
   rig().modt->extraSteps = -2;
   EXPECT_EQ(MotionDataStep(rig().modt), 0);
@@ -134,7 +125,7 @@ TEST_F(StepTest, SlowMotionRunsEveryThirdCallWithTripleDurations) {
 
 TEST_F(StepTest, SixtyHertzPlaysEvenTimesAndEndsPastTheFrameCount) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({StepMotion(10, 0, 0, 10, {{3, KeyBlock(kinds, 14, 0x100)}})}));
+  Load(Bank({BankMotion(10, 0, 0, 10, {{3, KeyBlock(kinds, 14, 0x100)}})}));
   // An odd time moves on to the next even one.
   Request(10, 0, 0, 5.0f);
   EXPECT_EQ(MotionDataStep(rig().modt), 0);
@@ -156,8 +147,8 @@ TEST_F(StepTest, SixtyHertzPlaysEvenTimesAndEndsPastTheFrameCount) {
 
 TEST_F(StepTest, TheEntryFollowsTheActionsWholeKey) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({StepMotion(10, 1, 0, 10, {{0, KeyBlock(kinds, 14, 0x100)}}),
-             StepMotion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
+  Load(Bank({BankMotion(10, 1, 0, 10, {{0, KeyBlock(kinds, 14, 0x100)}}),
+             BankMotion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
   Request(10, 1, 0, 0.0f);
   MotionDataStep(rig().modt);
   EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x100) * kAngleUnit);
@@ -188,7 +179,7 @@ int32_t CountingScriptRun(void*, uint32_t length, const uint8_t* payload, const 
 TEST_F(StepTest, ScriptHeadersGoToTheScriptTaskAndAZeroRepeatsThePass) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();
-  Load(Bank({StepMotion(10, 0, 0, 100, {{0, block}, {1, block}, {2, block}})}));
+  Load(Bank({BankMotion(10, 0, 0, 100, {{0, block}, {1, block}, {2, block}})}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   gMotionScriptRun = &CountingScriptRun;
@@ -247,8 +238,8 @@ TEST_F(StepTest, AScriptsActionRequestHasTheRepeatedPassPlayTheNewAction) {
                                           .ScriptHeader({0x11, 0x22})
                                           .JointKey(14, 0, JointAngles{0x100, 0x100, 0x100})
                                           .bytes();
-  Load(Bank({StepMotion(10, 0, 0, 100, {{0, asking}}),
-             StepMotion(11, 0, 0, 100, {{0, KeyBlock(kinds, 14, 0x300)}})}));
+  Load(Bank({BankMotion(10, 0, 0, 100, {{0, asking}}),
+             BankMotion(11, 0, 0, 100, {{0, KeyBlock(kinds, 14, 0x300)}})}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   gMotionScriptRun = &RequestingScriptRun;
@@ -265,7 +256,7 @@ TEST_F(StepTest, AScriptsActionRequestHasTheRepeatedPassPlayTheNewAction) {
 TEST_F(StepTest, AScriptThatAlwaysAsksForAnotherPassAtSpeedZeroEnds) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();
-  Load(Bank({StepMotion(10, 0, 0, 100, {{0, block}})}));
+  Load(Bank({BankMotion(10, 0, 0, 100, {{0, block}})}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   rig().mctl->timeScale = 0.0f;
@@ -310,7 +301,7 @@ TEST_F(StepTest, ScriptHeadersRunOncePerDataFrameAtEveryDisplayRate) {
   std::map<int32_t, std::vector<uint8_t>> blocks;
   for (int f = 0; f < frames; ++f)
     blocks[f] = MotionStepWriter(kinds).ScriptHeader({uint8_t(f), 0x22}).JointKey(14, 0, {}).bytes();
-  Load(Bank({StepMotion(10, 0, 0, frames, blocks)}));
+  Load(Bank({BankMotion(10, 0, 0, frames, blocks)}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   gMotionScriptRun = &RecordingScriptRun;
@@ -382,7 +373,7 @@ TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
 
 TEST_F(StepTest, ExtraStepsRunMoreStepsUnlessTheFirstEnds) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({StepMotion(10, 0, 0, 3, {{0, KeyBlock(kinds, 14, 1)}})}));
+  Load(Bank({BankMotion(10, 0, 0, 3, {{0, KeyBlock(kinds, 14, 1)}})}));
   Request(10);
   rig().mctl->timeScale = 2.0f;  // every step lands on an even time
   rig().modt->extraSteps = 2;
@@ -471,7 +462,7 @@ TEST_F(PlaybackTest, ByteCodedMotionReachesItsKeysAndEndsTheSameEachTime) {
   blocks[0] =
       MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, std::vector<JointAngles>(kMoHoJointCount)).bytes();
   blocks[2] = MotionStepWriter(kinds).PoseShort(1, 64, 0, -64, keys).bytes();
-  Load(Bank({StepMotion(2300, 0, 0, 8, blocks)}));
+  Load(Bank({BankMotion(2300, 0, 0, 8, blocks)}));
   Request(2300);
   const auto first = Play();
   const auto second = Play();
@@ -493,7 +484,7 @@ TEST_F(PlaybackTest, MirroredPlaybackSwapsTheSides) {
   // Left knee (14) bends, right knee (18) stays.
   blocks[0] =
       MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x0400, 0}).RootShort(0, 64, 0, 0).bytes();
-  Load(Bank({StepMotion(2300, 0, 0, 4, blocks)}));
+  Load(Bank({BankMotion(2300, 0, 0, 4, blocks)}));
   Request(2300);
   Play();
   const Pose plain = Capture();
@@ -517,7 +508,7 @@ TEST_F(PlaybackTest, BitPackedMotionPlaysLikeItsKeys) {
   std::map<int32_t, std::vector<uint8_t>> blocks;
   blocks[1] = w.OneJoint(14, 0, JointFields{{0x100, 0, 0}});
   MotionBankSpec recipe;
-  recipe.motions = {StepMotion(2400, 0, 0, 4, blocks)};
+  recipe.motions = {BankMotion(2400, 0, 0, 4, blocks)};
   Load(recipe);
   rig().modt->streamMode = 1;
   Request(2400);
@@ -586,7 +577,7 @@ TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
     if (rig_) {
       EXPECT_EQ(bytes_, original_);
     }
-    Load(Bank({StepMotion(2500, 0, 0, frames, blocks)}));
+    Load(Bank({BankMotion(2500, 0, 0, frames, blocks)}));
     Request(2500);
     auto kneeAngle = [&](int k) {
       return packed ? float(int16_t(0x8000 + unit * k)) * kAngleUnit : float(unit * k) * kAngleUnit;
@@ -674,7 +665,7 @@ TEST_F(PlaybackTest, FiftyHertzKeysStartOverAndWaitOnlyForTheirJoint) {
                     .JointKey(14, 0, JointAngles{0, uint16_t(unit * (f + 1)), 0})
                     .RootShort(0, int16_t(rootUnit * (f + 1)), 0, 0)
                     .bytes();
-  Load(Bank({StepMotion(2500, 0, 0, frames, blocks)}));
+  Load(Bank({BankMotion(2500, 0, 0, frames, blocks)}));
   SetFrameRateConstants(50);
   Request(2500);
   auto knee = [&] { return int(std::lround(rig().joint(14).rotationKey.y / (float(unit) * kAngleUnit))); };
@@ -738,7 +729,7 @@ TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {
   blocks[1] = {0x30, 0, 1, 2, 3, 4, 5, 6};  // joint 0x30
   blocks[2] = MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x100, 0}).Bytes({0x20, 0}).bytes();
   blocks[3] = {0x7C, 0xFF, 0, 0, 0, 0, 0, 0, 1, 2};  // pose whose keys run out
-  Load(Bank({StepMotion(2600, 0, 0, 5, blocks)}));
+  Load(Bank({BankMotion(2600, 0, 0, 5, blocks)}));
   Request(2600);
   const auto result = Play();
   EXPECT_EQ(result.first, 11);

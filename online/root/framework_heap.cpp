@@ -1,5 +1,6 @@
 #include "online/root/framework_heap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -335,6 +336,16 @@ void HeapBlockFree(FrameworkHeap* heap, uint8_t* block) {
   InsertFree(heap, block);
 }
 
+// Hands each block of a list, from its head on through `next`, to `visit`;
+// the head is read under the heap's lock too. None without a region.
+template <class Visit>
+void ForEachListedBlock(FrameworkHeap* heap, uint8_t* FrameworkHeap::*head,
+                        uint8_t* (*next)(const FrameworkHeap*, const uint8_t*), Visit visit) {
+  FwLockGuard guard(&heap->lock);
+  if (heap->regionBase == nullptr) return;
+  for (uint8_t* b = heap->*head; b != nullptr; b = next(heap, b)) visit(b);
+}
+
 void UpdateAllocStatisticsLocked(FrameworkHeap* heap) {
   if (heap->usedBytes > heap->peakUsedBytes) heap->peakUsedBytes = heap->usedBytes;
   const uint32_t largest = LargestFreeUnitsLocked(heap) * kOnlineHeapUnitBytes;
@@ -440,39 +451,32 @@ void FrameworkHeapDeletingDtor(FrameworkHeap* heap, uint32_t flags) {
 }
 
 uint32_t HeapSumUsedBytes(FrameworkHeap* heap) {
-  FwLockGuard guard(&heap->lock);
-  if (heap->regionBase == nullptr) return 0;
   uint32_t sum = 0;
-  for (uint8_t* b = heap->usedList; b != nullptr; b = ListNext(heap, b)) sum += TotalBytes(b);
+  ForEachListedBlock(heap, &FrameworkHeap::usedList, ListNext,
+                     [&](const uint8_t* b) { sum += TotalBytes(b); });
   return sum;
 }
 
 uint32_t HeapSumFreeBytes(FrameworkHeap* heap) {
-  FwLockGuard guard(&heap->lock);
-  if (heap->regionBase == nullptr) return 0;
   uint32_t sum = 0;
-  for (uint8_t* b = heap->freeList; b != nullptr; b = NextFree(heap, b)) sum += TotalBytes(b);
+  ForEachListedBlock(heap, &FrameworkHeap::freeList, NextFree,
+                     [&](const uint8_t* b) { sum += TotalBytes(b); });
   return sum;
 }
 
 uint32_t HeapLargestFreeBytes(FrameworkHeap* heap) {
-  FwLockGuard guard(&heap->lock);
-  if (heap->regionBase == nullptr) return 0;
   uint32_t largest = 0;
-  for (uint8_t* b = heap->freeList; b != nullptr; b = NextFree(heap, b)) {
-    if (TotalBytes(b) > largest) largest = TotalBytes(b);
-  }
+  ForEachListedBlock(heap, &FrameworkHeap::freeList, NextFree,
+                     [&](const uint8_t* b) { largest = std::max(largest, TotalBytes(b)); });
   return largest;
 }
 
 uint32_t HeapFreeListUnits(FrameworkHeap* heap, uint32_t* units, uint32_t max) {
-  FwLockGuard guard(&heap->lock);
-  if (heap->regionBase == nullptr) return 0;
   uint32_t count = 0;
-  for (uint8_t* b = heap->freeList; b != nullptr; b = NextFree(heap, b)) {
+  ForEachListedBlock(heap, &FrameworkHeap::freeList, NextFree, [&](const uint8_t* b) {
     if (units != nullptr && count < max) units[count] = PayloadUnits(b);
     ++count;
-  }
+  });
   return count;
 }
 

@@ -19,6 +19,19 @@ bool WriteDataPayload(TaggedBuffer* buffer, uint32_t a, uint32_t b, const uint8_
   return true;
 }
 
+using PeerSend = uint32_t (*)(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
+                              uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+
+// Type 21 (a, b, the block when there is one) through `send`: 1 when it went.
+uint32_t SendDataThrough(PeerSend send, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
+                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr) return 0;
+  TaggedBuffer buffer(1);
+  if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
+  return send(aa8, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+}
+
 // The type-9 recipients: members the user manager accepts as recipients.
 bool IsRecipient(const UserManager* users, uint32_t i) {
   return FindD14RecordThunk(GetServiceManagerCF4(), i) != 0 && IsUserEntryRecipient(users, i) != 0;
@@ -42,20 +55,12 @@ uint32_t SendPeerState(uint32_t peer, uint32_t state) {
 
 uint32_t SendPeerDataAll(NotificationManager*, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
                          uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
-  TaggedBuffer buffer(1);
-  if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
-  return ServiceAA8SendA(aa8, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+  return SendDataThrough(ServiceAA8SendA, a, b, block, length, bodyFlag, reliable, minimum);
 }
 
 uint32_t SendPeerDataHost(NotificationManager*, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
                           uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
-  TaggedBuffer buffer(1);
-  if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
-  return ServiceAA8SendB(aa8, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+  return SendDataThrough(ServiceAA8SendB, a, b, block, length, bodyFlag, reliable, minimum);
 }
 
 uint32_t SendPeerDataTo(NotificationManager*, uint32_t a, const Id64* id, uint32_t b, const uint8_t* block,

@@ -43,6 +43,29 @@ bool ReadChunk(const MessageBuffer* buffer, ChunkMessage* chunk) {
   return ServiceMessageSetSecond(chunk, buffer->second, buffer->secondLength) != 0;
 }
 
+using MessageDispatch = uint32_t (OnlineEventDispatcher::*)(uint32_t sender, uint32_t type,
+                                                            const uint8_t* data, uint32_t length);
+
+// Adds a chunk to its slot; a message it completes is copied out, the slot
+// released, and then handed to the dispatcher unless it was joined in the
+// middle. The copy comes first: a listener may end the session and clear the
+// receive buffers while it is being told.
+template <class Release>
+void AssembleAndDeliver(ServiceManagerAA8* m, uint32_t sender, ChunkMessage* chunk, FragmentBuffer* slot,
+                        MessageDispatch dispatch, Release release) {
+  if (AssembleChunk(m, sender, chunk, slot) != 1 || !FragmentBufferIsComplete(slot) ||
+      FragmentBufferIdle(slot))
+    return;
+  const uint32_t type = slot->transferId;
+  const uint32_t total = slot->totalLength;
+  const bool deliver = slot->outOfOrder == 0;
+  std::vector<uint8_t> message(slot->block, slot->block + total);
+  release();
+  if (!deliver) return;
+  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+    (d->*dispatch)(sender, type, total != 0 ? message.data() : nullptr, total);
+}
+
 // The retry limit grows with a long transport delay.
 uint32_t RetryLimit() {
   uint32_t limit = kTransferRetryLimit;
@@ -277,19 +300,8 @@ uint32_t HandleGameChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* b
     return 1;
   }
   FragmentBuffer* slot = &m->slotBuffers[sender];
-  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) &&
-      !FragmentBufferIdle(slot)) {
-    // Copied out first: a listener may end the session while it is told.
-    const uint32_t type = slot->transferId;
-    const uint32_t total = slot->totalLength;
-    const bool deliver = slot->outOfOrder == 0;
-    std::vector<uint8_t> message(slot->block, slot->block + total);
-    FragmentBufferReset(slot);
-    if (deliver) {
-      if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-        d->DispatchGameMessage(sender, type, total != 0 ? message.data() : nullptr, total);
-    }
-  }
+  AssembleAndDeliver(m, sender, &chunk, slot, &OnlineEventDispatcher::DispatchGameMessage,
+                     [slot] { FragmentBufferReset(slot); });
   return 1;
 }
 
@@ -313,21 +325,8 @@ uint32_t HandleServiceChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer
   BufferList::Node* node = m->receiveBuffers.head;
   while (node != nullptr && node->value.ownerWord != sender) node = node->next;
   if (node == nullptr) return 1;
-  FragmentBuffer* slot = &node->value;
-  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) &&
-      !FragmentBufferIdle(slot)) {
-    // The message is copied out first: a listener may end the session and
-    // clear the receive buffers while it is being delivered.
-    const uint32_t type = slot->transferId;
-    const uint32_t total = slot->totalLength;
-    const bool deliver = slot->outOfOrder == 0;
-    std::vector<uint8_t> message(slot->block, slot->block + total);
-    RemoveReceiveBuffer(m, sender);
-    if (deliver) {
-      if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-        d->DispatchServiceMessage(sender, type, total != 0 ? message.data() : nullptr, total);
-    }
-  }
+  AssembleAndDeliver(m, sender, &chunk, &node->value, &OnlineEventDispatcher::DispatchServiceMessage,
+                     [m, sender] { RemoveReceiveBuffer(m, sender); });
   return 1;
 }
 
@@ -364,9 +363,6 @@ uint32_t AssembleChunk(ServiceManagerAA8* m, uint32_t, ChunkMessage* chunk, Frag
 }
 
 namespace {
-
-using MessageDispatch = uint32_t (OnlineEventDispatcher::*)(uint32_t sender, uint32_t type,
-                                                            const uint8_t* data, uint32_t length);
 
 // A received message handed to the dispatcher with its type and payload
 // (the second part when it has one); a bad sender or a malformed message

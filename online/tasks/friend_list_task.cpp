@@ -66,20 +66,15 @@ uint32_t FriendListTask::Start() {
 }
 
 uint32_t FriendListTask::Process() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return 0;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    CloseEnumerator();
-    return 2;
-  }
   // Only the time-out shortens the request; a cancel message does not.
-  if (IsTimedOut()) {
-    SetResult(kTaskResultTimedOut, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return 0;
-    XCancelOverlapped(&request);
-    CloseEnumerator();
-    return 2;
+  switch (CancelOnTimeOut(this, &cancelWorker, &request, false)) {
+    case CancelState::Running:
+      return 0;
+    case CancelState::Ended:
+      CloseEnumerator();
+      return 2;
+    case CancelState::None:
+      break;
   }
   return request.Internal == ERROR_IO_PENDING ? 0 : 1;
 }

@@ -105,20 +105,9 @@ void GameInviteTask::Send() {
 }
 
 void GameInviteTask::Wait() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    SetStep(kInviteDone);
-    return;
-  }
-  if (IsTimedOut()) {
-    SetResult(kTaskResultTimedOut, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
-    XCancelOverlapped(&request);
-    SetStep(kInviteDone);
-    return;
-  }
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, false);
+  if (cancel == CancelState::Ended) SetStep(kInviteDone);
+  if (cancel != CancelState::None) return;
   if (request.Internal == ERROR_IO_PENDING) return;
   const uint32_t r = XGetOverlappedExtendedError(&request);
   if (r == 0) {

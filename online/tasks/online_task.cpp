@@ -135,6 +135,21 @@ void StopTaskWorkItem(TaskWorkItem* item) {
   OnlineThreadStop(&item->thread);
 }
 
+CancelState CancelOnTimeOut(OnlineTaskCore* task, TaskWorkItem* worker, OVERLAPPED* request,
+                            bool cancelEnds) {
+  if (worker->started) {
+    const uint32_t outcome = ServiceTaskWorkItem(worker);
+    if (outcome == kWorkItemPending) return CancelState::Running;
+    if (outcome == kWorkItemError) task->SetResult(kTaskResultFailed, 0);
+    return CancelState::Ended;
+  }
+  if (!task->IsTimedOut() && !(cancelEnds && task->IsCancelled())) return CancelState::None;
+  task->SetResult(task->IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
+  if (EnsureOnlineWorker(worker, request, nullptr)) return CancelState::Running;
+  XCancelOverlapped(request);
+  return CancelState::Ended;
+}
+
 uint8_t* AllocTaskBuffer(uint32_t size) {
   SetOnlineAllocTag(kOnlineTagRequests);
   auto* block = static_cast<uint8_t*>(OnlineAllocFlags(size, 16));

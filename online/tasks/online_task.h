@@ -145,6 +145,18 @@ uint32_t ServiceTaskWorkItem(TaskWorkItem* item);
 // it before it frees what the worker's cancel names.
 void StopTaskWorkItem(TaskWorkItem* item);
 
+// Where the cancel half of a wait on a task's platform request stands.
+enum class CancelState {
+  None,     // no time-out or cancel: the request is the caller's to look at
+  Running,  // a cancel is under way on the worker
+  Ended,    // the request is done with: its cancel ended, or it was cancelled here
+};
+// The cancel half of a wait on the task's platform request: a cancel that
+// failed on the worker fails the task; a time-out (or a cancel message, when
+// `cancelEnds`) sets its result and cancels the request on the worker, or
+// here when no worker can be had.
+CancelState CancelOnTimeOut(OnlineTaskCore* task, TaskWorkItem* worker, OVERLAPPED* request, bool cancelEnds);
+
 // A zeroed block for a task's platform buffers, under the requests' allocation
 // tag and aligned to 16; null when there is no memory.
 uint8_t* AllocTaskBuffer(uint32_t size);

@@ -158,25 +158,18 @@ uint32_t SessionCreateTask::Start() {
 }
 
 uint32_t SessionCreateTask::Process() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return 0;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    return 2;
+  switch (CancelOnTimeOut(this, &cancelWorker, &request, true)) {
+    case CancelState::Running:
+      return 0;
+    case CancelState::Ended:
+      return 2;
+    case CancelState::None:
+      break;
   }
-  if (!IsTimedOut() && !IsCancelled()) {
-    if (RequestPending(request)) return 0;
-    const uint32_t r = SessionRequestResult(&request);
-    if (r == 0) return 1;
-    SetResult(TranslateError(r), r);
-    return 2;
-  }
-  if (IsTimedOut())
-    SetResult(kTaskResultTimedOut, 0);
-  else
-    SetResult(kTaskResultCancelled, 0);
-  if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return 0;
-  XCancelOverlapped(&request);
+  if (RequestPending(request)) return 0;
+  const uint32_t r = SessionRequestResult(&request);
+  if (r == 0) return 1;
+  SetResult(TranslateError(r), r);
   return 2;
 }
 

@@ -64,10 +64,7 @@ void SessionDeleteTask::Issue() {
 }
 
 void SessionDeleteTask::Wait() {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
-  if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
-      kBaseTimeoutSeconds < GetTimeout())
-    SetTimeout(kBaseTimeoutSeconds);
+  CapTimeoutWhileHubChecks(this);
   if (cancelWorker.started) {
     const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
     if (outcome == kWorkItemPending) return;

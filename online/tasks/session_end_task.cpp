@@ -80,24 +80,10 @@ void SessionEndTask::Issue() {
 }
 
 void SessionEndTask::Wait() {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
-  if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
-      GetTimeout() > kBaseTimeoutSeconds)
-    SetTimeout(kBaseTimeoutSeconds);
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    SetStep(kEndResult);
-    return;
-  }
-  if (IsTimedOut()) {
-    SetResult(kTaskResultTimedOut, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
-    XCancelOverlapped(&request);
-    SetStep(kEndResult);
-    return;
-  }
+  CapTimeoutWhileHubChecks(this);
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, false);
+  if (cancel == CancelState::Ended) SetStep(kEndResult);
+  if (cancel != CancelState::None) return;
   if (RequestPending(request)) return;
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->inPlay = 0;
   SetStep(kEndResult);

@@ -104,22 +104,9 @@ void SessionHostChangeTask::IssueHostChange() {
 }
 
 bool SessionHostChangeTask::Wait() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return false;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    SetStep(kHostChangeDone);
-    return false;
-  }
-  if (!IsTimedOut() && !IsCancelled()) return !RequestPending(request);
-  if (IsTimedOut())
-    SetResult(kTaskResultTimedOut, 0);
-  else
-    SetResult(kTaskResultCancelled, 0);
-  if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return false;
-  XCancelOverlapped(&request);
-  SetStep(kHostChangeDone);
-  return false;
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, true);
+  if (cancel == CancelState::Ended) SetStep(kHostChangeDone);
+  return cancel == CancelState::None && !RequestPending(request);
 }
 
 void SessionHostChangeTask::ReadHostChange() {

@@ -93,19 +93,9 @@ void SessionLeaveTask::Leave(bool remote) {
 }
 
 void SessionLeaveTask::WaitLeave(uint32_t next) {
-  if (cancelWorker.started) {
-    if (ServiceTaskWorkItem(&cancelWorker) == kWorkItemPending) return;
-    if (cancelWorker.cancelResult != 0) SetResult(kTaskResultFailed, 0);
-    SetStep(next);
-    return;
-  }
-  if (IsTimedOut()) {
-    SetResult(kTaskResultTimedOut, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
-    XCancelOverlapped(&request);
-    SetStep(next);
-    return;
-  }
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, false);
+  if (cancel == CancelState::Ended) SetStep(next);
+  if (cancel != CancelState::None) return;
   if (RequestPending(request)) return;
   const uint32_t r = SessionRequestResult(&request);
   if (r == 0 || r == kSessionMemberGone) {

@@ -140,19 +140,9 @@ void SessionMembershipTask::Sent(uint32_t r, uint32_t wait) {
 }
 
 void SessionMembershipTask::Wait(uint32_t next) {
-  if (cancelWorker.started) {
-    if (ServiceTaskWorkItem(&cancelWorker) == kWorkItemPending) return;
-    if (cancelWorker.cancelResult != 0) SetResult(kTaskResultFailed, 0);
-    SetStep(kMembershipDone);
-    return;
-  }
-  if (IsTimedOut()) {
-    SetResult(kTaskResultTimedOut, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
-    XCancelOverlapped(&request);
-    SetStep(kMembershipDone);
-    return;
-  }
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, false);
+  if (cancel == CancelState::Ended) SetStep(kMembershipDone);
+  if (cancel != CancelState::None) return;
   if (RequestPending(request)) return;
   const uint32_t r = SessionRequestResult(&request);
   if (r == 0) {

@@ -5,10 +5,20 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "online/online_data.h"
 #include "online/requests/keyed_values.h"
+#include "online/services/service_manager_d20.h"
 #include "online/tasks/live_result_map.h"
+#include "online/tasks/online_task.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
+
+void CapTimeoutWhileHubChecks(OnlineTaskCore* task) {
+  const ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
+      task->GetTimeout() > kBaseTimeoutSeconds)
+    task->SetTimeout(kBaseTimeoutSeconds);
+}
 
 uint32_t SendSessionRequest(uint32_t message, int32_t sessionHandle, OVERLAPPED* request) {
   const uint32_t v = uint32_t(sessionHandle);

@@ -8,6 +8,11 @@
 
 #include "runtime/xapi/xapi_types.h"
 
+class OnlineTaskCore;
+
+// While the hub's checks are suppressed or have failed, a session task's
+// time-out is cut to the base time-out at the most.
+void CapTimeoutWhileHubChecks(OnlineTaskCore* task);
 // 0, 997 (pending) or the platform's error.
 uint32_t SendSessionRequest(uint32_t message, int32_t sessionHandle, OVERLAPPED* request);
 // A Win32-facility result, 0x80155100 or 0x80155206: the session is gone

@@ -216,22 +216,10 @@ void SessionSearchTask::StartFilterSearch() {
 }
 
 void SessionSearchTask::WaitFilterSearch() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    SetStep(kSearchStepEnd);
-    return;
-  }
-  if (!IsTimedOut() && !IsCancelled()) {
-    if (!RequestPending(request)) SetStep(kSearchStepFilterDone);
-    return;
-  }
-  SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-  if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
-    XCancelOverlapped(&request);
-    SetStep(kSearchStepEnd);
-  }
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, true);
+  if (cancel == CancelState::Ended) SetStep(kSearchStepEnd);
+  if (cancel != CancelState::None) return;
+  if (!RequestPending(request)) SetStep(kSearchStepFilterDone);
 }
 
 void SessionSearchTask::StartLookup() {

@@ -287,10 +287,7 @@ void SessionStartTask::Step(uint32_t step) {
       SendEnd();
       return;
     case 16: {
-      const ServiceManagerD20* hub = GetServiceManagerD20();
-      if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
-          GetTimeout() > kBaseTimeoutSeconds)
-        SetTimeout(kBaseTimeoutSeconds);
+      CapTimeoutWhileHubChecks(this);
       Wait(17, 17, false, ClearInPlay);
       return;
     }

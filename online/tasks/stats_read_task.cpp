@@ -175,20 +175,9 @@ void StatsReadTask::Enumerate(bool aroundUser) {
 }
 
 void StatsReadTask::Wait() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    SetStep(kStatsStepClose);
-    return;
-  }
-  if (IsTimedOut() || IsCancelled()) {
-    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
-    XCancelOverlapped(&request);
-    SetStep(kStatsStepClose);
-    return;
-  }
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, true);
+  if (cancel == CancelState::Ended) SetStep(kStatsStepClose);
+  if (cancel != CancelState::None) return;
   if (request.Internal == ERROR_IO_PENDING) return;
   DWORD transferred = 0;
   const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);

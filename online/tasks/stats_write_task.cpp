@@ -225,23 +225,12 @@ void SessionStatsWriteTask::Issue(uint32_t r, uint32_t wait, uint32_t failure) {
 }
 
 void SessionStatsWriteTask::Wait(uint32_t next, uint32_t failure, bool cancels) {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, cancels);
+  if (cancel == CancelState::Ended) {
     ReleaseBlocks();
     SetStep(failure);
-    return;
   }
-  if (IsTimedOut() || (cancels && IsCancelled())) {
-    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-    if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
-      XCancelOverlapped(&request);
-      ReleaseBlocks();
-      SetStep(failure);
-    }
-    return;
-  }
+  if (cancel != CancelState::None) return;
   if (request.Internal == ERROR_IO_PENDING) return;
   ReleaseBlocks();
   DWORD transferred = 0;

@@ -129,23 +129,9 @@ uint32_t StorageTaskBase::BuildServerPath(uint32_t storageKind, uint8_t userInde
 }
 
 uint32_t StorageTaskBase::WaitForRequest(TaskWorkItem* cancelWorker, bool cancelShortens) {
-  if (cancelWorker->started) {
-    const uint32_t outcome = ServiceTaskWorkItem(cancelWorker);
-    if (outcome == kWorkItemPending) return 0;
-    if (outcome != kWorkItemDone) SetResult(kTaskResultFailed, 0);
-    SetStep(kStorageStepDone);
-    return 0;
-  }
-  const bool cancelled = cancelShortens && IsCancelled();
-  if (IsTimedOut() || cancelled) {
-    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-    if (!EnsureOnlineWorker(cancelWorker, &request, nullptr)) {
-      XCancelOverlapped(&request);
-      SetStep(kStorageStepDone);
-    }
-    return 0;
-  }
-  return Completed();
+  const CancelState cancel = CancelOnTimeOut(this, cancelWorker, &request, cancelShortens);
+  if (cancel == CancelState::Ended) SetStep(kStorageStepDone);
+  return cancel == CancelState::None ? Completed() : 0;
 }
 
 uint32_t StorageTaskBase::RequestEndSteps(TaskWorkItem* cancelWorker, bool cancelShortens) {

@@ -74,22 +74,12 @@ void TextEnumerateTask::CreateAndIssue() {
 }
 
 void TextEnumerateTask::Wait() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, true);
+  if (cancel == CancelState::Ended) {
     CloseEnumerator();
     SetStep(kTextEnumStepDone);
-    return;
   }
-  if (IsTimedOut() || IsCancelled()) {
-    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-    if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
-    XCancelOverlapped(&request);
-    CloseEnumerator();
-    SetStep(kTextEnumStepDone);
-    return;
-  }
+  if (cancel != CancelState::None) return;
   if (request.Internal != ERROR_IO_PENDING) SetStep(kTextEnumStepCollect);
 }
 

@@ -131,17 +131,17 @@ uint32_t TextVerifyTask::Start() {
 }
 
 uint32_t TextVerifyTask::Process() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return 0;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    return 1;
+  // A cancel that ended on the worker answers 1, one that ended here 2.
+  const bool onWorker = cancelWorker.started != 0;
+  switch (CancelOnTimeOut(this, &cancelWorker, &request, true)) {
+    case CancelState::Running:
+      return 0;
+    case CancelState::Ended:
+      return onWorker ? 1 : 2;
+    case CancelState::None:
+      break;
   }
-  if (!IsTimedOut() && !IsCancelled()) return request.Internal == ERROR_IO_PENDING ? 0 : 1;
-  SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-  if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return 0;
-  XCancelOverlapped(&request);
-  return 2;
+  return request.Internal == ERROR_IO_PENDING ? 0 : 1;
 }
 
 uint32_t TextVerifyTask::GetResults(void* results) {

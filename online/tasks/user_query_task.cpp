@@ -74,21 +74,9 @@ void UserQueryRequestTask::Query() {
 }
 
 void UserQueryRequestTask::Wait() {
-  if (cancelWorker.started) {
-    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-    if (outcome == kWorkItemPending) return;
-    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
-    SetStep(kQueryStepDone);
-    return;
-  }
-  if (IsTimedOut() || IsCancelled()) {
-    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-    if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
-      XCancelOverlapped(&request);
-      SetStep(kQueryStepDone);
-    }
-    return;
-  }
+  const CancelState cancel = CancelOnTimeOut(this, &cancelWorker, &request, true);
+  if (cancel == CancelState::Ended) SetStep(kQueryStepDone);
+  if (cancel != CancelState::None) return;
   if (request.Internal == ERROR_IO_PENDING) return;
   DWORD transferred = 0;
   const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);

@@ -18,41 +18,19 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 
 namespace {
 
-class EnumerationRequestsTest : public ::testing::Test {
+class EnumerationRequestsTest : public online_test::TaskRequestSuite {
  protected:
-  EnumerationRequestsTest() : lib_("Dunlin", 0x0009000000000C55ull, 5) {
-    ClearScriptedTaskOutcomes();
-    lib_.Start();
-    users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
-  }
+  EnumerationRequestsTest() : TaskRequestSuite("Dunlin", 0x0009000000000C55ull, 5) {}
   ~EnumerationRequestsTest() override {
-    sent_.Clear();
-    ClearScriptedTaskOutcomes();
-    online_test::DrainOperationRegistry(registry_);
+    EndPending();
     DestroyPeerIdRecords(&peers_);
     PtrVectorFree(&peers_);
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
   }
 
-  // Steps until the request has finished; the message the task holds is
-  // noted while it is listed.
-  uint32_t Run(TaskRequest* request) {
-    request->taskService = &service_;
-    return online_test::RunNoting(request, &sent_, 12);
-  }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  online_test::ScriptedTasks scriptedTasks_;
-  UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C service_;
-  online_test::SentMessages sent_;
   OnlineArrayHead<PeerIdRecord> peers_{1, nullptr, 0, 0, 16};
 };
 

@@ -109,16 +109,15 @@ TEST(GameHandlerStandinTest, APeersNoticeReachesTheHub) {
   DestroyServiceManagerD0C();
 }
 
-class StandinTwoConsoles : public ::testing::Test {
+class StandinTwoConsoles : public online_test::TwoConsoleSuite {
  protected:
-  StandinTwoConsoles() : a_("Alice", kAliceXuid, 2), b_("Bob", kBobXuid, 3) {}
+  // The listeners go before the consoles stop, so they leave the hubs first.
   ~StandinTwoConsoles() override {
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
+    b_.Enter();
+    if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->RemoveListener(&bHeard_);
+    a_.Enter();
+    if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->RemoveListener(&aHeard_);
   }
-
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session, B joins it; both active.
   void Connect() {
@@ -145,10 +144,6 @@ class StandinTwoConsoles : public ::testing::Test {
     return t->words[kTicketValue];
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
-  SessionDescriptor hostSession_;
   PeerEventListener aHeard_;
   PeerEventListener bHeard_;
 };

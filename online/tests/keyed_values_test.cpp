@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "online/root/framework_heap.h"
@@ -13,20 +12,9 @@
 
 namespace {
 
-VariantValue Text(const char* t) {
-  VariantValue v;
-  v.type = 12;
-  v.length = uint32_t(std::strlen(t));
-  v.pointer = t;
-  return v;
-}
+VariantValue Text(const char* t) { return online_test::TextValue(t); }
 
-VariantValue Number(uint32_t n) {
-  VariantValue v;
-  v.type = 4;
-  v.bits = n;
-  return v;
-}
+VariantValue Number(uint32_t n) { return online_test::NumberValue(4, n); }
 
 class KeyedValuesTest : public ::testing::Test {
  protected:

@@ -22,25 +22,18 @@
 
 namespace {
 
-using online_test::LibraryInstance;
-
-constexpr uint64_t kAliceId = 0x0009000000000A11ull;
-constexpr uint64_t kBobId = 0x0009000000000B0Bull;
+constexpr uint64_t kAliceId = online_test::kAliceXuid;
+constexpr uint64_t kBobId = online_test::kBobXuid;
 constexpr uint64_t kCarolId = 0x0009000000000C0Cull;
 
-class MemberChangeTest : public ::testing::Test {
+// Alice's and Bob's consoles are the suite's (kAliceId and kBobId).
+class MemberChangeTest : public online_test::TwoConsoleSuite {
  protected:
-  MemberChangeTest() : a_("Alice", kAliceId, 2), b_("Bob", kBobId, 3) {}
   ~MemberChangeTest() override {
     a_.Enter();
     sentMessages_.Clear();
     tasks_.reset();
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
   }
-
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session of `poolA` public and `poolB` private slots; B joins
   // it asking for a private slot when `bPrivate`. A is entered after.
@@ -80,12 +73,8 @@ class MemberChangeTest : public ::testing::Test {
     return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
   std::optional<online_test::ScriptedTasks> tasks_;
   ServiceManagerD0C service_;
-  SessionDescriptor hostSession_;
   IdSessionRecordB record_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;

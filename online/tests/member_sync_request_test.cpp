@@ -25,8 +25,6 @@
 
 namespace {
 
-using online_test::LibraryInstance;
-
 std::vector<uint8_t> Tagged(std::optional<uint8_t> sequence, std::optional<uint32_t> mask = std::nullopt) {
   TaggedBuffer b(1);
   if (sequence) TaggedBufferWriteType3(&b, *sequence);
@@ -34,24 +32,17 @@ std::vector<uint8_t> Tagged(std::optional<uint8_t> sequence, std::optional<uint3
   return std::vector<uint8_t>(b.data, b.data + b.size);
 }
 
-class MemberSyncTest : public ::testing::Test {
+class MemberSyncTest : public online_test::TwoConsoleSuite {
  protected:
-  MemberSyncTest() : a_("Alice", online_test::kAliceXuid, 2), b_("Bob", online_test::kBobXuid, 3) {}
   ~MemberSyncTest() override {
     b_.Enter();
     requestB_.reset();
     a_.Enter();
     requestA_.reset();
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
-
   void HostAndJoin() {
-    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
-    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {0xB0}));
+    ASSERT_NO_FATAL_FAILURE(HostFourAndJoinB());
     bufferA_.wordsGJ[2] = 1;  // one member besides the own console
     bufferB_.wordsGJ[2] = 1;
   }
@@ -80,10 +71,6 @@ class MemberSyncTest : public ::testing::Test {
     a_.Enter();
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
-  SessionDescriptor hostSession_;
   SessionInfoBuffer bufferA_;
   SessionInfoBuffer bufferB_;
   std::optional<MemberSyncRequest> requestA_;
@@ -359,9 +346,7 @@ class MemberSyncWalk : public MemberSyncTest {
 TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIsReady) {
   HostAndJoin();
   Tasks();
-  TaskScript start;
-  start.reply = [](TaskMessage* r) { return r->typeCode == kMemberSyncStartTask ? 1u : 0u; };
-  SetScriptedTaskOutcome(kMemberSyncStartTask, start);
+  SetScriptedBareReply(kMemberSyncStartTask, kMemberSyncStartTask);
   GetUserManager()->sessionState = 1;
   MemberSyncRequest& a = MakeA();
   ToTheMasks(a);

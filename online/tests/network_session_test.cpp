@@ -268,26 +268,27 @@ struct LoopbackConsoles {
     }
   }
 
-  // Each console begins its session, A first; then `frames` (one at a time)
-  // until both are in it (state 3), 800 at the most.
+  // Each console takes the step, A first; then `frames` (one at a time)
+  // until both are in the state, `most` at the most.
   template <typename Frames>
-  void BeginSessions(Frames& frames) {
+  void StepBothUntil(uint32_t (*step)(ServiceManagerD04*), uint32_t state, int most, Frames& frames) {
     a->instance.Enter();
-    ASSERT_EQ(BeginSession(a->d04), 0u);
+    ASSERT_EQ(step(a->d04), 0u);
     b->instance.Enter();
-    ASSERT_EQ(BeginSession(b->d04), 0u);
-    for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+    ASSERT_EQ(step(b->d04), 0u);
+    for (int i = 0; i < most && !(a->Session() == state && b->Session() == state); ++i) frames(1);
   }
 
-  // Each console joins the session, A first; then `frames` (one at a time)
-  // until both have joined (state 7), 200 at the most.
+  // Each console begins its session until both are in it (state 3).
+  template <typename Frames>
+  void BeginSessions(Frames& frames) {
+    StepBothUntil(BeginSession, 3, 800, frames);
+  }
+
+  // Each console joins the session until both have joined (state 7).
   template <typename Frames>
   void JoinSessions(Frames& frames) {
-    a->instance.Enter();
-    ASSERT_EQ(BeginJoin(a->d04), 0u);
-    b->instance.Enter();
-    ASSERT_EQ(BeginJoin(b->d04), 0u);
-    for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
+    ASSERT_NO_FATAL_FAILURE(StepBothUntil(BeginJoin, 7, 200, frames));
     ASSERT_EQ(a->Session(), 7u);
     ASSERT_EQ(b->Session(), 7u);
   }

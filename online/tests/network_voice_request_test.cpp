@@ -244,20 +244,13 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
   most.configuration.setting1 = kKind1MaxUsers;
   most.configuration.setting4 = 0;
   Type17Payload wrongType;
-  struct Row {
-    const char* name;
-    uint32_t kind;
-    void* argument;
-    bool service;
-    uint32_t status;
-  };
-  const Row rows[] = {
+  const online_test::RefusedStart rows[] = {
       {"no record", 1, nullptr, true, kRequestStatusUnusable},
       {"wrong type", 2, &wrongType, true, kRequestStatusUnusable},
       {"no service", 1, &record_, false, kRequestStatusUnusable},
       {"too many users", 1, &tooMany, true, kRequestStatusUnusable},
   };
-  for (const Row& row : rows) {
+  for (const online_test::RefusedStart& row : rows) {
     RequestKind1Or2 request(row.argument, row.kind);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;

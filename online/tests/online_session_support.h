@@ -256,4 +256,30 @@ inline void JoinHostedSession(LibraryInstance& host, LibraryInstance& guest,
   host.Enter();
 }
 
+// Two consoles, Alice's (A) and Bob's (B), each a library instance of its
+// own, and the session A hosts; both are stopped when the test ends (a
+// suite ends what it runs on them first).
+class TwoConsoleSuite : public ::testing::Test {
+ protected:
+  TwoConsoleSuite() : a_("Alice", kAliceXuid, 2), b_("Bob", kBobXuid, 3) {}
+  ~TwoConsoleSuite() override {
+    b_.Stop();
+    a_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  void Frames(int n) { StepBoth(a_, b_, n); }
+
+  // A hosts a session of four slots, B joins it; A is entered after.
+  void HostFourAndJoinB() {
+    ASSERT_NO_FATAL_FAILURE(HostSession(a_, &hostSession_, 4));
+    ASSERT_NO_FATAL_FAILURE(JoinHostedSession(a_, b_, {0xB0}));
+  }
+
+  OnlineHeapFixture fixture_{8u << 20};
+  LibraryInstance a_;
+  LibraryInstance b_;
+  SessionDescriptor hostSession_;
+};
+
 }  // namespace online_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/tagged_buffer.h"
+#include "online/variant.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
@@ -28,6 +30,22 @@ inline std::vector<uint8_t> Content(const TaggedBuffer& b) {
 }
 inline void Load(TaggedBuffer* buffer, const std::vector<uint8_t>& bytes) {
   ASSERT_EQ(TaggedBufferAssign(buffer, bytes.data(), uint32_t(bytes.size())), 1u);
+}
+
+// A number of the variant type given, and a text (type 12) that points at
+// the caller's characters.
+inline VariantValue NumberValue(uint8_t type, uint64_t bits) {
+  VariantValue v;
+  v.type = type;
+  v.bits = bits;
+  return v;
+}
+inline VariantValue TextValue(const char* text) {
+  VariantValue v;
+  v.type = 12;
+  v.length = uint32_t(std::strlen(text));
+  v.pointer = text;
+  return v;
 }
 
 class FakeTicks : public zorn::xapi::ClockSource {

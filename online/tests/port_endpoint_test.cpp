@@ -57,6 +57,13 @@ void SetPeer(PeerConnection* c, const char* ip) {
   c->peerAddress.port = kPort;
 }
 
+// A connection to the peer at `ip` in the state given, on the port's socket.
+void AttachToPeer(PortConnection* c, const char* ip, uint32_t state) {
+  SetPeer(c, ip);
+  c->connectionState = state;
+  AttachToPortEndpoint(c);
+}
+
 // A plain console socket standing for the other console.
 class RemoteConsole {
  public:
@@ -300,9 +307,7 @@ TEST_F(PortEndpointTest, ASendCarriesTheSixOnTheWireAndLeavesTheCallersBytes) {
   if (!CanBind()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
   RemoteConsole peer("127.0.0.3", kPort);
   PortConnection c;
-  SetPeer(&c, "127.0.0.3");
-  c.connectionState = 3;  // connecting: the destination is computed
-  AttachToPortEndpoint(&c);
+  AttachToPeer(&c, "127.0.0.3", 3);  // connecting: the destination is computed
   const Bytes message = fixtures::WriteChannelMessage(
       {kChannelReliableData, 2, 0, {1, 2, 3}, 3, true, -1});  // length field 3 as the layer above wrote it
   Bytes mine = message;
@@ -324,9 +329,7 @@ TEST_F(PortEndpointTest, AClosedReceiveEnableWordLeavesTheSocketAlone) {
   if (!CanBind()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
   RemoteConsole peer("127.0.0.3", kPort);
   PortConnection c;
-  SetPeer(&c, "127.0.0.3");
-  c.connectionState = kConnectionConnected;
-  AttachToPortEndpoint(&c);
+  AttachToPeer(&c, "127.0.0.3", kConnectionConnected);
   peer.SendTo("127.0.0.2", fixtures::ChannelReliable(2, 0, {7}));
   ASSERT_TRUE(Readable(c.socket));
   c.layer.channel.channelFlag = 0;
@@ -344,9 +347,7 @@ TEST_F(PortEndpointTest, TheDisconnectHandshakeLeavesThePort) {
   if (!CanBind()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
   RemoteConsole peer("127.0.0.3", kPort);
   PortConnection c;
-  SetPeer(&c, "127.0.0.3");
-  c.connectionState = kConnectionConnected;
-  AttachToPortEndpoint(&c);
+  AttachToPeer(&c, "127.0.0.3", kConnectionConnected);
   ASSERT_EQ(ChannelSendDisconnect(&c.layer.channel, ConnectionChannelSide(&c)), 1u);
   const Bytes sent = peer.Receive();
   ASSERT_EQ(sent.size(), kChannelHeaderBytes);

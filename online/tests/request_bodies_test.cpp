@@ -12,6 +12,7 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 #include "online/values/id_lists.h"
 #include "online/values/id_values.h"
 #include "online/values/property_record.h"
@@ -22,43 +23,24 @@ namespace {
 // The session description the session-start cases use.
 const SessionDescriptor* gSession = nullptr;
 
-class RequestBodiesTest : public ::testing::Test {
+class RequestBodiesTest : public online_test::OperationSuite {
  protected:
-  RequestBodiesTest() : lib_("Bodil", 0x0009000000000B22ull, 2) {
-    lib_.Start();
-    users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
-  }
-  ~RequestBodiesTest() override {
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
-  }
+  RequestBodiesTest() : OperationSuite("Bodil", 0x0009000000000B22ull, 2) {}
 
   // The object bound to the record's entry (null when none is).
   OnlineOperation* ObjectOf(const OperationRecord& r) {
-    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
-      const OperationEntry& e = registry_->entries.data[i];
-      if (e.record.id == r.id) return e.object;
-    }
-    return nullptr;
+    const OperationEntry* e = EntryOf(r);
+    return e != nullptr ? e->object : nullptr;
   }
   // The code of the record's own entry (a refusal is stored there).
   uint32_t EntryCode(const OperationRecord& r) {
-    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
-      const OperationEntry& e = registry_->entries.data[i];
-      if (e.record.id == r.id) return e.record.resultCode;
-    }
-    return 0xFFFFFFFFu;
+    const OperationEntry* e = EntryOf(r);
+    return e != nullptr ? e->record.resultCode : 0xFFFFFFFFu;
   }
   // A pending entry of `kind` without an object.
   OperationRecord Hold(uint32_t kind) { return ServiceAA0Register(registry_, kind); }
   // Ends and removes every pending entry.
   void Drain() { online_test::DrainOperationRegistry(registry_); }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
 };
 
 OnlineConfig* StartupConfig(OnlineConfig* c, uint32_t title, uint32_t third) {

@@ -20,6 +20,16 @@ inline uint32_t StepWithTasks(RequestBase* request) {
   return request->RequestStep();
 }
 
+// A case of a request refused at its start: the request kind, its argument,
+// whether it is given the task service, and the status it ends with.
+struct RefusedStart {
+  const char* name;
+  uint32_t kind;
+  void* argument;
+  bool service;
+  uint32_t status;
+};
+
 // Runs the library's frames while the registry lists the operation as
 // pending, for 50 frames at the most.
 template <typename Library>

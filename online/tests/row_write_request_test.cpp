@@ -33,12 +33,7 @@ std::vector<uint32_t> KeysOf(const IdPropertyItem& row) {
   return keys;
 }
 
-VariantValue IntValue(uint64_t bits) {
-  VariantValue v;
-  v.type = 1;
-  v.bits = bits;
-  return v;
-}
+VariantValue IntValue(uint64_t bits) { return online_test::NumberValue(1, bits); }
 
 class RowWriteRequestTest : public ::testing::Test {
  protected:
@@ -112,10 +107,7 @@ class RowWriteRequestTest : public ::testing::Test {
 };
 
 TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButTheKey) {
-  TaskScript script;
-  script.busyPolls = 2;
-  script.reply = [](TaskMessage* reply) { return reply->typeCode == kRowWriteTaskKind ? 1u : 0u; };
-  SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+  SetScriptedBareReply(kRowWriteTaskKind, kRowWriteTaskKind, 2);
   PayloadElement* list[2] = {&first_, &second_};
   OperationRecord r;
   BeginRequestKind30Or31(&r, 4, list, 2, 1);

@@ -196,14 +196,7 @@ TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
 TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {
   Type11Payload type11;
   Type12Payload zeroPair;
-  struct Row {
-    const char* name;
-    uint32_t kind;
-    void* argument;
-    bool service;
-    uint32_t status;
-  };
-  const Row rows[] = {
+  const online_test::RefusedStart rows[] = {
       {"39 no record", 39, nullptr, true, kRequestStatusUnusable},
       {"38 wrong type", 38, &type11, true, kRequestStatusUnusable},
       {"37 no service", 37, &record, false, kRequestStatusUnusable},
@@ -212,7 +205,7 @@ TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {
       {"35 zero pair", 35, &zeroPair, true, kRequestStatusUnusable},
       {"32 wrong type", 32, &record, true, kRequestStatusUnusable},
   };
-  for (const Row& row : rows) {
+  for (const online_test::RefusedStart& row : rows) {
     OnlineOperation op;
     auto* request = dynamic_cast<TaskRequest*>(CreateOnlineRequest(&op, row.kind, row.argument));
     ASSERT_NE(request, nullptr) << row.name;

@@ -55,15 +55,16 @@ class SessionBrokerTasksTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
   }
-  // Updates until the task is complete (the broker answers on its own
-  // thread); its result code.
-  uint32_t Run(const TaskHandle& t) {
+  // Updates, the clock advanced by `advanceMs` before each, until the task
+  // is complete (the broker answers on its own thread); whether it is.
+  bool Run(const TaskHandle& t, uint32_t advanceMs = 0) {
     for (int i = 0; i < 2000 && !table_->IsTaskComplete(t); ++i) {
+      if (advanceMs != 0) fixture_.Advance(advanceMs);
       table_->UpdateAll();
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     EXPECT_TRUE(table_->IsTaskComplete(t));
-    return 0;
+    return table_->IsTaskComplete(t) != 0;
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
@@ -206,12 +207,7 @@ TEST_F(SessionBrokerTasksTest, TheServiceLookupReachesTheServiceWhileTheBrokerAn
   const auto lookup = [&] {
     task_test::KindRecord params(kQosServiceLookupParamsKind);
     TaskHandle t = table_->StartTask(kQosServiceLookupTaskKind, &params, 30.0f);
-    for (int i = 0; i < 2000 && !table_->IsTaskComplete(t); ++i) {
-      fixture_.Advance(50);
-      table_->UpdateAll();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    EXPECT_TRUE(table_->IsTaskComplete(t));
+    Run(t, 50);
     task_test::KindRecord reply(kQosServiceLookupParamsKind);
     const uint32_t filled = table_->TakeResults(&t, &reply);
     return std::make_pair(filled, t.words[kTicketValue]);
@@ -234,12 +230,7 @@ TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {
   server_.ScriptHold(1);
   TaskMessage34 start;
   t = table_->StartTask(kSessionStartTaskKind, &start, 2.0f);
-  for (int i = 0; i < 2000 && !table_->IsTaskComplete(t); ++i) {
-    fixture_.Advance(50);
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  ASSERT_TRUE(table_->IsTaskComplete(t));
+  ASSERT_TRUE(Run(t, 50));
   task_test::KindRecord started(kSessionStartTaskKind);
   table_->TakeResults(&t, &started);
   EXPECT_EQ(t.words[kTicketValue], 0x100001u);

@@ -25,12 +25,7 @@ namespace {
 
 constexpr uint32_t kCreatedScoreField = 0x10000071;
 
-VariantValue CreateInt(uint64_t bits) {
-  VariantValue v;
-  v.type = 7;
-  v.bits = bits;
-  return v;
-}
+VariantValue CreateInt(uint64_t bits) { return online_test::NumberValue(7, bits); }
 
 class SessionCreateRequestTest : public online_test::SessionRequestSuite {
  protected:

@@ -22,24 +22,15 @@
 
 namespace {
 
-using online_test::LibraryInstance;
-
-class SessionEndTest : public ::testing::Test {
+class SessionEndTest : public online_test::TwoConsoleSuite {
  protected:
-  SessionEndTest() : a_("Alice", online_test::kAliceXuid, 2), b_("Bob", online_test::kBobXuid, 3) {}
   ~SessionEndTest() override {
     a_.Enter();
     tasks_.reset();
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
-
   void HostAndJoin() {
-    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
-    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {0xB0}));
+    ASSERT_NO_FATAL_FAILURE(HostFourAndJoinB());
     tasks_.emplace();
     users_ = GetUserManager();
     buffer_.userIndex = 0;
@@ -64,11 +55,7 @@ class SessionEndTest : public ::testing::Test {
     SetScriptedTaskOutcome(kSessionEndTaskKind, script);
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
   std::optional<online_test::ScriptedTasks> tasks_;
-  SessionDescriptor hostSession_;
   SessionInfoBuffer buffer_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;

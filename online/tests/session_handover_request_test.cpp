@@ -29,8 +29,6 @@
 
 namespace {
 
-using online_test::LibraryInstance;
-
 using online_test::kAliceXuid;
 using online_test::kBobXuid;
 
@@ -51,26 +49,19 @@ struct SentTasks {
   std::map<uint32_t, TaskMessage*> byKind;
 };
 
-class SessionHandoverTest : public ::testing::Test {
+class SessionHandoverTest : public online_test::TwoConsoleSuite {
  protected:
-  SessionHandoverTest() : a_("Alice", kAliceXuid, 2), b_("Bob", kBobXuid, 3) {}
   ~SessionHandoverTest() override {
     b_.Enter();
     requestB_.reset();
     a_.Enter();
     requestA_.reset();
     tasks_.reset();
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
   }
-
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session of four slots, B joins it; A is entered after.
   void HostAndJoin() {
-    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
-    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {0xB0}));
+    ASSERT_NO_FATAL_FAILURE(HostFourAndJoinB());
     tasks_.emplace();
   }
 
@@ -88,14 +79,8 @@ class SessionHandoverTest : public ::testing::Test {
   // Every task answers its reply; the type-11 task the session's new
   // address, id and key.
   void ScriptReplies(uint32_t busy = 1) {
-    TaskScript announce;
-    announce.busyPolls = busy;
-    announce.reply = [](TaskMessage* r) { return r->typeCode == kKind13AnnounceTask ? 1u : 0u; };
-    SetScriptedTaskOutcome(kKind13AnnounceTask, announce);
-    TaskScript lookup;
-    lookup.busyPolls = busy;
-    lookup.reply = [](TaskMessage* r) { return r->typeCode == kKind13LookupType ? 1u : 0u; };
-    SetScriptedTaskOutcome(kKind13LookupTask, lookup);
+    SetScriptedBareReply(kKind13AnnounceTask, kKind13AnnounceTask, busy);
+    SetScriptedBareReply(kKind13LookupTask, kKind13LookupType, busy);
     TaskScript description;
     description.busyPolls = busy;
     description.reply = [](TaskMessage* r) {
@@ -156,11 +141,7 @@ class SessionHandoverTest : public ::testing::Test {
     return std::vector<uint8_t>(buffer.data, buffer.data + buffer.size);
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
   std::optional<online_test::ScriptedTasks> tasks_;
-  SessionDescriptor hostSession_;
   JoinParams paramsA_;
   JoinParams paramsB_;
   std::optional<RequestKind13> requestA_;

@@ -399,11 +399,7 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
   ASSERT_TRUE(JoinA(b_, {}));
   ASSERT_TRUE(JoinA(c_, {}));
   online_test::ScriptedTasks tasks;
-  for (const uint32_t kind : {kMemberSyncStartTask, kMemberSyncUndoTask}) {
-    TaskScript script;
-    script.reply = [kind](TaskMessage* r) { return r->typeCode == kind ? 1u : 0u; };
-    SetScriptedTaskOutcome(kind, script);
-  }
+  for (const uint32_t kind : {kMemberSyncStartTask, kMemberSyncUndoTask}) SetScriptedBareReply(kind, kind);
   LinkConsole* consoles[3] = {&a_, &b_, &c_};
   SessionInfoBuffer buffers[3];
   std::optional<MemberSyncRequest> requests[3];

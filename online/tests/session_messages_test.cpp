@@ -494,20 +494,8 @@ TEST_F(SessionMessages, AFailedCreationLeavesNothing) {
 // ---------------------------------------------------------------------------
 // Two consoles: typed sends and the join record
 
-class SessionWire : public ::testing::Test {
+class SessionWire : public online_test::TwoConsoleSuite {
  protected:
-  SessionWire() : a_("Alice", 0x0009000000000A11ull, 2), b_("Bob", 0x0009000000000B0Bull, 3) {}
-  ~SessionWire() override {
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      a_.Frame();
-      b_.Frame();
-    }
-  }
   void Connect() {
     ASSERT_NE(a_.Start(), nullptr);
     ASSERT_NE(a_.CreateSession(), nullptr);
@@ -520,10 +508,6 @@ class SessionWire : public ::testing::Test {
     ASSERT_EQ(b_.Join(a_.address, &hostSession_, joinData_), 1u);
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
-  SessionDescriptor hostSession_;
   Bytes joinData_ = {0xB0, 0x0B, 0x01};
 };
 

@@ -26,17 +26,8 @@ namespace {
 
 using online_test::LibraryInstance;
 
-class SessionNetworkTest : public ::testing::Test {
+class SessionNetworkTest : public online_test::TwoConsoleSuite {
  protected:
-  SessionNetworkTest() : a_("Alice", online_test::kAliceXuid, 2), b_("Bob", online_test::kBobXuid, 3) {}
-  ~SessionNetworkTest() override {
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
-  }
-
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
-
   void Host() {
     ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
     users_ = GetUserManager();
@@ -60,10 +51,6 @@ class SessionNetworkTest : public ::testing::Test {
     return state;
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
-  SessionDescriptor hostSession_;
   SessionInfoBuffer buffer_;
   UserManager* users_ = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 #include "online/values/session_descriptor.h"
 
 namespace {
@@ -72,23 +73,16 @@ std::vector<uint32_t> Words(const WordArray& words) {
   return std::vector<uint32_t>(words.data, words.data + words.count);
 }
 
-class SessionOperationTest : public ::testing::Test {
+class SessionOperationTest : public online_test::SessionOperationSuite {
  protected:
-  SessionOperationTest() : lib_("Saga", 0x0009000000000B51ull, 2) {
-    lib_.Start();
-    users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
+  SessionOperationTest() : SessionOperationSuite("Saga", 0x0009000000000B51ull, 2) {
     ClearScriptedRequestOutcomes();
     session_.poolASlots = 2;
     session_.poolBSlots = 1;
     session_.address.address.block[4] = 192;  // a host other than this console
     users_->gateWord = 1;
   }
-  ~SessionOperationTest() override {
-    ClearScriptedRequestOutcomes();
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
-  }
+  ~SessionOperationTest() override { ClearScriptedRequestOutcomes(); }
 
   bool RunToEnd(OperationRecord* record, int frames = 60) {
     return online_test::RunRegistryUntilDone(registry_, record, frames);
@@ -97,17 +91,8 @@ class SessionOperationTest : public ::testing::Test {
   // Every request kind the chain may ask for records itself; `outcomes`
   // override the default (one frame, status 0).
   void Script(std::vector<std::pair<uint32_t, ScriptedRequestOutcome>> outcomes = {}) {
-    for (uint32_t kind : {3u, 6u, 7u, 8u, 10u, 12u, 13u, 41u, 53u}) {
-      SetScriptedRequestOutcome(kind, {1, 0, 0, [this](OnlineRequest* q) { seen_.push_back(q->kind); }});
-    }
-    for (auto& [kind, outcome] : outcomes) {
-      auto onEnd = outcome.onEnd;
-      outcome.onEnd = [this, onEnd](OnlineRequest* q) {
-        seen_.push_back(q->kind);
-        if (onEnd) onEnd(q);
-      };
-      SetScriptedRequestOutcome(kind, outcome);
-    }
+    for (uint32_t kind : {3u, 6u, 7u, 8u, 10u, 12u, 13u, 41u, 53u}) ScriptNoting(kind);
+    for (auto& [kind, outcome] : outcomes) ScriptNoting(kind, outcome);
   }
 
   // The member update's request finds every peer in the session and names
@@ -125,13 +110,6 @@ class SessionOperationTest : public ::testing::Test {
     EXPECT_EQ(r.resultCode, 0u);
     return r;
   }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
-  SessionDescriptor session_;
-  std::vector<uint32_t> seen_;
 };
 
 TEST_F(SessionOperationTest, AStartedSessionCreatesRegistersAndTakesItsMembers) {

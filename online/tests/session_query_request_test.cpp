@@ -34,12 +34,7 @@ constexpr uint32_t kAddedRankField = 0x10000041;
 constexpr uint32_t kAddedNameField = 0x40000042;
 constexpr uint32_t kFoundScoreField = 0x10000051;
 
-VariantValue SearchInt(uint64_t bits) {
-  VariantValue v;
-  v.type = 7;
-  v.bits = bits;
-  return v;
-}
+VariantValue SearchInt(uint64_t bits) { return online_test::NumberValue(7, bits); }
 
 // The caller's list: `size` session descriptions (those listed as missing
 // answer null) and the fields each gains before the search.

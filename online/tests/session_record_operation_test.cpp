@@ -19,6 +19,7 @@
 #include "online/session/session_peer_manager.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 
 namespace {
 
@@ -44,32 +45,20 @@ class RecordNoticeListener : public OnlineEventListener {
   uint32_t ended = 0;
 };
 
-class SessionRecordTest : public ::testing::Test {
+class SessionRecordTest : public online_test::SessionOperationSuite {
  protected:
-  SessionRecordTest() : lib_("Runa", 0x0009000000000D51ull, 2) {
-    lib_.Start();
-    users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
+  SessionRecordTest() : SessionOperationSuite("Runa", 0x0009000000000D51ull, 2) {
     users_->gateWord = 1;
     session_.poolASlots = 2;
     EXPECT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
     EXPECT_EQ(SessionInfoReplace(users_, &session_), 1u);
-    for (uint32_t kind : {10u, 40u, 41u, 42u, 43u}) {
-      SetScriptedRequestOutcome(kind, {1, 0, 0, [this](OnlineRequest* q) { seen_.push_back(q->kind); }});
-    }
+    for (uint32_t kind : {10u, 40u, 41u, 42u, 43u}) ScriptNoting(kind);
   }
-  ~SessionRecordTest() override {
-    SetOnlineAllocHook(OnlineHeapAllocHook);
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
-  }
+  ~SessionRecordTest() override { SetOnlineAllocHook(OnlineHeapAllocHook); }
 
   // Replaces one kind's script, still recording the kind.
   void Outcome(uint32_t kind, uint32_t status, std::function<void(OnlineRequest*)> onEnd = {}) {
-    SetScriptedRequestOutcome(kind, {1, status, 0, [this, onEnd](OnlineRequest* q) {
-                                       seen_.push_back(q->kind);
-                                       if (onEnd) onEnd(q);
-                                     }});
+    ScriptNoting(kind, {1, status, 0, std::move(onEnd)});
   }
 
   bool RunToEnd(OperationRecord* record, int frames = 80) {
@@ -77,19 +66,9 @@ class SessionRecordTest : public ::testing::Test {
   }
 
   SessionRecordOperation* ObjectOf(const OperationRecord& r) {
-    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
-      if (registry_->entries.data[i].record.id == r.id)
-        return static_cast<SessionRecordOperation*>(registry_->entries.data[i].object);
-    }
-    return nullptr;
+    const OperationEntry* e = EntryOf(r);
+    return e != nullptr ? static_cast<SessionRecordOperation*>(e->object) : nullptr;
   }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
-  SessionDescriptor session_;
-  std::vector<uint32_t> seen_;
 };
 
 TEST_F(SessionRecordTest, EachBodyRefusesOutsideItsStateAndWhileAnotherRecordOperationIsPending) {

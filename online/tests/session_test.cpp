@@ -14,19 +14,8 @@
 
 namespace {
 
-using online_test::LibraryInstance;
-
-class TwoConsoles : public ::testing::Test {
+class TwoConsoles : public online_test::TwoConsoleSuite {
  protected:
-  TwoConsoles() : a_("Alice", online_test::kAliceXuid, 2), b_("Bob", online_test::kBobXuid, 3) {}
-  ~TwoConsoles() override {
-    b_.Stop();
-    a_.Stop();
-    OnlineInstance::Default().Enter();
-  }
-
-  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
-
   // A hosts a session of `poolA` slots and reaches the active state.
   void HostSession(uint32_t poolA = 4) {
     ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, poolA));
@@ -51,10 +40,6 @@ class TwoConsoles : public ::testing::Test {
     return b_.State();
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  LibraryInstance a_;
-  LibraryInstance b_;
-  SessionDescriptor hostSession_;
   std::vector<uint32_t> bStates_;
 };
 

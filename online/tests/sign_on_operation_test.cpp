@@ -114,9 +114,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   EXPECT_EQ(replies, 1u);
   // The sign-on brought the network up; the sign-off takes it down again.
   EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformRunning);
-  TaskScript reset;
-  reset.reply = [](TaskMessage* reply) { return reply->typeCode == kVoiceResetTaskKind ? 1u : 0u; };
-  SetScriptedTaskOutcome(kVoiceResetTaskKind, reset);
+  SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind);
   OperationRecord off;
   BeginRequestKind7(&off);
   ASSERT_TRUE(RunToEnd(&off));

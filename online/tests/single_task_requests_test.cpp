@@ -29,14 +29,19 @@ class SingleTaskRequestsTest : public ::testing::Test {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
       states.push_back(online_test::StepWithTasks(request));
-      if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
-          task != nullptr && sent == nullptr) {
-        sent = task->GetParams()->Clone();
-        sentKind = task->kind;
-      }
+      NoteSent(request);
       if (states.back() >= kRequestStateSucceeded) break;
     }
     return states;
+  }
+  // The kind and a clone of the message the request's task holds, the first
+  // time it is listed.
+  void NoteSent(TaskRequest* request) {
+    if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
+        task != nullptr && sent == nullptr) {
+      sent = task->GetParams()->Clone();
+      sentKind = task->kind;
+    }
   }
   void Forget() {
     if (sent != nullptr) TaskMessageDelete(sent, 1);
@@ -168,39 +173,24 @@ TEST(SingleTaskFilterTest, KindSeventeenFilter) {
 
 namespace {
 
-class Kind14RequestTest : public ::testing::Test {
+class Kind14RequestTest : public SingleTaskRequestsTest {
  protected:
-  Kind14RequestTest() { ClearScriptedTaskOutcomes(); }
-  ~Kind14RequestTest() override {
-    if (sent != nullptr) TaskMessageDelete(sent, 1);
-    ClearScriptedTaskOutcomes();
-  }
+  ~Kind14RequestTest() override { Forget(); }
+  // Steps until the request has finished; its own steps are traced (each
+  // change once).
   std::vector<int32_t> Run(RequestKind14* request) {
     std::vector<int32_t> steps;
     for (int i = 0; i < 10 && request->lifecyclePhase < kRequestStateSucceeded; ++i) {
       online_test::StepWithTasks(request);
-      if (request->step != 0 && (steps.empty() || steps.back() != request->step))
-        steps.push_back(request->step);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent == nullptr) {
-        sent = slot->GetParams()->Clone();
-        sentKind = slot->kind;
-      }
+      online_test::TraceStep(&steps, request->step);
+      NoteSent(request);
     }
     return steps;
   }
-  online_test::OnlineHeapFixture fixture;
-  online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
-  TaskMessage* sent = nullptr;
-  uint32_t sentKind = 0;
 };
 
 TEST_F(Kind14RequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind14ReplyType ? 1u : 0u; };
-  SetScriptedTaskOutcome(kKind14TaskKind, script);
+  SetScriptedBareReply(kKind14TaskKind, kKind14ReplyType, 1);
   Kind14Params record;
   record.sendWord = 1;
   RequestKind14 request(&record);

@@ -13,12 +13,7 @@
 
 namespace {
 
-VariantValue Word(uint64_t bits, uint8_t type) {
-  VariantValue v;
-  v.type = type;
-  v.bits = bits;
-  return v;
-}
+VariantValue Word(uint64_t bits, uint8_t type) { return online_test::NumberValue(type, bits); }
 
 class StoredRecordsTest : public ::testing::Test {
  protected:

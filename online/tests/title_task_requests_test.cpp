@@ -19,39 +19,20 @@
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 
 namespace {
 
-class TitleTaskRequestsTest : public ::testing::Test {
+class TitleTaskRequestsTest : public online_test::TaskRequestSuite {
  protected:
-  TitleTaskRequestsTest() : lib_("Knot", 0x0009000000000CCCull, 11) {
-    ClearScriptedTaskOutcomes();
-    lib_.Start();
-    registry_ = GetServiceManagerAA0();
-  }
+  TitleTaskRequestsTest() : TaskRequestSuite("Knot", 0x0009000000000CCCull, 11) {}
   ~TitleTaskRequestsTest() override {
-    sent_.Clear();
-    ClearScriptedTaskOutcomes();
-    online_test::DrainOperationRegistry(registry_);
+    EndPending();
     PtrVectorFree(&words_);
     DestroyBlockEntries(&entries_);
     PtrVectorFree(&entries_);
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
-  }
-  // Steps until the request has finished; the message the task holds is
-  // noted while it is listed.
-  uint32_t Run(TaskRequest* request) {
-    request->taskService = &service_;
-    return online_test::RunNoting(request, &sent_, 12);
   }
 
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C service_;
-  online_test::SentMessages sent_;
   WordArray words_{1, nullptr, 0, 0, 16};
   EnumEntryArray entries_{1, nullptr, 0, 0, 16};
 };
@@ -109,10 +90,7 @@ TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
 }
 
 TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind50ReplyType ? 1u : 0u; };
-  SetScriptedTaskOutcome(kKind50TaskKind, script);
+  SetScriptedBareReply(kKind50TaskKind, kKind50ReplyType, 1);
   uint32_t result = 7;
   Type15Payload record;
   record.userIndex = 3;
@@ -216,10 +194,7 @@ TEST_F(TitleTaskRequestsTest, RefusedRecordsAndTheFactory) {
 }
 
 TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameLoop) {
-  TaskScript script;
-  script.busyPolls = 2;
-  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind50ReplyType ? 1u : 0u; };
-  SetScriptedTaskOutcome(kKind50TaskKind, script);
+  SetScriptedBareReply(kKind50TaskKind, kKind50ReplyType, 2);
   uint32_t retry = 0;
   OperationRecord r;
   BeginHostSelection(&r, &retry);

@@ -215,20 +215,8 @@ class ThreeFieldRecord : public PropertyRecord {
   static constexpr PropertyFieldDescriptor kSchema[] = {{7, 100}, {12, 200}, {9, 300}, {0, 0}};
 };
 
-VariantValue UInt(uint32_t v) {
-  VariantValue value;
-  value.type = 7;
-  value.bits = v;
-  return value;
-}
-
-VariantValue Text(const char* t) {
-  VariantValue value;
-  value.type = 12;
-  value.pointer = t;
-  value.length = uint32_t(std::strlen(t));
-  return value;
-}
+VariantValue UInt(uint32_t v) { return online_test::NumberValue(7, v); }
+VariantValue Text(const char* t) { return online_test::TextValue(t); }
 
 TEST_F(OnlineValues, PropertyRecordFieldsComeFromSchemaThenAddedFields) {
   ThreeFieldRecord record;

@@ -19,36 +19,38 @@ bool ReadExactBlock(TaggedBuffer* buffer, uint8_t* out, uint32_t size) {
   return true;
 }
 
+// An id (64 or 32 bits) as a block of its bytes, most significant first.
+template <class T>
+uint32_t WriteIdBlock(TaggedBuffer* buffer, T value) {
+  uint8_t bytes[sizeof(T)];
+  if constexpr (sizeof(T) == 8)
+    StoreBE64(bytes, value);
+  else
+    StoreBE32(bytes, value);
+  return TaggedBufferWriteBlob(buffer, bytes, sizeof(T));
+}
+
+// An id from a block of exactly its size; left alone otherwise.
+template <class T>
+uint32_t ReadIdBlock(TaggedBuffer* buffer, T* value) {
+  uint8_t bytes[sizeof(T)];
+  if (!ReadExactBlock(buffer, bytes, sizeof(T))) return 0;
+  if constexpr (sizeof(T) == 8)
+    *value = LoadBE64(bytes);
+  else
+    *value = LoadBE32(bytes);
+  return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Id64, Id32
 
-uint32_t Id64::Write(TaggedBuffer* buffer) const {
-  uint8_t bytes[8];
-  StoreBE64(bytes, value);
-  return TaggedBufferWriteBlob(buffer, bytes, 8);
-}
-
-uint32_t Id64::Read(TaggedBuffer* buffer) {
-  uint8_t bytes[8];
-  if (!ReadExactBlock(buffer, bytes, 8)) return 0;
-  value = LoadBE64(bytes);
-  return 1;
-}
-
-uint32_t Id32::Write(TaggedBuffer* buffer) const {
-  uint8_t bytes[4];
-  StoreBE32(bytes, value);
-  return TaggedBufferWriteBlob(buffer, bytes, 4);
-}
-
-uint32_t Id32::Read(TaggedBuffer* buffer) {
-  uint8_t bytes[4];
-  if (!ReadExactBlock(buffer, bytes, 4)) return 0;
-  value = LoadBE32(bytes);
-  return 1;
-}
+uint32_t Id64::Write(TaggedBuffer* buffer) const { return WriteIdBlock(buffer, value); }
+uint32_t Id64::Read(TaggedBuffer* buffer) { return ReadIdBlock(buffer, &value); }
+uint32_t Id32::Write(TaggedBuffer* buffer) const { return WriteIdBlock(buffer, value); }
+uint32_t Id32::Read(TaggedBuffer* buffer) { return ReadIdBlock(buffer, &value); }
 
 Id64& Id64::operator=(const Id64& other) {
   OnlineCopyQword8(this, &other);
@@ -77,41 +79,35 @@ void CopyId32(Id32* id, const Id32* other) { id->value = other->value; }
 // ---------------------------------------------------------------------------
 // Session id, session key, peer address value
 
-SessionIdValue::SessionIdValue(const SessionIdValue& other) : OnlineValue() {
-  OnlineMemCopy(bytes, other.bytes, kSessionIdBytes);
+template <uint32_t N>
+OpaqueBytesValue<N>::OpaqueBytesValue(const OpaqueBytesValue& other) : OnlineValue() {
+  OnlineMemCopy(bytes, other.bytes, N);
 }
 
-SessionIdValue& SessionIdValue::operator=(const SessionIdValue& other) {
-  OnlineMemCopy(bytes, other.bytes, kSessionIdBytes);
+template <uint32_t N>
+OpaqueBytesValue<N>& OpaqueBytesValue<N>::operator=(const OpaqueBytesValue& other) {
+  OnlineMemCopy(bytes, other.bytes, N);
   return *this;
 }
 
-void SessionIdValue::Clear() { OnlineMemZero(bytes, kSessionIdBytes); }
-
-uint32_t SessionIdValue::Write(TaggedBuffer* buffer) const {
-  return TaggedBufferWriteBlob(buffer, bytes, kSessionIdBytes);
+template <uint32_t N>
+void OpaqueBytesValue<N>::Clear() {
+  OnlineMemZero(bytes, N);
 }
 
-uint32_t SessionIdValue::Read(TaggedBuffer* buffer) { return ReadExactBlock(buffer, bytes, kSessionIdBytes); }
-
-SessionKeyValue::SessionKeyValue(const SessionKeyValue& other) : OnlineValue() {
-  OnlineMemCopy(bytes, other.bytes, kSessionKeyBytes);
+template <uint32_t N>
+uint32_t OpaqueBytesValue<N>::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, N);
 }
 
-SessionKeyValue& SessionKeyValue::operator=(const SessionKeyValue& other) {
-  OnlineMemCopy(bytes, other.bytes, kSessionKeyBytes);
-  return *this;
+template <uint32_t N>
+uint32_t OpaqueBytesValue<N>::Read(TaggedBuffer* buffer) {
+  return ReadExactBlock(buffer, bytes, N);
 }
 
-void SessionKeyValue::Clear() { OnlineMemZero(bytes, kSessionKeyBytes); }
-
-uint32_t SessionKeyValue::Write(TaggedBuffer* buffer) const {
-  return TaggedBufferWriteBlob(buffer, bytes, kSessionKeyBytes);
-}
-
-uint32_t SessionKeyValue::Read(TaggedBuffer* buffer) {
-  return ReadExactBlock(buffer, bytes, kSessionKeyBytes);
-}
+// The session id's and the session key's.
+template class OpaqueBytesValue<kSessionIdBytes>;
+template class OpaqueBytesValue<kSessionKeyBytes>;
 
 PeerAddressValue::PeerAddressValue(const PeerAddressValue& other) : OnlineValue(), address(other.address) {}
 

@@ -47,31 +47,26 @@ class Id32 : public OnlineValue {
   uint32_t value = 0;
 };
 
-// The 8 opaque bytes of a session id (= Bytes8Value).
-class SessionIdValue : public OnlineValue {
+// A value of N opaque bytes: zero when built and cleared, read from a block
+// of exactly N bytes; its owner writes the bytes.
+template <uint32_t N>
+class OpaqueBytesValue : public OnlineValue {
  public:
-  SessionIdValue() = default;
-  SessionIdValue(const SessionIdValue& other);
-  SessionIdValue& operator=(const SessionIdValue& other);
+  OpaqueBytesValue() = default;
+  OpaqueBytesValue(const OpaqueBytesValue& other);
+  OpaqueBytesValue& operator=(const OpaqueBytesValue& other);
   void Clear() override;
-  uint32_t Write(TaggedBuffer* buffer) const override;  // the owner's form: an 8-byte block
-  uint32_t Read(TaggedBuffer* buffer) override;         // exactly 8 bytes
+  uint32_t Write(TaggedBuffer* buffer) const override;  // the owner's form: an N-byte block
+  uint32_t Read(TaggedBuffer* buffer) override;         // exactly N bytes
 
-  uint8_t bytes[kSessionIdBytes] = {};
+  uint8_t bytes[N] = {};
 };
+
+// The 8 opaque bytes of a session id (= Bytes8Value).
+class SessionIdValue : public OpaqueBytesValue<kSessionIdBytes> {};
 
 // The 16 opaque bytes of a session key (= Bytes16Value). Never logged.
-class SessionKeyValue : public OnlineValue {
- public:
-  SessionKeyValue() = default;
-  SessionKeyValue(const SessionKeyValue& other);
-  SessionKeyValue& operator=(const SessionKeyValue& other);
-  void Clear() override;
-  uint32_t Write(TaggedBuffer* buffer) const override;
-  uint32_t Read(TaggedBuffer* buffer) override;  // exactly 16 bytes
-
-  uint8_t bytes[kSessionKeyBytes] = {};
-};
+class SessionKeyValue : public OpaqueBytesValue<kSessionKeyBytes> {};
 
 // A peer address held as a value (= AddressHolder = SessionHostAddress).
 class PeerAddressValue : public OnlineValue {

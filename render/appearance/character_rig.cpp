@@ -28,6 +28,19 @@ uint32_t UsedPartWords(const StatePartBlock* block) {
   return n;
 }
 
+// A rig's models and bone table freed and cleared: its six parts, then
+// its body, then the table.
+void FreeModelSet(PartModelHolder* (&parts)[6], BodyModelHolder*& body, uint8_t*& boneTable) {
+  for (PartModelHolder*& h : parts) {
+    if (h) DeleteModelHolder(h, 1);
+    h = nullptr;
+  }
+  if (body) DeleteModelHolder(body, 1);
+  body = nullptr;
+  if (boneTable) HeapFree(boneTable, kAllocArray);
+  boneTable = nullptr;
+}
+
 }  // namespace
 
 Vector4 BoneRecordPosition(const uint8_t* r) {
@@ -81,14 +94,7 @@ CharacterRig::CharacterRig(RenderNodeB* bodyModel) {
 CharacterRig::~CharacterRig() {
   FreeRigExtraBuffers(this);
   FreeRigMaps(this);
-  for (PartModelHolder*& h : partHolders) {
-    if (h) DeleteModelHolder(h, 1);
-    h = nullptr;
-  }
-  if (bodyHolder) DeleteModelHolder(bodyHolder, 1);
-  bodyHolder = nullptr;
-  if (boneTable) HeapFree(boneTable, kAllocArray);
-  boneTable = nullptr;
+  FreeModelSet(partHolders, bodyHolder, boneTable);
   DestroyMergedNodeValues(&chainPoints);
 }
 
@@ -251,16 +257,7 @@ DualCharacterRig::DualCharacterRig(RenderNodeB* bodyModel) : CharacterRig(bodyMo
   nodeStates = static_cast<RigNodeStates*>(AllocHeapBlock(uint32_t(sizeof(RigNodeStates)), kAllocObject));
 }
 
-DualCharacterRig::~DualCharacterRig() {
-  for (PartModelHolder*& h : secondPartHolders) {
-    if (h) DeleteModelHolder(h, 1);
-    h = nullptr;
-  }
-  if (secondBodyHolder) DeleteModelHolder(secondBodyHolder, 1);
-  secondBodyHolder = nullptr;
-  if (secondBoneTable) HeapFree(secondBoneTable, kAllocArray);
-  secondBoneTable = nullptr;
-}
+DualCharacterRig::~DualCharacterRig() { FreeModelSet(secondPartHolders, secondBodyHolder, secondBoneTable); }
 
 void DualCharacterRig::Prepare(CharacterStateObject* state) { ResetRigPose(this, state); }
 void DualCharacterRig::CreateParts(PartResourceList* list, CharacterStateObject* state) {

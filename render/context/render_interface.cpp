@@ -158,6 +158,42 @@ ScopedDepthOff::~ScopedDepthOff() {
   SetDepthEnable(ri_, savedEnable_);
 }
 
+ScopedDepthState::ScopedDepthState(uint32_t write, uint32_t enable, DepthWordOrder order)
+    : savedWrite_(DepthWrite(gRenderInterface)), savedEnable_(DepthEnable(gRenderInterface)), order_(order) {
+  Set(write, enable);
+}
+
+ScopedDepthState::~ScopedDepthState() { Restore(); }
+
+void ScopedDepthState::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  Set(savedWrite_, savedEnable_);
+}
+
+void ScopedDepthState::Set(uint32_t write, uint32_t enable) const {
+  RenderInterface* ri = gRenderInterface;
+  if (order_ == DepthWordOrder::kWriteFirst) {
+    SetDepthWrite(ri, write);
+    SetDepthEnable(ri, enable);
+  } else {
+    SetDepthEnable(ri, enable);
+    SetDepthWrite(ri, write);
+  }
+}
+
+ScopedDepthEnable::ScopedDepthEnable(uint32_t enable) : savedEnable_(DepthEnable(gRenderInterface)) {
+  SetDepthEnable(gRenderInterface, enable);
+}
+
+ScopedDepthEnable::~ScopedDepthEnable() { Restore(); }
+
+void ScopedDepthEnable::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  SetDepthEnable(gRenderInterface, savedEnable_);
+}
+
 uint32_t PixelSamplerFilter(RenderInterface*, uint32_t i) {
   return ReadTable(&RenderContext::pixelSamplerFilter, i);
 }

@@ -93,6 +93,51 @@ class ScopedDepthOff {
   uint32_t savedEnable_ = 0;
 };
 
+// The order in which a depth guard sets its two words and later puts them
+// back. Each change is a render state record of its own, so the order is
+// part of the command stream.
+enum class DepthWordOrder : uint8_t { kWriteFirst, kEnableFirst };
+
+// For one draw: saves the depth write and depth enable words, sets them to
+// the given values and restores them on leaving, both times in the given
+// order. Restore puts them back at once (later calls and the destructor
+// then do nothing), for a draw that restores other states after the depth
+// words. Unlike ScopedDepthOff it needs no published interface: like the
+// members, it acts on the calling thread's context, so ScopedDepthState(0,
+// 0) is the depth-off guard for drawing that runs without one.
+class ScopedDepthState {
+ public:
+  ScopedDepthState(uint32_t write, uint32_t enable, DepthWordOrder order = DepthWordOrder::kWriteFirst);
+  ~ScopedDepthState();
+  ScopedDepthState(const ScopedDepthState&) = delete;
+  ScopedDepthState& operator=(const ScopedDepthState&) = delete;
+  void Restore();
+
+ private:
+  void Set(uint32_t write, uint32_t enable) const;
+
+  uint32_t savedWrite_;
+  uint32_t savedEnable_;
+  DepthWordOrder order_;
+  bool restored_ = false;
+};
+
+// For one draw: saves the depth enable word alone, sets it to the given
+// value and restores it on leaving or at Restore, as ScopedDepthState; the
+// depth write word is not touched. Acts on the calling thread's context.
+class ScopedDepthEnable {
+ public:
+  explicit ScopedDepthEnable(uint32_t enable);
+  ~ScopedDepthEnable();
+  ScopedDepthEnable(const ScopedDepthEnable&) = delete;
+  ScopedDepthEnable& operator=(const ScopedDepthEnable&) = delete;
+  void Restore();
+
+ private:
+  uint32_t savedEnable_;
+  bool restored_ = false;
+};
+
 // Entry i of the pixel-sampler filter (set by SetPixelSamplerFilter) and
 // address (set by SetPixelSamplerAddress) tables. An index past the 16 entries answers 0 and is logged.
 uint32_t PixelSamplerFilter(RenderInterface* ri, uint32_t i);

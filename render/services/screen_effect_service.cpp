@@ -308,9 +308,7 @@ void ReleaseScreenEffectTargets(ScreenEffectService* s) {
 void DrawEffectQuad(ScreenEffectService* s, uint32_t width, uint32_t height, uint32_t value) {
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t w72 = DepthEnable(ri), w76 = DepthWrite(ri);
-  SetDepthEnable(ri, value);
-  SetDepthWrite(ri, value);
+  ScopedDepthState depth(value, value, DepthWordOrder::kEnableFirst);
   SetViewportEnable(ri, 0);
   const float W = float(width), H = float(height);
   const float v[4][6] = {{kQuadOrigin, kQuadOrigin, 1.0f, 1.0f, 0.0f, 0.0f},
@@ -320,19 +318,12 @@ void DrawEffectQuad(ScreenEffectService* s, uint32_t width, uint32_t height, uin
   EmitRenderCmd5(tScratch, &s->shaderHandles[2]);
   EmitRenderCmd18(tScratch, kQuadPrimitive, 4, kQuadStride, v);
   SetViewportEnable(ri, 1);
-  SetDepthEnable(ri, w72);
-  SetDepthWrite(ri, w76);
 }
 
 void DrawFighterForEffect(ScreenEffectService*, uint32_t fighter) {
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t w72 = DepthEnable(ri), w76 = DepthWrite(ri);
-  SetDepthEnable(ri, 1);
-  SetDepthWrite(ri, 1);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthState depth(1, 1, DepthWordOrder::kEnableFirst);
   if (fighter <= 1 && gScreenEffectPorts.drawFighter != nullptr) gScreenEffectPorts.drawFighter(fighter);
-  SetDepthEnable(ri, w72);
-  SetDepthWrite(ri, w76);
 }
 
 void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeight) {

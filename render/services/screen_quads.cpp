@@ -157,8 +157,6 @@ void DrawTwoTextureCopy(PostEffectStage* source) {
   const uint32_t alphaTest = AlphaTestEnable(ri);
   const uint32_t colourWrite = ColorWrite(ri);
   const uint32_t colourWriteAlpha = ColorWriteAlpha(ri);
-  const uint32_t depthWrite = DepthWrite(ri);
-  const uint32_t depthTest = DepthEnable(ri);
   const uint32_t cullEnable = CullEnable(ri);
   const uint32_t depthFunc = DepthFunc(ri);
 
@@ -166,8 +164,8 @@ void DrawTwoTextureCopy(PostEffectStage* source) {
   SetAlphaTestEnable(ri, 0);
   SetColorWrite(ri, 1);
   SetColorWriteAlpha(ri, 1);
-  SetDepthWrite(ri, 1);
-  SetDepthEnable(ri, 1);
+  // Put back with the others below, in the order they were set.
+  ScopedDepthState depth(1, 1);
   SetCullEnable(ri, 0);
   SetDepthFunc(ri, 1);
 
@@ -192,8 +190,7 @@ void DrawTwoTextureCopy(PostEffectStage* source) {
   SetAlphaTestEnable(ri, alphaTest);
   SetColorWrite(ri, colourWrite);
   SetColorWriteAlpha(ri, colourWriteAlpha);
-  SetDepthWrite(ri, depthWrite);
-  SetDepthEnable(ri, depthTest);
+  depth.Restore();
   SetCullEnable(ri, cullEnable);
   SetDepthFunc(ri, depthFunc);
 }

@@ -45,6 +45,20 @@ class PassFaultTest : public PassWorld {
     PassWorld::TearDown();
   }
   bool Drawable(ModelRenderNode* node, uint32_t b) { return node->batchViews[b].drawable != 0; }
+  // A bare model node, freed with the world.
+  ModelRenderNode* BareNode() {
+    ModelRenderNode* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
+    nodes.push_back(node);
+    return node;
+  }
+  // A vertex-float parameter entry of `count` registers from `reg`.
+  static ShaderParameter VertexFloats(uint16_t reg, uint16_t count) {
+    ShaderParameter p{};
+    p.reg = reg;
+    p.count = count;
+    p.kind = kShaderParamVertexFloat;
+    return p;
+  }
 };
 
 TEST_F(PassFaultTest, BuffersThatCannotBeCreatedOrLockedLeaveTheirBatchUndrawn) {
@@ -264,22 +278,15 @@ TEST_F(PassFaultTest, StripsTooShortAndStreamsTheBatchDoesNotHave) {
 }
 
 TEST_F(PassFaultTest, ValuesShorterThanTheirEntry) {
-  ModelRenderNode* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
-  nodes.push_back(node);
+  ModelRenderNode* node = BareNode();
   // The view vector to a four-register entry at 122: one register.
-  ShaderParameter view{};
-  view.reg = 72;
-  view.count = 4;
-  view.kind = kShaderParamVertexFloat;
+  ShaderParameter view = VertexFloats(72, 4);
   node->parameterEntries[122 - kFirstParameterPosition] = &view;
   SetThreadStateParameters(node, HandleRef{});
   EXPECT_TRUE(SameStream(Stream(), Texts{"19 r72 n1"}));
   // The float setting to a vector entry at 153: a zeroed vector.
   ClearRecords();
-  ShaderParameter setting{};
-  setting.reg = 192;
-  setting.count = 1;
-  setting.kind = kShaderParamVertexFloat;
+  ShaderParameter setting = VertexFloats(192, 1);
   node->parameterEntries[153 - kFirstParameterPosition] = &setting;
   node->shaderScalar = 0.75f;
   DrawPassObjectFlagged(node, 0);
@@ -288,12 +295,8 @@ TEST_F(PassFaultTest, ValuesShorterThanTheirEntry) {
 }
 
 TEST_F(PassFaultTest, ZeroDivisorsOfTheRenderSettingsStep) {
-  ModelRenderNode* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
-  nodes.push_back(node);
-  ShaderParameter matrix{};
-  matrix.reg = 54;
-  matrix.count = 4;
-  matrix.kind = kShaderParamVertexFloat;
+  ModelRenderNode* node = BareNode();
+  ShaderParameter matrix = VertexFloats(54, 4);
   node->parameterEntries[121 - kFirstParameterPosition] = &matrix;
   SetThreadViewWordA(state, 1);
   SetRenderViewFloat1(state, 0.0f);

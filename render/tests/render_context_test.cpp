@@ -124,6 +124,129 @@ TEST_F(RenderContextTest, ASaveRestoreBracketLeavesWordAndDeviceAsBefore) {
   EXPECT_EQ(Device()->RenderState(48), 0u);
 }
 
+// The depth guards around a draw: the records each writes when it sets its
+// words and when it puts them back, in order, since the records are part of
+// the frame's command stream; afterwards the words read as before.
+TEST_F(RenderContextTest, DepthGuardsSetAndRestoreTheirWordsInOrder) {
+  using Draw = std::function<void()>;
+  struct Case {
+    const char* name;
+    uint32_t write, enable;  // the words before the guard
+    std::function<void(const Draw&)> guarded;
+    std::vector<Rec> set, restored;
+  };
+  const std::vector<Case> cases = {
+      {"depth off",
+       1,
+       1,
+       [](const Draw& draw) {
+         ScopedDepthOff guard;
+         draw();
+       },
+       {R3(48, 0), R3(40, 0)},
+       {R3(48, 1), R3(40, 1)}},
+      {"given values, write first",
+       0,
+       0,
+       [](const Draw& draw) {
+         ScopedDepthState guard(1, 1);
+         draw();
+       },
+       {R3(48, 1), R3(40, 1)},
+       {R3(48, 0), R3(40, 0)}},
+      {"given values, enable first",
+       0,
+       0,
+       [](const Draw& draw) {
+         ScopedDepthState guard(1, 1, DepthWordOrder::kEnableFirst);
+         draw();
+       },
+       {R3(40, 1), R3(48, 1)},
+       {R3(40, 0), R3(48, 0)}},
+      {"a word already at its value records nothing",
+       1,
+       0,
+       [](const Draw& draw) {
+         ScopedDepthState guard(1, 1);
+         draw();
+       },
+       {R3(40, 1)},
+       {R3(40, 0)}},
+      {"restored early, once, before what follows",
+       1,
+       1,
+       [](const Draw& draw) {
+         ScopedDepthState guard(0, 0);
+         draw();
+         guard.Restore();
+         RenderContextRawState(gRenderInterface, 200, 1);
+         guard.Restore();
+       },
+       {R3(48, 0), R3(40, 0)},
+       {R3(48, 1), R3(40, 1), R3(200, 1)}},
+      {"depth enable alone",
+       1,
+       1,
+       [](const Draw& draw) {
+         ScopedDepthEnable guard(0);
+         draw();
+       },
+       {R3(40, 0)},
+       {R3(40, 1)}},
+      {"depth enable alone, restored early, once",
+       1,
+       1,
+       [](const Draw& draw) {
+         ScopedDepthEnable guard(0);
+         draw();
+         guard.Restore();
+         RenderContextRawState(gRenderInterface, 200, 1);
+         guard.Restore();
+       },
+       {R3(40, 0)},
+       {R3(40, 1), R3(200, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitRenderContextDefaults(context);
+    SetDepthWrite(ri, c.write);
+    SetDepthEnable(ri, c.enable);
+    ResetCommandBuffers(rt);
+    std::vector<Rec> set;
+    c.guarded([&] {
+      set = Recorded();
+      ResetCommandBuffers(rt);
+    });
+    EXPECT_EQ(set, c.set);
+    EXPECT_EQ(Recorded(), c.restored);
+    EXPECT_EQ(DepthWrite(ri), c.write);
+    EXPECT_EQ(DepthEnable(ri), c.enable);
+  }
+}
+
+// Without a published interface ScopedDepthOff leaves the words alone; the
+// other guards act on the thread's context, as the members do.
+TEST_F(RenderContextTest, OnlyScopedDepthOffNeedsThePublishedInterface) {
+  InitRenderContextDefaults(context);
+  SetDepthWrite(ri, 1);
+  SetDepthEnable(ri, 1);
+  gRenderInterface = nullptr;
+  ResetCommandBuffers(rt);
+  {
+    ScopedDepthOff off;
+    EXPECT_EQ(DepthWrite(ri), 1u);
+  }
+  EXPECT_EQ(Recorded(), std::vector<Rec>{});
+  {
+    ScopedDepthState off(0, 0);
+    ScopedDepthEnable on(1);
+    EXPECT_EQ(DepthWrite(ri), 0u);
+    EXPECT_EQ(DepthEnable(ri), 1u);
+  }
+  EXPECT_EQ(Recorded(), (std::vector<Rec>{R3(48, 0), R3(40, 0), R3(40, 1), R3(40, 0), R3(48, 1), R3(40, 1)}));
+  gRenderInterface = ri;
+}
+
 // The interface's constructor puts the device into the context's start
 // state with these calls, in this order.
 TEST_F(RenderContextTest, InterfaceConstructionSetsTheStartUpDeviceState) {

@@ -418,48 +418,41 @@ TEST_F(TestFrames, ScriptPlaysPadsByFrameAheadOfTheHostsSource) {
   EXPECT_EQ(Pad(2).wButtons, 0x1000);
 }
 
-// The cable is pulled at the start of its frame and stays out until it is
-// plugged in again; the pads around it go on as scripted, and a pad given
-// on a cable's frame is not a pad given twice.
-TEST_F(TestFrames, TheCableIsPulledFromItsFrameOnAndThePadsGoOn) {
-  std::vector<PadScriptEntry> entries;
-  std::string error;
-  ASSERT_TRUE(ParsePadScript("0 0 A\n3 cable out\n3 0 B\n5 0\n6 cable in\n", &entries, &error)) << error;
-  ArmPadScript(std::move(entries));
-  for (uint64_t frame = 0; frame < 8; ++frame) {
-    BeginTestFrame(frame);
-    EXPECT_EQ(zorn::xapi::CablePulled(), frame >= 3 && frame < 6) << frame;
-    EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
-    EndTestFrame(frame);
+// The cable is pulled, or the frame inputs are lost, at the start of its
+// frame and stays so until it is undone; the pads around it go on as
+// scripted, and a pad given on such a frame is not a pad given twice.
+TEST_F(TestFrames, ACablePulledOrInputsLostHoldFromTheirFrameOnAndThePadsGoOn) {
+  struct Case {
+    const char* word;
+    const char* on;
+    const char* off;
+    bool (*holds)();
+  };
+  const Case cases[] = {
+      {"cable", "out", "in", &zorn::xapi::CablePulled},
+      {"inputs", "lost", "sent", &zorn::xapi::FrameInputsLost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::string on = std::string(c.word) + " " + c.on, off = std::string(c.word) + " " + c.off;
+    std::vector<PadScriptEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ParsePadScript("0 0 A\n3 " + on + "\n3 0 B\n5 0\n6 " + off + "\n", &entries, &error))
+        << error;
+    ArmPadScript(std::move(entries));
+    for (uint64_t frame = 0; frame < 8; ++frame) {
+      BeginTestFrame(frame);
+      EXPECT_EQ(c.holds(), frame >= 3 && frame < 6) << frame;
+      EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
+      EndTestFrame(frame);
+    }
+    ASSERT_TRUE(ParsePadScript("2 " + on + "\n", &entries, &error)) << error;
+    ArmPadScript(std::move(entries));
+    BeginTestFrame(2);
+    EXPECT_TRUE(c.holds());
+    ResetTestFramesForTests();
+    EXPECT_FALSE(c.holds());
   }
-  ASSERT_TRUE(ParsePadScript("2 cable out\n", &entries, &error)) << error;
-  ArmPadScript(std::move(entries));
-  BeginTestFrame(2);
-  EXPECT_TRUE(zorn::xapi::CablePulled());
-  ResetTestFramesForTests();
-  EXPECT_FALSE(zorn::xapi::CablePulled());
-}
-
-// The frame inputs are lost from the start of their frame until they are
-// sent again; the pads around it go on as scripted, and a pad given on that
-// frame is not a pad given twice.
-TEST_F(TestFrames, TheFrameInputsAreLostFromTheirFrameOnAndThePadsGoOn) {
-  std::vector<PadScriptEntry> entries;
-  std::string error;
-  ASSERT_TRUE(ParsePadScript("0 0 A\n3 inputs lost\n3 0 B\n5 0\n6 inputs sent\n", &entries, &error)) << error;
-  ArmPadScript(std::move(entries));
-  for (uint64_t frame = 0; frame < 8; ++frame) {
-    BeginTestFrame(frame);
-    EXPECT_EQ(zorn::xapi::FrameInputsLost(), frame >= 3 && frame < 6) << frame;
-    EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
-    EndTestFrame(frame);
-  }
-  ASSERT_TRUE(ParsePadScript("2 inputs lost\n", &entries, &error)) << error;
-  ArmPadScript(std::move(entries));
-  BeginTestFrame(2);
-  EXPECT_TRUE(zorn::xapi::FrameInputsLost());
-  ResetTestFramesForTests();
-  EXPECT_FALSE(zorn::xapi::FrameInputsLost());
 }
 
 // The console's link goes down at the start of its frame and stays down

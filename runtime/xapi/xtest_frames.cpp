@@ -381,6 +381,26 @@ std::string ReadWaitTarget(const std::vector<std::string_view>& words, std::opti
          " in the catalogue";
 }
 
+// The entries that switch something one way or the other: the word, its
+// two settings, the entry's flag and whether the first setting was named.
+struct TwoWaySwitch {
+  std::string_view word, first, second;
+  bool PadScriptEntry::*named;
+  bool PadScriptEntry::*isFirst;
+};
+constexpr TwoWaySwitch kSwitches[] = {
+    {"cable", "out", "in", &PadScriptEntry::cable, &PadScriptEntry::cableOut},
+    {"link", "down", "up", &PadScriptEntry::link, &PadScriptEntry::linkDown},
+    {"inputs", "lost", "sent", &PadScriptEntry::inputs, &PadScriptEntry::inputsLost},
+    {"hold", "on", "off", &PadScriptEntry::hold, &PadScriptEntry::holdOn},
+};
+
+const TwoWaySwitch* FindSwitch(std::string_view word) {
+  for (const TwoWaySwitch& sw : kSwitches)
+    if (sw.word == word) return &sw;
+  return nullptr;
+}
+
 }  // namespace
 
 bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries, std::string* error) {
@@ -470,35 +490,12 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       entries->push_back(entry);
       continue;
     }
-    if (words[1] == "cable") {
-      if (words.size() != 3 || (words[2] != "out" && words[2] != "in"))
-        return fail("\"cable\" takes \"out\" or \"in\" alone");
-      entry.cable = true;
-      entry.cableOut = words[2] == "out";
-      entries->push_back(entry);
-      continue;
-    }
-    if (words[1] == "link") {
-      if (words.size() != 3 || (words[2] != "down" && words[2] != "up"))
-        return fail("\"link\" takes \"down\" or \"up\" alone");
-      entry.link = true;
-      entry.linkDown = words[2] == "down";
-      entries->push_back(entry);
-      continue;
-    }
-    if (words[1] == "inputs") {
-      if (words.size() != 3 || (words[2] != "lost" && words[2] != "sent"))
-        return fail("\"inputs\" takes \"lost\" or \"sent\" alone");
-      entry.inputs = true;
-      entry.inputsLost = words[2] == "lost";
-      entries->push_back(entry);
-      continue;
-    }
-    if (words[1] == "hold") {
-      if (words.size() != 3 || (words[2] != "on" && words[2] != "off"))
-        return fail("\"hold\" takes \"on\" or \"off\" alone");
-      entry.hold = true;
-      entry.holdOn = words[2] == "on";
+    if (const TwoWaySwitch* sw = FindSwitch(words[1])) {
+      if (words.size() != 3 || (words[2] != sw->first && words[2] != sw->second))
+        return fail(Quoted(sw->word) + " takes " + Quoted(sw->first) + " or " + Quoted(sw->second) +
+                    " alone");
+      entry.*(sw->named) = true;
+      entry.*(sw->isFirst) = words[2] == sw->first;
       entries->push_back(entry);
       continue;
     }

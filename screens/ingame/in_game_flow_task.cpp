@@ -281,9 +281,8 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   RenderInterface* ri = gRenderInterface;
   const uint32_t savedBlendEnable = AlphaBlendEnable(ri);
   const uint32_t savedBlendMode = BlendMode(ri);
-  const uint32_t savedDepthEnable = DepthEnable(ri);
   const uint32_t savedSamplerFilter = PixelSamplerFilter(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthEnable noDepthTest(0);
   SetAlphaBlendEnable(ri, 1);
   SetBlendMode(ri, 0);
   switch (static_cast<uint32_t>(flow->stateCode)) {
@@ -316,6 +315,6 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   }
   SetAlphaBlendEnable(ri, savedBlendEnable);
   SetBlendMode(ri, savedBlendMode);
-  SetDepthEnable(ri, savedDepthEnable);
+  noDepthTest.Restore();
   SetPixelSamplerFilter(ri, 0, savedSamplerFilter);
 }

@@ -203,11 +203,7 @@ void DrawRequestHub(RequestHub* hub) {
   if (hub->state == 5 && hub->waitMode == 0) return;
   Object2D* scene = PanelScene();
   if (scene == nullptr) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthState depthOff(0, 0);
   const int32_t panelElement = md::kServiceDrawElement[GetServiceOpClass(hub)];
   if (Scene2DElement* e = Object2DElement(scene, panelElement)) {
     e->animatedScale.x = e->animatedScale.y = e->animatedScale.z = md::kServiceDrawScale;
@@ -226,6 +222,4 @@ void DrawRequestHub(RequestHub* hub) {
     HighlightServiceOptions(hub);
     Draw2DObject(scene, panelElement, 1, mode);
   }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }

@@ -120,10 +120,9 @@ void SequenceSelectUpdate(SystemSequence8* menu) {
 }
 
 void SequenceSelectDraw(SystemSequence8*) {
-  const uint32_t savedDepth = DepthEnable(gRenderInterface);
-  SetDepthEnable(gRenderInterface, 0);
-  // Both materials live to the end of the draw: the state word is restored
-  // first, then the second and the first are destroyed.
+  // Declared first, so the depth test comes back after the materials,
+  // which live to the end of the draw, are destroyed (that records nothing).
+  ScopedDepthEnable noDepthTest(0);
   ShaderMaterial panel;
   SetUpFlatPass(&panel, ssd::kPanelColour, ssd::kPanelSize[0], ssd::kPanelSize[1],
                 Vector4{ssd::kPanelCorner, ssd::kPanelCorner, ssd::kPanelCorner, kViewC0});
@@ -132,7 +131,6 @@ void SequenceSelectDraw(SystemSequence8*) {
   SetUpFlatPass(&bar, ssd::kBarColour, ssd::kBarSize[0], ssd::kBarSize[1],
                 Vector4{ssd::kBarCorner, ssd::kBarTop, ssd::kBarCorner, kViewC0});
   RunRenderPassJobA(&bar);
-  SetDepthEnable(gRenderInterface, savedDepth);
 }
 
 JobGroupPrologueKind JobGroupKind(uint32_t g) {

@@ -28,17 +28,6 @@ namespace {
 
 constexpr int32_t kListingMode = 0, kListingTag = 2;
 
-int32_t TieBreak(const ItemPair* a, const ItemPair* b) {
-  const int32_t ka = int32_t(a->itemKey), kb = int32_t(b->itemKey);
-  return ka < kb ? -1 : (ka > kb ? 1 : 0);
-}
-
-int32_t Order(uint32_t va, uint32_t vb, const ItemPair* a, const ItemPair* b) {
-  if (va < vb) return -1;
-  if (va > vb) return 1;
-  return TieBreak(a, b);
-}
-
 PlacementResult ToPlacement(const int32_t* c) {
   PlacementResult r;
   r.Reasons = uint32_t(c[0]);
@@ -212,10 +201,21 @@ int32_t BuildFilteredEntryList(ScreenSetAPanel*, CategoryItemEntry* array, int32
   return count;
 }
 
+int32_t CompareItemIds(const ItemPair* a, const ItemPair* b) {
+  const int32_t ka = int32_t(a->itemKey), kb = int32_t(b->itemKey);
+  return ka < kb ? -1 : (ka > kb ? 1 : 0);
+}
+
+int32_t CompareValuesThenIds(uint32_t va, uint32_t vb, const ItemPair* a, const ItemPair* b) {
+  if (va < vb) return -1;
+  if (va > vb) return 1;
+  return CompareItemIds(a, b);
+}
+
 int32_t CompareItemsByGrade(const void*, const ItemPair* a, const ItemPair* b) {
   const SlotItemRecord* ra = SlotTableRecordOf(0, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotTableRecordOf(0, int32_t(b->itemKey));
-  return Order(ra != nullptr ? ra->gradeIndex : 0, rb != nullptr ? rb->gradeIndex : 0, a, b);
+  return CompareValuesThenIds(ra != nullptr ? ra->gradeIndex : 0, rb != nullptr ? rb->gradeIndex : 0, a, b);
 }
 
 int32_t CompareItemsByName(const void*, const ItemPair* a, const ItemPair* b) {
@@ -223,7 +223,7 @@ int32_t CompareItemsByName(const void*, const ItemPair* a, const ItemPair* b) {
   const uint8_t* rb = CatalogueRecord(0, int32_t(b->itemKey));
   const int32_t c = CompareStrings(ra != nullptr ? LookupText(RecordNameTextId(ra)) : nullptr,
                                    rb != nullptr ? LookupText(RecordNameTextId(rb)) : nullptr);
-  return c != 0 ? c : TieBreak(a, b);
+  return c != 0 ? c : CompareItemIds(a, b);
 }
 
 int32_t CompareItemsByKindOrder(const void*, const ItemPair* a, const ItemPair* b) {
@@ -233,7 +233,7 @@ int32_t CompareItemsByKindOrder(const void*, const ItemPair* a, const ItemPair* 
     return kind < int32_t(std::size(sad::kKindOrderTable)) ? sad::kKindOrderTable[kind] : kind;
   };
   const int32_t ra = rank(a), rb = rank(b);
-  return ra < rb ? -1 : (ra > rb ? 1 : TieBreak(a, b));
+  return ra < rb ? -1 : (ra > rb ? 1 : CompareItemIds(a, b));
 }
 
 int32_t CompareItemsByHolder(const void*, const ItemPair* a, const ItemPair* b) {
@@ -243,7 +243,7 @@ int32_t CompareItemsByHolder(const void*, const ItemPair* a, const ItemPair* b) 
     if (id == a->itemIndex) return -1;
     if (id == b->itemIndex) return 1;
   }
-  return TieBreak(a, b);
+  return CompareItemIds(a, b);
 }
 
 int32_t CompareIdEntryValueInColumn(int32_t column, const ItemPair* a, const ItemPair* b) {
@@ -252,7 +252,7 @@ int32_t CompareIdEntryValueInColumn(int32_t column, const ItemPair* a, const Ite
   const uint32_t vb = FindIdEntryValue(GetRecordStoreBase(), column, int32_t(b->itemKey));
   if (va > vb) return -1;
   if (va < vb) return 1;
-  return TieBreak(a, b);
+  return CompareItemIds(a, b);
 }
 
 int32_t CompareItemsByValue(const void*, const ItemPair* a, const ItemPair* b) {

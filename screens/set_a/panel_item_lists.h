@@ -56,6 +56,10 @@ inline int32_t FillCategoryEntries(ScreenSetAPanel* panel, CategoryItemEntry* ou
 }
 
 using ItemComparison = int32_t (*)(const void* context, const ItemPair* a, const ItemPair* b);
+// The tie every comparison of both sets ends in: by item id, ascending.
+int32_t CompareItemIds(const ItemPair* a, const ItemPair* b);
+// The pairs' values va and vb ascending, ties by item id.
+int32_t CompareValuesThenIds(uint32_t va, uint32_t vb, const ItemPair* a, const ItemPair* b);
 int32_t CompareItemsByGrade(const void* context, const ItemPair* a, const ItemPair* b);
 int32_t CompareItemsByName(const void* context, const ItemPair* a, const ItemPair* b);
 int32_t CompareItemsByKindOrder(const void* context, const ItemPair* a, const ItemPair* b);

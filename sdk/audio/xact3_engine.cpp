@@ -313,6 +313,21 @@ void ReleaseEngineIfDone(IXACT3Engine* engine) {
   delete engine;
 }
 
+// The record of a bank made from memory: the call, the buffer's size, the
+// flags and the allocation attributes.
+void RecordBankFromMemory(const char* call, uint32_t size, uint32_t flags, uint32_t allocationAttributes) {
+  RecordAudioCall(std::string(call) + " size=" + std::to_string(size) + " flags=" + std::to_string(flags) +
+                  " alloc=" + std::to_string(allocationAttributes));
+}
+
+// What a bank's creation answers before it makes anything, under the
+// engine's lock: kOk where it goes on.
+HRESULT BankCreationRefusal(const XactEngineState* state, AudioCall call) {
+  if (state->shutDown) return kInvalidCall;
+  if (TakeAudioFailure(call)) return kFail;
+  return kOk;
+}
+
 }  // namespace
 
 HRESULT XACT3CreateEngine(uint32_t flags, IXACT3Engine** out) {
@@ -404,12 +419,11 @@ HRESULT IXACT3Engine::DoWork() {
 
 HRESULT IXACT3Engine::CreateSoundBank(const void* buffer, uint32_t size, uint32_t flags,
                                       uint32_t allocationAttributes, IXACT3SoundBank** bank) {
-  RecordAudioCall("CreateSoundBank size=" + std::to_string(size) + " flags=" + std::to_string(flags) +
-                  " alloc=" + std::to_string(allocationAttributes));
+  RecordBankFromMemory("CreateSoundBank", size, flags, allocationAttributes);
   if (bank == nullptr) return kInvalidArg;
   EngineGuard guard(state);
-  if (state->shutDown) return kInvalidCall;
-  if (TakeAudioFailure(AudioCall::CreateSoundBank)) return kFail;
+  if (HRESULT refused = BankCreationRefusal(state, AudioCall::CreateSoundBank); refused != kOk)
+    return refused;
   std::optional<std::vector<CueImage>> cues =
       buffer != nullptr ? ParseSoundBank(ByteView(static_cast<const uint8_t*>(buffer), size)) : std::nullopt;
   if (!cues) return kFail;
@@ -424,12 +438,11 @@ HRESULT IXACT3Engine::CreateSoundBank(const void* buffer, uint32_t size, uint32_
 
 HRESULT IXACT3Engine::CreateInMemoryWaveBank(const void* buffer, uint32_t size, uint32_t flags,
                                              uint32_t allocationAttributes, IXACT3WaveBank** bank) {
-  RecordAudioCall("CreateInMemoryWaveBank size=" + std::to_string(size) + " flags=" + std::to_string(flags) +
-                  " alloc=" + std::to_string(allocationAttributes));
+  RecordBankFromMemory("CreateInMemoryWaveBank", size, flags, allocationAttributes);
   if (bank == nullptr) return kInvalidArg;
   EngineGuard guard(state);
-  if (state->shutDown) return kInvalidCall;
-  if (TakeAudioFailure(AudioCall::CreateInMemoryWaveBank)) return kFail;
+  if (HRESULT refused = BankCreationRefusal(state, AudioCall::CreateInMemoryWaveBank); refused != kOk)
+    return refused;
   std::optional<std::vector<WaveImage>> waves =
       buffer != nullptr ? ParseWaveBank(ByteView(static_cast<const uint8_t*>(buffer), size)) : std::nullopt;
   if (!waves) return kFail;
@@ -453,8 +466,8 @@ HRESULT IXACT3Engine::CreateStreamingWaveBank(const XACT_STREAMING_PARAMETERS* p
     return kInvalidArg;
   }
   EngineGuard guard(state);
-  if (state->shutDown) return kInvalidCall;
-  if (TakeAudioFailure(AudioCall::CreateStreamingWaveBank)) return kFail;
+  if (HRESULT refused = BankCreationRefusal(state, AudioCall::CreateStreamingWaveBank); refused != kOk)
+    return refused;
   auto made = std::make_unique<WaveBankState>();
   made->bank = new IXACT3WaveBank();
   made->bank->engine = this;

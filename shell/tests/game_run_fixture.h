@@ -281,8 +281,8 @@ struct ConsoleRun {
 };
 
 // Where the port bases of a test program lie: `slots` of them, 64 apart
-// from `first` on, tried in the order the process id and `stride` give, so
-// that programs run side by side seldom try the same one first.
+// from `first` on (on the machine's grid, peer_process::kPortBaseGrid), tried in the order the process id and
+// `stride` give, so that programs run side by side seldom try the same one first.
 struct PortBases {
   int first = 0;
   int slots = 1;

@@ -205,8 +205,11 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 13))),
             std::string::npos)
       << r.log;
+  // The close came that long after the road's wait for the new fight ended.
+  const int rematch = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(rematch, 0) << r.log;
   EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}),
-                                   scripted_roads::kRecordsListCloseFrame)),
+                                   rematch + scripted_roads::kRecordsListCloseAfter)),
             std::string::npos)
       << r.log;
 }

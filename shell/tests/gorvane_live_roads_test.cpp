@@ -160,7 +160,7 @@ class LiveRoadPairTest : public process_support::ConsolesFixture,
                          public ::testing::WithParamInterface<road_writer::RoadPair> {
  protected:
   // Port bases away from the other two-console tests' first tries.
-  LiveRoadPairTest() : ConsolesFixture("live_pair", GORVANE_SESSION_BROKER_PATH, {50000, 150, 31}) {}
+  LiveRoadPairTest() : ConsolesFixture("live_pair", GORVANE_SESSION_BROKER_PATH, {49984, 150, 31}) {}
   void SetUp() override {
     if (!LiveRoadsAsked()) GTEST_SKIP() << "set " << kLiveRoadsVariable << "=1 (make live-roads)";
     ConsolesFixture::SetUp();

@@ -236,10 +236,9 @@ void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::st
 TEST_F(MatchSessionProcessTest, TheRestartsSessionEndsByItsMenuAndTheScreensAfterItAnswerAndDrawTheirOwn) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  std::string script = scripted_roads::ExhibitionSessionRoad();
-  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.rfind(close), std::string::npos);
-  script.erase(script.rfind(close));
+  const std::string road = scripted_roads::ExhibitionSessionRoad();
+  ASSERT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
+  std::string script = scripted_roads::WithoutClose(road);
   for (const auto& [frame, button] : {std::pair<int, const char*>{kOpenFrame, "START"},
                                       {kLeaveFrame, "A"},
                                       {kBackFrame, "B"},
@@ -320,10 +319,9 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
 TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheMenuAnswersAgain) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  std::string script = scripted_roads::ExhibitionSessionRoad();
-  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.rfind(close), std::string::npos);
-  script.erase(script.rfind(close));
+  const std::string road = scripted_roads::ExhibitionSessionRoad();
+  ASSERT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
+  std::string script = scripted_roads::WithoutClose(road);
   const int gap = scripted_roads::kSessionMenuGap;
   const int first = scripted_roads::kExhibitionCloseFrame;
   const scripted_roads::ScriptPress presses[] = {{first, "START"},           {first + gap, "B"},
@@ -362,10 +360,9 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
 TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAndBComesBack) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  std::string script = scripted_roads::ExhibitionSessionRoad();
-  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.rfind(close), std::string::npos);
-  script.erase(script.rfind(close));
+  const std::string road = scripted_roads::ExhibitionSessionRoad();
+  ASSERT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
+  std::string script = scripted_roads::WithoutClose(road);
   const int open = scripted_roads::kExhibitionCloseFrame;
   const int leave = open + kMenuPressGap;
   const int choose = leave + 3 * kMenuPressGap;

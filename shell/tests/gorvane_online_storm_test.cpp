@@ -136,7 +136,7 @@ class RawUdp {
 
 class OnlineStormTest : public process_support::ConsolesFixture {
  protected:
-  OnlineStormTest() : ConsolesFixture("online_storm", GORVANE_SESSION_BROKER_PATH, {21000, 150, 41}) {}
+  OnlineStormTest() : ConsolesFixture("online_storm", GORVANE_SESSION_BROKER_PATH, {20992, 150, 41}) {}
 };
 
 // The kinds of storm.

@@ -108,14 +108,22 @@ void ExpectWaitsAnsweredTheirBoxes(const std::string& log, const std::string& sc
 }
 
 // Each wait whose end the writer counts the fixed clock's frames from (the
-// title's, the start-up's boxes', the mode menu's and the fight's) ended
-// on that frame: the tests that pick their pictures' frames from the road
-// by the fixed clock meet what the road meets.
+// title's, the start-up's boxes', the mode menu's and the fight's, and
+// those of a game started again) ended on that frame: the tests that pick
+// their pictures' frames from the road by the fixed clock meet what the
+// road meets. A game started again logs its own run alone: only its waits
+// are in the log then.
 void ExpectWaitsEndedWhereTheFixedClockSays(const std::string& log, const std::string& text,
                                             const std::string& flags) {
   const std::vector<std::pair<int, int>> ends = road_writer::FixedClockWaitEnds(text, flags);
-  EXPECT_FALSE(ends.empty());
+  const std::vector<std::string> lines = scripted_roads::ScriptLines(text);
+  const int startedAgain = int(std::find(lines.begin(), lines.end(), "started again") - lines.begin()) + 1;
+  const bool again = startedAgain <= int(lines.size());
+  EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const auto& e) {
+    return !again || e.first > startedAgain;
+  })) << text;
   for (const auto& [number, frame] : ends) {
+    if (again && number < startedAgain) continue;
     const std::string waited =
         LOGLINE_PAD_SCRIPT_LINE + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR;
     const size_t at = log.find(waited);
@@ -147,9 +155,7 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   EXPECT_EQ(r.log.find(LOGLINE_HEAP_FREE_REFUSED), std::string::npos) << r.log;
   ExpectInOrder(r.log, road.reaches);
   ExpectWaitsAnsweredTheirBoxes(r.log, text);
-  // (A game started again logs its own run alone.)
-  if (text.find("wait screen title\n") != std::string::npos &&
-      text.find("\nstarted again\n") == std::string::npos)
+  if (text.find("wait screen title\n") != std::string::npos)
     ExpectWaitsEndedWhereTheFixedClockSays(r.log, text, flags);
 }
 

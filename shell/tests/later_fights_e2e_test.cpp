@@ -165,7 +165,11 @@ TEST_F(LaterFightsTest, AFightAfterTwoReturnsToTheTitleOpensNoPauseMenuUntilStar
   // press came.
   const std::vector<int> clocks = NumbersAfter(r.log, kPauseOpened);
   ASSERT_EQ(clocks.size(), 1u) << r.log;
-  EXPECT_NEAR(clocks[0], scripted_roads::kTitleReturnsPauseFrame - fights[1], 2) << r.log;
+  // START came that long after the road's wait for the player's fight
+  // ended.
+  const int waited = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(waited, 0) << r.log;
+  EXPECT_NEAR(clocks[0], waited + scripted_roads::kTitleReturnsPauseAfter - fights[1], 2) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_PAUSE_RESUMED_AT), 1u) << r.log;
 }
 

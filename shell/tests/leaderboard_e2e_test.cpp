@@ -252,7 +252,7 @@ class RankedPairLeaderboardTest : public process_support::ConsolesFixture {
  protected:
   // Port bases away from the other two-console tests' ranges.
   RankedPairLeaderboardTest()
-      : ConsolesFixture("ranked_leaderboard", GORVANE_SESSION_BROKER_PATH, {47000, 100, 43}) {}
+      : ConsolesFixture("ranked_leaderboard", GORVANE_SESSION_BROKER_PATH, {46976, 100, 43}) {}
 };
 
 // Two consoles take the online menu's first choice, the ranked match: the

@@ -109,7 +109,7 @@ inline zorn::testing::RgbaImage Picture(const fs::path& shots, int frame) {
 class OnlineConsolesTest : public process_support::ConsolesFixture {
  protected:
   // Port bases away from the library tests' ranges.
-  OnlineConsolesTest() : ConsolesFixture("online_e2e", GORVANE_SESSION_BROKER_PATH, {34000, 200, 37}) {}
+  OnlineConsolesTest() : ConsolesFixture("online_e2e", GORVANE_SESSION_BROKER_PATH, {33984, 200, 37}) {}
 
   // A run on these roads logs no warning: each console leaves and deletes
   // its session after a match, so no search lists a finished session.

@@ -177,27 +177,23 @@ inline std::string CatalogueListScript() {
 }
 
 // The title's START from a second controller that no profile is signed in
-// on: the title opens the console's sign-in screen for it, nobody signs in
-// there, and the title's notice says so; A on the first controller closes
-// the notice (from its taking presses), and its START (every few frames
-// through a window from there, which the title takes once it waits again)
-// starts the game as far as the first start's question, which closes the
-// road kSignInCloseAfterQuestion frames after it opens. Pad 1 presses
-// START every few frames from the usual window's start until the notice
-// is up.
-inline constexpr int kSignInPadPressLast = 872;
+// on (plugged in as it presses, kSignInPadPressAfter frames after the title
+// waits for START): the title opens the console's sign-in screen for it,
+// nobody signs in there, and the title's notice says so; A on the first
+// controller closes the notice (from its taking presses), and its START,
+// kSignInTitlePressAfter frames after the title waits again, starts the
+// game as far as the first start's question, which closes the road
+// kSignInCloseAfterQuestion frames after it opens.
+inline constexpr int kSignInPadPressAfter = 6;
 inline constexpr ScriptPress kSignInNoticeAnswer[] = {{48, "A"}};
-inline constexpr int kSignInTitlePressFirst = 198;  // from the notice's taking presses too
-inline constexpr int kSignInTitlePressLast = 498;
+inline constexpr int kSignInTitlePressAfter = 134;
 inline constexpr int kSignInCloseAfterQuestion = 40;
 inline std::string TitleSignInScript() {
   std::string script;
-  for (int f = kTitlePressFirst; f <= kSignInPadPressLast; f += kTitlePressEvery)
-    script += std::to_string(f) + " 1 START\n" + std::to_string(f + kTitlePressHoldFrames) + " 1\n";
+  AppendTitlePressAfterWait(&script, kSignInPadPressAfter, 1);
   AppendWait(&script, kRequestWait);
   AppendPressesAfterWait(&script, kSignInNoticeAnswer);
-  for (int f = kSignInTitlePressFirst; f <= kSignInTitlePressLast; f += kTitlePressEvery)
-    script += "+" + std::to_string(f) + " 0 START\n+" + std::to_string(f + kTitlePressHoldFrames) + " 0\n";
+  AppendTitlePressAfterWait(&script, kSignInTitlePressAfter);
   AppendWait(&script, "wait box");
   AppendCloseAfterWait(&script, kSignInCloseAfterQuestion);
   return script;

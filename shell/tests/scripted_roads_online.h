@@ -12,94 +12,53 @@
 namespace scripted_roads {
 
 // Back to the title twice, then a fight. On the named player's mode menu
-// B asks whether to go back and DOWN and A say yes: the title comes back.
-// Left alone it runs the automatic match, whose fight START ends; START
-// every few frames through a window once the title shows again leads past
-// it to the box that tells the saved game was loaded, which A answers as
-// it opens. The same return again from the mode menu that comes back (the
-// title answered at once, without the automatic match); then the whole
-// match's presses from the mode menu start the match and cut its
-// introduction short; in the fight START at kTitleReturnsPauseFrame opens
-// the pause menu and B resumes the fight at kTitleReturnsResumeFrame. Each
-// press that answers a screen counts from the wait for it (the title, the
+// B asks whether to go back and DOWN and A say yes (from the menu's taking
+// presses): the title comes back. Left alone it runs the automatic match,
+// whose fight START ends (kAutomaticMatchEndAfter frames into it); START
+// once the title waits again (kFirstReturnStartAfter frames after) leads
+// past it to the box that tells the saved game was loaded, which A answers
+// as it opens. The same return again from the mode menu that comes back
+// (the title's START kSecondReturnStartAfter frames after it waits, without
+// the automatic match); then the whole match's presses from the mode menu
+// start the match, and A every kMatchPressEvery frames from
+// kTitleReturnsIntroAFirst cuts its introduction short until the fight
+// begins; in the fight A goes on from kTitleReturnsFightAFirst until START
+// opens the pause menu (kTitleReturnsPauseAfter frames into it) and B
+// resumes the fight kTitleReturnsResumeAfter frames into it. Each press
+// that answers a screen counts from the wait for it (the title, the
 // automatic match's fight, the box, the mode menu, the fight), so a load
-// that takes longer on a slow host moves none of them. The frames here are
-// the fixed clock's, the waits' ends on it the kTitleReturns...Wait
-// frames: the mode menu comes back kFirstReturnShift frames later than on
-// the named player's road the first time and kTitleReturnsMatchShift the
-// second.
-inline constexpr ScriptPress kBackToTitlePresses[] = {{3330, "B"}, {3400, "DOWN"}, {3450, "A"}};
-inline constexpr int kAutomaticMatchEndPress = 6000;
-inline constexpr int kFirstReturnStartFirst = 6400;
-inline constexpr int kFirstReturnStartLast = 6700;
-inline constexpr int kFirstReturnShift = 3537;
-inline constexpr int kSecondReturnStartFirst = 7100;
-inline constexpr int kSecondReturnStartLast = 7400;
-inline constexpr int kTitleReturnsMatchShift = 4235;
-inline constexpr int kTitleReturnsPauseFrame = kFightBegunFrame + kTitleReturnsMatchShift + 200;
-inline constexpr int kTitleReturnsResumeFrame = kTitleReturnsPauseFrame + 300;
-inline constexpr int kTitleReturnsCloseFrame = kTitleReturnsResumeFrame + 200;
-// The fixed clock's ends of the road's waits after the first mode menu's:
-// the title after the back question, the automatic match's fight, the
-// title after it, the mode menu after the first box, the title after the
-// second back question, the mode menu after the second box and the
-// player's fight.
-inline constexpr int kTitleReturnsFirstTitleWait = 3569;
-inline constexpr int kTitleReturnsAutomaticFightWait = 5646;
-inline constexpr int kTitleReturnsTitleAgainWait = 6107;
-inline constexpr int kTitleReturnsFirstMenuWait = 6792;
-inline constexpr int kTitleReturnsSecondTitleWait = 7078;
-inline constexpr int kTitleReturnsSecondMenuWait = 7490;
-inline constexpr int kTitleReturnsFightWait = 8533;
-// The entry `frame items` counted from a wait the fixed clock ends on
-// `waitEnd`.
-inline std::string EntryAfterWait(int frame, int waitEnd, const std::string& items) {
-  return "+" + std::to_string(frame - waitEnd) + " " + items + "\n";
-}
+// that takes longer on a slow host moves none of them.
+inline constexpr ScriptPress kBackToTitlePresses[] = {{75, "B"}, {145, "DOWN"}, {195, "A"}};
+inline constexpr int kAutomaticMatchEndAfter = 354;
+inline constexpr int kFirstReturnStartAfter = 293;
+inline constexpr int kSecondReturnStartAfter = 22;
+inline constexpr int kTitleReturnsIntroAFirst = 955;
+inline constexpr int kTitleReturnsFightAFirst = 32;
+inline constexpr int kTitleReturnsPauseAfter = 312;
+inline constexpr int kTitleReturnsResumeAfter = 612;
+inline constexpr int kTitleReturnsCloseAfter = 812;
 inline std::string TitleReturnsScript() {
   std::string script = NamedPlayerRoad();
-  // START every few frames from `first` to `last`, counted from `waitEnd`.
-  auto start = [&script](int first, int last, int waitEnd) {
-    for (int f = first; f <= last; f += kTitlePressEvery)
-      script += EntryAfterWait(f, waitEnd, "0 START") + EntryAfterWait(f + 2, waitEnd, "0");
-  };
-  // The presses, `shift` frames later, counted from `waitEnd`.
-  auto presses = [&script](const auto& list, int shift, int waitEnd) {
-    for (const ScriptPress& p : list)
-      script += EntryAfterWait(p.frame + shift, waitEnd, std::string("0 ") + p.button) +
-                EntryAfterWait(p.frame + shift + kPressHoldFrames, waitEnd, "0");
-  };
-  // A every kMatchPressEvery frames from `from` while below `below`,
-  // counted from `waitEnd`; the frame of the next.
-  auto repeatedA = [&script](int from, int below, int waitEnd) {
-    int f = from;
-    for (; f < below; f += kMatchPressEvery)
-      script += EntryAfterWait(f, waitEnd, "0 A") + EntryAfterWait(f + kPressHoldFrames, waitEnd, "0");
-    return f;
-  };
-  AppendPresses(&script, kBackToTitlePresses);
-  AppendWait(&script, "wait screen title");
-  AppendWait(&script, "wait fight");
-  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndPress, "START"}};
-  presses(endAutomatic, 0, kTitleReturnsAutomaticFightWait);
-  AppendWait(&script, "wait screen title");
-  start(kFirstReturnStartFirst, kFirstReturnStartLast, kTitleReturnsTitleAgainWait);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kBackToTitlePresses);
+  AppendWait(&script, kTitleWait);
+  AppendWait(&script, kFightWait);
+  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndAfter, "START"}};
+  AppendPressesAfterWait(&script, endAutomatic);
+  AppendTitlePressAfterWait(&script, kFirstReturnStartAfter);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
-  presses(kBackToTitlePresses, kFirstReturnShift, kTitleReturnsFirstMenuWait);
-  AppendWait(&script, "wait screen title");
-  start(kSecondReturnStartFirst, kSecondReturnStartLast, kTitleReturnsSecondTitleWait);
+  AppendPressesAfterWait(&script, kBackToTitlePresses);
+  AppendTitlePressAfterWait(&script, kSecondReturnStartAfter);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
-  presses(kMatchPresses, kNamedModeMenuFixedFrame + kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
-  // A through the introduction, then on in the fight up to the pause.
-  const int inFight = repeatedA(kMatchFirstPress + kTitleReturnsMatchShift, kTitleReturnsFightWait,
-                                kTitleReturnsSecondMenuWait);
-  AppendWait(&script, "wait fight");
-  repeatedA(inFight, kTitleReturnsPauseFrame - kMatchPressEvery + 1, kTitleReturnsFightWait);
-  const ScriptPress pause[] = {{kTitleReturnsPauseFrame, "START"}, {kTitleReturnsResumeFrame, "B"}};
-  presses(pause, 0, kTitleReturnsFightWait);
-  script += EntryAfterWait(kTitleReturnsCloseFrame, kTitleReturnsFightWait, "close");
+  AppendPressesAfterWait(&script, kMatchPresses);
+  AppendAEveryAfterWait(&script, kTitleReturnsIntroAFirst);
+  AppendWait(&script, kFightWait);
+  AppendAEveryAfterWait(&script, kTitleReturnsFightAFirst);
+  const ScriptPress pause[] = {{kTitleReturnsPauseAfter, "START"}, {kTitleReturnsResumeAfter, "B"}};
+  AppendPressesAfterWait(&script, pause);
+  AppendCloseAfterWait(&script, kTitleReturnsCloseAfter);
   return script;
 }
 
@@ -140,7 +99,7 @@ inline std::string ThreeMatchesScript() {
       AppendWait(&script, kModeMenuWait);
     }
     AppendPressedMatchToFight(&script, kThreeMatchesFirstPressAfter[m]);
-    AppendRepeatedAAfterWait(&script, kFightPressesAfter);
+    AppendAEveryAfterWait(&script, kFightPressesAfter);
     const int back = kWalkAfter + kWalkFrames;
     script += "+" + std::to_string(kWalkAfter) + " 0 LX=-24000\n+" + std::to_string(back) + " 0\n";
     // The next press of the match's steps after the walk.
@@ -651,34 +610,37 @@ inline std::string StickHeldScript(const char* stick, int restFrame, int closeFr
 // (the hub, which lists the title's catalogue), opens the hub's first item
 // (the registry list), backs out, goes down to the eighth (the motion
 // preview, where Y plays the entry's motion on the preview figure), backs
-// out, takes the ninth (the gallery) and backs out again.
-// kSetBHubPanelFrames names the frame each of those panels opens on.
-inline constexpr int kSetBHubPreviewPlayFrame = 2900;
+// out, takes the ninth (the gallery) and backs out again. The presses, the
+// panels' openings (kSetBHubPanels), the starting set's shop's picture
+// before the first press and the close count from the new player's
+// screens' taking presses.
+inline constexpr int kSetBHubPreviewPlayAfter = 1504;
 inline constexpr ScriptPress kSetBHubPresses[] = {
-    {1500, "B"},    {1600, "B"},  // to the entry menu
-    {1700, "DOWN"}, {1750, "A"},  // the hub
-    {1900, "A"},    {2300, "B"},  // the registry list
-    {2500, "DOWN"}, {2520, "DOWN"}, {2540, "DOWN"},
-    {2560, "DOWN"}, {2580, "DOWN"}, {2600, "DOWN"},
-    {2620, "DOWN"}, {2700, "A"},    {kSetBHubPreviewPlayFrame, "Y"},
-    {3100, "B"},                                   // the motion preview
-    {3400, "DOWN"}, {3500, "A"},    {3900, "B"}};  // the gallery
+    {104, "B"},     {204, "B"},  // to the entry menu
+    {304, "DOWN"},  {354, "A"},  // the hub
+    {504, "A"},     {904, "B"},  // the registry list
+    {1104, "DOWN"}, {1124, "DOWN"}, {1144, "DOWN"},
+    {1164, "DOWN"}, {1184, "DOWN"}, {1204, "DOWN"},
+    {1224, "DOWN"}, {1304, "A"},    {kSetBHubPreviewPlayAfter, "Y"},
+    {1704, "B"},                                   // the motion preview
+    {2004, "DOWN"}, {2104, "A"},    {2504, "B"}};  // the gallery
 struct SetBHubPanel {
   int kind;
-  int frame;
+  int after;
 };
-inline constexpr SetBHubPanel kSetBHubPanelFrames[] = {{27, 1768}, {28, 1918}, {27, 2318}, {39, 2718},
-                                                       {27, 3118}, {40, 3518}, {27, 3918}};
-inline constexpr int kSetBHubCloseFrame = 4200;
+inline constexpr SetBHubPanel kSetBHubPanels[] = {{27, 372},  {28, 522},  {27, 922}, {39, 1322},
+                                                  {27, 1722}, {40, 2122}, {27, 2522}};
+inline constexpr int kSetBHubCloseAfter = 2804;
 // The starting set's shop, before the road's first press: its first set
 // highlighted, faded in.
-inline constexpr int kSetBHubShopFrame = 1460;
+inline constexpr int kSetBHubShopAfter = 64;
 inline std::string SetBHubScript() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kSetBHubPresses);
-  AppendClose(&script, kSetBHubCloseFrame);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSetBHubPresses);
+  AppendCloseAfterWait(&script, kSetBHubCloseAfter);
   return script;
 }
 
@@ -755,25 +717,29 @@ inline std::string SessionMenuEntriesRoad() {
 // back to the four-item menu; A opens the page again, the cursor goes down
 // to its last item, whose option is turned off, and A there closes the page
 // with it; B then leaves the four-item menu for the mode menu.
-inline constexpr int kSystemPageStep = 50;        // the menus answer a press within this
-inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
-inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
-inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
-inline constexpr int kSystemPageFirstPress = MatchPressFrame(0);
-inline constexpr int kSystemPageMenuFrame =
-    kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
-inline constexpr int kSystemPagePageFrame =
-    kSystemPageMenuFrame + kSystemPageOpen + kSystemPageItem * kSystemPageStep;  // the system page taken
-inline constexpr int kSystemPageBackFrame = kSystemPagePageFrame + kSystemPageOpen + 6 * kSystemPageStep;
-inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageOpen;  // opened again
-inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
-inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
-inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
+inline constexpr int kSystemPageStep = 50;   // the menus answer a press within this
+inline constexpr int kSystemPageOpen = 300;  // a menu or page has faded in by then
+// From the mode menu's taking presses: the cursor down to the settings row
+// and A, then down to the four-item menu's system page and A.
+inline constexpr ScriptPress kSystemFlowsMenuPresses[] = {
+    {75, "DOWN"}, {125, "DOWN"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"},  // the settings row
+    {375, "A"},   {675, "DOWN"}, {725, "DOWN"}, {775, "DOWN"},                 // the system page
+    {825, "A"}};
+// From the page's taking presses, each time it opens: its first press
+// (where the road was first timed), then B back to the four-item menu and
+// A there, which opens it again; on the page opened again A with the
+// option chosen, B on the four-item menu, and the close.
+inline constexpr int kSystemPageFirstAfter = 282;
+inline constexpr int kSystemPageBackAfter = kSystemPageFirstAfter + 6 * kSystemPageStep;
+inline constexpr int kSystemPageAgainAfter = kSystemPageBackAfter + kSystemPageOpen;
+inline constexpr int kSystemPageChooseAfter = kSystemPageFirstAfter + 4 * kSystemPageStep;
+inline constexpr int kSystemPageLeaveAfter = kSystemPageChooseAfter + kSystemPageOpen;
+inline constexpr int kSystemPageCloseAfter = kSystemPageLeaveAfter + 2 * kSystemPageOpen;
 inline std::string SystemPageRoad() {
   std::string script = NamedPlayerRoad();
   const auto press = [&](int at, const char* button) {
     const ScriptPress one[] = {{at, button}};
-    AppendPresses(&script, one);
+    AppendPressesAfterWait(&script, one);
   };
   const auto presses = [&](int from, std::initializer_list<const char*> buttons) {
     for (const char* button : buttons) {
@@ -781,19 +747,17 @@ inline std::string SystemPageRoad() {
       from += kSystemPageStep;
     }
   };
-  int frame = kSystemPageFirstPress;
-  for (int row = 0; row < kSystemPageSettingsRow; ++row, frame += kSystemPageStep) press(frame, "DOWN");
-  press(kSystemPageMenuFrame, "A");
-  frame = kSystemPageMenuFrame + kSystemPageOpen;
-  for (int item = 0; item < kSystemPageItem; ++item, frame += kSystemPageStep) press(frame, "DOWN");
-  press(kSystemPagePageFrame, "A");
-  presses(kSystemPagePageFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
-  press(kSystemPageBackFrame, "B");
-  press(kSystemPageAgainFrame, "A");
-  presses(kSystemPageAgainFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT"});
-  press(kSystemPageChooseFrame, "A");
-  press(kSystemPageLeaveFrame, "B");
-  AppendClose(&script, kSystemPageCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kSystemFlowsMenuPresses);
+  AppendWait(&script, kSystemPageWait);
+  presses(kSystemPageFirstAfter, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
+  press(kSystemPageBackAfter, "B");
+  press(kSystemPageAgainAfter, "A");
+  AppendWait(&script, kSystemPageWait);
+  presses(kSystemPageFirstAfter, {"DOWN", "DOWN", "RIGHT"});
+  press(kSystemPageChooseAfter, "A");
+  press(kSystemPageLeaveAfter, "B");
+  AppendCloseAfterWait(&script, kSystemPageCloseAfter);
   return script;
 }
 
@@ -810,13 +774,9 @@ inline std::string SystemPageRoad() {
 // and the page closes by itself, and the front end builds its menus anew
 // up to the mode menu. Each answer comes well inside the hub's time for a
 // question.
-inline constexpr ScriptPress kSystemFlowsMenuPresses[] = {
-    {75, "DOWN"}, {125, "DOWN"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"},  // the settings row
-    {375, "A"},   {675, "DOWN"}, {725, "DOWN"}, {775, "DOWN"},                 // the system page
-    {825, "A"}};
 // A on the first item: the page takes presses from its wait on, the A comes
 // where the road was first timed.
-inline constexpr ScriptPress kSystemFlowsSave[] = {{282, "A"}};
+inline constexpr ScriptPress kSystemFlowsSave[] = {{kSystemPageFirstAfter, "A"}};
 inline constexpr ScriptPress kSystemFlowsSaveAsked[] = {{44, "LEFT"}, {84, "A"}};       // YES: the selector
 inline constexpr ScriptPress kSystemFlowsDevice[] = {{56, "A"}};                        // the device taken
 inline constexpr ScriptPress kSystemFlowsOverwriteAsked[] = {{31, "LEFT"}, {71, "A"}};  // saved over
@@ -847,53 +807,59 @@ inline std::string SystemPageFlowsRoad() {
 }
 
 // The mode menu's first row, the category menu's records list (its seventh
-// row): the two-player record screen, where the player takes a fighter and
-// the player's guest the other; A every kMatchPressEvery frames confirms
-// the screen, goes through the match and its end screens and takes the
-// results' first choice, which on the records list gives no reward and
-// starts the match's scene again; closed in the new fight.
+// row), from the menu's taking presses: the two-player record screen, where
+// the player takes a fighter and the player's guest the other; A every
+// kMatchPressEvery frames from kRecordsListFirstA confirms the screen and
+// goes through the fight's introduction, and from each round's fight on
+// (the first A kRecordsListFightsFirstA frames after it begins) through the
+// end screens, taking the results' first choice, which on the records list
+// gives no reward and starts the match's scene again; in the new fight the
+// A's end kRecordsListRematchRelease frames after it begins, and the road
+// closes kRecordsListCloseAfter frames after it began.
 inline constexpr ScriptPress kRecordsListPresses[] = {
-    {3330, "A"}, {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"}, {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
-inline constexpr int kRecordsListFirstA = 3930;
-inline constexpr int kRecordsListLastA =
-    11900 + kBreakChoiceRoadShift;  // the results' choice is taken by then
-inline constexpr int kRecordsListCloseFrame = 12300 + kBreakChoiceRoadShift;
+    {75, "A"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"}, {325, "DOWN"}, {375, "DOWN"}, {425, "A"}};
+inline constexpr int kRecordsListFirstA = 675;
+inline constexpr int kRecordsListFightsFirstA[] = {32, 11, 38};  // the two rounds', the rematch's
+inline constexpr int kRecordsListRematchRelease = 82;
+inline constexpr int kRecordsListCloseAfter = 488;
+// The records list's match from the mode menu's taking presses, its
+// presses `later` frames later and `choice` among them (from the menu's
+// taking presses too, when given), to the close. The script's last wait is
+// the mode menu's.
+inline void AppendRecordsListMatch(std::string* script, int later, const ScriptPress* choice = nullptr) {
+  AppendPressesAfterWait(script, kRecordsListPresses, -later);
+  if (choice != nullptr) {
+    const ScriptPress press[] = {*choice};
+    AppendPressesAfterWait(script, press);
+  }
+  AppendAEveryAfterWait(script, kRecordsListFirstA + later);
+  for (const int first : kRecordsListFightsFirstA) {
+    AppendWait(script, kFightWait);
+    AppendAEveryAfterWait(script, first);
+  }
+  *script += "+" + std::to_string(kRecordsListRematchRelease) + " 0\n";
+  AppendCloseAfterWait(script, kRecordsListCloseAfter);
+}
 inline std::string RecordsListRematchRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kRecordsListPresses);
-  AppendRepeatedA(&script, kRecordsListFirstA, kRecordsListLastA, kMatchPressEvery);
-  AppendClose(&script, kRecordsListCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendRecordsListMatch(&script, 0);
   return script;
 }
 
 // Two matches on two stages: the whole match against the computer (its
 // record screen, of one player, takes the first stage it offers), then from
-// the mode menu the records list's two-player record screen, where the
-// player's X moves the option from the first row to the next stage that may
-// be chosen before the fighters are taken; its match and the rematch are
-// played as on the records-list road, the presses counted from the mode
-// menu's taking presses again (the records list's frames, less
-// kStageChoiceSooner) and from each of its fights' starts: A every
-// kMatchPressEvery frames through both rounds and the end screens until
-// the rematch's fight begins, a last two in that fight, and the close.
-inline constexpr int kStageChoiceFrame = 3850;
-inline constexpr int kStageChoiceSooner = kWholeMatchModeMenuFixedFrame - kSecondMatchShift;
-inline constexpr int kStageChoiceRoundTwoPressAfter = 11;
-inline constexpr ScriptPress kStageChoiceRematchPresses[] = {{38, "A"}, {78, "A"}};
-inline constexpr int kStageChoiceCloseAfter = 488;
+// the mode menu the front end comes back to the records list's two-player record screen, where the
+// player's X (kStageChoicePress, from the menu's taking presses) moves
+// the option from the first row to the next stage that may be chosen
+// before the fighters are taken; its match and the rematch are played as
+// on the records-list road, kStageChoiceLater frames later after the menu.
+inline constexpr int kStageChoiceLater = 318;
+inline constexpr ScriptPress kStageChoicePress = {913, "X"};
 inline std::string StageChoiceScript() {
   std::string script = WholeMatchToModeMenuRoad();
-  AppendPressesAfterWait(&script, kRecordsListPresses, kStageChoiceSooner);
-  const ScriptPress choice[] = {{kStageChoiceFrame, "X"}};
-  AppendPressesAfterWait(&script, choice, kStageChoiceSooner);
-  AppendRepeatedAAfterWait(&script, kRecordsListFirstA - kStageChoiceSooner);
-  AppendWait(&script, kFightWait);
-  AppendRepeatedAAfterWait(&script, kFightPressesAfter);
-  AppendWait(&script, kFightWait);  // the second round's
-  AppendRepeatedAAfterWait(&script, kStageChoiceRoundTwoPressAfter);
-  AppendWait(&script, kFightWait);  // the rematch's
-  AppendPressesAfterWait(&script, kStageChoiceRematchPresses);
-  return ClosedAfterWait(script, kStageChoiceCloseAfter);
+  AppendRecordsListMatch(&script, kStageChoiceLater, &kStageChoicePress);
+  return script;
 }
 
 }  // namespace scripted_roads

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,10 @@ inline std::vector<std::string> ScriptLines(const std::string& script) {
 // counted from one ("+75 0 A").
 inline bool IsNumberedEntry(const std::string& line) {
   return !line.empty() && line[0] >= '0' && line[0] <= '9';
+}
+// The script without its last line (its close).
+inline std::string WithoutClose(const std::string& script) {
+  return script.substr(0, script.rfind('\n', script.size() - 2) + 1);
 }
 // A numbered entry counted instead from the end of a wait that the fixed
 // clock puts on `waitEnd`.
@@ -157,6 +163,15 @@ inline constexpr char kRequestWait[] = "wait event request";
 inline constexpr char kDeviceSelectorWait[] = "wait event device_selector";
 inline constexpr char kSystemPageWait[] = "wait screen system_page";
 inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
+// The title screen waiting for START, then START on `pad` `after` frames
+// after the wait ended.
+inline constexpr char kTitleWait[] = "wait screen title";
+inline void AppendTitlePressAfterWait(std::string* script, int after, int pad = 0) {
+  AppendWait(script, kTitleWait);
+  const std::string on = " " + std::to_string(pad);
+  *script += "+" + std::to_string(after) + on + " START\n+" + std::to_string(after + kTitlePressHoldFrames) +
+             on + "\n";
+}
 // Each press held on pad 0, then released, its frame counted from the end
 // of the script's last wait (less `less`).
 template <size_t N>
@@ -336,29 +351,36 @@ inline std::string NamedPlayerRoadByFrame() {
   return script;
 }
 
-// The game started again shows the box that tells so on this frame of its
-// own (its start-up asks nothing else).
-inline constexpr int kStartedAgainBoxFrame = 646;
-// A road whose game started again goes on from its title screen waits for
-// the title to take START (`wait screen title`), which the fixed clock ends
-// on this frame of that game's own, and presses START kStartedAgainTitlePress
-// frames after it (where the roads were first timed); its later entries
-// count from that wait.
-inline constexpr int kStartedAgainTitleWaits = 1100;
+// A wait of the game started again and the frame the fixed clock ends it
+// on, counted from that game's own frame 0.
+struct StartedAgainWait {
+  const char* wait;
+  int end;
+};
+// The game started again shows the box that tells so (its start-up asks
+// nothing else), then its title screen waits for START.
+inline constexpr StartedAgainWait kStartedAgainStartWaits[] = {{"wait box", 647}, {kTitleWait, 1100}};
+// A game that goes on from its title (START kStartedAgainTitlePress frames
+// after the title takes it, where the roads were first timed) shows the box
+// that tells its saved game was loaded, then begins the fight of the
+// session its start-up opened; one whose title is left alone runs the
+// automatic match, whose fight begins.
 inline constexpr int kStartedAgainTitlePress = 4;
+inline constexpr StartedAgainWait kStartedAgainSessionWaits[] = {{"wait box", 1464}, {"wait fight", 1735}};
+inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight", 3177}};
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
 // start-up's boxes as they open, names the player as the named road does
 // (from the new player's screens' taking presses) and plays the road's
-// other presses by frame; the game
-// started again plays the script's part after "started again": the presses
-// before its box by frame, the rest counted from the box's opening (the
-// first game's frames less kStartedAgainBoxFrame + 1), then the close. With
-// `titleStart` the game started again presses START only as its title
-// screen takes it (none of the first game's title presses), and counts the entries from
-// kStartedAgainTitleWaits on from that wait. The first game is closed at the same frame should it not start
-// again.
+// other presses by frame; the game started again plays the script's part
+// after "started again": the first game's presses anew, each counted from
+// the last of that game's own waits (kStartedAgainStartWaits, then the
+// session's or the automatic match's) that the fixed clock ends by its
+// frame, then the close counted the same way. With `titleStart` the game
+// started again presses START only as its title screen takes it (none of
+// the first game's title presses) and goes on into its session. The first
+// game is closed at the same frame should it not start again.
 inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, bool titleStart = false) {
   const auto press = [](int frame) {
     return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
@@ -374,34 +396,41 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
       first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
   }
   AppendClose(&first, closeFrame);
-  const int boxEnd = kStartedAgainBoxFrame + 1;
+  std::vector<StartedAgainWait> waits(std::begin(kStartedAgainStartWaits), std::end(kStartedAgainStartWaits));
+  if (titleStart)
+    waits.insert(waits.end(), std::begin(kStartedAgainSessionWaits), std::end(kStartedAgainSessionWaits));
+  else
+    waits.insert(waits.end(), std::begin(kStartedAgainAutomaticWaits), std::end(kStartedAgainAutomaticWaits));
   std::string again;
-  bool waited = false;
-  int from = boxEnd;
+  size_t next = 0;
+  int from = -1;
+  // The waits the fixed clock ends by `frame`, each with the title's START
+  // of a game that goes on from it.
+  const auto waitUpTo = [&](int frame) {
+    for (; next < waits.size() && waits[next].end <= frame; ++next) {
+      from = waits[next].end;
+      if (titleStart && std::string_view(waits[next].wait) == kTitleWait)
+        AppendTitlePressAfterWait(&again, kStartedAgainTitlePress);
+      else
+        AppendWait(&again, waits[next].wait);
+    }
+  };
+  const auto counted = [&](int frame, const std::string& items) {
+    return (from < 0 ? std::to_string(frame) : "+" + std::to_string(frame - from)) + " " + items + "\n";
+  };
   std::string titlePresses;
   AppendTitlePresses(&titlePresses);
-  for (size_t at = 0; at < byFrame.size();) {
-    const size_t end = byFrame.find('\n', at);
-    const std::string line = byFrame.substr(at, end - at);
-    at = end + 1;
-    const int frame = std::stoi(line);
+  for (const std::string& line : ScriptLines(byFrame)) {
+    if (line.empty()) continue;
     // The first game's title presses: one that goes on from its own title
     // waits for it instead.
     if (titleStart && titlePresses.find(line + "\n") != std::string::npos) continue;
-    if (frame < boxEnd) {
-      again += line + "\n";
-      continue;
-    }
-    if (!waited) again += "wait box\n";
-    waited = true;
-    if (titleStart && from == boxEnd && frame >= kStartedAgainTitleWaits) {
-      from = kStartedAgainTitleWaits;
-      again += "wait screen title\n+" + std::to_string(kStartedAgainTitlePress) + " 0 START\n+" +
-               std::to_string(kStartedAgainTitlePress + kTitlePressHoldFrames) + " 0\n";
-    }
-    again += "+" + std::to_string(frame - from) + line.substr(line.find(' ')) + "\n";
+    const int frame = std::stoi(line);
+    waitUpTo(frame);
+    again += counted(frame, line.substr(line.find(' ') + 1));
   }
-  return first + "started again\n" + again + std::to_string(closeFrame) + " close\n";
+  waitUpTo(closeFrame);
+  return first + "started again\n" + again + counted(closeFrame, "close");
 }
 
 // The frames the match's introduction adds to a road whose player does not
@@ -510,14 +539,15 @@ inline void AppendRepeatedA(std::string* script, int from, int to, int every) {
     *script += std::to_string(f) + " 0 A\n" + std::to_string(f + kPressHoldFrames) + " 0\n";
 }
 // A on pad 0 from `after` frames after the script's last wait, again every
-// kMatchPressEvery frames until the next wait ends.
-inline void AppendRepeatedAAfterWait(std::string* script, int after) {
+// kMatchPressEvery frames until the next wait ends or the pad's next entry
+// plays.
+inline void AppendAEveryAfterWait(std::string* script, int after) {
   *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
 }
 // The match's presses from the fight's start through its end screens, then
 // the wait for the mode menu the front end comes back to.
 inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFightPressesAfter) {
-  AppendRepeatedAAfterWait(script, after);
+  AppendAEveryAfterWait(script, after);
   AppendWait(script, kModeMenuWait);
 }
 
@@ -527,7 +557,7 @@ inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFight
 inline void AppendPressedMatchToFight(std::string* script, int firstAfter = kMatchPresses[0].frame) {
   const int sooner = kMatchPresses[0].frame - firstAfter;
   AppendPressesAfterWait(script, kMatchPresses, sooner);
-  AppendRepeatedAAfterWait(script, kIntroPressesAfter - sooner);
+  AppendAEveryAfterWait(script, kIntroPressesAfter - sooner);
   AppendWait(script, kFightWait);
 }
 // The same, then the fight's and the end screens' presses to the mode menu
@@ -651,9 +681,9 @@ inline std::string KnockOutScript() {
   AppendWait(&script, kFightWait);
   for (f -= fight; f < kKnockOutPunchesEnd; f += kBlowsEvery) punch(f);
   AppendMatchPressesToModeMenu(&script, kKnockOutPunchesEnd);
-  AppendRepeatedAAfterWait(&script, kKnockOutModeMenuPressAfter);
+  AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
   AppendWait(&script, kFightWait);
-  AppendRepeatedAAfterWait(&script, kKnockOutSecondFightPressAfter);
+  AppendAEveryAfterWait(&script, kKnockOutSecondFightPressAfter);
   script += "+" + std::to_string(kKnockOutSecondFightLastPress + kPressHoldFrames) + " 0\n";
   AppendCloseAfterWait(&script, kKnockOutCloseAfter);
   return script;

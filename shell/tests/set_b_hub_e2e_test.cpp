@@ -33,6 +33,7 @@
 #include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -99,9 +100,13 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   // The pictures: the hub first shown, the registry list, the motion
   // preview (the fourth panel of the road); the starting set's shop before
   // them.
-  const int frames[] = {sr::kSetBHubPanelFrames[0].frame + kSettledFrames,
-                        sr::kSetBHubPanelFrames[1].frame + kSettledFrames,
-                        sr::kSetBHubPanelFrames[3].frame + kSettledFrames, sr::kSetBHubShopFrame};
+  // The road counts from set B's taking presses, which the fixed clock
+  // gives this frame.
+  const std::string flags = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
+  const int setB = road_writer::NewPlayerScreensFrame(flags);
+  const int frames[] = {setB + sr::kSetBHubPanels[0].after + kSettledFrames,
+                        setB + sr::kSetBHubPanels[1].after + kSettledFrames,
+                        setB + sr::kSetBHubPanels[3].after + kSettledFrames, setB + sr::kSetBHubShopAfter};
   const fs::path shots = Shots();
   fs::create_directories(shots);
   const fs::path script = dir_ / "road.txt";
@@ -109,28 +114,31 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   process_support::GameRun run =
       ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds,
                   fmt::format("{},{},{},{}", frames[3], frames[0], frames[1], frames[2]));
-  run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
+  run.flags = process_support::Words(flags);
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  // Each panel opens that long after set B's wait ended, as the run's log
+  // names it.
+  const int waited = process_support::LastWaitEnd(r.log, "set_b", true);
+  ASSERT_GE(waited, 0) << r.log;
+  const auto panelAt = [waited](size_t i) { return waited + sr::kSetBHubPanels[i].after; };
   // The catalogue holds the title's entries; each panel of the road opens
   // on its frame.
   std::vector<std::string> lines = {
-      LOGLINE_SET_B_PANEL(0),
-      fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[0].frame),
+      LOGLINE_SET_B_PANEL(0), fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", panelAt(0)),
       fmt::format(LOGLINE_SET_B_CATALOGUE_LISTED({}), sample_data::kSampleCatalogueEntryCount)};
-  for (size_t i = 1; i < std::size(sr::kSetBHubPanelFrames); ++i)
-    lines.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}",
-                                sr::kSetBHubPanelFrames[i].kind, sr::kSetBHubPanelFrames[i].frame));
+  for (size_t i = 1; i < std::size(sr::kSetBHubPanels); ++i)
+    lines.push_back(
+        fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanels[i].kind, panelAt(i)));
   ExpectInOrder(r.log, lines);
   EXPECT_EQ(r.log.find(LOGLINE_SET_B_CATALOGUE_FAILED), std::string::npos) << r.log;
   // Y in the motion preview plays its entry's motion record on the preview
   // figure, before the panel is left.
-  ExpectInOrder(
-      r.log,
-      {fmt::format(LOGLINE_SET_B_PANEL(39) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[3].frame),
-       fmt::format(LOGLINE_SET_B_PREVIEW_PLAYED({}), sample_data::kSamplePreviewMotionAction),
-       fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[4].frame)});
+  ExpectInOrder(r.log,
+                {fmt::format(LOGLINE_SET_B_PANEL(39) LOGLINE_FRAME_NOTE "{}", panelAt(3)),
+                 fmt::format(LOGLINE_SET_B_PREVIEW_PLAYED({}), sample_data::kSamplePreviewMotionAction),
+                 fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", panelAt(4))});
   EXPECT_EQ(r.log.find(LOGLINE_SET_B_PREVIEW_NOTHING), std::string::npos) << r.log;
   // The registry list hands its entry's ten columns to the game state, in
   // column order, as it opens: each slot's item of the entry's record; the
@@ -144,15 +152,13 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
         fmt::format(LOGLINE_SET_B_COLUMN_TAKES({}, {}), column, sample_data::SampleRegistryItemId(column)));
     items += fmt::format(" {}", sample_data::SampleRegistryItemId(column));
   }
-  commits.push_back(
-      fmt::format(LOGLINE_SET_B_PANEL(28) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[1].frame));
+  commits.push_back(fmt::format(LOGLINE_SET_B_PANEL(28) LOGLINE_FRAME_NOTE "{}", panelAt(1)));
   commits.push_back(LOGLINE_SKIN_PAINTED(0));
-  commits.push_back(
-      fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[2].frame));
+  commits.push_back(fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", panelAt(2)));
   ExpectInOrder(r.log, commits);
   // The list's figures are then those of the state's new items.
   ExpectInOrder(r.log, {commits[9], fmt::format(LOGLINE_SET_B_REGISTRY_FIGURES({}), items), commits.back()});
-  EXPECT_EQ(process_support::FrameOf(r.log, commits[0]), sr::kSetBHubPanelFrames[1].frame);
+  EXPECT_EQ(process_support::FrameOf(r.log, commits[0]), panelAt(1));
   EXPECT_EQ(r.log.find(LOGLINE_SET_B_STATE_REFUSES), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_HEAP_FREE_REFUSED), std::string::npos) << r.log;
   // The content scan read both packages before the new player's screens.

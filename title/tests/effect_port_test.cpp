@@ -14,28 +14,13 @@
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/renderer_effect_port.h"
+#include "render/effects/tests/effects_test_support.h"
 #include "render/resources/resource_loader.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/ctrp_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
-
-class PreloadedFiles final : public EffectFileSource {
- public:
-  std::map<std::string, std::vector<uint8_t>> files;
-  bool LookupFileByName(const char* name) override { return files.count(name) != 0; }
-  bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) override {
-    auto at = files.find(name);
-    if (at == files.end()) return false;
-    *data = at->second.data();
-    *size = uint32_t(at->second.size());
-    return true;
-  }
-  void ReleasePreloadedFile(const char*) override {}
-  void RequestLoad(EffectSet*, const char*) override {}
-  uint32_t GameMode() override { return 0; }
-};
 
 std::vector<uint8_t> ItemPack() {
   fixtures::CtrpFileSpec definition;
@@ -48,7 +33,7 @@ std::vector<uint8_t> ItemPack() {
 
 TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   SetUpTitleHeapsOnce();
-  PreloadedFiles files;
+  effects_test::FakeFiles files;
   RendererEffectPort port;
   auto* loader = static_cast<ResourceLoader*>(AllocHeapBlock(sizeof(ResourceLoader), kAllocObject));
   ASSERT_TRUE(ResourceLoaderInit(loader, 8, nullptr));
@@ -62,7 +47,7 @@ TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   FillEffectSetDescriptor(&descriptor, 0, 2, 1, 30, 39, 40);
   char name[64];
   BuildEffectSetFileName(name, sizeof name, descriptor);
-  files.files[name] = fixtures::WritePack(
+  files.preloaded[name] = fixtures::WritePack(
       {{0, fixtures::PackEntryKind::Plain, ItemPack()}, {2, fixtures::PackEntryKind::Plain, ItemPack()}});
   ASSERT_EQ(LoadEffectSetIntoSlot(descriptor, 0), 1u);
   EffectSet* set = GetEffectSlotSet(0);

@@ -321,8 +321,9 @@ uint32_t NetworkSessionState() { return GetNetworkPlatform()->status.sessionStat
 // the links handed to it, the session started and joined; once it has run
 // kPeerLockstepFrames frames the console prints
 // {"event":"lockstep","state":S,"frames":F,"delay":D}. False when a step did
-// not come in time.
-bool RunLockstep() {
+// not come in time: the line is printed then too (frames 0, the state it
+// stopped in), so the driver hears of it at once.
+bool RunLockstepSteps() {
   NetworkCoreManager* core = GetNetworkCoreManager();
   ServiceManagerCF4* cf4 = GetServiceManagerCF4();
   const ServiceManagerD14* d14 = GetServiceManagerD14();
@@ -345,11 +346,20 @@ bool RunLockstep() {
     return false;
   const ServiceManagerD08* d08 = GetServiceManagerD08();
   const uint32_t first = ServiceD08FrameCount(d08);
-  const bool ran = StepUntil([&] { return ServiceD08FrameCount(d08) >= first + kPeerLockstepFrames; });
+  if (!StepUntil([&] { return ServiceD08FrameCount(d08) >= first + kPeerLockstepFrames; })) return false;
   std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":%u,\"delay\":%u}\n", NetworkSessionState(),
-              ran ? kPeerLockstepFrames : 0u, uint32_t(d08->inputDelay));
+              kPeerLockstepFrames, uint32_t(d08->inputDelay));
   std::fflush(stdout);
-  return ran;
+  return true;
+}
+
+bool RunLockstep() {
+  if (RunLockstepSteps()) return true;
+  const ServiceManagerD08* d08 = GetServiceManagerD08();
+  std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":0,\"delay\":%u}\n", NetworkSessionState(),
+              d08 ? uint32_t(d08->inputDelay) : 0u);
+  std::fflush(stdout);
+  return false;
 }
 
 // Ends the network session and gives the links back to the membership

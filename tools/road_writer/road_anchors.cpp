@@ -205,6 +205,35 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 
 namespace {
 
+constexpr std::string_view kStartedAgain = "started again";
+
+// The frames the fixed clock ends the waits of the script's game started
+// again on, when they are those of scripted_roads::StartedAgainRoad: its
+// start's, then its session's or its automatic match's. None otherwise.
+std::vector<int> StartedAgainWaitEnds(const std::string& script) {
+  std::vector<std::string> waits;
+  bool startedAgain = false;
+  for (const std::string& line : scripted_roads::ScriptLines(script)) {
+    if (line == kStartedAgain)
+      startedAgain = true;
+    else if (startedAgain && !line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line))
+      waits.push_back(line);
+  }
+  for (const auto& [then, thenCount] : {std::pair{scripted_roads::kStartedAgainSessionWaits,
+                                                  std::size(scripted_roads::kStartedAgainSessionWaits)},
+                                        std::pair{scripted_roads::kStartedAgainAutomaticWaits,
+                                                  std::size(scripted_roads::kStartedAgainAutomaticWaits)}}) {
+    std::vector<scripted_roads::StartedAgainWait> known(std::begin(scripted_roads::kStartedAgainStartWaits),
+                                                        std::end(scripted_roads::kStartedAgainStartWaits));
+    known.insert(known.end(), then, then + thenCount);
+    if (known.size() != waits.size()) continue;
+    std::vector<int> ends;
+    for (size_t i = 0; i < known.size() && waits[i] == known[i].wait; ++i) ends.push_back(known[i].end);
+    if (ends.size() == known.size()) return ends;
+  }
+  return {};
+}
+
 // Where the mode menu takes presses again after a match whose fight began
 // on `fight` and whose end screens the A presses every
 // scripted_roads::kMatchPressEvery frames from `runAfter` after the fight's
@@ -247,13 +276,26 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
                          std::vector<std::pair<int, int>>* ends) {
   const StartUpFrames frames = StartUpOf(flags);
   if (script.find("wait screen title\n") == std::string::npos) return script;
+  const std::vector<int> againEnds = StartedAgainWaitEnds(script);
+  size_t again = 0;  // the game started again's next wait, once it plays
+  bool startedAgain = false;
   std::string out;
   int number = 0;
-  int waits = 0;  // the title's, the start-up's boxes, then set B's
+  int waits = 0;         // the title's, the start-up's boxes, then set B's
+  int startUpBoxes = 0;  // the waits after the title's that are boxes
   int from = -1;
   int sinceModeMenu = 0;      // the entries after the mode menu's wait
+  std::string sinceWait;      // those entries themselves
   bool introPressed = false;  // A among them after the match's presses
   int runAfter = -1;          // where the last press every few frames began, after its wait
+  // The entries since the last wait begin with the match's presses from
+  // the mode menu's taking presses: the fight wait that follows is for the
+  // match they start.
+  const auto afterMatchPresses = [&sinceWait] {
+    std::string match;
+    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses);
+    return sinceWait.compare(0, match.size(), match) == 0;
+  };
   size_t at = 0;
   while (at < script.size()) {
     size_t end = script.find('\n', at);
@@ -261,8 +303,18 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
     const std::string line = script.substr(at, end - at);
     at = end + 1;
     ++number;
-    if (!line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line)) {
+    const bool wait = !line.empty() && line[0] != '#' && line[0] != '+' && !IsNumberedEntry(line);
+    if (line == kStartedAgain) {
+      // The game started again counts from its own waits.
+      startedAgain = true;
+      from = -1;
+    } else if (startedAgain) {
+      if (wait) from = again < againEnds.size() ? againEnds[again++] : -1;
+      if (wait && ends != nullptr && from >= 0) ends->emplace_back(number, from);
+    } else if (wait) {
       ++waits;
+      if ((waits == 2 || waits == 3) && (line.compare(0, 4, "box ") == 0 || line == "wait box"))
+        ++startUpBoxes;
       // The mode menu's wait after the naming's presses alone.
       const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
       // The fight's wait after the match's presses with no A after them:
@@ -271,14 +323,14 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
       // Each wait past the boxes is known by the one before it.
       const int before = from;
       const auto after = [&](int known, int frame) { return known >= 0 && before == known ? frame : -1; };
-      from = waits == 1   ? frames.titleWaits
-             : waits == 3 ? frames.boxesAnswered
+      from = waits == 1                        ? frames.titleWaits
+             : waits == 3 && startUpBoxes == 2 ? frames.boxesAnswered
              : line == scripted_roads::kSetBWait && waits == 4
                  ? after(frames.boxesAnswered, frames.newPlayerScreens)
              : line == scripted_roads::kSetBWait && waits == 5
                  ? after(frames.newPlayerScreens, frames.newPlayerScreensAgain)
              : line == kModeMenuWait && afterNaming ? after(frames.newPlayerScreens, frames.namedModeMenu)
-             : line == kFightWait
+             : line == kFightWait && afterMatchPresses()
                  ? after(frames.namedModeMenu,
                          unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
              // The mode menu after the match that the fight began.
@@ -296,11 +348,13 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
       sinceModeMenu = 0;
       introPressed = false;
       runAfter = -1;
+      sinceWait.clear();
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (!line.empty() && line[0] != '#') {
       if (++sinceModeMenu > 2 * int(std::size(scripted_roads::kMatchPresses)) && HoldsA(line))
         introPressed = true;
       if (line[0] == '+' && line.find(" every ") != std::string::npos) runAfter = std::stoi(line.substr(1));
+      sinceWait += line + "\n";
     }
     if (!line.empty() && line[0] == '+' && from >= 0)
       out += std::to_string(std::stoi(line.substr(1)) + from) + line.substr(line.find(' ')) + "\n";

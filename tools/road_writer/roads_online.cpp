@@ -15,6 +15,10 @@ using scripted_roads::AppendClose;
 using scripted_roads::AppendPresses;
 using scripted_roads::ScriptPress;
 
+// The flags of the roads with the online identity of the sample's first
+// player.
+constexpr char kAliceFlags[] = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
+
 // The online menu, the record selection and set B's hub and shops.
 void AddOnlineMenuRoads(std::vector<Road>* out) {
   std::vector<Road>& roads = *out;
@@ -25,17 +29,22 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     scripted_roads::AppendFirstStartBoxPresses(&script);
-    // The hub road's presses up to the registry list's opening (its fifth).
+    // The hub road's presses up to the registry list's opening (its fifth),
+    // by the frames the fixed clock gives them after the new player's
+    // screens' wait.
+    scripted_roads::AppendWait(&script, scripted_roads::kSetBWait);
+    const int setB = NewPlayerScreensFrame(kAliceFlags);
     for (int i = 0; i < 5; ++i)
-      script += Press(scripted_roads::kSetBHubPresses[i].frame, scripted_roads::kSetBHubPresses[i].button);
+      script +=
+          Press(setB + scripted_roads::kSetBHubPresses[i].frame, scripted_roads::kSetBHubPresses[i].button);
     // A where the hub road backs out of the list.
-    PressRun run{&script, scripted_roads::kSetBHubPresses[5].frame};
+    PressRun run{&script, setB + scripted_roads::kSetBHubPresses[5].frame};
     script += Press(run.frame, "A");
     run.Next(2 * kRowScreenFrames / 3, "B");
     AppendClose(&script, run.frame + kRowScreenFrames);
     roads.push_back(
         {"set_b_registry_task",
-         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+         kAliceFlags,
          "With an online identity: the new player's screens' menu hub, its registry list, A on "
          "the list's first row (its item task), then B back to the hub.",
          script,
@@ -52,8 +61,11 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     scripted_roads::AppendFirstStartBoxPresses(&script);
-    script += Press(scripted_roads::kSetBHubPresses[0].frame, scripted_roads::kSetBHubPresses[0].button);
-    PressRun run{&script, scripted_roads::kSetBHubPresses[1].frame};
+    scripted_roads::AppendWait(&script, scripted_roads::kSetBWait);
+    const int setB = NewPlayerScreensFrame(kAliceFlags);
+    script +=
+        Press(setB + scripted_roads::kSetBHubPresses[0].frame, scripted_roads::kSetBHubPresses[0].button);
+    PressRun run{&script, setB + scripted_roads::kSetBHubPresses[1].frame};
     script += Press(run.frame, "DOWN");
     for (int i = 0; i < 5; ++i) run.Next(kModeMenuStep / 2 - 5, "DOWN");
     run.Next(kRowScreenFrames / 3, "A");
@@ -66,7 +78,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     AppendClose(&script, run.frame + kRowScreenFrames);
     roads.push_back(
         {"set_b_catalogue_shop",
-         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+         kAliceFlags,
          "With an online identity: the new player's shop's category menu, its catalogue page and "
          "the catalogue shop, A and Y on its list, then B back through the menu to the entry menu.",
          script,
@@ -86,7 +98,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     // Its presses count from the mode menu that the online choice answers.
     script = scripted_roads::OnlineScreensWaited(script);
     roads.push_back({"online_menu_friends",
-                     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                     kAliceFlags,
                      "With an online identity: Y on the online menu opens the friends list, which closes "
                      "again, then B back to the front end.",
                      script,
@@ -96,7 +108,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                       LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_FRONT_END_STEP(9)}});
   }
   roads.push_back({"set_b_hub",
-                   "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                   kAliceFlags,
                    "With an online identity: the new player's screens' menu hub, which lists the title's "
                    "catalogue, its registry list (its entry's items committed to the state and their figures "
                    "shown), motion preview (its entry's motion played) and gallery, each left again.",

@@ -20,15 +20,9 @@ uint8_t Modulate(uint8_t b, float factor) {
 }  // namespace
 
 void Ag2dEvaluateKind1Channel(Ag2dInstance* instance, int32_t channel) {
-  if (channel < 0 || channel >= instance->channelCount || !instance->channels) return;
-  Ag2dChannelRecord* record = &instance->channels[channel];
-  const uint32_t d = record->descriptor;
-  if (d == 0) return;
   const Ag2dImage image(instance->holder);
-
-  const int32_t parent = int16_t(image.BE16(d + kParentIndex));
-  Matrix4 base;
-  BaseMatrix(instance, parent, &base);
+  const auto [record, d, parent, base] = StartChannel(instance, channel, image);
+  if (!record) return;
   SdkMatrixMultiply(&record->worldMatrix, record->localMatrix, base);
   if (image.Version() != 1) return;
 

@@ -51,16 +51,11 @@ void LerpPair(const Key& start, const Key& end, uint32_t field, float t, float o
 }  // namespace
 
 void Ag2dEvaluateKind2Channel(Ag2dInstance* instance, int32_t channel) {
-  if (channel < 0 || channel >= instance->channelCount || !instance->channels) return;
-  Ag2dChannelRecord* record = &instance->channels[channel];
-  const uint32_t d = record->descriptor;
-  if (d == 0) return;
   const Ag2dImage image(instance->holder);
+  const auto [record, d, parent, base] = StartChannel(instance, channel, image);
+  if (!record) return;
 
   float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
-  const int32_t parent = int16_t(image.BE16(d + kParentIndex));
-  Matrix4 base;
-  BaseMatrix(instance, parent, &base);
   const Ag2dChannelRecord* parentRecord =
       parent >= 0 && parent < instance->channelCount ? &instance->channels[parent] : nullptr;
 

@@ -214,16 +214,11 @@ void EvaluateV1(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dIma
 }  // namespace
 
 void Ag2dEvaluateTrackChannel(Ag2dInstance* instance, int32_t channel) {
-  if (channel < 0 || channel >= instance->channelCount || !instance->channels) return;
-  Ag2dChannelRecord* record = &instance->channels[channel];
-  const uint32_t d = record->descriptor;
-  if (d == 0) return;
   const Ag2dImage image(instance->holder);
+  const auto [record, d, parent, base] = StartChannel(instance, channel, image);
+  if (!record) return;
 
   float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
-  const int32_t parent = int16_t(image.BE16(d + kParentIndex));
-  Matrix4 base;
-  BaseMatrix(instance, parent, &base);
 
   // A record bound without a start key has no cursor until its first
   // rewind: it keeps its values and takes the defaults.

@@ -2,6 +2,7 @@
 
 #include "engine/text/text_table.h"
 #include "ui/object2d/detail/element_kinds.h"
+#include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
@@ -88,11 +89,9 @@ void FillFromManagerSlot(Object2D* object, int32_t g, int32_t n, int32_t id) {
   if (Scene2DElement* e = GroupElement(object, g, n)) Bind(e, id);
 }
 
+// The load is the same as the front end's: one body serves both names.
 void SetObjectWordsAAnd(Object2D* object, const char* name, uint32_t loadMode, uint32_t loadFlag) {
-  if (object == nullptr) return;
-  object->entryKey = loadMode;
-  object->expansionMode = loadFlag;
-  ResourceHandleLoad(object, name, nullptr);
+  ::SetObjectWordsAAnd(object, name, loadMode, loadFlag);
 }
 
 }  // namespace element_services

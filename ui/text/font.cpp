@@ -77,15 +77,24 @@ std::optional<PageTables> PageOf(ByteView file, uint32_t i) {
   return CheckPage(file, *file.LE32(kPageOffsetsOffset + 4 * size_t(i)));
 }
 
-Glyph* SearchPage(const FontPage& page, uint32_t code) {
-  uint32_t lo = 0, hi = page.glyphCount;
+// The first of `count` items sorted by `keyOf` whose key is not below
+// `key`; `count` when there is none.
+template <typename T, typename KeyOf>
+uint32_t FirstNotBelow(const T* items, uint32_t count, uint32_t key, KeyOf keyOf) {
+  uint32_t lo = 0, hi = count;
   while (lo < hi) {
     const uint32_t mid = (lo + hi) / 2;
-    if (page.glyphs[mid].code < code)
+    if (keyOf(items[mid]) < key)
       lo = mid + 1;
     else
       hi = mid;
   }
+  return lo;
+}
+
+Glyph* SearchPage(const FontPage& page, uint32_t code) {
+  const uint32_t lo =
+      FirstNotBelow(page.glyphs, page.glyphCount, code, [](const Glyph& g) { return g.code; });
   return lo < page.glyphCount && page.glyphs[lo].code == code ? &page.glyphs[lo] : nullptr;
 }
 
@@ -242,14 +251,8 @@ uint32_t FontGetKerning(const Font* font, uint32_t left, uint32_t right) {
   for (uint32_t p = 0; p < font->pageCount; ++p) {
     const FontPage& page = font->pages[p];
     if (!page.kerningPairs || page.kerningPairCount == 0) continue;
-    uint32_t lo = 0, hi = page.kerningPairCount;
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      if (page.kerningPairs[mid].left < left)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const uint32_t lo = FirstNotBelow(page.kerningPairs, page.kerningPairCount, left,
+                                      [](const KerningPair& k) { return k.left; });
     if (lo >= page.kerningPairCount || page.kerningPairs[lo].left != left) continue;
     for (uint32_t k = lo; k < page.kerningPairCount && page.kerningPairs[k].left == left; ++k) {
       if (page.kerningPairs[k].right == right) return page.kerningPairs[k].amount;

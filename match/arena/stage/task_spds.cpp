@@ -140,15 +140,13 @@ void RunSpotMapJob(TaskSPDS* task) {
     renderer->targetHeight = task->mapHeight;
   }
   EmitRenderCmd36(scratch, 0, &task->mapSurface);
-  const uint32_t w76 = DepthWrite(ri);
-  const uint32_t w72 = DepthEnable(ri);
   const uint32_t w8 = AlphaBlendEnable(ri);
   const uint32_t w12 = AlphaTestEnable(ri);
   const uint32_t w16 = BlendMode(ri);
   const uint32_t w20 = AlphaFunc(ri);
   const uint32_t w24 = AlphaRef(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  // Put back before the others, as they were set.
+  ScopedDepthState depth(0, 0);
   SetAlphaBlendEnable(ri, 1);
   SetAlphaTestEnable(ri, 1);
   SetBlendMode(ri, 1);
@@ -208,8 +206,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   // tested here, as they show only an earlier replay, which may still run.
   EmitRenderCmd49(scratch, &task->savedTarget);
   EmitRenderCmd49(scratch, &task->savedDepth);
-  SetDepthWrite(ri, w76);
-  SetDepthEnable(ri, w72);
+  depth.Restore();
   SetBlendMode(ri, w16);
   SetAlphaBlendEnable(ri, w8);
   SetAlphaTestEnable(ri, w12);

@@ -82,18 +82,25 @@ TEST_F(CameraMatchDataTest, AfterTheMatchsSetUpTheTablesAreTheLoadedPacks) {
   EXPECT_EQ(tables, HolderRecordTables());
   // Key 0 of the pack is block table 0 behind its header, key 100 bare
   // table 0, byte for byte.
-  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
-  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
-  ASSERT_EQ(tables->blockTables[0].size(), block.size() - kPackedSharedHeaderBytes);
-  EXPECT_EQ(std::memcmp(tables->blockTables[0].data(), block.data() + kPackedSharedHeaderBytes,
-                        tables->blockTables[0].size()),
-            0);
-  EXPECT_EQ(std::memcmp(tables->sharedHeader, block.data(), kPackedSharedHeaderBytes), 0);
-  ASSERT_EQ(tables->bareTables[0].size(), bare.size() - kPackedBareHeaderBytes);
-  EXPECT_EQ(std::memcmp(tables->bareTables[0].data(), bare.data() + kPackedBareHeaderBytes,
-                        tables->bareTables[0].size()),
-            0);
-  EXPECT_EQ(std::memcmp(tables->bareHeader, bare.data(), kPackedBareHeaderBytes), 0);
+  struct Loaded {
+    const char* what;
+    std::vector<uint8_t> source;
+    ByteView table;
+    const uint8_t* header;
+    uint32_t headerBytes;
+  };
+  const Loaded loaded[] = {
+      {"block table 0", sample_data::SampleMotionBlockTable(), tables->blockTables[0], tables->sharedHeader,
+       kPackedSharedHeaderBytes},
+      {"bare table 0", sample_data::SampleMotionEventTable(), tables->bareTables[0], tables->bareHeader,
+       kPackedBareHeaderBytes},
+  };
+  for (const Loaded& l : loaded) {
+    SCOPED_TRACE(l.what);
+    ASSERT_EQ(l.table.size(), l.source.size() - l.headerBytes);
+    EXPECT_EQ(std::memcmp(l.table.data(), l.source.data() + l.headerBytes, l.table.size()), 0);
+    EXPECT_EQ(std::memcmp(l.header, l.source.data(), l.headerBytes), 0);
+  }
   EXPECT_EQ(TestPackedRecord(tables, kDefaultVictoryAction, 0, uint32_t(sample_data::kSampleCameraVariant)),
             1);
   for (uint32_t slot = 1; slot < kPackedTableSlots; ++slot) EXPECT_TRUE(tables->blockTables[slot].empty());

@@ -21,6 +21,7 @@
 #include "match/motion/task_modt.h"
 #include "match/motion/task_moho.h"
 #include "match/task_tags.h"
+#include "match/tests/motion_bank_recipes.h"
 #include "match/tests/motion_step_actor.h"
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
@@ -33,36 +34,14 @@ struct Fighter : motion_test::MotionStepActor {
   explicit Fighter(const MotionTable* table) : MotionStepActor(table, {.actorScriptTask = true}) {}
 };
 
-std::vector<uint8_t> Record(uint8_t op, std::vector<uint8_t> operands) {
-  operands.resize(kS4atRecordLengths[op] > 0 ? kS4atRecordLengths[op] - 1 : 0, 0);
-  operands.insert(operands.begin(), op);
-  return operands;
-}
-
 // Action 2400: frames 10-13 start the paired action 2401. Action 2401 has
 // plain frames.
 std::vector<uint8_t> PairedBank() {
-  std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
-  for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
-  kinds[15] = kinds[19] = 23;
-  fixtures::MotionBankSpec recipe;
-  recipe.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
-  std::vector<fixtures::JointAngles> keys(21, fixtures::JointAngles{0, 0, 0});
-  fixtures::MotionSpec a;
-  a.id = 2400;
-  a.frameCount = 100;
-  for (int f = 0; f < 100; ++f) {
-    fixtures::MotionStepWriter w(kinds);
-    if (f >= 10 && f < 14) w.ScriptHeader(Record(kS4atOpPairedActionStart, {2401 & 0xFF, 2401 >> 8}));
-    a.blocks[f] = w.PoseShort(1, 0, 0, 0, keys).bytes();
-  }
-  fixtures::MotionSpec b = a;
-  b.id = 2401;
-  b.blocks.clear();
-  for (int f = 0; f < 100; ++f)
-    b.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, keys).bytes();
-  recipe.motions = {a, b};
-  return fixtures::WriteMotionBank(recipe);
+  return motion_test::ScriptedPairBank(2400, 2401, 100, [](int f) {
+    if (f >= 10 && f < 14)
+      return motion_test::ScriptRecord(kS4atOpPairedActionStart, {2401 & 0xFF, 2401 >> 8});
+    return std::vector<uint8_t>{};
+  });
 }
 
 TEST(PairedStartTrace, TheScriptSwitchesBothPartners) {

@@ -20,6 +20,13 @@ class LibraryWrappersTest : public ::testing::Test {
     OnlineLayerCreate();
   }
   ~LibraryWrappersTest() override { OnlineLayerDestroy(1); }
+  // Two frames, after which the start request runs in user 0's slot.
+  void StartTheLibrary() {
+    FrontEndStateFrame(gFrontEndState);
+    FrontEndStateFrame(gFrontEndState);
+    ASSERT_NE(RootServiceGet(), nullptr);
+    ASSERT_EQ(IsUserSlotBusy(0), 1u);
+  }
   engine_test::ArenaHeaps heaps_;
 };
 
@@ -57,10 +64,7 @@ TEST_F(LibraryWrappersTest, WithoutTheLibraryEachAnswersItsDefault) {
 // slot's result word. A user without a pending request dispatches nothing.
 TEST_F(LibraryWrappersTest, ADispatchedRequestKeepsTheLibrarysAnswer) {
   FrontEndState* s = gFrontEndState;
-  FrontEndStateFrame(s);
-  FrontEndStateFrame(s);  // the start request runs in user 0's slot
-  ASSERT_NE(RootServiceGet(), nullptr);
-  ASSERT_EQ(IsUserSlotBusy(0), 1u);
+  ASSERT_NO_FATAL_FAILURE(StartTheLibrary());
   EXPECT_EQ(DispatchUserRequest(s, 1), 0u);
   const uint32_t answer = DispatchUserRequest(s, 0);
   EXPECT_EQ(ReadUserSlotResult(s, 0), answer);
@@ -69,10 +73,7 @@ TEST_F(LibraryWrappersTest, ADispatchedRequestKeepsTheLibrarysAnswer) {
 
 TEST_F(LibraryWrappersTest, ARequestWaitsForUserZerosSlot) {
   FrontEndState* s = gFrontEndState;
-  FrontEndStateFrame(s);
-  FrontEndStateFrame(s);  // the start request runs in user 0's slot
-  ASSERT_NE(RootServiceGet(), nullptr);
-  ASSERT_EQ(IsUserSlotBusy(0), 1u);
+  ASSERT_NO_FATAL_FAILURE(StartTheLibrary());
   const OperationRecord before = GetUserRequestHandle(0);
   EXPECT_EQ(BeginLeaveRequestA(s), 0u);
   EXPECT_EQ(GetUserRequestHandle(0).id, before.id);

@@ -4,6 +4,7 @@
 // the emission period with the slots' re-use delays (30).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/math/rotation.h"
 #include "render/effects/ctrp/detail/element_access.h"
@@ -27,6 +28,29 @@ static_assert(sizeof(LoopState) == 84);
 
 bool AtStartFrame(const EffectElement* e) { return Frame(e) == e->wordA; }
 uint32_t FlagOf(uint32_t source) { return source != 0 ? 1u : 0u; }
+
+// The emission block edited on the element's start frame: a copy of it is
+// changed, then stored back whole.
+template <typename Edit>
+void EditEmissionAtStart(EffectElement* e, Edit edit) {
+  if (!AtStartFrame(e)) return;
+  EffectGroupRecord* d = Record(e);
+  EffectEmissionBlock local = d->emission;
+  edit(local);
+  d->emission = local;
+}
+
+// A shape of `kind`: its values S0, S1, ... from the float parameters
+// listed, its transform flag from the integer parameter `flagParam`.
+void SetShapeOfKind(EffectElement* e, uint32_t kind, uint32_t flagParam,
+                    std::initializer_list<uint32_t> shapeParams) {
+  EditEmissionAtStart(e, [&](EffectEmissionBlock& local) {
+    local.shapeKind = kind;
+    local.transformFlag = FlagOf(GetParamInt64(e, flagParam));
+    uint32_t k = 0;
+    for (uint32_t param : shapeParams) local.shape[k++] = GetParamFloat(e, param);
+  });
+}
 
 // Jitter of the emission period and the delays: rounded away from zero
 // by the centring constant.
@@ -128,14 +152,12 @@ void LoopGroup(EffectElement* e) {
 }
 
 void SetEmissionShape(EffectElement* e) {
-  if (!AtStartFrame(e)) return;
-  EffectGroupRecord* d = Record(e);
-  EffectEmissionBlock local = d->emission;
-  local.shapeKind = GetParamInt64(e, 1);
-  local.outerRadius = GetParamFloat(e, 0);
-  local.innerRadius = GetParamFloat(e, 2);
-  local.transformFlag = FlagOf(GetParamInt64(e, 3));
-  d->emission = local;
+  EditEmissionAtStart(e, [e](EffectEmissionBlock& local) {
+    local.shapeKind = GetParamInt64(e, 1);
+    local.outerRadius = GetParamFloat(e, 0);
+    local.innerRadius = GetParamFloat(e, 2);
+    local.transformFlag = FlagOf(GetParamInt64(e, 3));
+  });
 }
 
 void EnableMotionOrientation(EffectElement* e) {
@@ -144,37 +166,11 @@ void EnableMotionOrientation(EffectElement* e) {
   WriteSet(Group(e)).stateWord->fetch_or(kGroupOrientAlongMotion);
 }
 
-void SetShapeKind7(EffectElement* e) {
-  if (!AtStartFrame(e)) return;
-  EffectGroupRecord* d = Record(e);
-  EffectEmissionBlock local = d->emission;
-  local.shapeKind = 7;
-  local.transformFlag = FlagOf(GetParamInt64(e, 6));
-  for (uint32_t k = 0; k < 6; ++k) local.shape[k] = GetParamFloat(e, k);
-  d->emission = local;
-}
+void SetShapeKind7(EffectElement* e) { SetShapeOfKind(e, 7, 6, {0, 1, 2, 3, 4, 5}); }
 
-void SetShapeKind8(EffectElement* e) {
-  if (!AtStartFrame(e)) return;
-  EffectGroupRecord* d = Record(e);
-  EffectEmissionBlock local = d->emission;
-  local.shapeKind = 8;
-  local.transformFlag = FlagOf(GetParamInt64(e, 4));
-  for (uint32_t k = 0; k < 4; ++k) local.shape[k] = GetParamFloat(e, k);
-  local.shape[4] = GetParamFloat(e, 5);
-  d->emission = local;
-}
+void SetShapeKind8(EffectElement* e) { SetShapeOfKind(e, 8, 4, {0, 1, 2, 3, 5}); }
 
-void SetShapeKind9(EffectElement* e) {
-  if (!AtStartFrame(e)) return;
-  EffectGroupRecord* d = Record(e);
-  EffectEmissionBlock local = d->emission;
-  local.shapeKind = 9;
-  local.transformFlag = FlagOf(GetParamInt64(e, 2));
-  local.shape[0] = GetParamFloat(e, 0);
-  local.shape[1] = GetParamFloat(e, 1);
-  d->emission = local;
-}
+void SetShapeKind9(EffectElement* e) { SetShapeOfKind(e, 9, 2, {0, 1}); }
 
 void SetTextureRectAndBlend(EffectElement* e) {
   if (!AtStartFrame(e)) return;

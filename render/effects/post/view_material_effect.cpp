@@ -113,19 +113,13 @@ uint32_t DrawViewMaterialPass(ViewMaterialEffect* effect) {
   }
   if (!RefreshEffectHandle(&effect->param)) return 0;
   const CentredEffectGroup* g = Group();
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t word76 = DepthWrite(ri);
-  const uint32_t word72 = DepthEnable(ri);
-  SetAlphaBlendEnable(ri, 1);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  SetAlphaBlendEnable(gRenderInterface, 1);
+  ScopedDepthState depthOff(0, 0);
   TexturedMaterial* m = &effect->material;
   SetParameterVector(m, g->secondValue);
   SetEffectMaterialPosition(m, g->centreX, g->centreY, kViewMaterialDepth);
   SetColour(m, *g, ViewMaterialAlpha(g->firstValue));
   DrawEffectMaterial(m);
-  SetDepthWrite(ri, word76);
-  SetDepthEnable(ri, word72);
   return 1;
 }
 

@@ -16,9 +16,7 @@ AchievementsOverlayDialog::~AchievementsOverlayDialog() = default;
 
 void AchievementsOverlayDialog::OnDraw(ImGuiIO& io) {
   const ZornStyle& style = drawer()->zorn_style();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.6f), ImGuiCond_Appearing);
+  CentreNextWindow(io, ImGuiCond_Appearing, 0.5f, 0.6f);
   ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
   lastListedCount_ = 0;
   if (ImGui::Begin("Achievements", nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {

@@ -274,4 +274,13 @@ ImGuiDialog::~ImGuiDialog() {
   }
 }
 
+void ImGuiDialog::CentreNextWindow(const ImGuiIO& io, ImGuiCond cond) {
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), cond, ImVec2(0.5f, 0.5f));
+}
+
+void ImGuiDialog::CentreNextWindow(const ImGuiIO& io, ImGuiCond cond, float widthShare, float heightShare) {
+  CentreNextWindow(io, cond);
+  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * widthShare, io.DisplaySize.y * heightShare), cond);
+}
+
 }  // namespace zorn::ui

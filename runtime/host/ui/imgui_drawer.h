@@ -118,6 +118,12 @@ class ImGuiDialog {
   // How many frames drew it (for tests).
   uint64_t draw_count() const { return drawCount_; }
 
+ protected:
+  // The next window centred on the display; with shares, also its size as
+  // those shares of the display's width and height.
+  static void CentreNextWindow(const ImGuiIO& io, ImGuiCond cond);
+  static void CentreNextWindow(const ImGuiIO& io, ImGuiCond cond, float widthShare, float heightShare);
+
  private:
   friend class ImGuiDrawer;
   ImGuiDrawer* drawer_;

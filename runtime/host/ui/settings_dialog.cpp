@@ -14,9 +14,7 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::OnDraw(ImGuiIO& io) {
   const ZornStyle& style = drawer()->zorn_style();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.7f, io.DisplaySize.y * 0.7f), ImGuiCond_Appearing);
+  CentreNextWindow(io, ImGuiCond_Appearing, 0.7f, 0.7f);
   ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
   if (ImGui::Begin("Settings", nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
     std::string path = configFile_.empty() ? std::string("(none)") : configFile_.string();

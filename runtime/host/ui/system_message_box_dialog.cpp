@@ -20,8 +20,7 @@ void SystemMessageBoxDialog::OnDraw(ImGuiIO& io) {
     return;
   }
   const ZornStyle& style = drawer()->zorn_style();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
-                          ImVec2(0.5f, 0.5f));
+  CentreNextWindow(io, ImGuiCond_Always);
   ImGui::SetNextWindowSizeConstraints(ImVec2(io.DisplaySize.x * 0.3f, 0.0f),
                                       ImVec2(io.DisplaySize.x * 0.6f, io.DisplaySize.y * 0.8f));
   ImGui::SetNextWindowBgAlpha(1.0f);

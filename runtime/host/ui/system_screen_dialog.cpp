@@ -24,9 +24,7 @@ void SystemScreenDialog::OnDraw(ImGuiIO& io) {
     return;
   }
   const ZornStyle& style = drawer()->zorn_style();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.6f), ImGuiCond_Always);
+  CentreNextWindow(io, ImGuiCond_Always, 0.5f, 0.6f);
   ImGui::SetNextWindowBgAlpha(1.0f);
   // The pad closes it, so the window takes no keyboard navigation of its own.
   constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |

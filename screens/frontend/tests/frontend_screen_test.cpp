@@ -356,26 +356,30 @@ TEST_F(FrontEndScreenTest, ServiceMessageWaitsForTheHub) {
 }
 
 TEST_F(FrontEndScreenTest, NoticeThenBackAndThenLeave) {
-  ProbeScreen s(nullptr, 0, 0);
-  MakeIdle(s);
-  s.HoldCode(23);
-  ASSERT_EQ(s.ShowNoticeThenBack(30400), 1);  // replaces a held code
-  gRequestHub->remainingTime = 0;
-  DispatchStepCode(&s);
-  DispatchStepCode(&s);
-  EXPECT_EQ(s.state, 4);
-  EXPECT_EQ(s.exitCode, screen_exit::kBack);
-  EXPECT_EQ(s.stepCode, 10);
-
-  ProbeScreen t(nullptr, 0, 0);
-  MakeIdle(t);
-  ASSERT_EQ(t.ShowNoticeThenLeave(30401), 1);
-  gRequestHub->remainingTime = 0;
-  DispatchStepCode(&t);
-  DispatchStepCode(&t);
-  EXPECT_EQ(t.state, 4);
-  EXPECT_EQ(t.exitCode, screen_exit::kAfterNotice);
-  EXPECT_EQ(t.stepCode, 10);
+  struct Case {
+    const char* name;
+    int32_t heldCode;  // -1: none held
+    int32_t (FrontEndScreen::*show)(int32_t textId);
+    int32_t textId;
+    int32_t exitCode;
+  };
+  const Case cases[] = {
+      {"back, replacing a held code", 23, &FrontEndScreen::ShowNoticeThenBack, 30400, screen_exit::kBack},
+      {"leave", -1, &FrontEndScreen::ShowNoticeThenLeave, 30401, screen_exit::kAfterNotice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbeScreen s(nullptr, 0, 0);
+    MakeIdle(s);
+    if (c.heldCode >= 0) s.HoldCode(c.heldCode);
+    ASSERT_EQ((s.*c.show)(c.textId), 1);
+    gRequestHub->remainingTime = 0;
+    DispatchStepCode(&s);
+    DispatchStepCode(&s);
+    EXPECT_EQ(s.state, 4);
+    EXPECT_EQ(s.exitCode, c.exitCode);
+    EXPECT_EQ(s.stepCode, 10);
+  }
 }
 
 TEST_F(FrontEndScreenTest, ScreenNoticesByReason) {

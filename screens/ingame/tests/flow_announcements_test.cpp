@@ -15,6 +15,15 @@
 
 namespace {
 
+// A count entry point called with n: the count layout shown in the state
+// (-1: nothing announced), the facade id played (0: none).
+struct CountCase {
+  void (*call)(int32_t);
+  int32_t n;
+  int32_t state;
+  uint32_t facade;
+};
+
 class FlowAnnouncements : public FlowTest {
  protected:
   void SetUp() override {
@@ -34,6 +43,22 @@ class FlowAnnouncements : public FlowTest {
   }
   FlowAnnouncer* Announcer() { return flow_->announcer; }
   FlowSceneObject* Shown() { return Announcer()->entries[0].element; }
+  // The case's call on a cleared announcer, and what it announced.
+  void ExpectCountAnnounced(const CountCase& c) {
+    SCOPED_TRACE(c.n);
+    ClearAnnouncer(Announcer());
+    facade_.played.clear();
+    c.call(c.n);
+    if (c.state < 0) {
+      EXPECT_EQ(Announcer()->used, 0);
+    } else {
+      ASSERT_NE(Shown(), nullptr);
+      EXPECT_EQ(LayoutIdOf(Shown()), kAnnounceCountKey);
+      EXPECT_EQ(Shown()->layoutId, c.state);
+    }
+    EXPECT_EQ(facade_.played,
+              c.facade != 0 ? std::vector<int32_t>{int32_t(c.facade)} : std::vector<int32_t>{});
+  }
 
   RecordingCuePlayer facade_;
   CuePlayerBase* ownPlayer_ = nullptr;
@@ -137,37 +162,17 @@ TEST_F(FlowAnnouncements, AnnounceNumberKeysAndFacadeIds) {
 }
 
 TEST_F(FlowAnnouncements, CountEntryPoints) {
-  struct Case {
-    void (*call)(int32_t);
-    int32_t n;
-    int32_t state;    // -1: nothing announced
-    uint32_t facade;  // 0: none
-  };
-  const Case cases[] = {{AnnounceCount, 0, -1, 0},
-                        {AnnounceCount, 21, -1, 0},
-                        {AnnounceCount, 1, 0, 60149},
-                        {AnnounceCount, 20, 19, 60168},
-                        {AnnounceCountAfter, 1, 20, 0},
-                        {AnnounceCountAfter, 19, 38, 0},
-                        {AnnounceCountAfter, 20, -1, 0},
-                        {AnnounceCountMilestone, 15, -1, 0},
-                        {AnnounceCountMilestone, 5, 64, 60153},
-                        {AnnounceCountMilestone, 20, 79, 60168}};
-  for (const Case& c : cases) {
-    ClearAnnouncer(Announcer());
-    facade_.played.clear();
-    c.call(c.n);
-    if (c.state < 0) {
-      EXPECT_EQ(Announcer()->used, 0) << c.n;
-    } else {
-      ASSERT_NE(Shown(), nullptr) << c.n;
-      EXPECT_EQ(LayoutIdOf(Shown()), kAnnounceCountKey);
-      EXPECT_EQ(Shown()->layoutId, c.state) << c.n;
-    }
-    EXPECT_EQ(facade_.played,
-              c.facade != 0 ? std::vector<int32_t>{int32_t(c.facade)} : std::vector<int32_t>{})
-        << c.n;
-  }
+  const CountCase cases[] = {{AnnounceCount, 0, -1, 0},
+                             {AnnounceCount, 21, -1, 0},
+                             {AnnounceCount, 1, 0, 60149},
+                             {AnnounceCount, 20, 19, 60168},
+                             {AnnounceCountAfter, 1, 20, 0},
+                             {AnnounceCountAfter, 19, 38, 0},
+                             {AnnounceCountAfter, 20, -1, 0},
+                             {AnnounceCountMilestone, 15, -1, 0},
+                             {AnnounceCountMilestone, 5, 64, 60153},
+                             {AnnounceCountMilestone, 20, 79, 60168}};
+  for (const CountCase& c : cases) ExpectCountAnnounced(c);
   // Without the flow the facade ids still go out.
   holder_.inGameFlow = nullptr;
   facade_.played.clear();
@@ -179,24 +184,8 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
 // shown, the milestone and the clearing each put their state on the flow's
 // announcer, and the shown numbers send their cues.
 TEST_F(FlowAnnouncements, TheCountDisplayIsAnnouncedOnTheFlowsAnnouncer) {
-  struct Case {
-    void (*call)(int32_t);
-    int32_t n;
-    int32_t state;
-    uint32_t facade;
-  };
-  const Case cases[] = {{CountShow, 3, 2, 60151}, {CountFinish, 10, 69, 60158}, {CountClear, 4, 23, 0}};
-  for (const Case& c : cases) {
-    ClearAnnouncer(Announcer());
-    facade_.played.clear();
-    c.call(c.n);
-    ASSERT_NE(Shown(), nullptr) << c.n;
-    EXPECT_EQ(LayoutIdOf(Shown()), kAnnounceCountKey);
-    EXPECT_EQ(Shown()->layoutId, c.state) << c.n;
-    EXPECT_EQ(facade_.played,
-              c.facade != 0 ? std::vector<int32_t>{int32_t(c.facade)} : std::vector<int32_t>{})
-        << c.n;
-  }
+  const CountCase cases[] = {{CountShow, 3, 2, 60151}, {CountFinish, 10, 69, 60158}, {CountClear, 4, 23, 0}};
+  for (const CountCase& c : cases) ExpectCountAnnounced(c);
   EXPECT_EQ(gInGameCountDisplay.visible, 0u);
   // Outside their values nothing is announced.
   ClearAnnouncer(Announcer());

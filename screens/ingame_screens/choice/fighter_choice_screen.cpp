@@ -248,21 +248,7 @@ void FighterChoiceScreen::RunDraw() { DrawFighterChoiceScreen(this); }
 void FighterChoiceScreen::RunUpdate() { UpdateFighterChoiceScreen(this); }
 
 void DrawFighterChoiceScreen(FighterChoiceScreen* s) {
-  const int32_t opacity = TruncateSaturating(FloatParamCurrent(&s->fade.elements[0]));
-  if (opacity == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
-  Object2D* layer = s->layer;
-  if (result_screens::LayoutPresent(layer)) {
-    if (layer->nodeTable != nullptr && sd::kChoiceDrawRecord < layer->nodeCount)
-      layer->nodeTable[sd::kChoiceDrawRecord].colourFactors[3] = float(opacity) * kFlowColourScale;
-    Draw2DObject(layer, sd::kChoiceDrawRecord, 1, 0);
-  }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
+  result_screens::DrawLayerNodeAtFade(s->layer, &s->fade.elements[0], sd::kChoiceDrawRecord);
 }
 
 void ResetChoiceDisplay(FighterChoiceScreen* s) {

@@ -166,17 +166,11 @@ void UpdatePauseMenuController(PauseMenuController* ctl) {
 }
 
 void DrawPauseMenuController(PauseMenuController* ctl) {
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthState depthOff(0, 0);
   if (ctl->layer != nullptr && ctl->layer->builtFlag != 0) {
     if (ctl->suspendedMenu != nullptr) ctl->suspendedMenu->Draw();
     if (ctl->activeMenu != nullptr) ctl->activeMenu->Draw();
   }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 void ClosePauseMenu(PauseMenuController* ctl) {

@@ -275,20 +275,18 @@ int32_t DisplayRate() { return static_cast<int32_t>(gDisplayTiming.frameRate); }
 
 void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled) {
   if (drawEnabled == 0) return;
+  DrawLayerNodeAtFade(layer, fade, sd::kResultDrawNode);
+}
+
+void DrawLayerNodeAtFade(Object2D* layer, const FloatParam* fade, int32_t node) {
   const int32_t opacity = TruncateSaturating(FloatParamCurrent(fade));
   if (opacity == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthState depthOff(0, 0);
   if (LayoutPresent(layer)) {
-    if (layer->nodeTable != nullptr && sd::kResultDrawNode < layer->nodeCount)
-      layer->nodeTable[sd::kResultDrawNode].colourFactors[3] = static_cast<float>(opacity) * kFlowColourScale;
-    Draw2DObject(layer, sd::kResultDrawNode, 1, 0);
+    if (layer->nodeTable != nullptr && node < layer->nodeCount)
+      layer->nodeTable[node].colourFactors[3] = static_cast<float>(opacity) * kFlowColourScale;
+    Draw2DObject(layer, node, 1, 0);
   }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 }  // namespace result_screens

@@ -97,6 +97,8 @@ void SetDrawRecordFlag(Object2D* layer, int32_t n, uint32_t value);
 // The layer's draw node at the fade's opacity, between the draw manager's
 // two state words saved, zeroed and restored.
 void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled);
+// The same for any draw node of a layer (the choice screen draws its own).
+void DrawLayerNodeAtFade(Object2D* layer, const FloatParam* fade, int32_t node);
 // The result layer of display slot 11, its display reset when it is built,
 // and the fade started in.
 Object2D* OpenResultLayer(FloatParam* fade);

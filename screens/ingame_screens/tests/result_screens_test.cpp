@@ -83,6 +83,25 @@ class ResultScreensTest : public ScreensTest {
     }
     return frames;
   }
+  // A screen whose layout never came: it waits for it a while, then
+  // reveals its `rows` rows (within `limit` frames) and takes the confirm
+  // all the same, and fades out without drawing anything.
+  template <typename Screen>
+  void ExpectGoesOnWithoutTheLayout(Screen* s, int32_t rows, int32_t limit) {
+    const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
+    Step(s, wait);
+    EXPECT_EQ(s->phase, 0);
+    EXPECT_EQ(s->revealed, 0);
+    EXPECT_LT(StepUntilPhase(s, 3, limit), limit);
+    EXPECT_EQ(s->revealed, rows);
+    Step(s, 40);
+    Press(0);
+    Step(s);
+    EXPECT_EQ(s->doneFlag, 1);
+    Step(s, 30);
+    EXPECT_EQ(s->drawEnabled, 0);
+    EXPECT_TRUE(view_.alphas.empty());
+  }
   bool TintIs(int32_t n, const int32_t (&entry)[4]) const {
     const float* t = Tint(layer_, n);
     for (int c = 0; c < 4; ++c) {
@@ -372,20 +391,8 @@ TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheScreenGoesOnWith
   Rounds(1);
   JudgingScreen* s = MakeJudging();
   ASSERT_NE(s, nullptr);
-  const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
-  Step(s, wait);
-  EXPECT_EQ(s->phase, 0);
-  EXPECT_EQ(s->revealed, 0);
-  EXPECT_LT(StepUntilPhase(s, 3, 600), 600);
-  EXPECT_EQ(s->revealed, 2);  // the round and the total
-  Step(s, 40);
-  Press(0);
-  Step(s);
-  EXPECT_EQ(s->doneFlag, 1);
+  ExpectGoesOnWithoutTheLayout(s, 2, 600);  // the round and the total
   EXPECT_EQ(s->winner, 0);
-  Step(s, 30);
-  EXPECT_EQ(s->drawEnabled, 0);
-  EXPECT_TRUE(view_.alphas.empty());
 }
 
 TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheStatisticsGoOnWithoutIt) {
@@ -393,19 +400,7 @@ TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheStatisticsGoOnWi
   GetGameStatics()->SetU8(Statics::kWinnerIndex, 0);
   MatchStatsScreen* s = MakeStats();
   ASSERT_NE(s, nullptr);
-  const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
-  Step(s, wait);
-  EXPECT_EQ(s->phase, 0);
-  EXPECT_EQ(s->revealed, 0);
-  EXPECT_LT(StepUntilPhase(s, 3, 1000), 1000);
-  EXPECT_EQ(s->revealed, sd::kStatsRows + 1);
-  Step(s, 40);
-  Press(0);
-  Step(s);
-  EXPECT_EQ(s->doneFlag, 1);
-  Step(s, 30);
-  EXPECT_EQ(s->drawEnabled, 0);
-  EXPECT_TRUE(view_.alphas.empty());
+  ExpectGoesOnWithoutTheLayout(s, sd::kStatsRows + 1, 1000);
 }
 
 TEST_F(ResultScreensTest, ADeletedScreenLeavesNoTextOfItsOwnInTheLayer) {

@@ -314,10 +314,7 @@ void NoticeScreen::OnClosingConfirmedState() {
 void NoticeScreen::ScreenDone() { SetObjectClosed(this); }
 
 void NoticeScreen::DrawRun() {
-  const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);
-  const uint32_t savedDepthEnable = DepthEnable(gRenderInterface);
-  SetDepthWrite(gRenderInterface, 0);
-  SetDepthEnable(gRenderInterface, 0);
+  ScopedDepthState depthOff(0, 0);
   {
     ScreenViewScope view;
     const int32_t backdrop = image.loaded.load() != 0 ? LevelAlpha(levels, 1) : scd::kNoticeBackdropAlpha;
@@ -326,8 +323,6 @@ void NoticeScreen::DrawRun() {
       const int32_t alpha = LevelAlpha(levels, 0);
       if (alpha > 0) DrawImage(material, alpha);
     }
-    SetDepthWrite(gRenderInterface, savedDepthWrite);
-    SetDepthEnable(gRenderInterface, savedDepthEnable);
   }
 }
 

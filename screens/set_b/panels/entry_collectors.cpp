@@ -17,17 +17,6 @@ namespace sbd = set_b_data;
 
 namespace {
 
-int32_t SetBTieBreak(const EntryPair* a, const EntryPair* b) {
-  const int32_t ka = int32_t(a->itemKey), kb = int32_t(b->itemKey);
-  return ka < kb ? -1 : (ka > kb ? 1 : 0);
-}
-
-int32_t AscendingThenId(uint32_t va, uint32_t vb, const EntryPair* a, const EntryPair* b) {
-  if (va < vb) return -1;
-  if (va > vb) return 1;
-  return SetBTieBreak(a, b);
-}
-
 int32_t GradeRank(int32_t code) {
   return code >= 0 && code < int32_t(std::size(sbd::kGradeRanks)) ? sbd::kGradeRanks[code] : code;
 }
@@ -65,7 +54,7 @@ int32_t CompareByOrderByte(const void*, const EntryPair* a, const EntryPair* b) 
   const int32_t column = CurrentListColumn();
   const SlotItemRecord* ra = SlotItemOf(column, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
-  return AscendingThenId(ra != nullptr ? ra->gradeIndex : 0, rb != nullptr ? rb->gradeIndex : 0, a, b);
+  return CompareValuesThenIds(ra != nullptr ? ra->gradeIndex : 0, rb != nullptr ? rb->gradeIndex : 0, a, b);
 }
 
 int32_t CompareByItemName(const void*, const EntryPair* a, const EntryPair* b) {
@@ -74,7 +63,7 @@ int32_t CompareByItemName(const void*, const EntryPair* a, const EntryPair* b) {
   const uint8_t* rb = CatalogueRecordAt(0, column, int32_t(b->itemKey));
   const int32_t c = CompareStrings(ra != nullptr ? LookupText(RecordNameTextId(ra)) : nullptr,
                                    rb != nullptr ? LookupText(RecordNameTextId(rb)) : nullptr);
-  return c != 0 ? c : SetBTieBreak(a, b);
+  return c != 0 ? c : CompareItemIds(a, b);
 }
 
 int32_t CompareByGrade(const void*, const EntryPair* a, const EntryPair* b) {
@@ -83,7 +72,7 @@ int32_t CompareByGrade(const void*, const EntryPair* a, const EntryPair* b) {
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
   const int32_t ka = GradeRank(ra != nullptr ? ra->field8 : 0),
                 kb = GradeRank(rb != nullptr ? rb->field8 : 0);
-  return ka < kb ? -1 : (ka > kb ? 1 : SetBTieBreak(a, b));
+  return ka < kb ? -1 : (ka > kb ? 1 : CompareItemIds(a, b));
 }
 
 int32_t CompareByScoreDescending(const void*, const EntryPair* a, const EntryPair* b) {
@@ -91,7 +80,7 @@ int32_t CompareByScoreDescending(const void*, const EntryPair* a, const EntryPai
   const SlotItemRecord* ra = SlotItemOf(column, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
   const int32_t va = ra != nullptr ? ra->baseQuantity : 0, vb = rb != nullptr ? rb->baseQuantity : 0;
-  return va > vb ? -1 : (va < vb ? 1 : SetBTieBreak(a, b));
+  return va > vb ? -1 : (va < vb ? 1 : CompareItemIds(a, b));
 }
 
 int32_t CompareByEntryValueDescending(const void*, const EntryPair* a, const EntryPair* b) {
@@ -110,5 +99,5 @@ int32_t CompareOwnedEntriesByCopies(const void*, const EntryPair* a, const Entry
     return n;
   };
   const int32_t ca = copies(a->itemKey), cb = copies(b->itemKey);
-  return ca > cb ? -1 : (ca < cb ? 1 : SetBTieBreak(a, b));
+  return ca > cb ? -1 : (ca < cb ? 1 : CompareItemIds(a, b));
 }

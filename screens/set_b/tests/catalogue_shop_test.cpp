@@ -81,11 +81,7 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
   }
   CatalogueShopPanel* Open(int32_t kind = sbd::kCatalogueShopFirstKind) {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = NewHeapObject<CatalogueShopPanel>(&desc);
+    panel_ = NewPanel<CatalogueShopPanel>(kind);
     return panel_;
   }
   void Close() {
@@ -110,12 +106,8 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
 TEST_F(CatalogueShopTest, TheFactoryBuildsItForBothKinds) {
   Fill(1);
   for (int32_t kind = sbd::kCatalogueShopFirstKind; kind <= sbd::kCatalogueShopLastKind; ++kind) {
-    ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(typeid(*p), typeid(CatalogueShopPanel));
-    EXPECT_EQ(p->ownDesc.panelId, sbd::kCatalogueShopElementIndex);
-    DeleteHeapObject(p, 1);
+    SCOPED_TRACE(kind);
+    ExpectMakerBuilds<CatalogueShopPanel>(kind, sbd::kCatalogueShopElementIndex);
   }
 }
 

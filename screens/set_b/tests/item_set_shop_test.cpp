@@ -65,11 +65,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
   }
   ItemSetShopPanel* Open() {
     DeleteHeapObject(panel_, 1);
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kItemSetShopKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = NewHeapObject<ItemSetShopPanel>(&desc);
+    panel_ = NewPanel<ItemSetShopPanel>(sbd::kItemSetShopKind);
     return panel_;
   }
   static int32_t Price(int32_t entry) {
@@ -98,11 +94,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
 };
 
 TEST_F(ItemSetShopTest, TheFactoryBuildsItForKind15) {
-  ASSERT_NE(gSetBPanelMakers[sbd::kItemSetShopKind], nullptr);
-  ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(sbd::kItemSetShopKind);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(typeid(*p), typeid(ItemSetShopPanel));
-  DeleteHeapObject(p, 1);
+  ExpectMakerBuilds<ItemSetShopPanel>(sbd::kItemSetShopKind);
 }
 
 TEST_F(ItemSetShopTest, EntriesShowTheirNamesAndPricesTintedByTheMoney) {

@@ -61,11 +61,7 @@ class MenuHubTest : public set_b_test::SetBWorld {
   }
   MenuHubPanel* Open() {
     DeleteHeapObject(hub_, 1);
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kMenuHubKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    hub_ = NewHeapObject<MenuHubPanel>(&desc);
+    hub_ = NewPanel<MenuHubPanel>(sbd::kMenuHubKind);
     return hub_;
   }
   void MoveTo(int32_t cursor) { hub_->namedParams.axisA.cursor = cursor; }

@@ -52,11 +52,7 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
   template <class Panel>
   Panel* Open(int32_t kind) {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    Panel* p = NewHeapObject<Panel>(&desc);
+    Panel* p = NewPanel<Panel>(kind);
     panel_ = p;
     return p;
   }
@@ -80,17 +76,10 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
 TEST_F(OwnedItemListTest, TheFactoryBuildsTheSellAndPickPanelsByKind) {
   for (int32_t kind = sbd::kItemSellFirstKind; kind <= sbd::kItemPickLastKind; ++kind) {
     SCOPED_TRACE(kind);
-    ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
-    ASSERT_NE(p, nullptr);
-    if (kind <= sbd::kItemSellLastKind) {
-      EXPECT_EQ(typeid(*p), typeid(ItemSellPanel));
-      EXPECT_EQ(p->ownDesc.panelId, sbd::kItemSellConfig.elementIndex);
-    } else {
-      EXPECT_EQ(typeid(*p), typeid(ItemPickPanel));
-      EXPECT_EQ(p->ownDesc.panelId, sbd::kItemPickConfig.elementIndex);
-    }
-    DeleteHeapObject(p, 1);
+    if (kind <= sbd::kItemSellLastKind)
+      ExpectMakerBuilds<ItemSellPanel>(kind, sbd::kItemSellConfig.elementIndex);
+    else
+      ExpectMakerBuilds<ItemPickPanel>(kind, sbd::kItemPickConfig.elementIndex);
   }
 }
 

@@ -44,11 +44,7 @@ class PagedMenuTest : public set_b_test::SetBWorld {
   }
   PagedMenuPanel* Open(const sbd::MenuConfig& config) {
     DeleteHeapObject(menu_, 1);
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = config.panelId;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    menu_ = NewHeapObject<PagedMenuPanel>(&desc, config);
+    menu_ = NewPanel<PagedMenuPanel>(config.panelId, config);
     return menu_;
   }
   void MoveTo(int32_t cursor) { menu_->namedParams.axisA.cursor = cursor; }
@@ -183,11 +179,8 @@ TEST_F(PagedMenuTest, WithASubPageOpenItsOpenerStaysLitAndTheOthersDim) {
 }
 
 TEST_F(PagedMenuTest, TheHostBuildsTheMenusByKind) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  desc.childKind = 16;
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-  ScreenSetBHostPanel* host = NewHeapObject<ScreenSetBHostPanel>(&desc);
+  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};  // its frames and deletion too
+  ScreenSetBHostPanel* host = MakeHostPanel(16);
   ASSERT_NE(host, nullptr);
   ASSERT_NE(host->child, nullptr);
   EXPECT_EQ(typeid(*host->child), typeid(PagedMenuPanel));
@@ -200,11 +193,8 @@ TEST_F(PagedMenuTest, TheHostBuildsTheMenusByKind) {
 namespace {
 
 TEST_F(PagedMenuTest, TheHostBuildsTheEntryPanelForKindZero) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  desc.childKind = 0;
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-  ScreenSetBHostPanel* host = NewHeapObject<ScreenSetBHostPanel>(&desc);
+  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};  // its frames and deletion too
+  ScreenSetBHostPanel* host = MakeHostPanel(0);
   ASSERT_NE(host, nullptr);
   ASSERT_NE(host->child, nullptr);
   EXPECT_EQ(typeid(*host->child), typeid(EntryMenuPanel));
@@ -228,11 +218,7 @@ class EntryMenuTest : public PagedMenuTest {
   }
   EntryMenuPanel* OpenEntry() {
     DeleteHeapObject(entry_, 1);
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kEntryPanelKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    entry_ = NewHeapObject<EntryMenuPanel>(&desc);
+    entry_ = NewPanel<EntryMenuPanel>(sbd::kEntryPanelKind);
     return entry_;
   }
   EntryMenuPanel* entry_ = nullptr;

@@ -63,11 +63,7 @@ class RegistryListTest : public set_b_test::SetBWorld {
   }
   RegistryListPanel* Open() {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kRegistryListKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = NewHeapObject<RegistryListPanel>(&desc);
+    panel_ = NewPanel<RegistryListPanel>(sbd::kRegistryListKind);
     return panel_;
   }
   void Close() {

@@ -61,11 +61,7 @@ class SetBPanelsTest : public set_b_test::SetBWorld {
     SetBWorld::TearDown();
   }
   ScreenSetBHostPanel* MakeHost(int32_t firstKind) {
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.childKind = firstKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    host_ = NewHeapObject<ScreenSetBHostPanel>(&desc);
+    host_ = MakeHostPanel(firstKind);
     return host_;
   }
   ScriptedPanel* Child() const { return static_cast<ScriptedPanel*>(host_->child); }

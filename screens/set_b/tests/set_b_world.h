@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "screens/set_b/panels/list_navigation.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
@@ -55,11 +59,46 @@ class SetBWorld : public set_a_test::SetAWorld {
   // controller makes it.
   template <typename Panel>
   static Panel* MakePanel(int32_t kind) {
+    PanelDesc desc = DescOfKind(kind);
+    ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
+    return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
+  }
+  // A panel of the class built on the scene heap from a desc of the kind
+  // (and the class's further arguments), without the maker.
+  template <typename Panel, typename... Args>
+  static Panel* NewPanel(int32_t kind, Args&&... args) {
+    PanelDesc desc = DescOfKind(kind);
+    ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
+    return NewHeapObject<Panel>(&desc, std::forward<Args>(args)...);
+  }
+  // A desc as PanelDescInit leaves it, of the kind.
+  static PanelDesc DescOfKind(int32_t kind) {
     PanelDesc desc;
     PanelDescInit(&desc);
     desc.kind = kind;
+    return desc;
+  }
+  // The kind has a maker, and it builds a panel of the class (whose own
+  // desc names the element index, when one is given); deleted again.
+  template <typename Panel>
+  static void ExpectMakerBuilds(int32_t kind, std::optional<int32_t> elementIndex = std::nullopt) {
+    ASSERT_NE(gSetBPanelMakers[kind], nullptr);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(typeid(*p), typeid(Panel));
+    if (elementIndex.has_value()) {
+      EXPECT_EQ(p->ownDesc.panelId, *elementIndex);
+    }
+    DeleteHeapObject(p, 1);
+  }
+  // The host panel with a first child of the kind, made on the scene heap
+  // as the controller makes it.
+  static ScreenSetBHostPanel* MakeHostPanel(int32_t childKind) {
+    PanelDesc desc;
+    PanelDescInit(&desc);
+    desc.childKind = childKind;
     ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
-    return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
+    return NewHeapObject<ScreenSetBHostPanel>(&desc);
   }
 
   // Where a list stands: the cursor's row on the page and the page's first

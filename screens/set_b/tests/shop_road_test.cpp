@@ -79,11 +79,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   Panel* Open(int32_t kind, int32_t category) {
     Close();
     gScreenSetBController->sharedRow[0] = category;
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    Panel* p = NewHeapObject<Panel>(&desc);
+    Panel* p = NewPanel<Panel>(kind);
     panel_ = p;
     return p;
   }
@@ -117,15 +113,10 @@ class ShopRoadTest : public set_b_test::SetBWorld {
 TEST_F(ShopRoadTest, TheFactoryBuildsBothShopsByKind) {
   for (int32_t kind = sbd::kPairedShopFirstKind; kind <= sbd::kItemShopLastKind; ++kind) {
     SCOPED_TRACE(kind);
-    ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
-    ASSERT_NE(p, nullptr);
-    if (kind <= sbd::kPairedShopLastKind) {
-      EXPECT_EQ(typeid(*p), typeid(PairedItemShopPanel));
-    } else {
-      EXPECT_EQ(typeid(*p), typeid(ItemShopPanel));
-    }
-    DeleteHeapObject(p, 1);
+    if (kind <= sbd::kPairedShopLastKind)
+      ExpectMakerBuilds<PairedItemShopPanel>(kind);
+    else
+      ExpectMakerBuilds<ItemShopPanel>(kind);
   }
 }
 

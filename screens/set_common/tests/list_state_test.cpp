@@ -57,35 +57,32 @@ TEST(ListStateTest, LoadingClampsThePageAndKeepsTheItemUnderTheCursor) {
 }
 
 TEST(ListStateTest, MovesAtTheEndsWithAndWithoutWrap) {
-  NotedInput input;
-  // Up from item 0.
-  ListState l = Make(0, 20, 8, 0, 0, 2, 5);
-  ListCursorStep(&l, &input, 1, 0, 0, 0, 1);
-  EXPECT_EQ(l.cursorRow, 0);
-  EXPECT_EQ(l.scrollOffset, 0);
-  EXPECT_EQ(input.moved & 1u, 0u);
-  EXPECT_EQ(input.calls, (Calls{{7, 1}}));
-  input.calls.clear();
-  l = Make(1, 20, 8, 0, 0, 2, 5);
-  ListCursorStep(&l, &input, 1, 0, 0, 0, 1);
-  EXPECT_EQ(l.cursorRow, 7);
-  EXPECT_EQ(l.scrollOffset, 12);
-  EXPECT_EQ(input.calls, (Calls{{6, 1}}));
-  // Down past the last item.
-  input.calls.clear();
-  input.moved = 0;
-  l = Make(0, 20, 8, 7, 12, 2, 5);
-  ListCursorStep(&l, &input, 0, 1, 0, 0, 1);
-  EXPECT_EQ(l.cursorRow, 7);
-  EXPECT_EQ(l.scrollOffset, 12);
-  EXPECT_EQ(input.moved & 2u, 0u);
-  EXPECT_EQ(input.calls, (Calls{{7, 2}}));
-  input.calls.clear();
-  l = Make(1, 20, 8, 7, 12, 2, 5);
-  ListCursorStep(&l, &input, 0, 1, 0, 0, 1);
-  EXPECT_EQ(l.cursorRow, 0);
-  EXPECT_EQ(l.scrollOffset, 0);
-  EXPECT_EQ(input.calls, (Calls{{6, 2}}));
+  struct Case {
+    const char* name;
+    int32_t wrap, row, offset;  // where the cursor starts
+    int32_t up, down;
+    int32_t rowAfter, offsetAfter;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"up from item 0", 0, 0, 0, 1, 0, 0, 0, {{7, 1}}},
+      {"up from item 0, wrapping", 1, 0, 0, 1, 0, 7, 12, {{6, 1}}},
+      {"down past the last item", 0, 7, 12, 0, 1, 7, 12, {{7, 2}}},
+      {"down past the last item, wrapping", 1, 7, 12, 0, 1, 0, 0, {{6, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotedInput input;
+    ListState l = Make(c.wrap, 20, 8, c.row, c.offset, 2, 5);
+    ListCursorStep(&l, &input, c.up, c.down, 0, 0, 1);
+    EXPECT_EQ(l.cursorRow, c.rowAfter);
+    EXPECT_EQ(l.scrollOffset, c.offsetAfter);
+    // A refused move sets no moved bit (0: up, 1: down).
+    if (c.wrap == 0) {
+      EXPECT_EQ(input.moved & (c.up != 0 ? 1u : 2u), 0u);
+    }
+    EXPECT_EQ(input.calls, c.calls);
+  }
 }
 
 TEST(ListStateTest, TheScrollRowsScrollTheListInsteadOfTheCursor) {

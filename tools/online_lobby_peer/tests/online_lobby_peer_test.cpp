@@ -35,7 +35,7 @@ using peer_process::Spawn;
 
 // A port base whose console port (1000 on it) both consoles can bind, held
 // while the holder lives; away from the other two-process test's range.
-peer_process::HeldPortBase TakeLobbyPortBase() { return peer_process::TakePortBase(21000, 41, 200, 1000); }
+peer_process::HeldPortBase TakeLobbyPortBase() { return peer_process::TakePortBase(20992, 41, 200, 1000); }
 
 class OnlineLobbyPeerTest : public ::testing::Test {
  protected:

@@ -81,7 +81,7 @@ std::string Heard(int kind, const std::string& xuid) {
 }
 
 TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBroker) {
-  portBase_ = peer_process::TakePortBase(41000, 37, 200, 1000);
+  portBase_ = peer_process::TakePortBase(40960, 37, 200, 1000);
   if (!portBase_.held())
     GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
   const std::string base = "--net_port_base=" + std::to_string(portBase_.base());

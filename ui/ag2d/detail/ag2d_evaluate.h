@@ -1,6 +1,6 @@
 // Steps shared by the bind and the channel evaluators: the interpolation
-// rule, the key factor, the base matrix of a channel and the composition
-// of its local transform.
+// rule, the key factor, the base matrix of a channel, the evaluators' common
+// start and the composition of its local transform.
 #pragma once
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "engine/math/saturating_truncate.h"
+#include "ui/ag2d/ag2d_asset.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_data.h"
 
@@ -51,6 +52,28 @@ inline void BaseMatrix(const Ag2dInstance* instance, int32_t parent, Matrix4* ou
   } else {
     MatrixIdentity(out);
   }
+}
+
+// What every channel evaluator starts from: the channel's record (null
+// where the channel is out of range or has no descriptor: nothing to do),
+// its descriptor, its parent's index and the base matrix that parent gives.
+struct ChannelStart {
+  Ag2dChannelRecord* record = nullptr;
+  uint32_t descriptor = 0;
+  int32_t parent = -1;
+  Matrix4 base;
+};
+
+inline ChannelStart StartChannel(Ag2dInstance* instance, int32_t channel, const Ag2dImage& image) {
+  ChannelStart start;
+  if (channel < 0 || channel >= instance->channelCount || !instance->channels) return start;
+  Ag2dChannelRecord* record = &instance->channels[channel];
+  if (record->descriptor == 0) return start;
+  start.record = record;
+  start.descriptor = record->descriptor;
+  start.parent = int16_t(image.BE16(start.descriptor + ag2d_layout::kParentIndex));
+  BaseMatrix(instance, start.parent, &start.base);
+  return start;
 }
 
 // The evaluators' local transform, then world = local x base: a point is

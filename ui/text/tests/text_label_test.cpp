@@ -159,52 +159,46 @@ TEST_F(TextLabelTest, ANewLabelIsEmpty) {
 
 TEST_F(TextLabelTest, CentreAndCornerPlaceTheBounds) {
   const Vector4 p{100, 50, 3.7f, 1};
-  FramedLabel label;
-  label.framed = true;
-  label.frame = Vector4{40, 10, 0, 0};
-  TextLabelSetCentre(&label, &p);
-  EXPECT_EQ(label.position.x, 100.0f);
-  EXPECT_EQ(label.boxMin.x, 60.0f);
-  EXPECT_EQ(label.boxMin.y, 40.0f);
-  EXPECT_EQ(label.boxMin.z, 3.7f);
-  EXPECT_EQ(label.boxMin.w, 1.0f);
-  EXPECT_EQ(label.boxMax.x, 140.0f);
-  EXPECT_EQ(label.boxMax.y, 60.0f);
-  EXPECT_EQ(label.depth, 3);
-  EXPECT_EQ(label.alignment, 0);
-  EXPECT_EQ(label.dirtyFlags, kDirtyPosition);
-
-  FramedLabel corner;
-  corner.framed = true;
-  corner.frame = label.frame;
-  corner.SetPositionC(&p);
-  EXPECT_EQ(corner.boxMin.x, 100.0f);
-  EXPECT_EQ(corner.boxMin.y, 50.0f);
-  EXPECT_EQ(corner.boxMin.z, 3.7f);
-  EXPECT_EQ(corner.boxMax.x, 100.0f + kCornerFactor * 40.0f);
-  EXPECT_EQ(corner.boxMax.y, 50.0f + kCornerFactor * 10.0f);
-  EXPECT_EQ(corner.depth, 3);
-  EXPECT_EQ(corner.alignment, 1);
-  EXPECT_EQ(corner.dirtyFlags, kDirtyPosition);
-
-  FramedLabel right;
-  right.framed = true;
-  right.frame = label.frame;
-  SetTextPosition(&right, &p);
-  EXPECT_EQ(right.position.x, 100.0f);
-  EXPECT_EQ(right.boxMin.x, 100.0f - kCornerFactor * 40.0f);
-  EXPECT_EQ(right.boxMin.y, 50.0f);
-  EXPECT_EQ(right.boxMax.x, 100.0f);
-  EXPECT_EQ(right.boxMax.y, 50.0f + kCornerFactor * 10.0f);
-  EXPECT_EQ(right.boxMax.z, 3.7f);
-  EXPECT_EQ(right.depth, 3);
-  EXPECT_EQ(right.alignment, 2);
-  EXPECT_EQ(right.dirtyFlags, kDirtyPosition);
+  const Vector4 frame{40, 10, 0, 0};
+  // A framed label 40 x 10 placed at (100, 50): by its centre, by its left
+  // corner and by its right corner.
+  struct Case {
+    const char* what;
+    void (*place)(FramedLabel*, const Vector4*);
+    float minX, minY, maxX, maxY;
+    int32_t alignment;
+  };
+  const Case cases[] = {
+      {"centre", [](FramedLabel* l, const Vector4* at) { TextLabelSetCentre(l, at); }, 60.0f, 40.0f, 140.0f,
+       60.0f, 0},
+      {"left corner", [](FramedLabel* l, const Vector4* at) { l->SetPositionC(at); }, 100.0f, 50.0f,
+       100.0f + kCornerFactor * 40.0f, 50.0f + kCornerFactor * 10.0f, 1},
+      {"right corner", [](FramedLabel* l, const Vector4* at) { SetTextPosition(l, at); },
+       100.0f - kCornerFactor * 40.0f, 50.0f, 100.0f, 50.0f + kCornerFactor * 10.0f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramedLabel label;
+    label.framed = true;
+    label.frame = frame;
+    c.place(&label, &p);
+    EXPECT_EQ(label.position.x, 100.0f);
+    EXPECT_EQ(label.boxMin.x, c.minX);
+    EXPECT_EQ(label.boxMin.y, c.minY);
+    EXPECT_EQ(label.boxMin.z, 3.7f);
+    EXPECT_EQ(label.boxMin.w, 1.0f);
+    EXPECT_EQ(label.boxMax.x, c.maxX);
+    EXPECT_EQ(label.boxMax.y, c.maxY);
+    EXPECT_EQ(label.boxMax.z, 3.7f);
+    EXPECT_EQ(label.depth, 3);
+    EXPECT_EQ(label.alignment, c.alignment);
+    EXPECT_EQ(label.dirtyFlags, kDirtyPosition);
+  }
 
   // Three floats place the corner, with w the unit constant.
   FramedLabel xyz;
   xyz.framed = true;
-  xyz.frame = label.frame;
+  xyz.frame = frame;
   xyz.position.w = 7.0f;
   SetTextPositionXYZ(&xyz, 100.0f, 50.0f, 3.7f);
   EXPECT_EQ(xyz.position.w, kUnitConstant);

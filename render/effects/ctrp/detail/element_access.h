@@ -106,27 +106,16 @@ inline Matrix4 Identity() {
 // The platform's single-precision sine.
 inline float SineF(float a) { return float(std::sin(double(a))); }
 // Rotations of a vector's first three floats (fused as the maths does them).
-inline void RotateX(Vector4* v, float a) {
+inline void RotateFirstThree(Vector4* v, void (*rotate)(Vector3*, float), float a) {
   Vector3 t{v->x, v->y, v->z};
-  RotateVectorAboutX(&t, a);
+  rotate(&t, a);
   v->x = t.x;
   v->y = t.y;
   v->z = t.z;
 }
-inline void RotateY(Vector4* v, float a) {
-  Vector3 t{v->x, v->y, v->z};
-  RotateVectorAboutY(&t, a);
-  v->x = t.x;
-  v->y = t.y;
-  v->z = t.z;
-}
-inline void RotateZ(Vector4* v, float a) {
-  Vector3 t{v->x, v->y, v->z};
-  RotateVectorAboutZ(&t, a);
-  v->x = t.x;
-  v->y = t.y;
-  v->z = t.z;
-}
+inline void RotateX(Vector4* v, float a) { RotateFirstThree(v, RotateVectorAboutX, a); }
+inline void RotateY(Vector4* v, float a) { RotateFirstThree(v, RotateVectorAboutY, a); }
+inline void RotateZ(Vector4* v, float a) { RotateFirstThree(v, RotateVectorAboutZ, a); }
 // The value converted toward zero to 64 bits (saturating), low 8 bits.
 inline uint8_t LowByteOf(float v) { return uint8_t(SaturateToLow32(v)); }
 inline bool NotZero(float v) { return !(v == 0.0f); }

@@ -25,6 +25,7 @@
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/renderer_effect_port.h"
+#include "render/effects/tests/effects_test_support.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/resource_loader.h"
 #include "render/resources/resources_data.h"
@@ -36,22 +37,6 @@
 namespace {
 
 using ctrp_draw::Record;
-
-class PreloadedEffectFiles final : public EffectFileSource {
- public:
-  std::map<std::string, std::vector<uint8_t>> files;
-  bool LookupFileByName(const char* name) override { return files.count(name) != 0; }
-  bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) override {
-    auto at = files.find(name);
-    if (at == files.end()) return false;
-    *data = at->second.data();
-    *size = uint32_t(at->second.size());
-    return true;
-  }
-  void ReleasePreloadedFile(const char*) override {}
-  void RequestLoad(EffectSet*, const char*) override {}
-  uint32_t GameMode() override { return 0; }
-};
 
 constexpr float kLife = 6;
 constexpr uint32_t kCapacity = 8;
@@ -99,7 +84,7 @@ class EffectThreadsTest : public ctrp_draw::DrawWorld {
     auto* loader = static_cast<ResourceLoader*>(AllocHeapBlock(sizeof(ResourceLoader), kAllocObject));
     EXPECT_TRUE(ResourceLoaderInit(loader, 8, nullptr));
     RendererEffectPort port;
-    PreloadedEffectFiles files;
+    effects_test::FakeFiles files;
     gEffectRenderPort = &port;
     gEffectFileSource = &files;
     InstallEffectLoaderSteps();
@@ -111,7 +96,7 @@ class EffectThreadsTest : public ctrp_draw::DrawWorld {
     BuildEffectSetFileName(name, sizeof name, d);
     const std::vector<uint8_t> texture =
         fixtures::WritePng(2, 2, {0xFFFFFFFFu, 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u});
-    files.files[name] =
+    files.preloaded[name] =
         fixtures::WriteEffectSet({{Definition(cone), fixtures::WriteResourceSet({{"spark", texture}})}});
     EXPECT_EQ(LoadEffectSetIntoSlot(d, 1), 1u);
     EffectSet* set = GetEffectSlotSet(1);

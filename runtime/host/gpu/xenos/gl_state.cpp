@@ -38,111 +38,77 @@ void GLState::Enable(GLenum capability, bool on) {
 }
 
 void GLState::DepthFunc(GLenum func) {
-  if (!depthFunc_.Set(func)) return;
-  ++counts_.stateChanges;
-  glDepthFunc(func);
+  if (Changes(depthFunc_, func)) glDepthFunc(func);
 }
 
 void GLState::DepthMask(bool write) {
-  if (!depthMask_.Set(write)) return;
-  ++counts_.stateChanges;
-  glDepthMask(write ? GL_TRUE : GL_FALSE);
+  if (Changes(depthMask_, write)) glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
 void GLState::DepthRange(double nearZ, double farZ) {
-  if (!depthRange_.Set({nearZ, farZ})) return;
-  ++counts_.stateChanges;
-  glDepthRange(nearZ, farZ);
+  if (Changes(depthRange_, {nearZ, farZ})) glDepthRange(nearZ, farZ);
 }
 
 void GLState::BlendFunc(GLenum source, GLenum dest) {
-  if (!blendFunc_.Set({source, dest})) return;
-  ++counts_.stateChanges;
-  glBlendFunc(source, dest);
+  if (Changes(blendFunc_, {source, dest})) glBlendFunc(source, dest);
 }
 
 void GLState::BlendEquation(GLenum equation) {
-  if (!blendEquation_.Set(equation)) return;
-  ++counts_.stateChanges;
-  glBlendEquation(equation);
+  if (Changes(blendEquation_, equation)) glBlendEquation(equation);
 }
 
 void GLState::ColorMask(bool r, bool g, bool b, bool a) {
-  if (!colorMask_.Set({r, g, b, a})) return;
-  ++counts_.stateChanges;
-  glColorMask(r, g, b, a);
+  if (Changes(colorMask_, {r, g, b, a})) glColorMask(r, g, b, a);
 }
 
 void GLState::CullFace(GLenum face) {
-  if (!cullFace_.Set(face)) return;
-  ++counts_.stateChanges;
-  glCullFace(face);
+  if (Changes(cullFace_, face)) glCullFace(face);
 }
 
 void GLState::FrontFace(GLenum winding) {
-  if (!frontFace_.Set(winding)) return;
-  ++counts_.stateChanges;
-  glFrontFace(winding);
+  if (Changes(frontFace_, winding)) glFrontFace(winding);
 }
 
 void GLState::PolygonMode(GLenum mode) {
-  if (!polygonMode_.Set(mode)) return;
-  ++counts_.stateChanges;
-  glPolygonMode(GL_FRONT_AND_BACK, mode);
+  if (Changes(polygonMode_, mode)) glPolygonMode(GL_FRONT_AND_BACK, mode);
 }
 
 void GLState::StencilFunc(GLenum face, GLenum func, GLint ref, GLuint mask) {
-  if (!stencilFunc_[face == GL_BACK ? 1 : 0].Set({func, ref, mask})) return;
-  ++counts_.stateChanges;
-  glStencilFuncSeparate(face, func, ref, mask);
+  if (Changes(stencilFunc_[face == GL_BACK ? 1 : 0], {func, ref, mask}))
+    glStencilFuncSeparate(face, func, ref, mask);
 }
 
 void GLState::StencilOp(GLenum face, GLenum fail, GLenum depthFail, GLenum pass) {
-  if (!stencilOp_[face == GL_BACK ? 1 : 0].Set({fail, depthFail, pass})) return;
-  ++counts_.stateChanges;
-  glStencilOpSeparate(face, fail, depthFail, pass);
+  if (Changes(stencilOp_[face == GL_BACK ? 1 : 0], {fail, depthFail, pass}))
+    glStencilOpSeparate(face, fail, depthFail, pass);
 }
 
 void GLState::StencilMask(GLuint mask) {
-  if (!stencilMask_.Set(mask)) return;
-  ++counts_.stateChanges;
-  glStencilMask(mask);
+  if (Changes(stencilMask_, mask)) glStencilMask(mask);
 }
 
 void GLState::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  if (!viewport_.Set({x, y, width, height})) return;
-  ++counts_.stateChanges;
-  glViewport(x, y, width, height);
+  if (Changes(viewport_, {x, y, width, height})) glViewport(x, y, width, height);
 }
 
 void GLState::Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-  if (!scissor_.Set({x, y, width, height})) return;
-  ++counts_.stateChanges;
-  glScissor(x, y, width, height);
+  if (Changes(scissor_, {x, y, width, height})) glScissor(x, y, width, height);
 }
 
 void GLState::PrimitiveRestartIndex(GLuint index) {
-  if (!restartIndex_.Set(index)) return;
-  ++counts_.stateChanges;
-  glPrimitiveRestartIndex(index);
+  if (Changes(restartIndex_, index)) glPrimitiveRestartIndex(index);
 }
 
 void GLState::ClearColor(float r, float g, float b, float a) {
-  if (!clearColor_.Set({r, g, b, a})) return;
-  ++counts_.stateChanges;
-  glClearColor(r, g, b, a);
+  if (Changes(clearColor_, {r, g, b, a})) glClearColor(r, g, b, a);
 }
 
 void GLState::ClearDepth(double depth) {
-  if (!clearDepth_.Set(depth)) return;
-  ++counts_.stateChanges;
-  glClearDepth(depth);
+  if (Changes(clearDepth_, depth)) glClearDepth(depth);
 }
 
 void GLState::ClearStencil(GLint stencil) {
-  if (!clearStencil_.Set(stencil)) return;
-  ++counts_.stateChanges;
-  glClearStencil(stencil);
+  if (Changes(clearStencil_, stencil)) glClearStencil(stencil);
 }
 
 void GLState::UseProgram(GLuint program) {
@@ -152,21 +118,15 @@ void GLState::UseProgram(GLuint program) {
 }
 
 void GLState::BindVertexArray(GLuint vao) {
-  if (!vertexArray_.Set(vao)) return;
-  ++counts_.stateChanges;
-  glBindVertexArray(vao);
+  if (Changes(vertexArray_, vao)) glBindVertexArray(vao);
 }
 
 void GLState::BindArrayBuffer(GLuint buffer) {
-  if (!arrayBuffer_.Set(buffer)) return;
-  ++counts_.stateChanges;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (Changes(arrayBuffer_, buffer)) glBindBuffer(GL_ARRAY_BUFFER, buffer);
 }
 
 void GLState::BindElementBuffer(GLuint buffer) {
-  if (!elementBuffer_.Set(buffer)) return;
-  ++counts_.stateChanges;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  if (Changes(elementBuffer_, buffer)) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
 }
 
 void GLState::BindUniformBuffer(GLuint index, GLuint buffer) {
@@ -178,9 +138,7 @@ void GLState::BindUniformBuffer(GLuint index, GLuint buffer) {
 }
 
 void GLState::ActiveUnit(uint32_t unit) {
-  if (!activeUnit_.Set(unit)) return;
-  ++counts_.stateChanges;
-  glActiveTexture(GL_TEXTURE0 + unit);
+  if (Changes(activeUnit_, unit)) glActiveTexture(GL_TEXTURE0 + unit);
 }
 
 void GLState::BindTexture(uint32_t unit, GLuint texture) {
@@ -198,9 +156,7 @@ void GLState::EditTexture(GLuint texture) {
 
 void GLState::BindSampler(uint32_t unit, GLuint sampler) {
   if (unit >= kUnits) return;
-  if (!samplers_[unit].Set(sampler)) return;
-  ++counts_.stateChanges;
-  glBindSampler(unit, sampler);
+  if (Changes(samplers_[unit], sampler)) glBindSampler(unit, sampler);
 }
 
 void GLState::UnbindSamplers() {
@@ -237,9 +193,7 @@ void GLState::BindDrawFramebuffer(GLuint framebuffer) {
 }
 
 void GLState::BindReadFramebuffer(GLuint framebuffer) {
-  if (!readFramebuffer_.Set(framebuffer)) return;
-  ++counts_.stateChanges;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  if (Changes(readFramebuffer_, framebuffer)) glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
 }
 
 void GLState::AttributePointer(GLuint location, GLint size, GLenum type, bool normalized, GLsizei stride,
@@ -271,9 +225,7 @@ void GLState::AttributeOff(GLuint location) {
 void GLState::AttributeConstant(GLuint location, float x, float y, float z, float w) {
   if (location >= kAttributes) return;
   AttributeOff(location);
-  if (!constants_[location].Set({x, y, z, w})) return;
-  ++counts_.stateChanges;
-  glVertexAttrib4f(location, x, y, z, w);
+  if (Changes(constants_[location], {x, y, z, w})) glVertexAttrib4f(location, x, y, z, w);
 }
 
 }  // namespace zorn::gpu

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "runtime/host/gpu/xenos/gl_api.h"
 #include "runtime/paint_counts.h"
@@ -106,6 +107,14 @@ class GLState {
       return true;
     }
   };
+  // True, counting a state change, when `v` differs from what `known`
+  // holds (and so is to be set now).
+  template <typename T>
+  bool Changes(Known<T>& known, const std::type_identity_t<T>& v) {
+    if (!known.Set(v)) return false;
+    ++counts_.stateChanges;
+    return true;
+  }
   struct StencilFace {
     GLenum func = 0;
     GLint ref = 0;

@@ -145,31 +145,30 @@ TEST_F(EntrySearchTest, BOnTheMenuLeavesWithoutAChoice) {
 }
 
 TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
-  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 1);
-  s.resultCount = 3;
-  Result(s, 0, 3.0f, 1);
-  Result(s, 1, 1.0f, 1);
-  Result(s, 2, 2.0f, 1);
-  s.RankAndFillChoices();
-  EXPECT_EQ(std::vector<int32_t>(s.choiceSource, s.choiceSource + 3), (std::vector<int32_t>{1, 2, 0}));
-  EXPECT_EQ(s.searchStep, 5);
-  // Item 0 takes the best only.
-  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
-  t.resultCount = 3;
-  Result(t, 0, 3.0f, 1);
-  Result(t, 1, 1.0f, 1);
-  Result(t, 2, 2.0f, 1);
-  t.RankAndFillChoices();
-  EXPECT_EQ(t.choiceSource[0], 1);
-  EXPECT_EQ(t.choiceSource[1], fds::kSearchResultRoom);
-  // Unavailable results never reach the choices.
-  EntrySearchScreen u(0, &panel_, &context_, 2, 1);
-  u.resultCount = 5;
-  for (int32_t i = 0; i < 5; ++i) Result(u, i, float(5 - i), i == 1 || i == 4 ? 1 : 0);
-  u.RankAndFillChoices();
-  EXPECT_EQ(u.choiceSource[0], 4);
-  EXPECT_EQ(u.choiceSource[1], 1);
-  EXPECT_EQ(u.choiceSource[2], fds::kSearchResultRoom);
+  struct Case {
+    const char* name;
+    int32_t item;
+    std::vector<float> ranks;
+    std::vector<int32_t> available;
+    std::vector<int32_t> choices;  // the choices' sources, from the first
+  };
+  const int32_t none = fds::kSearchResultRoom;
+  const Case cases[] = {
+      {"item 1 takes them all, best first", 1, {3, 1, 2}, {1, 1, 1}, {1, 2, 0}},
+      {"item 0 takes the best only", 0, {3, 1, 2}, {1, 1, 1}, {1, none}},
+      {"unavailable results never reach the choices", 1, {5, 4, 3, 2, 1}, {0, 1, 0, 0, 1}, {4, 1, none}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, c.item);
+    s.resultCount = int32_t(c.ranks.size());
+    for (size_t i = 0; i < c.ranks.size(); ++i) Result(s, int32_t(i), c.ranks[i], c.available[i]);
+    s.RankAndFillChoices();
+    EXPECT_EQ(std::vector<int32_t>(s.choiceSource, s.choiceSource + c.choices.size()), c.choices);
+    if (c.item == 1) {
+      EXPECT_EQ(s.searchStep, 5);
+    }
+  }
 }
 
 TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {

@@ -19,6 +19,7 @@
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/hub_content.h"
 #include "screens/services/tasks/system_task_set.h"
+#include "screens/services/tests/pads_profile.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,7 @@ namespace xa = zorn::xapi;
 
 namespace {
 
-// Signed in on the pads of the mask.
-class PadsProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedIn(int32_t pad) override { return pad >= 0 && pad < 4 && (mask >> pad) & 1 ? 1 : 0; }
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-  uint32_t mask = 0;
-};
+using services_test::PadsProfile;
 
 class FlowRequestTest : public ::testing::Test {
  protected:

@@ -19,15 +19,9 @@
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/hub_content.h"
 #include "screens/services/tasks/system_task_set.h"
+#include "screens/services/tests/pads_profile.h"
 
 namespace {
-
-class StepPadsProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedIn(int32_t pad) override { return pad >= 0 && pad < 4 && (mask >> pad) & 1 ? 1 : 0; }
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-  uint32_t mask = 0;
-};
 
 // Records what the profile handler's content operation was given.
 class ContentWriter final : public AchievementWriter {
@@ -82,7 +76,7 @@ class FlowStepsTest : public ::testing::Test {
   uint32_t Gated() const { return root_->head.words[RootHeadWord::kGated]; }
 
   engine_test::ArenaHeaps heaps_;
-  StepPadsProfile profile_;
+  services_test::PadsProfile profile_;
   ContentWriter writer_;
   std::unique_ptr<GameRoot> root_;
   GameRoot* savedRoot_ = nullptr;

@@ -40,6 +40,7 @@
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/entry_factory.h"
+#include "screens/services/tests/pads_profile.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/input/input_focus.h"
 
@@ -50,17 +51,14 @@ namespace {
 
 // Signed in on the pads of the mask; its sign-in screen stays up for two
 // polls and signs nobody in.
-class TitlePadsProfile final : public ProfileHandler {
+class TitlePadsProfile final : public services_test::PadsProfile {
  public:
-  uint32_t IsUserSignedIn(int32_t pad) override { return pad >= 0 && pad < 4 && (mask >> pad) & 1 ? 1 : 0; }
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
   uint32_t ShowSignInUI(uint32_t, int32_t) override {
     ++signInScreens;
     busyPolls = 2;
     return 1;
   }
   int32_t IsSystemUIShowing() override { return busyPolls > 0 ? (--busyPolls, 1) : 0; }
-  uint32_t mask = 0;
   int32_t busyPolls = 0;
   int32_t signInScreens = 0;
 };
