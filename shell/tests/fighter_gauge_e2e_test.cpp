@@ -218,8 +218,11 @@ TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaug
       fmt::format(LOGLINE_GAUGE_NOTICE_DRAWS(0, {}, {}), sample_data::kSampleSettlePoints, text);
   EXPECT_EQ(CountOf(during, drawn), 1u) << during;
   EXPECT_LT(during.find(posted), during.find(drawn)) << during;
-  // It is drawn in the frame after the settle's press at the earliest.
-  const int press = scripted_roads::kSettleWalkFrame + scripted_roads::kSettleWalkFrames;
+  // It is drawn in the frame after the settle's press at the earliest (the
+  // road counts it from the fight's start, whose wait the log names).
+  const int fightWait = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(fightWait, 0) << r.log;
+  const int press = fightWait + scripted_roads::kSettleWalkAfter + scripted_roads::kSettleWalkFrames;
   EXPECT_GT(process_support::FrameOf(during, drawn), press) << during;
 }
 

@@ -43,7 +43,7 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     // The introduction: the first fighter's solo motion, in its camera's shot.
     {"intro_solo", 4190, false},
     {"fight_start", 4430 + kShift, false},
-    {"hit_spark", 4527 + kShift - scripted_roads::kBlowsLead, true},  // both fighters' punches land
+    {"hit_spark", scripted_roads::kBlowsFirst + 197, true},  // both fighters' punches land
     {"fight", 4930 + kShift, true},
     {"fight_late", 7530 + kShift, false},
     {"round_break_choice", 7970 + kShift, true},
@@ -55,13 +55,14 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
 
 // The pause road (scripted_roads::PauseQuitBoxRoad): the pause menu as it
 // opens, its cursor on the quit row, the row's question as it opens and
-// with the light moved to the other button.
-inline constexpr int kPauseAt = scripted_roads::kPauseBoxPresses[0].frame;
+// with the light moved to the other button (its presses count from the
+// fight's start, which the fixed clock puts on kFight).
+inline constexpr uint64_t kFight = scripted_roads::kUnpressedFightFixedFrame;
 inline constexpr GoldenFrame kPauseGoldenFrames[] = {
-    {"pause_menu", kPauseAt + 150, false},
-    {"pause_menu_quit_row", scripted_roads::kPauseBoxPresses[1].frame + 60, false},
-    {"pause_quit_box", scripted_roads::kPauseBoxPresses[2].frame + 150, false},
-    {"pause_quit_box_other", scripted_roads::kPauseBoxPresses[3].frame + 60, false},
+    {"pause_menu", kFight + scripted_roads::kPauseBoxPresses[0].frame + 150, false},
+    {"pause_menu_quit_row", kFight + scripted_roads::kPauseBoxPresses[1].frame + 60, false},
+    {"pause_quit_box", kFight + scripted_roads::kPauseBoxPresses[2].frame + 150, false},
+    {"pause_quit_box_other", kFight + scripted_roads::kPauseBoxPresses[3].frame + 60, false},
 };
 
 // The questions road (scripted_roads::QuestionsRoad): the starting set's

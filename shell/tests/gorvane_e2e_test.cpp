@@ -502,6 +502,34 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
     EXPECT_EQ(lines.back().find(process_support::SequenceWord(set)), std::string::npos) << lines.back();
 }
 
+// The roads' A presses every few frames run until the wait for the mode
+// menu ends, and the wait releases the pad: the menu takes no A pressed
+// before it takes presses, even one pressed on the frame it shows on and
+// held on into its first frames; an A pressed once it takes them opens the
+// category menu.
+TEST_F(ScriptedRunTest, TheModeMenuTakesNoAPressedBeforeItTakesPresses) {
+  // The frame the menu takes presses on after the naming, on the fixed
+  // clock: its wait ends on the next.
+  constexpr int kShows = scripted_roads::kNamedModeMenuFixedFrame - 1;
+  struct Case {
+    int press;
+    bool taken;
+  };
+  for (const Case c :
+       {Case{kShows - 3, false}, Case{kShows - 1, false}, Case{kShows, false}, Case{kShows + 1, true}}) {
+    SCOPED_TRACE(fmt::format("A at frame {}", c.press));
+    std::string script = NamedPlayerRoad();
+    const ScriptPress press[] = {{c.press, "A"}};
+    AppendPresses(&script, press);
+    script += std::string(scripted_roads::kModeMenuWait) + "\n+200 close\n";
+    Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const int menu = process_support::LastWaitEnd(r.log, "mode_menu");
+    ASSERT_GE(menu, scripted_roads::kNamedModeMenuFixedFrame) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(10)) != std::string::npos, c.taken) << r.log;
+  }
+}
+
 // A script the stand-in cannot play is named with its line on stderr (the
 // error box's line without a display) and in the log; the run exits with 1
 // before the title starts.

@@ -42,6 +42,7 @@
 #include "shell/tests/process_support.h"
 #include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 
@@ -345,9 +346,10 @@ TEST_F(GoldenRoadTest, TheSessionMenuPageDrawsOverTheTintedScene) {
 TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
   const GoldenFrame& last =
       golden_road::kKnockDownGoldenFrames[std::size(golden_road::kKnockDownGoldenFrames) - 1];
-  const std::string log =
-      DrawRoad("count", scripted_roads::RoadUpTo(scripted_roads::KnockOutScript(), int(last.frame) + 30),
-               golden_road::kKnockDownGoldenFrames);
+  std::string road =
+      road_writer::EntriesBeforeFrame(scripted_roads::KnockOutScript(), "", int(last.frame) + 30);
+  scripted_roads::AppendClose(&road, int(last.frame) + 30);
+  const std::string log = DrawRoad("count", road, golden_road::kKnockDownGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   ASSERT_NE(log.find(LOGLINE_KNOCKED_DOWN(1)), std::string::npos) << log;
   // Each picture comes a little after its count's cue.

@@ -267,12 +267,9 @@ std::string PunchingRoadScript(int lastPunch) {
 // settlement counts the win as the fight ends, without the judges' cards:
 // the victory, the results (A every 40 frames confirms the screens), the
 // front end's records step, and the saved game counts the win (a count-out
-// is no special win).
+// is no special win). The road is the knock-out road's.
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
-  constexpr int kLastPunch = 8130;
-  std::string script = PunchingRoadScript(kLastPunch);
-  AppendRepeatedA(&script, kLastPunch, kWholeMatchLastPress, kMatchPressEvery);
-  script += fmt::format("{} close\n", kWholeMatchCloseFrame);
+  const std::string script = scripted_roads::KnockOutScript();
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;

@@ -6,17 +6,16 @@
 // pad; a player who switched vibration off feels nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 
 namespace {
 
@@ -35,13 +34,8 @@ constexpr const char* kVibrationOffLine = "10040003 1 0\n";
 // The whole match with blows, cut after its blows land.
 std::string BlowsRoad() {
   const int close = scripted_roads::kBlowsEnd + kFramesAfterBlows;
-  std::istringstream in(scripted_roads::WholeMatchWithBlowsScript());
-  std::string script, line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (std::atoi(line.c_str()) >= close) continue;
-    script += line + "\n";
-  }
+  std::string script =
+      road_writer::EntriesBeforeFrame(scripted_roads::WholeMatchWithBlowsScript(), "", close);
   scripted_roads::AppendClose(&script, close);
   return script;
 }

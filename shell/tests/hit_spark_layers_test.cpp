@@ -21,6 +21,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -36,13 +37,8 @@ constexpr int kRunTimeoutSeconds = 900;
 
 // The trading-blows road up to kCloseFrame.
 std::string FightRoad() {
-  std::istringstream in(scripted_roads::WholeMatchWithBlowsScript());
-  std::string script, line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (std::atoi(line.c_str()) >= kCloseFrame) continue;
-    script += line + "\n";
-  }
+  std::string script =
+      road_writer::EntriesBeforeFrame(scripted_roads::WholeMatchWithBlowsScript(), "", kCloseFrame);
   scripted_roads::AppendClose(&script, kCloseFrame);
   return script;
 }

@@ -184,9 +184,11 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   using scripted_roads::kThreeMatchShifts;
-  // Before the walk, once it is over, and after the clock's first showing.
-  const int before = scripted_roads::kWalkFrom - 1;
-  const int after = scripted_roads::kWalkFrom + scripted_roads::kWalkFrames + 5;
+  // Before the walk, once it is over, and after the clock's first showing
+  // (the walk counts from the fight's start, on the fixed clock's frame).
+  const int walk = scripted_roads::kPressedIntroFightFixedFrame + scripted_roads::kWalkAfter;
+  const int before = walk - 1;
+  const int after = walk + scripted_roads::kWalkFrames + 5;
   const int clockGone = scripted_roads::kFightBegunFrame + 310;
   std::vector<int> frames;
   for (int shift : kThreeMatchShifts) {

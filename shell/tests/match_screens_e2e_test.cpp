@@ -20,6 +20,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -27,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using process_support::CountOf;
 using process_support::FrameOf;
-using process_support::Lines;
 using process_support::RunResult;
 
 // A run of these roads ends well within this.
@@ -54,21 +54,6 @@ std::vector<CountAnnouncement> CountAnnouncements(const std::string& log) {
     found.push_back(a);
   }
   return found;
-}
-
-// The lines of a pad script before `frame` (its flags line and comments
-// kept), without its close.
-std::string ScriptBefore(const std::string& script, int frame) {
-  std::string kept;
-  for (const std::string& line : Lines(script)) {
-    if (line.empty() || line[0] == '#') {
-      kept += line + "\n";
-      continue;
-    }
-    if (line.find("close") != std::string::npos || std::atoi(line.c_str()) >= frame) continue;
-    kept += line + "\n";
-  }
-  return kept;
 }
 
 std::string Press(int frame, const char* button) {
@@ -141,8 +126,9 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   const int skip = results + 30, down = skip + 50, up = down + 40, right = up + 40, take = right + 50;
   // The press that took the winner's screen on to the results is kept, with
   // its release.
-  std::string script = ScriptBefore(road, results + scripted_roads::kPressHoldFrames + 1) + Press(skip, "A") +
-                       Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
+  std::string script =
+      road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
+      Press(skip, "A") + Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
   const int close = take + 900;
   scripted_roads::AppendClose(&script, close);
   std::ofstream(dir_ / "drawn.pad.txt") << script;

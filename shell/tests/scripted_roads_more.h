@@ -370,26 +370,31 @@ inline std::string LobbyHostScript() {
 inline std::string LobbyLeaveHostScript() { return LobbyHostScript(); }
 
 // The trading-blows match with a settle in its fight: after the blows and
-// the walk back the whole match's presses go on until kSettleWalkFrame,
-// where the player walks in (the stick to the right) for kSettleWalkFrames
-// and then lets the stick go as X takes the stance: the fighter settles out
-// of its walk, an event the sample scores, so its gauge panel shows the
-// score as a notice. It walks back as long, and the match's presses go on
-// from kSettleResume; the bout still goes to the judges' cards.
-inline constexpr int kSettleWalkFrame = kBlowsResume + 670;
+// the walk back the whole match's presses go on until kSettleWalkAfter
+// (from the fight's start), where the player walks in (the stick to the
+// right) for kSettleWalkFrames and then lets the stick go as X takes the
+// stance: the fighter settles out of its walk, an event the sample scores,
+// so its gauge panel shows the score as a notice. It walks back as long,
+// and the match's presses go on from kSettleResumeAfter to the mode menu the
+// front end comes back to; the bout still goes to the judges' cards.
+inline constexpr int kSettleWalkAfter = kBlowsAfter + kBlowsResumeAfter + 670;
 inline constexpr int kSettleWalkFrames = 30;
-inline constexpr int kSettleResume = kBlowsResume + 23 * kMatchPressEvery;
+inline constexpr int kSettleResumeAfter = kBlowsAfter + kBlowsResumeAfter + 23 * kMatchPressEvery;
+inline constexpr int kSettleCloseAfter = 213;
 inline std::string SettleNoticeScript() {
   std::string script = NamedPlayerRoad();
-  AppendMatchPressesByFrame(&script);
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
   AppendBlowsAndWalkBack(&script);
-  AppendRepeatedA(&script, kBlowsResume, kSettleWalkFrame - kMatchPressEvery, kMatchPressEvery);
-  const int settle = kSettleWalkFrame + kSettleWalkFrames;
+  for (int f = kBlowsAfter + kBlowsResumeAfter; f <= kSettleWalkAfter - kMatchPressEvery;
+       f += kMatchPressEvery)
+    script += "+" + std::to_string(f) + " 0 A\n+" + std::to_string(f + kPressHoldFrames) + " 0\n";
+  const int settle = kSettleWalkAfter + kSettleWalkFrames;
   const int back = settle + kPressHoldFrames;
-  script += std::to_string(kSettleWalkFrame) + " 0 LX=24000\n" + std::to_string(settle) + " 0 X\n" +
-            std::to_string(back) + " 0 LX=-24000\n" + std::to_string(back + kSettleWalkFrames) + " 0\n";
-  AppendRepeatedA(&script, kSettleResume, kWholeMatchLastPress, kMatchPressEvery);
-  AppendClose(&script, kWholeMatchCloseFrame);
+  script += "+" + std::to_string(kSettleWalkAfter) + " 0 LX=24000\n+" + std::to_string(settle) + " 0 X\n+" +
+            std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kSettleWalkFrames) + " 0\n";
+  AppendMatchPressesToModeMenu(&script, kSettleResumeAfter);
+  AppendCloseAfterWait(&script, kSettleCloseAfter);
   return script;
 }
 

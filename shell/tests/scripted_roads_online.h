@@ -64,41 +64,50 @@ inline std::string TitleReturnsScript() {
 
 // Three whole matches in a row, the record screen backed out of between
 // the first two. In each match's fight the player walks back (the stick to
-// the left) from kWalkFrom for kWalkFrames, the whole match's presses going
-// on around the walk. After the first match the mode menu's FIGHT, the
-// category, the opponent and the box before the record screen take A
-// (kBackOutPresses), B on the record screen goes back to the ladder and B
-// there to the mode menu, so the second match starts kBackOutShift frames
-// later than the two-match road's, and the third kSecondMatchShift after
-// it.
-inline constexpr int kWalkFrom = 4500;
+// the left) from kWalkAfter (from the fight's start) for kWalkFrames, the
+// whole match's presses going on around the walk, to the mode menu the
+// front end comes back to. After the first match the mode menu's FIGHT,
+// the category, the opponent and the box before the record screen take A
+// (kBackOutPresses, from the menu's taking presses again), B on the record
+// screen goes back to the ladder and B there to the mode menu, so the
+// second match starts kBackOutShift frames later than the two-match road's,
+// and the third kSecondMatchShift after it; each match's presses count
+// from the mode menu before it.
+inline constexpr int kWalkAfter = 202;
 inline constexpr int kWalkFrames = 90;
-inline constexpr ScriptPress kBackOutPresses[] = {{13090, "A"}, {13190, "A"}, {13390, "A"},
-                                                  {13590, "A"}, {13900, "B"}, {14300, "B"}};
+inline constexpr ScriptPress kBackOutPresses[] = {{393, "A"}, {493, "A"},  {693, "A"},
+                                                  {893, "A"}, {1203, "B"}, {1603, "B"}};
 // The ladder shown again after the record screen's B, and the mode menu
-// after the second B.
+// after the second B, on the fixed clock.
 inline constexpr int kBackOutLadderFrame = 14200;
 inline constexpr int kBackOutModeMenuFrame = 14500;
 inline constexpr int kBackOutShift = 1678;
 inline constexpr int kThreeMatchShifts[3] = {0, kSecondMatchShift + kBackOutShift,
                                              2 * kSecondMatchShift + kBackOutShift};
 inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMatchShifts[2];
+// Each match's first press after the mode menu before it takes presses,
+// and the close after the last match's mode menu.
+inline constexpr int kThreeMatchesFirstPressAfter[3] = {kMatchPresses[0].frame, 433, 393};
+inline constexpr int kThreeMatchesCloseAfter = 293;
 inline std::string ThreeMatchesScript() {
   std::string script = NamedPlayerRoad();
-  for (int shift : kThreeMatchShifts) {
-    AppendMatchPressesByFrame(&script, shift);
-    AppendRepeatedA(&script, kMatchFirstPress + shift, kWalkFrom + shift - 1, kMatchPressEvery);
-    script += std::to_string(kWalkFrom + shift) + " 0 LX=-24000\n" +
-              std::to_string(kWalkFrom + kWalkFrames + shift) + " 0\n";
+  AppendWait(&script, kModeMenuWait);
+  for (int m = 0; m < 3; ++m) {
+    // The second match's menu comes after the back-out's.
+    if (m == 1) {
+      AppendPressesAfterWait(&script, kBackOutPresses);
+      AppendWait(&script, kModeMenuWait);
+    }
+    AppendPressedMatchToFight(&script, kThreeMatchesFirstPressAfter[m]);
+    AppendAEveryAfterWait(&script, kFightPressesAfter);
+    const int back = kWalkAfter + kWalkFrames;
+    script += "+" + std::to_string(kWalkAfter) + " 0 LX=-24000\n+" + std::to_string(back) + " 0\n";
     // The next press of the match's steps after the walk.
-    const int resume =
-        kMatchFirstPress + (kWalkFrom + kWalkFrames - kMatchFirstPress + kMatchPressEvery - 1) /
-                               kMatchPressEvery * kMatchPressEvery;
-    AppendRepeatedA(&script, resume + shift, kWholeMatchLastPress + shift, kMatchPressEvery);
-    if (shift == 0) AppendPresses(&script, kBackOutPresses);
+    AppendMatchPressesToModeMenu(
+        &script, kFightPressesAfter + (back - kFightPressesAfter + kMatchPressEvery - 1) / kMatchPressEvery *
+                                          kMatchPressEvery);
   }
-  AppendClose(&script, kThreeMatchesCloseFrame);
-  return script;
+  return ClosedAfterWait(script, kThreeMatchesCloseAfter);
 }
 
 // The mode menu's online choice: the cursor down twice, then A.
@@ -871,9 +880,9 @@ inline constexpr int kRecordsListRematchRelease = 82;
 inline constexpr int kRecordsListCloseAfter = 488;
 // The records list's match from the mode menu's taking presses, its
 // presses `later` frames later and `choice` among them (from the menu's
-// taking presses too, when given), to the close.
+// taking presses too, when given), to the close. The script's last wait is
+// the mode menu's.
 inline void AppendRecordsListMatch(std::string* script, int later, const ScriptPress* choice = nullptr) {
-  AppendWait(script, kModeMenuWait);
   AppendPressesAfterWait(script, kRecordsListPresses, -later);
   if (choice != nullptr) {
     const ScriptPress press[] = {*choice};
@@ -889,13 +898,14 @@ inline void AppendRecordsListMatch(std::string* script, int later, const ScriptP
 }
 inline std::string RecordsListRematchRoad() {
   std::string script = NamedPlayerRoad();
+  AppendWait(&script, kModeMenuWait);
   AppendRecordsListMatch(&script, 0);
   return script;
 }
 
 // Two matches on two stages: the whole match against the computer (its
 // record screen, of one player, takes the first stage it offers), then from
-// the mode menu the records list's two-player record screen, where the
+// the mode menu the front end comes back to the records list's two-player record screen, where the
 // player's X (kStageChoicePress, from the menu's taking presses) moves
 // the option from the first row to the next stage that may be chosen
 // before the fighters are taken; its match and the rematch are played as
@@ -903,7 +913,7 @@ inline std::string RecordsListRematchRoad() {
 inline constexpr int kStageChoiceLater = 318;
 inline constexpr ScriptPress kStageChoicePress = {913, "X"};
 inline std::string StageChoiceScript() {
-  std::string script = WithoutClose(WholeMatchScript());
+  std::string script = WholeMatchToModeMenuRoad();
   AppendRecordsListMatch(&script, kStageChoiceLater, &kStageChoicePress);
   return script;
 }

@@ -514,95 +514,178 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
   return script;
 }
 
-// The road to the match scene, then A on the player's pad every 40 frames
-// through the match (the judging screen's confirming press), the last one
-// before the front end comes back; closed at kWholeMatchCloseFrame, after
-// the front end's records step has saved the match's records.
-inline constexpr int kWholeMatchCloseFrame =
-    12630 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
-// The last press: the results are confirmed before it, and the front end
-// that comes back after the match stays at its mode menu.
+// The road to the match scene, then A on the player's pad every
+// kMatchPressEvery frames through the introduction (from the mode menu's
+// taking presses) and again through the fight (from its start) and the end
+// screens (the judging screen's confirming press) until the front end's mode
+// menu takes presses again, the pad released then; closed
+// kWholeMatchCloseAfter frames later, after the front end's records step has
+// saved the match's records.
+inline constexpr char kFightWait[] = "wait fight";
+inline constexpr int kMatchPressEvery = 40;
+inline constexpr int kIntroPressesAfter = 955;  // from the mode menu's taking presses
+inline constexpr int kFightPressesAfter = 32;   // from the fight's start
+inline constexpr int kWholeMatchCloseAfter = 293;
+
+// The last press of the by-frame matches that tests build: the results are
+// confirmed before it, and the front end that comes back after the match
+// stays at its mode menu.
 inline constexpr int kWholeMatchLastPress =
     11970 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
-inline constexpr int kMatchFirstPress = 4330 - kStartGateRoadShift;
-inline constexpr int kMatchPressEvery = 40;
-// A on pad 0 every kMatchPressEvery frames from `from` frames after the
-// script's last wait, until the next wait ends or the pad's next entry
-// plays.
-inline void AppendAEveryAfterWait(std::string* script, int from) {
-  *script += "+" + std::to_string(from) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
-}
-// A frame of these roads by which the fight has begun and runs: where the
-// roads that pause the fight open the pause menu.
-inline constexpr int kFightBegunFrame = kMatchFirstPress + 200;
-
 // A on pad 0 every `every` frames from `from` to `to`, each held for a few
 // frames.
 inline void AppendRepeatedA(std::string* script, int from, int to, int every) {
   for (int f = from; f <= to; f += every)
     *script += std::to_string(f) + " 0 A\n" + std::to_string(f + kPressHoldFrames) + " 0\n";
 }
-
-// The match's presses on the player's pad, `shift` frames later.
-inline void AppendMatchPresses(std::string* script, int shift = 0) {
-  AppendRepeatedA(script, kMatchFirstPress + shift, kWholeMatchLastPress + shift, kMatchPressEvery);
+// A on pad 0 from `after` frames after the script's last wait, again every
+// kMatchPressEvery frames until the next wait ends or the pad's next entry
+// plays.
+inline void AppendAEveryAfterWait(std::string* script, int after) {
+  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
+}
+// The match's presses from the fight's start through its end screens, then
+// the wait for the mode menu the front end comes back to.
+inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFightPressesAfter) {
+  AppendAEveryAfterWait(script, after);
+  AppendWait(script, kModeMenuWait);
 }
 
-inline std::string WholeMatchScript() {
+// The match from the mode menu's taking presses: its presses from
+// `firstAfter` on (kMatchPresses[0] there) and the A presses through the
+// introduction as far after them, to the fight's start.
+inline void AppendPressedMatchToFight(std::string* script, int firstAfter = kMatchPresses[0].frame) {
+  const int sooner = kMatchPresses[0].frame - firstAfter;
+  AppendPressesAfterWait(script, kMatchPresses, sooner);
+  AppendAEveryAfterWait(script, kIntroPressesAfter - sooner);
+  AppendWait(script, kFightWait);
+}
+// The same, then the fight's and the end screens' presses to the mode menu
+// the front end comes back to.
+inline void AppendPressedMatchToModeMenu(std::string* script, int firstAfter = kMatchPresses[0].frame) {
+  AppendPressedMatchToFight(script, firstAfter);
+  AppendMatchPressesToModeMenu(script);
+}
+// The whole match to the mode menu the front end comes back to (no close).
+inline std::string WholeMatchToModeMenuRoad() {
   std::string script = NamedPlayerRoad();
-  AppendMatchMenuPresses(&script);
-  AppendMatchPresses(&script);
-  AppendClose(&script, kWholeMatchCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressedMatchToModeMenu(&script);
   return script;
 }
+// A road closed `frames` after its last wait ended.
+inline std::string ClosedAfterWait(std::string script, int frames) {
+  AppendCloseAfterWait(&script, frames);
+  return script;
+}
+inline std::string WholeMatchScript() {
+  return ClosedAfterWait(WholeMatchToModeMenuRoad(), kWholeMatchCloseAfter);
+}
+
+// The frames the fixed clock ends the whole match's waits for its fight and
+// for the mode menu after it on, for the tests that pick frames before a
+// run.
+inline constexpr int kPressedIntroFightFixedFrame = 4298;
+inline constexpr int kWholeMatchModeMenuFixedFrame = 12697;
+// The first of the introduction's presses and the whole match's close, on
+// the fixed clock.
+inline constexpr int kMatchFirstPress = kNamedModeMenuFixedFrame + kIntroPressesAfter;
+inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWholeMatchCloseAfter;
+// A frame of these roads by which the fight has begun and runs: where the
+// roads that pause the fight open the pause menu.
+inline constexpr int kFightBegunFrame = kMatchFirstPress + 200;
 
 // The whole match with an exchange of blows: from the fight's start (the
-// introduction unpressed before it) the player walks in punching (the stick to the right, Y every kBlowsEvery
-// frames) until kBlowsEnd, where the last punches land and throw their hit
-// sparks, walks back for kWalkBackFrames, and the whole match's presses go
-// on from kBlowsResume; the bout still goes to the judges' cards, which the
-// player wins.
-// The blows begin and end this much before the shifted match's presses: the
-// player's punch lands before the computer's, and no blow is left for the
-// final bell to find.
-inline constexpr int kBlowsLead = 20;
-inline constexpr int kBlowsFirst = kMatchFirstPress + kIntroRoadShift - kBlowsLead;
-inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift - kBlowsLead - kStartGateRoadShift;
+// introduction unpressed before it) the player walks in punching (the
+// stick to the right, Y every kBlowsEvery frames) from kBlowsAfter for
+// kBlowsFrames, where the last punches land and throw their hit sparks
+// (the player's punch lands before the computer's, and no blow is left for
+// the final bell to find), walks back for kWalkBackFrames, and the match's
+// presses go on kBlowsResumeAfter frames after the blows began; the bout
+// still goes to the judges' cards, which the player wins. Closed
+// kBlowsMatchCloseAfter frames after the mode menu takes presses again.
+inline constexpr int kBlowsAfter = 59;
+inline constexpr int kBlowsFrames = 460;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
-inline constexpr int kBlowsResume =
-    4890 + kIntroRoadShift - kStartGateRoadShift;  // the next of the match's presses after the walk back
-// The blows from kBlowsFirst to kBlowsEnd and the walk back, `shift` frames
-// later.
-inline void AppendBlowsAndWalkBack(std::string* script, int shift = 0) {
-  for (int f = kBlowsFirst + shift; f < kBlowsEnd + shift; f += kBlowsEvery)
-    *script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  *script += std::to_string(kBlowsEnd + shift) + " 0 LX=-24000\n" +
-             std::to_string(kBlowsEnd + shift + kWalkBackFrames) + " 0\n";
+inline constexpr int kBlowsResumeAfter = 580;
+inline constexpr int kBlowsMatchCloseAfter = 213;
+// The blows from `after` frames after the fight's wait, and the walk back.
+inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
+  for (int f = after; f < after + kBlowsFrames; f += kBlowsEvery)
+    *script +=
+        "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  const int back = after + kBlowsFrames;
+  *script += "+" + std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kWalkBackFrames) + " 0\n";
 }
-inline std::string WholeMatchWithBlowsScript() {
+// The same, then the match's presses to the mode menu the front end comes
+// back to.
+inline void AppendBlowsToModeMenu(std::string* script, int after = kBlowsAfter) {
+  AppendBlowsAndWalkBack(script, after);
+  AppendMatchPressesToModeMenu(script, after + kBlowsResumeAfter);
+}
+// The frames the fixed clock ends this match's waits for its fight and for
+// the mode menu after it on, and those of the first blow and of the walk
+// back's start.
+inline constexpr int kUnpressedFightFixedFrame = 4371;
+inline constexpr int kBlowsMatchModeMenuFixedFrame = 12777;
+inline constexpr int kBlowsFirst = kUnpressedFightFixedFrame + kBlowsAfter;
+inline constexpr int kBlowsEnd = kBlowsFirst + kBlowsFrames;
+// kFightBegunFrame counted from the fight's start (the introduction
+// unpressed): where the roads that pause the fight open the pause menu.
+inline constexpr int kFightBegunAfter = kFightBegunFrame - kUnpressedFightFixedFrame;
+// The whole match with blows to the mode menu the front end comes back to
+// (no close).
+inline std::string WholeMatchWithBlowsToModeMenuRoad() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  AppendBlowsAndWalkBack(&script);
-  AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
-  AppendClose(&script, kWholeMatchCloseFrame);
+  AppendWait(&script, kFightWait);
+  AppendBlowsToModeMenu(&script);
   return script;
 }
+inline std::string WholeMatchWithBlowsScript() {
+  return ClosedAfterWait(WholeMatchWithBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
+}
 
-// The knock-out: from the fight's start the player walks at the computer's
-// fighter punching (the stick to the right, Y every kBlowsEvery frames)
-// until kKnockOutLastPunch, so that many punches land and throw their hit
-// sparks and the computer's fighter goes down; A every kMatchPressEvery
-// frames then confirms the end screens, and the front end comes back.
-inline constexpr int kKnockOutFirstPunch = 4330;
-inline constexpr int kKnockOutLastPunch = 8130;
+// The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
+// frames after the mode menu takes presses) the player walks at the
+// computer's fighter punching (the stick to the right, Y every kBlowsEvery
+// frames), on from the fight's start until kKnockOutPunchesEnd, so that many
+// punches land and throw their hit sparks and the computer's fighter goes
+// down; A every kMatchPressEvery frames then confirms the end screens until
+// the front end's mode menu takes presses again. The presses go on there:
+// the menu's first row starts the same match again, whose fight stops them
+// at kKnockOutSecondFightLastPress; the road closes in that fight.
+inline constexpr int kKnockOutPunchesAfter = 1075;
+inline constexpr int kKnockOutPunchesEnd = 3759;  // from the fight's start
+inline constexpr int kKnockOutModeMenuPressAfter = 33;
+inline constexpr int kKnockOutSecondFightPressAfter = 32;
+inline constexpr int kKnockOutSecondFightLastPress = 3152;
+inline constexpr int kKnockOutCloseAfter = 3812;
+// The frames the fixed clock ends the knock-out's waits for the mode menu
+// and the match it starts again on.
+inline constexpr int kKnockOutModeMenuFixedFrame = 8737;
+inline constexpr int kKnockOutSecondFightFixedFrame = 9178;
 inline std::string KnockOutScript() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  for (int f = kKnockOutFirstPunch; f < kKnockOutLastPunch; f += kBlowsEvery)
-    script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendRepeatedA(&script, kKnockOutLastPunch, kWholeMatchLastPress, kMatchPressEvery);
-  AppendClose(&script, kWholeMatchCloseFrame);
+  const auto punch = [&script](int f) {
+    script +=
+        "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  };
+  // The punches of the introduction's last frames, then the fight's, as far
+  // apart.
+  const int fight = kUnpressedFightFixedFrame - kNamedModeMenuFixedFrame;
+  int f = kKnockOutPunchesAfter;
+  for (; f < fight; f += kBlowsEvery) punch(f);
+  AppendWait(&script, kFightWait);
+  for (f -= fight; f < kKnockOutPunchesEnd; f += kBlowsEvery) punch(f);
+  AppendMatchPressesToModeMenu(&script, kKnockOutPunchesEnd);
+  AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
+  AppendWait(&script, kFightWait);
+  AppendAEveryAfterWait(&script, kKnockOutSecondFightPressAfter);
+  script += "+" + std::to_string(kKnockOutSecondFightLastPress + kPressHoldFrames) + " 0\n";
+  AppendCloseAfterWait(&script, kKnockOutCloseAfter);
   return script;
 }
 // On the knock-out road the computer's fighter goes down at
@@ -615,40 +698,22 @@ inline constexpr int KnockDownCountFrame(int n) {
   return kKnockDownFrame + kFirstCountAfter + (n - 1) * kCountEvery;
 }
 
-// The road's entries before `frame`: its numbered entries before it, and
-// its waits and the entries that follow them ("box A", "+30 0 B"), which
-// the roads cut here put before the numbered ones they cut.
-inline std::string EntriesBefore(const std::string& script, int frame) {
-  std::string cut;
-  for (const std::string& line : ScriptLines(script)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (IsNumberedEntry(line) && std::stoi(line) >= frame) continue;
-    cut += line + "\n";
-  }
-  return cut;
-}
-// The road's entries before `closeFrame`, then the close there.
-inline std::string RoadUpTo(const std::string& script, int closeFrame) {
-  std::string cut = EntriesBefore(script, closeFrame);
-  AppendClose(&cut, closeFrame);
-  return cut;
-}
-
 // The pause menu and its question: in the fight START opens the pause
 // menu, DOWN puts its cursor on the second row (quit the match), A asks
 // whether to quit and LEFT moves the question's light to the other button;
-// the road closes with the question still up.
-inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunFrame, "START"},
-                                                   {kFightBegunFrame + 200, "DOWN"},
-                                                   {kFightBegunFrame + 300, "A"},
-                                                   {kFightBegunFrame + 500, "LEFT"}};
-inline constexpr int kPauseBoxCloseFrame = kFightBegunFrame + 600;
+// the road closes with the question still up (frames from the fight's
+// start).
+inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunAfter, "START"},
+                                                   {kFightBegunAfter + 200, "DOWN"},
+                                                   {kFightBegunAfter + 300, "A"},
+                                                   {kFightBegunAfter + 500, "LEFT"}};
+inline constexpr int kPauseBoxCloseAfter = kFightBegunAfter + 600;
 inline std::string PauseQuitBoxRoad() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  AppendPresses(&script, kPauseBoxPresses);
-  AppendClose(&script, kPauseBoxCloseFrame);
-  return script;
+  AppendWait(&script, kFightWait);
+  AppendPressesAfterWait(&script, kPauseBoxPresses);
+  return ClosedAfterWait(script, kPauseBoxCloseAfter);
 }
 
 // Two questions: the starting set's shop asks whether to buy (A), LEFT
@@ -665,13 +730,11 @@ inline std::string QuestionsRoad() {
   return script;
 }
 
-// The record chooser taking presses, each time it opens, and a fight's
-// start: the roads that go through the chooser count their presses from
-// there (so the save that set B makes as it leaves to it moves none of
-// them), and a match started again from the mode menu counts from its
-// fight.
+// The record chooser taking presses, each time it opens: the roads that go
+// through the chooser count their presses from there (so the save that set
+// B makes as it leaves to it moves none of them); a match started again
+// from the mode menu counts from its fight (kFightWait).
 inline constexpr char kRecordChooserWait[] = "wait screen record_chooser";
-inline constexpr char kFightWait[] = "wait fight";
 
 // One press of `button`, `after` frames after the end of the wait `wait`
 // (which comes first).
@@ -689,9 +752,9 @@ inline std::string CountedFromWait(const std::string& byFrame, int zero) {
 }
 
 // After the won match (the trading-blows road's presses): the mode menu's
-// records row (by frame); the record chooser's last row (the named player's
-// own screens of set B, from the chooser's taking presses) opens the entry
-// menu; its shop row, the gloves' shop, the dearer item bought with the
+// records row (from the menu's taking presses again); the record chooser's
+// last row (the named player's own screens of set B, from the chooser's
+// taking presses) opens the entry menu; its shop row, the gloves' shop, the dearer item bought with the
 // match's reward (the equip question answered no), from set B's taking
 // presses; out of set B, which saves the purchase, to the chooser: the named
 // record, then its first action (its profile), each as the chooser opens;
@@ -700,7 +763,7 @@ inline std::string CountedFromWait(const std::string& byFrame, int zero) {
 // taking presses (kMatchShopProfilePresses); the profile menu opened and
 // both left, which saves; B on the chooser back to the mode menu, and the
 // close a while after the menu takes presses.
-inline constexpr ScriptPress kMatchShopChooserPresses[] = {{12800, "DOWN"}, {12850, "A"}};
+inline constexpr ScriptPress kMatchShopChooserPresses[] = {{263, "DOWN"}, {313, "A"}};
 inline constexpr ScriptPress kChooserLastRowPresses[] = {{266, "DOWN"}, {316, "DOWN"}, {366, "DOWN"},
                                                          {416, "DOWN"}, {466, "DOWN"}, {516, "DOWN"},
                                                          {566, "DOWN"}, {616, "A"}};
@@ -730,9 +793,8 @@ void AppendChooserProfile(std::string* script, int recordAfter, const ScriptPres
 // The match-and-shop road until the mode menu takes presses again after the
 // chooser (no close).
 inline std::string MatchShopModeMenuRoad() {
-  std::string script = WholeMatchWithBlowsScript();
-  script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
-  AppendPresses(&script, kMatchShopChooserPresses, kBreakChoiceRoadShift);
+  std::string script = WholeMatchWithBlowsToModeMenuRoad();
+  AppendPressesAfterWait(&script, kMatchShopChooserPresses);
   AppendWait(&script, kRecordChooserWait);
   AppendPressesAfterWait(&script, kChooserLastRowPresses);
   AppendWait(&script, kSetBWait);
@@ -786,11 +848,7 @@ inline std::string SecondLevelMatchRoad() {
   AppendPressesAfterWait(&script, up);
   AppendPressesAfterWait(&script, kMatchPresses, kMatchPresses[0].frame - kSecondMatchFirstAfter);
   AppendWait(&script, kFightWait);
-  std::string match;
-  AppendBlowsAndWalkBack(&match);
-  AppendRepeatedA(&match, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
-  script += CountedFromWait(match, kBlowsFirst - kSecondMatchBlowsAfter);
-  AppendWait(&script, kModeMenuWait);
+  AppendBlowsToModeMenu(&script, kSecondMatchBlowsAfter);
   return script;
 }
 inline std::string LevelPurchaseScript() {
@@ -834,13 +892,19 @@ inline std::string RestoreScript() {
 inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
                                          kBreakChoiceRoadShift;  // the first match is back and saved by then
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
+// The second match's first press after the mode menu takes presses again,
+// and the close after the menu the second match comes back to.
+inline constexpr int kSecondMatchFirstPressAfter =
+    kMatchPresses[0].frame + kNamedModeMenuFixedFrame + kSecondMatchShift - kWholeMatchModeMenuFixedFrame;
+inline constexpr int kTwoMatchesCloseAfter = 293;
+// The frames the fixed clock ends the second match's waits for its fight
+// and for the mode menu after it on.
+inline constexpr int kTwoMatchesSecondFightFixedFrame = 14058;
+inline constexpr int kTwoMatchesSecondModeMenuFixedFrame = 22457;
 inline std::string TwoMatchesScript() {
-  std::string script = NamedPlayerRoad();
-  AppendMatchMenuPresses(&script);
-  AppendMatchPresses(&script);
-  AppendMatchPressesByFrame(&script, kSecondMatchShift);
-  AppendMatchPresses(&script, kSecondMatchShift);
-  AppendClose(&script, kTwoMatchesCloseFrame);
+  std::string script = WholeMatchToModeMenuRoad();
+  AppendPressedMatchToModeMenu(&script, kSecondMatchFirstPressAfter);
+  AppendCloseAfterWait(&script, kTwoMatchesCloseAfter);
   return script;
 }
 

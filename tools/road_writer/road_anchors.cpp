@@ -21,8 +21,9 @@ namespace {
 // menu takes presses after the naming (scripted_roads::NamedPlayerRoad) and
 // where the match that the mode menu's presses start
 // (scripted_roads::kMatchPresses) begins its fight, with its introduction
-// unpressed and with the match's A presses through it
-// (scripted_roads::AppendMatchPresses), which pass over its later motions,
+// unpressed and with the match's A presses through it (every
+// scripted_roads::kMatchPressEvery frames from scripted_roads::kMatchFirstPress),
+// which pass over its later motions,
 // and where the mode menu takes presses again after the whole match
 // (scripted_roads::WholeMatchScript, the introduction pressed) and after the
 // whole match with blows (scripted_roads::WholeMatchWithBlowsScript,
@@ -44,8 +45,16 @@ struct StartUpFrames {
   int newPlayerScreensAgain;
   int secondMatchFightBegun;
 };
-constexpr StartUpFrames kStartUp = {690,   1241,  scripted_roads::kNamedModeMenuFixedFrame,    4371, 4298,
-                                    12697, 12777, scripted_roads::kNewPlayerScreensFixedFrame, 1812, 14058};
+constexpr StartUpFrames kStartUp = {690,
+                                    1241,
+                                    scripted_roads::kNamedModeMenuFixedFrame,
+                                    scripted_roads::kUnpressedFightFixedFrame,
+                                    scripted_roads::kPressedIntroFightFixedFrame,
+                                    scripted_roads::kWholeMatchModeMenuFixedFrame,
+                                    scripted_roads::kBlowsMatchModeMenuFixedFrame,
+                                    scripted_roads::kNewPlayerScreensFixedFrame,
+                                    1812,
+                                    scripted_roads::kTwoMatchesSecondFightFixedFrame};
 constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};
 constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, 1625, -1, -1};
 
@@ -81,12 +90,11 @@ ModeMenuAnchor ModeMenuWaitAt(const std::string& script, const StartUpFrames& fr
   return {named.size(), false};
 }
 
-// The entries of the match's A presses through its introduction (`shift`
-// frames later), those before `fightBegun`.
-std::string PressedIntro(int fightBegun, int shift = 0) {
+// The entries of the match's A presses through its introduction, those
+// before `fightBegun`, by frame.
+std::string PressedIntro(int fightBegun) {
   std::string presses;
-  for (int f = scripted_roads::kMatchFirstPress + shift; f < fightBegun;
-       f += scripted_roads::kMatchPressEvery)
+  for (int f = scripted_roads::kMatchFirstPress; f < fightBegun; f += scripted_roads::kMatchPressEvery)
     presses += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
   std::string before;
   for (size_t at = 0; at < presses.size();) {
@@ -130,48 +138,6 @@ WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu
   return {};
 }
 
-// Where a road that plays one of the whole matches to its end (its script
-// begins with that match's, less the close) waits for the mode menu the
-// front end comes back to, and the frame it does: before its next entry,
-// when that is numbered and comes once the menu takes presses. {npos, -1}
-// otherwise.
-WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, const StartUpFrames& frames) {
-  if (fight.at == std::string::npos || frames.wholeMatchModeMenu < 0) return {};
-  const bool pressedIntro = fight.frame == frames.pressedIntroFightBegun;
-  const std::string match = scripted_roads::WithoutClose(
-      pressedIntro ? scripted_roads::WholeMatchScript() : scripted_roads::WholeMatchWithBlowsScript());
-  const int menu = pressedIntro ? frames.wholeMatchModeMenu : frames.blowsMatchModeMenu;
-  if (script.compare(0, match.size(), match) != 0 || match.size() >= script.size()) return {};
-  const std::string next = script.substr(match.size(), script.find('\n', match.size()) - match.size());
-  if (!IsNumberedEntry(next) || std::stoi(next) < menu) return {};
-  return {match.size(), menu};
-}
-
-// Where a road that plays the whole match with its introduction pressed and
-// then, from the mode menu it comes back to, the same match again
-// (scripted_roads::TwoMatchesScript) waits for that second match's fight,
-// and the frame it begins on: before its first entry once the fight has
-// begun, when the entries after the menu's wait are the match's presses
-// and its A presses through the introduction, shifted by
-// scripted_roads::kSecondMatchShift, and one comes once the fight has begun.
-// {npos, -1} otherwise.
-WaitAnchor SecondFightWaitAt(const std::string& script, const WaitAnchor& menuAgain,
-                             const StartUpFrames& frames) {
-  if (menuAgain.at == std::string::npos || menuAgain.frame != frames.wholeMatchModeMenu ||
-      frames.secondMatchFightBegun < 0)
-    return {};
-  const int begun = frames.secondMatchFightBegun;
-  std::string match;
-  scripted_roads::AppendMatchPressesByFrame(&match, scripted_roads::kSecondMatchShift);
-  match += PressedIntro(begun, scripted_roads::kSecondMatchShift);
-  if (script.compare(menuAgain.at, match.size(), match) != 0) return {};
-  const size_t at = menuAgain.at + match.size();
-  if (at >= script.size()) return {};
-  const std::string next = script.substr(at, script.find('\n', at) - at);
-  if (!IsNumberedEntry(next) || std::stoi(next) < begun) return {};
-  return {at, begun};
-}
-
 }  // namespace
 
 std::string AnchoredToWaits(const std::string& script, const std::string& flags) {
@@ -194,8 +160,6 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
   int from = frames.boxesAnswered;
   const ModeMenuAnchor modeMenu = ModeMenuWaitAt(script, frames);
   const WaitAnchor fight = FightWaitAt(script, modeMenu, frames);
-  const WaitAnchor menuAgain = ModeMenuAgainAt(script, fight, frames);
-  const WaitAnchor secondFight = SecondFightWaitAt(script, menuAgain, frames);
   size_t at = title.size();
   while (at < script.size()) {
     if (at == modeMenu.at) {
@@ -208,14 +172,6 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
     if (at == fight.at) {
       out += std::string(kFightWait) + "\n";
       from = fight.frame;
-    }
-    if (at == menuAgain.at) {
-      out += std::string(kModeMenuWait) + "\n";
-      from = menuAgain.frame;
-    }
-    if (at == secondFight.at) {
-      out += std::string(kFightWait) + "\n";
-      from = secondFight.frame;
     }
     size_t end = script.find('\n', at);
     if (end == std::string::npos) end = script.size();
@@ -278,6 +234,42 @@ std::vector<int> StartedAgainWaitEnds(const std::string& script) {
   return {};
 }
 
+// Where the mode menu takes presses again after a match whose fight began
+// on `fight` and whose end screens the A presses every
+// scripted_roads::kMatchPressEvery frames from `runAfter` after the fight's
+// start confirm, on the fixed clock: the whole match, the one with blows,
+// the settle's, the knock-out and the two-match road's second match.
+struct MatchEnd {
+  int fight;
+  int runAfter;
+  int modeMenu;
+};
+constexpr MatchEnd kMatchEnds[] = {
+    {scripted_roads::kPressedIntroFightFixedFrame, scripted_roads::kFightPressesAfter,
+     scripted_roads::kWholeMatchModeMenuFixedFrame},
+    {scripted_roads::kUnpressedFightFixedFrame,
+     scripted_roads::kBlowsAfter + scripted_roads::kBlowsResumeAfter,
+     scripted_roads::kBlowsMatchModeMenuFixedFrame},
+    {scripted_roads::kUnpressedFightFixedFrame, scripted_roads::kSettleResumeAfter,
+     scripted_roads::kBlowsMatchModeMenuFixedFrame},
+    {scripted_roads::kUnpressedFightFixedFrame, scripted_roads::kKnockOutPunchesEnd,
+     scripted_roads::kKnockOutModeMenuFixedFrame},
+    {scripted_roads::kTwoMatchesSecondFightFixedFrame, scripted_roads::kFightPressesAfter,
+     scripted_roads::kTwoMatchesSecondModeMenuFixedFrame},
+};
+int MatchEndModeMenu(int fight, int runAfter) {
+  for (const MatchEnd& e : kMatchEnds)
+    if (fight >= 0 && e.fight == fight && e.runAfter == runAfter) return e.modeMenu;
+  return -1;
+}
+
+// Whether the entry holds A on its pad.
+bool HoldsA(const std::string& line) {
+  const size_t pad = line.find(' ');
+  return pad != std::string::npos &&
+         (line.find(" A ", pad + 1) != std::string::npos || line.compare(line.size() - 2, 2, " A") == 0);
+}
+
 // ByFixedClock, and the frames the fixed clock ends the waits it knows on
 // (into `ends`, by line from 1, when given).
 std::string FixedClockOf(const std::string& script, const std::string& flags,
@@ -292,18 +284,17 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
   int waits = 0;         // the title's, the start-up's boxes, then set B's
   int startUpBoxes = 0;  // the waits after the title's that are boxes
   int from = -1;
-  int sinceModeMenu = 0;  // the entries after the mode menu's wait
-  std::string sinceWait;  // those entries themselves
-  // The entries since the last wait are the match's presses from the mode
-  // menu's taking presses (`later` frames later) and A presses alone after
-  // them: the wait that follows is for the fight they start.
-  const auto matchThenA = [&sinceWait](int later) {
+  int sinceModeMenu = 0;      // the entries after the mode menu's wait
+  std::string sinceWait;      // those entries themselves
+  bool introPressed = false;  // A among them after the match's presses
+  int runAfter = -1;          // where the last press every few frames began, after its wait
+  // The entries since the last wait begin with the match's presses from
+  // the mode menu's taking presses: the fight wait that follows is for the
+  // match they start.
+  const auto afterMatchPresses = [&sinceWait] {
     std::string match;
-    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses, -later);
-    if (sinceWait.compare(0, match.size(), match) != 0) return false;
-    for (const std::string& entry : scripted_roads::ScriptLines(sinceWait.substr(match.size())))
-      if (entry.substr(entry.find(' ')) != " 0 A" && entry.substr(entry.find(' ')) != " 0") return false;
-    return true;
+    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses);
+    return sinceWait.compare(0, match.size(), match) == 0;
   };
   size_t at = 0;
   while (at < script.size()) {
@@ -326,9 +317,9 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
         ++startUpBoxes;
       // The mode menu's wait after the naming's presses alone.
       const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
-      // The fight's wait after the match's presses alone: its introduction
-      // was unpressed.
-      const bool unpressedIntro = sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses));
+      // The fight's wait after the match's presses with no A after them:
+      // its introduction was unpressed.
+      const bool unpressedIntro = !introPressed;
       // Each wait past the boxes is known by the one before it.
       const int before = from;
       const auto after = [&](int known, int frame) { return known >= 0 && before == known ? frame : -1; };
@@ -339,24 +330,30 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
              : line == scripted_roads::kSetBWait && waits == 5
                  ? after(frames.newPlayerScreens, frames.newPlayerScreensAgain)
              : line == kModeMenuWait && afterNaming ? after(frames.newPlayerScreens, frames.namedModeMenu)
-             : line == kFightWait && matchThenA(0)
+             : line == kFightWait && afterMatchPresses()
                  ? after(frames.namedModeMenu,
                          unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
-             // The mode menu after the whole match that the fight began.
-             : line == kModeMenuWait && before == frames.pressedIntroFightBegun
-                 ? after(frames.pressedIntroFightBegun, frames.wholeMatchModeMenu)
-             : line == kModeMenuWait ? after(frames.namedFightBegun, frames.blowsMatchModeMenu)
-                                     : -1;
-      // The second match's fight after the menu the whole match came back to.
+             // The mode menu after the match that the fight began.
+             : line == kModeMenuWait && frames.namedModeMenu >= 0 ? MatchEndModeMenu(before, runAfter)
+                                                                  : -1;
+      // The second match's fight after the menu the whole match came back
+      // to (the match's presses and those through its introduction), and
+      // the knock-out's menu's match.
       if (line == kFightWait && from < 0 &&
-          matchThenA(scripted_roads::kNamedModeMenuFixedFrame + scripted_roads::kSecondMatchShift -
-                     frames.wholeMatchModeMenu))
+          sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses)) + 1)
         from = after(frames.wholeMatchModeMenu, frames.secondMatchFightBegun);
+      if (line == kFightWait && from < 0 && frames.namedModeMenu >= 0)
+        from = after(scripted_roads::kKnockOutModeMenuFixedFrame,
+                     scripted_roads::kKnockOutSecondFightFixedFrame);
       sinceModeMenu = 0;
+      introPressed = false;
+      runAfter = -1;
       sinceWait.clear();
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (!line.empty() && line[0] != '#') {
-      ++sinceModeMenu;
+      if (++sinceModeMenu > 2 * int(std::size(scripted_roads::kMatchPresses)) && HoldsA(line))
+        introPressed = true;
+      if (line[0] == '+' && line.find(" every ") != std::string::npos) runAfter = std::stoi(line.substr(1));
       sinceWait += line + "\n";
     }
     if (!line.empty() && line[0] == '+' && from >= 0)
@@ -377,6 +374,24 @@ std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, c
   std::vector<std::pair<int, int>> ends;
   FixedClockOf(script, flags, &ends);
   return ends;
+}
+
+std::string EntriesBeforeFrame(const std::string& script, const std::string& flags, int frame) {
+  const std::string waited = AnchoredToWaits(script, flags);
+  std::vector<std::pair<int, int>> ends;
+  const std::string byFrame = FixedClockOf(waited, flags, &ends);
+  std::string cut;
+  int number = 0;
+  size_t end = 0;
+  for (const std::string& line : scripted_roads::ScriptLines(byFrame)) {
+    ++number;
+    while (end < ends.size() && ends[end].first < number) ++end;
+    // A wait the fixed clock ends at the frame or later, and an entry there.
+    if (end < ends.size() && ends[end].first == number && ends[end].second >= frame) break;
+    if (IsNumberedEntry(line) && std::stoi(line) >= frame) break;
+    if (!line.empty()) cut += line + "\n";
+  }
+  return cut;
 }
 
 int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }

@@ -27,28 +27,37 @@ const std::vector<std::string> kNamedMatch = {
     LOGLINE_MATCH_FLOW_STEP(17, 0),     LOGLINE_FRONT_END_STEP(4),
     LOGLINE_FRONT_END_STEP(9)};
 
-// The pause of a fight: START opens the pause menu at kPauseFrame; the
+// The pause of a fight: START opens the pause menu kPauseAfter frames
+// after the fight's start (the entries count from there); the
 // player walks the cursor over its rows, takes the settings row and backs
 // out of its page to the menu, takes the achievements row and closes the
 // console's screen it opens, and backs out of the menu into the fight; the
 // second pause leaves the match by the menu's last row (quit to the menu),
 // whose message box is answered yes (LEFT lights YES), and the front end
-// comes back.
-constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
+// comes back: the road closes kPauseCloseAfter frames after its mode menu
+// takes presses.
+constexpr int kPauseAfter = scripted_roads::kFightBegunAfter;
 constexpr int kPauseStep = 50;         // frames the menu's pages take to answer a press
 constexpr int kPausePageFrames = 150;  // frames the settings page stays open
 constexpr int kPauseRows = 6;
 // The second pause leaves the match while the computer's fighter is in a
 // move whose motion asks for its navigation task once more after the
 // match's tasks are released.
-constexpr int kSecondPause = kPauseFrame + 1200;
-constexpr int kPauseCloseFrame = kSecondPause + 2000;  // the front end is back and saved by then
+constexpr int kSecondPause = kPauseAfter + 1200;
+constexpr int kPauseCloseAfter = 1195;  // the front end is back and saved by then
+
+// The road to the match scene, its wait for the fight, and START there.
+PressRun PausedFightRoad(std::string* script) {
+  *script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendMatchMenuPresses(script);
+  scripted_roads::AppendWait(script, scripted_roads::kFightWait);
+  *script += PressAfterWait(kPauseAfter, "START");
+  return {script, kPauseAfter, true};
+}
 
 std::string PauseRoad() {
-  std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendMatchMenuPresses(&script);
-  PressRun run{&script, kPauseFrame};
-  script += Press(kPauseFrame, "START");
+  std::string script;
+  PressRun run = PausedFightRoad(&script);
   // Every row once, down and back up to the first.
   for (int row = 1; row < kPauseRows; ++row) run.Next(kPauseStep, "DOWN");
   for (int row = 1; row < kPauseRows; ++row) run.Next(kPauseStep, "UP");
@@ -65,12 +74,13 @@ std::string PauseRoad() {
   run.Next(2 * kPauseStep, "B");
   // The menu's last row: quit to the menu, confirmed in its box.
   run.frame = kSecondPause;
-  script += Press(kSecondPause, "START");
+  script += PressAfterWait(kSecondPause, "START");
   run.Next(kPauseStep, "UP");
   run.Next(kPauseStep, "A");
   run.Next(kPauseStep, "LEFT");
   run.Next(kPauseStep, "A");
-  AppendClose(&script, kPauseCloseFrame);
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  scripted_roads::AppendCloseAfterWait(&script, kPauseCloseAfter);
   return script;
 }
 
@@ -84,10 +94,8 @@ std::string PauseRoad() {
 constexpr int kSettingsPageFrames = 300;  // the fight after the pause, before the close
 
 std::string PauseSettingsRoad() {
-  std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendMatchMenuPresses(&script);
-  PressRun run{&script, kPauseFrame};
-  script += Press(kPauseFrame, "START");
+  std::string script;
+  PressRun run = PausedFightRoad(&script);
   for (const char* button : {"DOWN", "DOWN", "A"}) run.Next(kPauseStep, button);
   // The first paged panel.
   for (const char* button : {"A", "RB", "RB", "LB", "LB", "LB", "B"}) run.Next(kPauseStep, button);
@@ -98,7 +106,7 @@ std::string PauseSettingsRoad() {
     run.Next(kPauseStep, button);
   // Out of the settings page and the pause menu.
   for (const char* button : {"B", "B"}) run.Next(kPauseStep, button);
-  AppendClose(&script, run.frame + kSettingsPageFrames);
+  scripted_roads::AppendCloseAfterWait(&script, run.frame + kSettingsPageFrames);
   return script;
 }
 

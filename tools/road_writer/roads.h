@@ -48,20 +48,19 @@ std::vector<RoadPair> AllRoadPairs();
 // take presses after the naming's last press and counts its later entries
 // from there, so the naming's save moves none of them either; one that
 // starts the match there (scripted_roads::kMatchPresses) waits for its fight
-// to begin and counts its entries from then on from the fight, and one that
-// plays a whole match to its end and goes on waits for the mode menu the
-// front end comes back to and counts the rest from there; a road that
-// starts the same match again there waits for that match's fight too and
-// counts the rest from it. Any other
-// script is left as it is. `flags`
+// to begin and counts its entries from then on from the fight (the whole
+// matches' roads wait for their fights and for the mode menu after them
+// themselves). Any other script is left as it is. `flags`
 // are the road's: with an online identity the sign-in is read first, and a
 // content scan at start-up reads the arriving packages too.
 std::string AnchoredToWaits(const std::string& script, const std::string& flags);
 
 // The other way: the road's script with the entries that count from the
 // title's wait, the start-up's boxes, the mode menu's wait after the naming
-// the fight's after it, the mode menu's after the match, the second
-// match's fight after that and the new
+// the fight's after it, the mode menu's after the match (the whole match,
+// with blows, with the settle, the knock-out), the second match's fight
+// after that (the two-match road's, the knock-out's) and the mode menu's
+// after the two-match road's second match, and the new
 // player's screens' before and after the starting set's purchase numbered by
 // the frames the fixed
 // clock gives them, for a test that picks its pictures' frames before the
@@ -72,6 +71,13 @@ std::string ByFixedClock(const std::string& script, const std::string& flags);
 // as {its line (from 1), the frame the fixed clock ends it on}, in order:
 // a run on the fixed clock ends each there.
 std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, const std::string& flags);
+
+// The road's entries that the fixed clock plays before `frame`, numbered by
+// the frames it gives them (ByFixedClock of the road's file form): its
+// script up to its first entry at or after that frame, or its first wait
+// the fixed clock ends there or later; for a test that plays only the
+// road's first part and then its own entries.
+std::string EntriesBeforeFrame(const std::string& script, const std::string& flags, int frame);
 
 // The frame the fixed clock gives the answer of the start-up's boxes of a
 // road with these flags: a road's entries after the boxes count from it.
