@@ -18,13 +18,13 @@ enum class TestEvent : uint8_t {
   kTitlePressWait,     // the title screen begins to wait for START
   kModeMenu,           // the front end's mode menu takes presses (again)
   kFightBegun,         // a fight begins: the match flow enters its fight step
-  kSessionListed,      // the entry search lists a session to join (ui/frontend/screens/)
-  kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
+  kSessionListed,      // the entry search lists a session to join (screens/frontend/screens/)
+  kEntrySearchOpened,  // the online entry search opens (screens/frontend/screens/)
   kSetBTakesPresses,   // screen set B's first panel goes live to take presses, each time the set opens
   kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
-  kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
-  kLobbyRecordLeft,    // the online lobby shows a player's record gone (ui/frontend/screens/)
-  kLobbyOpened,        // the online lobby takes presses, its record screen up (ui/frontend/screens/)
+  kMemberJoined,       // the lobby shows the other member's record come in (screens/frontend/screens/)
+  kLobbyRecordLeft,    // the online lobby shows a player's record gone (screens/frontend/screens/)
+  kLobbyOpened,        // the online lobby takes presses, its record screen up (screens/frontend/screens/)
   kRecordChooser,      // the record chooser takes presses, each time it opens (screens/manager/states/)
   kDeviceSelector,     // the console's device selector shows its list for the player (runtime/xapi/xui.cpp)
   kRequestShown,       // the request hub's question, message or notice takes presses (screens/manager/)
