@@ -6,6 +6,7 @@
 #include "engine/math/euler.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
+#include "match/motion/float_kernels.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/task_moho.h"
 
