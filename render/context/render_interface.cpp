@@ -144,20 +144,6 @@ uint32_t ColorWriteAlpha(RenderInterface*) { return Read(&RenderContext::colorWr
 uint32_t CullEnable(RenderInterface*) { return Read(&RenderContext::cullEnable); }
 uint32_t CullMode(RenderInterface*) { return Read(&RenderContext::cullMode); }
 
-ScopedDepthOff::ScopedDepthOff() : ri_(gRenderInterface) {
-  if (ri_ == nullptr) return;
-  savedWrite_ = DepthWrite(ri_);
-  savedEnable_ = DepthEnable(ri_);
-  SetDepthWrite(ri_, 0);
-  SetDepthEnable(ri_, 0);
-}
-
-ScopedDepthOff::~ScopedDepthOff() {
-  if (ri_ == nullptr) return;
-  SetDepthWrite(ri_, savedWrite_);
-  SetDepthEnable(ri_, savedEnable_);
-}
-
 ScopedDepthState::ScopedDepthState(uint32_t write, uint32_t enable, DepthWordOrder order)
     : savedWrite_(DepthWrite(gRenderInterface)), savedEnable_(DepthEnable(gRenderInterface)), order_(order) {
   Set(write, enable);
@@ -180,6 +166,10 @@ void ScopedDepthState::Set(uint32_t write, uint32_t enable) const {
     SetDepthEnable(ri, enable);
     SetDepthWrite(ri, write);
   }
+}
+
+ScopedDepthOff::ScopedDepthOff() {
+  if (gRenderInterface != nullptr) guard_.emplace(0, 0);
 }
 
 ScopedDepthEnable::ScopedDepthEnable(uint32_t enable) : savedEnable_(DepthEnable(gRenderInterface)) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct Renderer;
 class RenderContext;
@@ -78,21 +79,6 @@ uint32_t ColorWriteAlpha(RenderInterface* ri);
 uint32_t CullEnable(RenderInterface* ri);
 uint32_t CullMode(RenderInterface* ri);
 
-// For one draw: saves the depth write and depth enable words, sets both to
-// 0, and restores them on leaving. Nothing without the render interface.
-class ScopedDepthOff {
- public:
-  ScopedDepthOff();
-  ~ScopedDepthOff();
-  ScopedDepthOff(const ScopedDepthOff&) = delete;
-  ScopedDepthOff& operator=(const ScopedDepthOff&) = delete;
-
- private:
-  RenderInterface* ri_;
-  uint32_t savedWrite_ = 0;
-  uint32_t savedEnable_ = 0;
-};
-
 // The order in which a depth guard sets its two words and later puts them
 // back. Each change is a render state record of its own, so the order is
 // part of the command stream.
@@ -120,6 +106,18 @@ class ScopedDepthState {
   uint32_t savedEnable_;
   DepthWordOrder order_;
   bool restored_ = false;
+};
+
+// For one draw: ScopedDepthState(0, 0) while the render interface is
+// published, and nothing without it.
+class ScopedDepthOff {
+ public:
+  ScopedDepthOff();
+  ScopedDepthOff(const ScopedDepthOff&) = delete;
+  ScopedDepthOff& operator=(const ScopedDepthOff&) = delete;
+
+ private:
+  std::optional<ScopedDepthState> guard_;
 };
 
 // For one draw: saves the depth enable word alone, sets it to the given
