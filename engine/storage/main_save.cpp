@@ -31,19 +31,6 @@ bool SameFileName(const XCONTENT_DATA& record, const char* name) {
 
 void Pause() { Sleep(1); }
 
-// Waits for notification 9 with the given parameter; false on time-out.
-bool WaitForUiNotification(HANDLE listener, uintptr_t wanted, uint32_t timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    DWORD id = 0;
-    uintptr_t param = 0;
-    while (XNotifyGetNext(listener, 0, &id, &param))
-      if (id == XN_SYS_UI && param == wanted) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
-    Pause();
-  }
-}
-
 }  // namespace
 
 void Utf8ToDisplayName(const char* text, WCHAR* out) {

@@ -26,7 +26,7 @@ struct OpenSignin {
 // presses B or A (buttons held as it opened count once released), drawn in
 // the window (PlayersSystemScreen); the others are up for a number of polls.
 struct OpenScreen {
-  int pollsLeft;
+  int pollsLeft = 1;
   bool player = false;
   uint64_t serial = 0;
   std::string call;
@@ -35,10 +35,10 @@ struct OpenScreen {
 };
 
 struct OpenBox {
-  int pollsLeft;
-  int button;
-  MESSAGEBOX_RESULT* result;
-  OVERLAPPED* overlapped;
+  int pollsLeft = 1;
+  int button = 0;
+  MESSAGEBOX_RESULT* result = nullptr;
+  OVERLAPPED* overlapped = nullptr;
   bool scripted = false;  // answered by a queued answer, else by the player
   uint64_t serial = 0;
   DWORD padUser = 0;
@@ -172,7 +172,9 @@ DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWO
   const std::optional<XINPUT_GAMEPAD> padAtOpen = zorn::xapi::ReadSystemPad(padUser);
   {
     std::lock_guard lock(gUiMutex);
-    OpenBox box{1, 0, result, overlapped};
+    OpenBox box;
+    box.result = result;
+    box.overlapped = overlapped;
     box.held = padAtOpen ? padAtOpen->wButtons : WORD{0};
     if (!gUi.answers.empty()) {
       box.scripted = true;
@@ -225,7 +227,8 @@ DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
   {
     std::lock_guard lock(gUiMutex);
     gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid, {}});
-    OpenScreen screen{std::max(gUi.screenPolls, 1)};
+    OpenScreen screen;
+    screen.pollsLeft = std::max(gUi.screenPolls, 1);
     screen.player = player;
     screen.serial = gUi.nextScreenSerial++;
     screen.call = name;
@@ -464,7 +467,8 @@ void OpenDeviceSelectorScreen(DWORD userIndex, const std::string& text,
                               OVERLAPPED* overlapped) {
   const DWORD padUser = userIndex < kInputUsers ? userIndex : 0;
   const std::optional<XINPUT_GAMEPAD> padAtOpen = ReadSystemPad(padUser);
-  OpenBox box{1, 0, nullptr, overlapped};
+  OpenBox box;
+  box.overlapped = overlapped;
   box.selector = true;
   box.deviceOut = deviceId;
   box.selectorRecord.title = "STORAGE DEVICE";

@@ -309,7 +309,7 @@ void AllocateStateNames(ScreenSetAPanel* p) {
   for (int32_t k = 0; k < 8; ++k) {
     auto* buffer = static_cast<char*>(AllocHeapBlock(uint32_t(sad::kStateNameBytes), kAllocPlain));
     p->stateNames[k] = buffer;
-    if (buffer != nullptr) FormatString(buffer, 16, sad::kStateNameFormats[k % 2]);
+    if (buffer != nullptr) FormatString(buffer, 16, "%s", sad::kStateNameFormats[k % 2]);
   }
 }
 

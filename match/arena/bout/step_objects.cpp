@@ -6,26 +6,64 @@
 void DestroySevenStepObject(SevenStepObject* object, uint32_t flags) { DeleteHeapObject(object, flags); }
 void DestroyFiveStepObject(FiveStepObject* object, uint32_t flags) { DeleteHeapObject(object, flags); }
 
+// A step that answers 1 moves the index on; past the last step the object is
+// done (1), and an index out of the series does nothing (0).
 int32_t RunSevenSteps(SevenStepObject* object) {
-  uint32_t index = uint32_t(object->stepIndex);
-  if (index == 7) return 1;
-  if (index > 7) return 0;
-  int32_t (SevenStepObject::*const steps[7])() = {
-      &SevenStepObject::Step1, &SevenStepObject::Step2, &SevenStepObject::Step3, &SevenStepObject::Step4,
-      &SevenStepObject::Step5, &SevenStepObject::Step6, &SevenStepObject::Step7};
-  int32_t result = (object->*steps[index])();
+  int32_t result = 0;
+  switch (object->stepIndex) {
+    case 0:
+      result = object->Step1();
+      break;
+    case 1:
+      result = object->Step2();
+      break;
+    case 2:
+      result = object->Step3();
+      break;
+    case 3:
+      result = object->Step4();
+      break;
+    case 4:
+      result = object->Step5();
+      break;
+    case 5:
+      result = object->Step6();
+      break;
+    case 6:
+      result = object->Step7();
+      break;
+    case 7:
+      return 1;
+    default:
+      return 0;
+  }
   if (result == 1) ++object->stepIndex;
   return result;
 }
 
 int32_t RunFiveSteps(FiveStepObject* object) {
-  uint32_t index = uint32_t(object->stepIndex);
-  if (index == 5) return 1;
-  if (index > 5) return 0;
-  int32_t (FiveStepObject::*const steps[5])() = {&FiveStepObject::Step1, &FiveStepObject::Step2,
-                                                 &FiveStepObject::Step3, &FiveStepObject::Step4,
-                                                 &FiveStepObject::Step5};
-  int32_t result = (object->*steps[index])();
+  int32_t result = 0;
+  switch (object->stepIndex) {
+    case 0:
+      result = object->Step1();
+      break;
+    case 1:
+      result = object->Step2();
+      break;
+    case 2:
+      result = object->Step3();
+      break;
+    case 3:
+      result = object->Step4();
+      break;
+    case 4:
+      result = object->Step5();
+      break;
+    case 5:
+      return 1;
+    default:
+      return 0;
+  }
   if (result == 1) ++object->stepIndex;
   return result;
 }

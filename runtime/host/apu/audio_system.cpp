@@ -16,7 +16,8 @@ LogCategoryId AudioLog() {
 
 AudioSystem::~AudioSystem() = default;
 
-SDLAudioSystem::SDLAudioSystem(FunctionDispatcher* dispatcher) : dispatcher_(dispatcher) {}
+// SDL pulls the queued frames on its own thread: nothing is dispatched.
+SDLAudioSystem::SDLAudioSystem(FunctionDispatcher*) {}
 
 SDLAudioSystem::~SDLAudioSystem() {
   if (device_ != 0) {

@@ -48,7 +48,6 @@ class SDLAudioSystem final : public AudioSystem {
   explicit SDLAudioSystem(FunctionDispatcher* dispatcher);
   bool OpenDevice();
 
-  FunctionDispatcher* dispatcher_;
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when silent
   bool subsystemStarted_ = false;
 };

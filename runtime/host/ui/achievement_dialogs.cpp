@@ -69,8 +69,8 @@ size_t DrawAchievementList(const ZornStyle& style, zorn::AchievementManager* man
 }
 
 AchievementToastDialog::AchievementToastDialog(ImGuiDrawer* drawer, ImmediateDrawer* immediateDrawer,
-                                               zorn::Runtime* runtime)
-    : ImGuiDialog(drawer), immediateDrawer_(immediateDrawer), runtime_(runtime) {}
+                                               zorn::Runtime*)
+    : ImGuiDialog(drawer), immediateDrawer_(immediateDrawer) {}
 
 AchievementToastDialog::~AchievementToastDialog() = default;
 

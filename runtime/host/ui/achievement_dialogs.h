@@ -67,7 +67,6 @@ class AchievementToastDialog final : public ImGuiDialog {
 
  private:
   ImmediateDrawer* immediateDrawer_;
-  zorn::Runtime* runtime_;
   mutable std::mutex queueMutex_;
   std::deque<Toast> queue_;  // guarded by queueMutex_; front is on screen
 };

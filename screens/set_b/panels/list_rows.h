@@ -14,7 +14,7 @@
 
 class Object2D;
 class ScreenSetBPanel;
-struct SpriteView;
+class SpriteView;
 
 // The texts one row table's refresh writes.
 struct ListRowTexts {
