@@ -25,7 +25,7 @@ CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 CMAKE_UNITY  = -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 export CMAKE_UNITY
 
-.PHONY: all deps check release test test-asan test-shuffled test-tsan fuzz-smoke live-roads sample-data run bench clean
+.PHONY: all deps check release test test-asan test-shuffled test-live-play test-tsan fuzz-smoke live-roads sample-data run bench clean
 
 all: release
 
@@ -52,7 +52,7 @@ run: sample-data
 # suites under ThreadSanitizer and a short smoke run of each fuzz target;
 # each phase's time is printed at the end.
 test: deps
-	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke
+	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke test-live-play
 
 # The layer table of the README, the sources' sizes and the committed
 # formatting.
@@ -69,16 +69,20 @@ test-asan:
 	@mkdir -p $(BUILD_TEST)/Testing/Temporary && \
 	  { [ -f $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt ] || \
 	    cp tools/ctest_costs.txt $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt; }
+	@# The live play test plays in real time for some minutes on a core or
+	@# two: it runs beside the phases after this one (test-live-play waits
+	@# for it).
+	@bash tools/live-play.sh start $(BUILD_TEST)
 	@# A program run that fails is run once more, so that a machine's load
 	@# at one moment does not decide the phase; the runs that failed before
 	@# passing are named at the end all the same, as are the failed tests,
 	@# where a log cut to its last lines still shows them.
 	cd $(BUILD_TEST) && rm -f Testing/Temporary/LastTestsFailed.log && \
-	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process -LE live_roads --repeat until-pass:2 -O process-run.txt; \
+	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process -LE 'live_roads|live_play' --repeat until-pass:2 -O process-run.txt; \
 	  a=$$?; { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-process.txt; \
 	  grep -E '\*\*\*(Failed|Timeout|Exception)' process-run.txt > retried-process.txt; \
 	  rm -f Testing/Temporary/LastTestsFailed.log; \
-	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process; b=$$?; \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process --schedule-random -O unit-run.txt; b=$$?; \
 	  { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-unit.txt; \
 	  if [ -s retried-process.txt ]; then echo "== process test runs that failed (each run again once):"; \
 	    cat retried-process.txt; fi; \
@@ -86,21 +90,24 @@ test-asan:
 	  if [ $$b -ne 0 ]; then echo "== unit tests that failed:"; cat failed-unit.txt; fi; \
 	  test $$a -eq 0 -a $$b -eq 0
 
-# The sanitizer tree's unit suites (built by test-asan) twice more, each run
-# in an order of CTest's choosing at random, so that a test which leans on
-# another run beside it or before it (a shared file, port or range) fails
-# here rather than now and then; a run's start order is in
-# shuffled-run-N.txt.
+# The sanitizer tree's unit suites (built by test-asan) once more. Both
+# this run and test-asan's go in an order of CTest's choosing at random, so
+# that a test which leans on another run beside it or before it (a shared
+# file, port or range) fails here rather than now and then; a run's start
+# order is in unit-run.txt and shuffled-run.txt.
 test-shuffled:
-	@cd $(BUILD_TEST) && status=0; for run in 1 2; do \
-	  rm -f Testing/Temporary/LastTestsFailed.log; \
-	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process --schedule-random -O shuffled-run-$$run.txt \
+	@cd $(BUILD_TEST) && rm -f Testing/Temporary/LastTestsFailed.log; \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process --schedule-random -O shuffled-run.txt \
 	    >/dev/null; r=$$?; \
-	  grep -E '^(100% tests passed|[0-9]+% tests passed)' shuffled-run-$$run.txt; \
-	  if [ $$r -ne 0 ]; then status=1; \
-	    echo "== unit tests that failed in shuffled run $$run (its order: $(BUILD_TEST)/shuffled-run-$$run.txt):"; \
+	  grep -E '^[0-9]+% tests passed' shuffled-run.txt; \
+	  if [ $$r -ne 0 ]; then \
+	    echo "== unit tests that failed in the shuffled run (its order: $(BUILD_TEST)/shuffled-run.txt):"; \
 	    cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; fi; \
-	done; rm -f Testing/Temporary/LastTestsFailed.log; test $$status -eq 0
+	  rm -f Testing/Temporary/LastTestsFailed.log; test $$r -eq 0
+
+# The live play test that test-asan started (or, alone, a run of it now).
+test-live-play:
+	@bash tools/live-play.sh wait $(BUILD_TEST)
 
 test-tsan:
 	@bash tools/run-tsan-tests.sh $(BUILD_TSAN) $(JOBS)

@@ -24,6 +24,8 @@ for phase in "$@"; do
   if [ $status -ne 0 ]; then
     report
     echo "== phase $phase failed"
+    # The live play that test-asan started in the background ends with it.
+    bash "$(dirname "$0")/live-play.sh" stop "${BUILD_TEST:-build/test}" 2>/dev/null
     exit $status
   fi
 done
