@@ -73,16 +73,11 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // The voice start answers the user's name and id.
   void ScriptVoiceStart(uint32_t busy = 1) {
-    TaskScript script;
-    script.busyPolls = busy;
-    script.reply = [](TaskMessage* reply) {
-      if (reply->typeCode != kVoiceStartTaskKind) return 0u;
-      auto* r = static_cast<TaskReply1*>(reply);
+    SetScriptedReply<TaskReply1>(kVoiceStartTaskKind, busy, [](TaskReply1* r) {
       r->id.value = kVoiceTestUserId;
       OnlineStringAssign(&r->name, "Godwit");
       return 1u;
-    };
-    SetScriptedTaskOutcome(kVoiceStartTaskKind, script);
+    });
   }
   void ScriptVoiceReset() { SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind, 1); }
 

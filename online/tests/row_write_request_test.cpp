@@ -284,11 +284,7 @@ class GameStatisticsReader : public TypedValueTarget {
 };
 
 TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
-  TaskScript script;
-  script.busyPolls = 2;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind33TaskKind) return 0u;
-    auto* r = static_cast<TaskReply36*>(reply);
+  SetScriptedReply<TaskReply36>(kKind33TaskKind, 2, [](TaskReply36* r) {
     IdPropertyItem row;
     row.firstValue = 1200;
     row.ownerId = Id64(0x0009000000000333ull);
@@ -296,8 +292,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
     if (!RowRecordVectorAppend(&r->rows, &row)) return 0u;
     r->wordB = 9;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind33TaskKind, script);
+  });
   const IdList query(40, 5);  // start value 40, five rows
   GameStatisticsReader reader;
   OperationRecord r;

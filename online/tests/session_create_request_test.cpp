@@ -66,19 +66,14 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
   // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
   // value 77 and a score property.
   void ScriptCreated() {
-    TaskScript script;
-    script.busyPolls = 1;
-    script.reply = [](TaskMessage* reply) {
-      if (reply->typeCode != kSessionCreateTaskKind) return 0u;
-      auto* r = static_cast<TaskReply3*>(reply);
+    SetScriptedReply<TaskReply3>(kSessionCreateTaskKind, 1, [](TaskReply3* r) {
       r->address.address.port = 2600;
       r->sessionId.bytes[0] = 0x41;
       r->key.bytes[15] = 0x42;
       r->value = 77;
       const VariantValue score = CreateInt(123);
       return KeyedValueSetSet(r, kCreatedScoreField, 7, &score);
-    };
-    SetScriptedTaskOutcome(kSessionCreateTaskKind, script);
+    });
   }
   void ScriptCounterpart() { SetScriptedBareReply(kSessionCounterpartTaskKind, kSessionCounterpartTaskKind); }
 };

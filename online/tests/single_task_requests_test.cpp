@@ -57,14 +57,10 @@ class SingleTaskRequestsTest : public ::testing::Test {
 };
 
 TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind17TaskKind) return 0u;
-    static_cast<TaskReply24*>(reply)->block[0] = 0xAB;
+  SetScriptedReply<TaskReply24>(kKind17TaskKind, 1, [](TaskReply24* r) {
+    r->block[0] = 0xAB;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind17TaskKind, script);
+  });
   Type6Payload record;
   record.userIndex = 3;
   {

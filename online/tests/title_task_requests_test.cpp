@@ -38,16 +38,11 @@ class TitleTaskRequestsTest : public online_test::TaskRequestSuite {
 };
 
 TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind49TaskKind) return 0u;
-    auto* r = static_cast<TaskResult47*>(reply);
+  SetScriptedReply<TaskResult47>(kKind49TaskKind, 1, [](TaskResult47* r) {
     for (uint32_t w : {7u, 8u, 9u})
       if (!PtrVectorPushBack(&r->words, &w)) return 0u;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind49TaskKind, script);
+  });
   Type14Payload record;
   record.userIndex = 2;
   OnlineStringAssign(&record.body.text, "Title");
@@ -73,13 +68,10 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
 }
 
 TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
-  TaskScript script;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind49TaskKind) return 0u;
+  SetScriptedReply<TaskResult47>(kKind49TaskKind, 0, [](TaskResult47* r) {
     const uint32_t w = 5;
-    return PtrVectorPushBack(&static_cast<TaskResult47*>(reply)->words, &w);
-  };
-  SetScriptedTaskOutcome(kKind49TaskKind, script);
+    return PtrVectorPushBack(&r->words, &w);
+  });
   words_.growthStep = 0;  // without storage or a step the output cannot take a word
   Type14Payload type14;
   type14.output = &words_;
@@ -148,14 +140,11 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
 }
 
 TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntries) {
-  TaskScript script;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind51TaskKind) return 0u;
+  SetScriptedReply<TaskResult50>(kKind51TaskKind, 0, [](TaskResult50* r) {
     EnumEntryRecord e(12);
     e.entry[207] = 0x5A;
-    return EnumEntryRecordAppend(&static_cast<TaskResult50*>(reply)->entries, e);
-  };
-  SetScriptedTaskOutcome(kKind51TaskKind, script);
+    return EnumEntryRecordAppend(&r->entries, e);
+  });
   Type16Payload record;
   record.userIndex = 1;
   record.body.holder.value = 440;
