@@ -210,11 +210,8 @@ TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
 }
 
 TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
-  TaskScript failing;
-  failing.resultCode = 0x00080005;  // service down
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kKind29TaskKind, failing);
-  SetScriptedTaskOutcome(kKind15TaskKind, failing);
+  SetScriptedResult(kKind29TaskKind, 0x00080005, 6);  // service down
+  SetScriptedResult(kKind15TaskKind, 0x00080005, 6);
   Type17Payload kind29Record;
   Type8Payload kind15Record;
   const Id64 id(0x0009000000000001ull);

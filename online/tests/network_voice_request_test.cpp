@@ -120,10 +120,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
 }
 
 TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
-  TaskScript failing;
-  failing.resultCode = 0x00010001;  // out of memory
-  failing.resultValue = 4;
-  SetScriptedTaskOutcome(kVoiceStartTaskKind, failing);
+  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 4);  // out of memory
   RequestKind1Or2 request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
@@ -219,10 +216,7 @@ TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
-  TaskScript failing;
-  failing.resultCode = 0x00010001;
-  failing.resultValue = 2;
-  SetScriptedTaskOutcome(kVoiceResetTaskKind, failing);
+  SetScriptedResult(kVoiceResetTaskKind, 0x00010001, 2);
   RequestKind1Or2 request(&record_, 2);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);

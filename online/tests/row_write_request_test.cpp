@@ -172,10 +172,7 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
       {0x00080005, 12, kRequestGenericFailure, 12},  // service down: not kept by the filter
   };
   for (const Row& row : rows) {
-    TaskScript script;
-    script.resultCode = row.code;
-    script.resultValue = row.value;
-    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    SetScriptedResult(kRowWriteTaskKind, row.code, row.value);
     PayloadElement* list[1] = {&second_};
     OperationRecord r;
     BeginRequestKind30Or31(&r, 4, list, 1, 1);
@@ -254,11 +251,7 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
   };
   const Row rows[] = {{0, 0, 0, 0}, {0x00080005, 12, kRequestGenericFailure, 12}};
   for (const Row& row : rows) {
-    TaskScript script;
-    script.busyPolls = 2;
-    script.resultCode = row.code;
-    script.resultValue = row.value;
-    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    SetScriptedResult(kRowWriteTaskKind, row.code, row.value, 2);
     OperationRecord r;
     BeginRequestKind30(&r, 6, &first_);
     ASSERT_EQ(r.resultCode, 0u);

@@ -140,3 +140,12 @@ void SetScriptedReply(uint32_t kind, uint32_t busyPolls, Fill fill) {
   };
   SetScriptedTaskOutcome(kind, std::move(script));
 }
+// The task of the kind ends after busyPolls updates with the result code
+// and platform value, and no reply.
+inline void SetScriptedResult(uint32_t kind, uint32_t code, uint32_t value, uint32_t busyPolls = 0) {
+  TaskScript script;
+  script.busyPolls = busyPolls;
+  script.resultCode = code;
+  script.resultValue = value;
+  SetScriptedTaskOutcome(kind, std::move(script));
+}

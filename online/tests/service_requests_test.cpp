@@ -170,10 +170,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
-  TaskScript failing;
-  failing.resultCode = 0x00100005;  // 0x20000003
-  failing.resultValue = 2;
-  SetScriptedTaskOutcome(kKind32TaskKind, failing);
+  SetScriptedResult(kKind32TaskKind, 0x00100005, 2);  // 0x20000003
   Type11Payload type11;
   type11.ownerWord = 64;
   RequestKind32 request(&type11);

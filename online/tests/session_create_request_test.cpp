@@ -135,10 +135,7 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
 }
 
 TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
-  TaskScript failing;
-  failing.resultCode = 0x00010001;
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kSessionCreateTaskKind, failing);
+  SetScriptedResult(kSessionCreateTaskKind, 0x00010001, 6);
   ScriptCounterpart();
   RequestKind3 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
@@ -152,10 +149,7 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(Counterpart()->key.bytes[0], 0u);
   Forget();
   // A failing counterpart ends with its own status.
-  TaskScript counterpartFails;
-  counterpartFails.resultCode = 0x00080005;
-  counterpartFails.resultValue = 8;
-  SetScriptedTaskOutcome(kSessionCounterpartTaskKind, counterpartFails);
+  SetScriptedResult(kSessionCounterpartTaskKind, 0x00080005, 8);
   RequestKind3 second(&record_);
   EXPECT_EQ(Run(&second), kRequestStateEnded);
   EXPECT_EQ(second.status, kRequestStatusServiceDown);

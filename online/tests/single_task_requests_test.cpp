@@ -125,11 +125,8 @@ TEST_F(SingleTaskRequestsTest, RefusedArgumentsAndFailingTasks) {
   }
   // No reply: the mapped result, then kind 17 keeps a service-down status
   // that kind 16's base filter keeps too.
-  TaskScript failing;
-  failing.resultCode = 0x00080005;
-  failing.resultValue = 9;
-  SetScriptedTaskOutcome(kKind17TaskKind, failing);
-  SetScriptedTaskOutcome(kKind16TaskKind, failing);
+  SetScriptedResult(kKind17TaskKind, 0x00080005, 9);
+  SetScriptedResult(kKind16TaskKind, 0x00080005, 9);
   RequestKind17 a(&record);
   RequestKind16 b(&record);
   a.taskService = b.taskService = &service;
@@ -199,10 +196,7 @@ TEST_F(Kind14RequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
 }
 
 TEST_F(Kind14RequestTest, AFailedTaskAndAMissingRecord) {
-  TaskScript failing;
-  failing.resultCode = 0x00100007;  // 0x40000008, which kind 14 keeps
-  failing.resultValue = 3;
-  SetScriptedTaskOutcome(kKind14TaskKind, failing);
+  SetScriptedResult(kKind14TaskKind, 0x00100007, 3);  // 0x40000008, which kind 14 keeps
   Kind14Params record;
   RequestKind14 request(&record);
   request.taskService = &service;

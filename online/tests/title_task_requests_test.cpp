@@ -97,10 +97,7 @@ TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
     EXPECT_EQ(result, 1u);
   }
   sent_.Clear();
-  TaskScript failing;
-  failing.resultCode = 0x00010001;
-  failing.resultValue = 8;
-  SetScriptedTaskOutcome(kKind50TaskKind, failing);
+  SetScriptedResult(kKind50TaskKind, 0x00010001, 8);
   RequestKind50 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
@@ -207,10 +204,7 @@ TEST(TitleTaskFilterTest, KindFortyNineFilter) {
 }
 
 TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
-  TaskScript failing;
-  failing.resultCode = 0x00100008;  // 0x40000004
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kKind49TaskKind, failing);
+  SetScriptedResult(kKind49TaskKind, 0x00100008, 6);  // 0x40000004
   Type14Payload record;
   RequestKind49 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
