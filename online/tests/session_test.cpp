@@ -264,9 +264,7 @@ TEST_F(HostSelection, ASucceededSelectionReportsTheHostAndTargetsAnotherPeer) {
 }
 
 TEST_F(HostSelection, TheSessionPeerManagerGoingAwayEndsItSilently) {
-  ScriptedRequestOutcome outcome;
-  outcome.frames = 3;
-  SetScriptedRequestOutcome(50, outcome);
+  SetScriptedRequestOutcome(50, {.frames = 3});
   ASSERT_NO_FATAL_FAILURE(CutHostOff());
   b_.Enter();
   NotificationManager* nm = GetNotificationManager();
