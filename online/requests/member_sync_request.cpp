@@ -243,10 +243,7 @@ uint32_t MemberSyncRequest::RequestCancelHook(uint32_t) { return CancelNetworkTh
 
 uint32_t MemberSyncRequest::FilterFinalStatus(uint32_t status) { return MemberSyncMapStatus(this, status); }
 
-uint32_t MemberSyncRequest::RequestFire(uint32_t reason) {
-  aborted = 1;
-  return CancelViaVirtual(this, reason);
-}
+uint32_t MemberSyncRequest::RequestFire(uint32_t reason) { return AbortViaVirtual(this, &aborted, reason); }
 
 uint32_t MemberSyncRequest::OnPeerError(uint32_t key, uint32_t code) {
   return CancelOnMemberFailure(this, key, code);
@@ -273,14 +270,8 @@ uint32_t MemberSyncMapStatus(const MemberSyncRequest* request, uint32_t code) {
     case 0x100003:
       return kRequestStatusTimedOut;
     case 0x10000006:
-    case 0x10000009: {
-      uint32_t mapped = request->aborted != 0 ? kRequestStatusTimedOut : code;
-      if (request->cancelRequested != 0) {
-        if (request->cancelReason == 2) mapped = kRequestStatusTimedOut;
-        if (request->cancelReason == 3) mapped = kRequestStatusServiceDown;
-      }
-      return mapped;
-    }
+    case 0x10000009:
+      return StatusForCancelReason(request, request->aborted != 0 ? kRequestStatusTimedOut : code);
     default:
       return kRequestGenericFailure;
   }
@@ -792,11 +783,7 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
     return;
   }
   TaskParams35 record;
-  record.userIndex = buffer->userIndex;
-  record.sessionWordA = OnlineGetFieldB(&buffer->session);
-  record.sessionWordB = OnlineGetFieldC(&buffer->session);
-  record.sessionWordC = OnlineGetFieldD(&buffer->session);
-  record.sessionWordD = OnlineGetFieldE(&buffer->session);
+  TaskParams35FromBuffer(&record, buffer);
   record.localOnly = 1;
   if (!SyncExchange(buffer)) {
     for (UserEntry& entry : users->entries) entry = UserEntry{};

@@ -103,6 +103,20 @@ inline uint32_t CancelViaVirtual(RequestBase* request, uint32_t code) {
   request->RequestBase::RequestFire(code);
   return 0;
 }
+// The abort entry of a class that remembers it was aborted (its final
+// status reads the mark): sets the mark, then the base's cancel.
+inline uint32_t AbortViaVirtual(RequestBase* request, uint32_t* aborted, uint32_t code) {
+  *aborted = 1;
+  return CancelViaVirtual(request, code);
+}
+// A cancelled request's mapped status as its cancel reason overrides it:
+// reason 2 reads as a time-out, 3 as the service going down.
+inline uint32_t StatusForCancelReason(const RequestBase* request, uint32_t mapped) {
+  if (request->cancelRequested == 0) return mapped;
+  if (request->cancelReason == 2) return kRequestStatusTimedOut;
+  if (request->cancelReason == 3) return kRequestStatusServiceDown;
+  return mapped;
+}
 // The member-failure reaction: the base's cancel with the code when the
 // failing member is the own console, else with a time-out; answers 0 so the
 // dispatcher goes on offering the event.

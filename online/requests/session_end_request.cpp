@@ -45,6 +45,14 @@ SessionInfoBuffer* SessionEndArgument(RequestBase* request) {
   return RequestArgumentOf<SessionInfoBuffer>(request, kSessionInfoBufferType);
 }
 
+void TaskParams35FromBuffer(TaskParams35* record, const SessionInfoBuffer* buffer) {
+  record->userIndex = buffer->userIndex;
+  record->sessionWordA = OnlineGetFieldB(&buffer->session);
+  record->sessionWordB = OnlineGetFieldC(&buffer->session);
+  record->sessionWordC = OnlineGetFieldD(&buffer->session);
+  record->sessionWordD = OnlineGetFieldE(&buffer->session);
+}
+
 uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer) { return buffer->wordD; }
 
 SessionEndRequest::SessionEndRequest(void* argument) : TaskRequest(argument, 41) {
@@ -105,10 +113,7 @@ uint32_t SessionEndRequest::RequestCancelHook(uint32_t) { return CancelNetworkTh
 
 uint32_t SessionEndRequest::FilterFinalStatus(uint32_t status) { return SessionEndMapStatus(this, status); }
 
-uint32_t SessionEndRequest::RequestFire(uint32_t reason) {
-  aborted = 1;
-  return CancelViaVirtual(this, reason);
-}
+uint32_t SessionEndRequest::RequestFire(uint32_t reason) { return AbortViaVirtual(this, &aborted, reason); }
 
 uint32_t SessionEndRequest::OnPeerError(uint32_t peer, uint32_t code) {
   GetServiceManagerAA8();
@@ -169,11 +174,7 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
   if (buffer == nullptr) return SessionEndWith(request, kRequestStatusUnusable);
   if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
   TaskParams35 message;
-  message.userIndex = buffer->userIndex;
-  message.sessionWordA = OnlineGetFieldB(&buffer->session);
-  message.sessionWordB = OnlineGetFieldC(&buffer->session);
-  message.sessionWordC = OnlineGetFieldD(&buffer->session);
-  message.sessionWordD = OnlineGetFieldE(&buffer->session);
+  TaskParams35FromBuffer(&message, buffer);
   message.localOnly = SessionEndExchangeFlagA(buffer) == 0 ? 1 : 0;
   if (SessionEndExchangeFlagA(buffer) != 0 || !TestUserFlagBit(users, kUserFlagStartTaskRan)) {
     request->endStep = 7;
@@ -222,14 +223,9 @@ uint32_t SessionEndMapStatus(const SessionEndRequest* request, uint32_t status) 
     case 0x40000002:
     case 0x40000007:
       return status;
-    case 0x10000009: {
-      uint32_t mapped = request->aborted != 0 ? kRequestStatusTimedOut : kRequestStatusCancelled;
-      if (request->cancelRequested != 0) {
-        if (request->cancelReason == 2) mapped = kRequestStatusTimedOut;
-        if (request->cancelReason == 3) mapped = kRequestStatusServiceDown;
-      }
-      return mapped;
-    }
+    case 0x10000009:
+      return StatusForCancelReason(request,
+                                   request->aborted != 0 ? kRequestStatusTimedOut : kRequestStatusCancelled);
     case 0x20000002:
     case 0x20000007:
     case 0x20000008:

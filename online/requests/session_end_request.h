@@ -53,6 +53,9 @@ class SessionEndRequest : public TaskRequest {
 
 // The record buffer when present and of type 5, else null.
 SessionInfoBuffer* SessionEndArgument(RequestBase* request);
+// The undo task's user and the session's four slot words from the record
+// buffer; whether only this console ends stays as it was.
+void TaskParams35FromBuffer(TaskParams35* record, const SessionInfoBuffer* buffer);
 // The record buffer's exchange flag A (its word D).
 uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer);
 void SessionEndSendClosing(SessionEndRequest* request);

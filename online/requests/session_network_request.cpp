@@ -206,8 +206,7 @@ uint32_t SessionNetworkRequest::FilterFinalStatus(uint32_t status) {
 }
 
 uint32_t SessionNetworkRequest::RequestFire(uint32_t reason) {
-  aborted = 1;
-  return CancelViaVirtual(this, reason);
+  return AbortViaVirtual(this, &aborted, reason);
 }
 
 uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t code) {

@@ -273,20 +273,16 @@ MembershipDescriptor ControlDescriptor(uint8_t kind) {
   return MembershipDescriptor{kMembershipChannelControl, kind, 0, uint8_t(GetD14LocalKey())};
 }
 
-void PostMemberInfoReply(ServiceManagerD18* manager) {
-  const MembershipDescriptor descriptor = ControlDescriptor(kControlMemberReply);
+void PostControl(ServiceManagerD18* manager, uint8_t kind) {
+  const MembershipDescriptor descriptor = ControlDescriptor(kind);
   SendControl(manager, &descriptor);
 }
 
-void PostHostBlobRequest(ServiceManagerD18* manager) {
-  const MembershipDescriptor descriptor = ControlDescriptor(kControlHostBlobRequest);
-  SendControl(manager, &descriptor);
-}
+void PostMemberInfoReply(ServiceManagerD18* manager) { PostControl(manager, kControlMemberReply); }
 
-void PostHostBlob(ServiceManagerD18* manager) {
-  const MembershipDescriptor descriptor = ControlDescriptor(kControlHostBlob);
-  SendControl(manager, &descriptor);
-}
+void PostHostBlobRequest(ServiceManagerD18* manager) { PostControl(manager, kControlHostBlobRequest); }
+
+void PostHostBlob(ServiceManagerD18* manager) { PostControl(manager, kControlHostBlob); }
 
 void AnnounceSelfAsHost(ServiceManagerD18* manager) {
   const MembershipDescriptor descriptor = ControlDescriptor(kControlHostAnnounce);

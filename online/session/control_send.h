@@ -48,6 +48,8 @@ void SendSequenceAck(ServiceManagerD18* manager, const MembershipDescriptor* des
 
 // {channel 1, kind, tag 0, the own key's low byte}.
 MembershipDescriptor ControlDescriptor(uint8_t kind);
+// Sends the control message of `kind` under that descriptor.
+void PostControl(ServiceManagerD18* manager, uint8_t kind);
 void PostMemberInfoReply(ServiceManagerD18* manager);
 void PostHostBlobRequest(ServiceManagerD18* manager);
 void PostHostBlob(ServiceManagerD18* manager);

@@ -171,8 +171,7 @@ void AssignPendingSlot(ServiceManagerD18* manager) {
   manager->state = kExchangeKeyAssigned;
   RestartExchangeTimer(manager);
   PutMemberRecord(d14, key, link.info.peer);
-  const MembershipDescriptor descriptor = ControlDescriptor(kControlSlotAssigned);
-  SendControl(manager, &descriptor);
+  PostControl(manager, kControlSlotAssigned);
   manager->assignableSlots = manager->assignableSlots - 1 < 0 ? 0 : manager->assignableSlots - 1;
 }
 

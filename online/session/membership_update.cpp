@@ -123,11 +123,6 @@ uint32_t ExchangeTimeOut(ServiceManagerD18* manager, ServiceManagerD14* d14) {
   return controlOff;
 }
 
-void UpdatePostKind(ServiceManagerD18* manager, uint8_t kind) {
-  const MembershipDescriptor descriptor = ControlDescriptor(kind);
-  SendControl(manager, &descriptor);
-}
-
 void UpdateLeaveStep(ServiceManagerD18* manager, ServiceManagerD14* d14) {
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) {
@@ -158,17 +153,17 @@ void RunStateStep(ServiceManagerD18* manager, ServiceManagerD14* d14) {
       MaintainLinks(manager);
       break;
     case kExchangeJoinRefusedByHost:
-      UpdatePostKind(manager, kControlJoinRefused);
+      PostControl(manager, kControlJoinRefused);
       break;
     case kExchangeJoinAdmitted:
-      UpdatePostKind(manager, kControlMemberInfoToJoiner);
+      PostControl(manager, kControlMemberInfoToJoiner);
       break;
     case kExchangeMemberInfoToJoiner:
       PtrVectorRelease(&manager->ackKeys);
-      UpdatePostKind(manager, kControlMemberAnnounce);
+      PostControl(manager, kControlMemberAnnounce);
       break;
     case kExchangeAcksComplete:
-      UpdatePostKind(manager, kControlMemberListChunk);
+      PostControl(manager, kControlMemberListChunk);
       break;
     case kExchangeMemberListDone:
       ConnectAllSlots(manager);

@@ -114,19 +114,19 @@ uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* m, uint32_t value) {
   TaggedBuffer tagged(1);
   if (!TaggedBufferWriteUInt(&tagged, value) || !TaggedBufferWriteUInt(&tagged, m->latencyAggregate))
     return 0;
-  MessageBuffer buffer;
-  buffer.classByte = kKindLatencyReport;
-  buffer.sendOption = 1;
-  if (!MessageBufferSetFirst(&buffer, tagged.data, tagged.size)) return 0;
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  return cf4 != nullptr ? ServiceCF4SendAll(cf4, &buffer) : 0;
+  return ServiceAA8SendKindToAll(kKindLatencyReport, tagged.data, tagged.size);
 }
 
 uint32_t ServiceAA8SendSignal(ServiceManagerAA8* m) {
   if (m->state != kSessionActive) return 0;
+  return ServiceAA8SendKindToAll(kKindSignal, nullptr, 0);
+}
+
+uint32_t ServiceAA8SendKindToAll(uint8_t kind, const uint8_t* body, uint32_t size) {
   MessageBuffer buffer;
-  buffer.classByte = kKindSignal;
+  buffer.classByte = kind;
   buffer.sendOption = 1;
+  if (body != nullptr && !MessageBufferSetFirst(&buffer, body, size)) return 0;
   ServiceManagerCF4* cf4 = GetServiceManagerCF4();
   return cf4 != nullptr ? ServiceCF4SendAll(cf4, &buffer) : 0;
 }

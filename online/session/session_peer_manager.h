@@ -179,6 +179,10 @@ uint32_t ServiceAA8SendB(ServiceManagerAA8* manager, uint32_t type, const void* 
 uint32_t ServiceAA8SendProbeReply(ServiceManagerAA8* manager, uint32_t peer, const uint8_t* number);
 uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* manager, uint32_t value);
 uint32_t ServiceAA8SendSignal(ServiceManagerAA8* manager);
+// A reliable message of `kind` to every member, with the body (none when
+// null): 0 when the body could not be copied or without the member bridge,
+// else the bridge's answer.
+uint32_t ServiceAA8SendKindToAll(uint8_t kind, const uint8_t* body, uint32_t size);
 void ServiceAA8ProbeStep(ServiceManagerAA8* manager);
 uint32_t ServiceAA8ResetProbeSlot(ServiceManagerAA8* manager, uint32_t peer);
 // Marks a member ready once a session and tells the game. A member on another

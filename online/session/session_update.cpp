@@ -433,12 +433,7 @@ uint32_t BroadcastHostSettings(ServiceManagerAA8* m, uint32_t value, const void*
     ServiceAA8Abort(m, 0x10000001);
     return 0;
   }
-  MessageBuffer message;
-  message.classByte = kKindHostSettings;
-  message.sendOption = 1;
-  if (!MessageBufferSetFirst(&message, buffer.data, buffer.size)) return 0;
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  return cf4 != nullptr && ServiceCF4SendAll(cf4, &message) ? 1 : 0;
+  return ServiceAA8SendKindToAll(kKindHostSettings, buffer.data, buffer.size) != 0 ? 1 : 0;
 }
 
 uint32_t ServiceAA8ResyncPeers(ServiceManagerAA8* m) {

@@ -13,16 +13,10 @@ namespace {
 
 using fixtures::Bytes;
 
-// The connection side: a delivery ring of limited room, the datagrams sent,
+// The connection side: beside the delivery ring, the datagrams sent and
 // the control messages handed over.
-class RecordingConnection : public ChannelConnection {
+class RecordingConnection : public online_test::RingConnection {
  public:
-  bool DeliveryHasRoom(uint32_t count) override { return ring.size() + count <= room; }
-  int DeliveryAppend(const uint8_t* bytes, uint32_t count) override {
-    ring.insert(ring.end(), bytes, bytes + count);
-    return 1;
-  }
-  void RestartSilenceTimer() override { ++silenceRestarts; }
   int32_t TransportSend(const uint8_t* message, uint32_t size) override {
     sent.emplace_back(message, message + size);
     return int32_t(size);
@@ -32,12 +26,7 @@ class RecordingConnection : public ChannelConnection {
     controls.push_back(header.type);
     return 0;
   }
-  // The numbers and payloads delivered, in ring order.
-  std::vector<std::pair<uint16_t, Bytes>> Delivered() const { return online_test::RingMessages(ring); }
-  Bytes ring;
-  size_t room = 1u << 20;
   uint32_t outgoingRoom = 1u << 20;
-  int silenceRestarts = 0;
   std::vector<Bytes> sent;
   std::vector<uint8_t> controls;
 };

@@ -22,7 +22,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class PipeConnection : public ChannelConnection {
+class PipeConnection : public online_test::RingConnection {
  public:
   PipeConnection() {
     EXPECT_TRUE(ReliableChannelCtor(&channel));
@@ -32,12 +32,6 @@ class PipeConnection : public ChannelConnection {
     ChannelDtor(&channel);
     TransportBufferRelease(&queue);
   }
-  bool DeliveryHasRoom(uint32_t count) override { return ring.size() + count <= room; }
-  int DeliveryAppend(const uint8_t* bytes, uint32_t count) override {
-    ring.insert(ring.end(), bytes, bytes + count);
-    return 1;
-  }
-  void RestartSilenceTimer() override { ++silenceRestarts; }
   int32_t TransportSend(const uint8_t* message, uint32_t size) override {
     Bytes wire(message, message + size);
     StoreBE16(wire.data(), uint16_t(LoadBE16(wire.data()) + kChannelLengthFieldBias));
@@ -78,8 +72,6 @@ class PipeConnection : public ChannelConnection {
     TransportBuffer& in = peer->channel.incomingBuffer;
     if (in.capacity - in.used >= wire.size()) TransportBufferAppend(&in, wire.data(), uint32_t(wire.size()));
   }
-  // The numbers and payloads delivered, in ring order.
-  std::vector<std::pair<uint16_t, Bytes>> Delivered() const { return online_test::RingMessages(ring); }
   // The type and payload of every message of every datagram sent.
   std::vector<std::pair<uint8_t, Bytes>> SentMessages() const {
     std::vector<std::pair<uint8_t, Bytes>> out;
@@ -105,14 +97,12 @@ class PipeConnection : public ChannelConnection {
   std::function<bool()> drop;
   std::function<bool()> hold;
   std::vector<Bytes> held;
-  Bytes ring;
-  size_t room = 1u << 20;
   std::vector<Bytes> sent;
   uint32_t state = 2;
   uint32_t silenceTimeout = 0;
   bool silenceRunning = false;
   bool silenceExpired = false;
-  int silenceRestarts = 0, silences = 0, detaches = 0, ackFailures = 0;
+  int silences = 0, detaches = 0, ackFailures = 0;
   bool refuseQueue = false;
 };
 

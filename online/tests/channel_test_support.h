@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/transport/channel_header.h"
+#include "online/transport/channel_incoming.h"
 
 namespace online_test {
 
@@ -22,5 +23,23 @@ inline std::vector<std::pair<uint16_t, std::vector<uint8_t>>> RingMessages(const
   }
   return out;
 }
+
+// The delivery side of a test connection: a ring of limited room that takes
+// what the channel delivers, and the silence-timer restarts counted.
+class RingConnection : public ChannelConnection {
+ public:
+  bool DeliveryHasRoom(uint32_t count) override { return ring.size() + count <= room; }
+  int DeliveryAppend(const uint8_t* bytes, uint32_t count) override {
+    ring.insert(ring.end(), bytes, bytes + count);
+    return 1;
+  }
+  void RestartSilenceTimer() override { ++silenceRestarts; }
+  // The numbers and payloads delivered, in ring order.
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> Delivered() const { return RingMessages(ring); }
+
+  std::vector<uint8_t> ring;
+  size_t room = 1u << 20;
+  int silenceRestarts = 0;
+};
 
 }  // namespace online_test

@@ -119,11 +119,7 @@ TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWha
 }
 
 TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSession) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind15TaskKind) return 0u;
-    auto* r = static_cast<TaskReply16*>(reply);
+  SetScriptedReply<TaskReply16>(kKind15TaskKind, 1, [](TaskReply16* r) {
     for (uint8_t i = 0; i < 2; ++i) {
       PeerIdRecord p;
       p.id.value = 0x0009000000000091ull + i;
@@ -133,8 +129,7 @@ TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSessio
       if (!PeerIdRecordVectorAppend(&r->records, &p)) return 0u;
     }
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind15TaskKind, script);
+  });
   users_->activeUserIndex = 2;
   users_->sessionInfo.address.address.port = 1234;
   users_->sessionInfo.sessionId.bytes[0] = 0x11;
@@ -215,11 +210,8 @@ TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
 }
 
 TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
-  TaskScript failing;
-  failing.resultCode = 0x00080005;  // service down
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kKind29TaskKind, failing);
-  SetScriptedTaskOutcome(kKind15TaskKind, failing);
+  SetScriptedResult(kKind29TaskKind, 0x00080005, 6);  // service down
+  SetScriptedResult(kKind15TaskKind, 0x00080005, 6);
   Type17Payload kind29Record;
   Type8Payload kind15Record;
   const Id64 id(0x0009000000000001ull);

@@ -234,10 +234,7 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
 TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
   HostAndJoin(4, 0, false);
   // The task ends without a reply: its mapped code and value.
-  TaskScript failing;
-  failing.resultCode = 0x00100001;  // the time-out
-  failing.resultValue = 8;
-  SetScriptedTaskOutcome(kMemberChangeTaskKind, failing);
+  SetScriptedResult(kMemberChangeTaskKind, 0x00100001, 8);  // the time-out
   {
     RequestKind10Or12 request(&record_);
     Run(&request);

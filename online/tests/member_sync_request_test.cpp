@@ -394,10 +394,7 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
 TEST_F(MemberSyncWalk, AFailedStartTaskClosesTheExchangeWithItsStatus) {
   HostAndJoin();
   Tasks();
-  TaskScript failing;
-  failing.resultCode = 0x00100001;  // the time-out
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kMemberSyncStartTask, failing);
+  SetScriptedResult(kMemberSyncStartTask, 0x00100001, 6);  // the time-out
   MemberSyncRequest& a = MakeA();
   ToTheMasks(a);
   uint32_t state = 0;

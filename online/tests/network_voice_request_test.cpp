@@ -73,16 +73,11 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // The voice start answers the user's name and id.
   void ScriptVoiceStart(uint32_t busy = 1) {
-    TaskScript script;
-    script.busyPolls = busy;
-    script.reply = [](TaskMessage* reply) {
-      if (reply->typeCode != kVoiceStartTaskKind) return 0u;
-      auto* r = static_cast<TaskReply1*>(reply);
+    SetScriptedReply<TaskReply1>(kVoiceStartTaskKind, busy, [](TaskReply1* r) {
       r->id.value = kVoiceTestUserId;
       OnlineStringAssign(&r->name, "Godwit");
       return 1u;
-    };
-    SetScriptedTaskOutcome(kVoiceStartTaskKind, script);
+    });
   }
   void ScriptVoiceReset() { SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind, 1); }
 
@@ -125,10 +120,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
 }
 
 TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
-  TaskScript failing;
-  failing.resultCode = 0x00010001;  // out of memory
-  failing.resultValue = 4;
-  SetScriptedTaskOutcome(kVoiceStartTaskKind, failing);
+  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 4);  // out of memory
   RequestKind1Or2 request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
@@ -224,10 +216,7 @@ TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
-  TaskScript failing;
-  failing.resultCode = 0x00010001;
-  failing.resultValue = 2;
-  SetScriptedTaskOutcome(kVoiceResetTaskKind, failing);
+  SetScriptedResult(kVoiceResetTaskKind, 0x00010001, 2);
   RequestKind1Or2 request(&record_, 2);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);

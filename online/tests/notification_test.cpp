@@ -466,9 +466,7 @@ TEST_F(NotificationTest, MainInterfaceNotices) {
 
 TEST_F(NotificationTest, PendingActionStepRunsKind12ThenKind10) {
   Hosting();
-  ScriptedRequestOutcome slow;
-  slow.frames = 3;
-  SetScriptedRequestOutcome(12, slow);
+  SetScriptedRequestOutcome(12, {.frames = 3});
   nm_->actionCounter = 2;
   nm_->pendingAction = 1;
   PendingActionStep(nm_);
@@ -548,9 +546,7 @@ TEST_F(NotificationTest, PendingActionStepWaitsInSessionStates2And3) {
 
 TEST_F(NotificationTest, AFailedPendingActionReportsTheLocalPeer) {
   Hosting();
-  ScriptedRequestOutcome failing;
-  failing.status = 0x20000001;
-  SetScriptedRequestOutcome(10, failing);
+  SetScriptedRequestOutcome(10, {.status = 0x20000001});
   nm_->actionCounter = 1;
   nm_->pendingAction = 0;
   Frames(5);
@@ -578,9 +574,7 @@ class MigrationJoinTest : public NotificationTest {
 };
 
 TEST_F(MigrationJoinTest, SuccessClearsTheTargetQuietly) {
-  ScriptedRequestOutcome ok;
-  ok.frames = 2;
-  SetScriptedRequestOutcome(13, ok);
+  SetScriptedRequestOutcome(13, {.frames = 2});
   StartJoin();
   Finish();
   EXPECT_EQ(nm_->migrationTarget, -1);
@@ -588,9 +582,7 @@ TEST_F(MigrationJoinTest, SuccessClearsTheTargetQuietly) {
 }
 
 TEST_F(MigrationJoinTest, FailureResetsTheStateWithAnError) {
-  ScriptedRequestOutcome failing;
-  failing.status = 0x20000003;
-  SetScriptedRequestOutcome(13, failing);
+  SetScriptedRequestOutcome(13, {.status = 0x20000003});
   // The host selection the reset begins answers at once (its own suites
   // run it on the library's tasks).
   SetScriptedRequestOutcome(50, ScriptedRequestOutcome{});
@@ -607,9 +599,7 @@ TEST_F(MigrationJoinTest, FailureResetsTheStateWithAnError) {
 TEST_F(MigrationJoinTest, EndedByTheGameOrQuietFailureRaisesNothing) {
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    ScriptedRequestOutcome failing;
-    failing.status = pass == 0 ? kOpEndedByGame : 0x20000003;
-    SetScriptedRequestOutcome(13, failing);
+    SetScriptedRequestOutcome(13, {.status = pass == 0 ? kOpEndedByGame : 0x20000003});
     if (pass == 0) {
       StartJoin();
     } else {
@@ -704,9 +694,7 @@ TEST_F(NotificationTest, PeerStateOperationsOnlyInSessionStates2And3) {
 // nothing pending.
 TEST_F(NotificationTest, APeersLeaveEndsTheGameAndTheFrontEndsOwnEndIsRefusedWhileItRuns) {
   users_->sessionState = 2;
-  ScriptedRequestOutcome slow;
-  slow.frames = 4;
-  SetScriptedRequestOutcome(41, slow);
+  SetScriptedRequestOutcome(41, {.frames = 4});
   nm_->NotifyPeerEvent(1, 6);
   EXPECT_EQ(nm_->reapedRecord.kind, 44u);
   EXPECT_EQ(nm_->reapedRecord.resultCode, 0u);
@@ -735,9 +723,7 @@ TEST_F(NotificationTest, APeersLeaveEndsTheGameAndTheFrontEndsOwnEndIsRefusedWhi
 
 TEST_F(NotificationTest, RepeatedPeerStateOperationsLeaveNoEntryBehind) {
   users_->sessionState = 2;
-  ScriptedRequestOutcome slow;
-  slow.frames = 4;
-  SetScriptedRequestOutcome(41, slow);
+  SetScriptedRequestOutcome(41, {.frames = 4});
   ServiceManagerAA0* registry = GetServiceManagerAA0();
   // Many peer events, several in a frame, more than the registry's limit in
   // all: every operation is registered (one runs at a time, the others are

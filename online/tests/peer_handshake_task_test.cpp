@@ -62,8 +62,7 @@ class PeerHandshakeTaskTest : public ::testing::Test {
   }
   uint32_t Code(TaskHandle* t) {
     task_test::KindRecord out(kPeerHandshakeTaskKind);
-    table_->TakeResults(t, &out);
-    return t->words[kTicketValue];
+    return task_test::TakenResultCode(table_, t, &out);
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
   ServiceManagerD24* table_ = nullptr;

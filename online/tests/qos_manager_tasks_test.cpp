@@ -55,8 +55,7 @@ class QosManagerTasksTest : public ::testing::Test {
     TaskHandle t = table_->StartTask(kind, &record, 30.0f);
     for (int i = 0; i < 10 && !table_->IsTaskComplete(t); ++i) table_->UpdateAll();
     EXPECT_TRUE(table_->IsTaskComplete(t));
-    table_->TakeResults(&t, nullptr);
-    return t.words[kTicketValue];
+    return task_test::TakenResultCode(table_, &t);
   }
   static PeerIdRecord Entry(uint8_t host) {
     PeerIdRecord e;

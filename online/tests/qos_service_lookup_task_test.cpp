@@ -49,10 +49,7 @@ class QosServiceLookupTaskTest : public ::testing::Test {
     for (; n < limit && !table_->IsTaskComplete(t); ++n) table_->UpdateAll();
     return n;
   }
-  uint32_t Code(TaskHandle* t) {
-    table_->TakeResults(t, nullptr);
-    return t->words[kTicketValue];
-  }
+  uint32_t Code(TaskHandle* t) { return task_test::TakenResultCode(table_, t); }
   online_test::OnlineHeapFixture fixture_{1u << 20};
   ServiceManagerD24* table_ = nullptr;
 };

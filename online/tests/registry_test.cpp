@@ -520,10 +520,7 @@ TEST_F(BodiesTest, Kind13Rules) {
 }
 
 TEST_F(BodiesTest, AFailedRequestFinishesWithItsCode) {
-  ScriptedRequestOutcome failing;
-  failing.frames = 2;
-  failing.status = 0x20000001;
-  SetScriptedRequestOutcome(3, failing);
+  SetScriptedRequestOutcome(3, {.frames = 2, .status = 0x20000001});
   OperationRecord r;
   EXPECT_EQ(BeginRequestKind3(&r, &session_, nullptr, 0).resultCode, 0u);
   r = Settle(r);

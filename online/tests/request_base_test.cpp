@@ -218,10 +218,7 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
   }
   EXPECT_EQ(service.ListedTaskCount(), 0u);
   // No reply: the result code is mapped, the value kept.
-  TaskScript failing;
-  failing.resultCode = 0x00080005;
-  failing.resultValue = 12;
-  SetScriptedTaskOutcome(40, failing);
+  SetScriptedResult(40, 0x00080005, 12);
   {
     OneTaskRequest r(&service);
     StepUntilEnd(&r);

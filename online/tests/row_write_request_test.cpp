@@ -172,10 +172,7 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
       {0x00080005, 12, kRequestGenericFailure, 12},  // service down: not kept by the filter
   };
   for (const Row& row : rows) {
-    TaskScript script;
-    script.resultCode = row.code;
-    script.resultValue = row.value;
-    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    SetScriptedResult(kRowWriteTaskKind, row.code, row.value);
     PayloadElement* list[1] = {&second_};
     OperationRecord r;
     BeginRequestKind30Or31(&r, 4, list, 1, 1);
@@ -254,11 +251,7 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
   };
   const Row rows[] = {{0, 0, 0, 0}, {0x00080005, 12, kRequestGenericFailure, 12}};
   for (const Row& row : rows) {
-    TaskScript script;
-    script.busyPolls = 2;
-    script.resultCode = row.code;
-    script.resultValue = row.value;
-    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    SetScriptedResult(kRowWriteTaskKind, row.code, row.value, 2);
     OperationRecord r;
     BeginRequestKind30(&r, 6, &first_);
     ASSERT_EQ(r.resultCode, 0u);
@@ -284,11 +277,7 @@ class GameStatisticsReader : public TypedValueTarget {
 };
 
 TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
-  TaskScript script;
-  script.busyPolls = 2;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind33TaskKind) return 0u;
-    auto* r = static_cast<TaskReply36*>(reply);
+  SetScriptedReply<TaskReply36>(kKind33TaskKind, 2, [](TaskReply36* r) {
     IdPropertyItem row;
     row.firstValue = 1200;
     row.ownerId = Id64(0x0009000000000333ull);
@@ -296,8 +285,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
     if (!RowRecordVectorAppend(&r->rows, &row)) return 0u;
     r->wordB = 9;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind33TaskKind, script);
+  });
   const IdList query(40, 5);  // start value 40, five rows
   GameStatisticsReader reader;
   OperationRecord r;

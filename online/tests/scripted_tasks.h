@@ -127,3 +127,25 @@ inline void SetScriptedBareReply(uint32_t kind, uint32_t replyType, uint32_t bus
   script.reply = [replyType](TaskMessage* reply) { return reply->typeCode == replyType ? 1u : 0u; };
   SetScriptedTaskOutcome(kind, std::move(script));
 }
+// The task of the kind ends after busyPolls updates with a reply of type
+// Reply that fill writes (fill's value is GetResults'); a reply record of
+// another type gets nothing.
+template <typename Reply, typename Fill>
+void SetScriptedReply(uint32_t kind, uint32_t busyPolls, Fill fill) {
+  TaskScript script;
+  script.busyPolls = busyPolls;
+  script.reply = [kind, fill](TaskMessage* reply) -> uint32_t {
+    if (reply->typeCode != kind) return 0u;
+    return fill(static_cast<Reply*>(reply));
+  };
+  SetScriptedTaskOutcome(kind, std::move(script));
+}
+// The task of the kind ends after busyPolls updates with the result code
+// and platform value, and no reply.
+inline void SetScriptedResult(uint32_t kind, uint32_t code, uint32_t value, uint32_t busyPolls = 0) {
+  TaskScript script;
+  script.busyPolls = busyPolls;
+  script.resultCode = code;
+  script.resultValue = value;
+  SetScriptedTaskOutcome(kind, std::move(script));
+}

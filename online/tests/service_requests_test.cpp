@@ -67,11 +67,7 @@ class ServiceRequestsTest : public ::testing::Test {
 };
 
 TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind39TaskKind) return 0u;
-    auto* r = static_cast<TaskReply42*>(reply);
+  SetScriptedReply<TaskReply42>(kKind39TaskKind, 1, [](TaskReply42* r) {
     for (uint32_t i = 0; i < 3; ++i) {
       NamedIdRecord entry;
       entry.id.value = 0x0009000000000D00ull + i;
@@ -80,8 +76,7 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
     }
     r->total = 77;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind39TaskKind, script);
+  });
   TestOutputTable table(2);  // the third record is dropped
   record.outputTable = &table;
   RequestKind39 request(&record);
@@ -103,13 +98,10 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResultWord) {
-  TaskScript script;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind38TaskKind) return 0u;
-    static_cast<TaskReply41*>(reply)->word = 55;
+  SetScriptedReply<TaskReply41>(kKind38TaskKind, 0, [](TaskReply41* r) {
+    r->word = 55;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind38TaskKind, script);
+  });
   uint32_t result = 0;
   for (uint32_t* target : {&result, static_cast<uint32_t*>(nullptr)}) {
     record.resultWord = target;
@@ -178,10 +170,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
-  TaskScript failing;
-  failing.resultCode = 0x00100005;  // 0x20000003
-  failing.resultValue = 2;
-  SetScriptedTaskOutcome(kKind32TaskKind, failing);
+  SetScriptedResult(kKind32TaskKind, 0x00100005, 2);  // 0x20000003
   Type11Payload type11;
   type11.ownerWord = 64;
   RequestKind32 request(&type11);

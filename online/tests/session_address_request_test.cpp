@@ -193,10 +193,7 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
 }
 
 TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
-  TaskScript failing;
-  failing.resultCode = 0x00080005;  // service down: the class's own failure
-  failing.resultValue = 3;
-  SetScriptedTaskOutcome(kSessionAddressTaskKind, failing);
+  SetScriptedResult(kSessionAddressTaskKind, 0x00080005, 3);  // service down: the class's own failure
   ASSERT_NE(lib_.CreateSession(), nullptr);
   RequestKind6 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);

@@ -66,19 +66,14 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
   // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
   // value 77 and a score property.
   void ScriptCreated() {
-    TaskScript script;
-    script.busyPolls = 1;
-    script.reply = [](TaskMessage* reply) {
-      if (reply->typeCode != kSessionCreateTaskKind) return 0u;
-      auto* r = static_cast<TaskReply3*>(reply);
+    SetScriptedReply<TaskReply3>(kSessionCreateTaskKind, 1, [](TaskReply3* r) {
       r->address.address.port = 2600;
       r->sessionId.bytes[0] = 0x41;
       r->key.bytes[15] = 0x42;
       r->value = 77;
       const VariantValue score = CreateInt(123);
       return KeyedValueSetSet(r, kCreatedScoreField, 7, &score);
-    };
-    SetScriptedTaskOutcome(kSessionCreateTaskKind, script);
+    });
   }
   void ScriptCounterpart() { SetScriptedBareReply(kSessionCounterpartTaskKind, kSessionCounterpartTaskKind); }
 };
@@ -140,10 +135,7 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
 }
 
 TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
-  TaskScript failing;
-  failing.resultCode = 0x00010001;
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kSessionCreateTaskKind, failing);
+  SetScriptedResult(kSessionCreateTaskKind, 0x00010001, 6);
   ScriptCounterpart();
   RequestKind3 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
@@ -157,10 +149,7 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(Counterpart()->key.bytes[0], 0u);
   Forget();
   // A failing counterpart ends with its own status.
-  TaskScript counterpartFails;
-  counterpartFails.resultCode = 0x00080005;
-  counterpartFails.resultValue = 8;
-  SetScriptedTaskOutcome(kSessionCounterpartTaskKind, counterpartFails);
+  SetScriptedResult(kSessionCounterpartTaskKind, 0x00080005, 8);
   RequestKind3 second(&record_);
   EXPECT_EQ(Run(&second), kRequestStateEnded);
   EXPECT_EQ(second.status, kRequestStatusServiceDown);

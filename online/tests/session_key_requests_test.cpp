@@ -81,11 +81,8 @@ TEST_F(SessionKeyRequestsTest, TasksWithoutAReplyEndThroughEachClassesFilter) {
       {0x00010001, 0x10000001, 0x10000001},  // no storage
   };
   for (const Row& row : rows) {
-    TaskScript failing;
-    failing.resultCode = row.code;
-    failing.resultValue = 4;
-    SetScriptedTaskOutcome(kKind8TaskKind, failing);
-    SetScriptedTaskOutcome(kKind11TaskKind, failing);
+    SetScriptedResult(kKind8TaskKind, row.code, 4);
+    SetScriptedResult(kKind11TaskKind, row.code, 4);
     RequestKind8 eight(&record_);
     Run(&eight);
     sent_.Clear();

@@ -92,8 +92,7 @@ class SessionMembershipTaskTest : public ::testing::Test {
   }
   uint32_t Code(TaskHandle* t) {
     task_test::KindRecord out(kSessionMembershipTaskKind);
-    table_->TakeResults(t, &out);
-    return t->words[kTicketValue];
+    return task_test::TakenResultCode(table_, t, &out);
   }
   std::vector<zorn::xapi::RecordedMessage> Sent() const { return zorn::xapi::RecordedMessages(); }
   std::vector<uint32_t> Messages() const {

@@ -151,10 +151,7 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
 
 TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
   ASSERT_NE(peers_, nullptr);
-  TaskScript failing;
-  failing.resultCode = 0x00080005;  // service down
-  failing.resultValue = 5;
-  SetScriptedTaskOutcome(kSessionResetTaskKind, failing);
+  SetScriptedResult(kSessionResetTaskKind, 0x00080005, 5);  // service down
   RequestKind7 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x20000001u);

@@ -109,6 +109,14 @@ class SessionSearchTaskTest : public ::testing::Test {
   TaskHandle Start(const TaskMessage5& params, float timeout = 30.0f) {
     return table_->StartTask(kSessionSearchTaskKind, &params, timeout);
   }
+  // Starts the search, runs it to its end and takes its results into out;
+  // the take's answer.
+  uint32_t Search(const TaskMessage5& params, TaskHandle* t, void* out, float timeout = 30.0f,
+                  uint32_t advanceMs = 0) {
+    *t = Start(params, timeout);
+    RunToEnd(*t, advanceMs);
+    return table_->TakeResults(t, out);
+  }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
     online_test::RunClockedToEnd(
         table_, t, {.frames = 200, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
@@ -124,10 +132,9 @@ TEST_F(SessionSearchTaskTest, AFilterSearchDeliversTheMatchingSessionsWithTheirV
       {SearchSession(0x10, 2), SearchSession(0x20, 3), empty, SearchSession(0x30, 2)});
   TaskMessage5 params;
   Filters(&params, 8, 2);
-  TaskHandle t = Start(params);
-  RunToEnd(t);
+  TaskHandle t;
   TaskReply5 out;
-  ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
+  ASSERT_EQ(Search(params, &t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.results.count, 2u);
   const SessionSearchEntry& first = out.results.data[0];
@@ -161,10 +168,9 @@ TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   HostListens(session, 7, 0x1234);
   TaskMessage5 params;
   ById(&params, kSearchOwnId, session.id);
-  TaskHandle t = Start(params);
-  RunToEnd(t);
+  TaskHandle t;
   TaskReply5 out;
-  ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
+  ASSERT_EQ(Search(params, &t, &out), 1u);
   ASSERT_EQ(out.results.count, 1u);
   EXPECT_EQ(std::memcmp(out.results.data[0].sessionId.bytes, session.id, 8), 0);
   // The host's probe answer: its two published words.
@@ -175,18 +181,16 @@ TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
   TaskMessage5 missing;
   ById(&missing, kSearchOwnId, unknown);
-  TaskHandle none = Start(missing);
-  RunToEnd(none);
+  TaskHandle none;
   TaskReply5 nothing;
-  ASSERT_EQ(table_->TakeResults(&none, &nothing), 1u);
+  ASSERT_EQ(Search(missing, &none, &nothing), 1u);
   EXPECT_EQ(none.words[kTicketValue], 0u);
   EXPECT_EQ(nothing.results.count, 0u);
 
   TaskMessage5 other;
   ById(&other, kSearchOwnId + 1, session.id);
-  TaskHandle refused = Start(other);
-  RunToEnd(refused);
-  EXPECT_EQ(table_->TakeResults(&refused, &nothing), 0u);
+  TaskHandle refused;
+  EXPECT_EQ(Search(other, &refused, &nothing), 0u);
   EXPECT_EQ(refused.words[kTicketValue], 0x80003u);
   EXPECT_EQ(SearchMessageCount(kXmsgSessionSearchById), 2u);  // none for another user's record
 }
@@ -197,20 +201,18 @@ TEST_F(SessionSearchTaskTest, AFoundSessionWhoseHostDoesNotAnswerIsNotDelivered)
   // Nobody listens for the session: the probe ends without contact.
   TaskMessage5 params;
   ById(&params, kSearchOwnId, session.id);
-  TaskHandle t = Start(params);
-  RunToEnd(t);
+  TaskHandle t;
   TaskReply5 out;
-  ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
+  ASSERT_EQ(Search(params, &t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(out.results.count, 0u);
 
   // A probe still running at the time-out drops the session too, no error.
   HostListens(session, 7, 8);
   zorn::xapi::SetQosLookupsPending(true);
-  TaskHandle late = Start(params, 1.0f);
-  RunToEnd(late, 100);
+  TaskHandle late;
   TaskReply5 none;
-  ASSERT_EQ(table_->TakeResults(&late, &none), 1u);
+  ASSERT_EQ(Search(params, &late, &none, 1.0f, 100), 1u);
   EXPECT_EQ(late.words[kTicketValue], 0u);
   EXPECT_EQ(none.results.count, 0u);
   zorn::xapi::SetQosLookupsPending(false);
@@ -223,10 +225,9 @@ TEST_F(SessionSearchTaskTest, ARefusedProbeEndsTheLookupAndAGivenUpProbeIsReleas
   zorn::xapi::InjectError("XNetQosLookup", 0x80070057, 1);
   TaskMessage5 params;
   ById(&params, kSearchOwnId, session.id);
-  TaskHandle t = Start(params);
-  RunToEnd(t);
+  TaskHandle t;
   TaskReply5 out;
-  table_->TakeResults(&t, &out);
+  Search(params, &t, &out);
   EXPECT_EQ(t.words[kTicketExtra], 0x80070057u);
   EXPECT_EQ(out.results.count, 0u);
 
@@ -254,27 +255,24 @@ TEST_F(SessionSearchTaskTest, ARefusedProbeEndsTheLookupAndAGivenUpProbeIsReleas
 TEST_F(SessionSearchTaskTest, RefusalsBeforeAnyRequest) {
   TaskMessage5 noResults;
   Filters(&noResults, 0, 1);
-  TaskHandle t = Start(noResults);
-  RunToEnd(t);
+  TaskHandle t;
   TaskReply5 out;
-  EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
+  EXPECT_EQ(Search(noResults, &t, &out), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
   TaskMessage5 badFilter;
   Filters(&badFilter, 4, 1);
   VariantValue v;
   v.type = 7;
   ASSERT_EQ(KeyedValueSetSet(&badFilter, 0x20000001, 7, &v), 1u);
-  TaskHandle bad = Start(badFilter);
-  RunToEnd(bad);
-  EXPECT_EQ(table_->TakeResults(&bad, &out), 0u);
+  TaskHandle bad;
+  EXPECT_EQ(Search(badFilter, &bad, &out), 0u);
   EXPECT_EQ(bad.words[kTicketValue], kTaskResultBadParams);
   EXPECT_EQ(SearchMessageCount(kXmsgSessionSearch), 0u);
   EmptyTaskReply wrong(6);
   TaskMessage5 fine;
   Filters(&fine, 4, 1);
-  TaskHandle ok = Start(fine);
-  RunToEnd(ok);
-  EXPECT_EQ(table_->TakeResults(&ok, &wrong), 0u);
+  TaskHandle ok;
+  EXPECT_EQ(Search(fine, &ok, &wrong), 0u);
   EXPECT_EQ(ok.words[kTicketValue], kTaskResultBadParams);
 }
 
@@ -282,10 +280,9 @@ TEST_F(SessionSearchTaskTest, ASearchPastItsTimeOutIsCancelledOnTheWorker) {
   zorn::xapi::QueueMessageCompletion({100000, 0});
   TaskMessage5 params;
   Filters(&params, 4, 1);
-  TaskHandle t = Start(params, 1.0f);
-  RunToEnd(t, 100);
+  TaskHandle t;
   TaskReply5 out;
-  EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
+  EXPECT_EQ(Search(params, &t, &out, 1.0f, 100), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
 }

@@ -40,6 +40,17 @@ class TwoConsoles : public online_test::TwoConsoleSuite {
     return b_.State();
   }
 
+  // A hosts, B joins, and A is cut off the loopback; B has run one frame
+  // since.
+  void CutHostOff() {
+    HostSession();
+    ASSERT_EQ(JoinB({}), kSessionActive);
+    Frames(2);
+    a_.Enter();
+    ServiceD18LoopbackCut(GetServiceManagerD18());
+    b_.Frame();
+  }
+
   std::vector<uint32_t> bStates_;
 };
 
@@ -173,12 +184,7 @@ TEST_F(TwoConsoles, TheGameRefusingAJoinEndsIt) {
 }
 
 TEST_F(TwoConsoles, CuttingTheHostOffReportsItAndStartsHostSelection) {
-  HostSession();
-  ASSERT_EQ(JoinB({}), kSessionActive);
-  Frames(2);
-  a_.Enter();
-  ServiceD18LoopbackCut(GetServiceManagerD18());
-  b_.Frame();
+  ASSERT_NO_FATAL_FAILURE(CutHostOff());
   EXPECT_EQ(b_.errors.errors, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0x2000000B}}));
   b_.Enter();
   EXPECT_EQ(GetServiceManagerAA8()->state, kSessionActive);  // the session goes on
@@ -258,15 +264,8 @@ TEST_F(HostSelection, ASucceededSelectionReportsTheHostAndTargetsAnotherPeer) {
 }
 
 TEST_F(HostSelection, TheSessionPeerManagerGoingAwayEndsItSilently) {
-  ScriptedRequestOutcome outcome;
-  outcome.frames = 3;
-  SetScriptedRequestOutcome(50, outcome);
-  HostSession();
-  ASSERT_EQ(JoinB({}), kSessionActive);
-  Frames(2);
-  a_.Enter();
-  ServiceD18LoopbackCut(GetServiceManagerD18());
-  b_.Frame();
+  SetScriptedRequestOutcome(50, {.frames = 3});
+  ASSERT_NO_FATAL_FAILURE(CutHostOff());
   b_.Enter();
   NotificationManager* nm = GetNotificationManager();
   ASSERT_NE(nm->hostSelectionRecord.id, 0u);

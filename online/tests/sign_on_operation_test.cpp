@@ -126,11 +126,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
 TEST_F(SignOnOperationTest, AFailedSignOnLeavesTheUserSignedOffWithItsStatus) {
   users_->gateWord = 0;
   // The voice start fails (out of memory): the network goes down again.
-  TaskScript voice;
-  voice.busyPolls = 1;
-  voice.resultCode = 0x00010001;
-  voice.resultValue = 9;
-  SetScriptedTaskOutcome(kVoiceStartTaskKind, voice);
+  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 9, 1);
   OnlineConfig config;
   OperationRecord r;
   BeginRequestKind1(&r, Config(&config));

@@ -57,14 +57,10 @@ class SingleTaskRequestsTest : public ::testing::Test {
 };
 
 TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind17TaskKind) return 0u;
-    static_cast<TaskReply24*>(reply)->block[0] = 0xAB;
+  SetScriptedReply<TaskReply24>(kKind17TaskKind, 1, [](TaskReply24* r) {
+    r->block[0] = 0xAB;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind17TaskKind, script);
+  });
   Type6Payload record;
   record.userIndex = 3;
   {
@@ -129,11 +125,8 @@ TEST_F(SingleTaskRequestsTest, RefusedArgumentsAndFailingTasks) {
   }
   // No reply: the mapped result, then kind 17 keeps a service-down status
   // that kind 16's base filter keeps too.
-  TaskScript failing;
-  failing.resultCode = 0x00080005;
-  failing.resultValue = 9;
-  SetScriptedTaskOutcome(kKind17TaskKind, failing);
-  SetScriptedTaskOutcome(kKind16TaskKind, failing);
+  SetScriptedResult(kKind17TaskKind, 0x00080005, 9);
+  SetScriptedResult(kKind16TaskKind, 0x00080005, 9);
   RequestKind17 a(&record);
   RequestKind16 b(&record);
   a.taskService = b.taskService = &service;
@@ -203,10 +196,7 @@ TEST_F(Kind14RequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
 }
 
 TEST_F(Kind14RequestTest, AFailedTaskAndAMissingRecord) {
-  TaskScript failing;
-  failing.resultCode = 0x00100007;  // 0x40000008, which kind 14 keeps
-  failing.resultValue = 3;
-  SetScriptedTaskOutcome(kKind14TaskKind, failing);
+  SetScriptedResult(kKind14TaskKind, 0x00100007, 3);  // 0x40000008, which kind 14 keeps
   Kind14Params record;
   RequestKind14 request(&record);
   request.taskService = &service;

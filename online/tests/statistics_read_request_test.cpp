@@ -237,10 +237,7 @@ TEST_F(StatisticsReadRequestTest, RefusedArgumentsStartNoTask) {
 }
 
 TEST_F(StatisticsReadRequestTest, ATaskWithoutAReplyEndsWithItsFilteredCode) {
-  TaskScript script;
-  script.resultCode = 0x00080005;
-  script.resultValue = 12;
-  SetScriptedTaskOutcome(kKind33TaskKind, script);
+  SetScriptedResult(kKind33TaskKind, 0x00080005, 12);
   Query(3, 0, 1);
   StatisticsTestReader reader(1);
   record.target = &reader;

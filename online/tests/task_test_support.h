@@ -9,9 +9,17 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 #include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d24.h"
 #include "online/tasks/online_task.h"
 
 namespace task_test {
+
+// Takes a task's results (into out when given) and answers the result code
+// its ticket then holds.
+inline uint32_t TakenResultCode(ServiceManagerD24* table, TaskHandle* t, void* out = nullptr) {
+  table->TakeResults(t, out);
+  return t->words[kTicketValue];
+}
 
 // A parameter record of any kind; counts its live copies.
 class KindRecord : public TaskMessage {

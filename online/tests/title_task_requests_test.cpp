@@ -38,16 +38,11 @@ class TitleTaskRequestsTest : public online_test::TaskRequestSuite {
 };
 
 TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
-  TaskScript script;
-  script.busyPolls = 1;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind49TaskKind) return 0u;
-    auto* r = static_cast<TaskResult47*>(reply);
+  SetScriptedReply<TaskResult47>(kKind49TaskKind, 1, [](TaskResult47* r) {
     for (uint32_t w : {7u, 8u, 9u})
       if (!PtrVectorPushBack(&r->words, &w)) return 0u;
     return 1u;
-  };
-  SetScriptedTaskOutcome(kKind49TaskKind, script);
+  });
   Type14Payload record;
   record.userIndex = 2;
   OnlineStringAssign(&record.body.text, "Title");
@@ -73,13 +68,10 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
 }
 
 TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
-  TaskScript script;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind49TaskKind) return 0u;
+  SetScriptedReply<TaskResult47>(kKind49TaskKind, 0, [](TaskResult47* r) {
     const uint32_t w = 5;
-    return PtrVectorPushBack(&static_cast<TaskResult47*>(reply)->words, &w);
-  };
-  SetScriptedTaskOutcome(kKind49TaskKind, script);
+    return PtrVectorPushBack(&r->words, &w);
+  });
   words_.growthStep = 0;  // without storage or a step the output cannot take a word
   Type14Payload type14;
   type14.output = &words_;
@@ -105,10 +97,7 @@ TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
     EXPECT_EQ(result, 1u);
   }
   sent_.Clear();
-  TaskScript failing;
-  failing.resultCode = 0x00010001;
-  failing.resultValue = 8;
-  SetScriptedTaskOutcome(kKind50TaskKind, failing);
+  SetScriptedResult(kKind50TaskKind, 0x00010001, 8);
   RequestKind50 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
@@ -148,14 +137,11 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
 }
 
 TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntries) {
-  TaskScript script;
-  script.reply = [](TaskMessage* reply) {
-    if (reply->typeCode != kKind51TaskKind) return 0u;
+  SetScriptedReply<TaskResult50>(kKind51TaskKind, 0, [](TaskResult50* r) {
     EnumEntryRecord e(12);
     e.entry[207] = 0x5A;
-    return EnumEntryRecordAppend(&static_cast<TaskResult50*>(reply)->entries, e);
-  };
-  SetScriptedTaskOutcome(kKind51TaskKind, script);
+    return EnumEntryRecordAppend(&r->entries, e);
+  });
   Type16Payload record;
   record.userIndex = 1;
   record.body.holder.value = 440;
@@ -218,10 +204,7 @@ TEST(TitleTaskFilterTest, KindFortyNineFilter) {
 }
 
 TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
-  TaskScript failing;
-  failing.resultCode = 0x00100008;  // 0x40000004
-  failing.resultValue = 6;
-  SetScriptedTaskOutcome(kKind49TaskKind, failing);
+  SetScriptedResult(kKind49TaskKind, 0x00100008, 6);  // 0x40000004
   Type14Payload record;
   RequestKind49 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
