@@ -591,18 +591,20 @@ inline std::string RankedConsoleScript(int console) {
 }
 
 // The entry search's third item (a session of one's own), which opens the
-// record selection with its record screen; the frame of its picture, once
-// the screen has faded in, and the road's close.
-inline constexpr ScriptPress kRecordSelectionPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
-inline constexpr int kRecordSelectionShotFrame = 4480;
-inline constexpr int kRecordSelectionCloseFrame = 4730;
+// record selection with its record screen; its picture, once the screen has
+// faded in, and the road's close: each counted from the entry search's
+// opening.
+inline constexpr ScriptPress kRecordSelectionPresses[] = {{276, "DOWN"}, {326, "DOWN"}, {376, "A"}};
+inline constexpr int kRecordSelectionShotAfter = 626;
+inline constexpr int kRecordSelectionCloseAfter = 876;
 
-// The road to the record selection with an online identity (closed).
+// The road to the record selection with an online identity (closed), its
+// presses counted from the screens they answer.
 inline std::string RecordSelectionRoad() {
   std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kRecordSelectionPresses);
-  AppendClose(&script, kRecordSelectionCloseFrame);
-  return script;
+  AppendPresses(&script, kRecordSelectionPresses, kEntrySearchWait);
+  AppendClose(&script, kEntrySearchWait + kRecordSelectionCloseAfter);
+  return OnlineScreensWaited(script);
 }
 
 // Where both consoles of a pair can be in one session at their close, the
