@@ -78,13 +78,16 @@ inline constexpr int kWalkFrames = 90;
 inline constexpr ScriptPress kBackOutPresses[] = {{393, "A"}, {493, "A"},  {693, "A"},
                                                   {893, "A"}, {1203, "B"}, {1603, "B"}};
 // The ladder shown again after the record screen's B, and the mode menu
-// after the second B, on the fixed clock.
-inline constexpr int kBackOutLadderFrame = 14200;
-inline constexpr int kBackOutModeMenuFrame = 14500;
+// after the second B, counted from the mode menu the first match comes
+// back to.
+inline constexpr int kBackOutLadderAfter = 1503;
+inline constexpr int kBackOutModeMenuAfter = 1803;
+// How much later than the first each match's fight begins on the fixed
+// clock (the back-out adds kBackOutShift before the second), for the
+// tests that pick their pictures' frames before a run.
 inline constexpr int kBackOutShift = 1678;
 inline constexpr int kThreeMatchShifts[3] = {0, kSecondMatchShift + kBackOutShift,
                                              2 * kSecondMatchShift + kBackOutShift};
-inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMatchShifts[2];
 // Each match's first press after the mode menu before it takes presses,
 // and the close after the last match's mode menu.
 inline constexpr int kThreeMatchesFirstPressAfter[3] = {kMatchPresses[0].frame, 433, 393};
