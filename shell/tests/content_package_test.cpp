@@ -96,12 +96,14 @@ class ContentPackageTest : public process_support::GameRunFixture {
   }
 
   // A first start on a fresh user folder: the start-up's boxes create the
-  // save. The scan's packages hold the boxes back by some frames, so A is
-  // pressed through a window.
+  // save. The scan's packages hold the boxes back by some frames: A answers
+  // each box as it opens.
   RunResult FirstStart(const fs::path& users) {
-    std::string boxes;
-    scripted_roads::AppendBoxPressWindow(&boxes);
-    return Run(users, boxes, scripted_roads::kBoxWindowLast + kFramesAfterPress);
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendFirstStartBoxPresses(&script);
+    scripted_roads::AppendCloseAfterWait(&script, kFramesAfterPress);
+    return RunScriptOf(users, script, 0);
   }
 
   // A first start on `users`; its save's bytes (none when it made no save).

@@ -87,10 +87,13 @@ inline constexpr GoldenFrame kKnockDownGoldenFrames[] = {
 
 // The session menu road (scripted_roads::SessionMenuRoad): the session's
 // fight just before BACK, and the menu's page open over the scene, which
-// the menu's tint has dimmed and softened.
+// the menu's tint has dimmed and softened (on the fixed clock, from the
+// session's fight's start).
 inline constexpr GoldenFrame kSessionMenuGoldenFrames[] = {
-    {"session_fight", scripted_roads::kSessionMenuPresses[0].frame - 20, false},
-    {"session_menu_page", scripted_roads::kSessionMenuPresses[2].frame + 150, false},
+    {"session_fight",
+     scripted_roads::kSessionFightFixedFrame + scripted_roads::kSessionMenuPresses[0].frame - 20, false},
+    {"session_menu_page",
+     scripted_roads::kSessionFightFixedFrame + scripted_roads::kSessionMenuPresses[2].frame + 150, false},
 };
 
 // Llvmpipe's rounding of blending and filtering moves a channel by a few

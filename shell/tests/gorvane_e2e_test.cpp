@@ -28,9 +28,8 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   std::string presses;
   AppendTitlePresses(&presses);
   presses += "1000 0 START\n1010 0\n";
-  // This run keeps the host's clock, so its boxes are answered through a
-  // window of presses.
-  scripted_roads::AppendBoxPressWindow(&presses);
+  // This run keeps the host's clock: its boxes are answered as each opens.
+  scripted_roads::AppendFirstStartBoxPresses(&presses);
   std::ofstream(script) << presses << fmt::format("{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});

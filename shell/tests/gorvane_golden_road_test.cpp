@@ -335,7 +335,10 @@ TEST_F(GoldenRoadTest, TheSessionMenuPageDrawsOverTheTintedScene) {
   const std::string log =
       DrawRoad("session", scripted_roads::SessionMenuRoad(), golden_road::kSessionMenuGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-  // The page was taken before its picture, the fight's picture before BACK.
+  // The pictures count from the session's fight, where the road's presses
+  // do; the page was taken before its picture, the fight's picture before
+  // BACK.
+  EXPECT_EQ(process_support::LastWaitEnd(log, "fight"), scripted_roads::kSessionFightFixedFrame) << log;
   const int page = FrameOf(log, LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0));
   ASSERT_GT(page, int(golden_road::kSessionMenuGoldenFrames[0].frame)) << log;
   EXPECT_LT(page, int(golden_road::kSessionMenuGoldenFrames[1].frame));

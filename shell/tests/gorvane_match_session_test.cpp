@@ -30,9 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRunTimeoutSeconds = 600;
+// The session's presses count from its fight's start in the restarted
+// game (the road's last wait); the pictures' frames, chosen before a run,
+// from where the fixed clock ends that wait.
+constexpr int SessionFixedFrame(int after) { return scripted_roads::kSessionFightFixedFrame + after; }
 // The restarted game has set the session up and shows its fight by this
 // frame.
-constexpr int kSessionShotFrame = 2400;
+constexpr int kSessionShotFrame = SessionFixedFrame(665);
 // Frames between the session's presses and before the close: the menu's
 // page has opened, and the session has ended, well within them.
 constexpr int kMenuPressGap = 200;
@@ -47,6 +51,24 @@ class MatchSessionProcessTest : public process_support::GameRunFixture {
     return process_support::RunGame(ScreenRunOf(dir_ / "road.txt", display, kRunTimeoutSeconds, list));
   }
 };
+
+// The restarted game's wait for the session's fight ended where the
+// pictures' frames count from.
+void ExpectTheSessionsFightWhereThePicturesCount(const std::string& log) {
+  EXPECT_EQ(process_support::LastWaitEnd(log, "fight"), scripted_roads::kSessionFightFixedFrame) << log;
+}
+
+// The exhibition road without its close, then `presses` counted from the
+// session's fight's start and the close `closeAfter` frames after it.
+template <size_t N>
+std::string SessionRoadWith(const scripted_roads::ScriptPress (&presses)[N], int closeAfter) {
+  const std::string road = scripted_roads::ExhibitionSessionRoad();
+  EXPECT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
+  std::string script = scripted_roads::WithoutClose(road);
+  scripted_roads::AppendPressesAfterWait(&script, presses);
+  scripted_roads::AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
 
 // A screenshot's pixels, RGBA.
 std::vector<uint8_t> Screenshot(const fs::path& shots, int frame) {
@@ -115,17 +137,17 @@ void ExpectTheLeaveQuestionsBoxCoversTheFight(const std::vector<uint8_t>& box) {
 // pressed on the front end's mode menu. The choice screen has opened, and
 // settled, well within three gaps after the entry's A, the front end's mode
 // menu well within three after B.
-constexpr int kOpenFrame = scripted_roads::kExhibitionCloseFrame;
-constexpr int kLeaveFrame = kOpenFrame + kMenuPressGap;
-constexpr int kBackFrame = kLeaveFrame + 3 * kMenuPressGap;
-constexpr int kAnswerFrame = kBackFrame + 3 * kMenuPressGap;
+constexpr int kOpenAfter = scripted_roads::kSessionPressesAfter;
+constexpr int kLeaveAfter = kOpenAfter + kMenuPressGap;
+constexpr int kBackAfter = kLeaveAfter + 3 * kMenuPressGap;
+constexpr int kAnswerAfter = kBackAfter + 3 * kMenuPressGap;
 // The session road's pictures: the fight's own frame before START (which
 // shows the fighters the later frames must not), the choice screen before
 // B, the mode menu before and after its A.
-constexpr int kFightShotFrame = kOpenFrame - kMenuPressGap;
-constexpr int kChoiceShotFrame = kBackFrame - kMenuPressGap / 2;
-constexpr int kMenuShotFrame = kAnswerFrame - kMenuPressGap / 2;
-constexpr int kAnsweredShotFrame = kAnswerFrame + kMenuPressGap;
+constexpr int kFightShotFrame = SessionFixedFrame(kOpenAfter - kMenuPressGap);
+constexpr int kChoiceShotFrame = SessionFixedFrame(kBackAfter - kMenuPressGap / 2);
+constexpr int kMenuShotFrame = SessionFixedFrame(kAnswerAfter - kMenuPressGap / 2);
+constexpr int kAnsweredShotFrame = SessionFixedFrame(kAnswerAfter + kMenuPressGap);
 
 // The log is the restarted game's: its start-up passed the launch kind's
 // step (the user's kind, once the game's texts were in), its box told of
@@ -236,17 +258,9 @@ void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::st
 TEST_F(MatchSessionProcessTest, TheRestartsSessionEndsByItsMenuAndTheScreensAfterItAnswerAndDrawTheirOwn) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const std::string road = scripted_roads::ExhibitionSessionRoad();
-  ASSERT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
-  std::string script = scripted_roads::WithoutClose(road);
-  for (const auto& [frame, button] : {std::pair<int, const char*>{kOpenFrame, "START"},
-                                      {kLeaveFrame, "A"},
-                                      {kBackFrame, "B"},
-                                      {kAnswerFrame, "A"}})
-    script += std::to_string(frame) + " 0 " + button + "\n" +
-              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, kAnsweredShotFrame + kMenuPressGap);
-  std::ofstream(dir_ / "road.txt") << script;
+  const scripted_roads::ScriptPress presses[] = {
+      {kOpenAfter, "START"}, {kLeaveAfter, "A"}, {kBackAfter, "B"}, {kAnswerAfter, "A"}};
+  std::ofstream(dir_ / "road.txt") << SessionRoadWith(presses, kAnswerAfter + 2 * kMenuPressGap);
 
   const fs::path shots = Shots();
   std::string frames;
@@ -256,6 +270,7 @@ TEST_F(MatchSessionProcessTest, TheRestartsSessionEndsByItsMenuAndTheScreensAfte
       ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds, frames);
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  ExpectTheSessionsFightWhereThePicturesCount(result.log);
   {
     SCOPED_TRACE("the exhibition restart opens the match session");
     ExpectTheExhibitionRestartOpensTheMatchSession(result.log, shots);
@@ -282,8 +297,10 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   std::ofstream(dir_ / "road.txt") << scripted_roads::SessionMenuRoad();
-  const int asked = scripted_roads::kSessionMenuPresses[0].frame + scripted_roads::kSessionMenuGap / 4;
-  const int answered = scripted_roads::kSessionMenuPresses[1].frame + scripted_roads::kSessionMenuGap / 2;
+  const int asked =
+      SessionFixedFrame(scripted_roads::kSessionMenuPresses[0].frame + scripted_roads::kSessionMenuGap / 4);
+  const int answered =
+      SessionFixedFrame(scripted_roads::kSessionMenuPresses[1].frame + scripted_roads::kSessionMenuGap / 2);
 
   const fs::path shots = Shots();
   const process_support::GameRun run = ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
@@ -291,6 +308,7 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
+  ExpectTheSessionsFightWhereThePicturesCount(log);
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
             LOGLINE_MATCH_MENU_LEAVE_ANSWERED(no), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
@@ -319,18 +337,13 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
 TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheMenuAnswersAgain) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const std::string road = scripted_roads::ExhibitionSessionRoad();
-  ASSERT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
-  std::string script = scripted_roads::WithoutClose(road);
   const int gap = scripted_roads::kSessionMenuGap;
-  const int first = scripted_roads::kExhibitionCloseFrame;
+  const int first = scripted_roads::kSessionPressesAfter;
   const scripted_roads::ScriptPress presses[] = {{first, "START"},           {first + gap, "B"},
                                                  {first + 2 * gap, "BACK"},  {first + 3 * gap, "B"},
                                                  {first + 4 * gap, "START"}, {first + 5 * gap, "A"}};
-  scripted_roads::AppendPresses(&script, presses);
-  scripted_roads::AppendClose(&script, first + 7 * gap);
-  std::ofstream(dir_ / "road.txt") << script;
-  const int asked = presses[2].frame + gap / 4;
+  std::ofstream(dir_ / "road.txt") << SessionRoadWith(presses, first + 7 * gap);
+  const int asked = SessionFixedFrame(presses[2].frame + gap / 4);
 
   const fs::path shots = Shots();
   const process_support::GameRun run =
@@ -338,6 +351,7 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
+  ExpectTheSessionsFightWhereThePicturesCount(log);
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
             LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
@@ -360,28 +374,18 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
 TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAndBComesBack) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const std::string road = scripted_roads::ExhibitionSessionRoad();
-  ASSERT_EQ(road.compare(road.size() - 6, 6, "close\n"), 0) << road;
-  std::string script = scripted_roads::WithoutClose(road);
-  const int open = scripted_roads::kExhibitionCloseFrame;
+  const int open = scripted_roads::kSessionPressesAfter;
   const int leave = open + kMenuPressGap;
   const int choose = leave + 3 * kMenuPressGap;
   const int dismiss = choose + kMenuPressGap;
   const int back = dismiss + kMenuPressGap;
   const int answer = back + 3 * kMenuPressGap;
-  const int notice = choose + kMenuPressGap / 2;
-  const int before = answer - kMenuPressGap / 2;
-  const int after = answer + kMenuPressGap;
-  for (const auto& [frame, button] : {std::pair<int, const char*>{open, "START"},
-                                      {leave, "A"},
-                                      {choose, "A"},
-                                      {dismiss, "B"},
-                                      {back, "B"},
-                                      {answer, "A"}})
-    script += std::to_string(frame) + " 0 " + button + "\n" +
-              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, after + kMenuPressGap);
-  std::ofstream(dir_ / "road.txt") << script;
+  const int notice = SessionFixedFrame(choose + kMenuPressGap / 2);
+  const int before = SessionFixedFrame(answer - kMenuPressGap / 2);
+  const int after = SessionFixedFrame(answer + kMenuPressGap);
+  const scripted_roads::ScriptPress presses[] = {{open, "START"}, {leave, "A"}, {choose, "A"},
+                                                 {dismiss, "B"},  {back, "B"},  {answer, "A"}};
+  std::ofstream(dir_ / "road.txt") << SessionRoadWith(presses, answer + 2 * kMenuPressGap);
 
   const fs::path shots = Shots();
   const process_support::GameRun run =
@@ -390,6 +394,7 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
+  ExpectTheSessionsFightWhereThePicturesCount(log);
   // The choice's notice (the service step and its end), then the way back.
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log,
@@ -418,14 +423,18 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
   std::ofstream(dir_ / "road.txt") << scripted_roads::SessionMenuEntriesRoad();
   // The fight before the page opens, and the page back after each entry's
   // placement (before the next press).
-  const int fight = scripted_roads::kSessionEntriesFirst - scripted_roads::kSessionEntriesGap / 2;
-  const int placed = scripted_roads::kSessionEntriesSecond - scripted_roads::kSessionEntriesGap / 2;
-  const int stored = scripted_roads::kSessionEntriesLast - scripted_roads::kSessionEntriesGap / 2;
+  const int fight =
+      SessionFixedFrame(scripted_roads::kSessionEntriesFirst - scripted_roads::kSessionEntriesGap / 2);
+  const int placed =
+      SessionFixedFrame(scripted_roads::kSessionEntriesSecond - scripted_roads::kSessionEntriesGap / 2);
+  const int stored =
+      SessionFixedFrame(scripted_roads::kSessionEntriesLast - scripted_roads::kSessionEntriesGap / 2);
 
   const process_support::RunResult result = RunRoadWithShots(xvfb.display(), {fight, placed, stored});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   EXPECT_EQ(log.find(LOGLINE_LOG_ERROR), std::string::npos) << log;
+  ExpectTheSessionsFightWhereThePicturesCount(log);
   const std::string closeEntry = LOGLINE_MATCH_MENU_SELECTION_START +
                                  std::to_string(sample_data::kSampleMenuPlaceAgainId) +
                                  LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(0);

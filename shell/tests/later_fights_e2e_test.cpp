@@ -190,20 +190,32 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   const int before = walk - 1;
   const int after = walk + scripted_roads::kWalkFrames + 5;
   const int clockGone = scripted_roads::kFightBegunFrame + 310;
-  std::vector<int> frames;
-  for (int shift : kThreeMatchShifts) {
-    if (shift != 0)
-      frames.insert(frames.end(),
-                    {scripted_roads::kBackOutLadderFrame, scripted_roads::kBackOutModeMenuFrame});
+  // The menus after the back-out, from the mode menu the first match comes
+  // back to.
+  const int backOut[] = {
+      scripted_roads::kWholeMatchModeMenuFixedFrame + scripted_roads::kBackOutLadderAfter,
+      scripted_roads::kWholeMatchModeMenuFixedFrame + scripted_roads::kBackOutModeMenuAfter};
+  std::vector<int> frames(std::begin(backOut), std::end(backOut));
+  for (int shift : kThreeMatchShifts)
     for (int f : {before, after, clockGone}) frames.push_back(f + shift);
-  }
   std::sort(frames.begin(), frames.end());
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
   const process_support::RunResult r = RunDrawn(scripted_roads::ThreeMatchesScript(), xvfb.display(), frames);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 3u) << r.log;
-  ASSERT_EQ(r.frameHashLines.size(), size_t(scripted_roads::kThreeMatchesCloseFrame + 1));
+  // The pictures were taken where the road's waits ended: each match's
+  // fight as far after the first's as chosen, the back-out after the first
+  // match's mode menu (the second of the road's mode menus, after the
+  // naming's); the run ends at the close after the last mode menu.
+  const std::string waited = std::string(LOGLINE_PAD_SCRIPT_WAITED_FOR);
+  const std::vector<int> fightWaits = NumbersAfter(r.log, waited + "fight" LOGLINE_PAD_SCRIPT_UNTIL_FRAME);
+  const std::vector<int> menuWaits = NumbersAfter(r.log, waited + "mode_menu" LOGLINE_PAD_SCRIPT_UNTIL_FRAME);
+  ASSERT_EQ(fightWaits.size(), 3u) << r.log;
+  ASSERT_EQ(menuWaits.size(), 5u) << r.log;  // the naming's, each match's and the back-out's
+  for (int m = 0; m < 3; ++m) EXPECT_EQ(fightWaits[size_t(m)] - kThreeMatchShifts[m], fightWaits[0]) << m;
+  EXPECT_EQ(menuWaits[1], scripted_roads::kWholeMatchModeMenuFixedFrame) << r.log;
+  ASSERT_EQ(r.frameHashLines.size(), size_t(menuWaits.back() + scripted_roads::kThreeMatchesCloseAfter + 1));
   // Each fight begins as far into its match's road as the first.
   const std::vector<int> fights = NumbersAfter(r.log, kFightBegins);
   ASSERT_EQ(fights.size(), 6u) << r.log;  // two rounds a match
@@ -239,7 +251,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
     EXPECT_NEAR(walk, firstWalk, std::fabs(firstWalk) / 2) << "the walk moved the player " << walk;
     EXPECT_LT(ShareDiffering(shown[2], first[2], clockX, 0, clockW, clockH), 0.01);
   }
-  for (int f : {scripted_roads::kBackOutLadderFrame, scripted_roads::kBackOutModeMenuFrame}) {
+  for (int f : backOut) {
     SCOPED_TRACE(fmt::format("frame {}", f));
     EXPECT_EQ(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
               std::string::npos)

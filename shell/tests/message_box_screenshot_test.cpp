@@ -31,9 +31,12 @@ constexpr int kRunTimeoutSeconds = 600;
 constexpr int kBoxOpenFrames = 60;
 constexpr int kFramesBeforeBox = 10;
 constexpr int kCloseAfterAnswer = 20;
-// A picture every few frames through the window the start-up's boxes open
-// in: the run's log tells which frames hold the box and which come before.
+// A picture every few frames from a little before the start-up's question
+// opens on the fixed clock to the run's close: the run's log tells which
+// frames hold the box and which come before.
 constexpr int kShotEvery = 5;
+constexpr int kShotsFirst = scripted_roads::kFirstStartQuestionFrame - 35;
+constexpr int kShotsLast = scripted_roads::kFirstStartQuestionFrame + kBoxOpenFrames + kCloseAfterAnswer;
 
 struct Picture {
   uint32_t width = 0, height = 0;
@@ -90,7 +93,7 @@ TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox)
   scripted_roads::AppendCloseAfterWait(&script, kBoxOpenFrames + kCloseAfterAnswer);
   std::ofstream(dir_ / "road.txt") << script;
   std::string frames;
-  for (int f = scripted_roads::kBoxWindowFirst; f <= scripted_roads::kBoxWindowLast; f += kShotEvery)
+  for (int f = kShotsFirst; f <= kShotsLast; f += kShotEvery)
     frames += (frames.empty() ? "" : ",") + std::to_string(f);
 
   const fs::path shots = dir_ / "shots";
@@ -108,9 +111,9 @@ TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox)
   const std::string& log = result.log;
   // The pictures before the box opened and halfway through its time.
   const int opened = process_support::FrameOf(log, LOGLINE_MESSAGE_BOX_OPENED);
-  ASSERT_GE(opened, scripted_roads::kBoxWindowFirst + kFramesBeforeBox) << log;
-  ASSERT_LE(opened + kBoxOpenFrames, scripted_roads::kBoxWindowLast) << log;
-  const int first = scripted_roads::kBoxWindowFirst;
+  ASSERT_GE(opened, kShotsFirst + kFramesBeforeBox) << log;
+  ASSERT_LE(opened + kBoxOpenFrames, kShotsLast) << log;
+  const int first = kShotsFirst;
   const int beforeFrame = first + (opened - kFramesBeforeBox - first) / kShotEvery * kShotEvery;
   const int openFrame =
       first + (opened + kBoxOpenFrames / 2 - first + kShotEvery - 1) / kShotEvery * kShotEvery;

@@ -61,19 +61,22 @@ TEST_F(RecordSelectionTest, TheSessionsRecordScreenShowsThePlayersSideAndHidesTh
   fs::create_directories(shots);
   const fs::path script = dir_ / "road.txt";
   std::ofstream(script) << sr::RecordSelectionRoad();
+  // The picture's frame is chosen before the run: where the fixed clock
+  // ends the entry search's wait, which the log must then confirm.
+  const int shot = sr::kEntrySearchWait + sr::kRecordSelectionShotAfter;
   process_support::GameRun run =
-      ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds, std::to_string(sr::kRecordSelectionShotFrame));
+      ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds, std::to_string(shot));
   run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  ASSERT_EQ(process_support::LastWaitEnd(r.log, "entry_search_opened"), sr::kEntrySearchWait) << r.log;
   ExpectInOrder(r.log, {LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(2),
                         LOGLINE_RECORD_SELECTION_PHASE(3), LOGLINE_RECORD_SELECTION_PHASE(4)});
   // The screen is still up when its picture is taken.
   EXPECT_EQ(r.log.find(LOGLINE_RECORD_SELECTION_PHASE(5)), std::string::npos) << r.log;
   zorn::testing::RgbaImage picture;
-  ASSERT_TRUE(zorn::testing::ReadPngFile(
-      (shots / fmt::format("frame-{:06}.png", sr::kRecordSelectionShotFrame)).string(), &picture))
+  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", shot)).string(), &picture))
       << r.log;
   // The player's side: the record's name and the player's name, and the
   // record's values.

@@ -774,17 +774,24 @@ inline std::string CatalogueMoveNoticeRoad() {
 }
 
 // The storage device pulled out during the fight: the console's hard drive
-// (the only device, so no device is left for the saves) is removed at
-// kStorageRemovedFrame, once the fight runs; the game puts its storage
-// message over the fight until the close, kStorageRemovedCloseGap frames
-// later.
-inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
+// (the only device, so no device is left for the saves) is removed
+// kStorageRemovedAfter frames after the fight begins (its introduction
+// unpressed); the game puts its storage message over the fight until the
+// close, kStorageRemovedCloseGap frames later. The message starts the game
+// again, and that game plays the first one's entries anew, its removal
+// among them, by the frames the fixed clock gives them (StartedAgainRoad).
+inline constexpr int kStorageRemovedAfter = 39;
 inline constexpr int kStorageRemovedCloseGap = 300;
 inline std::string StorageRemovedRoad() {
-  std::string script = NamedPlayerRoadByFrame();
-  AppendMatchPressesByFrame(&script);
-  script += std::to_string(kStorageRemovedFrame) + " storage off\n";
-  return StartedAgainRoad(script, kStorageRemovedFrame + kStorageRemovedCloseGap);
+  std::string script = MatchFightRoad();
+  script += "+" + std::to_string(kStorageRemovedAfter) + " storage off\n";
+  AppendCloseAfterWait(&script, kStorageRemovedAfter + kStorageRemovedCloseGap);
+  std::string byFrame = NamedPlayerRoadByFrame();
+  AppendMatchPressesByFrame(&byFrame);
+  const int removed = kUnpressedFightFixedFrame + kStorageRemovedAfter;
+  byFrame += std::to_string(removed) + " storage off\n";
+  const std::string both = StartedAgainRoad(byFrame, removed + kStorageRemovedCloseGap);
+  return script + both.substr(both.find("started again\n"));
 }
 
 // The computer's hold, its answer to the stance command taken with the

@@ -78,13 +78,16 @@ inline constexpr int kWalkFrames = 90;
 inline constexpr ScriptPress kBackOutPresses[] = {{393, "A"}, {493, "A"},  {693, "A"},
                                                   {893, "A"}, {1203, "B"}, {1603, "B"}};
 // The ladder shown again after the record screen's B, and the mode menu
-// after the second B, on the fixed clock.
-inline constexpr int kBackOutLadderFrame = 14200;
-inline constexpr int kBackOutModeMenuFrame = 14500;
+// after the second B, counted from the mode menu the first match comes
+// back to.
+inline constexpr int kBackOutLadderAfter = 1503;
+inline constexpr int kBackOutModeMenuAfter = 1803;
+// How much later than the first each match's fight begins on the fixed
+// clock (the back-out adds kBackOutShift before the second), for the
+// tests that pick their pictures' frames before a run.
 inline constexpr int kBackOutShift = 1678;
 inline constexpr int kThreeMatchShifts[3] = {0, kSecondMatchShift + kBackOutShift,
                                              2 * kSecondMatchShift + kBackOutShift};
-inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMatchShifts[2];
 // Each match's first press after the mode menu before it takes presses,
 // and the close after the last match's mode menu.
 inline constexpr int kThreeMatchesFirstPressAfter[3] = {kMatchPresses[0].frame, 433, 393};
@@ -591,18 +594,20 @@ inline std::string RankedConsoleScript(int console) {
 }
 
 // The entry search's third item (a session of one's own), which opens the
-// record selection with its record screen; the frame of its picture, once
-// the screen has faded in, and the road's close.
-inline constexpr ScriptPress kRecordSelectionPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
-inline constexpr int kRecordSelectionShotFrame = 4480;
-inline constexpr int kRecordSelectionCloseFrame = 4730;
+// record selection with its record screen; its picture, once the screen has
+// faded in, and the road's close: each counted from the entry search's
+// opening.
+inline constexpr ScriptPress kRecordSelectionPresses[] = {{276, "DOWN"}, {326, "DOWN"}, {376, "A"}};
+inline constexpr int kRecordSelectionShotAfter = 626;
+inline constexpr int kRecordSelectionCloseAfter = 876;
 
-// The road to the record selection with an online identity (closed).
+// The road to the record selection with an online identity (closed), its
+// presses counted from the screens they answer.
 inline std::string RecordSelectionRoad() {
   std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kRecordSelectionPresses);
-  AppendClose(&script, kRecordSelectionCloseFrame);
-  return script;
+  AppendPresses(&script, kRecordSelectionPresses, kEntrySearchWait);
+  AppendClose(&script, kEntrySearchWait + kRecordSelectionCloseAfter);
+  return OnlineScreensWaited(script);
 }
 
 // Where both consoles of a pair can be in one session at their close, the
@@ -703,11 +708,17 @@ inline std::string SetBHubScript() {
 // The mode menu's exhibition entry (UP, A) restarts the game, which plays
 // the script from its start: its box that tells of the restart is answered
 // by the road's first box press, and START as its title screen takes it
-// takes the title on to the match session. Both games close at
-// kExhibitionCloseFrame, after the first game's last press.
+// takes the title on to the match session. The game started again closes
+// kSessionPressesAfter frames after the session's fight begins; the first
+// game, which the entry has started again well before, at the frame the
+// fixed clock gives that close.
 inline constexpr ScriptPress kExhibitionPresses[] = {{MatchPressFrame(0), "UP"},
                                                      {MatchPressFrame(0) + 60, "A"}};
-inline constexpr int kExhibitionCloseFrame = MatchPressFrame(0) + 200;
+// Where the fixed clock ends the session's wait for its fight in the game
+// started again (the frames its presses count from), and where the
+// session's roads press first after it.
+inline constexpr int kSessionFightFixedFrame = kStartedAgainSessionWaits[1].end;
+inline constexpr int kSessionPressesAfter = 1795;
 // The road by frame, without its close.
 inline std::string ExhibitionSessionByFrame() {
   std::string presses = NamedPlayerRoadByFrame();
@@ -715,31 +726,33 @@ inline std::string ExhibitionSessionByFrame() {
   return presses;
 }
 inline std::string ExhibitionSessionRoad() {
-  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame, true);
+  return StartedAgainRoad(ExhibitionSessionByFrame(), kSessionFightFixedFrame + kSessionPressesAfter, true);
 }
 
 // The match session's menu, on the exhibition road's session: BACK in the
 // fight asks whether to leave (B answers no and the menu starts again),
 // START opens the menu's page, B backs out of it, START opens it again and
-// A on its entry ends the session (exit code 2).
+// A on its entry ends the session (exit code 2); the presses and the close
+// count from the session's fight's start.
 inline constexpr int kSessionMenuGap = 200;  // frames the session's menu takes to answer a press
-inline constexpr ScriptPress kSessionMenuPresses[] = {{kExhibitionCloseFrame, "BACK"},
-                                                      {kExhibitionCloseFrame + kSessionMenuGap, "B"},
-                                                      {kExhibitionCloseFrame + 2 * kSessionMenuGap, "START"},
-                                                      {kExhibitionCloseFrame + 3 * kSessionMenuGap, "B"},
-                                                      {kExhibitionCloseFrame + 4 * kSessionMenuGap, "START"},
-                                                      {kExhibitionCloseFrame + 5 * kSessionMenuGap, "A"}};
-inline constexpr int kSessionMenuCloseFrame = kExhibitionCloseFrame + 7 * kSessionMenuGap;
-// The exhibition road's session, the presses given in it, closed at the
-// frame given.
+inline constexpr ScriptPress kSessionMenuPresses[] = {{kSessionPressesAfter, "BACK"},
+                                                      {kSessionPressesAfter + kSessionMenuGap, "B"},
+                                                      {kSessionPressesAfter + 2 * kSessionMenuGap, "START"},
+                                                      {kSessionPressesAfter + 3 * kSessionMenuGap, "B"},
+                                                      {kSessionPressesAfter + 4 * kSessionMenuGap, "START"},
+                                                      {kSessionPressesAfter + 5 * kSessionMenuGap, "A"}};
+inline constexpr int kSessionMenuCloseAfter = kSessionPressesAfter + 7 * kSessionMenuGap;
+// The exhibition road's session, the presses given in it, closed
+// `closeAfter` frames after its fight begins (the presses count from there
+// too).
 template <size_t N>
-std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
+std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeAfter) {
   std::string script = ExhibitionSessionByFrame();
-  AppendPresses(&script, presses);
-  return StartedAgainRoad(script, closeFrame, true);
+  AppendPresses(&script, presses, kSessionFightFixedFrame);
+  return StartedAgainRoad(script, kSessionFightFixedFrame + closeAfter, true);
 }
 inline std::string SessionMenuRoad() {
-  return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);
+  return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseAfter);
 }
 
 // The match session's menu page's further entries, on the exhibition
@@ -748,9 +761,10 @@ inline std::string SessionMenuRoad() {
 // comes back on that entry once they are placed, and DOWN and A take its
 // third (the record values stored and the fighters placed again); once the
 // page is back again, DOWN (round to the first entry) and A end the session.
+// Counted from the session's fight's start.
 inline constexpr int kSessionEntriesGap = kSessionMenuGap;
 inline constexpr int kSessionEntriesPlaced = 2 * kSessionMenuGap;  // the page is back by then
-inline constexpr int kSessionEntriesFirst = kExhibitionCloseFrame;
+inline constexpr int kSessionEntriesFirst = kSessionPressesAfter;
 inline constexpr int kSessionEntriesSecond =
     kSessionEntriesFirst + 2 * kSessionEntriesGap + kSessionEntriesPlaced;
 inline constexpr int kSessionEntriesLast = kSessionEntriesSecond + kSessionEntriesGap + kSessionEntriesPlaced;
@@ -762,9 +776,9 @@ inline constexpr ScriptPress kSessionEntriesPresses[] = {
     {kSessionEntriesSecond + kSessionEntriesGap, "A"},  // the third entry
     {kSessionEntriesLast, "DOWN"},
     {kSessionEntriesLast + kSessionEntriesGap, "A"}};  // the first entry
-inline constexpr int kSessionEntriesCloseFrame = kSessionEntriesLast + 3 * kSessionEntriesGap;
+inline constexpr int kSessionEntriesCloseAfter = kSessionEntriesLast + 3 * kSessionEntriesGap;
 inline std::string SessionMenuEntriesRoad() {
-  return SessionPressesRoad(kSessionEntriesPresses, kSessionEntriesCloseFrame);
+  return SessionPressesRoad(kSessionEntriesPresses, kSessionEntriesCloseAfter);
 }
 
 // The mode menu's settings row opens the four-item menu, whose last item

@@ -118,15 +118,6 @@ inline void AppendLoadedBoxPress(std::string* script) { AppendBoxAnswer(script);
 inline constexpr int LastFirstStartBoxPress(int questionFrame = kFirstStartQuestionFrame) {
   return questionFrame + 1 + kCreatedBoxAfterAnswer + 1;
 }
-// On the host's clock the boxes open a frame or two apart from run to run:
-// A every few frames through a window answers both wherever they open.
-inline constexpr int kBoxWindowFirst = 1020;
-inline constexpr int kBoxWindowLast = 1490;
-inline constexpr int kBoxWindowEvery = 8;
-inline void AppendBoxPressWindow(std::string* script) {
-  for (int f = kBoxWindowFirst; f <= kBoxWindowLast; f += kBoxWindowEvery)
-    *script += std::to_string(f) + " 0 A\n" + std::to_string(f + 2) + " 0\n";
-}
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,21 @@ std::string_view SampleText(uint32_t id) {
   return {};
 }
 
+// How many frames after the started-again game's wait for its fight the
+// road pulls that game's device out (its "+N storage off"); -1 when it
+// does not.
+int RemovedAfterTheStartedAgainFight(const std::string& road) {
+  const size_t again = road.find("started again\n");
+  const size_t fight = again == std::string::npos ? again : road.find("wait fight\n", again);
+  const size_t off = fight == std::string::npos ? fight : road.find(" storage off\n", fight);
+  if (off == std::string::npos) return -1;
+  const size_t line = road.rfind('\n', off) + 1;
+  return road[line] == '+' ? std::atoi(road.c_str() + line + 1) : -1;
+}
+
 TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone) {
-  const RunResult r = RunScript(scripted_roads::StorageRemovedRoad(), kRunTimeoutSeconds);
+  const std::string road = scripted_roads::StorageRemovedRoad();
+  const RunResult r = RunScript(road, kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const int32_t kind = bout_data::kStorageRemovedOverlayKind;
@@ -48,11 +62,18 @@ TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone
   const std::string opened = fmt::format(LOGLINE_INTERRUPT_OVERLAY({}, 0), kind);
   const std::string gate = fmt::format(LOGLINE_STORAGE_REMOVED(0, {}), kind);
   // The fight ran before the device went; the message is put up in the
-  // frame the device was removed, once.
+  // frame the device was removed, once. The first game's message starts
+  // the game again, and the log is of the game started again: its device
+  // goes as far after its wait for the fight as its part of the road says.
   ExpectInOrder(r.log, {LOGLINE_IN_GAME_DRAWS(the fight HUD, 0), message, opened, gate,
                         LOGLINE_IN_GAME_DRAWS(the interrupt overlay, 7)});
-  EXPECT_NE(r.log.find(fmt::format("at frame {}", scripted_roads::kStorageRemovedFrame), r.log.find(message)),
-            std::string::npos);
+  const int fight = process_support::LastWaitEnd(r.log, "fight");
+  const int removedAfter = RemovedAfterTheStartedAgainFight(road);
+  ASSERT_GE(fight, 0) << r.log;
+  ASSERT_GE(removedAfter, 0) << road;
+  EXPECT_NE(r.log.find(fmt::format("at frame {}", fight + removedAfter), r.log.find(message)),
+            std::string::npos)
+      << r.log;
   EXPECT_EQ(CountOf(r.log, opened), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, gate), 1u) << r.log;
   // The overlay stays up to the close: the fight HUD is not drawn again.

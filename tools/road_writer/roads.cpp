@@ -541,7 +541,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
                      std::string script = scripted_roads::OnlineMenuRoad();
                      AppendClose(&script,
                                  scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
-                     return script;
+                     // Counted from the mode menu and the entry search the choices open.
+                     return scripted_roads::OnlineScreensWaited(script);
                    }(),
                    {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                     LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}});
@@ -560,6 +561,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
     run.Next(kRowScreenFrames, "B");
     run.Next(kRowScreenFrames, "B");
     AppendClose(&script, run.frame + 2 * kRowScreenFrames);
+    // Its presses count from the mode menu that the online choice answers.
+    script = scripted_roads::OnlineScreensWaited(script);
     roads.push_back(
         {"online_menu_stats",
          "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -591,7 +594,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
          const int back = scripted_roads::kOnlineSecondChoicePresses[0].frame;
          script += Press(back, "B");
          AppendClose(&script, back + 2 * kRowScreenFrames);
-         return script;
+         // Counted from the mode menu that the online choice answers.
+         return scripted_roads::OnlineScreensWaited(script);
        }(),
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
         LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4),
