@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/road_writer/roads.h"
+
 namespace scripted_roads {
 
 struct ScriptPress {
@@ -141,10 +143,9 @@ inline constexpr ScriptPress kNamingPresses[] = {
     {843, "DOWN"}, {893, "A"},  {943, "UP"}, {993, "A"}, {1043, "LEFT"},  // Q, 1, done
     {1093, "A"},   {1193, "B"}, {1293, "B"}};                             // saved
 // The frame the fixed clock ends that wait on, after the start-up's boxes
-// of a road without an online identity: the frame the naming's by-frame
-// form counts from, and the tests that choose their pictures' frames
-// before a run.
-inline constexpr int kNewPlayerScreensFixedFrame = 1307;
+// of a road without an online identity (as the writer knows it): the frame
+// the naming's by-frame form counts from.
+inline constexpr int kNewPlayerScreensFixedFrame = road_writer::kNamedRoadWaitEnds.newPlayerScreens;
 // The naming's press `i` on the fixed clock.
 inline constexpr int NamingPressFrame(size_t i) {
   return kNewPlayerScreensFixedFrame + kNamingPresses[i].frame;
@@ -465,10 +466,10 @@ inline constexpr ScriptPress kMatchPresses[] = {{75, "A"},
                                                 {375, "A"},  // mode, category, opponent
                                                 {575, "A"},
                                                 {775, "A"}};  // the record screen
-// The frame the fixed clock ends that wait on (no online identity): the
-// frame the match presses' by-frame form counts from, and the tests that
-// choose their pictures' frames before a run.
-inline constexpr int kNamedModeMenuFixedFrame = 3255;
+// The frame the fixed clock ends that wait on (no online identity, as the
+// writer knows it): the frame the match presses' by-frame form counts
+// from.
+inline constexpr int kNamedModeMenuFixedFrame = road_writer::kNamedRoadWaitEnds.modeMenu;
 // The match's press `i` on the fixed clock.
 inline constexpr int MatchPressFrame(size_t i) { return kNamedModeMenuFixedFrame + kMatchPresses[i].frame; }
 // The named road's wait for the mode menu, then the match's presses from it.
@@ -592,7 +593,7 @@ inline std::string WholeMatchScript() {
 // The frame the fixed clock ends the whole match's wait for the mode menu
 // after it on: the frame the whole match's close and the later matches'
 // shifts of the roads by frame still count from.
-inline constexpr int kWholeMatchModeMenuFixedFrame = 12697;
+inline constexpr int kWholeMatchModeMenuFixedFrame = road_writer::kNamedRoadWaitEnds.wholeMatchModeMenu;
 // The first of the introduction's presses and the whole match's close, on
 // the fixed clock.
 inline constexpr int kMatchFirstPress = kNamedModeMenuFixedFrame + kIntroPressesAfter;

@@ -53,7 +53,7 @@ constexpr StartUpFrames kStartUp = {690,
                                     kNamedRoadWaitEnds.pressedIntroFight,
                                     kNamedRoadWaitEnds.wholeMatchModeMenu,
                                     kNamedRoadWaitEnds.blowsMatchModeMenu,
-                                    1307,
+                                    kNamedRoadWaitEnds.newPlayerScreens,
                                     1812,
                                     kNamedRoadWaitEnds.twoMatchesSecondFight};
 constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};

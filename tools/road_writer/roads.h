@@ -98,7 +98,8 @@ int NewPlayerScreensFrame(const std::string& flags);
 
 // The frames the fixed clock ends these waits of the roads without an
 // online identity on (shell_roads_test checks each road's run ended them
-// there): the mode menu's after the naming (scripted_roads::NamedPlayerRoad),
+// there): the new player's screens' after the start-up's boxes, the mode
+// menu's after the naming (scripted_roads::NamedPlayerRoad),
 // the fight's of the match its presses start (scripted_roads::kMatchPresses)
 // with the introduction unpressed and with the match's A presses through it
 // (scripted_roads::kIntroPressesAfter), the mode menu's after the whole
@@ -108,6 +109,7 @@ int NewPlayerScreensFrame(const std::string& flags);
 // For the tables of pictures chosen before a run; a test that reads a run
 // takes the frames from its log.
 struct NamedRoadWaitEnds {
+  int newPlayerScreens;
   int modeMenu;
   int unpressedFight;
   int pressedIntroFight;
@@ -118,8 +120,8 @@ struct NamedRoadWaitEnds {
   int twoMatchesSecondFight;
   int twoMatchesSecondModeMenu;
 };
-inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {3255, 4371, 4298,  12697, 12777,
-                                                         8737, 9178, 14058, 22457};
+inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12697,
+                                                         12777, 8737, 9178, 14058, 22457};
 
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
