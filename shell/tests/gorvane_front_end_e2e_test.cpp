@@ -340,7 +340,8 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
   fs::create_directories(pictures);
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendMatchMenuPresses(&script);
-  scripted_roads::AppendClose(&script, scripted_roads::MatchPressFrame(4) + scripted_roads::kPressHoldFrames);
+  scripted_roads::AppendCloseAfterWait(
+      &script, scripted_roads::kMatchPresses[4].frame + scripted_roads::kPressHoldFrames);
   const fs::path file = dir_ / "script.txt";
   std::ofstream(file) << script;
   const Result r =
