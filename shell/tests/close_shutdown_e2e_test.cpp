@@ -25,8 +25,8 @@ constexpr int kRunTimeoutSeconds = 300;
 // The named player's road is saved and at the front end's mode menu by
 // this frame (its first press there comes later).
 constexpr int kFrontEndCloseFrame = scripted_roads::MatchPressFrame(0) - 30;
-// The match road's fight has begun and runs.
-constexpr int kMatchCloseFrame = scripted_roads::kFightBegunFrame + 100;
+// The match road's fight has begun and runs this long after its start.
+constexpr int kMatchCloseAfter = scripted_roads::kFightBegunAfter + 100;
 // The second start: the title, the load and its box, the front end.
 constexpr int kRestartCloseFrame = 2000;
 
@@ -109,8 +109,12 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
 // In a fight: the close ends the fight's sequence, then tears the arena
 // down with its stage parts, before the services go.
 TEST_F(CloseShutdownTest, AMatchCloseEndsTheFightAndTearsTheStageDown) {
-  const RunResult run = Start(scripted_roads::MatchSceneRoadScript(kMatchCloseFrame), "match");
-  ExpectCloseShutdown(run, kMatchCloseFrame, {LOGLINE_SHUTDOWN_SEQUENCE_NAMED(6), LOGLINE_SHUTDOWN_ARENA});
+  const RunResult run = Start(scripted_roads::FightRoadClosedAfter(kMatchCloseAfter), "match");
+  // The close came as long after the fight's start as the road says.
+  const int fight = process_support::LastWaitEnd(run.log, "fight");
+  ASSERT_GE(fight, 0) << run.log;
+  ExpectCloseShutdown(run, fight + kMatchCloseAfter,
+                      {LOGLINE_SHUTDOWN_SEQUENCE_NAMED(6), LOGLINE_SHUTDOWN_ARENA});
 }
 
 }  // namespace

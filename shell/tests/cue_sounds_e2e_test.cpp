@@ -19,8 +19,8 @@ using process_support::RunResult;
 
 // A run of this road ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 600;
-// The fight has begun and runs by this frame of the road.
-constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
+// The fight has begun and runs this long after its start.
+constexpr int kPauseAfter = scripted_roads::kFightBegunAfter;
 // Frames the pause menu stays open before B closes it.
 constexpr int kOpenFrames = 300;
 // Frames the road runs on after the menu closed.
@@ -46,9 +46,10 @@ int NumberAfter(const std::string& log, const std::string& prefix, size_t from =
 TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendMatchMenuPresses(&script);
-  const scripted_roads::ScriptPress pause[] = {{kPauseFrame, "START"}, {kPauseFrame + kOpenFrames, "B"}};
-  scripted_roads::AppendPresses(&script, pause);
-  scripted_roads::AppendClose(&script, kPauseFrame + kOpenFrames + kAfterFrames);
+  scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+  const scripted_roads::ScriptPress pause[] = {{kPauseAfter, "START"}, {kPauseAfter + kOpenFrames, "B"}};
+  scripted_roads::AppendPressesAfterWait(&script, pause);
+  scripted_roads::AppendCloseAfterWait(&script, kPauseAfter + kOpenFrames + kAfterFrames);
   const RunResult r = Run(script);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   ExpectInOrder(r.log, {LOGLINE_PAUSE_OPENED(0), LOGLINE_SOUND_CUE_NAMED(1000_0_5),

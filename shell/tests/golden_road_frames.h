@@ -8,8 +8,14 @@
 #include <cstdint>
 
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 
 namespace golden_road {
+
+// The frame the fixed clock begins the fight on of the roads that leave
+// the introduction unpressed (their `wait fight` ends there): the frames
+// counted from the fight's start are counted from it.
+inline constexpr uint64_t kFight = road_writer::kNamedRoadWaitEnds.unpressedFight;
 
 // The match's frames come after its introduction, and after the start
 // gate's shorter wait.
@@ -43,7 +49,7 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     // The introduction: the first fighter's solo motion, in its camera's shot.
     {"intro_solo", 4190, false},
     {"fight_start", 4430 + kShift, false},
-    {"hit_spark", scripted_roads::kBlowsFirst + 197, true},  // both fighters' punches land
+    {"hit_spark", kFight + scripted_roads::kBlowsAfter + 197, true},  // both fighters' punches land
     {"fight", 4930 + kShift, true},
     {"fight_late", 7530 + kShift, false},
     {"round_break_choice", 7970 + kShift, true},
@@ -57,7 +63,6 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
 // opens, its cursor on the quit row, the row's question as it opens and
 // with the light moved to the other button (its presses count from the
 // fight's start, which the fixed clock puts on kFight).
-inline constexpr uint64_t kFight = scripted_roads::kUnpressedFightFixedFrame;
 inline constexpr GoldenFrame kPauseGoldenFrames[] = {
     {"pause_menu", kFight + scripted_roads::kPauseBoxPresses[0].frame + 150, false},
     {"pause_menu_quit_row", kFight + scripted_roads::kPauseBoxPresses[1].frame + 60, false},
@@ -78,11 +83,13 @@ inline constexpr GoldenFrame kQuestionGoldenFrames[] = {
 };
 
 // The knock-out road (scripted_roads::KnockOutScript): the computer's
-// fighter down, at the referee's first, fifth and ninth count.
+// fighter down, at the referee's first, fifth and ninth count, each
+// kAfterCount frames after the count (counted from the fight's start).
+inline constexpr int kAfterCount = 30;
 inline constexpr GoldenFrame kKnockDownGoldenFrames[] = {
-    {"knock_down_count_1", scripted_roads::KnockDownCountFrame(1) + 30, false},
-    {"knock_down_count_5", scripted_roads::KnockDownCountFrame(5) + 30, false},
-    {"knock_down_count_9", scripted_roads::KnockDownCountFrame(9) + 30, false},
+    {"knock_down_count_1", kFight + scripted_roads::KnockDownCountAfter(1) + kAfterCount, false},
+    {"knock_down_count_5", kFight + scripted_roads::KnockDownCountAfter(5) + kAfterCount, false},
+    {"knock_down_count_9", kFight + scripted_roads::KnockDownCountAfter(9) + kAfterCount, false},
 };
 
 // The session menu road (scripted_roads::SessionMenuRoad): the session's

@@ -7,6 +7,7 @@
 #include "screens/set_b/set_b_data.h"
 #include "shell/tests/scripted_run_test.h"
 #include "title/title_data.h"
+#include "tools/road_writer/roads.h"
 
 namespace {
 
@@ -508,14 +509,17 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
 // category menu.
 TEST_F(ScriptedRunTest, TheModeMenuTakesNoAPressedBeforeItTakesPresses) {
   // The frame the menu takes presses on after the naming, on the fixed
-  // clock: its wait ends on the next.
-  constexpr int kShows = scripted_roads::kNamedModeMenuFixedFrame - 1;
+  // clock (the writer knows where it ends the wait): the wait ends on the
+  // next.
+  const int shows =
+      road_writer::LastFixedClockWaitEnd(NamedPlayerRoad() + scripted_roads::kModeMenuWait + "\n", "") - 1;
+  ASSERT_GT(shows, 0);
   struct Case {
     int press;
     bool taken;
   };
   for (const Case c :
-       {Case{kShows - 3, false}, Case{kShows - 1, false}, Case{kShows, false}, Case{kShows + 1, true}}) {
+       {Case{shows - 3, false}, Case{shows - 1, false}, Case{shows, false}, Case{shows + 1, true}}) {
     SCOPED_TRACE(fmt::format("A at frame {}", c.press));
     std::string script = NamedPlayerRoad();
     const ScriptPress press[] = {{c.press, "A"}};
@@ -523,8 +527,11 @@ TEST_F(ScriptedRunTest, TheModeMenuTakesNoAPressedBeforeItTakesPresses) {
     script += std::string(scripted_roads::kModeMenuWait) + "\n+200 close\n";
     Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    // The menu took presses no sooner than the fixed clock has it do (the
+    // wait ends then, or once the script's press is released, if later), so
+    // the press came before it or once it took them, as the case means.
     const int menu = process_support::LastWaitEnd(r.log, "mode_menu");
-    ASSERT_GE(menu, scripted_roads::kNamedModeMenuFixedFrame) << r.log;
+    ASSERT_GE(menu, shows + 1) << r.log;
     EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(10)) != std::string::npos, c.taken) << r.log;
   }
 }

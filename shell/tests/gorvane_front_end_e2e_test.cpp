@@ -6,6 +6,7 @@
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_run_test.h"
+#include "tools/road_writer/roads.h"
 
 namespace {
 
@@ -339,7 +340,8 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
   fs::create_directories(pictures);
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendMatchMenuPresses(&script);
-  scripted_roads::AppendClose(&script, scripted_roads::MatchPressFrame(4) + scripted_roads::kPressHoldFrames);
+  scripted_roads::AppendCloseAfterWait(
+      &script, scripted_roads::kMatchPresses[4].frame + scripted_roads::kPressHoldFrames);
   const fs::path file = dir_ / "script.txt";
   std::ofstream(file) << script;
   const Result r =
@@ -385,7 +387,6 @@ std::optional<int> StepFrame(const std::string& log, const std::string& line) {
 void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r,
                                                                  const std::vector<std::string>& lines,
                                                                  const fs::path&) {
-  constexpr int kCloseFrame = kMatchSceneCloseFrame;
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
@@ -412,7 +413,10 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
     EXPECT_NE(first, std::string::npos) << missing << "\n" << r.log;
     EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
   }
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  // The road closed as long after the mode menu took presses as it says.
+  const int modeMenu = process_support::LastWaitEnd(r.log, "mode_menu");
+  ASSERT_GE(modeMenu, 0) << r.log;
+  ASSERT_EQ(lines.size(), size_t(modeMenu + kMatchSceneCloseAfter + 1));
   EXPECT_NE(lines.back().find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
       << lines.back();
 }
@@ -432,7 +436,6 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
 // step to its mode menu.
 void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack(
     const Result& r, const std::vector<std::string>& lines, const fs::path&) {
-  constexpr int kCloseFrame = kWholeMatchCloseFrame;
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
@@ -477,7 +480,11 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   EXPECT_EQ(r.log.find(LOGLINE_MARKS_NOT_IN), std::string::npos) << r.log;
   const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  // The road closed as long after the mode menu the match came back to
+  // took presses as it says.
+  const int modeMenu = process_support::LastWaitEnd(r.log, "mode_menu");
+  ASSERT_GE(modeMenu, 0) << r.log;
+  ASSERT_EQ(lines.size(), size_t(modeMenu + scripted_roads::kWholeMatchCloseAfter + 1));
   EXPECT_NE(lines.back().find(process_support::SequenceWord(kDefaultSequenceName)), std::string::npos)
       << lines.back();
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(10), r.log.find(LOGLINE_MATCH_FLOW_STEP(17, 0))),
@@ -601,7 +608,10 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP()), std::string::npos) << r.log;
   EXPECT_EQ(SavedGameBytesIn(dataHome), -1);
   // The frames: the title's table, the fight, then the title's table again.
-  ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
+  // The run closed as long after the title came back as its script says.
+  const int title = process_support::LastWaitEnd(r.log, "title");
+  ASSERT_GE(title, 0) << r.log;
+  ASSERT_EQ(lines.size(), size_t(title + kAutomaticMatchCloseAfter + 1));
   const std::vector<std::string> road = process_support::SequenceRoad(lines);
   ASSERT_GE(road.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 3),
@@ -663,7 +673,7 @@ void ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow(const Res
 struct TwinCase {
   const char* name;
   std::string script;
-  int closeFrame;
+  int closeFrame;                        // -1: where the first run's log names the close
   bool secondInline = false;             // the second run's job workers run inline
   const char* firstDebugLine = nullptr;  // the first run logs at debug level and holds this line
   const char* sequenceSeen = nullptr;    // a sequence some frame's line names
@@ -693,6 +703,12 @@ std::vector<TwinCase> TwinCases() {
   scripted_roads::AppendFirstStartBoxPresses(&frontEnd);
   frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
   const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
+  // The roads that count their close from a wait close where the fixed
+  // clock plays it.
+  const std::string matchScene = MatchSceneRoadClosedAfter(kMatchSceneCloseAfter);
+  const int matchSceneClose = road_writer::FixedClockCloseFrame(matchScene, "");
+  const std::string wholeMatch = WholeMatchScript();
+  const int wholeMatchClose = road_writer::FixedClockCloseFrame(wholeMatch, "");
   return {
       // A few presses at the title screen.
       {"AShortScript", presses + "60 close\n", 60},
@@ -710,8 +726,8 @@ std::vector<TwinCase> TwinCases() {
       // The naming on the keyboard, the save, the front end's menus, the
       // record screen and the match scene's first frames.
       {"TheRoadToTheMatchScene",
-       MatchSceneRoadScript(kMatchSceneCloseFrame),
-       kMatchSceneCloseFrame,
+       matchScene,
+       matchSceneClose,
        false,
        nullptr,
        nullptr,
@@ -720,11 +736,11 @@ std::vector<TwinCase> TwinCases() {
          &ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads},
         {"the record screen shows both sides' fighters",
          &ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch}}},
-      {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
-       kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
+      {"TheRoadToTheMatchSceneWithJobWorkersInline", matchScene, matchSceneClose, true, nullptr, nullptr,
+       "FightScene"},
       {"TheRoadToTheMatchSceneOnASlowerHost",
-       MatchSceneRoadScript(kMatchSceneCloseFrame),
-       kMatchSceneCloseFrame,
+       matchScene,
+       matchSceneClose,
        false,
        nullptr,
        nullptr,
@@ -733,8 +749,8 @@ std::vector<TwinCase> TwinCases() {
        kSlowHostFrameDelay},
       // The start gate, both rounds, the break and the judges' cards.
       {"TheMatchAgainstTheComputer",
-       WholeMatchScript(),
-       kWholeMatchCloseFrame,
+       wholeMatch,
+       wholeMatchClose,
        false,
        nullptr,
        "FightScene",
@@ -758,8 +774,8 @@ std::vector<TwinCase> TwinCases() {
       // The attract time, the computer's fighting, the rounds, the decision
       // and the return to the title.
       {"TheAutomaticMatch",
-       fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame),
-       kAutomaticMatchCloseFrame,
+       AutomaticMatchScript(),
+       -1,
        false,
        nullptr,
        "FightScene",
@@ -819,7 +835,12 @@ TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
   if (c.firstDebugLine != nullptr) {
     EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
   }
-  ASSERT_EQ(lines.size(), size_t(c.closeFrame + 1)) << hashesA;
+  const int closeFrame =
+      c.closeFrame >= 0
+          ? c.closeFrame
+          : std::atoi(AfterInLine(a.log, LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME " ").c_str());
+  ASSERT_GT(closeFrame, 0) << a.log;
+  ASSERT_EQ(lines.size(), size_t(closeFrame + 1)) << hashesA;
   if (c.sequenceSeen != nullptr) {
     EXPECT_NE(hashesA.find(fmt::format(" {} ", c.sequenceSeen)), std::string::npos);
   }

@@ -280,7 +280,8 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
   // Drawing changes no state: the frame hashes are the same, byte for byte.
   const std::vector<std::string> drawnHashes = Lines(ReadFile(dir_ / "drawn" / "hashes.txt"));
   const std::vector<std::string> plainHashes = Lines(ReadFile(dir_ / "plain" / "hashes.txt"));
-  EXPECT_EQ(drawnHashes.size(), size_t(scripted_roads::kWholeMatchCloseFrame + 1));
+  // Each run closed where the fixed clock plays the road's close.
+  EXPECT_EQ(drawnHashes.size(), size_t(road_writer::FixedClockCloseFrame(script, "") + 1));
   const auto parted =
       std::mismatch(drawnHashes.begin(), drawnHashes.end(), plainHashes.begin(), plainHashes.end());
   EXPECT_TRUE(parted.first == drawnHashes.end() && parted.second == plainHashes.end())
@@ -355,10 +356,14 @@ TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
   const std::string log = DrawRoad("count", road, golden_road::kKnockDownGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   ASSERT_NE(log.find(LOGLINE_KNOCKED_DOWN(1)), std::string::npos) << log;
-  // Each picture comes a little after its count's cue.
+  // Each count's cue plays as long after the fight's start (its wait's end,
+  // as the log names it) as its picture is taken before the run, the
+  // picture a little after it.
+  const int fight = process_support::LastWaitEnd(log, "fight", true);
+  ASSERT_GE(fight, 0) << log;
   for (int n : {1, 5, 9})
     EXPECT_EQ(FrameOf(log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), kCountCueBase + n)),
-              scripted_roads::KnockDownCountFrame(n))
+              fight + scripted_roads::KnockDownCountAfter(n))
         << "count " << n;
   ExpectTheGoldens("count", golden_road::kKnockDownGoldenFrames);
 }
@@ -381,11 +386,12 @@ TEST_F(GoldenRoadTest, AChangedWordAndAMovedHighlightFailTheirGoldens) {
   // press, then a DOWN on the category menu before the picture (the road's
   // next press comes after it), counted from the mode menu's taking presses.
   const int categoryMenu = int(GoldenRoadFrame("category_menu"));
-  const scripted_roads::ScriptPress presses[] = {
-      scripted_roads::kMatchPresses[0],
-      {categoryMenu - 30 - scripted_roads::kNamedModeMenuFixedFrame, "DOWN"}};
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  const int modeMenu = road_writer::LastFixedClockWaitEnd(script, "");
+  ASSERT_GT(modeMenu, 0);
+  const scripted_roads::ScriptPress presses[] = {scripted_roads::kMatchPresses[0],
+                                                 {categoryMenu - 30 - modeMenu, "DOWN"}};
   scripted_roads::AppendPressesAfterWait(&script, presses);
   scripted_roads::AppendClose(&script, categoryMenu + 10);
   DrawRoad("changed", script, shown, dir_ / "changed_sample");

@@ -4,6 +4,7 @@
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_run_test.h"
+#include "tools/road_writer/roads.h"
 
 namespace {
 
@@ -250,8 +251,8 @@ std::string PunchingRoadScript(int lastPunch) {
   constexpr int kFirstPunch = 4330;
   constexpr int kPunchEvery = 15;
   constexpr const char* kForward = "LX=24000";
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  std::string script = NamedPlayerRoad();
+  scripted_roads::AppendMatchMenuPresses(&script);
   for (int f = kFirstPunch; f < lastPunch; f += kPunchEvery)
     script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
   return script;
@@ -316,11 +317,12 @@ namespace {
 // The pictures of the fight on the road to it: its first frames, after the
 // unpressed introduction, take in the hall; a few seconds on the camera
 // frames the two fighters; and a pair, the fighters squared up, then
-// trading blows.
-constexpr int kFightHallShotFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
+// trading blows: frames of the fixed clock, counted from the one it begins
+// the fight on.
+constexpr int kFightFrame = road_writer::kNamedRoadWaitEnds.unpressedFight;
+constexpr int kFightHallShotFrame = kFightFrame + 78;
 constexpr int kFightFightersShotFrame = kFightHallShotFrame + 200;
-constexpr int kFightPairShotFrames[] = {scripted_roads::kFightBegunFrame,
-                                        scripted_roads::kMatchFirstPress + 600};
+constexpr int kFightPairShotFrames[] = {kFightFrame + scripted_roads::kFightBegunAfter, kFightFrame + 439};
 
 // On the road to the match, once the fight has begun, the pictures the GPU
 // plug-in shows hold the hall (its floor and back wall) around the ring,
@@ -489,9 +491,7 @@ void ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(const Result& r,
 TEST_F(ScriptedRunTest, TheFightOnTheScreenShowsTheRingTheFightersTheirShadowsAndTheirGlare) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  script += fmt::format("{} close\n", kFightPairShotFrames[1] + 10);
+  const std::string script = scripted_roads::FightRoadClosedAfter(kFightPairShotFrames[1] + 10 - kFightFrame);
   const fs::path shots = dir_ / "shots";
   fs::create_directories(shots);
   Result r = RunScript(

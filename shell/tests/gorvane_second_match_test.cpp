@@ -190,7 +190,11 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   // Two matches, each with one break, and no third.
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 2u) << log;
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(9, 10)), 2u) << log;
-  ASSERT_EQ(hashes.size(), size_t(kTwoMatchesCloseFrame + 1));
+  // The road closes a while after the mode menu the second match comes
+  // back to takes presses.
+  const int modeMenu = process_support::LastWaitEnd(log, "mode_menu");
+  ASSERT_GE(modeMenu, 0) << log;
+  ASSERT_EQ(hashes.size(), size_t(modeMenu + kTwoMatchesCloseAfter + 1));
   EXPECT_NE(hashes.back().find(process_support::SequenceWord(kDefaultSequenceName)), std::string::npos)
       << hashes.back();
 }

@@ -15,7 +15,6 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
-#include "tools/road_writer/roads.h"
 
 namespace {
 
@@ -31,12 +30,15 @@ constexpr int kFramesAfterBlows = 100;
 // as a profile's settings file holds it.
 constexpr const char* kVibrationOffLine = "10040003 1 0\n";
 
-// The whole match with blows, cut after its blows land.
+// The whole match with blows, closed after its blows land (counted from
+// the fight's start, as the blows are).
 std::string BlowsRoad() {
-  const int close = scripted_roads::kBlowsEnd + kFramesAfterBlows;
-  std::string script =
-      road_writer::EntriesBeforeFrame(scripted_roads::WholeMatchWithBlowsScript(), "", close);
-  scripted_roads::AppendClose(&script, close);
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendMatchMenuPresses(&script);
+  scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+  scripted_roads::AppendBlowsAndWalkBack(&script);
+  scripted_roads::AppendCloseAfterWait(
+      &script, scripted_roads::kBlowsAfter + scripted_roads::kBlowsFrames + kFramesAfterBlows);
   return script;
 }
 

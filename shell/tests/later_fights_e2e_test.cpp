@@ -186,10 +186,11 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   using scripted_roads::kThreeMatchShifts;
   // Before the walk, once it is over, and after the clock's first showing
   // (the walk counts from the fight's start, on the fixed clock's frame).
-  const int walk = scripted_roads::kPressedIntroFightFixedFrame + scripted_roads::kWalkAfter;
+  const int fight = road_writer::kNamedRoadWaitEnds.pressedIntroFight;
+  const int walk = fight + scripted_roads::kWalkAfter;
   const int before = walk - 1;
   const int after = walk + scripted_roads::kWalkFrames + 5;
-  const int clockGone = scripted_roads::kFightBegunFrame + 310;
+  const int clockGone = fight + 422;
   // The menus after the back-out, from the mode menu the first match comes
   // back to.
   const int backOut[] = {
@@ -274,10 +275,11 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   constexpr uint32_t kSeed = 3;
+  // The mashing from a while after the fight's start, the introduction's
+  // and the fight's first A presses before it.
+  constexpr int kMashAfter = 112;
   constexpr int kMashFrames = 1800;
-  const int from = scripted_roads::kFightBegunFrame;
-  const int to = from + kMashFrames;
-  const int close = to + 300;
+  constexpr int kCloseAfter = kMashAfter + kMashFrames + 300;
   const char* const buttons[] = {"A", "B", "X", "Y", "LB", "RB", "LS", "RS", "UP", "DOWN", "LEFT", "RIGHT"};
   const char* const sticks[] = {"", "LX=24000", "LX=-24000", "LY=24000", "LY=-24000"};
   const char* const triggers[] = {"", "", "", "LT=255", "RT=255"};
@@ -287,19 +289,25 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
       trigger(0, std::size(triggers) - 1);
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendMatchMenuPresses(&script);
-  scripted_roads::AppendRepeatedA(&script, scripted_roads::kMatchFirstPress,
-                                  from - scripted_roads::kMatchPressEvery, scripted_roads::kMatchPressEvery);
-  for (int f = from; f < to;) {
+  scripted_roads::AppendAEveryAfterWait(&script, scripted_roads::kIntroPressesAfter);
+  scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+  for (int f = scripted_roads::kFightPressesAfter; f < kMashAfter; f += scripted_roads::kMatchPressEvery)
+    script += fmt::format("+{} 0 A\n+{} 0\n", f, f + scripted_roads::kPressHoldFrames);
+  for (int f = kMashAfter; f < kMashAfter + kMashFrames;) {
     const int held = hold(random);
     std::string items = buttons[button(random)];
     for (const char* extra : {sticks[stick(random)], triggers[trigger(random)]})
       if (*extra != '\0') items += std::string(" ") + extra;
-    script += fmt::format("{} 0 {}\n{} 0\n", f, items, f + held);
+    script += fmt::format("+{} 0 {}\n+{} 0\n", f, items, f + held);
     f += held + gap(random);
   }
-  scripted_roads::AppendClose(&script, close);
+  scripted_roads::AppendCloseAfterWait(&script, kCloseAfter);
+  // The pictures, every few seconds of the mashing, on the frames the fixed
+  // clock gives them.
+  const int fight = road_writer::LastFixedClockWaitEnd(script, "");
+  ASSERT_GT(fight, 0);
   std::vector<int> frames;
-  for (int f = from + 150; f < close; f += 150) frames.push_back(f);
+  for (int f = kMashAfter + 150; f < kCloseAfter; f += 150) frames.push_back(fight + f);
   const process_support::RunResult r = RunDrawn(script, xvfb.display(), frames);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
@@ -309,7 +317,10 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
                                        int(sample_data::kSampleClickMoveSubState))),
             0u)
       << r.log;
-  ASSERT_EQ(r.frameHashLines.size(), size_t(close + 1));
+  // The run closed as long after the fight's start as the script says.
+  const int fightBegun = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(fightBegun, 0) << r.log;
+  ASSERT_EQ(r.frameHashLines.size(), size_t(fightBegun + kCloseAfter + 1));
   for (int f : frames) {
     SCOPED_TRACE(fmt::format("frame {}", f));
     EXPECT_NE(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),

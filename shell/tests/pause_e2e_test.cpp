@@ -24,6 +24,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -37,8 +38,11 @@ using process_support::ReadFile;
 
 // A run of these roads ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
-// The fight has begun and runs by this frame of the roads.
-constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
+// The frame the fixed clock begins the roads' fight on (their `wait fight`
+// ends there), and the one by which it runs: the tests' frames are those of
+// the fixed clock.
+constexpr int kFightFrame = road_writer::kNamedRoadWaitEnds.unpressedFight;
+constexpr int kPauseFrame = kFightFrame + scripted_roads::kFightBegunAfter;
 // Frames the menu stays open before the player acts on it.
 constexpr int kOpenFrames = 300;
 // Frames the menu's pages take to answer a press.
@@ -83,13 +87,24 @@ class PauseProcessTest : public ::testing::Test {
   };
 
   // The scripted road to the fight on the fixed clock with the debug log, a
-  // fresh user folder, then `presses`, closed at `closeFrame`; `window`
-  // holds the environment of a run drawn by the GPU plug-in on an X server.
+  // fresh user folder, then `presses` (by their frames on the fixed clock,
+  // in order), closed at `closeFrame`; `window` holds the environment of a
+  // run drawn by the GPU plug-in on an X server. The presses from the
+  // fight's start on, and the close, count from its wait.
   Result Run(const std::string& presses, int closeFrame, const std::vector<std::string>& window = {}) {
     std::string script = scripted_roads::NamedPlayerRoad();
     scripted_roads::AppendMatchMenuPresses(&script);
-    script += presses;
-    scripted_roads::AppendClose(&script, closeFrame);
+    bool fight = false;
+    for (const std::string& line : scripted_roads::ScriptLines(presses)) {
+      if (line.empty()) continue;
+      if (!fight && std::stoi(line) >= kFightFrame) {
+        scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+        fight = true;
+      }
+      script += (fight ? scripted_roads::EntryCountedFrom(line, kFightFrame) : line) + "\n";
+    }
+    if (!fight) scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+    scripted_roads::AppendCloseAfterWait(&script, closeFrame - kFightFrame);
     const fs::path scriptFile = dir_ / "script.txt";
     const fs::path log = dir_ / "game.log";
     const fs::path hashes = dir_ / "hashes.txt";

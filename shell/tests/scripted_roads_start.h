@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/road_writer/roads.h"
+
 namespace scripted_roads {
 
 struct ScriptPress {
@@ -132,10 +134,9 @@ inline constexpr ScriptPress kNamingPresses[] = {
     {843, "DOWN"}, {893, "A"},  {943, "UP"}, {993, "A"}, {1043, "LEFT"},  // Q, 1, done
     {1093, "A"},   {1193, "B"}, {1293, "B"}};                             // saved
 // The frame the fixed clock ends that wait on, after the start-up's boxes
-// of a road without an online identity: the frame the naming's by-frame
-// form counts from, and the tests that choose their pictures' frames
-// before a run.
-inline constexpr int kNewPlayerScreensFixedFrame = 1307;
+// of a road without an online identity (as the writer knows it): the frame
+// the naming's by-frame form counts from.
+inline constexpr int kNewPlayerScreensFixedFrame = road_writer::kNamedRoadWaitEnds.newPlayerScreens;
 // The naming's press `i` on the fixed clock.
 inline constexpr int NamingPressFrame(size_t i) {
   return kNewPlayerScreensFixedFrame + kNamingPresses[i].frame;
@@ -456,10 +457,10 @@ inline constexpr ScriptPress kMatchPresses[] = {{75, "A"},
                                                 {375, "A"},  // mode, category, opponent
                                                 {575, "A"},
                                                 {775, "A"}};  // the record screen
-// The frame the fixed clock ends that wait on (no online identity): the
-// frame the match presses' by-frame form counts from, and the tests that
-// choose their pictures' frames before a run.
-inline constexpr int kNamedModeMenuFixedFrame = 3255;
+// The frame the fixed clock ends that wait on (no online identity, as the
+// writer knows it): the frame the match presses' by-frame form counts
+// from.
+inline constexpr int kNamedModeMenuFixedFrame = road_writer::kNamedRoadWaitEnds.modeMenu;
 // The match's press `i` on the fixed clock.
 inline constexpr int MatchPressFrame(size_t i) { return kNamedModeMenuFixedFrame + kMatchPresses[i].frame; }
 // The named road's wait for the mode menu, then the match's presses from it.
@@ -502,6 +503,13 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
   AppendClose(&script, closeFrame);
+  return script;
+}
+// The same, closed `closeAfter` frames after the mode menu takes presses.
+inline std::string MatchSceneRoadClosedAfter(int closeAfter) {
+  std::string script = NamedPlayerRoad();
+  AppendMatchMenuPresses(&script);
+  AppendCloseAfterWait(&script, closeAfter);
   return script;
 }
 
@@ -573,11 +581,10 @@ inline std::string WholeMatchScript() {
   return ClosedAfterWait(WholeMatchToModeMenuRoad(), kWholeMatchCloseAfter);
 }
 
-// The frames the fixed clock ends the whole match's waits for its fight and
-// for the mode menu after it on, for the tests that pick frames before a
-// run.
-inline constexpr int kPressedIntroFightFixedFrame = 4298;
-inline constexpr int kWholeMatchModeMenuFixedFrame = 12697;
+// The frame the fixed clock ends the whole match's wait for the mode menu
+// after it on: the frame the whole match's close and the later matches'
+// shifts of the roads by frame still count from.
+inline constexpr int kWholeMatchModeMenuFixedFrame = road_writer::kNamedRoadWaitEnds.wholeMatchModeMenu;
 // The first of the introduction's presses and the whole match's close, on
 // the fixed clock.
 inline constexpr int kMatchFirstPress = kNamedModeMenuFixedFrame + kIntroPressesAfter;
@@ -615,16 +622,18 @@ inline void AppendBlowsToModeMenu(std::string* script, int after = kBlowsAfter) 
   AppendBlowsAndWalkBack(script, after);
   AppendMatchPressesToModeMenu(script, after + kBlowsResumeAfter);
 }
-// The frames the fixed clock ends this match's waits for its fight and for
-// the mode menu after it on, and those of the first blow and of the walk
-// back's start.
-inline constexpr int kUnpressedFightFixedFrame = 4371;
-inline constexpr int kBlowsMatchModeMenuFixedFrame = 12777;
-inline constexpr int kBlowsFirst = kUnpressedFightFixedFrame + kBlowsAfter;
-inline constexpr int kBlowsEnd = kBlowsFirst + kBlowsFrames;
-// kFightBegunFrame counted from the fight's start (the introduction
-// unpressed): where the roads that pause the fight open the pause menu.
-inline constexpr int kFightBegunAfter = kFightBegunFrame - kUnpressedFightFixedFrame;
+// A while after the fight's start (the introduction unpressed), the fight
+// running: where the roads that pause the fight open the pause menu.
+inline constexpr int kFightBegunAfter = 39;
+// From the title to the match's fight (the introduction unpressed), closed
+// `closeAfter` frames after the fight's start.
+inline std::string FightRoadClosedAfter(int closeAfter) {
+  std::string script = NamedPlayerRoad();
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
 // The whole match with blows to the mode menu the front end comes back to
 // (no close).
 inline std::string WholeMatchWithBlowsToModeMenuRoad() {
@@ -639,24 +648,23 @@ inline std::string WholeMatchWithBlowsScript() {
 }
 
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
-// frames after the mode menu takes presses) the player walks at the
-// computer's fighter punching (the stick to the right, Y every kBlowsEvery
-// frames), on from the fight's start until kKnockOutPunchesEnd, so that many
+// frames after the mode menu takes presses, kKnockOutIntroPunches of them)
+// the player walks at the computer's fighter punching (the stick to the
+// right, Y every kBlowsEvery frames), on from kKnockOutFightPunchesAfter
+// after the fight's start until kKnockOutPunchesEnd, so that many
 // punches land and throw their hit sparks and the computer's fighter goes
 // down; A every kMatchPressEvery frames then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
 // the menu's first row starts the same match again, whose fight stops them
 // at kKnockOutSecondFightLastPress; the road closes in that fight.
 inline constexpr int kKnockOutPunchesAfter = 1075;
+inline constexpr int kKnockOutIntroPunches = 3;
+inline constexpr int kKnockOutFightPunchesAfter = 4;
 inline constexpr int kKnockOutPunchesEnd = 3759;  // from the fight's start
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 3152;
 inline constexpr int kKnockOutCloseAfter = 3812;
-// The frames the fixed clock ends the knock-out's waits for the mode menu
-// and the match it starts again on.
-inline constexpr int kKnockOutModeMenuFixedFrame = 8737;
-inline constexpr int kKnockOutSecondFightFixedFrame = 9178;
 inline std::string KnockOutScript() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
@@ -666,11 +674,9 @@ inline std::string KnockOutScript() {
   };
   // The punches of the introduction's last frames, then the fight's, as far
   // apart.
-  const int fight = kUnpressedFightFixedFrame - kNamedModeMenuFixedFrame;
-  int f = kKnockOutPunchesAfter;
-  for (; f < fight; f += kBlowsEvery) punch(f);
+  for (int i = 0; i < kKnockOutIntroPunches; ++i) punch(kKnockOutPunchesAfter + i * kBlowsEvery);
   AppendWait(&script, kFightWait);
-  for (f -= fight; f < kKnockOutPunchesEnd; f += kBlowsEvery) punch(f);
+  for (int f = kKnockOutFightPunchesAfter; f < kKnockOutPunchesEnd; f += kBlowsEvery) punch(f);
   AppendMatchPressesToModeMenu(&script, kKnockOutPunchesEnd);
   AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
   AppendWait(&script, kFightWait);
@@ -679,14 +685,15 @@ inline std::string KnockOutScript() {
   AppendCloseAfterWait(&script, kKnockOutCloseAfter);
   return script;
 }
-// On the knock-out road the computer's fighter goes down at
-// kKnockDownFrame, and the referee counts each number kCountEvery frames
-// after the one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownFrame = 4818;
+// On the knock-out road the computer's fighter goes down kKnockDownAfter
+// frames after the fight's start, and the referee counts each number
+// kCountEvery frames after the one before, the first kFirstCountAfter
+// frames after the fall.
+inline constexpr int kKnockDownAfter = 447;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
-inline constexpr int KnockDownCountFrame(int n) {
-  return kKnockDownFrame + kFirstCountAfter + (n - 1) * kCountEvery;
+inline constexpr int KnockDownCountAfter(int n) {
+  return kKnockDownAfter + kFirstCountAfter + (n - 1) * kCountEvery;
 }
 
 // The pause menu and its question: in the fight START opens the pause
@@ -882,16 +889,10 @@ inline std::string RestoreScript() {
 // to the mode menu, the player takes the same road again, shifted in time.
 inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
                                          kBreakChoiceRoadShift;  // the first match is back and saved by then
-inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 // The second match's first press after the mode menu takes presses again,
 // and the close after the menu the second match comes back to.
-inline constexpr int kSecondMatchFirstPressAfter =
-    kMatchPresses[0].frame + kNamedModeMenuFixedFrame + kSecondMatchShift - kWholeMatchModeMenuFixedFrame;
+inline constexpr int kSecondMatchFirstPressAfter = 393;
 inline constexpr int kTwoMatchesCloseAfter = 293;
-// The frames the fixed clock ends the second match's waits for its fight
-// and for the mode menu after it on.
-inline constexpr int kTwoMatchesSecondFightFixedFrame = 14058;
-inline constexpr int kTwoMatchesSecondModeMenuFixedFrame = 22457;
 inline std::string TwoMatchesScript() {
   std::string script = WholeMatchToModeMenuRoad();
   AppendPressedMatchToModeMenu(&script, kSecondMatchFirstPressAfter);

@@ -61,6 +61,7 @@ using scripted_roads::AppendTitlePresses;
 using scripted_roads::kMatchPressEvery;
 using scripted_roads::kWholeMatchCloseFrame;
 using scripted_roads::kWholeMatchLastPress;
+using scripted_roads::MatchSceneRoadClosedAfter;
 using scripted_roads::MatchSceneRoadScript;
 using scripted_roads::NamedPlayerRoad;
 using scripted_roads::OnlineChoiceScript;
@@ -83,10 +84,10 @@ constexpr int kRunTimeoutSeconds = 300;
 // How long after the timeout's TERM a run that is still there is killed.
 constexpr int kKillAfterTermSeconds = 10;
 
-// The frame the road to the match scene is closed on: the naming, the save,
-// the front end's menus, the record screen and the match scene's first
-// frames.
-constexpr int kMatchSceneCloseFrame = 4230;
+// The road to the match scene is closed this long after the mode menu
+// takes presses: the naming, the save, the front end's menus, the record
+// screen and the match scene's first frames.
+constexpr int kMatchSceneCloseAfter = 975;
 
 using process_support::Quote;
 using process_support::ReadFile;
@@ -220,10 +221,14 @@ class GorvaneProcessTest : public ::testing::Test {
   std::string launchGpuPluginFlag_ = "--gpu_plugin=";
 };
 
-// The frame a run that presses nothing is closed on: the title's press wait
-// has run its attract time, the automatic match has run to its decision and
-// its results, and the title screen is back.
-constexpr int kAutomaticMatchCloseFrame = 11100 + scripted_roads::kUnpressedIntroFrames;
+// A run that presses nothing: the title's press wait runs its attract
+// time, the automatic match runs to its decision and its results, and the
+// run closes kAutomaticMatchCloseAfter frames after the title screen is
+// back, waiting for START again.
+constexpr int kAutomaticMatchCloseAfter = 42;
+inline std::string AutomaticMatchScript() {
+  return "0 0\nwait fight\nwait screen title\n+" + std::to_string(kAutomaticMatchCloseAfter) + " close\n";
+}
 
 // The rest of the log line that holds `text`, from just after it; empty
 // when no line holds it.

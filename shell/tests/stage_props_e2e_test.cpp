@@ -23,8 +23,9 @@ using process_support::RunResult;
 
 constexpr int kRunTimeoutSeconds = 900;
 // The match road, closed once the fight has run for longer than one round
-// of the prop's animation (two updates a frame) after the stage came on.
-constexpr int kCloseFrame = scripted_roads::kFightBegunFrame + 2 * sample_data::kSampleStagePropFrames + 200;
+// of the prop's animation (two updates a frame) after the stage came on
+// (frames from the fight's start).
+constexpr int kCloseAfter = scripted_roads::kFightBegunAfter + 2 * sample_data::kSampleStagePropFrames + 200;
 
 std::string PropLine(const std::string& rest) {
   return fmt::format("'OBJM' {}: {}", sample_data::kSampleStagePropAnimation, rest);
@@ -40,7 +41,7 @@ class StagePropsTest : public process_support::GameRunFixture {
 };
 
 TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
-  const RunResult r = RunScript(scripted_roads::MatchSceneRoadScript(kCloseFrame), kRunTimeoutSeconds);
+  const RunResult r = RunScript(scripted_roads::FightRoadClosedAfter(kCloseAfter), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   using sample_data::kSampleStagePropFrameStep;

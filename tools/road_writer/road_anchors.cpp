@@ -22,7 +22,8 @@ namespace {
 // where the match that the mode menu's presses start
 // (scripted_roads::kMatchPresses) begins its fight, with its introduction
 // unpressed and with the match's A presses through it (every
-// scripted_roads::kMatchPressEvery frames from scripted_roads::kMatchFirstPress),
+// scripted_roads::kMatchPressEvery frames from scripted_roads::kIntroPressesAfter
+// after the mode menu takes presses),
 // which pass over its later motions,
 // and where the mode menu takes presses again after the whole match
 // (scripted_roads::WholeMatchScript, the introduction pressed) and after the
@@ -47,14 +48,14 @@ struct StartUpFrames {
 };
 constexpr StartUpFrames kStartUp = {690,
                                     1241,
-                                    scripted_roads::kNamedModeMenuFixedFrame,
-                                    scripted_roads::kUnpressedFightFixedFrame,
-                                    scripted_roads::kPressedIntroFightFixedFrame,
-                                    scripted_roads::kWholeMatchModeMenuFixedFrame,
-                                    scripted_roads::kBlowsMatchModeMenuFixedFrame,
-                                    scripted_roads::kNewPlayerScreensFixedFrame,
+                                    kNamedRoadWaitEnds.modeMenu,
+                                    kNamedRoadWaitEnds.unpressedFight,
+                                    kNamedRoadWaitEnds.pressedIntroFight,
+                                    kNamedRoadWaitEnds.wholeMatchModeMenu,
+                                    kNamedRoadWaitEnds.blowsMatchModeMenu,
+                                    kNamedRoadWaitEnds.newPlayerScreens,
                                     1812,
-                                    scripted_roads::kTwoMatchesSecondFightFixedFrame};
+                                    kNamedRoadWaitEnds.twoMatchesSecondFight};
 constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};
 constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, 1625, -1, -1};
 
@@ -91,10 +92,12 @@ ModeMenuAnchor ModeMenuWaitAt(const std::string& script, const StartUpFrames& fr
 }
 
 // The entries of the match's A presses through its introduction, those
-// before `fightBegun`, by frame.
-std::string PressedIntro(int fightBegun) {
+// before `fightBegun`, by frame, after the mode menu took presses on
+// `modeMenu`.
+std::string PressedIntro(int modeMenu, int fightBegun) {
   std::string presses;
-  for (int f = scripted_roads::kMatchFirstPress; f < fightBegun; f += scripted_roads::kMatchPressEvery)
+  for (int f = modeMenu + scripted_roads::kIntroPressesAfter; f < fightBegun;
+       f += scripted_roads::kMatchPressEvery)
     presses += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
   std::string before;
   for (size_t at = 0; at < presses.size();) {
@@ -129,7 +132,8 @@ WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu
   const size_t introAt = modeMenu.at + match.size();
   for (const auto& [begun, intro] :
        {std::pair{frames.namedFightBegun, std::string()},
-        std::pair{frames.pressedIntroFightBegun, PressedIntro(frames.pressedIntroFightBegun)}}) {
+        std::pair{frames.pressedIntroFightBegun,
+                  PressedIntro(frames.namedModeMenu, frames.pressedIntroFightBegun)}}) {
     const size_t at = introAt + intro.size();
     if (script.compare(introAt, intro.size(), intro) != 0 || at >= script.size()) continue;
     const std::string next = script.substr(at, script.find('\n', at) - at);
@@ -244,18 +248,14 @@ struct MatchEnd {
   int runAfter;
   int modeMenu;
 };
+constexpr NamedRoadWaitEnds kEnds = kNamedRoadWaitEnds;
 constexpr MatchEnd kMatchEnds[] = {
-    {scripted_roads::kPressedIntroFightFixedFrame, scripted_roads::kFightPressesAfter,
-     scripted_roads::kWholeMatchModeMenuFixedFrame},
-    {scripted_roads::kUnpressedFightFixedFrame,
-     scripted_roads::kBlowsAfter + scripted_roads::kBlowsResumeAfter,
-     scripted_roads::kBlowsMatchModeMenuFixedFrame},
-    {scripted_roads::kUnpressedFightFixedFrame, scripted_roads::kSettleResumeAfter,
-     scripted_roads::kBlowsMatchModeMenuFixedFrame},
-    {scripted_roads::kUnpressedFightFixedFrame, scripted_roads::kKnockOutPunchesEnd,
-     scripted_roads::kKnockOutModeMenuFixedFrame},
-    {scripted_roads::kTwoMatchesSecondFightFixedFrame, scripted_roads::kFightPressesAfter,
-     scripted_roads::kTwoMatchesSecondModeMenuFixedFrame},
+    {kEnds.pressedIntroFight, scripted_roads::kFightPressesAfter, kEnds.wholeMatchModeMenu},
+    {kEnds.unpressedFight, scripted_roads::kBlowsAfter + scripted_roads::kBlowsResumeAfter,
+     kEnds.blowsMatchModeMenu},
+    {kEnds.unpressedFight, scripted_roads::kSettleResumeAfter, kEnds.blowsMatchModeMenu},
+    {kEnds.unpressedFight, scripted_roads::kKnockOutPunchesEnd, kEnds.knockOutModeMenu},
+    {kEnds.twoMatchesSecondFight, scripted_roads::kFightPressesAfter, kEnds.twoMatchesSecondModeMenu},
 };
 int MatchEndModeMenu(int fight, int runAfter) {
   for (const MatchEnd& e : kMatchEnds)
@@ -343,8 +343,7 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
           sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses)) + 1)
         from = after(frames.wholeMatchModeMenu, frames.secondMatchFightBegun);
       if (line == kFightWait && from < 0 && frames.namedModeMenu >= 0)
-        from = after(scripted_roads::kKnockOutModeMenuFixedFrame,
-                     scripted_roads::kKnockOutSecondFightFixedFrame);
+        from = after(kEnds.knockOutModeMenu, kEnds.knockOutSecondFight);
       sinceModeMenu = 0;
       introPressed = false;
       runAfter = -1;
@@ -374,6 +373,23 @@ std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, c
   std::vector<std::pair<int, int>> ends;
   FixedClockOf(script, flags, &ends);
   return ends;
+}
+
+int LastFixedClockWaitEnd(const std::string& script, const std::string& flags) {
+  const std::vector<std::pair<int, int>> ends = FixedClockWaitEnds(AnchoredToWaits(script, flags), flags);
+  return ends.empty() ? -1 : ends.back().second;
+}
+
+int FixedClockCloseFrame(const std::string& script, const std::string& flags) {
+  const std::vector<std::string> lines =
+      scripted_roads::ScriptLines(ByFixedClock(AnchoredToWaits(script, flags), flags));
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->empty()) continue;
+    const std::string_view close = " close";
+    const bool closes = line->size() > close.size() && line->ends_with(close);
+    return closes && IsNumberedEntry(*line) ? std::stoi(*line) : -1;
+  }
+  return -1;
 }
 
 std::string EntriesBeforeFrame(const std::string& script, const std::string& flags, int frame) {

@@ -72,6 +72,14 @@ std::string ByFixedClock(const std::string& script, const std::string& flags);
 // a run on the fixed clock ends each there.
 std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, const std::string& flags);
 
+// The frame the fixed clock ends the road's last wait that ByFixedClock
+// counts from on (-1: it knows none), and the frame it plays the road's
+// close on (its last line, `close` or `+N close`; -1 when it ends
+// otherwise), for a test that picks its frames before the run; the script
+// in either form (as AnchoredToWaits takes it).
+int LastFixedClockWaitEnd(const std::string& script, const std::string& flags);
+int FixedClockCloseFrame(const std::string& script, const std::string& flags);
+
 // The road's entries that the fixed clock plays before `frame`, numbered by
 // the frames it gives them (ByFixedClock of the road's file form): its
 // script up to its first entry at or after that frame, or its first wait
@@ -87,6 +95,33 @@ int StartUpBoxesAnswered(const std::string& flags);
 // after the start-up's boxes on (`wait screen set_b`), with these flags: a
 // road's entries after it count from it.
 int NewPlayerScreensFrame(const std::string& flags);
+
+// The frames the fixed clock ends these waits of the roads without an
+// online identity on (shell_roads_test checks each road's run ended them
+// there): the new player's screens' after the start-up's boxes, the mode
+// menu's after the naming (scripted_roads::NamedPlayerRoad),
+// the fight's of the match its presses start (scripted_roads::kMatchPresses)
+// with the introduction unpressed and with the match's A presses through it
+// (scripted_roads::kIntroPressesAfter), the mode menu's after the whole
+// match (scripted_roads::WholeMatchScript), after the one with blows and
+// after the knock-out, the fight's of the match the knock-out's menu starts
+// again, and the second match's fight and mode menu on the two-match road.
+// For the tables of pictures chosen before a run; a test that reads a run
+// takes the frames from its log.
+struct NamedRoadWaitEnds {
+  int newPlayerScreens;
+  int modeMenu;
+  int unpressedFight;
+  int pressedIntroFight;
+  int wholeMatchModeMenu;
+  int blowsMatchModeMenu;
+  int knockOutModeMenu;
+  int knockOutSecondFight;
+  int twoMatchesSecondFight;
+  int twoMatchesSecondModeMenu;
+};
+inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12697,
+                                                         12777, 8737, 9178, 14058, 22457};
 
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
