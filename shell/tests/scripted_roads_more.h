@@ -788,7 +788,7 @@ inline std::string StorageRemovedRoad() {
   AppendCloseAfterWait(&script, kStorageRemovedAfter + kStorageRemovedCloseGap);
   std::string byFrame = NamedPlayerRoadByFrame();
   AppendMatchPressesByFrame(&byFrame);
-  const int removed = kUnpressedFightFixedFrame + kStorageRemovedAfter;
+  const int removed = road_writer::kNamedRoadWaitEnds.unpressedFight + kStorageRemovedAfter;
   byFrame += std::to_string(removed) + " storage off\n";
   const std::string both = StartedAgainRoad(byFrame, removed + kStorageRemovedCloseGap);
   return script + both.substr(both.find("started again\n"));
