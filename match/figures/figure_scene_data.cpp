@@ -62,6 +62,20 @@ HandleRef Lookup(GraphicsResource* resource, const char* text) {
 // Valid when the renderer's entry of its index still belongs to it.
 bool Validate(HandleRef* pair) { return GetRendererArrayEntry(pair) != nullptr; }
 
+// The unpacked bytes of the pack's entry `index` (-1 for none); none when
+// the entry is absent or empty or does not unpack.
+std::vector<uint8_t> UnpackedEntryAt(const PachHandle* pack, int32_t index) {
+  if (index == -1 || PachEntryData(pack, index) == nullptr) return {};
+  const uint32_t size = PachEntryUnpackedSize(pack, index);
+  std::vector<uint8_t> bytes(size);
+  if (size == 0 || PachUnpackEntry(pack, bytes.data(), index, size) == 0) return {};
+  return bytes;
+}
+
+std::vector<uint8_t> UnpackedEntry(const PachHandle* pack, uint32_t key) {
+  return UnpackedEntryAt(pack, PachFindEntry(pack, key));
+}
+
 }  // namespace
 
 FigureSceneData::FigureSceneData() : selfPointer(this) {
@@ -147,10 +161,8 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
       int32_t index = PachFindEntry(record->pack, uint16_t(kFigureMeshEntryBase[g] + uint32_t(k)));
       if (g == 2 && (index == -1 || PachEntryData(record->pack, index) == nullptr))
         index = PachFindEntry(record->pack, uint16_t(kFigureMeshEntryBase[1] + uint32_t(k)));
-      if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
-      const uint32_t size = PachEntryUnpackedSize(record->pack, index);
-      std::vector<uint8_t> bytes(size);
-      if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+      std::vector<uint8_t> bytes = UnpackedEntryAt(record->pack, index);
+      if (bytes.empty()) continue;
       auto* mesh = new FigureMesh();
       if (!ParseFigureMesh(mesh, std::move(bytes))) {
         delete mesh;
@@ -165,11 +177,9 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
     }
   }
   // The shared entry: a new data node replaces the old one.
-  const int32_t shared = PachFindEntry(record->pack, uint16_t(kFigureSharedEntry));
-  if (shared == -1 || PachEntryData(record->pack, shared) == nullptr) return;
-  const uint32_t size = PachEntryUnpackedSize(record->pack, shared);
-  std::vector<uint8_t> bytes(size);
-  if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), shared, size) == 0) return;
+  const std::vector<uint8_t> bytes = UnpackedEntry(record->pack, uint16_t(kFigureSharedEntry));
+  if (bytes.empty()) return;
+  const uint32_t size = uint32_t(bytes.size());
   // The kinds' model nodes are set up from the old shared resource: they go
   // with it (the motion driver's model step builds them again).
   ReleaseFigureModelNodes(data);
@@ -196,11 +206,9 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
   const uint32_t ids[2] = {kFigureLookupEntryA, kFigureLookupEntryB};
   FigureLookupTable** targets[2] = {&data->lookupTableA, &data->lookupTableB};
   for (int t = 0; t < 2; ++t) {
-    const int32_t index = PachFindEntry(record->pack, ids[t]);
-    if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
-    const uint32_t size = PachEntryUnpackedSize(record->pack, index);
-    std::vector<uint8_t> bytes(size);
-    if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+    const std::vector<uint8_t> bytes = UnpackedEntry(record->pack, ids[t]);
+    if (bytes.empty()) continue;
+    const uint32_t size = uint32_t(bytes.size());
     const ByteView view(bytes);
     if (!view.Has(0, 16)) continue;
     const int32_t countB = int32_t(*view.BE32(4));
@@ -239,11 +247,9 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
   const PlacementTableView** views[2] = {&data->placementTable, &data->pointTable};
   std::unique_ptr<PlacementTableView>* held[2] = {&data->loadedPlacementTable, &data->loadedPointTable};
   for (int t = 0; t < 2; ++t) {
-    const int32_t index = PachFindEntry(record->pack, placementIds[t]);
-    if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
-    const uint32_t size = PachEntryUnpackedSize(record->pack, index);
-    std::vector<uint8_t> bytes(size);
-    if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+    const std::vector<uint8_t> bytes = UnpackedEntry(record->pack, placementIds[t]);
+    if (bytes.empty()) continue;
+    const uint32_t size = uint32_t(bytes.size());
     std::optional<PlacementTableView> parsed = ParsePlacementTable(ByteView(bytes));
     if (!parsed) {
       EngineLog().warn("stage placement table {} of {} bytes is malformed; not loaded", placementIds[t],
