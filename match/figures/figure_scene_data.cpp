@@ -18,6 +18,7 @@
 #include "match/figures/task_cmad.h"
 #include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/pack_entries.h"
 #include "render/models/skeleton_model.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
@@ -61,20 +62,6 @@ HandleRef Lookup(GraphicsResource* resource, const char* text) {
 
 // Valid when the renderer's entry of its index still belongs to it.
 bool Validate(HandleRef* pair) { return GetRendererArrayEntry(pair) != nullptr; }
-
-// The unpacked bytes of the pack's entry `index` (-1 for none); none when
-// the entry is absent or empty or does not unpack.
-std::vector<uint8_t> UnpackedEntryAt(const PachHandle* pack, int32_t index) {
-  if (index == -1 || PachEntryData(pack, index) == nullptr) return {};
-  const uint32_t size = PachEntryUnpackedSize(pack, index);
-  std::vector<uint8_t> bytes(size);
-  if (size == 0 || PachUnpackEntry(pack, bytes.data(), index, size) == 0) return {};
-  return bytes;
-}
-
-std::vector<uint8_t> UnpackedEntry(const PachHandle* pack, uint32_t key) {
-  return UnpackedEntryAt(pack, PachFindEntry(pack, key));
-}
 
 }  // namespace
 
@@ -158,10 +145,10 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
   if (data->figureMeshes == nullptr) return;
   for (int32_t g = 0; g < 3; ++g) {
     for (int32_t k = 0; k < kFigureKindCount; ++k) {
-      int32_t index = PachFindEntry(record->pack, uint16_t(kFigureMeshEntryBase[g] + uint32_t(k)));
-      if (g == 2 && (index == -1 || PachEntryData(record->pack, index) == nullptr))
+      int32_t index = PresentPackEntry(record->pack, uint16_t(kFigureMeshEntryBase[g] + uint32_t(k)));
+      if (g == 2 && index == -1)
         index = PachFindEntry(record->pack, uint16_t(kFigureMeshEntryBase[1] + uint32_t(k)));
-      std::vector<uint8_t> bytes = UnpackedEntryAt(record->pack, index);
+      std::vector<uint8_t> bytes = UnpackedPackEntryAt(record->pack, index);
       if (bytes.empty()) continue;
       auto* mesh = new FigureMesh();
       if (!ParseFigureMesh(mesh, std::move(bytes))) {
@@ -177,7 +164,7 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
     }
   }
   // The shared entry: a new data node replaces the old one.
-  const std::vector<uint8_t> bytes = UnpackedEntry(record->pack, uint16_t(kFigureSharedEntry));
+  const std::vector<uint8_t> bytes = UnpackedPackEntry(record->pack, uint16_t(kFigureSharedEntry));
   if (bytes.empty()) return;
   const uint32_t size = uint32_t(bytes.size());
   // The kinds' model nodes are set up from the old shared resource: they go
@@ -206,7 +193,7 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
   const uint32_t ids[2] = {kFigureLookupEntryA, kFigureLookupEntryB};
   FigureLookupTable** targets[2] = {&data->lookupTableA, &data->lookupTableB};
   for (int t = 0; t < 2; ++t) {
-    const std::vector<uint8_t> bytes = UnpackedEntry(record->pack, ids[t]);
+    const std::vector<uint8_t> bytes = UnpackedPackEntry(record->pack, ids[t]);
     if (bytes.empty()) continue;
     const uint32_t size = uint32_t(bytes.size());
     const ByteView view(bytes);
@@ -247,7 +234,7 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
   const PlacementTableView** views[2] = {&data->placementTable, &data->pointTable};
   std::unique_ptr<PlacementTableView>* held[2] = {&data->loadedPlacementTable, &data->loadedPointTable};
   for (int t = 0; t < 2; ++t) {
-    const std::vector<uint8_t> bytes = UnpackedEntry(record->pack, placementIds[t]);
+    const std::vector<uint8_t> bytes = UnpackedPackEntry(record->pack, placementIds[t]);
     if (bytes.empty()) continue;
     const uint32_t size = uint32_t(bytes.size());
     std::optional<PlacementTableView> parsed = ParsePlacementTable(ByteView(bytes));
