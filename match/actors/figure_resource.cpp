@@ -19,6 +19,23 @@ void* CountedBlock(T* elements) {
   return reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes;
 }
 
+// The deleting form of a counted entry array: bit 1 of `flags` says the
+// whole array (its elements destroyed from the last to the first), else the
+// one element; bit 0 frees the memory. Returns the address the memory had.
+template <typename T>
+void* DeleteEntries(T* entries, uint32_t flags, void (*destroy)(T*)) {
+  if (entries == nullptr) return nullptr;
+  if ((flags & 2) == 0) {
+    destroy(entries);
+    if (flags & 1) HeapFree(entries, kAllocObject);
+    return entries;
+  }
+  for (uint32_t i = HeapArrayCount(entries); i > 0; --i) destroy(&entries[i - 1]);
+  void* block = CountedBlock(entries);
+  if (flags & 1) HeapFree(block, kAllocArray);
+  return block;
+}
+
 void ClearBufferEntry(ResourceBufferEntry* entry) {
   entry->bufferKey = 0;
   if (entry->bufferBlock != nullptr) {
@@ -63,9 +80,7 @@ FigureResource* InitSlotAssetRecord(FigureResource* record) {
 
 void BuildResourceEntries(FigureResource* record, uint32_t count) {
   if (record == nullptr) return;
-  if (record->nodeEntries != nullptr) DeleteRenderNodeEntries(record->nodeEntries, 3);
-  record->nodeEntries = nullptr;
-  record->nodeCount = 0;
+  ClearRenderNodeEntries(record);
   RenderNodeEntry* entries = HeapNewArray<RenderNodeEntry>(count);
   // Without the array the record keeps no entries: a count beside a null
   // array would send its users to entries that do not exist.
@@ -121,16 +136,7 @@ void DestroyRenderNodeEntry(RenderNodeEntry* entry) {
 }
 
 void* DeleteRenderNodeEntries(RenderNodeEntry* entries, uint32_t flags) {
-  if (entries == nullptr) return nullptr;
-  if ((flags & 2) == 0) {
-    DestroyRenderNodeEntry(entries);
-    if (flags & 1) HeapFree(entries, kAllocObject);
-    return entries;
-  }
-  for (uint32_t i = HeapArrayCount(entries); i > 0; --i) DestroyRenderNodeEntry(&entries[i - 1]);
-  void* block = CountedBlock(entries);
-  if (flags & 1) HeapFree(block, kAllocArray);
-  return block;
+  return DeleteEntries(entries, flags, &DestroyRenderNodeEntry);
 }
 
 void SetRenderNodeEntry(RenderNodeEntry* entry, uint32_t argA, uint32_t argB, uint32_t tag) {
@@ -144,9 +150,7 @@ void SetRenderNodeEntry(RenderNodeEntry* entry, uint32_t argA, uint32_t argB, ui
 
 void BuildResourceEntries2(FigureResource* record, uint32_t count) {
   if (record == nullptr) return;
-  if (record->bufferEntries != nullptr) DeleteResourceBufferEntries(record->bufferEntries, 3);
-  record->bufferEntries = nullptr;
-  record->bufferCount = 0;
+  ClearHeldBlocks(record);
   ResourceBufferEntry* entries = HeapNewArray<ResourceBufferEntry>(count);
   if (entries == nullptr) return;
   record->bufferEntries = entries;
@@ -154,16 +158,7 @@ void BuildResourceEntries2(FigureResource* record, uint32_t count) {
 }
 
 void* DeleteResourceBufferEntries(ResourceBufferEntry* entries, uint32_t flags) {
-  if (entries == nullptr) return nullptr;
-  if ((flags & 2) == 0) {
-    ClearBufferEntry(entries);
-    if (flags & 1) HeapFree(entries, kAllocObject);
-    return entries;
-  }
-  for (uint32_t i = HeapArrayCount(entries); i > 0; --i) ClearBufferEntry(&entries[i - 1]);
-  void* block = CountedBlock(entries);
-  if (flags & 1) HeapFree(block, kAllocArray);
-  return block;
+  return DeleteEntries(entries, flags, &ClearBufferEntry);
 }
 
 void ClearHeldBlocks(FigureResource* record) {

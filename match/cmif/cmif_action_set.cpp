@@ -20,6 +20,25 @@
 
 namespace {
 
+// A group's member lists end at their first empty slot; the walks visit the
+// members in order and stop there.
+template <typename List, typename Fn>
+bool AnyListed(const List& list, Fn answers) {
+  for (auto* m : list) {
+    if (m == nullptr) break;
+    if (answers(m)) return true;
+  }
+  return false;
+}
+
+template <typename List, typename Fn>
+void ForEachListed(const List& list, Fn visit) {
+  AnyListed(list, [&visit](auto* m) {
+    visit(m);
+    return false;
+  });
+}
+
 CmifSituation* SituationOf(const CmifActionSet* set) {
   return set->profile != nullptr ? set->profile->situation : nullptr;
 }
@@ -240,53 +259,30 @@ void ClearBreakGroup(CmifBreakGroup* group) {
 }
 
 void UpdateConditionGroup(CmifGateGroup* group) {
-  for (CmifGateCounter* c : group->counters) {
-    if (c == nullptr) break;
-    c->Update();
-  }
-  for (CmifGateWait* w : group->waits) {
-    if (w == nullptr) break;
+  ForEachListed(group->counters, [](CmifGateCounter* c) { c->Update(); });
+  ForEachListed(group->waits, [group](CmifGateWait* w) {
     const uint32_t before = w->state;
     w->Update();
     if (w->state != before)
       EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_GATE_WAIT_STATE({}, {}, {}) "{}",
                         SideOf(group->situation), group->kind, w->code, before, w->state, ScriptFrameNote());
-  }
+  });
 }
 
 uint32_t GateGroupPassed(const CmifGateGroup* group) {
-  for (CmifGateCounter* c : group->counters) {
-    if (c == nullptr) break;
-    if (c->Check() == 0) return 0;
-  }
-  for (CmifGateWait* w : group->waits) {
-    if (w == nullptr) break;
-    if (w->Check() == 0) return 0;
-  }
-  return 1;
+  const auto fails = [](auto* m) { return m->Check() == 0; };
+  return AnyListed(group->counters, fails) || AnyListed(group->waits, fails) ? 0 : 1;
 }
 
 uint32_t AnyConditionTrue(const CmifGateGroup* group) {
-  for (CmifGateCounter* c : group->counters) {
-    if (c == nullptr) break;
-    if (c->AnyCheck() != 0) return 1;
-  }
-  for (CmifGateWait* w : group->waits) {
-    if (w == nullptr) break;
-    if (w->AnyCheck() != 0) return 1;
-  }
-  return 0;
+  const auto holds = [](auto* m) { return m->AnyCheck() != 0; };
+  return AnyListed(group->counters, holds) || AnyListed(group->waits, holds) ? 1 : 0;
 }
 
 void UpdateBreakGroup(CmifBreakGroup* group) {
-  for (CmifBreakTest* t : group->tests) {
-    if (t == nullptr) break;
-    t->Update();
-  }
-  for (CmifBreakTask* t : group->tasks) {
-    if (t == nullptr) break;
-    t->Update();
-  }
+  const auto update = [](auto* m) { m->Update(); };
+  ForEachListed(group->tests, update);
+  ForEachListed(group->tasks, update);
 }
 
 void UpdateBreakGroups(CmifActionSet* set) {
@@ -296,27 +292,13 @@ void UpdateBreakGroups(CmifActionSet* set) {
 }
 
 uint32_t AllConditionsMet(const CmifBreakGroup* group) {
-  for (CmifBreakTest* t : group->tests) {
-    if (t == nullptr) break;
-    if (t->FireCheck() == 0) return 0;
-  }
-  for (CmifBreakTask* t : group->tasks) {
-    if (t == nullptr) break;
-    if (t->FireCheck() == 0) return 0;
-  }
-  return 1;
+  const auto fails = [](auto* m) { return m->FireCheck() == 0; };
+  return AnyListed(group->tests, fails) || AnyListed(group->tasks, fails) ? 0 : 1;
 }
 
 uint32_t BreakGroupEnded(const CmifBreakGroup* group) {
-  for (CmifBreakTest* t : group->tests) {
-    if (t == nullptr) break;
-    if (t->EndCheck() != 0) return 1;
-  }
-  for (CmifBreakTask* t : group->tasks) {
-    if (t == nullptr) break;
-    if (t->EndCheck() != 0) return 1;
-  }
-  return 0;
+  const auto ended = [](auto* m) { return m->EndCheck() != 0; };
+  return AnyListed(group->tests, ended) || AnyListed(group->tasks, ended) ? 1 : 0;
 }
 
 int32_t FirstSatisfiedBranch(const CmifActionSet* set) {

@@ -60,12 +60,27 @@ const uint8_t* CommandAt(const CmifTableView& lists, uint32_t index) {
   return lists.data + kCmifCommandOffset + 4 * index;
 }
 
+// The command list the table holds for a position: false without the table
+// or outside its positions.
+bool FindCommandList(const CmifTableView& lists, int32_t trigger, int32_t response, uint16_t* start,
+                     uint16_t* count) {
+  const int64_t e = int64_t(trigger) * kCmifResponseSlots + response;
+  if (!lists.present() || e < 0 || e >= kCmifPositionCount) return false;
+  *start = LoadLE16(lists.data + kCmifCommandListOffset + 4 * e);
+  *count = LoadLE16(lists.data + kCmifCommandListOffset + 4 * e + 2);
+  return true;
+}
+
+bool CursorsReady(const CmifCursorPair* pair) {
+  return pair != nullptr && pair->triggerCursor != nullptr && pair->responseCursor != nullptr;
+}
+
 enum class Group { kFirst, kSecond };
 
 uint32_t SeekBeforeBound(CmifRoutine* routine, Group group) {
   CmifCursorPair* pair = routine->cursorPair;
   routine->foundTrigger = -1;
-  if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
+  if (!CursorsReady(pair)) return 0;
   SetCursorBounds(pair, routine->boundTrigger, routine->boundResponse);
   for (;;) {
     const int32_t before = group == Group::kFirst ? SituationRankPosition(pair) : SituationRankMark(pair);
@@ -85,6 +100,14 @@ uint32_t SeekBeforeBound(CmifRoutine* routine, Group group) {
     }
     RewindSituationSubRanks(pair);
   }
+}
+
+uint32_t RestartSeek(CmifRoutine* routine, Group group) {
+  CmifCursorPair* pair = routine->cursorPair;
+  if (!CursorsReady(pair)) return 0;
+  RewindSituationRanks(pair);
+  RewindSituationSubRanks(pair);
+  return SeekBeforeBound(routine, group);
 }
 
 }  // namespace
@@ -247,26 +270,13 @@ uint32_t CursorsAfterPosition(CmifCursorPair* pair, int32_t trigger, int32_t res
 uint32_t SeekBeforeBoundFirstGroup(CmifRoutine* routine) { return SeekBeforeBound(routine, Group::kFirst); }
 uint32_t SeekBeforeBoundSecondGroup(CmifRoutine* routine) { return SeekBeforeBound(routine, Group::kSecond); }
 
-uint32_t RestartSeekFirstGroup(CmifRoutine* routine) {
-  CmifCursorPair* pair = routine->cursorPair;
-  if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
-  RewindSituationRanks(pair);
-  RewindSituationSubRanks(pair);
-  return SeekBeforeBoundFirstGroup(routine);
-}
-
-uint32_t RestartSeekSecondGroup(CmifRoutine* routine) {
-  CmifCursorPair* pair = routine->cursorPair;
-  if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
-  RewindSituationRanks(pair);
-  RewindSituationSubRanks(pair);
-  return SeekBeforeBoundSecondGroup(routine);
-}
+uint32_t RestartSeekFirstGroup(CmifRoutine* routine) { return RestartSeek(routine, Group::kFirst); }
+uint32_t RestartSeekSecondGroup(CmifRoutine* routine) { return RestartSeek(routine, Group::kSecond); }
 
 uint32_t ResumeSeekAfterBound(CmifRoutine* routine) {
   CmifCursorPair* pair = routine->cursorPair;
   if (routine->boundTrigger == -1 || routine->boundResponse == -1) return 0;
-  if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
+  if (!CursorsReady(pair)) return 0;
   const uint32_t firstGroup = AdvanceSituationCell(pair, routine->boundTrigger, routine->boundResponse);
   // The seek goes on from after the bound without it: the bound would
   // exclude every position that follows it.
@@ -298,11 +308,11 @@ const uint8_t* NextRoutineCommand(CmifRoutine* routine) {
   CmifRoutineTables* tables = routine->tables;
   if (tables == nullptr) return nullptr;
   const int32_t k = ++tables->listCounter;
-  const int64_t e = int64_t(routine->committedTrigger) * kCmifResponseSlots + routine->committedResponse;
+  uint16_t start = 0;
+  uint16_t count = 0;
   const CmifTableView& lists = tables->commandLists;
-  if (!lists.present() || e < 0 || e >= kCmifPositionCount) return nullptr;
-  const uint16_t start = LoadLE16(lists.data + kCmifCommandListOffset + 4 * e);
-  const uint16_t count = LoadLE16(lists.data + kCmifCommandListOffset + 4 * e + 2);
+  if (!FindCommandList(lists, routine->committedTrigger, routine->committedResponse, &start, &count))
+    return nullptr;
   if (k >= int32_t(count) || start == kCmifNone16) return nullptr;
   // A list that reaches past the commands ends there.
   return CommandAt(lists, uint32_t(start) + uint32_t(k));
@@ -323,11 +333,10 @@ const uint8_t* SelectSituationCell(CmifRoutine* routine) {
   CmifRoutineTables* tables = routine->tables;
   if (tables == nullptr) return nullptr;
   tables->listCounter = 0;
-  const int64_t e = int64_t(rank) * kCmifResponseSlots + subRank;
+  uint16_t start = 0;
+  uint16_t count = 0;
   const CmifTableView& lists = tables->commandLists;
-  if (!lists.present() || e < 0 || e >= kCmifPositionCount) return nullptr;
-  const uint16_t start = LoadLE16(lists.data + kCmifCommandListOffset + 4 * e);
-  const uint16_t count = LoadLE16(lists.data + kCmifCommandListOffset + 4 * e + 2);
+  if (!FindCommandList(lists, rank, subRank, &start, &count)) return nullptr;
   if (start == kCmifNone16 || count == 0) return nullptr;
   return CommandAt(lists, start);
 }

@@ -49,6 +49,22 @@ void KeepOut(const Actor* owner, const ShapeElement* e, Vector4* out, uint32_t f
     out->x = dx;
 }
 
+// Writes the push that brings `v` back into [lo, hi]; true when it wrote
+// one. In an empty range (lo above hi) a `v` outside both bounds takes the
+// upper bound's push.
+bool PushInto(float v, float lo, float hi, float* push) {
+  bool wrote = false;
+  if (v < lo) {
+    *push = lo - v;
+    wrote = true;
+  }
+  if (v > hi) {
+    *push = hi - v;
+    wrote = true;
+  }
+  return wrote;
+}
+
 void KeepInside(Actor* owner, const ShapeElement* e, Vector4* out, uint32_t flags, uint32_t a, uint32_t b,
                 uint8_t s, float xmin, float xmax, float zmin, float zmax) {
   if ((flags & 0x0020) != 0 && s != 0) return;
@@ -70,28 +86,8 @@ void KeepInside(Actor* owner, const ShapeElement* e, Vector4* out, uint32_t flag
     if (owner->stageExempt != 0 || owner->specialSurface != 0) return;
   }
   bool wrote = false;
-  if (onX) {
-    const float x = e->centre.x;
-    if (x < xmin) {
-      out->x = xmin - x;
-      wrote = true;
-    }
-    if (x > xmax) {
-      out->x = xmax - x;
-      wrote = true;
-    }
-  }
-  if (onZ) {
-    const float z = e->centre.z;
-    if (z < zmin) {
-      out->z = zmin - z;
-      wrote = true;
-    }
-    if (z > zmax) {
-      out->z = zmax - z;
-      wrote = true;
-    }
-  }
+  if (onX && PushInto(e->centre.x, xmin, xmax, &out->x)) wrote = true;
+  if (onZ && PushInto(e->centre.z, zmin, zmax, &out->z)) wrote = true;
   if (wrote && (e->flags & 0x10) != 0 && (flags & 0x0020) != 0) owner->contactBytes[0] = 1;
 }
 

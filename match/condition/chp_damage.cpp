@@ -137,11 +137,7 @@ void ChpApplyHitRecord(TaskCHP* chp, const HitRecord* record) {
       continue;
     }
     float current = part.current - d;
-    if (current < kChpUnitRate) {
-      current = kChpUnitRate;
-    } else if (current > part.maximum) {
-      current = part.maximum;
-    }
+    current = HeldBetween(current, kChpUnitRate, part.maximum);
     part.current = current;
   }
   std::memcpy(&chp->lastHitRecord, record, sizeof chp->lastHitRecord);
@@ -222,11 +218,7 @@ int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, f
       chp->lastTotalHit = amount1;
       float total = chp->totalCurrent - amount1;
       chp->lastTotalHitRatio = amount1 / float(d1);
-      if (total < kChpFloor) {
-        total = kChpFloor;
-      } else if (total > chp->totalCeiling) {
-        total = chp->totalCeiling;
-      }
+      total = HeldBetween(total, kChpFloor, chp->totalCeiling);
       chp->totalCurrent = total;
       if (!(total > kChpFloor)) chp->spentByHit = 1;
     }
@@ -237,11 +229,7 @@ int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, f
       float ceiling = chp->totalCeiling - amount2;
       chp->lastCeilingHitRatio = amount2 / float(d2);
       const float floor = kCeilingFloorRatio * chp->totalMaximum;
-      if (ceiling < floor) {
-        ceiling = floor;
-      } else if (ceiling > chp->totalMaximum) {
-        ceiling = chp->totalMaximum;
-      }
+      ceiling = HeldBetween(ceiling, floor, chp->totalMaximum);
       chp->totalCeiling = ceiling;
     }
   }

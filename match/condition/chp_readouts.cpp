@@ -49,11 +49,7 @@ float ThresholdValue(const TaskCHP* chp) {
 
 float RecoverPart(float current, float maximum, float rate) {
   float v = std::fma(rate, maximum, current);
-  if (v < kChpFloor) {
-    v = kChpFloor;
-  } else if (v > maximum) {
-    v = maximum;
-  }
+  v = HeldBetween(v, kChpFloor, maximum);
   return v;
 }
 
@@ -164,11 +160,7 @@ void ChpRecover(TaskCHP* chp, uint32_t kind) {
   const float partRate = Coefficient(3) + ActorStyleFactorInRange(actor, 4, 6);
   const float scaleRate = Coefficient(4) + ActorStyleFactorInRange(actor, 7, 9);
   float ceiling = std::fma(ceilingRate, chp->totalMaximum, chp->totalCeiling);
-  if (ceiling < kChpFloor) {
-    ceiling = kChpFloor;
-  } else if (ceiling > chp->totalMaximum) {
-    ceiling = chp->totalMaximum;
-  }
+  ceiling = HeldBetween(ceiling, kChpFloor, chp->totalMaximum);
   chp->totalCeiling = ceiling;
   auto recover = [&](int32_t i) {
     chp->parts[i].current = RecoverPart(chp->parts[i].current, chp->parts[i].maximum, partRate);

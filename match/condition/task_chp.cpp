@@ -267,11 +267,7 @@ void ChpRegenerate(TaskCHP* chp) {
   // The regeneration boost of the 2800s is the ring's side span.
   if (IsActionIn2800To2850(actor) != 0) r = kSideSpan * r;
   float total = std::fma(r, kChpUnitRate / TimingRate(), chp->totalCurrent);
-  if (total < kChpFloor) {
-    total = kChpFloor;
-  } else if (total > chp->totalCeiling) {
-    total = chp->totalCeiling;
-  }
+  total = HeldBetween(total, kChpFloor, chp->totalCeiling);
   chp->totalCurrent = total;
 }
 
@@ -301,11 +297,7 @@ void ChpRecoveryStep(TaskCHP* chp) {
 void ChpAddGauge(TaskCHP* chp, float amount) {
   if (amount < kChpFloor) ChpCueOnce(chp, 1);
   float gauge = chp->gauge + amount;
-  if (gauge < kChpFloor) {
-    gauge = kChpFloor;
-  } else if (gauge > chp->gaugeMax) {
-    gauge = chp->gaugeMax;
-  }
+  gauge = HeldBetween(gauge, kChpFloor, chp->gaugeMax);
   chp->gauge = gauge;
   if (!(chp->gauge > kChpFloor)) {
     if (chp->exhausted == 0) SignalGlms(chp, 2);

@@ -18,6 +18,7 @@
 #include "match/figures/task_cmad.h"
 #include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/pack_entries.h"
 #include "render/models/skeleton_model.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
@@ -144,13 +145,11 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
   if (data->figureMeshes == nullptr) return;
   for (int32_t g = 0; g < 3; ++g) {
     for (int32_t k = 0; k < kFigureKindCount; ++k) {
-      int32_t index = PachFindEntry(record->pack, uint16_t(kFigureMeshEntryBase[g] + uint32_t(k)));
-      if (g == 2 && (index == -1 || PachEntryData(record->pack, index) == nullptr))
+      int32_t index = PresentPackEntry(record->pack, uint16_t(kFigureMeshEntryBase[g] + uint32_t(k)));
+      if (g == 2 && index == -1)
         index = PachFindEntry(record->pack, uint16_t(kFigureMeshEntryBase[1] + uint32_t(k)));
-      if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
-      const uint32_t size = PachEntryUnpackedSize(record->pack, index);
-      std::vector<uint8_t> bytes(size);
-      if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+      std::vector<uint8_t> bytes = UnpackedPackEntryAt(record->pack, index);
+      if (bytes.empty()) continue;
       auto* mesh = new FigureMesh();
       if (!ParseFigureMesh(mesh, std::move(bytes))) {
         delete mesh;
@@ -165,11 +164,9 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
     }
   }
   // The shared entry: a new data node replaces the old one.
-  const int32_t shared = PachFindEntry(record->pack, uint16_t(kFigureSharedEntry));
-  if (shared == -1 || PachEntryData(record->pack, shared) == nullptr) return;
-  const uint32_t size = PachEntryUnpackedSize(record->pack, shared);
-  std::vector<uint8_t> bytes(size);
-  if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), shared, size) == 0) return;
+  const std::vector<uint8_t> bytes = UnpackedPackEntry(record->pack, uint16_t(kFigureSharedEntry));
+  if (bytes.empty()) return;
+  const uint32_t size = uint32_t(bytes.size());
   // The kinds' model nodes are set up from the old shared resource: they go
   // with it (the motion driver's model step builds them again).
   ReleaseFigureModelNodes(data);
@@ -196,11 +193,9 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
   const uint32_t ids[2] = {kFigureLookupEntryA, kFigureLookupEntryB};
   FigureLookupTable** targets[2] = {&data->lookupTableA, &data->lookupTableB};
   for (int t = 0; t < 2; ++t) {
-    const int32_t index = PachFindEntry(record->pack, ids[t]);
-    if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
-    const uint32_t size = PachEntryUnpackedSize(record->pack, index);
-    std::vector<uint8_t> bytes(size);
-    if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+    const std::vector<uint8_t> bytes = UnpackedPackEntry(record->pack, ids[t]);
+    if (bytes.empty()) continue;
+    const uint32_t size = uint32_t(bytes.size());
     const ByteView view(bytes);
     if (!view.Has(0, 16)) continue;
     const int32_t countB = int32_t(*view.BE32(4));
@@ -239,11 +234,9 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
   const PlacementTableView** views[2] = {&data->placementTable, &data->pointTable};
   std::unique_ptr<PlacementTableView>* held[2] = {&data->loadedPlacementTable, &data->loadedPointTable};
   for (int t = 0; t < 2; ++t) {
-    const int32_t index = PachFindEntry(record->pack, placementIds[t]);
-    if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
-    const uint32_t size = PachEntryUnpackedSize(record->pack, index);
-    std::vector<uint8_t> bytes(size);
-    if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+    const std::vector<uint8_t> bytes = UnpackedPackEntry(record->pack, placementIds[t]);
+    if (bytes.empty()) continue;
+    const uint32_t size = uint32_t(bytes.size());
     std::optional<PlacementTableView> parsed = ParsePlacementTable(ByteView(bytes));
     if (!parsed) {
       EngineLog().warn("stage placement table {} of {} bytes is malformed; not loaded", placementIds[t],

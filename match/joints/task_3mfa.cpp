@@ -260,50 +260,59 @@ void AdvanceChannel(float* elapsed, float duration, float step, Vector4* start, 
   }
 }
 
+// One frame of the element's angle: at 60 Hz a whole frame, else the
+// display's frame step.
+void AdvanceAngle(JointElement* e, float frameStep) {
+  const bool fifty = gDisplayTiming.frameRate == 50 || gDisplayTiming.frameRate == 25;
+  const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
+  AdvanceChannel(&e->angleElapsed(), e->angleDuration(), angleStep, &e->angleStart(), e->angleTarget(),
+                 &e->angleCurrent());
+}
+
+Matrix4 AngleRotation(const JointElement& e) {
+  Matrix4 r;
+  MatrixRotationEulerVector(&r, e.angleCurrent());
+  return r;
+}
+
+// Each element of a joint list whose joint is set (-1 marks none).
+template <typename Step>
+void ForEachListedElement(int32_t count, const int16_t* joints, JointElement* elements, Step step) {
+  if (count <= 0 || joints == nullptr || elements == nullptr) return;
+  for (int32_t k = 0; k < count; ++k) {
+    if (joints[k] != -1) step(elements[k], int32_t(joints[k]));
+  }
+}
+
 }  // namespace
 
 void Task3MFAUpdate(Task3MFA* task) {
   if (task == nullptr) return;
   SkeletonModel* s = task->skeleton;
-  const bool fifty = gDisplayTiming.frameRate == 50 || gDisplayTiming.frameRate == 25;
   const float frameStep = gDisplayTiming.frameStep;
-  if (task->listACount > 0 && task->listAJoint != nullptr && task->listAElements != nullptr) {
-    for (int32_t k = 0; k < task->listACount; ++k) {
-      const int32_t j = task->listAJoint[k];
-      if (j == -1) continue;
-      JointElement& e = task->listAElements[k];
-      const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
-      AdvanceChannel(&e.angleElapsed(), e.angleDuration(), angleStep, &e.angleStart(), e.angleTarget(),
-                     &e.angleCurrent());
-      if (e.kind == 2)
-        AdvanceChannel(&e.positionElapsed(), e.positionDuration(), frameStep, &e.positionStart(),
-                       e.positionTarget(), &e.positionCurrent());
-      if (!HasJointMatrix(s, j)) continue;
-      Matrix4 r;
-      MatrixRotationEulerVector(&r, e.angleCurrent());
-      Matrix4& m = s->localMatrices[j];
-      for (int row = 0; row < 3; ++row)
-        for (int c = 0; c < 4; ++c) m.at(row, c) = r.at(row, c);
-      if (e.kind == 2) {
-        m.at(3, 0) = e.restMatrix.at(3, 0) + e.positionCurrent().x;
-        m.at(3, 1) = e.restMatrix.at(3, 1) + e.positionCurrent().y;
-        m.at(3, 2) = e.restMatrix.at(3, 2) + e.positionCurrent().z;
-        m.at(3, 3) = 1.0f;
-      }
-    }
-  }
-  if (task->listBCount > 0 && task->listBJoint != nullptr && task->listBElements != nullptr) {
-    for (int32_t k = 0; k < task->listBCount; ++k) {
-      const int32_t j = task->listBJoint[k];
-      if (j == -1) continue;
-      JointElement& e = task->listBElements[k];
-      const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
-      AdvanceChannel(&e.angleElapsed(), e.angleDuration(), angleStep, &e.angleStart(), e.angleTarget(),
-                     &e.angleCurrent());
-      if (!HasJointMatrix(s, j)) continue;
-      Matrix4 r;
-      MatrixRotationEulerVector(&r, e.angleCurrent());
-      SdkMatrixMultiply(&s->localMatrices[j], r, e.restMatrix);
-    }
-  }
+  // List A's elements of kind 2 move their joint as well as turning it.
+  ForEachListedElement(task->listACount, task->listAJoint, task->listAElements,
+                       [&](JointElement& e, int32_t j) {
+                         AdvanceAngle(&e, frameStep);
+                         if (e.kind == 2)
+                           AdvanceChannel(&e.positionElapsed(), e.positionDuration(), frameStep,
+                                          &e.positionStart(), e.positionTarget(), &e.positionCurrent());
+                         if (!HasJointMatrix(s, j)) return;
+                         const Matrix4 r = AngleRotation(e);
+                         Matrix4& m = s->localMatrices[j];
+                         for (int row = 0; row < 3; ++row)
+                           for (int c = 0; c < 4; ++c) m.at(row, c) = r.at(row, c);
+                         if (e.kind == 2) {
+                           m.at(3, 0) = e.restMatrix.at(3, 0) + e.positionCurrent().x;
+                           m.at(3, 1) = e.restMatrix.at(3, 1) + e.positionCurrent().y;
+                           m.at(3, 2) = e.restMatrix.at(3, 2) + e.positionCurrent().z;
+                           m.at(3, 3) = 1.0f;
+                         }
+                       });
+  ForEachListedElement(task->listBCount, task->listBJoint, task->listBElements,
+                       [&](JointElement& e, int32_t j) {
+                         AdvanceAngle(&e, frameStep);
+                         if (!HasJointMatrix(s, j)) return;
+                         SdkMatrixMultiply(&s->localMatrices[j], AngleRotation(e), e.restMatrix);
+                       });
 }

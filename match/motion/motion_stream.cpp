@@ -353,6 +353,41 @@ bool HasHolder(const TaskMoDt* task) {
   return holder != nullptr && holder->joints != nullptr && holder->jointCount > 0;
 }
 
+// The rotation keys of the joints of `mask`, lowest first, from data[at]:
+// the position after them, or -1 where one does not fit.
+template <typename KeyFn>
+int64_t MaskedJointKeys(const uint8_t* data, uint32_t length, uint32_t at, uint32_t mask, KeyFn readKey) {
+  for (int32_t joint = 0; joint < 24; ++joint) {
+    if ((mask & (1u << joint)) == 0) continue;
+    if (at > length) return -1;
+    const uint32_t used = readKey(joint, data + at, length - at);
+    if (used == 0) return -1;
+    at += used;
+  }
+  return at;
+}
+
+// Every joint the holder has, as a key mask (24 at the most).
+uint32_t HolderJointMask(const TaskMoHo* holder) { return (1u << std::min(holder->jointCount, 24)) - 1; }
+
+// The 24-bit joint mask the last three bytes of a `head`-byte item hold.
+uint32_t HeadJointMask(const uint8_t* item, uint32_t head) {
+  return uint32_t(item[head - 3]) | uint32_t(item[head - 2]) << 8 | uint32_t(item[head - 1]) << 16;
+}
+
+// The length of the skipped item 0x74 (its two optional parts), or 0 when
+// it does not fit in `left` bytes.
+uint32_t SkippedItemSize(const uint8_t* item, uint32_t left) {
+  if (left < 2) return 0;
+  uint32_t size = 2;
+  if (item[1] != 0) size += 2;
+  if (left < size + 1) return 0;
+  const uint8_t second = item[size];
+  size += 1;
+  if (second != 0) size += 4;
+  return left < size ? 0 : size;
+}
+
 bool MirrorOf(TaskMoDt* task) {
   TaskMCTL* control = task->motionControl;
   const int32_t flag = control->actor != nullptr ? int32_t(control->actor->requestFlag) : 0;
@@ -380,17 +415,13 @@ int64_t DecodeOpcode(TaskMoDt* task, const uint8_t* data, uint32_t length, uint3
     return true;
   };
   // The keys of a pose: every joint of the mask in increasing order.
-  auto poseKeys = [&](uint32_t at, uint32_t mask, int32_t duration) -> int64_t {
-    for (int32_t joint = 0; joint < 24; ++joint) {
-      if ((mask & (1u << joint)) == 0) continue;
-      if (at > length) return -1;
-      const uint32_t used = ApplyJointRotationKey(task, joint, data + at, length - at, duration);
-      if (used == 0) return -1;
-      at += used;
-    }
-    return at;
+  auto poseKeys = [&](uint32_t at, uint32_t mask, int32_t duration) {
+    return MaskedJointKeys(data, length, at, mask,
+                           [&](int32_t joint, const uint8_t* key, uint32_t available) {
+                             return ApplyJointRotationKey(task, joint, key, available, duration);
+                           });
   };
-  const uint32_t allJoints = (1u << std::min(holder->jointCount, 24)) - 1;
+  const uint32_t allJoints = HolderJointMask(holder);
 
   if (code == 0x7E || code == 0x7F) {
     const uint32_t size = code == 0x7E ? 8 : 14;
@@ -430,21 +461,15 @@ int64_t DecodeOpcode(TaskMoDt* task, const uint8_t* data, uint32_t length, uint3
     const uint32_t head = code == 0x7A ? 17 : code == 0x75 ? 11 : 16;
     if (!need(head) || !readVector(op, left)) return -1;
     const int32_t n = counted ? op[1] : code - 0x50;
-    const uint32_t mask = uint32_t(op[head - 3]) | uint32_t(op[head - 2]) << 8 | uint32_t(op[head - 1]) << 16;
+    const uint32_t mask = HeadJointMask(op, head);
     if ((mask & ~allJoints) != 0) return -1;
     const int32_t duration = KeyBase(n, fixedCount, motionFrame, true) * slowFactor * divider;
     StartRootTranslation(task, *keyBuffer, duration);
     return poseKeys(pos + head, mask, duration);
   }
   if (code == 0x74) {
-    if (!need(2)) return -1;
-    uint32_t size = 2;
-    if (op[1] != 0) size += 2;
-    if (!need(size + 1)) return -1;
-    const uint8_t c2 = op[size];
-    size += 1;
-    if (c2 != 0) size += 4;
-    if (!need(size)) return -1;
+    const uint32_t size = SkippedItemSize(op, left);
+    if (size == 0) return -1;
     return pos + size;
   }
   if (code >= 0x80) return -1;
@@ -776,17 +801,13 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
     const uint8_t* event = block + offset;
     const uint32_t left = length - offset;
     const uint8_t op = event[0];
-    auto channelKeys = [&](uint32_t at, uint32_t mask, int32_t n) -> int64_t {
-      for (int32_t channel = 0; channel < 24; ++channel) {
-        if ((mask & (1u << channel)) == 0) continue;
-        if (at > length) return -1;
-        const uint32_t used = ReadJointRotationKey(task, channel, block + at, length - at, n);
-        if (used == 0) return -1;
-        at += used;
-      }
-      return at;
+    auto channelKeys = [&](uint32_t at, uint32_t mask, int32_t n) {
+      return MaskedJointKeys(block, length, at, mask,
+                             [&](int32_t channel, const uint8_t* key, uint32_t available) {
+                               return ReadJointRotationKey(task, channel, key, available, n);
+                             });
     };
-    const uint32_t allChannels = (1u << std::min(holder->jointCount, 24)) - 1;
+    const uint32_t allChannels = HolderJointMask(holder);
     int64_t next = -1;
     if (op == 126 || op == 127) {
       const uint32_t size = op == 126 ? 8 : 14;
@@ -823,20 +844,13 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
       if (left < head) break;
       const int32_t c = base(op >= 80 && op <= 95 ? 2 * (op - 79) : 2 * (event[1] + 1), true);
       const int32_t n = c * durationFactor;
-      const uint32_t mask =
-          uint32_t(event[head - 3]) | uint32_t(event[head - 2]) << 8 | uint32_t(event[head - 1]) << 16;
+      const uint32_t mask = HeadJointMask(event, head);
       if ((mask & ~allChannels) != 0) break;
       positionKey(event, left, n);
       next = channelKeys(offset + head, mask, n);
     } else if (op == 116) {
-      if (left < 2) break;
-      uint32_t size = 2;
-      if (event[1] != 0) size += 2;
-      if (left < size + 1) break;
-      const uint8_t d = event[size];
-      size += 1;
-      if (d != 0) size += 4;
-      if (left < size) break;
+      const uint32_t size = SkippedItemSize(event, left);
+      if (size == 0) break;
       next = offset + size;
     } else {
       // One key for channel op; a channel the holder lacks ends the block.

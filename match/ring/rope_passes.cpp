@@ -96,6 +96,19 @@ void WriteFade(RopePartFade* entry, float value) {
   entry->fade = value;
 }
 
+// Stencil on at reference 1, both faces tested with `func`; only the fail
+// operation differs between the faces (depth-fail and pass are 0).
+void EnableStencilSides(RenderInterface* ri, uint32_t twoSided, uint32_t func, uint32_t frontFail,
+                        uint32_t backFail) {
+  SetStencilEnable(ri, 1);
+  SetTwoSidedStencil(ri, twoSided);
+  SetStencilRef(ri, 1);
+  SetStencilFunc(ri, 1, func);
+  SetStencilOps(ri, 1, frontFail, 0, 0);
+  SetStencilFunc(ri, 2, func);
+  SetStencilOps(ri, 2, backFail, 0, 0);
+}
+
 bool AlternativeSet() {
   const TaskgSTG* arena = ArenaObject.load();
   return arena != nullptr && arena->alternativeStyle == 1;
@@ -292,13 +305,7 @@ void DrawRopeProjection(TaskROPE* rope) {
   if (savedA != 0) SetCullEnable(ri, 0);
   SetColorWrite(ri, 0);
   SetDepthWrite(ri, 0);
-  SetStencilEnable(ri, 1);
-  SetTwoSidedStencil(ri, 1);
-  SetStencilRef(ri, 1);
-  SetStencilFunc(ri, 1, 1);
-  SetStencilOps(ri, 1, 4, 0, 0);
-  SetStencilFunc(ri, 2, 1);
-  SetStencilOps(ri, 2, 5, 0, 0);
+  EnableStencilSides(ri, 1, 1, 4, 5);
   // Without a node layout the joints keep their places; the models still draw.
   const RopeLayout* nodes = currentBRC0 != nullptr ? currentBRC0->nodes : nullptr;
   for (int32_t k = 0; k < 4; ++k) {
@@ -330,13 +337,7 @@ void DrawRopeProjection(TaskROPE* rope) {
   // Put back before the others, as it was set.
   ScopedDepthEnable noDepthTest(0);
   SetAlphaBlendEnable(ri, 1);
-  SetStencilEnable(ri, 1);
-  SetTwoSidedStencil(ri, 0);
-  SetStencilRef(ri, 1);
-  SetStencilFunc(ri, 1, 3);
-  SetStencilOps(ri, 1, 0, 0, 0);
-  SetStencilFunc(ri, 2, 3);
-  SetStencilOps(ri, 2, 0, 0, 0);
+  EnableStencilSides(ri, 0, 3, 0, 0);
   if (savedA2 != 0) SetCullEnable(ri, 0);
   if (table->coverModel != nullptr) {
     SetBlendMode(ri, 2);

@@ -17,6 +17,18 @@ void FreePartEntries(PartTreeList* list) {
   list->partCount = 0;
 }
 
+// Whether an entry fails PartTreeTest against the frustum, the entries
+// tested in order up to the first that fails; an empty list has none.
+bool SomePartFails(PartTreeList* list, int32_t viewIndex, const ViewFrustum* frustum) {
+  if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return false;
+  for (int32_t i = 0; i < list->partCount; ++i) {
+    if (PartTreeTest(list->partEntries[i], viewIndex, frustum, static_cast<const PartOwner*>(list->partOwner),
+                     list->partAttached) == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PartTreeList::~PartTreeList() { FreePartEntries(this); }
@@ -40,23 +52,11 @@ int32_t SetPartTreeListEntries(PartTreeList* list, PartTreeNode* const* nodes, i
 }
 
 int32_t AllPartsPass(PartTreeList* list, int32_t viewIndex) {
-  if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return 1;
-  for (int32_t i = 0; i < list->partCount; ++i) {
-    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceA.frustum,
-                     static_cast<const PartOwner*>(list->partOwner), list->partAttached) == 0)
-      return 0;
-  }
-  return 1;
+  return SomePartFails(list, viewIndex, &PartReferenceA.frustum) ? 0 : 1;
 }
 
 int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex) {
-  if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return 0;
-  for (int32_t i = 0; i < list->partCount; ++i) {
-    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceB.frustum,
-                     static_cast<const PartOwner*>(list->partOwner), list->partAttached) == 0)
-      return 1;
-  }
-  return 0;
+  return SomePartFails(list, viewIndex, &PartReferenceB.frustum) ? 1 : 0;
 }
 
 void RefreshViewDependentObject(PartReference* reference) {

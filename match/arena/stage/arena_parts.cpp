@@ -19,6 +19,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/collision/task_trip.h"
 #include "match/fighter/record_ops.h"
+#include "match/pack_entries.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
@@ -26,20 +27,6 @@
 #include "match/tasks/stage_anim_object.h"
 
 namespace {
-
-// The entry's index when it is present (found and with data), else -1.
-int32_t PresentEntry(const PachHandle* pack, uint32_t key) {
-  int32_t index = PachFindEntry(pack, key);
-  return index >= 0 && PachEntryData(pack, index) != nullptr ? index : -1;
-}
-
-// The unpacked entry in a buffer of the last heap, or empty.
-std::vector<uint8_t> Unpack(const PachHandle* pack, int32_t index) {
-  uint32_t size = PachEntryUnpackedSize(pack, index);
-  std::vector<uint8_t> bytes(size);
-  if (size == 0 || PachUnpackEntry(pack, bytes.data(), index, size) == 0) bytes.clear();
-  return bytes;
-}
 
 bool ReadInt(const char*& p, const char* end, int32_t* out) {
   while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ',')) ++p;
@@ -125,9 +112,9 @@ void PublishStageCollision(TaskgSTG* stage) {
 }  // namespace
 
 void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
-  int32_t shapes = PresentEntry(pack, kShapeDataKey);
+  int32_t shapes = PresentPackEntry(pack, kShapeDataKey);
   if (shapes >= 0) {
-    std::vector<uint8_t> bytes = Unpack(pack, shapes);
+    std::vector<uint8_t> bytes = UnpackedPackEntryAt(pack, shapes);
     if (!bytes.empty()) {
       if (TaskTRIP* task = NewTaskTRIP(bytes.data(), uint32_t(bytes.size()))) {
         const Vector4& c = task->boundElement.centre;
@@ -141,7 +128,7 @@ void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
   stage->tripIndexDataB[0] = nullptr;
   stage->tripIndexData[0] = nullptr;
   stage->tripIndexBytes[0] = 0;
-  int32_t index = PresentEntry(pack, kShapeIndexKey);
+  int32_t index = PresentPackEntry(pack, kShapeIndexKey);
   if (index < 0) return PublishStageCollision(stage);
   uint32_t size = PachEntryUnpackedSize(pack, index);
   uint8_t* data = PachExtractEntry(pack, index);
@@ -185,9 +172,9 @@ void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   ScopedGraphicsDevice device;
   const auto load = gStageObjectModelLoader != nullptr ? gStageObjectModelLoader : LoadStageObjectModel;
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
-    int32_t index = PresentEntry(pack, uint32_t(h));
+    int32_t index = PresentPackEntry(pack, uint32_t(h));
     if (index < 0) continue;
-    std::vector<uint8_t> bytes = Unpack(pack, index);
+    std::vector<uint8_t> bytes = UnpackedPackEntryAt(pack, index);
     if (!load(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
     stage->partRecords[h].flagsB |= 0x80;
     if ((stage->partRecords[h].flagsC & 0x10) && stage->partObjects != nullptr)
@@ -203,9 +190,9 @@ void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   BuildTripShapes(stage, pack);
   int32_t next = 0;
   for (int32_t k = 0; k < kAnimObjectKeyCount && next < kStageObjectTableSize; ++k) {
-    int32_t index = PresentEntry(pack, kAnimObjectFirstKey + uint32_t(k));
+    int32_t index = PresentPackEntry(pack, kAnimObjectFirstKey + uint32_t(k));
     if (index < 0) continue;
-    std::vector<uint8_t> text = Unpack(pack, index);
+    std::vector<uint8_t> text = UnpackedPackEntryAt(pack, index);
     int32_t ids[kStageAnimPairLimit], values[kStageAnimPairLimit];
     int32_t found = ScanAnimObjectPairs(ByteView(text.data(), text.size()), ids, values);
     // Ids index the object records directly: pairs outside 0..398 are dropped.

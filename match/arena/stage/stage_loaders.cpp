@@ -10,6 +10,7 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/pack_entries.h"
 #include "match/ring/stage_part_table.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/node/model_render_node.h"
@@ -107,11 +108,7 @@ bool LoadStageObjectModel(TaskgSTG* stage, int32_t h, const uint8_t* bytes, uint
   return true;
 }
 
-int32_t PresentStageEntry(const PachHandle* pack, uint32_t key) {
-  if (pack == nullptr) return -1;
-  const int32_t index = PachFindEntry(pack, key);
-  return index >= 0 && PachEntryData(pack, index) != nullptr ? index : -1;
-}
+int32_t PresentStageEntry(const PachHandle* pack, uint32_t key) { return PresentPackEntry(pack, key); }
 
 uint8_t* UnpackStageEntry(const PachHandle* pack, int32_t index, uint32_t* size) {
   *size = 0;

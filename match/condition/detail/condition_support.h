@@ -28,6 +28,14 @@ inline float TimingScale() { return gDisplayTiming.frameStep; }
 inline int32_t TimingFrames() { return int32_t(gDisplayTiming.millisecondsPerFrame); }
 inline int32_t DisplayRateWord() { return int32_t(gDisplayTiming.frameRate); }
 
+// v held between lo and hi; lo is tested first, so where hi lies below lo a
+// v below lo gets lo.
+inline float HeldBetween(float v, float lo, float hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+
 // The level table, or null when absent or empty.
 inline const SlotDataTable<LevelRateRow>* LevelTable() {
   const SlotDataTables* data = gSlotDataTables;

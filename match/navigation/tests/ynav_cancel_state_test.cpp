@@ -16,6 +16,7 @@
 #include "match/fighter/character.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/navigation_data.h"
+#include "match/navigation/tests/navigation_fixture.h"
 #include "match/navigation/ynav_navigator.h"
 #include "match/navigation/ynav_state.h"
 #include "match/pad/pad_commands.h"
@@ -24,27 +25,17 @@
 
 namespace {
 
+using nav_test::kStickFirstSector;
+
 // Command 43's button in the pad data (the third shoulder button).
-constexpr uint32_t kCancelButton = 1u << pad_data::kPadCommandTable[2 * 43];
-// A full tilt of the movement stick inside its first sector.
-constexpr uint32_t kStickFirstSector = 0x80u << 16;
+const uint32_t kCancelButton = nav_test::CommandButton(43);
 // A full tilt in the opposite sector.
 constexpr uint32_t kStickThirdSector = 0xC0u << 16;
 constexpr uint32_t kHeldMotion = 20510;
 
-class CancelStateTest : public ::testing::Test {
+class CancelStateTest : public nav_test::NavigationFixture {
  protected:
   CancelStateTest() {
-    root_ = GameRoot{};
-    gGameRoot = &root_;
-    BuildSineTable();
-    PadCommandTable = pad_data::kPadCommandTable.data();
-    PadCommandTableBytes = int32_t(pad_data::kPadCommandTable.size());
-    pad_ = NewHeapObject<TaskgPAD>(&actor_);
-    motion_ = NewHeapObject<TasklMoG>(&actor_);
-    actor_.taskLinks[kTaskLinkgPAD] = pad_;
-    actor_.taskLinks[kTaskLinklMoG] = motion_;
-    navigator_ = NewHeapObject<YNavNavigator>(&actor_);
     navigator_->motionWord = kHeldMotion;
     actor_.opponent = &opponent_;
     actor_.positionSource = &actorPoint_;
@@ -52,12 +43,10 @@ class CancelStateTest : public ::testing::Test {
     opponent_.actionId = 2000;
     StartAttack(2300, 5.0f, 4, 10);
   }
+  // The navigator goes while the opponent it may look at is still there.
   ~CancelStateTest() override {
     DeleteYNavNavigator(navigator_, 1);
-    for (void*& link : actor_.taskLinks) link = nullptr;
-    DeleteHeapObject(pad_, 1);
-    DeleteHeapObject(motion_, 1);
-    gGameRoot = nullptr;
+    navigator_ = nullptr;
   }
   void StartAttack(int32_t id, float frame, uint16_t start, uint16_t end) {
     actor_.actionId = id;
@@ -69,15 +58,9 @@ class CancelStateTest : public ::testing::Test {
   void HoldCancel(uint32_t stick = 0) { pad_->padWord = kCancelButton | stick; }
   int32_t Update() { return navigator_->outsideState->Update(nullptr); }
 
-  engine_test::ArenaHeaps heaps_{size_t(4) << 20};
-  GameRoot root_{};
-  Actor actor_;
   Actor opponent_;
   Vector4 actorPoint_{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 opponentPoint_{0.6f, 0.0f, 0.0f, 1.0f};
-  TaskgPAD* pad_ = nullptr;
-  TasklMoG* motion_ = nullptr;
-  YNavNavigator* navigator_ = nullptr;
 };
 
 TEST_F(CancelStateTest, TheOutsideStateIsTheCancelState) {
