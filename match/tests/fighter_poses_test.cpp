@@ -107,7 +107,9 @@ TEST_F(FighterPoseTest, ThePunchCarriesTheFistToItsFullReachThroughTheAttackWind
   for (int frame = 1; frame <= int(sample_data::kSamplePunchClearFrame); ++frame) {
     SCOPED_TRACE(frame);
     Frames(1);
-    if (frame >= int(sample_data::kSamplePunchFlagFrame)) EXPECT_LT(Bone("RightHand").z, halfWay);
+    if (frame >= int(sample_data::kSamplePunchFlagFrame)) {
+      EXPECT_LT(Bone("RightHand").z, halfWay);
+    }
     EXPECT_NEAR(Bone("LeftHand").z, otherArm, 1e-3f);
   }
   EXPECT_NEAR(Bone("RightHand").z, -sample_data::kSampleArmReach, 1e-3f);

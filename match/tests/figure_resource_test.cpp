@@ -375,8 +375,9 @@ TEST_F(FigureResourceTest, APartsPackBecomesTheRecordsRenderNodeEntries) {
     ASSERT_NE(e.renderNode, nullptr);
     EXPECT_EQ(e.renderNode->data != nullptr, expected[i].bones > 0);
     EXPECT_EQ(e.renderNode->CountA(), expected[i].bones);
-    if (expected[i].bone != nullptr)
+    if (expected[i].bone != nullptr) {
       EXPECT_STREQ(reinterpret_cast<const char*>(e.renderNode->ElementA(0)), expected[i].bone);
+    }
   }
 
   std::vector<uint8_t> cut = whole;

@@ -40,7 +40,7 @@ struct ScriptedRequestOutcome {
   uint32_t status = 0;
   uint32_t value = 0;
   // Called once when the request ends (before its answer is given).
-  std::function<void(OnlineRequest*)> onEnd;
+  std::function<void(OnlineRequest*)> onEnd = nullptr;
 };
 
 void SetScriptedRequestOutcome(uint32_t kind, ScriptedRequestOutcome outcome);

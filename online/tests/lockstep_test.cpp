@@ -191,10 +191,14 @@ TEST_F(Lockstep, RelayForwardsAnObserversDataBesideItsOwnOnOneChannel) {
     // game sends, the send phase forwards.
     fixture.Advance(16);
     lockstep_test::gCurrent = 0;
-    if (ownFirst) ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+    if (ownFirst) {
+      ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+    }
     int32_t result = 0;
     ServiceD08Update(relay, &result);
-    if (!ownFirst) ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+    if (!ownFirst) {
+      ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+    }
     ServiceD08SendPhase(relay);
     for (int c = 1; c < 3; ++c) C(c).Frame();
     std::vector<uint8_t> gotObserver, gotRelay, echoed;

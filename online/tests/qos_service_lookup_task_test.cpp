@@ -129,7 +129,9 @@ TEST_F(QosServiceLookupTaskTest, AReachedServiceFillsAPlainRecordOfItsKindOnly) 
     KindRecord reply(kind);
     const bool plain = kind == kQosServiceLookupParamsKind;
     EXPECT_EQ(table_->TakeResults(&t, &reply), plain ? 1u : 0u);
-    if (!plain) EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
+    if (!plain) {
+      EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
+    }
   }
   // A service never reached fills nothing.
   zorn::xapi::SetQosServiceLookupFlags(XNET_XNQOSINFO_COMPLETE);

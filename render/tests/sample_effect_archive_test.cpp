@@ -127,7 +127,9 @@ TEST_F(SampleEffectArchiveTest, TheStartUpPackBuildsTheGameEffectsFromItsFirstEn
     ASSERT_NE(pack, nullptr);
     // The entry is kept with the pack, on its heap: not on the last heap,
     // which the front end re-carves while the pack keeps the entry.
-    if (pack->firstEntry != nullptr) EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), HeapIndexOfBlock(pack));
+    if (pack->firstEntry != nullptr) {
+      EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), HeapIndexOfBlock(pack));
+    }
     EXPECT_NE(HeapIndexOfBlock(pack), LastHeapIndex());
     BuildRendererResources(pack);
     EXPECT_EQ(pack->resourcesBuilt, 1u);

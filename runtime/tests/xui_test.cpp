@@ -220,8 +220,9 @@ TEST_F(SystemUi, APadScriptsBoxLineAnswersThePlayersBoxOnTheFrameAfterItOpens) {
       ASSERT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &scripted, &scriptedOverlapped),
                 ERROR_IO_PENDING);
     }
-    if (frame == 6)
+    if (frame == 6) {
       ASSERT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
+    }
     PollSystemUi();
     if (frame >= 6 && overlapped.Internal == ERROR_SUCCESS && answeredAt < 0) answeredAt = frame;
     EndTestFrame(uint64_t(frame));

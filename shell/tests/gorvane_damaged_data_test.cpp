@@ -225,10 +225,12 @@ TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt
     EXPECT_EQ(o.log.find(kNamedLine), std::string::npos);
     // The tables' box (on stderr, with no display) names the file to the
     // player.
-    if (c.named.rfind(files_data::kIndexFolderPrefix, 0) != 0 && c.named != files_data::kIndexNameListNameAlt)
+    if (c.named.rfind(files_data::kIndexFolderPrefix, 0) != 0 &&
+        c.named != files_data::kIndexNameListNameAlt) {
       EXPECT_NE(o.stderrText.find(LOGLINE_GAME_COULD_NOT_START LOGLINE_DAMAGED_DATA_FILE + c.named + ")"),
                 std::string::npos)
           << o.stderrText;
+    }
   }
 }
 

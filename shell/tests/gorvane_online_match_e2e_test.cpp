@@ -164,7 +164,9 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     bool otherLeftFirst = false;
     for (int id = 0; id < 2; ++id)
       otherLeftFirst |= run->log.find(fmt::format(LOGLINE_ONLINE_PEER_LEFT_SESSION({}), id)) < finished;
-    if (!otherLeftFirst) EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
+    if (!otherLeftFirst) {
+      EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
+    }
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
     const size_t at = run->log.find(LOGLINE_JUDGING_START);
     if (at != std::string::npos)

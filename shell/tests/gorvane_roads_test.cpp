@@ -101,7 +101,9 @@ void ExpectWaitsAnsweredTheirBoxes(const std::string& log, const std::string& sc
     if (const int f = FrameAfter(line, LOGLINE_MESSAGE_BOX_ANSWERED LOGLINE_CONSOLE_AT_FRAME);
         f >= 0 && waitEnded >= 0) {
       EXPECT_GE(f, waitEnded) << line;
-      if (pressed) EXPECT_LE(f, waitEnded + scripted_roads::kPressHoldFrames) << line;
+      if (pressed) {
+        EXPECT_LE(f, waitEnded + scripted_roads::kPressHoldFrames) << line;
+      }
       waitEnded = -1;
     }
   }

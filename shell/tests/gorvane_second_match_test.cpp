@@ -127,8 +127,9 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
     // A match decided on the cards has all its rounds, a knock-out fewer.
     const size_t rounds = computer_fight::FightRounds(text).size();
     EXPECT_GE(rounds, 1u) << text;
-    if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos)
+    if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos) {
       EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
+    }
     computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
     EXPECT_EQ(text.find(LOGLINE_CMIF_ISSUES(0)), std::string::npos) << text;
     for (int fighter : {0, 1}) {

@@ -87,14 +87,16 @@ inline int FightRunFrameOf(const std::string& log, int fixedFrame) {
 // ended in its run where the road counts its presses there from: on the
 // fixed clock they fell on the frames the road was timed on.
 inline void ExpectOnlineScreensWaitsWhereTimed(const std::string& log, const road_writer::Road& road) {
-  if (road.script.find("wait screen mode_menu\n") != std::string::npos)
+  if (road.script.find("wait screen mode_menu\n") != std::string::npos) {
     EXPECT_EQ(process_support::LastWaitEnd(log, "mode_menu", true),
               scripted_roads::OnlineModeMenuWaitOf(road.flags))
         << road.name;
-  if (road.script.find("wait event entry_search_opened\n") != std::string::npos)
+  }
+  if (road.script.find("wait event entry_search_opened\n") != std::string::npos) {
     EXPECT_EQ(process_support::LastWaitEnd(log, "entry_search_opened", true),
               scripted_roads::kEntrySearchWait)
         << road.name;
+  }
 }
 
 // The flags of a pair road's console beside those the fixture gives each

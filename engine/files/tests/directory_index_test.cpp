@@ -405,7 +405,9 @@ TEST_F(DirectoryIndexTest, AFilePartLongerThanEightCharactersIsLookedUpByItsFirs
         Case{"SHRT/12345678XABCD", 0, 0}, Case{"LONG/LONGNAMX", 0, 0}}) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(DirectoryIndexFind(&index_, c.path, &loc), c.found);
-    if (c.found == 1) EXPECT_EQ(loc.sizeUnits, c.sizeUnits);
+    if (c.found == 1) {
+      EXPECT_EQ(loc.sizeUnits, c.sizeUnits);
+    }
   }
 }
 

@@ -108,8 +108,9 @@ class StatsReadersTest : public ::testing::Test {
     ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, 1, {3, 1, 4, 1, 5})), 0u);
     ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 1, {2, 7, 1, 8, 2})), 0u);
     ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 2, {9, 0, 0, 0, 6})), 0u);
-    if (withOwnRow)
+    if (withOwnRow) {
       ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, me_, 1, {1, 2, 3, 4, 5})), 0u);
+    }
   }
 
   static constexpr uint64_t kAlice = 0x0009000000000A01ull;
@@ -150,7 +151,9 @@ TEST_F(StatsReadersTest, TheBatchAndTheOwnRowAreTheRowsTheViewHolds) {
     ASSERT_EQ(ReadStatsRowAt(i, &row), 1) << i;
     EXPECT_EQ(row.rank, rows[i].rank) << i;
     EXPECT_EQ(row.playerId, rows[i].player) << i;
-    if (rows[i].name != nullptr) EXPECT_EQ(std::string(row.name), rows[i].name) << i;
+    if (rows[i].name != nullptr) {
+      EXPECT_EQ(std::string(row.name), rows[i].name) << i;
+    }
     for (int32_t c = 0; c < 5; ++c) EXPECT_EQ(row.columns[c], rows[i].columns[c]) << i << "/" << c;
   }
   OnlineStatsRow past;

@@ -96,7 +96,9 @@ TEST_F(FlowScreens, TheFlowCodesMoveTheWinnerScreenOnOrHideTheHud) {
   ForwardFlowCode(FlowCodeTarget, 7);
   EXPECT_EQ(flow_->timerDisplay->drawFlag, 0u);
   for (FighterGaugePanel* panel : flow_->fighterPanels) {
-    if (panel != nullptr) EXPECT_EQ(panel->drawFlag, 0u);
+    if (panel != nullptr) {
+      EXPECT_EQ(panel->drawFlag, 0u);
+    }
   }
 
   // No target, or a list with no flow linked: nothing.

@@ -147,7 +147,7 @@ class FlowTest : public ::testing::Test {
     // A layout of e end frames comes to rest at its (e + 1)-th update.
     const int32_t endFrame = frames - 1;
     fixtures::FlowPackSetSpec plan;
-    for (uint16_t id = 0; id < 20; ++id) plan.layouts.push_back({id, 80, endFrame, 2, {}});
+    for (uint16_t id = 0; id < 20; ++id) plan.layouts.push_back({id, 80, endFrame, 2, {}, {}, {}});
     plan.viewPages = viewPages;
     plan.withScene = true;
     UsePackSet(plan);

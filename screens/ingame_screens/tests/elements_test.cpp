@@ -229,7 +229,7 @@ class LayoutPackTest : public FlowTest {
 
 TEST_F(LayoutPackTest, TheSkipMaskLeavesEntriesWithoutElements) {
   fixtures::FlowPackSetSpec plan;
-  plan.layouts = {{3, 2, 5, 4, {}}};
+  plan.layouts = {{3, 2, 5, 4, {}, {}, {}}};
   UsePackSet(plan);
   Ag2dScreenLayout* layout = Make(3);
   ASSERT_NE(layout, nullptr);
@@ -247,7 +247,7 @@ TEST_F(LayoutPackTest, TheSkipMaskLeavesEntriesWithoutElements) {
 
 TEST_F(LayoutPackTest, TheAssetBufferGrowsForALargerLayout) {
   fixtures::FlowPackSetSpec plan;
-  plan.layouts = {{4, 1, 5, 1, {}}, {5, 1, 5, 8, {}}};
+  plan.layouts = {{4, 1, 5, 1, {}, {}, {}}, {5, 1, 5, 8, {}, {}, {}}};
   UsePackSet(plan);
   Ag2dScreenLayout* small = Make(4);
   ASSERT_EQ(small->LoadLayout(0), 1u);
@@ -272,7 +272,7 @@ TEST_F(LayoutPackTest, TheAssetBufferGrowsForALargerLayout) {
 
 TEST_F(LayoutPackTest, HandlesSwapAndTheLayoutPackIdIsSixteenBits) {
   fixtures::FlowPackSetSpec plan;
-  plan.layouts = {{6, 2, 5, 3, {}}};
+  plan.layouts = {{6, 2, 5, 3, {}, {}, {}}};
   UsePackSet(plan);
   Ag2dScreenLayout* layout = Make(6);
   ASSERT_NE(layout, nullptr);

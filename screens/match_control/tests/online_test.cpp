@@ -431,7 +431,9 @@ class LeaderboardTest : public OnlineTest {
     for (int32_t slot = 0; slot < 2; ++slot) {
       GameRecordList* list = GetTablePlayerObject(slot);
       ASSERT_NE(list, nullptr);
-      if (list->Capacity() == 0) ASSERT_EQ(list->Resize(1), 1u);
+      if (list->Capacity() == 0) {
+        ASSERT_EQ(list->Resize(1), 1u);
+      }
       OnlineRecord own;
       OnlineRecordCtor(&own);
       ResetOnlineRecord(&own);

@@ -196,7 +196,9 @@ TEST_F(SampleEffectsTest, AStartedSparkIsDrawnByItsSetThroughTheParticleEffect) 
   EXPECT_LT(frame, 60u);
   EXPECT_GE(drawnFrames, 10u);
   for (uint32_t i = 0; i < set->itemCount; ++i)
-    if (i != spark) EXPECT_EQ(set->active[i], 0) << i;
+    if (i != spark) {
+      EXPECT_EQ(set->active[i], 0) << i;
+    }
 
   ReleaseAllEffectSlotsIfAny();
   RemoveEffectLoaderSteps();
