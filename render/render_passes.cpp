@@ -29,6 +29,15 @@ void Record(RenderPassDraw* pass, const ViewObject& view, const Vector4 corners[
 // The enable word of the jobs that test one: the view's alpha.
 bool Enabled(const ViewObject& view) { return view.colour[3] != 0; }
 
+// The jobs that draw the view at its corners with its colour and test nothing.
+template <class View, class Corners>
+void DrawAtViewCorners(View* view, void (*draw)(View*, Corners, const int32_t[4])) {
+  if (view == nullptr) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  draw(view, corners, view->colour);
+}
+
 }  // namespace
 
 void RunRenderPassJobA(ShaderMaterial* view) {
@@ -46,33 +55,13 @@ void RunRenderPassJobB(TexturedMaterial* view) {
   if (RenderPassBig1(view, corners, view->colour)) Record(&tPassB, *view, corners, view->texture);
 }
 
-void RunRenderPassJobC(CornerColourMaterial* view) {
-  if (view == nullptr) return;
-  Vector4 corners[4];
-  ComputeViewCorners(view, corners);
-  EmitViewQuadCornerColours(view, corners, view->colour);
-}
+void RunRenderPassJobC(CornerColourMaterial* view) { DrawAtViewCorners(view, EmitViewQuadCornerColours); }
 
-void RunRenderPassJobD(FiveSlotMaterial* view) {
-  if (view == nullptr) return;
-  Vector4 corners[4];
-  ComputeViewCorners(view, corners);
-  DrawScreenRectPass(view, corners, view->colour);
-}
+void RunRenderPassJobD(FiveSlotMaterial* view) { DrawAtViewCorners(view, DrawScreenRectPass); }
 
-void RunRenderPassJobE(SixSlotMaterial* view) {
-  if (view == nullptr) return;
-  Vector4 corners[4];
-  ComputeViewCorners(view, corners);
-  RenderPassCombine(view, corners, view->colour);
-}
+void RunRenderPassJobE(SixSlotMaterial* view) { DrawAtViewCorners(view, RenderPassCombine); }
 
-void RunRenderPassBlurJob(BlurView* view) {
-  if (view == nullptr) return;
-  Vector4 corners[4];
-  ComputeViewCorners(view, corners);
-  RenderPassBlur(view, corners, view->colour);
-}
+void RunRenderPassBlurJob(BlurView* view) { DrawAtViewCorners(view, RenderPassBlur); }
 
 const RenderPassDraw& RenderPassJobADraws() { return tPassA; }
 const RenderPassDraw& RenderPassJobBDraws() { return tPassB; }

@@ -382,36 +382,35 @@ void RunJobGroup(EventDispatcher* d, HandlerGroup group) {
 
 void RunJobGroupNow(HandlerGroup group) { RunJobGroup(gEventDispatcher, group); }
 
-uint32_t AddFrameHandler(EventDispatcher* d, HandlerGroup group, FrameHandler* handler) {
-  if (d == nullptr || handler == nullptr) return 0;
+namespace {
+
+// The handler's kind, as the log names it: "Frame" handler, "frame" group.
+uint32_t AddTo(EventDispatcher* d, GroupRecordArray& array, HandlerGroup group, void* handler,
+               const char* handlerKind, const char* groupKind) {
   MutexRecordLock lock(&d->lock);
-  GroupRecord* record = GroupAt(d->frameGroups, group);
+  GroupRecord* record = GroupAt(array, group);
   if (record == nullptr) {
-    EngineLog().warn("Frame handler {} dropped: frame group {} does not exist", static_cast<void*>(handler),
+    EngineLog().warn("{} handler {} dropped: {} group {} does not exist", handlerKind, handler, groupKind,
                      group);
     return 0;
   }
   if (AppendGroupRecord(record, handler) == 0) {
-    EngineLog().warn("Frame handler {} dropped: frame group {} is full", static_cast<void*>(handler), group);
+    EngineLog().warn("{} handler {} dropped: {} group {} is full", handlerKind, handler, groupKind, group);
     return 0;
   }
   return 1;
 }
 
+}  // namespace
+
+uint32_t AddFrameHandler(EventDispatcher* d, HandlerGroup group, FrameHandler* handler) {
+  if (d == nullptr || handler == nullptr) return 0;
+  return AddTo(d, d->frameGroups, group, handler, "Frame", "frame");
+}
+
 uint32_t AddJobHandler(EventDispatcher* d, HandlerGroup group, JobHandler* handler) {
   if (d == nullptr || handler == nullptr) return 0;
-  MutexRecordLock lock(&d->lock);
-  GroupRecord* record = GroupAt(d->jobGroups, group);
-  if (record == nullptr) {
-    EngineLog().warn("Job handler {} dropped: job group {} does not exist", static_cast<void*>(handler),
-                     group);
-    return 0;
-  }
-  if (AppendGroupRecord(record, handler) == 0) {
-    EngineLog().warn("Job handler {} dropped: job group {} is full", static_cast<void*>(handler), group);
-    return 0;
-  }
-  return 1;
+  return AddTo(d, d->jobGroups, group, handler, "Job", "job");
 }
 
 namespace {

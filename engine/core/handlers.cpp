@@ -26,6 +26,37 @@ void UnqueueHandler(void* handler, GroupRecord ThreadUpdateQueue::*list) {
   if (ThreadUpdateQueue* queue = GetThreadManager(me)) UnqueueFromList(queue, &(queue->*list), handler, true);
 }
 
+// A frame or job handler made on a thread with an update queue waits in that
+// queue; elsewhere it joins the main dispatcher's group when registerFlag is
+// set (with no dispatcher it stays out, and says so).
+template <class Handler>
+void RegisterHandler(Handler* handler, uint32_t registerFlag, const char* kind,
+                     uint32_t (*queue)(ThreadUpdateQueue*, Handler*),
+                     uint32_t (*add)(EventDispatcher*, HandlerGroup, Handler*)) {
+  if (ThreadUpdateQueue* own = CallingThreadQueue()) {
+    handler->registered.store(0, std::memory_order_relaxed);
+    queue(own, handler);
+  } else if (registerFlag != 0) {
+    if (gEventDispatcher == nullptr) {
+      EngineLog().warn("{} handler {} constructed without an update dispatcher", kind,
+                       static_cast<void*>(handler));
+      handler->registered.store(0, std::memory_order_relaxed);
+      return;
+    }
+    add(gEventDispatcher, handler->group, handler);
+  }
+}
+
+template <class Handler>
+void UnregisterHandler(Handler* handler, uint32_t (*remove)(EventDispatcher*, HandlerGroup, Handler*),
+                       GroupRecord ThreadUpdateQueue::*list) {
+  if (handler->registered.load(std::memory_order_acquire) != 0) {
+    remove(gEventDispatcher, handler->group, handler);
+  } else {
+    UnqueueHandler(handler, list);
+  }
+}
+
 }  // namespace
 
 FramePhaseHandler::FramePhaseHandler() {
@@ -42,50 +73,22 @@ void FramePhaseHandler::OnFrameEnd() {}
 
 FrameHandler::FrameHandler(HandlerGroup group, uint32_t registerFlag, uint32_t initialEnabled)
     : group(group), enabled(initialEnabled), registered(registerFlag) {
-  if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
-    registered.store(0, std::memory_order_relaxed);
-    QueueFrameHandler(queue, this);
-  } else if (registerFlag != 0) {
-    if (gEventDispatcher == nullptr) {
-      EngineLog().warn("Frame handler {} constructed without an update dispatcher", static_cast<void*>(this));
-      registered.store(0, std::memory_order_relaxed);
-      return;
-    }
-    AddFrameHandler(gEventDispatcher, group, this);
-  }
+  RegisterHandler<FrameHandler>(this, registerFlag, "Frame", QueueFrameHandler, AddFrameHandler);
 }
 
 FrameHandler::~FrameHandler() {
-  if (registered.load(std::memory_order_acquire) != 0) {
-    RemoveFrameHandler(gEventDispatcher, group, this);
-  } else {
-    UnqueueHandler(this, &ThreadUpdateQueue::frameHandlers);
-  }
+  UnregisterHandler<FrameHandler>(this, RemoveFrameHandler, &ThreadUpdateQueue::frameHandlers);
 }
 
 void FrameHandler::Run() {}
 
 JobHandler::JobHandler(HandlerGroup group, uint32_t registerFlag, uint32_t initialEnabled)
     : group(group), enabled(initialEnabled), registered(registerFlag) {
-  if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
-    registered.store(0, std::memory_order_relaxed);
-    QueueJobHandler(queue, this);
-  } else if (registerFlag != 0) {
-    if (gEventDispatcher == nullptr) {
-      EngineLog().warn("Job handler {} constructed without an update dispatcher", static_cast<void*>(this));
-      registered.store(0, std::memory_order_relaxed);
-      return;
-    }
-    AddJobHandler(gEventDispatcher, group, this);
-  }
+  RegisterHandler<JobHandler>(this, registerFlag, "Job", QueueJobHandler, AddJobHandler);
 }
 
 JobHandler::~JobHandler() {
-  if (registered.load(std::memory_order_acquire) != 0) {
-    RemoveJobHandler(gEventDispatcher, group, this);
-  } else {
-    UnqueueHandler(this, &ThreadUpdateQueue::jobHandlers);
-  }
+  UnregisterHandler<JobHandler>(this, RemoveJobHandler, &ThreadUpdateQueue::jobHandlers);
 }
 
 void JobHandler::Run() {}

@@ -112,6 +112,38 @@ uint32_t RecordsPresent(uint32_t announced, uint32_t size, uint32_t header, uint
   return announced;
 }
 
+// How a kind of cell is named in what the merge logs.
+struct CellWords {
+  const char* cell;     // "a cell"
+  const char* records;  // "items", as in "a cell of 4 items"
+  const char* room;     // "items", as in "no room for 6 items"
+};
+
+// Adds the records an entry (its count in its first two bytes, the records
+// after its header) holds to a cell's array and count. False where the cell
+// cannot take them: it keeps what it had. p is the entry past its count.
+bool MergeCellRecords(uint8_t** array, uint16_t* count, const uint8_t** p, const uint8_t* data, uint32_t size,
+                      uint32_t header, uint32_t recordSize, const CellWords& words) {
+  uint16_t announced = 0;
+  *p = ReadU16LE(&announced, data);
+  const uint32_t n = RecordsPresent(announced, size, header, recordSize);
+  const uint32_t old = *count;
+  // The count is 16 bits: a cell that would pass it takes nothing of the entry.
+  if (old + n > kMaxCellCount) {
+    EngineLog().warn("slot catalogue: {} of {} {} cannot take {} more", words.cell, old, words.records, n);
+    return false;
+  }
+  if (n == 0) return true;
+  uint8_t* grown = GrowArray(*array, old, data + header, n, recordSize);
+  if (!grown) {
+    EngineLog().warn("slot catalogue: no room for {} {}; the cell keeps its {}", old + n, words.room, old);
+    return false;
+  }
+  *array = grown;
+  *count = uint16_t(old + n);
+  return true;
+}
+
 }  // namespace
 
 void LoadSlotCatalogue(const uint8_t* blob, uint32_t size) {
@@ -192,26 +224,13 @@ const uint8_t* ReadU16LE(uint16_t* field, const uint8_t* data) {
 void MergeCatalogueCell(CatalogueCell* cell, const uint8_t* data, uint32_t size) {
   if (!cell || !data || size < kCellHeaderSize) return;
   ScopedThreadHeap heap(kCatalogueHeap);
-  uint16_t announced = 0;
-  const uint8_t* p = ReadU16LE(&announced, data);
-  const uint32_t n = RecordsPresent(announced, size, kCellHeaderSize, CatalogueItemLayout::kSize);
   const uint32_t old = cell->Count;
-  // The count is 16 bits: a cell that would pass it takes nothing of the entry.
-  if (old + n > kMaxCellCount) {
-    EngineLog().warn("slot catalogue: a cell of {} items cannot take {} more", old, n);
+  const uint8_t* p = nullptr;
+  if (!MergeCellRecords(&cell->Items, &cell->Count, &p, data, size, kCellHeaderSize,
+                        CatalogueItemLayout::kSize, {"a cell", "items", "items"}))
     return;
-  }
-  if (n > 0) {
-    uint8_t* grown = GrowArray(cell->Items, old, data + kCellHeaderSize, n, CatalogueItemLayout::kSize);
-    if (!grown) {
-      EngineLog().warn("slot catalogue: no room for {} items; the cell keeps its {}", old + n, old);
-      return;
-    }
-    cell->Items = grown;
-    cell->Count = uint16_t(old + n);
-    for (uint32_t k = old; k < cell->Count; ++k)
-      SwapCatalogueItem(cell->Items + k * CatalogueItemLayout::kSize);
-  }
+  for (uint32_t k = old; k < cell->Count; ++k)
+    SwapCatalogueItem(cell->Items + k * CatalogueItemLayout::kSize);
   p = ReadU16LE(&cell->HeaderA, p);
   p = ReadU16LE(&cell->HeaderB, p);
   cell->HeaderC = p[0];
@@ -221,23 +240,10 @@ void MergeCatalogueCell(CatalogueCell* cell, const uint8_t* data, uint32_t size)
 void MergeCatalogueExtraCell(CatalogueExtraCell* cell, const uint8_t* data, uint32_t size) {
   if (!cell || !data || size < kExtraHeaderSize) return;
   ScopedThreadHeap heap(kCatalogueHeap);
-  uint16_t announced = 0;
-  const uint8_t* p = ReadU16LE(&announced, data);
-  const uint32_t n = RecordsPresent(announced, size, kExtraHeaderSize, CatalogueExtraLayout::kSize);
-  const uint32_t old = cell->Count;
-  if (old + n > kMaxCellCount) {
-    EngineLog().warn("slot catalogue: an extra cell of {} records cannot take {} more", old, n);
+  const uint8_t* p = nullptr;
+  if (!MergeCellRecords(&cell->Records, &cell->Count, &p, data, size, kExtraHeaderSize,
+                        CatalogueExtraLayout::kSize, {"an extra cell", "records", "extra records"}))
     return;
-  }
-  if (n > 0) {
-    uint8_t* grown = GrowArray(cell->Records, old, data + kExtraHeaderSize, n, CatalogueExtraLayout::kSize);
-    if (!grown) {
-      EngineLog().warn("slot catalogue: no room for {} extra records; the cell keeps its {}", old + n, old);
-      return;
-    }
-    cell->Records = grown;
-    cell->Count = uint16_t(old + n);
-  }
   ReadU16LE(&cell->HeaderA, p);
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/tests/console_port_base.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
@@ -223,10 +224,9 @@ int ReceiveSoon(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
 // net_port_base + port on the instance's own address, and a source from that
 // range reads as the console port again.
 TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
   const int base = held.base();
-  zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
   IN_ADDR hostA, hostB;
   ASSERT_TRUE(ParseInAddr("127.0.0.2", &hostA));
   ASSERT_TRUE(ParseInAddr("127.0.0.3", &hostB));
@@ -245,7 +245,6 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   if (NetDll_bind(a, &atA) != 0 || NetDll_bind(b, &atB) != 0) {
     NetDll_closesocket(a);
     NetDll_closesocket(b);
-    zorn::cvar::SetFlagByName("net_port_base", "40000");
     GTEST_SKIP() << "127.0.0.2 / 127.0.0.3 cannot be bound here";
   }
   // Nothing waits: the zero time-out answers at once.
@@ -356,7 +355,6 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   EXPECT_EQ(NetDll_closesocket(plain), 0);
   EXPECT_EQ(NetDll_closesocket(a), 0);
   EXPECT_EQ(NetDll_closesocket(b), 0);
-  zorn::cvar::SetFlagByName("net_port_base", "40000");
 }
 
 // A console's port is its own though the transport asks for address reuse:
@@ -364,10 +362,9 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
 // console socket can bind it while it is bound, the refusal is named with
 // the host port, and the datagrams keep reaching the console.
 TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
   const int base = held.base();
-  zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
   IN_ADDR host;
   ASSERT_TRUE(ParseInAddr("127.0.0.2", &host));
   const uint32_t one = 1;
@@ -411,15 +408,13 @@ TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
   ::close(other);
   NetDll_closesocket(second);
   NetDll_closesocket(console);
-  zorn::cvar::SetFlagByName("net_port_base", "40000");
 }
 
 // "Any" binds the instance's own address.
 TEST(XSocketTest, AConsoleSocketBoundToAnyListensOnTheInstancesAddress) {
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
   const int base = held.base();
-  zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
   zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
   SOCKET a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
   const XSOCKADDR_IN any{AF_INET_CONSOLE, 1000, IN_ADDR{0}};
@@ -443,6 +438,5 @@ TEST(XSocketTest, AConsoleSocketBoundToAnyListensOnTheInstancesAddress) {
   NetDll_closesocket(a);
   NetDll_closesocket(b);
   zorn::cvar::SetFlagByName("net_ip", "127.0.0.1");
-  zorn::cvar::SetFlagByName("net_port_base", "40000");
   if (!bound) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
 }

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "runtime/cvar.h"
+#include "runtime/tests/console_port_base.h"
 #include "runtime/xapi/xsocket.h"
-#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -118,9 +117,8 @@ TEST_F(SealTest, CountersThatOvertookEachOtherOpenOnceAndOneTooFarBehindNever) {
 // with the member's address (here: from a plain socket of the member's
 // address), and a plain datagram, do not, and are counted.
 TEST_F(SealTest, OnlyTheMembersSealedDatagramsReachTheConsole) {
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
-  zorn::cvar::SetFlagByName("net_port_base", std::to_string(held.base()).c_str());
   IN_ADDR alice, bob;
   ASSERT_TRUE(ParseInAddr("127.0.0.2", &alice));
   ASSERT_TRUE(ParseInAddr("127.0.0.3", &bob));
@@ -186,7 +184,6 @@ TEST_F(SealTest, OnlyTheMembersSealedDatagramsReachTheConsole) {
   NetDll_closesocket(other);
   NetDll_closesocket(a);
   NetDll_closesocket(b);
-  zorn::cvar::SetFlagByName("net_port_base", "40000");
 }
 
 }  // namespace

@@ -77,14 +77,7 @@ uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
     if (GlyphQuad* quad = list->quads ? &list->quads[j] : nullptr) {
       const float left = label->boxMin.x, top = label->boxMin.y;
       const float right = label->boxMax.x, bottom = label->boxMax.y;
-      quad->corners[0] = Vector4{left, top, z, 1.0f};
-      quad->corners[1] = Vector4{left, bottom, z, 1.0f};
-      quad->corners[2] = Vector4{right, top, z, 1.0f};
-      quad->corners[3] = Vector4{right, bottom, z, 1.0f};
-      quad->uv[0] = glyph->uLeft;
-      quad->uv[1] = glyph->vTop;
-      quad->uv[2] = glyph->uRight;
-      quad->uv[3] = glyph->vBottom;
+      PlaceGlyphBox(*glyph, left, top, right, bottom, z, quad->corners, quad->uv);
       // The texture is looked up again: a reload frees the one cached.
       if (HandleRef* page = FontTexturePage(&label->fontTexture, uint32_t(FontFindPage(font, c))))
         quad->pageTexture = *page;

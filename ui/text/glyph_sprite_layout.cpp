@@ -112,14 +112,7 @@ void TextLabelLayoutSprites(TextLabel* label) {
       if (HandleRef* page = FontTexturePage(&label->fontTexture, uint32_t(FontFindPage(label->font, c))))
         sprite->pageTexture = *page;
     }
-    sprite->corners[0] = Vector4{left, top, z, 1.0f};
-    sprite->corners[1] = Vector4{left, bottom, z, 1.0f};
-    sprite->corners[2] = Vector4{right, top, z, 1.0f};
-    sprite->corners[3] = Vector4{right, bottom, z, 1.0f};
-    sprite->uv[0] = glyph->uLeft;
-    sprite->uv[1] = glyph->vTop;
-    sprite->uv[2] = glyph->uRight;
-    sprite->uv[3] = glyph->vBottom;
+    PlaceGlyphBox(*glyph, left, top, right, bottom, z, sprite->corners, sprite->uv);
     if (c < kFirstIconCode) {
       for (int k = 0; k < 4; ++k) sprite->colour[k] = label->colour[k];
     } else {

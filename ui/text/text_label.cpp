@@ -386,3 +386,15 @@ bool TextModeReduced() {
 }
 
 float GlyphDepthFromZ(float z) { return float(uint32_t(ViewDepthFromZ(z))); }
+
+void PlaceGlyphBox(const Glyph& glyph, float left, float top, float right, float bottom, float z,
+                   Vector4 corners[4], float uv[4]) {
+  corners[0] = Vector4{left, top, z, 1.0f};
+  corners[1] = Vector4{left, bottom, z, 1.0f};
+  corners[2] = Vector4{right, top, z, 1.0f};
+  corners[3] = Vector4{right, bottom, z, 1.0f};
+  uv[0] = glyph.uLeft;
+  uv[1] = glyph.vTop;
+  uv[2] = glyph.uRight;
+  uv[3] = glyph.vBottom;
+}

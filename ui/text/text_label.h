@@ -43,6 +43,12 @@ struct GlyphSprite {
   uint32_t unused;  // not written
 };
 
+// A glyph's quad (a sprite's or a quad list's) over the box from (left, top)
+// to (right, bottom) at depth z, in strip order, with the glyph's texture
+// rectangle.
+void PlaceGlyphBox(const Glyph& glyph, float left, float top, float right, float bottom, float z,
+                   Vector4 corners[4], float uv[4]);
+
 // The object through which a label makes and frees its glyph sprites.
 class GlyphAllocator {
  public:

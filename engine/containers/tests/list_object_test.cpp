@@ -26,12 +26,6 @@ std::vector<uint32_t> Values(const IntList& list) {
   return out;
 }
 
-uint32_t FreeBytes(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 }  // namespace
 
 TEST(ListObject, FindValueSearchesAfterTheGivenNode) {
@@ -119,7 +113,7 @@ TEST(ListObject, ScriptsAgainstAModel) {
 TEST(ListObject, ChunksOfNodes) {
   engine_test::ArenaHeaps heaps(size_t(2) << 20, 2, 256);
   SetThreadHeap(0);
-  const uint32_t before = FreeBytes(1);
+  const uint32_t before = engine_test::HeapFreeBytes(1);
   IntList list;
   ListObjectInit(&list, 1, 10);
   std::vector<ListNode<uint32_t>*> nodes;
@@ -140,11 +134,11 @@ TEST(ListObject, ChunksOfNodes) {
   // Removing the last node frees every chunk.
   while (list.head) ListObjectRemove(&list, list.head);
   EXPECT_EQ(list.chunks, nullptr);
-  EXPECT_EQ(FreeBytes(1), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(1), before);
   ListObjectAppend(&list, 1u);
   EXPECT_NE(list.chunks, nullptr);
   ListObjectClear(&list);
-  EXPECT_EQ(FreeBytes(1), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(1), before);
 }
 
 TEST(ListObject, NoRoomAppendsNothing) {
@@ -167,12 +161,12 @@ TEST(ListObject, NoRoomAppendsNothing) {
 
 TEST(ListObject, TheDestructorFreesTheChunks) {
   engine_test::ArenaHeaps heaps(1u << 20);
-  const uint32_t before = FreeBytes(0);
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   {
     ListObject<const char*> list(0, 3);
     ListObjectAppend(&list, "a");
     ListObjectAppend(&list, "b");
-    EXPECT_LT(FreeBytes(0), before);
+    EXPECT_LT(engine_test::HeapFreeBytes(0), before);
   }
-  EXPECT_EQ(FreeBytes(0), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "base/blob.h"
@@ -28,6 +29,11 @@ class TaskListTest : public ::testing::Test {
     gDestroyed = 0;
   }
   RecordingTask* Make(uint32_t tag) { return NewHeapObject<RecordingTask>(tag); }
+  // Appends each of the others to the first, in order.
+  static void Chain(std::initializer_list<TaskBase*> tasks) {
+    for (TaskBase* t : tasks)
+      if (t != *tasks.begin()) TaskAppend(*tasks.begin(), t);
+  }
   std::vector<TaskBase*> visited;
 };
 
@@ -92,8 +98,7 @@ TEST_F(TaskListTest, HeadWithoutOwnershipLeavesTheRestAsAList) {
   TaskBase* head = Make(0);
   TaskBase* second = Make(0);
   TaskBase* third = Make(0);
-  TaskAppend(head, second);
-  TaskAppend(head, third);
+  Chain({head, second, third});
   head->ownsFollowers = 0;
   DeleteTask(head, 1);
   EXPECT_EQ(gDestroyed, 1);
@@ -108,9 +113,7 @@ TEST_F(TaskListTest, VisitsOnlyFromTheHeadAndSkipsInactiveMembers) {
   TaskBase* m1 = Make(0);
   TaskBase* m2 = Make(0);
   TaskBase* m3 = Make(0);
-  TaskAppend(head, m1);
-  TaskAppend(head, m2);
-  TaskAppend(head, m3);
+  Chain({head, m1, m2, m3});
   m2->active = 0;
   VisitActiveTasks(m1);  // not a head
   EXPECT_TRUE(visited.empty());
@@ -156,8 +159,7 @@ TEST_F(TaskListTest, AListDeletesEachMemberThroughItsOwnDeletingDestructor) {
   RecordingTask* head = Make(FourCC("HEAD"));
   OwnDeleteTask own(&deletes);
   RecordingTask* plain = Make(FourCC("PLAN"));
-  TaskAppend(head, &own);
-  TaskAppend(head, plain);
+  Chain({head, &own, plain});
   DeleteTaskList(head);
   // The class's own deletion ran with the list's flag 1; the plain member
   // went through the common one.
@@ -195,8 +197,7 @@ TEST_F(TaskListTest, ATaskLinkedIntoAnotherListLeavesTheListItWasIn) {
     TaskBase* x = Make(FourCC("X___"));
     TaskBase* a2 = Make(FourCC("A2__"));
     TaskBase* b0 = Make(FourCC("B0__"));
-    TaskAppend(a0, x);
-    TaskAppend(a0, a2);
+    Chain({a0, x, a2});
     c.link(b0, x);
     EXPECT_EQ(a0->next, a2);
     EXPECT_EQ(a2->previous, a0);
@@ -219,8 +220,7 @@ TEST_F(TaskListTest, ATaskAppendedToItsOwnListAgainMovesToItsEnd) {
   TaskBase* head = Make(0);
   TaskBase* m1 = Make(0);
   TaskBase* m2 = Make(0);
-  TaskAppend(head, m1);
-  TaskAppend(head, m2);
+  Chain({head, m1, m2});
   TaskAppend(head, m1);
   VisitActiveTasks(head);
   EXPECT_EQ(visited, (std::vector<TaskBase*>{m2, m1}));
@@ -247,9 +247,7 @@ TEST_F(TaskListTest, AListWhoseMemberDeletesItsNeighbourDeletesEachMemberOnce) {
   TaskBase* owned = Make(FourCC("OWND"));
   TaskBase* last = Make(FourCC("LAST"));
   owner->owned = owned;
-  TaskAppend(head, owner);
-  TaskAppend(head, owned);
-  TaskAppend(head, last);
+  Chain({head, owner, owned, last});
   DeleteTaskList(head);
   EXPECT_EQ(gDestroyed, 3);
   EXPECT_EQ(head->next, nullptr);
@@ -285,9 +283,7 @@ TEST_F(TaskListTest, AVisitWhoseMemberDeletesTheNextGoesOnWithTheOneAfter) {
   TaskBase* innerMember = Make(FourCC("INNM"));
   TaskAppend(innerHead, innerMember);
   deleting->inner = innerHead;
-  TaskAppend(head, deleting);
-  TaskAppend(head, doomed);
-  TaskAppend(head, last);
+  Chain({head, deleting, doomed, last});
   VisitActiveTasks(head);
   EXPECT_EQ(visited, (std::vector<TaskBase*>{deleting, innerMember, last}));
   EXPECT_EQ(gDestroyed, 1);

@@ -17,6 +17,28 @@ namespace {
 
 const uint32_t kThreadHeapSizes[] = {64, 64, 64, kHeapSizeListEnd};
 
+// The steps of a test and one thread of its: each side waits until the
+// other has reached a stage.
+class Stages {
+ public:
+  void Reach(int stage) {
+    {
+      std::lock_guard lock(m_);
+      stage_ = stage;
+    }
+    cv_.notify_all();
+  }
+  void WaitFor(int stage) {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return stage_ == stage; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  int stage_ = 0;
+};
+
 class ThreadHeapTest : public ::testing::Test {
  protected:
   void SetUp() override { CreateTestHeaps(kThreadHeapSizes); }
@@ -55,60 +77,38 @@ TEST_F(ThreadHeapTest, FullTableGivesPrivateSelections) {
   EXPECT_EQ(RegisterHeapThread(0x20000), 0u);  // another thread's id: nothing to give
   uint32_t lateHeap = 99;
   uint32_t sharedHeap = 99;
-  std::mutex m;
-  std::condition_variable cv;
-  int stage = 0;
+  Stages stages;
   std::thread late([&] {
     EXPECT_EQ(RegisterHeapThread(GetCurrentThreadId()), 1u);
     lateHeap = GetThreadHeap();
     SetThreadHeap(1);
-    std::unique_lock lock(m);
-    stage = 1;
-    cv.notify_all();
-    cv.wait(lock, [&] { return stage == 2; });
+    stages.Reach(1);
+    stages.WaitFor(2);
     lateHeap = GetThreadHeap();
   });
-  {
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return stage == 1; });
-  }
+  stages.WaitFor(1);
   std::thread([&] { sharedHeap = GetThreadHeap(); }).join();
   EXPECT_EQ(sharedHeap, 0u);  // entry 0 untouched by the late thread
-  {
-    std::lock_guard lock(m);
-    stage = 2;
-  }
-  cv.notify_all();
+  stages.Reach(2);
   late.join();
   EXPECT_EQ(lateHeap, 1u);
 }
 
 TEST_F(ThreadHeapTest, RegisteredThreadsFollowARebuild) {
   uint32_t before = 99, after = 99;
-  std::mutex m;
-  std::condition_variable cv;
-  int stage = 0;
+  Stages stages;
   std::thread worker([&] {
     RegisterHeapThread(GetCurrentThreadId());
     before = GetThreadHeap();
-    std::unique_lock lock(m);
-    stage = 1;
-    cv.notify_all();
-    cv.wait(lock, [&] { return stage == 2; });
+    stages.Reach(1);
+    stages.WaitFor(2);
     after = GetThreadHeap();
   });
-  {
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return stage == 1; });
-  }
+  stages.WaitFor(1);
   const uint32_t newSizes[] = {16, kHeapSizeListEnd};
   HeapRegion regions[] = {{0, 0, newSizes}, kHeapRegionEnd};
   RebuildHeaps(1, 0, regions, 1);
-  {
-    std::lock_guard lock(m);
-    stage = 2;
-  }
-  cv.notify_all();
+  stages.Reach(2);
   worker.join();
   EXPECT_EQ(before, 3u);
   EXPECT_EQ(HeapCount.load(), 3u);

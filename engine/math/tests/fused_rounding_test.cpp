@@ -90,45 +90,49 @@ TEST(FusedRoundingTest, RotateVectorAboutAnAxis) {
 }
 
 struct AngleCase {
+  void (*rotate)(Matrix4*, const Vector4&);
+  const char* what;
   Vector4 angles;
   uint32_t bits[12];
 };
 
-TEST(FusedRoundingTest, MatrixRotationEulerVector) {
+TEST(FusedRoundingTest, MatrixRotationEulerVectorAndXYX) {
   const AngleCase cases[] = {
-      {{1.43f, 1.61f, -0.64f, 0.0f},
+      {MatrixRotationEulerVector,
+       "Euler",
+       {1.43f, 1.61f, -0.64f, 0.0f},
        {0xbd00c42a, 0x3cbfbe87, 0xbf7fcda5, 0x00000000, 0x3f609a44, 0xbef4e018, 0xbd1ef2dc, 0x00000000,
         0xbef526fb, 0xbf60be09, 0xbbb43a48, 0x00000000}},
-      {{1.94f, 2.78f, 1.91f, 0.0f},
+      {MatrixRotationEulerVector,
+       "Euler",
+       {1.94f, 2.78f, 1.91f, 0.0f},
        {0x3e9f5831, 0xbf61cd51, 0xbeb52099, 0x00000000, 0x3e6c1093, 0x3edcc688, 0xbf5f4f84, 0x00000000,
         0x3f6c051b, 0x3e427bbd, 0x3eacd1a2, 0x00000000}},
-      {{-0.62f, -2.42f, -0.63f, 0.0f},
+      {MatrixRotationEulerVector,
+       "Euler",
+       {-0.62f, -2.42f, -0.63f, 0.0f},
        {0xbf1b4c21, 0x3ee2758f, 0x3f291bd8, 0x00000000, 0x3f4a2532, 0x3edceee7, 0x3edf578c, 0x00000000,
         0xbdbca342, 0x3f4946c2, 0xbf1c6c01, 0x00000000}},
-  };
-  for (const AngleCase& c : cases) {
-    Matrix4 m;
-    MatrixRotationEulerVector(&m, c.angles);
-    ExpectRows(m, c.bits, "Euler");
-  }
-}
-
-TEST(FusedRoundingTest, MatrixRotationEulerVectorXYX) {
-  const AngleCase cases[] = {
-      {{0.01f, -2.73f, 1.93f, 0.0f},
+      {MatrixRotationEulerVectorXYX,
+       "XYX",
+       {0.01f, -2.73f, 1.93f, 0.0f},
        {0xbf6a9ebf, 0xbb8317b5, 0x3eccd34c, 0x00000000, 0xbebfc32c, 0xbeaf94b4, 0xbf5c88ed, 0x00000000,
         0x3e1002df, 0xbf70795d, 0x3ea02668, 0x00000000}},
-      {{-0.05f, 1.47f, 0.58f, 0.0f},
+      {MatrixRotationEulerVectorXYX,
+       "XYX",
+       {-0.05f, 1.47f, 0.58f, 0.0f},
        {0x3dce14d6, 0xbd4bacf5, 0xbf7e61df, 0x00000000, 0x3f0b9500, 0x3f569289, 0x3c596d2d, 0x00000000,
         0x3f550c2d, 0xbf0b0ab9, 0x3de4421c, 0x00000000}},
-      {{1.80f, 0.49f, -2.32f, 0.0f},
+      {MatrixRotationEulerVectorXYX,
+       "XYX",
+       {1.80f, 0.49f, -2.32f, 0.0f},
        {0x3f61e091, 0x3eeaa8a7, 0x3ddafca1, 0x00000000, 0xbeb07057, 0x3f48ae83, 0xbf043671, 0x00000000,
         0xbea41b85, 0x3ed671ef, 0x3f598026, 0x00000000}},
   };
   for (const AngleCase& c : cases) {
     Matrix4 m;
-    MatrixRotationEulerVectorXYX(&m, c.angles);
-    ExpectRows(m, c.bits, "XYX");
+    c.rotate(&m, c.angles);
+    ExpectRows(m, c.bits, c.what);
   }
 }
 

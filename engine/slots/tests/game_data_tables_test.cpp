@@ -20,22 +20,16 @@
 
 namespace {
 
-uint32_t FreeBytesOfHeap(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 class GameDataTablesTest : public ::testing::Test {
  protected:
   GameDataTablesTest() : heaps_(4u << 20, 3, 512) {
     SetThreadHeap(2);  // the loader works on heap 0 and gives the caller's heap back
-    heap0Before_ = FreeBytesOfHeap(0);
+    heap0Before_ = engine_test::HeapFreeBytes(0);
     EXPECT_NE(CreateGameDataTables(), nullptr);
   }
   ~GameDataTablesTest() override {
     DeleteGameDataTables();
-    EXPECT_EQ(FreeBytesOfHeap(0), heap0Before_);  // every block of heap 0 given back
+    EXPECT_EQ(engine_test::HeapFreeBytes(0), heap0Before_);  // every block of heap 0 given back
   }
   void Load(const std::vector<uint8_t>& pack) { LoadGameDataTables(pack.data(), uint32_t(pack.size())); }
   void LoadEntries(const std::vector<fixtures::PackEntrySpec>& entries) {
@@ -155,9 +149,9 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
 TEST_F(GameDataTablesTest, SecondLoadFreesTheFirstTables) {
   const auto pack = fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec());
   Load(pack);
-  const uint32_t afterFirst = FreeBytesOfHeap(0);
+  const uint32_t afterFirst = engine_test::HeapFreeBytes(0);
   Load(pack);
-  EXPECT_EQ(FreeBytesOfHeap(0), afterFirst);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), afterFirst);
   EXPECT_EQ(T()->table10->count, 3);
   EXPECT_EQ(T()->growth.size(), 2u);  // the views are rebuilt, not appended to
   EXPECT_EQ(T()->eventScoring.size(), 2u);
@@ -237,10 +231,10 @@ TEST_F(GameDataTablesTest, EntryNineteenCountsWholeRecordsOfItsSize) {
 }
 
 TEST_F(GameDataTablesTest, ResetOfAnEmptyObjectFreesNothing) {
-  const uint32_t before = FreeBytesOfHeap(0);
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   ResetGameDataTables(T());
   ResetGameDataTables(T());
-  EXPECT_EQ(FreeBytesOfHeap(0), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
   EXPECT_EQ(T()->table10, nullptr);
   EXPECT_EQ(T()->pairTable, nullptr);
 }

@@ -15,12 +15,6 @@
 
 namespace {
 
-uint32_t FreeBytesOfRecordHeap(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 // A little-endian wide record: word w = 0x0100 * w + 0x10 + w's low byte, tail 0x11223344.
 std::vector<uint8_t> LittleWideRecord(uint8_t seed) {
   std::vector<uint8_t> r(kWideRecordBytes);
@@ -39,12 +33,12 @@ class RecordArrayTest : public ::testing::Test {
     SetThreadHeap(1);  // loads work on heap 0 and give the caller's heap back
     ConstructRecordArray(&pairs_, kPairKeyRecordBytes);
     ConstructRecordArray(&wide_, kWideRecordBytes);
-    heap0Before_ = FreeBytesOfRecordHeap(0);
+    heap0Before_ = engine_test::HeapFreeBytes(0);
   }
   ~RecordArrayTest() override {
     DestroyRecordArray(&pairs_);
     DestroyRecordArray(&wide_);
-    EXPECT_EQ(FreeBytesOfRecordHeap(0), heap0Before_);
+    EXPECT_EQ(engine_test::HeapFreeBytes(0), heap0Before_);
   }
   void LoadWide(const std::vector<uint8_t>& blob) {
     LoadWideRecords(&wide_, blob.data(), uint32_t(blob.size()));
@@ -59,13 +53,13 @@ class RecordArrayTest : public ::testing::Test {
 TEST_F(RecordArrayTest, PairKeyLoadCopiesWholeRecordsOnHeapZero) {
   std::vector<uint8_t> block(30);
   for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(i + 1);
-  const uint32_t heap1Before = FreeBytesOfRecordHeap(1);
+  const uint32_t heap1Before = engine_test::HeapFreeBytes(1);
   LoadPairKeyRecords(&pairs_, block.data(), uint32_t(block.size()));
   EXPECT_EQ(pairs_.count, 2u);  // the six trailing bytes are left out
   ASSERT_NE(pairs_.records, nullptr);
   EXPECT_EQ(std::memcmp(pairs_.records, block.data(), 2 * kPairKeyRecordBytes), 0);
-  EXPECT_LT(FreeBytesOfRecordHeap(0), heap0Before_);
-  EXPECT_EQ(FreeBytesOfRecordHeap(1), heap1Before);
+  EXPECT_LT(engine_test::HeapFreeBytes(0), heap0Before_);
+  EXPECT_EQ(engine_test::HeapFreeBytes(1), heap1Before);
   EXPECT_EQ(GetThreadHeap(), 1u);
 }
 
@@ -154,14 +148,14 @@ TEST_F(RecordArrayTest, EachLoadFreesTheRecordsBeforeIt) {
   const std::vector<uint8_t> pack =
       fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, LittleWideRecord(1)}});
   LoadWide(pack);
-  const uint32_t afterOne = FreeBytesOfRecordHeap(0);
+  const uint32_t afterOne = engine_test::HeapFreeBytes(0);
   for (int i = 0; i < 3; ++i) LoadWide(pack);
-  EXPECT_EQ(FreeBytesOfRecordHeap(0), afterOne);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), afterOne);
   const uint8_t rules[24] = {1, 2};
   LoadPairKeyRecords(&pairs_, rules, sizeof rules);
-  const uint32_t afterPairs = FreeBytesOfRecordHeap(0);
+  const uint32_t afterPairs = engine_test::HeapFreeBytes(0);
   LoadPairKeyRecords(&pairs_, rules, sizeof rules);
-  EXPECT_EQ(FreeBytesOfRecordHeap(0), afterPairs);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), afterPairs);
 }
 
 TEST(ConvertWideRecordTest, ReversesEachWordAndTheTail) {

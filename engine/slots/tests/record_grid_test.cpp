@@ -14,12 +14,6 @@
 
 namespace {
 
-uint32_t FreeBytesOfGridHeap(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 // A little-endian grid record: byte i = seed + i.
 std::vector<uint8_t> LittleGridRecord(uint8_t seed) {
   std::vector<uint8_t> r(kGridRecordBytes);
@@ -50,11 +44,11 @@ class RecordGridTest : public ::testing::Test {
   RecordGridTest() : heaps_(1u << 20, 2, 256) {
     SetThreadHeap(1);
     ConstructRecordGrid(&grid_);
-    heap0Before_ = FreeBytesOfGridHeap(0);
+    heap0Before_ = engine_test::HeapFreeBytes(0);
   }
   ~RecordGridTest() override {
     ClearRecordGrid(&grid_);
-    EXPECT_EQ(FreeBytesOfGridHeap(0), heap0Before_);
+    EXPECT_EQ(engine_test::HeapFreeBytes(0), heap0Before_);
   }
   // cells[row * 2 + column]; an empty optional-like vector means no key.
   void Load(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& cells) {
@@ -143,13 +137,13 @@ TEST_F(RecordGridTest, RecordsPastAnEntrysBytesReadZero) {
 TEST_F(RecordGridTest, AReloadClearsCellsWhoseKeyIsGone) {
   Load({{0, CellPack({GridEntryBytes(0, 1, {0x01, 0x02})})}, {1, CellPack({GridEntryBytes(0, 2, {})})}});
   EXPECT_EQ(GetGridCount(&grid_, 0, 0), 1u);
-  const uint32_t afterFirst = FreeBytesOfGridHeap(0);
+  const uint32_t afterFirst = engine_test::HeapFreeBytes(0);
   Load({{1, CellPack({GridEntryBytes(0, 3, {}), GridEntryBytes(0, 4, {})})}});
   EXPECT_EQ(GetGridCount(&grid_, 0, 0), 0u);
   EXPECT_EQ(GetGridEntry(&grid_, 0, 0, 0), nullptr);
   EXPECT_EQ(GetGridCount(&grid_, 0, 1), 2u);
   Load({{0, CellPack({GridEntryBytes(0, 1, {0x01, 0x02})})}, {1, CellPack({GridEntryBytes(0, 2, {})})}});
-  EXPECT_EQ(FreeBytesOfGridHeap(0), afterFirst);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), afterFirst);
   const uint8_t junk[] = {'P', 'A', 'C', 'H', 0xFF, 0xFF, 0xFF, 0x7F};
   EXPECT_EQ(LoadRecordGrid(&grid_, junk, sizeof junk), 1);
   for (uint32_t cell = 0; cell < kGridCells; ++cell) EXPECT_EQ(grid_.counts[cell], 0u);

@@ -14,12 +14,6 @@
 
 namespace {
 
-uint32_t FreeBytesOfTableHeap(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
 }
@@ -38,11 +32,11 @@ class RecordTableSetTest : public ::testing::Test {
   RecordTableSetTest() : heaps_(1u << 20, 2, 256) {
     SetThreadHeap(1);
     ClearWordPair(&set_);
-    heap0Before_ = FreeBytesOfTableHeap(0);
+    heap0Before_ = engine_test::HeapFreeBytes(0);
   }
   ~RecordTableSetTest() override {
     ReleaseRecordTableSet(&set_);
-    EXPECT_EQ(FreeBytesOfTableHeap(0), heap0Before_);
+    EXPECT_EQ(engine_test::HeapFreeBytes(0), heap0Before_);
   }
   void Load(const std::vector<uint8_t>& blob) {
     LoadRecordTableSet(&set_, blob.data(), uint32_t(blob.size()));
@@ -115,9 +109,9 @@ TEST_F(RecordTableSetTest, CountsTheHeapCannotHoldLeaveTheEntryEmpty) {
 TEST_F(RecordTableSetTest, ALoadReleasesTheSetBeforeIt) {
   const std::vector<uint8_t> pack = Pack({TableEntry(1, 2, 0), TableEntry(2, 1, 0)});
   Load(pack);
-  const uint32_t afterOne = FreeBytesOfTableHeap(0);
+  const uint32_t afterOne = engine_test::HeapFreeBytes(0);
   Load(pack);
-  EXPECT_EQ(FreeBytesOfTableHeap(0), afterOne);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), afterOne);
   std::vector<uint8_t> damaged(pack.begin(), pack.begin() + 9);  // directory past the end
   Load(damaged);
   EXPECT_EQ(set_.count, 0u);
@@ -126,7 +120,7 @@ TEST_F(RecordTableSetTest, ALoadReleasesTheSetBeforeIt) {
   ReleaseRecordTableSet(&set_);
   EXPECT_EQ(set_.entries, nullptr);
   EXPECT_EQ(set_.count, 2u);  // the release keeps the count
-  EXPECT_EQ(FreeBytesOfTableHeap(0), heap0Before_);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), heap0Before_);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/file_service/preloaded_files.h"
 #include "engine/foundation/heap_new.h"
 #include "render/effects/effect_commands.h"
@@ -22,12 +23,6 @@
 namespace {
 
 using fixtures::PackEntryKind;
-
-uint32_t FreeBytes(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
 
 uintptr_t Position(uintptr_t records, uint32_t i) { return records + i * sizeof(EffectSetItem); }
 
@@ -57,7 +52,7 @@ TEST_F(EffectSetTeardownTest, WithoutRecordsEveryPositionFromZeroIsCancelled) {
 }
 
 TEST_F(EffectSetTeardownTest, AnEmptyRecordArrayIsFreedWithoutDestructors) {
-  const uint32_t before = FreeBytes(0);
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   EffectSet* set = EmptySet(1);
   set->items = HeapNewArray<EffectSetItem>(0);
   ASSERT_NE(set->items, nullptr);
@@ -65,11 +60,11 @@ TEST_F(EffectSetTeardownTest, AnEmptyRecordArrayIsFreedWithoutDestructors) {
   ReleaseAllEffectSlots(gEffectSlotManager);
   ExpectAllPositionsCancelled(records);
   EXPECT_TRUE(port.unregistered.empty());
-  EXPECT_EQ(FreeBytes(0), before);  // the set and its array block are both back
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);  // the set and its array block are both back
 }
 
 TEST_F(EffectSetTeardownTest, RecordsAreDestroyedLastToFirstAfterTheCancels) {
-  const uint32_t before = FreeBytes(0);
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   EffectSet* set = effects_test::LoadPlainItemSet(files, 2, 3);
   ASSERT_NE(set, nullptr);
   ASSERT_EQ(set->itemCount, 3u);
@@ -80,7 +75,7 @@ TEST_F(EffectSetTeardownTest, RecordsAreDestroyedLastToFirstAfterTheCancels) {
   EXPECT_EQ(port.unregistered, expected);
   EXPECT_EQ(port.teardownOrder, std::string(kEffectSetMaxItems, 'c') + "uuu");
   EXPECT_TRUE(port.registered.empty());
-  EXPECT_EQ(FreeBytes(0), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
 }
 
 TEST_F(EffectSetTeardownTest, TheLoaderDropsOnlyEntriesAtRecordPositions) {
@@ -176,7 +171,7 @@ TEST_F(EffectSetTeardownTest, APreloadedFileIsLoadedAtOnceAndItsEntryDeleted) {
   std::vector<uint8_t> pack =
       fixtures::WritePack({{0, PackEntryKind::Plain, item}, {1, PackEntryKind::Plain, item}});
 
-  const uint32_t before = FreeBytes(0);
+  const uint32_t before = engine_test::HeapFreeBytes(0);
   auto* data = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(pack.size()), kAllocPlain));
   ASSERT_NE(data, nullptr);
   std::memcpy(data, pack.data(), pack.size());
@@ -199,7 +194,7 @@ TEST_F(EffectSetTeardownTest, APreloadedFileIsLoadedAtOnceAndItsEntryDeleted) {
   EXPECT_EQ(source.requested.size(), 1u);
 
   ReleaseAllEffectSlots(gEffectSlotManager);
-  EXPECT_EQ(FreeBytes(0), before);  // the entry and its data went with it
+  EXPECT_EQ(engine_test::HeapFreeBytes(0), before);  // the entry and its data went with it
   gEffectFileSource = &files;
   DeleteAllPreloadedFiles();
 }

@@ -45,6 +45,25 @@ std::vector<float> Placed(const Matrix4& m, float x, float y) {
   return {x * m.m[0] + y * m.m[4] + m.m[12], x * m.m[1] + y * m.m[5] + m.m[13]};
 }
 
+// What one entry drew against what the reference drew: the same places,
+// corners, vertices and colour.
+void ExpectSameDrawing(const RecordingEntry& shown, const RecordingEntry& expected) {
+  ASSERT_EQ(shown.positions.size(), expected.positions.size());
+  for (size_t p = 0; p < shown.positions.size(); ++p) {
+    EXPECT_EQ(shown.positions[p].x, expected.positions[p].x);
+    EXPECT_EQ(shown.positions[p].y, expected.positions[p].y);
+    EXPECT_EQ(shown.positions[p].depth, expected.positions[p].depth);
+  }
+  for (const auto& corner : {std::vector<float>{-8.0f, -8.0f}, {8.0f, -8.0f}, {-8.0f, 8.0f}, {8.0f, 8.0f}})
+    EXPECT_EQ(Placed(shown.matrix, corner[0], corner[1]), Placed(expected.matrix, corner[0], corner[1]));
+  ASSERT_EQ(shown.vertices.size(), expected.vertices.size());
+  for (size_t v = 0; v < shown.vertices.size(); ++v) {
+    EXPECT_EQ(shown.vertices[v].index, expected.vertices[v].index);
+    EXPECT_EQ(Colour(shown.vertices[v].colour), Colour(expected.vertices[v].colour));
+  }
+  EXPECT_EQ(Colour(shown.colour), Colour(expected.colour));
+}
+
 TEST_F(SampleMarkTest, TheTrackedMarkUnderItsPlaceDrawsAsOneChannelWould) {
   Ag2dInstance* mark = Bound(Load(sample_data::screen_scene::ZoomAnimation("mark", kFrames)));
   Ag2dInstance* reference = Bound(Load(OneChannelMark()));
@@ -71,19 +90,9 @@ TEST_F(SampleMarkTest, TheTrackedMarkUnderItsPlaceDrawsAsOneChannelWould) {
     Ag2dDraw(reference);
     ASSERT_EQ(shown.positions.size(), 1u);
     ASSERT_EQ(expected.positions.size(), 1u);
-    EXPECT_EQ(shown.positions[0].x, expected.positions[0].x);
-    EXPECT_EQ(shown.positions[0].y, expected.positions[0].y);
-    EXPECT_EQ(shown.positions[0].depth, expected.positions[0].depth);
-    for (const auto& corner : {std::vector<float>{-8.0f, -8.0f}, {8.0f, -8.0f}, {-8.0f, 8.0f}, {8.0f, 8.0f}})
-      EXPECT_EQ(Placed(shown.matrix, corner[0], corner[1]), Placed(expected.matrix, corner[0], corner[1]));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameDrawing(shown, expected));
     // Twice the picture's own size, at the root's place.
     EXPECT_EQ(Placed(shown.matrix, 8.0f, 8.0f), (std::vector<float>{336.0f, 196.0f}));
-    ASSERT_EQ(shown.vertices.size(), expected.vertices.size());
-    for (size_t v = 0; v < shown.vertices.size(); ++v) {
-      EXPECT_EQ(shown.vertices[v].index, expected.vertices[v].index);
-      EXPECT_EQ(Colour(shown.vertices[v].colour), Colour(expected.vertices[v].colour));
-    }
-    EXPECT_EQ(Colour(shown.colour), Colour(expected.colour));
     EXPECT_EQ(mark->finished, reference->finished);
   }
 }
@@ -145,20 +154,7 @@ TEST_F(SampleMarkTest, TheOverlaysOlderLayoutAnimationPlaysFrameByFrameAsTheOneC
 
     Ag2dDraw(overlay);
     Ag2dDraw(reference);
-    ASSERT_EQ(shown.positions.size(), expected.positions.size());
-    for (size_t p = 0; p < shown.positions.size(); ++p) {
-      EXPECT_EQ(shown.positions[p].x, expected.positions[p].x);
-      EXPECT_EQ(shown.positions[p].y, expected.positions[p].y);
-      EXPECT_EQ(shown.positions[p].depth, expected.positions[p].depth);
-    }
-    for (const auto& corner : {std::vector<float>{-8.0f, -8.0f}, {8.0f, -8.0f}, {-8.0f, 8.0f}, {8.0f, 8.0f}})
-      EXPECT_EQ(Placed(shown.matrix, corner[0], corner[1]), Placed(expected.matrix, corner[0], corner[1]));
-    ASSERT_EQ(shown.vertices.size(), expected.vertices.size());
-    for (size_t v = 0; v < shown.vertices.size(); ++v) {
-      EXPECT_EQ(shown.vertices[v].index, expected.vertices[v].index);
-      EXPECT_EQ(Colour(shown.vertices[v].colour), Colour(expected.vertices[v].colour));
-    }
-    EXPECT_EQ(Colour(shown.colour), Colour(expected.colour));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameDrawing(shown, expected));
   }
   EXPECT_GE(finishedAt, kOverlayFrames);
   EXPECT_EQ(overlay->finished, reference->finished);

@@ -31,12 +31,6 @@ constexpr uint32_t kPageHeap = 2;
 
 std::vector<uint8_t> Page(uint8_t fill) { return fixtures::FontPageTexture(4, 4, fill); }
 
-uint32_t FreeBytesOfHeap(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 class Asset2DBankTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallRenderItemTable(&items, 0, 64, 0); }
@@ -116,16 +110,17 @@ TEST_F(Asset2DBankTest, PageKeysTheNestedPackLacksHaveEmptyHandles) {
 TEST_F(Asset2DBankTest, LoadingAgainReleasesTheFirstLoadAndDestructionEverything) {
   Open(fixtures::WriteAsset2DBankPack({{1, {{0, Page(1)}, {1, Page(2)}}}, {2, {{0, Page(3)}}}},
                                       {{10001, {9, 9, 9}}}));
-  const uint32_t loadFree = FreeBytesOfHeap(kLoadHeap), pageFree = FreeBytesOfHeap(kPageHeap);
+  const uint32_t loadFree = engine_test::HeapFreeBytes(kLoadHeap),
+                 pageFree = engine_test::HeapFreeBytes(kPageHeap);
   auto* bank = NewHeapObject<Asset2DBank>(&tag, kLoadHeap, int32_t(kPageHeap));
   ASSERT_NE(bank, nullptr);
   Asset2DBankLoad(bank, &pack);
   EXPECT_EQ(LiveItems(), 3u);
-  EXPECT_EQ(FreeBytesOfHeap(kPageHeap), pageFree);  // the nested packs were temporaries
-  const uint32_t afterFirst = FreeBytesOfHeap(kLoadHeap);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kPageHeap), pageFree);  // the nested packs were temporaries
+  const uint32_t afterFirst = engine_test::HeapFreeBytes(kLoadHeap);
   Asset2DBankLoad(bank, &pack);
   EXPECT_EQ(LiveItems(), 3u);
-  EXPECT_EQ(FreeBytesOfHeap(kLoadHeap), afterFirst);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kLoadHeap), afterFirst);
   Asset2DBankClear(bank);
   EXPECT_EQ(LiveItems(), 0u);
   EXPECT_EQ(bank->textureSets.Count(), 0u);
@@ -133,7 +128,7 @@ TEST_F(Asset2DBankTest, LoadingAgainReleasesTheFirstLoadAndDestructionEverything
   Asset2DBankLoad(bank, &pack);
   Asset2DBankDelete(bank, 1);
   EXPECT_EQ(LiveItems(), 0u);
-  EXPECT_EQ(FreeBytesOfHeap(kLoadHeap), loadFree);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kLoadHeap), loadFree);
 }
 
 std::vector<int> gInstancesDestroyed;
@@ -184,7 +179,7 @@ TEST_F(Asset2DBankTest, DamagedOrMissingAssetsLoadWhatTheyCan) {
       {"a pack of only data", fixtures::WriteAsset2DBankPack({}, {{10099, {1}}}), 0, 0},
       {"a blob without the magic is one entry, texture set 0", {1, 2, 3, 4}, 1, 1},
   };
-  const uint32_t before = FreeBytesOfHeap(kLoadHeap);
+  const uint32_t before = engine_test::HeapFreeBytes(kLoadHeap);
   for (const Case& c : cases) {
     Open(c.pack);
     {
@@ -197,7 +192,7 @@ TEST_F(Asset2DBankTest, DamagedOrMissingAssetsLoadWhatTheyCan) {
         EXPECT_EQ(count, c.pages) << c.name;
       }
     }
-    EXPECT_EQ(FreeBytesOfHeap(kLoadHeap), before) << c.name;
+    EXPECT_EQ(engine_test::HeapFreeBytes(kLoadHeap), before) << c.name;
   }
 }
 

@@ -76,12 +76,6 @@ std::vector<FontPackFontSpec> StandardFonts(PackEntryKind kind = PackEntryKind::
   };
 }
 
-uint32_t FreeBytes(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
 std::vector<int> gDrawersDeleted;
 
 class RecordingDrawer : public TextDrawer {
@@ -161,7 +155,7 @@ TEST_F(FontAssetTest, KeysFollowTheAssetNumberAndTheLanguage) {
 }
 
 TEST_F(FontAssetTest, LoadBuildsFontPagesAndDrawer) {
-  const uint32_t before = FreeBytes(kAssetHeap);
+  const uint32_t before = engine_test::HeapFreeBytes(kAssetHeap);
   {
     FontAsset asset;
     FontAssetLoad(&asset, &pack_, 0);  // not pending: nothing
@@ -205,7 +199,7 @@ TEST_F(FontAssetTest, LoadBuildsFontPagesAndDrawer) {
           static_cast<const void*>(asset.font.pages[0].kerningPairs)})
       EXPECT_EQ(HeapIndexOfBlock(block), kAssetHeap);
   }
-  EXPECT_EQ(FreeBytes(kAssetHeap), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kAssetHeap), before);
 }
 
 // After a reload the old handle no longer resolves; a label that kept it
@@ -290,7 +284,7 @@ TEST_F(FontAssetTest, MissingAndDamagedEntries) {
        2,
        true},
   };
-  const uint32_t before = FreeBytes(kAssetHeap);
+  const uint32_t before = engine_test::HeapFreeBytes(kAssetHeap);
   for (const Case& c : cases) {
     SetPack(fixtures::WritePack(c.entries));
     {
@@ -306,12 +300,12 @@ TEST_F(FontAssetTest, MissingAndDamagedEntries) {
       ASSERT_NE(asset.textDrawer, nullptr) << c.what;
       EXPECT_EQ(asset.pending, 0u);
     }
-    EXPECT_EQ(FreeBytes(kAssetHeap), before) << c.what;
+    EXPECT_EQ(engine_test::HeapFreeBytes(kAssetHeap), before) << c.what;
   }
 }
 
 TEST_F(FontAssetTest, WithoutAPoolOrRoom) {
-  const uint32_t before = FreeBytes(kAssetHeap);
+  const uint32_t before = engine_test::HeapFreeBytes(kAssetHeap);
   RemoveFontTexturePool(&fontPool_);
   {
     FontAsset asset;
@@ -321,7 +315,7 @@ TEST_F(FontAssetTest, WithoutAPoolOrRoom) {
     EXPECT_EQ(LookupFontTexture(&asset.texture), nullptr);
     EXPECT_EQ(asset.font.pageCount, 2u);
   }
-  EXPECT_EQ(FreeBytes(kAssetHeap), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kAssetHeap), before);
   InstallFontTexturePool(&fontPool_, 0, 4, 0);
   // A heap index that names no heap loads nothing.
   FontAsset nowhere;
@@ -332,7 +326,7 @@ TEST_F(FontAssetTest, WithoutAPoolOrRoom) {
 }
 
 TEST_F(FontAssetTest, AnArrayIsDestroyedLastToFirst) {
-  const uint32_t before = FreeBytes(kAssetHeap);
+  const uint32_t before = engine_test::HeapFreeBytes(kAssetHeap);
   FontAsset* assets;
   {
     ScopedThreadHeap heap(kAssetHeap);
@@ -350,7 +344,7 @@ TEST_F(FontAssetTest, AnArrayIsDestroyedLastToFirst) {
   void* block = FontAssetVectorDelete(assets, 3);
   EXPECT_EQ(gDrawersDeleted, (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(block, reinterpret_cast<uint8_t*>(assets) - kArrayCountBytes);
-  EXPECT_EQ(FreeBytes(kAssetHeap), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kAssetHeap), before);
 }
 
 // Font pack files: requested assets load when the data arrive; the loaded
@@ -413,7 +407,7 @@ TEST_F(FontAssetTest, EndToEndThroughTheFileLayer) {
   fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {fonts}}}), "", "index.lst");
   FileSystemInit(nullptr, nullptr);
   DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
-  const uint32_t before = FreeBytes(kAssetHeap);
+  const uint32_t before = engine_test::HeapFreeBytes(kAssetHeap);
   FontPackFileOnHeap* file;
   {
     ScopedThreadHeap heap(kAssetHeap);
@@ -459,7 +453,7 @@ TEST_F(FontAssetTest, EndToEndThroughTheFileLayer) {
   EXPECT_EQ(LookupFontTexture(&old), nullptr);
   EXPECT_NE(LookupFontTexture(&main.texture), nullptr);
   FontPackFileOnHeapDelete(file, 1);
-  EXPECT_EQ(FreeBytes(kAssetHeap), before);
+  EXPECT_EQ(engine_test::HeapFreeBytes(kAssetHeap), before);
   FileSystemShutdown();
   fs::remove_all(root);
 }
