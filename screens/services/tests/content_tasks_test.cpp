@@ -57,18 +57,11 @@ class StepsTask final : public SystemTask {
   int32_t updates = 0;
 };
 
-class ContentTasksTest : public ::testing::Test {
+class ContentTasksTest : public services_test::ContentHubTest<RecordingManager> {
  protected:
-  ContentTasksTest() : heaps_(8u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
-  ~ContentTasksTest() override { DestroyEventDispatcher(); }
+  ContentTasksTest() : ContentHubTest(8u << 20, "content_tasks") {}
   void SetUp() override {
-    dir_ = services_test::UseFreshHostRoots("content_tasks");
-    services_test::CreateProfileManagerWith(&profile_);
-    manager_ = new RecordingManager();
-    gSystemTaskManager = manager_;
-    CreateSystemServiceHub();
-    ASSERT_NE(gSystemServiceHub, nullptr);
-    hub_ = gSystemServiceHub;
+    OpenHub();
     const fs::path device = xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId);
     for (uint8_t key : {1, 2, 3}) {
       fixtures::CatalogSpec plan;
@@ -76,16 +69,6 @@ class ContentTasksTest : public ::testing::Test {
       fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_" + std::to_string(key),
                                    {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}});
     }
-  }
-  void TearDown() override {
-    services_test::CloseEveryContent(manager_);
-    DestroySystemServiceHubSingleton();
-    gSystemTaskManager = nullptr;
-    delete manager_;
-    services_test::DestroyProfileManagerOfTest();
-    xa::ClearInjectedErrors();
-    xa::ResetStorageDevices();
-    fs::remove_all(dir_);
   }
   void Enumerate() {
     ASSERT_EQ(manager_->BeginContentEnumeration(), 1);
@@ -102,12 +85,6 @@ class ContentTasksTest : public ::testing::Test {
     }
     return steps;
   }
-
-  engine_test::ArenaHeaps heaps_;
-  fs::path dir_;
-  services_test::SignedInProfile profile_;
-  RecordingManager* manager_ = nullptr;
-  SystemServiceHub* hub_ = nullptr;
 };
 
 TEST_F(ContentTasksTest, OpenAllAddsAnEntryPerOpenedItemAndFlagsTheRest) {
