@@ -147,6 +147,14 @@ void StartClosing(PlayerRecordChooser* chooser) {
     chooser->statsPanel->EnterClosingConfirmed();
 }
 
+// The choice goes to the scene object's select flow; no presses until the
+// active state has seen it through.
+void HandOffToScene(PlayerRecordChooser* chooser) {
+  chooser->sceneHandoff = 1;
+  if (chooser->sceneObject != nullptr) chooser->sceneObject->StartSelectFlow();
+  DisablePadInput(chooser);
+}
+
 }  // namespace
 
 void PlayerRecordChooser::EnterClosingConfirmed() {
@@ -333,11 +341,7 @@ void PlayerRecordChooser::Confirm() {
       }
       EnterClosingConfirmed();
     } else if (mode >= 3 && mode <= 7) {
-      if (IsPlayerRecordActive(c) != 0) {
-        sceneHandoff = 1;
-        if (sceneObject != nullptr) sceneObject->StartSelectFlow();
-        DisablePadInput(this);
-      }
+      if (IsPlayerRecordActive(c) != 0) HandOffToScene(this);
     }
   } else if (tableSelect == 1) {
     if (mode == 8) {
@@ -370,10 +374,8 @@ void PlayerRecordChooser::Back() {
       outcome = 4;
       EnterClosingDismissed();
     } else if (mode >= 3 && mode <= 7) {
-      sceneHandoff = 1;
       selectedRecord = playerArgument;
-      if (sceneObject != nullptr) sceneObject->StartSelectFlow();
-      DisablePadInput(this);
+      HandOffToScene(this);
     }
   } else if (tableSelect == 1) {
     if (mode == 8) {
