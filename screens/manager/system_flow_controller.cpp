@@ -373,9 +373,14 @@ uint32_t StartFlow20(SystemFlowController* c, uint32_t hub, int32_t slot) {
   return 1;
 }
 
-uint32_t StartFlow21(SystemFlowController* c, uint32_t hub, uint32_t byteCount, uint32_t aux) {
-  if (!MayStart(c, 21)) return 0;
-  Begin(c, 21);
+namespace {
+
+// Flows 21 and 27: on the manager's device without the selector, the
+// content list emptied.
+uint32_t StartContentListFlow(SystemFlowController* c, int32_t code, uint32_t hub, uint32_t byteCount,
+                              uint32_t aux) {
+  if (!MayStart(c, code)) return 0;
+  Begin(c, code);
   c->hubMode = hub;
   c->byteCount = byteCount;
   c->auxWord = aux;
@@ -385,16 +390,14 @@ uint32_t StartFlow21(SystemFlowController* c, uint32_t hub, uint32_t byteCount, 
   return 1;
 }
 
+}  // namespace
+
+uint32_t StartFlow21(SystemFlowController* c, uint32_t hub, uint32_t byteCount, uint32_t aux) {
+  return StartContentListFlow(c, 21, hub, byteCount, aux);
+}
+
 uint32_t StartFlow27(SystemFlowController* c, uint32_t hub, uint32_t byteCount) {
-  if (!MayStart(c, 27)) return 0;
-  Begin(c, 27);
-  c->hubMode = hub;
-  c->byteCount = byteCount;
-  c->auxWord = 0;
-  c->useSelector = 0;
-  c->device = ManagerDevice();
-  c->contentList = SaveSlotTable{};
-  return 1;
+  return StartContentListFlow(c, 27, hub, byteCount, 0);
 }
 
 uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
