@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/tests/boot_dispatcher.h"
@@ -76,12 +77,25 @@ inline void CloseEveryContent(SystemTaskManager* manager) {
   }
 }
 
+// A task manager that records the items it was asked to open and close.
+class RecordingManager final : public SystemTaskManager {
+ public:
+  int32_t BeginOpenContent(int32_t index) override {
+    opened.push_back(index);
+    return SystemTaskManager::BeginOpenContent(index);
+  }
+  int32_t BeginCloseContent(int32_t index) override {
+    closed.push_back(index);
+    return SystemTaskManager::BeginCloseContent(index);
+  }
+  std::vector<int32_t> opened;
+  std::vector<int32_t> closed;
+};
+
 // A suite's fixture: heaps of `arenaBytes`, the boot dispatcher and fresh
 // host folders named for the suite from its construction on; the signed-in
-// profile and the hub over a `Manager` (a recording subclass of the task
-// manager) for each test. A suite with more to set up calls OpenHub,
-// CloseHub and ClearHost around its own work.
-template <class Manager>
+// profile and the hub over a recording manager for each test. A suite with
+// more to set up calls OpenHub, CloseHub and ClearHost around its own work.
 class ContentHubTest : public ::testing::Test {
  protected:
   ContentHubTest(size_t arenaBytes, const char* name) : heaps_(arenaBytes, 1, 2048) {
@@ -97,7 +111,7 @@ class ContentHubTest : public ::testing::Test {
 
   void OpenHub() {
     CreateProfileManagerWith(&profile_);
-    manager_ = new Manager();
+    manager_ = new RecordingManager();
     gSystemTaskManager = manager_;
     CreateSystemServiceHub();
     ASSERT_NE(gSystemServiceHub, nullptr);
@@ -125,7 +139,7 @@ class ContentHubTest : public ::testing::Test {
   engine_test::ArenaHeaps heaps_;
   std::filesystem::path dir_;
   SignedInProfile profile_;
-  Manager* manager_ = nullptr;
+  RecordingManager* manager_ = nullptr;
   SystemServiceHub* hub_ = nullptr;
 };
 

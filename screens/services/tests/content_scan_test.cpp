@@ -43,15 +43,6 @@ namespace xa = zorn::xapi;
 
 namespace {
 
-class ClosingManager final : public SystemTaskManager {
- public:
-  int32_t BeginCloseContent(int32_t index) override {
-    closed.push_back(index);
-    return SystemTaskManager::BeginCloseContent(index);
-  }
-  std::vector<int32_t> closed;
-};
-
 int32_t gScanHostState = kRecordHostDone;
 int32_t ScanHostState() { return gScanHostState; }
 
@@ -62,7 +53,7 @@ void ScanIndicatorStart(int32_t) { ++gIndicatorsStarted; }
 uint32_t ScanIndicatorReady() { return gIndicatorReady; }
 void ScanSlotRebuild() { ++gSlotRebuilds; }
 
-class ContentScanTest : public services_test::ContentHubTest<ClosingManager> {
+class ContentScanTest : public services_test::ContentHubTest {
  protected:
   ContentScanTest() : ContentHubTest(16u << 20, "content_scan") {}
   void SetUp() override {

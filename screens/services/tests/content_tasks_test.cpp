@@ -26,21 +26,6 @@ namespace xa = zorn::xapi;
 
 namespace {
 
-// A manager that records the items it was asked to open and close.
-class RecordingManager final : public SystemTaskManager {
- public:
-  int32_t BeginOpenContent(int32_t index) override {
-    opened.push_back(index);
-    return SystemTaskManager::BeginOpenContent(index);
-  }
-  int32_t BeginCloseContent(int32_t index) override {
-    closed.push_back(index);
-    return SystemTaskManager::BeginCloseContent(index);
-  }
-  std::vector<int32_t> opened;
-  std::vector<int32_t> closed;
-};
-
 // A task that finishes after `steps` updates with status `code`.
 class StepsTask final : public SystemTask {
  public:
@@ -57,7 +42,7 @@ class StepsTask final : public SystemTask {
   int32_t updates = 0;
 };
 
-class ContentTasksTest : public services_test::ContentHubTest<RecordingManager> {
+class ContentTasksTest : public services_test::ContentHubTest {
  protected:
   ContentTasksTest() : ContentHubTest(8u << 20, "content_tasks") {}
   void SetUp() override {
@@ -68,11 +53,6 @@ class ContentTasksTest : public services_test::ContentHubTest<RecordingManager> 
       plan.orderKey = key;
       fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_" + std::to_string(key),
                                    {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}});
-    }
-  }
-  void Enumerate() {
-    ASSERT_EQ(manager_->BeginContentEnumeration(), 1);
-    while (manager_->PollContentEnumeration() != 0) {
     }
   }
   // Steps until done; the steps taken.
@@ -90,7 +70,7 @@ class ContentTasksTest : public services_test::ContentHubTest<RecordingManager> 
 TEST_F(ContentTasksTest, OpenAllAddsAnEntryPerOpenedItemAndFlagsTheRest) {
   xa::ResetStorageDevices();
   fs::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId) / "00000002" / "PKG_3");
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ASSERT_EQ(manager_->GetContentCount(), 2u);
   xa::InjectError("XamContentCreateEx", ERROR_FUNCTION_FAILED);  // the first open fails
   ContentOpenAllTask task;
@@ -104,7 +84,7 @@ TEST_F(ContentTasksTest, OpenAllAddsAnEntryPerOpenedItemAndFlagsTheRest) {
 
 TEST_F(ContentTasksTest, WithNoItemsOpenAllAndCloseAllAreDoneOnTheSecondStep) {
   fs::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId));
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ContentOpenAllTask open;
   EXPECT_EQ(RunToDone(&open), 2);
   ContentCloseAllTask close;
@@ -114,7 +94,7 @@ TEST_F(ContentTasksTest, WithNoItemsOpenAllAndCloseAllAreDoneOnTheSecondStep) {
 }
 
 TEST_F(ContentTasksTest, CloseAllKeepsTheItemsAnEntryUses) {
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ContentEntry* entry = ContentEntryInit(AllocHeapBlock(sizeof(ContentEntry), kAllocObject));
   entry->id = 0;
   hub_->entryTable[0] = entry;
@@ -134,7 +114,7 @@ TEST_F(ContentTasksTest, CloseOneWithoutAnItemCallsNothing) {
   ContentCloseOneTask none;
   EXPECT_EQ(RunToDone(&none), 2);
   EXPECT_TRUE(manager_->closed.empty());
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ContentCloseOneTask one;
   one.itemIndex = 2;
   RunToDone(&one);
