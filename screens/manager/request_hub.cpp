@@ -129,6 +129,20 @@ void MoveServiceSelection(RequestHub* hub) {
   EvalFloatParamKey(&hub->panelParams, 0);
 }
 
+void SubmitPlainHubRequest(int32_t kind, int32_t textId, int32_t userIndex, const char* const* argTexts,
+                           int32_t displayTime) {
+  RequestHub* hub = gRequestHub;
+  if (hub == nullptr) return;
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = kind;
+  request.textId = textId;
+  request.userIndex = userIndex;
+  request.argTexts = argTexts;
+  if (displayTime >= 0) request.displayTime = displayTime;
+  hub->Accept(&request);
+}
+
 void DestroyRequestHub() {
   if (RequestHub* hub = gRequestHub) DeleteHeapObject(hub, 1);
   gRequestHub = nullptr;
