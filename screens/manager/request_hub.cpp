@@ -135,11 +135,11 @@ void SubmitPlainHubRequest(int32_t kind, int32_t textId, int32_t userIndex, cons
   if (hub == nullptr) return;
   ServiceRequest request;
   InitServiceRequest(&request);
+  if (displayTime >= 0) request.displayTime = displayTime;
   request.kind = kind;
   request.textId = textId;
   request.userIndex = userIndex;
   request.argTexts = argTexts;
-  if (displayTime >= 0) request.displayTime = displayTime;
   hub->Accept(&request);
 }
 
