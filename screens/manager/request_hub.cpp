@@ -7,6 +7,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
+#include "engine/game_root.h"
+#include "engine/records/gated_word.h"
+#include "engine/records/root_parts.h"
 #include "match/fighter/facade_cues.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/xtest_events.h"
@@ -141,6 +144,13 @@ void SubmitPlainHubRequest(int32_t kind, int32_t textId, int32_t userIndex, cons
   request.userIndex = userIndex;
   request.argTexts = argTexts;
   hub->Accept(&request);
+}
+
+void SubmitUnavailableMessage(int32_t servicesOffText) {
+  const GameRoot* root = GetGameRoot();
+  const int32_t user = GetActiveUser(root);
+  SubmitPlainHubRequest(kServiceMessage,
+                        AreSystemServicesUsable(root) == 0 ? servicesOffText : kServiceNoText, user);
 }
 
 void DestroyRequestHub() {

@@ -128,6 +128,10 @@ void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request);
 // A request of a kind and text for a user, with argument texts and nothing
 // else, handed to the hub when there is one; a negative display time keeps
 // the default.
+// The answer to choosing a row that is not available: a message for the
+// active user, with `servicesOffText` while the system services cannot be
+// used and without a text otherwise.
+void SubmitUnavailableMessage(int32_t servicesOffText);
 void SubmitPlainHubRequest(int32_t kind, int32_t textId, int32_t userIndex,
                            const char* const* argTexts = nullptr, int32_t displayTime = -1);
 
