@@ -31,6 +31,7 @@
 #include "screens/ingame/scene_elements.h"
 #include "screens/ingame/winner_screen.h"
 #include "screens/manager/display_slot_hub.h"
+#include "screens/object_element_writes.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
@@ -70,18 +71,10 @@ void SetCountingRow(ResultItem* item, int32_t id, int32_t start, int32_t target)
   item->id = static_cast<uint32_t>(id);
 }
 
-Scene2DElement* SceneElement(Object2D* object, int32_t element) {
-  if (object == nullptr || object->elementTable == nullptr || element < 0 || element >= object->elementCount)
-    return nullptr;
-  return &object->elementTable[element];
-}
-
-void SetElementOff(Object2D* object, int32_t element) {
-  if (Scene2DElement* e = SceneElement(object, element)) e->hidden = 1;
-}
+void SetElementOff(Object2D* object, int32_t element) { SetObjectElementHidden(object, element, 1); }
 
 void SetElementRgb(Object2D* object, int32_t element, const float* rgb) {
-  if (Scene2DElement* e = SceneElement(object, element)) std::copy(rgb, rgb + 3, e->tint);
+  if (Scene2DElement* e = Object2DElement(object, element)) std::copy(rgb, rgb + 3, e->tint);
 }
 
 // The statics' next-sequence code 13 suppresses every reward; so does a
@@ -202,7 +195,7 @@ void ApplyLevelGains(ResultsScreen* screen, const Actor* actor) {
       g = kResultsUnitConstant;
     }
     if (Scene2DElement* gauge =
-            SceneElement(screen->sceneObject, kResultsLevelGaugeElement + kResultsLevelGaugeStride * k)) {
+            Object2DElement(screen->sceneObject, kResultsLevelGaugeElement + kResultsLevelGaugeStride * k)) {
       gauge->animatedScale.x = g;
       gauge->animatedScale.y = kResultsUnitConstant;
       gauge->animatedScale.z = kResultsUnitConstant;
@@ -277,17 +270,17 @@ void SetPrizeRow(ResultItem* row, int32_t value) {
 }
 
 void SetViewReference(Object2D* object, int32_t element, SpriteView* view) {
-  if (Scene2DElement* e = SceneElement(object, element)) e->attachedView = view;
+  if (Scene2DElement* e = Object2DElement(object, element)) e->attachedView = view;
 }
 
 void ShowPrizeSlot(ResultsScreen* screen, int32_t k, int32_t kind, int32_t variant, int32_t textId) {
   Object2D* scene = screen->sceneObject;
   const int32_t id = kResultsPrizeElement + k;
   // The label only where the scene has the element.
-  if (SceneElement(scene, id + kPrizeLabelOffset) != nullptr)
+  if (Object2DElement(scene, id + kPrizeLabelOffset) != nullptr)
     FillRecordSlot(scene, id + kPrizeLabelOffset, textId);
-  if (Scene2DElement* e = SceneElement(scene, id + kPrizeViewOffset)) e->hidden = 0;
-  if (Scene2DElement* e = SceneElement(scene, id + kPrizeLabelOffset)) e->hidden = 0;
+  if (Scene2DElement* e = Object2DElement(scene, id + kPrizeViewOffset)) e->hidden = 0;
+  if (Scene2DElement* e = Object2DElement(scene, id + kPrizeLabelOffset)) e->hidden = 0;
   SetViewReference(scene, id + kPrizeViewOffset, BindPrizeView(screen, k, kind, variant));
 }
 
@@ -387,16 +380,7 @@ ResultsScreen::~ResultsScreen() {
 
 namespace {
 
-void GiveText(Object2D* object, int32_t element, const char* text) {
-  if (Scene2DElement* e = SceneElement(object, element)) {
-    e->content = text;
-    e->numberShown = 0;
-  }
-}
-
-void SetOn(Object2D* object, int32_t element) {
-  if (Scene2DElement* e = SceneElement(object, element)) e->hidden = 0;
-}
+void SetOn(Object2D* object, int32_t element) { SetObjectElementHidden(object, element, 0); }
 
 void GiveTextId(Object2D* object, int32_t element, int32_t textId) {
   if (object != nullptr) FillRecordSlot(object, element, textId);
@@ -438,17 +422,17 @@ void ResultsScreen::Update() {
 void RefreshResultsItems(ResultsScreen* screen) {
   Object2D* scene = screen->sceneObject;
   ResultsBlock& r = screen->results;
-  GiveText(scene, kResultsNameElement, r.nameRef);
+  SetObjectElementText(scene, kResultsNameElement, r.nameRef);
   FormatInteger(r.pointsItem.text, kResultsIntegerTextBytes, r.pointsItem.shownValue, 1, 0);
-  GiveText(scene, static_cast<int32_t>(r.pointsItem.id), r.pointsItem.text);
+  SetObjectElementText(scene, static_cast<int32_t>(r.pointsItem.id), r.pointsItem.text);
   FormatInteger(r.pointsGainItem.text, kResultsIntegerTextBytes, r.pointsGainItem.shownValue, 1, 1);
-  GiveText(scene, static_cast<int32_t>(r.pointsGainItem.id), r.pointsGainItem.text);
-  for (ResultItem& row : r.levelItems) GiveText(scene, static_cast<int32_t>(row.id), row.text);
+  SetObjectElementText(scene, static_cast<int32_t>(r.pointsGainItem.id), r.pointsGainItem.text);
+  for (ResultItem& row : r.levelItems) SetObjectElementText(scene, static_cast<int32_t>(row.id), row.text);
   for (ResultItem& row : r.levelGainItems) {
     FormatText(&row, row.shownValue > 0 ? kResultsPositiveFormat : kResultsPlainFormat, row.shownValue);
-    GiveText(scene, static_cast<int32_t>(row.id), row.text);
+    SetObjectElementText(scene, static_cast<int32_t>(row.id), row.text);
   }
-  for (ResultItem& row : r.statItems) GiveText(scene, static_cast<int32_t>(row.id), row.text);
+  for (ResultItem& row : r.statItems) SetObjectElementText(scene, static_cast<int32_t>(row.id), row.text);
   for (int32_t c = 0; c < kResultsChoiceCount; ++c) SetElementOff(scene, kResultsHighlightElement + c);
   int32_t help = kResultsForcedHelpText;
   if (screen->forcedChoice == 0) {
@@ -535,7 +519,7 @@ float GaugeFill(int32_t points) {
 
 void SetGauge(ResultsScreen* screen, int32_t k, int32_t points) {
   Scene2DElement* gauge =
-      SceneElement(screen->sceneObject, kResultsLevelGaugeElement + kResultsLevelGaugeStride * k);
+      Object2DElement(screen->sceneObject, kResultsLevelGaugeElement + kResultsLevelGaugeStride * k);
   if (gauge == nullptr) return;
   gauge->animatedScale.x = GaugeFill(points);
   gauge->animatedScale.y = kResultsUnitConstant;
@@ -692,13 +676,13 @@ void FinishResultsCounting(ResultsScreen* screen) {
   points.shownValue = points.targetValue;
   FormatText(&points, kResultsPlainFormat, points.shownValue);
   FormatInteger(points.text, kResultsIntegerTextBytes, points.shownValue, 1, 0);
-  GiveText(scene, static_cast<int32_t>(points.id), points.text);
+  SetObjectElementText(scene, static_cast<int32_t>(points.id), points.text);
   ResultItem& gain = r.pointsGainItem;
   gain.shownValue = gain.targetValue;
   gain.mode = 0;
   FormatText(&gain, kResultsPlainFormat, gain.shownValue);
   FormatInteger(gain.text, kResultsIntegerTextBytes, gain.shownValue, 1, 1);
-  GiveText(scene, static_cast<int32_t>(gain.id), gain.text);
+  SetObjectElementText(scene, static_cast<int32_t>(gain.id), gain.text);
   for (int32_t k = 0; k < kLevelRowCount; ++k) {
     r.levelGainItems[k].shownValue = r.levelGainItems[k].targetValue;
     r.levelItems[k].shownValue = r.levelItems[k].targetValue;

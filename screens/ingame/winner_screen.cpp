@@ -15,22 +15,12 @@
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/scene_elements.h"
 #include "screens/manager/display_slot_hub.h"
+#include "screens/object_element_writes.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace {
-
-void SetOff(Object2D* object, int32_t element, uint32_t off) {
-  if (Scene2DElement* e = Object2DElement(object, element)) e->hidden = off;
-}
-
-void SetText(Object2D* object, int32_t element, const char* text) {
-  if (Scene2DElement* e = Object2DElement(object, element)) {
-    e->content = text;
-    e->numberShown = 0;
-  }
-}
 
 void RestartAnimation(Object2D* object, int32_t element) {
   if (object == nullptr) return;
@@ -51,17 +41,17 @@ WinnerScreen::WinnerScreen(uint32_t heapCategory, uint32_t winner)
 
 void StartWinnerIntro(WinnerScreen* screen) {
   FillWinnerElements(screen);
-  SetOff(screen->sceneObject, kWinnerIntroElement, 0);
-  SetOff(screen->sceneObject, kWinnerReplayElement, 1);
-  SetOff(screen->sceneObject, kWinnerStillElement, 1);
+  SetObjectElementHidden(screen->sceneObject, kWinnerIntroElement, 0);
+  SetObjectElementHidden(screen->sceneObject, kWinnerReplayElement, 1);
+  SetObjectElementHidden(screen->sceneObject, kWinnerStillElement, 1);
   RestartAnimation(screen->sceneObject, kWinnerIntroElement);
 }
 
 void FillWinnerElements(WinnerScreen* screen) {
   Object2D* scene = screen->sceneObject;
   const bool first = screen->winner == 0;
-  SetOff(scene, kWinnerSideElements[0], first ? 0 : 1);
-  SetOff(scene, kWinnerSideElements[1], first ? 1 : 0);
+  SetObjectElementHidden(scene, kWinnerSideElements[0], first ? 0 : 1);
+  SetObjectElementHidden(scene, kWinnerSideElements[1], first ? 1 : 0);
   // Only the two sides have a fighter and a player slot to name.
   if (screen->winner > 1) return;
   const int32_t side = static_cast<int32_t>(screen->winner);
@@ -77,8 +67,8 @@ void FillWinnerElements(WinnerScreen* screen) {
   const bool ownName = slotName != nullptr &&
                        strncmp(slotName, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 &&
                        memchr(slotName, 0, SlotDataLayout::kTextSize) != nullptr;
-  SetText(scene, kWinnerNameElement, firstName);
-  SetText(scene, kWinnerSecondElement, ownName ? slotName : secondText);
+  SetObjectElementText(scene, kWinnerNameElement, firstName);
+  SetObjectElementText(scene, kWinnerSecondElement, ownName ? slotName : secondText);
   SetElementColor4(scene, kWinnerSecondElement, kWinnerNameColour);
 }
 
@@ -130,8 +120,8 @@ void MoveWinnerScreenOn(WinnerScreen* screen) {
 
 void RestartWinnerIntro(WinnerScreen* screen) {
   ++screen->introRestarts;
-  SetOff(screen->sceneObject, kWinnerIntroElement, 1);
-  SetOff(screen->sceneObject, kWinnerReplayElement, 1);
-  SetOff(screen->sceneObject, kWinnerStillElement, 0);
+  SetObjectElementHidden(screen->sceneObject, kWinnerIntroElement, 1);
+  SetObjectElementHidden(screen->sceneObject, kWinnerReplayElement, 1);
+  SetObjectElementHidden(screen->sceneObject, kWinnerStillElement, 0);
   RestartAnimation(screen->sceneObject, kWinnerReplayElement);
 }

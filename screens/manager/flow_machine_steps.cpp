@@ -32,25 +32,26 @@ bool PostFor(uint32_t code, int32_t user) {
   return StorageRequest(gStorageManager, code, uint32_t(user)) != 0;
 }
 
+ServiceRequest MessageRequest(uint32_t kind, uint32_t textId, const char* const* arguments) {
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = int32_t(kind);
+  request.textId = int32_t(textId);
+  request.waitMode = 1;
+  request.choice = 0;
+  request.userIndex = ActiveUser();
+  request.argTexts = arguments;
+  return request;
+}
+
 void Notice(SystemFlowController* c, uint32_t textId) {
   if (c->ownerMessageMode != 0) {
     if (c->messagePosted == 0) {
       c->messagePosted = 1;
-      InitServiceRequest(&c->ownerRequest);
-      c->ownerRequest.kind = int32_t(md::kNoticeKind);
-      c->ownerRequest.textId = int32_t(textId);
-      c->ownerRequest.waitMode = 1;
-      c->ownerRequest.choice = 0;
-      c->ownerRequest.userIndex = ActiveUser();
+      c->ownerRequest = MessageRequest(md::kNoticeKind, textId);
     }
   } else if (c->hubMode != 0 && gRequestHub != nullptr) {
-    ServiceRequest request;
-    InitServiceRequest(&request);
-    request.kind = int32_t(md::kNoticeKind);
-    request.textId = int32_t(textId);
-    request.waitMode = 1;
-    request.choice = 0;
-    request.userIndex = ActiveUser();
+    ServiceRequest request = MessageRequest(md::kNoticeKind, textId);
     AcceptServiceRequest(gRequestHub, &request);
   }
 }

@@ -7,6 +7,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
+#include "engine/game_root.h"
+#include "engine/records/gated_word.h"
+#include "engine/records/root_parts.h"
 #include "match/fighter/facade_cues.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/xtest_events.h"
@@ -127,6 +130,27 @@ void MoveServiceSelection(RequestHub* hub) {
   if (step == 0) return;
   hub->selection = ((hub->selection + step) % count + count) % count;
   EvalFloatParamKey(&hub->panelParams, 0);
+}
+
+void SubmitPlainHubRequest(int32_t kind, int32_t textId, int32_t userIndex, const char* const* argTexts,
+                           int32_t displayTime) {
+  RequestHub* hub = gRequestHub;
+  if (hub == nullptr) return;
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  if (displayTime >= 0) request.displayTime = displayTime;
+  request.kind = kind;
+  request.textId = textId;
+  request.userIndex = userIndex;
+  request.argTexts = argTexts;
+  hub->Accept(&request);
+}
+
+void SubmitUnavailableMessage(int32_t servicesOffText) {
+  const GameRoot* root = GetGameRoot();
+  const int32_t user = GetActiveUser(root);
+  SubmitPlainHubRequest(kServiceMessage,
+                        AreSystemServicesUsable(root) == 0 ? servicesOffText : kServiceNoText, user);
 }
 
 void DestroyRequestHub() {

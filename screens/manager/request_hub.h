@@ -125,6 +125,15 @@ inline void SubmitServiceRequest(RequestHub* hub, ServiceRequest* request) {
   AcceptServiceRequest(hub, request);
 }
 void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request);
+// A request of a kind and text for a user, with argument texts and nothing
+// else, handed to the hub when there is one; a negative display time keeps
+// the default.
+// The answer to choosing a row that is not available: a message for the
+// active user, with `servicesOffText` while the system services cannot be
+// used and without a text otherwise.
+void SubmitUnavailableMessage(int32_t servicesOffText);
+void SubmitPlainHubRequest(int32_t kind, int32_t textId, int32_t userIndex,
+                           const char* const* argTexts = nullptr, int32_t displayTime = -1);
 
 // The panel variant of the current kind: 1 for kinds 2..5, 2 for kind 8, else 0.
 int32_t GetServiceOpClass(const RequestHub* hub);

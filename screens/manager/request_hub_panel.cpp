@@ -8,6 +8,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
+#include "screens/object_element_writes.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
 
@@ -21,17 +22,6 @@ const md::ServicePanelLayout& LayoutOf(int32_t variant) { return md::kServicePan
 
 void RestartRecord(int32_t key) {
   if (Ag2dInstance* record = LookupKeyedRecord(PanelScene(), key)) Ag2dResetInstance(record);
-}
-
-void SetHidden(Object2D* scene, int32_t element, uint32_t hidden) {
-  if (Scene2DElement* e = Object2DElement(scene, element)) e->hidden = hidden;
-}
-
-void SetText(Object2D* scene, int32_t element, const char* text) {
-  if (Scene2DElement* e = Object2DElement(scene, element)) {
-    e->content = text;
-    e->numberShown = 0;
-  }
 }
 
 // Record 0 for an enabled option, record 2 for a disabled one.
@@ -121,27 +111,28 @@ void LayoutServicePanel(RequestHub* hub) {
   if (hub == nullptr || scene == nullptr) return;
   const int32_t v = GetServiceOpClass(hub);
   const md::ServicePanelLayout& layout = LayoutOf(v);
-  for (int32_t e = layout.firstElement; e <= layout.lastElement; ++e) SetHidden(scene, e, 1);
+  for (int32_t e = layout.firstElement; e <= layout.lastElement; ++e) SetObjectElementHidden(scene, e, 1);
   if (hub->panelMode < 3) {
     for (int32_t e : layout.shown) {
-      if (e >= 0) SetHidden(scene, e, 0);
+      if (e >= 0) SetObjectElementHidden(scene, e, 0);
     }
   }
   hub->popScale = md::kServicePopScale;
-  for (int32_t i = 0; i < layout.lineElementCount; ++i) SetHidden(scene, layout.firstLineElement + i, 1);
+  for (int32_t i = 0; i < layout.lineElementCount; ++i)
+    SetObjectElementHidden(scene, layout.firstLineElement + i, 1);
   for (int32_t i = 0; i < hub->messageLineCount && i < kServiceMaxLines; ++i) {
-    SetText(scene, layout.firstLineElement + i, hub->lineStart[i]);
-    SetHidden(scene, layout.firstLineElement + i, 0);
+    SetObjectElementText(scene, layout.firstLineElement + i, hub->lineStart[i]);
+    SetObjectElementHidden(scene, layout.firstLineElement + i, 0);
   }
   const int32_t kind = hub->opKind;
   if (kind == 2 || kind == 3) {
     for (int32_t k = 0; k < 2; ++k)
-      SetText(scene, md::kServiceLegendElements[k], LookupText(md::kServiceLegendTexts[k]));
+      SetObjectElementText(scene, md::kServiceLegendElements[k], LookupText(md::kServiceLegendTexts[k]));
   } else if (kind == 4 || kind == 5) {
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t line = hub->optionLine[k];
-      SetText(scene, md::kServiceLegendElements[k],
-              line >= 0 && line < kServiceMaxLines ? hub->lineStart[line] : "");
+      SetObjectElementText(scene, md::kServiceLegendElements[k],
+                           line >= 0 && line < kServiceMaxLines ? hub->lineStart[line] : "");
     }
   }
   if (kind >= 2 && kind <= 5) {

@@ -303,12 +303,7 @@ uint32_t ChoicePanelSubmit(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return 0;
   const int32_t item = menu->CurrentItem();
   if (menu->itemStates[item] != 2) return 0;
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.userIndex = GetActiveUser(GetGameRoot());
-  request.waitMode = 0;
-  if (AreSystemServicesUsable(GetGameRoot()) == 0) request.textId = md::kSubPanelUnavailableText;
-  if (gRequestHub != nullptr) SubmitServiceRequest(gRequestHub, &request);
+  SubmitUnavailableMessage(md::kSubPanelUnavailableText);
   return 1;
 }
 

@@ -250,6 +250,16 @@ void CopyName(SystemFlowController* c, const char* name) {
   if (CopyStringSafe(c->displayName, sizeof c->displayName, name) != 0) c->displayName[0] = 0;
 }
 
+// An item flow without a name of its own shows the item text.
+void CopyNameOrItemText(SystemFlowController* c, const char* name) {
+  if (name != nullptr) {
+    CopyName(c, name);
+    return;
+  }
+  std::memset(c->displayName, 0, sizeof c->displayName);
+  FormatString(c->displayName, sizeof c->displayName, "%s", LookupText(md::kItemFallbackText));
+}
+
 }  // namespace
 
 int32_t SetSystemFlowHeap(SystemFlowController* c, int32_t heapIndex) {
@@ -303,12 +313,7 @@ uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* c, uint32_t viaHub, in
                                     uint32_t paramB, uint32_t paramC) {
   const int32_t code = store != 0 ? 28 : 29;
   if (!MayStart(c, code)) return 0;
-  if (text != nullptr) {
-    CopyName(c, text);
-  } else {
-    std::memset(c->displayName, 0, sizeof c->displayName);
-    FormatString(c->displayName, sizeof c->displayName, "%s", LookupText(md::kItemFallbackText));
-  }
+  CopyNameOrItemText(c, text);
   Begin(c, code);
   c->hubMode = viaHub;
   c->slot = itemIndex;
@@ -374,26 +379,14 @@ uint32_t StartFlow20(SystemFlowController* c, uint32_t hub, int32_t slot) {
 }
 
 uint32_t StartFlow21(SystemFlowController* c, uint32_t hub, uint32_t byteCount, uint32_t aux) {
-  if (!MayStart(c, 21)) return 0;
-  Begin(c, 21);
-  c->hubMode = hub;
-  c->byteCount = byteCount;
+  if (StartDeviceFlow(c, 21, hub, byteCount) == 0) return 0;
   c->auxWord = aux;
-  c->useSelector = 0;
-  c->device = ManagerDevice();
-  c->contentList = SaveSlotTable{};
   return 1;
 }
 
 uint32_t StartFlow27(SystemFlowController* c, uint32_t hub, uint32_t byteCount) {
-  if (!MayStart(c, 27)) return 0;
-  Begin(c, 27);
-  c->hubMode = hub;
-  c->byteCount = byteCount;
+  if (StartDeviceFlow(c, 27, hub, byteCount) == 0) return 0;
   c->auxWord = 0;
-  c->useSelector = 0;
-  c->device = ManagerDevice();
-  c->contentList = SaveSlotTable{};
   return 1;
 }
 
@@ -413,12 +406,7 @@ uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, ui
   c->storageParams[2] = parameter3;
   c->altTexts = altTexts;
   c->saveArgument = saveArgument;
-  if (name != nullptr) {
-    CopyName(c, name);
-  } else {
-    std::memset(c->displayName, 0, sizeof c->displayName);
-    FormatString(c->displayName, sizeof c->displayName, "%s", LookupText(md::kItemFallbackText));
-  }
+  CopyNameOrItemText(c, name);
   Begin(c, code);
   return 1;
 }

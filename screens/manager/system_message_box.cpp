@@ -50,18 +50,6 @@ void ToWide(const char* text, uint16_t* out, uint32_t units) {
   if (text != nullptr) Utf8ToUtf16String(text, uint32_t(std::strlen(text)), out, units - 1);
 }
 
-ServiceRequest MessageRequest(uint32_t kind, uint32_t textId, const char* const* arguments) {
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = int32_t(kind);
-  request.textId = int32_t(textId);
-  request.waitMode = 1;
-  request.choice = 0;
-  request.userIndex = flow_steps::ActiveUser();
-  request.argTexts = arguments;
-  return request;
-}
-
 }  // namespace
 
 uint32_t ShowSystemMessageBox(SystemFlowController* c, uint32_t kind, uint32_t textId,
@@ -70,7 +58,7 @@ uint32_t ShowSystemMessageBox(SystemFlowController* c, uint32_t kind, uint32_t t
   if (c->ownerMessageMode != 0) {
     if (c->messagePosted == 0) {
       c->messagePosted = 1;
-      const ServiceRequest request = MessageRequest(kind, textId, arguments);
+      const ServiceRequest request = flow_steps::MessageRequest(kind, textId, arguments);
       c->ownerRequest.kind = request.kind;
       c->ownerRequest.textId = request.textId;
       c->ownerRequest.waitMode = request.waitMode;
@@ -81,7 +69,7 @@ uint32_t ShowSystemMessageBox(SystemFlowController* c, uint32_t kind, uint32_t t
     return 1;
   }
   if (c->hubMode != 0) {
-    ServiceRequest request = MessageRequest(kind, textId, arguments);
+    ServiceRequest request = flow_steps::MessageRequest(kind, textId, arguments);
     if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
     return 1;
   }

@@ -62,19 +62,9 @@ void LoadRows(FloatParamArray* array, const mt::MenuParamRow rows[4]) {
   }
 }
 
-void FillDefaultEntry(PackRecord* record) {
-  *record = PackRecord{};
-  record->key = -1;
-  record->tag = -1;
-  record->groupKey = 0;
-  record->sequence = 0xFFFF;
-  record->kind = 0xFF;
-  record->level = 1;
-  record->flagId = -1;
-  record->valueA = -1;
-  record->limitLow = 99999999;
-  record->limitHigh = 99999999;
-}
+// The entry that stands for no record: the record's own defaults (no key,
+// no tag, no flag, kind 255, limits open).
+void FillDefaultEntry(PackRecord* record) { *record = PackRecord{}; }
 
 bool ValidLevel(int32_t depth) { return depth == 0 || depth == 1; }
 
@@ -129,15 +119,16 @@ MatchMenuControl::MatchMenuControl()
   inputLevel = mt::kMenuInputLevel;
   presenter = NewHeapObject<MatchMenuPresenter>();
   FillDefaultEntry(&defaultEntry);
-  secondRecord.key = 0;
-  secondRecord.tag = 0;
-  secondRecord.sequence = 0;
-  secondRecord.kind = 0;
-  secondRecord.level = 0;
-  secondRecord.flagId = 0;
-  secondRecord.valueA = 0;
-  secondRecord.limitLow = 0;
-  secondRecord.limitHigh = 0;
+  // The second record starts with every word 0.
+  secondRecord = PackRecord{.key = 0,
+                            .tag = 0,
+                            .sequence = 0,
+                            .kind = 0,
+                            .level = 0,
+                            .flagId = 0,
+                            .valueA = 0,
+                            .limitLow = 0,
+                            .limitHigh = 0};
   returnFlag = (InMatchSequence() && ReturnValid == 1 && ReturnSelectedId >= 1000) ? 1 : 0;
   gMatchMenuControl = this;
   MatchControlActiveWord = 1;

@@ -9,21 +9,13 @@
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "screens/manager/display_slot_hub.h"
+#include "screens/object_element_writes.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
 
 const int32_t BannerElementTable[3] = {record_data::kBannerElements[0], record_data::kBannerElements[1],
                                        record_data::kBannerElements[2]};
-
-namespace {
-
-void SetBannerElementHidden(Object2D* layer, int32_t element, uint32_t hidden) {
-  if (element < 0) return;
-  if (Scene2DElement* e = Object2DElement(layer, element)) e->hidden = hidden;
-}
-
-}  // namespace
 
 // Registered and enabled: the banner draws on every frame its job group
 // runs, whatever its mode (nothing else turns it on).
@@ -48,11 +40,11 @@ void SetRecordBannerMode(RecordBanner* banner, int32_t mode) {
     EngineLog().warn("record banner: mode {} ignored", mode);
     return;
   }
-  for (int32_t element : kBannerHiddenElements) SetBannerElementHidden(banner->layer, element, 1);
+  for (int32_t element : kBannerHiddenElements) SetObjectElementHidden(banner->layer, element, 1);
   const int32_t element = BannerElementTable[mode];
   if (element >= 0) {
     if (Ag2dInstance* instance = LookupKeyedRecord(banner->layer, element)) Ag2dResetInstance(instance);
-    SetBannerElementHidden(banner->layer, element, 0);
+    SetObjectElementHidden(banner->layer, element, 0);
   }
   if (mode == 0) FloatParamInitA(&banner->fade);
   if (mode == 1) FloatParamInitB(&banner->fade);

@@ -30,7 +30,6 @@
 #include "screens/record_screen/record_side_panel.h"
 #include "screens/record_screen/side_selection_marker.h"
 #include "screens/records/persistent_records.h"
-#include "screens/service_request.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
 
@@ -340,14 +339,8 @@ void RecordScreenPhaseRequest(RecordScreen* screen) {
     return;
   }
   RecordScreenStopSideListening(screen, screen->params.firstSide());
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = kRecordScreenRequestKind;
-  request.textId = screen->params.requestValue();
-  request.choice = 0;
-  request.userIndex = gGameRoot != nullptr ? int32_t(gGameRoot->head.words[0]) : 0;
-  request.argTexts = nullptr;
-  if (gRequestHub != nullptr) gRequestHub->Accept(&request);
+  SubmitPlainHubRequest(kRecordScreenRequestKind, screen->params.requestValue(),
+                        gGameRoot != nullptr ? int32_t(gGameRoot->head.words[0]) : 0);
   screen->phase = 1;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/records/player_record_data.h"
 #include "match/fighter/facade_cues.h"
+#include "screens/object_element_writes.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
@@ -19,18 +20,9 @@ const int32_t SideMarkerElementTable[2][4] = {
      record_data::kSideMarkerElements[1][2], record_data::kSideMarkerExtraElement[1]},
 };
 
-namespace {
-
-void SetMarkerElementHidden(Object2D* layer, int32_t element, uint32_t hidden) {
-  if (element < 0) return;
-  if (Scene2DElement* e = Object2DElement(layer, element)) e->hidden = hidden;
-}
-
-}  // namespace
-
 SideSelectionMarker::SideSelectionMarker(Object2D* layer) : layer(layer) {
   for (const auto& row : SideMarkerElementTable) {
-    for (int32_t element : row) SetMarkerElementHidden(layer, element, 1);
+    for (int32_t element : row) SetObjectElementHidden(layer, element, 1);
   }
 }
 
@@ -52,12 +44,12 @@ void SetSideMarkerState(SideSelectionMarker* marker, int32_t side, int32_t state
     return;
   }
   marker->state[side] = state;
-  for (int32_t element : SideMarkerElementTable[side]) SetMarkerElementHidden(marker->layer, element, 1);
+  for (int32_t element : SideMarkerElementTable[side]) SetObjectElementHidden(marker->layer, element, 1);
   if (state == kSideMarkerNone) return;
   const int32_t element = SideMarkerElementTable[side][state];
   if (element >= 0) {
     if (Ag2dInstance* instance = LookupKeyedRecord(marker->layer, element)) Ag2dResetInstance(instance);
-    SetMarkerElementHidden(marker->layer, element, 0);
+    SetObjectElementHidden(marker->layer, element, 0);
   }
   FacadePlayCue(cueFlag != 0 ? kSideMarkerCue : kSideMarkerQuietCue);
 }

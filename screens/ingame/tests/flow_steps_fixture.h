@@ -49,16 +49,7 @@
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/intro_display.h"
-
-// A status record with its four flag words (status, presence, C, D).
-inline ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  ActorStatusRecord record;
-  record.recordPresent = a;
-  record.bodyPresent = b;
-  record.DrawFlagC = c;
-  record.DrawFlagD = d;
-  return record;
-}
+#include "screens/tests/actor_status_flags.h"
 
 namespace flow_steps_test {
 

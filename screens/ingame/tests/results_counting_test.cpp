@@ -532,25 +532,20 @@ TEST_F(ResultsPrizeTest, OnePrizeShowsOnlyTheFirstSlot) {
 TEST_F(ResultsPrizeTest, MatchesThatEarnNoPrizesDrawAndRecordNothing) {
   struct Case {
     const char* name;
-    uint32_t winner;
-    uint32_t sequence;
-    int32_t kindId;
-    uint32_t restricted;
+    PrizeMatch match;
     bool rules;
   };
   const Case cases[] = {
-      {"lost", 1, kSequencePrizeDraw, 100, 0, true},
-      {"other code", 0, kSequenceNoReward, 100, 0, true},
-      {"id too high", 0, kSequencePrizeDraw, kPrizeKindIdLimit, 0, true},
-      {"negative id", 0, kSequencePrizeDraw, -1, 0, true},
-      {"restricted input", 0, kSequencePrizeDraw, 100, 1, true},
-      {"no rule set", 0, kSequencePrizeDraw, 100, 0, false},
+      {"lost", {1, kSequencePrizeDraw, 100, 0}, true},
+      {"other code", {0, kSequenceNoReward, 100, 0}, true},
+      {"id too high", {0, kSequencePrizeDraw, kPrizeKindIdLimit, 0}, true},
+      {"negative id", {0, kSequencePrizeDraw, -1, 0}, true},
+      {"restricted input", {0, kSequencePrizeDraw, 100, 1}, true},
+      {"no rule set", {0, kSequencePrizeDraw, 100, 0}, false},
   };
   SetChances({{{3, 40}, 100}, {{0, 2}, 100}});
   for (const Case& c : cases) {
-    SetStatics(c.winner, 0, 0, c.sequence);
-    fighters_[0].kindId = c.kindId;
-    root_->lastPart.onlineSessionWord = c.restricted;
+    SetPrizeMatch(c.match);
     gSlotDataTables = c.rules ? &rules_ : nullptr;
     for (Scene2DElement& e : elements_) e.hidden = 0;
     ResultsScreen* screen = BareScreen();

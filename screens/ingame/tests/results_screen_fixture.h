@@ -89,6 +89,19 @@ class ResultsScreenTest : public FlowTest {
     g->SetS32(FlowStaticsLayout::kLossReward, loss);
     g->SetU32(FlowStaticsLayout::kNextSequenceCode, sequence);
   }
+  // What decides whether a match earns prizes: the winner side, the next
+  // sequence code, side 0's kind id and the restricted-input word.
+  struct PrizeMatch {
+    uint32_t winner;
+    uint32_t sequence;
+    int32_t kindId;
+    uint32_t restricted;
+  };
+  void SetPrizeMatch(const PrizeMatch& m) {
+    SetStatics(m.winner, 0, 0, m.sequence);
+    fighters_[0].kindId = m.kindId;
+    root_->lastPart.onlineSessionWord = m.restricted;
+  }
   static void SetGain(uint32_t side, int32_t k, int32_t gain) {
     GetGameStatics()->SetS32(kSideGainsOffset + side * kSideGainsStride + size_t(k) * 4, gain);
   }

@@ -300,25 +300,20 @@ TEST_F(ResultsScreenTest, PrizeSlotsStartOffWithTheirRowsAtZero) {
 TEST_F(ResultsScreenTest, PrizesNeedAWinOfTheDrawCodeWithoutRestrictedInput) {
   struct Case {
     const char* name;
-    uint32_t winner;
-    uint32_t sequence;
-    int32_t kindId;
-    uint32_t restricted;
+    PrizeMatch match;
     uint32_t credited;
     uint32_t drawn;
   };
   const Case cases[] = {
-      {"earned", 0, kSequencePrizeDraw, 4999, 0, 0, 1},
-      {"lost", 1, kSequencePrizeDraw, 100, 0, 0, 0},
-      {"other code", 0, 0, 100, 0, 0, 0},
-      {"id too high", 0, kSequencePrizeDraw, 5000, 0, 0, 0},
-      {"restricted", 0, kSequencePrizeDraw, 100, 1, 0, 0},
-      {"second screen", 0, kSequencePrizeDraw, 100, 0, 1, 0},
+      {"earned", {0, kSequencePrizeDraw, 4999, 0}, 0, 1},
+      {"lost", {1, kSequencePrizeDraw, 100, 0}, 0, 0},
+      {"other code", {0, 0, 100, 0}, 0, 0},
+      {"id too high", {0, kSequencePrizeDraw, 5000, 0}, 0, 0},
+      {"restricted", {0, kSequencePrizeDraw, 100, 1}, 0, 0},
+      {"second screen", {0, kSequencePrizeDraw, 100, 0}, 1, 0},
   };
   for (const Case& c : cases) {
-    SetStatics(c.winner, 0, 0, c.sequence);
-    fighters_[0].kindId = c.kindId;
-    root_->lastPart.onlineSessionWord = c.restricted;
+    SetPrizeMatch(c.match);
     ResultsCreditedWord = c.credited;
     EXPECT_EQ(PrizesDrawn(BareScreen(), &fighters_[0]), c.drawn) << c.name;
   }

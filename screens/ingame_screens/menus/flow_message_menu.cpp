@@ -6,27 +6,17 @@
 #include "engine/core/heap_object.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/request_hub.h"
-#include "screens/service_request.h"
 
 namespace sd = screens_data;
 
 FlowMessageMenu::FlowMessageMenu(int32_t kind, int32_t textId, int32_t ownerIndex, int32_t wordA,
                                  int32_t wordB, const uint32_t* value)
     : InGameMenu(kind, 0, sd::kOneRowTable, 1, ownerIndex, 1, 0), textId(textId), wordA(wordA), wordB(wordB) {
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = 0;
-  request.textId = textId;
-  request.choice = 0;
-  request.userIndex = ownerIndex;
   // The hub reads the request's argument as texts: the value goes as its
   // number in text.
-  if (value != nullptr) {
-    std::snprintf(valueText, sizeof valueText, "%u", *value);
-    request.argTexts = valueTexts;
-  }
+  if (value != nullptr) std::snprintf(valueText, sizeof valueText, "%u", *value);
   hub = gRequestHub;
-  if (hub != nullptr) SubmitServiceRequest(hub, &request);
+  SubmitPlainHubRequest(0, textId, ownerIndex, value != nullptr ? valueTexts : nullptr);
 }
 
 FlowMessageMenu::~FlowMessageMenu() {

@@ -7,6 +7,7 @@
 
 #include "engine/storage/storage_manager.h"
 #include "screens/manager/system_flow_controller.h"
+#include "screens/service_request.h"
 
 namespace flow_steps {
 
@@ -21,6 +22,9 @@ void SetManagerDevice(uint32_t device);
 // Posts a request for the active user; true when the manager took it.
 bool Post(uint32_t code);
 bool PostFor(uint32_t code, int32_t user);
+// A message of the kind and text for the active user that waits for its
+// answer, with its argument texts.
+ServiceRequest MessageRequest(uint32_t kind, uint32_t textId, const char* const* arguments = nullptr);
 // The notice of kind 6 before a storage command: posted once in owner-
 // message mode, handed to the hub in hub mode, nothing on the console.
 void Notice(SystemFlowController* c, uint32_t textId);

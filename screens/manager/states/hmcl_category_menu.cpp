@@ -58,10 +58,6 @@ int32_t BaseWord() {
 
 using state_words::ActiveUser;
 
-void PostRequest(ServiceRequest* request) {
-  if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, request);
-}
-
 using state_words::HubDone;
 
 }  // namespace
@@ -311,13 +307,7 @@ uint32_t ConfirmCategory(HmclCategoryMenu* menu) {
 
 uint32_t ExplainUnavailableCategory(HmclCategoryMenu* menu) {
   if (menu == nullptr || RowState(menu, menu->CurrentRow()) != 2) return 0;
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = 0;
-  request.userIndex = ActiveUser();
-  request.textId = hd::kMenuNoText;
-  if (GetEnableWord(GetGameRoot()) == 0) request.textId = hd::kMenuServicesOffText;
-  PostRequest(&request);
+  SubmitUnavailableMessage(hd::kMenuServicesOffText);
   return 1;
 }
 
@@ -445,14 +435,7 @@ void CheckEntryCapacity(HmclCategoryMenu* menu) {
     StartListInteraction(menu);
     return;
   }
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = 2;
-  request.textId = hd::kCapacityText;
-  request.choice = 0;
-  request.argTexts = nullptr;
-  request.userIndex = ActiveUser();
-  PostRequest(&request);
+  SubmitPlainHubRequest(2, hd::kCapacityText, ActiveUser());
   menu->pending = 2;
 }
 

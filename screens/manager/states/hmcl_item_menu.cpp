@@ -49,16 +49,7 @@ using state_words::HubDone;
 // question counts as declined.
 int32_t HubAnswer() { return gRequestHub != nullptr ? QueryServiceResult() : 0; }
 
-void Post(int32_t kind, int32_t textId) {
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = kind;
-  request.textId = textId;
-  request.choice = 0;
-  request.argTexts = nullptr;
-  request.userIndex = ActiveUser();
-  if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
-}
+void Post(int32_t kind, int32_t textId) { SubmitPlainHubRequest(kind, textId, ActiveUser()); }
 
 void CompanionInputOff(HmclItemMenu* menu) {
   if (menu->companion != nullptr) menu->companion->InputOff();

@@ -6,6 +6,7 @@
 #include "engine/files/resource_handle.h"
 #include "render/context/render_interface.h"
 #include "screens/manager/states/state_class_frame.h"
+#include "screens/object_element_writes.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -51,7 +52,7 @@ void SetLayoutValue(Object2D* object, int32_t record, float value) {
 }
 
 void SetLayoutHidden(Object2D* object, int32_t record, uint32_t hidden) {
-  if (Scene2DElement* e = Object2DElement(object, record)) e->hidden = hidden;
+  SetObjectElementHidden(object, record, hidden);
 }
 
 void SetLayoutColour(Object2D* object, int32_t record, const float* colour) {

@@ -257,13 +257,7 @@ uint32_t RequestItemService(MenuStateObject* menu) {
   if (menu == nullptr) return 0;
   const int32_t item = menu->CurrentItem();
   if (item < 0 || item >= kMenuItemCount || menu->itemStates[item] != 2) return 0;
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = kServiceMessage;
-  request.waitMode = 0;
-  request.userIndex = GetActiveUser(GetGameRoot());
-  if (AreSystemServicesUsable(GetGameRoot()) == 0) request.textId = hd::kMenuServiceTextId;
-  if (gRequestHub != nullptr) SubmitServiceRequest(gRequestHub, &request);
+  SubmitUnavailableMessage(hd::kMenuServiceTextId);
   return 1;
 }
 

@@ -24,6 +24,7 @@
 #include "screens/manager/states/detail/state_words.h"
 #include "screens/manager/states/record_stats_panel.h"
 #include "screens/manager/states/screen_set_scene.h"
+#include "screens/object_element_writes.h"
 #include "screens/service_request.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/input/input_data.h"
@@ -59,12 +60,6 @@ void ShowText(Scene2DElement* e, const char* text) {
   if (e == nullptr) return;
   e->content = text;
   e->numberShown = 0;
-}
-
-void SetHidden(Object2D* scene, int32_t element, uint32_t hidden) {
-  // A negative element number names no element.
-  if (element < 0) return;
-  if (Scene2DElement* e = Object2DElement(scene, element)) e->hidden = hidden;
 }
 
 int32_t ClampPool(int64_t value) {
@@ -145,6 +140,14 @@ void StartClosing(PlayerRecordChooser* chooser) {
   FloatParamInitB(&chooser->fade);
   if (chooser->panelCloseMode == 2 && chooser->statsPanel != nullptr)
     chooser->statsPanel->EnterClosingConfirmed();
+}
+
+// The choice goes to the scene object's select flow; no presses until the
+// active state has seen it through.
+void HandOffToScene(PlayerRecordChooser* chooser) {
+  chooser->sceneHandoff = 1;
+  if (chooser->sceneObject != nullptr) chooser->sceneObject->StartSelectFlow();
+  DisablePadInput(chooser);
 }
 
 }  // namespace
@@ -333,11 +336,7 @@ void PlayerRecordChooser::Confirm() {
       }
       EnterClosingConfirmed();
     } else if (mode >= 3 && mode <= 7) {
-      if (IsPlayerRecordActive(c) != 0) {
-        sceneHandoff = 1;
-        if (sceneObject != nullptr) sceneObject->StartSelectFlow();
-        DisablePadInput(this);
-      }
+      if (IsPlayerRecordActive(c) != 0) HandOffToScene(this);
     }
   } else if (tableSelect == 1) {
     if (mode == 8) {
@@ -370,10 +369,8 @@ void PlayerRecordChooser::Back() {
       outcome = 4;
       EnterClosingDismissed();
     } else if (mode >= 3 && mode <= 7) {
-      sceneHandoff = 1;
       selectedRecord = playerArgument;
-      if (sceneObject != nullptr) sceneObject->StartSelectFlow();
-      DisablePadInput(this);
+      HandOffToScene(this);
     }
   } else if (tableSelect == 1) {
     if (mode == 8) {
@@ -490,8 +487,8 @@ void RefreshRecordList(PlayerRecordChooser* c) {
   for (int32_t d = 0; d < 8; ++d) {
     const hd::ChooserRow& row = hd::kChooserRowTable[d];
     const bool onCursor = d == cursor;
-    SetHidden(scene, row.normalFrame, onCursor ? 1 : 0);
-    SetHidden(scene, row.cursorFrame, onCursor ? 0 : 1);
+    SetObjectElementHidden(scene, row.normalFrame, onCursor ? 1 : 0);
+    SetObjectElementHidden(scene, row.cursorFrame, onCursor ? 0 : 1);
     Scene2DElement* name = Object2DElement(scene, row.nameElement);
     if (d == 7) {
       SetColour(name, c->recordFlags[7] != 0 ? normal : disabled);
@@ -506,8 +503,8 @@ void RefreshRecordList(PlayerRecordChooser* c) {
         SetColour(name, normal);
       }
     }
-    SetHidden(scene, row.markElement, c->recordFlags[d] == 0 ? 1 : 0);
-    SetHidden(scene, row.labelElement, c->recordFlags[d] == 0 ? 1 : 0);
+    SetObjectElementHidden(scene, row.markElement, c->recordFlags[d] == 0 ? 1 : 0);
+    SetObjectElementHidden(scene, row.labelElement, c->recordFlags[d] == 0 ? 1 : 0);
     // A row without a label element shows no label.
     if (row.labelElement >= 0) ShowText(Object2DElement(scene, row.labelElement), row.label);
   }
@@ -530,8 +527,8 @@ void RefreshActionList(PlayerRecordChooser* c) {
   const int32_t cursor = CursorOf(c);
   for (int32_t k = 0; k < 3; ++k) {
     const bool onCursor = k == cursor;
-    SetHidden(scene, hd::kActionNormalFrames + k, onCursor ? 1 : 0);
-    SetHidden(scene, hd::kActionCursorFrames + k, onCursor ? 0 : 1);
+    SetObjectElementHidden(scene, hd::kActionNormalFrames + k, onCursor ? 1 : 0);
+    SetObjectElementHidden(scene, hd::kActionCursorFrames + k, onCursor ? 0 : 1);
     SetGrey(Object2DElement(scene, hd::kActionCursorFrames + k), pulse);
     SetColour(Object2DElement(scene, hd::kActionTexts + k), c->actionFlags[k] != 0 ? normal : disabled);
   }

@@ -28,18 +28,9 @@
 #include "render/services/render_task_list.h"
 #include "screens/manager/front_end_overlay_provider.h"
 #include "screens/manager/overlay_anim.h"
+#include "screens/tests/actor_status_flags.h"
 
 namespace {
-
-// A status record with its four flag words (status, presence, C, D).
-ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  ActorStatusRecord record;
-  record.recordPresent = a;
-  record.bodyPresent = b;
-  record.DrawFlagC = c;
-  record.DrawFlagD = d;
-  return record;
-}
 
 class ScenePhasesTest : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/online_sequences.h"
+#include "screens/object_element_writes.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
@@ -47,11 +48,6 @@ const uint32_t* CursorMasks(const LeaderboardScreen* s) {
   int32_t set = s->cursorSet;
   if (set < 0 || set >= input_data::kCursorButtonSetCount) set = 4;
   return input_data::kCursorButtonSets[set];
-}
-
-void SetElementHidden(Object2D* scene, int32_t element, uint32_t hidden) {
-  if (scene == nullptr) return;
-  if (Scene2DElement* e = Object2DElement(scene, element)) e->hidden = hidden;
 }
 
 void FillRowElements(LeaderboardScreen* s, const int32_t elements[3], const OnlineStatsRow& row, char* name,
@@ -499,7 +495,7 @@ void ShowIndicatorVariant(LeaderboardScreen* s, int32_t group, int32_t variant) 
   if (s == nullptr || group < 0 || group > 3 || variant < 0 || variant > 3) return;
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t channel = mt::kIndicatorChannels[group][k];
-    if (channel >= 0) SetElementHidden(s->scene, channel, 1);
+    if (channel >= 0) SetObjectElementHidden(s->scene, channel, 1);
   }
   const int32_t c = mt::kIndicatorChannels[group][variant];
   if (s->scene != nullptr) {
@@ -508,14 +504,14 @@ void ShowIndicatorVariant(LeaderboardScreen* s, int32_t group, int32_t variant) 
       Ag2dSetTime(instance, float(instance->endFrame - 1));
     }
   }
-  if (c >= 0) SetElementHidden(s->scene, c, 0);
+  if (c >= 0) SetObjectElementHidden(s->scene, c, 0);
 }
 
 void SetIndicatorGroupHidden(LeaderboardScreen* s, int32_t group, int32_t hidden) {
   if (s == nullptr || group < 0 || group > 3) return;
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t channel = mt::kIndicatorChannels[group][k];
-    if (channel >= 0) SetElementHidden(s->scene, channel, uint32_t(hidden));
+    if (channel >= 0) SetObjectElementHidden(s->scene, channel, uint32_t(hidden));
   }
 }
 
@@ -558,12 +554,12 @@ void ClearLeaderboardRows(LeaderboardScreen* s) {
 void SetLeaderboardRowHidden(LeaderboardScreen* s, int32_t row, int32_t hidden) {
   if (s == nullptr || row < 0 || row >= kRows) return;
   for (int32_t list = 0; list < 3; ++list)
-    SetElementHidden(s->scene, mt::kRowElementBase[list] + row, uint32_t(hidden));
+    SetObjectElementHidden(s->scene, mt::kRowElementBase[list] + row, uint32_t(hidden));
 }
 
 void SetOwnRowHidden(LeaderboardScreen* s, int32_t hidden) {
   if (s == nullptr) return;
-  for (int32_t element : mt::kOwnRowElements) SetElementHidden(s->scene, element, uint32_t(hidden));
+  for (int32_t element : mt::kOwnRowElements) SetObjectElementHidden(s->scene, element, uint32_t(hidden));
 }
 
 void SetLeaderboardBaseColour(LeaderboardScreen* s) {

@@ -33,25 +33,18 @@ fixtures::MenuFileRecordSpec Last(fixtures::MenuFileRecordSpec r) {
   return r;
 }
 
-std::vector<fixtures::MenuFileRecordSpec> MenuPages() {
-  std::vector<fixtures::MenuFileRecordSpec> r;
-  r.push_back(Last(Entry(10, 0, 1)));
-  auto toPage2 = Entry(11, 1, 2);
-  toPage2.tag = 10;
-  r.push_back(toPage2);
-  auto reset = Entry(12, 1, 1319);
-  reset.tag = 10;
-  r.push_back(reset);
-  auto online = Entry(13, 1, 1500);
-  online.tag = 10;
-  r.push_back(Last(online));
-  auto start = Entry(21, 2, 2000);
-  start.tag = 11;
-  r.push_back(start);
-  auto records = Entry(22, 2, 1000);
-  records.tag = 11;
-  r.push_back(Last(records));
+// A record of the page that the record keyed `tag` leads to.
+fixtures::MenuFileRecordSpec Under(int32_t tag, fixtures::MenuFileRecordSpec r) {
+  r.tag = tag;
   return r;
+}
+
+std::vector<fixtures::MenuFileRecordSpec> MenuPages() {
+  return {
+      Last(Entry(10, 0, 1)),         Under(10, Entry(11, 1, 2)),
+      Under(10, Entry(12, 1, 1319)), Last(Under(10, Entry(13, 1, 1500))),
+      Under(11, Entry(21, 2, 2000)), Last(Under(11, Entry(22, 2, 1000))),
+  };
 }
 
 class MatchMenuTest : public match_test::MatchFixture {

@@ -2,7 +2,6 @@
 
 #include "engine/core/thread_heap.h"
 #include "screens/manager/request_hub.h"
-#include "screens/service_request.h"
 
 ServiceHandlerPair::ServiceHandlerPair(HandlerGroup frameGroup, HandlerGroup jobGroup)
     : ManagerFramePart(frameGroup, 1), ManagerJobPart(jobGroup, 1) {}
@@ -11,14 +10,7 @@ ServiceHandlerPair::~ServiceHandlerPair() = default;
 
 uint32_t ServiceHandlerPair::SubmitHubRequest(int32_t a, int32_t b, const char* const* c) {
   ScopedThreadHeap last(LastHeapIndex());
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = a;
-  request.textId = b;
-  request.choice = 0;
-  request.userIndex = userIndex;
-  request.argTexts = c;
-  if (gRequestHub != nullptr) gRequestHub->Accept(&request);
+  SubmitPlainHubRequest(a, b, userIndex, c);
   return 1;
 }
 

@@ -41,24 +41,6 @@ void TitleDeleteFlowRequestStep(TitleServiceScreen* screen) {
   screen->flowRequestStep = nullptr;
 }
 
-// A request of the driver: kind and text, no choice, the controller, no
-// arguments or options, the time-out given (frames).
-void TitleSubmitRequest(int32_t kind, int32_t text, int32_t controller, int32_t displayTime) {
-  RequestHub* hub = gRequestHub;
-  if (hub == nullptr) return;
-  ServiceRequest request;
-  InitServiceRequest(&request);
-  request.kind = kind;
-  request.textId = text;
-  request.choice = 0;
-  request.userIndex = controller;
-  request.argTexts = nullptr;
-  request.optionCount = 0;
-  request.optionTexts = nullptr;
-  if (displayTime >= 0) request.displayTime = displayTime;
-  hub->Accept(&request);
-}
-
 int32_t TitlePhaseWord() { return MatchPreparationProgress(); }
 
 }  // namespace
@@ -217,7 +199,7 @@ void ServiceStepProfile(TitleServiceScreen* screen) {
       }
       return;
     case 4:
-      TitleSubmitRequest(0, tsd::kNoProfileText, int32_t(TitleHeadWord(RootHeadWord::kActiveUser)), -1);
+      SubmitPlainHubRequest(0, tsd::kNoProfileText, int32_t(TitleHeadWord(RootHeadWord::kActiveUser)));
       screen->profileStep = 5;
       return;
     case 5: {
@@ -275,7 +257,7 @@ void ServiceStepEnterGame(TitleServiceScreen* screen) {
     case 3: {
       const SystemServiceHub* hub = gSystemServiceHub;
       if (hub != nullptr && HubGetRejectedFlag(hub) != 0) {
-        TitleSubmitRequest(0, tsd::kRejectedContentText, kServiceAnyUser, -1);
+        SubmitPlainHubRequest(0, tsd::kRejectedContentText, kServiceAnyUser);
         screen->enterStep = 4;
       } else {
         screen->enterStep = 5;
@@ -370,7 +352,8 @@ void ServiceFrameUpdate(TitleServiceScreen* screen) {
       SystemServiceHub* hub = gSystemServiceHub;
       if (hub != nullptr && HubCheckEntries(hub) != 0) {
         const int32_t frames = tsd::kReadySeconds * int32_t(gDisplayTiming.frameRate);
-        TitleSubmitRequest(1, tsd::kReadyText, int32_t(TitleHeadWord(RootHeadWord::kActiveUser)), frames);
+        SubmitPlainHubRequest(1, tsd::kReadyText, int32_t(TitleHeadWord(RootHeadWord::kActiveUser)), nullptr,
+                              frames);
         screen->serviceStep = 20;
       }
       return;

@@ -39,16 +39,14 @@ class ContentOperationsTest : public ::testing::Test {
     const fs::path device = zorn::xapi::StorageDeviceFolder(zorn::xapi::kDefaultStorageDeviceId);
     fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_B", {{"data.txt", Bytes("second")}});
     fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_A", {{"data.txt", Bytes("first")}});
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    services_test::CreateProfileManagerWith(&profile_);
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
     m_ = gSystemTaskManager;
   }
   void TearDown() override {
     DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     zorn::xapi::ClearInjectedErrors();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetStorageDevices();

@@ -87,12 +87,8 @@ class ContentPackTest : public ::testing::Test {
     if (!pack2.empty()) files.push_back({kContentPackFileName2, pack2});
     fixtures::WritePackageFolder(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId), kContentTypePackage,
                                  "PKG_A", files);
-    EXPECT_EQ(gSystemTaskManager->BeginContentEnumeration(), 1);
-    while (gSystemTaskManager->PollContentEnumeration() != 0) {
-    }
-    gSystemTaskManager->BeginOpenContent(0);
-    while (gSystemTaskManager->PollOpenContent() != 0) {
-    }
+    services_test::EnumerateContent(gSystemTaskManager);
+    services_test::OpenContent(gSystemTaskManager, 0);
     ContentEntry* entry = factory_->CreateContentEntry(0);
     if (entry != nullptr) entries_.push_back(entry);
     return entry;

@@ -43,15 +43,6 @@ namespace xa = zorn::xapi;
 
 namespace {
 
-class ClosingManager final : public SystemTaskManager {
- public:
-  int32_t BeginCloseContent(int32_t index) override {
-    closed.push_back(index);
-    return SystemTaskManager::BeginCloseContent(index);
-  }
-  std::vector<int32_t> closed;
-};
-
 int32_t gScanHostState = kRecordHostDone;
 int32_t ScanHostState() { return gScanHostState; }
 
@@ -62,21 +53,14 @@ void ScanIndicatorStart(int32_t) { ++gIndicatorsStarted; }
 uint32_t ScanIndicatorReady() { return gIndicatorReady; }
 void ScanSlotRebuild() { ++gSlotRebuilds; }
 
-class ContentScanTest : public ::testing::Test {
+class ContentScanTest : public services_test::ContentHubTest {
  protected:
-  ContentScanTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
-  ~ContentScanTest() override { DestroyEventDispatcher(); }
+  ContentScanTest() : ContentHubTest(16u << 20, "content_scan") {}
   void SetUp() override {
-    dir_ = services_test::UseFreshHostRoots("content_scan");
     CreatePlayerRecordStore();
     ConstructItemInventory(GetRecordStoreBase());  // as the boot's record set-up leaves them
     ClearObtainedItemRegistry(GetObtainedItemRegistry());
-    services_test::CreateProfileManagerWith(&profile_);
-    manager_ = new ClosingManager();
-    gSystemTaskManager = manager_;
-    CreateSystemServiceHub();
-    ASSERT_NE(gSystemServiceHub, nullptr);
-    hub_ = gSystemServiceHub;
+    OpenHub();
     gScanHostState = kRecordHostDone;
     gIndicatorReady = 1;
     gIndicatorsStarted = 0;
@@ -89,20 +73,11 @@ class ContentScanTest : public ::testing::Test {
     SetStatusIndicatorHooks(hooks);
   }
   void TearDown() override {
-    services_test::CloseEveryContent(manager_);
-    // The hub's teardown leaves the entries' packs to the release: a pack
-    // left loaded would keep its files registered into the next test.
-    if (gSystemServiceHub != nullptr) HubReleaseEntries(gSystemServiceHub);
-    DestroySystemServiceHubSingleton();
-    gSystemTaskManager = nullptr;
-    delete manager_;
+    CloseHub(/*releaseEntries=*/true);
     SetRecordHostStateQuery(nullptr);
     SetStatusIndicatorHooks(StatusIndicatorHooks{});
-    services_test::DestroyProfileManagerOfTest();
     DestroyPlayerRecordStore();
-    xa::ClearInjectedErrors();
-    xa::ResetStorageDevices();
-    fs::remove_all(dir_);
+    ClearHost();
   }
   // A package with a catalog (key, level, version, items) and, above level
   // 1, a pack of one segment named by the catalog's first text.
@@ -154,12 +129,6 @@ class ContentScanTest : public ::testing::Test {
     EXPECT_EQ(BuildEntryFilePath(entry, path, sizeof(path), entry->catalog.texts[0].text), 1u);
     return path;
   }
-
-  engine_test::ArenaHeaps heaps_;
-  fs::path dir_;
-  services_test::SignedInProfile profile_;
-  ClosingManager* manager_ = nullptr;
-  SystemServiceHub* hub_ = nullptr;
 };
 
 // Scan, rescan with a newer version, release: the hub's scan states, the

@@ -26,21 +26,6 @@ namespace xa = zorn::xapi;
 
 namespace {
 
-// A manager that records the items it was asked to open and close.
-class RecordingManager final : public SystemTaskManager {
- public:
-  int32_t BeginOpenContent(int32_t index) override {
-    opened.push_back(index);
-    return SystemTaskManager::BeginOpenContent(index);
-  }
-  int32_t BeginCloseContent(int32_t index) override {
-    closed.push_back(index);
-    return SystemTaskManager::BeginCloseContent(index);
-  }
-  std::vector<int32_t> opened;
-  std::vector<int32_t> closed;
-};
-
 // A task that finishes after `steps` updates with status `code`.
 class StepsTask final : public SystemTask {
  public:
@@ -57,39 +42,17 @@ class StepsTask final : public SystemTask {
   int32_t updates = 0;
 };
 
-class ContentTasksTest : public ::testing::Test {
+class ContentTasksTest : public services_test::ContentHubTest {
  protected:
-  ContentTasksTest() : heaps_(8u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
-  ~ContentTasksTest() override { DestroyEventDispatcher(); }
+  ContentTasksTest() : ContentHubTest(8u << 20, "content_tasks") {}
   void SetUp() override {
-    dir_ = services_test::UseFreshHostRoots("content_tasks");
-    services_test::CreateProfileManagerWith(&profile_);
-    manager_ = new RecordingManager();
-    gSystemTaskManager = manager_;
-    CreateSystemServiceHub();
-    ASSERT_NE(gSystemServiceHub, nullptr);
-    hub_ = gSystemServiceHub;
+    OpenHub();
     const fs::path device = xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId);
     for (uint8_t key : {1, 2, 3}) {
       fixtures::CatalogSpec plan;
       plan.orderKey = key;
       fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_" + std::to_string(key),
                                    {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}});
-    }
-  }
-  void TearDown() override {
-    services_test::CloseEveryContent(manager_);
-    DestroySystemServiceHubSingleton();
-    gSystemTaskManager = nullptr;
-    delete manager_;
-    services_test::DestroyProfileManagerOfTest();
-    xa::ClearInjectedErrors();
-    xa::ResetStorageDevices();
-    fs::remove_all(dir_);
-  }
-  void Enumerate() {
-    ASSERT_EQ(manager_->BeginContentEnumeration(), 1);
-    while (manager_->PollContentEnumeration() != 0) {
     }
   }
   // Steps until done; the steps taken.
@@ -102,18 +65,12 @@ class ContentTasksTest : public ::testing::Test {
     }
     return steps;
   }
-
-  engine_test::ArenaHeaps heaps_;
-  fs::path dir_;
-  services_test::SignedInProfile profile_;
-  RecordingManager* manager_ = nullptr;
-  SystemServiceHub* hub_ = nullptr;
 };
 
 TEST_F(ContentTasksTest, OpenAllAddsAnEntryPerOpenedItemAndFlagsTheRest) {
   xa::ResetStorageDevices();
   fs::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId) / "00000002" / "PKG_3");
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ASSERT_EQ(manager_->GetContentCount(), 2u);
   xa::InjectError("XamContentCreateEx", ERROR_FUNCTION_FAILED);  // the first open fails
   ContentOpenAllTask task;
@@ -127,7 +84,7 @@ TEST_F(ContentTasksTest, OpenAllAddsAnEntryPerOpenedItemAndFlagsTheRest) {
 
 TEST_F(ContentTasksTest, WithNoItemsOpenAllAndCloseAllAreDoneOnTheSecondStep) {
   fs::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId));
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ContentOpenAllTask open;
   EXPECT_EQ(RunToDone(&open), 2);
   ContentCloseAllTask close;
@@ -137,7 +94,7 @@ TEST_F(ContentTasksTest, WithNoItemsOpenAllAndCloseAllAreDoneOnTheSecondStep) {
 }
 
 TEST_F(ContentTasksTest, CloseAllKeepsTheItemsAnEntryUses) {
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ContentEntry* entry = ContentEntryInit(AllocHeapBlock(sizeof(ContentEntry), kAllocObject));
   entry->id = 0;
   hub_->entryTable[0] = entry;
@@ -157,7 +114,7 @@ TEST_F(ContentTasksTest, CloseOneWithoutAnItemCallsNothing) {
   ContentCloseOneTask none;
   EXPECT_EQ(RunToDone(&none), 2);
   EXPECT_TRUE(manager_->closed.empty());
-  Enumerate();
+  services_test::EnumerateContent(manager_);
   ContentCloseOneTask one;
   one.itemIndex = 2;
   RunToDone(&one);

@@ -1,7 +1,6 @@
 #include "screens/services/flow_request/flow_request_task.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/hub_content.h"
 #include "screens/services/tasks/system_task_set.h"
+#include "screens/services/tests/content_host.h"
 #include "screens/services/tests/pads_profile.h"
 #include "tools/fixtures/system_service_writer.h"
 
@@ -34,14 +34,7 @@ class FlowRequestTest : public ::testing::Test {
   FlowRequestTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~FlowRequestTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_flow_request_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("flow_request");
     root_ = std::make_unique<GameRoot>();
     root_->head.words[RootHeadWord::kActiveUser] = 0;
     root_->head.words[RootHeadWord::kGated] = 1;
@@ -63,15 +56,10 @@ class FlowRequestTest : public ::testing::Test {
   }
   void TearDown() override {
     task_.reset();
-    SystemTaskManager* m = gSystemTaskManager;
-    for (int32_t i = 0; m != nullptr && i < int32_t(m->itemCount); ++i) {
-      m->BeginCloseContent(i);
-      m->PollCloseContent();
-    }
+    if (gSystemTaskManager != nullptr) services_test::CloseEveryContent(gSystemTaskManager);
     DestroySystemServiceHubSingleton();
     DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     gGameRoot = savedRoot_;
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
