@@ -1,71 +1,42 @@
 #include "match/arena/bout/step_objects.h"
 
+#include <cstddef>
+
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 
 void DestroySevenStepObject(SevenStepObject* object, uint32_t flags) { DeleteHeapObject(object, flags); }
 void DestroyFiveStepObject(FiveStepObject* object, uint32_t flags) { DeleteHeapObject(object, flags); }
 
-// A step that answers 1 moves the index on; past the last step the object is
-// done (1), and an index out of the series does nothing (0).
-int32_t RunSevenSteps(SevenStepObject* object) {
-  int32_t result = 0;
-  switch (object->stepIndex) {
-    case 0:
-      result = object->Step1();
-      break;
-    case 1:
-      result = object->Step2();
-      break;
-    case 2:
-      result = object->Step3();
-      break;
-    case 3:
-      result = object->Step4();
-      break;
-    case 4:
-      result = object->Step5();
-      break;
-    case 5:
-      result = object->Step6();
-      break;
-    case 6:
-      result = object->Step7();
-      break;
-    case 7:
-      return 1;
-    default:
-      return 0;
-  }
+namespace {
+
+// Runs the object's current step; a step that answers 1 moves the index on.
+// Past the last step the object is done (1), and an index out of the series
+// does nothing (0).
+template <class Object, size_t kCount>
+int32_t RunStepSeries(Object* object, int32_t (Object::*const (&steps)[kCount])()) {
+  const int32_t index = object->stepIndex;
+  if (index == int32_t(kCount)) return 1;
+  if (index < 0 || index > int32_t(kCount)) return 0;
+  const int32_t result = (object->*steps[index])();
   if (result == 1) ++object->stepIndex;
   return result;
 }
 
+}  // namespace
+
+int32_t RunSevenSteps(SevenStepObject* object) {
+  static constexpr int32_t (SevenStepObject::*kSteps[])() = {
+      &SevenStepObject::Step1, &SevenStepObject::Step2, &SevenStepObject::Step3, &SevenStepObject::Step4,
+      &SevenStepObject::Step5, &SevenStepObject::Step6, &SevenStepObject::Step7};
+  return RunStepSeries(object, kSteps);
+}
+
 int32_t RunFiveSteps(FiveStepObject* object) {
-  int32_t result = 0;
-  switch (object->stepIndex) {
-    case 0:
-      result = object->Step1();
-      break;
-    case 1:
-      result = object->Step2();
-      break;
-    case 2:
-      result = object->Step3();
-      break;
-    case 3:
-      result = object->Step4();
-      break;
-    case 4:
-      result = object->Step5();
-      break;
-    case 5:
-      return 1;
-    default:
-      return 0;
-  }
-  if (result == 1) ++object->stepIndex;
-  return result;
+  static constexpr int32_t (FiveStepObject::*kSteps[])() = {&FiveStepObject::Step1, &FiveStepObject::Step2,
+                                                            &FiveStepObject::Step3, &FiveStepObject::Step4,
+                                                            &FiveStepObject::Step5};
+  return RunStepSeries(object, kSteps);
 }
 
 void LoadPackIntoBlock(PackEntryBlock* block, const uint8_t* bytes, uint32_t count) {
