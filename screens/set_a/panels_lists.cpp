@@ -542,9 +542,7 @@ ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : Scre
   input.holdState = 0;
   EnterHmclPanelState();
   RetargetKind18Display(0);
-  AddToSlotTable50(this, sad::kEditHeaderImage);
-  AddToSlotTable50(this, sad::kInfoItemImage);
-  AddToSlotTable50(this, sad::kInfoGradeImage);
+  AddInfoImagesToSlotTable(this, sad::kEditHeaderImage);
   applyPending = 1;
   applyDelay = 0;
 }
