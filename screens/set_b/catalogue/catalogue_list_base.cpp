@@ -237,3 +237,11 @@ void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int3
   panel_elements::SetHidden(d, r.highlight, selected == 0 ? 1 : 0);
   panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
 }
+
+void ShowRegistryRow(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag, const char* name,
+                     const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3], float pulse) {
+  panel_elements::SetHidden(d, r.name, 0);
+  panel_elements::SetText(d, r.name, name != nullptr ? name : "");
+  panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
+  ShowRegistryRowValue(d, cat, e, flag, r, selected, colour0, pulse);
+}
