@@ -218,6 +218,16 @@ void RunStateWithProfileGate(CatalogueListBase* p) {
   if (CheckProfileOrOpenMessage(p) == 0) DispatchObjectState(p);
 }
 
+int32_t ShowNotListedNotice(CatalogueListBase* p, bool tint) {
+  const int32_t has = IsCurrentItemListed(p);
+  if (tint)
+    panel_elements::SetTintFromRecord(p->displayObject, sbd::kCatalogueListNoticeColourRecord,
+                                      has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
+                                      scd::kTintScale);
+  panel_elements::SetHidden(p->displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+  return has;
+}
+
 float RegistryRowPulse(CatalogueListBase* p) {
   const bool running = p->poller != nullptr && p->poller->state == 1;
   return running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&p->paramKeys, 0)) * scd::kTintScale;

@@ -79,6 +79,11 @@ int32_t CanAcceptInput(CatalogueListBase* panel);
 int32_t CheckProfileOrOpenMessage(CatalogueListBase* panel);
 void RunStateWithProfileGate(CatalogueListBase* panel);
 
+// The notice of an entry without a record, hidden while the entry under the
+// cursor is listed; tinted (with `tint`) the normal colour then, dimmed
+// else. Answers whether it is listed.
+int32_t ShowNotListedNotice(CatalogueListBase* panel, bool tint);
+
 // The grey of the registry lists' highlighted row: full while the item task
 // runs, else the panel's first key.
 float RegistryRowPulse(CatalogueListBase* panel);

@@ -220,13 +220,7 @@ void CatalogueListPanel::UpdateCatalogueList() {
   RefreshCatalogueRows();
   if (sortMode >= 0 && sortMode < sbd::kCatalogueListSortModes)
     panel_elements::SetTextId(displayObject, config.captionRecord, sbd::kCatalogueListCaptions[sortMode]);
-  const int32_t has = IsCurrentItemListed(this);
-  if (config.low != 0)
-    panel_elements::SetTintFromRecord(displayObject, sbd::kCatalogueListNoticeColourRecord,
-                                      has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
-                                      scd::kTintScale);
-  SetSceneOverlayShown(has != 0 ? 1 : 0);
-  panel_elements::SetHidden(displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+  SetSceneOverlayShown(ShowNotListedNotice(this, config.low != 0) != 0 ? 1 : 0);
 }
 
 void CatalogueListPanel::RefreshCatalogueRows() {

@@ -157,11 +157,7 @@ void MotionPreviewPanel::LiveStep() {
 
 void MotionPreviewPanel::UpdateRecordList() {
   RefreshRecordListRows();
-  const int32_t has = IsCurrentItemListed(this);
-  panel_elements::SetTintFromRecord(displayObject, sbd::kCatalogueListNoticeColourRecord,
-                                    has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
-                                    scd::kTintScale);
-  panel_elements::SetHidden(displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+  ShowNotListedNotice(this, true);
 }
 
 void MotionPreviewPanel::RefreshRecordListRows() {
