@@ -514,11 +514,7 @@ void ColourEditPanel::Confirm() {
         break;
       case 8: {
         if (TestIdFlag(sad::kEditFlagId, 1) == 0) {
-          ServiceRequest request;
-          InitServiceRequest(&request);
-          request.kind = kServiceSpecialPanel;
-          request.textId = sad::kNeedsFlagText;
-          SubmitPanelRequest(&request, 1);
+          ShowPanelMessage(sad::kNeedsFlagText, 1, kServiceSpecialPanel);
           break;
         }
         if (IsParticipantId(1) != 0) ReleaseParticipantId(1);
