@@ -189,6 +189,12 @@ void FrontEndScreen::EnterScreenOpening() {
   SetObjectOpening(this);
 }
 
+void FrontEndScreen::OpenIfIdle() {
+  if (state != 0) return;
+  RestartParamA();
+  EnterScreenOpening();
+}
+
 void FrontEndScreen::LeaveScreenWithChoice() {
   if (choiceLeaveStep != 0) return;
   choiceLeaveStep = 1;

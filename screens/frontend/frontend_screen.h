@@ -147,6 +147,9 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual int32_t IsScreenActive();
   virtual void EnterScreenIdle();
   virtual void EnterScreenOpening();
+  // The re-entry most screens give ReenterIdle: while idle (state 0) the
+  // first param restarted and the opening entered; nothing in another state.
+  void OpenIfIdle();
 
   // The finishing operations (Part of the notice flows) that derived
   // screens may replace.

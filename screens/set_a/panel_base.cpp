@@ -1,6 +1,7 @@
 #include "screens/set_a/panel_base.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
@@ -275,6 +276,10 @@ void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
       return;
     }
   }
+}
+
+void AddInfoImagesToSlotTable(ScreenSetAPanel* p, int32_t heading) {
+  for (const int32_t id : {heading, sad::kInfoItemImage, sad::kInfoGradeImage}) AddToSlotTable50(p, id);
 }
 
 void ClearSlotElementImages(ScreenSetAPanel* p) {

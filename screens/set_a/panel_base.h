@@ -186,6 +186,10 @@ void ClearPendingServiceRequest(ScreenSetAPanel* panel);
 uint32_t IsPanelParamArmed(const ScreenSetAPanel* panel);
 void EmitPanelButtonFeedback(ScreenSetAPanel* panel, uint32_t mask, int32_t third);
 void AddToSlotTable50(ScreenSetAPanel* panel, int32_t id);
+// The slot images of a panel showing the item info block (the edit panels,
+// the owned item menu): its heading, then the info item's picture and its
+// grade's.
+void AddInfoImagesToSlotTable(ScreenSetAPanel* panel, int32_t heading);
 void ClearSlotElementImages(ScreenSetAPanel* panel);
 void SetElementValue(ScreenSetAPanel* panel, int32_t element, int32_t value);
 void StartPanelFadeIn(ScreenSetAPanel* panel, int32_t n);

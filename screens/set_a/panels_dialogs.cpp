@@ -158,9 +158,7 @@ OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetA
   saleValue = GetIdEntryValue(GetRecordStoreBase(), entryIndex, itemId);
   moneyAfterSale = ClampBalance(int64_t(GetRecordStoreBalance()) + saleValue);
   RefreshOwnedItemEntries();
-  AddToSlotTable50(this, sad::kItemMenuSlotImage);
-  AddToSlotTable50(this, sad::kInfoItemImage);
-  AddToSlotTable50(this, sad::kInfoGradeImage);
+  AddInfoImagesToSlotTable(this, sad::kItemMenuSlotImage);
 }
 
 OwnedItemMenuPanel::~OwnedItemMenuPanel() {
@@ -214,11 +212,7 @@ void OwnedItemMenuPanel::Confirm() {
       if (TestIdFlag(sad::kEditFlagId, 1) != 0) {
         LeaveForEditPart();
       } else {
-        ServiceRequest request;
-        InitServiceRequest(&request);
-        request.kind = kServiceSpecialPanel;
-        request.textId = sad::kNeedsFlagText;
-        SubmitPanelRequest(&request, 1);
+        ShowPanelMessage(sad::kNeedsFlagText, 1, kServiceSpecialPanel);
       }
       break;
     case 1: {

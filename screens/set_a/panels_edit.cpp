@@ -129,9 +129,7 @@ EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(requ
   input.holdState = 0;
   EnterHmclPanelState();
   SetHmclTargetById(sad::kModeChoices[0].hmclTarget, 0);
-  AddToSlotTable50(this, sad::kEditHeaderImage);
-  AddToSlotTable50(this, sad::kInfoItemImage);
-  AddToSlotTable50(this, sad::kInfoGradeImage);
+  AddInfoImagesToSlotTable(this, sad::kEditHeaderImage);
 }
 
 EditModePanel::~EditModePanel() {
@@ -227,9 +225,7 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   input.holdState = 0;
   EnterHmclPanelState();
   if (rowCount > 0) SetHmclTargetById(sad::kPartOptions[rows[0].value][1], 0);
-  AddToSlotTable50(this, sad::kEditHeaderImage);
-  AddToSlotTable50(this, sad::kInfoItemImage);
-  AddToSlotTable50(this, sad::kInfoGradeImage);
+  AddInfoImagesToSlotTable(this, sad::kEditHeaderImage);
 }
 
 EditPartPanel::~EditPartPanel() {
@@ -380,9 +376,7 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
   input.holdState = 0;
   EnterHmclPanelState();
   SetHmclTargetById(sad::kColourEditEntries[0].hmclTarget, 0);
-  AddToSlotTable50(this, sad::kColourEditInfoName);
-  AddToSlotTable50(this, sad::kInfoItemImage);
-  AddToSlotTable50(this, sad::kInfoGradeImage);
+  AddInfoImagesToSlotTable(this, sad::kColourEditInfoName);
 }
 
 ColourEditPanel::~ColourEditPanel() {
@@ -520,11 +514,7 @@ void ColourEditPanel::Confirm() {
         break;
       case 8: {
         if (TestIdFlag(sad::kEditFlagId, 1) == 0) {
-          ServiceRequest request;
-          InitServiceRequest(&request);
-          request.kind = kServiceSpecialPanel;
-          request.textId = sad::kNeedsFlagText;
-          SubmitPanelRequest(&request, 1);
+          ShowPanelMessage(sad::kNeedsFlagText, 1, kServiceSpecialPanel);
           break;
         }
         if (IsParticipantId(1) != 0) ReleaseParticipantId(1);

@@ -34,6 +34,55 @@ namespace pe = panel_elements;
 
 // ---- Shared by the list and dialog panels ----------------------------------
 
+namespace {
+
+// The slot and item lists' confirm test of the selected entry: refused with
+// the held marker when another player's record holds it; else the marker
+// off and the slot evaluated, over the first or second ratio the special
+// panel with that warning (answer 0 or 1). Answers whether it is taken.
+bool ListEntryTaken(ScreenSetAPanel* p, int32_t slot, ItemPair e, int32_t warnA, int32_t warnB) {
+  if (FindSlotHolder(slot, e.itemIndex, GetControllerPlayer()) >= 0) {
+    p->SetPanelMarker(sad::kHeldMarker, 1);
+    return false;
+  }
+  p->SetPanelMarker(sad::kHeldMarker, 0);
+  switch (EvaluateSlotWithItem(slot, int32_t(e.itemKey))) {
+    case 0:
+      return true;
+    case 1:
+      p->ShowPanelMessage(warnA, 0, kServiceSpecialPanel);
+      break;
+    case 2:
+      p->ShowPanelMessage(warnB, 1, kServiceSpecialPanel);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// The slot and item lists' commit: the slot takes the entry's item (the
+// participant snapshotted first) unless it holds it; the item selection
+// names the slot, the item, its id entry, the list position and the count;
+// the panel leaves for `nextKind`.
+void CommitListEntry(ScreenSetAPanel* p, int32_t slot, ItemPair e, int32_t count, int32_t nextKind) {
+  if (p->ListSlotItemKey(slot) != int32_t(e.itemKey)) {
+    if (IsParticipantId(0) == 0) p->SnapshotParticipant(0);
+    p->ApplyToListSlot(slot, int32_t(e.itemKey));
+  }
+  int32_t words[sad::kItemSelectionWords];
+  ReadItemSelection(words);
+  words[0] = slot;
+  words[1] = int32_t(e.itemKey);
+  words[2] = e.itemIndex;
+  words[4] = p->list.cursorRow + p->list.scrollOffset;
+  words[5] = count;
+  WriteItemSelection(words);
+  LeavePanel(p, nextKind, 0);
+}
+
+}  // namespace
+
 void RetargetSelectedItem(ScreenSetAPanel*, uint32_t itemKey, int32_t mode) {
   // An item without a catalogue record (an empty list) keeps the target.
   if (const uint8_t* r = CatalogueRecord(0, int32_t(itemKey))) SetHmclTargetById(RecordTargetId(r), mode);
@@ -248,44 +297,14 @@ void SlotItemListPanel::RedrawSlotItemRows() {
 }
 
 void SlotItemListPanel::CommitKind2Selection() {
-  const ItemPair e = Selected();
-  if (ListSlotItemKey(contextId) != int32_t(e.itemKey)) {
-    if (IsParticipantId(0) == 0) SnapshotParticipant(0);
-    ApplyToListSlot(contextId, int32_t(e.itemKey));
-  }
-  int32_t words[sad::kItemSelectionWords];
-  ReadItemSelection(words);
-  words[0] = contextId;
-  words[1] = int32_t(e.itemKey);
-  words[2] = e.itemIndex;
-  words[4] = list.cursorRow + list.scrollOffset;
-  words[5] = entryCount;
-  WriteItemSelection(words);
-  LeavePanel(this, 9, 0);
+  CommitListEntry(this, contextId, Selected(), entryCount, 9);
 }
 
 void SlotItemListPanel::Confirm() {
   // An empty list has no item to take (its entry 0 is the cleared one).
   if (entryCount == 0) return;
-  const ItemPair e = Selected();
-  if (FindSlotHolder(contextId, e.itemIndex, GetControllerPlayer()) >= 0) {
-    SetPanelMarker(sad::kHeldMarker, 1);
-    return;
-  }
-  SetPanelMarker(sad::kHeldMarker, 0);
-  switch (EvaluateSlotWithItem(contextId, int32_t(e.itemKey))) {
-    case 0:
-      CommitKind2Selection();
-      break;
-    case 1:
-      ShowPanelMessage(sad::kSlotListWarnA, 0, kServiceSpecialPanel);
-      break;
-    case 2:
-      ShowPanelMessage(sad::kSlotListWarnB, 1, kServiceSpecialPanel);
-      break;
-    default:
-      break;
-  }
+  if (ListEntryTaken(this, contextId, Selected(), sad::kSlotListWarnA, sad::kSlotListWarnB))
+    CommitKind2Selection();
 }
 
 void SlotItemListPanel::Back() {
@@ -480,43 +499,13 @@ void ScreenSetAPanelKind11::SelectionChanged() {
 }
 
 void ScreenSetAPanelKind11::CommitItemSelection() {
-  const ItemPair e = Selected();
-  if (ListSlotItemKey(listSlot) != int32_t(e.itemKey)) {
-    if (IsParticipantId(0) == 0) SnapshotParticipant(0);
-    ApplyToListSlot(listSlot, int32_t(e.itemKey));
-  }
-  int32_t words[sad::kItemSelectionWords];
-  ReadItemSelection(words);
-  words[0] = listSlot;
-  words[1] = int32_t(e.itemKey);
-  words[2] = e.itemIndex;
-  words[4] = list.cursorRow + list.scrollOffset;
-  words[5] = itemCount;
-  WriteItemSelection(words);
-  LeavePanel(this, 14, 0);
+  CommitListEntry(this, listSlot, Selected(), itemCount, 14);
 }
 
 void ScreenSetAPanelKind11::Confirm() {
   if (itemCount == 0) return;
-  const ItemPair e = Selected();
-  if (FindSlotHolder(listSlot, e.itemIndex, GetControllerPlayer()) >= 0) {
-    SetPanelMarker(sad::kHeldMarker, 1);
-    return;
-  }
-  SetPanelMarker(sad::kHeldMarker, 0);
-  switch (EvaluateSlotWithItem(listSlot, int32_t(e.itemKey))) {
-    case 0:
-      CommitItemSelection();
-      break;
-    case 1:
-      ShowPanelMessage(sad::kItemListWarnA, 0, kServiceSpecialPanel);
-      break;
-    case 2:
-      ShowPanelMessage(sad::kItemListWarnB, 1, kServiceSpecialPanel);
-      break;
-    default:
-      break;
-  }
+  if (ListEntryTaken(this, listSlot, Selected(), sad::kItemListWarnA, sad::kItemListWarnB))
+    CommitItemSelection();
 }
 
 void ScreenSetAPanelKind11::UpdateLive() {
@@ -542,9 +531,7 @@ ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : Scre
   input.holdState = 0;
   EnterHmclPanelState();
   RetargetKind18Display(0);
-  AddToSlotTable50(this, sad::kEditHeaderImage);
-  AddToSlotTable50(this, sad::kInfoItemImage);
-  AddToSlotTable50(this, sad::kInfoGradeImage);
+  AddInfoImagesToSlotTable(this, sad::kEditHeaderImage);
   applyPending = 1;
   applyDelay = 0;
 }

@@ -232,11 +232,7 @@ int32_t ChoiceMenuScreen::IsReadyToLeave() {
   }
 }
 
-void ChoiceMenuScreen::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void ChoiceMenuScreen::ReenterIdle() { OpenIfIdle(); }
 
 void ChoiceMenuScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);

@@ -139,11 +139,7 @@ void EntrySearchScreen::LeaveScreen() {
   LeaveScreenBack();
 }
 
-void EntrySearchScreen::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void EntrySearchScreen::ReenterIdle() { OpenIfIdle(); }
 
 void EntrySearchScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);

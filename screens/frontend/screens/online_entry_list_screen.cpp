@@ -147,11 +147,7 @@ void OnlineEntryListScreen::OnStepCode1() {
   ReenterIdle();
 }
 
-void OnlineEntryListScreen::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void OnlineEntryListScreen::ReenterIdle() { OpenIfIdle(); }
 
 void OnlineEntryListScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);

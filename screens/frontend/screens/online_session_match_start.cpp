@@ -67,10 +67,7 @@ void OnlineSessionScreen::ResumeStep() {
 }
 
 void OnlineSessionScreen::ReenterIdle() {
-  if (state == 0) {
-    RestartParamA();
-    EnterScreenOpening();
-  }
+  OpenIfIdle();
   if (state == 1 && params.elements[0].finished != 0) SetObjectActive(this);
 }
 

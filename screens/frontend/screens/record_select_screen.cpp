@@ -48,11 +48,7 @@ RecordSelectScreen::~RecordSelectScreen() {
   selection = nullptr;
 }
 
-void RecordSelectScreen::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void RecordSelectScreen::ReenterIdle() { OpenIfIdle(); }
 
 void RecordSelectScreen::ResumeStep() {
   if (state == 0) ReenterIdle();

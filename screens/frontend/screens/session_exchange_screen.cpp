@@ -44,11 +44,7 @@ void SessionExchangeScreen::OnStepCode1() {
   exchangePhase = 1;
 }
 
-void SessionExchangeScreen::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void SessionExchangeScreen::ReenterIdle() { OpenIfIdle(); }
 
 void SessionExchangeScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);

@@ -64,11 +64,7 @@ void SessionJoinScreen::OnStepCode1() {
   ForceIdleCode();
 }
 
-void SessionJoinScreen::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void SessionJoinScreen::ReenterIdle() { OpenIfIdle(); }
 
 void SessionJoinScreen::ResumeStep() {
   if (state != 1 || params.elements[0].finished == 0) return;

@@ -81,11 +81,7 @@ void SummaryCardDialog::OnStepCode1() {
   ReenterIdle();
 }
 
-void SummaryCardDialog::ReenterIdle() {
-  if (state != 0) return;
-  RestartParamA();
-  EnterScreenOpening();
-}
+void SummaryCardDialog::ReenterIdle() { OpenIfIdle(); }
 
 void SummaryCardDialog::ResumeStep() {
   if (state == 1) SetObjectActive(this);

@@ -3,9 +3,14 @@
 // element's second node.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
+#include "engine/core/heap_object.h"
+#include "screens/manager/display_slot_hub.h"
 #include "ui/draw2d/tests/scene_tables.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace overlay_test {
 
@@ -15,5 +20,16 @@ constexpr int kOverlayNodes = 77;
 struct OverlayScene : draw2d_test::SceneTables {
   OverlayScene() : SceneTables({.mainElements = kOverlayElements, .nodes = kOverlayNodes}) {}
 };
+
+// The scene in the display hub's slot 1 with an object table, as the loader
+// leaves it (the hub made first if there is none; a table already in the
+// slot stays).
+inline void PutInSlot1(OverlayScene& overlay) {
+  if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(0);
+  ASSERT_NE(gDisplaySlotHub, nullptr);
+  gDisplaySlotHub->slotObject[1] = &overlay.object;
+  if (gDisplaySlotHub->slotTable[1] == nullptr)
+    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+}
 
 }  // namespace overlay_test

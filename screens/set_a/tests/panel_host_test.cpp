@@ -29,9 +29,7 @@ class PanelHostTest : public set_a_test::SetAWorld {
  protected:
   void SetUp() override {
     SetAWorld::SetUp();
-    MakeSetObjects();
-    for (int32_t slot = 1; slot <= 10; ++slot) SetStateItem(slot - 1, slot, 0);
-    SettleState();
+    MakeSetObjectsHoldingFirstItems();
     ASSERT_NE(MakeHost(), nullptr);
   }
   // The current panel names its successor and is finished; the host's

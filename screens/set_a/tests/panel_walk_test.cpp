@@ -43,9 +43,7 @@ class PanelWalkTest : public set_a_test::SetAWorld {
  protected:
   void SetUp() override {
     SetAWorld::SetUp();
-    MakeSetObjects();
-    for (int32_t slot = 1; slot <= 10; ++slot) SetStateItem(slot - 1, slot, 0);
-    SettleState();
+    MakeSetObjectsHoldingFirstItems();
   }
   void Down() { Frame(set_a_test::kPadDown); }
   void Up() { Frame(set_a_test::kPadUp); }

@@ -54,9 +54,7 @@ class SetATablesTest : public set_a_test::SetAWorld {
  protected:
   void SetUp() override {
     SetAWorld::SetUp();
-    MakeSetObjects();
-    for (int32_t slot = 1; slot <= 10; ++slot) SetStateItem(slot - 1, slot, 0);
-    SettleState();
+    MakeSetObjectsHoldingFirstItems();
   }
   // The selection the list panels hand on (slot, item, id entry), with the
   // catalogue listing the slot as the list panel leaves it.
@@ -65,6 +63,15 @@ class SetATablesTest : public set_a_test::SetAWorld {
     SetItemSelectionWord(0, slot);
     SetItemSelectionWord(1, item);
     SetItemSelectionWord(2, entry);
+  }
+  // The colour edit panel (kind 17) opened on a newly owned first item of
+  // slot 3, for the single colour or not (word 6) and its part slot (word
+  // 7, -1 for none).
+  ColourEditPanel* OpenColourEdit(int32_t single, int32_t partSlot) {
+    Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
+    SetItemSelectionWord(6, single);
+    SetItemSelectionWord(7, partSlot);
+    return static_cast<ColourEditPanel*>(OpenPanel(17));
   }
   static std::string Text(int32_t element) {
     const char* t = E(element).content;
@@ -464,10 +471,7 @@ TEST_F(SetATablesTest, TheMotionSlotMenuRedrawsItsRowsOnlyOnceLive) {
 }
 
 TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
-  Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
-  SetItemSelectionWord(6, 0);
-  SetItemSelectionWord(7, 1);
-  auto* panel = static_cast<ColourEditPanel*>(OpenPanel(17));
+  ColourEditPanel* panel = OpenColourEdit(0, 1);
   ASSERT_NE(panel, nullptr);
   const std::vector<float> dim = RecordRgb(sad::kColourDim), number = RecordRgb(sad::kColourNormal);
   struct Case {
@@ -539,10 +543,7 @@ TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
 }
 
 TEST_F(SetATablesTest, TheColourTablesFourthRowReadsAsZeroWords) {
-  Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
-  SetItemSelectionWord(6, 0);
-  SetItemSelectionWord(7, 1);
-  auto* panel = static_cast<ColourEditPanel*>(OpenPanel(17));
+  ColourEditPanel* panel = OpenColourEdit(0, 1);
   ASSERT_NE(panel, nullptr);
   // An edit mode past the block's three rows reads row 3, past the block:
   // zero words, so the swatches show no colour and a chosen preset is
@@ -736,10 +737,7 @@ TEST_F(SetATablesTest, EmptyListsTakeNothing) {
 }
 
 TEST_F(SetATablesTest, AColourEditWithoutAPartSlotWritesNothing) {
-  Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
-  SetItemSelectionWord(6, 0);
-  SetItemSelectionWord(7, -1);  // FindItemPartSlot found no slot
-  auto* colours = static_cast<ColourEditPanel*>(OpenPanel(17));
+  ColourEditPanel* colours = OpenColourEdit(0, -1);  // FindItemPartSlot found no slot
   ASSERT_NE(colours, nullptr);
   ItemRecord before;
   std::memcpy(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize);

@@ -218,6 +218,16 @@ void RunStateWithProfileGate(CatalogueListBase* p) {
   if (CheckProfileOrOpenMessage(p) == 0) DispatchObjectState(p);
 }
 
+int32_t ShowNotListedNotice(CatalogueListBase* p, bool tint) {
+  const int32_t has = IsCurrentItemListed(p);
+  if (tint)
+    panel_elements::SetTintFromRecord(p->displayObject, sbd::kCatalogueListNoticeColourRecord,
+                                      has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
+                                      scd::kTintScale);
+  panel_elements::SetHidden(p->displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+  return has;
+}
+
 float RegistryRowPulse(CatalogueListBase* p) {
   const bool running = p->poller != nullptr && p->poller->state == 1;
   return running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&p->paramKeys, 0)) * scd::kTintScale;
@@ -236,4 +246,12 @@ void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int3
   panel_elements::SetHidden(d, r.frame, uint32_t(selected));
   panel_elements::SetHidden(d, r.highlight, selected == 0 ? 1 : 0);
   panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
+}
+
+void ShowRegistryRow(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag, const char* name,
+                     const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3], float pulse) {
+  panel_elements::SetHidden(d, r.name, 0);
+  panel_elements::SetText(d, r.name, name != nullptr ? name : "");
+  panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
+  ShowRegistryRowValue(d, cat, e, flag, r, selected, colour0, pulse);
 }

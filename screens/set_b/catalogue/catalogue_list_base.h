@@ -10,8 +10,10 @@
 // item task, 3 the task-failed message, 4 the not-listed message.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "screens/set_b/panels/panel_support.h"
 #include "screens/set_b/panels/screen_set_b_panel.h"
 
 class Object2D;
@@ -77,16 +79,34 @@ int32_t CanAcceptInput(CatalogueListBase* panel);
 int32_t CheckProfileOrOpenMessage(CatalogueListBase* panel);
 void RunStateWithProfileGate(CatalogueListBase* panel);
 
+// The notice of an entry without a record, hidden while the entry under the
+// cursor is listed; tinted (with `tint`) the normal colour then, dimmed
+// else. Answers whether it is listed.
+int32_t ShowNotListedNotice(CatalogueListBase* panel, bool tint);
+
 // The grey of the registry lists' highlighted row: full while the item task
 // runs, else the panel's first key.
 float RegistryRowPulse(CatalogueListBase* panel);
 // A registry list row's value text (written for an entry in the
 // catalogue's order), its marker (shown for an entry whose flag is set,
 // which hides the value) and its frame and highlight looks, tinted
-// `colour` and the highlight `pulse`.
+// `colour` and the highlight `pulse`; and the record of its name.
 struct RegistryRowRecords {
-  int32_t value, marker, frame, highlight;
+  int32_t value, marker, frame, highlight, name;
 };
 void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t entry, int32_t flag,
                           const RegistryRowRecords& row, int32_t selected, const float (&colour)[3],
                           float pulse);
+// The row's name shown (empty for none) in `colour`, then its value as
+// ShowRegistryRowValue shows it.
+void ShowRegistryRow(Object2D* d, ScreenSetBCatalogue* cat, int32_t entry, int32_t flag, const char* name,
+                     const RegistryRowRecords& row, int32_t selected, const float (&colour)[3], float pulse);
+// The rows' selected flags follow the list's cursor row; the entry count
+// and the cursor's position (from 1) shown in their records.
+template <typename RowState, size_t Rows>
+void ShowRegistryListCursor(CatalogueListBase* panel, RowState (&rows)[Rows], int32_t countRecord,
+                            int32_t count, int32_t positionRecord) {
+  for (int32_t k = 0; k < int32_t(Rows); ++k) rows[k].selected = panel->listState.cursorRow == k ? 1 : 0;
+  SetDisplayRecordNumber(panel, countRecord, count);
+  SetDisplayRecordNumber(panel, positionRecord, panel->listState.Selected() + 1);
+}

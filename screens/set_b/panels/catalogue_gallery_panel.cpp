@@ -228,9 +228,7 @@ void CatalogueGalleryPanel::LayoutGalleryRows() {
   float text[3];
   panel_elements::RecordColour(sbd::kGalleryTextColourRecord, scd::kTintScale, text);
   const float v = RegistryRowPulse(this);
-  for (int32_t k = 0; k < sbd::kGalleryRows; ++k) rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
-  SetDisplayRecordNumber(this, sbd::kGalleryCountRecord, itemCount);
-  SetDisplayRecordNumber(this, sbd::kGalleryPositionRecord, listState.Selected() + 1);
+  ShowRegistryListCursor(this, rowFlags, sbd::kGalleryCountRecord, itemCount, sbd::kGalleryPositionRecord);
   for (int32_t k = 0; k < sbd::kGalleryRows; ++k) {
     const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(k);
     for (const int32_t n : {r.frame, r.highlight, r.name, r.value, r.marker})
@@ -243,12 +241,8 @@ void CatalogueGalleryPanel::LayoutGalleryRows() {
     const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(int32_t(i));
     int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
     if (CatalogueEntryIsKind7or8(cat, e) == 1) flag = 0;
-    const char* name = CatalogueEntryName(cat, e);
-    panel_elements::SetHidden(d, r.name, 0);
-    panel_elements::SetText(d, r.name, name != nullptr ? name : "");
-    panel_elements::SetTint(d, r.name, text[0], text[1], text[2]);
-    ShowRegistryRowValue(d, cat, e, flag, {r.value, r.marker, r.frame, r.highlight}, rowFlags[i].selected,
-                         text, v);
+    ShowRegistryRow(d, cat, e, flag, CatalogueEntryName(cat, e),
+                    {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, text, v);
   }
 }
 

@@ -220,13 +220,7 @@ void CatalogueListPanel::UpdateCatalogueList() {
   RefreshCatalogueRows();
   if (sortMode >= 0 && sortMode < sbd::kCatalogueListSortModes)
     panel_elements::SetTextId(displayObject, config.captionRecord, sbd::kCatalogueListCaptions[sortMode]);
-  const int32_t has = IsCurrentItemListed(this);
-  if (config.low != 0)
-    panel_elements::SetTintFromRecord(displayObject, sbd::kCatalogueListNoticeColourRecord,
-                                      has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
-                                      scd::kTintScale);
-  SetSceneOverlayShown(has != 0 ? 1 : 0);
-  panel_elements::SetHidden(displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+  SetSceneOverlayShown(ShowNotListedNotice(this, config.low != 0) != 0 ? 1 : 0);
 }
 
 void CatalogueListPanel::RefreshCatalogueRows() {
@@ -235,9 +229,7 @@ void CatalogueListPanel::RefreshCatalogueRows() {
   float colour0[3];
   panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
   const float pulse = RegistryRowPulse(this);
-  for (int32_t k = 0; k < sbd::kListRows; ++k) rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
-  SetDisplayRecordNumber(this, config.totalRecord, entryCount);
-  SetDisplayRecordNumber(this, config.positionRecord, listState.Selected() + 1);
+  ShowRegistryListCursor(this, rowFlags, config.totalRecord, entryCount, config.positionRecord);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
     const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
     for (const int32_t n :
@@ -251,12 +243,8 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, int32_t(i));
     const uint32_t id = CatalogueEntryId(cat, e);
     const int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
-    const char* name = CatalogueEntryName(cat, e);
-    panel_elements::SetHidden(d, r.name, 0);
-    panel_elements::SetText(d, r.name, name != nullptr ? name : "");
-    panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
-    ShowRegistryRowValue(d, cat, e, flag, {r.value, r.marker, r.frame, r.highlight}, rowFlags[i].selected,
-                         colour0, pulse);
+    ShowRegistryRow(d, cat, e, flag, CatalogueEntryName(cat, e),
+                    {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, colour0, pulse);
     if (CatalogueTableHasKey(cat, id) == 0) continue;
     const int32_t rec = int16_t(CatalogueTableValue(cat, id, 0));
     if (FindRecord12At(slots, 0, column, rec) == nullptr) continue;

@@ -157,11 +157,7 @@ void MotionPreviewPanel::LiveStep() {
 
 void MotionPreviewPanel::UpdateRecordList() {
   RefreshRecordListRows();
-  const int32_t has = IsCurrentItemListed(this);
-  panel_elements::SetTintFromRecord(displayObject, sbd::kCatalogueListNoticeColourRecord,
-                                    has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
-                                    scd::kTintScale);
-  panel_elements::SetHidden(displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+  ShowNotListedNotice(this, true);
 }
 
 void MotionPreviewPanel::RefreshRecordListRows() {
@@ -170,10 +166,8 @@ void MotionPreviewPanel::RefreshRecordListRows() {
   float colour0[3];
   panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
   const float v = RegistryRowPulse(this);
-  for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k)
-    rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
-  SetDisplayRecordNumber(this, sbd::kMotionPreviewCountRecord, entryCount);
-  SetDisplayRecordNumber(this, sbd::kMotionPreviewPositionRecord, listState.Selected() + 1);
+  ShowRegistryListCursor(this, rowFlags, sbd::kMotionPreviewCountRecord, entryCount,
+                         sbd::kMotionPreviewPositionRecord);
   for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k) {
     const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(k);  // the gallery's row format and records
     for (const int32_t n : {r.frame, r.highlight, r.name, r.value, r.marker})
@@ -190,11 +184,8 @@ void MotionPreviewPanel::RefreshRecordListRows() {
     names[i][0] = '\0';
     if (e >= 0 && e < sbd::kMotionPreviewEntries)
       RecordDisplayUpdate(&records[e], names[i], sizeof(names[i]));
-    panel_elements::SetHidden(d, r.name, 0);
-    panel_elements::SetText(d, r.name, names[i]);
-    panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
-    ShowRegistryRowValue(d, cat, e, flag, {r.value, r.marker, r.frame, r.highlight}, rowFlags[i].selected,
-                         colour0, v);
+    ShowRegistryRow(d, cat, e, flag, names[i], {r.value, r.marker, r.frame, r.highlight, r.name},
+                    rowFlags[i].selected, colour0, v);
   }
 }
 

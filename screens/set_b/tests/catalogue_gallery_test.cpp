@@ -94,7 +94,6 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
     DeleteHeapObject(panel_, 1);
     panel_ = nullptr;
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
 
   CatalogueGalleryPanel* panel_ = nullptr;
 };
@@ -168,13 +167,7 @@ TEST_F(CatalogueGalleryTest, RowsShowTheEntriesAndTheirFlags) {
   for (int32_t k = 0; k < sbd::kGalleryRows; ++k) {
     SCOPED_TRACE(k);
     const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(k);
-    if (k >= 3) {
-      EXPECT_EQ(Rec(r.name).hidden, 1u);
-      continue;
-    }
-    EXPECT_EQ(Rec(r.name).hidden, 0u);
-    EXPECT_EQ(Rec(r.frame).hidden, k == 1 ? 1u : 0u);
-    EXPECT_EQ(Rec(r.highlight).hidden, k == 1 ? 0u : 1u);
+    if (!ExpectRowOfThreeCursorOnSecond(k, r)) continue;
     // Odd entries answer the flag: their value hidden, the marker shown.
     const int32_t flag = k % 2;
     EXPECT_EQ(Rec(r.value).hidden, uint32_t(flag));

@@ -108,7 +108,6 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
     ScopedThreadHeap heap{LastHeapIndex()};
     EnsureCatalogue();
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static std::string TextOf(int32_t n) { return Rec(n).content != nullptr ? Rec(n).content : ""; }
 
   ListLister lister_;
@@ -143,13 +142,7 @@ TEST_F(CatalogueListPanelTest, RowsAndCountersShowTheListedEntries) {
     SCOPED_TRACE(k);
     const sbd::CatalogueListRowRecords r =
         sbd::CatalogueListRowRecordsOf(sbd::kCatalogueListLow.firstRowRecord, k);
-    if (k >= 3) {
-      EXPECT_EQ(Rec(r.name).hidden, 1u);
-      continue;
-    }
-    EXPECT_EQ(Rec(r.name).hidden, 0u);
-    EXPECT_EQ(Rec(r.frame).hidden, k == 1 ? 1u : 0u);
-    EXPECT_EQ(Rec(r.highlight).hidden, k == 1 ? 0u : 1u);
+    if (!ExpectRowOfThreeCursorOnSecond(k, r)) continue;
     EXPECT_EQ(Rec(r.value).hidden, 0u);
     // The value in words (values fall from 100 as the ids rise from 700).
     const int32_t value = 100 - int32_t(CatalogueEntryId(gScreenSetBCatalogue, k) - 700);

@@ -93,7 +93,6 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
                  ListState{1, 1, panel_->count, sbd::kCatalogueRows, 0, 0, 2, sbd::kCatalogueLowerMargin});
     for (int32_t k = 0; k < i; ++k) MoveListCursor(panel_, 0, 1, 0, 0, 0);
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static std::string TextOf(int32_t n) { return Rec(n).content != nullptr ? Rec(n).content : ""; }
   static bool Owned(int32_t id) { return FindShortEntryA(GetRecordStoreBase(), kCategory, id) != 0; }
 

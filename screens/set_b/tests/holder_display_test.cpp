@@ -78,7 +78,6 @@ class HolderDisplayTest : public set_b_test::SetBWorld {
     DeleteOverlayRoot();
     SetBWorld::TearDown();
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static std::string TextOf(int32_t n) { return Rec(n).content != nullptr ? Rec(n).content : ""; }
   static float Red(int32_t record) {
     float c[3];

@@ -74,7 +74,6 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
     EvaluateItemSet(&record, entry);
     return ItemSetPrice(record);
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static int32_t OwnedCount() { return CountFilledEntryPairs(GetRecordStoreBase()); }
   static uint8_t* Player() { return GetPlayerRecord(ScreenSetBController::ControllerPlayerIndex()); }
   void Ask(int32_t entry) {

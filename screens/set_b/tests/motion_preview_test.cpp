@@ -99,7 +99,6 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
     DeleteHeapObject(panel_, 1);
     panel_ = nullptr;
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
 
   std::vector<TableAEntry> table_;
   TableA tableA_{};

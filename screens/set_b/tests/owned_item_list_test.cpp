@@ -66,7 +66,6 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
     StoreBE16(r + PlayerRecordLayout::kSlotEntries + PlayerRecordLayout::kSlotEntrySize * size_t(slot),
               uint16_t(index));
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static std::string TextOf(int32_t n) { return Rec(n).content != nullptr ? Rec(n).content : ""; }
   static int32_t Money() { return GetRecordStoreBalance(); }
 

@@ -48,7 +48,6 @@ class PagedMenuTest : public set_b_test::SetBWorld {
     return menu_;
   }
   void MoveTo(int32_t cursor) { menu_->namedParams.axisA.cursor = cursor; }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
 
   PagedMenuPanel* menu_ = nullptr;
 };

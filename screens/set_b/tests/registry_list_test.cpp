@@ -78,7 +78,6 @@ class RegistryListTest : public set_b_test::SetBWorld {
     SetKindTableWord(c, sbd::kRegistryListKind, sbd::kSavedRowWord, row);
     SetKindTableWord(c, sbd::kRegistryListKind, sbd::kSavedOffsetWord, offset);
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static uint32_t Hidden(int32_t row, int32_t word) { return Rec(sbd::RegistryRowRecord(row, word)).hidden; }
   static std::string Text(int32_t row, int32_t word) {
     const char* t = Rec(sbd::RegistryRowRecord(row, word)).content;

@@ -30,10 +30,6 @@ class SetBSingletonsTest : public set_b_test::SetBWorld {
     TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
-  static uint32_t Hidden(int32_t record) {
-    const Scene2DElement* e = panel_elements::Element(SetBScene(), record);
-    return e != nullptr ? e->hidden : 0xFFu;
-  }
 };
 
 TEST_F(SetBSingletonsTest, TheControllerStartsWithTheKindTableResetAndDeletingItClearsItsGlobal) {

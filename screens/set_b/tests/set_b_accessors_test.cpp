@@ -38,10 +38,6 @@ class SetBAccessorsTest : public set_b_test::SetBWorld {
     TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
-  static uint32_t Hidden(int32_t record) {
-    const Scene2DElement* e = panel_elements::Element(SetBScene(), record);
-    return e != nullptr ? e->hidden : 0xFFu;
-  }
   static int32_t PictureNumber(const SpriteView* p) {
     return p != nullptr ? int32_t(p - gScreenSetBController->pictures) : -1;
   }

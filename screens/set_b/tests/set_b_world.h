@@ -20,8 +20,10 @@
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
 #include "screens/set_b/panels/screen_set_b_panel.h"
 #include "screens/set_b/set_b_data.h"
+#include "screens/set_common/panel_elements.h"
 #include "screens/set_common/tests/set_a_world.h"
 #include "tools/fixtures/item_registry_writer.h"
+#include "ui/draw2d/scene2d_records.h"
 
 class Object2D;
 class ScreenSetBCatalogue;
@@ -99,6 +101,30 @@ class SetBWorld : public set_a_test::SetAWorld {
     desc.childKind = childKind;
     ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
     return NewHeapObject<ScreenSetBHostPanel>(&desc);
+  }
+
+  // Record n of set B's scene (the scene has it).
+  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
+  // Record n's hidden word; 0xFF for a record the scene does not have.
+  static uint32_t Hidden(int32_t record) {
+    const Scene2DElement* e = panel_elements::Element(SetBScene(), record);
+    return e != nullptr ? e->hidden : 0xFFu;
+  }
+
+  // Row k of a registry list showing three entries with the cursor on the
+  // second: past them its name hidden; a listed row's name shown and, on the
+  // cursor's row only, the highlight in place of the frame. Answers whether
+  // the row is listed.
+  template <typename RowRecords>
+  static bool ExpectRowOfThreeCursorOnSecond(int32_t k, const RowRecords& r) {
+    if (k >= 3) {
+      EXPECT_EQ(Rec(r.name).hidden, 1u);
+      return false;
+    }
+    EXPECT_EQ(Rec(r.name).hidden, 0u);
+    EXPECT_EQ(Rec(r.frame).hidden, k == 1 ? 1u : 0u);
+    EXPECT_EQ(Rec(r.highlight).hidden, k == 1 ? 0u : 1u);
+    return true;
   }
 
   // Where a list stands: the cursor's row on the page and the page's first

@@ -98,7 +98,6 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   static void Offer(int32_t category, int32_t k) {
     SetItemStateBits(category, ItemId(category, k), sbd::kItemOffered);
   }
-  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
   static std::string Line(const ShopListPanel* p, int32_t i) { return p->textBuffers[i]; }
   // The open dialog answered and the panel's frame operation run.
   static void Answer(ShopListPanel* p, bool yes) {

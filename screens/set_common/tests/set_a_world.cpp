@@ -280,6 +280,12 @@ void SetAWorld::SettleState() {
   for (int32_t i = 0; i < 20; ++i) StateModuleFrameRun(gGameStateSingleton->StateModule);
 }
 
+void SetAWorld::MakeSetObjectsHoldingFirstItems() {
+  MakeSetObjects();
+  for (int32_t slot = 1; slot <= 10; ++slot) SetStateItem(slot - 1, slot, 0);
+  SettleState();
+}
+
 int32_t SetAWorld::AddOwnedItem(int32_t slot, uint16_t itemId, int32_t level) {
   for (int32_t i = 0; i < kIdTableEntries; ++i) {
     uint8_t* e = IdTableEntryAddress(i);

@@ -80,6 +80,9 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   void SetStateItem(int32_t entry, int32_t slot, int32_t k);
   // Runs the state module until it waits.
   void SettleState();
+  // The set's objects made, the state holding the first item of every slot
+  // 1..10 (slot s in entry s - 1), settled.
+  void MakeSetObjectsHoldingFirstItems();
 
   // The item table's record of the catalogue item (row 0, slot, k).
   SlotItemRecord& TableItem(int32_t slot, int32_t k) { return items_[slot][k]; }

@@ -40,11 +40,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     // The caption's overlay scene (the display hub's slot 1).
-    if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(0);
-    ASSERT_NE(gDisplaySlotHub, nullptr);
-    gDisplaySlotHub->slotObject[1] = &overlay_.object;
-    if (gDisplaySlotHub->slotTable[1] == nullptr)
-      gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    ASSERT_NO_FATAL_FAILURE(overlay_test::PutInSlot1(overlay_));
     block_ = std::make_unique<PersistentRecordBlock>();
     InitPersistentRecordBlock(block_.get());
     gWorkingRecordBlock = block_.get();
