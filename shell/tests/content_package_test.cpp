@@ -28,6 +28,7 @@
 #include "screens/services/service_data.h"
 #include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_test_support.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/saved_levels.h"
 #include "shell/tests/scripted_roads.h"
@@ -38,20 +39,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-using process_support::CountOf;
-using process_support::ReadFileBytes;
-using process_support::RunResult;
-using process_support::SaveFileIn;
-using process_support::WriteFileBytes;
+using namespace save_test;
 
-// A run of the scripted road to the start-up's load ends well within this.
-constexpr int kRunTimeoutSeconds = 300;
 // Frames a run goes on after the last press it is given.
 constexpr int kFramesAfterPress = 300;
-// A frame by which the start-up's load has asked its question.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 // The question the start-up's load asks of a save refused by the
 // consistency check.
 constexpr uint32_t kInconsistentQuestion = 30529;

@@ -21,26 +21,16 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_test_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-using process_support::CountOf;
-using process_support::ReadFileBytes;
-using process_support::RunResult;
-using process_support::SaveFileIn;
-using process_support::WriteFileBytes;
+using namespace save_test;
 
-// A run of the scripted road to the start-up's load ends well within this.
-constexpr int kRunTimeoutSeconds = 300;
 // Frames a run goes on after the last press it is given.
 constexpr int kFramesAfterPress = 300;
-// A frame by which the start-up's load has asked its question: a few
-// hundred frames after the title's press window.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 
 // The question the load asks of a damaged save, and its title.
 constexpr uint32_t kDamagedQuestionText = 30122;

@@ -25,22 +25,17 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_test_support.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using process_support::CountOf;
-using process_support::ExpectInOrder;
-using process_support::RunResult;
+using namespace save_test;
 
-constexpr int kRunTimeoutSeconds = 300;
 // Frames a run goes on after the last press it is given.
 constexpr int kFramesAfterPress = 400;
-// A frame by which the start-up's load has shown its first box.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 // Frames after the naming's last press by which its save has shown its
 // first box.
 constexpr int kNamingSaveAskedWithin = 530;
