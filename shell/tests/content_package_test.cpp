@@ -58,9 +58,9 @@ std::pair<uint32_t, uint32_t> StampOf(const Bytes& image) {
   return {LoadBE32(words + 4 * kKeyStampMaskWord), LoadBE32(words + 4 * kKeyStampLevelWord)};
 }
 
-class ContentPackageTest : public process_support::GameRunFixture {
+class ContentPackageTest : public SaveRunFixture {
  protected:
-  ContentPackageTest() : GameRunFixture("content_package") {}
+  ContentPackageTest() : SaveRunFixture("content_package") {}
 
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame, int arrivalScan = 0) {
     std::string script;
@@ -73,12 +73,7 @@ class ContentPackageTest : public process_support::GameRunFixture {
   // `arrivalScan` above 0: the content enumeration at which the arriving
   // packages finish downloading.
   RunResult RunScriptOf(const fs::path& users, const std::string& script, int arrivalScan) {
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.userData = users;
+    process_support::GameRun run = UserRunOf(script, users);
     // The content is listed for a player signed in online: user 0 has an
     // online identity.
     run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
@@ -196,9 +191,7 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
   const Case cases[] = {{"a key never installed", false, 5}, {"the package removed", true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = dir_ / "users";
-    fs::remove_all(users);
-    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path users = UsersCopiedFrom(fresh);
     const fs::path save = SaveFileIn(users);
     ASSERT_FALSE(save.empty());
     Bytes stored = sound;
@@ -338,9 +331,7 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
   const Bytes sound = ReadFileBytes(pack);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = dir_ / "users";
-    fs::remove_all(users);
-    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path users = UsersCopiedFrom(fresh);
     if (c.remove)
       fs::remove(pack);
     else

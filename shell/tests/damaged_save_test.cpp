@@ -49,9 +49,9 @@ std::optional<int> FrameOf(const std::string& log, const std::string& prefix, in
   }
 }
 
-class DamagedSaveTest : public process_support::GameRunFixture {
+class DamagedSaveTest : public SaveRunFixture {
  protected:
-  DamagedSaveTest() : GameRunFixture("damaged_save") {}
+  DamagedSaveTest() : SaveRunFixture("damaged_save") {}
 
   // The scripted program on the sample data with the user folder `users`:
   // the title's presses, then `presses` (ascending), closed at `closeFrame`.
@@ -61,12 +61,7 @@ class DamagedSaveTest : public process_support::GameRunFixture {
     scripted_roads::AppendTitlePresses(&script);
     script += presses;
     if (closeFrame) scripted_roads::AppendClose(&script, *closeFrame);
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.userData = users;
+    process_support::GameRun run = UserRunOf(script, users);
     return process_support::RunGame(run);
   }
 
@@ -121,9 +116,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = dir_ / "users";
-    fs::remove_all(users);
-    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path users = UsersCopiedFrom(fresh);
     const fs::path save = SaveFileIn(users);
     ASSERT_FALSE(save.empty());
     const Bytes damaged = c.damage(sound);

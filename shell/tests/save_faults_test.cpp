@@ -104,9 +104,9 @@ std::vector<Opened> OpenedBoxes(const std::string& log) {
   return found;
 }
 
-class SaveFaultsTest : public process_support::GameRunFixture {
+class SaveFaultsTest : public SaveRunFixture {
  protected:
-  SaveFaultsTest() : GameRunFixture("save_faults") {}
+  SaveFaultsTest() : SaveRunFixture("save_faults") {}
 
   // `road`: the presses from the frame 0 on (the title's by default).
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame,
@@ -115,12 +115,7 @@ class SaveFaultsTest : public process_support::GameRunFixture {
     if (road.empty()) scripted_roads::AppendTitlePresses(&script);
     script += presses;
     scripted_roads::AppendClose(&script, closeFrame);
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.userData = users;
+    process_support::GameRun run = UserRunOf(script, users);
     run.flags = {"--log_level=debug"};
     run.environment = environment;
     return process_support::RunGame(run);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "shell/tests/game_run_fixture.h"
@@ -27,5 +29,31 @@ constexpr int kRunTimeoutSeconds = 300;
 // A frame by which the start-up's load has asked its question (shown its
 // first box): a few hundred frames after the title's press window.
 constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
+
+// A run fixture whose runs go on a user folder of the test's own.
+class SaveRunFixture : public process_support::GameRunFixture {
+ protected:
+  using GameRunFixture::GameRunFixture;
+
+  // The run of `script` on the user folder `users`; its script and log lie
+  // in the test's folder (the log of an earlier run removed).
+  process_support::GameRun UserRunOf(const std::string& script, const fs::path& users) const {
+    const fs::path scriptFile = dir_ / "script.txt";
+    const fs::path log = dir_ / "game.log";
+    std::ofstream(scriptFile) << script;
+    fs::remove(log);
+    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
+    run.userData = users;
+    return run;
+  }
+
+  // The test's user folder, a fresh copy of `fresh`.
+  fs::path UsersCopiedFrom(const fs::path& fresh) const {
+    const fs::path users = dir_ / "users";
+    fs::remove_all(users);
+    fs::copy(fresh, users, fs::copy_options::recursive);
+    return users;
+  }
+};
 
 }  // namespace save_test
