@@ -32,6 +32,7 @@
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 
@@ -54,12 +55,7 @@ class MatchDataTest : public ::testing::Test {
  protected:
   MatchDataTest() : heaps_(size_t(48) << 20, scene_data::kMatchDataHeap + 1, 512) {}
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_match_data_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
+    root_ = fixtures::MakeTempGameRoot("match_data", fixtures::GameRootLayout::kUserInside);
     zorn::xapi::SetDirtyDiscHandler([](DWORD) {});
     ConstructMatchDataHolder(&holder_);
   }

@@ -18,6 +18,7 @@
 #include "match/record_store_match_ports.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +41,7 @@ class IdFileNameTest : public ::testing::Test {
     heaps.Ensure();
   }
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_id_names_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
+    root_ = fixtures::MakeTempGameRoot("id_names", fixtures::GameRootLayout::kUserInside);
     CreatePlayerRecordStore();
     InstallRecordStoreMatchPorts();
   }

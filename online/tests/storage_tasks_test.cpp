@@ -29,6 +29,7 @@
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xstorage.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace {
 
@@ -38,13 +39,8 @@ constexpr uint64_t kStorageOwner = 0x0009000000000042ull;
 class StorageTasksTest : public ::testing::Test {
  protected:
   StorageTasksTest() {
-    root_ = fs::temp_directory_path() / ("gorvane_storage_tasks_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("storage_tasks", fixtures::GameRootLayout::kSplit);
     fs::create_directories(root_ / "user" / "title_storage");
-    zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInToLive);

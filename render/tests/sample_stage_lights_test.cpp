@@ -16,6 +16,7 @@
 #include "render/services/stage_tables.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xfile.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -25,12 +26,9 @@ namespace fs = std::filesystem;
 class SampleStageLightsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("gorvane-stage-lights-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    zorn::HostRoots roots;
-    roots.gameData = folder_;
-    zorn::xapi::SetRoots(roots);
+    folder_ = fixtures::MakeTempGameRoot(
+        std::string("stage_lights_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        fixtures::GameRootLayout::kGameOnly);
     GetGameStatics()->SetU32(GameStaticsLayout::kStageKeyWord, uint32_t(sample_data::kSampleStageLightKey));
   }
   void TearDown() override {

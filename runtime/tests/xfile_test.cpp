@@ -20,6 +20,7 @@
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xui.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,8 @@ namespace {
 class XFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_xfile_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("xfile", fixtures::GameRootLayout::kSplit);
     fs::create_directories(root_ / "game" / "Data");
-    zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
     zorn::xapi::ResetStorageDevices();
     std::ofstream(root_ / "game" / "Data" / "File.bin") << "0123456789";
     std::ofstream(root_ / "secret.txt") << "outside";

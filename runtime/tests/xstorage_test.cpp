@@ -13,6 +13,7 @@
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xprofile.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +22,8 @@ namespace {
 class XStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_xstorage_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("xstorage", fixtures::GameRootLayout::kSplit);
     fs::create_directories(root_ / "user" / "title_storage");
-    zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
     zorn::xapi::ResetPendingOperations();
   }
   void TearDown() override {

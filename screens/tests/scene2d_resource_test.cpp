@@ -34,6 +34,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/scene2d/scene2d_data.h"
 #include "ui/scene2d/scene2d_material.h"
@@ -604,13 +605,9 @@ TEST(Scene2DResourceLoadTest, ASceneDeletedDuringItsDeliveryFreesWhatTheDelivery
   SetThreadHeap(1);
   RendererArray items{};
   InstallRenderItemTable(&items, 0, 16, 0);
-  const fs::path root = fs::temp_directory_path() / ("gorvane_scene2d_load_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const fs::path root = fixtures::MakeTempGameRoot("scene2d_load", fixtures::GameRootLayout::kGameOnly);
   fixtures::DiscDirectorySpec dir{"SCNE", 0, false, 0, {{"PACK", 0, TwoAssetPack()}}};
   fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
   FileSystemInit(nullptr, nullptr);
   DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
 

@@ -28,6 +28,7 @@
 #include "screens/services/service_data.h"
 #include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_test_support.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/saved_levels.h"
 #include "shell/tests/scripted_roads.h"
@@ -38,20 +39,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-using process_support::CountOf;
-using process_support::ReadFileBytes;
-using process_support::RunResult;
-using process_support::SaveFileIn;
-using process_support::WriteFileBytes;
+using namespace save_test;
 
-// A run of the scripted road to the start-up's load ends well within this.
-constexpr int kRunTimeoutSeconds = 300;
 // Frames a run goes on after the last press it is given.
 constexpr int kFramesAfterPress = 300;
-// A frame by which the start-up's load has asked its question.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 // The question the start-up's load asks of a save refused by the
 // consistency check.
 constexpr uint32_t kInconsistentQuestion = 30529;
@@ -67,9 +58,9 @@ std::pair<uint32_t, uint32_t> StampOf(const Bytes& image) {
   return {LoadBE32(words + 4 * kKeyStampMaskWord), LoadBE32(words + 4 * kKeyStampLevelWord)};
 }
 
-class ContentPackageTest : public process_support::GameRunFixture {
+class ContentPackageTest : public SaveRunFixture {
  protected:
-  ContentPackageTest() : GameRunFixture("content_package") {}
+  ContentPackageTest() : SaveRunFixture("content_package") {}
 
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame, int arrivalScan = 0) {
     std::string script;
@@ -82,12 +73,7 @@ class ContentPackageTest : public process_support::GameRunFixture {
   // `arrivalScan` above 0: the content enumeration at which the arriving
   // packages finish downloading.
   RunResult RunScriptOf(const fs::path& users, const std::string& script, int arrivalScan) {
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.userData = users;
+    process_support::GameRun run = UserRunOf(script, users);
     // The content is listed for a player signed in online: user 0 has an
     // online identity.
     run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
@@ -205,9 +191,7 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
   const Case cases[] = {{"a key never installed", false, 5}, {"the package removed", true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = dir_ / "users";
-    fs::remove_all(users);
-    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path users = UsersCopiedFrom(fresh);
     const fs::path save = SaveFileIn(users);
     ASSERT_FALSE(save.empty());
     Bytes stored = sound;
@@ -347,9 +331,7 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
   const Bytes sound = ReadFileBytes(pack);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = dir_ / "users";
-    fs::remove_all(users);
-    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path users = UsersCopiedFrom(fresh);
     if (c.remove)
       fs::remove(pack);
     else

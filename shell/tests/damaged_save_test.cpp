@@ -21,26 +21,16 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_test_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-using process_support::CountOf;
-using process_support::ReadFileBytes;
-using process_support::RunResult;
-using process_support::SaveFileIn;
-using process_support::WriteFileBytes;
+using namespace save_test;
 
-// A run of the scripted road to the start-up's load ends well within this.
-constexpr int kRunTimeoutSeconds = 300;
 // Frames a run goes on after the last press it is given.
 constexpr int kFramesAfterPress = 300;
-// A frame by which the start-up's load has asked its question: a few
-// hundred frames after the title's press window.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 
 // The question the load asks of a damaged save, and its title.
 constexpr uint32_t kDamagedQuestionText = 30122;
@@ -59,9 +49,9 @@ std::optional<int> FrameOf(const std::string& log, const std::string& prefix, in
   }
 }
 
-class DamagedSaveTest : public process_support::GameRunFixture {
+class DamagedSaveTest : public SaveRunFixture {
  protected:
-  DamagedSaveTest() : GameRunFixture("damaged_save") {}
+  DamagedSaveTest() : SaveRunFixture("damaged_save") {}
 
   // The scripted program on the sample data with the user folder `users`:
   // the title's presses, then `presses` (ascending), closed at `closeFrame`.
@@ -71,12 +61,7 @@ class DamagedSaveTest : public process_support::GameRunFixture {
     scripted_roads::AppendTitlePresses(&script);
     script += presses;
     if (closeFrame) scripted_roads::AppendClose(&script, *closeFrame);
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.userData = users;
+    process_support::GameRun run = UserRunOf(script, users);
     return process_support::RunGame(run);
   }
 
@@ -131,9 +116,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = dir_ / "users";
-    fs::remove_all(users);
-    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path users = UsersCopiedFrom(fresh);
     const fs::path save = SaveFileIn(users);
     ASSERT_FALSE(save.empty());
     const Bytes damaged = c.damage(sound);

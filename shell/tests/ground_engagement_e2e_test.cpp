@@ -36,14 +36,7 @@ class GroundEngagementTest : public process_support::GameRunFixture {
  protected:
   GroundEngagementTest() : GameRunFixture("ground_engagement") {}
 
-  zorn::testing::RgbaImage Picture(int frame) {
-    zorn::testing::RgbaImage image;
-    EXPECT_TRUE(
-        zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", frame)).string(), &image))
-        << frame;
-    if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
-    return image;
-  }
+  zorn::testing::RgbaImage Picture(int frame) { return picture_colours::ShotOf(Shots(), frame); }
 };
 
 // The player's fighter, put down by its own move, engages the other

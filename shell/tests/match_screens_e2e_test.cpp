@@ -19,6 +19,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -26,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using picture_colours::PixelsIn;
 using process_support::CountOf;
 using process_support::FrameOf;
 using process_support::RunResult;
@@ -60,19 +62,6 @@ std::string Press(int frame, const char* button) {
   return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
 }
 
-// The pixels in the box (x, y, w, h) that the test says are of its colour.
-template <typename Test>
-int PixelsIn(const zorn::testing::RgbaImage& image, int x, int y, int w, int h, Test test) {
-  int n = 0;
-  for (int row = y; row < y + h; ++row) {
-    for (int column = x; column < x + w; ++column) {
-      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
-      if (test(p[0], p[1], p[2])) ++n;
-    }
-  }
-  return n;
-}
-
 bool White(int r, int g, int b) { return r > 230 && g > 230 && b > 230; }
 // The finishing count's red, at any light over the fight.
 bool CountRed(int r, int g, int b) { return r > 180 && g < 110 && b < 90; }
@@ -83,14 +72,7 @@ class MatchScreensProcessTest : public process_support::GameRunFixture {
  protected:
   MatchScreensProcessTest() : GameRunFixture("match_screens") {}
 
-  zorn::testing::RgbaImage Picture(int frame) {
-    zorn::testing::RgbaImage image;
-    EXPECT_TRUE(
-        zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", frame)).string(), &image))
-        << frame;
-    if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
-    return image;
-  }
+  zorn::testing::RgbaImage Picture(int frame) { return picture_colours::ShotOf(Shots(), frame); }
 };
 
 // The knock-out: each new count of the fighter who is down shows its number

@@ -23,6 +23,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/front_end_looks.h"
@@ -31,6 +32,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using picture_colours::PixelsIn;
+using picture_colours::ShotOf;
 using process_support::CountOf;
 using process_support::Lines;
 using process_support::Quote;
@@ -411,28 +414,6 @@ TEST_F(PauseProcessTest, ARunOnASlowerHostGivesTheSameFramesAndPictures) {
     EXPECT_EQ(pictures[0].height, pictures[1].height) << frame;
     EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels) << "the pictures of frame " << frame << " differ";
   }
-}
-
-// The pixels in the box (x, y, w, h) that the test says are of its colour.
-template <typename Test>
-int PixelsIn(const zorn::testing::RgbaImage& image, int x, int y, int w, int h, Test test) {
-  int n = 0;
-  for (int row = y; row < y + h; ++row) {
-    for (int column = x; column < x + w; ++column) {
-      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
-      if (test(p[0], p[1], p[2])) ++n;
-    }
-  }
-  return n;
-}
-
-// The picture of `frame` in `shots`, empty when it is missing or cut.
-zorn::testing::RgbaImage ShotOf(const fs::path& shots, int frame) {
-  zorn::testing::RgbaImage image;
-  EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
-      << frame;
-  if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
-  return image;
 }
 
 // The menu's rows in a light text over its panel (an unselected row's

@@ -1,16 +1,42 @@
 // Reading the program's drawn frames for a sample colour.
 #pragma once
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "runtime/host/tests/golden_image.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace picture_colours {
+
+// The picture of `frame` in `shots`, empty when it is missing or cut.
+inline zorn::testing::RgbaImage ShotOf(const std::filesystem::path& shots, int frame) {
+  zorn::testing::RgbaImage image;
+  EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
+      << frame;
+  if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
+  return image;
+}
+
+// The pixels in the box (x, y, w, h) that the test says are of its colour.
+template <typename Test>
+int PixelsIn(const zorn::testing::RgbaImage& image, int x, int y, int w, int h, Test test) {
+  int n = 0;
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
+      if (test(p[0], p[1], p[2])) ++n;
+    }
+  }
+  return n;
+}
 
 // The pixels in a colour at any light, counted by their level (the red
 // channel): each channel within a few steps of the colour times one factor.

@@ -25,22 +25,17 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_test_support.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using process_support::CountOf;
-using process_support::ExpectInOrder;
-using process_support::RunResult;
+using namespace save_test;
 
-constexpr int kRunTimeoutSeconds = 300;
 // Frames a run goes on after the last press it is given.
 constexpr int kFramesAfterPress = 400;
-// A frame by which the start-up's load has shown its first box.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 // Frames after the naming's last press by which its save has shown its
 // first box.
 constexpr int kNamingSaveAskedWithin = 530;
@@ -109,9 +104,9 @@ std::vector<Opened> OpenedBoxes(const std::string& log) {
   return found;
 }
 
-class SaveFaultsTest : public process_support::GameRunFixture {
+class SaveFaultsTest : public SaveRunFixture {
  protected:
-  SaveFaultsTest() : GameRunFixture("save_faults") {}
+  SaveFaultsTest() : SaveRunFixture("save_faults") {}
 
   // `road`: the presses from the frame 0 on (the title's by default).
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame,
@@ -120,12 +115,7 @@ class SaveFaultsTest : public process_support::GameRunFixture {
     if (road.empty()) scripted_roads::AppendTitlePresses(&script);
     script += presses;
     scripted_roads::AppendClose(&script, closeFrame);
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.userData = users;
+    process_support::GameRun run = UserRunOf(script, users);
     run.flags = {"--log_level=debug"};
     run.environment = environment;
     return process_support::RunGame(run);

@@ -36,6 +36,7 @@
 #include "title/io_service_thread.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_data.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -111,13 +112,10 @@ class BootLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpTitleHeapsOnce();
-    root_ = fs::temp_directory_path() /
-            ("gorvane_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(::getpid()));
+    root_ = fixtures::MakeTempGameRoot(
+        "boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        fixtures::GameRootLayout::kGameOnly);
     fs::create_directories(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
     params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "BootTestFiles"};
     service_ = NewHeapObject<FileService>(&params_);
     record_ = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject));

@@ -4,14 +4,12 @@
 // and removes the folder.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_system.h"
-#include "runtime/xapi/xapi_types.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -20,15 +18,10 @@ class MountedSample {
  public:
   // `tag` names the folder ("gorvane_<tag>_<pid>" below the temporary folder).
   explicit MountedSample(const std::string& tag)
-      : root_(std::filesystem::temp_directory_path() /
-              ("gorvane_" + tag + "_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
+      : root_(fixtures::MakeTempGameRoot(tag, fixtures::GameRootLayout::kGameOnly)) {
     std::filesystem::create_directories(root_);
     written_ = WriteFilesSample(root_, error_);
     if (!written_) return;
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
     FileSystemInit(nullptr, nullptr);
     DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
   }

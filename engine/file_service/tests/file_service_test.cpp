@@ -17,6 +17,7 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xthread.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace {
 
@@ -32,12 +33,10 @@ class FileServiceTest : public ::testing::Test {
     HeapRegion regions[] = {{start, start + arena_.size(), nullptr}, kHeapRegionEnd};
     CreateHeaps(regions, 1);
     SetThreadHeap(0);
-    root_ = fs::temp_directory_path() / ("gorvane_fs_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fixtures::MakeTempGameRoot(
+        std::string("fs_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        fixtures::GameRootLayout::kGameOnly);
     fs::create_directories(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
     params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "FileServiceTest"};
     service_ = NewHeapObject<FileService>(&params_);
     ASSERT_NE(service_, nullptr);

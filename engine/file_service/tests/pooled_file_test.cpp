@@ -12,6 +12,7 @@
 
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xfile.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ namespace fs = std::filesystem;
 class PooledFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_pfile_" + std::to_string(::getpid()));
+    root_ = fixtures::MakeTempGameRoot("pfile", fixtures::GameRootLayout::kGameOnly);
     fs::create_directories(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
     for (int i = 0; i < 100; ++i) data_.push_back(uint8_t(i));
     FILE* f = std::fopen((root_ / "f.bin").c_str(), "wb");
     std::fwrite(data_.data(), 1, data_.size(), f);

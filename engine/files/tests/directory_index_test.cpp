@@ -17,6 +17,7 @@
 #include "engine/text/text_table_data.h"
 #include "runtime/xapi/xfile.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 using namespace fixtures;
@@ -41,13 +42,8 @@ class DirectoryIndexTest : public ::testing::Test {
  protected:
   FilesTestHeaps heaps_;
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_diridx_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("diridx", fixtures::GameRootLayout::kUserInside);
     fs::create_directories(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
     buffer_.assign(files_data::kIndexBufferSize, 0);
     DirectoryIndexInit(&index_, {buffer_.data(), uint32_t(buffer_.size()), files_data::kIndexSectorBias, 0});
   }

@@ -19,6 +19,7 @@
 #include "engine/files/tests/forwarding_port.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace {
 
@@ -253,15 +254,11 @@ class SlowAsyncPort final : public ForwardingPort {
 TEST(FileSystem, AsynchronousModeWaitsForEachStep) {
   FilesTestHeaps heaps;
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / ("gorvane_async_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  fs::path root = fixtures::MakeTempGameRoot("async", fixtures::GameRootLayout::kGameOnly);
   std::vector<uint8_t> data(3000, 0x5A);
   fixtures::WriteDisc(root,
                       fixtures::BuildDisc({{"data0.arc", {{"SHRT", 0, false, 0, {{"ABCD", 0, data}}}}}}), "",
                       "index.lst");
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
   std::vector<uint8_t> indexBuffer(65536);
   FileSystemParams p;
   p.indexBuffer = indexBuffer.data();

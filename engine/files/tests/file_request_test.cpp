@@ -17,6 +17,7 @@
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 using namespace fixtures;
@@ -65,12 +66,7 @@ class FileRequestTest : public ::testing::Test {
  protected:
   FilesTestHeaps heaps_;
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_freq_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
+    root_ = fixtures::MakeTempGameRoot("freq", fixtures::GameRootLayout::kUserInside);
     DiscDirectorySpec dir{"SHRT", 0, false, 0, {{"ABCD", 0, a_}, {"WXYZ", 0, b_}}};
     DiscDirectorySpec nums{"NUMS", 0, true, 0, {{"", 0x10, Fill(5000, 3)}}};
     WriteDisc(root_, BuildDisc({{"data0.arc", {dir, nums}}}), "", "index.lst");

@@ -17,19 +17,17 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xthread.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Writes a one-container disc with the directory under root and loads the
-// file layer's index from it.
+// Writes a one-container disc with the directory under the game root and
+// loads the file layer's index from it.
 void LoadDisc(const fs::path& root, const fixtures::DiscDirectorySpec& dir) {
   fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
   FileSystemInit(nullptr, nullptr);
   DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
 }
@@ -61,8 +59,7 @@ class SlowHandle final : public ResourceHandle {
 
 TEST(FileRequestThreads, DestroyWaitsForARunningCompletion) {
   FilesTestHeaps heaps;
-  fs::path root = fs::temp_directory_path() / ("gorvane_freq_thr_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  fs::path root = fixtures::MakeTempGameRoot("freq_thr", fixtures::GameRootLayout::kGameOnly);
   fixtures::DiscDirectorySpec dir{"SHRT", 0, false, 0, {{"ABCD", 0, std::vector<uint8_t>(3000, 1)}}};
   LoadDisc(root, dir);
 
@@ -121,8 +118,7 @@ void CheckHeap(void* buffer, uint32_t, void* argument) {
 // the heap its requester named while game threads allocate on theirs.
 TEST(FileRequestThreads, TheIoThreadAllocatesOnTheRequestersHeap) {
   FilesTestHeaps heaps;
-  fs::path root = fs::temp_directory_path() / ("gorvane_freq_heap_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  fs::path root = fixtures::MakeTempGameRoot("freq_heap", fixtures::GameRootLayout::kGameOnly);
   std::vector<fixtures::DiscFileSpec> files;
   for (int i = 0; i < 8; ++i) {
     char name[5] = {'F', 'I', 'L', char('A' + i), 0};

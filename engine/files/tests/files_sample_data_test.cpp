@@ -14,20 +14,17 @@
 #include "engine/files/pach.h"
 #include "engine/files/tests/files_test_heaps.h"
 #include "runtime/xapi/xapi_types.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace fs = std::filesystem;
 
 TEST(SampleData, BootPackAndIndexAreReadable) {
   FilesTestHeaps heaps;
-  fs::path root = fs::temp_directory_path() / ("gorvane_sample_files_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  fs::path root = fixtures::MakeTempGameRoot("sample_files", fixtures::GameRootLayout::kGameOnly);
   fs::create_directories(root);
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root, error)) << error;
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
 
   std::ifstream in(root / "boot.pak", std::ios::binary);
   std::vector<uint8_t> boot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

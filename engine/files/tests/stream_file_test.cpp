@@ -4,14 +4,13 @@
 
 #include <filesystem>
 
+#include "tools/fixtures/temp_game_root.h"
+
 namespace fs = std::filesystem;
 
 TEST(StreamFile, OpenReadWriteSeekClose) {
-  fs::path root = fs::temp_directory_path() / ("gorvane_stream_" + std::to_string(::getpid()));
+  fs::path root = fixtures::MakeTempGameRoot("stream", fixtures::GameRootLayout::kGameOnly);
   fs::create_directories(root);
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
 
   StreamFile s;
   StreamFileInit(&s);

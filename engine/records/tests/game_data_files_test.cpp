@@ -36,6 +36,7 @@
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -46,15 +47,12 @@ class GameDataFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     records_test::EnsureHeaps();
-    folder_ = fs::temp_directory_path() / ("gorvane-game-data-files-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = fixtures::MakeTempGameRoot(
+        std::string("game_data_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        fixtures::GameRootLayout::kGameOnly);
     std::string error;
     ASSERT_TRUE(sample_data::WriteGameDataSample(folder_, error)) << error;
     ASSERT_TRUE(sample_data::WriteFighterDataSample(folder_, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = folder_;
-    zorn::xapi::SetRoots(roots);
     ASSERT_NE(CreateGameDataTables(), nullptr);
     CreateTableA();
     sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);

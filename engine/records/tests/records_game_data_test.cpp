@@ -22,6 +22,7 @@
 #include "engine/records/unlock_store.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xfile.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -32,14 +33,11 @@ class RecordGameDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     records_test::EnsureHeaps();
-    folder_ = fs::temp_directory_path() / ("gorvane-record-game-data-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = fixtures::MakeTempGameRoot(
+        std::string("record_game_data_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        fixtures::GameRootLayout::kGameOnly);
     std::string error;
     ASSERT_TRUE(sample_data::WriteRecordsSample(folder_, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = folder_;
-    zorn::xapi::SetRoots(roots);
     CreatePlayerRecordStore();
     sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
     EngineLog().sinks().push_back(sink_);

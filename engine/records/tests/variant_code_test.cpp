@@ -14,6 +14,7 @@
 #include "engine/records/tests/records_test_heaps.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,7 @@ class VariantFilesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_variants_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
+    root_ = fixtures::MakeTempGameRoot("variants", fixtures::GameRootLayout::kUserInside);
     CreatePlayerRecordStore();
     gAskedCodes.clear();
     SetVariantFileNameHook(&TestVariantFileName);

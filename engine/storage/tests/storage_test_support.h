@@ -13,6 +13,7 @@
 #include "engine/storage/storage_manager.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
+#include "tools/fixtures/temp_game_root.h"
 
 // Save data with a recognisable pattern.
 inline std::vector<uint8_t> SaveBytes(size_t n) {
@@ -24,14 +25,9 @@ inline std::vector<uint8_t> SaveBytes(size_t n) {
 class StorageTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("gorvane_storage_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
+    root_ = fixtures::MakeTempGameRoot(
+        std::string("storage_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        fixtures::GameRootLayout::kSplit);
     zorn::xapi::ResetStorageDevices();
     zorn::xapi::SetDeviceSelectorScript({});
     config_ = storage_data::MakeDefaultStorageConfig();

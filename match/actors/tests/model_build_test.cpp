@@ -31,6 +31,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace {
 
@@ -446,11 +447,7 @@ TEST_F(ModelBuildTest, ASetsResourcesFillTheSlotsGraphicsHolder) {
 class NamedModelPackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("gorvane_model_packs_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
+    root_ = fixtures::MakeTempGameRoot("model_packs", fixtures::GameRootLayout::kGameOnly);
     const std::vector<uint8_t> whole = fixtures::WriteModelPack(fixtures::FullModelPackSpec());
     ASSERT_GT(whole.size(), files_data::kSizeUnit);
     const std::vector<uint8_t> cutEntries(whole.begin(), whole.begin() + files_data::kSizeUnit);

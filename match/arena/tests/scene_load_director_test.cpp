@@ -33,6 +33,7 @@
 #include "render/draw_service.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xdevice.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace fs = std::filesystem;
@@ -43,13 +44,8 @@ class DirectorTest : public ::testing::Test {
  protected:
   DirectorTest() : heaps_(size_t(48) << 20, 12, 2048) {}
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_director_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("director", fixtures::GameRootLayout::kUserInside);
     fs::create_directories(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
     zorn::xapi::SetDirtyDiscHandler([](DWORD) {});
     FileSystemInit(nullptr, nullptr);
     StageLoadsEnabled = 1;

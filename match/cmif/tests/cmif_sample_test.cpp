@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "match/flow_statics.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/cmif_writer.h"
+#include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace fs = std::filesystem;
@@ -66,16 +68,8 @@ class CmifSampleTest : public ::testing::Test {
   CmifSampleTest() : heaps_(size_t(96) << 20, 13, 4096) {}
 
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_cmif_sample_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    std::string error;
-    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    sample_.emplace("cmif_sample");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
     engine_test::CreateBootEventDispatcher();
     game_ = std::make_unique<GameRoot>();
     gGameRoot = game_.get();
@@ -95,8 +89,7 @@ class CmifSampleTest : public ::testing::Test {
     GameModeWord = 0;
     MatchFrameCounter = 0;
     DestroyEventDispatcher();
-    FileSystemShutdown();
-    fs::remove_all(root_);
+    sample_.reset();
   }
 
   static void Pump() {
@@ -160,7 +153,7 @@ class CmifSampleTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_;
-  fs::path root_;
+  std::optional<sample_data::MountedSample> sample_;
   std::unique_ptr<GameRoot> game_;
   std::vector<Actor*> actors_;
 };

@@ -14,6 +14,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_cope.h"
+#include "match/actors/tests/actor_status_flags.h"
 #include "match/motion/float_kernels.h"
 #include "match/navigation/navigation_data.h"
 #include "match/task_tags.h"
@@ -21,16 +22,6 @@
 #include "tools/fixtures/actor_placement_writer.h"
 
 namespace {
-
-// A status record with its four flag words (status, presence, C, D).
-ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  ActorStatusRecord record;
-  record.recordPresent = a;
-  record.bodyPresent = b;
-  record.DrawFlagC = c;
-  record.DrawFlagD = d;
-  return record;
-}
 
 using fixtures::ActorPlacementEntrySpec;
 using fixtures::ActorPlacementRecordSpec;

@@ -37,6 +37,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -76,12 +77,8 @@ class StateThreadsTest : public state_test::StateWorld {
     parts.files.push_back({PackFile(1, 12), 0, fixtures::WriteItemPartPack({part0})});
     fixtures::DiscDirectorySpec assets{"ITMB", 0, false, 1, {}};
     assets.files.push_back({PackFile(1, 21), 0, fixtures::WriteItemBaseAssetPack({base})});
-    root_ = fs::temp_directory_path() / ("gorvane_state_thr_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("state_thr", fixtures::GameRootLayout::kGameOnly);
     fixtures::WriteDisc(root_, fixtures::BuildDisc({{"data0.arc", {parts, assets}}}), "", "index.lst");
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
     {
       ScopedThreadHeap heap(LastHeapIndex());
       FileSystemInit(nullptr, nullptr);

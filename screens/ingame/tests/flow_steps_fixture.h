@@ -21,6 +21,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
+#include "match/actors/tests/actor_status_flags.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/handler_chain.h"
 #include "match/arena/bout/match_flow_machine.h"
@@ -49,7 +50,6 @@
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/intro_display.h"
-#include "screens/tests/actor_status_flags.h"
 
 namespace flow_steps_test {
 

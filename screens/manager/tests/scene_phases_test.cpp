@@ -18,6 +18,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_runs.h"
+#include "match/actors/tests/actor_status_flags.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
@@ -28,7 +29,6 @@
 #include "render/services/render_task_list.h"
 #include "screens/manager/front_end_overlay_provider.h"
 #include "screens/manager/overlay_anim.h"
-#include "screens/tests/actor_status_flags.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "screens/services/system_service_hub.h"
 #include "tools/fixtures/save_image_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace md = manager_data;
 namespace xa = zorn::xapi;
@@ -53,14 +54,9 @@ class SystemFlowTest : public manager_test::ManagerFixture {
 
   void SetUp() override {
     ManagerFixture::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("gorvane_flows_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    xa::SetRoots(roots);
+    dir_ = fixtures::MakeTempGameRoot(
+        std::string("flows_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        fixtures::GameRootLayout::kSplit);
     xa::ResetStorageDevices();
     xa::SetDeviceSelectorScript({});
     xa::ResetSystemUiForTests();

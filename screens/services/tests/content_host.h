@@ -21,20 +21,15 @@
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/hub_content.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace services_test {
 
 // Game data and user data below a fresh folder "gorvane_<name>_<pid>" of
 // the temporary folder, the storage devices emptied; answers the folder.
 inline std::filesystem::path UseFreshHostRoots(const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("gorvane_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  zorn::HostRoots roots;
-  roots.gameData = dir / "game";
-  roots.userData = dir / "user";
-  fs::create_directories(roots.gameData);
-  zorn::xapi::SetRoots(roots);
+  const std::filesystem::path dir = fixtures::MakeTempGameRoot(name, fixtures::GameRootLayout::kSplit);
+  std::filesystem::create_directories(dir / "game");
   zorn::xapi::ResetStorageDevices();
   return dir;
 }

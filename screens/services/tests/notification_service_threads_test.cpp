@@ -22,6 +22,7 @@
 #include "runtime/xapi/xui.h"
 #include "screens/services/notification_service.h"
 #include "screens/services/service_data.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
@@ -31,12 +32,7 @@ namespace {
 TEST(NotificationServiceThreads, PumpsWhileTheStorageThreadChoosesDevices) {
   engine_test::ArenaHeaps heaps(4 << 20);
   engine_test::CreateBootEventDispatcher();
-  const fs::path dir = fs::temp_directory_path() / ("gorvane_notify_threads_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  zorn::HostRoots roots;
-  roots.gameData = dir / "game";
-  roots.userData = dir / "user";
-  xa::SetRoots(roots);
+  const fs::path dir = fixtures::MakeTempGameRoot("notify_threads", fixtures::GameRootLayout::kSplit);
   xa::ResetStorageDevices();
   xa::SetDeviceSelectorScript({});
   auto root = std::make_unique<GameRoot>();

@@ -16,6 +16,7 @@
 #include "runtime/xapi/xapi_types.h"
 #include "screens/services/boot_services_data.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace bsd = boot_services_data;
 namespace fs = std::filesystem;
@@ -147,13 +148,8 @@ TEST_F(StatusIndicatorTest, AFailedBundleAllocationIsNotWaitedFor) {
 // file service's tables outlive its shutdown, so this runs in a child
 // process and leaves the other tests without one.
 int MissingPackRunThroughTheFileService() {
-  const fs::path root = fs::temp_directory_path() / ("gorvane_indicator_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const fs::path root = fixtures::MakeTempGameRoot("indicator", fixtures::GameRootLayout::kUserInside);
   fs::create_directories(root / "user");
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  roots.userData = root / "user";
-  zorn::xapi::SetRoots(roots);
   FileSystemInit(nullptr, nullptr);
   if (gFileRequestTable == nullptr) return 2;
   StatusIndicator* indicator = CreateTaskStatusIndicator(1);

@@ -20,6 +20,7 @@
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/title_storage.h"
 #include "tools/fixtures/system_service_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
 
@@ -59,13 +60,8 @@ class SystemTaskTest : public ::testing::Test {
  protected:
   SystemTaskTest() : heaps_(8 << 20) { engine_test::CreateBootEventDispatcher(); }
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_system_task_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = fixtures::MakeTempGameRoot("system_task", fixtures::GameRootLayout::kSplit);
     fs::create_directories(root_ / "user" / "title_storage");
-    zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
-    zorn::xapi::SetRoots(roots);
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetTitleStorageForTests();
     CreateProfileManager(0, 0, 0, 0);

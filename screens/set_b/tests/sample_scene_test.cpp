@@ -2,9 +2,9 @@
 // B's item registry under the names the game opens them by, so mode 5 finds
 // its scene in the real game.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "tools/fixtures/item_registry_writer.h"
 #include "tools/fixtures/screen_set_a_scene_writer.h"
 #include "tools/fixtures/screen_set_b_scene_writer.h"
+#include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -37,21 +38,10 @@ void KeepSampleBytes(void* buffer, uint32_t size, void* argument) {
 class SetBSampleDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_setb_sample_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    std::string error;
-    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    sample_.emplace("setb_sample");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
   }
-  void TearDown() override {
-    FileSystemShutdown();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { sample_.reset(); }
 
   static std::vector<uint8_t> Read(const char* name) {
     std::vector<uint8_t> got;
@@ -66,7 +56,7 @@ class SetBSampleDataTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(32) << 20, 4, 4096};
-  fs::path root_;
+  std::optional<sample_data::MountedSample> sample_;
 };
 
 TEST_F(SetBSampleDataTest, BothScreenSetScenesAreFoundUnderTheLoadersNames) {

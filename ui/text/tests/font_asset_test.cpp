@@ -23,6 +23,7 @@
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/temp_game_root.h"
 #include "ui/text/font_data.h"
 #include "ui/text/font_set.h"
 #include "ui/text/font_texture.h"
@@ -397,12 +398,7 @@ TEST_F(FontAssetTest, PackFilesLoadTheRequestedAssets) {
 // The whole road: a font pack file on a game disc, requested with a buffer
 // of its own, delivered by the file layer, measured, and reloaded.
 TEST_F(FontAssetTest, EndToEndThroughTheFileLayer) {
-  const fs::path root = fs::temp_directory_path() / ("gorvane_fonts_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  zorn::HostRoots roots;
-  roots.gameData = root;
-  roots.userData = root / "user";
-  zorn::xapi::SetRoots(roots);
+  const fs::path root = fixtures::MakeTempGameRoot("fonts", fixtures::GameRootLayout::kUserInside);
   fixtures::DiscDirectorySpec fonts{"FONT", 0, false, 1, {{"FONTS", 0, packBytes_}}};
   fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {fonts}}}), "", "index.lst");
   FileSystemInit(nullptr, nullptr);

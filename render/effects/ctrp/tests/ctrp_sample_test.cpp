@@ -6,9 +6,9 @@
 // reaches the command buffer with its own textures; a started spark is
 // drawn by its set, frame by frame, through the sample's particle effect.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@
 #include "render/effects/renderer_effect_port.h"
 #include "render/resources/resource_loader.h"
 #include "runtime/xapi/xapi_types.h"
+#include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -41,16 +42,8 @@ class SampleEffectsTest : public ctrp_draw::DrawWorld {
  protected:
   void SetUp() override {
     DrawWorld::SetUp();
-    root = fs::temp_directory_path() / ("gorvane_sample_effects_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    std::string error;
-    ASSERT_TRUE(sample_data::WriteFilesSample(root, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = root;
-    zorn::xapi::SetRoots(roots);
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    sample_.emplace("sample_effects");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
     gEffectRenderPort = &port;
     gEffectFileSource = &files;
     CreateEffectSlotManager();
@@ -60,13 +53,12 @@ class SampleEffectsTest : public ctrp_draw::DrawWorld {
     DestroyBootEffectObjects();
     gEffectRenderPort = nullptr;
     gEffectFileSource = nullptr;
-    FileSystemShutdown();
+    sample_.reset();
     zorn::xapi::SetRoots(zorn::HostRoots{});
-    fs::remove_all(root);
     DrawWorld::TearDown();
   }
 
-  fs::path root;
+  std::optional<sample_data::MountedSample> sample_;
   RendererEffectPort port;
   FileLayerEffectSource files;
 };

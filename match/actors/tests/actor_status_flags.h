@@ -1,4 +1,4 @@
-// The status records the scene and flow suites set their actors up with.
+// The status records the suites that place and draw actors set them up with.
 #pragma once
 
 #include <cstdint>
