@@ -325,11 +325,30 @@ inline std::string ListSlotItemRoad() {
 // join's later console is, into a session its launch data names, its online
 // choice opens the join screen, whose look-up the session service refuses;
 // the join screen's notice shows for its five seconds and the screen leaves
-// to the online menu, where the console stays until kLookUpFailedCloseFrame.
-// The road by frame: its pair road counts from the mode menu's wait
-// (OnlineScreensWaited).
+// to the online menu, which the console waits for and closes on
+// kLookUpFailedCloseAfter frames after it takes presses, however late a
+// loaded service's answer brings it back. Its presses before are by frame:
+// its pair road counts them from the mode menu's wait (OnlineScreensWaited).
+// The other console closes on kLookUpFailedCloseFrame by its own count.
+inline constexpr char kOnlineMenuWait[] = "wait event online_menu_opened";
+inline constexpr char kEntrySearchOpenedWait[] = "wait event entry_search_opened";
 inline constexpr int kLookUpFailedCloseFrame = 4200;
-inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
+inline constexpr int kLookUpFailedCloseAfter = 355;
+// `script`, a road by frame, then `presses`, whose refused request takes
+// the console back to a screen: the road waits for it (`wait`) and closes
+// `closeAfter` frames after.
+template <size_t N>
+std::string ClosedBackOnRoad(std::string script, const ScriptPress (&presses)[N], const char* wait,
+                             int closeAfter) {
+  AppendPresses(&script, presses);
+  AppendWait(&script, wait);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
+inline std::string RelaunchLookUpFailedScript() {
+  return ClosedBackOnRoad(OnlineNamedPlayerRoad(), kOnlineChoicePresses, kOnlineMenuWait,
+                          kLookUpFailedCloseAfter);
+}
 
 // A road by frame whose entry search's first A, at `firstSearch`, comes
 // once the host's session surely stands, its search waiting for the
@@ -463,27 +482,29 @@ inline std::string HostLeavesGuestScript() {
 // search's third item opens the record selection, whose A locks the
 // player's record in and creates the session; the create's notice shows and
 // the record selection goes back to the entry search, where the console
-// stays until kCreateRefusedCloseFrame: it closes counted from that entry
-// search's opening, which the road puts on kCreateRefusedBackFrame,
-// however late a loaded broker refuses. The other console closes at that
-// frame by its own count: it answers nothing on the way.
+// stays: it closes kCreateRefusedCloseAfter frames after that entry
+// search's opening, however late a loaded broker refuses. The other console closes on
+// kCreateRefusedCloseFrame by its own count: it answers nothing on the way.
 inline constexpr ScriptPress kCreateRefusedPresses[] = {
     {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
 inline constexpr int kCreateRefusedCloseFrame = 5400;
-inline constexpr int kCreateRefusedBackFrame = 4955;
+inline constexpr int kCreateRefusedCloseAfter = 445;
 inline std::string CreateRefusedScript() {
-  return WaitingRoad(OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame),
-                     kCreateRefusedCloseFrame, "entry_search_opened", kCreateRefusedBackFrame);
+  return ClosedBackOnRoad(OnlineMenuRoad(), kCreateRefusedPresses, kEntrySearchOpenedWait,
+                          kCreateRefusedCloseAfter);
 }
 
 // The console whose session search the session service refuses: the entry
 // search's first item (the best session) starts the search; its notice
-// shows and the entry search goes back to the online menu, where the
-// console stays until kSearchRefusedCloseFrame.
+// shows and the entry search goes back to the online menu; the console
+// closes kSearchRefusedCloseAfter frames after that menu takes presses
+// again. The other console closes on kSearchRefusedCloseFrame by its own
+// count: it answers nothing on the way.
 inline constexpr ScriptPress kSearchRefusedPresses[] = {{4230, "A"}};
 inline constexpr int kSearchRefusedCloseFrame = 5000;
+inline constexpr int kSearchRefusedCloseAfter = 388;
 inline std::string SearchRefusedScript() {
-  return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
+  return ClosedBackOnRoad(OnlineMenuRoad(), kSearchRefusedPresses, kOnlineMenuWait, kSearchRefusedCloseAfter);
 }
 
 // The menu hub's gallery, straight from the hub's opening on the hub
