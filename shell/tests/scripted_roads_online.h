@@ -478,10 +478,20 @@ inline std::string DepartingGuestRoad(const std::string& script) {
   return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
                                          kDepartureGuestCloseFrame, kPairGuestFightFrame));
 }
+// A host's road by frame into the fight of its own session's lobby
+// (kPairMatchHostPresses, its fight's Y last, then further entries): its
+// presses in the lobby count from the lobby's opening, and its entries from
+// the fight's Y on count from the fight's start, which the road puts on
+// kPairFightBegunFrame, however late a loaded joining console lets the
+// match begin.
+inline std::string FightingHostRoad(const std::string& script) {
+  const int y = kPairMatchHostPresses[std::size(kPairMatchHostPresses) - 1].frame;
+  return HostLobbyRoad(RoadWaitingFrom(script, y, "wait fight\n", y, kPairFightBegunFrame));
+}
 inline std::string DepartureHostScript() {
   return OnlineScreensWaited(
-      HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
-                                      kDepartureHostLastA, kPairAfterMatchEvery)));
+      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame,
+                                         kDepartureHostFirstA, kDepartureHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string DepartureGuestScript() {
   return OnlineScreensWaited(
@@ -501,8 +511,8 @@ inline void AppendCable(std::string* script, int frame, bool out) {
 }
 inline std::string CablePulledHostScript() {
   return OnlineScreensWaited(
-      HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
-                                      kCablePulledHostLastA, kPairAfterMatchEvery)));
+      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
+                                         kCablePulledHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string CablePulledGuestScript() {
   std::string script = OnlineMenuRoad();
