@@ -195,6 +195,11 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
        LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)},
       "guest");
   if (roadsOwn) ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  // Its record's lock-in waited for the lobby the later join opened.
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), " waited for lobby_opened until frame ",
+                 LOGLINE_MATCH_FLOW_STEP(2, 4)},
+                "guest");
   // The refused join never reached the session screen.
   const size_t failed = guest.log.find(LOGLINE_ONLINE_REQUEST_FAILED(18, 0));
   ASSERT_NE(failed, std::string::npos);

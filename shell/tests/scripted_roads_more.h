@@ -681,6 +681,29 @@ inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
                           kPairJoinPresses[0].frame);
 }
+// The joining console of the refused join: from its search's listing A
+// every kPairSearchEvery frames joins, and answers whatever the refusal
+// brings back (the online menu, or the entry search's menu taking an item
+// again) with the next search and join, until its lobby takes presses
+// (whichever join got through, however late a loaded broker answers); there
+// A locks its record in kJoinRefusedLockAfter frames later (and once more
+// a search's step after, as the road by frame had it), and the console
+// closes kJoinRefusedCloseAfterFight frames into its fight.
+inline constexpr int kJoinRefusedLockAfter = 117;
+inline constexpr int kJoinRefusedCloseAfterFight = 1167;
+inline std::string JoinRefusedGuestScript() {
+  const ScriptPress search[] = {kPairJoinPresses[0]};
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, search);
+  script = ListedSearchRoad(script, search[0].frame);
+  script += "+" + std::to_string(kPairJoinPresses[3].frame - kPairListedFrame) + " 0 A every " +
+            std::to_string(kPairSearchEvery) + "\nwait event lobby_opened\n";
+  for (const int after : {kJoinRefusedLockAfter, kJoinRefusedLockAfter + kPairSearchEvery})
+    script += "+" + std::to_string(after) + " 0 A\n+" + std::to_string(after + kPressHoldFrames) + " 0\n";
+  script += "wait fight\n";
+  AppendCloseAfterWait(&script, kJoinRefusedCloseAfterFight);
+  return script;
+}
 // The joining console of the refused member update: its presses in the
 // lobby count from the lobby's opening; the lobby shows the notice and
 // leaves the session, and it closes once its entry search has opened again
