@@ -363,15 +363,27 @@ inline std::string LateSearchRoad(const std::string& script, int firstSearch) {
 // RT opens the card of the host's player, which closes again; then B backs
 // out of the record screen, the lobby asks whether to leave the session and
 // LEFT, A answers yes (the question starts on no): the lobby puts the session's fighter back in actor slot 0
-// and goes back. The host, its record locked in, closes a while after its
-// lobby shows this console's record gone (LobbyHostScript).
+// and goes back to the entry search. The host, its record locked in,
+// closes a while after its lobby shows this console's record gone
+// (LobbyHostScript).
 inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
-inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
+inline constexpr int kPairLobbyLeaveCloseAfter = 792;
+// A joining console's road from its late search (`presses`: the search's A
+// first, its presses in the lobby from the third) out of the lobby: it
+// closes `closeAfter` frames after its entry search opens again, however
+// late a loaded broker lets it leave the session.
+template <size_t N>
+std::string LeavingLobbyGuestRoad(const ScriptPress (&presses)[N], int closeAfter) {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, presses);
+  script = LateSearchRoad(LobbyRoad(script, presses[2].frame, kPairLateLobbyFrame), presses[0].frame);
+  AppendWait(&script, kEntrySearchOpenedWait);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
 inline std::string LobbyLeaveGuestScript() {
-  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
-                                  kPairLobbyLeaveGuestPresses[2].frame, kPairLateLobbyFrame),
-                        kPairLobbyLeaveGuestPresses[0].frame);
+  return LeavingLobbyGuestRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseAfter);
 }
 // The host of a lobby road closes once its lobby shows the other console's
 // record gone (it idles in its lobby and runs ahead of a loaded joining
@@ -438,14 +450,12 @@ inline std::string PlayerCardGuestScript() {
 // is still to choose, but A answers the lobby's question with no (where it
 // starts); the lobby is back on the record's choice, and the next B backs
 // out again and LEFT, A answers yes: the session is left as on the leave
-// road. The host closes as on the leave road.
+// road, and each console closes as on it.
 inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
-inline constexpr int kPairLobbyStayCloseFrame = 8630;
+inline constexpr int kPairLobbyStayCloseAfter = 793;
 inline std::string LobbyStayGuestScript() {
-  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
-                                  kPairLobbyStayGuestPresses[2].frame, kPairLateLobbyFrame),
-                        kPairLobbyStayGuestPresses[0].frame);
+  return LeavingLobbyGuestRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseAfter);
 }
 inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
 
