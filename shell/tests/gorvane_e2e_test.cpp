@@ -644,11 +644,8 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN(6)), std::string::npos) << r.log;
-  // The road closed counted from the online menu's taking presses again.
-  const int menuBack = process_support::LastWaitEnd(r.log, "online_menu_opened");
-  ASSERT_GT(menuBack, 0) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(menuBack + scripted_roads::kLookUpFailedCloseAfter + 1));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
 }
 
 // A run started with a launch record of the online kind (a relaunch's hand
