@@ -30,6 +30,7 @@ enum class TestEvent : uint8_t {
   kRequestShown,       // the request hub's question, message or notice takes presses (screens/manager/)
   kSystemPage,         // the system page takes presses, as it opens and after its save or load
                        // (screens/manager/states/)
+  kOnlineMenuOpened,   // the online menu takes presses, each time it has faded in (screens/frontend/screens/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -66,6 +67,8 @@ inline constexpr TestEventName kTestEvents[] = {
     {TestEvent::kRequestShown, TestEventKind::kEvent, "request",
      "the front end's question, message or notice takes presses"},
     {TestEvent::kSystemPage, TestEventKind::kScreen, "system_page", "the system page takes presses"},
+    {TestEvent::kOnlineMenuOpened, TestEventKind::kEvent, "online_menu_opened",
+     "the online menu takes presses"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

@@ -665,7 +665,6 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // notice's step (8); once the notice has gone the screen leaves to the
 // online menu, which stays idle without showing the notice again.
 TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
-  constexpr int kCloseFrame = scripted_roads::kLookUpFailedCloseFrame;
   constexpr size_t kLaunchRecordBytes = 116;
   std::string record(kLaunchRecordBytes, '\0');
   auto putWord = [&record](size_t at, uint32_t value) {
@@ -703,8 +702,11 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   // The notice shows once: the online menu does not show it again.
   EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_REQUEST_TEXT_ID(30200)), 1u) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(2, ), at + 1), std::string::npos) << r.log;
+  // The road closed counted from the online menu's taking presses again.
+  const int menuBack = process_support::LastWaitEnd(r.log, "online_menu_opened");
+  ASSERT_GT(menuBack, 0) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  ASSERT_EQ(lines.size(), size_t(menuBack + scripted_roads::kLookUpFailedCloseAfter + 1));
 }
 
 // --- the automatic match: the title's attract path -------------------------

@@ -268,6 +268,9 @@ TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
   EXPECT_EQ(host.log.find(sample_data::SampleTextOf(frontend_data::kTimedBannerTextVariant)),
             std::string::npos)
       << host.log;
+  // Its close waited for the online menu to take presses.
+  ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_OPENED(2), " waited for online_menu_opened until frame "},
+                "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -316,6 +319,11 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_PAD_SCRIPT_WAITED_FOR "lobby_opened",
                  LOGLINE_BANNER_SHOWS(Bob HAS JOINED.)},
                 "host");
+  // The joining console's close waited for its entry search again.
+  ExpectInOrder(guest.log,
+                {LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
+                 LOGLINE_PAD_SCRIPT_WAITED_FOR "entry_search_opened"},
+                "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -362,6 +370,11 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   ExpectInOrder(host.log, {LOGLINE_LOBBY_RECORD_STATES(9, 0), " waited for lobby_record_left until frame "},
                 "host");
   EXPECT_FALSE(AskedToLeaveTheLobby(host.log)) << host.log;
+  // And the joining console's for its entry search again.
+  ExpectInOrder(guest.log,
+                {LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
+                 LOGLINE_PAD_SCRIPT_WAITED_FOR "entry_search_opened"},
+                "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
 

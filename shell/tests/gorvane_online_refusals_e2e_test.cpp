@@ -37,6 +37,11 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   ASSERT_NE(notice, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), notice), notice);
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), std::string::npos) << guest.log;
+  // The close waited for the online menu to take presses again.
+  const int menuBack = process_support::LastWaitEnd(guest.log, "online_menu_opened");
+  ASSERT_GT(menuBack, 0) << guest.log;
+  EXPECT_EQ(process_support::Lines(guest.frameHashes).size(),
+            size_t(menuBack + scripted_roads::kLookUpFailedCloseAfter + 1));
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -60,6 +65,8 @@ struct RefusedRequestCase {
   int screen;  // the screen that made the request
   int backTo;  // the screen it goes back to
   const char* neverLogged;
+  const char* backShown;  // the event of that screen's showing, which the close waits for
+  int closeAfter;         // the close's frames after that wait's end
 };
 
 // A table case's test is named by the case.
@@ -77,8 +84,10 @@ class RefusedRequestConsoleTest : public OnlineConsolesTest,
 // service's own failure, shows the search's notice on the entry search,
 // which goes back to the online menu; nothing is listed.
 const RefusedRequestCase kRefusedRequests[] = {
-    {"Create", "online_create_refused", true, 13, 0x40000008, 30204, 4, 3, LOGLINE_ONLINE_SCREEN_OPENED(5)},
-    {"Search", "online_search_refused", false, 16, 0x40000006, 30205, 3, 2, "entry search listed"},
+    {"Create", "online_create_refused", true, 13, 0x40000008, 30204, 4, 3, LOGLINE_ONLINE_SCREEN_OPENED(5),
+     "entry_search_opened", scripted_roads::kCreateRefusedCloseAfter},
+    {"Search", "online_search_refused", false, 16, 0x40000006, 30205, 3, 2, "entry search listed",
+     "online_menu_opened", scripted_roads::kSearchRefusedCloseAfter},
 };
 
 TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesBack) {
@@ -108,6 +117,10 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
   // Only the one request failed, and nothing came of it.
   EXPECT_EQ(process_support::CountOf(run.log, LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), 1u) << run.log;
   EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
+  // The close waited for the screen gone back to.
+  const int back = process_support::LastWaitEnd(run.log, c.backShown);
+  ASSERT_GT(back, 0) << run.log;
+  EXPECT_EQ(process_support::Lines(run.frameHashes).size(), size_t(back + c.closeAfter + 1));
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -182,6 +195,11 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
        LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)},
       "guest");
   if (roadsOwn) ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  // Its record's lock-in waited for the lobby the later join opened.
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), " waited for lobby_opened until frame ",
+                 LOGLINE_MATCH_FLOW_STEP(2, 4)},
+                "guest");
   // The refused join never reached the session screen.
   const size_t failed = guest.log.find(LOGLINE_ONLINE_REQUEST_FAILED(18, 0));
   ASSERT_NE(failed, std::string::npos);

@@ -325,11 +325,30 @@ inline std::string ListSlotItemRoad() {
 // join's later console is, into a session its launch data names, its online
 // choice opens the join screen, whose look-up the session service refuses;
 // the join screen's notice shows for its five seconds and the screen leaves
-// to the online menu, where the console stays until kLookUpFailedCloseFrame.
-// The road by frame: its pair road counts from the mode menu's wait
-// (OnlineScreensWaited).
+// to the online menu, which the console waits for and closes on
+// kLookUpFailedCloseAfter frames after it takes presses, however late a
+// loaded service's answer brings it back. Its presses before are by frame:
+// its pair road counts them from the mode menu's wait (OnlineScreensWaited).
+// The other console closes on kLookUpFailedCloseFrame by its own count.
+inline constexpr char kOnlineMenuWait[] = "wait event online_menu_opened";
+inline constexpr char kEntrySearchOpenedWait[] = "wait event entry_search_opened";
 inline constexpr int kLookUpFailedCloseFrame = 4200;
-inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
+inline constexpr int kLookUpFailedCloseAfter = 355;
+// `script`, a road by frame, then `presses`, whose refused request takes
+// the console back to a screen: the road waits for it (`wait`) and closes
+// `closeAfter` frames after.
+template <size_t N>
+std::string ClosedBackOnRoad(std::string script, const ScriptPress (&presses)[N], const char* wait,
+                             int closeAfter) {
+  AppendPresses(&script, presses);
+  AppendWait(&script, wait);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
+inline std::string RelaunchLookUpFailedScript() {
+  return ClosedBackOnRoad(OnlineNamedPlayerRoad(), kOnlineChoicePresses, kOnlineMenuWait,
+                          kLookUpFailedCloseAfter);
+}
 
 // A road by frame whose entry search's first A, at `firstSearch`, comes
 // once the host's session surely stands, its search waiting for the
@@ -344,15 +363,27 @@ inline std::string LateSearchRoad(const std::string& script, int firstSearch) {
 // RT opens the card of the host's player, which closes again; then B backs
 // out of the record screen, the lobby asks whether to leave the session and
 // LEFT, A answers yes (the question starts on no): the lobby puts the session's fighter back in actor slot 0
-// and goes back. The host, its record locked in, closes a while after its
-// lobby shows this console's record gone (LobbyHostScript).
+// and goes back to the entry search. The host, its record locked in,
+// closes a while after its lobby shows this console's record gone
+// (LobbyHostScript).
 inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
-inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
+inline constexpr int kPairLobbyLeaveCloseAfter = 792;
+// A joining console's road from its late search (`presses`: the search's A
+// first, its presses in the lobby from the third) out of the lobby: it
+// closes `closeAfter` frames after its entry search opens again, however
+// late a loaded broker lets it leave the session.
+template <size_t N>
+std::string LeavingLobbyGuestRoad(const ScriptPress (&presses)[N], int closeAfter) {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, presses);
+  script = LateSearchRoad(LobbyRoad(script, presses[2].frame, kPairLateLobbyFrame), presses[0].frame);
+  AppendWait(&script, kEntrySearchOpenedWait);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
 inline std::string LobbyLeaveGuestScript() {
-  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
-                                  kPairLobbyLeaveGuestPresses[2].frame, kPairLateLobbyFrame),
-                        kPairLobbyLeaveGuestPresses[0].frame);
+  return LeavingLobbyGuestRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseAfter);
 }
 // The host of a lobby road closes once its lobby shows the other console's
 // record gone (it idles in its lobby and runs ahead of a loaded joining
@@ -419,14 +450,12 @@ inline std::string PlayerCardGuestScript() {
 // is still to choose, but A answers the lobby's question with no (where it
 // starts); the lobby is back on the record's choice, and the next B backs
 // out again and LEFT, A answers yes: the session is left as on the leave
-// road. The host closes as on the leave road.
+// road, and each console closes as on it.
 inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
-inline constexpr int kPairLobbyStayCloseFrame = 8630;
+inline constexpr int kPairLobbyStayCloseAfter = 793;
 inline std::string LobbyStayGuestScript() {
-  return LateSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
-                                  kPairLobbyStayGuestPresses[2].frame, kPairLateLobbyFrame),
-                        kPairLobbyStayGuestPresses[0].frame);
+  return LeavingLobbyGuestRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseAfter);
 }
 inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
 
@@ -463,27 +492,29 @@ inline std::string HostLeavesGuestScript() {
 // search's third item opens the record selection, whose A locks the
 // player's record in and creates the session; the create's notice shows and
 // the record selection goes back to the entry search, where the console
-// stays until kCreateRefusedCloseFrame: it closes counted from that entry
-// search's opening, which the road puts on kCreateRefusedBackFrame,
-// however late a loaded broker refuses. The other console closes at that
-// frame by its own count: it answers nothing on the way.
+// stays: it closes kCreateRefusedCloseAfter frames after that entry
+// search's opening, however late a loaded broker refuses. The other console closes on
+// kCreateRefusedCloseFrame by its own count: it answers nothing on the way.
 inline constexpr ScriptPress kCreateRefusedPresses[] = {
     {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
 inline constexpr int kCreateRefusedCloseFrame = 5400;
-inline constexpr int kCreateRefusedBackFrame = 4955;
+inline constexpr int kCreateRefusedCloseAfter = 445;
 inline std::string CreateRefusedScript() {
-  return WaitingRoad(OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame),
-                     kCreateRefusedCloseFrame, "entry_search_opened", kCreateRefusedBackFrame);
+  return ClosedBackOnRoad(OnlineMenuRoad(), kCreateRefusedPresses, kEntrySearchOpenedWait,
+                          kCreateRefusedCloseAfter);
 }
 
 // The console whose session search the session service refuses: the entry
 // search's first item (the best session) starts the search; its notice
-// shows and the entry search goes back to the online menu, where the
-// console stays until kSearchRefusedCloseFrame.
+// shows and the entry search goes back to the online menu; the console
+// closes kSearchRefusedCloseAfter frames after that menu takes presses
+// again. The other console closes on kSearchRefusedCloseFrame by its own
+// count: it answers nothing on the way.
 inline constexpr ScriptPress kSearchRefusedPresses[] = {{4230, "A"}};
 inline constexpr int kSearchRefusedCloseFrame = 5000;
+inline constexpr int kSearchRefusedCloseAfter = 388;
 inline std::string SearchRefusedScript() {
-  return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
+  return ClosedBackOnRoad(OnlineMenuRoad(), kSearchRefusedPresses, kOnlineMenuWait, kSearchRefusedCloseAfter);
 }
 
 // The menu hub's gallery, straight from the hub's opening on the hub
@@ -659,6 +690,29 @@ inline std::string PairLobbyHostScript() {
 inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
                           kPairJoinPresses[0].frame);
+}
+// The joining console of the refused join: from its search's listing A
+// every kPairSearchEvery frames joins, and answers whatever the refusal
+// brings back (the online menu, or the entry search's menu taking an item
+// again) with the next search and join, until its lobby takes presses
+// (whichever join got through, however late a loaded broker answers); there
+// A locks its record in kJoinRefusedLockAfter frames later (and once more
+// a search's step after, as the road by frame had it), and the console
+// closes kJoinRefusedCloseAfterFight frames into its fight.
+inline constexpr int kJoinRefusedLockAfter = 117;
+inline constexpr int kJoinRefusedCloseAfterFight = 1167;
+inline std::string JoinRefusedGuestScript() {
+  const ScriptPress search[] = {kPairJoinPresses[0]};
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, search);
+  script = ListedSearchRoad(script, search[0].frame);
+  script += "+" + std::to_string(kPairJoinPresses[3].frame - kPairListedFrame) + " 0 A every " +
+            std::to_string(kPairSearchEvery) + "\nwait event lobby_opened\n";
+  for (const int after : {kJoinRefusedLockAfter, kJoinRefusedLockAfter + kPairSearchEvery})
+    script += "+" + std::to_string(after) + " 0 A\n+" + std::to_string(after + kPressHoldFrames) + " 0\n";
+  script += "wait fight\n";
+  AppendCloseAfterWait(&script, kJoinRefusedCloseAfterFight);
+  return script;
 }
 // The joining console of the refused member update: its presses in the
 // lobby count from the lobby's opening; the lobby shows the notice and

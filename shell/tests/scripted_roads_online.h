@@ -322,11 +322,15 @@ inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A
 inline constexpr int kPairListPickFightFrame = 6976;
 inline constexpr int kPairListPickCloseFrame = 7530;
 inline constexpr int kPairListPickCloseAfterFight = kPairListPickCloseFrame - kPairListPickFightFrame;
-// `script` with its last line, its close, waiting for the fight to begin
-// and coming `afterFight` frames after it.
-inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
+// `script` with its last line, its close, waiting for what the console
+// shows (`wait`, a wait's line) and coming `after` frames after it.
+inline std::string CloseAfterShown(const std::string& script, const std::string& wait, int after) {
   const size_t last = script.rfind('\n', script.size() - 2) + 1;
-  return script.substr(0, last) + "wait fight\n+" + std::to_string(afterFight) + " close\n";
+  return script.substr(0, last) + wait + "\n+" + std::to_string(after) + " close\n";
+}
+// The same, waiting for the fight to begin.
+inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
+  return CloseAfterShown(script, "wait fight", afterFight);
 }
 inline std::string ListPickGuestScript() {
   return CloseAfterTheFight(
@@ -481,10 +485,20 @@ inline std::string DepartingGuestRoad(const std::string& script) {
   return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
                                          kDepartureGuestCloseFrame, kPairGuestFightFrame));
 }
+// A host's road by frame into the fight of its own session's lobby
+// (kPairMatchHostPresses, its fight's Y last, then further entries): its
+// presses in the lobby count from the lobby's opening, and its entries from
+// the fight's Y on count from the fight's start, which the road puts on
+// kPairFightBegunFrame, however late a loaded joining console lets the
+// match begin.
+inline std::string FightingHostRoad(const std::string& script) {
+  const int y = kPairMatchHostPresses[std::size(kPairMatchHostPresses) - 1].frame;
+  return HostLobbyRoad(RoadWaitingFrom(script, y, "wait fight\n", y, kPairFightBegunFrame));
+}
 inline std::string DepartureHostScript() {
   return OnlineScreensWaited(
-      HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
-                                      kDepartureHostLastA, kPairAfterMatchEvery)));
+      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame,
+                                         kDepartureHostFirstA, kDepartureHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string DepartureGuestScript() {
   return OnlineScreensWaited(
@@ -504,8 +518,8 @@ inline void AppendCable(std::string* script, int frame, bool out) {
 }
 inline std::string CablePulledHostScript() {
   return OnlineScreensWaited(
-      HostLobbyRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
-                                      kCablePulledHostLastA, kPairAfterMatchEvery)));
+      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
+                                         kCablePulledHostLastA, kPairAfterMatchEvery)));
 }
 inline std::string CablePulledGuestScript() {
   std::string script = OnlineMenuRoad();
@@ -635,15 +649,19 @@ inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
 // host's session surely stands (a search of its own some 2,000 frames
 // after the host's), A picks the listed row, B backs out of its summary
 // card to the entry search's menu, and B on the menu leaves the entry
-// search for the online menu. The host closes kPairHostAfterGuest frames
-// after this console.
+// search for the online menu: the console closes kPairCardBackCloseAfter
+// frames after that menu takes presses (on kPairCardBackCloseFrame on the
+// fixed clock). The host closes kPairHostAfterGuest frames after that, by
+// its own count.
 inline constexpr ScriptPress kPairCardBackPresses[] = {
     {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
 inline constexpr int kPairCardBackCloseFrame = 7430;
+inline constexpr int kPairCardBackCloseAfter = 361;
 inline std::string CardBackGuestScript() {
   const int search = kPairCardBackPresses[1].frame;
-  return ListedSearchRoad(OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame), search,
-                          search + kPairFirstSearchListedAfter);
+  return CloseAfterShown(ListedSearchRoad(OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame),
+                                          search, search + kPairFirstSearchListedAfter),
+                         "wait event online_menu_opened", kPairCardBackCloseAfter);
 }
 inline std::string CardBackHostScript() {
   return HostLobbyRoad(

@@ -456,7 +456,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              "session is listed: the session service refuses the join as a session that cannot be found, the "
              "join's notice shows and the entry search goes back to the online menu; the next presses search "
              "again, join the session and start the match.",
-             scripted_roads::PairLobbyGuestScript(),
+             scripted_roads::JoinRefusedGuestScript(),
              {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
               LOGLINE_BROKER_SCRIPTED_FAILURE(1, 2, 0x80155201),
               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(18, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000003),

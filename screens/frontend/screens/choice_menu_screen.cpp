@@ -5,6 +5,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/front_end_controller.h"
 #include "screens/frontend/frontend_accessors.h"
 #include "screens/frontend/frontend_data.h"
@@ -235,7 +236,11 @@ int32_t ChoiceMenuScreen::IsReadyToLeave() {
 void ChoiceMenuScreen::ReenterIdle() { OpenIfIdle(); }
 
 void ChoiceMenuScreen::ResumeStep() {
-  if (state == 1) SetObjectActive(this);
+  if (state != 1) return;
+  // The faded-in menu takes presses from here on: a road that comes back to
+  // it (after a refused search or a failed look-up) counts from this frame.
+  zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kOnlineMenuOpened);
+  SetObjectActive(this);
 }
 
 void ChoiceMenuScreen::OnStepCode1() {

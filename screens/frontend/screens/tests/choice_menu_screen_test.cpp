@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -10,6 +12,8 @@
 #include "engine/files/resource_handle.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/front_end_controller.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/list_state_panel.h"
@@ -81,6 +85,49 @@ TEST_F(ChoiceMenuTest, AConstructedMenuWaitsClosedAtItsFirstStep) {
   ASSERT_NE(s.attachedList, nullptr);
   EXPECT_EQ(s.attachedList->count, 3);
   EXPECT_EQ(s.stepCode, 10);
+}
+
+// A pad script's wait for the online menu ends on the frame after its fade
+// has run, the first frame its choices answer, and not while it fades in;
+// the menu opened again (a refused search or a failed look-up brings it
+// back) ends the next wait alike.
+TEST_F(ChoiceMenuTest, APadScriptsWaitForTheMenuEndsOnceItTakesPresses) {
+  xapi::ResetTestFramesForTests();
+  xapi::ResetInputForTests();
+  std::vector<xapi::PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(
+      xapi::ParsePadScript("wait event online_menu_opened\n+0 0 A\n+4 0\n"
+                           "wait event online_menu_opened\n+0 0 B\n+4 0\n",
+                           &entries, &error))
+      << error;
+  xapi::ArmPadScript(std::move(entries));
+  const auto held = [](uint16_t button) {
+    XINPUT_STATE pad{};
+    XamInputGetState(0, &pad);
+    return (pad.Gamepad.wButtons & button) != 0;
+  };
+  std::vector<int> activeOn, aOn, bOn;
+  for (int opening = 0; opening < 2; ++opening) {
+    ChoiceMenuScreen s(&panel_, 0);
+    for (uint64_t f = 0; f < 8; ++f) {
+      const uint64_t frame = 8 * opening + f;
+      xapi::BeginTestFrame(frame);
+      if (held(XINPUT_GAMEPAD_A)) aOn.push_back(int(frame));
+      if (held(XINPUT_GAMEPAD_B)) bOn.push_back(int(frame));
+      // The fade has run from the third frame of each opening on.
+      if (f == 2) s.params.elements[0].finished = 1;
+      const int32_t before = s.state;
+      s.ObjectFrameRun();
+      if (before == 1 && s.state == 2) activeOn.push_back(int(frame));
+      xapi::EndTestFrame(frame);
+    }
+  }
+  ASSERT_EQ(activeOn, (std::vector<int>{2, 10}));
+  EXPECT_EQ(aOn, (std::vector<int>{3, 4, 5, 6}));
+  EXPECT_EQ(bOn, (std::vector<int>{11, 12, 13, 14}));
+  xapi::ResetTestFramesForTests();
+  xapi::ResetInputForTests();
 }
 
 TEST_F(ChoiceMenuTest, WithBothPrivilegesEveryChoiceIsFree) {
