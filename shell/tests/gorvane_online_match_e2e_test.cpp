@@ -337,7 +337,6 @@ uint32_t LastMatchClock(const std::string& file) {
 // in the sample's words whether to search again, again and again), with no
 // error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
-  constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_departure", &host, &guest)) return;
   // The guest's close stops its online library before the hard exit.
@@ -498,8 +497,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   // The host's only warnings name the silent peer, and it never counts
   // itself departed; the match ends without its judging.
   for (const std::string& line : process_support::Lines(host.log))
-    if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
+    if (line.find(LOGLINE_LOG_WARNING) != std::string::npos) {
       EXPECT_NE(line.find(LOGLINE_PEER_SILENT(1)), std::string::npos) << line;
+    }
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_EQ(host.log.find(LOGLINE_PARTICIPANT_LEFT(0), fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find(LOGLINE_OWN_PARTICIPANT_GONE(0), fight), std::string::npos) << host.log;
@@ -540,9 +540,10 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     const std::string other = run == &host ? "1" : "0";
     EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
     for (const std::string& line : process_support::Lines(run->log))
-      if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
+      if (line.find(LOGLINE_LOG_WARNING) != std::string::npos) {
         EXPECT_NE(line.find(fmt::format(LOGLINE_PEER_SILENT({}), other)), std::string::npos)
             << who << ": " << line;
+      }
     // The session failed by its time-out in the stalled frame, the other
     // peer went from playing to silent, and the failure was taken as that
     // peer's loss: the game's end began and the session was left.
@@ -683,9 +684,10 @@ TEST_F(OnlineMatchConsolesTest,
     // The other is counted gone at most once; the session is stopped at
     // most once more after it, never again and again.
     for (const std::string& line : process_support::Lines(run->log))
-      if (line.find(LOGLINE_LOG_WARNING) != std::string::npos)
+      if (line.find(LOGLINE_LOG_WARNING) != std::string::npos) {
         EXPECT_NE(line.find(wentSilent.substr(std::strlen(LOGLINE_LOG_WARNING " "))), std::string::npos)
             << who << ": " << line;
+      }
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_WENT_SILENT), 1u) << who << "\n" << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_STOPPING_AT), 2u) << who << "\n"
                                                                                     << run->log;
