@@ -665,18 +665,23 @@ inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 3152;
 inline constexpr int kKnockOutCloseAfter = 3812;
-inline std::string KnockOutScript() {
+// The road to the match scene and the knock-out's punches: those of the
+// introduction's last frames, then the fight's, as far apart, the last
+// before `endAfterFight` frames after the fight's start.
+inline std::string KnockOutPunchesRoad(int endAfterFight = kKnockOutPunchesEnd) {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
   const auto punch = [&script](int f) {
     script +=
         "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   };
-  // The punches of the introduction's last frames, then the fight's, as far
-  // apart.
   for (int i = 0; i < kKnockOutIntroPunches; ++i) punch(kKnockOutPunchesAfter + i * kBlowsEvery);
   AppendWait(&script, kFightWait);
-  for (int f = kKnockOutFightPunchesAfter; f < kKnockOutPunchesEnd; f += kBlowsEvery) punch(f);
+  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery) punch(f);
+  return script;
+}
+inline std::string KnockOutScript() {
+  std::string script = KnockOutPunchesRoad();
   AppendMatchPressesToModeMenu(&script, kKnockOutPunchesEnd);
   AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
   AppendWait(&script, kFightWait);
