@@ -369,7 +369,8 @@ inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight"
 // after "started again": the first game's presses anew, each counted from
 // the last of that game's own waits (kStartedAgainStartWaits, then the
 // session's or the automatic match's) that the fixed clock ends by its
-// frame, then the close counted the same way. With `titleStart` the game
+// frame (none of the title presses before the first of them), then the
+// close counted the same way. With `titleStart` the game
 // started again presses START only as its title screen takes it (none of
 // the first game's title presses) and goes on into its session. The first
 // game is closed at the same frame should it not start again.
@@ -415,9 +416,11 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   for (const std::string& line : ScriptLines(byFrame)) {
     if (line.empty()) continue;
     // The first game's title presses: one that goes on from its own title
-    // waits for it instead.
-    if (titleStart && titlePresses.find(line + "\n") != std::string::npos) continue;
+    // waits for it instead, and those before the game's first wait (its
+    // start-up's box) reach nothing.
     const int frame = std::stoi(line);
+    if (titlePresses.find(line + "\n") != std::string::npos && (titleStart || frame < waits.front().end))
+      continue;
     waitUpTo(frame);
     again += counted(frame, line.substr(line.find(' ') + 1));
   }
