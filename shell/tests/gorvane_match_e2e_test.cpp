@@ -245,19 +245,6 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 
 // --- the knock-out ------------------------------------------------------------
 
-// The road to the match scene, then the player walking at the computer's
-// fighter and punching until lastPunch (no close).
-std::string PunchingRoadScript(int lastPunch) {
-  constexpr int kFirstPunch = 4330;
-  constexpr int kPunchEvery = 15;
-  constexpr const char* kForward = "LX=24000";
-  std::string script = NamedPlayerRoad();
-  scripted_roads::AppendMatchMenuPresses(&script);
-  for (int f = kFirstPunch; f < lastPunch; f += kPunchEvery)
-    script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
-  return script;
-}
-
 // The knock-out from the title: the road to the match scene, then through
 // round one the player walks at the computer's fighter (the stick pushed to
 // the right, which the ring camera's view turns toward fighter 1's side of
@@ -366,9 +353,10 @@ void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
 // fighter's joint, and the set's drawing draws its quads in the frames
 // after.
 TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraws) {
-  constexpr int kLastPunch = 5030;
-  std::string script = PunchingRoadScript(kLastPunch);
-  AppendClose(&script, kLastPunch);
+  constexpr int kLastPunchAfter = 659;  // from the fight's start
+  // The knock-out road's punches, the last before the close.
+  std::string script = scripted_roads::KnockOutPunchesRoad(kLastPunchAfter);
+  scripted_roads::AppendCloseAfterWait(&script, kLastPunchAfter);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
@@ -716,8 +704,8 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
 // come closer than their trunk spheres allow (less the step each may have
 // walked since the bodies took their pose).
 TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRoundAndCannotWalkThroughIt) {
-  constexpr int kCloseFrame = 6530;
-  Result r = RunScript(scripted_roads::StickHeldScript("LX=24000", 0, kCloseFrame), dir_ / "hashes.txt", {},
+  constexpr int kCloseAfter = 2159;  // from the fight's start
+  Result r = RunScript(scripted_roads::StickHeldScript("LX=24000", 0, kCloseAfter), dir_ / "hashes.txt", {},
                        {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
@@ -763,9 +751,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
 // the fighter, it stood inside the ropes (the ring's half plus its trunk
 // sphere), and out at them.
 TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeldByTheRopesInTheFirstRound) {
-  constexpr int kStickLetGo = scripted_roads::kMatchFirstPress + 1200;
-  constexpr int kCloseFrame = kStickLetGo + 300;
-  Result r = RunScript(scripted_roads::StickHeldScript("LX=-24000", kStickLetGo, kCloseFrame),
+  constexpr int kStickLetGoAfter = 1039;  // from the fight's start, in its first round
+  constexpr int kCloseAfter = kStickLetGoAfter + 300;
+  Result r = RunScript(scripted_roads::StickHeldScript("LX=-24000", kStickLetGoAfter, kCloseAfter),
                        dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;

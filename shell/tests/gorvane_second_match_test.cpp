@@ -47,29 +47,44 @@ constexpr char kTwoMatchesRoad[] = "two_matches";
 
 // The knock-out, then a second match: the road to the match scene, the
 // player walking at the computer's fighter and punching (the stick to the
-// right, Y every few frames) until it is counted out in the first round,
-// then A every kMatchPressEvery frames, which confirms the victory and the
-// results, carries the front end from its mode menu into the second match
-// (mode, category, opponent, the record screen all take A) and through that
-// match to the judges' cards; the last press comes before the front end is
-// back at its mode menu again, and the close after the records step.
-constexpr int kKnockOutLastPunch = 7600;
+// right, Y every kKnockOutPunchEvery frames) from where the match's A
+// presses through the introduction begin (kIntroPressesAfter after the
+// mode menu takes presses; kKnockOutIntroPunches of them before the fight
+// begins, the last let go after it) until kKnockOutPunchesEndAfter frames
+// after the fight's start, by when the computer's fighter is counted out in
+// the first round; then A every kMatchPressEvery frames, which confirms the
+// victory and the results to the mode menu, carries the front end from it
+// into the second match (mode, category, opponent, the record screen all
+// take A) and, from that match's fight, through it to the judges' cards and
+// the mode menu again. There a few more presses, let go before any could
+// start a third match, and the close after the records step.
 constexpr int kKnockOutPunchEvery = 15;
-// The second match of this road starts this many frames after the first
-// match of the whole-match road does: its presses end that much later.
-constexpr int kKnockOutSecondMatchShift = 4940;
-// The last press: the second match's round break adds less than the roads'
-// shift for it (kBreakChoiceRoadShift), so one press fewer keeps the
-// presses from carrying the front end back at its mode menu into a third
-// match.
-constexpr int kKnockOutLastPress = kWholeMatchLastPress + kKnockOutSecondMatchShift - kMatchPressEvery;
+constexpr int kKnockOutIntroPunches = 5;
+constexpr int kKnockOutIntroLetGoAfter = 1;  // the last of them, from the fight's start
+constexpr int kKnockOutFightPunchAfter = 12;
+constexpr int kKnockOutPunchesEndAfter = 3327;
+constexpr int kKnockOutModeMenuPressAfter = 33;
+constexpr int kKnockOutLastPressesLetGoAfter = 157;  // from the mode menu after the second match
+constexpr int kKnockOutThenDecisionCloseAfter = 883;
 std::string KnockOutThenDecisionScript() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  for (int f = kMatchFirstPress; f < kKnockOutLastPunch; f += kKnockOutPunchEvery)
-    script += fmt::format("{} 0 Y LX=24000\n{} 0 LX=24000\n", f, f + kPressHoldFrames);
-  AppendRepeatedA(&script, kKnockOutLastPunch, kKnockOutLastPress, kMatchPressEvery);
-  AppendClose(&script, kWholeMatchCloseFrame + kKnockOutSecondMatchShift);
+  const auto punch = [&script](int f, bool letGo = true) {
+    script += fmt::format("+{} 0 Y LX=24000\n", f);
+    if (letGo) script += fmt::format("+{} 0 LX=24000\n", f + kPressHoldFrames);
+  };
+  for (int i = 0; i < kKnockOutIntroPunches; ++i)
+    punch(kIntroPressesAfter + i * kKnockOutPunchEvery, i + 1 < kKnockOutIntroPunches);
+  AppendWait(&script, kFightWait);
+  script += fmt::format("+{} 0 LX=24000\n", kKnockOutIntroLetGoAfter);
+  for (int f = kKnockOutFightPunchAfter; f < kKnockOutPunchesEndAfter; f += kKnockOutPunchEvery) punch(f);
+  AppendMatchPressesToModeMenu(&script, kKnockOutPunchesEndAfter);
+  AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
+  AppendWait(&script, kFightWait);
+  AppendMatchPressesToModeMenu(&script);
+  AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
+  script += fmt::format("+{} 0\n", kKnockOutLastPressesLetGoAfter);
+  AppendCloseAfterWait(&script, kKnockOutThenDecisionCloseAfter);
   return script;
 }
 

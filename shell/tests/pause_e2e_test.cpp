@@ -95,6 +95,14 @@ class PauseProcessTest : public ::testing::Test {
   // run drawn by the GPU plug-in on an X server. The presses from the
   // fight's start on, and the close, count from its wait.
   Result Run(const std::string& presses, int closeFrame, const std::vector<std::string>& window = {}) {
+    std::string script = FightScript(presses);
+    scripted_roads::AppendCloseAfterWait(&script, closeFrame - kFightFrame);
+    return RunScript(script, window);
+  }
+
+  // The road to the fight, then `presses` (by the fixed clock's frames)
+  // counted from the fight's start (no close).
+  static std::string FightScript(const std::string& presses) {
     std::string script = scripted_roads::NamedPlayerRoad();
     scripted_roads::AppendMatchMenuPresses(&script);
     bool fight = false;
@@ -107,7 +115,10 @@ class PauseProcessTest : public ::testing::Test {
       script += (fight ? scripted_roads::EntryCountedFrom(line, kFightFrame) : line) + "\n";
     }
     if (!fight) scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
-    scripted_roads::AppendCloseAfterWait(&script, closeFrame - kFightFrame);
+    return script;
+  }
+
+  Result RunScript(const std::string& script, const std::vector<std::string>& window = {}) {
     const fs::path scriptFile = dir_ / "script.txt";
     const fs::path log = dir_ / "game.log";
     const fs::path hashes = dir_ / "hashes.txt";
@@ -215,17 +226,25 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     int exit;            // the in-game flow's exit state
   };
   const Case cases[] = {{"quit", "DOWN", 9}, {"quit to the menu", "UP", 8}};
-  // The next match's presses, once the front end is back and its records
-  // step after the match is done (some 900 frames after the quit).
-  constexpr int kNextMatchShift = 3000;
-  const int close = scripted_roads::MatchPressFrame(4) + kNextMatchShift + 700;
+  // The next match's presses from the mode menu the front end comes back
+  // to (its first press that long after the menu takes presses, once the
+  // records step after the match is done), and the close a while into its
+  // fight.
+  constexpr int kNextMatchFirstPressAfter = 1115;
+  constexpr int kNextFightCloseAfter = 369;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const int row = kPauseFrame + kPageFrames;
-    std::string presses = Press(kPauseFrame, "START") + Press(row, c.button) + Press(row + kPageFrames, "A") +
-                          Press(row + 2 * kPageFrames, "LEFT") + Press(row + 3 * kPageFrames, "A");
-    scripted_roads::AppendMatchPressesByFrame(&presses, kNextMatchShift);
-    const Result r = Run(presses, close);
+    std::string script =
+        FightScript(Press(kPauseFrame, "START") + Press(row, c.button) + Press(row + kPageFrames, "A") +
+                    Press(row + 2 * kPageFrames, "LEFT") + Press(row + 3 * kPageFrames, "A"));
+    scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+    scripted_roads::AppendPressesAfterWait(
+        &script, scripted_roads::kMatchPresses,
+        scripted_roads::kMatchPresses[0].frame - kNextMatchFirstPressAfter);
+    scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+    scripted_roads::AppendCloseAfterWait(&script, kNextFightCloseAfter);
+    const Result r = RunScript(script);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     const std::string left = fmt::format(LOGLINE_PAUSE_LEFT_AT_CLOCK({}), c.exit);
     ASSERT_NE(r.log.find(left), std::string::npos) << r.log;
@@ -243,7 +262,9 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     // The front end answered: the next match started and its fight began.
     EXPECT_EQ(CountOf(r.log, LOGLINE_FRONT_END_MATCH_STARTS), 2u) << r.log;
     EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
-    ASSERT_EQ(r.hashes.size(), size_t(close + 1));
+    const int nextFight = process_support::LastWaitEnd(r.log, "fight");
+    ASSERT_GE(nextFight, 0) << r.log;
+    ASSERT_EQ(r.hashes.size(), size_t(nextFight + kNextFightCloseAfter + 1));
     EXPECT_EQ(r.hashes.back().sequence, "FightScene");
     EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   }

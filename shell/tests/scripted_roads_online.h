@@ -671,15 +671,17 @@ inline std::string CardBackHostScript() {
 // commit, in the fight.
 inline constexpr int kPairJoinCloseFrame = 9530;
 
-// The road to the match scene, then the stick held on pad 0 from the
-// match's first press (an "LX=..." or "LY=..." entry), back at rest at
-// `restFrame` when it is above 0; closed at `closeFrame`.
-inline std::string StickHeldScript(const char* stick, int restFrame, int closeFrame) {
+// The road to the match scene, then the stick held on pad 0 from where the
+// match's A presses through the introduction would begin (an "LX=..." or
+// "LY=..." entry), back at rest `restAfter` frames after the fight's start
+// when that is above 0; closed `closeAfter` frames after the fight's start.
+inline std::string StickHeldScript(const char* stick, int restAfter, int closeAfter) {
   std::string script = NamedPlayerRoad();
-  AppendMatchPressesByFrame(&script);
-  script += std::to_string(kMatchFirstPress) + " 0 " + stick + "\n";
-  if (restFrame > 0) script += std::to_string(restFrame) + " 0\n";
-  AppendClose(&script, closeFrame);
+  AppendMatchMenuPresses(&script);
+  script += "+" + std::to_string(kIntroPressesAfter) + " 0 " + stick + "\n";
+  AppendWait(&script, kFightWait);
+  if (restAfter > 0) script += "+" + std::to_string(restAfter) + " 0\n";
+  AppendCloseAfterWait(&script, closeAfter);
   return script;
 }
 

@@ -369,7 +369,8 @@ inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight"
 // after "started again": the first game's presses anew, each counted from
 // the last of that game's own waits (kStartedAgainStartWaits, then the
 // session's or the automatic match's) that the fixed clock ends by its
-// frame, then the close counted the same way. With `titleStart` the game
+// frame (none of the title presses before the first of them), then the
+// close counted the same way. With `titleStart` the game
 // started again presses START only as its title screen takes it (none of
 // the first game's title presses) and goes on into its session. The first
 // game is closed at the same frame should it not start again.
@@ -415,9 +416,11 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   for (const std::string& line : ScriptLines(byFrame)) {
     if (line.empty()) continue;
     // The first game's title presses: one that goes on from its own title
-    // waits for it instead.
-    if (titleStart && titlePresses.find(line + "\n") != std::string::npos) continue;
+    // waits for it instead, and those before the game's first wait (its
+    // start-up's box) reach nothing.
     const int frame = std::stoi(line);
+    if (titlePresses.find(line + "\n") != std::string::npos && (titleStart || frame < waits.front().end))
+      continue;
     waitUpTo(frame);
     again += counted(frame, line.substr(line.find(' ') + 1));
   }
@@ -665,18 +668,23 @@ inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 3152;
 inline constexpr int kKnockOutCloseAfter = 3812;
-inline std::string KnockOutScript() {
+// The road to the match scene and the knock-out's punches: those of the
+// introduction's last frames, then the fight's, as far apart, the last
+// before `endAfterFight` frames after the fight's start.
+inline std::string KnockOutPunchesRoad(int endAfterFight = kKnockOutPunchesEnd) {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
   const auto punch = [&script](int f) {
     script +=
         "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   };
-  // The punches of the introduction's last frames, then the fight's, as far
-  // apart.
   for (int i = 0; i < kKnockOutIntroPunches; ++i) punch(kKnockOutPunchesAfter + i * kBlowsEvery);
   AppendWait(&script, kFightWait);
-  for (int f = kKnockOutFightPunchesAfter; f < kKnockOutPunchesEnd; f += kBlowsEvery) punch(f);
+  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery) punch(f);
+  return script;
+}
+inline std::string KnockOutScript() {
+  std::string script = KnockOutPunchesRoad();
   AppendMatchPressesToModeMenu(&script, kKnockOutPunchesEnd);
   AppendAEveryAfterWait(&script, kKnockOutModeMenuPressAfter);
   AppendWait(&script, kFightWait);
