@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/guest_frame_values.h"
+
 namespace zorn {
 
 // The device's calls, numbered as the recording device's trace numbers them.
@@ -112,18 +114,6 @@ struct GuestResolveData {
   int32_t sourceRect[4] = {};  // left, top, right, bottom
   int32_t destPoint[2] = {};
   float clearColor[4] = {};
-};
-
-// Resource kinds, numbered as the Direct3D stand-in numbers them.
-enum class GuestResourceKind : uint32_t {
-  Surface,
-  Texture,
-  VertexBuffer,
-  IndexBuffer,
-  VertexDeclaration,
-  Shader,
-  CubeTexture,
-  VolumeTexture,
 };
 
 struct GuestVertexElement {

@@ -113,3 +113,20 @@ inline constexpr uint32_t kFloatStoreCount = 512;
 inline constexpr uint32_t kBoolStoreWords = 16;
 
 }  // namespace zorn::guest
+
+namespace zorn {
+
+// Resource kinds; the Direct3D stand-in numbers its resources by these
+// (d3d::ResourceKind).
+enum class GuestResourceKind : uint32_t {
+  Surface,
+  Texture,
+  VertexBuffer,
+  IndexBuffer,
+  VertexDeclaration,
+  Shader,
+  CubeTexture,
+  VolumeTexture,
+};
+
+}  // namespace zorn

@@ -12,6 +12,9 @@ namespace zorn {
 // height x 4 bytes.
 bool WritePngRgba(const std::string& path, uint32_t width, uint32_t height,
                   const std::vector<uint8_t>& pixels);
+// The bytes of that PNG file; empty when they cannot be made or the pixels
+// are not width x height x 4 bytes.
+std::vector<uint8_t> EncodePngRgba(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels);
 // False when the file cannot be read as a PNG; the outputs are then empty.
 bool ReadPngRgba(const std::string& path, uint32_t* width, uint32_t* height, std::vector<uint8_t>* pixels);
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/deleting_destructor.h"
 #include "engine/core/engine_heap.h"
 
 // A block of `size` bytes with the given kind from the calling thread's
@@ -28,16 +29,7 @@ T* NewHeapObject(Args&&... args) {
 // when bit 0 of flags is set, frees the block of the complete object.
 template <typename T>
 T* DeleteHeapObject(T* object, uint32_t flags) {
-  if (object == nullptr) return nullptr;
-  void* whole;
-  if constexpr (std::is_polymorphic_v<T>) {
-    whole = dynamic_cast<void*>(object);
-  } else {
-    whole = object;
-  }
-  object->~T();
-  if (flags & 1) HeapFree(whole, kAllocObject);
-  return object;
+  return RunDeletingDestructor(object, flags, [](void* whole) { HeapFree(whole, kAllocObject); });
 }
 
 // Deletes the slot's object, when there is one, with its deleting

@@ -20,24 +20,9 @@
 
 namespace {
 
-// Heap 0 small enough to fill; the last heap takes the rest of the arena.
-class MatchBootSingletons : public ::testing::Test {
- protected:
-  MatchBootSingletons() : heaps_(1 << 20) {}
+using MatchBootSingletons = engine_test::BootSingletonsTest;
 
-  void Exhaust() { heaps_.Exhaust(); }
-  void Refill() { heaps_.Refill(); }
-
- private:
-  engine_test::FillableHeaps heaps_;
-};
-
-struct Creator {
-  const char* name;
-  void (*create)();
-  void (*destroy)();
-  void* (*pointer)();
-};
+using Creator = engine_test::BootCreator;
 
 const Creator kCreators[] = {
     {"actor system", &CreateActorSystem, &DestroyActorSystemSingleton,

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
-#include "engine/files/directory_index_loading.h"
 #include "engine/files/file_system.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/tests/named_files_disc.h"
 #include "match/record_file_data.h"
 #include "match/record_store_match_ports.h"
 #include "runtime/xapi/xapi_types.h"
-#include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
@@ -53,19 +52,9 @@ class IdFileNameTest : public ::testing::Test {
   }
   void Files(const std::vector<uint32_t>& codes) {
     if (loaded_) FileSystemShutdown();
-    fs::remove_all(root_);
-    fixtures::DiscDirectorySpec other{"MISC", 0, false, 1, {{"README", 0, {1, 2, 3}}}};
-    std::string dir = NameOf(0, 0).substr(0, NameOf(0, 0).find('/'));
-    fixtures::DiscDirectorySpec records{dir, 0, false, 1, {}};
-    for (uint32_t code : codes) {
-      std::string name = NameOf(code / 100, code % 100);
-      records.files.push_back({name.substr(name.find('/') + 1), 0, std::vector<uint8_t>(300, 7)});
-    }
-    std::vector<fixtures::DiscDirectorySpec> dirs{other};
-    if (!records.files.empty()) dirs.push_back(records);
-    fixtures::WriteDisc(root_, fixtures::BuildDisc({{"data0.arc", dirs}}), "", "index.lst");
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    std::vector<std::string> paths;
+    for (uint32_t code : codes) paths.push_back(NameOf(code / 100, code % 100));
+    records_test::LoadNamedFilesDisc(root_, paths);
     loaded_ = true;
   }
   static void SetAlternate(int32_t id, uint8_t alternate) {

@@ -18,6 +18,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
+#include "engine/records/tests/match_records_world.h"
 #include "engine/text/record_locator.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -79,15 +80,7 @@ class MatchResultActorsTest : public RecordStoreMatchPortsTest {
  protected:
   void SetUp() override {
     RecordStoreMatchPortsTest::SetUp();
-    SetThreadHeap(0);
-    CreatePlayerRecordStore();
-    FillDefaultRecord(GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings, 0);
-    FillDefaultNameDigits(GetRecordStoreStatics() + RecordStaticsLayout::kSetupText);
-    root_ = std::make_unique<GameRoot>();
-    gGameRoot = root_.get();
-    *GetGameStatics() = GameStatics{};
-    CreateEntryTable(&holder_);
-    gActorRecordTableHolder = &holder_;
+    world_.Start();
     std::vector<fixtures::ModeSpec> modes(6);
     modes[5].sides = {0, 1, 0, 1, 2, 3};
     ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
@@ -103,11 +96,7 @@ class MatchResultActorsTest : public RecordStoreMatchPortsTest {
     match[9] = uint8_t(-1);
   }
   void TearDown() override {
-    gActorRecordTableHolder = nullptr;
-    FreeAndClearPointer(&holder_);
-    gGameRoot = nullptr;
-    DestroyModeTable();
-    DestroyPlayerRecordStore();
+    world_.Stop();
     RecordStoreMatchPortsTest::TearDown();
   }
   uint32_t ActorResultOf(int k) {
@@ -116,9 +105,8 @@ class MatchResultActorsTest : public RecordStoreMatchPortsTest {
     return LoadBE32(entry + ResultEntryLayout::kActorResult);
   }
 
-  std::unique_ptr<GameRoot> root_;
+  records_test::MatchRecordsWorld world_;
   std::unique_ptr<MatchSetup> setup_;
-  uint8_t* holder_ = nullptr;
 };
 
 TEST_F(MatchResultActorsTest, ResultBlockTakesTheActorTablesResults) {

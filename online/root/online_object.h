@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/deleting_destructor.h"
 #include "online/root/online_alloc.h"
 
 // Sets the tag, allocates and constructs, sets the tag back to 0 whatever
@@ -28,16 +29,7 @@ T* OnlineNew(uint32_t tag, Args&&... args) {
 // complete object's block when bit 0 of flags is set. Answers the object.
 template <typename T>
 T* OnlineDelete(T* object, uint32_t flags) {
-  if (object == nullptr) return nullptr;
-  void* whole;
-  if constexpr (std::is_polymorphic_v<T>) {
-    whole = dynamic_cast<void*>(object);
-  } else {
-    whole = object;
-  }
-  object->~T();
-  if (flags & 1) HookFree2(whole);
-  return object;
+  return RunDeletingDestructor(object, flags, [](void* whole) { HookFree2(whole); });
 }
 
 // The singleton pattern: destroys the slot's object with flag 1 and clears

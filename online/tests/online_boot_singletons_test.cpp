@@ -3,21 +3,13 @@
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
 #include "online/frontend/online_layer.h"
 
 namespace {
 
-// Heap 0 small enough to fill; the last heap takes the rest of the arena.
-class OnlineBootSingletons : public ::testing::Test {
- protected:
-  OnlineBootSingletons() : heaps_(1 << 20) {}
-
-  void Exhaust() { heaps_.Exhaust(); }
-
- private:
-  engine_test::FillableHeaps heaps_;
-};
+using OnlineBootSingletons = engine_test::BootSingletonsTest;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
 #include "render/draw_service.h"
 #include "render/render_pools.h"
@@ -13,17 +14,7 @@
 
 namespace {
 
-// Heap 0 small enough to fill; the last heap takes the rest of the arena.
-class RenderBootSingletons : public ::testing::Test {
- protected:
-  RenderBootSingletons() : heaps_(1 << 20) {}
-
-  void Exhaust() { heaps_.Exhaust(); }
-  void Refill() { heaps_.Refill(); }
-
- private:
-  engine_test::FillableHeaps heaps_;
-};
+using RenderBootSingletons = engine_test::BootSingletonsTest;
 
 struct PoolCase {
   void (*create)(uint32_t);

@@ -29,9 +29,9 @@ namespace {
 
 // Heap 0 is small enough to fill; the dispatcher lives on the last heap so
 // that filling heap 0 leaves it working.
-class UiBootSingletons : public ::testing::Test {
+class UiBootSingletons : public engine_test::BootSingletonsTest {
  protected:
-  UiBootSingletons() : heaps_(4 << 20) {
+  UiBootSingletons() : BootSingletonsTest(4 << 20) {
     SetThreadHeap(1);
     engine_test::CreateBootEventDispatcher();
     SetThreadHeap(0);
@@ -40,12 +40,6 @@ class UiBootSingletons : public ::testing::Test {
     Refill();
     DestroyEventDispatcher();
   }
-
-  void Exhaust() { heaps_.Exhaust(); }
-  void Refill() { heaps_.Refill(); }
-
- private:
-  engine_test::FillableHeaps heaps_;
 };
 
 struct Creator {

@@ -207,16 +207,7 @@ inline constexpr uint32_t kDeviceSettingCount = uint32_t(DeviceSetting::Count);
 // Words of the display record a persisted picture is shown with.
 inline constexpr size_t kDisplayRecordWords = 7;
 
-enum class ResourceKind : uint32_t {
-  Surface,
-  Texture,
-  VertexBuffer,
-  IndexBuffer,
-  VertexDeclaration,
-  Shader,
-  CubeTexture,
-  VolumeTexture,
-};
+using ResourceKind = zorn::GuestResourceKind;
 
 // Reference-counted resource: created with one reference, destroyed when
 // Release gives up the last one. Each has an id of its own, counted from 1

@@ -9,10 +9,6 @@ namespace d3d {
 
 namespace {
 
-static_assert(uint32_t(ResourceKind::VolumeTexture) == uint32_t(zorn::GuestResourceKind::VolumeTexture) &&
-                  uint32_t(ResourceKind::Shader) == uint32_t(zorn::GuestResourceKind::Shader),
-              "the plug-in numbers resource kinds as the stand-in does");
-
 std::atomic<uint64_t> gNextResourceId{1};
 
 // Textures with levels written since the last present, for the plug-in.

@@ -1,10 +1,34 @@
 // Shared checks of boot-created singletons: a table of creators, each with
-// a name, its create and destroy steps and a read of its singleton pointer.
+// a name, its create and destroy steps and a read of its singleton pointer,
+// and the suites' fixture whose heap 0 a test can fill.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
+#include "engine/core/tests/test_heaps.h"
+
 namespace engine_test {
+
+// Heap 0 small enough to fill; the last heap takes the rest of the arena.
+class BootSingletonsTest : public ::testing::Test {
+ protected:
+  explicit BootSingletonsTest(size_t arenaBytes = size_t(1) << 20) : heaps_(arenaBytes) {}
+
+  void Exhaust() { heaps_.Exhaust(); }
+  void Refill() { heaps_.Refill(); }
+
+ private:
+  FillableHeaps heaps_;
+};
+
+struct BootCreator {
+  const char* name;
+  void (*create)();
+  void (*destroy)();
+  void* (*pointer)();
+};
 
 // Create sets the pointer; destroy clears it and is harmless a second time.
 template <typename Creators>

@@ -17,6 +17,7 @@
 #include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/records/slot_data.h"
+#include "engine/records/tests/match_records_world.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "tools/fixtures/records_writer.h"
 
@@ -32,17 +33,7 @@ class MatchSetupTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
-    SetThreadHeap(0);
-    CreatePlayerRecordStore();
-    // A fresh record store carries the default settings and set-up text.
-    FillDefaultRecord(GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings, 0);
-    FillDefaultNameDigits(GetRecordStoreStatics() + RecordStaticsLayout::kSetupText);
-    root_ = std::make_unique<GameRoot>();
-    gGameRoot = root_.get();
-    *GetGameStatics() = GameStatics{};
-    holder_ = nullptr;
-    CreateEntryTable(&holder_);
-    gActorRecordTableHolder = &holder_;
+    world_.Start();
 
     std::vector<fixtures::ModeSpec> modes(6);
     modes[5].sides = {0, 1, 0, 1, 2, 3};
@@ -56,11 +47,7 @@ class MatchSetupTest : public ::testing::Test {
     ConstructMatchSetup(setup_.get());
   }
   void TearDown() override {
-    gActorRecordTableHolder = nullptr;
-    FreeAndClearPointer(&holder_);
-    gGameRoot = nullptr;
-    DestroyModeTable();
-    DestroyPlayerRecordStore();
+    world_.Stop();
     SetActorResultHook(nullptr);
   }
   uint8_t* Slot(int i) { return GetSlotRecord(setup_.get(), i); }
@@ -69,9 +56,8 @@ class MatchSetupTest : public ::testing::Test {
   uint8_t* Block() { return GetResultBlock(setup_.get()); }
   uint8_t* Entry(int k) { return Block() + B::kEntries + size_t(k) * E::kSize; }
 
-  std::unique_ptr<GameRoot> root_;
+  records_test::MatchRecordsWorld world_;
   std::unique_ptr<MatchSetup> setup_;
-  uint8_t* holder_ = nullptr;
 };
 
 TEST_F(MatchSetupTest, RebuildTakesModeLayoutAndResetsFlags) {
@@ -160,8 +146,8 @@ TEST_F(MatchSetupTest, CommitPublishesStaticsRootSlotsAndActorEntries) {
   EXPECT_EQ(0, std::memcmp(GetEntryB(GetRootTable(), 0)->data(), root0, S::kSize));
 
   // Actor 1 took the slot's image (stat 99 -> level 19); actor 0 its record.
-  EXPECT_EQ(GetEntryC(&holder_, 1)[0], 19);
-  EXPECT_EQ(GetEntryC(&holder_, 0)[0], 0);
+  EXPECT_EQ(GetEntryC(&world_.holder, 1)[0], 19);
+  EXPECT_EQ(GetEntryC(&world_.holder, 0)[0], 0);
 }
 
 TEST_F(MatchSetupTest, ModeOutsideThePairModesPublishesNoPair) {
@@ -173,10 +159,10 @@ TEST_F(MatchSetupTest, ModeOutsideThePairModesPublishesNoPair) {
 }
 
 TEST_F(MatchSetupTest, EmptyRootSlotKeepsThePreviousActorEntry) {
-  GetEntryC(&holder_, 6)[0] = 42;
+  GetEntryC(&world_.holder, 6)[0] = 42;
   RebuildSlot(setup_.get(), 5, nullptr);
   CommitSlotChanges(setup_.get());
-  EXPECT_EQ(GetEntryC(&holder_, 6)[0], 42);
+  EXPECT_EQ(GetEntryC(&world_.holder, 6)[0], 42);
 }
 
 // Result block: slots 0..3 on sides 0, 1, 0, 1; slot 4 cleared.

@@ -3,22 +3,14 @@
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/slot_record_holder.h"
 
 namespace {
 
-// Heap 0 small enough to fill; the last heap takes the rest of the arena.
-class RecordBootSingletons : public ::testing::Test {
- protected:
-  RecordBootSingletons() : heaps_(1 << 20) {}
-
-  void Exhaust() { heaps_.Exhaust(); }
-
- private:
-  engine_test::FillableHeaps heaps_;
-};
+using RecordBootSingletons = engine_test::BootSingletonsTest;
 
 }  // namespace
 

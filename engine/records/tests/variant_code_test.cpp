@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/directory_index_loading.h"
 #include "engine/files/file_system.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_ports.h"
+#include "engine/records/tests/named_files_disc.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "runtime/xapi/xapi_types.h"
-#include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/temp_game_root.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +21,6 @@ namespace {
 
 // The test's own variant file names, in place of the match module's: one
 // directory, the whole code as the file name.
-constexpr const char* kTestDirectory = "TVAR";
 constexpr const char* kTestNameFormat = "TVAR/%05u";
 
 std::vector<uint32_t> gAskedCodes;
@@ -51,18 +49,9 @@ class VariantFilesTest : public ::testing::Test {
   }
   void Files(const std::vector<uint32_t>& codes) {
     if (loaded_) FileSystemShutdown();
-    fs::remove_all(root_);
-    fixtures::DiscDirectorySpec other{"MISC", 0, false, 1, {{"README", 0, {1, 2, 3}}}};
-    fixtures::DiscDirectorySpec variants{kTestDirectory, 0, false, 1, {}};
-    for (uint32_t code : codes) {
-      std::string name = NameOf(code);
-      variants.files.push_back({name.substr(name.find('/') + 1), 0, std::vector<uint8_t>(300, 7)});
-    }
-    std::vector<fixtures::DiscDirectorySpec> dirs{other};
-    if (!variants.files.empty()) dirs.push_back(variants);
-    fixtures::WriteDisc(root_, fixtures::BuildDisc({{"data0.arc", dirs}}), "", "index.lst");
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    std::vector<std::string> paths;
+    for (uint32_t code : codes) paths.push_back(NameOf(code));
+    records_test::LoadNamedFilesDisc(root_, paths);
     loaded_ = true;
     gAskedCodes.clear();
   }
