@@ -10,10 +10,10 @@ report() {
   echo "== make test phases"
   local total=0
   for i in "${!names[@]}"; do
-    printf '   %-12s %5ds\n' "${names[$i]}" "${times[$i]}"
+    printf '   %-15s %5ds\n' "${names[$i]}" "${times[$i]}"
     total=$((total + times[$i]))
   done
-  printf '   %-12s %5ds\n' total "$total"
+  printf '   %-15s %5ds\n' total "$total"
 }
 for phase in "$@"; do
   start=$(date +%s)
