@@ -21,15 +21,18 @@ struct OverlayScene : draw2d_test::SceneTables {
   OverlayScene() : SceneTables({.mainElements = kOverlayElements, .nodes = kOverlayNodes}) {}
 };
 
-// The scene in the display hub's slot 1 with an object table, as the loader
-// leaves it (the hub made first if there is none; a table already in the
-// slot stays).
-inline void PutInSlot1(OverlayScene& overlay) {
+// The display hub's slot the front end's loaded scene stands in.
+constexpr int kLoadedSceneSlot = 1;
+
+// The scene in the display hub's loaded-scene slot with an object table, as
+// the loader leaves it (the hub made first if there is none; a table already
+// in the slot stays).
+inline void InstallAsLoadedScene(OverlayScene& overlay) {
   if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(0);
   ASSERT_NE(gDisplaySlotHub, nullptr);
-  gDisplaySlotHub->slotObject[1] = &overlay.object;
-  if (gDisplaySlotHub->slotTable[1] == nullptr)
-    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+  gDisplaySlotHub->slotObject[kLoadedSceneSlot] = &overlay.object;
+  if (gDisplaySlotHub->slotTable[kLoadedSceneSlot] == nullptr)
+    gDisplaySlotHub->slotTable[kLoadedSceneSlot] = NewHeapObject<ObjectTable>(0, 1u);
 }
 
 }  // namespace overlay_test

@@ -82,7 +82,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     CreateRequestHub(md::kRequestHubJobGroup);
     // The caption's, the banner's and the countdown's overlay scene (the
     // display hub's slot 1).
-    ASSERT_NO_FATAL_FAILURE(overlay_test::PutInSlot1(overlay_));
+    ASSERT_NO_FATAL_FAILURE(overlay_test::InstallAsLoadedScene(overlay_));
     ClearDraw2DObjectCalls();
     // The lobby: both records in use and joined, this machine on record 0;
     // the requests the screen's list places stand for do not go out until a

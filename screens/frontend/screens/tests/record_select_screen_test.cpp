@@ -40,7 +40,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     // The caption's overlay scene (the display hub's slot 1).
-    ASSERT_NO_FATAL_FAILURE(overlay_test::PutInSlot1(overlay_));
+    ASSERT_NO_FATAL_FAILURE(overlay_test::InstallAsLoadedScene(overlay_));
     block_ = std::make_unique<PersistentRecordBlock>();
     InitPersistentRecordBlock(block_.get());
     gWorkingRecordBlock = block_.get();
