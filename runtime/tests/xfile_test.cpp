@@ -52,6 +52,15 @@ void WritePackages(const fs::path& typeFolder,
   }
 }
 
+// The content record of a package: its name, device and type.
+XCONTENT_DATA PackageContent(const char* fileName, DWORD device = 1, DWORD type = XCONTENTTYPE_SAVEDGAME) {
+  XCONTENT_DATA c{};
+  c.DeviceID = device;
+  c.dwContentType = type;
+  std::strncpy(c.szFileName, fileName, sizeof c.szFileName - 1);
+  return c;
+}
+
 // What one enumerator lists of a device's contents of a type (at most
 // `most`): the records of its first call, whose answer lands in `first`;
 // with `second`, the answer of a second call on it too.
@@ -146,10 +155,7 @@ TEST_F(XFileTest, ReadFileExCompletesOnTheAlertableWait) {
 }
 
 TEST_F(XFileTest, ContentCreateEnumerateDelete) {
-  XCONTENT_DATA c{};
-  c.DeviceID = 1;
-  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
-  std::strcpy(c.szFileName, "save1");
+  XCONTENT_DATA c = PackageContent("save1");
   c.szDisplayName[0] = u'S';
   EXPECT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             ERROR_PATH_NOT_FOUND);
@@ -283,10 +289,7 @@ TEST_F(XFileTest, AnArrivingPackageIsInstalledOnTheDefaultDeviceAtItsEnumeration
   EXPECT_EQ(text(own / "PKG_NEW" / "catalog.dlcc"), "arrived");
   EXPECT_EQ(text(own / "PKG_OWN" / "catalog.dlcc"), "device own");
   // Installed, the package opens from the device.
-  XCONTENT_DATA c;
-  c.DeviceID = 1;
-  c.dwContentType = type;
-  std::strcpy(c.szFileName, "PKG_NEW");
+  XCONTENT_DATA c = PackageContent("PKG_NEW", 1, type);
   ASSERT_EQ(XamContentCreateEx(0, "dlc0", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             0u);
   HANDLE f = CreateFileA("dlc0:\\catalog.dlcc", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -342,14 +345,6 @@ NTSTATUS OpenPackage(const char* path, DWORD access, DWORD disposition, HANDLE* 
   if (disposition == FILE_OPEN) return NtOpenFile(h, access, &object, io, 0, FILE_NON_DIRECTORY_FILE);
   return NtCreateFile(h, access, &object, io, nullptr, FILE_ATTRIBUTE_NORMAL, 0, disposition,
                       FILE_NON_DIRECTORY_FILE);
-}
-
-XCONTENT_DATA PackageContent(const char* fileName, DWORD device = 1) {
-  XCONTENT_DATA c{};
-  c.DeviceID = device;
-  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
-  std::strncpy(c.szFileName, fileName, sizeof c.szFileName - 1);
-  return c;
 }
 
 }  // namespace
@@ -711,10 +706,7 @@ TEST_F(XFileTest, ADevicesFreeSpaceIsWhatItsCapacityLeavesAndNoMoreThanTheHostHa
   zorn::xapi::ResetStorageDevices();
   ::unsetenv(zorn::xapi::kStorageBytesVariable);
   EXPECT_EQ(zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId), 1000u);
-  XCONTENT_DATA c{};
-  c.DeviceID = zorn::xapi::kDefaultStorageDeviceId;
-  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
-  std::strcpy(c.szFileName, "small");
+  XCONTENT_DATA c = PackageContent("small", zorn::xapi::kDefaultStorageDeviceId);
   ASSERT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, nullptr, nullptr, 0, 0, nullptr),
             0u);
   HANDLE f = CreateFileA("save:\\data", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
