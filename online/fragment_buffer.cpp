@@ -6,15 +6,11 @@ FragmentBuffer::FragmentBuffer(const FragmentBuffer& other) { FragmentBufferCopy
 
 FragmentBuffer::~FragmentBuffer() { FragmentBufferRelease(this); }
 
+// A reset that also gives the block back.
 void FragmentBufferRelease(FragmentBuffer* buffer) {
   if (buffer->block != nullptr) HookFree2(buffer->block);
-  buffer->ownerWord = 0;
-  buffer->fragmentsReceived = 0;
-  buffer->transferId = 0;
-  buffer->fragmentsExpected = 0;
+  FragmentBufferReset(buffer);
   buffer->block = nullptr;
-  buffer->bytesReceived = 0;
-  buffer->totalLength = 0;
   buffer->capacity = 0;
   buffer->outOfOrder = 0;
 }

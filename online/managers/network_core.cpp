@@ -25,6 +25,18 @@ uint32_t StartOrWithdraw(NetworkPlatform* platform) {
   return result;
 }
 
+// Appends a record of a key, a port word and 16 bytes, with the given last
+// word and transport.
+uint32_t PushNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
+                               const uint8_t* bytes16, uint32_t valueB, void* transport) {
+  NetworkCoreRecord record;
+  record.valueA = valueA;
+  record.value16 = value16;
+  OnlineMemCopy(record.bytes, bytes16, 16);
+  record.valueB = valueB;
+  record.transport = transport;
+  return PtrVectorPushBack(&core->records, &record);
+}
 }  // namespace
 
 NetworkCoreManager::~NetworkCoreManager() {
@@ -75,24 +87,14 @@ void NetworkCoreUpdate(NetworkCoreManager*) {
 
 uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
                               const uint8_t* bytes16, uint32_t valueB) {
-  NetworkCoreRecord record;
-  record.valueA = valueA;
-  record.value16 = value16;
-  OnlineMemCopy(record.bytes, bytes16, 16);
-  record.valueB = valueB;
-  return PtrVectorPushBack(&core->records, &record);
+  return PushNetworkCoreRecord(core, valueA, value16, bytes16, valueB, nullptr);
 }
 
 void ClearNetworkCoreRecords(NetworkCoreManager* core) { core->records.count = 0; }
 
 uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
                                void* transport) {
-  NetworkCoreRecord record;
-  record.valueA = key;
-  record.value16 = port;
-  OnlineMemCopy(record.bytes, text16, 16);
-  record.transport = transport;
-  return PtrVectorPushBack(&core->records, &record);
+  return PushNetworkCoreRecord(core, key, port, text16, 0, transport);
 }
 
 uint32_t ServiceCFCForwardB(NetworkCoreManager*, NetworkListener* listener) {

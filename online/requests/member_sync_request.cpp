@@ -250,21 +250,11 @@ uint32_t MemberSyncRequest::OnPeerError(uint32_t key, uint32_t code) {
 }
 
 uint32_t MemberSyncMapStatus(const MemberSyncRequest* request, uint32_t code) {
+  if (KeepsSessionStatus(code)) return code;
   switch (code) {
-    case 0x10000001:
-    case 0x10000002:
-    case 0x10000003:
-    case 0x10000004:
-    case 0x10000005:
-    case 0x10000007:
-    case 0x10000008:
-    case 0x1000000A:
     case 0x20000001:
     case 0x20000002:
     case 0x2000000C:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000007:
     case 0x40000008:
       return code;
     case 0x100003:

@@ -204,6 +204,26 @@ uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task) {
   return SignalTaskStop(request, task, request->cancelReason);
 }
 
+uint32_t MapListedStatus(uint32_t status, std::initializer_list<uint32_t> kept,
+                         std::initializer_list<StatusTurn> turned) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  for (uint32_t code : kept) {
+    if (code == status) return status;
+  }
+  for (const StatusTurn& turn : turned) {
+    for (uint32_t code : turn.codes) {
+      if (code == status) return turn.result;
+    }
+  }
+  return kRequestGenericFailure;
+}
+
+bool KeepsSessionStatus(uint32_t status) {
+  // The library's own codes but the time-out and the cancel, which each map reads for itself.
+  if (status >= 0x10000001 && status <= 0x1000000A) return status != 0x10000006 && status != 0x10000009;
+  return status == 0x40000001 || status == 0x40000002 || status == 0x40000007;
+}
+
 uint32_t CancelOnMemberFailure(RequestBase* request, uint32_t key, uint32_t code) {
   request->RequestBase::RequestFire(key == GetD14Word28() ? code : kRequestStatusTimedOut);
   return 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "online/managers/event_dispatcher.h"
 #include "online/online_data.h"
@@ -117,6 +118,18 @@ inline uint32_t StatusForCancelReason(const RequestBase* request, uint32_t mappe
   if (request->cancelReason == 3) return kRequestStatusServiceDown;
   return mapped;
 }
+// Codes a request's status map turns into one result.
+struct StatusTurn {
+  uint32_t result;
+  std::initializer_list<uint32_t> codes;
+};
+// A request's final-status map written as lists: the library's own codes
+// 0x10000001..0x1000000A and the `kept` ones stay, a `turned` code becomes
+// its group's result, any other reads as the generic failure.
+uint32_t MapListedStatus(uint32_t status, std::initializer_list<uint32_t> kept,
+                         std::initializer_list<StatusTurn> turned = {});
+// The codes every session request's status map keeps as they are.
+bool KeepsSessionStatus(uint32_t status);
 // The member-failure reaction: the base's cancel with the code when the
 // failing member is the own console, else with a time-out; answers 0 so the
 // dispatcher goes on offering the event.

@@ -92,18 +92,6 @@ uint32_t RequestKind30Or31::RequestUpdate() {
 uint32_t RequestKind30Or31::FilterFinalStatus(uint32_t status) { return FilterStatusKind30Or31(status); }
 
 uint32_t FilterStatusKind30Or31(uint32_t status) {
-  if (status >= 0x10000001 && status <= 0x1000000A) return status;
-  switch (status) {
-    case 0x2000000C:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000003:
-    case 0x40000007:
-    case 0x40000009:
-      return status;
-    case 0x40000004:
-      return 0;
-    default:
-      return kRequestGenericFailure;
-  }
+  return MapListedStatus(status, {0x2000000C, 0x40000001, 0x40000002, 0x40000003, 0x40000007, 0x40000009},
+                         {{0, {0x40000004}}});
 }

@@ -1,6 +1,7 @@
 #include "online/requests/session_address_request.h"
 
 #include "online/managers/user_manager.h"
+#include "online/requests/session_query_request.h"
 #include "online/requests/session_task_records.h"
 #include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
@@ -236,26 +237,4 @@ uint32_t RequestKind6::RequestCancelHook(uint32_t) {
 
 uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return MapStatus(status); }
 
-uint32_t RequestKind6::MapStatus(uint32_t status) {
-  if (status >= 0x10000001 && status <= 0x1000000A) return status;
-  switch (status) {
-    case 0x20000007:
-    case 0x20000009:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000003:
-    case 0x40000006:
-    case 0x40000007:
-    case 0x40000009:
-      return status;
-    case 0x20000001:
-    case 0x20000002:
-    case 0x20000003:
-    case 0x20000005:
-    case 0x40000004:
-    case 0x40000008:
-      return 0x40000007;
-    default:
-      return kRequestGenericFailure;
-  }
-}
+uint32_t RequestKind6::MapStatus(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000007); }

@@ -210,19 +210,8 @@ void SessionEndResetPeers(SessionEndRequest* request) {
 }
 
 uint32_t SessionEndMapStatus(const SessionEndRequest* request, uint32_t status) {
+  if (KeepsSessionStatus(status)) return status;
   switch (status) {
-    case 0x10000001:
-    case 0x10000002:
-    case 0x10000003:
-    case 0x10000004:
-    case 0x10000005:
-    case 0x10000007:
-    case 0x10000008:
-    case 0x1000000A:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000007:
-      return status;
     case 0x10000009:
       return StatusForCancelReason(request,
                                    request->aborted != 0 ? kRequestStatusTimedOut : kRequestStatusCancelled);

@@ -437,27 +437,8 @@ void Kind13Step21(RequestKind13* request) {
 }
 
 uint32_t RequestKind13MapStatus(uint32_t status) {
-  if (status >= 0x10000001 && status <= 0x1000000A) return status;
-  switch (status) {
-    case 0x20000001:
-    case 0x40000006:
-    case 0x40000007:
-      return kRequestStatusTimedOut;
-    case 0x20000002:
-    case 0x20000003:
-    case 0x20000005:
-    case 0x20000006:
-    case 0x40000004:
-      return 0x40000008;
-    case 0x20000007:
-    case 0x20000009:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000003:
-    case 0x40000008:
-    case 0x40000009:
-      return status;
-    default:
-      return kRequestGenericFailure;
-  }
+  return MapListedStatus(status,
+                         {0x20000007, 0x20000009, 0x40000001, 0x40000002, 0x40000003, 0x40000008, 0x40000009},
+                         {{kRequestStatusTimedOut, {0x20000001, 0x40000006, 0x40000007}},
+                          {0x40000008, {0x20000002, 0x20000003, 0x20000005, 0x20000006, 0x40000004}}});
 }

@@ -57,19 +57,8 @@ uint32_t RequestKind11Update(TaskRequest* request) {
 }
 
 uint32_t RequestKind11MapStatus(uint32_t status) {
-  if (status >= 0x10000001 && status <= 0x1000000A) return status;
-  switch (status) {
-    case 0x20000001:
-    case 0x20000002:
-    case 0x2000000C:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000007:
-    case 0x40000008:
-      return status;
-    default:
-      return kRequestGenericFailure;
-  }
+  return MapListedStatus(
+      status, {0x20000001, 0x20000002, 0x2000000C, 0x40000001, 0x40000002, 0x40000007, 0x40000008});
 }
 
 uint32_t FilterStatusKind8(uint32_t status) {

@@ -213,19 +213,8 @@ uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t 
   if (request->subKind > 4) return code;
   const bool network43 = request->subKind == 1;
   const uint32_t g = kRequestGenericFailure;
+  if (KeepsSessionStatus(code)) return code;
   switch (code) {
-    case 0x10000001:
-    case 0x10000002:
-    case 0x10000003:
-    case 0x10000004:
-    case 0x10000005:
-    case 0x10000007:
-    case 0x10000008:
-    case 0x1000000A:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000007:
-      return code;
     case 0x10000006:
     case 0x20000001:
       return network43 ? g : code;

@@ -140,26 +140,12 @@ uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request) {
 
 uint32_t RequestKind4Or5::FilterFinalStatus(uint32_t status) { return FilterStatusKind4Or5(status); }
 
-uint32_t FilterStatusKind4Or5(uint32_t status) {
-  if (status >= 0x10000001 && status <= 0x1000000A) return status;
-  switch (status) {
-    case 0x20000007:
-    case 0x20000009:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000003:
-    case 0x40000006:
-    case 0x40000008:
-    case 0x40000009:
-      return status;
-    case 0x20000001:
-    case 0x20000002:
-    case 0x20000003:
-    case 0x20000005:
-    case 0x40000004:
-    case 0x40000007:
-      return 0x40000008;
-    default:
-      return kRequestGenericFailure;
-  }
+uint32_t FilterStatusKind4Or5(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000008); }
+
+uint32_t FilterSessionLookupStatus(uint32_t status, uint32_t lookupFailure) {
+  const uint32_t other = lookupFailure == 0x40000007 ? 0x40000008 : 0x40000007;
+  return MapListedStatus(
+      status,
+      {0x20000007, 0x20000009, 0x40000001, 0x40000002, 0x40000003, 0x40000006, 0x40000009, lookupFailure},
+      {{lookupFailure, {0x20000001, 0x20000002, 0x20000003, 0x20000005, 0x40000004, other}}});
 }

@@ -27,3 +27,7 @@ class RequestKind4Or5 : public TaskRequest {
 // completed with the task's mapped result.
 uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request);
 uint32_t FilterStatusKind4Or5(uint32_t status);
+// The final status of a session lookup (kinds 4, 5 and 6): they differ only
+// in which of 0x40000007 and 0x40000008 reports a failed lookup; the
+// service's failures and the other of the two read as that one.
+uint32_t FilterSessionLookupStatus(uint32_t status, uint32_t lookupFailure);

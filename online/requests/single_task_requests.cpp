@@ -212,16 +212,5 @@ void RequestKind14Wait(RequestKind14* request) {
 uint32_t RequestKind14::FilterFinalStatus(uint32_t status) { return FilterStatusKind14(status); }
 
 uint32_t FilterStatusKind14(uint32_t status) {
-  if (status >= 0x10000001 && status <= 0x1000000A) return status;
-  switch (status) {
-    case 0x2000000B:
-    case 0x2000000C:
-    case 0x40000001:
-    case 0x40000002:
-    case 0x40000007:
-    case 0x40000008:
-      return status;
-    default:
-      return kRequestGenericFailure;
-  }
+  return MapListedStatus(status, {0x2000000B, 0x2000000C, 0x40000001, 0x40000002, 0x40000007, 0x40000008});
 }

@@ -20,6 +20,12 @@ std::atomic<OnlineFreeHookFn> gFreeHook{nullptr};
 std::atomic<OnlineFreeHookFn> gFreeAltHook{nullptr};
 std::atomic<FrameworkHeap*> gHeapSlots[kOnlineHeapSlotCount] = {};
 
+// Installs a hook; the setters answer the hook they set.
+template <typename Fn>
+Fn InstallHook(std::atomic<Fn>* slot, Fn hook) {
+  slot->store(hook);
+  return hook;
+}
 }  // namespace
 
 uint32_t SetOnlineAllocTag(uint32_t tag) {
@@ -29,25 +35,15 @@ uint32_t SetOnlineAllocTag(uint32_t tag) {
 
 uint32_t GetOnlineAllocTag() { return tOnlineAllocTag; }
 
-OnlineAllocHookFn SetOnlineAllocHook(OnlineAllocHookFn hook) {
-  gAllocHook.store(hook);
-  return hook;
-}
+OnlineAllocHookFn SetOnlineAllocHook(OnlineAllocHookFn hook) { return InstallHook(&gAllocHook, hook); }
 
 OnlineReallocHookFn SetOnlineReallocHook(OnlineReallocHookFn hook) {
-  gReallocHook.store(hook);
-  return hook;
+  return InstallHook(&gReallocHook, hook);
 }
 
-OnlineFreeHookFn SetOnlineFreeHook(OnlineFreeHookFn hook) {
-  gFreeHook.store(hook);
-  return hook;
-}
+OnlineFreeHookFn SetOnlineFreeHook(OnlineFreeHookFn hook) { return InstallHook(&gFreeHook, hook); }
 
-OnlineFreeHookFn SetOnlineFreeAltHook(OnlineFreeHookFn hook) {
-  gFreeAltHook.store(hook);
-  return hook;
-}
+OnlineFreeHookFn SetOnlineFreeAltHook(OnlineFreeHookFn hook) { return InstallHook(&gFreeAltHook, hook); }
 
 void* OnlineAlloc(uint32_t size) {
   OnlineAllocHookFn hook = gAllocHook.load();

@@ -11,6 +11,13 @@
 
 namespace {
 
+// A message of `header` followed by `extra` bytes of value `fill`.
+std::vector<uint8_t> HeaderedMessage(const TransportMessageHeader& header, uint32_t extra, uint8_t fill) {
+  std::vector<uint8_t> m(kChannelHeaderBytes + extra, fill);
+  WriteChannelHeader(m.data(), header);
+  return m;
+}
+
 TEST(ChannelHeader, WireLayoutIsBigEndianWithPackedWord) {
   TransportMessageHeader h;
   h.lengthField = 0x0106;
@@ -126,13 +133,7 @@ struct CheckCase {
 TEST(ChannelHeader, CheckMessageRefusesWhatCannotBeTaken) {
   // Word at offset 4: ack 0, payload length p << 5, type t.
   auto msg = [](uint16_t lengthField, uint16_t payload, uint8_t type, uint32_t extra) {
-    std::vector<uint8_t> m(kChannelHeaderBytes + extra, 0);
-    TransportMessageHeader h;
-    h.lengthField = lengthField;
-    h.payloadLength = payload;
-    h.type = type;
-    WriteChannelHeader(m.data(), h);
-    return m;
+    return HeaderedMessage({.lengthField = lengthField, .payloadLength = payload, .type = type}, extra, 0);
   };
   const CheckCase cases[] = {
       {"ack only", msg(0, 0, kChannelAckOnly, 0), 8},
@@ -163,13 +164,8 @@ class ReliableChannelTest : public ::testing::Test {
   ~ReliableChannelTest() override { ChannelDtor(&channel_); }
   // A reliable message numbered `sequence` with `payload` bytes of value `fill`.
   std::vector<uint8_t> Message(uint16_t sequence, uint16_t payload, uint8_t fill) {
-    std::vector<uint8_t> m(kChannelHeaderBytes + payload, fill);
-    TransportMessageHeader h;
-    h.sequence = sequence;
-    h.payloadLength = payload;
-    h.type = kChannelReliableData;
-    WriteChannelHeader(m.data(), h);
-    return m;
+    return HeaderedMessage({.sequence = sequence, .payloadLength = payload, .type = kChannelReliableData},
+                           payload, fill);
   }
   std::vector<uint16_t> StoredNumbers() {
     std::vector<uint16_t> numbers;

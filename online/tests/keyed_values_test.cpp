@@ -38,14 +38,13 @@ TEST_F(KeyedValuesTest, ReserveAndGrowSizes) {
     ASSERT_NE(KeyedValueVectorReserve(&set.values, r.n), 0u);
     EXPECT_EQ(set.values.capacity, r.capacityAfter) << r.count << " " << r.n;
   }
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   KeyedValueVector none{kTaskRecordAllocTag, nullptr, 0, 0, 0};
   EXPECT_EQ(KeyedValueVectorGrow(&none, 0), 0u);
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(KeyedValuesTest, SetKeepsOneValuePerKeyAndTypeAcrossGrowth) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     PropertyValueList set;
     const VariantValue first = Text("first");
@@ -82,11 +81,10 @@ TEST_F(KeyedValuesTest, SetKeepsOneValuePerKeyAndTypeAcrossGrowth) {
     EXPECT_EQ(copy.values.data, nullptr);
     EXPECT_EQ(copy.values.growthStep, 16u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(KeyedValuesTest, RowRecordsAndEntries) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     IdPropertyItem fresh;
     EXPECT_EQ(fresh.keyWord, 0xFFFFFFFFu);
@@ -129,7 +127,6 @@ TEST_F(KeyedValuesTest, RowRecordsAndEntries) {
     DestroyRowEntries(&rows);
     PtrVectorFree(&rows);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST(RowFilterTest, OperatorTable) {
@@ -153,7 +150,7 @@ namespace {
 
 TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
   online_test::OnlineHeapFixture fixture;
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
     TaskReply42Entry r;
@@ -184,11 +181,10 @@ TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
     DestroyNamedIdRecords(&records);
     PtrVectorFree(&records);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(KeyedValuesTest, RowEntriesResetAndListsAssign) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     RowEntryVector source{kTaskRecordAllocTag, nullptr, 0, 0, 4};
     for (uint32_t i = 0; i < 6; ++i) {
@@ -227,7 +223,6 @@ TEST_F(KeyedValuesTest, RowEntriesResetAndListsAssign) {
     DestroyRowEntries(&source);
     PtrVectorFree(&source);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class LinkVectorTest : public ::testing::Test {
 };
 
 TEST_F(LinkVectorTest, AppendsGrowByTheStepAndEveryLinkSurvivesTheMove) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     LinkVector links{kMembershipAllocTag, nullptr, 0, 0, 4};
     for (int32_t id = 0; id < 10; ++id) {
@@ -78,7 +78,6 @@ TEST_F(LinkVectorTest, AppendsGrowByTheStepAndEveryLinkSurvivesTheMove) {
     EXPECT_EQ(links.capacity, 0u);
     LinkVectorFree(&links);  // freeing twice does nothing
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(LinkVectorTest, ReserveGrowsByTheStepOrByWholeSteps) {
@@ -104,12 +103,11 @@ TEST_F(LinkVectorTest, ReserveGrowsByTheStepOrByWholeSteps) {
   }
   // A growth to capacity 0 is refused and allocates nothing.
   const PeerLink link = Link(1);
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   LinkVector none{kMembershipAllocTag, nullptr, 0, 0, 0};
   EXPECT_EQ(LinkVectorGrow(&none, 0), 0u);
   EXPECT_EQ(LinkVectorAppend(&none, &link), 0u);
   EXPECT_EQ(none.data, nullptr);
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(LinkVectorTest, ARefusedGrowthLeavesTheLinksAsTheyWere) {
@@ -152,7 +150,7 @@ TEST_F(LinkVectorTest, ALoopBackLinkMovedByAGrowthStillDeliversLocally) {
 }
 
 TEST_F(LinkVectorTest, TheManagerFreesItsLinksWhenDestroyed) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   ServiceManagerD18* d18 = CreateServiceManagerD18(0);
   ASSERT_NE(d18, nullptr);
   EXPECT_EQ(d18->links.allocationTag, kMembershipAllocTag);
@@ -162,7 +160,6 @@ TEST_F(LinkVectorTest, TheManagerFreesItsLinksWhenDestroyed) {
   }
   EXPECT_EQ(d18->links.capacity, 32u);
   DestroyServiceManagerD18();
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace

@@ -64,15 +64,14 @@ TEST_F(MembershipStorageTest, ArraysGrowBySixteenAndNeverFillTheLastSlot) {
   PtrVectorFree(&shorts);
   PtrVectorFree(&texts);
   // No step anywhere: nothing is allocated.
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   Vector2 none{kMembershipAllocTag, nullptr, 0, 0, 0};
   EXPECT_EQ(Vector2Grow(&none, 0), 0u);
   EXPECT_EQ(none.data, nullptr);
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(MembershipStorageTest, MemberInfoListKeepsOrderAndBothEnds) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   MemberInfoList list;
   for (int32_t k : {1, 2, 3, 4}) ASSERT_NE(Add(&list, k), nullptr);
   EXPECT_EQ(Keys(list), (std::vector<int32_t>{1, 2, 3, 4}));
@@ -107,7 +106,6 @@ TEST_F(MembershipStorageTest, MemberInfoListKeepsOrderAndBothEnds) {
   MemberInfoListClear(&list);
   EXPECT_EQ(list.first, nullptr);
   EXPECT_EQ(list.count, 0u);
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(MembershipStorageTest, NodesWithoutStorageAreRefused) {
@@ -128,7 +126,7 @@ TEST_F(MembershipStorageTest, NodesWithoutStorageAreRefused) {
 }
 
 TEST_F(MembershipStorageTest, MessageQueueCopiesAndDrainsInOrder) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   MessageQueue queue;
   for (uint8_t i = 1; i <= 3; ++i) {
     MessageBuffer buffer;
@@ -158,7 +156,6 @@ TEST_F(MembershipStorageTest, MessageQueueCopiesAndDrainsInOrder) {
   MessageQueueUnlink(&queue, queue.last);
   EXPECT_EQ(queue.first, queue.last);
   MessageQueueClear(&queue);
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(MembershipStorageTest, ManagerKeyArrays) {

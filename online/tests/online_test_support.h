@@ -58,6 +58,20 @@ class FakeTicks : public zorn::xapi::ClockSource {
   uint32_t ticks = 1000;
 };
 
+// Expects, as it goes, the heap to hold as many used bytes as when it came:
+// what was built after it was given back.
+class HeapGivenBack {
+ public:
+  explicit HeapGivenBack(FrameworkHeap* heap) : heap_(heap), used_(HeapSumUsedBytes(heap)) {}
+  ~HeapGivenBack() { EXPECT_EQ(HeapSumUsedBytes(heap_), used_); }
+  HeapGivenBack(const HeapGivenBack&) = delete;
+  HeapGivenBack& operator=(const HeapGivenBack&) = delete;
+
+ private:
+  FrameworkHeap* heap_;
+  uint32_t used_;
+};
+
 class OnlineHeapFixture {
  public:
   explicit OnlineHeapFixture(uint32_t bytes = 4u << 20) : region(bytes), engineHeaps(size_t(1) << 20) {

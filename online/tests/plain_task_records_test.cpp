@@ -65,7 +65,7 @@ TEST_F(PlainTaskRecordsTest, ClearedValuesAndResets) {
 }
 
 TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage17 m17;
     m17.word = 44;
@@ -112,11 +112,10 @@ TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
     RegisterOnlineHeap(0, &fixture.heap);
     EXPECT_STREQ(m23.secondText.data, "two");  // the source unchanged
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(PlainTaskRecordsTest, Types44And23ResetToTheirClearedValues) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage44 m44;
     m44.flag = 3;
@@ -159,7 +158,6 @@ TEST_F(PlainTaskRecordsTest, Types44And23ResetToTheirClearedValues) {
     EXPECT_EQ(m23.typeCode, 23u);
     EXPECT_STREQ(copy.firstText.data, "first");  // the copy is its own
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class SearchTaskRecordsTest : public ::testing::Test {
 };
 
 TEST_F(SearchTaskRecordsTest, StartRecordAndBlob) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage1 m1;
     EXPECT_EQ(m1.words[0], 30u);
@@ -50,11 +50,10 @@ TEST_F(SearchTaskRecordsTest, StartRecordAndBlob) {
     EXPECT_EQ(m3.blob, nullptr);
     EXPECT_EQ(m3.flagWord, 1u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage5 m5;
     const FieldDescriptor d{4, 0x10000021};
@@ -87,11 +86,10 @@ TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
     EXPECT_EQ(m5.entries16.allocationTag, 5u);
     EXPECT_EQ(m5.entries16.growthStep, 16u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(SearchTaskRecordsTest, SearchResultsAndAddressEntryReserve) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskReply5 reply;
     SessionSearchEntry entry;
@@ -127,7 +125,6 @@ TEST_F(SearchTaskRecordsTest, SearchResultsAndAddressEntryReserve) {
       PtrVectorFree(&list);
     }
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace

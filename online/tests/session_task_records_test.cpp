@@ -43,7 +43,7 @@ TEST_F(SessionTaskRecordsTest, DefaultsAndResets) {
 }
 
 TEST_F(SessionTaskRecordsTest, ClonesCopyEveryMember) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage10 m10;
     m10.localUser.value = 1;
@@ -101,11 +101,10 @@ TEST_F(SessionTaskRecordsTest, ClonesCopyEveryMember) {
     EXPECT_EQ(m11.values.count, 0u);
     EXPECT_EQ(m11.words[4], 0u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(SessionTaskRecordsTest, MemberChangeListsKeepOneFreeElementAndTheResetRestoresTheDefaults) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage9 m9;
     PeerAddressValue address;
@@ -155,7 +154,6 @@ TEST_F(SessionTaskRecordsTest, MemberChangeListsKeepOneFreeElementAndTheResetRes
     EXPECT_EQ(m9.listA.data, nullptr);
     EXPECT_EQ(m9.listB.data, nullptr);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(SessionTaskRecordsTest, ResetsOfTypes8And12AndTheCopies) {
@@ -209,7 +207,7 @@ TEST_F(SessionTaskRecordsTest, ResetsOfTypes8And12AndTheCopies) {
 }
 
 TEST_F(SessionTaskRecordsTest, TheType11CopyTakesThePropertiesAndEveryWord) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage11 m11;
     m11.byte = 1;
@@ -242,7 +240,6 @@ TEST_F(SessionTaskRecordsTest, TheType11CopyTakesThePropertiesAndEveryWord) {
     EXPECT_EQ(copy.words[4], 0u);
     EXPECT_EQ(copy.extraBytes, nullptr);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class TaskRecordsTest : public ::testing::Test {
 };
 
 TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskReply42 result;
     result.total = 3;
@@ -49,11 +49,10 @@ TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
     EXPECT_EQ(result.records.allocationTag, kTaskRecordAllocTag);
     EXPECT_EQ(result.records.growthStep, 8u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskReply36 result;
     result.wordA = 4;
@@ -94,11 +93,10 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
     EXPECT_EQ(p->ownOwners, 1u);
     TaskMessageDelete(p, 1);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskMessage36 source;
     EXPECT_EQ(source.typeCode, 36u);
@@ -136,7 +134,6 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
     EXPECT_EQ(other.wordA, 0u);
     EXPECT_EQ(other.lastWord, 0u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace
@@ -145,7 +142,7 @@ namespace {
 
 TEST(TaskResultSixteenTest, ResetDestroysTheRecordsAndKeepsTagAndStep) {
   online_test::OnlineHeapFixture fixture;
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskReply16 result;
     PeerIdRecord r;
@@ -166,7 +163,6 @@ TEST(TaskResultSixteenTest, ResetDestroysTheRecordsAndKeepsTagAndStep) {
     EXPECT_EQ(result.records.growthStep, 16u);
     TaskReply16 empty;  // destroying an empty list frees nothing
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 }  // namespace

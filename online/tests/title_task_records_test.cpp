@@ -11,7 +11,7 @@ namespace {
 
 TEST(TitleTaskRecordsTest, ResetsAndClones) {
   online_test::OnlineHeapFixture fixture;
-  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     TaskParams47 p47;
     p47.userIndex = 2;
@@ -72,7 +72,6 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
     DestroyBlockEntries(&none);
     EXPECT_EQ(none.count, 0u);
   }
-  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
 // An enumeration result record's reset zeroes its 208-byte item and keeps

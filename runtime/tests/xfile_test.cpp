@@ -52,6 +52,35 @@ void WritePackages(const fs::path& typeFolder,
   }
 }
 
+// The content record of a package: its name, device and type.
+XCONTENT_DATA PackageContent(const char* fileName, DWORD device = 1, DWORD type = XCONTENTTYPE_SAVEDGAME) {
+  XCONTENT_DATA c{};
+  c.DeviceID = device;
+  c.dwContentType = type;
+  std::strncpy(c.szFileName, fileName, sizeof c.szFileName - 1);
+  return c;
+}
+
+// What one enumerator lists of a device's contents of a type (at most
+// `most`): the records of its first call, whose answer lands in `first`;
+// with `second`, the answer of a second call on it too.
+std::vector<XCONTENT_DATA> ListContents(DWORD device, DWORD type, DWORD most, DWORD* first,
+                                        DWORD* second = nullptr) {
+  HANDLE e = nullptr;
+  EXPECT_EQ(XamContentCreateEnumerator(0, device, type, 0, most, nullptr, &e), 0u);
+  std::vector<XCONTENT_DATA> records(most);
+  const DWORD bytes = DWORD(records.size() * sizeof(XCONTENT_DATA));
+  DWORD count = 0;
+  *first = XamEnumerate(e, 0, records.data(), bytes, &count, nullptr);
+  records.resize(*first == 0 ? count : 0);
+  if (second != nullptr) {
+    std::vector<XCONTENT_DATA> more(most);
+    *second = XamEnumerate(e, 0, more.data(), bytes, &count, nullptr);
+  }
+  CloseHandle(e);
+  return records;
+}
+
 }  // namespace
 
 TEST_F(XFileTest, PathsMapIntoTheirVolume) {
@@ -126,10 +155,7 @@ TEST_F(XFileTest, ReadFileExCompletesOnTheAlertableWait) {
 }
 
 TEST_F(XFileTest, ContentCreateEnumerateDelete) {
-  XCONTENT_DATA c{};
-  c.DeviceID = 1;
-  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
-  std::strcpy(c.szFileName, "save1");
+  XCONTENT_DATA c = PackageContent("save1");
   c.szDisplayName[0] = u'S';
   EXPECT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             ERROR_PATH_NOT_FOUND);
@@ -153,16 +179,13 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
   EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore);
   EXPECT_EQ(XamContentClose("save", nullptr), ERROR_NOT_FOUND);
 
-  HANDLE e = nullptr;
-  ASSERT_EQ(XamContentCreateEnumerator(0, 0, XCONTENTTYPE_SAVEDGAME, 0, 5, nullptr, &e), 0u);
-  XCONTENT_DATA records[5];
-  DWORD count = 0;
-  ASSERT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), 0u);
-  EXPECT_EQ(count, 1u);
-  EXPECT_STREQ(records[0].szFileName, "save1");
-  EXPECT_EQ(records[0].szDisplayName[0], u'S');
-  EXPECT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), ERROR_NO_MORE_FILES);
-  CloseHandle(e);
+  DWORD first = 0, second = 0;
+  const std::vector<XCONTENT_DATA> saves = ListContents(0, XCONTENTTYPE_SAVEDGAME, 5, &first, &second);
+  ASSERT_EQ(first, 0u);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_STREQ(saves[0].szFileName, "save1");
+  EXPECT_EQ(saves[0].szDisplayName[0], u'S');
+  EXPECT_EQ(second, ERROR_NO_MORE_FILES);
 
   zorn::xapi::SetStorageDevicePresent(1, false);
   EXPECT_EQ(XamContentGetDeviceState(1, nullptr), ERROR_DEVICE_NOT_CONNECTED);
@@ -191,17 +214,14 @@ TEST_F(XFileTest, PackagesOfTheGameDataDownloadsAreListedAndOpenedReadOnly) {
   fs::create_directories(own / "PKG_A");
   WritePackages(own, {{"PKG_C", "device C"}});
 
-  HANDLE e = nullptr;
-  ASSERT_EQ(XamContentCreateEnumerator(0, 0, type, 0, 8, nullptr, &e), 0u);
-  XCONTENT_DATA records[8];
-  DWORD count = 0;
-  ASSERT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), 0u);
-  ASSERT_EQ(count, 3u);
+  DWORD first = 0;
+  const std::vector<XCONTENT_DATA> records = ListContents(0, type, 8, &first);
+  ASSERT_EQ(first, 0u);
+  ASSERT_EQ(records.size(), 3u);
   EXPECT_STREQ(records[0].szFileName, "PKG_A");
   EXPECT_STREQ(records[1].szFileName, "PKG_C");
   EXPECT_STREQ(records[2].szFileName, "PKG_B");
   EXPECT_EQ(records[2].DeviceID, 1u);
-  CloseHandle(e);
 
   auto read = [](const char* path) {
     HANDLE f = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -233,9 +253,8 @@ TEST_F(XFileTest, PackagesOfTheGameDataDownloadsAreListedAndOpenedReadOnly) {
   // Another device lists none of them.
   zorn::xapi::StorageDeviceInfo info;
   if (zorn::xapi::GetStorageDevice(2, &info) && info.present) {
-    ASSERT_EQ(XamContentCreateEnumerator(0, 2, type, 0, 8, nullptr, &e), 0u);
-    EXPECT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), ERROR_NO_MORE_FILES);
-    CloseHandle(e);
+    EXPECT_TRUE(ListContents(2, type, 8, &first).empty());
+    EXPECT_EQ(first, ERROR_NO_MORE_FILES);
   }
 }
 
@@ -254,13 +273,9 @@ TEST_F(XFileTest, AnArrivingPackageIsInstalledOnTheDefaultDeviceAtItsEnumeration
   FLAGS_content_arrival_scan_storage_() = 2;
   auto listed = [&] {
     std::vector<std::string> names;
-    HANDLE e = nullptr;
-    EXPECT_EQ(XamContentCreateEnumerator(0, 0, type, 0, 8, nullptr, &e), 0u);
-    XCONTENT_DATA records[8];
-    DWORD count = 0;
-    if (XamEnumerate(e, 0, records, sizeof records, &count, nullptr) == 0)
-      for (DWORD i = 0; i < count; ++i) names.emplace_back(records[i].szFileName);
-    CloseHandle(e);
+    DWORD first = 0;
+    for (const XCONTENT_DATA& record : ListContents(0, type, 8, &first))
+      names.emplace_back(record.szFileName);
     return names;
   };
   EXPECT_EQ(listed(), std::vector<std::string>{"PKG_OWN"});
@@ -274,10 +289,7 @@ TEST_F(XFileTest, AnArrivingPackageIsInstalledOnTheDefaultDeviceAtItsEnumeration
   EXPECT_EQ(text(own / "PKG_NEW" / "catalog.dlcc"), "arrived");
   EXPECT_EQ(text(own / "PKG_OWN" / "catalog.dlcc"), "device own");
   // Installed, the package opens from the device.
-  XCONTENT_DATA c;
-  c.DeviceID = 1;
-  c.dwContentType = type;
-  std::strcpy(c.szFileName, "PKG_NEW");
+  XCONTENT_DATA c = PackageContent("PKG_NEW", 1, type);
   ASSERT_EQ(XamContentCreateEx(0, "dlc0", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             0u);
   HANDLE f = CreateFileA("dlc0:\\catalog.dlcc", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -333,14 +345,6 @@ NTSTATUS OpenPackage(const char* path, DWORD access, DWORD disposition, HANDLE* 
   if (disposition == FILE_OPEN) return NtOpenFile(h, access, &object, io, 0, FILE_NON_DIRECTORY_FILE);
   return NtCreateFile(h, access, &object, io, nullptr, FILE_ATTRIBUTE_NORMAL, 0, disposition,
                       FILE_NON_DIRECTORY_FILE);
-}
-
-XCONTENT_DATA PackageContent(const char* fileName, DWORD device = 1) {
-  XCONTENT_DATA c{};
-  c.DeviceID = device;
-  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
-  std::strncpy(c.szFileName, fileName, sizeof c.szFileName - 1);
-  return c;
 }
 
 }  // namespace
@@ -465,15 +469,12 @@ TEST_F(XFileTest, PackageFilesThroughTheKernelCalls) {
   EXPECT_EQ(OpenPackage(path, GENERIC_WRITE, FILE_OVERWRITE_IF, &h, &io), STATUS_DISK_FULL);
 
   // The package is a content like the others: enumerated and deleted.
-  HANDLE e = nullptr;
-  ASSERT_EQ(XamContentCreateEnumerator(0, 1, XCONTENTTYPE_SAVEDGAME, 0, 5, nullptr, &e), 0u);
-  XCONTENT_DATA records[5];
-  DWORD count = 0;
-  ASSERT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), 0u);
-  ASSERT_EQ(count, 1u);
+  DWORD first = 0;
+  const std::vector<XCONTENT_DATA> records = ListContents(1, XCONTENTTYPE_SAVEDGAME, 5, &first);
+  ASSERT_EQ(first, 0u);
+  ASSERT_EQ(records.size(), 1u);
   EXPECT_STREQ(records[0].szFileName, "pkg1");
   EXPECT_EQ(records[0].szDisplayName[0], 0);
-  CloseHandle(e);
   // A package file is no folder to mount.
   EXPECT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             ERROR_PATH_NOT_FOUND);
@@ -705,10 +706,7 @@ TEST_F(XFileTest, ADevicesFreeSpaceIsWhatItsCapacityLeavesAndNoMoreThanTheHostHa
   zorn::xapi::ResetStorageDevices();
   ::unsetenv(zorn::xapi::kStorageBytesVariable);
   EXPECT_EQ(zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId), 1000u);
-  XCONTENT_DATA c{};
-  c.DeviceID = zorn::xapi::kDefaultStorageDeviceId;
-  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
-  std::strcpy(c.szFileName, "small");
+  XCONTENT_DATA c = PackageContent("small", zorn::xapi::kDefaultStorageDeviceId);
   ASSERT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, nullptr, nullptr, 0, 0, nullptr),
             0u);
   HANDLE f = CreateFileA("save:\\data", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

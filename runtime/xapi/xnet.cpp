@@ -255,35 +255,27 @@ int XNetInAddrToString(IN_ADDR address, char* text, int size) {
 
 namespace zorn::xapi {
 
-std::vector<std::string> NetworkCallLog() {
+// A copy of one field of the network state, read under its lock.
+template <typename T>
+T ReadNetState(const T& field) {
   std::lock_guard lock(gNetMutex);
-  return gNet.log;
+  return field;
 }
+
+std::vector<std::string> NetworkCallLog() { return ReadNetState(gNet.log); }
 
 void ClearNetworkCallLog() {
   std::lock_guard lock(gNetMutex);
   gNet.log.clear();
 }
 
-XNetStartupParams LastXNetStartupParams() {
-  std::lock_guard lock(gNetMutex);
-  return gNet.lastParams;
-}
+XNetStartupParams LastXNetStartupParams() { return ReadNetState(gNet.lastParams); }
 
-WORD LastWsaStartupVersion() {
-  std::lock_guard lock(gNetMutex);
-  return gNet.wsaVersion;
-}
+WORD LastWsaStartupVersion() { return ReadNetState(gNet.wsaVersion); }
 
-int NetStartupDepth() {
-  std::lock_guard lock(gNetMutex);
-  return gNet.netDepth;
-}
+int NetStartupDepth() { return ReadNetState(gNet.netDepth); }
 
-int OnlineStartupDepth() {
-  std::lock_guard lock(gNetMutex);
-  return gNet.onlineDepth;
-}
+int OnlineStartupDepth() { return ReadNetState(gNet.onlineDepth); }
 
 }  // namespace zorn::xapi
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -33,6 +35,14 @@ class TaskListTest : public ::testing::Test {
   static void Chain(std::initializer_list<TaskBase*> tasks) {
     for (TaskBase* t : tasks)
       if (t != *tasks.begin()) TaskAppend(*tasks.begin(), t);
+  }
+  // N new tasks, the others appended to the first in order.
+  template <size_t N>
+  std::array<TaskBase*, N> MakeChain() {
+    std::array<TaskBase*, N> tasks;
+    for (TaskBase*& task : tasks) task = Make(0);
+    for (size_t i = 1; i < N; ++i) TaskAppend(tasks[0], tasks[i]);
+    return tasks;
   }
   std::vector<TaskBase*> visited;
 };
@@ -95,10 +105,7 @@ TEST_F(TaskListTest, AppendAndInsertAfterCopyTheNeighboursOrder) {
 }
 
 TEST_F(TaskListTest, HeadWithoutOwnershipLeavesTheRestAsAList) {
-  TaskBase* head = Make(0);
-  TaskBase* second = Make(0);
-  TaskBase* third = Make(0);
-  Chain({head, second, third});
+  auto [head, second, third] = MakeChain<3>();
   head->ownsFollowers = 0;
   DeleteTask(head, 1);
   EXPECT_EQ(gDestroyed, 1);
@@ -109,11 +116,7 @@ TEST_F(TaskListTest, HeadWithoutOwnershipLeavesTheRestAsAList) {
 }
 
 TEST_F(TaskListTest, VisitsOnlyFromTheHeadAndSkipsInactiveMembers) {
-  TaskBase* head = Make(0);
-  TaskBase* m1 = Make(0);
-  TaskBase* m2 = Make(0);
-  TaskBase* m3 = Make(0);
-  Chain({head, m1, m2, m3});
+  auto [head, m1, m2, m3] = MakeChain<4>();
   m2->active = 0;
   VisitActiveTasks(m1);  // not a head
   EXPECT_TRUE(visited.empty());
@@ -217,10 +220,7 @@ TEST_F(TaskListTest, ATaskLinkedIntoAnotherListLeavesTheListItWasIn) {
 // Moved within its own list, a task is there once: a visit meets each
 // member once and the list ends.
 TEST_F(TaskListTest, ATaskAppendedToItsOwnListAgainMovesToItsEnd) {
-  TaskBase* head = Make(0);
-  TaskBase* m1 = Make(0);
-  TaskBase* m2 = Make(0);
-  Chain({head, m1, m2});
+  auto [head, m1, m2] = MakeChain<3>();
   TaskAppend(head, m1);
   VisitActiveTasks(head);
   EXPECT_EQ(visited, (std::vector<TaskBase*>{m2, m1}));

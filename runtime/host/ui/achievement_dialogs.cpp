@@ -111,13 +111,9 @@ void AchievementToastDialog::OnDraw(ImGuiIO& io) {
     queue_.front().secondsShown += io.DeltaTime;
     current = queue_.front();
   }
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y - style.margin), ImGuiCond_Always,
-                          ImVec2(0.5f, 1.0f));
-  ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
-  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-  if (ImGui::Begin("Achievement unlocked", nullptr, kFlags)) {
+  if (BeginOverlayWindow("Achievement unlocked", style,
+                         ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y - style.margin), ImVec2(0.5f, 1.0f),
+                         ImGuiWindowFlags_NoInputs)) {
     ImGui::TextColored(style.accentColor, "Achievement unlocked");
     ImGui::Text("%s (%u)", current.title.c_str(), current.gamerscore);
     if (!current.description.empty()) {

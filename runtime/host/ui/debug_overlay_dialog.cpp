@@ -56,13 +56,8 @@ void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
     provider = provider_;
   }
   const ZornStyle& style = drawer()->zorn_style();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - style.margin, style.margin), ImGuiCond_Always,
-                          ImVec2(1.0f, 0.0f));
-  ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
-  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
-  if (ImGui::Begin("Debug overlay", nullptr, kFlags)) {
+  if (BeginOverlayWindow("Debug overlay", style, ImVec2(io.DisplaySize.x - style.margin, style.margin),
+                         ImVec2(1.0f, 0.0f), ImGuiWindowFlags_NoMove)) {
     if (provider) {
       for (const std::string& line : DebugOverlayLines(provider())) ImGui::TextUnformatted(line.c_str());
     } else {

@@ -12,6 +12,16 @@
 
 namespace zorn::ui {
 
+bool BeginOverlayWindow(const char* name, const ZornStyle& style, ImVec2 position, ImVec2 pivot,
+                        ImGuiWindowFlags extraFlags) {
+  ImGui::SetNextWindowPos(position, ImGuiCond_Always, pivot);
+  ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
+  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                      ImGuiWindowFlags_NoNav;
+  return ImGui::Begin(name, nullptr, kFlags | extraFlags);
+}
+
 // Makes the drawer's ImGui context current for a scope, restoring the previous one.
 class ImGuiDrawer::ContextScope {
  public:

@@ -30,6 +30,12 @@ struct ZornStyle {
   float margin = 10.0f;       // distance of corner overlays from the edges
 };
 
+// Begins an overlay window: placed with its `pivot` at `position`, in the
+// overlays' see-through look, without decoration, saved settings, focus or
+// navigation, plus `extraFlags`. Pair with ImGui::End whatever it answers.
+bool BeginOverlayWindow(const char* name, const ZornStyle& style, ImVec2 position, ImVec2 pivot,
+                        ImGuiWindowFlags extraFlags);
+
 class ImGuiDrawer final : public WindowInputListener, public UIDrawer {
  public:
   // window may be null (headless). zOrder is the place among the window's
