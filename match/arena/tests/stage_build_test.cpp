@@ -321,12 +321,7 @@ TEST_F(StageBuildTest, ThePartSwitchTableIsReadInTheMachinesOrder) {
   TaskgSTG* stage = ArenaObject.load();
   ASSERT_NE(stage, nullptr);
   ASSERT_EQ(stage->partSwitchCount, 2u);
-  const PartSwitchRecord& a = stage->partSwitchTable[0];
-  EXPECT_EQ(a.objectId, 5);
-  EXPECT_EQ(a.secondValue, 0x1234);
-  EXPECT_EQ(a.thirdValue, 0xFFFF);
-  EXPECT_EQ(a.kept[0], 0xAA);
-  EXPECT_EQ(a.kept[1], 0xBB);
+  arena_test::ExpectPartSwitch(stage->partSwitchTable[0], 5, 0x1234, 0xFFFF);
   EXPECT_EQ(stage->partSwitchTable[1].objectId, 398);
   // Without the key the table is empty.
   LoadPartSwitchTable(stage, nullptr);

@@ -146,12 +146,7 @@ TEST_F(StageLoaderTest, PartSwitchRecordsReadLittleEndian) {
   TaskgSTG* stage = Stage();
   LoadPartSwitchTable(stage, Open(recipe));
   ASSERT_EQ(stage->partSwitchCount, 2u);
-  const PartSwitchRecord& r = stage->partSwitchTable[0];
-  EXPECT_EQ(r.objectId, 0x0105);
-  EXPECT_EQ(r.secondValue, 2);
-  EXPECT_EQ(r.thirdValue, 3);
-  EXPECT_EQ(r.kept[0], 0xAA);
-  EXPECT_EQ(r.kept[1], 0xBB);
+  arena_test::ExpectPartSwitch(stage->partSwitchTable[0], 0x0105, 2, 3);
   EXPECT_EQ(stage->partSwitchTable[1].thirdValue, 9);
   // In place: the trailing bytes of a short record are never touched.
   uint8_t copy[20];
