@@ -30,6 +30,13 @@ inline std::vector<uint8_t> ResultScoringImage(const std::vector<ResultScoringSp
   return fixtures::WriteResultScoringTable(entries);
 }
 
+// The pack damaged: every `stride`-th byte from byte 8 on (past the
+// header's first words) flipped by `mask`.
+inline std::vector<uint8_t> FlippedPack(std::vector<uint8_t> pack, size_t stride, uint8_t mask) {
+  for (size_t i = 8; i < pack.size(); i += stride) pack[i] ^= mask;
+  return pack;
+}
+
 // A part-switch record as read: its object id and two values in the
 // machine's order, its last two bytes as the pack had them (the tests'
 // records end in 0xAA 0xBB).

@@ -192,9 +192,7 @@ TEST_F(StageBuildTest, DamagedPacksBuildWithoutHarm) {
   cases.push_back({1, 2, 3});
   cases.push_back(std::vector<uint8_t>(good.begin(), good.begin() + 20));
   cases.push_back(std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
-  std::vector<uint8_t> flipped = good;
-  for (size_t i = 8; i < flipped.size(); i += 7) flipped[i] ^= 0x5A;
-  cases.push_back(flipped);
+  cases.push_back(arena_test::FlippedPack(good, 7, 0x5A));
   for (size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
     resource_.OnData(cases[c].data(), uint32_t(cases[c].size()));

@@ -489,9 +489,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
   const std::vector<uint8_t> good = WholeStagePack();
   std::vector<std::vector<uint8_t>> packs = {good};
   packs.push_back(std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 3));
-  std::vector<uint8_t> flipped = good;
-  for (size_t i = 8; i < flipped.size(); i += 5) flipped[i] ^= 0xA5;
-  packs.push_back(flipped);
+  packs.push_back(arena_test::FlippedPack(good, 5, 0xA5));
   for (size_t c = 0; c < packs.size(); ++c) {
     SCOPED_TRACE(c);
     resource.OnData(packs[c].data(), uint32_t(packs[c].size()));
