@@ -210,7 +210,13 @@ TEST_F(EffectLibraryTest, VertexDeclarationsAreMadeOnDemandAndReused) {
   HeapFree(first, kAllocObject);
 }
 
-class GraphicsResourceTest : public RenderWorld {};
+class GraphicsResourceTest : public RenderWorld {
+ protected:
+  // The pack opened on a blob that is one image file: a 3 x 2 PNG.
+  void OpenPngPack(PachHandle* pack) { PachOpen(pack, png_.data(), uint32_t(png_.size()), 0); }
+
+  std::vector<uint8_t> png_ = fixtures::WritePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
+};
 
 TEST_F(GraphicsResourceTest, ObjectsFromASetAreFoundByNameInAnyCase) {
   auto blob = ResourceSetBlob({{"FaceTex", {1, 2, 3, 4}}, {"body", {5}}, {"empty", {}}});
@@ -304,9 +310,8 @@ TEST_F(GraphicsResourceTest, AnObjectThatCannotBeRegisteredIsReleased) {
 TEST_F(GraphicsResourceTest, AnImageThatCannotBeRegisteredIsReleasedWithItsTexture) {
   // The whole blob is one image file; the object made from it cannot be
   // registered, so its texture goes at once and the reference stays empty.
-  std::vector<uint8_t> blob = fixtures::WritePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
   PachHandle pack;
-  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  OpenPngPack(&pack);
   GraphicsResource resource;
   DeferredReleaseQueue* savedQueue = gDeferredReleaseQueue;
   gDeferredReleaseQueue = nullptr;
@@ -330,9 +335,8 @@ TEST_F(GraphicsResourceTest, AnImageThatCannotBeRegisteredIsReleasedWithItsTextu
 
 TEST_F(GraphicsResourceTest, APackWithoutTheMagicIsOneUnnamedObject) {
   // The whole blob is the object's image file: a 3 x 2 PNG.
-  std::vector<uint8_t> blob = fixtures::WritePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
   PachHandle pack;
-  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  OpenPngPack(&pack);
   GraphicsResource resource;
   GraphicsResourceLoadFromPack(&resource, &pack, 0, 0);
   ASSERT_EQ(resource.refCount, 1);

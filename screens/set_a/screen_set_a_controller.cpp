@@ -125,17 +125,15 @@ int32_t ReadPanelMemory(const ScreenSetAController* c, int32_t kind, int32_t wor
 }
 
 SpriteView* GetSlotImage(ScreenSetAController* c, int32_t slot) {
-  const int32_t n = ContextPictureNumber(slot);
-  return c != nullptr && n >= 0 ? &c->images[n] : nullptr;
+  return ContextPicture(c != nullptr ? c->images : nullptr, slot);
 }
 
 SpriteView* GetSlotItemImage(ScreenSetAController* c, int32_t slot, int32_t itemId) {
-  const int32_t n = c != nullptr ? SlotItemPictureNumber(slot, itemId) : -1;
-  return n >= 0 ? &c->images[n] : nullptr;
+  return SlotItemPicture(c != nullptr ? c->images : nullptr, slot, itemId);
 }
 
 SpriteView* GetGradeImage(ScreenSetAController* c, int32_t grade) {
-  return c != nullptr && grade >= 0 && grade <= 4 ? &c->images[48 + grade] : nullptr;
+  return FivePicturesAt(c != nullptr ? c->images : nullptr, 48, grade);
 }
 
 SpriteView* GetExtraImage(ScreenSetAController* c, int32_t n) {

@@ -2,6 +2,7 @@
 
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
+#include "render/views/sprite_view.h"
 
 int32_t ContextPictureNumber(int32_t context) {
   if (context >= 1 && context <= 7) return context - 1;
@@ -22,4 +23,18 @@ int32_t SlotItemPictureNumber(int32_t slot, int32_t itemId) {
   if (slot == 9) return 44;
   if (slot == 10) return record->field9 != 0 ? 46 : 45;
   return -1;
+}
+
+SpriteView* ContextPicture(SpriteView* pictures, int32_t context) {
+  const int32_t n = ContextPictureNumber(context);
+  return pictures != nullptr && n >= 0 ? &pictures[n] : nullptr;
+}
+
+SpriteView* SlotItemPicture(SpriteView* pictures, int32_t slot, int32_t itemId) {
+  const int32_t n = pictures != nullptr ? SlotItemPictureNumber(slot, itemId) : -1;
+  return n >= 0 ? &pictures[n] : nullptr;
+}
+
+SpriteView* FivePicturesAt(SpriteView* pictures, int32_t first, int32_t n) {
+  return pictures != nullptr && n >= 0 && n <= 4 ? &pictures[first + n] : nullptr;
 }

@@ -7,7 +7,16 @@
 
 #include <cstdint>
 
+class SpriteView;
+
 int32_t ContextPictureNumber(int32_t context);
 // The item's record of the item-data source's slot-item table decides;
 // -1 when the item has no record or its variant is past 4.
 int32_t SlotItemPictureNumber(int32_t slot, int32_t itemId);
+
+// The controller's picture for the list context, the slot's item, or the
+// n-th (0..4) of the five pictures from `first` on; nullptr without the
+// controller's pictures or where its number is -1 (n out of range).
+SpriteView* ContextPicture(SpriteView* pictures, int32_t context);
+SpriteView* SlotItemPicture(SpriteView* pictures, int32_t slot, int32_t itemId);
+SpriteView* FivePicturesAt(SpriteView* pictures, int32_t first, int32_t n);

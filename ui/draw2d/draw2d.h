@@ -43,6 +43,10 @@ void Draw2DColourQuadElement(Object2D* object, Scene2DElement* element);
 void Draw2DAnimationElement(Object2D* object, Scene2DElement* element);
 void Draw2DClipElement(Object2D* object, Scene2DElement* element);
 void Draw2DTextElement(Object2D* object, Scene2DElement* element);
+// Where an element stands before its anchor: its position scaled by the
+// draw state's scale, moved by its animated offset and the draw state's
+// translation, at its depth (w 1).
+Vector4 ElementPlacedPoint(const Object2D* object, const Scene2DElement* element);
 
 // Text slots: slot `slot` (0 to 7; others ignored) names record
 // `recordIndex` of the pool; a gap value of 0 or more is given to that

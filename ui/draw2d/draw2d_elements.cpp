@@ -153,6 +153,14 @@ void DrawNineSlice(Object2D* o, Object2D* source, Scene2DElement* e, const int32
 
 }  // namespace
 
+Vector4 ElementPlacedPoint(const Object2D* o, const Scene2DElement* e) {
+  const Vector4& t = o->accumulatedTranslation;
+  const Vector4& s = o->accumulatedScale;
+  return Vector4{std::fma(e->positionX, s.x, e->animatedOffset.x + t.x),
+                 std::fma(e->positionY, s.y, e->animatedOffset.y + t.y),
+                 e->depth + (e->animatedOffset.z + t.z), kUnitConstant};
+}
+
 void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   Object2D* o = object;
   const float alpha = ElementAlpha(o, e, false);
@@ -191,16 +199,13 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   ElementSize(o, e, &w, &h);
   if (w != kOriginConstant) view->size.x = w;
   if (h != kOriginConstant) view->size.y = h;
-  const Vector4& t = o->accumulatedTranslation;
   const Vector4& s = o->accumulatedScale;
   const Vector4& n = o->anchorSize;
   const float A = kAnchorFraction;
   view->scale.x = (e->scaleX * e->animatedScale.x) * s.x;
   view->scale.y = (e->animatedScale.y * e->scaleY) * s.y;
   view->scale.z = kUnitConstant;
-  Vector4 point{std::fma(e->positionX, s.x, e->animatedOffset.x + t.x),
-                std::fma(e->positionY, s.y, e->animatedOffset.y + t.y),
-                e->depth + (e->animatedOffset.z + t.z), kUnitConstant};
+  Vector4 point = ElementPlacedPoint(o, e);
   if (e->anchorMode == 4) {
     view->SetPositionA(&point);
   } else {
@@ -283,13 +288,10 @@ void Draw2DColourQuadElement(Object2D* object, Scene2DElement* e) {
     view.size.x = w;
     view.size.y = h;
   }
-  const Vector4& t = o->accumulatedTranslation;
   const Vector4& s = o->accumulatedScale;
   const Vector4& n = o->anchorSize;
   const float A = kAnchorFraction;
-  Vector4 point{std::fma(e->positionX, s.x, e->animatedOffset.x + t.x),
-                std::fma(e->positionY, s.y, e->animatedOffset.y + t.y),
-                e->depth + (e->animatedOffset.z + t.z), kUnitConstant};
+  Vector4 point = ElementPlacedPoint(o, e);
   view.scale = Vector4{(e->animatedScale.x * e->scaleX) * s.x, s.y * (e->scaleY * e->animatedScale.y),
                        kUnitConstant, view.scale.w};
   if (e->anchorMode == 1) {

@@ -174,13 +174,10 @@ void Draw2DTextElement(Object2D* object, Scene2DElement* e) {
   else
     alpha = e->alphaOverride;
   if (!(alpha > kOriginConstant)) return;
-  const Vector4& tr = o->accumulatedTranslation;
   const Vector4& s = o->accumulatedScale;
   const Vector4& n = o->anchorSize;
   const float A = kAnchorFraction;
-  Vector4 point{std::fma(e->positionX, s.x, e->animatedOffset.x + tr.x),
-                std::fma(e->positionY, s.y, e->animatedOffset.y + tr.y),
-                (e->animatedOffset.z + tr.z) + e->depth, kUnitConstant};
+  Vector4 point = ElementPlacedPoint(o, e);
   if (e->anchorMode == 1) point.x += n.x * A;
   if (e->anchorMode != 1 && e->anchorMode != 4) point.x -= n.x * A;
   if (e->anchorMode != 4) point.y -= n.y * A;

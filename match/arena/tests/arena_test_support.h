@@ -13,6 +13,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/event_statistics.h"
+#include "match/arena/stage/task_gstg.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
 namespace arena_test {
@@ -27,6 +28,24 @@ inline std::vector<uint8_t> EventScoringImage(const std::vector<EventScoringSpec
 using ResultScoringSpec = fixtures::ResultScoringRow;
 inline std::vector<uint8_t> ResultScoringImage(const std::vector<ResultScoringSpec>& entries) {
   return fixtures::WriteResultScoringTable(entries);
+}
+
+// The pack damaged: every `stride`-th byte from byte 8 on (past the
+// header's first words) flipped by `mask`.
+inline std::vector<uint8_t> FlippedPack(std::vector<uint8_t> pack, size_t stride, uint8_t mask) {
+  for (size_t i = 8; i < pack.size(); i += stride) pack[i] ^= mask;
+  return pack;
+}
+
+// A part-switch record as read: its object id and two values in the
+// machine's order, its last two bytes as the pack had them (the tests'
+// records end in 0xAA 0xBB).
+inline void ExpectPartSwitch(const PartSwitchRecord& r, uint16_t objectId, uint16_t second, uint16_t third) {
+  EXPECT_EQ(r.objectId, objectId);
+  EXPECT_EQ(r.secondValue, second);
+  EXPECT_EQ(r.thirdValue, third);
+  EXPECT_EQ(r.kept[0], 0xAA);
+  EXPECT_EQ(r.kept[1], 0xBB);
 }
 
 // Twelve heaps (the stage's heap 10 among them) and a last heap; an empty

@@ -192,9 +192,7 @@ TEST_F(StageBuildTest, DamagedPacksBuildWithoutHarm) {
   cases.push_back({1, 2, 3});
   cases.push_back(std::vector<uint8_t>(good.begin(), good.begin() + 20));
   cases.push_back(std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
-  std::vector<uint8_t> flipped = good;
-  for (size_t i = 8; i < flipped.size(); i += 7) flipped[i] ^= 0x5A;
-  cases.push_back(flipped);
+  cases.push_back(arena_test::FlippedPack(good, 7, 0x5A));
   for (size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
     resource_.OnData(cases[c].data(), uint32_t(cases[c].size()));
@@ -321,12 +319,7 @@ TEST_F(StageBuildTest, ThePartSwitchTableIsReadInTheMachinesOrder) {
   TaskgSTG* stage = ArenaObject.load();
   ASSERT_NE(stage, nullptr);
   ASSERT_EQ(stage->partSwitchCount, 2u);
-  const PartSwitchRecord& a = stage->partSwitchTable[0];
-  EXPECT_EQ(a.objectId, 5);
-  EXPECT_EQ(a.secondValue, 0x1234);
-  EXPECT_EQ(a.thirdValue, 0xFFFF);
-  EXPECT_EQ(a.kept[0], 0xAA);
-  EXPECT_EQ(a.kept[1], 0xBB);
+  arena_test::ExpectPartSwitch(stage->partSwitchTable[0], 5, 0x1234, 0xFFFF);
   EXPECT_EQ(stage->partSwitchTable[1].objectId, 398);
   // Without the key the table is empty.
   LoadPartSwitchTable(stage, nullptr);

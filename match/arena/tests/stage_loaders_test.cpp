@@ -146,12 +146,7 @@ TEST_F(StageLoaderTest, PartSwitchRecordsReadLittleEndian) {
   TaskgSTG* stage = Stage();
   LoadPartSwitchTable(stage, Open(recipe));
   ASSERT_EQ(stage->partSwitchCount, 2u);
-  const PartSwitchRecord& r = stage->partSwitchTable[0];
-  EXPECT_EQ(r.objectId, 0x0105);
-  EXPECT_EQ(r.secondValue, 2);
-  EXPECT_EQ(r.thirdValue, 3);
-  EXPECT_EQ(r.kept[0], 0xAA);
-  EXPECT_EQ(r.kept[1], 0xBB);
+  arena_test::ExpectPartSwitch(stage->partSwitchTable[0], 0x0105, 2, 3);
   EXPECT_EQ(stage->partSwitchTable[1].thirdValue, 9);
   // In place: the trailing bytes of a short record are never touched.
   uint8_t copy[20];
@@ -494,9 +489,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
   const std::vector<uint8_t> good = WholeStagePack();
   std::vector<std::vector<uint8_t>> packs = {good};
   packs.push_back(std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 3));
-  std::vector<uint8_t> flipped = good;
-  for (size_t i = 8; i < flipped.size(); i += 5) flipped[i] ^= 0xA5;
-  packs.push_back(flipped);
+  packs.push_back(arena_test::FlippedPack(good, 5, 0xA5));
   for (size_t c = 0; c < packs.size(); ++c) {
     SCOPED_TRACE(c);
     resource.OnData(packs[c].data(), uint32_t(packs[c].size()));

@@ -23,17 +23,15 @@ int32_t GetKindTableWord(const ScreenSetBController* ctl, int32_t row, int32_t c
 }
 
 SpriteView* ControllerPictureForContext(ScreenSetBController* ctl, int32_t context) {
-  const int32_t n = ContextPictureNumber(context);
-  return ctl != nullptr && n >= 0 ? &ctl->pictures[n] : nullptr;
+  return ContextPicture(ctl != nullptr ? ctl->pictures : nullptr, context);
 }
 
 SpriteView* ControllerPictureForItem(ScreenSetBController* ctl, int32_t slot, int32_t itemId) {
-  const int32_t n = ctl != nullptr ? SlotItemPictureNumber(slot, itemId) : -1;
-  return n >= 0 ? &ctl->pictures[n] : nullptr;
+  return SlotItemPicture(ctl != nullptr ? ctl->pictures : nullptr, slot, itemId);
 }
 
 SpriteView* ControllerPictureExtra(ScreenSetBController* ctl, int32_t n) {
-  return ctl != nullptr && n >= 0 && n <= 4 ? &ctl->pictures[sbd::kPictureExtraFirst + n] : nullptr;
+  return FivePicturesAt(ctl != nullptr ? ctl->pictures : nullptr, sbd::kPictureExtraFirst, n);
 }
 
 void SetSceneOverlayShown(int32_t show) {

@@ -47,7 +47,8 @@ class GalleryEntry final : public CatalogueEntry {
   std::string name = "gallery " + std::to_string(n);
 };
 
-class CatalogueGalleryTest : public set_b_test::SetBWorld {
+class CatalogueGalleryTest
+    : public set_b_test::CataloguePanelSuite<CatalogueGalleryPanel, set_b_data::kGalleryKind> {
  protected:
   void SetUp() override {
     SetBWorld::SetUp();
@@ -56,17 +57,6 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
     if (withState_) MakeStateWithSlotEntry();
     if (HasFatalFailure()) return;
     Renew();
-  }
-  void TearDown() override {
-    Close();
-    DeleteCatalogue();
-    TakeDownPanelWorld();
-    SetBWorld::TearDown();
-  }
-  void Renew() {
-    DeleteCatalogue();
-    ScopedThreadHeap heap{LastHeapIndex()};
-    EnsureCatalogue();
   }
   // n entries of the gallery's first category (and one of another), the
   // catalogue settled; each entry has a row of the item record table.
@@ -85,17 +75,6 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
       AddCatalogueEntry(c, NewHeapObject<GalleryEntry>(k, sbd::kHubGalleryKinds[0]));
     c->runState = 10;
   }
-  CatalogueGalleryPanel* Open() {
-    Close();
-    panel_ = MakePanel<CatalogueGalleryPanel>(sbd::kGalleryKind);
-    return panel_;
-  }
-  void Close() {
-    DeleteHeapObject(panel_, 1);
-    panel_ = nullptr;
-  }
-
-  CatalogueGalleryPanel* panel_ = nullptr;
 };
 
 using GalleryPlayerStepsTest = set_b_test::WithoutGameState<CatalogueGalleryTest>;
@@ -212,27 +191,17 @@ TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
   const Case cases[] = {{"first visit", -1, 0}, {"same entry", 17, 0}, {"count changed", 17, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Close();
-    ResetControllerKindTable(gScreenSetBController);
-    Renew();
-    Holds(20);
-    CatalogueGalleryPanel* p = Open();
-    if (c.moveTo < 0) {
-      EXPECT_EQ(p->listState.Selected(), 0);
-      continue;
-    }
-    const ListSpot spot = MoveDown(p, c.moveTo);
-    Close();
-    if (c.more > 0) {
-      ScopedThreadHeap heap{LastHeapIndex()};
-      for (int32_t k = 0; k < c.more; ++k)
-        AddCatalogueEntry(gScreenSetBCatalogue,
-                          NewHeapObject<GalleryEntry>(50 + k, sbd::kHubGalleryKinds[1]));
-    }
-    EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMenuHubKind, 0), sbd::kGalleryHubWord);
-    p = Open();
-    EXPECT_EQ(p->listState.Selected(), c.moveTo);
-    ExpectSpot(p, spot);
+    ExpectReEntry(
+        c.moveTo, [&] { Holds(20); },
+        [&] {
+          if (c.more > 0) {
+            ScopedThreadHeap heap{LastHeapIndex()};
+            for (int32_t k = 0; k < c.more; ++k)
+              AddCatalogueEntry(gScreenSetBCatalogue,
+                                NewHeapObject<GalleryEntry>(50 + k, sbd::kHubGalleryKinds[1]));
+          }
+          EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMenuHubKind, 0), sbd::kGalleryHubWord);
+        });
   }
 }
 

@@ -58,7 +58,7 @@ class ListLister final : public CatalogueEntryLister {
   std::vector<ListEntry> make;
 };
 
-class CatalogueListPanelTest : public set_b_test::SetBWorld {
+class CatalogueListPanelTest : public set_b_test::CataloguePanelSuite<CatalogueListPanel, kKind> {
  protected:
   void SetUp() override {
     SetBWorld::SetUp();
@@ -93,25 +93,9 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
     RunCatalogueLoads(c, records, CatalogueLoads::kSettled);
     ASSERT_EQ(CatalogueSettled(c), 1);
   }
-  CatalogueListPanel* Open(int32_t kind = kKind) {
-    Close();
-    panel_ = MakePanel<CatalogueListPanel>(kind);
-    return panel_;
-  }
-  void Close() {
-    DeleteHeapObject(panel_, 1);
-    panel_ = nullptr;
-  }
-  // A new catalogue (the old one's entries gone).
-  void Renew() {
-    DeleteCatalogue();
-    ScopedThreadHeap heap{LastHeapIndex()};
-    EnsureCatalogue();
-  }
   static std::string TextOf(int32_t n) { return Rec(n).content != nullptr ? Rec(n).content : ""; }
 
   ListLister lister_;
-  CatalogueListPanel* panel_ = nullptr;
 };
 
 TEST_F(CatalogueListPanelTest, EachKindBuildsItsClassOnItsCategory) {

@@ -43,7 +43,8 @@ class MotionEntry final : public CatalogueEntry {
   int32_t n, kind;
 };
 
-class MotionPreviewTest : public set_b_test::SetBWorld {
+class MotionPreviewTest
+    : public set_b_test::CataloguePanelSuite<MotionPreviewPanel, set_b_data::kMotionPreviewKind> {
  protected:
   void SetUp() override {
     SetBWorld::SetUp();
@@ -55,14 +56,7 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
   void TearDown() override {
     Close();
     gTableA = savedTable_;
-    DeleteCatalogue();
-    TakeDownPanelWorld();
-    SetBWorld::TearDown();
-  }
-  void Renew() {
-    DeleteCatalogue();
-    ScopedThreadHeap heap{LastHeapIndex()};
-    EnsureCatalogue();
+    CataloguePanelSuite::TearDown();
   }
   // n category-3 entries naming TableA records 3000 + k (the record of
   // entry `without` left out of TableA), one entry of another category.
@@ -90,20 +84,10 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
       AddCatalogueEntry(c, NewHeapObject<MotionEntry>(k, sbd::kMotionPreviewCategory));
     c->runState = 10;
   }
-  MotionPreviewPanel* Open() {
-    Close();
-    panel_ = MakePanel<MotionPreviewPanel>(sbd::kMotionPreviewKind);
-    return panel_;
-  }
-  void Close() {
-    DeleteHeapObject(panel_, 1);
-    panel_ = nullptr;
-  }
 
   std::vector<TableAEntry> table_;
   TableA tableA_{};
   TableA* savedTable_ = nullptr;
-  MotionPreviewPanel* panel_ = nullptr;
 };
 
 TEST_F(MotionPreviewTest, TheEntriesNameTheirRecords) {
@@ -147,24 +131,14 @@ TEST_F(MotionPreviewTest, ReEntryComesBackToTheSavedRecord) {
   const Case cases[] = {{"first visit", -1, 30}, {"same record", 17, 30}, {"count changed", 17, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Close();
-    ResetControllerKindTable(gScreenSetBController);
-    Renew();
-    Holds(30);
-    MotionPreviewPanel* p = Open();
-    if (c.moveTo < 0) {
-      EXPECT_EQ(p->listState.Selected(), 0);
-      continue;
-    }
-    const ListSpot spot = MoveDown(p, c.moveTo);
-    Close();
-    EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMotionPreviewKind, sbd::kSavedItemWord),
-              3000 + c.moveTo);
-    Renew();
-    Holds(c.count);
-    p = Open();
-    EXPECT_EQ(p->listState.Selected(), c.moveTo);
-    ExpectSpot(p, spot);
+    ExpectReEntry(
+        c.moveTo, [&] { Holds(30); },
+        [&] {
+          EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMotionPreviewKind, sbd::kSavedItemWord),
+                    3000 + c.moveTo);
+          Renew();
+          Holds(c.count);
+        });
   }
 }
 

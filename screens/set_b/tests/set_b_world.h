@@ -16,9 +16,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/panels/list_navigation.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
 #include "screens/set_b/panels/screen_set_b_panel.h"
+#include "screens/set_b/scene/screen_set_b_controller.h"
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/panel_elements.h"
 #include "screens/set_common/tests/set_a_world.h"
@@ -150,6 +152,61 @@ class SetBWorld : public set_a_test::SetAWorld {
   // A panel suite makes the game state at set-up unless told not to
   // (WithoutGameState).
   bool withState_ = true;
+};
+
+// A suite of a panel class that lists the catalogue, built by the maker of
+// its kind: the catalogue made again (Renew), the panel built (Open) and
+// deleted (Close; at tear-down too, with the catalogue and the panel world).
+template <class ListPanel, int32_t kKind>
+class CataloguePanelSuite : public SetBWorld {
+ protected:
+  void TearDown() override {
+    Close();
+    DeleteCatalogue();
+    TakeDownPanelWorld();
+    SetBWorld::TearDown();
+  }
+  void Close() {
+    DeleteHeapObject(panel_, 1);
+    panel_ = nullptr;
+  }
+  // A new catalogue (the old one's entries gone).
+  void Renew() {
+    DeleteCatalogue();
+    ScopedThreadHeap heap{LastHeapIndex()};
+    EnsureCatalogue();
+  }
+  ListPanel* Open(int32_t kind = kKind) {
+    Close();
+    panel_ = MakePanel<ListPanel>(kind);
+    return panel_;
+  }
+  // Where the cursor stands when the panel is built again: from a fresh
+  // kind table and catalogue that `fill` lists entries in, the panel built;
+  // on a first visit (moveTo < 0) the cursor is on entry 0. Else the cursor
+  // moved down `moveTo` rows and the panel closed, `between` changes what
+  // the next build sees, and the panel built again has the same entry
+  // selected on the same row of the same page.
+  template <typename Fill, typename Between>
+  void ExpectReEntry(int32_t moveTo, Fill fill, Between between) {
+    Close();
+    ResetControllerKindTable(gScreenSetBController);
+    Renew();
+    fill();
+    ListPanel* p = Open();
+    if (moveTo < 0) {
+      EXPECT_EQ(p->listState.Selected(), 0);
+      return;
+    }
+    const ListSpot spot = MoveDown(p, moveTo);
+    Close();
+    between();
+    p = Open();
+    EXPECT_EQ(p->listState.Selected(), moveTo);
+    ExpectSpot(p, spot);
+  }
+
+  ListPanel* panel_ = nullptr;
 };
 
 // A panel suite before the game state is made: the current slot has no
