@@ -340,117 +340,149 @@ inline std::string ListPickGuestScript() {
       kPairListPickCloseAfterFight);
 }
 
-// Online matches in a row, the two consoles swapping roles: console 0 takes
-// the host's presses in the first match and the joining console's in the
-// second, console 1 the other way round. The online match's one round ends
-// at its bell, some 3,900 frames after the fight began (thousands later on
-// a loaded machine, where the lockstep waits many frames for the other
-// console); from a little before it A every 40 frames confirms the judging
-// and the result screens until the entry search opens again after the
-// results ("wait event entry_search_opened"), before its menu takes an
-// item: each console is on the entry search's menu, its cursor on the
-// first item, when the next match's road begins.
-//
-// The frames below are those of the first match on the fixed clock; each
-// later match's are kPairNextMatchFrames later. But two consoles' frames
-// part from each other (the lockstep makes the one that waits run frames
-// the other does not), so each console's presses count from the last of
-// its own waits: the joining console's for its search's listing, each
-// fight's ("wait fight") from kPairFightBegunFrame, or from the console's
-// last press before the fight when that is later, and the entry search's
-// after each match from kPairEntrySearchOpenedFrame.
+// Online matches in a row, the two consoles swapping roles: console 0
+// hosts the first match and joins the second, console 1 the other way
+// round. The online match's one round ends at its bell, some 3,900 frames
+// after the fight began (thousands later on a loaded machine, where the
+// lockstep waits many frames for the other console); from a little before
+// it A every 40 frames confirms the judging and the result screens until
+// the entry search opens again after the results ("wait event
+// entry_search_opened"), before its menu takes an item: each console is on
+// the entry search's menu, its cursor on the first item, when the next
+// match's road begins. Two consoles' frames part from each other (the
+// lockstep makes the one that waits run frames the other does not), so
+// each console's presses count from the last of its own waits: the entry
+// search's opening, the joining console's listing, the lobby's opening,
+// the fight's start.
 inline constexpr int kPairMatches = 3;
-inline constexpr int kPairNextMatchFrames = 10200;
-inline constexpr int kPairFightBegunFrame = 6300;
+inline constexpr char kSearchOpenedWait[] = "wait event entry_search_opened";
+inline constexpr char kListedWait[] = "wait event session_listed";
+inline constexpr char kLobbyWait[] = "wait event lobby_opened";
+// The host's presses to its own session, from the entry search's opening:
+// the third item (a session of its own) and A on the record selection that
+// opens; in its lobby, from the lobby's opening, A locks its record in.
+inline constexpr ScriptPress kPairHostSearchPresses[] = {
+    {276, "DOWN"}, {326, "DOWN"}, {376, "A"}, {676, "A"}};
+inline constexpr ScriptPress kPairHostLobbyPresses[] = {{111, "A"}};
+// The joining console's: the best session's A from kPairGuestSearchAfter
+// after the entry search's opening, again every kPairSearchEvery frames
+// while the search finds none and asks whether to search again; once the
+// host's session is listed, A takes it; in its lobby, A every 300 frames
+// until its record is locked in.
+inline constexpr int kPairGuestSearchAfter = 376;
+inline constexpr ScriptPress kPairGuestListedPresses[] = {{269, "A"}};
+inline constexpr ScriptPress kPairGuestLobbyPresses[] = {{132, "A"},  {432, "A"},  {732, "A"},
+                                                         {1032, "A"}, {1332, "A"}, {1632, "A"}};
+// On the entry search a match ends on, the next match's presses come this
+// much later after its opening than on the first search: the other console
+// may still be on its end screens.
+inline constexpr int kPairSearchAgainLater = 3494;
+// From each fight's start: one Y on each console (the joining console's
+// fight begins later, once its last press in the lobby is through), then A
+// from a little before the bell until the entry search opens again.
+inline constexpr int kPairHostFightYAfter = 2230;
+inline constexpr int kPairGuestFightYAfter = 2196;
+inline constexpr int kPairHostBellAfter = 3930;
+inline constexpr int kPairGuestBellAfter = 3296;
 // The fight's Y is held this long: a frame on which the lockstep waits for
 // the other console's words reads no pad, and on a loaded machine such
 // waits run dozens of frames in a row, which a short press can fall into.
 inline constexpr int kPairFightPressHoldFrames = 300;
-inline constexpr int kPairAfterMatchFirstA = 10230;
 inline constexpr int kPairAfterMatchEvery = 40;
-inline constexpr int kPairEntrySearchOpenedFrame = 10560;
-// The first match's close; each further match closes the console later.
-inline constexpr int kPairMatchCloseFrame = 15330;
+// The close after the last match's entry search opens.
+inline constexpr int kPairMatchesCloseAfter = 4770;
 // The leaderboard visit's frames (below), here for the matches' roads.
 inline constexpr int kPausePageStep = 50;
 inline constexpr int kPauseLeaderboardRow = 3;
 inline constexpr int kLeaderboardLoadFrames = 600;
 
-// The online matches' road from `script` on (a road to the online menu's
-// choice of the matches): in match m the console hosts when `hosting(m)`;
+// A press on pad 0 `after` frames after the script's last wait, held
+// `hold` frames.
+inline void AppendPressAfterWait(std::string* script, int after, const char* button,
+                                 int hold = kPressHoldFrames) {
+  *script += "+" + std::to_string(after) + " 0 " + button + "\n+" + std::to_string(after + hold) + " 0\n";
+}
+// A every `every` frames from `after` frames after the script's last wait
+// until the next wait ends.
+inline void AppendAEveryFrom(std::string* script, int after, int every) {
+  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(every) + "\n";
+}
+// From the entry search's opening (`later` frames later than on the first
+// search): the host's presses into its own session's lobby and its lobby's.
+inline void AppendOwnSessionLobby(std::string* script, int later = 0) {
+  AppendPressesAfterWait(script, kPairHostSearchPresses, -later);
+  AppendWait(script, kLobbyWait);
+  AppendPressesAfterWait(script, kPairHostLobbyPresses);
+}
+// The same for the joining console: its search until the host's session is
+// listed, the best session taken, and its lobby's presses.
+inline void AppendJoinedLobby(std::string* script, int later = 0) {
+  AppendAEveryFrom(script, kPairGuestSearchAfter + later, kPairSearchEvery);
+  AppendWait(script, kListedWait);
+  AppendPressesAfterWait(script, kPairGuestListedPresses);
+  AppendWait(script, kLobbyWait);
+  AppendPressesAfterWait(script, kPairGuestLobbyPresses);
+}
+// The road into the online menu's second choice, waiting for the entry
+// search it opens.
+inline std::string OnlineSearchRoad() {
+  std::string script = OnlineScreensWaited(OnlineMenuRoad());
+  AppendWait(&script, kSearchOpenedWait);
+  return script;
+}
+
+// The pause menu opened in a fight `pauseAfter` frames after its start,
+// `downs` rows down to the leaderboard row, which is taken; once its rows
+// are in, B back to the menu and B again to the fight. The fight goes on
+// under the pause menu, and the lockstep holds the frames on which it
+// waits for the other console: none of them reads or counts a press, so
+// the visit's script stands still on them (from a little before its first
+// press, which must not begin on a held frame).
+inline void AppendHeldLeaderboardVisit(std::string* script, int pauseAfter, int downs) {
+  const int open = pauseAfter + (kPauseLeaderboardRow + 1) * kPausePageStep;
+  const int back = open + kLeaderboardLoadFrames + 2 * kPausePageStep;
+  *script += "+" + std::to_string(pauseAfter - kPressHoldFrames) + " hold on\n";
+  AppendPressAfterWait(script, pauseAfter, "START");
+  for (int row = 1; row <= downs; ++row)
+    AppendPressAfterWait(script, pauseAfter + row * kPausePageStep, "DOWN");
+  AppendPressAfterWait(script, open, "A");
+  AppendPressAfterWait(script, open + kLeaderboardLoadFrames, "B");
+  AppendPressAfterWait(script, back, "B");
+  *script += "+" + std::to_string(back + kPressHoldFrames) + " hold off\n";
+}
+
+// The online matches' road from `script` on (a road that waits for the
+// entry search's opening): in match m the console hosts when `hosting(m)`;
 // a host's fight visits the pause menu's leaderboard `downs` rows down
-// from `pauseFrame` (the first match's frame, none when below 0) in every
-// match after the first, its script standing still on held frames. Each
-// match ends on the entry search, and the next one's presses count from
-// its opening.
+// `pauseAfter` frames after its start (none when below 0) in every match
+// after the first. Each match ends on the entry search, and the next one's
+// presses count from its opening.
 template <typename Hosting>
 std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, int fightYHold,
-                            int pauseFrame = -1, int downs = 0) {
-  // `waitEnd`: the first match's frame the last wait (the listing's or the
-  // fight's) stands for (none before the first: its presses are by frame).
-  int waitEnd = -1;
-  const auto at = [&waitEnd](int frame) {
-    return waitEnd < 0 ? std::to_string(frame) : "+" + std::to_string(frame - waitEnd);
-  };
-  const auto press = [&](int frame, const char* button, int hold = kPressHoldFrames) {
-    script += at(frame) + " 0 " + button + "\n" + at(frame + hold) + " 0\n";
-  };
+                            int pauseAfter = -1, int downs = 0) {
   for (int m = 0; m < matches; ++m) {
-    const int shift = m * kPairNextMatchFrames;
+    const int later = m == 0 ? 0 : kPairSearchAgainLater;
     const bool host = hosting(m);
-    const ScriptPress* own = host ? kPairMatchHostPresses : kPairMatchGuestPresses;
-    const size_t count = host ? std::size(kPairMatchHostPresses) : std::size(kPairMatchGuestPresses);
-    // The presses before the fight, then the wait for the fight, then the
-    // fight's Y. The joining console's search waits for the listing (as
-    // ListedSearchRoad has it), its presses after counting from there.
-    int lastBefore = kPairFightBegunFrame + shift;
-    for (size_t i = 0; i + 1 < count; ++i) {
-      lastBefore = std::max(lastBefore, own[i].frame + shift + kPressHoldFrames);
-      if (!host && i == 0) {
-        script += at(own[0].frame + shift) + " 0 A every " + std::to_string(kPairSearchEvery) +
-                  "\nwait event session_listed\n";
-        waitEnd = kPairListedFrame + shift;
-      }
-      if (!host && own[i].frame < kPairListedFrame) continue;
-      // The presses in the lobby count from its opening.
-      if (own[i].frame == (host ? kPairHostLobbyFirstPress : kPairGuestLobbyFirstPress)) {
-        script += "wait event lobby_opened\n";
-        waitEnd = (host ? kPairHostLobbyFrame : kPairGuestLobbyFrame) + shift;
-      }
-      press(own[i].frame + shift, own[i].button);
-    }
-    script += "wait fight\n";
-    waitEnd = lastBefore;
-    press(own[count - 1].frame + shift, own[count - 1].button, fightYHold);
-    if (host && m > 0 && pauseFrame >= 0) {
-      // The fight goes on under the pause menu, and the lockstep holds the
-      // frames on which it waits for the other console: none of them reads
-      // or counts a press, so the visit's script stands still on them (from a little
-      // before its first press, which must not begin on a held frame).
-      const int pause = pauseFrame + shift;
-      const int open = pause + (kPauseLeaderboardRow + 1) * kPausePageStep;
-      script += at(pause - kPressHoldFrames) + " hold on\n";
-      press(pause, "START");
-      for (int row = 1; row <= downs; ++row) press(pause + row * kPausePageStep, "DOWN");
-      press(open, "A");
-      press(open + kLeaderboardLoadFrames, "B");
-      press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
-      script += at(open + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames) + " hold off\n";
-    }
+    if (host)
+      AppendOwnSessionLobby(&script, later);
+    else
+      AppendJoinedLobby(&script, later);
+    AppendWait(&script, kFightWait);
+    AppendPressAfterWait(&script, host ? kPairHostFightYAfter : kPairGuestFightYAfter, "Y", fightYHold);
+    if (host && m > 0 && pauseAfter >= 0) AppendHeldLeaderboardVisit(&script, pauseAfter, downs);
     // From a little before the bell on, A confirms the judging, the winner
     // and the results until the entry search opens (its menu still fading
     // in, so no A starts a search there).
-    script += at(kPairAfterMatchFirstA + shift) + " 0 A every " + std::to_string(kPairAfterMatchEvery) +
-              "\nwait event entry_search_opened\n";
-    waitEnd = kPairEntrySearchOpenedFrame + shift;
+    AppendAEveryFrom(&script, host ? kPairHostBellAfter : kPairGuestBellAfter, kPairAfterMatchEvery);
+    AppendWait(&script, kSearchOpenedWait);
   }
-  script += at(kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames) + " close\n";
-  return OnlineScreensWaited(script);
+  AppendCloseAfterWait(&script, kPairMatchesCloseAfter);
+  return script;
 }
 
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
   return PairMatchesRoad(
-      OnlineMenuRoad(), matches, [console](int m) { return (console + m) % 2 == 0; },
+      OnlineSearchRoad(), matches, [console](int m) { return (console + m) % 2 == 0; },
       kPairFightPressHoldFrames);
 }
 
@@ -485,6 +517,8 @@ inline std::string DepartingGuestRoad(const std::string& script) {
   return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
                                          kDepartureGuestCloseFrame, kPairGuestFightFrame));
 }
+// Where the fixed clock begins the host's fight, for FightingHostRoad.
+inline constexpr int kPairFightBegunFrame = 6300;
 // A host's road by frame into the fight of its own session's lobby
 // (kPairMatchHostPresses, its fight's Y last, then further entries): its
 // presses in the lobby count from the lobby's opening, and its entries from
@@ -570,17 +604,6 @@ inline void AppendLeaderboardVisit(std::string* script, int pauseFrame, int down
   press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
 }
 
-// The frame after the visit's last release.
-inline constexpr int LeaderboardVisitEndFrame(int pauseFrame) {
-  return LeaderboardOpenFrame(pauseFrame) + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames;
-}
-
-// From `frame` on the script stands still on the frames the game holds
-// (on), or no longer (off): runtime/xapi/xtest_frames.h.
-inline void AppendHold(std::string* script, int frame, bool on) {
-  *script += std::to_string(frame) + (on ? " hold on\n" : " hold off\n");
-}
-
 // Three ranked matches against the other console (the online menu's first
 // choice), console 0 hosting each with its own session and console 1
 // joining the best one. After each bell A every 40 frames confirms the
@@ -594,17 +617,18 @@ inline void AppendHold(std::string* script, int frame, bool on) {
 // and the bell may come late on a loaded machine (the confirmations go on
 // long enough); the last match ends on the results' confirmations.
 inline constexpr int kRankedMatches = 3;
-// The leaderboard visit in the second match's fight (a match later in the
-// third's): its Y held only briefly, the visit's START following it.
-inline constexpr int kRankedPauseFrame = 8530 + kPairNextMatchFrames + 300;
+// The leaderboard visit in the second and the third match's fight, from
+// its start: its Y held only briefly, the visit's START following it.
+inline constexpr int kRankedPauseAfter = kPairHostFightYAfter + 300;
 
 inline std::string RankedConsoleScript(int console) {
   std::string s = OnlineNamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
+  s = OnlineScreensWaited(s);
+  AppendWait(&s, kSearchOpenedWait);
   return PairMatchesRoad(
-      s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames,
-      kRankedPauseFrame - kPairNextMatchFrames, 2);
+      s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter, 2);
 }
 
 // The entry search's third item (a session of one's own), which opens the
