@@ -486,12 +486,6 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
       kPairFightPressHoldFrames);
 }
 
-// The joining console's window closes in the middle of the fight; the host
-// presses A every 40 frames after it, on the entry search it comes back to.
-inline constexpr int kDepartureGuestCloseFrame = 8830;
-inline constexpr int kDepartureHostCloseFrame = 12530;
-inline constexpr int kDepartureHostFirstA = 9230;
-inline constexpr int kDepartureHostLastA = 11430;
 // `script`, a host's road by frame through its own session's lobby
 // (kPairOwnSessionPresses first), its presses in the lobby counting from
 // its opening.
@@ -505,81 +499,75 @@ inline std::string JoinedLobbyRoad(const std::string& script) {
   return ListedSearchRoad(LobbyRoad(script, kPairGuestLobbyFirstPress, kPairGuestLobbyFrame),
                           kPairJoinPresses[0].frame);
 }
-// The joining console's fight begins once its last press in the lobby
-// has locked its record in and the countdown has run out: on the fixed
-// clock, on the frame after that press's release.
-inline constexpr int kPairGuestFightFrame =
-    kPairJoinPresses[std::size(kPairJoinPresses) - 1].frame + kPressHoldFrames;
-// JoinedLobbyRoad for a joining console that leaves mid-fight: its entries
-// from kDepartureGuestCloseFrame on (its close, its cable pulled or its
-// link down) count from its fight's start.
-inline std::string DepartingGuestRoad(const std::string& script) {
-  return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
-                                         kDepartureGuestCloseFrame, kPairGuestFightFrame));
+
+// The joining console leaves in the middle of the fight, kPairGuestLeavesAfter
+// frames after its start (its window closes, its cable is pulled or its
+// link goes down). The host, after its fight's Y, presses A every 40 frames
+// from kDepartureHostFirstAfter to kDepartureHostLastAfter frames into its
+// fight, on the entry search it comes back to, and closes
+// kDepartureHostCloseAfter frames into it.
+inline constexpr int kPairGuestLeavesAfter = 1896;
+inline constexpr int kDepartureHostFirstAfter = 2930;
+inline constexpr int kDepartureHostLastAfter = 5130;
+inline constexpr int kDepartureHostCloseAfter = 6230;
+// A on pad 0 every `every` frames from `from` to `to` frames after the
+// script's last wait, each held for a few frames.
+inline void AppendRepeatedAAfterWait(std::string* script, int from, int to, int every) {
+  for (int f = from; f <= to; f += every) AppendPressAfterWait(script, f, "A");
 }
-// Where the fixed clock begins the host's fight, for FightingHostRoad.
-inline constexpr int kPairFightBegunFrame = 6300;
-// A host's road by frame into the fight of its own session's lobby
-// (kPairMatchHostPresses, its fight's Y last, then further entries): its
-// presses in the lobby count from the lobby's opening, and its entries from
-// the fight's Y on count from the fight's start, which the road puts on
-// kPairFightBegunFrame, however late a loaded joining console lets the
-// match begin.
-inline std::string FightingHostRoad(const std::string& script) {
-  const int y = kPairMatchHostPresses[std::size(kPairMatchHostPresses) - 1].frame;
-  return HostLobbyRoad(RoadWaitingFrom(script, y, "wait fight\n", y, kPairFightBegunFrame));
+// The host's road into the fight of its own session's lobby, its fight's
+// Y, then A every 40 frames from kDepartureHostFirstAfter to `lastAfter`
+// into the fight, closed `closeAfter` into it.
+inline std::string FightingHostScript(int lastAfter, int closeAfter) {
+  std::string script = OnlineSearchRoad();
+  AppendOwnSessionLobby(&script);
+  AppendWait(&script, kFightWait);
+  AppendPressAfterWait(&script, kPairHostFightYAfter, "Y");
+  AppendRepeatedAAfterWait(&script, kDepartureHostFirstAfter, lastAfter, kPairAfterMatchEvery);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
+// The joining console's road into its fight, then `leave` (an entry's
+// words: "close", "cable out"; none when empty) kPairGuestLeavesAfter
+// frames into it, and its close `closeAfter` frames into it when that is
+// above 0.
+inline std::string DepartingGuestScript(const std::string& leave, int closeAfter = 0) {
+  std::string script = OnlineSearchRoad();
+  AppendJoinedLobby(&script);
+  AppendWait(&script, kFightWait);
+  if (!leave.empty()) script += "+" + std::to_string(kPairGuestLeavesAfter) + " " + leave + "\n";
+  if (closeAfter > 0) AppendCloseAfterWait(&script, closeAfter);
+  return script;
 }
 inline std::string DepartureHostScript() {
-  return OnlineScreensWaited(
-      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame,
-                                         kDepartureHostFirstA, kDepartureHostLastA, kPairAfterMatchEvery)));
+  return FightingHostScript(kDepartureHostLastAfter, kDepartureHostCloseAfter);
 }
-inline std::string DepartureGuestScript() {
-  return OnlineScreensWaited(
-      DepartingGuestRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame)));
-}
+inline std::string DepartureGuestScript() { return DepartingGuestScript("close"); }
 
 // The joining console's network cable is pulled in the middle of the fight
-// (from the departure road's close frame on): it keeps running but neither
+// (where the departure road's window closes): it keeps running but neither
 // console hears the other again. Each finds the other silent, the session
 // times out, and both come back to their entry search; the host presses A
-// every 40 frames there, as on the departure road, until long after.
-inline constexpr int kCablePulledGuestFrame = kDepartureGuestCloseFrame;
-inline constexpr int kCablePulledCloseFrame = 17000;
-inline constexpr int kCablePulledHostLastA = 16000;
-inline void AppendCable(std::string* script, int frame, bool out) {
-  *script += std::to_string(frame) + (out ? " cable out\n" : " cable in\n");
-}
+// every 40 frames there, as on the departure road, until long after. Each
+// closes long after, counted from its own fight's start.
+inline constexpr int kCablePulledHostLastAfter = 9700;
+inline constexpr int kCablePulledHostCloseAfter = 10700;
+inline constexpr int kCablePulledGuestCloseAfter = 10066;
 inline std::string CablePulledHostScript() {
-  return OnlineScreensWaited(
-      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
-                                         kCablePulledHostLastA, kPairAfterMatchEvery)));
+  return FightingHostScript(kCablePulledHostLastAfter, kCablePulledHostCloseAfter);
 }
 inline std::string CablePulledGuestScript() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kPairJoinPresses);
-  AppendCable(&script, kCablePulledGuestFrame, true);
-  AppendClose(&script, kCablePulledCloseFrame);
-  return OnlineScreensWaited(DepartingGuestRoad(script));
+  return DepartingGuestScript("cable out", kCablePulledGuestCloseAfter);
 }
 
 // The joining console's own network link goes down in the middle of the
-// fight (from the departure road's close frame on): it keeps running, its
+// fight (where the departure road's window closes): it keeps running, its
 // link status reports no link and its sockets can neither send nor
 // receive. The host presses A every 40 frames after it, as on the cable
 // road, until long after.
-inline constexpr int kLinkDownGuestFrame = kDepartureGuestCloseFrame;
-inline constexpr int kLinkDownCloseFrame = kCablePulledCloseFrame;
-inline void AppendLink(std::string* script, int frame, bool down) {
-  *script += std::to_string(frame) + (down ? " link down\n" : " link up\n");
-}
 inline std::string LinkDownHostScript() { return CablePulledHostScript(); }
 inline std::string LinkDownGuestScript() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kPairJoinPresses);
-  AppendLink(&script, kLinkDownGuestFrame, true);
-  AppendClose(&script, kLinkDownCloseFrame);
-  return OnlineScreensWaited(DepartingGuestRoad(script));
+  return DepartingGuestScript("link down", kCablePulledGuestCloseAfter);
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
@@ -656,7 +644,7 @@ inline std::string RecordSelectionRoad() {
 // own pace on the fixed clock, can part by a second or more (under load by
 // far more), and the later one's close can come while its library leaves
 // the session.
-inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDepartureGuestCloseFrame;
+inline constexpr int kPairHostAfterGuest = 3700;
 // A host whose lobby the other player joins and whose session that
 // player's departure ends: after its own presses it waits for the other
 // player's record to come into its lobby, then for its entry search to
