@@ -315,13 +315,12 @@ inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A
                                                        {6330, "A"},    {6630, "A"}};
 // The joining console closes once the list pick's countdown has run out
 // and the match it starts has begun its fight: kPairListPickCloseAfterFight
-// frames after the fight's start (on kPairListPickCloseFrame on an unloaded
-// machine, whose fight begins on kPairListPickFightFrame; a loaded one's
-// lobby starts the match later). The host closes once it is back on its
-// entry search (HostUntilBackOnEntrySearch).
-inline constexpr int kPairListPickFightFrame = 6976;
+// frames after the fight's start (a loaded machine's lobby starts the
+// match later). The host closes once it is back on its entry search
+// (HostUntilBackOnEntrySearch). kPairListPickCloseFrame: the same close
+// by frame on an unloaded machine.
 inline constexpr int kPairListPickCloseFrame = 7530;
-inline constexpr int kPairListPickCloseAfterFight = kPairListPickCloseFrame - kPairListPickFightFrame;
+inline constexpr int kPairListPickCloseAfterFight = 554;
 // `script` with its last line, its close, waiting for what the console
 // shows (`wait`, a wait's line) and coming `after` frames after it.
 inline std::string CloseAfterShown(const std::string& script, const std::string& wait, int after) {
@@ -331,13 +330,6 @@ inline std::string CloseAfterShown(const std::string& script, const std::string&
 // The same, waiting for the fight to begin.
 inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
   return CloseAfterShown(script, "wait fight", afterFight);
-}
-inline std::string ListPickGuestScript() {
-  return CloseAfterTheFight(
-      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
-                                 kPairListPickPresses[6].frame, kPairListPickLobbyFrame),
-                       kPairListPickPresses[1].frame),
-      kPairListPickCloseAfterFight);
 }
 
 // Online matches in a row, the two consoles swapping roles: console 0
@@ -484,6 +476,33 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
   return PairMatchesRoad(
       OnlineSearchRoad(), matches, [console](int m) { return (console + m) % 2 == 0; },
       kPairFightPressHoldFrames);
+}
+
+// The joining console by the list, from the entry search's opening: DOWN
+// to the second item, then A from kPairGuestSearchAfter every
+// kPairSearchEvery frames while none is listed; once the host's session is
+// listed, A picks its row and A accepts the card; in its lobby A every 300
+// frames until its record is locked in.
+inline constexpr ScriptPress kPairListPickSearchPresses[] = {{326, "DOWN"}};
+inline constexpr ScriptPress kPairListPickListedPresses[] = {{269, "A"}, {569, "A"}};
+inline constexpr ScriptPress kPairListPickLobbyPresses[] = {{128, "A"}, {428, "A"}, {728, "A"}, {1028, "A"}};
+inline std::string ListPickGuestScript() {
+  std::string script = OnlineSearchRoad();
+  AppendPressesAfterWait(&script, kPairListPickSearchPresses);
+  AppendAEveryFrom(&script, kPairGuestSearchAfter, kPairSearchEvery);
+  AppendWait(&script, kListedWait);
+  AppendPressesAfterWait(&script, kPairListPickListedPresses);
+  AppendWait(&script, kLobbyWait);
+  AppendPressesAfterWait(&script, kPairListPickLobbyPresses);
+  AppendWait(&script, kFightWait);
+  AppendCloseAfterWait(&script, kPairListPickCloseAfterFight);
+  return script;
+}
+// The host's road into its own session's lobby (no close).
+inline std::string OwnSessionLobbyRoad() {
+  std::string script = OnlineSearchRoad();
+  AppendOwnSessionLobby(&script);
+  return script;
 }
 
 // `script`, a host's road by frame through its own session's lobby
@@ -658,26 +677,31 @@ inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
 }
 
 // The joining console backs out: it searches by the list only once the
-// host's session surely stands (a search of its own some 2,000 frames
-// after the host's), A picks the listed row, B backs out of its summary
-// card to the entry search's menu, and B on the menu leaves the entry
-// search for the online menu: the console closes kPairCardBackCloseAfter
-// frames after that menu takes presses (on kPairCardBackCloseFrame on the
-// fixed clock). The host closes kPairHostAfterGuest frames after that, by
-// its own count.
-inline constexpr ScriptPress kPairCardBackPresses[] = {
-    {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
-inline constexpr int kPairCardBackCloseFrame = 7430;
+// host's session surely stands (DOWN to the second item and its A some
+// 2,000 frames after the entry search opens, later than the host's own
+// session), A picks the listed row, B backs out of its summary card to the
+// entry search's menu, and B on the menu leaves the entry search for the
+// online menu: the console closes kPairCardBackCloseAfter frames after
+// that menu takes presses. The host closes kPairCardBackHostCloseAfter
+// frames after its lobby opens (kPairHostAfterGuest after the other's
+// close on the fixed clock).
+inline constexpr ScriptPress kPairCardBackSearchPresses[] = {{2226, "DOWN"}};
+inline constexpr int kPairCardBackSearchAfter = 2276;
+inline constexpr ScriptPress kPairCardBackListedPresses[] = {{286, "A"}, {586, "B"}, {886, "B"}};
 inline constexpr int kPairCardBackCloseAfter = 361;
+inline constexpr int kPairCardBackHostCloseAfter = 6511;
 inline std::string CardBackGuestScript() {
-  const int search = kPairCardBackPresses[1].frame;
-  return CloseAfterShown(ListedSearchRoad(OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame),
-                                          search, search + kPairFirstSearchListedAfter),
-                         "wait event online_menu_opened", kPairCardBackCloseAfter);
+  std::string script = OnlineSearchRoad();
+  AppendPressesAfterWait(&script, kPairCardBackSearchPresses);
+  AppendAEveryFrom(&script, kPairCardBackSearchAfter, kPairSearchEvery);
+  AppendWait(&script, kListedWait);
+  AppendPressesAfterWait(&script, kPairCardBackListedPresses);
+  AppendWait(&script, "wait event online_menu_opened");
+  AppendCloseAfterWait(&script, kPairCardBackCloseAfter);
+  return script;
 }
 inline std::string CardBackHostScript() {
-  return HostLobbyRoad(
-      OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest));
+  return ClosedAfterWait(OwnSessionLobbyRoad(), kPairCardBackHostCloseAfter);
 }
 // The joining console's close on the road of the join to the records'
 // commit, in the fight.
