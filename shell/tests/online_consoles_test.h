@@ -46,10 +46,9 @@ using process_support::JoiningConsoleScript;
 using process_support::OnlineConsoleScript;
 using scripted_roads::ScriptPress;
 
-// The host's own session, the joining console's best session and its list
-// pick: the online roads' presses.
+// The host's own session and the joining console's best session: the
+// online roads' presses by frame.
 using scripted_roads::kPairJoinPresses;
-using scripted_roads::kPairListPickPresses;
 using scripted_roads::kPairOwnSessionPresses;
 
 // The road pair of tools/roads named `name`: the tests below play its

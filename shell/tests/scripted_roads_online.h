@@ -272,10 +272,10 @@ inline std::string WaitingRoad(const std::string& script, int from, const std::s
 // session, on the joining console once its join is through. A console's
 // presses in its lobby count from there, so they come however late a
 // loaded broker lets the lobby open. The frames the fixed clock ends that
-// wait on: the host's after kPairOwnSessionPresses' record selection, the
-// joining console's after its join kPairJoinAfterListed frames after the
-// listing (the best session's A, or the list's row A and then the card's),
-// and the late search's after its join.
+// wait on, for the roads by frame: the host's after kPairOwnSessionPresses'
+// record selection, the joining console's after its join (the best
+// session's A, or the list's row A and then the card's), and the late
+// search's after its join.
 inline constexpr int kPairHostLobbyFrame = 4619;
 inline constexpr int kPairGuestLobbyFrame = 5298;
 inline constexpr int kPairListPickLobbyFrame = 5602;
@@ -287,32 +287,19 @@ inline std::string LobbyRoad(const std::string& script, int from, int lobbyFrame
   return WaitingRoad(script, from, "lobby_opened", lobbyFrame);
 }
 
-// The two-console match's own presses on the online menu: the host takes a
-// session of its own (the entry search's third item) and locks its record
-// in; the joining console takes the best session, A answering the search's
+// The two-console presses by frame, for the roads and tests still written
+// so: the joining console takes the best session, A answering the search's
 // question to search again until the host's session is listed, then
-// accepting it; then one Y in the fight on each console, the other's later.
-inline constexpr ScriptPress kPairMatchHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
-                                                        {4530, "A"},    {4730, "A"},    {8530, "Y"}};
-inline constexpr ScriptPress kPairMatchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
-                                                         {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
-                                                         {6630, "A"}, {6930, "A"}, {9130, "Y"}};
-// The first of each one's presses in its lobby.
-inline constexpr int kPairHostLobbyFirstPress = kPairMatchHostPresses[4].frame;
-inline constexpr int kPairGuestLobbyFirstPress = kPairMatchGuestPresses[4].frame;
-// The joining console's presses to the lobby without the fight's Y.
+// accepting it and locking its record in; the host takes a session of its
+// own (the entry search's third item) and locks its record in.
 inline constexpr ScriptPress kPairJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                                    {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
                                                    {6630, "A"}, {6930, "A"}};
-// The host's presses to its own session's lobby, its record locked in.
 inline constexpr ScriptPress kPairOwnSessionPresses[] = {
     {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
-// The joining console's by the list: DOWN to the second item, then A every
-// 300 frames: it answers the search's question while none is listed, picks
-// the listed row and accepts the card.
-inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
-                                                       {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
-                                                       {6330, "A"},    {6630, "A"}};
+// The first of each one's presses in its lobby.
+inline constexpr int kPairHostLobbyFirstPress = kPairOwnSessionPresses[4].frame;
+inline constexpr int kPairGuestLobbyFirstPress = kPairJoinPresses[4].frame;
 // The joining console closes once the list pick's countdown has run out
 // and the match it starts has begun its fight: kPairListPickCloseAfterFight
 // frames after the fight's start (a loaded machine's lobby starts the
@@ -486,7 +473,8 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
 inline constexpr ScriptPress kPairListPickSearchPresses[] = {{326, "DOWN"}};
 inline constexpr ScriptPress kPairListPickListedPresses[] = {{269, "A"}, {569, "A"}};
 inline constexpr ScriptPress kPairListPickLobbyPresses[] = {{128, "A"}, {428, "A"}, {728, "A"}, {1028, "A"}};
-inline std::string ListPickGuestScript() {
+// The list pick's road to its presses in the lobby (no close).
+inline std::string ListPickLobbyRoad() {
   std::string script = OnlineSearchRoad();
   AppendPressesAfterWait(&script, kPairListPickSearchPresses);
   AppendAEveryFrom(&script, kPairGuestSearchAfter, kPairSearchEvery);
@@ -494,6 +482,10 @@ inline std::string ListPickGuestScript() {
   AppendPressesAfterWait(&script, kPairListPickListedPresses);
   AppendWait(&script, kLobbyWait);
   AppendPressesAfterWait(&script, kPairListPickLobbyPresses);
+  return script;
+}
+inline std::string ListPickGuestScript() {
+  std::string script = ListPickLobbyRoad();
   AppendWait(&script, kFightWait);
   AppendCloseAfterWait(&script, kPairListPickCloseAfterFight);
   return script;
