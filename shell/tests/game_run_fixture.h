@@ -266,11 +266,6 @@ std::string JoiningConsoleScript(const scripted_roads::ScriptPress (&own)[N], in
       firstSearch));
 }
 
-// The two-console match's own presses on the online menu (the host's and the
-// joining console's).
-using scripted_roads::kPairMatchGuestPresses;
-using scripted_roads::kPairMatchHostPresses;
-
 // What one console of the online tests left: its exit code, log, standard
 // error and frame-hash file.
 struct ConsoleRun {

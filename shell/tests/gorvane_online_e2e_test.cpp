@@ -440,9 +440,12 @@ size_t PixelsOf(const zorn::testing::RgbaImage& image, uint32_t rgb, float left,
 TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  // The list pick's road, closed once the card is accepted (counted from
-  // the listing, however late a loaded host publishes its session: the
-  // host stays in its lobby well after, and the pictures go on as long).
+  // The list pick's road, closed once the card is accepted and its presses
+  // in the lobby are through (counted from the lobby's opening, however
+  // late a loaded host publishes its session: the host stays in its lobby
+  // well after, and the pictures go on as long). kCloseFrame: that close
+  // on the fixed clock.
+  constexpr int kCloseAfterLobby = 1328;
   constexpr int kCloseFrame = 6930;
   constexpr int kHostClose = kCloseFrame + scripted_roads::kPairHostAfterGuest;
   // A picture every kShotEvery frames; a screen is seen kFadeFrames after
@@ -452,7 +455,8 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   ConsoleRun host, guest;
   if (!RunPair(
           OnlineConsoleScript(kPairOwnSessionPresses, kHostClose),
-          JoiningConsoleScript(kPairListPickPresses, kCloseFrame), &host, &guest, {},
+          scripted_roads::ClosedAfterWait(scripted_roads::ListPickLobbyRoad(), kCloseAfterLobby), &host,
+          &guest, {},
           {xvfb.display(), process_support::ScreenshotEnvironment(
                                shots, process_support::FramesEvery(kFirstShot, kShotEvery, kHostClose))}))
     return;

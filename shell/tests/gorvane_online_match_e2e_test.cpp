@@ -450,14 +450,12 @@ pid_t ConsoleProcess(const fs::path& logFile) {
 // host silent in turn, comes back to its own entry search and closes on its
 // script; neither logs an error.
 TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDepartedAndComesBack) {
-  constexpr int kHostClose = 17000;
-  constexpr process_support::RepeatedA kHostAfter{9230, 16000, scripted_roads::kPairAfterMatchEvery};
-  constexpr int kGuestClose = 17000;
   // Some seconds into the fight, by the guest's own match clock.
   constexpr uint32_t kSilentFromClock = 300;
-  const std::string hostScript =
-      OnlineConsoleScript(scripted_roads::kPairMatchHostPresses, kHostClose, kHostAfter);
-  const std::string guestScript = JoiningConsoleScript(kPairJoinPresses, kGuestClose);
+  // The cable road's consoles, the guest's cable left alone.
+  const std::string hostScript = scripted_roads::CablePulledHostScript();
+  const std::string guestScript =
+      scripted_roads::DepartingGuestScript("", scripted_roads::kCablePulledGuestCloseAfter);
   std::atomic<bool> stopped{false}, resumed{false};
   const auto silence = [&](const std::atomic<bool>& ended) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
@@ -563,7 +561,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   }
   // Only the guest's cable was pulled, at its road's frame (counted from its
   // fight's start), before the session timed out there.
-  const int pullFrame = FightRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
+  const int pullFrame = FightRunFrameOf(guest.log, scripted_roads::kPairGuestLeavesAfter);
   ASSERT_GE(pullFrame, 0) << guest.log;
   const std::string pulled = fmt::format(LOGLINE_PAD_SCRIPT_CABLE(pulled) "{}", pullFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_CABLE), std::string::npos) << host.log;
@@ -628,16 +626,12 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
 TEST_F(OnlineMatchConsolesTest,
        TheGuestsInputsAreLostMidFightAndBothJudgeTheOtherGoneInsteadOfStoppingForGood) {
   const std::string hostScript = scripted_roads::CablePulledHostScript();
-  std::string guestScript = scripted_roads::OnlineMenuRoad();
-  scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
-  guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
-  scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
-  guestScript = scripted_roads::OnlineScreensWaited(
-      scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame));
+  const std::string guestScript =
+      scripted_roads::DepartingGuestScript("inputs lost", scripted_roads::kCablePulledGuestCloseAfter);
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   const std::string lost = fmt::format(LOGLINE_PAD_SCRIPT_INPUTS(lost on the way) "{}",
-                                       ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame));
+                                       FightRunFrameOf(guest.log, scripted_roads::kPairGuestLeavesAfter));
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_FRAME_INPUTS), std::string::npos) << host.log;
   ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
   int countedSilent = 0;
@@ -746,7 +740,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
 
   // Only the guest's link went down, at its road's frame (counted from its
   // fight's start).
-  const int downFrame = FightRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
+  const int downFrame = FightRunFrameOf(guest.log, scripted_roads::kPairGuestLeavesAfter);
   ASSERT_GE(downFrame, 0) << guest.log;
   const std::string down = fmt::format(LOGLINE_PAD_SCRIPT_LINK(down) "{}", downFrame);
   EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;

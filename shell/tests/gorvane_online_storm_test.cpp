@@ -311,19 +311,36 @@ TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsol
     const auto deadline = Clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
     std::vector<std::vector<uint8_t>> history;
     auto lastCheck = Clock::now();
-    // Bob's datagrams to Alice until the second match's road begins.
+    // The frame Alice's road ended its `nth` wait (from 1) for `what` on,
+    // by its log so far; -1 before.
+    const auto aliceWaitEnd = [&](const std::string& what, int nth) {
+      const std::string log = process_support::ReadFile(Home("host") / "game.log");
+      const std::string marker = LOGLINE_PAD_SCRIPT_WAITED_FOR + what + LOGLINE_PAD_SCRIPT_UNTIL_FRAME;
+      size_t at = std::string::npos;
+      for (int i = 0; i < nth; ++i)
+        if ((at = log.find(marker, at == std::string::npos ? 0 : at + 1)) == std::string::npos) return -1;
+      return std::atoi(log.c_str() + at + marker.size());
+    };
+    // Bob's datagrams to Alice until the second match's road begins: the
+    // entry search opened again after the first match (its first opening
+    // is the online menu's).
     while (!done && Clock::now() < deadline) {
       if (std::vector<uint8_t> d = raw.Catch(bobIp, aliceIp, port, 20); !d.empty())
         history.push_back(std::move(d));
       if (Clock::now() - lastCheck < std::chrono::milliseconds(50)) continue;
       lastCheck = Clock::now();
-      if (LastFrame(Home("host") / "hashes.txt") >= scripted_roads::kPairNextMatchFrames) break;
+      if (aliceWaitEnd("entry_search_opened", 2) >= 0) break;
     }
     uint32_t seed = 0x5EED;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    const int stormEnd = scripted_roads::kPairNextMatchFrames + scripted_roads::kPairAfterMatchFirstA;
-    while (!done && Clock::now() < deadline && !history.empty() &&
-           LastFrame(Home("host") / "hashes.txt") < stormEnd) {
+    // Until Alice, joining the second match, confirms its end screens:
+    // from a little before its bell, counted from its fight's start.
+    const auto stormGoesOn = [&] {
+      const int fight = aliceWaitEnd("fight", 2);
+      return fight < 0 ||
+             LastFrame(Home("host") / "hashes.txt") < fight + scripted_roads::kPairGuestBellAfter;
+    };
+    while (!done && Clock::now() < deadline && !history.empty() && stormGoesOn()) {
       if (raw.Send(bobIp, aliceIp, port, history[next() % history.size()])) ++sent;
       std::this_thread::sleep_for(std::chrono::milliseconds(kStormGapMs));
     }

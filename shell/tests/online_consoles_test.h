@@ -46,10 +46,9 @@ using process_support::JoiningConsoleScript;
 using process_support::OnlineConsoleScript;
 using scripted_roads::ScriptPress;
 
-// The host's own session, the joining console's best session and its list
-// pick: the online roads' presses.
+// The host's own session and the joining console's best session: the
+// online roads' presses by frame.
 using scripted_roads::kPairJoinPresses;
-using scripted_roads::kPairListPickPresses;
 using scripted_roads::kPairOwnSessionPresses;
 
 // The road pair of tools/roads named `name`: the tests below play its
@@ -72,14 +71,12 @@ inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
   return std::atoi(log.c_str() + at + marker.size()) + fixedFrame - scripted_roads::kPairListedFrame;
 }
 
-// The frame a joining console's run gave an entry of its road that the
-// fixed clock numbers `fixedFrame`, an entry in the fight of a console that
-// leaves it (scripted_roads::DepartingGuestRoad): the road counts it from
-// the fight's start, which the run's log names. -1 when the log names no
-// such end.
-inline int FightRunFrameOf(const std::string& log, int fixedFrame) {
+// The frame a console's run gave an entry of its road counted `afterFight`
+// frames from its fight's start (scripted_roads::DepartingGuestScript's
+// leave), which the run's log names. -1 when the log names no such end.
+inline int FightRunFrameOf(const std::string& log, int afterFight) {
   const int begun = process_support::LastWaitEnd(log, "fight", true);
-  return begun < 0 ? -1 : begun + fixedFrame - scripted_roads::kPairGuestFightFrame;
+  return begun < 0 ? -1 : begun + afterFight;
 }
 
 // The waits of a pair road's console on its way to the entry search (its

@@ -272,10 +272,10 @@ inline std::string WaitingRoad(const std::string& script, int from, const std::s
 // session, on the joining console once its join is through. A console's
 // presses in its lobby count from there, so they come however late a
 // loaded broker lets the lobby open. The frames the fixed clock ends that
-// wait on: the host's after kPairOwnSessionPresses' record selection, the
-// joining console's after its join kPairJoinAfterListed frames after the
-// listing (the best session's A, or the list's row A and then the card's),
-// and the late search's after its join.
+// wait on, for the roads by frame: the host's after kPairOwnSessionPresses'
+// record selection, the joining console's after its join (the best
+// session's A, or the list's row A and then the card's), and the late
+// search's after its join.
 inline constexpr int kPairHostLobbyFrame = 4619;
 inline constexpr int kPairGuestLobbyFrame = 5298;
 inline constexpr int kPairListPickLobbyFrame = 5602;
@@ -287,41 +287,27 @@ inline std::string LobbyRoad(const std::string& script, int from, int lobbyFrame
   return WaitingRoad(script, from, "lobby_opened", lobbyFrame);
 }
 
-// The two-console match's own presses on the online menu: the host takes a
-// session of its own (the entry search's third item) and locks its record
-// in; the joining console takes the best session, A answering the search's
+// The two-console presses by frame, for the roads and tests still written
+// so: the joining console takes the best session, A answering the search's
 // question to search again until the host's session is listed, then
-// accepting it; then one Y in the fight on each console, the other's later.
-inline constexpr ScriptPress kPairMatchHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
-                                                        {4530, "A"},    {4730, "A"},    {8530, "Y"}};
-inline constexpr ScriptPress kPairMatchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
-                                                         {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
-                                                         {6630, "A"}, {6930, "A"}, {9130, "Y"}};
-// The first of each one's presses in its lobby.
-inline constexpr int kPairHostLobbyFirstPress = kPairMatchHostPresses[4].frame;
-inline constexpr int kPairGuestLobbyFirstPress = kPairMatchGuestPresses[4].frame;
-// The joining console's presses to the lobby without the fight's Y.
+// accepting it and locking its record in; the host takes a session of its
+// own (the entry search's third item) and locks its record in.
 inline constexpr ScriptPress kPairJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                                    {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
                                                    {6630, "A"}, {6930, "A"}};
-// The host's presses to its own session's lobby, its record locked in.
 inline constexpr ScriptPress kPairOwnSessionPresses[] = {
     {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
-// The joining console's by the list: DOWN to the second item, then A every
-// 300 frames: it answers the search's question while none is listed, picks
-// the listed row and accepts the card.
-inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
-                                                       {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
-                                                       {6330, "A"},    {6630, "A"}};
+// The first of each one's presses in its lobby.
+inline constexpr int kPairHostLobbyFirstPress = kPairOwnSessionPresses[4].frame;
+inline constexpr int kPairGuestLobbyFirstPress = kPairJoinPresses[4].frame;
 // The joining console closes once the list pick's countdown has run out
 // and the match it starts has begun its fight: kPairListPickCloseAfterFight
-// frames after the fight's start (on kPairListPickCloseFrame on an unloaded
-// machine, whose fight begins on kPairListPickFightFrame; a loaded one's
-// lobby starts the match later). The host closes once it is back on its
-// entry search (HostUntilBackOnEntrySearch).
-inline constexpr int kPairListPickFightFrame = 6976;
+// frames after the fight's start (a loaded machine's lobby starts the
+// match later). The host closes once it is back on its entry search
+// (HostUntilBackOnEntrySearch). kPairListPickCloseFrame: the same close
+// by frame on an unloaded machine.
 inline constexpr int kPairListPickCloseFrame = 7530;
-inline constexpr int kPairListPickCloseAfterFight = kPairListPickCloseFrame - kPairListPickFightFrame;
+inline constexpr int kPairListPickCloseAfterFight = 554;
 // `script` with its last line, its close, waiting for what the console
 // shows (`wait`, a wait's line) and coming `after` frames after it.
 inline std::string CloseAfterShown(const std::string& script, const std::string& wait, int after) {
@@ -332,134 +318,185 @@ inline std::string CloseAfterShown(const std::string& script, const std::string&
 inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
   return CloseAfterShown(script, "wait fight", afterFight);
 }
-inline std::string ListPickGuestScript() {
-  return CloseAfterTheFight(
-      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
-                                 kPairListPickPresses[6].frame, kPairListPickLobbyFrame),
-                       kPairListPickPresses[1].frame),
-      kPairListPickCloseAfterFight);
-}
 
-// Online matches in a row, the two consoles swapping roles: console 0 takes
-// the host's presses in the first match and the joining console's in the
-// second, console 1 the other way round. The online match's one round ends
-// at its bell, some 3,900 frames after the fight began (thousands later on
-// a loaded machine, where the lockstep waits many frames for the other
-// console); from a little before it A every 40 frames confirms the judging
-// and the result screens until the entry search opens again after the
-// results ("wait event entry_search_opened"), before its menu takes an
-// item: each console is on the entry search's menu, its cursor on the
-// first item, when the next match's road begins.
-//
-// The frames below are those of the first match on the fixed clock; each
-// later match's are kPairNextMatchFrames later. But two consoles' frames
-// part from each other (the lockstep makes the one that waits run frames
-// the other does not), so each console's presses count from the last of
-// its own waits: the joining console's for its search's listing, each
-// fight's ("wait fight") from kPairFightBegunFrame, or from the console's
-// last press before the fight when that is later, and the entry search's
-// after each match from kPairEntrySearchOpenedFrame.
+// Online matches in a row, the two consoles swapping roles: console 0
+// hosts the first match and joins the second, console 1 the other way
+// round. The online match's one round ends at its bell, some 3,900 frames
+// after the fight began (thousands later on a loaded machine, where the
+// lockstep waits many frames for the other console); from a little before
+// it A every 40 frames confirms the judging and the result screens until
+// the entry search opens again after the results ("wait event
+// entry_search_opened"), before its menu takes an item: each console is on
+// the entry search's menu, its cursor on the first item, when the next
+// match's road begins. Two consoles' frames part from each other (the
+// lockstep makes the one that waits run frames the other does not), so
+// each console's presses count from the last of its own waits: the entry
+// search's opening, the joining console's listing, the lobby's opening,
+// the fight's start.
 inline constexpr int kPairMatches = 3;
-inline constexpr int kPairNextMatchFrames = 10200;
-inline constexpr int kPairFightBegunFrame = 6300;
+inline constexpr char kSearchOpenedWait[] = "wait event entry_search_opened";
+inline constexpr char kListedWait[] = "wait event session_listed";
+inline constexpr char kLobbyWait[] = "wait event lobby_opened";
+// The host's presses to its own session, from the entry search's opening:
+// the third item (a session of its own) and A on the record selection that
+// opens; in its lobby, from the lobby's opening, A locks its record in.
+inline constexpr ScriptPress kPairHostSearchPresses[] = {
+    {276, "DOWN"}, {326, "DOWN"}, {376, "A"}, {676, "A"}};
+inline constexpr ScriptPress kPairHostLobbyPresses[] = {{111, "A"}};
+// The joining console's: the best session's A from kPairGuestSearchAfter
+// after the entry search's opening, again every kPairSearchEvery frames
+// while the search finds none and asks whether to search again; once the
+// host's session is listed, A takes it; in its lobby, A every 300 frames
+// until its record is locked in.
+inline constexpr int kPairGuestSearchAfter = 376;
+inline constexpr ScriptPress kPairGuestListedPresses[] = {{269, "A"}};
+inline constexpr ScriptPress kPairGuestLobbyPresses[] = {{132, "A"},  {432, "A"},  {732, "A"},
+                                                         {1032, "A"}, {1332, "A"}, {1632, "A"}};
+// On the entry search a match ends on, the next match's presses come this
+// much later after its opening than on the first search: the other console
+// may still be on its end screens.
+inline constexpr int kPairSearchAgainLater = 3494;
+// From each fight's start: one Y on each console (the joining console's
+// fight begins later, once its last press in the lobby is through), then A
+// from a little before the bell until the entry search opens again.
+inline constexpr int kPairHostFightYAfter = 2230;
+inline constexpr int kPairGuestFightYAfter = 2196;
+inline constexpr int kPairHostBellAfter = 3930;
+inline constexpr int kPairGuestBellAfter = 3296;
 // The fight's Y is held this long: a frame on which the lockstep waits for
 // the other console's words reads no pad, and on a loaded machine such
 // waits run dozens of frames in a row, which a short press can fall into.
 inline constexpr int kPairFightPressHoldFrames = 300;
-inline constexpr int kPairAfterMatchFirstA = 10230;
 inline constexpr int kPairAfterMatchEvery = 40;
-inline constexpr int kPairEntrySearchOpenedFrame = 10560;
-// The first match's close; each further match closes the console later.
-inline constexpr int kPairMatchCloseFrame = 15330;
+// The close after the last match's entry search opens.
+inline constexpr int kPairMatchesCloseAfter = 4770;
 // The leaderboard visit's frames (below), here for the matches' roads.
 inline constexpr int kPausePageStep = 50;
 inline constexpr int kPauseLeaderboardRow = 3;
 inline constexpr int kLeaderboardLoadFrames = 600;
 
-// The online matches' road from `script` on (a road to the online menu's
-// choice of the matches): in match m the console hosts when `hosting(m)`;
+// A press on pad 0 `after` frames after the script's last wait, held
+// `hold` frames.
+inline void AppendPressAfterWait(std::string* script, int after, const char* button,
+                                 int hold = kPressHoldFrames) {
+  *script += "+" + std::to_string(after) + " 0 " + button + "\n+" + std::to_string(after + hold) + " 0\n";
+}
+// A every `every` frames from `after` frames after the script's last wait
+// until the next wait ends.
+inline void AppendAEveryFrom(std::string* script, int after, int every) {
+  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(every) + "\n";
+}
+// From the entry search's opening (`later` frames later than on the first
+// search): the host's presses into its own session's lobby and its lobby's.
+inline void AppendOwnSessionLobby(std::string* script, int later = 0) {
+  AppendPressesAfterWait(script, kPairHostSearchPresses, -later);
+  AppendWait(script, kLobbyWait);
+  AppendPressesAfterWait(script, kPairHostLobbyPresses);
+}
+// The same for the joining console: its search until the host's session is
+// listed, the best session taken, and its lobby's presses.
+inline void AppendJoinedLobby(std::string* script, int later = 0) {
+  AppendAEveryFrom(script, kPairGuestSearchAfter + later, kPairSearchEvery);
+  AppendWait(script, kListedWait);
+  AppendPressesAfterWait(script, kPairGuestListedPresses);
+  AppendWait(script, kLobbyWait);
+  AppendPressesAfterWait(script, kPairGuestLobbyPresses);
+}
+// The road into the online menu's second choice, waiting for the entry
+// search it opens.
+inline std::string OnlineSearchRoad() {
+  std::string script = OnlineScreensWaited(OnlineMenuRoad());
+  AppendWait(&script, kSearchOpenedWait);
+  return script;
+}
+
+// The pause menu opened in a fight `pauseAfter` frames after its start,
+// `downs` rows down to the leaderboard row, which is taken; once its rows
+// are in, B back to the menu and B again to the fight. The fight goes on
+// under the pause menu, and the lockstep holds the frames on which it
+// waits for the other console: none of them reads or counts a press, so
+// the visit's script stands still on them (from a little before its first
+// press, which must not begin on a held frame).
+inline void AppendHeldLeaderboardVisit(std::string* script, int pauseAfter, int downs) {
+  const int open = pauseAfter + (kPauseLeaderboardRow + 1) * kPausePageStep;
+  const int back = open + kLeaderboardLoadFrames + 2 * kPausePageStep;
+  *script += "+" + std::to_string(pauseAfter - kPressHoldFrames) + " hold on\n";
+  AppendPressAfterWait(script, pauseAfter, "START");
+  for (int row = 1; row <= downs; ++row)
+    AppendPressAfterWait(script, pauseAfter + row * kPausePageStep, "DOWN");
+  AppendPressAfterWait(script, open, "A");
+  AppendPressAfterWait(script, open + kLeaderboardLoadFrames, "B");
+  AppendPressAfterWait(script, back, "B");
+  *script += "+" + std::to_string(back + kPressHoldFrames) + " hold off\n";
+}
+
+// The online matches' road from `script` on (a road that waits for the
+// entry search's opening): in match m the console hosts when `hosting(m)`;
 // a host's fight visits the pause menu's leaderboard `downs` rows down
-// from `pauseFrame` (the first match's frame, none when below 0) in every
-// match after the first, its script standing still on held frames. Each
-// match ends on the entry search, and the next one's presses count from
-// its opening.
+// `pauseAfter` frames after its start (none when below 0) in every match
+// after the first. Each match ends on the entry search, and the next one's
+// presses count from its opening.
 template <typename Hosting>
 std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, int fightYHold,
-                            int pauseFrame = -1, int downs = 0) {
-  // `waitEnd`: the first match's frame the last wait (the listing's or the
-  // fight's) stands for (none before the first: its presses are by frame).
-  int waitEnd = -1;
-  const auto at = [&waitEnd](int frame) {
-    return waitEnd < 0 ? std::to_string(frame) : "+" + std::to_string(frame - waitEnd);
-  };
-  const auto press = [&](int frame, const char* button, int hold = kPressHoldFrames) {
-    script += at(frame) + " 0 " + button + "\n" + at(frame + hold) + " 0\n";
-  };
+                            int pauseAfter = -1, int downs = 0) {
   for (int m = 0; m < matches; ++m) {
-    const int shift = m * kPairNextMatchFrames;
+    const int later = m == 0 ? 0 : kPairSearchAgainLater;
     const bool host = hosting(m);
-    const ScriptPress* own = host ? kPairMatchHostPresses : kPairMatchGuestPresses;
-    const size_t count = host ? std::size(kPairMatchHostPresses) : std::size(kPairMatchGuestPresses);
-    // The presses before the fight, then the wait for the fight, then the
-    // fight's Y. The joining console's search waits for the listing (as
-    // ListedSearchRoad has it), its presses after counting from there.
-    int lastBefore = kPairFightBegunFrame + shift;
-    for (size_t i = 0; i + 1 < count; ++i) {
-      lastBefore = std::max(lastBefore, own[i].frame + shift + kPressHoldFrames);
-      if (!host && i == 0) {
-        script += at(own[0].frame + shift) + " 0 A every " + std::to_string(kPairSearchEvery) +
-                  "\nwait event session_listed\n";
-        waitEnd = kPairListedFrame + shift;
-      }
-      if (!host && own[i].frame < kPairListedFrame) continue;
-      // The presses in the lobby count from its opening.
-      if (own[i].frame == (host ? kPairHostLobbyFirstPress : kPairGuestLobbyFirstPress)) {
-        script += "wait event lobby_opened\n";
-        waitEnd = (host ? kPairHostLobbyFrame : kPairGuestLobbyFrame) + shift;
-      }
-      press(own[i].frame + shift, own[i].button);
-    }
-    script += "wait fight\n";
-    waitEnd = lastBefore;
-    press(own[count - 1].frame + shift, own[count - 1].button, fightYHold);
-    if (host && m > 0 && pauseFrame >= 0) {
-      // The fight goes on under the pause menu, and the lockstep holds the
-      // frames on which it waits for the other console: none of them reads
-      // or counts a press, so the visit's script stands still on them (from a little
-      // before its first press, which must not begin on a held frame).
-      const int pause = pauseFrame + shift;
-      const int open = pause + (kPauseLeaderboardRow + 1) * kPausePageStep;
-      script += at(pause - kPressHoldFrames) + " hold on\n";
-      press(pause, "START");
-      for (int row = 1; row <= downs; ++row) press(pause + row * kPausePageStep, "DOWN");
-      press(open, "A");
-      press(open + kLeaderboardLoadFrames, "B");
-      press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
-      script += at(open + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames) + " hold off\n";
-    }
+    if (host)
+      AppendOwnSessionLobby(&script, later);
+    else
+      AppendJoinedLobby(&script, later);
+    AppendWait(&script, kFightWait);
+    AppendPressAfterWait(&script, host ? kPairHostFightYAfter : kPairGuestFightYAfter, "Y", fightYHold);
+    if (host && m > 0 && pauseAfter >= 0) AppendHeldLeaderboardVisit(&script, pauseAfter, downs);
     // From a little before the bell on, A confirms the judging, the winner
     // and the results until the entry search opens (its menu still fading
     // in, so no A starts a search there).
-    script += at(kPairAfterMatchFirstA + shift) + " 0 A every " + std::to_string(kPairAfterMatchEvery) +
-              "\nwait event entry_search_opened\n";
-    waitEnd = kPairEntrySearchOpenedFrame + shift;
+    AppendAEveryFrom(&script, host ? kPairHostBellAfter : kPairGuestBellAfter, kPairAfterMatchEvery);
+    AppendWait(&script, kSearchOpenedWait);
   }
-  script += at(kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames) + " close\n";
-  return OnlineScreensWaited(script);
+  AppendCloseAfterWait(&script, kPairMatchesCloseAfter);
+  return script;
 }
 
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
   return PairMatchesRoad(
-      OnlineMenuRoad(), matches, [console](int m) { return (console + m) % 2 == 0; },
+      OnlineSearchRoad(), matches, [console](int m) { return (console + m) % 2 == 0; },
       kPairFightPressHoldFrames);
 }
 
-// The joining console's window closes in the middle of the fight; the host
-// presses A every 40 frames after it, on the entry search it comes back to.
-inline constexpr int kDepartureGuestCloseFrame = 8830;
-inline constexpr int kDepartureHostCloseFrame = 12530;
-inline constexpr int kDepartureHostFirstA = 9230;
-inline constexpr int kDepartureHostLastA = 11430;
+// The joining console by the list, from the entry search's opening: DOWN
+// to the second item, then A from kPairGuestSearchAfter every
+// kPairSearchEvery frames while none is listed; once the host's session is
+// listed, A picks its row and A accepts the card; in its lobby A every 300
+// frames until its record is locked in.
+inline constexpr ScriptPress kPairListPickSearchPresses[] = {{326, "DOWN"}};
+inline constexpr ScriptPress kPairListPickListedPresses[] = {{269, "A"}, {569, "A"}};
+inline constexpr ScriptPress kPairListPickLobbyPresses[] = {{128, "A"}, {428, "A"}, {728, "A"}, {1028, "A"}};
+// The list pick's road to its presses in the lobby (no close).
+inline std::string ListPickLobbyRoad() {
+  std::string script = OnlineSearchRoad();
+  AppendPressesAfterWait(&script, kPairListPickSearchPresses);
+  AppendAEveryFrom(&script, kPairGuestSearchAfter, kPairSearchEvery);
+  AppendWait(&script, kListedWait);
+  AppendPressesAfterWait(&script, kPairListPickListedPresses);
+  AppendWait(&script, kLobbyWait);
+  AppendPressesAfterWait(&script, kPairListPickLobbyPresses);
+  return script;
+}
+inline std::string ListPickGuestScript() {
+  std::string script = ListPickLobbyRoad();
+  AppendWait(&script, kFightWait);
+  AppendCloseAfterWait(&script, kPairListPickCloseAfterFight);
+  return script;
+}
+// The host's road into its own session's lobby (no close).
+inline std::string OwnSessionLobbyRoad() {
+  std::string script = OnlineSearchRoad();
+  AppendOwnSessionLobby(&script);
+  return script;
+}
+
 // `script`, a host's road by frame through its own session's lobby
 // (kPairOwnSessionPresses first), its presses in the lobby counting from
 // its opening.
@@ -473,79 +510,75 @@ inline std::string JoinedLobbyRoad(const std::string& script) {
   return ListedSearchRoad(LobbyRoad(script, kPairGuestLobbyFirstPress, kPairGuestLobbyFrame),
                           kPairJoinPresses[0].frame);
 }
-// The joining console's fight begins once its last press in the lobby
-// has locked its record in and the countdown has run out: on the fixed
-// clock, on the frame after that press's release.
-inline constexpr int kPairGuestFightFrame =
-    kPairJoinPresses[std::size(kPairJoinPresses) - 1].frame + kPressHoldFrames;
-// JoinedLobbyRoad for a joining console that leaves mid-fight: its entries
-// from kDepartureGuestCloseFrame on (its close, its cable pulled or its
-// link down) count from its fight's start.
-inline std::string DepartingGuestRoad(const std::string& script) {
-  return JoinedLobbyRoad(RoadWaitingFrom(script, kDepartureGuestCloseFrame, "wait fight\n",
-                                         kDepartureGuestCloseFrame, kPairGuestFightFrame));
+
+// The joining console leaves in the middle of the fight, kPairGuestLeavesAfter
+// frames after its start (its window closes, its cable is pulled or its
+// link goes down). The host, after its fight's Y, presses A every 40 frames
+// from kDepartureHostFirstAfter to kDepartureHostLastAfter frames into its
+// fight, on the entry search it comes back to, and closes
+// kDepartureHostCloseAfter frames into it.
+inline constexpr int kPairGuestLeavesAfter = 1896;
+inline constexpr int kDepartureHostFirstAfter = 2930;
+inline constexpr int kDepartureHostLastAfter = 5130;
+inline constexpr int kDepartureHostCloseAfter = 6230;
+// A on pad 0 every `every` frames from `from` to `to` frames after the
+// script's last wait, each held for a few frames.
+inline void AppendRepeatedAAfterWait(std::string* script, int from, int to, int every) {
+  for (int f = from; f <= to; f += every) AppendPressAfterWait(script, f, "A");
 }
-// A host's road by frame into the fight of its own session's lobby
-// (kPairMatchHostPresses, its fight's Y last, then further entries): its
-// presses in the lobby count from the lobby's opening, and its entries from
-// the fight's Y on count from the fight's start, which the road puts on
-// kPairFightBegunFrame, however late a loaded joining console lets the
-// match begin.
-inline std::string FightingHostRoad(const std::string& script) {
-  const int y = kPairMatchHostPresses[std::size(kPairMatchHostPresses) - 1].frame;
-  return HostLobbyRoad(RoadWaitingFrom(script, y, "wait fight\n", y, kPairFightBegunFrame));
+// The host's road into the fight of its own session's lobby, its fight's
+// Y, then A every 40 frames from kDepartureHostFirstAfter to `lastAfter`
+// into the fight, closed `closeAfter` into it.
+inline std::string FightingHostScript(int lastAfter, int closeAfter) {
+  std::string script = OnlineSearchRoad();
+  AppendOwnSessionLobby(&script);
+  AppendWait(&script, kFightWait);
+  AppendPressAfterWait(&script, kPairHostFightYAfter, "Y");
+  AppendRepeatedAAfterWait(&script, kDepartureHostFirstAfter, lastAfter, kPairAfterMatchEvery);
+  AppendCloseAfterWait(&script, closeAfter);
+  return script;
+}
+// The joining console's road into its fight, then `leave` (an entry's
+// words: "close", "cable out"; none when empty) kPairGuestLeavesAfter
+// frames into it, and its close `closeAfter` frames into it when that is
+// above 0.
+inline std::string DepartingGuestScript(const std::string& leave, int closeAfter = 0) {
+  std::string script = OnlineSearchRoad();
+  AppendJoinedLobby(&script);
+  AppendWait(&script, kFightWait);
+  if (!leave.empty()) script += "+" + std::to_string(kPairGuestLeavesAfter) + " " + leave + "\n";
+  if (closeAfter > 0) AppendCloseAfterWait(&script, closeAfter);
+  return script;
 }
 inline std::string DepartureHostScript() {
-  return OnlineScreensWaited(
-      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame,
-                                         kDepartureHostFirstA, kDepartureHostLastA, kPairAfterMatchEvery)));
+  return FightingHostScript(kDepartureHostLastAfter, kDepartureHostCloseAfter);
 }
-inline std::string DepartureGuestScript() {
-  return OnlineScreensWaited(
-      DepartingGuestRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame)));
-}
+inline std::string DepartureGuestScript() { return DepartingGuestScript("close"); }
 
 // The joining console's network cable is pulled in the middle of the fight
-// (from the departure road's close frame on): it keeps running but neither
+// (where the departure road's window closes): it keeps running but neither
 // console hears the other again. Each finds the other silent, the session
 // times out, and both come back to their entry search; the host presses A
-// every 40 frames there, as on the departure road, until long after.
-inline constexpr int kCablePulledGuestFrame = kDepartureGuestCloseFrame;
-inline constexpr int kCablePulledCloseFrame = 17000;
-inline constexpr int kCablePulledHostLastA = 16000;
-inline void AppendCable(std::string* script, int frame, bool out) {
-  *script += std::to_string(frame) + (out ? " cable out\n" : " cable in\n");
-}
+// every 40 frames there, as on the departure road, until long after. Each
+// closes long after, counted from its own fight's start.
+inline constexpr int kCablePulledHostLastAfter = 9700;
+inline constexpr int kCablePulledHostCloseAfter = 10700;
+inline constexpr int kCablePulledGuestCloseAfter = 10066;
 inline std::string CablePulledHostScript() {
-  return OnlineScreensWaited(
-      FightingHostRoad(OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
-                                         kCablePulledHostLastA, kPairAfterMatchEvery)));
+  return FightingHostScript(kCablePulledHostLastAfter, kCablePulledHostCloseAfter);
 }
 inline std::string CablePulledGuestScript() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kPairJoinPresses);
-  AppendCable(&script, kCablePulledGuestFrame, true);
-  AppendClose(&script, kCablePulledCloseFrame);
-  return OnlineScreensWaited(DepartingGuestRoad(script));
+  return DepartingGuestScript("cable out", kCablePulledGuestCloseAfter);
 }
 
 // The joining console's own network link goes down in the middle of the
-// fight (from the departure road's close frame on): it keeps running, its
+// fight (where the departure road's window closes): it keeps running, its
 // link status reports no link and its sockets can neither send nor
 // receive. The host presses A every 40 frames after it, as on the cable
 // road, until long after.
-inline constexpr int kLinkDownGuestFrame = kDepartureGuestCloseFrame;
-inline constexpr int kLinkDownCloseFrame = kCablePulledCloseFrame;
-inline void AppendLink(std::string* script, int frame, bool down) {
-  *script += std::to_string(frame) + (down ? " link down\n" : " link up\n");
-}
 inline std::string LinkDownHostScript() { return CablePulledHostScript(); }
 inline std::string LinkDownGuestScript() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kPairJoinPresses);
-  AppendLink(&script, kLinkDownGuestFrame, true);
-  AppendClose(&script, kLinkDownCloseFrame);
-  return OnlineScreensWaited(DepartingGuestRoad(script));
+  return DepartingGuestScript("link down", kCablePulledGuestCloseAfter);
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
@@ -570,17 +603,6 @@ inline void AppendLeaderboardVisit(std::string* script, int pauseFrame, int down
   press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
 }
 
-// The frame after the visit's last release.
-inline constexpr int LeaderboardVisitEndFrame(int pauseFrame) {
-  return LeaderboardOpenFrame(pauseFrame) + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames;
-}
-
-// From `frame` on the script stands still on the frames the game holds
-// (on), or no longer (off): runtime/xapi/xtest_frames.h.
-inline void AppendHold(std::string* script, int frame, bool on) {
-  *script += std::to_string(frame) + (on ? " hold on\n" : " hold off\n");
-}
-
 // Three ranked matches against the other console (the online menu's first
 // choice), console 0 hosting each with its own session and console 1
 // joining the best one. After each bell A every 40 frames confirms the
@@ -594,17 +616,18 @@ inline void AppendHold(std::string* script, int frame, bool on) {
 // and the bell may come late on a loaded machine (the confirmations go on
 // long enough); the last match ends on the results' confirmations.
 inline constexpr int kRankedMatches = 3;
-// The leaderboard visit in the second match's fight (a match later in the
-// third's): its Y held only briefly, the visit's START following it.
-inline constexpr int kRankedPauseFrame = 8530 + kPairNextMatchFrames + 300;
+// The leaderboard visit in the second and the third match's fight, from
+// its start: its Y held only briefly, the visit's START following it.
+inline constexpr int kRankedPauseAfter = kPairHostFightYAfter + 300;
 
 inline std::string RankedConsoleScript(int console) {
   std::string s = OnlineNamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
+  s = OnlineScreensWaited(s);
+  AppendWait(&s, kSearchOpenedWait);
   return PairMatchesRoad(
-      s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames,
-      kRankedPauseFrame - kPairNextMatchFrames, 2);
+      s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter, 2);
 }
 
 // The entry search's third item (a session of one's own), which opens the
@@ -632,7 +655,7 @@ inline std::string RecordSelectionRoad() {
 // own pace on the fixed clock, can part by a second or more (under load by
 // far more), and the later one's close can come while its library leaves
 // the session.
-inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDepartureGuestCloseFrame;
+inline constexpr int kPairHostAfterGuest = 3700;
 // A host whose lobby the other player joins and whose session that
 // player's departure ends: after its own presses it waits for the other
 // player's record to come into its lobby, then for its entry search to
@@ -646,26 +669,31 @@ inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
 }
 
 // The joining console backs out: it searches by the list only once the
-// host's session surely stands (a search of its own some 2,000 frames
-// after the host's), A picks the listed row, B backs out of its summary
-// card to the entry search's menu, and B on the menu leaves the entry
-// search for the online menu: the console closes kPairCardBackCloseAfter
-// frames after that menu takes presses (on kPairCardBackCloseFrame on the
-// fixed clock). The host closes kPairHostAfterGuest frames after that, by
-// its own count.
-inline constexpr ScriptPress kPairCardBackPresses[] = {
-    {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
-inline constexpr int kPairCardBackCloseFrame = 7430;
+// host's session surely stands (DOWN to the second item and its A some
+// 2,000 frames after the entry search opens, later than the host's own
+// session), A picks the listed row, B backs out of its summary card to the
+// entry search's menu, and B on the menu leaves the entry search for the
+// online menu: the console closes kPairCardBackCloseAfter frames after
+// that menu takes presses. The host closes kPairCardBackHostCloseAfter
+// frames after its lobby opens (kPairHostAfterGuest after the other's
+// close on the fixed clock).
+inline constexpr ScriptPress kPairCardBackSearchPresses[] = {{2226, "DOWN"}};
+inline constexpr int kPairCardBackSearchAfter = 2276;
+inline constexpr ScriptPress kPairCardBackListedPresses[] = {{286, "A"}, {586, "B"}, {886, "B"}};
 inline constexpr int kPairCardBackCloseAfter = 361;
+inline constexpr int kPairCardBackHostCloseAfter = 6511;
 inline std::string CardBackGuestScript() {
-  const int search = kPairCardBackPresses[1].frame;
-  return CloseAfterShown(ListedSearchRoad(OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame),
-                                          search, search + kPairFirstSearchListedAfter),
-                         "wait event online_menu_opened", kPairCardBackCloseAfter);
+  std::string script = OnlineSearchRoad();
+  AppendPressesAfterWait(&script, kPairCardBackSearchPresses);
+  AppendAEveryFrom(&script, kPairCardBackSearchAfter, kPairSearchEvery);
+  AppendWait(&script, kListedWait);
+  AppendPressesAfterWait(&script, kPairCardBackListedPresses);
+  AppendWait(&script, "wait event online_menu_opened");
+  AppendCloseAfterWait(&script, kPairCardBackCloseAfter);
+  return script;
 }
 inline std::string CardBackHostScript() {
-  return HostLobbyRoad(
-      OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest));
+  return ClosedAfterWait(OwnSessionLobbyRoad(), kPairCardBackHostCloseAfter);
 }
 // The joining console's close on the road of the join to the records'
 // commit, in the fight.
