@@ -59,9 +59,6 @@ Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view, const int32
   return b;
 }
 
-// The pause opens in the fight as on the pause road and takes the
-// leaderboard's row.
-constexpr int kOpenFrame = scripted_roads::LeaderboardOpenFrame(scripted_roads::kLeaderboardVisitPauseFrame);
 constexpr int kLoadFrames = scripted_roads::kLeaderboardLoadFrames;
 
 // The road pair of tools/roads named `name`.
@@ -205,8 +202,13 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
 TEST_F(LeaderboardE2eTest, TheLeaderboardsRowsAreDrawnOverThePauseMenu) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const int before = kOpenFrame - 10;
-  const int shown = kOpenFrame + kLoadFrames / 2;
+  // The leaderboard's row is taken kLeaderboardVisitPauseAfter and the
+  // pause menu's steps after the fight's start, which the fixed clock puts
+  // where it puts the named road's (the run's wait shows it did).
+  const int fight = road_writer::kNamedRoadWaitEnds.unpressedFight;
+  const int open = fight + scripted_roads::LeaderboardOpenFrame(scripted_roads::kLeaderboardVisitPauseAfter);
+  const int before = open - 10;
+  const int shown = open + kLoadFrames / 2;
   const std::filesystem::path shots = dir_ / "shots";
   std::filesystem::create_directories(shots);
   const process_support::RunResult r =
@@ -214,6 +216,7 @@ TEST_F(LeaderboardE2eTest, TheLeaderboardsRowsAreDrawnOverThePauseMenu) {
                                    std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
                                        std::to_string(before) + "," + std::to_string(shown)});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_EQ(process_support::LastWaitEnd(r.log, "fight"), fight) << r.log;
   zorn::testing::RgbaImage pictures[2];
   for (int i = 0; i < 2; ++i) {
     char name[32];

@@ -1,5 +1,5 @@
 // The scripted player's further roads: the content arrival, the screen
-// sets' menus, the lobby's two-console roads and the fight's moves.
+// sets' menus, the pause menu's leaderboard and the fight's moves.
 #pragma once
 
 #include <string>
@@ -44,65 +44,12 @@ inline std::string MoveListRoad() {
   return script;
 }
 
-// The relaunch join: the host takes a session of its own and waits in its
-// lobby, its record locked in; the other console is started only once the
-// host's session exists and the host has run kRelaunchGuestFromHostFrame
-// frames, with launch data of the online kind naming that session (a
-// relaunch into an accepted invitation). Its mode menu's online choice
-// (counted from the mode menu's wait, which such a start ends on
-// kInvitedModeMenuWait) then opens the online menu at its join screen,
-// which looks the session up and joins it; A chooses and locks its record
-// in the lobby. That A waits for
-// what the later console sees: it comes from kRelaunchGuestFirstA and again
-// every kRelaunchGuestAEvery frames until its fight begins, however late a
-// loaded machine's look-up (the session service's answer and the probe of
-// the host) opens the lobby; unloaded, the fight begins before a fifth A,
-// so the four A's fall where a player's would. From then on each
-// console counts from its own fight's start ("wait fight"; the host's
-// comes as much later than the other's as that console started later):
-// the later console's Y, and from a little before the bell (thousands of
-// frames late on a loaded machine) A every 40 frames on both through the
-// end screens until the entry search opens; each closes on its menu.
-inline constexpr int kRelaunchGuestFromHostFrame = 4900;
-inline constexpr int kRelaunchGuestFirstA = 4230;
-inline constexpr int kRelaunchGuestAEvery = 300;
-// Frames from the fight's start, and the close's from the entry search's
-// opening.
-inline constexpr int kRelaunchFightYAfter = 1565;
-inline constexpr int kRelaunchAfterFightFirstA = 3865;
-inline constexpr int kRelaunchCloseAfterEntrySearch = 2000;
-// The wait for the console's fight, then its presses from there (`y`: the
-// fight's Y among them).
-inline void AppendRelaunchFight(std::string* script, bool y) {
-  *script += "wait fight\n";
-  if (y)
-    *script += "+" + std::to_string(kRelaunchFightYAfter) + " 0 Y\n+" +
-               std::to_string(kRelaunchFightYAfter + kPressHoldFrames) + " 0\n";
-  *script += "+" + std::to_string(kRelaunchAfterFightFirstA) + " 0 A every " +
-             std::to_string(kPairAfterMatchEvery) + "\nwait event entry_search_opened\n+" +
-             std::to_string(kRelaunchCloseAfterEntrySearch) + " close\n";
-}
-inline std::string RelaunchJoinHostScript() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kPairOwnSessionPresses);
-  AppendRelaunchFight(&script, false);
-  return script;
-}
-inline std::string RelaunchJoinGuestScript() {
-  std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kOnlineChoicePresses);
-  script +=
-      std::to_string(kRelaunchGuestFirstA) + " 0 A every " + std::to_string(kRelaunchGuestAEvery) + "\n";
-  AppendRelaunchFight(&script, true);
-  return OnlineScreensWaited(script, kInvitedModeMenuWait);
-}
-
 // The road to the match scene, waiting for its fight: the fight's moves
 // count their entries from the fight's start, whatever the front end and
 // the introduction took before it.
 inline std::string MatchFightRoad() {
   std::string script = NamedPlayerRoad();
-  AppendMatchPressesByFrame(&script);
+  AppendMatchMenuPresses(&script);
   AppendWait(&script, kFightWait);
   return script;
 }
@@ -321,85 +268,6 @@ inline std::string ListSlotItemRoad() {
   return script;
 }
 
-// The relaunch join whose session look-up fails: started, as the relaunch
-// join's later console is, into a session its launch data names, its online
-// choice opens the join screen, whose look-up the session service refuses;
-// the join screen's notice shows for its five seconds and the screen leaves
-// to the online menu, which the console waits for and closes on
-// kLookUpFailedCloseAfter frames after it takes presses, however late a
-// loaded service's answer brings it back. Its presses before are by frame:
-// its pair road counts them from the mode menu's wait (OnlineScreensWaited).
-// The other console closes on kLookUpFailedCloseFrame by its own count.
-inline constexpr char kOnlineMenuWait[] = "wait event online_menu_opened";
-inline constexpr char kEntrySearchOpenedWait[] = "wait event entry_search_opened";
-inline constexpr int kLookUpFailedCloseFrame = 4200;
-inline constexpr int kLookUpFailedCloseAfter = 355;
-// `script`, a road by frame, then `presses`, whose refused request takes
-// the console back to a screen: the road waits for it (`wait`) and closes
-// `closeAfter` frames after.
-template <size_t N>
-std::string ClosedBackOnRoad(std::string script, const ScriptPress (&presses)[N], const char* wait,
-                             int closeAfter) {
-  AppendPresses(&script, presses);
-  AppendWait(&script, wait);
-  AppendCloseAfterWait(&script, closeAfter);
-  return script;
-}
-inline std::string RelaunchLookUpFailedScript() {
-  return ClosedBackOnRoad(OnlineNamedPlayerRoad(), kOnlineChoicePresses, kOnlineMenuWait,
-                          kLookUpFailedCloseAfter);
-}
-
-// A road by frame whose entry search's first A, at `firstSearch`, comes
-// once the host's session surely stands, its search waiting for the
-// listing all the same (a loaded host publishes later).
-inline std::string LateSearchRoad(const std::string& script, int firstSearch) {
-  return ListedSearchRoad(script, firstSearch, firstSearch + kPairFirstSearchListedAfter);
-}
-
-// The joining console that leaves the lobby without a record: it starts its
-// search once the host's session surely exists, so the first search lists it
-// and the next A joins; in the lobby, while its record is still to choose,
-// RT opens the card of the host's player, which closes again; then B backs
-// out of the record screen, the lobby asks whether to leave the session and
-// LEFT, A answers yes (the question starts on no): the lobby puts the session's fighter back in actor slot 0
-// and goes back to the entry search. The host, its record locked in,
-// closes a while after its lobby shows this console's record gone
-// (LobbyHostScript).
-inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
-    {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
-inline constexpr int kPairLobbyLeaveCloseAfter = 792;
-// A joining console's road from its late search (`presses`: the search's A
-// first, its presses in the lobby from the third) out of the lobby: it
-// closes `closeAfter` frames after its entry search opens again, however
-// late a loaded broker lets it leave the session.
-template <size_t N>
-std::string LeavingLobbyGuestRoad(const ScriptPress (&presses)[N], int closeAfter) {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, presses);
-  script = LateSearchRoad(LobbyRoad(script, presses[2].frame, kPairLateLobbyFrame), presses[0].frame);
-  AppendWait(&script, kEntrySearchOpenedWait);
-  AppendCloseAfterWait(&script, closeAfter);
-  return script;
-}
-inline std::string LobbyLeaveGuestScript() {
-  return LeavingLobbyGuestRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseAfter);
-}
-// The host of a lobby road closes once its lobby shows the other console's
-// record gone (it idles in its lobby and runs ahead of a loaded joining
-// console, so a close by its own frames can come before the other has
-// left), kPairHostAfterLobbyLeft frames later.
-inline constexpr int kPairHostAfterLobbyLeft = 4400;
-inline std::string LobbyHostScript() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kPairOwnSessionPresses);
-  script = HostLobbyRoad(script);
-  script += "wait event lobby_record_left\n";
-  AppendCloseAfterWait(&script, kPairHostAfterLobbyLeft);
-  return script;
-}
-inline std::string LobbyLeaveHostScript() { return LobbyHostScript(); }
-
 // The trading-blows match with a settle in its fight: after the blows and
 // the walk back the whole match's presses go on until kSettleWalkAfter
 // (from the fight's start), where the player walks in (the stick to the
@@ -427,94 +295,6 @@ inline std::string SettleNoticeScript() {
   AppendMatchPressesToModeMenu(&script, kSettleResumeAfter);
   AppendCloseAfterWait(&script, kSettleCloseAfter);
   return script;
-}
-
-// The list-pick pair's joining console, which looks at the listed host's
-// card before it picks the row: its search waits for the host's session to
-// be listed (whichever search lists it), and X on the list, halfway to the
-// next A, opens the host's player card, a system screen that closes again
-// before the pick's A.
-inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4980, "X"},
-                                                        {5130, "A"},    {5430, "A"}, {5730, "A"},
-                                                        {6030, "A"},    {6330, "A"}, {6630, "A"}};
-inline std::string PlayerCardGuestScript() {
-  return CloseAfterTheFight(
-      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
-                                 kPairCardGuestPresses[5].frame, kPairListPickLobbyFrame),
-                       kPairCardGuestPresses[1].frame),
-      kPairListPickCloseAfterFight);
-}
-
-// The joining console that stays in the lobby after a back-out: as on the
-// leave road it joins and B backs out of the record screen while its record
-// is still to choose, but A answers the lobby's question with no (where it
-// starts); the lobby is back on the record's choice, and the next B backs
-// out again and LEFT, A answers yes: the session is left as on the leave
-// road, and each console closes as on it.
-inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
-    {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
-inline constexpr int kPairLobbyStayCloseAfter = 793;
-inline std::string LobbyStayGuestScript() {
-  return LeavingLobbyGuestRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseAfter);
-}
-inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
-
-// The host's way out of its lobby: the host's own session, its record
-// locked in; once the banner says the other console has joined (its best
-// session, without choosing a record), B gives the host's record back and
-// the next B backs out of the record screen: the lobby asks whether to
-// leave and close the session, and LEFT, A answer yes. The host's presses
-// from the B on count from the banner, which the road puts on
-// kPairHostLeavesJoinedFrame. The joining console hears the host leave, and
-// closes once its lobby has gone back to the entry search, counted from
-// there (put on kPairHostLeavesGuestBackFrame); the host closes
-// kPairHostAfterGuest frames after the joining console's close by the road.
-inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
-                                                             {4530, "A"},    {4730, "A"},    {6530, "B"},
-                                                             {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
-inline constexpr int kPairHostLeavesJoinedFrame = 6230;
-inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
-inline constexpr int kPairHostLeavesGuestBackFrame = 8330;
-inline constexpr int kPairHostLeavesCloseFrame = 8630;
-inline std::string HostLeavesHostScript() {
-  return HostLobbyRoad(WaitingRoad(
-      OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest),
-      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame));
-}
-inline std::string HostLeavesGuestScript() {
-  return LateSearchRoad(
-      WaitingRoad(OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame),
-                  kPairHostLeavesCloseFrame, "entry_search_opened", kPairHostLeavesGuestBackFrame),
-      kPairHostLeavesGuestPresses[0].frame);
-}
-
-// The host whose session create the session service refuses: the entry
-// search's third item opens the record selection, whose A locks the
-// player's record in and creates the session; the create's notice shows and
-// the record selection goes back to the entry search, where the console
-// stays: it closes kCreateRefusedCloseAfter frames after that entry
-// search's opening, however late a loaded broker refuses. The other console closes on
-// kCreateRefusedCloseFrame by its own count: it answers nothing on the way.
-inline constexpr ScriptPress kCreateRefusedPresses[] = {
-    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
-inline constexpr int kCreateRefusedCloseFrame = 5400;
-inline constexpr int kCreateRefusedCloseAfter = 445;
-inline std::string CreateRefusedScript() {
-  return ClosedBackOnRoad(OnlineMenuRoad(), kCreateRefusedPresses, kEntrySearchOpenedWait,
-                          kCreateRefusedCloseAfter);
-}
-
-// The console whose session search the session service refuses: the entry
-// search's first item (the best session) starts the search; its notice
-// shows and the entry search goes back to the online menu; the console
-// closes kSearchRefusedCloseAfter frames after that menu takes presses
-// again. The other console closes on kSearchRefusedCloseFrame by its own
-// count: it answers nothing on the way.
-inline constexpr ScriptPress kSearchRefusedPresses[] = {{4230, "A"}};
-inline constexpr int kSearchRefusedCloseFrame = 5000;
-inline constexpr int kSearchRefusedCloseAfter = 388;
-inline std::string SearchRefusedScript() {
-  return ClosedBackOnRoad(OnlineMenuRoad(), kSearchRefusedPresses, kOnlineMenuWait, kSearchRefusedCloseAfter);
 }
 
 // The menu hub's gallery, straight from the hub's opening on the hub
@@ -666,76 +446,28 @@ inline std::string ContentShopRoad() {
   return script;
 }
 
-// The other console of a pair road whose console meets a refused request
-// on its own: it goes to the online menu's second choice and waits there,
-// asking the session service for nothing of the refused kinds, until
-// `closeFrame`.
-inline std::string OnlineMenuWaitScript(int closeFrame) {
-  std::string script = OnlineMenuRoad();
-  AppendClose(&script, closeFrame);
-  return script;
-}
-
-// Two consoles to one lobby: the host takes a session of its own and locks
-// its record in; the joining console takes the best session, its A
-// answering the search's question until the host's session is listed, then
-// joining it and locking its record in. The joining console closes at
-// kPairJoinCloseFrame (in the fight when the match starts), the host once
-// that departure has been dealt with. The roads of a refused join (whose
-// later presses search again and join) and of a refused member update run
-// on them.
-inline std::string PairLobbyHostScript() {
-  return HostLobbyRoad(OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest));
-}
-inline std::string PairLobbyGuestScript() {
-  return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
-                          kPairJoinPresses[0].frame);
-}
-// The joining console of the refused join: from its search's listing A
-// every kPairSearchEvery frames joins, and answers whatever the refusal
-// brings back (the online menu, or the entry search's menu taking an item
-// again) with the next search and join, until its lobby takes presses
-// (whichever join got through, however late a loaded broker answers); there
-// A locks its record in kJoinRefusedLockAfter frames later (and once more
-// a search's step after, as the road by frame had it), and the console
-// closes kJoinRefusedCloseAfterFight frames into its fight.
-inline constexpr int kJoinRefusedLockAfter = 117;
-inline constexpr int kJoinRefusedCloseAfterFight = 1167;
-inline std::string JoinRefusedGuestScript() {
-  const ScriptPress search[] = {kPairJoinPresses[0]};
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, search);
-  script = ListedSearchRoad(script, search[0].frame);
-  script += "+" + std::to_string(kPairJoinPresses[3].frame - kPairListedFrame) + " 0 A every " +
-            std::to_string(kPairSearchEvery) + "\nwait event lobby_opened\n";
-  for (const int after : {kJoinRefusedLockAfter, kJoinRefusedLockAfter + kPairSearchEvery})
-    script += "+" + std::to_string(after) + " 0 A\n+" + std::to_string(after + kPressHoldFrames) + " 0\n";
-  script += "wait fight\n";
-  AppendCloseAfterWait(&script, kJoinRefusedCloseAfterFight);
-  return script;
-}
-// The joining console of the refused member update: its presses in the
-// lobby count from the lobby's opening; the lobby shows the notice and
-// leaves the session, and it closes once its entry search has opened again
-// (put on kPairLobbyGuestBackFrame), counted from there.
-inline constexpr int kPairLobbyGuestBackFrame = kPairJoinCloseFrame - 300;
-inline std::string PairLobbyGuestUntilBackScript() {
-  return JoinedLobbyRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
-                                     kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame));
-}
-
-// A match against the computer with an online identity: in the fight the
-// pause menu opens and its leaderboard row is taken (offline the row
-// before it is enabled, so three rows down); once the rows are in, B back
-// to the menu and B again to the fight, which goes on to the close.
-inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
-inline constexpr int kLeaderboardVisitCloseFrame =
-    LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
+// A match against the computer with an online identity (its presses from
+// the mode menu's taking presses, its introduction unpressed): in the fight
+// the pause menu opens kLeaderboardVisitPauseAfter frames after it begins
+// and its leaderboard row is taken (offline the row before it is enabled,
+// so three rows down); once the rows are in, B back to the menu and B again
+// to the fight, which goes on to the close. The other console of its pair
+// closes kLeaderboardOtherCloseAfter frames after its entry search opens,
+// about as late.
+inline constexpr int kLeaderboardVisitPauseAfter = 39;
+inline constexpr int kLeaderboardVisitCloseAfter =
+    LeaderboardOpenFrame(kLeaderboardVisitPauseAfter) + kLeaderboardLoadFrames + 4 * kPausePageStep;
+inline constexpr int kLeaderboardOtherCloseAfter = 1556;
 inline std::string LeaderboardVisitScript() {
   std::string script = OnlineNamedPlayerRoad();
-  AppendMatchPressesByFrame(&script);
-  AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
-  AppendClose(&script, kLeaderboardVisitCloseFrame);
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
+  // The visit's entries, numbered from the fight's start, count from its wait.
+  std::string visit;
+  AppendLeaderboardVisit(&visit, kLeaderboardVisitPauseAfter, 3);
+  for (const std::string& line : ScriptLines(visit))
+    if (!line.empty()) script += "+" + line + "\n";
+  AppendCloseAfterWait(&script, kLeaderboardVisitCloseAfter);
   return script;
 }
 

@@ -407,7 +407,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                LOGLINE_ONLINE_LAYER_REQUEST_FAILED(13, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                "text 30204 \"", LOGLINE_ONLINE_SCREEN_IN_STATE(4, 4), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"", "", kOnlineMenuWaits,
-              scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedOtherCloseAfter),
               OnlineMenuWaitReaches()}),
         true, kCreateRefusal);
   }
@@ -416,7 +416,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
         out,
         Pair("online_search_refused",
              {"", "", kOnlineMenuWaits,
-              scripted_roads::OnlineMenuWaitScript(scripted_roads::kSearchRefusedCloseFrame),
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kSearchRefusedOtherCloseAfter),
               OnlineMenuWaitReaches()},
              {"",
               "",
@@ -524,7 +524,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               LOGLINE_ONLINE_LAYER_REQUEST_FAILED(38, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000007),
               LOGLINE_LEADERBOARD_LOAD_FAILED(0, 4), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED}},
             {"", "", kOnlineMenuWaits,
-             scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
+             scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardOtherCloseAfter),
              OnlineMenuWaitReaches()}),
         true, kLeaderboardRefusal);
   }
@@ -575,7 +575,7 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
     RoadPair gone =
         Pair("online_join_gone",
              {"", "", kOnlineMenuWaits,
-              scripted_roads::OnlineMenuWaitScript(scripted_roads::kLookUpFailedCloseFrame),
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kLookUpFailedOtherCloseAfter),
               OnlineMenuWaitReaches()},
              {"",
               "",
@@ -613,7 +613,7 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "is refused: the host leaves the session, and the notice of a session that could not be "
               "joined shows, on the entry search or on the lobby when the join was through before the host "
               "left; once it has gone the session is left and deleted.",
-              scripted_roads::PairLobbyGuestScript(),
+              scripted_roads::ReadyAddGuestScript(),
               {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30203 \"", LOGLINE_SESSION_DELETED(0x0)}}),
         true, kReadyAddRefusal);
   }
