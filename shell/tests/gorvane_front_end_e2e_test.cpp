@@ -249,15 +249,10 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(r.log, lines));
   // The page was left once and closed once; the four-item menu was opened
   // once and left once.
-  const auto count = [&r](const std::string& line) {
-    size_t n = 0;
-    for (size_t p = r.log.find(line); p != std::string::npos; p = r.log.find(line, p + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_OPENED), 2u);
-  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_LEFT), 1u);
-  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_CLOSED), 1u);
-  EXPECT_EQ(count(LOGLINE_FRONT_END_STEP(23)), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SYSTEM_PAGE_OPENED), 2u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SYSTEM_PAGE_LEFT), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SYSTEM_PAGE_CLOSED), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_FRONT_END_STEP(23)), 1u);
 }
 
 // The system page's first item saves the game and its second loads it, as
