@@ -63,9 +63,7 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
   scripted_roads::AppendClose(&script, kCloseFrame);
   const fs::path scriptFile = dir_ / "script.txt";
   std::ofstream(scriptFile) << script;
-  process_support::GameRun run = RunOf(scriptFile, dir_ / "run.log", kRunTimeoutSeconds);
-  run.userData = dir_ / "user";
-  run.flags = {"--log_level=debug"};
+  process_support::GameRun run = DebugRunOf(scriptFile, dir_ / "run.log", dir_ / "user", kRunTimeoutSeconds);
   const RunResult r = process_support::RunGame(run);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;

@@ -43,10 +43,8 @@ class FighterGaugeTest : public GameRunFixture {
   FighterGaugeTest() : GameRunFixture("fighter_gauge") {}
 
   process_support::RunResult RunRoad(const std::string& road) const {
-    process_support::GameRun run =
-        RunOf(fs::path(GORVANE_ROADS_DIR) / (road + ".txt"), dir_ / "game.log", kRunTimeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
+    process_support::GameRun run = DebugRunOf(fs::path(GORVANE_ROADS_DIR) / (road + ".txt"),
+                                              dir_ / "game.log", UserData(), kRunTimeoutSeconds);
     return process_support::RunGame(run);
   }
 };

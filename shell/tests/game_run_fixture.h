@@ -179,6 +179,15 @@ class GameRunFixture : public ::testing::Test {
     return run;
   }
 
+  // RunOf with the user folder `userData` and the debug log.
+  GameRun DebugRunOf(const std::filesystem::path& scriptFile, const std::filesystem::path& logFile,
+                     const std::filesystem::path& userData, int timeoutSeconds) const {
+    GameRun run = RunOf(scriptFile, logFile, timeoutSeconds);
+    run.userData = userData;
+    run.flags = {"--log_level=debug"};
+    return run;
+  }
+
   // The folders a screen run's user data and pictures go to.
   std::filesystem::path UserData() const { return dir_ / "user"; }
   std::filesystem::path Shots() const { return dir_ / "shots"; }
@@ -187,9 +196,7 @@ class GameRunFixture : public ::testing::Test {
   // with the test's own user folder and its debug log in game.log.
   RunResult RunScript(const std::string& script, int timeoutSeconds) const {
     std::ofstream(dir_ / "road.txt") << script;
-    GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", timeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
+    GameRun run = DebugRunOf(dir_ / "road.txt", dir_ / "game.log", UserData(), timeoutSeconds);
     return RunGame(run);
   }
 
@@ -199,9 +206,7 @@ class GameRunFixture : public ::testing::Test {
   RunResult RunNamedScript(const std::string& script, const std::string& name, int timeoutSeconds) const {
     const std::filesystem::path scriptFile = dir_ / (name + ".pad.txt");
     std::ofstream(scriptFile) << script;
-    GameRun run = RunOf(scriptFile, dir_ / (name + ".log"), timeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
+    GameRun run = DebugRunOf(scriptFile, dir_ / (name + ".log"), UserData(), timeoutSeconds);
     run.stderrFile = dir_ / (name + ".stderr.txt");
     return RunGame(run);
   }

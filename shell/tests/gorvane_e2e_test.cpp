@@ -11,6 +11,15 @@
 
 namespace {
 
+// A copy of the program in its own folder `bin` (made here), so that the
+// folder can hold the run's configuration file; `bin` is returned.
+fs::path ProgramCopyIn(const fs::path& bin) {
+  fs::create_directories(bin);
+  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  return bin;
+}
+
 // The title runs at the console's frame rate: each frame waits for the next
 // vertical blank of the 60 Hz video mode, so N frames take about N
 // sixtieths of a second (the upper bound is generous for a loaded,
@@ -47,13 +56,10 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   // game in the fresh user folder and creates one), the end of the chain,
   // then the front end with its services open (step 2): no player record
   // is active yet, so it leaves for the new player's screens (step 7).
-  size_t at = 0;
-  for (const char* line : {LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7),
-                           LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_SCREEN_TABLE_ENTRY(8),
-                           LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(2), LOGLINE_FRONT_END_STEP(7)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log, {LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+              LOGLINE_SCREEN_TABLE_ENTRY(8), LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(2),
+              LOGLINE_FRONT_END_STEP(7)}));
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(8)), std::string::npos) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   // The front end does not end the run: the close does.
@@ -72,10 +78,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
 // folder can hold the configuration file.
 TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
   fs::path data = SampleData();
-  fs::path bin = dir_ / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
-  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  const fs::path bin = ProgramCopyIn(dir_ / "bin");
   std::ofstream(bin / "gorvane.toml") << "log_level = \"info\"\n[GPU]\nvsync = [1, 2,\n";
   Result r = Launch({"--game_data_root=" + data.string(), "--frobnicate=7", "--fullscreen=maybe"},
                     {CloseSoonScript()}, (bin / "gorvane").string());
@@ -105,10 +108,7 @@ TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
 // there is one); the run goes on with the defaults.
 TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRunGoesOn) {
   fs::path data = SampleData();
-  fs::path bin = dir_ / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
-  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  const fs::path bin = ProgramCopyIn(dir_ / "bin");
   const fs::path config = bin / "gorvane.toml";
   std::ofstream(config) << "log_level = 5\n[Storage]\ngame_data_root = 123\n";
   const fs::path userFile = dir_ / "user_is_a_file";
@@ -158,10 +158,7 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
 // fails start-up before the log is set up: the failure still reaches the
 // log file as well as stderr and a box.
 TEST_F(GorvaneProcessTest, AnUnreadableConfigurationFileIsReportedInTheLog) {
-  fs::path bin = dir_ / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
-  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  const fs::path bin = ProgramCopyIn(dir_ / "bin");
   fs::create_symlink(bin / "gorvane.toml", bin / "gorvane.toml");
   Result r = Launch({}, {}, (bin / "gorvane").string());
   EXPECT_EQ(r.exitCode, 1) << r.stderrText;
@@ -284,10 +281,7 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
   fs::create_symlink(loop, loop);
   // The configuration file beside a copy of the program names a GPU
   // plug-in that is not there.
-  fs::path bin = dir_ / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
-  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  const fs::path bin = ProgramCopyIn(dir_ / "bin");
   std::ofstream(bin / "gorvane.toml") << "[GPU]\ngpu_plugin = \"nope\"\n";
   const std::string shots = std::string(zorn::xapi::kScreenshotDirVariable) + "=" + (dir_ / "shots").string();
   struct Case {
@@ -409,24 +403,17 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_WARNING), std::string::npos) << r.log;
-  size_t at = 0;
-  for (const char* line : {LOGLINE_ACTION_BANKS_LOADED(1, 3), LOGLINE_DATA_FILES_LOADED(13, 13),
-                           LOGLINE_STARTUP_FLOW_ENDED(6, 1),  LOGLINE_SCREEN_TABLE_ENTRY(8),
-                           LOGLINE_FRONT_END_STEP(0),         LOGLINE_FRONT_END_STEP(1),
-                           LOGLINE_FRONT_END_STEP(2),         LOGLINE_FRONT_END_STEP(6),
-                           LOGLINE_FRONT_END_STEP(7),         LOGLINE_FRONT_END_STEP(25),
-                           LOGLINE_SET_B_COMMAND(1),          LOGLINE_SET_B_COMMAND(2),
-                           LOGLINE_SET_B_COMMAND(3),          LOGLINE_SET_B_COMMAND(4),
-                           LOGLINE_SET_B_COMMAND(5),          LOGLINE_SET_B_COMMAND(6),
-                           LOGLINE_SET_B_COMMAND(7),          LOGLINE_SET_B_PANEL(15),
-                           LOGLINE_SET_B_COMMAND(8),          LOGLINE_SET_B_COMMAND(9),
-                           LOGLINE_SET_B_COMMAND(14),         LOGLINE_SET_B_COMMAND(11),
-                           LOGLINE_SET_B_COMMAND(12),         LOGLINE_SET_B_COMMAND(15),
-                           LOGLINE_FRONT_END_STEP(0),         LOGLINE_FRONT_END_STEP(7),
-                           LOGLINE_FRONT_END_STEP(25)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log,
+      {LOGLINE_ACTION_BANKS_LOADED(1, 3), LOGLINE_DATA_FILES_LOADED(13, 13), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+       LOGLINE_SCREEN_TABLE_ENTRY(8),     LOGLINE_FRONT_END_STEP(0),         LOGLINE_FRONT_END_STEP(1),
+       LOGLINE_FRONT_END_STEP(2),         LOGLINE_FRONT_END_STEP(6),         LOGLINE_FRONT_END_STEP(7),
+       LOGLINE_FRONT_END_STEP(25),        LOGLINE_SET_B_COMMAND(1),          LOGLINE_SET_B_COMMAND(2),
+       LOGLINE_SET_B_COMMAND(3),          LOGLINE_SET_B_COMMAND(4),          LOGLINE_SET_B_COMMAND(5),
+       LOGLINE_SET_B_COMMAND(6),          LOGLINE_SET_B_COMMAND(7),          LOGLINE_SET_B_PANEL(15),
+       LOGLINE_SET_B_COMMAND(8),          LOGLINE_SET_B_COMMAND(9),          LOGLINE_SET_B_COMMAND(14),
+       LOGLINE_SET_B_COMMAND(11),         LOGLINE_SET_B_COMMAND(12),         LOGLINE_SET_B_COMMAND(15),
+       LOGLINE_FRONT_END_STEP(0),         LOGLINE_FRONT_END_STEP(7),         LOGLINE_FRONT_END_STEP(25)}));
   // The new player's appearance found every item pack it names.
   EXPECT_EQ(r.log.find(LOGLINE_FILE_NOT_READ), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_SET_A_NONE_MADE), std::string::npos) << r.log;
@@ -643,12 +630,9 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
   Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  size_t at = 0;
-  for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-                           LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
+              LOGLINE_ONLINE_SCREEN_OPENED(2)}));
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN(6)), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));

@@ -246,22 +246,13 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
                                           LOGLINE_SYSTEM_PAGE_CLOSED_STORED(0),
                                           LOGLINE_FRONT_END_STEP(8),
                                           LOGLINE_FRONT_END_STEP(9)};
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(r.log, lines));
   // The page was left once and closed once; the four-item menu was opened
   // once and left once.
-  const auto count = [&r](const std::string& line) {
-    size_t n = 0;
-    for (size_t p = r.log.find(line); p != std::string::npos; p = r.log.find(line, p + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_OPENED), 2u);
-  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_LEFT), 1u);
-  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_CLOSED), 1u);
-  EXPECT_EQ(count(LOGLINE_FRONT_END_STEP(23)), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SYSTEM_PAGE_OPENED), 2u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SYSTEM_PAGE_LEFT), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SYSTEM_PAGE_CLOSED), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_FRONT_END_STEP(23)), 1u);
 }
 
 // The system page's first item saves the game and its second loads it, as
@@ -295,11 +286,7 @@ TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
                                           LOGLINE_SYSTEM_PAGE_CLOSED_WITH(1),
                                           LOGLINE_FRONT_END_STEP(25),
                                           LOGLINE_FRONT_END_STEP(9)};
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(r.log, lines));
   // Neither question was left unanswered: nothing asked whether to go on
   // without saving.
   EXPECT_EQ(r.log.find(LOGLINE_REQUEST_TEXT_ID(30107)), std::string::npos) << r.log;
@@ -397,15 +384,11 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
   const std::string sides = fmt::format(LOGLINE_FRONT_END_MATCH_CODES(0, {}), opponentCode);
   const std::string placed0 = LOGLINE_BOUT_PLACED_FIGURE(0, 0);
   const std::string placed1 = fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode);
-  size_t at = 0;
-  for (const std::string& line : std::vector<std::string>{
-           LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(10),
-           LOGLINE_FRONT_END_STEP(11), LOGLINE_FRONT_END_STEP(15), LOGLINE_FRONT_END_STEP(16),
-           LOGLINE_FRONT_END_STEP(17), LOGLINE_FRONT_END_STEP(25), sides, placed0, placed1,
-           LOGLINE_MATCH_FLOW_STEP(1, 2)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(10),
+              LOGLINE_FRONT_END_STEP(11), LOGLINE_FRONT_END_STEP(15), LOGLINE_FRONT_END_STEP(16),
+              LOGLINE_FRONT_END_STEP(17), LOGLINE_FRONT_END_STEP(25), sides, placed0, placed1,
+              LOGLINE_MATCH_FLOW_STEP(1, 2)}));
   // Each missing animation of the record screen's layer is named once.
   for (const char* missing : {LOGLINE_RECORD_SCREEN_MARKER_ELEMENT, LOGLINE_RECORD_SCREEN_BANNER_ELEMENT,
                               LOGLINE_RECORD_SCREEN_OPTION_CELL}) {
@@ -501,13 +484,10 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
                                                            const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  size_t at = 0;
-  for (const char* line :
-       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
-        LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(5), LOGLINE_FRONT_END_STEP(9)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log,
+      {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
+       LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(5), LOGLINE_FRONT_END_STEP(9)}));
   // The outcome line, once: "win (wins 1, losses 0, special wins N)" or
   // "loss (wins 0, losses 1, special wins 0)".
   const std::string countedPrefix = LOGLINE_RECORD_COUNTS_START(0);
@@ -650,13 +630,9 @@ void ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow(const Res
                                                                        const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_FIGHT_NO_ROUND_END), std::string::npos) << r.log;
-  size_t at = 0;
-  for (const char* line :
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 10), LOGLINE_MATCH_FLOW_STEP(10, 8),
-        LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 18)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  process_support::ExpectInOrder(
+      r.log, {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 10), LOGLINE_MATCH_FLOW_STEP(10, 8),
+              LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 18)});
 }
 
 // --- twins: one script run twice, byte for byte ---------------------------

@@ -50,15 +50,11 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
-  size_t at = 0;
-  for (const char* line :
-       {LOGLINE_SCREEN_TABLE_ENTRY(9), LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_VICTORY_START,
-        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7),
-        LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_SCREEN_TABLE_ENTRY(8), LOGLINE_FRONT_END_STEP(0),
-        LOGLINE_FRONT_END_STEP(7)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log, {LOGLINE_SCREEN_TABLE_ENTRY(9), LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_VICTORY_START,
+              LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7),
+              LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_SCREEN_TABLE_ENTRY(8), LOGLINE_FRONT_END_STEP(0),
+              LOGLINE_FRONT_END_STEP(7)}));
   EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START), 1u) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
@@ -224,17 +220,13 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
                        {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  size_t at = 0;
-  for (const char* line :
-       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
-        LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-        LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(2),
-        LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(4),
-        LOGLINE_RECORD_SELECTION_PHASE(1), LOGLINE_RECORD_SELECTION_PHASE(3),
-        LOGLINE_RECORD_SELECTION_PHASE(4)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
-  }
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
+              LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+              LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3),
+              LOGLINE_ENTRY_SEARCH_STEP(2), LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10),
+              LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(1),
+              LOGLINE_RECORD_SELECTION_PHASE(3), LOGLINE_RECORD_SELECTION_PHASE(4)}));
   // No failure notice on the way: every screen stays at its idle step or
   // its own steps.
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << r.log;
@@ -528,23 +520,37 @@ std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
   return fmt::format(LOGLINE_FIGHTER_ACTION({}, {}, {}), fighter, from, to);
 }
 
+// The player's two move buttons and the move each turns the stance into.
+struct MoveButton {
+  const char* button;
+  uint16_t move;
+};
+constexpr MoveButton kMoveButtons[] = {{"Y", sample_data::kSamplePunchAction},
+                                       {"A", sample_data::kSampleKickAction}};
+
+// Any move of the player's fighter out of its stance.
+std::string AnyPlayerMove() {
+  return fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
+}
+
+// Where the fight's round starts in a clean run's log (npos when it never
+// does); the run must have ended well and logged no error.
+size_t CleanRunsRound(const Result& r) {
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  return r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
+}
+
 // The player's presses: Y turns the fighter from its stance to its punch
 // once the round runs, A to its kick (without a press it stays in its
 // stance: the computer's punches test below).
 TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
-  const std::string anyMove = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
-  struct Case {
-    const char* button;
-    uint16_t move;
-  };
-  for (const Case& c :
-       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+  const std::string anyMove = AnyPlayerMove();
+  for (const MoveButton& c : kMoveButtons) {
     SCOPED_TRACE(c.button);
     const fs::path hashes = dir_ / "hashes.txt";
     Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-    const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
+    const size_t round = CleanRunsRound(r);
     ASSERT_NE(round, std::string::npos) << r.log;
     const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
     const size_t at = r.log.find(move, round);
@@ -566,15 +572,11 @@ TEST_F(ScriptedRunTest,
        TheComputerFightersDecidedPunchesComeFromItsStanceAgainWhileTheUnpressedPlayerStands) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
+  const size_t round = CleanRunsRound(r);
   ASSERT_NE(round, std::string::npos) << r.log;
   {
     SCOPED_TRACE("no press");
-    const std::string anyMove =
-        fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
-    EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(AnyPlayerMove(), round), std::string::npos) << r.log;
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }
   {
@@ -603,22 +605,15 @@ TEST_F(ScriptedRunTest,
 // the stance).
 TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
   constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
-  const std::string anyMove = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
-  struct Case {
-    const char* button;
-    uint16_t move;
-  };
-  for (const Case& c :
-       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+  const std::string anyMove = AnyPlayerMove();
+  for (const MoveButton& c : kMoveButtons) {
     SCOPED_TRACE(c.button);
     std::string script = FighterMovesScript(c.button);
     script.erase(script.rfind(fmt::format("{} close", kMovesCloseFrame)));
     script += fmt::format("{} 0 {}\n{} 0\n{} close\n", kSecondPressFrame, c.button, kSecondPressFrame + 4,
                           kMovesCloseFrame);
     Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-    const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
+    const size_t round = CleanRunsRound(r);
     ASSERT_NE(round, std::string::npos) << r.log;
     const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
     const size_t first = r.log.find(move, round);

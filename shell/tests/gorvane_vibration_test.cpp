@@ -53,9 +53,8 @@ class VibrationTest : public process_support::GameRunFixture {
 
   // One run of the road on its own user folder (prepared by the caller).
   process_support::RunResult Run(const std::string& name) const {
-    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / name / "game.log", kRunTimeoutSeconds);
-    run.userData = dir_ / name / "users";
-    run.flags = {"--log_level=debug"};
+    process_support::GameRun run =
+        DebugRunOf(dir_ / "road.txt", dir_ / name / "game.log", dir_ / name / "users", kRunTimeoutSeconds);
     return process_support::RunGame(run);
   }
 };

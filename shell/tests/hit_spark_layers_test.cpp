@@ -50,9 +50,8 @@ class HitSparkLayersTest : public GameRunFixture {
 
 TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
   std::ofstream(dir_ / "road.txt") << FightRoad();
-  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-  run.userData = dir_ / "users";
-  run.flags = {"--log_level=debug"};
+  process_support::GameRun run =
+      DebugRunOf(dir_ / "road.txt", dir_ / "game.log", dir_ / "users", kRunTimeoutSeconds);
   const process_support::RunResult r = RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;

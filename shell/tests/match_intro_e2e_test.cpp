@@ -54,9 +54,8 @@ class MatchIntroTest : public process_support::GameRunFixture {
 
   RunResult Run(const std::string& script) const {
     std::ofstream(dir_ / "road.txt") << script;
-    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-    run.userData = dir_ / "users";
-    run.flags = {"--log_level=debug"};
+    process_support::GameRun run =
+        DebugRunOf(dir_ / "road.txt", dir_ / "game.log", dir_ / "users", kRunTimeoutSeconds);
     return process_support::RunGame(run);
   }
 };

@@ -92,9 +92,7 @@ class PauseSettingsTest : public process_support::GameRunFixture {
 };
 
 TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValue) {
-  process_support::GameRun run = RunOf(RoadFile(), dir_ / "game.log", kRunTimeoutSeconds);
-  run.userData = UserData();
-  run.flags = {"--log_level=debug"};
+  process_support::GameRun run = DebugRunOf(RoadFile(), dir_ / "game.log", UserData(), kRunTimeoutSeconds);
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;

@@ -195,9 +195,8 @@ class SaveFaultsTest : public SaveRunFixture {
     scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
     scripted_roads::AppendCloseAfterWait(&script, kNamedCloseAfterModeMenu);
     std::ofstream(dir_ / "named.txt") << script;
-    process_support::GameRun run = RunOf(dir_ / "named.txt", dir_ / "named.log", kRunTimeoutSeconds);
-    run.userData = users;
-    run.flags = {"--log_level=debug"};
+    process_support::GameRun run =
+        DebugRunOf(dir_ / "named.txt", dir_ / "named.log", users, kRunTimeoutSeconds);
     const RunResult r = process_support::RunGame(run);
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
@@ -328,9 +327,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     scripted_roads::AppendCloseAfterWait(&script, kNamedCloseAfterModeMenu);
     std::ofstream(dir_ / "named_again.txt") << script;
     process_support::GameRun run =
-        RunOf(dir_ / "named_again.txt", dir_ / "named_again.log", kRunTimeoutSeconds);
-    run.userData = users;
-    run.flags = {"--log_level=debug"};
+        DebugRunOf(dir_ / "named_again.txt", dir_ / "named_again.log", users, kRunTimeoutSeconds);
     const RunResult r = process_support::RunGame(run);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ExpectInOrder(r.log, {Text(kDamagedQuestion), LOGLINE_PLAYER_RECORD_NAMED(0, Q1), kModeMenu});

@@ -36,9 +36,8 @@ class SetAItemsTest : public process_support::GameRunFixture {
   RunResult Start(const std::string& script) {
     const fs::path scriptFile = dir_ / "items.pad.txt";
     std::ofstream(scriptFile) << script;
-    process_support::GameRun run = RunOf(scriptFile, dir_ / "items.log", kRunTimeoutSeconds);
-    run.userData = dir_ / "user";
-    run.flags = {"--log_level=debug"};
+    process_support::GameRun run =
+        DebugRunOf(scriptFile, dir_ / "items.log", dir_ / "user", kRunTimeoutSeconds);
     run.stderrFile = dir_ / "items.stderr.txt";
     return process_support::RunGame(run);
   }

@@ -140,9 +140,8 @@ class ShopsTest : public process_support::SaveRestartFixture {
     scripted_roads::AppendCloseAfterWait(&script, 1);
     const fs::path file = dir_ / "waits.txt";
     std::ofstream(file) << script;
-    process_support::GameRun run = RunOf(file, dir_ / "waits.log", kRunTimeoutSeconds);
-    run.userData = dir_ / "waits_user";
-    run.flags = {"--log_level=debug"};
+    process_support::GameRun run =
+        DebugRunOf(file, dir_ / "waits.log", dir_ / "waits_user", kRunTimeoutSeconds);
     const RunResult r = process_support::RunGame(run);
     EXPECT_EQ(r.exitCode, 0) << r.log;
     return {process_support::LastWaitEnd(r.log, "set_b"), process_support::LastWaitEnd(r.log, "set_a")};

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "engine/core/log_lines.h"
 #include "match/arena/bout/bout_data.h"
@@ -31,12 +30,6 @@ class StorageRemovedTest : public process_support::GameRunFixture {
   StorageRemovedTest() : GameRunFixture("storage_removed") {}
 };
 
-std::string_view SampleText(uint32_t id) {
-  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
-    if (t.id == id) return t.text;
-  return {};
-}
-
 // How many frames after the started-again game's wait for its fight the
 // road pulls that game's device out (its "+N storage off"); -1 when it
 // does not.
@@ -56,7 +49,7 @@ TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const int32_t kind = bout_data::kStorageRemovedOverlayKind;
   const uint32_t textId = kOverlayStyleTable[kind];
-  const std::string_view text = SampleText(textId);
+  const std::string text = sample_data::SampleTextOf(textId);
   ASSERT_FALSE(text.empty());
   const std::string message = fmt::format(LOGLINE_REQUEST_HUB_SAYS(0, {}, {}), textId, text);
   const std::string opened = fmt::format(LOGLINE_INTERRUPT_OVERLAY({}, 0), kind);
