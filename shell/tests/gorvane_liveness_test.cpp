@@ -200,10 +200,11 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
       {{m, "DOWN"}, {m + 100, "A"}, {chooserBack, "B"}, {m + 800, "A"}, {m + 1100, "DOWN"}, {m + 1200, "A"}},
       m + 2000);
   // The mode menu's last entry restarts the game, which tells so in the
-  // start-up's box. The restarted game follows the script from its start
-  // and closes at the same frame; its box is up through the title's
-  // presses, so it stays at the title screen and restarts nothing.
-  const std::string restart = road({{m, "UP"}, {m + 60, "A"}}, m + 190);
+  // start-up's box. The restarted game only closes at the same frame: its
+  // box stays up, so it restarts nothing.
+  std::string restart = road({{m, "UP"}, {m + 60, "A"}}, m + 190);
+  restart += "started again\n";
+  AppendClose(&restart, m + 190);
 
   const std::vector<RunLog> runs = LaunchAll({{"back", back}, {"chooser", chooser}, {"restart", restart}});
   for (const auto& [run, name] : {std::pair{&runs[0], "back"}, {&runs[1], "chooser"}}) ExpectLive(*run, name);
@@ -260,6 +261,12 @@ TEST_F(LivenessTest, RandomPressesFromTheTitleAndTheModeMenuNeverStick) {
   for (uint32_t seed : {11u, 12u, 13u}) {
     std::string script = NamedPlayerRoad();
     script += RandomPresses(seed, kModeMenuFrame, kMenuFrames);
+    AppendClose(&script, kMenuFrames);
+    // A press on the mode menu's exhibition row starts the game again: that
+    // game answers its box that tells so and is left at its title (the
+    // title and the automatic match take turns) until the same close.
+    script += "started again\n";
+    scripted_roads::AppendBoxAnswer(&script);
     AppendClose(&script, kMenuFrames);
     scripts.emplace_back(fmt::format("menu_{}", seed), script);
   }
