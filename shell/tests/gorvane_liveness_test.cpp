@@ -185,11 +185,13 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
     return script;
   };
   // Back from the mode menu: its question, YES, and the title screen comes
-  // back; its START (presses through a window) and the start-up's box of
-  // the loaded game lead to the front end again.
+  // back; its START (a while after the title takes it, where the road was
+  // timed) and A through the start-up's box of the loaded game lead to the
+  // front end again.
   constexpr int m = kModeMenuFrame;
+  constexpr int kBackTitlePressAfter = 181;
   std::string again;
-  for (int f = m + 500; f < m + 900; f += 40) again += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  scripted_roads::AppendTitlePressAfterWait(&again, kBackTitlePressAfter);
   for (int f = m + 900; f < m + 1800; f += 40) again += fmt::format("{} 0 A\n{} 0\n", f, f + 2);
   const std::string back = road({{m, "B"}, {m + 100, "DOWN"}, {m + 200, "A"}}, m + 2400, again);
   // The modes' record chooser: B goes back to the mode menu, whose cursor
