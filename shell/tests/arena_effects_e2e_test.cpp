@@ -27,7 +27,7 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
   RunResult RunTitle() {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendClose(&script, scripted_roads::kTitlePressLast + 300);
+    scripted_roads::AppendCloseAfterWait(&script, scripted_roads::kTitleRoadCloseAfter);
     return RunScript(script, kRunTimeoutSeconds);
   }
 };

@@ -2,7 +2,6 @@
 // title, the title gives way to a match of two computer fighters, and a
 // START pressed while they fight ends that match at once; the title screen
 // comes back and answers the next START.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +12,6 @@
 
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -26,19 +24,18 @@ using process_support::RunResult;
 
 // A run of this road ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
-// The title's press wait has run its attract time and the computer
-// fighters have been fighting for a while by this frame.
-constexpr int kEndPressFrame =
-    scripted_roads::kTitlePressLast + title_service_data::kAttractIdleFrames + 1000;
+// START pressed this long after the automatic match's fight begins (the
+// title's press wait ran its attract time before it): the computer
+// fighters have been fighting for a while.
+constexpr int kEndPressAfter = 933;
 // After the press that ends the match, the title screen's fade-in, its
 // press wait, the delay after the press it takes and the sign-in check
 // that follows take at most this many frames (ten seconds).
 constexpr int kTitleAnswerBound = 600;
-// START every few frames from a little after the end press, so that the
-// title's press wait takes one as soon as it opens.
-constexpr int kTitlePressFrom = kEndPressFrame + 60;
-constexpr int kTitlePressEvery = 8;
-constexpr int kCloseFrame = kEndPressFrame + kTitleAnswerBound + 300;
+// START this many frames after the title waits for it again, and the close
+// after that wait.
+constexpr int kTitleAgainPressAfter = 1;
+constexpr int kCloseAfterTitle = 793;
 
 // The frame a "... at frame N" line that holds `text` names, after `from`.
 std::optional<int> FrameOf(const std::string& log, const std::string& text, size_t from = 0) {
@@ -55,12 +52,15 @@ class AutomaticMatchTest : public process_support::GameRunFixture {
 };
 
 TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersTheNextStart) {
-  std::string script = "0 0\n";
-  scripted_roads::ScriptPress end[] = {{kEndPressFrame, "START"}};
-  scripted_roads::AppendPresses(&script, end);
-  for (int f = kTitlePressFrom; f < kEndPressFrame + kTitleAnswerBound; f += kTitlePressEvery)
-    script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
-  scripted_roads::AppendClose(&script, kCloseFrame);
+  // Nobody presses START at the title; once the match's fight has begun
+  // START ends it, and START again as the title waits for it.
+  std::string script;
+  scripted_roads::AppendWait(&script, scripted_roads::kTitleWait);
+  scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+  const scripted_roads::ScriptPress end[] = {{kEndPressAfter, "START"}};
+  scripted_roads::AppendPressesAfterWait(&script, end);
+  scripted_roads::AppendTitlePressAfterWait(&script, kTitleAgainPressAfter);
+  scripted_roads::AppendCloseAfterWait(&script, kCloseAfterTitle);
   const fs::path scriptFile = dir_ / "script.txt";
   std::ofstream(scriptFile) << script;
   process_support::GameRun run = DebugRunOf(scriptFile, dir_ / "run.log", dir_ / "user", kRunTimeoutSeconds);
@@ -74,7 +74,10 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
       r.log, {LOGLINE_TITLE_NO_START, LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
               LOGLINE_AUTOMATIC_MATCH_ENDED(0), LOGLINE_MATCH_FLOW_STEP(9, 15),
               LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7)});
-  EXPECT_EQ(FrameOf(r.log, LOGLINE_AUTOMATIC_MATCH_ENDED(0)), kEndPressFrame) << r.log;
+  const int fight = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(fight, 0) << r.log;
+  const int endPress = fight + kEndPressAfter;
+  EXPECT_EQ(FrameOf(r.log, LOGLINE_AUTOMATIC_MATCH_ENDED(0)), endPress) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START_ON_PAD), 1u) << r.log;
   // No decision: no judging, no winner.
   EXPECT_EQ(r.log.find(LOGLINE_JUDGING_START), std::string::npos) << r.log;
@@ -86,7 +89,7 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
   ASSERT_NE(back, std::string::npos);
   const std::optional<int> answered = FrameOf(r.log, LOGLINE_SCREEN_TABLE_ENTRY(6), back);
   ASSERT_TRUE(answered.has_value()) << r.log;
-  EXPECT_LE(*answered, kEndPressFrame + kTitleAnswerBound) << r.log;
+  EXPECT_LE(*answered, endPress + kTitleAnswerBound) << r.log;
   // Only one automatic match ran: the title was taken before its attract
   // time ran out again.
   EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START), 1u) << r.log;

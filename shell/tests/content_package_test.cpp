@@ -64,7 +64,7 @@ class ContentPackageTest : public SaveRunFixture {
 
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame, int arrivalScan = 0) {
     std::string script;
-    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendTitlePresses(&script, scripted_roads::kOnlineTitlePressAfter);
     script += presses;
     scripted_roads::AppendClose(&script, closeFrame);
     return RunScriptOf(users, script, arrivalScan);
@@ -86,7 +86,7 @@ class ContentPackageTest : public SaveRunFixture {
   // each box as it opens.
   RunResult FirstStart(const fs::path& users) {
     std::string script;
-    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendTitlePresses(&script, scripted_roads::kOnlineTitlePressAfter);
     scripted_roads::AppendFirstStartBoxPresses(&script);
     scripted_roads::AppendCloseAfterWait(&script, kFramesAfterPress);
     return RunScriptOf(users, script, 0);

@@ -19,19 +19,19 @@ namespace {
 using process_support::CountOf;
 using process_support::RunResult;
 
-// The title's road to its presses, then a close: the load and the title's
-// stage are done long before.
+// A run of the title's road ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
-constexpr int kCloseFrame = scripted_roads::kTitlePressLast + 300;
 
 class GameDataLoadTest : public process_support::GameRunFixture {
  protected:
   GameDataLoadTest() : GameRunFixture("game_data_load") {}
 
+  // The title's road to its press, then a close: the load and the title's
+  // stage are done long before.
   RunResult RunTitle() {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendClose(&script, kCloseFrame);
+    scripted_roads::AppendCloseAfterWait(&script, scripted_roads::kTitleRoadCloseAfter);
     return RunScript(script, kRunTimeoutSeconds);
   }
 };

@@ -305,14 +305,17 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
     const char* screen;
     int frame;
   };
-  // The frames: the sample's logos and notice before the title's presses,
+  // Where the fixed clock ends the road's wait for the title.
+  const int titleTakesStart =
+      road_writer::FixedClockWaitEnds(scripted_roads::NamedPlayerRoad(), "").front().second;
+  // The frames: the sample's logos and notice before the title's press,
   // the title screen after its press (it stands until the start-up flow has
   // run), and a few frames before each later press of the road (its screen
   // then stands).
   const Shot shots[] = {
       {"dark logo", 200},
       {"notice", 450},
-      {"title screen", scripted_roads::kTitlePressFirst + 100},  // shown until the start-up flow ends
+      {"title screen", titleTakesStart + 10},  // shown until the start-up flow ends
       {"shop", scripted_roads::NamingPressFrame(0) - 50},
       {"profile menu", scripted_roads::NamingPressFrame(5) - 10},
       {"keyboard", scripted_roads::NamingPressFrame(10) - 20},

@@ -185,11 +185,13 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
     return script;
   };
   // Back from the mode menu: its question, YES, and the title screen comes
-  // back; its START (presses through a window) and the start-up's box of
-  // the loaded game lead to the front end again.
+  // back; its START (a while after the title takes it, where the road was
+  // timed) and A through the start-up's box of the loaded game lead to the
+  // front end again.
   constexpr int m = kModeMenuFrame;
+  constexpr int kBackTitlePressAfter = 181;
   std::string again;
-  for (int f = m + 500; f < m + 900; f += 40) again += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  scripted_roads::AppendTitlePressAfterWait(&again, kBackTitlePressAfter);
   for (int f = m + 900; f < m + 1800; f += 40) again += fmt::format("{} 0 A\n{} 0\n", f, f + 2);
   const std::string back = road({{m, "B"}, {m + 100, "DOWN"}, {m + 200, "A"}}, m + 2400, again);
   // The modes' record chooser: B goes back to the mode menu, whose cursor
@@ -200,10 +202,11 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
       {{m, "DOWN"}, {m + 100, "A"}, {chooserBack, "B"}, {m + 800, "A"}, {m + 1100, "DOWN"}, {m + 1200, "A"}},
       m + 2000);
   // The mode menu's last entry restarts the game, which tells so in the
-  // start-up's box. The restarted game follows the script from its start
-  // and closes at the same frame; its box is up through the title's
-  // presses, so it stays at the title screen and restarts nothing.
-  const std::string restart = road({{m, "UP"}, {m + 60, "A"}}, m + 190);
+  // start-up's box. The restarted game only closes at the same frame: its
+  // box stays up, so it restarts nothing.
+  std::string restart = road({{m, "UP"}, {m + 60, "A"}}, m + 190);
+  restart += "started again\n";
+  AppendClose(&restart, m + 190);
 
   const std::vector<RunLog> runs = LaunchAll({{"back", back}, {"chooser", chooser}, {"restart", restart}});
   for (const auto& [run, name] : {std::pair{&runs[0], "back"}, {&runs[1], "chooser"}}) ExpectLive(*run, name);
@@ -260,6 +263,12 @@ TEST_F(LivenessTest, RandomPressesFromTheTitleAndTheModeMenuNeverStick) {
   for (uint32_t seed : {11u, 12u, 13u}) {
     std::string script = NamedPlayerRoad();
     script += RandomPresses(seed, kModeMenuFrame, kMenuFrames);
+    AppendClose(&script, kMenuFrames);
+    // A press on the mode menu's exhibition row starts the game again: that
+    // game answers its box that tells so and is left at its title (the
+    // title and the automatic match take turns) until the same close.
+    script += "started again\n";
+    scripted_roads::AppendBoxAnswer(&script);
     AppendClose(&script, kMenuFrames);
     scripts.emplace_back(fmt::format("menu_{}", seed), script);
   }

@@ -8,43 +8,24 @@
 
 namespace {
 
-// After the automatic match the title screen takes a player again: START,
-// pressed every few frames from just after the match has handed back to
-// the title's table (a START in the match would end it there), is taken
-// once the title's press wait is up again, and the title's table carries
-// the player through
-// the sign-in check and the start-up flow into the front end, which sends
-// the new player to the new player's screens. Nothing the match left
-// behind is in the way: the run ends with the close.
+// After the automatic match the title screen takes a player again: nobody
+// presses START as the title first waits for it, the automatic match runs
+// to its end and hands back to the title's table, and START as the title
+// waits again is taken; the title's table carries the player through the
+// sign-in check and the start-up flow into the front end, which sends the
+// new player to the new player's screens. Nothing the match left behind is
+// in the way: the run ends with the close.
 TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
-  constexpr int kMatchShift =
-      scripted_roads::kUnpressedIntroFrames + scripted_roads::kAutomaticBreakChoiceFrames;
-  constexpr int kCloseFrame = 12500 + kMatchShift;
-  // The start-up's boxes on the fresh user folder (no saved game: create
-  // it; it was created) take A on the frame after they open; no START is
-  // pressed while A is.
-  constexpr int kQuestionFrame = 11344 + kMatchShift;
-  constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
-  // The match's last step hands back to the title's table a little before
-  // this frame.
-  constexpr int kMatchBackFrame = 10770 + kMatchShift;
-  std::vector<std::pair<int, std::string>> entries;
-  for (int f = 2600; f < 12000 + kMatchShift; f += 8) {
-    if (f < kMatchBackFrame) continue;
-    if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
-                    [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))
-      continue;
-    entries.emplace_back(f, "0 START");
-    entries.emplace_back(f + 2, "0");
-  }
-  for (int p : kBoxPresses) {
-    entries.emplace_back(p, "0 A");
-    entries.emplace_back(p + scripted_roads::kPressHoldFrames, "0");
-  }
-  std::sort(entries.begin(), entries.end());
-  std::string script = "0 0\n";
-  for (const auto& [frame, entry] : entries) script += fmt::format("{} {}\n", frame, entry);
-  script += fmt::format("{} close\n", kCloseFrame);
+  // START this long after the title waits again; the start-up's boxes on
+  // the fresh user folder (no saved game: create it; it was created) take
+  // A as each opens, and the close comes this long after the second.
+  constexpr int kTitleAgainPressAfter = 7;
+  constexpr int kCloseAfterBoxes = 986;
+  std::string script;
+  scripted_roads::AppendWait(&script, scripted_roads::kTitleWait);
+  scripted_roads::AppendTitlePressAfterWait(&script, kTitleAgainPressAfter);
+  scripted_roads::AppendFirstStartBoxPresses(&script);
+  scripted_roads::AppendCloseAfterWait(&script, kCloseAfterBoxes);
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -58,7 +39,9 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START), 1u) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  const int boxes = process_support::LastWaitEnd(r.log, "box");
+  ASSERT_GE(boxes, 0) << r.log;
+  ASSERT_EQ(lines.size(), size_t(boxes + kCloseAfterBoxes + 1));
   const std::vector<std::string> road = process_support::SequenceRoad(lines);
   EXPECT_EQ(road,
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));

@@ -27,8 +27,8 @@ using process_support::WriteFileBytes;
 // A run of the scripted road to the start-up's load ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
 // A frame by which the start-up's load has asked its question (shown its
-// first box): a few hundred frames after the title's press window.
-constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
+// first box): some 700 frames after the title takes START.
+constexpr int kLoadAskedBy = 1400;
 
 // A run fixture whose runs go on a user folder of the test's own.
 class SaveRunFixture : public process_support::GameRunFixture {

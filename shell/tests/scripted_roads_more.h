@@ -19,7 +19,7 @@ inline constexpr int kContentArrivalScan = 2;
 inline constexpr int kContentArrivalCloseAfter = 300;
 inline std::string ContentArrivalRoad() {
   std::string script;
-  AppendTitlePresses(&script);
+  AppendTitlePresses(&script, kOnlineTitlePressAfter);
   AppendFirstStartBoxPresses(&script);
   AppendCloseAfterWait(&script, kContentArrivalCloseAfter);
   return script;
@@ -98,7 +98,7 @@ struct ScreenPanel {
 inline constexpr ScriptPress kSetBHubOpeningPresses[] = {{104, "B"}, {204, "B"}, {304, "DOWN"}, {354, "A"}};
 inline std::string SetBHubOpeningScript() {
   std::string script;
-  AppendTitlePresses(&script);
+  AppendTitlePresses(&script, kOnlineTitlePressAfter);
   AppendFirstStartBoxPresses(&script);
   AppendWait(&script, kSetBWait);
   AppendPressesAfterWait(&script, kSetBHubOpeningPresses);
@@ -437,7 +437,7 @@ inline constexpr ScriptPress kContentShopPresses[] = {
     {1093, "B"},   {1193, "B"},   {1293, "B"}};                           // out of set B, saved
 inline std::string ContentShopRoad() {
   std::string script;
-  AppendTitlePresses(&script);
+  AppendTitlePresses(&script, kOnlineTitlePressAfter);
   AppendFirstStartBoxPresses(&script);
   AppendWait(&script, kSetBWait);
   AppendPressesAfterWait(&script, kContentShopPresses);
@@ -534,7 +534,7 @@ inline constexpr ScriptPress kSecondCataloguePresses[] = {
     {854, "B"},    {1054, "B"},   {1254, "B"},   {1454, "B"}};  // out of set B
 inline std::string SecondCatalogueRoad() {
   std::string script;
-  AppendTitlePresses(&script);
+  AppendTitlePresses(&script, kOnlineTitlePressAfter);
   AppendFirstStartBoxPresses(&script);
   AppendWait(&script, kSetBWait);
   AppendPressesAfterWait(&script, kSecondCataloguePresses);

@@ -745,7 +745,7 @@ inline constexpr int kSetBHubCloseAfter = 2804;
 inline constexpr int kSetBHubShopAfter = 64;
 inline std::string SetBHubScript() {
   std::string script;
-  AppendTitlePresses(&script);
+  AppendTitlePresses(&script, kOnlineTitlePressAfter);
   AppendFirstStartBoxPresses(&script);
   AppendWait(&script, kSetBWait);
   AppendPressesAfterWait(&script, kSetBHubPresses);

@@ -66,23 +66,33 @@ inline void AppendCloseAfterWait(std::string* script, int frames) {
   *script += "+" + std::to_string(frames) + " close\n";
 }
 
-// The title's press: START every few frames through a window from the
-// frame the roads were first timed on, so a road does not hang on the one
-// frame the title screen's press wait opens (a few dozen frames after the
-// window's start on the sample, whose logos and notice wait for their
-// pictures' loads and whose start-up reads the fighters' profiles and waits
-// for the common effect set). The wait takes the first press after it
-// opens; the sign-in check, the start-up flow and the new player's first
-// screen after it take no START, so the window's later presses reach
-// nothing and the road's frames are those of the one press.
-inline constexpr int kTitlePressFirst = 600;
-inline constexpr int kTitlePressLast = 900;
-inline constexpr int kTitlePressEvery = 8;
+// The title's press: START kTitlePressAfter frames after the title screen
+// begins to wait for it (`wait screen title`), where the roads were timed;
+// with an online identity the start-up reads the sign-in first and the
+// roads press kOnlineTitlePressAfter frames after the wait. The sign-in
+// check, the start-up flow and the new player's first screen after it take
+// no START.
+inline constexpr int kTitlePressAfter = 6;
+inline constexpr int kOnlineTitlePressAfter = 7;
 inline constexpr int kTitlePressHoldFrames = 2;
-inline void AppendTitlePresses(std::string* script) {
-  for (int f = kTitlePressFirst; f <= kTitlePressLast; f += kTitlePressEvery)
-    *script += std::to_string(f) + " 0 START\n" + std::to_string(f + kTitlePressHoldFrames) + " 0\n";
+// A wait as the script's next line.
+inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
+// The title screen waiting for START, then START on `pad` `after` frames
+// after the wait ended.
+inline constexpr char kTitleWait[] = "wait screen title";
+inline void AppendTitlePressAfterWait(std::string* script, int after, int pad = 0) {
+  AppendWait(script, kTitleWait);
+  const std::string on = " " + std::to_string(pad);
+  *script += "+" + std::to_string(after) + on + " START\n+" + std::to_string(after + kTitlePressHoldFrames) +
+             on + "\n";
 }
+inline void AppendTitlePresses(std::string* script, int after = kTitlePressAfter) {
+  AppendTitlePressAfterWait(script, after);
+}
+// A road that goes no further than the title closes this many frames after
+// the title takes START: the start-up's load and the title's stage are
+// done long before.
+inline constexpr int kTitleRoadCloseAfter = 510;
 
 // The start-up's load on a fresh user folder finds no saved game: the
 // console's message box asks whether to create one, then tells that it was
@@ -154,16 +164,6 @@ inline constexpr char kModeMenuWait[] = "wait screen mode_menu";
 inline constexpr char kRequestWait[] = "wait event request";
 inline constexpr char kDeviceSelectorWait[] = "wait event device_selector";
 inline constexpr char kSystemPageWait[] = "wait screen system_page";
-inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
-// The title screen waiting for START, then START on `pad` `after` frames
-// after the wait ended.
-inline constexpr char kTitleWait[] = "wait screen title";
-inline void AppendTitlePressAfterWait(std::string* script, int after, int pad = 0) {
-  AppendWait(script, kTitleWait);
-  const std::string on = " " + std::to_string(pad);
-  *script += "+" + std::to_string(after) + on + " START\n+" + std::to_string(after + kTitlePressHoldFrames) +
-             on + "\n";
-}
 // Each press held on pad 0, then released, its frame counted from the end
 // of the script's last wait (less `less`).
 template <size_t N>
@@ -316,10 +316,10 @@ inline std::string SetBRestartShopScript() {
 }
 
 // From the title to the front end's mode menu with the new player named
-// (no close).
-inline std::string NamedPlayerRoad(int sooner = 0) {
+// (no close), START `titleAfter` frames after the title takes it.
+inline std::string NamedPlayerRoad(int sooner = 0, int titleAfter = kTitlePressAfter) {
   std::string script;
-  AppendTitlePresses(&script);
+  AppendTitlePresses(&script, titleAfter);
   AppendFirstStartBoxPresses(&script);
   AppendWait(&script, kSetBWait);
   AppendPressesAfterWait(&script, kNamingPresses, sooner);
@@ -330,7 +330,9 @@ inline std::string NamedPlayerRoad(int sooner = 0) {
 // whose later presses were timed with the naming on the same frames as
 // without one, name the player that much sooner after them.
 inline constexpr int kOnlineNamingSooner = 89;
-inline std::string OnlineNamedPlayerRoad() { return NamedPlayerRoad(kOnlineNamingSooner); }
+inline std::string OnlineNamedPlayerRoad() {
+  return NamedPlayerRoad(kOnlineNamingSooner, kOnlineTitlePressAfter);
+}
 
 // The same road by frame: the form of a road whose game starts itself
 // again (the mode menu's exhibition row, the storage device pulled out)
@@ -369,10 +371,9 @@ inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight"
 // after "started again": the first game's presses anew, each counted from
 // the last of that game's own waits (kStartedAgainStartWaits, then the
 // session's or the automatic match's) that the fixed clock ends by its
-// frame (none of the title presses before the first of them), then the
-// close counted the same way. With `titleStart` the game
-// started again presses START only as its title screen takes it (none of
-// the first game's title presses) and goes on into its session. The first
+// frame, then the close counted the same way. With `titleStart` the game
+// started again presses START only as its title screen takes it and goes
+// on into its session; without, it takes no START. The first
 // game is closed at the same frame should it not start again.
 inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, bool titleStart = false) {
   const auto press = [](int frame) {
@@ -411,16 +412,12 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   const auto counted = [&](int frame, const std::string& items) {
     return (from < 0 ? std::to_string(frame) : "+" + std::to_string(frame - from)) + " " + items + "\n";
   };
-  std::string titlePresses;
-  AppendTitlePresses(&titlePresses);
   for (const std::string& line : ScriptLines(byFrame)) {
-    if (line.empty()) continue;
-    // The first game's title presses: one that goes on from its own title
-    // waits for it instead, and those before the game's first wait (its
-    // start-up's box) reach nothing.
+    // The first game's title press, counted from its title's wait: a game
+    // that goes on from its own title waits for it instead, and one left
+    // at its title takes none.
+    if (!IsNumberedEntry(line)) continue;
     const int frame = std::stoi(line);
-    if (titlePresses.find(line + "\n") != std::string::npos && (titleStart || frame < waits.front().end))
-      continue;
     waitUpTo(frame);
     again += counted(frame, line.substr(line.find(' ') + 1));
   }
@@ -428,12 +425,11 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   return first + "started again\n" + again + counted(closeFrame, "close");
 }
 
-// The frames the match's introduction adds to a road whose player does not
-// press through it (each fighter's solo motion and the pair's run whole).
-inline constexpr int kUnpressedIntroFrames = 239;
 // What the roads' presses after the match's start moved by when the
-// introduction came: at least its unpressed length, in whole steps of the
-// match's presses (kMatchPressEvery).
+// introduction came: at least the frames it adds to a road whose player
+// does not press through it (239: each fighter's solo motion and the
+// pair's run whole), in whole steps of the match's presses
+// (kMatchPressEvery).
 inline constexpr int kIntroRoadShift = 240;
 // What the roads' presses after the match scene's start moved back by when
 // the start gate stopped waiting two seconds for the stage's figure data
@@ -447,10 +443,6 @@ inline constexpr int kStartGateRoadShift = 120;
 // option) and the screen's 80 closing frames, in whole steps of the
 // match's presses.
 inline constexpr int kBreakChoiceRoadShift = 240;
-// What the automatic match's round break added with its fighter choice
-// screen (both fighters' drivers pick): the frames its end, and the title
-// after it, came later by.
-inline constexpr int kAutomaticBreakChoiceFrames = 96;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen (frames from the named road's mode menu's

@@ -142,19 +142,27 @@ WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu
   return {};
 }
 
+// The size of the title's press the script begins with (its wait, START
+// counted from it and the release); 0 when it begins otherwise.
+size_t TitlePressSize(const std::string& script) {
+  const std::string wait = std::string(scripted_roads::kTitleWait) + "\n";
+  if (script.compare(0, wait.size(), wait) != 0) return 0;
+  size_t at = wait.size();
+  for (int i = 0; i < 2; ++i) {
+    const size_t end = script.find('\n', at);
+    if (end == std::string::npos || script[at] != '+') return 0;
+    at = end + 1;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string AnchoredToWaits(const std::string& script, const std::string& flags) {
   const StartUpFrames frames = StartUpOf(flags);
-  std::string title;
-  scripted_roads::AppendTitlePresses(&title);
-  if (script.compare(0, title.size() + 6, title + "box A\n") != 0) return script;
-  // The window's first press that begins once the title takes START.
-  int taken = scripted_roads::kTitlePressFirst;
-  while (taken < frames.titleWaits) taken += scripted_roads::kTitlePressEvery;
-  const int titlePress = taken - frames.titleWaits;
-  std::string out = "wait screen title\n+" + std::to_string(titlePress) + " 0 START\n+" +
-                    std::to_string(titlePress + scripted_roads::kTitlePressHoldFrames) + " 0\n";
+  const size_t titleSize = TitlePressSize(script);
+  if (titleSize == 0 || script.compare(titleSize, 6, "box A\n") != 0) return script;
+  std::string out = script.substr(0, titleSize);
   int boxes = 0;
   bool anchoring = false;
   bool newPlayerScreens = false;  // the road has waited for them after the boxes
@@ -164,7 +172,7 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
   int from = frames.boxesAnswered;
   const ModeMenuAnchor modeMenu = ModeMenuWaitAt(script, frames);
   const WaitAnchor fight = FightWaitAt(script, modeMenu, frames);
-  size_t at = title.size();
+  size_t at = titleSize;
   while (at < script.size()) {
     if (at == modeMenu.at) {
       // The naming waits for the new player's screens itself: its road's

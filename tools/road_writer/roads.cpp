@@ -126,9 +126,6 @@ constexpr int kExhibitionFrames = 3 * kRowScreenFrames;
 // decision and results (its introduction unpressed before the fight), and the
 // title again by this frame.
 constexpr int kTitleAloneCloseFrame = 11100 + scripted_roads::kIntroRoadShift;
-// The title screen is up well before the frames its presses start at; the
-// drawn title road closes a row screen's time after them.
-constexpr int kDrawnTitleCloseFrame = scripted_roads::kTitlePressLast + kRowScreenFrames;
 
 // The cursor over every row of the mode menu and back to the first; the
 // records row (the record chooser) and back; the music row, which opens the
@@ -406,7 +403,8 @@ void AddMatchRoads(std::vector<Road>* out) {
                    std::string(kDebugLog) + " --gpu_plugin=xenos --fullscreen=true",
                    "The game as a player starts it: drawn by the GPU plug-in in a fullscreen window, with "
                    "its overlay key binds set up; the start-up to the title screen.",
-                   std::to_string(kDrawnTitleCloseFrame) + " close\n",
+                   std::string(scripted_roads::kTitleWait) + "\n+" +
+                       std::to_string(scripted_roads::kTitleRoadCloseAfter) + " close\n",
                    {"Loaded GPU plugin 'xenos'", LOGLINE_SCREEN_TABLE_ENTRY(5),
                     LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME}});
   {

@@ -36,9 +36,8 @@ struct RoadPair {
 std::vector<RoadPair> AllRoadPairs();
 
 // The road's script as its file holds it: a road that begins with the
-// title's START window and the start-up's two boxes waits for the title
-// screen and presses START the frames after the wait at which the window's
-// press the title took came, and counts its entries after the boxes from
+// title's press (its wait for the title screen and START counted from it)
+// and the start-up's two boxes counts its entries after the boxes from
 // their answer ("+N", the frames the fixed clock gives them less that
 // answer's), up to its next wait; so a notice or a load added to the
 // start-up moves none of them; a road that waits for the new player's

@@ -27,7 +27,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     // the row's item task runs as a system task, its poller follows it to
     // its end and the list takes the pad again; B back to the hub.
     std::string script;
-    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendTitlePresses(&script, scripted_roads::kOnlineTitlePressAfter);
     scripted_roads::AppendFirstStartBoxPresses(&script);
     // The hub road's presses up to the registry list's opening (its fifth),
     // by the frames the fixed clock gives them after the new player's
@@ -59,7 +59,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     // menu (which comes back on that page), B to its main page and B on to
     // the entry menu.
     std::string script;
-    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendTitlePresses(&script, scripted_roads::kOnlineTitlePressAfter);
     scripted_roads::AppendFirstStartBoxPresses(&script);
     scripted_roads::AppendWait(&script, scripted_roads::kSetBWait);
     const int setB = NewPlayerScreensFrame(kAliceFlags);
