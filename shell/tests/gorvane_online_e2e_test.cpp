@@ -403,8 +403,13 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
   // The host asked once and never the question of a joining console.
   EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_REQUEST_TEXT_ID(30215)), 1u) << host.log;
   EXPECT_EQ(host.log.find(LOGLINE_REQUEST_TEXT_ID(30214)), std::string::npos) << host.log;
+  // The joining console saw the host's record locked in and then given back
+  // to the join level, beside its own. Its lobby takes its own record in a
+  // step after the host's, so a console slowed between the two takes the
+  // host's B on the frame its own comes: the locked record may show only
+  // beside its own still empty.
   ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4),
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORDS_IN_STATES "9 and ",
                  LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)},
                 "guest");
   EXPECT_FALSE(AskedToLeaveTheLobby(guest.log)) << guest.log;
