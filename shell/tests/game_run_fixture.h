@@ -237,40 +237,6 @@ class GameRunFixture : public ::testing::Test {
   std::string prefix_;
 };
 
-// A press of A every `every` frames from `from` to `to` (none when `to` is
-// below `from`).
-struct RepeatedA {
-  int from = 0, to = -1, every = 1;
-};
-
-// The road to the online menu's second choice (the new player named "Q1"
-// and saved on the way), then the console's own presses and, when asked,
-// the repeated A, closed at the frame given; its presses wait for the
-// screens they answer (scripted_roads::OnlineScreensWaited).
-template <size_t N>
-std::string OnlineConsoleScript(const scripted_roads::ScriptPress (&own)[N], int closeFrame,
-                                RepeatedA repeated = {}) {
-  return scripted_roads::OnlineScreensWaited(
-      scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every));
-}
-
-// The joining console's road of OnlineConsoleScript, its search waiting for
-// the host's session to be listed (scripted_roads::ListedSearchRoad) from
-// the first A of its own presses.
-template <size_t N>
-std::string JoiningConsoleScript(const scripted_roads::ScriptPress (&own)[N], int closeFrame,
-                                 RepeatedA repeated = {}) {
-  int firstSearch = own[0].frame;
-  for (const scripted_roads::ScriptPress& p : own) {
-    if (std::string_view(p.button) != "A") continue;
-    firstSearch = p.frame;
-    break;
-  }
-  return scripted_roads::OnlineScreensWaited(scripted_roads::ListedSearchRoad(
-      scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every),
-      firstSearch));
-}
-
 // What one console of the online tests left: its exit code, log, standard
 // error and frame-hash file.
 struct ConsoleRun {

@@ -67,15 +67,16 @@ void ExpectRecordPasses(const ConsoleRun& run, int record, const std::vector<int
 // first, as its presses may have taken it into the host's session, the host
 // once that departure has been dealt with.
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
-  constexpr int kCloseFrame = 7530;
   // The best session; then A answers the search's question to search
   // again until the host's session is listed, however late a loaded host
-  // publishes it; the later presses and the close count from the listing.
-  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
-                                           {5430, "A"}, {5730, "A"}, {6030, "A"}};
+  // publishes it; the join, and in the lobby three of its A's (its record
+  // not yet locked in), counted from the screens they answer, and the close
+  // kGuestCloseAfterLobby frames after the lobby opens.
+  constexpr int kGuestCloseAfterLobby = 2232;
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               JoiningConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
+  if (!RunPair(scripted_roads::PairLobbyHostScript(kGuestCloseAfterLobby),
+               scripted_roads::ClosedAfterWait(scripted_roads::GuestLobbyRoad(3), kGuestCloseAfterLobby),
+               &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(
@@ -139,10 +140,8 @@ std::string SharedRecordImages(const std::string& log, const std::string& level)
 // console closes in the fight, the host only once the other's departure has
 // taken it out of the session and back to the entry search.
 TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
-  constexpr int kCloseFrame = scripted_roads::kPairJoinCloseFrame;
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               JoiningConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest))
+  if (!RunPair(scripted_roads::PairLobbyHostScript(), scripted_roads::PairLobbyGuestScript(), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   // On both consoles after the join: the joining console's record (on the
@@ -449,8 +448,10 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   // in the lobby are through (counted from the lobby's opening, however
   // late a loaded host publishes its session: the host stays in its lobby
   // well after, and the pictures go on as long). kCloseFrame: that close
-  // on the fixed clock.
+  // on the fixed clock, where the list pick's lobby opens kLobbiesApart
+  // frames after the host's.
   constexpr int kCloseAfterLobby = 1328;
+  constexpr int kLobbiesApart = 983;
   constexpr int kCloseFrame = 6930;
   constexpr int kHostClose = kCloseFrame + scripted_roads::kPairHostAfterGuest;
   // A picture every kShotEvery frames; a screen is seen kFadeFrames after
@@ -459,7 +460,7 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   const fs::path shots = Shots();
   ConsoleRun host, guest;
   if (!RunPair(
-          OnlineConsoleScript(kPairOwnSessionPresses, kHostClose),
+          scripted_roads::PairLobbyHostScript(kCloseAfterLobby, kLobbiesApart),
           scripted_roads::ClosedAfterWait(scripted_roads::ListPickLobbyRoad(), kCloseAfterLobby), &host,
           &guest, {},
           {xvfb.display(), process_support::ScreenshotEnvironment(
@@ -517,7 +518,7 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
   const int opened = FrameAfter(guest.log, LOGLINE_SYSTEM_SCREEN_OPENED);
   const int listed = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(6));
   const int picked = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(8));
-  const auto& presses = scripted_roads::kPairCardGuestPresses;
+  const auto& presses = scripted_roads::kPairCardListedPresses;
   const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
     const int pressed = ListedRunFrameOf(guest.log, p.frame);
     return std::string_view(p.button) == "X" && pressed >= 0 && opened >= pressed &&
@@ -544,28 +545,22 @@ TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
 }
 
 // The road's consoles parted: a positive shift takes the host's own
-// presses that many frames later, so its session is created later; a
-// negative one the joining console's whole road (its presses and its
-// close; the host closes once it is back on its entry search). Half a search's interval later the
-// third search lists the session, one and a half the fourth; two searches'
+// presses that many frames later after its entry search's opening, so its
+// session is created later; a negative one the joining console's search
+// (its presses from its entry search's opening on; the host closes once it
+// is back on its entry search). Half a search's interval later the third
+// search lists the session, one and a half the fourth; two searches'
 // intervals earlier the first.
 class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverSearchListsIt) {
   const road_writer::RoadPair road = PairRoad("online_player_card");
   const int hostShift = std::max(GetParam(), 0), guestShift = std::max(-GetParam(), 0);
-  const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
-  std::string hostScript = scripted_roads::OnlineMenuRoad();
-  scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
+  std::string hostScript = scripted_roads::OnlineSearchRoad();
+  scripted_roads::AppendOwnSessionLobby(&hostScript, hostShift);
   hostScript = scripted_roads::HostUntilBackOnEntrySearch(hostScript);
-  std::string guestScript = scripted_roads::OnlineMenuRoad();
-  scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
-  scripted_roads::AppendClose(&guestScript, guestClose);
-  guestScript = scripted_roads::CloseAfterTheFight(
-      scripted_roads::OnlineScreensWaited(scripted_roads::ListedSearchRoad(
-          guestScript, scripted_roads::kPairCardGuestPresses[1].frame + guestShift,
-          scripted_roads::kPairListedFrame + guestShift)),
-      scripted_roads::kPairListPickCloseAfterFight);
+  const std::string guestScript =
+      scripted_roads::ListPickGuestScript(scripted_roads::kPairCardListedPresses, guestShift);
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   ExpectCleanLogs(host, guest);
@@ -588,12 +583,12 @@ INSTANTIATE_TEST_SUITE_P(Shifts, ListCardPartedConsolesTest, ::testing::Values(-
 TEST_F(OnlineConsolesTest, TheRecordSelectionShowsItsCaption) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  constexpr int kCloseFrame = 4730;
-  constexpr ScriptPress kPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
+  // The road's close on the fixed clock.
+  constexpr int kCloseFrame = scripted_roads::kEntrySearchWait + scripted_roads::kRecordSelectionCloseAfter;
   constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
   const fs::path shots = Shots();
   const ConsoleRun run = RunConsole(
-      "console", OnlineConsoleScript(kPresses, kCloseFrame),
+      "console", scripted_roads::RecordSelectionRoad(),
       {"--online_xuid=0x0009000000000101", "--online_name=Alice"},
       {xvfb.display(), process_support::ScreenshotEnvironment(
                            shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))});

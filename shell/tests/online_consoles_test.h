@@ -42,14 +42,7 @@ using match_clock_states::StateByMatchClock;
 
 using process_support::ConsoleRun;
 using process_support::ExpectInOrder;
-using process_support::JoiningConsoleScript;
-using process_support::OnlineConsoleScript;
 using scripted_roads::ScriptPress;
-
-// The host's own session and the joining console's best session: the
-// online roads' presses by frame.
-using scripted_roads::kPairJoinPresses;
-using scripted_roads::kPairOwnSessionPresses;
 
 // The road pair of tools/roads named `name`: the tests below play its
 // consoles' roads, and each console's log reaches what its road says.
@@ -60,15 +53,13 @@ inline road_writer::RoadPair PairRoad(const std::string& name) {
   return {};
 }
 
-// The frame a joining console's run gave an entry of its road that the
-// fixed clock numbers `fixedFrame`, an entry after its search's listing
-// (scripted_roads::ListedSearchRoad): the road counts it from the end of
-// that wait, which the run's log names. -1 when the log names no such end.
-inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
-  const std::string marker = " waited for session_listed until frame ";
-  const size_t at = log.find(marker);
-  if (at == std::string::npos) return -1;
-  return std::atoi(log.c_str() + at + marker.size()) + fixedFrame - scripted_roads::kPairListedFrame;
+// The frame a joining console's run gave an entry of its road counted
+// `afterListed` frames from its search's listing (its wait for
+// session_listed), which the run's log names. -1 when the log names no
+// such end.
+inline int ListedRunFrameOf(const std::string& log, int afterListed) {
+  const int listed = process_support::LastWaitEnd(log, "session_listed", true);
+  return listed < 0 ? -1 : listed + afterListed;
 }
 
 // The frame a console's run gave an entry of its road counted `afterFight`

@@ -10,14 +10,6 @@
 
 namespace scripted_roads {
 
-// The screens of the online roads that a console waits for.
-inline constexpr char kOnlineMenuWait[] = "wait event online_menu_opened";
-inline constexpr char kEntrySearchOpenedWait[] = "wait event entry_search_opened";
-inline constexpr char kLobbyOpenedWait[] = "wait event lobby_opened";
-inline constexpr char kSessionListedWait[] = "wait event session_listed";
-inline constexpr char kMemberJoinedWait[] = "wait event member_joined";
-inline constexpr char kLobbyRecordLeftWait[] = "wait event lobby_record_left";
-
 // The other console of a pair road whose console meets a refused request
 // on its own: it goes to the online menu's second choice and waits there,
 // asking the session service for nothing of the refused kinds, and closes
@@ -25,57 +17,6 @@ inline constexpr char kLobbyRecordLeftWait[] = "wait event lobby_record_left";
 // console closes).
 inline std::string OnlineMenuWaitScript(int closeAfter) {
   return ClosedAfterWait(OnlineSearchRoad(), closeAfter);
-}
-
-// The host's own session, from its entry search's opening: the record
-// selection (kRecordSelectionPresses), whose A kOwnSessionCreateAfter frames
-// after the entry search opens locks the record in and creates the session;
-// in the lobby, once it takes presses, A kOwnSessionLockAfter frames later
-// locks the record in there.
-inline constexpr int kOwnSessionCreateAfter = 676;
-inline constexpr int kOwnSessionLockAfter = 111;
-inline void AppendOwnSessionCreate(std::string* script) {
-  AppendPressesAfterWait(script, kRecordSelectionPresses);
-  const ScriptPress create[] = {{kOwnSessionCreateAfter, "A"}};
-  AppendPressesAfterWait(script, create);
-}
-
-// A joining console's search, from its entry search's opening: A
-// `searchAfter` frames after it and again every kPairSearchEvery frames
-// until the host's session is listed, then A `joinAfter` frames after the
-// listing, which joins.
-struct PairSearch {
-  int searchAfter;
-  int joinAfter;
-};
-// A on pad 0 `after` frames after the last wait's end, and again every
-// kPairSearchEvery frames until the next wait ends.
-inline void AppendAEverySearchStep(std::string* script, int after) {
-  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(kPairSearchEvery) + "\n";
-}
-inline void AppendSearchAndJoin(std::string* script, const PairSearch& search) {
-  AppendAEverySearchStep(script, search.searchAfter);
-  AppendWait(script, kSessionListedWait);
-  const ScriptPress join[] = {{search.joinAfter, "A"}};
-  AppendPressesAfterWait(script, join);
-}
-// The lobby roads' joining console searches as soon as its entry search
-// opens (the host publishes its session at about its second search); the
-// late search only once the host's session surely stands, so its first
-// search lists it. Each joins a search's step after its last A.
-inline constexpr PairSearch kGuestSearch = {376, 269};
-inline constexpr PairSearch kLateSearch = {1576, 286};
-// The joining console's presses in its lobby: A every kPairSearchEvery
-// frames from kGuestLobbyFirstA after it takes presses, the last locking
-// the record in.
-inline constexpr int kGuestLobbyFirstA = 132;
-inline constexpr int kGuestLobbyAs = 6;
-inline void AppendGuestLobbyPresses(std::string* script) {
-  AppendWait(script, kLobbyOpenedWait);
-  for (int k = 0; k < kGuestLobbyAs; ++k) {
-    const ScriptPress a[] = {{kGuestLobbyFirstA + k * kPairSearchEvery, "A"}};
-    AppendPressesAfterWait(script, a);
-  }
 }
 
 // The relaunch join: the host takes a session of its own and waits in its
@@ -109,12 +50,12 @@ inline constexpr int kRelaunchCloseAfterEntrySearch = 2000;
 // The wait for the console's fight, then its presses from there (`y`: the
 // fight's Y among them).
 inline void AppendRelaunchFight(std::string* script, bool y) {
-  *script += "wait fight\n";
+  AppendWait(script, kFightWait);
   if (y)
     *script += "+" + std::to_string(kRelaunchFightYAfter) + " 0 Y\n+" +
                std::to_string(kRelaunchFightYAfter + kPressHoldFrames) + " 0\n";
   *script += "+" + std::to_string(kRelaunchAfterFightFirstA) + " 0 A every " +
-             std::to_string(kPairAfterMatchEvery) + "\nwait event entry_search_opened\n+" +
+             std::to_string(kPairAfterMatchEvery) + "\n" + kEntrySearchOpenedWait + "\n+" +
              std::to_string(kRelaunchCloseAfterEntrySearch) + " close\n";
 }
 inline std::string RelaunchJoinHostScript() {
@@ -205,10 +146,9 @@ inline std::string LobbyLeaveHostScript() { return LobbyHostScript(); }
 // card before it picks the row: its search waits for the host's session to
 // be listed (whichever search lists it), and X on the list, halfway to the
 // next A, opens the host's player card, a system screen that closes again
-// before the pick's A.
-inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4980, "X"},
-                                                        {5130, "A"},    {5430, "A"}, {5730, "A"},
-                                                        {6030, "A"},    {6330, "A"}, {6630, "A"}};
+// before the pick's A: the list pick's presses from the listing, the X
+// before them.
+inline constexpr ScriptPress kPairCardListedPresses[] = {{119, "X"}, {269, "A"}, {569, "A"}};
 // Its host: its own session's lobby, until the other console's departure
 // has taken it back to its entry search.
 inline std::string PlayerCardHostScript() {
@@ -216,13 +156,7 @@ inline std::string PlayerCardHostScript() {
   AppendOwnSessionLobby(&script);
   return HostUntilBackOnEntrySearch(script);
 }
-inline std::string PlayerCardGuestScript() {
-  return CloseAfterTheFight(
-      ListedSearchRoad(LobbyRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
-                                 kPairCardGuestPresses[5].frame, kPairListPickLobbyFrame),
-                       kPairCardGuestPresses[1].frame),
-      kPairListPickCloseAfterFight);
-}
+inline std::string PlayerCardGuestScript() { return ListPickGuestScript(kPairCardListedPresses); }
 
 // The joining console that stays in the lobby after a back-out: as on the
 // leave road it joins and B backs out of the record screen while its record
@@ -315,18 +249,24 @@ inline std::string SearchRefusedScript() {
 // on them, and the refused add on the host's.
 inline constexpr int kPairLobbyGuestCloseAfter = 4232;
 inline constexpr int kPairLobbiesApart = 679;
-inline std::string PairLobbyHostScript() {
+// The host for a joining console that closes `guestCloseAfter` frames
+// after its lobby opens, `lobbiesApart` frames after the host's.
+inline std::string PairLobbyHostScript(int guestCloseAfter = kPairLobbyGuestCloseAfter,
+                                       int lobbiesApart = kPairLobbiesApart) {
   std::string script = OnlineSearchRoad();
   AppendOwnSessionLobby(&script);
-  AppendCloseAfterWait(&script, kPairLobbiesApart + kPairLobbyGuestCloseAfter + kPairHostAfterGuest);
+  AppendCloseAfterWait(&script, lobbiesApart + guestCloseAfter + kPairHostAfterGuest);
   return script;
 }
-// The joining console's road through the best session's lobby.
-inline std::string GuestLobbyRoad() {
+// The joining console's road through the best session's lobby (`as` of
+// its A's there).
+inline std::string GuestLobbyRoad(int as = kGuestLobbyAs) {
   std::string script = OnlineSearchRoad();
-  AppendSearchAndJoin(&script, kGuestSearch);
-  AppendGuestLobbyPresses(&script);
+  AppendJoinedLobby(&script, 0, as);
   return script;
+}
+inline std::string PairLobbyGuestScript() {
+  return ClosedAfterWait(GuestLobbyRoad(), kPairLobbyGuestCloseAfter);
 }
 // The joining console of the refused add: its search and join as in the
 // lobby road, then its lobby's presses counted from the listing, A every
@@ -358,13 +298,12 @@ inline constexpr int kJoinRefusedLockAfter = 117;
 inline constexpr int kJoinRefusedCloseAfterFight = 1167;
 inline std::string JoinRefusedGuestScript() {
   std::string script = OnlineSearchRoad();
-  AppendAEverySearchStep(&script, kGuestSearch.searchAfter);
-  AppendWait(&script, kSessionListedWait);
-  AppendAEverySearchStep(&script, kGuestSearch.joinAfter);
+  AppendSearchUntilListed(&script, kGuestSearch.searchAfter);
+  AppendAEveryFrom(&script, kGuestSearch.joinAfter, kPairSearchEvery);
   AppendWait(&script, kLobbyOpenedWait);
   for (const int after : {kJoinRefusedLockAfter, kJoinRefusedLockAfter + kPairSearchEvery})
     script += "+" + std::to_string(after) + " 0 A\n+" + std::to_string(after + kPressHoldFrames) + " 0\n";
-  script += "wait fight\n";
+  AppendWait(&script, kFightWait);
   AppendCloseAfterWait(&script, kJoinRefusedCloseAfterFight);
   return script;
 }

@@ -137,6 +137,14 @@ inline std::string OnlineMenuRoad() {
   return script;
 }
 
+// The screens of the online roads that a console waits for.
+inline constexpr char kOnlineMenuWait[] = "wait event online_menu_opened";
+inline constexpr char kEntrySearchOpenedWait[] = "wait event entry_search_opened";
+inline constexpr char kSessionListedWait[] = "wait event session_listed";
+inline constexpr char kLobbyOpenedWait[] = "wait event lobby_opened";
+inline constexpr char kMemberJoinedWait[] = "wait event member_joined";
+inline constexpr char kLobbyRecordLeftWait[] = "wait event lobby_record_left";
+
 // The fixed clock's ends, with an online identity, of the waits of a road
 // to the online menu: the mode menu after the naming (a frame later on a
 // console started into an invitation to a session, whose start-up reads
@@ -179,7 +187,7 @@ inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWa
   size_t at = named.size();
   for (const std::string& line : ScriptLines(script.substr(named.size()))) {
     if (at == searchAt) {
-      out += "wait event entry_search_opened\n";
+      out += std::string(kEntrySearchOpenedWait) + "\n";
       waitEnd = kEntrySearchWait;
     }
     at += line.size() + 1;
@@ -190,134 +198,124 @@ inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWa
   return out;
 }
 
-// Two consoles on the online menu's second choice beside the session broker
-// (the host on its own address, the joining console on the other's).
+// The entry search's third item (a session of one's own), which opens the
+// record selection with its record screen; its picture, once the screen has
+// faded in, and the road's close: each counted from the entry search's
+// opening.
+inline constexpr ScriptPress kRecordSelectionPresses[] = {{276, "DOWN"}, {326, "DOWN"}, {376, "A"}};
+inline constexpr int kRecordSelectionShotAfter = 626;
+inline constexpr int kRecordSelectionCloseAfter = 876;
 
-// The road into the online menu's second choice, the console's own presses,
-// then A every `repeatEvery` frames from `repeatFrom` to `repeatTo` (none when
-// `repeatTo` is below it), closed at `closeFrame`.
-template <size_t N>
-std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int repeatFrom = 0,
-                              int repeatTo = -1, int repeatEvery = 1) {
+// The road to the record selection with an online identity (closed), its
+// presses counted from the screens they answer.
+inline std::string RecordSelectionRoad() {
   std::string script = OnlineMenuRoad();
-  AppendPresses(&script, own);
-  AppendRepeatedA(&script, repeatFrom, repeatTo, repeatEvery);
-  AppendClose(&script, closeFrame);
-  return script;
+  AppendPresses(&script, kRecordSelectionPresses, kEntrySearchWait);
+  AppendClose(&script, kEntrySearchWait + kRecordSelectionCloseAfter);
+  return OnlineScreensWaited(script);
 }
+
+// Two consoles on the online menu's second choice beside the session broker
+// (the host on its own address, the joining console on the other's). Two
+// consoles' frames part from each other (the lockstep makes the one that
+// waits run frames the other does not), so each console's presses count
+// from the last of its own waits: the entry search's opening, the joining
+// console's listing, the lobby's opening, the fight's start.
 
 // The joining console's search waits for what its player sees: the host's
 // session listed. Each search that finds none asks whether to search again,
 // which an A kPairSearchEvery frames after the one before answers; the host
 // publishes its session at about the joining console's second search, so on
-// an unloaded machine the third lists it, the wait for the listing ending
-// on kPairListedFrame (on a loaded one any later search). The road's
-// presses from that frame on count from the wait's end. A road whose first
-// search starts once the host's session surely stands has it listed
-// kPairFirstSearchListedAfter frames after the search's A.
+// an unloaded machine the third lists it (on a loaded one any later
+// search).
 inline constexpr int kPairSearchEvery = 300;
-inline constexpr int kPairListedFrame = 4861;
-inline constexpr int kPairFirstSearchListedAfter = 14;
 
-// `script`, a road by frame, with its numbered entries from `from` on
-// turned into a wait: `head` (the wait's lines) on the first of them, then
-// those from `kept` on counted from the wait's end, which the road puts on
-// `shownFrame`; the entries in between are left out. Other lines stay.
-inline std::string RoadWaitingFrom(const std::string& script, int from, const std::string& head, int kept,
-                                   int shownFrame) {
-  std::string out;
-  bool waiting = false;
-  for (const std::string& line : ScriptLines(script)) {
-    const bool numbered = IsNumberedEntry(line);
-    const int frame = numbered ? std::stoi(line) : 0;
-    if (!numbered || frame < from) {
-      out += line + "\n";
-      continue;
-    }
-    if (!waiting) {
-      out += head;
-      waiting = true;
-    }
-    if (frame >= kept) out += EntryCountedFrom(line, shownFrame) + "\n";
+// A on pad 0 every `every` frames from `after` frames after the script's
+// last wait until the next wait ends.
+inline void AppendAEveryFrom(std::string* script, int after, int every) {
+  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(every) + "\n";
+}
+
+// The host's own session, from its entry search's opening (`later` frames
+// later than on the first search): the record selection
+// (kRecordSelectionPresses), whose A kOwnSessionCreateAfter frames after
+// the entry search opens locks the record in and creates the session.
+inline constexpr int kOwnSessionCreateAfter = 676;
+inline void AppendOwnSessionCreate(std::string* script, int later = 0) {
+  AppendPressesAfterWait(script, kRecordSelectionPresses, -later);
+  const ScriptPress create[] = {{kOwnSessionCreateAfter, "A"}};
+  AppendPressesAfterWait(script, create, -later);
+}
+// Then in the lobby, once it takes presses, A kOwnSessionLockAfter frames
+// later locks the record in there.
+inline constexpr int kOwnSessionLockAfter = 111;
+inline void AppendOwnSessionLobby(std::string* script, int later = 0) {
+  AppendOwnSessionCreate(script, later);
+  AppendWait(script, kLobbyOpenedWait);
+  const ScriptPress lock[] = {{kOwnSessionLockAfter, "A"}};
+  AppendPressesAfterWait(script, lock);
+}
+
+// A joining console's search, from its entry search's opening: A
+// `searchAfter` frames after it and again every kPairSearchEvery frames
+// until the host's session is listed, then A `joinAfter` frames after the
+// listing, which joins.
+struct PairSearch {
+  int searchAfter;
+  int joinAfter;
+};
+// The joining console searches as soon as its entry search opens (the
+// host publishes its session at about its second search); the late search
+// only once the host's session surely stands, so its first search lists
+// it. Each joins a search's step after its last A.
+inline constexpr PairSearch kGuestSearch = {376, 269};
+inline constexpr PairSearch kLateSearch = {1576, 286};
+// The search's A `searchAfter` frames after the entry search's opening
+// (`later` frames later than on the first search) and again every
+// kPairSearchEvery frames, until the host's session is listed.
+inline void AppendSearchUntilListed(std::string* script, int searchAfter, int later = 0) {
+  AppendAEveryFrom(script, searchAfter + later, kPairSearchEvery);
+  AppendWait(script, kSessionListedWait);
+}
+// The same by the list: DOWN to the entry search's second item
+// kListItemDownBefore frames before the search's first A.
+inline constexpr int kListItemDownBefore = 50;
+inline void AppendListSearchUntilListed(std::string* script, int searchAfter, int later = 0) {
+  const ScriptPress down[] = {{searchAfter - kListItemDownBefore, "DOWN"}};
+  AppendPressesAfterWait(script, down, -later);
+  AppendSearchUntilListed(script, searchAfter, later);
+}
+// `search` up to the listing, and its join after it.
+inline void AppendSearchAndJoin(std::string* script, const PairSearch& search, int later = 0) {
+  AppendSearchUntilListed(script, search.searchAfter, later);
+  const ScriptPress join[] = {{search.joinAfter, "A"}};
+  AppendPressesAfterWait(script, join);
+}
+// The joining console's presses in its lobby: A every kPairSearchEvery
+// frames from kGuestLobbyFirstA after it takes presses, the last of
+// kGuestLobbyAs locking the record in (`as` of them).
+inline constexpr int kGuestLobbyFirstA = 132;
+inline constexpr int kGuestLobbyAs = 6;
+inline void AppendGuestLobbyPresses(std::string* script, int as = kGuestLobbyAs) {
+  AppendWait(script, kLobbyOpenedWait);
+  for (int k = 0; k < as; ++k) {
+    const ScriptPress a[] = {{kGuestLobbyFirstA + k * kPairSearchEvery, "A"}};
+    AppendPressesAfterWait(script, a);
   }
-  return out;
+}
+// The joining console's search until the host's session is listed, the
+// best session taken, and its lobby's presses (`as` of them).
+inline void AppendJoinedLobby(std::string* script, int later = 0, int as = kGuestLobbyAs) {
+  AppendSearchAndJoin(script, kGuestSearch, later);
+  AppendGuestLobbyPresses(script, as);
 }
 
-// `script`, a road by frame whose entry search's first A (the best session
-// or the list) comes at `firstSearch`, with its search waiting for the
-// listing: that A comes again every kPairSearchEvery frames, each answering
-// the search's question to search again, until the search lists a session
-// ("wait event session_listed"), its other entries before `listed` left
-// out; its entries from `listed` on count from the end of that wait, which
-// `listed` stands for.
-inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
-                                    int listed = kPairListedFrame) {
-  return RoadWaitingFrom(script, firstSearch,
-                         std::to_string(firstSearch) + " 0 A every " + std::to_string(kPairSearchEvery) +
-                             "\nwait event session_listed\n",
-                         listed, listed);
-}
-
-// `script`, a road by frame whose entries from `from` on wait first for
-// what the console's player sees ("wait event <event>"): they count from
-// the wait's end, which the road puts on `shownFrame`, so they come however
-// late a loaded machine shows it.
-inline std::string WaitingRoad(const std::string& script, int from, const std::string& event,
-                               int shownFrame) {
-  return RoadWaitingFrom(script, from, "wait event " + event + "\n", from, shownFrame);
-}
-
-// The online lobby takes presses once its record screen is up ("wait event
-// lobby_opened"): on the host once its record selection has made its
-// session, on the joining console once its join is through. A console's
-// presses in its lobby count from there, so they come however late a
-// loaded broker lets the lobby open. The frames the fixed clock ends that
-// wait on, for the roads by frame: the host's after kPairOwnSessionPresses'
-// record selection, the joining console's after its join (the best
-// session's A, or the list's row A and then the card's), and the late
-// search's after its join.
-inline constexpr int kPairHostLobbyFrame = 4619;
-inline constexpr int kPairGuestLobbyFrame = 5298;
-inline constexpr int kPairListPickLobbyFrame = 5602;
-inline constexpr int kPairLateLobbyFrame = 5899;
-// `script`, a road by frame whose entries from `from` on are the console's
-// presses in its lobby: they count from the lobby's opening, which the
-// road puts on `lobbyFrame`.
-inline std::string LobbyRoad(const std::string& script, int from, int lobbyFrame) {
-  return WaitingRoad(script, from, "lobby_opened", lobbyFrame);
-}
-
-// The two-console presses by frame, for the roads and tests still written
-// so: the joining console takes the best session, A answering the search's
-// question to search again until the host's session is listed, then
-// accepting it and locking its record in; the host takes a session of its
-// own (the entry search's third item) and locks its record in.
-inline constexpr ScriptPress kPairJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
-                                                   {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
-                                                   {6630, "A"}, {6930, "A"}};
-inline constexpr ScriptPress kPairOwnSessionPresses[] = {
-    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
-// The first of each one's presses in its lobby.
-inline constexpr int kPairHostLobbyFirstPress = kPairOwnSessionPresses[4].frame;
-inline constexpr int kPairGuestLobbyFirstPress = kPairJoinPresses[4].frame;
 // The joining console closes once the list pick's countdown has run out
 // and the match it starts has begun its fight: kPairListPickCloseAfterFight
 // frames after the fight's start (a loaded machine's lobby starts the
 // match later). The host closes once it is back on its entry search
-// (HostUntilBackOnEntrySearch). kPairListPickCloseFrame: the same close
-// by frame on an unloaded machine.
-inline constexpr int kPairListPickCloseFrame = 7530;
+// (HostUntilBackOnEntrySearch).
 inline constexpr int kPairListPickCloseAfterFight = 554;
-// `script` with its last line, its close, waiting for what the console
-// shows (`wait`, a wait's line) and coming `after` frames after it.
-inline std::string CloseAfterShown(const std::string& script, const std::string& wait, int after) {
-  const size_t last = script.rfind('\n', script.size() - 2) + 1;
-  return script.substr(0, last) + wait + "\n+" + std::to_string(after) + " close\n";
-}
-// The same, waiting for the fight to begin.
-inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
-  return CloseAfterShown(script, "wait fight", afterFight);
-}
 
 // Online matches in a row, the two consoles swapping roles: console 0
 // hosts the first match and joins the second, console 1 the other way
@@ -325,33 +323,10 @@ inline std::string CloseAfterTheFight(const std::string& script, int afterFight)
 // after the fight began (thousands later on a loaded machine, where the
 // lockstep waits many frames for the other console); from a little before
 // it A every 40 frames confirms the judging and the result screens until
-// the entry search opens again after the results ("wait event
-// entry_search_opened"), before its menu takes an item: each console is on
-// the entry search's menu, its cursor on the first item, when the next
-// match's road begins. Two consoles' frames part from each other (the
-// lockstep makes the one that waits run frames the other does not), so
-// each console's presses count from the last of its own waits: the entry
-// search's opening, the joining console's listing, the lobby's opening,
-// the fight's start.
+// the entry search opens again after the results, before its menu takes
+// an item: each console is on the entry search's menu, its cursor on the
+// first item, when the next match's road begins.
 inline constexpr int kPairMatches = 3;
-inline constexpr char kSearchOpenedWait[] = "wait event entry_search_opened";
-inline constexpr char kListedWait[] = "wait event session_listed";
-inline constexpr char kLobbyWait[] = "wait event lobby_opened";
-// The host's presses to its own session, from the entry search's opening:
-// the third item (a session of its own) and A on the record selection that
-// opens; in its lobby, from the lobby's opening, A locks its record in.
-inline constexpr ScriptPress kPairHostSearchPresses[] = {
-    {276, "DOWN"}, {326, "DOWN"}, {376, "A"}, {676, "A"}};
-inline constexpr ScriptPress kPairHostLobbyPresses[] = {{111, "A"}};
-// The joining console's: the best session's A from kPairGuestSearchAfter
-// after the entry search's opening, again every kPairSearchEvery frames
-// while the search finds none and asks whether to search again; once the
-// host's session is listed, A takes it; in its lobby, A every 300 frames
-// until its record is locked in.
-inline constexpr int kPairGuestSearchAfter = 376;
-inline constexpr ScriptPress kPairGuestListedPresses[] = {{269, "A"}};
-inline constexpr ScriptPress kPairGuestLobbyPresses[] = {{132, "A"},  {432, "A"},  {732, "A"},
-                                                         {1032, "A"}, {1332, "A"}, {1632, "A"}};
 // On the entry search a match ends on, the next match's presses come this
 // much later after its opening than on the first search: the other console
 // may still be on its end screens.
@@ -381,32 +356,11 @@ inline void AppendPressAfterWait(std::string* script, int after, const char* but
                                  int hold = kPressHoldFrames) {
   *script += "+" + std::to_string(after) + " 0 " + button + "\n+" + std::to_string(after + hold) + " 0\n";
 }
-// A every `every` frames from `after` frames after the script's last wait
-// until the next wait ends.
-inline void AppendAEveryFrom(std::string* script, int after, int every) {
-  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(every) + "\n";
-}
-// From the entry search's opening (`later` frames later than on the first
-// search): the host's presses into its own session's lobby and its lobby's.
-inline void AppendOwnSessionLobby(std::string* script, int later = 0) {
-  AppendPressesAfterWait(script, kPairHostSearchPresses, -later);
-  AppendWait(script, kLobbyWait);
-  AppendPressesAfterWait(script, kPairHostLobbyPresses);
-}
-// The same for the joining console: its search until the host's session is
-// listed, the best session taken, and its lobby's presses.
-inline void AppendJoinedLobby(std::string* script, int later = 0) {
-  AppendAEveryFrom(script, kPairGuestSearchAfter + later, kPairSearchEvery);
-  AppendWait(script, kListedWait);
-  AppendPressesAfterWait(script, kPairGuestListedPresses);
-  AppendWait(script, kLobbyWait);
-  AppendPressesAfterWait(script, kPairGuestLobbyPresses);
-}
 // The road into the online menu's second choice, waiting for the entry
 // search it opens.
 inline std::string OnlineSearchRoad() {
   std::string script = OnlineScreensWaited(OnlineMenuRoad());
-  AppendWait(&script, kSearchOpenedWait);
+  AppendWait(&script, kEntrySearchOpenedWait);
   return script;
 }
 
@@ -453,7 +407,7 @@ std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, in
     // and the results until the entry search opens (its menu still fading
     // in, so no A starts a search there).
     AppendAEveryFrom(&script, host ? kPairHostBellAfter : kPairGuestBellAfter, kPairAfterMatchEvery);
-    AppendWait(&script, kSearchOpenedWait);
+    AppendWait(&script, kEntrySearchOpenedWait);
   }
   AppendCloseAfterWait(&script, kPairMatchesCloseAfter);
   return script;
@@ -466,49 +420,38 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
 }
 
 // The joining console by the list, from the entry search's opening: DOWN
-// to the second item, then A from kPairGuestSearchAfter every
-// kPairSearchEvery frames while none is listed; once the host's session is
-// listed, A picks its row and A accepts the card; in its lobby A every 300
-// frames until its record is locked in.
-inline constexpr ScriptPress kPairListPickSearchPresses[] = {{326, "DOWN"}};
+// to the second item, then the search as the best session's
+// (kGuestSearch.searchAfter); once the host's session is listed, A picks
+// its row and A accepts the card (`listed`, from the listing); in its lobby
+// A every 300 frames until its record is locked in.
 inline constexpr ScriptPress kPairListPickListedPresses[] = {{269, "A"}, {569, "A"}};
 inline constexpr ScriptPress kPairListPickLobbyPresses[] = {{128, "A"}, {428, "A"}, {728, "A"}, {1028, "A"}};
-// The list pick's road to its presses in the lobby (no close).
-inline std::string ListPickLobbyRoad() {
+// The list pick's road to its presses in the lobby (no close), its search
+// `later` frames later than on the road.
+template <size_t N>
+std::string ListPickLobbyRoad(const ScriptPress (&listed)[N], int later = 0) {
   std::string script = OnlineSearchRoad();
-  AppendPressesAfterWait(&script, kPairListPickSearchPresses);
-  AppendAEveryFrom(&script, kPairGuestSearchAfter, kPairSearchEvery);
-  AppendWait(&script, kListedWait);
-  AppendPressesAfterWait(&script, kPairListPickListedPresses);
-  AppendWait(&script, kLobbyWait);
+  AppendListSearchUntilListed(&script, kGuestSearch.searchAfter, later);
+  AppendPressesAfterWait(&script, listed);
+  AppendWait(&script, kLobbyOpenedWait);
   AppendPressesAfterWait(&script, kPairListPickLobbyPresses);
   return script;
 }
-inline std::string ListPickGuestScript() {
-  std::string script = ListPickLobbyRoad();
+inline std::string ListPickLobbyRoad() { return ListPickLobbyRoad(kPairListPickListedPresses); }
+// The list pick's road into its fight, closed there.
+template <size_t N>
+std::string ListPickGuestScript(const ScriptPress (&listed)[N], int later = 0) {
+  std::string script = ListPickLobbyRoad(listed, later);
   AppendWait(&script, kFightWait);
   AppendCloseAfterWait(&script, kPairListPickCloseAfterFight);
   return script;
 }
+inline std::string ListPickGuestScript() { return ListPickGuestScript(kPairListPickListedPresses); }
 // The host's road into its own session's lobby (no close).
 inline std::string OwnSessionLobbyRoad() {
   std::string script = OnlineSearchRoad();
   AppendOwnSessionLobby(&script);
   return script;
-}
-
-// `script`, a host's road by frame through its own session's lobby
-// (kPairOwnSessionPresses first), its presses in the lobby counting from
-// its opening.
-inline std::string HostLobbyRoad(const std::string& script) {
-  return LobbyRoad(script, kPairHostLobbyFirstPress, kPairHostLobbyFrame);
-}
-// `script`, a joining console's road by frame through the best session's
-// lobby (kPairJoinPresses first), its search waiting for the listing and
-// its presses in the lobby counting from the lobby's opening.
-inline std::string JoinedLobbyRoad(const std::string& script) {
-  return ListedSearchRoad(LobbyRoad(script, kPairGuestLobbyFirstPress, kPairGuestLobbyFrame),
-                          kPairJoinPresses[0].frame);
 }
 
 // The joining console leaves in the middle of the fight, kPairGuestLeavesAfter
@@ -625,26 +568,9 @@ inline std::string RankedConsoleScript(int console) {
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
   s = OnlineScreensWaited(s);
-  AppendWait(&s, kSearchOpenedWait);
+  AppendWait(&s, kEntrySearchOpenedWait);
   return PairMatchesRoad(
       s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter, 2);
-}
-
-// The entry search's third item (a session of one's own), which opens the
-// record selection with its record screen; its picture, once the screen has
-// faded in, and the road's close: each counted from the entry search's
-// opening.
-inline constexpr ScriptPress kRecordSelectionPresses[] = {{276, "DOWN"}, {326, "DOWN"}, {376, "A"}};
-inline constexpr int kRecordSelectionShotAfter = 626;
-inline constexpr int kRecordSelectionCloseAfter = 876;
-
-// The road to the record selection with an online identity (closed), its
-// presses counted from the screens they answer.
-inline std::string RecordSelectionRoad() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kRecordSelectionPresses, kEntrySearchWait);
-  AppendClose(&script, kEntrySearchWait + kRecordSelectionCloseAfter);
-  return OnlineScreensWaited(script);
 }
 
 // Where both consoles of a pair can be in one session at their close, the
@@ -664,7 +590,7 @@ inline constexpr int kPairHostAfterGuest = 3700;
 // machine parts the two consoles.
 inline constexpr int kPairHostBackOnEntrySearchClose = 600;
 inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
-  return OnlineScreensWaited(script + "wait event member_joined\nwait event entry_search_opened\n+" +
+  return OnlineScreensWaited(script + kMemberJoinedWait + "\n" + kEntrySearchOpenedWait + "\n+" +
                              std::to_string(kPairHostBackOnEntrySearchClose) + " close\n");
 }
 
@@ -677,27 +603,21 @@ inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
 // that menu takes presses. The host closes kPairCardBackHostCloseAfter
 // frames after its lobby opens (kPairHostAfterGuest after the other's
 // close on the fixed clock).
-inline constexpr ScriptPress kPairCardBackSearchPresses[] = {{2226, "DOWN"}};
 inline constexpr int kPairCardBackSearchAfter = 2276;
 inline constexpr ScriptPress kPairCardBackListedPresses[] = {{286, "A"}, {586, "B"}, {886, "B"}};
 inline constexpr int kPairCardBackCloseAfter = 361;
 inline constexpr int kPairCardBackHostCloseAfter = 6511;
 inline std::string CardBackGuestScript() {
   std::string script = OnlineSearchRoad();
-  AppendPressesAfterWait(&script, kPairCardBackSearchPresses);
-  AppendAEveryFrom(&script, kPairCardBackSearchAfter, kPairSearchEvery);
-  AppendWait(&script, kListedWait);
+  AppendListSearchUntilListed(&script, kPairCardBackSearchAfter);
   AppendPressesAfterWait(&script, kPairCardBackListedPresses);
-  AppendWait(&script, "wait event online_menu_opened");
+  AppendWait(&script, kOnlineMenuWait);
   AppendCloseAfterWait(&script, kPairCardBackCloseAfter);
   return script;
 }
 inline std::string CardBackHostScript() {
   return ClosedAfterWait(OwnSessionLobbyRoad(), kPairCardBackHostCloseAfter);
 }
-// The joining console's close on the road of the join to the records'
-// commit, in the fight.
-inline constexpr int kPairJoinCloseFrame = 9530;
 
 // The road to the match scene, then the stick held on pad 0 from where the
 // match's A presses through the introduction would begin (an "LX=..." or
