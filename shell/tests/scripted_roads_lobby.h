@@ -177,16 +177,19 @@ inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
 // session, without choosing a record), B gives the host's record back and
 // the next B backs out of the record screen: the lobby asks whether to
 // leave and close the session, and LEFT, A answer yes; the host's presses
-// from the B on count from the banner. The joining console (its late
+// from the B on count from the banner. The yes comes some 2,000 frames
+// after the first B: the host cannot see when the other console has taken
+// that B, and a console the machine holds back for a moment would hear the
+// host leave before it shows the record given back. The joining console (its late
 // search) hears the host leave, and closes kPairHostLeavesGuestCloseAfter
 // frames after its lobby has gone back to the entry search; the host closes
 // kPairHostAfterGuest frames after that close by its own count (which on
 // the fixed clock comes kPairHostLeavesGuestCloseAfterJoined frames after
 // the banner).
 inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {
-    {300, "B"}, {600, "B"}, {800, "LEFT"}, {900, "A"}};
+    {300, "B"}, {600, "B"}, {2300, "LEFT"}, {2400, "A"}};
 inline constexpr int kPairHostLeavesGuestCloseAfter = 300;
-inline constexpr int kPairHostLeavesGuestCloseAfterJoined = 2400;
+inline constexpr int kPairHostLeavesGuestCloseAfterJoined = 3900;
 inline std::string HostLeavesHostScript() {
   std::string script = OnlineSearchRoad();
   AppendOwnSessionLobby(&script);
