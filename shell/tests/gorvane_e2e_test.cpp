@@ -557,21 +557,27 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
 // front end stays at its mode menu and no online screen is built. The
 // online library itself is running.
 TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTheMenu) {
-  constexpr int kCloseFrame = 3830;
+  // Counted from the mode menu's taking presses.
+  constexpr int kCloseAfter = 575;
   // The choice's press, then B on the shown message and B on the menu.
-  const int choiceFrame = std::end(scripted_roads::kOnlineChoicePresses)[-1].frame;
-  const ScriptPress kAfterPresses[] = {{choiceFrame + 100, "B"}, {choiceFrame + 200, "B"}};
+  constexpr int kChoiceAfter = std::end(scripted_roads::kOnlineChoicePresses)[-1].frame;
+  constexpr ScriptPress kAfterPresses[] = {{kChoiceAfter + 100, "B"}, {kChoiceAfter + 200, "B"}};
   // A press is answered within a few frames (the panel's own open and
   // close fades run between).
   constexpr int kAnswerBoundFrames = 30;
   std::string script = scripted_roads::NamedPlayerRoad();
-  AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
-  AppendPresses(&script, kAfterPresses);
-  AppendClose(&script, kCloseFrame);
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  scripted_roads::AppendPressesAfterWait(&script, scripted_roads::kOnlineChoicePresses);
+  scripted_roads::AppendPressesAfterWait(&script, kAfterPresses);
+  scripted_roads::AppendCloseAfterWait(&script, kCloseAfter);
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  // The frames the run gave the presses, from its mode menu's wait.
+  const int modeMenu = process_support::LastWaitEnd(r.log, "mode_menu");
+  ASSERT_GE(modeMenu, 0) << r.log;
+  const int choiceFrame = modeMenu + kChoiceAfter;
   size_t at = 0;
   for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}) {
@@ -601,13 +607,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   // back question.
   const auto [question, questionFrame] = requestFrame(kServiceQuestion, hmcl_data::kItemBackText, message);
   ASSERT_NE(question, std::string::npos) << r.log;
-  EXPECT_GE(questionFrame, kAfterPresses[1].frame);
-  EXPECT_LE(questionFrame, kAfterPresses[1].frame + kAnswerBoundFrames);
+  EXPECT_GE(questionFrame, modeMenu + kAfterPresses[1].frame);
+  EXPECT_LE(questionFrame, modeMenu + kAfterPresses[1].frame + kAnswerBoundFrames);
   // The choice leaves neither the mode menu nor the front end.
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), at + 1), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  ASSERT_EQ(lines.size(), size_t(modeMenu + kCloseAfter + 1));
   for (const char* set : {set_a_data::kSceneName, set_b_data::kSceneName})
     EXPECT_EQ(lines.back().find(process_support::SequenceWord(set)), std::string::npos) << lines.back();
 }
@@ -625,17 +631,20 @@ const std::vector<std::string> kOnlineIdentityFlags = {
 // end leaves its mode menu for the online menu, which opens its first
 // screen (screen 2: no hand-off is pending on a plain start).
 TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnlineMenu) {
-  constexpr int kCloseFrame = 3830;
+  // Counted from the mode menu's taking presses.
+  constexpr int kCloseAfter = 575;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
+  Result r = RunScript(OnlineChoiceScript(kCloseAfter), hashes, {}, kOnlineIdentityFlags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
               LOGLINE_ONLINE_SCREEN_OPENED(2)}));
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN(6)), std::string::npos) << r.log;
+  const int modeMenu = process_support::LastWaitEnd(r.log, "mode_menu");
+  ASSERT_GE(modeMenu, 0) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  ASSERT_EQ(lines.size(), size_t(modeMenu + kCloseAfter + 1));
 }
 
 // A run started with a launch record of the online kind (a relaunch's hand

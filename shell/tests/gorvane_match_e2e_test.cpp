@@ -192,13 +192,12 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesByTheFirstSlotOfItsRout
 // the record selection opens: its overlay holds and its record screen is
 // up for the player's record.
 TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
-  constexpr int kCloseFrame = 4730;
   const fs::path hashes = dir_ / "hashes.txt";
-  std::string script = OnlineMenuRoad();
-  constexpr ScriptPress kEntrySearchPresses[] = {
-      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};  // the entry search's third item
-  AppendPresses(&script, kEntrySearchPresses);
-  AppendClose(&script, kCloseFrame);
+  // The entry search's third item, its presses and the close counted from
+  // the search's opening.
+  std::string script = scripted_roads::OnlineSearchRoad();
+  scripted_roads::AppendPressesAfterWait(&script, scripted_roads::kRecordSelectionPresses);
+  scripted_roads::AppendCloseAfterWait(&script, scripted_roads::kRecordSelectionCloseAfter);
   Result r = RunScript(script, hashes, {},
                        {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -215,7 +214,10 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << r.log;
   // The entry search took the item, not a search.
   EXPECT_EQ(r.log.find(LOGLINE_ENTRY_SEARCH_STEP(4)), std::string::npos) << r.log;
-  EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
+  const int searchOpened = process_support::LastWaitEnd(r.log, "entry_search_opened");
+  ASSERT_GE(searchOpened, 0) << r.log;
+  EXPECT_EQ(Lines(ReadFile(hashes)).size(),
+            size_t(searchOpened + scripted_roads::kRecordSelectionCloseAfter + 1));
 }
 
 // --- the knock-out ------------------------------------------------------------

@@ -584,7 +584,8 @@ TEST_F(OnlineConsolesTest, TheRecordSelectionShowsItsCaption) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   // The road's close on the fixed clock.
-  constexpr int kCloseFrame = scripted_roads::kEntrySearchWait + scripted_roads::kRecordSelectionCloseAfter;
+  constexpr int kCloseFrame =
+      road_writer::kOnlineRoadWaitEnds.entrySearch + scripted_roads::kRecordSelectionCloseAfter;
   constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
   const fs::path shots = Shots();
   const ConsoleRun run = RunConsole(

@@ -71,18 +71,20 @@ inline int FightRunFrameOf(const std::string& log, int afterFight) {
 }
 
 // The waits of a pair road's console on its way to the entry search (its
-// mode menu, the entry search's opening: scripted_roads::OnlineScreensWaited)
+// mode menu, the entry search's opening: scripted_roads::OnlineSearchRoad)
 // ended in its run where the road counts its presses there from: on the
 // fixed clock they fell on the frames the road was timed on.
 inline void ExpectOnlineScreensWaitsWhereTimed(const std::string& log, const road_writer::Road& road) {
   if (road.script.find("wait screen mode_menu\n") != std::string::npos) {
+    const bool invited = road.flags.find(" --launch_data=") != std::string::npos;
     EXPECT_EQ(process_support::LastWaitEnd(log, "mode_menu", true),
-              scripted_roads::OnlineModeMenuWaitOf(road.flags))
+              invited ? road_writer::kOnlineRoadWaitEnds.invitedModeMenu
+                      : road_writer::kOnlineRoadWaitEnds.modeMenu)
         << road.name;
   }
   if (road.script.find("wait event entry_search_opened\n") != std::string::npos) {
     EXPECT_EQ(process_support::LastWaitEnd(log, "entry_search_opened", true),
-              scripted_roads::kEntrySearchWait)
+              road_writer::kOnlineRoadWaitEnds.entrySearch)
         << road.name;
   }
 }

@@ -18,6 +18,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 
 namespace {
 
@@ -63,14 +64,16 @@ TEST_F(RecordSelectionTest, TheSessionsRecordScreenShowsThePlayersSideAndHidesTh
   std::ofstream(script) << sr::RecordSelectionRoad();
   // The picture's frame is chosen before the run: where the fixed clock
   // ends the entry search's wait, which the log must then confirm.
-  const int shot = sr::kEntrySearchWait + sr::kRecordSelectionShotAfter;
+  const int shot = road_writer::kOnlineRoadWaitEnds.entrySearch + sr::kRecordSelectionShotAfter;
   process_support::GameRun run =
       ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds, std::to_string(shot));
   run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  ASSERT_EQ(process_support::LastWaitEnd(r.log, "entry_search_opened"), sr::kEntrySearchWait) << r.log;
+  ASSERT_EQ(process_support::LastWaitEnd(r.log, "entry_search_opened"),
+            road_writer::kOnlineRoadWaitEnds.entrySearch)
+      << r.log;
   ExpectInOrder(r.log, {LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(2),
                         LOGLINE_RECORD_SELECTION_PHASE(3), LOGLINE_RECORD_SELECTION_PHASE(4)});
   // The screen is still up when its picture is taken.

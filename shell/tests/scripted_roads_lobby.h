@@ -25,8 +25,8 @@ inline std::string OnlineMenuWaitScript(int closeAfter) {
 // exists and the host has run kRelaunchGuestFromHostFrame frames, with
 // launch data of the online kind naming that session (a relaunch into an
 // accepted invitation). Its mode menu's online choice
-// (counted from the mode menu's wait, which such a start ends on
-// kInvitedModeMenuWait) then opens the online menu at its join screen,
+// (counted from the mode menu's wait, which such a start ends a frame
+// later: kInvitedChoiceSooner) then opens the online menu at its join screen,
 // which looks the session up and joins it; A chooses and locks its record
 // in the lobby. That A waits for what the later console sees: it comes
 // kRelaunchGuestFirstA frames after the mode menu's wait and again every
@@ -65,9 +65,7 @@ inline std::string RelaunchJoinHostScript() {
   return script;
 }
 inline std::string RelaunchJoinGuestScript() {
-  std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kOnlineChoicePresses);
-  script = OnlineScreensWaited(script, kInvitedModeMenuWait);
+  std::string script = OnlineChoiceRoad(kInvitedChoiceSooner);
   script += "+" + std::to_string(kRelaunchGuestFirstA) + " 0 A every " +
             std::to_string(kRelaunchGuestAEvery) + "\n";
   AppendRelaunchFight(&script, true);
@@ -92,10 +90,7 @@ inline std::string ClosedBackOn(std::string script, const char* wait, int closeA
   return ClosedAfterWait(script, closeAfter);
 }
 inline std::string RelaunchLookUpFailedScript() {
-  std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kOnlineChoicePresses);
-  return ClosedBackOn(OnlineScreensWaited(script, kInvitedModeMenuWait), kOnlineMenuWait,
-                      kLookUpFailedCloseAfter);
+  return ClosedBackOn(OnlineChoiceRoad(kInvitedChoiceSooner), kOnlineMenuWait, kLookUpFailedCloseAfter);
 }
 
 // The joining console that leaves the lobby without a record: it starts its

@@ -152,15 +152,17 @@ inline std::string TitleSignInScript() {
 // it has gone; the same on the second; then B back to the front end. The
 // presses after each notice count from its taking presses
 // (kLockedSecondChoicePresses after the first's, kLockedChoiceBackAfter
-// and the close after the second's).
-inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}};
+// and the close after the second's); the online choice and the first A
+// come by frame, counted from the mode menu's taking presses on the fixed
+// clock.
+inline constexpr ScriptPress kLockedChoicePresses[] = {{525, "A"}};
 inline constexpr ScriptPress kLockedSecondChoicePresses[] = {{354, "DOWN"}, {404, "A"}};
 inline constexpr ScriptPress kLockedChoiceBack[] = {{384, "B"}};
 inline constexpr int kLockedChoiceCloseAfter = 684;
 inline std::string LockedOnlineChoicesScript() {
   std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kOnlineChoicePresses);
-  AppendPresses(&script, kLockedChoicePresses);
+  AppendPresses(&script, kOnlineChoicePresses, kNamedModeMenuFixedFrame);
+  AppendPresses(&script, kLockedChoicePresses, kNamedModeMenuFixedFrame);
   AppendWait(&script, kRequestWait);
   AppendPressesAfterWait(&script, kLockedSecondChoicePresses);
   AppendWait(&script, kRequestWait);

@@ -113,27 +113,38 @@ inline std::string ThreeMatchesScript() {
   return ClosedAfterWait(script, kThreeMatchesCloseAfter);
 }
 
-// The mode menu's online choice: the cursor down twice, then A.
-inline constexpr ScriptPress kOnlineChoicePresses[] = {{3330, "DOWN"}, {3380, "DOWN"}, {3430, "A"}};
-// The online menu's second choice.
-inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {3830, "A"}};
-// Its first choice, the ranked matches.
-inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
+// The mode menu's online choice: the cursor down twice, then A, counted
+// from the mode menu's taking presses.
+inline constexpr ScriptPress kOnlineChoicePresses[] = {{75, "DOWN"}, {125, "DOWN"}, {175, "A"}};
+// The online menu's second choice, and its first (the ranked matches),
+// which open the entry search alike: counted from the same wait, the
+// online menu coming up in the same frames after the choice's A.
+inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{525, "DOWN"}, {575, "A"}};
+inline constexpr ScriptPress kRankedChoicePresses[] = {{575, "A"}};
+// A console started into an invitation reads its launch data at start-up,
+// so its mode menu takes presses a frame later; its online choice comes
+// this much sooner after that, on the same frames as the others'.
+inline constexpr int kInvitedChoiceSooner = 1;
 
-// The named player's road to the mode menu's online choice, closed at the
-// frame given.
-inline std::string OnlineChoiceScript(int closeFrame) {
+// The named player's road to the mode menu's online choice (no close):
+// its presses `sooner` frames sooner after the mode menu's wait.
+inline std::string OnlineChoiceRoad(int sooner = 0) {
   std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kOnlineChoicePresses);
-  AppendClose(&script, closeFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kOnlineChoicePresses, sooner);
+  return script;
+}
+// The same closed `closeAfter` frames after the mode menu's wait.
+inline std::string OnlineChoiceScript(int closeAfter) {
+  std::string script = OnlineChoiceRoad();
+  AppendCloseAfterWait(&script, closeAfter);
   return script;
 }
 
 // The named player's road into the online menu's second choice (no close).
 inline std::string OnlineMenuRoad() {
-  std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kOnlineChoicePresses);
-  AppendPresses(&script, kOnlineSecondChoicePresses);
+  std::string script = OnlineChoiceRoad();
+  AppendPressesAfterWait(&script, kOnlineSecondChoicePresses);
   return script;
 }
 
@@ -145,59 +156,6 @@ inline constexpr char kLobbyOpenedWait[] = "wait event lobby_opened";
 inline constexpr char kMemberJoinedWait[] = "wait event member_joined";
 inline constexpr char kLobbyRecordLeftWait[] = "wait event lobby_record_left";
 
-// The fixed clock's ends, with an online identity, of the waits of a road
-// to the online menu: the mode menu after the naming (a frame later on a
-// console started into an invitation to a session, whose start-up reads
-// its launch data), and the entry search opening after the online menu's second
-// choice (kOnlineSecondChoicePresses) or its first (kRankedChoicePresses),
-// which open it alike.
-inline constexpr int kOnlineModeMenuWait = 3255;
-inline constexpr int kInvitedModeMenuWait = 3256;
-inline constexpr int kEntrySearchWait = 3854;
-// The mode menu's wait's end for a console run with `flags`.
-inline int OnlineModeMenuWaitOf(const std::string& flags) {
-  return flags.find(" --launch_data=") != std::string::npos ? kInvitedModeMenuWait : kOnlineModeMenuWait;
-}
-
-// `script`, a road by frame to the mode menu's online choice
-// (OnlineNamedPlayerRoad, then kOnlineChoicePresses), waiting for the screens its
-// presses answer: the online choice's and the online menu's presses count
-// from the mode menu's wait, and when they take the online menu to its entry
-// search the entries after count from its opening, up to the script's next
-// wait (what follows a later wait counts from that one already).
-// `modeMenuWait`: where the mode menu's wait ends. Any other script stays
-// as it is.
-inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWait = kOnlineModeMenuWait) {
-  const std::string named = OnlineNamedPlayerRoad();
-  std::string choice;
-  AppendPresses(&choice, kOnlineChoicePresses);
-  if (script.compare(0, named.size() + choice.size(), named + choice) != 0) return script;
-  // Where the online menu's presses that open its entry search end; npos
-  // when the road takes neither choice.
-  std::string second, ranked;
-  AppendPresses(&second, kOnlineSecondChoicePresses);
-  AppendPresses(&ranked, kRankedChoicePresses);
-  const size_t menuAt = named.size() + choice.size();
-  size_t searchAt = std::string::npos;
-  for (const std::string& presses : {second, ranked})
-    if (script.compare(menuAt, presses.size(), presses) == 0) searchAt = menuAt + presses.size();
-  std::string out = named + kModeMenuWait + "\n";
-  int waitEnd = modeMenuWait;
-  bool counting = true;
-  size_t at = named.size();
-  for (const std::string& line : ScriptLines(script.substr(named.size()))) {
-    if (at == searchAt) {
-      out += std::string(kEntrySearchOpenedWait) + "\n";
-      waitEnd = kEntrySearchWait;
-    }
-    at += line.size() + 1;
-    const bool numbered = IsNumberedEntry(line);
-    if (!numbered && !line.empty() && line[0] != '+' && line[0] != '#') counting = false;
-    out += (counting && numbered ? EntryCountedFrom(line, waitEnd) : line) + "\n";
-  }
-  return out;
-}
-
 // The entry search's third item (a session of one's own), which opens the
 // record selection with its record screen; its picture, once the screen has
 // faded in, and the road's close: each counted from the entry search's
@@ -206,13 +164,21 @@ inline constexpr ScriptPress kRecordSelectionPresses[] = {{276, "DOWN"}, {326, "
 inline constexpr int kRecordSelectionShotAfter = 626;
 inline constexpr int kRecordSelectionCloseAfter = 876;
 
+// The road into the online menu's second choice, waiting for the entry
+// search it opens.
+inline std::string OnlineSearchRoad() {
+  std::string script = OnlineMenuRoad();
+  AppendWait(&script, kEntrySearchOpenedWait);
+  return script;
+}
+
 // The road to the record selection with an online identity (closed), its
 // presses counted from the screens they answer.
 inline std::string RecordSelectionRoad() {
-  std::string script = OnlineMenuRoad();
-  AppendPresses(&script, kRecordSelectionPresses, kEntrySearchWait);
-  AppendClose(&script, kEntrySearchWait + kRecordSelectionCloseAfter);
-  return OnlineScreensWaited(script);
+  std::string script = OnlineSearchRoad();
+  AppendPressesAfterWait(&script, kRecordSelectionPresses);
+  AppendCloseAfterWait(&script, kRecordSelectionCloseAfter);
+  return script;
 }
 
 // Two consoles on the online menu's second choice beside the session broker
@@ -356,14 +322,6 @@ inline void AppendPressAfterWait(std::string* script, int after, const char* but
                                  int hold = kPressHoldFrames) {
   *script += "+" + std::to_string(after) + " 0 " + button + "\n+" + std::to_string(after + hold) + " 0\n";
 }
-// The road into the online menu's second choice, waiting for the entry
-// search it opens.
-inline std::string OnlineSearchRoad() {
-  std::string script = OnlineScreensWaited(OnlineMenuRoad());
-  AppendWait(&script, kEntrySearchOpenedWait);
-  return script;
-}
-
 // The pause menu opened in a fight `pauseAfter` frames after its start,
 // `downs` rows down to the leaderboard row, which is taken; once its rows
 // are in, B back to the menu and B again to the fight. The fight goes on
@@ -564,10 +522,8 @@ inline constexpr int kRankedMatches = 3;
 inline constexpr int kRankedPauseAfter = kPairHostFightYAfter + 300;
 
 inline std::string RankedConsoleScript(int console) {
-  std::string s = OnlineNamedPlayerRoad();
-  AppendPresses(&s, kOnlineChoicePresses);
-  AppendPresses(&s, kRankedChoicePresses);
-  s = OnlineScreensWaited(s);
+  std::string s = OnlineChoiceRoad();
+  AppendPressesAfterWait(&s, kRankedChoicePresses);
   AppendWait(&s, kEntrySearchOpenedWait);
   return PairMatchesRoad(
       s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter, 2);
@@ -590,8 +546,8 @@ inline constexpr int kPairHostAfterGuest = 3700;
 // machine parts the two consoles.
 inline constexpr int kPairHostBackOnEntrySearchClose = 600;
 inline std::string HostUntilBackOnEntrySearch(const std::string& script) {
-  return OnlineScreensWaited(script + kMemberJoinedWait + "\n" + kEntrySearchOpenedWait + "\n+" +
-                             std::to_string(kPairHostBackOnEntrySearchClose) + " close\n");
+  return script + kMemberJoinedWait + "\n" + kEntrySearchOpenedWait + "\n+" +
+         std::to_string(kPairHostBackOnEntrySearchClose) + " close\n";
 }
 
 // The joining console backs out: it searches by the list only once the

@@ -65,7 +65,6 @@ using scripted_roads::MatchSceneRoadClosedAfter;
 using scripted_roads::MatchSceneRoadScript;
 using scripted_roads::NamedPlayerRoad;
 using scripted_roads::OnlineChoiceScript;
-using scripted_roads::OnlineMenuRoad;
 using scripted_roads::ScriptPress;
 using scripted_roads::WholeMatchScript;
 

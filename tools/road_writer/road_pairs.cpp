@@ -627,14 +627,9 @@ std::vector<RoadPair> AllRoadPairs() {
        {AddMatchPairs, AddLobbyPairs, AddRefusedPairs, AddRefusedLobbyPairs})
     add(&pairs);
   // Each console waits for what its own screen shows: at start-up the
-  // title's wait for START and the start-up's boxes, then the mode menu
-  // (later on a console started into an invitation) and the online menu's
-  // entry search.
+  // title's wait for START and the start-up's boxes.
   for (RoadPair& pair : pairs)
-    for (Road* road : {&pair.host, &pair.guest})
-      road->script = AnchoredToWaits(scripted_roads::OnlineScreensWaited(
-                                         road->script, scripted_roads::OnlineModeMenuWaitOf(road->flags)),
-                                     road->flags);
+    for (Road* road : {&pair.host, &pair.guest}) road->script = AnchoredToWaits(road->script, road->flags);
   return pairs;
 }
 

@@ -14,6 +14,7 @@ namespace road_writer {
 namespace {
 
 using scripted_roads::AppendClose;
+using scripted_roads::AppendCloseAfterWait;
 using scripted_roads::AppendPresses;
 using scripted_roads::ScriptPress;
 
@@ -119,6 +120,9 @@ constexpr int kModeMenuMusic = 4;
 constexpr int kModeMenuSettings = 5;
 constexpr int kModeMenuPlayerSetup = 6;
 constexpr int kModeMenuExhibition = 7;
+// The online menu's road closes this long after the entry search that its
+// second choice opens takes presses.
+constexpr int kOnlineMenuCloseAfter = 1176;
 // The exhibition row starts the game again; the new run plays the road's
 // script from its start and is closed at the same frame.
 constexpr int kExhibitionFrames = 3 * kRowScreenFrames;
@@ -536,11 +540,10 @@ void AddModeMenuRoads(std::vector<Road>* out) {
                    "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
                    "With an online identity: the mode menu's online row, the online menu's second choice.",
                    [] {
-                     std::string script = scripted_roads::OnlineMenuRoad();
-                     AppendClose(&script,
-                                 scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
-                     // Counted from the mode menu and the entry search the choices open.
-                     return scripted_roads::OnlineScreensWaited(script);
+                     // Closed a while after the entry search the choices open.
+                     std::string script = scripted_roads::OnlineSearchRoad();
+                     AppendCloseAfterWait(&script, kOnlineMenuCloseAfter);
+                     return script;
                    }(),
                    {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                     LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}});
@@ -548,19 +551,17 @@ void AddModeMenuRoads(std::vector<Road>* out) {
     // The online menu's third choice: the statistics page over the menu,
     // its two sources switched with the shoulders and left with B, then B
     // on the menu back to the front end.
-    std::string script = scripted_roads::OnlineNamedPlayerRoad();
-    AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
-    PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
-    script += Press(run.frame, "DOWN");
+    // Its presses count from the mode menu that the online choice answers.
+    std::string script = scripted_roads::OnlineChoiceRoad();
+    PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame, true};
+    script += PressAfterWait(run.frame, "DOWN");
     run.Next(kModeMenuStep, "DOWN");
     run.Next(kModeMenuStep, "A");
     run.Next(kRowScreenFrames, "RB");
     run.Next(kRowScreenFrames / 2, "LB");
     run.Next(kRowScreenFrames, "B");
     run.Next(kRowScreenFrames, "B");
-    AppendClose(&script, run.frame + 2 * kRowScreenFrames);
-    // Its presses count from the mode menu that the online choice answers.
-    script = scripted_roads::OnlineScreensWaited(script);
+    AppendCloseAfterWait(&script, run.frame + 2 * kRowScreenFrames);
     roads.push_back(
         {"online_menu_stats",
          "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -586,14 +587,13 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "With an online identity: the mode menu's online row, then B on the online menu back to the front "
        "end.",
        [] {
-         std::string script = scripted_roads::OnlineNamedPlayerRoad();
-         AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
+         // Counted from the mode menu that the online choice answers.
+         std::string script = scripted_roads::OnlineChoiceRoad();
          // B where the online road takes the menu's second choice.
          const int back = scripted_roads::kOnlineSecondChoicePresses[0].frame;
-         script += Press(back, "B");
-         AppendClose(&script, back + 2 * kRowScreenFrames);
-         // Counted from the mode menu that the online choice answers.
-         return scripted_roads::OnlineScreensWaited(script);
+         script += PressAfterWait(back, "B");
+         AppendCloseAfterWait(&script, back + 2 * kRowScreenFrames);
+         return script;
        }(),
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
         LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4),

@@ -121,6 +121,17 @@ struct NamedRoadWaitEnds {
 };
 inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12697,
                                                          12777, 8737, 9178, 14058, 22457};
+// The same, with an online identity, of the online roads' waits
+// (scripted_roads::OnlineSearchRoad): the mode menu's (a frame later on a
+// console started into an invitation, whose start-up reads its launch
+// data) and the entry search's opening after the online menu's second
+// choice or its first, which open it alike.
+struct OnlineRoadWaitEnds {
+  int modeMenu;
+  int invitedModeMenu;
+  int entrySearch;
+};
+inline constexpr OnlineRoadWaitEnds kOnlineRoadWaitEnds = {3255, 3256, 3854};
 
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);

@@ -12,6 +12,7 @@
 namespace road_writer {
 
 using scripted_roads::AppendClose;
+using scripted_roads::AppendCloseAfterWait;
 using scripted_roads::AppendPresses;
 using scripted_roads::ScriptPress;
 
@@ -89,14 +90,12 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     // Y on the online menu asks for the player's friends list, a system
     // screen over the game; the menu waits for it to close, is idle again,
     // and B takes it back to the front end.
-    std::string script = scripted_roads::OnlineNamedPlayerRoad();
-    AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
-    PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
-    script += Press(run.frame, "Y");
-    run.Next(kRowScreenFrames, "B");
-    AppendClose(&script, run.frame + 2 * kRowScreenFrames);
     // Its presses count from the mode menu that the online choice answers.
-    script = scripted_roads::OnlineScreensWaited(script);
+    std::string script = scripted_roads::OnlineChoiceRoad();
+    PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame, true};
+    script += PressAfterWait(run.frame, "Y");
+    run.Next(kRowScreenFrames, "B");
+    AppendCloseAfterWait(&script, run.frame + 2 * kRowScreenFrames);
     roads.push_back({"online_menu_friends",
                      kAliceFlags,
                      "With an online identity: Y on the online menu opens the friends list, which closes "
