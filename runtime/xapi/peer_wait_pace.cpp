@@ -51,18 +51,19 @@ uint64_t PeerWaitPace::BeforeFrame(uint64_t hostNs, std::optional<uint32_t> unan
 void PaceFrameForPeers(uint64_t frame) {
   const bool before = gPeerWaitPace.Pacing();
   const std::optional<UnansweredDatagrams> unanswered = UnansweredDatagramTimes();
-  const uint64_t sleep =
-      unanswered ? gPeerWaitPace.BeforeFrame(HostNanoseconds(), unanswered->sinceFirstMs, unanswered->sinceLastMs)
-                 : gPeerWaitPace.BeforeFrame(HostNanoseconds(), std::nullopt, 0);
+  const uint64_t sleep = unanswered ? gPeerWaitPace.BeforeFrame(HostNanoseconds(), unanswered->sinceFirstMs,
+                                                                unanswered->sinceLastMs)
+                                    : gPeerWaitPace.BeforeFrame(HostNanoseconds(), std::nullopt, 0);
   if (sleep != 0) std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
   if (gPeerWaitPace.Pacing() == before) return;
   if (!before)
     ZORN_LOG(PaceLog(), spdlog::level::info,
-             LOGLINE_PEER_WAIT_PACED "from frame {}: the console's datagrams have gone unanswered for {} ms", frame,
-             kPeerWaitPaceAfterMs);
+             LOGLINE_PEER_WAIT_PACED "from frame {}: the console's datagrams have gone unanswered for {} ms",
+             frame, kPeerWaitPaceAfterMs);
   else
-    ZORN_LOG(PaceLog(), spdlog::level::info, LOGLINE_PEER_WAIT_PACED "no longer from frame {} ({} frames slept)",
-             frame, gPeerWaitPace.SpellFrames());
+    ZORN_LOG(PaceLog(), spdlog::level::info,
+             LOGLINE_PEER_WAIT_PACED "no longer from frame {} ({} frames slept)", frame,
+             gPeerWaitPace.SpellFrames());
 }
 
 }  // namespace zorn::xapi

@@ -9,10 +9,10 @@
 // kPeerWaitPaceAfterMs of console time, its frames keep to the console's
 // refresh in host time while it still sends (a console that has stopped
 // sending, its session left, waits on no one), for at most
-// kPeerWaitPaceLimitMs of host time: a
-// stall of the host is short, a peer that is gone (a pulled cable) is gone
-// for good and is let time out at the unpaced rate after that. Sleeping
-// changes no frame's work: the frames and the clock they read are the same.
+// kPeerWaitPaceLimitMs of host time: a stall of the host is short, a peer
+// that is gone (a pulled cable) is gone for good and is let time out at the
+// unpaced rate after that. Sleeping changes no frame's work: the frames and
+// the clock they read are the same.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,8 @@ namespace zorn::xapi {
 
 // Console time a send goes unanswered before the frames are paced: well
 // above the lockstep's keep-alive period (a quarter of its 15 s silence
-// limit), so that two consoles that hear each other never pace, and well
-// below the time-outs it guards.
+// limit), so that two consoles that hear each other pace only while one
+// runs far behind the other, and well below the time-outs it guards.
 inline constexpr uint32_t kPeerWaitPaceAfterMs = 5000;
 // A console whose last send is older than this has stopped talking: its
 // retries and keep-alives go out at a quarter of their 15 s time-outs.
