@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/cvar.h"
+#include "runtime/xapi/xsocket.h"
 #include "tools/fixtures/peer_process.h"
 
 namespace zorn::testing {
@@ -26,5 +27,27 @@ class ConsolePortBase {
  private:
   peer_process::HeldPortBase held_ = peer_process::TakeSuitePortBase();
 };
+
+// Console-protocol sockets of two consoles on loopback: `a` bound at
+// 127.0.0.2 (`first`), `b` at 127.0.0.3 (`second`), both at console port
+// 1000.
+struct LoopbackConsoles {
+  IN_ADDR first{}, second{};
+  SOCKET a = INVALID_SOCKET, b = INVALID_SOCKET;
+  XSOCKADDR_IN atA{}, atB{};
+};
+// False, both sockets closed, when those addresses cannot be bound here
+// (a ConsolePortBase is held around it).
+inline bool OpenLoopbackConsoles(LoopbackConsoles* c) {
+  if (!ParseInAddr("127.0.0.2", &c->first) || !ParseInAddr("127.0.0.3", &c->second)) return false;
+  c->a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  c->b = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  c->atA = XSOCKADDR_IN{AF_INET_CONSOLE, 1000, c->first};
+  c->atB = XSOCKADDR_IN{AF_INET_CONSOLE, 1000, c->second};
+  if (NetDll_bind(c->a, &c->atA) == 0 && NetDll_bind(c->b, &c->atB) == 0) return true;
+  NetDll_closesocket(c->a);
+  NetDll_closesocket(c->b);
+  return false;
+}
 
 }  // namespace zorn::testing

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
+#include "runtime/xapi/xtime.h"
 #include "tools/fixtures/peer_process.h"
 
 namespace {
@@ -361,6 +363,51 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
 // neither another program's socket (with reuse of its own) nor a second
 // console socket can bind it while it is bound, the refusal is named with
 // the host port, and the datagrams keep reaching the console.
+// The console time a console's datagrams have gone unanswered: counted from
+// the first send after the last arrival, ended by an arrival, and not
+// counted while the console's own cable is pulled.
+TEST(XSocketTest, TheUnansweredTimeRunsFromTheFirstSendUntilADatagramArrives) {
+  const zorn::testing::ConsolePortBase held;
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  zorn::testing::LoopbackConsoles two;
+  if (!zorn::testing::OpenLoopbackConsoles(&two))
+    GTEST_SKIP() << "127.0.0.2 / 127.0.0.3 cannot be bound here";
+  const SOCKET a = two.a, b = two.b;
+  const XSOCKADDR_IN atB = two.atB;
+  zorn::xapi::SetClockSource(zorn::xapi::MakeFixedClock());
+  zorn::xapi::SetFixedClockFrame(0);
+  const uint8_t bytes[4] = {0, 6, 0, 2};
+  uint8_t buffer[16] = {};
+  XSOCKADDR_IN from;
+  // What an earlier test left waiting is answered first.
+  ASSERT_EQ(NetDll_sendto(a, bytes, 4, &atB), 4);
+  ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
+  EXPECT_FALSE(zorn::xapi::UnansweredDatagramTimes().has_value());
+
+  zorn::xapi::SetFixedClockFrame(60);
+  ASSERT_EQ(NetDll_sendto(a, bytes, 4, &atB), 4);
+  ASSERT_TRUE(zorn::xapi::UnansweredDatagramTimes().has_value());
+  EXPECT_EQ(zorn::xapi::UnansweredDatagramTimes()->sinceFirstMs, 0u);
+  zorn::xapi::SetFixedClockFrame(120);
+  ASSERT_EQ(NetDll_sendto(a, bytes, 4, &atB), 4);  // a later send waits with the first
+  ASSERT_TRUE(zorn::xapi::UnansweredDatagramTimes().has_value());
+  EXPECT_EQ(zorn::xapi::UnansweredDatagramTimes()->sinceFirstMs, 1000u);
+  EXPECT_EQ(zorn::xapi::UnansweredDatagramTimes()->sinceLastMs, 0u);
+  zorn::xapi::SetCablePulled(true);
+  EXPECT_FALSE(zorn::xapi::UnansweredDatagramTimes().has_value());
+  zorn::xapi::SetCablePulled(false);
+  zorn::xapi::SetFixedClockFrame(960);
+  ASSERT_TRUE(zorn::xapi::UnansweredDatagramTimes().has_value());
+  EXPECT_EQ(zorn::xapi::UnansweredDatagramTimes()->sinceFirstMs, 15000u);
+  EXPECT_EQ(zorn::xapi::UnansweredDatagramTimes()->sinceLastMs, 14000u);
+  ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
+  EXPECT_FALSE(zorn::xapi::UnansweredDatagramTimes().has_value());
+  ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
+  zorn::xapi::SetClockSource(nullptr);
+  EXPECT_EQ(NetDll_closesocket(a), 0);
+  EXPECT_EQ(NetDll_closesocket(b), 0);
+}
+
 TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
   const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";

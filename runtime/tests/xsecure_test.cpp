@@ -119,18 +119,12 @@ TEST_F(SealTest, CountersThatOvertookEachOtherOpenOnceAndOneTooFarBehindNever) {
 TEST_F(SealTest, OnlyTheMembersSealedDatagramsReachTheConsole) {
   const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
-  IN_ADDR alice, bob;
-  ASSERT_TRUE(ParseInAddr("127.0.0.2", &alice));
-  ASSERT_TRUE(ParseInAddr("127.0.0.3", &bob));
-  SOCKET a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
-  SOCKET b = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
-  const XSOCKADDR_IN atA{AF_INET_CONSOLE, 1000, alice};
-  const XSOCKADDR_IN atB{AF_INET_CONSOLE, 1000, bob};
-  if (NetDll_bind(a, &atA) != 0 || NetDll_bind(b, &atB) != 0) {
-    NetDll_closesocket(a);
-    NetDll_closesocket(b);
+  zorn::testing::LoopbackConsoles two;
+  if (!zorn::testing::OpenLoopbackConsoles(&two))
     GTEST_SKIP() << "127.0.0.2 / 127.0.0.3 cannot be bound here";
-  }
+  const IN_ADDR alice = two.first, bob = two.second;
+  const SOCKET a = two.a, b = two.b;
+  const XSOCKADDR_IN atA = two.atA;
   zorn::xapi::HoldSessionKey(kId, kKey);
   std::vector<std::vector<uint8_t>> seen;
   zorn::xapi::SetDatagramCapture(

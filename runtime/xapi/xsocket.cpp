@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "runtime/xapi/xtime.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>
@@ -86,6 +88,20 @@ uint16_t HostPort(uint16_t port) { return port < kConsolePortSpan ? uint16_t(Por
 
 // Nothing reaches the console's sockets and nothing leaves them: a pulled
 // cable or a link that is down.
+// The console time of the first console datagram sent since the last one
+// that arrived (-1: none is waiting for an answer), and of the last sent.
+std::atomic<int64_t> gUnansweredSince{-1};
+std::atomic<uint32_t> gLastSend{0};
+
+void NoteConsoleSend() {
+  const uint32_t now = GetTickCount();
+  gLastSend.store(now);
+  int64_t none = -1;
+  gUnansweredSince.compare_exchange_strong(none, int64_t(now));
+}
+
+void NoteConsoleArrival() { gUnansweredSince.store(-1); }
+
 bool CableIsPulled() {
   std::lock_guard<std::mutex> hold(Sockets().lock);
   return Sockets().cablePulled || Sockets().linkDown;
@@ -220,6 +236,14 @@ uint32_t UnsealedDatagramCount() {
   return Sockets().unsealedTotal;
 }
 
+std::optional<UnansweredDatagrams> UnansweredDatagramTimes() {
+  const int64_t since = gUnansweredSince.load();
+  const uint32_t last = gLastSend.load();
+  if (since < 0 || CableIsPulled()) return std::nullopt;
+  const uint32_t now = GetTickCount();
+  return UnansweredDatagrams{now - uint32_t(since), now - last};
+}
+
 }  // namespace zorn::xapi
 
 SOCKET NetDll_socket(int family, int type, int protocol) {
@@ -346,6 +370,7 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
   }
   XSOCKADDR_IN where = *to;
   if (IsConsoleSocket(s)) {
+    NoteConsoleSend();
     where.port = HostPort(where.port);
     std::lock_guard<std::mutex> hold(Sockets().lock);
     ConsoleSockets& c = Sockets();
@@ -401,6 +426,7 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
     }
     n = ssize_t(std::min<size_t>(own, size_t(capacity)));
     std::memcpy(buffer, datagram.data(), size_t(n));
+    NoteConsoleArrival();
   } else {
     n = ::recvfrom(int(s), buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&a), &len);
     if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : SOCKET_ERROR;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "runtime/xapi/xnet.h"
 
@@ -119,6 +120,15 @@ bool FrameInputsLost();
 // The datagrams the console sockets dropped because their seal did not
 // open (runtime/xapi/xsecure.h), since the start.
 uint32_t UnsealedDatagramCount();
+// The console datagrams sent since the last one that arrived, in console
+// time (GetTickCount): how long ago the first and the last of them went
+// out. None when no send waits for an answer, or while this console's own
+// cable is pulled or link down (its silence is its own doing).
+struct UnansweredDatagrams {
+  uint32_t sinceFirstMs = 0;
+  uint32_t sinceLastMs = 0;
+};
+std::optional<UnansweredDatagrams> UnansweredDatagramTimes();
 }  // namespace zorn::xapi
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.

@@ -25,6 +25,7 @@
 
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/peer_wait_pace.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
@@ -787,6 +788,7 @@ void BeginTestFrame(uint64_t frame) {
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
   gCurrentFrame.store(int64_t(frame), std::memory_order_release);
   SetFixedClockFrame(frame);
+  if (FixedClockArmed()) PaceFrameForPeers(frame);
   if (!gScriptPlaying.load()) return;
   std::lock_guard lock(gTestFramesMutex);
   if (!gScript) return;

@@ -259,6 +259,9 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_SYSTEM_SCREEN_CLOSED "system screen closed"
 // A datagram the console's sockets dropped (runtime/xapi/xsocket.cpp).
 #define LOGLINE_SOCKETS_DROPPED "console sockets: dropped a datagram of "
+// The frames that keep to the console's refresh while its datagrams go
+// unanswered (runtime/xapi/peer_wait_pace.h), from a frame on or no longer.
+#define LOGLINE_PEER_WAIT_PACED "Test facilities: frames paced in host time "
 // The session broker's scripted failures (runtime/xapi/xsession_broker.cpp).
 #define LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) \
   "session broker: scripted to fail the next " #count " requests of kind " #kind " with "
