@@ -86,8 +86,6 @@ uint16_t PortBase() { return uint16_t(FLAGS_net_port_base_storage_()); }
 // The host port of a console port.
 uint16_t HostPort(uint16_t port) { return port < kConsolePortSpan ? uint16_t(PortBase() + port) : port; }
 
-// Nothing reaches the console's sockets and nothing leaves them: a pulled
-// cable or a link that is down.
 // The console time of the first console datagram sent since the last one
 // that arrived (-1: none is waiting for an answer), and of the last sent.
 std::atomic<int64_t> gUnansweredSince{-1};
@@ -102,6 +100,8 @@ void NoteConsoleSend() {
 
 void NoteConsoleArrival() { gUnansweredSince.store(-1); }
 
+// Nothing reaches the console's sockets and nothing leaves them: a pulled
+// cable or a link that is down.
 bool CableIsPulled() {
   std::lock_guard<std::mutex> hold(Sockets().lock);
   return Sockets().cablePulled || Sockets().linkDown;
