@@ -359,10 +359,6 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   EXPECT_EQ(NetDll_closesocket(b), 0);
 }
 
-// A console's port is its own though the transport asks for address reuse:
-// neither another program's socket (with reuse of its own) nor a second
-// console socket can bind it while it is bound, the refusal is named with
-// the host port, and the datagrams keep reaching the console.
 // The console time a console's datagrams have gone unanswered: counted from
 // the first send after the last arrival, ended by an arrival, and not
 // counted while the console's own cable is pulled.
@@ -375,6 +371,10 @@ TEST(XSocketTest, TheUnansweredTimeRunsFromTheFirstSendUntilADatagramArrives) {
   const SOCKET a = two.a, b = two.b;
   const XSOCKADDR_IN atB = two.atB;
   zorn::xapi::SetClockSource(zorn::xapi::MakeFixedClock());
+  // The host clock comes back however the test ends.
+  struct HostClockBack {
+    ~HostClockBack() { zorn::xapi::SetClockSource(nullptr); }
+  } hostClockBack;
   zorn::xapi::SetFixedClockFrame(0);
   const uint8_t bytes[4] = {0, 6, 0, 2};
   uint8_t buffer[16] = {};
@@ -403,11 +403,14 @@ TEST(XSocketTest, TheUnansweredTimeRunsFromTheFirstSendUntilADatagramArrives) {
   ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
   EXPECT_FALSE(zorn::xapi::UnansweredDatagramTimes().has_value());
   ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
-  zorn::xapi::SetClockSource(nullptr);
   EXPECT_EQ(NetDll_closesocket(a), 0);
   EXPECT_EQ(NetDll_closesocket(b), 0);
 }
 
+// A console's port is its own though the transport asks for address reuse:
+// neither another program's socket (with reuse of its own) nor a second
+// console socket can bind it while it is bound, the refusal is named with
+// the host port, and the datagrams keep reaching the console.
 TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
   const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
