@@ -584,9 +584,6 @@ inline constexpr int kWholeMatchModeMenuFixedFrame = road_writer::kNamedRoadWait
 // the fixed clock.
 inline constexpr int kMatchFirstPress = kNamedModeMenuFixedFrame + kIntroPressesAfter;
 inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWholeMatchCloseAfter;
-// A frame of these roads by which the fight has begun and runs: where the
-// roads that pause the fight open the pause menu.
-inline constexpr int kFightBegunFrame = kMatchFirstPress + 200;
 
 // The whole match with an exchange of blows: from the fight's start (the
 // introduction unpressed before it) the player walks in punching (the
@@ -740,13 +737,6 @@ inline void AppendPressAfter(std::string* script, const char* wait, int after, c
   AppendWait(script, wait);
   const ScriptPress press[] = {{after, button}};
   AppendPressesAfterWait(script, press);
-}
-// The entries of a script by frame (`byFrame`) counted from the end of the
-// script's last wait: the frame `zero` of `byFrame` is the wait's end.
-inline std::string CountedFromWait(const std::string& byFrame, int zero) {
-  std::string out;
-  for (const std::string& line : ScriptLines(byFrame)) out += EntryCountedFrom(line, zero) + "\n";
-  return out;
 }
 
 // After the won match (the trading-blows road's presses): the mode menu's

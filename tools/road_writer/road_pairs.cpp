@@ -315,7 +315,7 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in; the other console "
        "looks at this player's card on its list before it joins, the lobby's countdown runs out, and the "
        "other's departure takes this console out of the session and back to the entry search.",
-       scripted_roads::HostUntilBackOnEntrySearch(scripted_roads::OwnSessionLobbyRoad()),
+       scripted_roads::PlayerCardHostScript(),
        {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5),
         LOGLINE_BANNER_SHOWS(Bob HAS JOINED.), LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_DELETED(0x0),
         LOGLINE_ONLINE_SCREEN_OPENED(3)}},
