@@ -102,6 +102,10 @@ bool SessionBroker::InSession(const BrokerSession& s, uint32_t client) const {
   return s.host == client || (Holds(s, client) && IsMember(s, PlayerOf(client)));
 }
 
+bool SessionBroker::Joining(const BrokerSession& s, uint32_t client) const {
+  return Holds(s, client) && s.publicFilled + s.privateFilled < s.publicSlots + s.privateSlots;
+}
+
 bool SessionBroker::MayTakeOver(const BrokerSession& s, uint32_t client) const {
   return TakesPart(s, client) && (s.host == client || !Holds(s, s.host));
 }
@@ -258,9 +262,15 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
   // The player is the one whose identity the channel proved: registered at
   // its first hello, refused under any other identity from then on.
   const auto known = clients_.find(client);
-  if (known == clients_.end() || !known->second.authenticated || c.xuid == 0) return kBrokerNotThatPlayer;
+  if (known == clients_.end() || !known->second.authenticated) return kBrokerNotThatPlayer;
   c.authenticated = true;
   c.identity = known->second.identity;
+  if (c.xuid == 0) {
+    // No player (a tool beside the consoles): nothing registered, nothing
+    // of anyone's to change.
+    clients_[client] = c;
+    return kBrokerOk;
+  }
   const std::optional<IdentityKey> registered = store_->PlayerIdentity(c.xuid);
   if (registered && *registered != c.identity) return kBrokerNotThatPlayer;
   // A failed write of the name leaves the registration as it was.
@@ -666,14 +676,22 @@ uint32_t SessionBroker::Instances(uint32_t client, Bytes* out) const {
     PutRaw(out, c.address, kBrokerAddressBytes);
     PutU64(out, c.xuid);
     PutRaw(out, c.identity.data(), c.identity.size());
-    // The sessions both consoles are in: the broker vouches for the pair
-    // there, so the two agree their datagram keys from their identities.
-    std::vector<const BrokerSession*> shared;
+    // The sessions both consoles are in, or one is in and the other joins
+    // (holds it while a slot is open): the broker vouches for the pair
+    // there, so the two agree their datagram keys from their identities;
+    // for good once both are in, until its next answer while one joins.
+    std::vector<std::pair<const BrokerSession*, bool>> shared;
     if (id != client)
-      for (const BrokerSession& s : sessions_)
-        if (InSession(s, client) && InSession(s, id)) shared.push_back(&s);
+      for (const BrokerSession& s : sessions_) {
+        const bool in = InSession(s, client) && InSession(s, id);
+        if (in || ((InSession(s, client) || Joining(s, client)) && (InSession(s, id) || Joining(s, id))))
+          shared.emplace_back(&s, in);
+      }
     PutU32(out, uint32_t(shared.size()));
-    for (const BrokerSession* s : shared) PutRaw(out, s->id, 8);
+    for (const auto& [s, in] : shared) {
+      PutRaw(out, s->id, 8);
+      PutU8(out, in ? 1 : 0);
+    }
   }
   return kBrokerOk;
 }

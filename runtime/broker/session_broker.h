@@ -188,6 +188,9 @@ class SessionBroker {
   // The client hosts the session, or holds it with its own player a member:
   // a console the session's other consoles take datagrams from.
   bool InSession(const BrokerSession& s, uint32_t client) const;
+  // The client holds the session while a slot of it is open: a console on
+  // its way in, which the session's consoles take datagrams from meanwhile.
+  bool Joining(const BrokerSession& s, uint32_t client) const;
   // The client may take the session over: it takes part and the host has
   // given it up (or is the client itself).
   bool MayTakeOver(const BrokerSession& s, uint32_t client) const;

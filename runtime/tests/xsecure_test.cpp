@@ -101,10 +101,11 @@ class SealTest : public ::testing::Test {
     zorn::xapi::SetSealIdentity(alice_.identity.publicKey.data(), alice_.identity.secretKey.data());
   }
   void TearDown() override { zorn::xapi::ResetSecurityAssociations(); }
-  void VouchBob(const uint8_t* session = kId) {
-    zorn::xapi::VouchPeer(bob_.identity.publicKey.data(), kBob.address,
-                          {SessionKeyId{session[0], session[1], session[2], session[3], session[4],
-                                        session[5], session[6], session[7]}});
+  void VouchBob(const uint8_t* session = kId, bool member = true) {
+    zorn::xapi::VouchedSession v;
+    std::memcpy(v.id.data(), session, v.id.size());
+    v.member = member;
+    zorn::xapi::VouchPeer(bob_.identity.publicKey.data(), kBob.address, {v});
   }
   // Bob's datagram to Alice as Bob seals it.
   std::vector<uint8_t> FromBob(std::vector<uint8_t> d) {
@@ -188,6 +189,19 @@ TEST_F(SealTest, AConsoleVouchedForAnotherSessionOnlyOpensInThatOne) {
   EXPECT_EQ(AtAlice(FromBob({1, 2})), SealVerdict::kOpened);
 }
 
+// A console on its way into the session is vouched for until the service's
+// next answer; one that is in, for good.
+TEST_F(SealTest, AConsoleOnItsWayInIsVouchedForUntilTheNextAnswerOnly) {
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  VouchBob(kId, false);
+  EXPECT_EQ(AtAlice(FromBob({1})), SealVerdict::kOpened);
+  zorn::xapi::BeginVouching();  // an answer that no longer names it
+  EXPECT_EQ(AtAlice(FromBob({2})), SealVerdict::kUnknownPeer);
+  VouchBob(kId, true);
+  zorn::xapi::BeginVouching();
+  EXPECT_EQ(AtAlice(FromBob({3})), SealVerdict::kOpened);
+}
+
 TEST_F(SealTest, CountersThatOvertookEachOtherOpenOnceAndOneTooFarBehindNever) {
   zorn::xapi::HoldSessionKey(kId, kKey);
   VouchBob();
@@ -218,7 +232,7 @@ TEST_F(SealTest, WhatThisConsoleSealsOpensWithThePeersKeyAndAnUnknownPeerIsAsked
   zorn::xapi::SetPeerRefresh([] {
     ++gRefreshes;
     zorn::xapi::VouchPeer(gRefreshBob->identity.publicKey.data(), kBob.address,
-                          {SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}});
+                          {zorn::xapi::VouchedSession{SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}, true}});
   });
   std::vector<uint8_t> d = {7, 7, 7};
   ASSERT_EQ(SealDatagram(kAlice, kBob, &d), SealResult::kSealed);
@@ -251,7 +265,7 @@ TEST_F(SealTest, OnlyTheVouchedConsolesSealedDatagramsReachTheConsole) {
   ASSERT_EQ(NetDll_bind(bob, &bobAt), 0);
   zorn::xapi::HoldSessionKey(kId, kKey);
   zorn::xapi::VouchPeer(bob_.identity.publicKey.data(), two.second.s_addr,
-                        {SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}});
+                        {zorn::xapi::VouchedSession{SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}, true}});
   auto receive = [&](uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
     XFD_SET set;
     set.count = 1;

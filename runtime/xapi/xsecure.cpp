@@ -51,7 +51,8 @@ struct Peer {
   uint8_t exchangeKey[crypto_kx_PUBLICKEYBYTES] = {};
   Fingerprint fingerprint{};
   uint32_t address = 0;
-  std::vector<KeyId> sessions;  // vouched for, oldest first
+  std::vector<KeyId> sessions;  // vouched for with both consoles in, oldest first
+  std::vector<KeyId> joining;   // vouched for while one is on its way in (the last answer's)
   bool agreed = false;          // the exchange with this console is done
   uint8_t rx[crypto_kx_SESSIONKEYBYTES] = {};
   uint8_t tx[crypto_kx_SESSIONKEYBYTES] = {};
@@ -94,7 +95,8 @@ HeldKey* FindKey(Associations& s, const KeyId& id) {
 }
 
 bool Vouched(const Peer& p, const KeyId& id) {
-  return std::find(p.sessions.begin(), p.sessions.end(), id) != p.sessions.end();
+  return std::find(p.sessions.begin(), p.sessions.end(), id) != p.sessions.end() ||
+         std::find(p.joining.begin(), p.joining.end(), id) != p.joining.end();
 }
 
 Peer* PeerAt(Associations& s, uint32_t address, const KeyId& id) {
@@ -205,8 +207,14 @@ bool HoldsSessionKeys() {
   return !s.keys.empty();
 }
 
+void BeginVouching() {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  for (Peer& p : s.peers) p.joining.clear();
+}
+
 void VouchPeer(const uint8_t identity[kSealIdentityBytes], uint32_t address,
-               const std::vector<SessionKeyId>& sessions) {
+               const std::vector<VouchedSession>& sessions) {
   Associations& s = State();
   std::lock_guard hold(s.lock);
   const Fingerprint fingerprint = SealFingerprint(identity);
@@ -224,10 +232,12 @@ void VouchPeer(const uint8_t identity[kSealIdentityBytes], uint32_t address,
     it = s.peers.end() - 1;
   }
   it->address = address;
-  for (const SessionKeyId& id : sessions) {
-    if (Vouched(*it, id)) continue;
-    if (it->sessions.size() == kMostHeldKeys) it->sessions.erase(it->sessions.begin());
-    it->sessions.push_back(id);
+  it->joining.clear();
+  for (const VouchedSession& v : sessions) {
+    std::vector<KeyId>& list = v.member ? it->sessions : it->joining;
+    if (std::find(list.begin(), list.end(), v.id) != list.end()) continue;
+    if (list.size() == kMostHeldKeys) list.erase(list.begin());
+    list.push_back(v.id);
   }
 }
 

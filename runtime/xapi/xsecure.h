@@ -55,10 +55,19 @@ void EndSessionKey(const uint8_t id[kSessionKeyIdBytes]);
 bool HoldsSessionKeys();
 
 // A console the session service vouches for: its identity, the IPv4 address
-// it is reached at, and the sessions it shares with this console. Sessions
-// vouched for before are kept (a late datagram of a session still opens).
+// it is reached at, and the sessions it shares with this console, each
+// `member` (both consoles are in it: kept for good, so a late datagram of
+// the session still opens) or not (one of them is on its way in: vouched
+// until the service's next answer, which replaces these).
+struct VouchedSession {
+  SessionKeyId id{};
+  bool member = true;
+};
 void VouchPeer(const uint8_t identity[kSealIdentityBytes], uint32_t address,
-               const std::vector<SessionKeyId>& sessions);
+               const std::vector<VouchedSession>& sessions);
+// The session service's answer has come: every console's vouches on the way
+// in are replaced by those of this answer (VouchPeer follows for each).
+void BeginVouching();
 // Asks the session service again which consoles it vouches for (waiting a
 // little for the answer); called without the associations' lock when a
 // datagram needs a console not vouched for yet. Null: none is asked.

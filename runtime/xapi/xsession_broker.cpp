@@ -862,6 +862,7 @@ void TakeInstances(DWORD status, const Bytes& reply) {
   uint32_t n = 0;
   constexpr size_t kLeastEntry = 4 + 36 + 8 + 32 + 4;
   if (status != 0 || !r.U32(&n) || n > r.Left() / kLeastEntry) return;
+  zorn::xapi::BeginVouching();
   std::map<uint32_t, std::array<uint8_t, 36>> known;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t at = 0, shared = 0;
@@ -869,10 +870,15 @@ void TakeInstances(DWORD status, const Bytes& reply) {
     std::array<uint8_t, 36> address{};
     uint8_t identity[zorn::xapi::kSealIdentityBytes];
     if (!r.U32(&at) || !r.Raw(address.data(), address.size()) || !r.U64(&player) ||
-        !r.Raw(identity, sizeof identity) || !r.U32(&shared) || shared > r.Left() / 8)
+        !r.Raw(identity, sizeof identity) || !r.U32(&shared) || shared > r.Left() / 9)
       return;
-    std::vector<zorn::xapi::SessionKeyId> sessions(shared);
-    for (zorn::xapi::SessionKeyId& id : sessions) r.Raw(id.data(), id.size());
+    std::vector<zorn::xapi::VouchedSession> sessions(shared);
+    for (zorn::xapi::VouchedSession& v : sessions) {
+      uint8_t member = 0;
+      r.Raw(v.id.data(), v.id.size());
+      r.U8(&member);
+      v.member = member != 0;
+    }
     known[at] = address;
     zorn::xapi::VouchPeer(identity, at, sessions);
   }
