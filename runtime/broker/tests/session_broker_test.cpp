@@ -715,6 +715,60 @@ TEST_F(BrokerTest, AMembersHoldGoesWithItsConnection) {
   EXPECT_EQ(server_.Dump().find("session"), std::string::npos) << server_.Dump();
 }
 
+// Each console changes only what is its own. The guest's leave of the
+// host and of itself takes the guest out alone: the host stays, the session
+// stays listed, and the guest joins again. A third client that searched
+// (and so holds the key) can take no one out, change, start, end or take
+// over the session, publish its reply data or write its statistics; each
+// refusal is named.
+TEST_F(BrokerTest, AConsoleChangesOnlyWhatIsItsOwn) {
+  Client host(server_.Port()), guest(server_.Port()), third(server_.Port());
+  ASSERT_EQ(host.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(guest.Hello(2, "B", 3), 0u);
+  ASSERT_EQ(third.Hello(3, "C", 4), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  TakePart(&guest, session, 2);
+  const uint8_t* id = session.data();
+  auto listedFills = [&] {
+    Bytes found;
+    EXPECT_EQ(third.Status(broker::kOpSearch, Words({8}), &found), 0u);
+    return found.size() >= 4 + 76 && LoadBE32(found.data()) == 1 ? LoadBE32(found.data() + 4 + 68) : 0u;
+  };
+  ASSERT_EQ(listedFills(), 2u);
+  Bytes stats = WithId(id);
+  broker::PutU64(&stats, 1);
+  broker::PutU32(&stats, 0);
+  Bytes qos = WithId(id, {0, 2});
+  qos.push_back(1);
+  qos.push_back(2);
+  const struct {
+    const char* what;
+    uint16_t op;
+    Bytes body;
+  } refused[] = {
+      {"a leave of the host", broker::kOpLeave, Members(id, {{1, 0}})},
+      {"a join of another player", broker::kOpJoin, Members(id, {{9, 0}})},
+      {"a modify", broker::kOpModify, WithId(id, {0, 4, 0})},
+      {"a take-over", broker::kOpModify, WithId(id, {broker::kSessionFlagHost, 2, 0})},
+      {"a start", broker::kOpStart, WithId(id)},
+      {"a host change", broker::kOpHostChange, WithId(id)},
+      {"reply data", broker::kOpQosListen, qos},
+      {"statistics of the host", broker::kOpStatsWrite, stats},
+  };
+  const std::string before = server_.Dump();
+  for (const auto& r : refused) EXPECT_EQ(third.Status(r.op, r.body), broker::kBrokerNotHost) << r.what;
+  EXPECT_EQ(server_.Dump(), before);
+  // The guest, which holds the session, may not take the host over either.
+  EXPECT_EQ(guest.Status(broker::kOpHostChange, WithId(id)), broker::kBrokerNotHost);
+  // Its leave of the host is its own copy's; of itself, the session's.
+  EXPECT_EQ(guest.Status(broker::kOpLeave, Members(id, {{1, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 2u);
+  EXPECT_EQ(guest.Status(broker::kOpLeave, Members(id, {{2, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 1u);
+  EXPECT_EQ(guest.Status(broker::kOpJoin, Members(id, {{2, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 2u);
+}
+
 TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
   Client host(server_.Port()), client(server_.Port());
   ASSERT_EQ(host.Hello(1, "A", 2), 0u);
