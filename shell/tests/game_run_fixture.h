@@ -300,8 +300,10 @@ class ConsolesFixture : public GameRunFixture {
     if (broker_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
-      // A broker for tests: the consoles' and the tests' scripted failures are taken.
-      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations",
+      // A broker for tests: the consoles' and the tests' scripted failures
+      // are taken; its players and standings in the test's own folder.
+      const std::string data = "--data=" + (dir_ / "broker.sqlite").string();
+      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations", data.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
