@@ -503,6 +503,11 @@
 // The backup read in place of a refused data file (engine/storage/content_steps.cpp).
 #define LOGLINE_SAVE_BACKUP_READ(name) "its backup \"" #name "\" is read in its place"
 #define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
+// The backup given up for the new save's room, and a rotation cut short
+// between its renames finished (engine/storage/content_steps.cpp).
+#define LOGLINE_SAVE_BACKUP_GIVEN_UP \
+  "saved game: no room for the new save beside its backup; gave up the backup "
+#define LOGLINE_SAVE_ROTATION_FINISHED "saved game: a save cut short between its renames is finished: "
 // The player's data not saved (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
 // The system page's opening, moves, leaving and close
