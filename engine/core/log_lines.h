@@ -481,6 +481,11 @@
 #define LOGLINE_SHUTDOWN_ARENA "shutdown: the arena of stage "
 #define LOGLINE_SHUTDOWN_ARENA_DELETED(stage) LOGLINE_SHUTDOWN_ARENA #stage " deleted"
 #define LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(stage) LOGLINE_SHUTDOWN_ARENA_DELETED(stage) " with its parts"
+// A close that lets the save under way finish first, its end, and one
+// that leaves it (title/main_loop.cpp).
+#define LOGLINE_CLOSE_WAITS_FOR_SAVE "game thread: a close waits for the save under way, from frame "
+#define LOGLINE_CLOSE_SAVE_FINISHED "game thread: the save under way at the close was written, at frame "
+#define LOGLINE_CLOSE_SAVE_LEFT "game thread: the close leaves the save under way: "
 // The online library stopped at a close (title/main_loop.cpp).
 #define LOGLINE_ONLINE_STOPPED_AT_CLOSE "game thread: the online library stopped at a close"
 #define LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER LOGLINE_ONLINE_STOPPED_AT_CLOSE " after "

@@ -204,6 +204,11 @@ inline constexpr int32_t kSubPanelHeap = 39;
 inline constexpr int32_t kFlowFrameGroup = 3;
 inline constexpr int32_t kFlowJobGroup = 88;
 inline constexpr int32_t kMaxFlowCode = 42;
+// The flows that write the saved game (the saves, the image saves, the item
+// delete and re-save, the verified save) and their write's request: a close
+// lets such a flow's write be performed first.
+inline constexpr int32_t kSavedGameWriteFlows[] = {1, 2, 33, 34, 35, 36, 40};
+inline constexpr uint32_t kSavedGameWriteRequest = 101;
 inline constexpr uint32_t kHoldStorage = 1;  // hold bit while a storage command runs
 inline constexpr uint32_t kHoldSignin = 2;   // hold bit while the sign-in screen is up
 inline constexpr int32_t kCountdownShort = 60;
