@@ -278,6 +278,10 @@ inline constexpr int32_t kListMenuUnavailable = 3;
 // The second menu's eight rows: rows 1 to 4 test these ids.
 inline constexpr int32_t kSecondMenuRowIds[4] = {20, 21, 22, 23};
 inline constexpr int32_t kSecondMenuRows = 8;
+// The second menu's rows refused without the system services: those that
+// lead to no match. The rows 0 to 5 lead to one and stay open; nothing is
+// saved then.
+inline constexpr int32_t kRowsNeedingServices[] = {7};
 // The second menu's own rows (first + row, as the list menu's block):
 // layout records of runs A and B, highlight parts, partner parts (-1: the
 // rows have none) and caption targets; and its title entry. Without them
