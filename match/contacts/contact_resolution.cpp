@@ -224,7 +224,11 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
     task->requestArgA = PickRandomActionVariant(task->decision);
     task->requestArgB = 0;
   }
-  PostMotionRequest(partner, uint32_t(task->decision), task->requestArgA, task->requestArgB, kFloatZero);
+  // Mended: a fighter already down (2050, 2051, 2089) keeps its down action;
+  // the blow's reaction would stand it up and clear the count over it, so a
+  // knock-out could never be counted while the other fighter kept hitting.
+  if (IsActionIn2050To2051Or2089(partner) == 0)
+    PostMotionRequest(partner, uint32_t(task->decision), task->requestArgA, task->requestArgB, kFloatZero);
   owner->frameBlock.contactOutcome = 9;
   return 1;
 }
