@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/random.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/event_statistics.h"
@@ -181,6 +184,8 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
   if (!IsThrowId(task->decision)) {
     if (IsActionMarkedOrInSpecialSet(owner) != 0 && kind == 5) kind = 4;
   } else {
+    EngineLog().debug(LOGLINE_CONTACT_THROW({}, {}, {}) "{}", owner->tableIndex, partner->tableIndex,
+                      task->decision, ScriptFrameNote());
     partner->frameBlock.contactReply = 4;
     if (partner->frameBlock.pairLockA == 3) {
       kind = 12;

@@ -81,7 +81,7 @@ inline constexpr uint16_t kSampleKickPart4Damage = 2;
 // 0 (its arms raised to kSampleThrowLift, then swung down) and the thrown
 // fighter in variant 1 (lifted kSampleThrowLift, turned over onto the mat,
 // lying, and up again over the last kSampleThrowRiseKeys keys).
-inline constexpr uint16_t kSampleGrabAction = 2500;
+inline constexpr uint16_t kSampleGrabAction = 2240;
 inline constexpr uint16_t kSampleGrabKeys = 20;
 inline constexpr float kSampleGrabReach = 30.0f;
 inline constexpr uint16_t kSampleGrabOutKeys = 4;
