@@ -68,10 +68,13 @@ inline constexpr uint16_t kSampleKickPart4Damage = 2;
 
 // --- the grab and its throw -------------------------------------------------
 // A fresh press of LB (pad word bit 10) requests entry 3 of the fighter's
-// action-id table, the grab (kSampleGrabAction): both arms' chains reach
-// out by kSampleGrabReach over kSampleGrabOutKeys keys, hold to key
-// kSampleGrabHoldLastKey and come back, kSampleGrabKeys keys in all. Its
-// move-table entry opens the punching arm's spheres from
+// action-id table, the grab (kSampleGrabAction, outside the attack blocks
+// 2300..2799: the thrown fighter plays the grab's action too, and a
+// computer control that saw one of those blocks would wait for its own
+// attack to land): both arms' chains reach out by kSampleGrabReach over
+// kSampleGrabOutKeys keys, hold to key kSampleGrabHoldLastKey and come
+// back, kSampleGrabKeys keys in all. Its move-table entry opens the
+// punching arm's spheres from
 // kSampleGrabFlagFrame to kSampleGrabClearFrame, with the hit data of a
 // light blow (kSampleGrabDamage). The grab's records also hold its pairing
 // motions (bank kSamplePairingId, the pairing id of the plain contact), so
