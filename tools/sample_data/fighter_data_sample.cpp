@@ -144,7 +144,6 @@ std::array<int16_t, 6> SphereValues(const ShapeParamData& sphere, int32_t growth
 
 // The kick's attack sphere (the second leg's, which its window opens): on
 // the kicking foot.
-constexpr int32_t kKickSphere = 5;
 ShapeParamData KickSphere() {
   return {kSampleKickSphereJoint,
           kSampleKickSphereRadius,
@@ -161,7 +160,7 @@ void FillHitSpheres(fixtures::SlotItemSpec* item, int32_t slot, int32_t k) {
     const size_t sphere = size_t(kFirstItemSphere + i);
     if (source.probeSlot == slot)
       item->spheres[size_t(source.probeEntry)] =
-          SphereValues(int32_t(sphere) == kKickSphere ? KickSphere() : kProbeShapeTemplate[sphere],
+          SphereValues(int32_t(sphere) == kSampleKickSphere ? KickSphere() : kProbeShapeTemplate[sphere],
                        kSampleHitSphereGrowth[k]);
     if (source.targetSlot == slot)
       item->spheres[size_t(source.targetEntry)] =

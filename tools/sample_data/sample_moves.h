@@ -59,6 +59,7 @@ inline constexpr uint16_t kSampleKickOutKeys = 4;
 inline constexpr uint16_t kSampleKickHoldLastKey = 10;
 inline constexpr uint16_t kSampleKickFlagFrame = 8;
 inline constexpr uint16_t kSampleKickClearFrame = 20;
+inline constexpr int32_t kSampleKickSphere = 5;  // the attack set's element the fourth limb flag opens
 inline constexpr int32_t kSampleKickSphereJoint = 20;
 inline constexpr float kSampleKickSphereDrop = 35.0f;
 inline constexpr float kSampleKickSphereRadius = 12.0f;
