@@ -152,7 +152,7 @@ enum class Pose : uint8_t {
   kOwn,         // the punch, the victory, the falls: chosen by the action
   kKick,        // the right leg out and back
   kJolt,        // a struck fighter's hips jolt away from the blow and back
-  kThrownBack,  // a caught fighter thrown back and down, then up again
+  kThrownBack,  // a fighter in its hold thrown back and down, then up again
   kGrab,        // both arms out and back
   kThrowing,    // the pair's throw, the grabber's part
   kThrown,      // the pair's throw, the thrown fighter's part
@@ -340,10 +340,10 @@ const std::vector<FighterMotionEvent> kTriggerStepEvents = {
 const std::vector<FighterMotionEvent> kTriggerSettleEvents = {
     {kSampleTriggerPartKeys, {kSampleHandBackOpcode}}};
 
-// The side a reaction id turns away from: the Parts' sides by the id's last
-// digit (front 0, 3, 4, 7; first side 1, 5, 8; second side 2, 6, 9), the
-// guard reactions by their side code, the part reactions as the front, the
-// hit from behind forward.
+// The side a reaction id turns away from: the hit resolution's sides by
+// the id's last digit (front 0, 3, 4, 7; first side 1, 5, 8; second side 2,
+// 6, 9), the guard reactions by their side code, the part reactions as the
+// front, the hit from behind forward.
 void JoltOf(uint16_t action, float* x, float* z) {
   *x = 0.0f;
   *z = 1.0f;  // back, away from a blow in front
@@ -362,7 +362,7 @@ void JoltOf(uint16_t action, float* x, float* z) {
   if (side == 2) *x = -1.0f, *z = 0.0f;
 }
 
-// The reactions, the guard's catch, the grab with the pair's throw and the
+// The reactions, the hold's throw, the grab with the pair's throw and the
 // hold on the mat (sample_moves.h).
 void AddFightMoves(std::vector<FighterMotion>* motions) {
   for (const SampleReactionBlock& b : kSampleReactionBlocks)
@@ -557,7 +557,7 @@ fixtures::MotionTrackSpec JoltingHips(uint16_t keys, float x, float z) {
   return PositionTrack(0, at);
 }
 
-// The hips of the guard's catch: driven back and down over the first third
+// The hips of the hold's throw: driven back and down over the first third
 // of the keys, back up over the second.
 fixtures::MotionTrackSpec ThrownBackHips(uint16_t keys) {
   const uint16_t third = uint16_t(keys / 3);

@@ -1,5 +1,5 @@
 // The sample's fight moves beyond the punch and the kick's forms: the
-// struck fighter's reactions, the guard's catch, the kick's attack, the grab
+// struck fighter's reactions, the hold's throw, the kick's attack, the grab
 // and its throw, and the hold on the mat. Named for the writers and for the
 // tests that check what a fight shows (sample_data.h has the rest).
 #pragma once
@@ -30,11 +30,11 @@ struct SampleReactionBlock {
 inline constexpr SampleReactionBlock kSampleReactionBlocks[] = {{2100, 2129}, {2150, 2157}, {2160, 2160}};
 inline constexpr SampleReactionBlock kSampleFinishBlock = {2130, 2139};
 
-// --- the guard's catch ------------------------------------------------------
-// A fighter holding B guards (the hold, command 43). A blow that lands on a
-// guarding fighter is decided as a throw (2000; 2002 and 2004 for the
-// attacker stances and moves the sample has none of): the guard catches it,
-// and the guarding fighter is thrown back: its hips are driven
+// --- the hold's throw -------------------------------------------------------
+// A fighter holding B stands in its hold (the navigator's hold, pad command
+// 43). A blow that lands on a fighter in its hold is decided as a throw
+// (2000; 2002 and 2004 for attacker stances and moves the sample has none
+// of), and the fighter is thrown back: its hips are driven
 // kSampleThrownBack back and kSampleThrownDrop down over the first third of
 // kSampleThrownKeys keys and come back up, and the fighter is handed back.
 inline constexpr uint16_t kSampleThrowIds[] = {2000, 2001, 2002, 2003, 2004, 2005};
@@ -75,16 +75,16 @@ inline constexpr uint16_t kSampleKickPart4Damage = 2;
 // attack to land): both arms' chains reach out by kSampleGrabReach over
 // kSampleGrabOutKeys keys, hold to key kSampleGrabHoldLastKey and come
 // back, kSampleGrabKeys keys in all. Its move-table entry opens the
-// punching arm's spheres from
-// kSampleGrabFlagFrame to kSampleGrabClearFrame, with the hit data of a
-// light blow (kSampleGrabDamage). The grab's records also hold its pairing
-// motions (bank kSamplePairingId, the pairing id of the plain contact), so
-// a grab that lands on an unguarded fighter in front of the grabber, both
-// on their feet, is no blow: the contact's guard turns it into the pair's
-// throw, which both play kSampleThrowKeys keys long, the grabber in variant
-// 0 (its arms raised to kSampleThrowLift, then swung down) and the thrown
-// fighter in variant 1 (lifted kSampleThrowLift, turned over onto the mat,
-// lying, and up again over the last kSampleThrowRiseKeys keys).
+// punching arm's spheres from kSampleGrabFlagFrame to kSampleGrabClearFrame,
+// with the hit data of a light blow (kSampleGrabDamage). The grab's records
+// also hold its pairing motions (bank kSamplePairingId, the pairing id of
+// the plain contact), so a grab that lands on a fighter in front of the
+// grabber that is not in its hold, both on their feet, is no blow: the
+// contact's guard turns it into the pair's throw, which both play
+// kSampleThrowKeys keys long, the grabber in variant 0 (its arms raised to
+// kSampleThrowLift, then swung down) and the thrown fighter in variant 1
+// (lifted kSampleThrowLift, turned over onto the mat, lying, and up again
+// over the last kSampleThrowRiseKeys keys).
 inline constexpr uint16_t kSampleGrabAction = 2240;
 inline constexpr uint16_t kSampleGrabKeys = 20;
 inline constexpr float kSampleGrabReach = 30.0f;
