@@ -227,9 +227,15 @@ TEST_F(FighterPoseTest, AStruckFighterJoltsAwayFromTheBlowAndComesBack) {
       if (std::fabs(hips.z - rest.z) > std::fabs(z)) z = hips.z - rest.z;
       if (hips.y - rest.y > drop) drop = hips.y - rest.y;
     }
-    if (c.x != 0.0f) EXPECT_GT(x * c.x, c.x * c.x) << x;
-    if (c.z != 0.0f) EXPECT_GT(z * c.z, c.z * c.z) << z;
-    if (c.drop != 0.0f) EXPECT_GT(drop, c.drop);
+    if (c.x != 0.0f) {
+      EXPECT_GT(x * c.x, c.x * c.x) << x;
+    }
+    if (c.z != 0.0f) {
+      EXPECT_GT(z * c.z, c.z * c.z) << z;
+    }
+    if (c.drop != 0.0f) {
+      EXPECT_GT(drop, c.drop);
+    }
     Frames(kSettled);
     EXPECT_NEAR(Bone("Hips").x, rest.x, 1e-3f);
     EXPECT_NEAR(Bone("Hips").z, rest.z, 1e-3f);
