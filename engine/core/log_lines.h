@@ -751,6 +751,17 @@
 #define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
 #define LOGLINE_HIT_ON_FIGHTER " on fighter "
 #define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
+// What the contact resolution decides beyond a reaction: a blow that throws a
+// fighter in its hold, and the paired action its guard starts (or the
+// computer control does) (match/contacts/contact_resolution.cpp,
+// match/motion/paired_action.cpp).
+#define LOGLINE_CONTACT_THROW_WORDS "'s blow throws fighter "
+#define LOGLINE_CONTACT_THROW(attacker, touched, id) \
+  "contact: fighter " #attacker LOGLINE_CONTACT_THROW_WORDS #touched " (" #id ")"
+#define LOGLINE_PAIRED_ACTION_START "paired action: fighter "
+#define LOGLINE_PAIRED_ACTION(initiator, partner, action, pairing)                          \
+  LOGLINE_PAIRED_ACTION_START #initiator " takes fighter " #partner " into action " #action \
+                                         ", pairing " #pairing
 // A stage prop's elements and frames (match/tasks/task_objm.cpp).
 #define LOGLINE_OBJM_ELEMENTS(elements, nodes, bound) \
 #elements " elements over " #nodes " model nodes, " #bound " bound"
