@@ -9,6 +9,7 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
 #include "match/match_sequence.h"
@@ -33,14 +34,13 @@ void StoreWord(uint8_t* base, size_t word, int32_t value) { StoreBE32(base + 4 *
 }  // namespace
 
 void CountDownUnlock() {
-  const GameStatics* statics = GetGameStatics();
-  const uint8_t winner = statics->U8(GameStaticsLayout::kWinnerIndex);
-  if (NextSequence() != kUnlockSequence || winner == 0xFF) return;
+  const int32_t winner = GetBoutResult().winner;
+  if (NextSequence() != kUnlockSequence || winner == -1) return;
   Actor* fighter = ActorAt(0);
   uint8_t* base = GetRecordStoreBase();
   if (fighter == nullptr || base == nullptr) return;
   StoreWord(base, 0, CategoryOfId(uint32_t(fighter->characterCode)));
-  if (int32_t(int8_t(winner)) != fighter->tableIndex) return;
+  if (winner != fighter->tableIndex) return;
   const int32_t index = LoadWord(base, 1);
   // A saved ladder index outside the five counters counts nothing.
   if (index < 0 || index >= int32_t(kLadderCounters)) return;

@@ -20,6 +20,7 @@
 #include "engine/text/integer_text.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/data/rule_choices.h"
 #include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
@@ -84,13 +85,11 @@ bool RewardsSuppressed() {
          ResultsCreditedWord != 0;
 }
 
-// The winner byte and the per-fighter result blocks are kept by table slot
-// (the bout's outcome and the judges' decision write slot 0 or 1); a
+// The match's result and the per-fighter result blocks are kept by table
+// slot (the bout's outcome and the judges' decision settle slot 0 or 1); a
 // fighter's side need not be its slot: in a one-on-one the player's fighter
 // stands on side 1.
-bool IsWinner(const Actor* actor) {
-  return actor->tableIndex == int32_t(GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide));
-}
+bool IsWinner(const Actor* actor) { return actor->tableIndex == GetBoutResult().winner; }
 
 // A level row is the inventory's meter pair k: points are its meter.
 LevelRow ReadLevelRow(const uint8_t* store, int32_t k) {
