@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -164,6 +166,8 @@ void ApplyPointsReward(ResultsScreen* screen, const Actor* actor) {
   }
   SetCountingRow(&screen->results.pointsItem, kResultsPointsElement, old, balance);
   SetCountingRow(&screen->results.pointsGainItem, kResultsPointsGainElement, 0, delta);
+  EngineLog().debug(LOGLINE_RESULTS_POINTS({}, {}, {}) " (balance {}){}", actor->tableIndex,
+                    IsWinner(actor) ? "win" : "loss", delta, balance, ScriptFrameNote());
 }
 
 void ApplyLevelGains(ResultsScreen* screen, const Actor* actor) {

@@ -190,6 +190,10 @@ void JudgingScreen::Update() {
       Hide(layer, e);
   }
   HideNonLocalMarks(layer);
+  if (phase == 3 && markNamed == 0) {
+    markNamed = 1;
+    NameShownMarks(layer, LOGLINE_JUDGING_MARKS_START);
+  }
 }
 
 void JudgingScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }

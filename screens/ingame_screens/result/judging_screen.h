@@ -56,6 +56,7 @@ class JudgingScreen final : public FlowScreen {
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;
   int32_t tableNamed = 0;  // the revealed table named in the log
+  int32_t markNamed = 0;   // the hold marks named in the log
 };
 
 JudgingScreen* ConstructJudgingScreen(void* memory, int32_t heapIndex, int32_t extraWord);

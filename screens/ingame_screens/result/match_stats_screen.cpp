@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/arena/bout/bout_result.h"
 #include "screens/manager/display_slot_hub.h"
@@ -93,6 +94,10 @@ void MatchStatsScreen::Update() {
                                                        StatsPhaseMarksWait, StatsPhaseConfirm};
   RunPhase(this, kSteps);
   HideNonLocalMarks(layer);
+  if (phase == 3 && markNamed == 0) {
+    markNamed = 1;
+    NameShownMarks(layer, LOGLINE_STATS_MARKS_START);
+  }
 }
 
 void MatchStatsScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }
