@@ -133,6 +133,7 @@ ResultsScreen::ResultsScreen(uint32_t heapIndex, uint32_t actorIndex)
     lastChoice = 1;
   }
   FloatParamInitA(&fade);
+  padSettle = int32_t(gDisplayTiming.frameRate) / kResultsPadSettleDivisor;
   pulseValue = kResultsUnitConstant;
   pulseStep = PulseStep();
   results = ResultsBlock{};
@@ -420,6 +421,7 @@ void ResultsScreen::Update() {
   } else if (inputMode == 1) {
     StepResultsSubState(this);
   }
+  if (padSettle > 0) --padSettle;
 }
 
 void RefreshResultsItems(ResultsScreen* screen) {
@@ -548,6 +550,12 @@ const ButtonState* ResultsPadOf(int32_t k) {
 }
 
 PadAction ReadPads(const ResultsScreen* screen) {
+  // Mended: a press made as the winner screen or the judges' card closed
+  // (the player pressing on through them, the stick still pushed from the
+  // fight) reached the results at once and could skip the counting and
+  // move the choice to RETRY unseen; the pads are read once the screen has
+  // settled.
+  if (screen->padSettle > 0) return PadAction::kNone;
   for (int32_t k = 0; k < 2; ++k) {
     const ButtonState* entry = ResultsPadOf(k);
     if (entry == nullptr) continue;
