@@ -16,6 +16,7 @@
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
 #include "match/steps/match_step_data.h"
+#include "match/steps/screen_services_port.h"
 #include "online/per_user_online_table.h"
 
 // The record store base's first words are the ladder's counter block: the
@@ -110,6 +111,10 @@ int32_t ResultsTakeChoice(ResultsStep* step) {
       statics->SetU8(GameStaticsLayout::kResultCode, 2);
       statics->SetU8(kStaticsRepeatFlag, 1);
       step->nextKind = 15;
+      // Mended: the retry went straight into the replay, past the front
+      // end's records step that saves a match, so a close during the
+      // replay lost this match's result; its records are saved first.
+      if (ScreenServices().BeginRecordsSave()) step->phase = kResultsSavingPhase;
       return 1;
     case 3:
       statics->SetU8(GameStaticsLayout::kResultCode, 0);
@@ -135,7 +140,11 @@ void UpdateResultsStep(ResultsStep* step) {
       if (ResultsWaitReady(step) == 1) step->phase = 1;
       break;
     case 1:
-      if (ResultsTakeChoice(step) == 1) step->phase = 2;
+      // A choice that began a save waits for it.
+      if (ResultsTakeChoice(step) == 1 && step->phase == 1) step->phase = 2;
+      break;
+    case kResultsSavingPhase:
+      if (ScreenServices().RecordsSaveDone()) step->phase = 2;
       break;
     default:
       break;

@@ -14,12 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/log_lines.h"
+#include "engine/records/player_record_services.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
+#include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -211,6 +217,45 @@ TEST_F(MatchScreensProcessTest, PressesAsTheResultsOpenDoNotChooseForThePlayer) 
   // The skip came with the second A, not the first: the choice was taken a
   // while after it.
   EXPECT_GT(FrameOf(r.log, LOGLINE_MATCH_FLOW_STEP(20, 15)), results + 120) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+}
+
+// RETRY saves the match first: the knock-out's win is saved (the save's
+// notices come) before the replay's fight begins, so a close during the
+// replay keeps it.
+TEST_F(MatchScreensProcessTest, RetrySavesTheMatchBeforeTheReplay) {
+  const std::string road = scripted_roads::KnockOutScript();
+  const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
+  ASSERT_GT(results, 0) << first.log;
+  // A skips the counting, RIGHT lights RETRY, A takes it; the run closes
+  // a while into the replay's fight.
+  const std::string script =
+      road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
+      fmt::format("{} 0\n", results + scripted_roads::kPressHoldFrames + 1) + Press(results + 45, "A") +
+      Press(results + 95, "RIGHT") + Press(results + 145, "A") + "wait fight\n+120 close\n";
+  std::ofstream(dir_ / "retry.pad.txt") << script;
+  const fs::path user = dir_ / "retry-user";
+  const RunResult r =
+      RunGame(DebugRunOf(dir_ / "retry.pad.txt", dir_ / "retry.log", user, kRunTimeoutSeconds));
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const size_t shown = r.log.find(LOGLINE_MATCH_FLOW_STEP(19, 20));
+  const size_t chosen = r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 15), shown);
+  ASSERT_NE(chosen, std::string::npos) << r.log;
+  const size_t replay = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), chosen);
+  ASSERT_NE(replay, std::string::npos) << r.log;
+  // The results step ends once the save has.
+  const size_t saved = r.log.find(LOGLINE_REQUEST_HUB_SAYS_START(1, 30106) "THE GAME WAS SAVED.", shown);
+  EXPECT_LT(saved, chosen) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), chosen), std::string::npos) << r.log;
+  // The saved game holds the first match's win.
+  const std::string image = process_support::SavedGameImage(user);
+  ASSERT_FALSE(image.empty());
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  EXPECT_EQ(GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, 0), 1);
+  EXPECT_EQ(int32_t(LoadBE32(store + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kBalance)),
+            sample_data::kSampleWinReward);
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
