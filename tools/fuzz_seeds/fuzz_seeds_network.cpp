@@ -71,6 +71,7 @@
 #include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/scene_table_writer.h"
+#include "tools/fixtures/seal_fixture.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/sound_pack_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -665,6 +666,34 @@ void MembershipLinkControlSeeds(std::vector<Seed>& seeds) {
        {record(1, 11, 0, fixtures::MembershipWordBody(2)), record(2, 1, 9, fixtures::MembershipWordBody(3)),
         record(3, 2, 3, lying), record(1, 7, 1, Bytes(20, 1)), record(2, 13, 0, Bytes(56, 0)),
         record(1, 9, 1, {})});
+}
+
+// The datagram seal's trailer as a receiver reads it: {u8 mode (bits 0-1
+// the fixture's keys held, bits 2-3 offers after the first)}, then the
+// datagram: plain with no key held and with one held, sealed under key A
+// (opened, then its copy), under key B while only A is held, with its tag
+// changed, and a trailer cut by a byte.
+void SealTrailerSeeds(std::vector<Seed>& seeds) {
+  using namespace zorn::xapi;
+  auto add = SeedsOf(seeds, "fuzz_seal_trailer");
+  const Bytes payload = {'f', 'r', 'a', 'm', 'e', 0, 0, 0, 1, 0x7F};
+  auto sealedUnder = [&](int k) {
+    ResetSecurityAssociations();
+    HoldSessionKey(fixtures::kSealFuzzKeyIds[k], fixtures::kSealFuzzKeys[k]);
+    Bytes d = payload;
+    SealDatagram(fixtures::kSealFuzzSender, fixtures::kSealFuzzReceiver, &d);
+    ResetSecurityAssociations();
+    return d;
+  };
+  const Bytes a = sealedUnder(0);
+  add("plain_no_key.bin", Concat({0}, payload));
+  add("plain_key_held.bin", Concat({1}, payload));
+  add("sealed_opened_then_copied.bin", Concat({1 | 4}, a));
+  add("sealed_under_a_key_not_held.bin", Concat({1}, sealedUnder(1)));
+  Bytes forged = a;
+  forged.back() ^= 1;
+  add("sealed_tag_changed.bin", Concat({3}, forged));
+  add("trailer_cut.bin", Concat({1}, Bytes(a.end() - std::ptrdiff_t(kSealBytes) + 1, a.end())));
 }
 
 }  // namespace fuzz_seeds
