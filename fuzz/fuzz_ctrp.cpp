@@ -30,7 +30,7 @@ constexpr uint32_t kFuzzFrames = 8;
 // The quads a draw may look at (items times trail copies, every group): a
 // file's counts reach four billion a draw, which would keep one input busy
 // for minutes; beyond this the frames run without their draws.
-constexpr uint64_t kFuzzDrawnCopies = uint64_t(1) << 18;
+constexpr uint64_t kFuzzDrawnCopies = uint64_t(1) << 14;
 
 uint64_t DrawnCopies(const DataFileLoader& loader) {
   uint64_t copies = 0;

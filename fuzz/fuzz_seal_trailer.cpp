@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t n = 0;
   const SealVerdict verdict = Read(back, sealed, &n);
   if (held != (verdict == SealVerdict::kOpened)) __builtin_trap();
-  if (n != datagram.size() || std::memcmp(sealed.data(), datagram.data(), n) != 0) __builtin_trap();
+  if (n != datagram.size() || (n != 0 && std::memcmp(sealed.data(), datagram.data(), n) != 0))
+    __builtin_trap();
   if (held && Read(back, sealed, &n) != SealVerdict::kReplay) __builtin_trap();
   return 0;
 }
