@@ -1,11 +1,12 @@
 // The datagram seal's trailer as a receiving console reads it: a datagram
-// from the wire offered to the trailer reader with no key held, or with one
-// or both of the fixture's keys, once or again (a copy); then one sealed
-// here opens on the way back. A verdict either drops the datagram or takes
-// exactly its trailer off.
+// from the wire, from the fixture's other console, offered to the trailer
+// reader with the session's key held or not and the sender vouched for or
+// not, once or again (a copy); then one the sender seals opens at the
+// reader, once. A verdict either drops the datagram or takes exactly its
+// trailer off.
 //
-// Input: u8 mode (bit 0: key A held, bit 1: key B held, bits 2-3: offers
-// after the first), then the datagram's bytes.
+// Input: u8 mode (bit 0: the key held, bit 1: the sender vouched for, bits
+// 2-3: offers after the first), then the datagram's bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,39 +20,33 @@ namespace {
 using namespace zorn::xapi;
 
 // The trailer reader: what the socket layer calls on every datagram.
-SealVerdict Read(SealEndpoint from, std::vector<uint8_t>& datagram, size_t* n) {
+SealVerdict Read(const std::vector<uint8_t>& datagram, size_t* n) {
   *n = datagram.size();
-  return OpenDatagram(from, fixtures::kSealFuzzReceiver, datagram.data(), n);
+  return OpenDatagram(fixtures::SealFuzzConsoleOf(1).endpoint, fixtures::SealFuzzConsoleOf(0).endpoint,
+                      datagram.data(), n);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  ResetSecurityAssociations();
   const uint8_t mode = data[0];
-  for (int k = 0; k < 2; ++k)
-    if ((mode & (1 << k)) != 0) HoldSessionKey(fixtures::kSealFuzzKeyIds[k], fixtures::kSealFuzzKeys[k]);
-  std::vector<uint8_t> datagram(data + 1, data + size);
+  const std::vector<uint8_t> datagram(data + 1, data + size);
+  fixtures::SealFuzzSpeakAs(0, (mode & 1) != 0, (mode & 2) != 0);
   for (int offer = 0; offer <= (mode >> 2 & 3); ++offer) {
     size_t n = 0;
-    const SealVerdict verdict = Read(fixtures::kSealFuzzSender, datagram, &n);
+    const SealVerdict verdict = Read(datagram, &n);
     const bool opened = verdict == SealVerdict::kOpened;
     if (n != (opened ? datagram.size() - kSealBytes : datagram.size())) __builtin_trap();
     if (verdict == SealVerdict::kPlain && HoldsSessionKeys()) __builtin_trap();
     if (!opened && verdict != SealVerdict::kPlain && *SealVerdictText(verdict) == 0) __builtin_trap();
   }
-  // What this console seals opens at the other end, once (another sender,
-  // whose counters start afresh).
-  const SealEndpoint back{fixtures::kSealFuzzReceiver.address,
-                          uint16_t(fixtures::kSealFuzzReceiver.port + 1)};
-  std::vector<uint8_t> sealed = datagram;
-  const bool held = SealDatagram(back, fixtures::kSealFuzzReceiver, &sealed);
+  // What the sender seals opens at the reader, once.
+  const std::vector<uint8_t> sealed = fixtures::SealFuzzSealed(datagram);
+  fixtures::SealFuzzSpeakAs(0);
   size_t n = 0;
-  const SealVerdict verdict = Read(back, sealed, &n);
-  if (held != (verdict == SealVerdict::kOpened)) __builtin_trap();
-  if (n != datagram.size() || (n != 0 && std::memcmp(sealed.data(), datagram.data(), n) != 0))
-    __builtin_trap();
-  if (held && Read(back, sealed, &n) != SealVerdict::kReplay) __builtin_trap();
+  if (Read(sealed, &n) != SealVerdict::kOpened || n != datagram.size()) __builtin_trap();
+  if (n != 0 && std::memcmp(sealed.data(), datagram.data(), n) != 0) __builtin_trap();
+  if (Read(sealed, &n) != SealVerdict::kReplay) __builtin_trap();
   return 0;
 }

@@ -162,8 +162,9 @@ TEST_F(StartUpValuesTest, EachValueThatCannotBeTakenIsWarnedOnceOrRefused) {
   }
   // A log file whose folder is not there: said on stderr, where the log
   // then goes, and no folder is made for it.
-  const ValueCase logFile{"a log file in a folder that is not there",
-                          {"--log_file=" + missingLogFolder + "/x.log"}};
+  ValueCase logFile;
+  logFile.what = "a log file in a folder that is not there";
+  logFile.args = {"--log_file=" + missingLogFolder + "/x.log"};
   const Result r = Run(logFile);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(CountOf(r.stderrText, LOGLINE_CORE_WARNING LOGLINE_LOG_FILE + missingLogFolder + "/x.log" +

@@ -668,32 +668,26 @@ void MembershipLinkControlSeeds(std::vector<Seed>& seeds) {
         record(1, 9, 1, {})});
 }
 
-// The datagram seal's trailer as a receiver reads it: {u8 mode (bits 0-1
-// the fixture's keys held, bits 2-3 offers after the first)}, then the
-// datagram: plain with no key held and with one held, sealed under key A
-// (opened, then its copy), under key B while only A is held, with its tag
-// changed, and a trailer cut by a byte.
+// The datagram seal's trailer as the reading console takes it: {u8 mode
+// (bit 0 the session's key held, bit 1 the sender vouched for, bits 2-3
+// offers after the first)}, then the datagram: plain with no key held and
+// with one held, sealed by the sender (opened, then its copy), the same
+// with the sender not vouched for, with its tag changed, and a trailer cut
+// by a byte.
 void SealTrailerSeeds(std::vector<Seed>& seeds) {
-  using namespace zorn::xapi;
+  using zorn::xapi::kSealBytes;
   auto add = SeedsOf(seeds, "fuzz_seal_trailer");
   const Bytes payload = {'f', 'r', 'a', 'm', 'e', 0, 0, 0, 1, 0x7F};
-  auto sealedUnder = [&](int k) {
-    ResetSecurityAssociations();
-    HoldSessionKey(fixtures::kSealFuzzKeyIds[k], fixtures::kSealFuzzKeys[k]);
-    Bytes d = payload;
-    SealDatagram(fixtures::kSealFuzzSender, fixtures::kSealFuzzReceiver, &d);
-    ResetSecurityAssociations();
-    return d;
-  };
-  const Bytes a = sealedUnder(0);
+  const Bytes sealed = fixtures::SealFuzzSealed(payload);
+  zorn::xapi::ResetSecurityAssociations();
   add("plain_no_key.bin", Concat({0}, payload));
-  add("plain_key_held.bin", Concat({1}, payload));
-  add("sealed_opened_then_copied.bin", Concat({1 | 4}, a));
-  add("sealed_under_a_key_not_held.bin", Concat({1}, sealedUnder(1)));
-  Bytes forged = a;
+  add("plain_key_held.bin", Concat({3}, payload));
+  add("sealed_opened_then_copied.bin", Concat({3 | 4}, sealed));
+  add("sealed_by_a_console_not_vouched_for.bin", Concat({1}, sealed));
+  Bytes forged = sealed;
   forged.back() ^= 1;
   add("sealed_tag_changed.bin", Concat({3}, forged));
-  add("trailer_cut.bin", Concat({1}, Bytes(a.end() - std::ptrdiff_t(kSealBytes) + 1, a.end())));
+  add("trailer_cut.bin", Concat({3}, Bytes(sealed.end() - std::ptrdiff_t(kSealBytes) + 1, sealed.end())));
 }
 
 }  // namespace fuzz_seeds
