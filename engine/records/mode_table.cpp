@@ -75,9 +75,10 @@ std::string ModeEntriesFault(ByteView image) {
   const size_t needed = ModeTableLayout::kFileHeader + size_t(kModeCount) * ModeEntryLayout::kSize;
   if (!image.Has(0, needed))
     return fmt::format("its {} bytes are fewer than the {} of {} entries", image.size(), needed, kModeCount);
-  // Every byte pattern of an entry is some value, but a bout's positions
+  // Mended: every byte pattern of an entry was taken, but a bout's positions
   // are its slot layouts: a count past them (random bytes give one at once)
-  // is no mode, and a match on it finds no fighters to judge.
+  // is no mode, and a match on it found no fighters, was judged 0-0 and
+  // saved nothing.
   for (int32_t k = 0; k < kModeCount; ++k) {
     const int16_t positions =
         int16_t(LoadLE16(FileRecord(image, ModeEntryLayout::kSize, k) + ModeEntryLayout::kPositionCount));
