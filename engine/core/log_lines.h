@@ -491,10 +491,18 @@
 #define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
 #define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
 #define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
-// The user data folder that is not one, and the roots the start names
+// The folders the start cannot use, and the roots it names
 // (shell/zorn_app_environment.cpp).
 #define LOGLINE_USER_DATA_FOLDER "User data folder "
-#define LOGLINE_USER_DATA_NOT_FOLDER " is not a folder; nothing can be saved"
+#define LOGLINE_CACHE_FOLDER "Cache folder "
+#define LOGLINE_UPDATE_DATA_FOLDER "Update data folder "
+#define LOGLINE_METADATA_FOLDER "Metadata folder "
+#define LOGLINE_NOT_A_FOLDER " is not a folder; "
+#define LOGLINE_FOLDER_CANNOT_BE_WRITTEN " cannot be written ("
+#define LOGLINE_NOTHING_CAN_BE_SAVED "nothing can be saved"
+#define LOGLINE_NOTHING_CAN_BE_CACHED "nothing can be cached"
+#define LOGLINE_USER_DATA_NOT_FOLDER LOGLINE_NOT_A_FOLDER LOGLINE_NOTHING_CAN_BE_SAVED
+#define LOGLINE_FOLDER_NOT_USED "; it is not used"
 #define LOGLINE_ROOT_USER_DATA "  User data:      "
 #define LOGLINE_ROOT_CACHE "  Cache root:     "
 // The title's exit code (shell/zorn_app_runtime.cpp).
