@@ -11,7 +11,7 @@
 #include "engine/game_root.h"
 #include "match/flow_statics.h"
 #include "runtime/xapi/xapi_types.h"
-#include "screens/ingame/display_layers.h"
+#include "screens/ingame_screens/elements/display_layers.h"
 
 class Actor;
 class TaskBase;

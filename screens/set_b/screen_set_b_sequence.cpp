@@ -21,7 +21,7 @@
 #include "match/steps/front_end_services.h"
 #include "render/display_timing.h"
 #include "render/render_support.h"
-#include "screens/flow_sequences.h"
+#include "screens/frontend/flow_sequences.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "render/views/display_mode_object.h"
-#include "screens/ingame/display_layers.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame_screens/elements/anchored_quad.h"
+#include "screens/ingame_screens/elements/display_layers.h"
 #include "screens/ingame_screens/elements/display_node.h"
 #include "screens/ingame_screens/elements/layout_points.h"
 #include "screens/ingame_screens/elements/templates.h"

@@ -12,7 +12,7 @@
 #include "engine/records/root_parts.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/menu_cursor.h"

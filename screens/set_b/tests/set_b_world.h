@@ -16,6 +16,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "screens/set_a/tests/set_a_world.h"
 #include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/panels/list_navigation.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
@@ -23,7 +24,6 @@
 #include "screens/set_b/scene/screen_set_b_controller.h"
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/panel_elements.h"
-#include "screens/set_common/tests/set_a_world.h"
 #include "tools/fixtures/item_registry_writer.h"
 #include "ui/draw2d/scene2d_records.h"
 

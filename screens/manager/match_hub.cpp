@@ -1,4 +1,4 @@
-#include "screens/match_control/match_hub.h"
+#include "screens/manager/match_hub.h"
 
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/request_hub.h"

@@ -1,4 +1,4 @@
-#include "screens/ingame/display_layers.h"
+#include "screens/ingame_screens/elements/display_layers.h"
 
 DisplayNode* InsertDisplayNode(DisplayNode* owner, DisplayNode* node) {
   node->owner = owner;

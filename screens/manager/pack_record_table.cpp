@@ -1,4 +1,4 @@
-#include "screens/frontend/pack_record_table.h"
+#include "screens/manager/pack_record_table.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "screens/ingame/scene_elements.h"
+#include "screens/scene_elements.h"
 
 #include "screens/ingame/in_game_flow_data.h"
 #include "ui/draw2d/object2d.h"

@@ -1,4 +1,4 @@
-#include "screens/records/session_settings_holder.h"
+#include "screens/frontend/session_settings_holder.h"
 
 #include "online/front_end_state.h"
 

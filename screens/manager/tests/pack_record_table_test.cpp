@@ -1,7 +1,7 @@
 // The menu record table from writer-made packs: lookups by key, by group
 // and sequence and by tag, the numbering, the table size cut and malformed
 // files.
-#include "screens/frontend/pack_record_table.h"
+#include "screens/manager/pack_record_table.h"
 
 #include <gtest/gtest.h>
 

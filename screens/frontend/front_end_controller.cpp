@@ -1,4 +1,4 @@
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 
 #include <cstring>
 
@@ -20,8 +20,8 @@
 #include "screens/frontend/stats_page_content.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
+#include "screens/manager/match_hub.h"
 #include "screens/manager/service_operations.h"
-#include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/profile/profile_manager.h"
 #include "ui/draw2d/draw2d_object.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
-#include "screens/frontend/pack_record_table.h"
+#include "screens/manager/pack_record_table.h"
 #include "tools/fixtures/menu_record_writer.h"
 
 namespace {

@@ -21,7 +21,7 @@ struct PlayerPick {
 
 // The front end's system and top-menu sequence (id 4): the system flows of
 // its embedded controller, up to eight owned menu objects and a 27-step
-// machine, one step per frame (screens/manager/sequence4.h).
+// machine, one step per frame (screens/frontend/sequence4.h).
 // The front end's controller: the operation its records step begins
 // (ServiceRequestBegin) is the save of the game data, flow 2 through the
 // request hub. The step runs only for records a match or a screen changed,

@@ -1,4 +1,4 @@
-#include "screens/ingame/display_handle_slot.h"
+#include "screens/ingame_screens/elements/display_handle_slot.h"
 
 DisplayHandleManager* gDisplayHandleManager = nullptr;
 

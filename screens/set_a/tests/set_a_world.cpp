@@ -1,4 +1,4 @@
-#include "screens/set_common/tests/set_a_world.h"
+#include "screens/set_a/tests/set_a_world.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "screens/flow_sequences.h"
+#include "screens/frontend/flow_sequences.h"
 
 #include <new>
 

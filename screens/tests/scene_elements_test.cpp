@@ -1,4 +1,4 @@
-#include "screens/ingame/scene_elements.h"
+#include "screens/scene_elements.h"
 
 #include <gtest/gtest.h>
 

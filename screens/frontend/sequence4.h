@@ -1,4 +1,4 @@
-// The front end's top-menu sequence (Sequence4, screens/flow_sequences.h): its
+// The front end's top-menu sequence (Sequence4, screens/frontend/flow_sequences.h): its
 // step table, the top-menu result, the player pick and the mode switch that
 // creates the next top-level sequence.
 //
@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "screens/flow_sequences.h"
+#include "screens/frontend/flow_sequences.h"
 
 inline constexpr int32_t kSequence4StepCount = 27;
 inline constexpr int32_t kSequence4IdleStep = 26;

@@ -1,4 +1,4 @@
-#include "screens/manager/sequence4.h"
+#include "screens/frontend/sequence4.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 // The front end's top-menu sequence: the top-menu choices, the player pick
 // and the mode switch that hands over to the next top-level sequence.
-#include "screens/manager/sequence4.h"
+#include "screens/frontend/sequence4.h"
 
 #include <gtest/gtest.h>
 
