@@ -47,9 +47,9 @@ LAYERS = {
 # the match-flow steps); then the parts of the screens: their system
 # services, profiles and records with the helpers every screen uses (the
 # files of screens/ itself); the game manager; the text entry; the record
-# screen; the front end; the screen sets' shared layer, set A and set B; the
-# in-game screens; the in-game flow; match control; and on top the system
-# services' flow objects that run the game manager's system flows.
+# screen; the front end; the screen sets' shared layer, set A and set B;
+# match control; the in-game screens; the in-game flow; and on top the
+# system services' flow objects that run the game manager's system flows.
 GAME_SUBLAYERS = (
     ('online', ('online/',)),
     ('2d', ('ui/',)),
@@ -63,9 +63,9 @@ GAME_SUBLAYERS = (
     ('screens/set_common', ('screens/set_common/',)),
     ('screens/set_a', ('screens/set_a/',)),
     ('screens/set_b', ('screens/set_b/',)),
+    ('screens/match_control', ('screens/match_control/',)),
     ('screens/ingame_screens', ('screens/ingame_screens/',)),
     ('screens/ingame', ('screens/ingame/',)),
-    ('screens/match_control', ('screens/match_control/',)),
     ('screens/services/flow_request', ('screens/services/flow_request/',)),
 )
 # The sub-layers whose code and libraries keep to the rule, and those whose
