@@ -32,6 +32,7 @@
 #include "match/steps/screen_services_port.h"
 #include "screens/fighters/fighter_placement.h"
 #include "screens/fighters/fighter_slot_controller.h"
+#include "screens/frontend/front_end_controller.h"
 #include "screens/ingame/flow_host_objects.h"
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/manager/display_slot_hub.h"
@@ -44,10 +45,13 @@
 #include "screens/manager/states/entry_list_filler.h"
 #include "screens/manager/states/hmcl_pair_holder.h"
 #include "screens/manager/states/ligx_data_loader.h"
+#include "screens/manager/states/menu_side_screens.h"
 #include "screens/manager/states/owner_pack_loader.h"
 #include "screens/manager/states/preview_camera.h"
+#include "screens/manager/states/screen_set_scene.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_session.h"
+#include "screens/match_control/modesetup/leaderboard_screen.h"
 #include "screens/paired_handler_host.h"
 #include "screens/services/boot/status_indicator.h"
 #include "screens/services/flow_request/host_activity_step.h"
@@ -57,7 +61,10 @@
 #include "screens/services/service_phase_handler.h"
 #include "screens/services/system_sequence.h"
 #include "screens/services/tasks/content_tasks.h"
+#include "screens/set_a/screen_set_a_sequence.h"
 #include "screens/set_b/catalogue/title_catalogue_lister.h"
+#include "screens/set_b/screen_set_b_sequence.h"
+#include "screens/set_common/screen_set_scene_provider.h"
 #include "title/boot_seams.h"
 #include "title/fighter_side_host.h"
 #include "title/screen_table_sequence.h"
@@ -70,6 +77,8 @@ const BootSeam kFlowSeams[] = {
     {"SetInGameFlowPort", [] { return InGameFlowPortInstalled(); }, nullptr},
     {"SetFrontEndOverlayPort", [] { return FrontEndOverlayPortInstalled(); }, nullptr},
     {"SetScreenServicesPort", [] { return ScreenServicesPortInstalled(); }, nullptr},
+    {"SetScreenSetScenePort", [] { return ScreenSetScenePortInstalled(); }, nullptr},
+    {"SetMenuSideScreens", [] { return GetMenuSideScreens().makeStatisticsPage != nullptr; }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
@@ -103,6 +112,25 @@ const BootSeam kFlowSeams[] = {
     {"SetSequenceSelectTable", [] { return SequenceSelectCount != 0; }, nullptr},
     {"SetPrimaryHandlerMaker", [] { return GetPrimaryHandlerMaker() != nullptr; }, nullptr},
 };
+
+// The record chooser makes the scene object of the screen set its mode
+// belongs to.
+ScreenSetSceneProvider gScreenSetScenes{&ScreenSetAEnter2, &ScreenSetBEnter2};
+
+// The game manager's menus open the front end's statistics page (the
+// category menu) and match control's leaderboard (the item menu) beside
+// themselves.
+MenuSideScreens MenuSideScreenMakers() {
+  MenuSideScreens screens;
+  screens.makeStatisticsPage = &CreateFrontEndController;
+  screens.isStatisticsPageDone = &IsFrontEndControllerDone;
+  screens.deleteStatisticsPage = &DeleteFrontEndController;
+  screens.makeModeSetupStep = &MakeModeSetupStep;
+  screens.isModeSetupStepDone = &IsModeSetupStepDone;
+  screens.drawModeSetupStep = &DrawModeSetupStep;
+  screens.deleteModeSetupStep = &DeleteLeaderboardScreen;
+  return screens;
+}
 
 // The content tasks' status indicator reloads the game manager's two
 // display members and is ready once the text manager has its banks and
@@ -185,6 +213,8 @@ void InstallFlowSeams() {
   SetFrontEndOverlayPort(FrontEndOverlayProvider());
   // ... and the game manager's and the front end's services through theirs.
   SetScreenServicesPort(ScreenServicesProvider());
+  SetScreenSetScenePort(&gScreenSetScenes);
+  SetMenuSideScreens(MenuSideScreenMakers());
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // The category menu's entry lists come from the rule set's record tables.
@@ -308,6 +338,8 @@ void RemoveFlowSeams() {
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
+  SetMenuSideScreens(MenuSideScreens{});
+  SetScreenSetScenePort(nullptr);
   SetScreenServicesPort(nullptr);
   SetFrontEndOverlayPort(nullptr);
   SetInGameFlowPort(nullptr);

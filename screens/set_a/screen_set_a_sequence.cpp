@@ -33,9 +33,9 @@
 #include "screens/set_a/panel_host.h"
 #include "screens/set_a/screen_set_a_controller.h"
 #include "screens/set_a/set_a_data.h"
-#include "screens/set_b/set_b_shared_routines.h"
 #include "screens/set_common/model_view.h"
 #include "screens/set_common/screen_set_helpers.h"
+#include "screens/set_common/shared_routines.h"
 #include "ui/draw2d/object2d.h"
 
 namespace sad = set_a_data;

@@ -38,8 +38,8 @@
 #include "screens/set_b/scene/screen_set_b_motion_cue.h"
 #include "screens/set_b/scene/screen_set_b_overlay_root.h"
 #include "screens/set_b/set_b_data.h"
-#include "screens/set_b/set_b_shared_routines.h"
 #include "screens/set_common/screen_set_helpers.h"
+#include "screens/set_common/shared_routines.h"
 #include "ui/draw2d/object2d.h"
 
 namespace sbd = set_b_data;

@@ -28,7 +28,7 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/sub_panel_menu.h"
-#include "screens/mode_setup_step.h"
+#include "screens/match_control/modesetup/leaderboard_screen.h"
 #include "screens/profile/profile_manager.h"
 
 namespace {

@@ -186,6 +186,18 @@ LeaderboardScreen* DeleteLeaderboardScreen(LeaderboardScreen* screen, uint32_t f
   return DeleteHeapObject(screen, flags);
 }
 
+LeaderboardScreen* MakeModeSetupStep(int32_t heapIndex, int32_t group) {
+  return NewHeapObject<LeaderboardScreen>(heapIndex, group);
+}
+
+uint32_t IsModeSetupStepDone(LeaderboardScreen* screen) {
+  return MatchControlCheck(screen) != 0 && screen->Done() != 0 ? 1u : 0u;
+}
+
+void DrawModeSetupStep(LeaderboardScreen* screen) {
+  if (screen->drawWord == 1) MatchControlStep(screen);
+}
+
 void BuildLeaderboardScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   if (s->scene != nullptr) Build2DObjectFromResource(s->scene, 0, 0);

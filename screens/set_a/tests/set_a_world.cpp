@@ -141,6 +141,7 @@ void SetAWorld::UseLevelRates(float rate) {
 
 void SetAWorld::SetUp() {
   MenuSceneFixture::SetUp();
+  SetScreenSetScenePort(&scenes_);
   SetThreadHeap(0);
   // The store as the boot's initialisers leave it: the id table empty, the
   // player records with empty slots, the saved sets and colours made.
@@ -206,6 +207,7 @@ void SetAWorld::TearDown() {
   if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
   SetRegistryItemType(nullptr);
   zorn::xapi::ResetInputForTests();
+  SetScreenSetScenePort(nullptr);
   MenuSceneFixture::TearDown();
   SetResourceTable(nullptr, 0);
 }

@@ -25,6 +25,8 @@
 #include "match/actors/match_data_holder.h"
 #include "render/views/depth_range_object.h"
 #include "screens/manager/states/tests/menu_scene_support.h"
+#include "screens/set_a/screen_set_a_sequence.h"
+#include "screens/set_common/screen_set_scene_provider.h"
 
 class ScreenSetAPanel;
 class ScreenSetAPanelHost;
@@ -127,6 +129,8 @@ class SetAWorld : public menu_test::MenuSceneFixture {
 
   ScreenSetAPanelHost* host_ = nullptr;
   AsyncJobQueue queue_{};
+  // The record chooser's scene objects: set A's (set B's world adds its own).
+  ScreenSetSceneProvider scenes_{&ScreenSetAEnter2, nullptr};
 
  private:
   void InstallCatalogue();

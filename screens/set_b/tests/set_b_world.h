@@ -22,6 +22,7 @@
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
 #include "screens/set_b/panels/screen_set_b_panel.h"
 #include "screens/set_b/scene/screen_set_b_controller.h"
+#include "screens/set_b/screen_set_b_sequence.h"
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/panel_elements.h"
 #include "tools/fixtures/item_registry_writer.h"
@@ -152,6 +153,9 @@ class SetBWorld : public set_a_test::SetAWorld {
   // A panel suite makes the game state at set-up unless told not to
   // (WithoutGameState).
   bool withState_ = true;
+
+  // The record chooser's scene objects of both sets.
+  ScreenSetSceneProvider setBScenes_{&ScreenSetAEnter2, &ScreenSetBEnter2};
 };
 
 // A suite of a panel class that lists the catalogue, built by the maker of

@@ -1,11 +1,10 @@
-#include "screens/set_b/set_b_shared_routines.h"
+#include "screens/set_common/shared_routines.h"
 
 #include "match/state/game_state_singleton.h"
 #include "render/render_support.h"
 #include "screens/services/device_service.h"
 #include "screens/services/device_service_requests.h"
-#include "screens/set_b/set_b_data.h"
-#include "screens/set_common/player_data_flow.h"
+#include "screens/set_common/screen_set_common_data.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr int32_t kEndDisplayStep = 120;
 
 }  // namespace
 
-int32_t GetTable11Entry(int32_t i) { return i >= 0 && i < 11 ? set_b_data::kTable11[i] : 0; }
+int32_t GetTable11Entry(int32_t i) { return i >= 0 && i < 11 ? screen_set_common_data::kTable11[i] : 0; }
 
 void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   if (frameCount == nullptr || state == nullptr) return;

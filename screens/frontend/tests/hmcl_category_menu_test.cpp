@@ -49,10 +49,17 @@ class HmclCategoryMenuTest : public menu_test::MenuSceneFixture {
     gLastKind = -1;
     SetEntryListFiller(&Filler);
     SetCapacity(0, 0);
+    // Row 7's page is the front end's statistics page, as the boot has it.
+    MenuSideScreens screens;
+    screens.makeStatisticsPage = &CreateFrontEndController;
+    screens.isStatisticsPageDone = &IsFrontEndControllerDone;
+    screens.deleteStatisticsPage = &DeleteFrontEndController;
+    SetMenuSideScreens(screens);
   }
   void TearDown() override {
     if (menu_ != nullptr) DeleteHmclCategoryMenu(menu_, 1);
     menu_ = nullptr;
+    SetMenuSideScreens(MenuSideScreens{});
     SetEntryListFiller(nullptr);
     gDrawManager = nullptr;
     DestroyPlayerRecordStore();

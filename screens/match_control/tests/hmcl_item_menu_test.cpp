@@ -13,7 +13,7 @@
 #include "screens/manager/states/ready_notice_panel.h"
 #include "screens/manager/states/tests/menu_scene_support.h"
 #include "screens/manager/states/tests/signed_in_support.h"
-#include "screens/mode_setup_step.h"
+#include "screens/match_control/modesetup/leaderboard_screen.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
@@ -44,11 +44,19 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
   void SetUp() override {
     MenuSceneFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(menu_test::CreateSignedInManagers(&profile_));
+    // Item 3's sub-screen is match control's leaderboard, as the boot has it.
+    MenuSideScreens screens;
+    screens.makeModeSetupStep = &MakeModeSetupStep;
+    screens.isModeSetupStepDone = &IsModeSetupStepDone;
+    screens.drawModeSetupStep = &DrawModeSetupStep;
+    screens.deleteModeSetupStep = &DeleteLeaderboardScreen;
+    SetMenuSideScreens(screens);
   }
   void TearDown() override {
     zorn::xapi::ResetTestFramesForTests();
     if (menu_ != nullptr) DeleteHmclItemMenu(menu_, 1);
     menu_ = nullptr;
+    SetMenuSideScreens(MenuSideScreens{});
     gDrawManager = nullptr;
     menu_test::DestroySignedInManagers();
     MenuSceneFixture::TearDown();

@@ -1,12 +1,9 @@
-// Screen set B's routines that screen set A and the game manager use as
-// well: the eleven-word table of the list slots' names, the scene's
-// end-display state both sets run as their state 11, and the player-data
-// flow set B hands the record chooser.
+// The routines both screen sets run: the eleven-word table of the list
+// slots' names and the scene's end-display state both sets run as their
+// state 11.
 #pragma once
 
 #include <cstdint>
-
-class PlayerDataFlow;
 
 // Entry i of the list slots' name text ids; 0 outside 0..10.
 int32_t GetTable11Entry(int32_t i);
@@ -15,6 +12,3 @@ int32_t GetTable11Entry(int32_t i);
 // overlay display effect run, the device service's renderer parameter
 // taken over, and the state 12.
 void SceneEndDisplay(int32_t* frameCount, int32_t* state);
-// The chooser's flow object of set B: ScreenSetBEnter2
-// (screens/set_b/screen_set_b_sequence.h).
-PlayerDataFlow* ScreenSetBEnter2(void* memory);

@@ -31,6 +31,10 @@
 #include "screens/manager/states/screen_set_scene.h"
 #include "screens/manager/states/tests/front_end_scene_support.h"
 #include "screens/manager/tests/manager_test_support.h"
+#include "screens/set_a/screen_set_a_sequence.h"
+#include "screens/set_b/screen_set_b_sequence.h"
+#include "screens/set_common/player_data_flow.h"
+#include "screens/set_common/screen_set_scene_provider.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/input/input_data.h"
 
@@ -68,8 +72,11 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
     gScreenSetFlowWords.nameIndex = &flowName_;
     gScreenSetFlowWords.auxPlayerWord = &flowAux_;
     gScreenSetFlowWords.profileChanged = &profileChanged_;
+    // The chooser makes its scene object through the screen sets' port.
+    SetScreenSetScenePort(&scenes_);
   }
   void TearDown() override {
+    SetScreenSetScenePort(nullptr);
     gScreenSetFlowWords = ScreenSetFlowWords{};
     SetSlotItemValueHooks(nullptr, nullptr);
     SetResourceTable(nullptr, 0);
@@ -116,6 +123,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
   RequestHub* hub_ = nullptr;
   std::vector<ResourceRecord> records_;
   int32_t flowPlayer_ = -1, flowName_ = -1, flowAux_ = -1, profileChanged_ = 0;
+  ScreenSetSceneProvider scenes_{&ScreenSetAEnter2, &ScreenSetBEnter2};
 };
 
 TEST_F(PlayerRecordChooserTest, SetUpByMode) {
