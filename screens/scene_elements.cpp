@@ -1,6 +1,5 @@
 #include "screens/scene_elements.h"
 
-#include "screens/ingame/in_game_flow_data.h"
 #include "ui/draw2d/object2d.h"
 
 OverlaySlotTable* OverlaySlotTableGlobal = nullptr;

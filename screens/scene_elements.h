@@ -7,6 +7,12 @@
 
 class Scene2DTables;
 
+// 2D element colours: components 0..255 become factors 0..1.
+inline constexpr float kFlowColourScale = 1.0f / 255.0f;
+// The colour sets of a released overlay item.
+inline constexpr float kOverlayResetFirst = 1.0f;
+inline constexpr float kOverlayResetSecond = 0.0f;
+
 // Element number n's red, green, blue and alpha (3: without alpha) from
 // four signed components times the colour scale; numbers outside the
 // object's elements change nothing.

@@ -22,7 +22,6 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/match_hub.h"
 #include "screens/manager/service_operations.h"
-#include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/profile/profile_manager.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"

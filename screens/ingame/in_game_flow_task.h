@@ -36,9 +36,6 @@ class InGameFlowTask;
 // pause-lock word `MatchHoldWord` and the pause-allowed word
 // `FightActiveWord`.
 extern uint32_t PauseExitWord;
-// `FlowViewVariant`: the round clock takes view key FlowViewVariant + 1 of
-// view list 0 for its second frame quad.
-extern int32_t FlowViewVariant;
 
 // Owned here: the listener handle and the 2D scales.
 extern HANDLE FlowListenerHandle;

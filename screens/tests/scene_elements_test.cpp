@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "screens/ingame/in_game_flow_data.h"
 #include "ui/draw2d/object2d.h"
 
 namespace {

@@ -28,7 +28,6 @@
 #include "screens/manager/match_hub.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/tests/manager_test_support.h"
-#include "screens/match_control/modesetup/online_sequences.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"

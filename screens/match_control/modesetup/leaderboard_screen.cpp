@@ -15,6 +15,7 @@
 #include "online/front_end_wrappers.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
+#include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"

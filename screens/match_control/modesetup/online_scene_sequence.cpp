@@ -16,6 +16,7 @@
 #include "online/front_end_wrappers.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/overlay_anim.h"

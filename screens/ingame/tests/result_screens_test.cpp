@@ -17,11 +17,12 @@
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/tests/screens_test_support.h"
 #include "screens/ingame/tests/unattended_cases.h"
 #include "screens/ingame_screens/result/judging_screen.h"
 #include "screens/ingame_screens/result/match_stats_screen.h"
 #include "screens/ingame_screens/screens_data.h"
-#include "screens/ingame_screens/tests/screens_test_support.h"
+#include "screens/scene_elements.h"
 
 namespace {
 
@@ -508,7 +509,7 @@ TEST_F(ResultScreensTest, JudgingMarksThatNeverFinishAreWaitedForABoundedTime) {
 TEST_F(ResultScreensTest, JudgingGoesOnByItselfOnlyWhenNoFighterCanConfirm) {
   SetMarkFrames(2);
   Rounds(1);
-  const int32_t shown = kUnattendedShownSeconds * int32_t(gDisplayTiming.frameRate);
+  const int32_t shown = screens_data::kUnattendedShownSeconds * int32_t(gDisplayTiming.frameRate);
   for (const UnattendedCase& c : kUnattendedCases) {
     SCOPED_TRACE(c.name);
     for (int32_t k = 0; k < 2; ++k) fighters_[k].computerControlled = c.computer[k];

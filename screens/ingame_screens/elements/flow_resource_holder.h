@@ -3,8 +3,9 @@
 // (`scenes`), the text style tables by set (`displaySets`), the loaded-set
 // mask and the display objects; its reset (which also recomputes the
 // screens' layout, UpdateScreenLayout), the lookups the panels and screens
-// read them through, the pack set's loader, the link that creates the
-// in-game flow task, and the release of all it holds.
+// read them through, the pack set's loader and the release of the resources
+// it holds. The in-game flow readies it for a match, links its task to it
+// and deletes it with the task (screens/ingame/flow_list.h).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ inline constexpr int32_t kHolderFurtherPacks = 3;
 inline constexpr int32_t kHolderScenes = 5;
 inline constexpr int32_t kHolderDisplaySets = 3;
 inline constexpr int32_t kHolderObjectsPerKind = 23;
+// The parts of the pack set the loader builds: all four (ReturnFifteen).
+inline constexpr uint32_t kFlowPackSetMask = 15;
 
 struct PachHandle;
 class FontAsset;
@@ -37,7 +40,8 @@ class FlowHolderObject {
 class FlowResourceHolder {
  public:
   FlowResourceHolder();
-  // Closes the flow's notification listener and releases everything held.
+  // Releases every resource held (ReleaseHeldResources); the flow's task
+  // and listener go first with DeleteFlowResourceHolder.
   virtual ~FlowResourceHolder();
   FlowResourceHolder(const FlowResourceHolder&) = delete;
   FlowResourceHolder& operator=(const FlowResourceHolder&) = delete;
@@ -66,10 +70,9 @@ inline FlowResourceHolder*& FlowCodeTarget = FlowResourceHolderGlobal;
 
 // Clears every field (frees nothing).
 void FlowListReset(FlowResourceHolder* holder);
-// Deletes the in-game flow task and every pack, scene, display set and
-// object held, clearing each slot; the link is cleared too (it would name
-// the deleted task).
-void ReleaseFlowResources(FlowResourceHolder* holder);
+// Deletes every pack, scene, display set and object held, clearing each
+// slot.
+void ReleaseHeldResources(FlowResourceHolder* holder);
 // `InstallTextStyleTable`: replaces text style table index (0..2) by one
 // built from the pack on the screen heap; a null pack or another index
 // leaves the slot empty.
@@ -84,29 +87,10 @@ void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle*
 inline void InstallResourceSetHolder(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
   SetHolderScene(holder, index, pack);
 }
-// Creates the in-game flow task on the screen heap when there is none,
-// links it and disables its drawing.
-void LinkInGameFlowTask(FlowResourceHolder* holder);
 // `CreateFlowList`'s object: a holder on the current heap into the global
 // (kept when there is one already); the global is answered (null when the
 // allocation failed).
 FlowResourceHolder* CreateFlowResourceHolder();
-// The scene set-up's check before a match: the bit counter is made once
-// (EnsureFlowResourceBitCounter), a holder is made on heap 0 when there is
-// none; a holder whose packs are all there (load mask 15) and whose
-// recorded option word is the boot option table's first word is kept and
-// only its flow task is reset for the new match (`ResetFlowOverlay`); any
-// other is released, reset and its shared resource loaded again. The flow
-// task is then made and linked, its frame part switched on (the last
-// match's release switched a kept one off), and the end-of-match screens'
-// scene opened (OpenEndOfMatchScene). Answers the holder (null when none
-// could be made).
-FlowResourceHolder* PrepareFlowResourceHolder();
-// The flow list's restart, when the bout starts (its packs loaded): the
-// linked flow task is reset for the match (`ResetFlowOverlay`), which
-// starts it the first time, so its HUD takes its pictures from the loaded
-// packs. Nothing without a holder or a linked task.
-void RestartFlowList(FlowResourceHolder* holder);
 // The counter of the shared resources' loads, made on heap 0 when there is
 // none (it is never replaced); answered (null when it could not be made).
 FlowResourceBitCounter* EnsureFlowResourceBitCounter();
@@ -153,9 +137,3 @@ FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t
 inline FlowSceneObject* CreateFlowLayoutObject(FlowResourceHolder* holder, int32_t i, int32_t id) {
   return CreateSceneObjectFromHolder(holder, i, id);
 }
-// The flow's announcer and banner through the holder and its link; null
-// when a step is missing.
-class FlowAnnouncer;
-class FlowStatusBanner;
-FlowAnnouncer* HolderAnnouncer();
-FlowStatusBanner* HolderStatusBanner();

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "match/pad/task_gpad.h"
+#include "screens/ingame/tests/screens_test_support.h"
 #include "screens/ingame_screens/choice/fighter_choice_screen.h"
 #include "screens/ingame_screens/screens_data.h"
-#include "screens/ingame_screens/tests/screens_test_support.h"
 
 namespace {
 

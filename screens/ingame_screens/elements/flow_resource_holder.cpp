@@ -1,4 +1,4 @@
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 
 #include <algorithm>
 
@@ -7,9 +7,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "screens/ingame/flow_shared_resource.h"
-#include "screens/ingame/in_game_flow_data.h"
-#include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame_screens/elements/layout_points.h"
 
 FlowResourceHolder* FlowResourceHolderGlobal = nullptr;
@@ -20,10 +17,7 @@ void FlowHolderObject::Release(uint32_t flags) { DeleteHeapObject(this, flags); 
 
 FlowResourceHolder::FlowResourceHolder() { FlowListReset(this); }
 
-FlowResourceHolder::~FlowResourceHolder() {
-  CloseFlowListener();
-  ReleaseFlowResources(this);
-}
+FlowResourceHolder::~FlowResourceHolder() { ReleaseHeldResources(this); }
 
 FlowResourceBitCounter::~FlowResourceBitCounter() {
   if (ownedBlock != nullptr) HeapFree(ownedBlock, kAllocPlain);
@@ -47,13 +41,7 @@ void FreeDisplaySet(TextStyleTable*& slot) {
 
 }  // namespace
 
-void ReleaseFlowResources(FlowResourceHolder* holder) {
-  if (InGameFlowHolder != nullptr) {
-    DeleteInGameFlowTask(InGameFlowHolder, 1);
-    InGameFlowHolder = nullptr;
-  }
-  // The link would name the deleted task.
-  holder->inGameFlow = nullptr;
+void ReleaseHeldResources(FlowResourceHolder* holder) {
   for (PachHandle*& pack : holder->mainPacks) ReleasePack(pack);
   for (PachHandle*& pack : holder->furtherPacks) ReleasePack(pack);
   for (ResourceSetHolder*& scene : holder->scenes) {
@@ -96,49 +84,9 @@ void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle*
   holder->scenes[index] = ConstructResourceSetHolder(memory, &kSetParameters, pack, ScreenHeapIndex());
 }
 
-void LinkInGameFlowTask(FlowResourceHolder* holder) {
-  if (InGameFlowHolder == nullptr) {
-    const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-    CreateInGameFlowTask();
-  }
-  holder->inGameFlow = InGameFlowHolder;
-  if (InGameFlowTask* flow = InGameFlowHolder) static_cast<JobHandler*>(flow)->enabled = 0;
-}
-
 FlowResourceHolder* CreateFlowResourceHolder() {
   if (FlowResourceHolderGlobal == nullptr) FlowResourceHolderGlobal = NewHeapObject<FlowResourceHolder>();
   return FlowResourceHolderGlobal;
-}
-
-FlowResourceHolder* PrepareFlowResourceHolder() {
-  EnsureFlowResourceBitCounter();
-  FlowResourceHolder* holder = FlowResourceHolderGlobal;
-  if (holder == nullptr) {
-    const ScopedThreadHeap heap0(0);
-    holder = CreateFlowResourceHolder();
-    if (holder == nullptr) return nullptr;
-    LoadFlowSharedResource();  // a new holder has no packs yet
-  } else if (holder->loadMask != kFlowPackSetMask || GetFlowOptionWord() != BootOptionFirstWord()) {
-    ReleaseFlowResources(holder);
-    FlowListReset(holder);
-    LoadFlowSharedResource();
-  }
-  const bool kept = holder->loadMask == kFlowPackSetMask;
-  LinkInGameFlowTask(holder);
-  // A kept holder's flow task starts over for the new match. It was
-  // switched off when the last match closed its screens: it steps again
-  // (its drawing waits for the flow, as a new task's does). A task whose
-  // packs are still loading starts with the bout (RestartFlowList).
-  if (InGameFlowTask* flow = InGameFlowHolder) {
-    static_cast<FrameHandler*>(flow)->enabled = 1;
-    if (kept) ResetFlowOverlay(flow);
-  }
-  OpenEndOfMatchScene();
-  return holder;
-}
-
-void RestartFlowList(FlowResourceHolder* holder) {
-  if (holder != nullptr && holder->inGameFlow != nullptr) ResetFlowOverlay(holder->inGameFlow);
 }
 
 FlowResourceBitCounter* EnsureFlowResourceBitCounter() {
@@ -226,16 +174,4 @@ FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t
   // Only loaded scenes build objects.
   if (holder == nullptr || i < 0 || i >= kHolderScenes || holder->scenes[i] == nullptr) return nullptr;
   return CreateAg2dScreenLayout(holder->scenes[i], id);
-}
-
-FlowAnnouncer* HolderAnnouncer() {
-  const FlowResourceHolder* holder = FlowResourceHolderGlobal;
-  if (holder == nullptr || holder->inGameFlow == nullptr) return nullptr;
-  return holder->inGameFlow->announcer;
-}
-
-FlowStatusBanner* HolderStatusBanner() {
-  const FlowResourceHolder* holder = FlowResourceHolderGlobal;
-  if (holder == nullptr || holder->inGameFlow == nullptr) return nullptr;
-  return holder->inGameFlow->statusBanner;
 }

@@ -16,12 +16,12 @@
 #include "render/views/display_mode_object.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/in_game_screen.h"
+#include "screens/ingame/tests/screens_test_support.h"
 #include "screens/ingame_screens/elements/ag2d_screen_layout.h"
 #include "screens/ingame_screens/elements/screen_text_item.h"
 #include "screens/ingame_screens/gauge/fighter_gauge_screen.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/ingame_screens/tests/render_pass_log.h"
-#include "screens/ingame_screens/tests/screens_test_support.h"
 
 namespace {
 

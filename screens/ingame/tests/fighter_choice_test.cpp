@@ -21,10 +21,10 @@
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/intro_display.h"
+#include "screens/ingame/tests/screens_test_support.h"
 #include "screens/ingame_screens/choice/auto_choice_driver.h"
 #include "screens/ingame_screens/choice/fighter_choice_screen.h"
 #include "screens/ingame_screens/screens_data.h"
-#include "screens/ingame_screens/tests/screens_test_support.h"
 
 namespace {
 
