@@ -69,11 +69,12 @@ GAME_SUBLAYERS = (
     ('screens/services/flow_request', ('screens/services/flow_request/',)),
 )
 # The sub-layers whose code and libraries keep to the rule, and those whose
-# tests and test executables do (the top one has none above it). A test that
+# tests and test executables do: every one (a sub-layer left out while a
+# split goes on has its breaks counted in the summary instead). A test that
 # drives a sub-layer together with the real parts above it lives with the
 # tests of the highest part it drives.
-ENFORCED_SUBLAYERS = {'online', '2d', 'match'}
-ENFORCED_SUBLAYER_TESTS = {'online', '2d', 'match'}
+ENFORCED_SUBLAYERS = {name for name, _ in GAME_SUBLAYERS}
+ENFORCED_SUBLAYER_TESTS = {name for name, _ in GAME_SUBLAYERS}
 # Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
 # GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).
 HOST_FOLDERS = ('runtime/host/', 'shell/', 'launcher/')

@@ -638,14 +638,14 @@ TEST_F(AutomaticMatchTest, TheSequenceSelectTablesLastEntryStartsTheAutomaticMat
   AddFile(StageName(3).c_str());
   AddFile("FT/F101.BIN");
   AddFile("FT/F103.BIN");
-  InstallFlowSeams();
+  InstallScreenSeams();
   ASSERT_GE(SequenceSelectCount, 1u);
   const SequenceSelectEntry& entry = SequenceSelectTable[SequenceSelectCount - 1];
   EXPECT_EQ(entry.enabled, 1u);
   ASSERT_NE(entry.launch, nullptr);
   CreateSequence2();
   entry.launch(nullptr);
-  RemoveFlowSeams();
+  RemoveScreenSeams();
   EXPECT_EQ(gScreenTableSequence, nullptr);
   EXPECT_EQ(CurrentSequenceId(), kSequence6Id);
   EXPECT_EQ(SlotId(0), 101);

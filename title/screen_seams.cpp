@@ -1,4 +1,4 @@
-// The flow area's seams: what the boot installs and what stays empty.
+// The screens' seams: what the boot installs and what stays empty.
 #include <iterator>
 
 #include "engine/boot/sound/sound_pack_resource.h"
@@ -72,7 +72,7 @@
 
 namespace {
 
-const BootSeam kFlowSeams[] = {
+const BootSeam kScreenSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
     {"SetInGameFlowPort", [] { return InGameFlowPortInstalled(); }, nullptr},
     {"SetFrontEndOverlayPort", [] { return FrontEndOverlayPortInstalled(); }, nullptr},
@@ -202,9 +202,9 @@ void StepRingManager(int32_t mode) { ManagerObjectStep(RingListQuery(), uint32_t
 
 }  // namespace
 
-std::span<const BootSeam> FlowSeams() { return kFlowSeams; }
+std::span<const BootSeam> ScreenSeams() { return kScreenSeams; }
 
-void InstallFlowSeams() {
+void InstallScreenSeams() {
   // The storage library's own services: its saved state records are
   // checked by the state module's full check it keeps itself.
   SetStorageServices(StorageServices{});
@@ -321,7 +321,7 @@ void InstallFlowSeams() {
   });
 }
 
-void RemoveFlowSeams() {
+void RemoveScreenSeams() {
   SetPrimaryHandlerMaker(nullptr);
   SetSequenceSelectTable(nullptr, 0);
   SetSequenceSelectHooks(SequenceSelectHooks{});

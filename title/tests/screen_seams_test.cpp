@@ -1,4 +1,4 @@
-// The flow area's seams: what the boot connects reaches the real provider,
+// The screens' seams: what the boot connects reaches the real provider,
 // the removal takes it out again, and the report names what stays empty.
 #include <gtest/gtest.h>
 
@@ -32,16 +32,16 @@
 
 namespace {
 
-class FlowSeamsTest : public ::testing::Test {
+class ScreenSeamsTest : public ::testing::Test {
  protected:
   void SetUp() override { SetUpTitleHeapsOnce(); }
-  void TearDown() override { RemoveFlowSeams(); }
+  void TearDown() override { RemoveScreenSeams(); }
 };
 
-TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
-  InstallFlowSeams();
+TEST_F(ScreenSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
+  InstallScreenSeams();
   std::vector<std::string> empty;
-  for (const BootSeam& seam : FlowSeams()) {
+  for (const BootSeam& seam : ScreenSeams()) {
     SCOPED_TRACE(seam.name);
     if (seam.waitsFor == nullptr) {
       EXPECT_TRUE(seam.installed());
@@ -53,22 +53,22 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
   EXPECT_TRUE(empty.empty());
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();
-  for (const BootSeam& seam : FlowSeams()) {
+  for (const BootSeam& seam : ScreenSeams()) {
     for (const std::string& name : report.missing) EXPECT_NE(name, seam.name);
   }
-  RemoveFlowSeams();
-  for (const BootSeam& seam : FlowSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
+  RemoveScreenSeams();
+  for (const BootSeam& seam : ScreenSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
 }
 
 // The fighters' companion is the preview's light data loader: its data
 // reaches the boot-created light-set registry as the special light set,
 // which the front end's ring drawing then uses, and the controller counts
 // the companion ready; deleting it takes the set away again.
-TEST_F(FlowSeamsTest, TheFightersCompanionLoadsTheLightDataIntoTheSpecialLightSet) {
+TEST_F(ScreenSeamsTest, TheFightersCompanionLoadsTheLightDataIntoTheSpecialLightSet) {
   CreateLightSetRegistry();
   LightSetRegistry* registry = gLightSetRegistry;
   ASSERT_NE(registry, nullptr);
-  InstallFlowSeams();
+  InstallScreenSeams();
   const FighterCompanionHooks& hooks = GetFighterCompanionHooks();
   void* companion = hooks.makeCompanion(nullptr, 0);
   ASSERT_NE(companion, nullptr);
@@ -102,7 +102,7 @@ TEST_F(FlowSeamsTest, TheFightersCompanionLoadsTheLightDataIntoTheSpecialLightSe
 
 // The storage code's check of a saved state record is the state module's:
 // the checksum counts, and a record shorter than the stored form is refused.
-TEST_F(FlowSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
+TEST_F(ScreenSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
   StateRecord21 record;
   InitStateRecord21(record.data());
   ComputeStateRecord21Checksum(record.data(), 1);
@@ -113,14 +113,14 @@ TEST_F(FlowSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
   };
   const uint32_t full = uint32_t(PlayerStateRecordLayout::kSize);
 
-  InstallFlowSeams();
+  InstallScreenSeams();
   EXPECT_TRUE(check(record, full));
   EXPECT_FALSE(check(changed, full));
   EXPECT_FALSE(check(record, full - 1));
   EXPECT_FALSE(GetStorageServices().stateRecordCheck(nullptr, full));
 
   // Removed: the library's own default is the same full check.
-  RemoveFlowSeams();
+  RemoveScreenSeams();
   EXPECT_TRUE(check(record, full));
   EXPECT_FALSE(check(changed, full));
   EXPECT_FALSE(check(record, full - 1));
@@ -128,7 +128,7 @@ TEST_F(FlowSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
 
 // The TableA walk with the selectability flag lists only the entries the
 // record store's unlock rules let the player select.
-TEST_F(FlowSeamsTest, TheTableAWalkAsksTheUnlockRules) {
+TEST_F(ScreenSeamsTest, TheTableAWalkAsksTheUnlockRules) {
   CreatePlayerRecordStore();
   std::vector<TableAEntry> entries(3);
   const uint16_t ids[3] = {7, 8, 9};
@@ -148,10 +148,10 @@ TEST_F(FlowSeamsTest, TheTableAWalkAsksTheUnlockRules) {
     return listed;
   };
 
-  InstallFlowSeams();
+  InstallScreenSeams();
   EXPECT_EQ(IsTableAEntrySelectable(1, 8), 0);
   EXPECT_EQ(selectable(), (std::vector<uint16_t>{7, 9}));
-  RemoveFlowSeams();
+  RemoveScreenSeams();
   EXPECT_EQ(selectable(), std::vector<uint16_t>{});  // without the rules nothing is selectable
 
   gTableA = nullptr;
@@ -163,8 +163,8 @@ TEST_F(FlowSeamsTest, TheTableAWalkAsksTheUnlockRules) {
 // the fighters' figures in use, the sub-object set comes from scene service
 // B, the stage object takes its mark, and the fighters' step leaves a table
 // alone whose slots hold no actors.
-TEST_F(FlowSeamsTest, ThePhaseHandlersSceneHooksFollowTheirNeighbours) {
-  InstallFlowSeams();
+TEST_F(ScreenSeamsTest, ThePhaseHandlersSceneHooksFollowTheirNeighbours) {
+  InstallScreenSeams();
   const MatchPreparationHooks& hooks = gMatchPreparationHooks;
   CreateActorSetupTable();
   CreateFigureResourceTable();
