@@ -66,7 +66,7 @@ GAME_SUBLAYERS = (
     ('screens/match_control', ('screens/match_control/',)),
     ('screens/ingame_screens', ('screens/ingame_screens/',)),
     ('screens/ingame', ('screens/ingame/',)),
-    ('screens/services/flow_request', ('screens/services/flow_request/',)),
+    ('screens/flow_request', ('screens/flow_request/',)),
 )
 # The sub-layers whose code and libraries keep to the rule, and those whose
 # tests and test executables do: every one (a sub-layer left out while a

@@ -51,7 +51,7 @@
 #define LOGLINE_SET_A_PANEL(kind) "screen set A: panel kind " #kind
 #define LOGLINE_SET_B_START "screen set B: "
 #define LOGLINE_SET_B_PANEL(kind) LOGLINE_SET_B_START "panel kind " #kind
-// The start-up's system flow ended (screens/services/flow_request/startup_flow.cpp).
+// The start-up's system flow ended (screens/flow_request/startup_flow.cpp).
 #define LOGLINE_STARTUP_FLOW_ENDED(code, result) \
   "start-up flow: system flow " #code " ended with result " #result
 // The online session left and deleted (online/session_operation.cpp).
@@ -303,7 +303,7 @@
 #define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
 #define LOGLINE_MATCH_MENU_NOT_STORED "not stored"
-// A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
+// A launch kind's outcome (screens/flow_request/service_launch_state.cpp).
 #define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
 #define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
   LOGLINE_LAUNCH_STATE_START " " #kind " ends with outcome " #outcome
@@ -367,7 +367,7 @@
 #define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
 #define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "
 #define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_CODES_START(a) #b ","
-// The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
+// The title screen's idle end (screens/flow_request/title_service_driver.cpp).
 #define LOGLINE_TITLE_SCREEN "title screen: "
 #define LOGLINE_TITLE_NO_START LOGLINE_TITLE_SCREEN "no START for "
 // The statistics page closed and its source (screens/frontend/front_end_controller.cpp).

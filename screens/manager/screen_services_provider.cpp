@@ -5,10 +5,10 @@
 #include "match/steps/screen_services_port.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/system_flow_controller.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/device_service.h"
 #include "screens/services/device_service_requests.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace {
 

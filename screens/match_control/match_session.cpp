@@ -50,8 +50,8 @@
 #include "screens/match_control/match_menu_control.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/menu_presenter.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_phase_handler.h"
 #include "ui/input/vibration_module.h"
 

@@ -155,16 +155,16 @@ class CheckLayersTest(unittest.TestCase):
     def test_parts_of_the_screens_depend_one_way(self):
         parts = {'screens/manager/hub.h': '#pragma once\n',
                  'screens/frontend/page.h': '#pragma once\n',
-                 'screens/services/flow_request/step.h': '#pragma once\n'}
+                 'screens/flow_request/step.h': '#pragma once\n'}
         cases = [
             # (file, include, the break or None)
             ('screens/frontend/page.cpp', 'screens/manager/hub.h', None),
             ('screens/manager/hub.cpp', 'screens/frontend/page.h', ('screens/manager', 'screens/frontend')),
             ('screens/fixed.cpp', 'screens/manager/hub.h', ('screens/services', 'screens/manager')),
-            # The longest prefix: the system flows sit on top, their parent folder at the bottom.
-            ('screens/services/tasks/task.cpp', 'screens/services/flow_request/step.h',
-             ('screens/services', 'screens/services/flow_request')),
-            ('screens/services/flow_request/step.cpp', 'screens/frontend/page.h', None),
+            # The longest prefix names the part: the services' own folder at the bottom.
+            ('screens/services/tasks/task.cpp', 'screens/flow_request/step.h',
+             ('screens/services', 'screens/flow_request')),
+            ('screens/flow_request/step.cpp', 'screens/frontend/page.h', None),
             ('screens/manager/tests/hub_test.cpp', 'screens/frontend/page.h',
              ('screens/manager', 'screens/frontend')),
         ]
@@ -183,7 +183,7 @@ class CheckLayersTest(unittest.TestCase):
         order = check_layers.sublayer_order()
         self.assertEqual(len(order), len(check_layers.GAME_SUBLAYERS))
         self.assertEqual(order[0], '1. online: online/')
-        self.assertTrue(order[-1].endswith('screens/services/flow_request/'))
+        self.assertTrue(order[-1].endswith('screens/flow_request/'))
 
     def test_library_cycle_fails_even_among_sublayers_not_yet_enforced(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')

@@ -26,9 +26,9 @@
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/menu_presenter.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/records/persistent_records.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace mt = match_data;
 

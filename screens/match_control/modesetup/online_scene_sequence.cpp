@@ -23,7 +23,7 @@
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace mt = match_data;
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "screens/float_param.h"
+#include "screens/flow_request/flow_request_task.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/service_request.h"
-#include "screens/services/flow_request/flow_request_task.h"
 
 inline constexpr HandlerGroup kServiceStartupFlowGroup = 14;
 

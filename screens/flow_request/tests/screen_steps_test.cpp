@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/screen_steps.h"
+#include "screens/flow_request/screen_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 #include "render/render_passes.h"
 #include "render/renderer.h"
 #include "render/views/display_mode_object.h"
+#include "screens/flow_request/host_activity_step.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/states/hmcl_root_class.h"
 #include "screens/services/boot/service_overlay.h"
-#include "screens/services/flow_request/host_activity_step.h"
 #include "screens/services/service_data.h"
 #include "screens/services/service_phase_handler.h"
 #include "screens/services/tasks/content_tasks.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/service_start_step.h"
+#include "screens/flow_request/service_start_step.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/host_activity_step.h"
+#include "screens/flow_request/host_activity_step.h"
 
 #include "engine/boot/boot_data.h"
 #include "engine/core/heap_object.h"

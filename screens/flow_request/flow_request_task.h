@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "screens/flow_request/service_handler_pair.h"
 #include "screens/manager/system_flow_controller.h"
-#include "screens/services/flow_request/service_handler_pair.h"
 
 // Results.
 inline constexpr int32_t kFlowRequestNone = 0;

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/screen_steps.h"
+#include "screens/flow_request/screen_steps.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,9 +20,9 @@
 #include "render/views/screen_view.h"
 #include "render/views/view_object.h"
 #include "render/views/views_data.h"
+#include "screens/flow_request/host_activity_step.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/services/boot/service_overlay.h"
-#include "screens/services/flow_request/host_activity_step.h"
 #include "screens/services/heap_setup.h"
 #include "screens/services/service_data.h"
 #include "screens/services/service_phase_handler.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/paired_host_display.h"
+#include "screens/flow_request/paired_host_display.h"
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/service_start_step.h"
+#include "screens/flow_request/service_start_step.h"
 
 #include "engine/boot/boot_data.h"
 #include "engine/boot/sound/sound_pack_resource.h"

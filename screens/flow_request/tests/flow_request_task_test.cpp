@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/flow_request_task.h"
+#include "screens/flow_request/flow_request_task.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/service_handler_pair.h"
+#include "screens/flow_request/service_handler_pair.h"
 
 #include "engine/core/thread_heap.h"
 #include "screens/manager/request_hub.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/title_service_screen.h"
+#include "screens/flow_request/title_service_screen.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,12 +16,12 @@
 #include "render/context/render_interface.h"
 #include "render/display/gamma_ramp.h"
 #include "runtime/xapi/xprofile.h"
+#include "screens/flow_request/detail/title_service_alloc.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/match_control/match_session.h"
 #include "screens/profile/profile_manager.h"
-#include "screens/services/flow_request/detail/title_service_alloc.h"
 #include "screens/services/heap_setup.h"
 #include "screens/services/records_service.h"
 #include "screens/services/service_phase_handler.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/system_flow_steps.h"
+#include "screens/flow_request/system_flow_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "engine/storage/storage_manager.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/states/hmcl_root_class.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/profile/profile_services.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"

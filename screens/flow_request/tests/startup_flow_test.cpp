@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/startup_flow.h"
+#include "screens/flow_request/startup_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@
 #include "online/front_end_state.h"
 #include "online/frontend/tests/listed_sessions_stub.h"
 #include "runtime/xapi/xconfig.h"
+#include "screens/flow_request/system_flow_steps.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/states/hmcl_root_class.h"
-#include "screens/paired_handler_host.h"
-#include "screens/services/flow_request/system_flow_steps.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/records_service.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_service_hub.h"

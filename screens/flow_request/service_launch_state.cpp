@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/service_launch_state.h"
+#include "screens/flow_request/service_launch_state.h"
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/service_launch_state.h"
+#include "screens/flow_request/service_launch_state.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "engine/launch_data.h"
 #include "engine/text/record_locator.h"
 #include "engine/text/text_table.h"
+#include "screens/flow_request/host_activity_step.h"
 #include "screens/services/boot/service_overlay.h"
 #include "screens/services/boot_services_data.h"
-#include "screens/services/flow_request/host_activity_step.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "screens/float_param.h"
+#include "screens/flow_request/flow_request_task.h"
 #include "screens/manager/system_flow_controller.h"
-#include "screens/services/flow_request/flow_request_task.h"
 
 // 1 when the start-up service flow found, at its construction, that the
 // launch data made it unnecessary; else 0. The sequence switches read it.

@@ -2,7 +2,7 @@
 // handler the active one, readiness and status follow the handler's busy
 // word and state, a repeated mode is dropped while the handler works, and
 // notifications reach both handlers.
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "engine/core/handlers.h"
 #include "runtime/xapi/xui.h"
 #include "screens/float_param.h"
+#include "screens/flow_request/system_flow_steps.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/service_request.h"
-#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/service_data.h"
 #include "ui/input/named_param_block.h"
 

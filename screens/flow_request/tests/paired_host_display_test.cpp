@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/paired_host_display.h"
+#include "screens/flow_request/paired_host_display.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "render/display_timing.h"
 #include "render/views/draw_manager.h"
 #include "screens/manager/display_slot_hub.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/system_flow_steps.h"
+#include "screens/flow_request/system_flow_steps.h"
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -9,8 +9,8 @@
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/service_operations.h"
 #include "screens/match_control/match_session.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
+#include "screens/services/paired_handler_host.h"
 
 int32_t StartupSkipFlag = 0;
 

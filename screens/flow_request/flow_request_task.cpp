@@ -1,9 +1,9 @@
-#include "screens/services/flow_request/flow_request_task.h"
+#include "screens/flow_request/flow_request_task.h"
 
 #include "engine/game_root.h"
 #include "match/motion/scene_resync.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/system_services.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/hub_content.h"
