@@ -595,7 +595,7 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 // still goes to the judges' cards, which the player wins. Closed
 // kBlowsMatchCloseAfter frames after the mode menu takes presses again.
 inline constexpr int kBlowsAfter = 59;
-inline constexpr int kBlowsFrames = 460;
+inline constexpr int kBlowsFrames = 270;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResumeAfter = 580;
@@ -683,10 +683,10 @@ inline std::string KnockOutScript() {
   return script;
 }
 // On the knock-out road the computer's fighter goes down kKnockDownAfter
-// frames after the fight's start, and the referee counts each number
-// kCountEvery frames after the one before, the first kFirstCountAfter
-// frames after the fall.
-inline constexpr int kKnockDownAfter = 447;
+// frames after the fight's start (once the finishing blow's reaction has
+// played), and the referee counts each number kCountEvery frames after the
+// one before, the first kFirstCountAfter frames after the fall.
+inline constexpr int kKnockDownAfter = 476;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {
