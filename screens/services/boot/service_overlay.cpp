@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
+#include "screens/flow_words.h"
 #include "screens/services/boot_services_data.h"
 
 ServiceOverlayHolder* gServiceOverlayHolder = nullptr;
