@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,19 @@ class ServiceStartTest : public ::testing::Test {
 // The step waits for the renderer without blocking, counts its updates,
 // waits for the disk cache, sets the services up and waits for each of
 // them; the launch data's kind 0 chooses the first outcome.
+// The holder a boot makes on a heap block that held something before starts
+// with no overlay, the whole of its pointer cleared.
+TEST_F(ServiceStartTest, TheOverlayHolderStartsEmptyOnAUsedBlock) {
+  DestroyServiceOverlayHolder();
+  void* used = AllocHeapBlock(uint32_t(sizeof(ServiceOverlayHolder)), kAllocObject);
+  ASSERT_NE(used, nullptr);
+  std::memset(used, 0xA5, sizeof(ServiceOverlayHolder));
+  HeapFree(used, kAllocObject);
+  CreateServiceOverlayHolder();
+  ASSERT_NE(gServiceOverlayHolder, nullptr);
+  EXPECT_EQ(gServiceOverlayHolder->overlay, nullptr);
+}
+
 TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   ServiceStartStep* step = CreateServiceStartStep();
   ASSERT_NE(step, nullptr);

@@ -1,12 +1,12 @@
 #include "screens/services/boot/service_overlay.h"
 
 #include <array>
+#include <new>
 #include <utility>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
-#include "screens/flow_words.h"
 #include "screens/services/boot_services_data.h"
 
 ServiceOverlayHolder* gServiceOverlayHolder = nullptr;
@@ -63,8 +63,9 @@ void CreateServiceOverlayHolder() {
   if (gServiceOverlayHolder != nullptr) return;
   void* memory = AllocHeapBlock(uint32_t(sizeof(ServiceOverlayHolder)), kAllocObject);
   if (memory == nullptr) return;
-  ClearFirstWord(memory);
-  gServiceOverlayHolder = static_cast<ServiceOverlayHolder*>(memory);
+  // Mended: the holder's one word is a host pointer, wider than the console's
+  // word, so the whole pointer starts null rather than its first four bytes.
+  gServiceOverlayHolder = new (memory) ServiceOverlayHolder{nullptr};
 }
 
 void DestroyServiceOverlayHolder() {

@@ -21,7 +21,7 @@ struct ServiceOverlayHolder {
   ServiceOverlay* overlay;
 };
 
-// The boot's holder (ClearFirstWord: null overlay); null while absent.
+// The boot's holder (made with no overlay); null while absent.
 extern ServiceOverlayHolder* gServiceOverlayHolder;
 // 1 once the overlay's parts have been bound; never cleared.
 extern std::atomic<uint32_t> ServiceOverlayBound;
