@@ -36,6 +36,11 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Guest frames draw into textures of their own and the overlays need no
+  // depth: a window without depth and stencil buffers is drawn into at a
+  // software rasteriser's quickest.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (!context) {
     return false;
