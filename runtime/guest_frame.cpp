@@ -1,5 +1,7 @@
 #include "runtime/guest_frame.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -272,6 +274,28 @@ PaintTimes TakePaintLoopTimes() {
   auto& store = Store();
   std::lock_guard<std::mutex> lock(store.paintMutex);
   return std::exchange(store.loopTimes, PaintTimes{});
+}
+
+std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
+                           const std::vector<uint64_t>& lags) {
+  std::string words;
+  if (counts)
+    words += fmt::format(
+        " draws={} skipped={} states={} targets={} programs={} buffers={} buffer_bytes={} textures={} "
+        "texture_bytes={} copies={} readbacks={} replayed={}",
+        counts->draws, counts->skippedDraws, counts->stateChanges, counts->targetChanges,
+        counts->programChanges, counts->bufferUploads, counts->bufferBytes, counts->textureUploads,
+        counts->textureBytes, counts->copies, counts->readbacks, counts->replayed ? 1 : 0);
+  if (!times) return words;
+  auto us = [](uint64_t ns) { return (ns + 500) / 1000; };
+  words += times->shownGame < 0 ? std::string(" shown=-") : fmt::format(" shown={}", times->shownGame);
+  words += fmt::format(
+      " new={} end={} slept_us={} loop_us={} take_us={} draw_us={} overlay_us={} swap_us={} swap_wall_us={}",
+      times->newFrame ? 1 : 0, times->endNs, us(times->sleptNs), us(times->loopCpuNs), us(times->takeCpuNs),
+      us(times->drawCpuNs), us(times->overlayCpuNs), us(times->swapCpuNs), us(times->swapNs));
+  for (size_t i = 0; i < lags.size(); ++i)
+    words += fmt::format("{}{}", i == 0 ? " lag_us=" : ",", us(lags[i]));
+  return words;
 }
 
 void ForgetPaintCounts() {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zorn {
 
@@ -48,6 +50,14 @@ void ReportPaintCounts(const PaintCounts& counts);
 // the last paint. The plug-in takes them into its paint's times.
 void ReportPaintLoopTimes(uint64_t sleptNs, uint64_t loopCpuNs);
 PaintTimes TakePaintLoopTimes();
+
+// The words a paint's line carries after its CPU time, each " name=value":
+// the counts (when given), then the times (when given: the frame shown or
+// "-", whether it was its first paint, its end in nanoseconds, the parts in
+// microseconds) and the input lags that ended at it (microseconds,
+// separated by commas; none: no word).
+std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
+                           const std::vector<uint64_t>& lags);
 // The last paint's counts; nothing before the first paint of a plug-in that
 // counts, and after it let its window go.
 std::optional<PaintCounts> LastPaintCounts();

@@ -895,30 +895,7 @@ void WritePaintTime(const PaintCounts* counts, const PaintTimes* times) {
   else
     std::fprintf(gPaintsFile, "%lld %llu", static_cast<long long>(frame),
                  static_cast<unsigned long long>(nanoseconds));
-  if (counts)
-    std::fprintf(gPaintsFile,
-                 " draws=%u skipped=%u states=%u targets=%u programs=%u buffers=%u buffer_bytes=%llu "
-                 "textures=%u texture_bytes=%llu copies=%u readbacks=%u replayed=%d",
-                 counts->draws, counts->skippedDraws, counts->stateChanges, counts->targetChanges,
-                 counts->programChanges, counts->bufferUploads,
-                 static_cast<unsigned long long>(counts->bufferBytes), counts->textureUploads,
-                 static_cast<unsigned long long>(counts->textureBytes), counts->copies, counts->readbacks,
-                 counts->replayed ? 1 : 0);
-  if (times) {
-    auto us = [](uint64_t ns) { return static_cast<unsigned long long>((ns + 500) / 1000); };
-    if (times->shownGame < 0)
-      std::fputs(" shown=-", gPaintsFile);
-    else
-      std::fprintf(gPaintsFile, " shown=%lld", static_cast<long long>(times->shownGame));
-    std::fprintf(gPaintsFile,
-                 " new=%d end=%llu slept_us=%llu loop_us=%llu take_us=%llu draw_us=%llu overlay_us=%llu "
-                 "swap_us=%llu swap_wall_us=%llu",
-                 times->newFrame ? 1 : 0, static_cast<unsigned long long>(times->endNs), us(times->sleptNs),
-                 us(times->loopCpuNs), us(times->takeCpuNs), us(times->drawCpuNs), us(times->overlayCpuNs),
-                 us(times->swapCpuNs), us(times->swapNs));
-    for (size_t i = 0; i < lags.size(); ++i)
-      std::fprintf(gPaintsFile, "%s%llu", i == 0 ? " lag_us=" : ",", us(lags[i]));
-  }
+  std::fputs(PaintLineWords(counts, times, lags).c_str(), gPaintsFile);
   std::fputc('\n', gPaintsFile);
   std::fflush(gPaintsFile);
 }
