@@ -146,7 +146,7 @@ struct GuestResourceChange {
 };
 
 // The device's state where a frame's calls begin: what earlier frames set
-// and this one keeps (the plug-in draws only the latest frame).
+// and this one keeps (the plug-in may pass over the frames before it).
 struct GuestDeviceState {
   uint32_t renderStates[256] = {};      // by identifier / 4
   uint32_t samplerStates[32][32] = {};  // [sampler][identifier / 4]
@@ -230,9 +230,8 @@ void SetGuestFrameSubmitHook(std::function<void()> hook);
 // calls drawn again would draw the same picture (they read no picture that
 // they draw too).
 void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain);
-// The plug-in, at the end of each paint that took the latest frame: that
-// frame is painted (any frame submitted before it was painted or passed
-// over).
+// The plug-in, at the end of each paint that took a frame: that frame is
+// painted (any frame submitted before it was painted or passed over).
 void NoteGuestFramePainted(uint64_t frameNumber);
 // Waits until frame `frameNumber` is painted, or was found at its submit to
 // show the picture the window shows already; false after the timeout. A

@@ -411,8 +411,8 @@ void RecordingDevice::ShowFrame() {
   }
   // Before a test's picture, the plug-in paints every frame: a frame's
   // picture can carry what earlier frames drew (a glow kept from frame to
-  // frame), and the plug-in paints only the latest frame it finds, so the
-  // frames it passed over would follow the host's speed. The frame before
+  // frame), and a plug-in slower than the presents passes over the oldest
+  // ones, so the frames it passed over would follow the host's speed. The frame before
   // this one is waited for (its painting runs beside this frame's work).
   const auto current = zorn::xapi::CurrentTestFrame();
   const auto nextShot = zorn::xapi::NextScreenshotFrame();
