@@ -210,9 +210,10 @@ struct GuestFrame {
 // not part of it.
 bool DrawsTheSame(const GuestFrame& a, const GuestFrame& b);
 
-// Frames presented and not yet taken that the plug-in keeps, oldest first:
-// beyond them it passes over the oldest (a painter slower than the game).
-inline constexpr size_t kQueuedGuestFrames = 2;
+// Frames presented and not yet taken that the plug-in keeps: beyond them it
+// passes over the oldest (a painter slower than the game shows the latest
+// frames, not frames further and further behind).
+inline constexpr size_t kQueuedGuestFrames = 1;
 
 // Any thread; the Direct3D stand-in calls it at present. The frame takes the
 // resource changes noted so far.

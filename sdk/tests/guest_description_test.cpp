@@ -210,23 +210,23 @@ TEST_F(GuestDescriptionTest, ContentsAreTheResourcesBytesAndReleasesFollowInOrde
   device_->Release(loaded);
 }
 
-// Frames the plug-in has not taken yet come one at a time, in the order
-// they were presented, each with the changes noted before its own present;
-// with none waiting the one taken last comes again, without changes.
+// Frames come one at a time, in the order they were presented, each with
+// the changes noted before its own present; with none waiting the one taken
+// last comes again, without changes.
 TEST_F(GuestDescriptionTest, WaitingFramesComeInOrderWithTheirChanges) {
   d3d::VertexBuffer* first = device_->CreateVertexBuffer(4, 0, 0);
   device_->Present();
+  auto update = zorn::TakeGuestFrameUpdate();
+  ASSERT_NE(update.frame, nullptr);
+  EXPECT_EQ(update.frame->frameNumber, 1u);
+  EXPECT_EQ(update.waiting, 0u);
+  ASSERT_EQ(update.changes.size(), 1u);
+  EXPECT_EQ(update.changes[0].id, first->id());
   d3d::VertexBuffer* second = device_->CreateVertexBuffer(4, 0, 0);
   device_->Clear(0, nullptr, d3d::kClearTarget0, 0xFF00FF00u, 1, 0, 0);
   device_->Present();
   d3d::VertexBuffer* third = device_->CreateVertexBuffer(4, 0, 0);
 
-  auto update = zorn::TakeGuestFrameUpdate();
-  ASSERT_NE(update.frame, nullptr);
-  EXPECT_EQ(update.frame->frameNumber, 1u);
-  EXPECT_EQ(update.waiting, 1u);
-  ASSERT_EQ(update.changes.size(), 1u);
-  EXPECT_EQ(update.changes[0].id, first->id());
   update = zorn::TakeGuestFrameUpdate();
   ASSERT_NE(update.frame, nullptr);
   EXPECT_EQ(update.frame->frameNumber, 2u);
@@ -256,11 +256,13 @@ TEST_F(GuestDescriptionTest, FramesPassedOverBringTheirChangesToTheNext) {
   }
   auto update = zorn::TakeGuestFrameUpdate();
   ASSERT_NE(update.frame, nullptr);
-  EXPECT_EQ(update.frame->frameNumber, 3u);  // the two oldest passed over
+  // The two oldest passed over: the next comes with their changes.
+  const uint64_t firstKept = 3;
+  EXPECT_EQ(update.frame->frameNumber, firstKept);
   EXPECT_EQ(update.waiting, zorn::kQueuedGuestFrames - 1);
-  ASSERT_EQ(update.changes.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(update.changes[i].id, buffers[i]->id());
-  for (uint64_t next = 4; next <= zorn::kQueuedGuestFrames + 2; ++next) {
+  ASSERT_EQ(update.changes.size(), firstKept);
+  for (size_t i = 0; i < firstKept; ++i) EXPECT_EQ(update.changes[i].id, buffers[i]->id());
+  for (uint64_t next = firstKept + 1; next <= zorn::kQueuedGuestFrames + 2; ++next) {
     update = zorn::TakeGuestFrameUpdate();
     ASSERT_NE(update.frame, nullptr);
     EXPECT_EQ(update.frame->frameNumber, next);
