@@ -290,9 +290,11 @@ std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
   auto us = [](uint64_t ns) { return (ns + 500) / 1000; };
   words += times->shownGame < 0 ? std::string(" shown=-") : fmt::format(" shown={}", times->shownGame);
   words += fmt::format(
-      " new={} end={} slept_us={} loop_us={} take_us={} draw_us={} overlay_us={} swap_us={} swap_wall_us={}",
+      " new={} end={} slept_us={} loop_us={} take_us={} draw_us={} draw_wall_us={} overlay_us={} swap_us={} "
+      "swap_wall_us={}",
       times->newFrame ? 1 : 0, times->endNs, us(times->sleptNs), us(times->loopCpuNs), us(times->takeCpuNs),
-      us(times->drawCpuNs), us(times->overlayCpuNs), us(times->swapCpuNs), us(times->swapNs));
+      us(times->drawCpuNs), us(times->drawNs), us(times->overlayCpuNs), us(times->swapCpuNs),
+      us(times->swapNs));
   for (size_t i = 0; i < lags.size(); ++i)
     words += fmt::format("{}{}", i == 0 ? " lag_us=" : ",", us(lags[i]));
   return words;

@@ -36,6 +36,7 @@ struct PaintTimes {
   uint64_t loopCpuNs = 0;  // the loop's own work
   uint64_t takeCpuNs = 0;  // the frame taken and its resource changes applied (copied to the library)
   uint64_t drawCpuNs = 0;  // the frame's calls run and its picture shown in the window
+  uint64_t drawNs = 0;     // the same in host time: with the waits for the library's rasteriser
   uint64_t overlayCpuNs = 0;
   uint64_t swapCpuNs = 0;
   uint64_t swapNs = 0;     // the swap in host time: the library's drawing finished and handed over
@@ -54,7 +55,7 @@ PaintTimes TakePaintLoopTimes();
 // The words a paint's line carries after its CPU time, each " name=value":
 // the counts (when given), then the times (when given: the frame shown or
 // "-", whether it was its first paint, its end in nanoseconds, the parts in
-// microseconds) and the input lags that ended at it (microseconds,
+// microseconds, `draw_wall_us` the draw in host time) and the input lags that ended at it (microseconds,
 // separated by commas; none: no word).
 std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
                            const std::vector<uint64_t>& lags);

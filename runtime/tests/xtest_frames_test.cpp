@@ -832,6 +832,7 @@ TEST_F(TestFrames, PaintLinesCarryThePaintsTimesAndTheLagsThatEnded) {
   times.loopCpuNs = 30'000;
   times.takeCpuNs = 4'000;
   times.drawCpuNs = 1'800'600;
+  times.drawNs = 9'000'000;
   times.overlayCpuNs = 70'000;
   times.swapCpuNs = 65'000;
   times.swapNs = 1'500'000;
@@ -848,7 +849,7 @@ TEST_F(TestFrames, PaintLinesCarryThePaintsTimesAndTheLagsThatEnded) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_NE(line.find(" shown=3 new=1 end=25000000 slept_us=12400 loop_us=30 take_us=4 draw_us=1801 "
-                      "overlay_us=70 swap_us=65 swap_wall_us=1500 lag_us=24000,22000"),
+                      "draw_wall_us=9000 overlay_us=70 swap_us=65 swap_wall_us=1500 lag_us=24000,22000"),
             std::string::npos)
       << line;
   ASSERT_TRUE(std::getline(in, line));

@@ -150,6 +150,7 @@ bool GLPresenter::DrawFrame(int* width, int* height, PaintTimes* times) {
   shownFrame_ = update.frame;
   const GuestFrame* frame = update.frame.get();
   times->takeCpuNs = lap();
+  const uint64_t drawStart = xapi::HostNanoseconds();
   times->newFrame = newFrame && frame;
   times->shownGame = frame ? frame->shownGameFrame : -1;
   bool capture = false;
@@ -185,6 +186,7 @@ bool GLPresenter::DrawFrame(int* width, int* height, PaintTimes* times) {
     }
   }
   times->drawCpuNs = lap();
+  times->drawNs = xapi::HostNanoseconds() - drawStart;
   DrawUIDrawers(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
   times->overlayCpuNs = lap();
   // A test screenshot waits for this frame: its picture, once, as the
