@@ -64,6 +64,30 @@
 // The match's winner and loser (match/steps/victory_steps.cpp).
 #define LOGLINE_VICTORY_START "victory: fighter "
 #define LOGLINE_VICTORY(winner, loser) LOGLINE_VICTORY_START #winner " wins, fighter " #loser " loses"
+// The match's one result once its fight is over (the round-end code last),
+// and the judges' decision on points that settles a bout gone the distance.
+#define LOGLINE_BOUT_RESULT_START "match result: "
+#define LOGLINE_BOUT_RESULT(winner, loser, how) \
+  LOGLINE_BOUT_RESULT_START "fighter " #winner " beats fighter " #loser " (bout end " #how ")"
+#define LOGLINE_BOUT_RESULT_NO_WINNER(how) LOGLINE_BOUT_RESULT_START "no winner (bout end " #how ")"
+#define LOGLINE_DECISION_START "judges: the cards add up to "
+#define LOGLINE_DECISION(total0, total1, winner) \
+  LOGLINE_DECISION_START #total0 " to " #total1 ": fighter " #winner " wins on points"
+#define LOGLINE_DECISION_LEVEL " (a level score)"
+// What the end screens show of the result: the judges' card's and the
+// online statistics screen's marks (the winner's, the loser's or none, on
+// each side; screens/ingame_screens/result/result_common.cpp)
+// (screens/ingame_screens/result/judging_screen.cpp), the name the winner
+// screen shows (screens/ingame/winner_screen.cpp) and the points the
+// results credit the fighter they show, a win's reward or a loss's
+// (screens/ingame/results_screen.cpp).
+#define LOGLINE_MARKS_WORDS ": marks fighter 0 "
+#define LOGLINE_JUDGING_MARKS_START "judging screen" LOGLINE_MARKS_WORDS
+#define LOGLINE_STATS_MARKS_START "statistics screen" LOGLINE_MARKS_WORDS
+#define LOGLINE_WINNER_SCREEN_NAMES(fighter) "winner screen: names fighter " #fighter
+#define LOGLINE_RESULTS_POINTS_START "results screen: fighter "
+#define LOGLINE_RESULTS_POINTS(fighter, outcome, points) \
+  LOGLINE_RESULTS_POINTS_START #fighter " gets a " #outcome "'s points, " #points
 // The engagement's gauge screen opened and closed (screens/ingame/in_game_screen.cpp).
 #define LOGLINE_GAUGE_SCREEN_OPENED "in-game flow: the fighter gauge screen opened"
 #define LOGLINE_GAUGE_SCREEN_CLOSED "in-game flow: the fighter gauge screen closed"
@@ -467,10 +491,18 @@
 #define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
 #define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
 #define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
-// The user data folder that is not one, and the roots the start names
+// The folders the start cannot use, and the roots it names
 // (shell/zorn_app_environment.cpp).
 #define LOGLINE_USER_DATA_FOLDER "User data folder "
-#define LOGLINE_USER_DATA_NOT_FOLDER " is not a folder; nothing can be saved"
+#define LOGLINE_CACHE_FOLDER "Cache folder "
+#define LOGLINE_UPDATE_DATA_FOLDER "Update data folder "
+#define LOGLINE_METADATA_FOLDER "Metadata folder "
+#define LOGLINE_NOT_A_FOLDER " is not a folder; "
+#define LOGLINE_FOLDER_CANNOT_BE_WRITTEN " cannot be written ("
+#define LOGLINE_NOTHING_CAN_BE_SAVED "nothing can be saved"
+#define LOGLINE_NOTHING_CAN_BE_CACHED "nothing can be cached"
+#define LOGLINE_USER_DATA_NOT_FOLDER LOGLINE_NOT_A_FOLDER LOGLINE_NOTHING_CAN_BE_SAVED
+#define LOGLINE_FOLDER_NOT_USED "; it is not used"
 #define LOGLINE_ROOT_USER_DATA "  User data:      "
 #define LOGLINE_ROOT_CACHE "  Cache root:     "
 // The title's exit code (shell/zorn_app_runtime.cpp).

@@ -40,6 +40,14 @@ class ScreenServicesPort {
   // deleted.
   virtual SystemFlowController* NewFlowController() { return nullptr; }
   virtual void DeleteFlowController(SystemFlowController*) {}
+
+  // The records a finished match changed, saved before the same match is
+  // played again (the results' retry): the quiet save of the front end's
+  // records step. Begin answers false when nothing is to be saved (or no
+  // service saves); Done answers true once the save has ended (at once
+  // without one).
+  virtual bool BeginRecordsSave() { return false; }
+  virtual bool RecordsSaveDone() { return true; }
 };
 
 // The installed port, or the one with no services.

@@ -582,6 +582,8 @@ bool TestHooksInEnvironment() {
 }
 
 std::string ArmTestFacilitiesFromEnvironment() {
+  if (const std::string faults = VariableValue(kInjectErrorsVariable); !faults.empty())
+    if (std::string fault = InjectErrorsFault(faults); !fault.empty()) return fault;
   const std::string clock = VariableValue(kTestClockVariable);
   if (!clock.empty()) {
     if (clock != kFixedClockValue)

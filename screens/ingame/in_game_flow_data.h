@@ -362,6 +362,10 @@ inline constexpr uint16_t kResultsCountingCue = 10007;
 inline constexpr uint16_t kResultsMoveCue = 10003;
 inline constexpr uint32_t kResultsNoCue = 0xFFFF;
 inline constexpr int32_t kResultsSkipWaitFrames = 2;
+// The results screen reads no pad for the first display rate / this of its
+// frames (half a second, as the judging screen's first countdown): presses
+// made as the screens before it closed are not its.
+inline constexpr int32_t kResultsPadSettleDivisor = 2;
 inline constexpr uint32_t kResultsStepChoice = 10;
 inline constexpr uint32_t kPadConfirmMask = (1u << 6) | (1u << 8);  // face bottom, start
 // The choices stand side by side: left and right move between them.

@@ -270,18 +270,20 @@ void RecordingDevice::NoteBufferContents(const Resource* resource, const std::ve
 }
 
 void RecordingDevice::CheckOwner() {
-  if (owned_ && owner_ != std::this_thread::get_id()) ++foreignCalls_;
+  if (owned_.load(std::memory_order_acquire) &&
+      owner_.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    foreignCalls_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RecordingDevice::AcquireThreadOwnership() {
-  owner_ = std::this_thread::get_id();
-  owned_ = true;
+  owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  owned_.store(true, std::memory_order_release);
   Trace(Op::AcquireThreadOwnership);
 }
 
 void RecordingDevice::ReleaseThreadOwnership() {
   Trace(Op::ReleaseThreadOwnership);
-  owned_ = false;
+  owned_.store(false, std::memory_order_release);
 }
 
 HRESULT RecordingDevice::Reset(const PresentParameters* parameters) {

@@ -697,6 +697,13 @@ fixtures::MotionRecordSpec CameraKeys(uint16_t action, int count = kSampleCamera
   return keys;
 }
 
+// The victory's camera: the winner standing, its raised arm, in the shot.
+fixtures::MotionRecordSpec VictoryCameraKeys() {
+  fixtures::MotionRecordSpec keys = CameraKeys(uint16_t(kDefaultVictoryAction));
+  for (std::array<float, 7>& key : keys.cameraKeys) key[0] = kSampleVictoryShotPitch;  // the pitch
+  return keys;
+}
+
 // The first fighter's introduction camera: the fighter from a few steps
 // away, looking a little down at the whole figure.
 fixtures::MotionRecordSpec IntroCameraKeys() {
@@ -723,7 +730,7 @@ fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
 }  // namespace
 
 std::vector<uint8_t> SampleMotionBlockTable() {
-  std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
+  std::vector<fixtures::MotionRecordSpec> motions = {VictoryCameraKeys()};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
   motions.push_back(IntroCameraKeys());

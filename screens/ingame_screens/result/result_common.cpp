@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/foundation/button_state.h"
@@ -235,6 +236,19 @@ void NameMissingLayout(const char* screenName) {
 void NameStalledMarks() {
   EngineLog().warn("result screen: the winner's marks on display slot {} " LOGLINE_MARKS_NOT_IN "; going on",
                    sd::kResultLayerSlot);
+}
+
+void NameShownMarks(const Object2D* layer, const char* start) {
+  auto shown = [layer](int32_t n) {
+    const Scene2DElement* e = Element(const_cast<Object2D*>(layer), n);
+    return e != nullptr && e->hidden == 0;
+  };
+  auto mark = [&shown](int32_t k) {
+    if (shown(sd::kResultMarks[k].hold[k])) return "winner";
+    if (shown(sd::kResultMarks[1 - k].hold[k])) return "loser";
+    return "none";
+  };
+  EngineLog().debug("{}{}, fighter 1 {}{}", start, mark(0), mark(1), ScriptFrameNote());
 }
 
 Object2D* OpenResultLayer(FloatParam* fade) {

@@ -38,12 +38,19 @@ class ResultScreensTest : public ScreensTest {
     ScreensTest::SetUp();
     layer_ = InstallSlot(sd::kResultLayerSlot);
     ASSERT_NE(layer_, nullptr);
+    Undecided();
+  }
+  // A match no decision has settled, as the arena's reset leaves it.
+  static void Undecided() {
+    GetGameStatics()->SetU8(Statics::kWinnerIndex, 0xFF);
+    GetGameStatics()->SetU8(Statics::kLoserIndex, 0xFF);
   }
   void TearDown() override {
     DeleteJudgingScreen(judging_, 1);
     DeleteMatchStatsScreen(stats_, 1);
     GetGameRootPart()->onlineSessionWord = 0;
     SetGlobalContextEntry(nullptr);
+    SetCurrentRoundIndex(0);
     ScreensTest::TearDown();
   }
   // A 'JdgP' card on fighter k's second task list with the given points.
@@ -327,6 +334,7 @@ TEST_F(ResultScreensTest, JudgingCases) {
     table.lobby.localUserSlot = uint32_t(c.localSide);
     SetGlobalContextEntry(c.localSide >= 0 ? &table.lobby : nullptr);
     GetGameStatics()->SetU32(Statics::kSequenceCode, c.sequence);
+    Undecided();
     JudgingScreen* s = MakeJudging();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, c.winner);
@@ -474,6 +482,38 @@ TEST_F(ResultScreensTest, StatisticsWinnerOutsideZeroAndOneIsFighterZero) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, 0) << int(named);
   }
+}
+
+// The judges' decision settles the match before the card shows: a level
+// score goes to fighter 1, whose card it credits one class-0 point in the
+// last round, so the card's totals and its marks name the decision's
+// winner; a decided winner is marked whatever the screen's own rule would
+// say, and the screen leaves the result as the decision wrote it.
+TEST_F(ResultScreensTest, JudgingMarksTheWinnerTheDecisionSettled) {
+  SetMarkFrames(2);
+  GiveCard(0, {10, 9});
+  GiveCard(1, {9, 10});
+  Rounds(2);
+  SetCurrentRoundIndex(1);  // the last round fought
+  DecideWinnerOnPoints();
+  JudgingScreen* s = MakeJudging();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->winner, 1);
+  StepUntilPhase(s, 1, 700);
+  Step(s);
+  EXPECT_EQ(Text(layer_, kTotal), "19");
+  EXPECT_EQ(Text(layer_, kTotal + 1), "20");
+  EXPECT_EQ(Text(layer_, kRowB + 1), "11");
+  EXPECT_EQ(MarksShown(), (std::vector<int32_t>{10, 13}));
+
+  DeleteJudgingScreen(judging_, 1);
+  GetGameStatics()->SetU8(Statics::kWinnerIndex, 0);
+  GetGameStatics()->SetU8(Statics::kLoserIndex, 1);
+  s = MakeJudging();  // the totals now read 19 to 20
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->winner, 0);
+  EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), 0);
+  EXPECT_EQ(GetGameStatics()->U8(Statics::kLoserIndex), 1);
 }
 
 // Marks whose animations never end (the layer loops them, or nothing
