@@ -29,9 +29,9 @@
 #include "render/effects/effect_ports.h"
 #include "render/resources/graphics_resource.h"
 #include "render/services/screen_effect_service.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_task.h"
-#include "screens/paired_handler_host.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
+#include "screens/services/paired_handler_host.h"
 #include "title/boot_seams.h"
 
 namespace {

@@ -23,7 +23,7 @@
 
 // The match flow's step kind changed (match/stage/stage_load_sequence.cpp).
 #define LOGLINE_MATCH_FLOW_STEP(from, to) "match flow: step kind " #from " -> " #to
-// The front end's step (screens/manager/sequence4.cpp).
+// The front end's step (screens/frontend/sequence4.cpp).
 #define LOGLINE_FRONT_END_STEP(step) "front end: step " #step
 // The screen table's entry (title/screen_table_sequence.cpp).
 #define LOGLINE_SCREEN_TABLE_ENTRY(entry) "screen table: entry " #entry
@@ -51,7 +51,7 @@
 #define LOGLINE_SET_A_PANEL(kind) "screen set A: panel kind " #kind
 #define LOGLINE_SET_B_START "screen set B: "
 #define LOGLINE_SET_B_PANEL(kind) LOGLINE_SET_B_START "panel kind " #kind
-// The start-up's system flow ended (screens/services/flow_request/startup_flow.cpp).
+// The start-up's system flow ended (screens/flow_request/startup_flow.cpp).
 #define LOGLINE_STARTUP_FLOW_ENDED(code, result) \
   "start-up flow: system flow " #code " ended with result " #result
 // The online session left and deleted (online/session_operation.cpp).
@@ -327,7 +327,7 @@
 #define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
 #define LOGLINE_MATCH_MENU_NOT_STORED "not stored"
-// A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
+// A launch kind's outcome (screens/flow_request/service_launch_state.cpp).
 #define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
 #define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
   LOGLINE_LAUNCH_STATE_START " " #kind " ends with outcome " #outcome
@@ -386,15 +386,15 @@
 #define LOGLINE_RECORD_SCREEN_OPTION_CELL LOGLINE_RECORD_SCREEN_OPTION " cell"
 #define LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(option) LOGLINE_RECORD_SCREEN_OPTION " " #option " chosen"
 #define LOGLINE_RECORD_SCREEN_NO_FIGHTER "has no fighter it can choose"
-// The match the front end starts (screens/manager/sequence4.cpp).
+// The match the front end starts (screens/frontend/sequence4.cpp).
 #define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
 #define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
 #define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "
 #define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_CODES_START(a) #b ","
-// The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
+// The title screen's idle end (screens/flow_request/title_service_driver.cpp).
 #define LOGLINE_TITLE_SCREEN "title screen: "
 #define LOGLINE_TITLE_NO_START LOGLINE_TITLE_SCREEN "no START for "
-// The statistics page closed and its source (screens/front_end_controller.cpp).
+// The statistics page closed and its source (screens/frontend/front_end_controller.cpp).
 #define LOGLINE_STATISTICS_PAGE_CLOSED "statistics page: closed"
 #define LOGLINE_STATISTICS_PAGE_SOURCE(source) "statistics page: source " #source
 // The render task list made and destroyed (render/services/render_task_list.cpp).

@@ -3,7 +3,7 @@
 // achievements, the display slot hub's bout display and the system flow
 // controller the source item loader holds. They sit above the match, whose
 // callers ask them through this port. The flow's side installs it (the
-// boot's flow seams; tests install it or a fake); until then every call does
+// boot's screen seams; tests install it or a fake); until then every call does
 // what it does without the service: nothing, closed or null.
 #pragma once
 

@@ -31,10 +31,11 @@
 #include "render/display_timing.h"
 #include "render/views/screen_view.h"
 #include "screens/ingame/in_game_flow_task.h"
-#include "screens/ingame/scene_elements.h"
 #include "screens/ingame/winner_screen.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/object_element_writes.h"
+#include "screens/scene_elements.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
@@ -723,7 +724,7 @@ void PollResultsChoiceInput(ResultsScreen* screen) {
   PadAction action = ReadPads(screen);
   // With no pad to read (the automatic match) the choice standing, the
   // first, is taken once the screen has been shown for a while.
-  const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
+  const uint32_t shown = uint32_t(screens_data::kUnattendedShownSeconds) * gDisplayTiming.frameRate;
   if (action == PadAction::kNone && ResultsPadOf(0) == nullptr && ResultsPadOf(1) == nullptr &&
       screen->updates >= shown)
     action = PadAction::kConfirm;

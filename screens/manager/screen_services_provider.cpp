@@ -10,10 +10,10 @@
 #include "screens/manager/service_operations.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/manager/system_flow_requests.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/device_service.h"
 #include "screens/services/device_service_requests.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace {
 

@@ -54,7 +54,7 @@
 #include "render/resources/handle_table.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/model_pack_writer.h"

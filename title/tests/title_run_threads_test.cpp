@@ -26,7 +26,7 @@
 #include "runtime/logging.h"
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xthread.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "title/io_service_thread.h"
 #include "title/main_loop.h"
 #include "title/notification_pump.h"

@@ -12,11 +12,11 @@
 #include "match/data/packed_record_tables.h"
 #include "match/steps/in_game_flow_port.h"
 #include "match/steps/match_step_data.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame/winner_screen.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/round_clock.h"
 #include "tools/sample_data/sample_data.h"
 

@@ -3,6 +3,7 @@
 // the prizes drawn, recorded and shown.
 #include "screens/ingame/tests/results_screen_fixture.h"
 #include "screens/ingame/tests/unattended_cases.h"
+#include "screens/ingame_screens/screens_data.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) 
 // go on) is taken once the screen has been shown for the unattended time;
 // with a pad-controlled fighter the screen waits for its press.
 TEST_F(ResultsCountingTest, WithoutAPadControlledFighterTheFirstChoiceIsTakenOnceShown) {
-  const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
+  const uint32_t shown = uint32_t(screens_data::kUnattendedShownSeconds) * gDisplayTiming.frameRate;
   const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
   const int32_t gains[kLevelRowCount] = {};
   for (const UnattendedCase& c : kUnattendedCases) {

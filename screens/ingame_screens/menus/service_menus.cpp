@@ -9,7 +9,6 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/sub_panel_menu.h"
-#include "screens/mode_setup_step.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/service_request.h"
 

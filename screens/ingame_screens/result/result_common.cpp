@@ -22,10 +22,9 @@
 #include "match/fighter/forwarders.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
-#include "screens/ingame/in_game_flow_data.h"
-#include "screens/ingame/scene_elements.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"
+#include "screens/scene_elements.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
@@ -139,7 +138,7 @@ int32_t ScanPress() {
 bool NoFighterCanConfirm() { return ConfirmingFighter(0) == nullptr && ConfirmingFighter(1) == nullptr; }
 
 bool GoesOnUnattended(int32_t shownFrames) {
-  return NoFighterCanConfirm() && shownFrames >= kUnattendedShownSeconds * DisplayRate();
+  return NoFighterCanConfirm() && shownFrames >= sd::kUnattendedShownSeconds * DisplayRate();
 }
 
 void StartTick(uint32_t* cue) { *cue = FacadePlayCue(sd::kTickCue); }
