@@ -1,7 +1,8 @@
-// The session broker's TCP front: it listens on 127.0.0.1 only, reads
-// frames from each connection on one thread, answers every request with the
-// broker and ends a connection's sessions when it closes or sends a broken
-// stream. The requests it refuses are named on standard error. In-process
+// The session broker's TCP front: it listens on one IPv4 address (127.0.0.1
+// unless told another), reads frames from each connection on one thread,
+// tells the broker the address each connection comes from, answers every
+// request with the broker and ends a connection's sessions when it closes or
+// sends a broken stream. The requests it refuses are named on standard error. In-process
 // in tests; the session_broker program runs one.
 #pragma once
 
@@ -24,7 +25,10 @@ class BrokerServer {
 
   // Listens on 127.0.0.1:port (0: a free port); false when it cannot. The
   // test operations are taken only with `testOperations`.
-  bool Start(uint16_t port, bool testOperations = false);
+  bool Start(uint16_t port, bool testOperations = false) { return Start(0x7F000001u, port, testOperations); }
+  // Listens on address:port (an IPv4 address in host order; 0 for every
+  // address of the machine).
+  bool Start(uint32_t address, uint16_t port, bool testOperations);
   uint16_t Port() const { return port_; }
   void Stop();
   // The broker's dump, taken under its lock.

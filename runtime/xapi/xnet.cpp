@@ -329,11 +329,26 @@ void FillXnAddr(uint32_t ip, XNADDR* out) {
 
 }  // namespace
 
+namespace zorn::xapi {
+
+void MakeConsoleXnAddr(uint32_t ip, XNADDR* out) { FillXnAddr(ip, out); }
+
+bool ConsoleAddress(IN_ADDR* address, bool connect) {
+  if (GivenNetIp(address)) return true;
+  if (BrokerConfigured()) return BrokerSeenAddress(&address->s_addr, connect);
+  address->s_addr = 0x7F000001u;
+  return true;
+}
+
+}  // namespace zorn::xapi
+
 DWORD XNetGetTitleXnAddr(XNADDR* address) {
   const DWORD flags = gTitleAddressFlags.load();
   if (address == nullptr || flags == kXnAddrPending) return flags;
+  // Without an address of its own the console is known by where the broker
+  // reaches it: still being acquired until the broker says.
   IN_ADDR ip;
-  if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
+  if (!zorn::xapi::ConsoleAddress(&ip, true)) return kXnAddrPending;
   FillXnAddr(ip.s_addr, address);
   return flags;
 }

@@ -1,6 +1,7 @@
 #include "runtime/xapi/xsession_broker.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -134,6 +136,28 @@ class BrokerClient {
     return queue_.size();
   }
 
+  // Under mutex_: where the broker reaches this console (its hello's
+  // answer), connecting first when no connection is up and waiting up to
+  // kBrokerCallWaitMs for the answer; false when none came.
+  bool SeenAddress(uint32_t* address, bool connect) {
+    std::unique_lock lock(mutex_);
+    if (!seenAddress_ && connect && EnsureConnected())
+      addressKnown_.wait_for(lock, std::chrono::milliseconds(zorn::xapi::kBrokerCallWaitMs),
+                             [this] { return helloAnswered_ || fd_ < 0; });
+    if (!seenAddress_) return false;
+    *address = *seenAddress_;
+    return true;
+  }
+
+  // The own end of the connection to the broker, connecting first when no
+  // connection is up; false when none can be made.
+  bool LocalAddress(uint32_t* address) {
+    std::lock_guard lock(mutex_);
+    if (!EnsureConnected()) return false;
+    *address = localAddress_;
+    return true;
+  }
+
   std::map<int32_t, Bytes> ids;  // service handle -> session id (under mutex_)
   Bytes current;                 // the session this console created last (under mutex_)
   std::mutex mutex_;
@@ -160,37 +184,28 @@ class BrokerClient {
     scriptArmed_ = false;
     scriptSeen_ = 0;
     ownRefusalsLeft_ = 0;
+    seenAddress_.reset();
+    connectFailureNamed_ = false;
   }
 
  private:
-  // Under mutex_.
+  // Under mutex_: the connection up, the hello queued first; false when no
+  // broker can be reached.
   bool EnsureConnected() {
     if (fd_ >= 0) return true;
-    const std::string& flag = FLAGS_broker_storage_();
-    const size_t colon = flag.rfind(':');
-    if (colon == std::string::npos || flag.substr(0, colon) != "127.0.0.1") return false;  // loopback only
-    const int port = std::atoi(flag.c_str() + colon + 1);
-    if (port <= 0 || port > 65535) return false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = Connect();
     if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(fd);
-      return false;
-    }
     fd_ = fd;
-    // The hello goes first: who this console is and where it is.
+    // The hello goes first: who this console is and where it is (the
+    // broker answers where its peers reach it).
     uint64_t xuid = 0;
     XUserGetXUID(0, &xuid);
     char name[16] = {};
     XUserGetName(0, name, sizeof name);
     IN_ADDR ip{};
-    if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
+    if (!zorn::xapi::GivenNetIp(&ip)) ip.s_addr = localAddress_;
     XNADDR address;
-    XNetGetTitleXnAddr(&address);
+    zorn::xapi::MakeConsoleXnAddr(ip.s_addr, &address);
     Bytes hello;
     broker::PutU64(&hello, xuid);
     const size_t n = strnlen(name, sizeof name);
@@ -201,9 +216,83 @@ class BrokerClient {
     BrokerRequest request;
     request.op = broker::kOpHello;
     request.body = std::move(hello);
+    request.onReply = [this, claimed = ip.s_addr](DWORD status, const Bytes& reply) {
+      helloAnswered_ = true;
+      if (status == 0 && reply.size() >= 4) {
+        seenAddress_ = LoadBE32(reply.data());
+        IN_ADDR given{};
+        if (zorn::xapi::GivenNetIp(&given) && *seenAddress_ != claimed)
+          ZORN_LOG(BrokerLog(), spdlog::level::warn,
+                   "session broker: it reaches this console at {}, not at --net_ip={}: its peers send there",
+                   broker::AddressText(*seenAddress_), broker::AddressText(claimed));
+      }
+      addressKnown_.notify_all();
+    };
+    helloAnswered_ = false;
     queue_.push_front(std::move(request));
     thread_ = std::thread([this] { Run(); });
     return true;
+  }
+
+  // Under mutex_: a connection to the broker the flag names (a host name or
+  // an address, resolved anew each time); -1 when there is none. A host
+  // that does not answer is given kBrokerConnectWaitMs; the first failure
+  // after a connection (or none) is named in the log.
+  int Connect() {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    std::string why;
+    int fd = -1;
+    if (broker::ResolveHostPort(FLAGS_broker_storage_(), false, &address, &port, &why)) {
+      fd = ConnectWithin(address, port, &why);
+    }
+    if (fd < 0) {
+      if (!connectFailureNamed_)
+        ZORN_LOG(BrokerLog(), spdlog::level::warn, LOGLINE_BROKER_UNREACHABLE "{}: {}",
+                 FLAGS_broker_storage_(), why);
+      connectFailureNamed_ = true;
+      return -1;
+    }
+    connectFailureNamed_ = false;
+    sockaddr_in own{};
+    socklen_t length = sizeof own;
+    localAddress_ = ::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) == 0
+                        ? ntohl(own.sin_addr.s_addr)
+                        : 0x7F000001u;
+    return fd;
+  }
+
+  static int ConnectWithin(uint32_t address, uint16_t port, std::string* why) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      *why = std::strerror(errno);
+      return -1;
+    }
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(address);
+    a.sin_port = htons(port);
+    int error = 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      error = errno;
+      if (error == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        socklen_t length = sizeof error;
+        if (::poll(&p, 1, zorn::xapi::kBrokerConnectWaitMs) != 1) {
+          error = ETIMEDOUT;
+        } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+          error = errno;
+        }
+      }
+    }
+    // The replies are waited for with poll: the socket blocks again.
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK) != 0) error = errno;
+    if (error != 0) {
+      *why = std::strerror(error);
+      ::close(fd);
+      return -1;
+    }
+    return fd;
   }
 
   // Under mutex_: the flag's scripted failure, read once (a connection
@@ -346,6 +435,7 @@ class BrokerClient {
     }
   }
 
+  std::optional<uint32_t> seenAddress_;  // kept over a lost connection
   std::deque<BrokerRequest> queue_;
   std::condition_variable wake_;
   std::thread thread_;
@@ -353,6 +443,10 @@ class BrokerClient {
   int fd_ = -1;
   bool stop_ = false;
   bool inFlight_ = false;
+  uint32_t localAddress_ = 0x7F000001u;  // the connection's own end
+  bool connectFailureNamed_ = false;
+  bool helloAnswered_ = false;  // the current connection's hello
+  std::condition_variable addressKnown_;
   zorn::xapi::BrokerScriptFail script_;
   bool scriptRead_ = false;                  // the flag was read
   bool scriptArmed_ = false;                 // its script waits for its request kind
@@ -545,6 +639,12 @@ InstanceCache& Instances() {
 namespace zorn::xapi {
 
 bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
+
+bool BrokerSeenAddress(uint32_t* address, bool connect) {
+  return BrokerConfigured() && Client().SeenAddress(address, connect);
+}
+
+bool BrokerLocalAddress(uint32_t* address) { return BrokerConfigured() && Client().LocalAddress(address); }
 
 bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out) {
   constexpr std::string_view kOwnWord = ",own";

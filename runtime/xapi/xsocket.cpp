@@ -16,6 +16,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsecure.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xtime.h"
 
@@ -64,6 +65,11 @@ struct ConsoleSockets {
   };
   std::map<std::pair<uint32_t, uint16_t>, Unsealed> unsealed;
   uint32_t unsealedTotal = 0;
+  // Console sockets bound to the console's own address ("any"): the
+  // address they are known by is the console's (XNetGetTitleXnAddr's).
+  std::set<SOCKET> onConsoleAddress;
+  // Host endpoints found taken, named once until they bind.
+  std::set<std::pair<uint32_t, uint16_t>> takenNamed;
 };
 
 ConsoleSockets& Sockets() {
@@ -118,12 +124,23 @@ void CountCableDrop() {
 }
 
 #ifndef _WIN32
-// A socket's own address on the wire (zero when it has none).
+// A socket's own address on the wire (zero when it has none): for one
+// bound to the console's own address, the address its peers send to (the
+// one the broker reaches it at, which a router in between may map to the
+// bound one).
 zorn::xapi::SealEndpoint OwnEndpoint(int s) {
   sockaddr_in a{};
   socklen_t len = sizeof a;
   if (::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) return {};
-  return {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
+  zorn::xapi::SealEndpoint own{ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
+  bool onConsoleAddress = false;
+  {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    onConsoleAddress = Sockets().onConsoleAddress.count(SOCKET(s)) != 0;
+  }
+  IN_ADDR known{};
+  if (onConsoleAddress && zorn::xapi::ConsoleAddress(&known, false)) own.address = known.s_addr;
+  return own;
 }
 
 // A datagram whose seal does not open is dropped and counted; the first of
@@ -328,25 +345,43 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || address == nullptr) return SOCKET_ERROR;
   XSOCKADDR_IN where = *address;
-  if (IsConsoleSocket(s)) {
+  const bool console = IsConsoleSocket(s);
+  const bool any = console && where.address.s_addr == 0;
+  if (console) {
     where.port = HostPort(where.port);
     // "Any" is the instance's own address, so instances on one machine
     // keep apart.
-    if (where.address.s_addr == 0 && !ParseInAddr(FLAGS_net_ip_storage_().c_str(), &where.address))
-      where.address.s_addr = 0x7F000001u;
+    if (any) where.address.s_addr = zorn::xapi::ConsoleBindAddress();
   }
   const sockaddr_in a = HostAddress(&where);
-  if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return 0;
+  const std::pair<uint32_t, uint16_t> endpoint{where.address.s_addr, where.port};
+  if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    Sockets().takenNamed.erase(endpoint);
+    if (any) Sockets().onConsoleAddress.insert(s);
+    return 0;
+  }
   const int error = errno;
   const uint32_t ip = where.address.s_addr;
-  if (error == EADDRINUSE)
-    ZORN_LOG(SocketLog(), spdlog::level::err,
-             "console sockets: {}.{}.{}.{} port {} is taken by another socket (of this or another program); "
-             "port {} of this console cannot be bound",
-             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, address->port);
-  else
+  if (error == EADDRINUSE) {
+    // The title tries again and again: the first attempt is named, with
+    // what to do about it, and the others are not.
+    {
+      std::lock_guard<std::mutex> hold(Sockets().lock);
+      if (!Sockets().takenNamed.insert(endpoint).second) return SOCKET_ERROR;
+    }
+    ZORN_LOG(
+        SocketLog(), spdlog::level::err,
+        LOGLINE_SOCKETS_PORT_TAKEN
+        "{} (host port {} on {}.{}.{}.{}) is held by another program, so no peer can reach this console. "
+        "Close that program (another gorvane on this address?), or start this console on an address "
+        "of its own (--net_ip) or with another --net_port_base, the same on every console it plays "
+        "with; further attempts to bind the port are not named",
+        address->port, where.port, ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255);
+  } else {
     ZORN_LOG(SocketLog(), spdlog::level::warn, "console sockets: {}.{}.{}.{} port {} cannot be bound: {}",
              ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, std::strerror(error));
+  }
   return SOCKET_ERROR;
 #else
   return SOCKET_ERROR;
@@ -451,12 +486,30 @@ int NetDll_closesocket(SOCKET s) {
   {
     std::lock_guard<std::mutex> hold(Sockets().lock);
     Sockets().consoleSockets.erase(s);
+    Sockets().onConsoleAddress.erase(s);
   }
   return ::close(int(s)) == 0 ? 0 : SOCKET_ERROR;
 #else
   return SOCKET_ERROR;
 #endif
 }
+
+namespace zorn::xapi {
+
+bool GivenNetIp(IN_ADDR* address) {
+  const std::string& text = FLAGS_net_ip_storage_();
+  return !text.empty() && ParseInAddr(text.c_str(), address);
+}
+
+uint32_t ConsoleBindAddress() {
+  IN_ADDR given{};
+  if (GivenNetIp(&given)) return given.s_addr;
+  uint32_t local = 0;
+  if (BrokerConfigured() && BrokerLocalAddress(&local)) return local;
+  return 0x7F000001u;
+}
+
+}  // namespace zorn::xapi
 
 bool ParseInAddr(const char* text, IN_ADDR* address) {
   unsigned a = 0, b = 0, c = 0, d = 0;

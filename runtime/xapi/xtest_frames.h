@@ -257,8 +257,10 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_DEVICE_SELECTOR_CANCELLED "device selector cancelled"
 #define LOGLINE_SYSTEM_SCREEN_OPENED "system screen opened"
 #define LOGLINE_SYSTEM_SCREEN_CLOSED "system screen closed"
-// A datagram the console's sockets dropped (runtime/xapi/xsocket.cpp).
+// A datagram the console's sockets dropped, and a console port another
+// program holds (runtime/xapi/xsocket.cpp).
 #define LOGLINE_SOCKETS_DROPPED "console sockets: dropped a datagram of "
+#define LOGLINE_SOCKETS_PORT_TAKEN "console sockets: port "
 // The frames that keep to the console's refresh while its datagrams go
 // unanswered (runtime/xapi/peer_wait_pace.h), from a frame on or no longer.
 #define LOGLINE_PEER_WAIT_PACED "Test facilities: frames paced in host time "
@@ -268,6 +270,9 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_BROKER_SCRIPTED_FAILURE(count, kind, code) LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) #code
 // After the code: the script fails this console's requests only.
 #define LOGLINE_BROKER_SCRIPTED_OWN " (this console's only)"
+// A session broker that cannot be reached: its flag's text and why follow
+// (runtime/xapi/xsession_broker.cpp).
+#define LOGLINE_BROKER_UNREACHABLE "session broker: cannot reach "
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

@@ -4,7 +4,8 @@
 // with the same identity, joins and leaves by user index and by id, a join
 // that does not fit refused, start, end, modify and delete; a cancelled
 // request is never written; a broker that goes away ends what waits with
-// the no-service code; only 127.0.0.1 is used; the filter search finds
+// the no-service code, and one that is not there refuses at once; the
+// console is known by the address the broker reaches it at; the filter search finds
 // another console's session by its host's contexts and properties and this
 // console's own reach the broker; statistics written within a session are
 // read back; presence comes from the broker; only consoles the broker knows
@@ -21,6 +22,8 @@
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
@@ -30,7 +33,9 @@
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsession_search.h"
+#include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstats.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace {
 
@@ -230,10 +235,11 @@ TEST_F(BrokerClientTest, MalformedBlocksAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(zorn::xapi::PendingBrokerRequests(), 0u);
 }
 
-TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOnlyLoopbackIsUsed) {
+TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOneThatIsNotThereRefusesAtOnce) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 0x401, identity), 0u);
   HANDLE listener = XNotifyCreateListener(2);
+  const uint16_t gone = server_.Port();
   server_.Stop();
   EXPECT_EQ(Simple(kStart, 7), kXmsgNoSessionService);
   // The console hears the service go.
@@ -243,13 +249,49 @@ TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOnlyLoopbackIsUsed) 
   EXPECT_EQ(id, 0x02000001u);
   EXPECT_EQ(param, uintptr_t(kXmsgNoSessionService));
   CloseHandle(listener);
+  // Named by a host name, the broker's port where nothing listens any more:
+  // each request is refused at once, and the log names it once.
   zorn::xapi::ResetBrokerClientForTests();
-  FLAGS_broker_storage_() = "10.0.0.1:1";
-  uint8_t other[60] = {};
-  OVERLAPPED o{};
-  uint8_t block[28 + 60] = {};
-  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kCreate, &o, block, sizeof block), kXmsgNoSessionService);
-  (void)other;
+  FLAGS_broker_storage_() = "localhost:" + std::to_string(gone);
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(sink);
+  for (int i = 0; i < 3; ++i) {
+    OVERLAPPED o{};
+    uint8_t block[28 + 60] = {};
+    EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kCreate, &o, block, sizeof block), kXmsgNoSessionService);
+  }
+  zorn::RemoveSink(sink);
+  size_t named = 0;
+  for (const zorn::CapturedLogLine& line : sink->Snapshot())
+    named += line.message.rfind(LOGLINE_BROKER_UNREACHABLE "localhost:", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(named, 1u);
+}
+
+// A console without an address of its own is known by the one the broker
+// reaches it at: its own address is pending until the broker answers, then
+// that address; with net_ip given (on the loopback, where it holds) it is
+// net_ip, and the broker's answer agrees. Its sockets bound to "any" listen
+// on the machine's end of the connection to the broker.
+TEST_F(BrokerClientTest, TheConsolesOwnAddressIsWhereTheBrokerReachesIt) {
+  XNADDR block;
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), kXnAddrKnown);
+  EXPECT_EQ(LoadBE32(block.bytes + 4), 0x7F000001u);
+  EXPECT_EQ(zorn::xapi::ConsoleBindAddress(), 0x7F000001u);
+  zorn::xapi::ResetBrokerClientForTests();
+  FLAGS_net_ip_storage_() = "127.0.0.2";
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), kXnAddrKnown);
+  EXPECT_EQ(LoadBE32(block.bytes + 4), 0x7F000002u);
+  uint32_t seen = 0;
+  ASSERT_TRUE(zorn::xapi::BrokerSeenAddress(&seen, true));
+  EXPECT_EQ(seen, 0x7F000002u);
+  EXPECT_EQ(zorn::xapi::ConsoleBindAddress(), 0x7F000002u);
+  FLAGS_net_ip_storage_() = "";
+  // No broker answers: the address stays pending.
+  zorn::xapi::ResetBrokerClientForTests();
+  const uint16_t gone = server_.Port();
+  server_.Stop();
+  FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(gone);
+  EXPECT_EQ(XNetGetTitleXnAddr(&block), kXnAddrPending);
 }
 
 TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
