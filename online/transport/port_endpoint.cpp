@@ -299,7 +299,7 @@ void PortEndpointRegistryRemove(PortEndpoint* endpoint) {
 }
 
 uint32_t ConnectionAppendIncoming(PeerConnection* connection, const uint8_t* bytes, uint32_t count) {
-  return ByteBufferAppend(&connection->layer.channel.incomingBuffer, bytes, count) != 0 ? 1u : 0u;
+  return ChannelAppendDatagram(&connection->layer.channel, bytes, count) ? 1u : 0u;
 }
 
 void ConnectionProcessIncoming(PeerConnection* connection) {

@@ -14,6 +14,7 @@
 
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/net_conditions.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xsession_broker.h"
@@ -310,6 +311,7 @@ int NetDll_select(int, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, c
 #ifndef _WIN32
   if (readSet == nullptr || writeSet != nullptr || errorSet != nullptr || readSet->count > 64)
     return SOCKET_ERROR;
+  zorn::xapi::ReleaseDueDatagrams();
   pollfd polls[64] = {};
   for (uint32_t i = 0; i < readSet->count; ++i) {
     polls[i].fd = int(readSet->sockets[i]);
@@ -419,15 +421,22 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
     }
   }
   const sockaddr_in a = HostAddress(&where);
+  zorn::xapi::ReleaseDueDatagrams();
   if (IsConsoleSocket(s)) {
     // Sealed under the session's key once this console holds one.
     std::vector<uint8_t> sealed(bytes, bytes + length);
     if (zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed)) {
+      // The tests' network between the consoles takes it as it goes out.
+      if (zorn::xapi::ConditionDatagram(int(s), sealed.data(), sealed.size(), where.address.s_addr,
+                                        where.port))
+        return length;
       const ssize_t n =
           ::sendto(int(s), sealed.data(), sealed.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
       return n < 0 ? SOCKET_ERROR : n == ssize_t(sealed.size()) ? length : int(n - zorn::xapi::kSealBytes);
     }
   }
+  if (zorn::xapi::ConditionDatagram(int(s), bytes, size_t(length), where.address.s_addr, where.port))
+    return length;
   const ssize_t n =
       ::sendto(int(s), bytes, size_t(length), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
   return n < 0 ? SOCKET_ERROR : int(n);
@@ -439,6 +448,7 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
 int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || buffer == nullptr || capacity <= 0) return SOCKET_ERROR;
+  zorn::xapi::ReleaseDueDatagrams();
   if (CableIsPulled()) {
     DrainSocket(int(s));
     return 0;
@@ -483,6 +493,7 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
 int NetDll_closesocket(SOCKET s) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET) return SOCKET_ERROR;
+  zorn::xapi::ReleaseSocketDatagrams(int(s));
   {
     std::lock_guard<std::mutex> hold(Sockets().lock);
     Sockets().consoleSockets.erase(s);

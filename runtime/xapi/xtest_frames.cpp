@@ -25,6 +25,7 @@
 
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/net_conditions.h"
 #include "runtime/xapi/peer_wait_pace.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
@@ -604,6 +605,7 @@ std::string ArmTestFacilitiesFromEnvironment() {
     return std::string(kFrameDelayVariable) + "=" + delay + ": microseconds 0.." +
            std::to_string(kFrameDelayMaxMicroseconds);
   gFrameDelayMicroseconds.store(delayMicroseconds);
+  if (std::string net = ArmNetConditionsFromEnvironment(); !net.empty()) return net;
 
   const std::string script = VariableValue(kPadScriptVariable);
   const std::string feed = VariableValue(kPadFeedVariable);
@@ -788,6 +790,7 @@ void BeginTestFrame(uint64_t frame) {
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
   gCurrentFrame.store(int64_t(frame), std::memory_order_release);
   SetFixedClockFrame(frame);
+  ReleaseDueDatagrams();
   if (FixedClockArmed()) PaceFrameForPeers(frame);
   if (!gScriptPlaying.load()) return;
   std::lock_guard lock(gTestFramesMutex);
@@ -976,6 +979,7 @@ void ResetTestFramesForTests() {
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
   gFrameDelayMicroseconds.store(0);
+  SetNetConditions({});
 }
 
 }  // namespace zorn::xapi

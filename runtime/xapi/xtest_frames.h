@@ -57,6 +57,10 @@
 //                              whose other threads get further in real time
 //                              in each frame. A run's frames and pictures
 //                              must not change with it.
+//   ZORN_TEST_NET=delay=MS,jitter=MS,loss=PERCENT[,seed=N]
+//                              every datagram the console sends is delayed,
+//                              jittered and lost as a network between
+//                              consoles would (runtime/xapi/net_conditions.h).
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
@@ -191,6 +195,10 @@ inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 // the frame hash file's clock word.
 #define LOGLINE_TEST_JOB_WORKERS(mode) "job workers " #mode
 #define LOGLINE_TEST_FRAME_DELAY(us) "Test facilities: each frame starts " #us " us late"
+// The network between consoles armed (ZORN_TEST_NET, runtime/xapi/net_conditions.h).
+#define LOGLINE_TEST_NET(delay, jitter, loss, seed)                                                       \
+  "Test facilities: datagrams sent are delayed " #delay " ms, jittered " #jitter " ms and lost at " #loss \
+  " %, seed " #seed
 inline constexpr char kFrameHashClockWord[] = "clock=";
 // The log's own words before each line, as runtime/logging.cpp's pattern
 // prints them: the level of any line, and the logger and level of the
@@ -343,7 +351,8 @@ inline constexpr std::string_view kTestHookPrefix = "ZORN_TEST_";
 bool TestHooksInEnvironment();
 
 // Reads the variables (the shell calls it once, before the title
-// starts). Answers the text naming what cannot be used (a script that
+// starts), the network's (ZORN_TEST_NET, runtime/xapi/net_conditions.h)
+// among them. Answers the text naming what cannot be used (a script that
 // cannot be read or does not parse, with its file and line; an unknown
 // clock value; a hash file that cannot be written), empty when all is well.
 std::string ArmTestFacilitiesFromEnvironment();
