@@ -25,7 +25,7 @@ struct HeldDatagram {
   uint16_t port = 0;
 };
 
-struct NetState {
+struct ConditionsState {
   std::mutex mutex;
   NetConditions conditions;
   uint64_t drawn = 0;  // datagrams the conditions have drawn for
@@ -35,13 +35,13 @@ struct NetState {
   NetConditionCounts counts;
 };
 
-NetState& Net() {
-  static NetState state;
+ConditionsState& Conditions() {
+  static ConditionsState state;
   return state;
 }
 
 // Under the state's lock: the console time in milliseconds, on 64 bits.
-int64_t NowMs(NetState& n) {
+int64_t NowMs(ConditionsState& n) {
   const uint32_t tick = GetTickCount();
   if (n.lastTick < 0) {
     n.lastTick = tick;
@@ -90,7 +90,7 @@ bool Percent(std::string_view text, uint32_t* hundredths) {
   return true;
 }
 
-zorn::LogCategoryId NetLog() {
+zorn::LogCategoryId ConditionsLog() {
   static const zorn::LogCategoryId id = zorn::RegisterLogCategory("kernel");
   return id;
 }
@@ -154,25 +154,25 @@ std::string ArmNetConditionsFromEnvironment() {
   if (!ParseNetConditions(value, &conditions, &fault))
     return std::string(kTestNetVariable) + "=" + value + ": " + fault;
   SetNetConditions(conditions);
-  ZORN_LOG(NetLog(), spdlog::level::info, LOGLINE_TEST_NET({}, {}, {}, {}), conditions.delayMs,
+  ZORN_LOG(ConditionsLog(), spdlog::level::info, LOGLINE_TEST_NET({}, {}, {}, {}), conditions.delayMs,
            conditions.jitterMs, double(conditions.lossHundredths) / 100.0, conditions.seed);
   return {};
 }
 
 void SetNetConditions(const NetConditions& conditions) {
-  std::lock_guard lock(Net().mutex);
-  Net().conditions = conditions;
-  Net().drawn = 0;
-  Net().counts = {};
+  std::lock_guard lock(Conditions().mutex);
+  Conditions().conditions = conditions;
+  Conditions().drawn = 0;
+  Conditions().counts = {};
 }
 
 NetConditions CurrentNetConditions() {
-  std::lock_guard lock(Net().mutex);
-  return Net().conditions;
+  std::lock_guard lock(Conditions().mutex);
+  return Conditions().conditions;
 }
 
 bool ConditionDatagram(int fd, const uint8_t* bytes, size_t length, uint32_t toAddress, uint16_t toPort) {
-  NetState& n = Net();
+  ConditionsState& n = Conditions();
   // The sender's own endpoint sets its draws apart from another console's.
   sockaddr_in own{};
   socklen_t ownLength = sizeof own;
@@ -188,7 +188,7 @@ bool ConditionDatagram(int fd, const uint8_t* bytes, size_t length, uint32_t toA
   const uint64_t draw = Draw(c.seed, sender, n.drawn++);
   if (draw % 10000 < c.lossHundredths) {
     ++n.counts.lost;
-    ZORN_LOG(NetLog(), spdlog::level::debug,
+    ZORN_LOG(ConditionsLog(), spdlog::level::debug,
              "Test facilities: lost a datagram of {} bytes to {}.{}.{}.{} port {}", length, toAddress >> 24,
              (toAddress >> 16) & 255, (toAddress >> 8) & 255, toAddress & 255, toPort);
     return true;
@@ -203,7 +203,7 @@ bool ConditionDatagram(int fd, const uint8_t* bytes, size_t length, uint32_t toA
 }
 
 void ReleaseDueDatagrams() {
-  NetState& n = Net();
+  ConditionsState& n = Conditions();
   std::lock_guard lock(n.mutex);
   if (n.held.empty()) return;
   const int64_t now = NowMs(n);
@@ -215,7 +215,7 @@ void ReleaseDueDatagrams() {
 }
 
 void ReleaseSocketDatagrams(int fd) {
-  NetState& n = Net();
+  ConditionsState& n = Conditions();
   std::lock_guard lock(n.mutex);
   for (auto it = n.held.begin(); it != n.held.end();) {
     if (it->second.fd != fd) {
@@ -228,8 +228,8 @@ void ReleaseSocketDatagrams(int fd) {
 }
 
 NetConditionCounts NetConditionTotals() {
-  std::lock_guard lock(Net().mutex);
-  return Net().counts;
+  std::lock_guard lock(Conditions().mutex);
+  return Conditions().counts;
 }
 
 }  // namespace zorn::xapi

@@ -176,14 +176,18 @@ inline constexpr DWORD XNET_QOS_LISTEN_SET_DATA = 0x04;
 inline constexpr DWORD XNET_QOS_LISTEN_SET_BITSPERSEC = 0x08;
 inline constexpr DWORD XNET_QOS_LISTEN_RELEASE = 0x10;
 // Publishes (or withdraws) the reply data that probes of this key id
-// receive; 0, or the injected error. The stand-in keeps the listeners of
-// this process only: a probe reaches a host of the same process.
+// receive; 0, or the injected error. With a session broker the console's
+// stack answers the probes other consoles send it (runtime/xapi/qos_probe.h);
+// without one, a probe reaches a listener of the same process.
 int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPerSecond, DWORD flags);
 // Probes `targets` hosts (address, key id and key of each) into a block of
 // that many entries; 0, or the injected error / 87 for missing arrays
-// (nothing allocated). A host listening in this process answers with its
-// reply data (flags 0x0B), any other ends without contact (0x01). The
-// service arguments are not used.
+// (nothing allocated). With a session broker each host is probed directly
+// at the address its block names, and its entry carries the round trip
+// measured in console time; without one, a host listening in this process
+// answers at once. A host that answers gives its reply data (flags 0x0B),
+// any other ends without contact (0x01). The service arguments are not
+// used.
 int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* const* keyIds,
                   const XNKEY* const* keys, DWORD services, const IN_ADDR* serviceAddresses,
                   const DWORD* serviceIds, DWORD probes, DWORD bitsPerSecond, DWORD flags, HANDLE event,

@@ -25,7 +25,9 @@
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/tests/console_port_base.h"
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/net_conditions.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -36,6 +38,7 @@
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstats.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "runtime/xapi/xtime.h"
 
 namespace {
 
@@ -294,7 +297,22 @@ TEST_F(BrokerClientTest, TheConsolesOwnAddressIsWhereTheBrokerReachesIt) {
   EXPECT_EQ(XNetGetTitleXnAddr(&block), kXnAddrPending);
 }
 
-TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
+// The host listening for a key id answers the probes of it directly, with
+// its reply data and the round trip in console time (under the fixed clock,
+// frames); one no console listens for ends without contact once its time is
+// up. Under the tests' network the round trip is the two ways' delays.
+TEST_F(BrokerClientTest, QosProbesReachTheListeningHostDirectlyAndMeasureTheWayThere) {
+  const zorn::testing::ConsolePortBase held;
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  zorn::xapi::SetClockSource(zorn::xapi::MakeFixedClock());
+  uint64_t frame = 60;
+  struct Back {
+    ~Back() {
+      zorn::xapi::SetNetConditions({});
+      zorn::xapi::ResetQosListeners();
+      zorn::xapi::SetClockSource(nullptr);
+    }
+  } back;
   XNKID key;
   std::memset(key.ab, 0x42, sizeof key.ab);
   const uint8_t reply[] = {1, 2, 3, 4};
@@ -303,25 +321,44 @@ TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
   XNKID unknown;
   std::memset(unknown.ab, 0x43, sizeof unknown.ab);
   XNADDR address;
+  ASSERT_EQ(XNetGetTitleXnAddr(&address), kXnAddrKnown);  // this console's own, where it listens
   XNKEY sessionKey;
   const XNADDR* addresses[2] = {&address, &address};
   const XNKID* ids[2] = {&key, &unknown};
   const XNKEY* keys[2] = {&sessionKey, &sessionKey};
-  XNQOS* qos = nullptr;
-  // The listen travels first (one connection, in order), then the lookup.
-  ASSERT_EQ(XNetQosLookup(2, addresses, ids, keys, 0, nullptr, nullptr, 1, 0, 0, nullptr, &qos), 0);
+  // Frames go by (each a refresh of console time) until every entry is in.
+  const auto lookUp = [&](DWORD targets) {
+    XNQOS* qos = nullptr;
+    EXPECT_EQ(XNetQosLookup(targets, addresses, ids, keys, 0, nullptr, nullptr, 1, 0, 0, nullptr, &qos), 0);
+    for (int i = 0; i < 2000 && qos != nullptr && __atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE) != 0;
+         ++i) {
+      zorn::xapi::SetFixedClockFrame(++frame);
+      zorn::xapi::ReleaseDueDatagrams();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return qos;
+  };
+  XNQOS* qos = lookUp(2);
   ASSERT_NE(qos, nullptr);
-  for (int i = 0; i < 500 && __atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE) != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(__atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE), 0u);
   EXPECT_EQ(qos->axnqosinfo[0].bFlags, 0x0B);
   ASSERT_EQ(qos->axnqosinfo[0].cbData, sizeof reply);
   EXPECT_EQ(std::memcmp(qos->axnqosinfo[0].pbData, reply, sizeof reply), 0);
   EXPECT_GE(qos->axnqosinfo[0].wRttMedInMsecs, 1);
+  EXPECT_LT(qos->axnqosinfo[0].wRttMedInMsecs, 100);
   EXPECT_EQ(qos->axnqosinfo[1].bFlags, XNET_XNQOSINFO_COMPLETE);
   XNetQosRelease(qos);
+
+  zorn::xapi::NetConditions slow;
+  slow.delayMs = 50;
+  zorn::xapi::SetNetConditions(slow);
+  qos = lookUp(1);
+  ASSERT_NE(qos, nullptr);
+  EXPECT_EQ(qos->axnqosinfo[0].bFlags, 0x0B);
+  EXPECT_GE(qos->axnqosinfo[0].wRttMedInMsecs, 100);
+  EXPECT_LE(qos->axnqosinfo[0].wRttMedInMsecs, 134);
+  XNetQosRelease(qos);
   ASSERT_EQ(XNetQosListen(&key, nullptr, 0, 0, XNET_QOS_LISTEN_RELEASE), 0);
-  zorn::xapi::ResetQosListeners();
 }
 
 // Another console at the broker (a raw client): Alice at 127.0.0.2 with
