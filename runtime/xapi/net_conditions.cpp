@@ -189,7 +189,7 @@ bool ConditionDatagram(int fd, const uint8_t* bytes, size_t length, uint32_t toA
   if (draw % 10000 < c.lossHundredths) {
     ++n.counts.lost;
     ZORN_LOG(ConditionsLog(), spdlog::level::debug,
-             "Test facilities: lost a datagram of {} bytes to {}.{}.{}.{} port {}", length, toAddress >> 24,
+             LOGLINE_TEST_NET_LOST "{} bytes to {}.{}.{}.{} port {}", length, toAddress >> 24,
              (toAddress >> 16) & 255, (toAddress >> 8) & 255, toAddress & 255, toPort);
     return true;
   }

@@ -199,6 +199,8 @@ inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 #define LOGLINE_TEST_NET(delay, jitter, loss, seed)                                                       \
   "Test facilities: datagrams sent are delayed " #delay " ms, jittered " #jitter " ms and lost at " #loss \
   " %, seed " #seed
+// A datagram the network lost (debug level): its size and destination follow.
+#define LOGLINE_TEST_NET_LOST "Test facilities: lost a datagram of "
 inline constexpr char kFrameHashClockWord[] = "clock=";
 // The log's own words before each line, as runtime/logging.cpp's pattern
 // prints them: the level of any line, and the logger and level of the

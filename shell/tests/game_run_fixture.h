@@ -93,6 +93,9 @@ struct GameRun {
   // False: the run follows the host's clock, its frames as fast as a
   // console's, and its waits end wherever the host's speed puts them.
   bool fixedClock = true;
+  // A command the program runs under, its words before the program's (a
+  // network namespace's `ip netns exec NAME`); none when empty.
+  std::vector<std::string> wrapper;
 };
 
 struct RunResult {
@@ -126,7 +129,9 @@ inline RunResult RunGame(const GameRun& run) {
 
   std::string command = "env";
   for (const std::string& e : environment) command += " " + Quote(e);
-  command += " timeout " + std::to_string(run.timeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+  command += " timeout " + std::to_string(run.timeoutSeconds);
+  for (const std::string& w : run.wrapper) command += " " + Quote(w);
+  command += " " + Quote(GORVANE_PROGRAM) +
              " --gpu_plugin=" + Quote(run.gpuPlugin) + " --game_data_root=" + Quote(run.gameData.string());
   if (!run.userData.empty()) command += " --user_data_root=" + Quote(run.userData.string());
   command += " --log_file=" + Quote(run.logFile.string());
@@ -348,6 +353,8 @@ class ConsolesFixture : public GameRunFixture {
   struct Screen {
     std::string display;
     std::vector<std::string> environment;
+    // The command the console runs under (GameRun::wrapper).
+    std::vector<std::string> wrapper;
   };
 
   // What every console is run with unless RunConsole is given a screen of
@@ -361,7 +368,7 @@ class ConsolesFixture : public GameRunFixture {
   // Runs one console to its script's close in its folder `name`.
   ConsoleRun RunConsole(const std::string& name, const std::string& script,
                         const std::vector<std::string>& flags, const Screen& ownScreen = {}) const {
-    const Screen& screen = ownScreen.display.empty() ? everyConsoleScreen_ : ownScreen;
+    const Screen& screen = ownScreen.display.empty() && ownScreen.wrapper.empty() ? everyConsoleScreen_ : ownScreen;
     const std::filesystem::path home = Home(name);
     std::filesystem::create_directories(home);
     std::ofstream(home / "script.txt") << script;
@@ -373,6 +380,7 @@ class ConsolesFixture : public GameRunFixture {
     run.frameHashFile = home / "hashes.txt";
     run.stderrFile = home / "stderr.txt";
     run.fixedClock = consolesOnFixedClock_;
+    run.wrapper = screen.wrapper;
     if (!screen.display.empty()) {
       run.display = screen.display;
       run.gpuPlugin = "xenos";
