@@ -6,15 +6,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace broker {
 namespace {
 
 struct Connection {
-  FrameDecoder decoder;
+  explicit Connection(const ChannelIdentity& identity) : channel(false, identity) {}
+  SecureChannel channel;
+  bool authenticated = false;
 };
 
 // Writes all of the bytes (the socket is blocking for writes); false on a
@@ -38,6 +43,10 @@ bool BrokerServer::Start(uint32_t listenAddress, uint16_t port, bool testOperati
   if (listenSocket_ >= 0) return false;
   {
     std::lock_guard lock(mutex_);
+    uint8_t seed[kIdentitySeedBytes];
+    if (!broker_.Store().BrokerSeed(seed)) return false;
+    identity_ = IdentityFromSeed(seed);
+    std::fill(std::begin(seed), std::end(seed), uint8_t(0));
     broker_.AllowTestOperations(testOperations);
     broker_.SetLog([](const std::string& line) {
       std::fprintf(stderr, "session_broker: %s\n", line.c_str());
@@ -93,7 +102,7 @@ size_t BrokerServer::SessionCount() {
 }
 
 void BrokerServer::Run() {
-  std::map<int, Connection> connections;
+  std::map<int, std::unique_ptr<Connection>> connections;
   auto drop = [&](int fd) {
     {
       std::lock_guard lock(mutex_);
@@ -111,7 +120,7 @@ void BrokerServer::Run() {
       socklen_t length = sizeof from;
       const int client = ::accept(listenSocket_, reinterpret_cast<sockaddr*>(&from), &length);
       if (client >= 0) {
-        connections[client];
+        connections[client] = std::make_unique<Connection>(identity_);
         std::lock_guard lock(mutex_);
         broker_.Connected(uint32_t(client), ntohl(from.sin_addr.s_addr));
       }
@@ -125,12 +134,23 @@ void BrokerServer::Run() {
         drop(fd);
         continue;
       }
-      Connection& c = connections[fd];
-      c.decoder.Append(buffer, size_t(n));
+      Connection& c = *connections[fd];
+      Bytes handshake;
+      bool alive = c.channel.Append(buffer, size_t(n), &handshake);
+      if (alive && !handshake.empty()) alive = SendAll(fd, handshake);
+      if (alive && c.channel.Established() && !c.authenticated) {
+        c.authenticated = true;
+        std::lock_guard lock(mutex_);
+        broker_.Authenticate(uint32_t(fd), c.channel.PeerIdentity());
+      }
+      if (c.channel.Broken()) {
+        std::fprintf(stderr, "session_broker: the channel of client %d broke: %s\n", fd,
+                     c.channel.Failure().c_str());
+        std::fflush(stderr);
+      }
       BrokerFrame frame;
       int got = 0;
-      bool alive = true;
-      while (alive && (got = c.decoder.Next(&frame)) == 1) {
+      while (alive && (got = c.channel.Next(&frame)) == 1) {
         BrokerFrame reply;
         reply.op = uint16_t(frame.op | kBrokerReplyBit);
         reply.requestId = frame.requestId;
@@ -139,7 +159,12 @@ void BrokerServer::Run() {
           reply.body = broker_.Handle(uint32_t(fd), frame.op, frame.body);
         }
         // A held request (a test's script) is never answered.
-        if (!reply.body.empty()) alive = SendAll(fd, EncodeFrame(reply));
+        if (!reply.body.empty()) alive = SendAll(fd, c.channel.Seal(reply));
+      }
+      if (got < 0) {
+        std::fprintf(stderr, "session_broker: the channel of client %d broke: %s\n", fd,
+                     c.channel.Failure().c_str());
+        std::fflush(stderr);
       }
       if (!alive || got < 0) drop(fd);  // a broken stream ends the connection
     }

@@ -188,9 +188,9 @@ bool ConditionDatagram(int fd, const uint8_t* bytes, size_t length, uint32_t toA
   const uint64_t draw = Draw(c.seed, sender, n.drawn++);
   if (draw % 10000 < c.lossHundredths) {
     ++n.counts.lost;
-    ZORN_LOG(ConditionsLog(), spdlog::level::debug,
-             LOGLINE_TEST_NET_LOST "{} bytes to {}.{}.{}.{} port {}", length, toAddress >> 24,
-             (toAddress >> 16) & 255, (toAddress >> 8) & 255, toAddress & 255, toPort);
+    ZORN_LOG(ConditionsLog(), spdlog::level::debug, LOGLINE_TEST_NET_LOST "{} bytes to {}.{}.{}.{} port {}",
+             length, toAddress >> 24, (toAddress >> 16) & 255, (toAddress >> 8) & 255, toAddress & 255,
+             toPort);
     return true;
   }
   int64_t delay = c.delayMs;

@@ -25,8 +25,11 @@
 
 #include "base/blob.h"
 #include "runtime/broker/broker_protocol.h"
+#include "runtime/broker/secure_channel.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/console_identity.h"
+#include "runtime/xapi/detail/broker_bodies.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -37,9 +40,20 @@
 #include "runtime/xapi/xstring_verify.h"
 #include "runtime/xapi/xtest_frames.h"
 
+namespace zorn::xapi {
+namespace {
+// The seal's ask for the consoles the broker vouches for (below).
+void RefreshVouchedPeers();
+}  // namespace
+}  // namespace zorn::xapi
+
 namespace {
 
 using broker::Bytes;
+using zorn::xapi::broker_bodies::DecodeSearchEntries;
+using zorn::xapi::broker_bodies::FilterSearchBody;
+using zorn::xapi::broker_bodies::SearchResultsWriter;
+using zorn::xapi::broker_bodies::StatsWriteBody;
 
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
@@ -47,12 +61,6 @@ constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, 
                 kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060, kMsgPreStart = 0xB001A,
                 kMsgSearch = 0xB001C, kMsgWriteStats = 0xB0025, kMsgUserContext = 0xB0006,
                 kMsgUserProperty = 0xB0007;
-// The most contexts and properties a filter search sends, and the largest
-// value of one (the broker's own bounds).
-constexpr uint32_t kBrokerMostFilters = 64;
-constexpr uint32_t kBrokerMostValueBytes = 1024;
-// The most views one statistics write carries.
-constexpr uint32_t kBrokerMostStatsViews = 16;
 // The largest id list a search by ids sends (the platform's own bound).
 constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 // The connection-status notification a lost broker posts.
@@ -196,6 +204,16 @@ class BrokerClient {
     const int fd = Connect();
     if (fd < 0) return false;
     fd_ = fd;
+    // The channel's handshake runs first on the I/O thread, under this
+    // console's identity (its datagrams' seal is agreed from it too).
+    const std::string& flag = FLAGS_broker_storage_();
+    const broker::ChannelIdentity& identity = zorn::xapi::ConsoleIdentity();
+    zorn::xapi::SetSealIdentity(identity.publicKey.data(), identity.secretKey.data());
+    zorn::xapi::SetPeerRefresh(zorn::xapi::RefreshVouchedPeers);
+    channel_ = std::make_unique<broker::SecureChannel>(
+        true, identity, [flag](const uint8_t key[broker::kIdentityKeyBytes], std::string* why) {
+          return zorn::xapi::TakeBrokerIdentity(flag, key, why);
+        });
     // The hello goes first: who this console is and where it is (the
     // broker answers where its peers reach it).
     uint64_t xuid = 0;
@@ -223,8 +241,11 @@ class BrokerClient {
         IN_ADDR given{};
         if (zorn::xapi::GivenNetIp(&given) && *seenAddress_ != claimed)
           ZORN_LOG(BrokerLog(), spdlog::level::warn,
-                   "session broker: it reaches this console at {}, not at --net_ip={}: its peers send there",
+                   LOGLINE_BROKER_REACHES_AT "{}, not at --net_ip={}: its peers send there",
                    broker::AddressText(*seenAddress_), broker::AddressText(claimed));
+        else
+          ZORN_LOG(BrokerLog(), spdlog::level::debug, LOGLINE_BROKER_REACHES_AT "{}",
+                   broker::AddressText(*seenAddress_));
       }
       addressKnown_.notify_all();
     };
@@ -377,52 +398,75 @@ class BrokerClient {
     return true;
   }
 
+  // Reads what the broker sent within the reply's wait into the channel
+  // (answering its handshake); false when the connection is gone.
+  bool ReadSome() {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, kBrokerReplyWaitMs) <= 0) return false;
+    uint8_t buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    Bytes answer;
+    return channel_->Append(buffer, size_t(n), &answer) && (answer.empty() || SendAll(answer));
+  }
+
   // The reply of request `id`; false when the connection is gone.
   bool ReadReply(uint32_t id, Bytes* body) {
     broker::BrokerFrame frame;
     for (;;) {
-      const int got = decoder_.Next(&frame);
+      const int got = channel_->Next(&frame);
       if (got < 0) return false;
       if (got == 1) {
         if (frame.requestId != id) continue;  // a dropped request's late reply
         *body = std::move(frame.body);
         return true;
       }
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, kBrokerReplyWaitMs) <= 0) return false;
-      uint8_t buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return false;
-      decoder_.Append(buffer, size_t(n));
+      if (!ReadSome()) return false;
     }
+  }
+
+  // The channel's handshake; false (named) when it cannot be made.
+  bool Handshake() {
+    const Bytes hello = channel_->Start();
+    bool made = SendAll(hello);
+    while (made && !channel_->Established()) made = ReadSome();
+    if (!made)
+      ZORN_LOG(
+          BrokerLog(), spdlog::level::err, "session broker: no secure channel to the broker at {}: {}",
+          FLAGS_broker_storage_(),
+          channel_->Failure().empty() ? std::string("it did not answer the handshake") : channel_->Failure());
+    return made;
+  }
+
+  // Under the lock: the broker is gone, everything waiting ends as without
+  // one, and the console hears that the service was lost.
+  void Lost() {
+    FailAll(kXmsgNoSessionService);
+    if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    // A reset joins this thread itself; otherwise it ends on its own.
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) thread_.detach();
   }
 
   void Run() {
     uint32_t nextId = 1;
+    const bool secured = Handshake();
     std::unique_lock lock(mutex_);
+    if (!secured) return Lost();
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
       if (RefuseOwnFront()) continue;
       BrokerRequest& front = queue_.front();
       const uint32_t id = nextId++;
-      const Bytes wire = broker::EncodeFrame({front.op, id, front.body});
+      const Bytes wire = channel_->Seal({front.op, id, front.body});
       inFlight_ = true;
       lock.unlock();
       Bytes reply;
-      const bool ok = SendAll(wire) && ReadReply(id, &reply);
+      const bool ok = !wire.empty() && SendAll(wire) && ReadReply(id, &reply);
       lock.lock();
-      if (!ok || reply.size() < 4) {
-        // The broker is gone: everything waiting ends as without one, and
-        // the console hears that the service was lost.
-        FailAll(kXmsgNoSessionService);
-        if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        // A reset joins this thread itself; otherwise it ends on its own.
-        if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-        return;
-      }
+      if (!ok || reply.size() < 4) return Lost();
       BrokerRequest done = std::move(queue_.front());
       queue_.pop_front();
       inFlight_ = false;
@@ -439,7 +483,7 @@ class BrokerClient {
   std::deque<BrokerRequest> queue_;
   std::condition_variable wake_;
   std::thread thread_;
-  broker::FrameDecoder decoder_;
+  std::unique_ptr<broker::SecureChannel> channel_;
   int fd_ = -1;
   bool stop_ = false;
   bool inFlight_ = false;
@@ -467,156 +511,6 @@ bool SessionIdOf(int32_t handle, Bytes* id) {
   const auto it = Client().ids.find(handle);
   if (it == Client().ids.end()) return false;
   *id = it->second;
-  return true;
-}
-
-// A property's value as the broker keeps it: 4 or 8 big-endian bytes for
-// the numbers, the data (named by a message-block handle) for text and
-// blocks. False for a type without a form or data that cannot be read.
-bool ExportedValue(const uint8_t* p, Bytes* value) {
-  const uint8_t type = p[8];
-  switch (type) {
-    case kPlatformTypeInt32:
-    case kPlatformTypeFloat:
-      value->assign(p + 16, p + 20);
-      return true;
-    case kPlatformTypeInt64:
-    case kPlatformTypeDouble:
-    case kPlatformTypeValue64:
-      value->assign(p + 16, p + 24);
-      return true;
-    case kPlatformTypeText:
-    case kPlatformTypeBlock: {
-      const uint32_t length = LoadBE32(p + 16);
-      if (length > kBrokerMostValueBytes) return false;
-      value->resize(length);
-      return length == 0 || zorn::xapi::ReadMessageBlock(LoadBE32(p + 20), 0, value->data(), length);
-    }
-    default:
-      return false;
-  }
-}
-
-// A property the broker answers (it keeps the bytes only): the type its id
-// names in its top four bits, a block when the bytes do not fit that type.
-zorn::xapi::ScriptedProperty ImportedProperty(uint32_t id, Bytes value) {
-  zorn::xapi::ScriptedProperty p;
-  p.id = id;
-  p.type = uint8_t(id >> 28);
-  if ((p.type == kPlatformTypeInt32 || p.type == kPlatformTypeFloat) && value.size() == 4) {
-    p.bits = LoadBE32(value.data());
-  } else if ((p.type == kPlatformTypeInt64 || p.type == kPlatformTypeDouble ||
-              p.type == kPlatformTypeValue64) &&
-             value.size() == 8) {
-    p.bits = LoadBE64(value.data());
-  } else if (p.type == kPlatformTypeText && value.size() % 2 == 0) {
-    p.data = std::move(value);
-  } else {
-    p.type = kPlatformTypeBlock;
-    p.data = std::move(value);
-  }
-  return p;
-}
-
-// The broker's search entries as the sessions of a results block; false
-// when its answer does not parse.
-bool DecodeSearchEntries(const Bytes& reply, std::vector<zorn::xapi::ScriptedSession>* out) {
-  constexpr size_t kLeastEntry = 8 + 36 + 16 + 16 + 8;
-  broker::BrokerReader r(reply);
-  uint32_t n = 0;
-  if (!r.U32(&n) || n > r.Left() / kLeastEntry) return false;
-  out->assign(n, {});
-  for (zorn::xapi::ScriptedSession& s : *out) {
-    uint32_t publicSlots = 0, privateSlots = 0, contexts = 0, properties = 0;
-    if (!r.Raw(s.id, 8) || !r.Raw(s.host, 36) || !r.Raw(s.key, 16) || !r.U32(&publicSlots) ||
-        !r.U32(&privateSlots) || !r.U32(&s.filledPublic) || !r.U32(&s.filledPrivate) || !r.U32(&contexts) ||
-        contexts > r.Left() / 8)
-      return false;
-    s.openPublic = publicSlots > s.filledPublic ? publicSlots - s.filledPublic : 0;
-    s.openPrivate = privateSlots > s.filledPrivate ? privateSlots - s.filledPrivate : 0;
-    s.contexts.resize(contexts);
-    for (auto& c : s.contexts) r.U32(&c.first), r.U32(&c.second);
-    if (!r.U32(&properties) || properties > r.Left() / 8) return false;
-    for (uint32_t i = 0; i < properties; ++i) {
-      uint32_t id = 0, length = 0;
-      if (!r.U32(&id) || !r.U32(&length) || length > r.Left()) return false;
-      Bytes value(length);
-      r.Raw(value.data(), length);
-      s.properties.push_back(ImportedProperty(id, std::move(value)));
-    }
-  }
-  return r.Left() == 0;
-}
-
-// Writes a search's answer into the caller's buffer as the platform's
-// results block, cut to the size it gave.
-std::function<void(const Bytes&)> SearchResultsWriter(uint32_t bufferSize, uint32_t bufferHandle) {
-  return [bufferSize, bufferHandle](const Bytes& reply) {
-    const std::vector<uint8_t> results = zorn::xapi::BrokerSearchResults(reply, bufferSize);
-    if (!results.empty()) zorn::xapi::WriteMessageBlock(bufferHandle, results.data(), results.size());
-  };
-}
-
-// The filter search's block {query, user, most results, u16 property
-// count, u16 context count, the two arrays' handles, size, buffer, user
-// count} as the broker's request; false when a filter cannot be read.
-bool FilterSearchBody(const uint8_t* block, Bytes* body) {
-  const uint32_t most = LoadBE32(block + 8);
-  const uint32_t propertyCount = LoadBE16(block + 12), contextCount = LoadBE16(block + 14);
-  if (propertyCount > kBrokerMostFilters || contextCount > kBrokerMostFilters) return false;
-  std::vector<uint8_t> properties(size_t(propertyCount) * kPlatformPropertyBytes);
-  std::vector<uint8_t> contexts(size_t(contextCount) * kPlatformContextBytes);
-  if (!properties.empty() &&
-      !zorn::xapi::ReadMessageBlock(LoadBE32(block + 16), 0, properties.data(), properties.size()))
-    return false;
-  if (!contexts.empty() &&
-      !zorn::xapi::ReadMessageBlock(LoadBE32(block + 20), 0, contexts.data(), contexts.size()))
-    return false;
-  broker::PutU32(body, most);
-  broker::PutU32(body, contextCount);
-  broker::PutRaw(body, contexts.data(), contexts.size());  // id and value words, as sent
-  broker::PutU32(body, propertyCount);
-  for (uint32_t i = 0; i < propertyCount; ++i) {
-    const uint8_t* p = properties.data() + size_t(i) * kPlatformPropertyBytes;
-    Bytes value;
-    if (!ExportedValue(p, &value)) return false;
-    broker::PutU32(body, LoadBE32(p));
-    broker::PutU32(body, uint32_t(value.size()));
-    broker::PutRaw(body, value.data(), value.size());
-  }
-  return true;
-}
-
-// The statistics write's views {view id, property count, the properties'
-// handle} after the session's id and the user; false when one cannot be
-// read.
-bool StatsWriteBody(const uint8_t* block, DWORD size, Bytes* body) {
-  const uint32_t views = LoadBE32(block + 12);
-  if (views == 0 || views > kBrokerMostStatsViews || uint64_t(size) < 16 + uint64_t(views) * 12) return false;
-  broker::PutRaw(body, block + 4, 8);  // the user's id
-  broker::PutU32(body, views);
-  for (uint32_t v = 0; v < views; ++v) {
-    const uint8_t* view = block + 16 + v * 12;
-    const uint32_t count = LoadBE32(view + 4);
-    if (count > kBrokerMostFilters) return false;
-    std::vector<uint8_t> properties(size_t(count) * kPlatformPropertyBytes);
-    if (count != 0 &&
-        !zorn::xapi::ReadMessageBlock(LoadBE32(view + 8), 0, properties.data(), properties.size()))
-      return false;
-    broker::PutU32(body, LoadBE32(view));
-    broker::PutU32(body, count);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* p = properties.data() + size_t(i) * kPlatformPropertyBytes;
-      Bytes value;
-      if (!ExportedValue(p, &value)) return false;
-      const uint32_t column = LoadBE32(p) & 0xFFFF;  // a statistics column's id is 16 bits
-      broker::PutU8(body, uint8_t(column >> 8));
-      broker::PutU8(body, uint8_t(column));
-      broker::PutU8(body, p[8]);
-      broker::PutU32(body, uint32_t(value.size()));
-      broker::PutRaw(body, value.data(), value.size());
-    }
-  }
   return true;
 }
 
@@ -907,6 +801,72 @@ void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size) {
   }
 }
 
+namespace {
+
+// The broker's list of consoles {u32 n, n of {ip, address block, player,
+// identity, u32 m, m shared session ids}}: the address blocks by IPv4
+// address into the cache, and the consoles it vouches for into the seal.
+void TakeInstances(DWORD status, const Bytes& reply) {
+  InstanceCache& c = Instances();
+  std::lock_guard lock(c.mutex);
+  c.asking = false;
+  c.answered.notify_all();
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  constexpr size_t kLeastEntry = 4 + 36 + 8 + 32 + 4;
+  if (status != 0 || !r.U32(&n) || n > r.Left() / kLeastEntry) return;
+  zorn::xapi::BeginVouching();
+  std::map<uint32_t, std::array<uint8_t, 36>> known;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t at = 0, shared = 0;
+    uint64_t player = 0;
+    std::array<uint8_t, 36> address{};
+    uint8_t identity[zorn::xapi::kSealIdentityBytes];
+    if (!r.U32(&at) || !r.Raw(address.data(), address.size()) || !r.U64(&player) ||
+        !r.Raw(identity, sizeof identity) || !r.U32(&shared) || shared > r.Left() / 9)
+      return;
+    std::vector<zorn::xapi::VouchedSession> sessions(shared);
+    for (zorn::xapi::VouchedSession& v : sessions) {
+      uint8_t member = 0;
+      r.Raw(v.id.data(), v.id.size());
+      r.U8(&member);
+      v.member = member != 0;
+    }
+    known[at] = address;
+    zorn::xapi::VouchPeer(identity, at, sessions);
+  }
+  c.known = std::move(known);
+}
+
+// Asks the broker for its list of consoles unless an ask is out or was sent
+// within `every`; with `wait`, waits up to kBrokerInstancesWaitMs for the
+// answer of the ask it sent. Under the cache's lock.
+void AskInstances(std::unique_lock<std::mutex>* lock, std::chrono::milliseconds every, bool wait) {
+  InstanceCache& cache = Instances();
+  const auto now = std::chrono::steady_clock::now();
+  if (cache.asking || now - cache.lastAsked < every) return;
+  cache.asking = true;
+  cache.lastAsked = now;
+  lock->unlock();
+  const bool sent = zorn::xapi::BrokerPost(broker::kOpInstances, {}, TakeInstances);
+  lock->lock();
+  if (!sent) {
+    cache.asking = false;
+    return;
+  }
+  if (wait)
+    cache.answered.wait_for(*lock, std::chrono::milliseconds(kBrokerInstancesWaitMs),
+                            [&] { return !cache.asking; });
+}
+
+// The seal's ask for the consoles the broker vouches for.
+void RefreshVouchedPeers() {
+  std::unique_lock lock(Instances().mutex);
+  AskInstances(&lock, std::chrono::milliseconds(kBrokerInstancesRefreshMs), true);
+}
+
+}  // namespace
+
 bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
   // The key id first: the client's lock is never taken under the cache's
   // (its replies take the cache's under the client's).
@@ -916,53 +876,16 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     if (Client().current.size() == 8) std::memcpy(current, Client().current.data(), 8);
   }
   InstanceCache& cache = Instances();
-  bool known = false;
-  {
-    std::lock_guard lock(cache.mutex);
-    const auto it = cache.known.find(ip);
-    known = it != cache.known.end();
-    if (known) {
-      std::memcpy(block, it->second.data(), 36);
-      std::memcpy(keyId, current, 8);
-    }
-    // Unknown: asked again soon; known: the list is renewed now and then,
-    // so a console that left stops translating.
-    const auto now = std::chrono::steady_clock::now();
-    const auto wait = std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs);
-    if (cache.asking || now - cache.lastAsked < wait) return known;
-    cache.asking = true;
-    cache.lastAsked = now;
-  }
-  // The broker is asked which consoles there are.
-  const bool sent = BrokerPost(broker::kOpInstances, {}, [](DWORD status, const Bytes& reply) {
-    InstanceCache& c = Instances();
-    std::lock_guard lock(c.mutex);
-    c.asking = false;
-    c.answered.notify_all();
-    broker::BrokerReader r(reply);
-    uint32_t n = 0;
-    if (status != 0 || !r.U32(&n) || n > r.Left() / 40) return;
-    std::map<uint32_t, std::array<uint8_t, 36>> known;
-    for (uint32_t i = 0; i < n; ++i) {
-      uint32_t at = 0;
-      std::array<uint8_t, 36> address{};
-      r.U32(&at);
-      r.Raw(address.data(), address.size());
-      known[at] = address;
-    }
-    c.known = std::move(known);
-  });
   std::unique_lock lock(cache.mutex);
-  if (!sent) {
-    cache.asking = false;
-    return known;
-  }
-  if (known) return true;
-  // An unknown console (a first datagram, often a connect request) waits a
-  // little for the list, so it is not dropped when the broker knows it.
-  cache.answered.wait_for(lock, std::chrono::milliseconds(kBrokerInstancesWaitMs),
-                          [&] { return !cache.asking; });
-  const auto it = cache.known.find(ip);
+  auto it = cache.known.find(ip);
+  const bool known = it != cache.known.end();
+  // Unknown: asked again soon (an unknown console's first datagram, often a
+  // connect request, waits a little for the list, so it is not dropped when
+  // the broker knows it); known: the list is renewed now and then, so a
+  // console that left stops translating.
+  AskInstances(&lock, std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs),
+               !known);
+  it = cache.known.find(ip);
   if (it == cache.known.end()) return false;
   std::memcpy(block, it->second.data(), 36);
   std::memcpy(keyId, current, 8);

@@ -66,9 +66,6 @@ struct ConsoleSockets {
   };
   std::map<std::pair<uint32_t, uint16_t>, Unsealed> unsealed;
   uint32_t unsealedTotal = 0;
-  // Console sockets bound to the console's own address ("any"): the
-  // address they are known by is the console's (XNetGetTitleXnAddr's).
-  std::set<SOCKET> onConsoleAddress;
   // Host endpoints found taken, named once until they bind.
   std::set<std::pair<uint32_t, uint16_t>> takenNamed;
 };
@@ -125,23 +122,12 @@ void CountCableDrop() {
 }
 
 #ifndef _WIN32
-// A socket's own address on the wire (zero when it has none): for one
-// bound to the console's own address, the address its peers send to (the
-// one the broker reaches it at, which a router in between may map to the
-// bound one).
+// A socket's own address on the wire (zero when it has none).
 zorn::xapi::SealEndpoint OwnEndpoint(int s) {
   sockaddr_in a{};
   socklen_t len = sizeof a;
   if (::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) return {};
-  zorn::xapi::SealEndpoint own{ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
-  bool onConsoleAddress = false;
-  {
-    std::lock_guard<std::mutex> hold(Sockets().lock);
-    onConsoleAddress = Sockets().onConsoleAddress.count(SOCKET(s)) != 0;
-  }
-  IN_ADDR known{};
-  if (onConsoleAddress && zorn::xapi::ConsoleAddress(&known, false)) own.address = known.s_addr;
-  return own;
+  return {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
 }
 
 // A datagram whose seal does not open is dropped and counted; the first of
@@ -175,6 +161,18 @@ void DropUnsealed(const sockaddr_in& from, size_t n, zorn::xapi::SealVerdict ver
            "so far)",
            n, ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, console, port,
            zorn::xapi::SealVerdictText(verdict), dropped);
+}
+
+// A send to an address no vouched console is at: counted, the first of a
+// stretch named in the debug log.
+void NoteUnassociatedSend(uint32_t ip, uint16_t port) {
+  static std::atomic<uint32_t> unassociated{0};
+  const uint32_t n = ++unassociated;
+  if (n == 1 || n % 1000 == 0)
+    ZORN_LOG(SocketLog(), spdlog::level::debug,
+             "console sockets: no console the session service vouches for is at {}.{}.{}.{} port {}; {} "
+             "datagram(s) to such addresses not sent",
+             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, port, n);
 }
 
 // Reads and drops what waits on the socket (a pulled cable never delivered
@@ -360,7 +358,6 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
   if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
     std::lock_guard<std::mutex> hold(Sockets().lock);
     Sockets().takenNamed.erase(endpoint);
-    if (any) Sockets().onConsoleAddress.insert(s);
     return 0;
   }
   const int error = errno;
@@ -423,9 +420,17 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
   const sockaddr_in a = HostAddress(&where);
   zorn::xapi::ReleaseDueDatagrams();
   if (IsConsoleSocket(s)) {
-    // Sealed under the session's key once this console holds one.
+    // Sealed for the console there once this console holds a session key.
     std::vector<uint8_t> sealed(bytes, bytes + length);
-    if (zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed)) {
+    const zorn::xapi::SealResult seal =
+        zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed);
+    if (seal == zorn::xapi::SealResult::kNoAssociation) {
+      // No console the session service vouches for is there: nothing that
+      // console could open goes out (the channel sends again).
+      NoteUnassociatedSend(where.address.s_addr, where.port);
+      return length;
+    }
+    if (seal == zorn::xapi::SealResult::kSealed) {
       // The tests' network between the consoles takes it as it goes out.
       if (zorn::xapi::ConditionDatagram(int(s), sealed.data(), sealed.size(), where.address.s_addr,
                                         where.port))
@@ -497,7 +502,6 @@ int NetDll_closesocket(SOCKET s) {
   {
     std::lock_guard<std::mutex> hold(Sockets().lock);
     Sockets().consoleSockets.erase(s);
-    Sockets().onConsoleAddress.erase(s);
   }
   return ::close(int(s)) == 0 ? 0 : SOCKET_ERROR;
 #else

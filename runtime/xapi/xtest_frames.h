@@ -283,6 +283,9 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // A session broker that cannot be reached: its flag's text and why follow
 // (runtime/xapi/xsession_broker.cpp).
 #define LOGLINE_BROKER_UNREACHABLE "session broker: cannot reach "
+// The address the broker reaches this console at (its hello's answer), which
+// its peers are given.
+#define LOGLINE_BROKER_REACHES_AT "session broker: it reaches this console at "
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

@@ -131,8 +131,8 @@ inline RunResult RunGame(const GameRun& run) {
   for (const std::string& e : environment) command += " " + Quote(e);
   command += " timeout " + std::to_string(run.timeoutSeconds);
   for (const std::string& w : run.wrapper) command += " " + Quote(w);
-  command += " " + Quote(GORVANE_PROGRAM) +
-             " --gpu_plugin=" + Quote(run.gpuPlugin) + " --game_data_root=" + Quote(run.gameData.string());
+  command += " " + Quote(GORVANE_PROGRAM) + " --gpu_plugin=" + Quote(run.gpuPlugin) +
+             " --game_data_root=" + Quote(run.gameData.string());
   if (!run.userData.empty()) command += " --user_data_root=" + Quote(run.userData.string());
   command += " --log_file=" + Quote(run.logFile.string());
   for (const std::string& f : run.flags) command += " " + Quote(f);
@@ -297,17 +297,27 @@ class ConsolesFixture : public GameRunFixture {
   }
 
   // Starts the broker on a free port of 127.0.0.1; its "host:port", or
-  // empty when it did not say its port in time.
-  std::string StartBroker() {
+  // empty when it did not say its port in time. Under `wrapper` (a network
+  // namespace's `ip netns exec NAME`) and on `listen` (an address of its
+  // own) when they are given.
+  std::string StartBroker(const std::vector<std::string>& wrapper = {}, const std::string& listen = {}) {
     int out[2];
     if (::pipe(out) != 0) return {};
     broker_ = ::fork();
     if (broker_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
-      // A broker for tests: the consoles' and the tests' scripted failures are taken.
-      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations",
-              static_cast<char*>(nullptr));
+      // A broker for tests: the consoles' and the tests' scripted failures
+      // are taken; its players and standings in the test's own folder.
+      std::vector<std::string> args = wrapper;
+      args.push_back(brokerProgram_);
+      args.push_back(listen.empty() ? "--port=0" : "--listen=" + listen + ":0");
+      args.push_back("--test_operations");
+      args.push_back("--data=" + (dir_ / "broker.sqlite").string());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(out[1]);
@@ -321,7 +331,7 @@ class ConsolesFixture : public GameRunFixture {
       port.push_back(ch);
     }
     ::close(out[0]);
-    brokerAddress_ = port.empty() ? std::string() : "127.0.0.1:" + port;
+    brokerAddress_ = port.empty() ? std::string() : (listen.empty() ? "127.0.0.1" : listen) + ":" + port;
     return brokerAddress_;
   }
 
@@ -353,8 +363,6 @@ class ConsolesFixture : public GameRunFixture {
   struct Screen {
     std::string display;
     std::vector<std::string> environment;
-    // The command the console runs under (GameRun::wrapper).
-    std::vector<std::string> wrapper;
   };
 
   // What every console is run with unless RunConsole is given a screen of
@@ -366,9 +374,11 @@ class ConsolesFixture : public GameRunFixture {
   int consoleTimeoutSeconds_ = kConsoleTimeoutSeconds;
 
   // Runs one console to its script's close in its folder `name`.
+  // `wrapper`: the command it runs under (GameRun::wrapper).
   ConsoleRun RunConsole(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& flags, const Screen& ownScreen = {}) const {
-    const Screen& screen = ownScreen.display.empty() && ownScreen.wrapper.empty() ? everyConsoleScreen_ : ownScreen;
+                        const std::vector<std::string>& flags, const Screen& ownScreen = {},
+                        const std::vector<std::string>& wrapper = {}) const {
+    const Screen& screen = ownScreen.display.empty() ? everyConsoleScreen_ : ownScreen;
     const std::filesystem::path home = Home(name);
     std::filesystem::create_directories(home);
     std::ofstream(home / "script.txt") << script;
@@ -380,7 +390,7 @@ class ConsolesFixture : public GameRunFixture {
     run.frameHashFile = home / "hashes.txt";
     run.stderrFile = home / "stderr.txt";
     run.fixedClock = consolesOnFixedClock_;
-    run.wrapper = screen.wrapper;
+    run.wrapper = wrapper;
     if (!screen.display.empty()) {
       run.display = screen.display;
       run.gpuPlugin = "xenos";

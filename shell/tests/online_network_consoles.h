@@ -37,7 +37,8 @@ inline std::vector<std::string> MatchesOf(const std::string& hashes) {
   for (std::string line; std::getline(lines, line);) {
     const size_t at = line.find(zorn::xapi::kFrameHashClockWord);
     if (at == std::string::npos) continue;
-    const long clock = std::atol(line.c_str() + at + std::string_view(zorn::xapi::kFrameHashClockWord).size());
+    const long clock =
+        std::atol(line.c_str() + at + std::string_view(zorn::xapi::kFrameHashClockWord).size());
     if (matches.empty() || clock < last) matches.emplace_back();
     matches.back() += line + "\n";
     last = clock;
