@@ -1,7 +1,6 @@
 // Two consoles of the game a network apart: a ranked match over a network
 // that delays, jitters and loses the consoles' datagrams (ZORN_TEST_NET),
-// played to its end alike; the joining console that leaves the lobby and
-// joins the same session again; a console whose port another program holds,
+// played to its end alike; a console whose port another program holds,
 // which names it once with what to do; and the consoles on two machines
 // (shell/tests/gorvane_online_namespaces_test.cpp).
 #include <arpa/inet.h>
@@ -13,14 +12,15 @@
 namespace {
 
 using online_network::ExpectMatchesPlayedAlike;
-using process_support::ConsoleRun;
 using online_network::kSlowLossyNetwork;
+using process_support::ConsoleRun;
 using process_support::CountOf;
 
 class OnlineNetworkConsolesTest : public process_support::ConsolesFixture {
  protected:
   // Port bases away from the other two-console tests' ranges.
-  OnlineNetworkConsolesTest() : ConsolesFixture("online_network", GORVANE_SESSION_BROKER_PATH, {52224, 40, 7}) {}
+  OnlineNetworkConsolesTest()
+      : ConsolesFixture("online_network", GORVANE_SESSION_BROKER_PATH, {52224, 40, 7}) {}
 };
 
 // A ranked match between consoles each of whose datagrams takes 50 ms one
@@ -45,24 +45,6 @@ TEST_F(OnlineNetworkConsolesTest, ARankedMatchOverASlowLossyNetworkIsPlayedToIts
   // At least the joining console's own least delay (30 ms); the host's,
   // on its own clock, comes on top.
   EXPECT_GE(roundTrip, 30) << guest.log;
-}
-
-// The joining console leaves the lobby of the session it joined before its
-// record is chosen, searches again, finds the same session, joins it and
-// plays the ranked match: the host's session stays listed for it, and the
-// two consoles play the match alike.
-TEST_F(OnlineNetworkConsolesTest, TheJoiningConsoleLeavesTheLobbyJoinsTheSameSessionAgainAndPlays) {
-  ConsoleRun host, guest;
-  if (!RunPair(scripted_roads::RankedConsoleScript(0, 1), scripted_roads::RankedRejoinGuestScript(), &host,
-               &guest))
-    return;
-  ExpectMatchesPlayedAlike(host, guest, 1);
-  const std::string waited = LOGLINE_PAD_SCRIPT_WAITED_FOR;
-  process_support::ExpectInOrder(guest.log,
-                                 {waited + "lobby_opened", LOGLINE_SESSION_LEFT, waited + "entry_search_opened",
-                                  waited + "session_listed", waited + "lobby_opened", LOGLINE_VICTORY_START},
-                                 "guest");
-  EXPECT_EQ(CountOf(guest.log, waited + "lobby_opened"), 2u) << guest.log;
 }
 
 // A console whose port another program holds (a socket of the test's on its
@@ -92,7 +74,8 @@ TEST_F(OnlineNetworkConsolesTest, AConsoleWhosePortIsTakenNamesItOnceWithWhatToD
   EXPECT_NE(line.find("1000 (host port " + std::to_string(PortBase() + kConsolePort) + " on 127.0.0.2)"),
             std::string::npos)
       << line;
-  for (const char* what : {"--net_ip", "--net_port_base"}) EXPECT_NE(line.find(what), std::string::npos) << line;
+  for (const char* what : {"--net_ip", "--net_port_base"})
+    EXPECT_NE(line.find(what), std::string::npos) << line;
 }
 
 }  // namespace

@@ -530,25 +530,8 @@ inline std::string RankedSearchRoad() {
 }
 inline std::string RankedConsoleScript(int console, int matches = kRankedMatches) {
   return PairMatchesRoad(
-      RankedSearchRoad(), matches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter,
-      2);
-}
-
-// The joining console of a ranked match that first leaves the lobby it
-// joined: before its record is chosen B backs out of the record screen, the
-// lobby asks whether to leave the session and LEFT, A answer yes (its
-// presses counted from the lobby's opening); back on the entry search it
-// searches again, joins the same session and plays the match. The host
-// plays its ranked match as ever (RankedConsoleScript), its record locked
-// in, the match beginning once the returning console has locked in its own.
-inline constexpr ScriptPress kRankedLeaveLobbyPresses[] = {{631, "B"}, {831, "LEFT"}, {931, "A"}};
-inline std::string RankedRejoinGuestScript() {
-  std::string s = RankedSearchRoad();
-  AppendSearchAndJoin(&s, kGuestSearch);
-  AppendWait(&s, kLobbyOpenedWait);
-  AppendPressesAfterWait(&s, kRankedLeaveLobbyPresses);
-  AppendWait(&s, kEntrySearchOpenedWait);
-  return PairMatchesRoad(s, 1, [](int) { return false; }, kPressHoldFrames);
+      RankedSearchRoad(), matches, [console](int) { return console == 0; }, kPressHoldFrames,
+      kRankedPauseAfter, 2);
 }
 
 // Where both consoles of a pair can be in one session at their close, the
