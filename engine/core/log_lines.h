@@ -481,6 +481,11 @@
 #define LOGLINE_SHUTDOWN_ARENA "shutdown: the arena of stage "
 #define LOGLINE_SHUTDOWN_ARENA_DELETED(stage) LOGLINE_SHUTDOWN_ARENA #stage " deleted"
 #define LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(stage) LOGLINE_SHUTDOWN_ARENA_DELETED(stage) " with its parts"
+// A close that lets the save under way finish first, its end, and one
+// that leaves it (title/main_loop.cpp).
+#define LOGLINE_CLOSE_WAITS_FOR_SAVE "game thread: a close waits for the save under way, from frame "
+#define LOGLINE_CLOSE_SAVE_FINISHED "game thread: the save under way at the close was written, at frame "
+#define LOGLINE_CLOSE_SAVE_LEFT "game thread: the close leaves the save under way: "
 // The online library stopped at a close (title/main_loop.cpp).
 #define LOGLINE_ONLINE_STOPPED_AT_CLOSE "game thread: the online library stopped at a close"
 #define LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER LOGLINE_ONLINE_STOPPED_AT_CLOSE " after "
@@ -503,6 +508,11 @@
 // The backup read in place of a refused data file (engine/storage/content_steps.cpp).
 #define LOGLINE_SAVE_BACKUP_READ(name) "its backup \"" #name "\" is read in its place"
 #define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
+// The backup given up for the new save's room, and a rotation cut short
+// between its renames finished (engine/storage/content_steps.cpp).
+#define LOGLINE_SAVE_BACKUP_GIVEN_UP \
+  "saved game: no room for the new save beside its backup; gave up the backup "
+#define LOGLINE_SAVE_ROTATION_FINISHED "saved game: a save cut short between its renames is finished: "
 // The player's data not saved (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
 // The system page's opening, moves, leaving and close

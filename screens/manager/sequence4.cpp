@@ -110,12 +110,13 @@ void Step1(Sequence4* s) {
   if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != kFrontEndLinkReady) return;
   FrontEndLink* link = Link();
   if (IsLinkStateReady(link) != 0) {
-    if (GetEnableWord(GetGameRoot()) != 0) {
-      RefreshRecordStore();
-      s->step = 2;
-    } else {
-      s->step = 8;
-    }
+    // Mended: without the system services (the player went on without a
+    // storage device, or without signing in) the front end went straight
+    // to the mode menu, where no player record could fight; it takes the
+    // road a player with services takes, the new player's screens when
+    // there is no record, and the services' gate skips every save on it.
+    RefreshRecordStore();
+    s->step = 2;
     return;
   }
   if (s->entryKind == 0) return;
@@ -361,8 +362,12 @@ void Step10(Sequence4* s) {
   for (int32_t row = 0; row < manager_data::kSecondMenuRows; ++row) rowStates[row] = 0;
   for (int32_t i = 0; i < 4; ++i)
     rowStates[1 + i] = TestIdFlag(manager_data::kSecondMenuRowIds[i], 1) == 0 ? 1 : 0;
+  // Mended: without the system services every row was refused as needing
+  // a storage device, so no match could be played; the rows that lead to
+  // a match (0 to 5) stay open (their results are not saved), the others
+  // are refused as before.
   if (GetEnableWord(GetGameRoot()) == 0) {
-    for (int32_t row : {0, 1, 2, 3, 4, 5, 7}) rowStates[row] = 2;
+    for (int32_t row : manager_data::kRowsNeedingServices) rowStates[row] = 2;
   }
   bool allLocked = true;
   for (int32_t id : manager_data::kListMenuIds) allLocked = allLocked && TestIdFlag(id, 1) == 0;

@@ -12,6 +12,7 @@
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/match_control/match_control_data.h"
+#include "screens/services/service_data.h"
 #include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -57,7 +58,9 @@ inline constexpr SampleText kSampleTexts[] = {
     {30115, "WITHOUT A STORAGE DEVICE NOTHING IS SAVED. GO ON WITHOUT SAVING?"},
     {30116, "NO PLAYER IS SIGNED IN. GO ON WITHOUT SIGNING IN?"},
     {30117, "THE GAME WAS STARTED AGAIN."},
-    {30118, "THE SAVED GAME COULD NOT BE LOADED."},
+    {30118,
+     "THE SAVED GAME COULD NOT BE LOADED. IF ITS STORAGE DEVICE IS CHOSEN AGAIN, ITS BACKUP COPY IS LOADED "
+     "WHERE THERE IS ONE."},
     {30119, "THERE IS NO SAVED GAME ON THE STORAGE DEVICE."},
     {30120, "THE STORAGE DEVICE WAS REMOVED WHILE LOADING."},
     {30121, "THE SAVED GAME IS DAMAGED."},
@@ -245,6 +248,12 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // The start-up box of a game started again because a storage device
+    // went: the one of the downloaded content, the one of the saves.
+    {uint32_t(title_service_data::kBoxAlertText),
+     "THE STORAGE DEVICE OF THE DOWNLOADED CONTENT WAS REMOVED. THE GAME WAS STARTED AGAIN."},
+    {uint32_t(title_service_data::kBoxNoticeText),
+     "THE STORAGE DEVICE WAS REMOVED. THE GAME WAS STARTED AGAIN."},
     // The lobby's notice once its request before the match failed.
     {uint32_t(frontend_data::kNoticeSessionEntriesFailed), "THE MATCH COULD NOT BE STARTED."},
     // The leaderboard's notice once the statistics service refused a read.

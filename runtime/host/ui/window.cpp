@@ -177,6 +177,7 @@ void Window::Close() {
   if (!sdlWindow_ || state_ == kStateClosing) {
     return;
   }
+  closingShown_ = state_ == kStateOpenVisible || state_ == kStateOpenFocused;
   state_ = kStateClosing;
   UIEvent closing{this};
   ForEachListener([&](WindowListener& l) { l.OnClosing(closing); });
@@ -431,7 +432,8 @@ void Window::Paint() {
   if (!presenter_ || !presenterAttached_) {
     return;
   }
-  if (state_ != kStateOpenVisible && state_ != kStateOpenFocused) {
+  const bool shown = state_ == kStateOpenVisible || state_ == kStateOpenFocused;
+  if (!shown && !(state_ == kStateClosing && closingShown_)) {
     return;
   }
   presenter_->Paint();
