@@ -595,17 +595,17 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 // still goes to the judges' cards, which the player wins. Closed
 // kBlowsMatchCloseAfter frames after the mode menu takes presses again.
 inline constexpr int kBlowsAfter = 59;
-inline constexpr int kBlowsFrames = 460;
+inline constexpr int kBlowsFrames = 270;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResumeAfter = 580;
 inline constexpr int kBlowsMatchCloseAfter = 213;
 // The blows from `after` frames after the fight's wait, and the walk back.
-inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
-  for (int f = after; f < after + kBlowsFrames; f += kBlowsEvery)
+inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
+  for (int f = after; f < after + frames; f += kBlowsEvery)
     *script +=
         "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  const int back = after + kBlowsFrames;
+  const int back = after + frames;
   *script += "+" + std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kWalkBackFrames) + " 0\n";
 }
 // The same, then the match's presses to the mode menu the front end comes
@@ -637,6 +637,24 @@ inline std::string WholeMatchWithBlowsToModeMenuRoad() {
 }
 inline std::string WholeMatchWithBlowsScript() {
   return ClosedAfterWait(WholeMatchWithBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
+}
+// The points come in the second round: the player stands still through
+// the first, then walks in punching at the second's start as the blows
+// road does, for kSecondRoundBlowsFrames (a few blows, no knock-down), and
+// walks back; the bout goes to the judges' cards, which add up both
+// rounds. Closed as the blows match is.
+inline constexpr int kSecondRoundBlowsFrames = 230;
+inline std::string SecondRoundBlowsToModeMenuRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
+  AppendWait(&script, kFightWait);
+  AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
+  AppendMatchPressesToModeMenu(&script, kBlowsAfter + kBlowsResumeAfter);
+  return script;
+}
+inline std::string SecondRoundBlowsScript() {
+  return ClosedAfterWait(SecondRoundBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
 }
 
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
@@ -683,10 +701,10 @@ inline std::string KnockOutScript() {
   return script;
 }
 // On the knock-out road the computer's fighter goes down kKnockDownAfter
-// frames after the fight's start, and the referee counts each number
-// kCountEvery frames after the one before, the first kFirstCountAfter
-// frames after the fall.
-inline constexpr int kKnockDownAfter = 447;
+// frames after the fight's start (once the finishing blow's reaction has
+// played), and the referee counts each number kCountEvery frames after the
+// one before, the first kFirstCountAfter frames after the fall.
+inline constexpr int kKnockDownAfter = 476;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

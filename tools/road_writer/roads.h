@@ -120,7 +120,7 @@ struct NamedRoadWaitEnds {
   int twoMatchesSecondModeMenu;
 };
 inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12697,
-                                                         12777, 8737, 9178, 14058, 22457};
+                                                         12817, 8737, 9178, 14058, 22457};
 // The same, with an online identity, of the online roads' waits
 // (scripted_roads::OnlineSearchRoad): the mode menu's (a frame later on a
 // console started into an invitation, whose start-up reads its launch
