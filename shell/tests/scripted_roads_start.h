@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/road_writer/roads.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace scripted_roads {
 
@@ -443,6 +444,11 @@ inline constexpr int kStartGateRoadShift = 120;
 // option) and the screen's 80 closing frames, in whole steps of the
 // match's presses.
 inline constexpr int kBreakChoiceRoadShift = 240;
+// What the roads' presses after a won match's results moved by when the
+// results came to read no pad for their first half second: the A that
+// skipped the points' counting as the results opened is not read, the next
+// one a step of the match's presses later is.
+inline constexpr int kResultsSettleRoadShift = 40;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen (frames from the named road's mode menu's
@@ -642,15 +648,19 @@ inline std::string WholeMatchWithBlowsScript() {
 // the first, then walks in punching at the second's start as the blows
 // road does, for kSecondRoundBlowsFrames (a few blows, no knock-down), and
 // walks back; the bout goes to the judges' cards, which add up both
-// rounds. Closed as the blows match is.
+// rounds. The match's presses (A kicks in a fight) go on only once the
+// final bell has rung, kSecondRoundPressesAfter after the second round's
+// start (the round's minutes and the bell's own frames), so the blows alone
+// score and no kick brings a knock-down. Closed as the blows match is.
 inline constexpr int kSecondRoundBlowsFrames = 230;
+inline constexpr int kSecondRoundPressesAfter = sample_data::kSampleRoundMinutes * 3600 + 80;
 inline std::string SecondRoundBlowsToModeMenuRoad() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
   AppendWait(&script, kFightWait);
   AppendWait(&script, kFightWait);
   AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
-  AppendMatchPressesToModeMenu(&script, kBlowsAfter + kBlowsResumeAfter);
+  AppendMatchPressesToModeMenu(&script, kSecondRoundPressesAfter);
   return script;
 }
 inline std::string SecondRoundBlowsScript() {
@@ -895,8 +905,9 @@ inline std::string RestoreScript() {
 
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
-                                         kBreakChoiceRoadShift;  // the first match is back and saved by then
+inline constexpr int kSecondMatchShift =
+    9400 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift +
+    kResultsSettleRoadShift;  // the first match is back and saved by then
 // The second match's first press after the mode menu takes presses again,
 // and the close after the menu the second match comes back to.
 inline constexpr int kSecondMatchFirstPressAfter = 393;
