@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,8 +346,13 @@ class ConsolesFixture : public GameRunFixture {
   std::string StartBroker(const std::vector<std::string>& wrapper = {}, const std::string& listen = {}) {
     int out[2];
     if (::pipe(out) != 0) return {};
+    const pid_t test = ::getpid();
     broker_ = ::fork();
     if (broker_ == 0) {
+      // A test killed before it could stop its broker takes the broker
+      // with it (the signal holds across the exec of `wrapper` too).
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != test) ::_exit(127);
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
       // A broker for tests: the consoles' and the tests' scripted failures
