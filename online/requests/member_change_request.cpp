@@ -40,6 +40,13 @@ const SessionMemberRecord* UserMemberWithKey(const UserManager* users, uint32_t 
   return nullptr;
 }
 
+bool IsDepartedPeer(const UserManager* users, uint32_t key) {
+  for (uint32_t n = 0; n < users->departedPeers.count; ++n) {
+    if (users->departedPeers.data[n] == key) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 IdSessionRecordB* MemberChangeArgument(RequestBase* request) {
@@ -76,6 +83,20 @@ uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
       continue;
     }
     if (!IdSessionRecordBAddFirstMember(record, key, &member->identity, &member->address)) return 0;
+  }
+  // Mended: a member whose peer slot the session no longer holds, or holds
+  // for another player, has left as well (a guest that left the lobby).
+  // Only the network core's departures reach departedPeers, and in the
+  // lobby it reports none: the member's slot stayed filled, and every later
+  // join of the session was refused as full.
+  for (uint32_t i = 0; i < users->userRecords.count; ++i) {
+    const SessionMemberRecord& member = users->userRecords.data[i];
+    if (member.slotWord == GetD14LocalKey() || IsDepartedPeer(users, member.slotWord)) continue;
+    NameAndId present;
+    if (ServiceAA8FillRecord(peers, member.slotWord, &present) &&
+        present.id.value == member.identity.id.value)
+      continue;
+    if (!IdSessionRecordBAddFirstMember(record, member.slotWord, &member.identity, &member.address)) return 0;
   }
   return 1;
 }
