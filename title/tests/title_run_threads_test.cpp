@@ -289,6 +289,9 @@ void KickSeesThePass(JobWorker*) {
 // runs once a passage, whether or not the service's thread takes it (here
 // it never runs).
 TEST(ShutdownDrain, EachPassageFinishesTheRenderServicePassBeforeTheKick) {
+  gDrainServiceHalves = 0;
+  gKicksBesideAPass = 0;
+  gDrainKicks = 0;
   if (HeapCount.load() == 0) SetUpTitleHeapsOnce();
   SetThreadHeap(0);
   ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
