@@ -30,16 +30,22 @@ CODE_FENCE = re.compile(r'^\s*```')
 
 
 def top_folders(root):
-    files = subprocess.run(['git', '-C', root, 'ls-files'], capture_output=True, text=True,
-                           check=True).stdout.split('\n')
-    tops = {f.split('/', 1)[0] for f in files if '/' in f}
-    tops.discard('build')
+    """The repository's top folders: those git keeps files in (a build tree
+    or a run folder in the work tree is none), or outside a git work tree
+    every folder there."""
+    listing = subprocess.run(['git', '-C', root, 'ls-files'], capture_output=True, text=True)
+    if listing.returncode == 0 and listing.stdout:
+        tops = {f.split('/', 1)[0] for f in listing.stdout.split('\n') if '/' in f}
+    else:
+        tops = {d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))}
+    tops -= {'build', '.git'}
     return sorted(tops)
 
 
 def doc_files(root):
-    return ['README.md'] + sorted(os.path.relpath(p, root)
-                                  for p in glob.glob(os.path.join(root, 'docs', '*.md')))
+    readme = ['README.md'] if os.path.exists(os.path.join(root, 'README.md')) else []
+    return readme + sorted(os.path.relpath(p, root)
+                           for p in glob.glob(os.path.join(root, 'docs', '*.md')))
 
 
 def usable_prefix(path):
@@ -60,9 +66,8 @@ def exists(root, path):
     return os.path.exists(os.path.join(root, path))
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(
-        os.path.dirname(os.path.abspath(__file__)))
+def check(root):
+    """(the paths named that are not there as file:line: path, the count named)."""
     tops = top_folders(root)
     word = re.compile(r'(?<![\w./<>-])((?:' + '|'.join(re.escape(t) for t in tops) +
                       r')/[\w./*?<>{}-]*)')
@@ -75,9 +80,8 @@ def main():
                 for target in LINK.findall(line):
                     if re.match(r'[a-z]+:', target):
                         continue
-                    path = os.path.normpath(os.path.join(here, target))
                     checked += 1
-                    if not exists(root, path):
+                    if not exists(root, os.path.normpath(os.path.join(here, target))):
                         missing.append(f'{doc}:{number}: link {target}')
                 for path in word.findall(LINK.sub('](', line)):
                     path = path.rstrip('.,;:')
@@ -86,6 +90,13 @@ def main():
                     checked += 1
                     if not exists(root, usable_prefix(path)):
                         missing.append(f'{doc}:{number}: {path}')
+    return missing, checked
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(
+        os.path.dirname(os.path.abspath(__file__)))
+    missing, checked = check(root)
     for entry in missing:
         print(entry)
     if missing:
