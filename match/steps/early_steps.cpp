@@ -95,8 +95,16 @@ void FightStart(FightStartStep* step) {
   SetCopeTasksActive(1);
   // The fighters' pads drive them from the fight's start: their 'COPE'
   // tasks run the pad, the control step and the input handlers.
-  for (int32_t i = 0; i < 2; ++i)
-    if (Actor* fighter = ActorAt(i)) fighter->copeMode = 1;
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* fighter = ActorAt(i);
+    if (fighter == nullptr) continue;
+    fighter->copeMode = 1;
+    // Mended: the round's end leaves each fighter a pending request that only
+    // its next navigation takes; a fighter that stood still through the break
+    // carried it into this round, where no blow lands on it or by it until it
+    // walks. The fight's start drops what the round before left pending.
+    fighter->controlRecord[kRequestWord] = 0;
+  }
   LogFightersAtStart();
   AddStandbyTasks();
   FightActiveWord = 1;
