@@ -123,8 +123,8 @@ void NameCmifMoves() {
     if (task == nullptr || task != snap.cmifTask || task->brain == nullptr || task->brain->profile == nullptr)
       continue;
     const CmifInputRecord* record = task->brain->profile->profileBlock;
-    if (record == nullptr || record->moveCode == task->namedMove) continue;
-    task->namedMove = record->moveCode;
+    if (record == nullptr || record->issueCount == task->namedIssues) continue;
+    task->namedIssues = record->issueCount;
     // The distance is the pass's own, from the situation it decided on.
     const CmifSituation* situation = task->brain->situation;
     if (record->moveCode != 0)

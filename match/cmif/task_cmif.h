@@ -55,8 +55,9 @@ class TaskCMIF : public TaskBase, public CmifInlinePart, public CmifJobPart {
   // The controller's mode word: what the actor passes to its controller
   // (PassToActorController) and reads back (ActorControllerMode).
   uint32_t modeWord = 0;
-  // The brain's move code the log named last (NameCmifMoves).
-  int32_t namedMove = 0;
+  // The brain's issued moves the log has named (NameCmifMoves): each issue
+  // is named once, a move issued again as well.
+  uint32_t namedIssues = 0;
 };
 
 // ConstructTaskCMIF on the given memory; null for null memory.

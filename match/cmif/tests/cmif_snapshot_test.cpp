@@ -201,7 +201,7 @@ TEST_F(CmifSnapshotTest, WritesForAnActorThatLeftItsSlotAreDropped) {
   EXPECT_EQ(a->opponentSlot, -1);
 }
 
-// The join names each fighter's new move; an actor that left its table
+// The join names each move a fighter issued, a repeated one too; an actor that left its table
 // slot after the kick (and may be deleted by then) is not read.
 TEST_F(CmifSnapshotTest, TheJoinNamesMovesOnlyOfActorsStillInTheirSlots) {
   Actor* a = AddFighter(0, 1);
@@ -214,12 +214,17 @@ TEST_F(CmifSnapshotTest, TheJoinNamesMovesOnlyOfActorsStillInTheirSlots) {
   CmifInputRecord* record = task->brain->profile->profileBlock;
   ASSERT_NE(record, nullptr);
   record->moveCode = 12;
+  ++record->issueCount;
   SetActorTableEntry(0, nullptr);
   NameCmifMoves();
-  EXPECT_EQ(task->namedMove, 0);
+  EXPECT_EQ(task->namedIssues, 0u);
   SetActorTableEntry(0, a);
   NameCmifMoves();
-  EXPECT_EQ(task->namedMove, 12);
+  EXPECT_EQ(task->namedIssues, 1u);
+  // The same move issued again is named again.
+  ++record->issueCount;
+  NameCmifMoves();
+  EXPECT_EQ(task->namedIssues, 2u);
 }
 
 TEST_F(CmifSnapshotTest, EventLatchSeesAnEventForExactlyOnePass) {
