@@ -74,6 +74,9 @@ void UnbindTaskBrain(TaskCMIF* task);
 // The actor's profile level (the set-up's CMIF setting byte); an actor
 // without a 'CMIF' task or brain is left as it is.
 void SetActorCmifLevel(Actor* actor, uint32_t level);
+// The level of a computer fighter of `characterCode` by its record's place
+// on the current ladder (kCmifLevels, match/cmif/cmif_data.h).
+uint32_t CmifLadderLevel(uint32_t characterCode);
 // The computer-control side of the slot manager's activity setter
 // (`AssignActorToSlot`, SetSlotActorActive): the actor's `cmifControl` (its
 // `active()` word) and the enabled word of its 'CMIF' task's frame handler.

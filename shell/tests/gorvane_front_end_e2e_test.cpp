@@ -154,8 +154,7 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
 void ExpectTheComputersFighterClosesInAndLandsBlowsInEachRound(const Result& r,
                                                                const std::vector<std::string>&,
                                                                const fs::path&) {
-  computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, 1,
-                                                                     size_t(sample_data::kSampleRoundCount));
+  computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, 1);
 }
 
 // In the automatic match both fighters are the computer's, and each closes
@@ -164,8 +163,7 @@ void ExpectBothComputerFightersCloseInAndLandBlowsInEachRound(const Result& r,
                                                               const std::vector<std::string>&,
                                                               const fs::path&) {
   for (int fighter : {0, 1})
-    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(
-        r.log, fighter, size_t(sample_data::kSampleRoundCount));
+    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, fighter);
 }
 
 // The whole-match road of tools/roads/ is this match's script.

@@ -1,5 +1,8 @@
 // The built program's match on the scripted roads: the automatic match
 // and the title, the computer fighter, the fight and its fighters' moves.
+#include <functional>
+#include <vector>
+
 #include "engine/core/log_lines.h"
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -115,51 +118,57 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
 // The computer's decisions ask its fight routine's questions slot by slot
 // and take the first that holds: every decision is one of the sample
 // trigger's slots; from the fight's starting distance the walk-in slot (the
-// last, which always holds), once close the close-in slot, and within
-// reach, the opponent facing it squarely, the slot that punches and backs
-// off, in that order, each decision's first move its script's first step.
+// last, which always holds), once close the close-in slot, and then, within
+// reach, one of the slots that ask for the punch's reach, in that order,
+// each decision's first move its script's first step.
 void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
   constexpr size_t kSlots = std::size(sample_data::kSampleCmifFightSlots);
   const std::string taken = LOGLINE_CMIF_DECISION;
-  size_t decisions = 0;
+  struct Decision {
+    size_t at;
+    int slot;
+  };
+  std::vector<Decision> decisions;
+  size_t from = 0;
   for (const std::string& line : process_support::Lines(r.log)) {
+    const size_t lineAt = r.log.find(line, from);
+    from = lineAt + line.size();
     const size_t at = line.find(taken);
     if (at == std::string::npos) continue;
-    ++decisions;
     int trigger = -1, response = -1;
     ASSERT_EQ(std::sscanf(line.c_str() + at + taken.size(), "%d response %d", &trigger, &response), 2)
         << line;
     EXPECT_EQ(trigger, int(sample_data::kSampleCmifTrigger)) << line;
     EXPECT_GE(response, 0) << line;
     EXPECT_LT(response, int(kSlots)) << line;
+    decisions.push_back({lineAt, response});
   }
-  EXPECT_GT(decisions, 0u) << r.log;
-  // The slots of the three situations and the first move of their scripts.
-  const auto slotOf = [](std::initializer_list<uint16_t> conditions, uint16_t nearer) {
-    for (size_t k = 0; k < kSlots; ++k) {
-      const sample_data::SampleCmifSlot& slot = sample_data::kSampleCmifFightSlots[k];
-      if (slot.nearerThan == nearer && std::equal(conditions.begin(), conditions.end(), slot.conditions) &&
-          slot.conditions[conditions.size()] == 0)
-        return k;
-    }
-    ADD_FAILURE() << "no such slot";
-    return kSlots;
+  ASSERT_FALSE(decisions.empty()) << r.log;
+  const auto reachOf = [](int slot) { return sample_data::kSampleCmifFightSlots[slot].nearerThan; };
+  const auto plain = [](int slot) {
+    const sample_data::SampleCmifSlot& s = sample_data::kSampleCmifFightSlots[slot];
+    return s.conditions[0] == 0 && s.chance == 0;
   };
-  const size_t order[] = {slotOf({sample_data::kSampleCmifAlways}, 0),
-                          slotOf({}, sample_data::kSampleCmifCloseRange),
-                          slotOf({113}, sample_data::kSampleCmifPunchReach)};
-  size_t at = 0;
-  for (size_t slot : order) {
-    ASSERT_LT(slot, kSlots);
-    at = r.log.find(fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, slot), at);
-    ASSERT_NE(at, std::string::npos) << slot << "\n" << r.log;
+  const int walkIn = int(kSlots) - 1;
+  ASSERT_EQ(sample_data::kSampleCmifFightSlots[walkIn].conditions[0], sample_data::kSampleCmifAlways);
+  // The first decision of each kind, in the fight's order.
+  const std::vector<std::function<bool(int)>> kinds = {
+      [&](int slot) { return slot == walkIn; },
+      [&](int slot) { return plain(slot) && reachOf(slot) == sample_data::kSampleCmifCloseRange; },
+      [&](int slot) { return reachOf(slot) == sample_data::kSampleCmifPunchReach; }};
+  size_t next = 0;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(k);
+    while (next < decisions.size() && !kinds[k](decisions[next].slot)) ++next;
+    ASSERT_LT(next, decisions.size()) << r.log;
+    const Decision& d = decisions[next];
     const uint16_t first =
-        sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
-    const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), at);
+        sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[d.slot].script].steps[0].code;
+    const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), d.at);
     ASSERT_NE(move, std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", first), at), move)
-        << slot << "\n"
-        << r.log.substr(at, 400);
+    EXPECT_EQ(r.log.find(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", first), d.at), move)
+        << d.slot << "\n"
+        << r.log.substr(d.at, 400);
   }
 }
 

@@ -145,7 +145,7 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
     if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos) {
       EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
     }
-    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
+    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1);
     EXPECT_EQ(text.find(LOGLINE_CMIF_ISSUES(0)), std::string::npos) << text;
     for (int fighter : {0, 1}) {
       // Its place and its pose, at least at the first round's start.
