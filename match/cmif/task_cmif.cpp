@@ -10,8 +10,10 @@
 #include "match/actors/actor.h"
 #include "match/cmif/cmif_brain.h"
 #include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_decider.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_module.h"
+#include "match/cmif/cmif_pad.h"
 #include "match/data/rule_choices.h"
 #include "match/task_tags.h"
 
@@ -87,6 +89,14 @@ void SetActorCmifLevel(Actor* actor, uint32_t level) {
   if (task == nullptr || task->brain == nullptr) return;
   CmifWaitForPass();
   SetBrainProfileLevel(task->brain, level);
+}
+
+void RestartActorCmifDecisions(Actor* actor) {
+  TaskCMIF* task = FindActorCmifTask(actor);
+  if (task == nullptr || task->brain == nullptr) return;
+  CmifWaitForPass();
+  if (task->brain->decider != nullptr) ResetCmifScriptTableEntries(task->brain->decider);
+  if (task->brain->profile != nullptr) ResetCmifProfileBlock(task->brain->profile->profileBlock);
 }
 
 uint32_t CmifLadderLevel(uint32_t characterCode) {

@@ -74,6 +74,10 @@ void UnbindTaskBrain(TaskCMIF* task);
 // The actor's profile level (the set-up's CMIF setting byte); an actor
 // without a 'CMIF' task or brain is left as it is.
 void SetActorCmifLevel(Actor* actor, uint32_t level);
+// A new round: the fighter's running script and the pad command it holds
+// are dropped (after the pass under way), so that it decides afresh from
+// where the round places it. Nothing for an actor without a brain.
+void RestartActorCmifDecisions(Actor* actor);
 // The level of a computer fighter of `characterCode` by its record's place
 // on the current ladder (kCmifLevels, match/cmif/cmif_data.h).
 uint32_t CmifLadderLevel(uint32_t characterCode);

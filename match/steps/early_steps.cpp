@@ -11,6 +11,7 @@
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/task_ynav.h"
+#include "match/cmif/task_cmif.h"
 #include "match/condition/task_chp.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
@@ -104,6 +105,10 @@ void FightStart(FightStartStep* step) {
     // carried it into this round, where no blow lands on it or by it until it
     // walks. The fight's start drops what the round before left pending.
     fighter->controlRecord[kRequestWord] = 0;
+    // Mended: a computer fighter's script begun before the bell played on
+    // after the break, a punch thrown from where the round placed it; the
+    // fight's start has it decide afresh.
+    RestartActorCmifDecisions(fighter);
   }
   LogFightersAtStart();
   AddStandbyTasks();

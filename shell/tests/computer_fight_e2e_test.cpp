@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,8 +37,14 @@ class ComputerFightTest : public process_support::GameRunFixture {
  protected:
   ComputerFightTest() : GameRunFixture("computer_fight") {}
 
-  RunResult Run(const std::string& script) {
-    RunResult r = RunScript(script, kRunTimeoutSeconds);
+  // A run of `script` with a user folder of its own (a new player each
+  // run), its log and script named `name`.
+  RunResult Run(const std::string& script, const std::string& name = "road") {
+    const std::filesystem::path scriptFile = dir_ / (name + ".pad.txt");
+    std::ofstream(scriptFile) << script;
+    process_support::GameRun run =
+        DebugRunOf(scriptFile, dir_ / (name + ".log"), dir_ / (name + "-user"), kRunTimeoutSeconds);
+    RunResult r = process_support::RunGame(run);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
     return r;
@@ -63,15 +71,27 @@ int Winner(const std::string& log) {
   return -1;
 }
 
+// Whether the computer's fighter kicked: it went into the kick (from
+// whichever move: the kick's button, its third form or the D-pad's mix).
+bool Kicked(const std::string& log) {
+  const std::string action = LOGLINE_FIGHTER_ACTION_START(1);
+  const std::string kick = fmt::format(" -> {}", sample_data::kSampleKickAction);
+  for (size_t at = log.find(action); at != std::string::npos; at = log.find(action, at + 1)) {
+    const size_t end = log.find('\n', at);
+    const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.size() >= kick.size() && line.compare(line.size() - kick.size(), kick.size(), kick) == 0)
+      return true;
+  }
+  return false;
+}
+
 // The computer's fighter uses its repertoire: at least kDistinctMoves
-// distinct moves in the match, one of them a kick.
+// distinct moves in the match, and it kicks.
 void ExpectTheRepertoire(const std::string& log) {
   std::set<int> moves;
   for (const computer_fight::IssuedMove& m : computer_fight::IssuedMoves(log, 1)) moves.insert(m.move);
   EXPECT_GE(moves.size(), kDistinctMoves) << fmt::format("{}", fmt::join(moves, " "));
-  bool kicked = false;
-  for (uint16_t kick : sample_data::kSampleCmifKickMoves) kicked = kicked || moves.count(kick) != 0;
-  EXPECT_TRUE(kicked) << fmt::format("{}", fmt::join(moves, " "));
+  EXPECT_TRUE(Kicked(log)) << fmt::format("{}", fmt::join(moves, " "));
 }
 
 // Every round the match played: the computer's fighter lands at least
@@ -99,6 +119,35 @@ TEST_F(ComputerFightTest, APlayerWhoStandsStillIsBeatenBlowAfterBlowInEveryRound
   const RunResult r = Run(scripted_roads::StandStillScript());
   computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, 1);
   ExpectTheComputerBeatsAStillPlayer(r);
+}
+
+// The frame the round's text begins on (its fight's start line names it).
+int RoundStartFrame(const FightRound& round) {
+  const size_t note = round.text.find(LOGLINE_FRAME_NOTE);
+  EXPECT_NE(note, std::string::npos) << round.text.substr(0, 200);
+  return note == std::string::npos ? 0 : std::atoi(round.text.c_str() + note + sizeof LOGLINE_FRAME_NOTE - 1);
+}
+
+// The ladder's opponents differ: the first plays at the easiest level, the
+// last at the hardest, and on a player who stands still the last lands its
+// blows faster (its tenth of the first round sooner after the fight's
+// start) and wins as well.
+TEST_F(ComputerFightTest, TheLaddersFirstOpponentIsTheEasiestAndItsLastTheHardest) {
+  const RunResult first = Run(scripted_roads::StandStillScript(), "first");
+  const RunResult last = Run(scripted_roads::StandStillLastOpponentScript(), "last");
+  EXPECT_NE(first.log.find(LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0)), std::string::npos) << first.log;
+  EXPECT_NE(last.log.find(LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4)), std::string::npos) << last.log;
+  int tenth[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    const RunResult& r = k == 0 ? first : last;
+    const std::vector<FightRound> rounds = computer_fight::FightRounds(r.log);
+    ASSERT_FALSE(rounds.empty()) << r.log;
+    const std::vector<int> blows = BlowFrames(rounds[0].text, 1);
+    ASSERT_GE(blows.size(), kBlowsOnAStillPlayer) << rounds[0].text;
+    tenth[k] = blows[kBlowsOnAStillPlayer - 1] - RoundStartFrame(rounds[0]);
+  }
+  EXPECT_LT(tenth[1], tenth[0]);
+  ExpectTheComputerBeatsAStillPlayer(last);
 }
 
 // A player who sidesteps to the ropes and stays there: the computer's

@@ -28,13 +28,15 @@ inline std::string StandStillToModeMenuRoad() {
   AppendMatchPressesToModeMenu(&script, kTwoRoundsFrames);
   return script;
 }
-inline std::string StandStillScript() { return ClosedAfterWait(StandStillToModeMenuRoad(), kWholeMatchCloseAfter); }
+inline std::string StandStillScript() {
+  return ClosedAfterWait(StandStillToModeMenuRoad(), kWholeMatchCloseAfter);
+}
 
 // The same against the ladder's last opponent: the ladder's cursor moved
 // down to the last record before A picks it (the match's other presses as
 // the first opponent's).
-inline constexpr ScriptPress kLastOpponentMatchPresses[] = {
-    {75, "A"}, {175, "A"}, {325, "DOWN"}, {375, "A"}, {575, "A"}, {775, "A"}};
+inline constexpr ScriptPress kLastOpponentMatchPresses[] = {{75, "A"},  {175, "A"}, {325, "DOWN"},
+                                                            {375, "A"}, {575, "A"}, {775, "A"}};
 inline std::string StandStillLastOpponentScript() {
   std::string script = NamedPlayerRoad();
   AppendWait(&script, kModeMenuWait);

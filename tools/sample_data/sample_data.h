@@ -709,6 +709,7 @@ inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
     // an opponent it has hurt (223).
     {{223}, kSampleCmifPunchReach, 0, 40, 14},
     {{}, kSampleCmifPunchReach, 0, 30, 3},
+    {{}, kSampleCmifPunchReach, 0, 30, 5},
     {{}, kSampleCmifPunchReach, 0, 35, 4},
     {{}, kSampleCmifPunchReach, 0, 30, 6},
     {{}, kSampleCmifPunchReach, 0, 40, 8},

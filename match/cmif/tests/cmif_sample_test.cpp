@@ -333,6 +333,30 @@ TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinR
   for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
 }
 
+// Every script of the fight within reach has steps after its first: a new
+// round drops the running one, and the fighter, placed afar again, walks
+// in at once instead of playing the rest of the blows it began before.
+TEST_F(CmifSampleTest, ANewRoundDropsTheScriptBegunBeforeIt) {
+  BootLoads();
+  Actor* player = AddPlayerFighter();
+  ASSERT_NE(player, nullptr);
+  Actor* computer = AddComputerFighter(1);
+  Pump();
+  TaskCMIF* task = AddTask(computer);
+  const CmifInputRecord* record = task->brain->profile->profileBlock;
+  computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifPunchReach) / 2.0f, 1.0f};
+  int32_t frame = 0;
+  for (int32_t f = 0; f < 240 && record->issueCount == 0; ++f) RunCmifPass(++frame);
+  ASSERT_NE(record->issueCount, 0u);
+  const int32_t begun = record->moveCode;
+  EXPECT_NE(begun, sample_data::kSampleCmifWalkInMove);
+  computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifCloseRange) + 100.0f, 1.0f};
+  RestartActorCmifDecisions(computer);
+  const uint32_t issued = record->issueCount;
+  for (int32_t f = 0; f < 120 && record->issueCount == issued; ++f) RunCmifPass(++frame);
+  EXPECT_EQ(record->moveCode, sample_data::kSampleCmifWalkInMove) << "after " << begun;
+}
+
 // While the match holds the computer's fighter (the round break sets its
 // hold word) the computer leaves it alone: no pass decides or presses its
 // pad. Let go, it presses again.

@@ -2,10 +2,14 @@
 // the actors, what it writes back, and what the game thread executes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/global_task_list.h"
 #include "engine/math/angles.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_manager.h"
@@ -453,6 +457,46 @@ TEST_F(CmifSnapshotTest, NearestTargetSearchesSlotsZeroToSix) {
   EXPECT_EQ(FindNearestCmifTarget(s), 1);
   CmifSnapshotAt(1)->position.x = 2000.0f;
   EXPECT_EQ(FindNearestCmifTarget(s), -1);
+}
+
+// A computer fighter whose slot carries no setting plays at the level of
+// its record's place on the ladder: the first record's the easiest, the
+// last's the hardest, the others between; a fighter the ladder does not
+// hold, or no ladder, the easiest.
+TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesLevel) {
+  ASSERT_NE(CreateGameDataTables(), nullptr);
+  constexpr uint32_t kCategories[] = {101, 103, 100};
+  std::vector<uint8_t> records(std::size(kCategories) * kRecordTableRecordBytes, 0);
+  for (size_t k = 0; k < std::size(kCategories); ++k)
+    StoreBE32(records.data() + k * kRecordTableRecordBytes + 4, kCategories[k]);
+  RecordTableEntry ladder{0, uint32_t(std::size(kCategories)), records.data()};
+  gSlotDataTables->member1 = RecordTableSet{1, &ladder, 0};
+  struct Case {
+    uint32_t characterCode;
+    uint32_t level;
+  };
+  for (const Case& c :
+       {Case{10100, 0}, Case{10300, (kCmifLevels - 1) / 2}, Case{10000, kCmifLevels - 1}, Case{10200, 0}}) {
+    SCOPED_TRACE(c.characterCode);
+    EXPECT_EQ(CmifLadderLevel(c.characterCode), c.level);
+  }
+  Actor* a = NewHeapObject<Actor>();
+  actors_.push_back(a);
+  a->computerControlled = 1;
+  RootSlotEntry* slot = GetRootSlot(0);
+  slot->SetU32(SlotDataLayout::kVariantCode, 10000);
+  slot->SetU8(kRootSlotCmifSettingByte, 0);
+  SetupActorTasks(&a->taskRoot);
+  TaskCMIF* task = FindActorCmifTask(a);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->brain->profile->level, kCmifLevels - 1);
+  // A setting of the slot's wins over the ladder.
+  slot->SetU8(kRootSlotCmifSettingByte, 1);
+  SetupActorTasks(&a->taskRoot);
+  EXPECT_EQ(task->brain->profile->level, 1u);
+  gSlotDataTables->member1 = RecordTableSet{};
+  DeleteGameDataTables();
+  EXPECT_EQ(CmifLadderLevel(10000), 0u);
 }
 
 TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
