@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 #include "engine/slots/category_ids.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
@@ -15,6 +16,7 @@
 #include "match/cmif/cmif_module.h"
 #include "match/cmif/cmif_pad.h"
 #include "match/data/rule_choices.h"
+#include "match/steps/match_step_data.h"
 #include "match/task_tags.h"
 
 void CmifInlinePart::Run() { CmifInlineRun(static_cast<TaskCMIF*>(this)); }
@@ -100,7 +102,12 @@ void RestartActorCmifDecisions(Actor* actor) {
 }
 
 uint32_t CmifLadderLevel(uint32_t characterCode) {
-  if (gSlotDataTables == nullptr) return 0;
+  // Only a ladder bout (the mode whose wins climb the ladder) has a place on
+  // it: the automatic match and the other modes play the easiest level.
+  const GameStatics* statics = GetGameStatics();
+  if (gSlotDataTables == nullptr || statics == nullptr ||
+      statics->S32(GameStaticsLayout::kNextSequenceCode) != kUnlockSequence)
+    return 0;
   int32_t records = 0;
   const int32_t place = FindRuleRecordPlace(&gSlotDataTables->member1, CurrentRuleGroup(),
                                             uint32_t(CategoryOfId(characterCode)), &records);

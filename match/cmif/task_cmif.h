@@ -78,8 +78,9 @@ void SetActorCmifLevel(Actor* actor, uint32_t level);
 // are dropped (after the pass under way), so that it decides afresh from
 // where the round places it. Nothing for an actor without a brain.
 void RestartActorCmifDecisions(Actor* actor);
-// The level of a computer fighter of `characterCode` by its record's place
-// on the current ladder (kCmifLevels, match/cmif/cmif_data.h).
+// The level of a computer fighter of `characterCode` in a ladder bout by its
+// record's place on the current ladder; 0 in other matches (kCmifLevels,
+// match/cmif/cmif_data.h).
 uint32_t CmifLadderLevel(uint32_t characterCode);
 // The computer-control side of the slot manager's activity setter
 // (`AssignActorToSlot`, SetSlotActorActive): the actor's `cmifControl` (its

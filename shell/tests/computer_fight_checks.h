@@ -89,10 +89,11 @@ inline bool RoundStartPlace(const std::string& fight, int fighter, float* x, flo
   return std::sscanf(fight.c_str() + from + at.size(), "%f, %f, %f", x, &y, z) == 3;
 }
 
-// A sidestep taken on the way in (a script of the break that goes on) moves
-// the fighter across the line between the two: its distance may grow by
-// this much.
-inline constexpr float kSidestepDrift = 10.0f;
+// A step around or aside on the way in moves the fighter across the line
+// between the two, and the player's fighter shifts from where the round
+// placed it in the frames before the first decision: the distance may grow
+// by this much from move to move.
+inline constexpr float kSidestepDrift = 20.0f;
 
 // In each round the match played (at least one, at most the sample's
 // rounds: a knock-out ends it sooner) the computer's fighter `fighter` walks

@@ -1,9 +1,11 @@
 // The built program's match on the scripted roads: the automatic match
 // and the title, the computer fighter, the fight and its fighters' moves.
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "match/cmif/cmif_data.h"
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_run_test.h"
@@ -56,7 +58,7 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
 TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTakeTurns) {
   constexpr int kCloseFrame = 22000;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
@@ -69,17 +71,42 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
     }
   }
-  // Each match starts with clean judges' cards: the second match's cards
-  // do not carry the first's. The computer fighters' blows land in both,
-  // but none of the sample's fighters' reactions to them scores on the
-  // cards, so each match is decided on its level cards alone and both
-  // show the same totals.
+  // Each match starts with clean judges' cards: the second match's cards do
+  // not carry the first's. Each match's card holds its own rounds, the
+  // sample's number of them, and its totals are the sums of those rounds'
+  // cells (the two matches' fights differ: the computer fighters choose by
+  // the game's random byte table, which runs on).
   std::vector<std::string> cards;
-  for (size_t from = r.log.find(LOGLINE_JUDGING_START); from != std::string::npos;
-       from = r.log.find(LOGLINE_JUDGING_START, from + 1))
-    cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
+  for (size_t from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE); from != std::string::npos;
+       from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE, from + 1)) {
+    const size_t end = r.log.find('\n', from);
+    cards.push_back(r.log.substr(from + sizeof LOGLINE_JUDGING_CARDS_GIVE - 1,
+                                 end - from - (sizeof LOGLINE_JUDGING_CARDS_GIVE - 1)));
+  }
   ASSERT_GE(cards.size(), 2u) << r.log;
-  EXPECT_EQ(cards[1], cards[0]);
+  size_t totalsAt = 0;
+  for (size_t m = 0; m < 2; ++m) {
+    SCOPED_TRACE(fmt::format("match {}: {}", m + 1, cards[m]));
+    int sums[2] = {}, rounds = 0;
+    for (size_t at = cards[m].find("round "); at != std::string::npos; at = cards[m].find("round ", at + 1)) {
+      int round = 0, a = 0, b = 0;
+      ASSERT_EQ(std::sscanf(cards[m].c_str() + at, "round %d %d to %d", &round, &a, &b), 3);
+      EXPECT_EQ(round, rounds + 1);
+      ++rounds;
+      sums[0] += a;
+      sums[1] += b;
+    }
+    EXPECT_EQ(rounds, sample_data::kSampleRoundCount);
+    totalsAt = r.log.find(LOGLINE_JUDGING_ROUNDS(2) ", ", totalsAt);
+    ASSERT_NE(totalsAt, std::string::npos) << r.log;
+    int totals[2] = {-1, -1};
+    ASSERT_EQ(std::sscanf(r.log.c_str() + totalsAt + sizeof LOGLINE_JUDGING_ROUNDS(2) ", " - 1, "%d to %d",
+                          &totals[0], &totals[1]),
+              2);
+    EXPECT_EQ(totals[0], sums[0]);
+    EXPECT_EQ(totals[1], sums[1]);
+    ++totalsAt;
+  }
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -138,10 +165,12 @@ void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Resu
     int trigger = -1, response = -1;
     ASSERT_EQ(std::sscanf(line.c_str() + at + taken.size(), "%d response %d", &trigger, &response), 2)
         << line;
-    EXPECT_EQ(trigger, int(sample_data::kSampleCmifTrigger)) << line;
-    EXPECT_GE(response, 0) << line;
-    EXPECT_LT(response, int(kSlots)) << line;
-    decisions.push_back({lineAt, response});
+    // Slot k of the table is slot k % 16 of trigger kSampleCmifTrigger + k / 16.
+    const int slot = (trigger - int(sample_data::kSampleCmifTrigger)) * kCmifResponseSlots + response;
+    EXPECT_GE(trigger, int(sample_data::kSampleCmifTrigger)) << line;
+    EXPECT_GE(slot, 0) << line;
+    EXPECT_LT(slot, int(kSlots)) << line;
+    decisions.push_back({lineAt, slot});
   }
   ASSERT_FALSE(decisions.empty()) << r.log;
   const auto reachOf = [](int slot) { return sample_data::kSampleCmifFightSlots[slot].nearerThan; };
@@ -325,11 +354,14 @@ void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
   // the canvas and the hall fill much of it, and a fighter's body stands a
   // hundred pixels or more tall.
   const size_t minimum = size_t(image.width) * image.height / 2000;
-  for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour})
+  // The hall's shot takes in the whole ring, its apron too; once the
+  // fighters have come together the camera frames them close.
+  for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour,
+                                  &sample_data::kSampleApronColour})
     EXPECT_GT(picture_colours::PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
   for (const float(*colour)[4] :
-       {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
-        &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
+       {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleSkinColour,
+        &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
     EXPECT_GT(picture_colours::PixelsOfColour(image, *colour), minimum)
         << (*colour)[0] << " " << (*colour)[2];
 }

@@ -587,31 +587,52 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 
 // The whole match with an exchange of blows: from the fight's start (the
 // introduction unpressed before it) the player walks in punching (the
-// stick to the right, Y every kBlowsEvery frames) from kBlowsAfter for
-// kBlowsFrames, where the last punches land and throw their hit sparks
-// (the player's punch lands before the computer's, and no blow is left for
-// the final bell to find), walks back for kWalkBackFrames, and the match's
-// presses go on kBlowsResumeAfter frames after the blows began; the bout
-// still goes to the judges' cards, which the player wins. Closed
-// kBlowsMatchCloseAfter frames after the mode menu takes presses again.
+// stick to the right, Y every kBlowsEvery frames) from kBlowsAfter, where
+// the first punches land and throw their hit sparks, for kRoundAttackFrames,
+// then walks back for kRoundRetreatFrames and stands; the same in the
+// second round, kSecondRoundAfter frames after the first's punches began
+// (the first round, its end and the break take some kSecondRoundAfter -
+// 50). The player lands more blows than the computer's fighter (the
+// ladder's first opponent), which it does not knock out: the bout goes to
+// the judges' cards, which the player wins. The match's presses go on
+// kBlowsResumeAfter frames after the blows began; closed
+// kBlowsMatchCloseAfter frames after the mode menu takes presses again. The
+// first round's exchange alone (AppendBlowsAndWalkBack) is kBlowsFrames of
+// punches and a walk back of kWalkBackFrames, the presses after it
+// kExchangeResumeAfter after the blows began.
 inline constexpr int kBlowsAfter = 59;
 inline constexpr int kBlowsFrames = 460;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
-inline constexpr int kBlowsResumeAfter = 580;
+inline constexpr int kRoundAttackFrames = 1500;
+inline constexpr int kRoundRetreatFrames = 600;
+inline constexpr int kSecondRoundAfter = 5650;
+inline constexpr int kBlowsResumeAfter =
+    kSecondRoundAfter + kRoundAttackFrames + kRoundRetreatFrames + kMatchPressEvery;
+// After the first round's exchange alone, a road's presses go on this many
+// frames after the blows began.
+inline constexpr int kExchangeResumeAfter = 580;
 inline constexpr int kBlowsMatchCloseAfter = 213;
-// The blows from `after` frames after the fight's wait, and the walk back.
-inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
-  for (int f = after; f < after + kBlowsFrames; f += kBlowsEvery)
+// Punches with the stick to the right from `after` frames after the
+// script's last wait for `frames`, then the stick to the left for `back`
+// frames and released.
+inline void AppendPunchesAndWalkBack(std::string* script, int after, int frames, int back) {
+  for (int f = after; f < after + frames; f += kBlowsEvery)
     *script +=
         "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  const int back = after + kBlowsFrames;
-  *script += "+" + std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kWalkBackFrames) + " 0\n";
+  const int away = after + frames;
+  *script += "+" + std::to_string(away) + " 0 LX=-24000\n+" + std::to_string(away + back) + " 0\n";
 }
-// The same, then the match's presses to the mode menu the front end comes
-// back to.
+// The first round's exchange from `after` frames after the fight's wait,
+// and the walk back.
+inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
+  AppendPunchesAndWalkBack(script, after, kBlowsFrames, kWalkBackFrames);
+}
+// Both rounds' attacks from `after`, then the match's presses to the mode
+// menu the front end comes back to.
 inline void AppendBlowsToModeMenu(std::string* script, int after = kBlowsAfter) {
-  AppendBlowsAndWalkBack(script, after);
+  AppendPunchesAndWalkBack(script, after, kRoundAttackFrames, kRoundRetreatFrames);
+  AppendPunchesAndWalkBack(script, after + kSecondRoundAfter, kRoundAttackFrames, kRoundRetreatFrames);
   AppendMatchPressesToModeMenu(script, after + kBlowsResumeAfter);
 }
 // A while after the fight's start (the introduction unpressed), the fight
@@ -686,7 +707,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start, and the referee counts each number
 // kCountEvery frames after the one before, the first kFirstCountAfter
 // frames after the fall.
-inline constexpr int kKnockDownAfter = 447;
+inline constexpr int kKnockDownAfter = 1707;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

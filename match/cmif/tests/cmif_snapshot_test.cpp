@@ -21,6 +21,7 @@
 #include "match/cue_service.h"
 #include "match/fighter/action_request.h"
 #include "match/fighter/task_cata.h"
+#include "match/steps/match_step_data.h"
 
 namespace {
 
@@ -459,12 +460,14 @@ TEST_F(CmifSnapshotTest, NearestTargetSearchesSlotsZeroToSix) {
   EXPECT_EQ(FindNearestCmifTarget(s), -1);
 }
 
-// A computer fighter whose slot carries no setting plays at the level of
-// its record's place on the ladder: the first record's the easiest, the
-// last's the hardest, the others between; a fighter the ladder does not
-// hold, or no ladder, the easiest.
+// In a ladder bout a computer fighter whose slot carries no setting plays
+// at the level of its record's place on the ladder: the first record's the
+// easiest, the last's the hardest, the others between; a fighter the ladder
+// does not hold, no ladder, or another match than a ladder bout, the
+// easiest.
 TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesLevel) {
   ASSERT_NE(CreateGameDataTables(), nullptr);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, uint32_t(kUnlockSequence));
   constexpr uint32_t kCategories[] = {101, 103, 100};
   std::vector<uint8_t> records(std::size(kCategories) * kRecordTableRecordBytes, 0);
   for (size_t k = 0; k < std::size(kCategories); ++k)
@@ -494,9 +497,13 @@ TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesL
   slot->SetU8(kRootSlotCmifSettingByte, 1);
   SetupActorTasks(&a->taskRoot);
   EXPECT_EQ(task->brain->profile->level, 1u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  EXPECT_EQ(CmifLadderLevel(10000), 0u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, uint32_t(kUnlockSequence));
   gSlotDataTables->member1 = RecordTableSet{};
   DeleteGameDataTables();
   EXPECT_EQ(CmifLadderLevel(10000), 0u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
 }
 
 TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
