@@ -897,9 +897,7 @@ inline std::string RestoreScript() {
 }
 
 // Two matches in a row from the front end: after the first match comes back
-// to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
-                                         kBreakChoiceRoadShift;  // the first match is back and saved by then
+// to the mode menu, the player takes the same road again.
 // The second match's first press after the mode menu takes presses again,
 // and the close after the menu the second match comes back to.
 inline constexpr int kSecondMatchFirstPressAfter = 393;

@@ -445,11 +445,16 @@ void AddMatchRoads(std::vector<Road>* out) {
                    {"Loaded GPU plugin 'xenos'", LOGLINE_SCREEN_TABLE_ENTRY(5),
                     LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME}});
   {
+    // The second match ends by the computer's knock-out of the player, who
+    // only kicks: no judges there.
     std::vector<std::string> reaches = kNamedMatch;
-    reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
+    reaches.insert(reaches.end(),
+                   {LOGLINE_FRONT_END_MATCH_CODES_START(0), LOGLINE_MATCH_FLOW_STEP(8, 9),
+                    LOGLINE_KNOCKED_DOWN(0), LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
+                    LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)});
     roads.push_back({"two_matches", kDebugLog,
                      "Two whole matches in a row: after the first one the front end's mode menu starts the "
-                     "second.",
+                     "second, which the computer's fighter ends by putting down the player who only kicks.",
                      scripted_roads::TwoMatchesScript(), reaches});
   }
   roads.push_back({"stage_choice",

@@ -8,12 +8,15 @@
 #include "base/blob.h"
 #include "engine/core/global_task_list.h"
 #include "engine/math/angles.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_predicates.h"
+#include "match/cmif/cmif_random.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/cmif/tests/cmif_test_support.h"
 #include "match/collision/shape_set.h"
@@ -458,6 +461,47 @@ TEST_F(CmifSnapshotTest, NearestTargetSearchesSlotsZeroToSix) {
   EXPECT_EQ(FindNearestCmifTarget(s), 1);
   CmifSnapshotAt(1)->position.x = 2000.0f;
   EXPECT_EQ(FindNearestCmifTarget(s), -1);
+}
+
+// A pass draws the byte table from the index its snapshot took, whatever
+// the game thread draws meanwhile, and the writes move the shared index on
+// by the pass's draws: the pass's bytes and the index after the join are
+// the same whichever thread draws first.
+TEST_F(CmifSnapshotTest, APassDrawsTheByteTableFromItsSnapshotsIndex) {
+  struct Outcome {
+    uint8_t passBytes[3];
+    uint8_t gameByte;
+    uint8_t indexAfter;
+  };
+  const auto frame = [](bool gameFirst) {
+    RandomByteIndex.store(40);
+    CmifTakeSnapshot();
+    Outcome o{};
+    const auto pass = [&o] {
+      tCmifInPass = true;
+      for (uint8_t& b : o.passBytes) b = CmifDrawByte();
+      tCmifInPass = false;
+    };
+    if (!gameFirst) pass();
+    o.gameByte = NextRandomByte();
+    if (gameFirst) pass();
+    CmifApplySnapshotWrites();
+    o.indexAfter = RandomByteIndex.load();
+    return o;
+  };
+  const Outcome a = frame(false), b = frame(true);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(a.passBytes[k], kRandomByteTable[40 + k]);
+    EXPECT_EQ(b.passBytes[k], a.passBytes[k]);
+  }
+  EXPECT_EQ(a.gameByte, kRandomByteTable[40]);
+  EXPECT_EQ(b.gameByte, a.gameByte);
+  EXPECT_EQ(a.indexAfter, 44);
+  EXPECT_EQ(b.indexAfter, a.indexAfter);
+  // Outside a pass a draw takes the shared index's byte.
+  RandomByteIndex.store(7);
+  EXPECT_EQ(CmifDrawByte(), kRandomByteTable[7]);
+  EXPECT_EQ(RandomByteIndex.load(), 8);
 }
 
 // In a ladder bout a computer fighter whose slot carries no setting plays
