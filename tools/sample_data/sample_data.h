@@ -112,8 +112,8 @@ inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // some thirty landed punches in a round (at most forty with the damage
 // floor; a round's break gives the condition back) to put a fighter down:
 // a fighter who lets the other land a blow every other second loses on the
-// judges' cards, one who takes a blow a second goes down. The move is never listed by the front end's
-// category lists (list kind 1).
+// judges' cards, one who takes a blow a second goes down. The move is never
+// listed by the front end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSamplePunchDamage = 20;
 // What the punch costs the one who throws it, on its own arms (the hit
