@@ -277,7 +277,8 @@ inline std::string ListSlotItemRoad() {
 // stance: the fighter settles out of its walk, an event the sample scores,
 // so its gauge panel shows the score as a notice. It walks back as long,
 // and the match's presses go on from kSettleResumeAfter to the mode menu the
-// front end comes back to; the bout still goes to the judges' cards.
+// front end comes back to; on the fixed clock the bout goes to the judges'
+// cards.
 inline constexpr int kSettleWalkAfter = kBlowsAfter + kExchangeResumeAfter + 670;
 inline constexpr int kSettleWalkFrames = 30;
 inline constexpr int kSettleResumeAfter = kBlowsAfter + kExchangeResumeAfter + 23 * kMatchPressEvery;

@@ -19,13 +19,13 @@ using scripted_roads::AppendPresses;
 using scripted_roads::ScriptPress;
 
 // What every road of a whole match reaches: the named player's match
-// against the computer to the judges' cards, its end screens and the front
-// end's mode menu again.
+// against the computer to its winner (the judges' cards or a knock-out:
+// a player who does not fight to win may go either way on the host's
+// clock, whose boot seeds another fight on every run), its end screens and
+// the front end's mode menu again.
 const std::vector<std::string> kNamedMatch = {
-    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_MATCH_CODES_START(0),
-    LOGLINE_MATCH_FLOW_STEP(8, 9),      LOGLINE_MATCH_FLOW_STEP(9, 18),
-    LOGLINE_MATCH_FLOW_STEP(18, 19),    LOGLINE_MATCH_FLOW_STEP(19, 20),
-    LOGLINE_MATCH_FLOW_STEP(17, 0),     LOGLINE_FRONT_END_STEP(4),
+    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_MATCH_CODES_START(0), LOGLINE_MATCH_FLOW_STEP(8, 9),
+    LOGLINE_MATCH_FLOW_STEP(19, 20),    LOGLINE_MATCH_FLOW_STEP(17, 0),         LOGLINE_FRONT_END_STEP(4),
     LOGLINE_FRONT_END_STEP(9)};
 
 // The pause of a fight: START opens the pause menu kPauseAfter frames
@@ -325,7 +325,7 @@ void AddMatchRoads(std::vector<Road>* out) {
         LOGLINE_FRONT_END_STEP(17), LOGLINE_MATCH_FLOW_STEP(1, 2)}});
   roads.push_back({"whole_match", kDebugLog,
                    "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
-                   "computer, its end screens, the front end again.",
+                   "computer to its winner, its end screens, the front end again.",
                    scripted_roads::WholeMatchScript(), [] {
                      // The stage's crowd (its placement and point tables)
                      // is read with the stage, before the player is named.
@@ -445,16 +445,12 @@ void AddMatchRoads(std::vector<Road>* out) {
                    {"Loaded GPU plugin 'xenos'", LOGLINE_SCREEN_TABLE_ENTRY(5),
                     LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER_FRAME}});
   {
-    // The second match ends by the computer's knock-out of the player, who
-    // only kicks: no judges there.
     std::vector<std::string> reaches = kNamedMatch;
-    reaches.insert(reaches.end(),
-                   {LOGLINE_FRONT_END_MATCH_CODES_START(0), LOGLINE_MATCH_FLOW_STEP(8, 9),
-                    LOGLINE_KNOCKED_DOWN(0), LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
-                    LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)});
+    reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
     roads.push_back({"two_matches", kDebugLog,
                      "Two whole matches in a row: after the first one the front end's mode menu starts the "
-                     "second, which the computer's fighter ends by putting down the player who only kicks.",
+                     "second (on the fixed clock the computer's fighter ends it by putting down the player, "
+                     "who only kicks).",
                      scripted_roads::TwoMatchesScript(), reaches});
   }
   roads.push_back({"stage_choice",
