@@ -25,7 +25,7 @@ CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 CMAKE_UNITY  = -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 export CMAKE_UNITY
 
-.PHONY: all deps check release test test-asan test-shuffled test-live-play test-tsan fuzz-smoke live-roads sample-data run bench clean
+.PHONY: all deps check tidy release test test-asan test-shuffled test-live-play test-tsan fuzz-smoke live-roads sample-data run bench clean
 
 all: release
 
@@ -54,12 +54,13 @@ run: sample-data
 test: deps
 	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke test-live-play
 
-# The layer table of the README, the sources' sizes and the committed
-# formatting.
+# The layer table of the README, the sources' sizes, the committed
+# formatting and headers that compile on their own.
 check: deps
 	python3 tools/check_layers.py
 	python3 tools/check_sizes.py
 	bash tools/check_format.sh
+	bash tools/check_headers.sh
 
 test-asan:
 	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
@@ -123,6 +124,11 @@ live-roads: deps
 	cmake -S . -B $(BUILD_LIVE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" -DGORVANE_BUILD_TESTS=ON -DGORVANE_BUILD_BENCH=OFF -DGORVANE_BUILD_LAUNCHER=OFF $(CMAKE_UNITY)
 	cmake --build $(BUILD_LIVE) -j $(JOBS) --target shell_live_roads_test
 	cd $(BUILD_LIVE) && GORVANE_LIVE_ROADS=1 ctest --output-on-failure -j $(LIVE_JOBS) -L live_roads $(if $(ROADS),-R '$(ROADS)') -O live-roads.txt
+
+# The naming check of .clang-tidy over the sources changed since main
+# (FILES=... for others).
+tidy: deps
+	@bash tools/run-tidy.sh $(FILES)
 
 bench: release
 	@ls $(BUILD_RELEASE)/bin/bench_* 2>/dev/null | while read b; do echo "== $$b"; $$b; done

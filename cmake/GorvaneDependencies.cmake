@@ -9,6 +9,10 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(OpenGL REQUIRED)
+# The session service's channel and the datagram seal (libsodium), the
+# broker's standings (SQLite).
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+find_package(SQLite3 REQUIRED)
 
 # Dear ImGui 1.86 ships as one static archive with its SDL2 and OpenGL3 back ends.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)

@@ -45,7 +45,12 @@ broker::Bytes HelloBody(uint64_t xuid, uint8_t ipLast) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1u << 16) return 0;
   broker::FrameDecoder decoder;
-  broker::SessionBroker sessions(1);
+  broker::SessionBroker sessions;
+  // Every client's channel proved the same identity (the stream's two and
+  // the two consoles after them): a player the stream registered is still
+  // the consoles' to name.
+  const broker::IdentityKey identity{1};
+  for (uint32_t client = 0; client < 4; ++client) sessions.Authenticate(client, identity);
   decoder.Append(data, size);
   broker::BrokerFrame frame;
   while (decoder.Next(&frame) == 1) {

@@ -1,5 +1,6 @@
 #include "runtime/title_exit.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,7 @@ struct ExitState {
   std::condition_variable ready;
   bool attached = false;
   bool done = false;
+  std::chrono::milliseconds extension{0};
 };
 
 ExitState& state() {
@@ -37,9 +39,33 @@ void MarkTitleExitReady() {
   state().ready.notify_all();
 }
 
-bool WaitForTitleExit(std::chrono::milliseconds timeout) {
+void ExtendTitleExitWait(std::chrono::milliseconds extra) {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  state().extension += extra;
+  state().ready.notify_all();
+}
+
+bool WaitForTitleExit(std::chrono::milliseconds timeout, const std::function<void()>& meanwhile,
+                      std::chrono::milliseconds every) {
+  const auto start = std::chrono::steady_clock::now();
+  auto ended = [] { return !state().attached || state().done; };
   std::unique_lock<std::mutex> lock(state().mutex);
-  return state().ready.wait_for(lock, timeout, [] { return !state().attached || state().done; });
+  for (;;) {
+    const auto deadline = start + timeout + state().extension;
+    const auto now = std::chrono::steady_clock::now();
+    if (ended()) return true;
+    if (now >= deadline) return false;
+    const auto until = meanwhile ? std::min(deadline, now + every) : deadline;
+    // An extension wakes the wait, which then looks at its deadline again.
+    const auto extension = state().extension;
+    state().ready.wait_until(lock, until, [&] { return ended() || state().extension != extension; });
+    if (ended()) return true;
+    if (meanwhile) {
+      lock.unlock();
+      meanwhile();
+      lock.lock();
+    }
+  }
 }
 
 void ResetTitleExitForTests() {
@@ -47,6 +73,7 @@ void ResetTitleExitForTests() {
   state().requested.store(false);
   state().attached = false;
   state().done = false;
+  state().extension = std::chrono::milliseconds(0);
 }
 
 }  // namespace zorn

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace zorn {
 
@@ -17,9 +18,15 @@ void AttachTitleExit();
 bool TitleExitRequested();
 // The title, once its shutdown has run (after a close or a normal end).
 void MarkTitleExitReady();
+// The title, at a close that finds work it finishes first (a save under
+// way): the shell's wait for it grows by `extra`.
+void ExtendTitleExitWait(std::chrono::milliseconds extra);
 // The shell: true when no title is attached, or it said so within
-// `timeout`.
-bool WaitForTitleExit(std::chrono::milliseconds timeout);
+// `timeout` and what ExtendTitleExitWait added. While it waits, `meanwhile`
+// (when given) runs every `every`, on the waiting thread (the window goes
+// on painting the title's frames).
+bool WaitForTitleExit(std::chrono::milliseconds timeout, const std::function<void()>& meanwhile = {},
+                      std::chrono::milliseconds every = std::chrono::milliseconds(16));
 void ResetTitleExitForTests();
 
 }  // namespace zorn

@@ -135,10 +135,14 @@ void ZornApp::OnClosing(ui::UIEvent& e) {
   EndGuestFrameWaits();
   RequestTitleExit();
   if (runtime_ && runtime_->kernel_state()) runtime_->kernel_state()->TerminateTitle();
-  // The title leaves its frame loop, stops its online library (the other
-  // consoles see this one leave) and runs its own shutdown; a title that
-  // does not finish in time is cut off.
-  if (!WaitForTitleExit(kTitleExitWait))
+  // The title leaves its frame loop (once a save under way is written; it
+  // then extends the wait), stops its online library (the other consoles
+  // see this one leave) and runs its own shutdown; a title that does not
+  // finish in time is cut off. Meanwhile the window shows its frames, the
+  // save's notices among them.
+  if (!WaitForTitleExit(kTitleExitWait, [this] {
+        if (window_) window_->Paint();
+      }))
     CORE_LOG(spdlog::level::warn, "The title " LOGLINE_TITLE_NOT_STOPPED "; exiting without it");
   // The exit below skips every destructor: let a save being written finish.
   if (!WaitForStorageWrites(kStorageWriteExitWait))

@@ -1,5 +1,6 @@
 #include "title/main_loop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
+#include "screens/manager/system_flow_controller.h"
 #include "title/boot_sequence.h"
 #include "title/file_service_install.h"
 #include "title/frame_callback.h"
@@ -153,6 +155,47 @@ void SettleFrame(const char* where) {
                    "on without it, and the run's frames may follow real time",
                    where, SettlingFrame, waits);
 }
+// A player's close ends the frame loop, but a save of the game under way
+// (a naming's, a match's) is let finish first with its notices, so what the
+// player just did is kept: the frames go on until its write has been
+// performed, unless it waits for a player's answer nobody will give now,
+// and at most kCloseSaveWaitMs.
+class CloseOfTheLoop {
+ public:
+  bool EndsFrames(uint64_t frame) {
+    if (!zorn::TitleExitRequested()) return false;
+    if (!seen_) {
+      seen_ = true;
+      if (SavedGameWriteUnderWay() == 0) return true;
+      saving_ = true;
+      start_ = zorn::xapi::HostNanoseconds();
+      zorn::ExtendTitleExitWait(std::chrono::milliseconds(kCloseSaveWaitMs));
+      EngineLog().info(LOGLINE_CLOSE_WAITS_FOR_SAVE "{}", frame);
+      return false;
+    }
+    if (!saving_) return true;
+    if (SavedGameWriteUnderWay() == 0) {
+      EngineLog().info(LOGLINE_CLOSE_SAVE_FINISHED "{}", frame);
+      return true;
+    }
+    if (SavedGameWriteWaitsForPlayer() != 0) {
+      EngineLog().warn(LOGLINE_CLOSE_SAVE_LEFT "it waits for the player, at frame {}", frame);
+      return true;
+    }
+    if (zorn::xapi::HostNanoseconds() - start_ >= uint64_t(kCloseSaveWaitMs) * 1'000'000) {
+      EngineLog().warn(LOGLINE_CLOSE_SAVE_LEFT "it did not end within {} ms, at frame {}", kCloseSaveWaitMs,
+                       frame);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+  bool saving_ = false;
+  uint64_t start_ = 0;
+};
+
 }  // namespace
 
 void SettleAfterThreadQueueMerge() {
@@ -289,9 +332,12 @@ DWORD MainLoop(void* argument) {
   zorn::AttachTitleExit();
   zorn::xapi::SetTestFrameHeldQuery(&OnlineMatchHoldsFrame);
   RegistryFrameHeld = &OnlineMatchHoldsFrame;
-  // A player's close ends the loop too, so that the online library stops
-  // (the other consoles see this one leave) before the shell's hard exit.
-  while (NoCurrentSequence() == 0 && !zorn::TitleExitRequested()) {
+  // A player's close ends the loop too (once a save under way is done), so
+  // that the online library stops (the other consoles see this one leave)
+  // before the shell's hard exit.
+  CloseOfTheLoop close;
+  while (NoCurrentSequence() == 0 &&
+         !close.EndsFrames(thread->frameCounter.load(std::memory_order_relaxed))) {
     // Scripted runs: the frame's pads and time, then its hash line.
     const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
     zorn::xapi::BeginTestFrame(frame);

@@ -101,3 +101,9 @@ enum RoutineCode : int32_t {
   kRoutineSwitchToSequence3Value1 = 4,
   kRoutineStartAutomaticMatch = 5,
 };
+
+// A close that finds a save of the game under way runs frames on until the
+// save's write has been performed (some 2 s of notices at 60 frames a
+// second), for at most this long on the host's clock; the shell's wait for
+// the title grows by as much.
+inline constexpr uint32_t kCloseSaveWaitMs = 10'000;

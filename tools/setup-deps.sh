@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   clang libclang-rt-14-dev clang-format python3
   libsdl2-dev libimgui-dev libspdlog-dev libfmt-dev libtomlplusplus-dev
-  zlib1g-dev libpng-dev libjpeg-dev
+  zlib1g-dev libpng-dev libjpeg-dev libsodium-dev libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   7zip xvfb libgl1-mesa-dri xauth x11-apps imagemagick libxcb1-dev openbox xdotool

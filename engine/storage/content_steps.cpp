@@ -93,17 +93,39 @@ bool IsMainSave(const StorageManager* m) {
   return std::strcmp(name, StorageMainSaveName(m)) == 0;
 }
 
+// The main save's data file on this device was refused (damaged or
+// unreadable): its backup may be the player's one sound copy.
+bool DataFileRefused(const StorageManager* m) {
+  return IsMainSave(m) && m->refusedDevice == m->deviceId && m->dataRefused;
+}
+
+// The store a failed step leaves: a full device is said as such, a device
+// that went away too; any other failure is a failed write.
+void SetCommitFailure(StorageManager* m, DWORD error) {
+  if (error == ERROR_DISK_FULL)
+    m->status = StorageDeviceFull;
+  else if (FileDeviceGone(error))
+    m->status = StorageWriteDeviceGone;
+  else if (m->status == StorageRunning || m->status == StorageWritten)
+    m->status = StorageWriteFailed;
+}
+
 // Ends a whole write of the data file: the new file is flushed and closed;
-// the data file it replaces is copied to the backup, then the new file is
-// renamed over it. A failed write or step removes the new file and leaves
-// the old data file as it was.
+// then the data file it replaces is renamed to the backup and the new file
+// renamed over it. Mended: the data file was copied to the backup first,
+// which needs as much room again as the save itself, so a save that fitted
+// failed on a nearly full device; renames need no room. Every moment leaves
+// a sound save: before the first rename the old data file, between the two
+// the flushed new file beside the backup (the next load finishes the
+// rotation), after them the new data file. A failed write or step removes
+// the new file and leaves the old data file as it was.
 bool CommitReplacedDataFile(StorageManager* m) {
   const char* step = nullptr;
   if (m->replaceFailed)
     step = "write";
   else if (!FlushFileBuffers(m->fileHandle))
     step = "flush";
-  DWORD flushError = step != nullptr ? GetLastError() : 0;
+  DWORD error = step != nullptr ? GetLastError() : 0;
   CloseHandle(m->fileHandle);
   m->fileHandle = INVALID_HANDLE_VALUE;
   m->replacingData = false;
@@ -114,21 +136,26 @@ bool CommitReplacedDataFile(StorageManager* m) {
     m->status = StorageWriteFailed;
     return false;
   }
-  DWORD error = flushError;
   // A data file the game refused never takes the place of a backup: the
-  // backup may be the player's one sound copy.
+  // backup may be the player's one sound copy. Without a backup it becomes
+  // the backup (the player keeps it); one that cannot be moved (a folder)
+  // is left to the rename over it.
   const bool mainSave = IsMainSave(m) && m->refusedDevice == m->deviceId;
-  const bool keepBackup = mainSave && m->dataRefused;
-  bool backupKept = false;
-  if (step == nullptr && !CopyFileA(data, backup, keepBackup ? TRUE : FALSE)) {
-    const DWORD copyError = GetLastError();
-    if (keepBackup && copyError == ERROR_FILE_EXISTS) {
-      backupKept = true;
-      EngineLog().info("saved game: the refused data file is not kept as the backup; \"{}\" stays as it was",
-                       StorageDataFileName(storage_data::kBackupDataFilePathFormat));
-    } else if (copyError != ERROR_FILE_NOT_FOUND) {
-      step = "backup";
-      error = copyError;
+  const bool keepBackup = DataFileRefused(m);
+  bool rotated = false;
+  if (step == nullptr) {
+    if (MoveFileExA(data, backup, keepBackup ? 0 : MOVEFILE_REPLACE_EXISTING)) {
+      rotated = true;
+    } else {
+      const DWORD moveError = GetLastError();
+      if (keepBackup && moveError == ERROR_ALREADY_EXISTS) {
+        EngineLog().info(
+            "saved game: the refused data file is not kept as the backup; \"{}\" stays as it was",
+            StorageDataFileName(storage_data::kBackupDataFilePathFormat));
+      } else if (!keepBackup && moveError != ERROR_FILE_NOT_FOUND && moveError != ERROR_PATH_NOT_FOUND) {
+        step = "backup";
+        error = moveError;
+      }
     }
   }
   if (step == nullptr && !MoveFileExA(fresh, data, MOVEFILE_REPLACE_EXISTING)) {
@@ -137,18 +164,74 @@ bool CommitReplacedDataFile(StorageManager* m) {
   }
   if (step == nullptr) {
     if (mainSave) {
-      if (!backupKept) m->backupRefused = m->dataRefused;
+      if (rotated) m->backupRefused = m->dataRefused;
       m->dataRefused = false;
     }
     return true;
   }
-  DeleteFileA(fresh);
+  // The data file goes back where it was; should that fail too, the new
+  // file stays beside the backup, and the next load finishes the rotation.
+  const bool dataInPlace = !rotated || MoveFileExA(backup, data, 0);
+  if (dataInPlace) DeleteFileA(fresh);
   if (error != 0)
     EngineLog().warn(LOGLINE_SAVE_NOT_STORED_BY({}) ", error {}); the old one is kept", step, error);
   else
     EngineLog().warn(LOGLINE_SAVE_NOT_STORED_BY({}) "); the old one is kept", step);
-  if (m->status == StorageRunning || m->status == StorageWritten) m->status = StorageWriteFailed;
+  SetCommitFailure(m, error);
   return false;
+}
+
+// A whole write that finds the device full gives up the backup when that
+// makes room for the `size` bytes and the data file beside it is sound
+// (the new save then replaces it, and the old one becomes the backup
+// again): the player's latest progress outweighs the save before the last
+// one. The new file is written again from its start.
+bool MakeRoomFromBackup(StorageManager* m, uint32_t size) {
+  if (!m->replacingData || DataFileRefused(m)) return false;
+  char backup[32];
+  if (!DataFilePath(m, storage_data::kBackupDataFilePathFormat, backup)) return false;
+  XDEVICE_DATA device{};
+  if (XamContentGetDeviceData(m->deviceId, &device) != 0) return false;
+  HANDLE kept = CreateFileA(backup, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (kept == INVALID_HANDLE_VALUE) return false;
+  const DWORD backupBytes = GetFileSize(kept, nullptr);
+  CloseHandle(kept);
+  if (backupBytes == INVALID_FILE_SIZE || device.ulDeviceFreeBytes + backupBytes < size) return false;
+  if (SetFilePointer(m->fileHandle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+  if (!DeleteFileA(backup)) return false;
+  EngineLog().info(LOGLINE_SAVE_BACKUP_GIVEN_UP "\"{}\"",
+                   StorageDataFileName(storage_data::kBackupDataFilePathFormat));
+  return true;
+}
+
+// The data file of a content is missing: a save cut short between its two
+// renames left its flushed new file beside the backup, and the rename is
+// finished; without a new file the backup (unless refused) is read in the
+// data file's place. Answers the handle of what is read, or an invalid one
+// (no save).
+HANDLE RecoverMissingDataFile(StorageManager* m, DWORD access, DWORD attributes) {
+  char data[32], fresh[32], backup[32];
+  if (!DataFilePath(m, storage_data::kDataFilePathFormat, data) ||
+      !DataFilePath(m, storage_data::kNewDataFilePathFormat, fresh) ||
+      !DataFilePath(m, storage_data::kBackupDataFilePathFormat, backup))
+    return INVALID_HANDLE_VALUE;
+  HANDLE kept = CreateFileA(backup, access, 0, nullptr, OPEN_EXISTING, attributes, nullptr);
+  if (kept == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+  if (MoveFileExA(fresh, data, 0)) {
+    CloseHandle(kept);
+    EngineLog().info(LOGLINE_SAVE_ROTATION_FINISHED "\"{}\" is now \"{}\"",
+                     StorageDataFileName(storage_data::kNewDataFilePathFormat),
+                     StorageDataFileName(storage_data::kDataFilePathFormat));
+    return CreateFileA(data, access, 0, nullptr, OPEN_EXISTING, attributes, nullptr);
+  }
+  if (IsMainSave(m) && m->refusedDevice == m->deviceId && m->backupRefused) {
+    CloseHandle(kept);
+    return INVALID_HANDLE_VALUE;
+  }
+  EngineLog().warn("saved game: its data file is missing; " LOGLINE_SAVE_BACKUP_READ({}),
+                   StorageDataFileName(storage_data::kBackupDataFilePathFormat));
+  m->readingBackup = true;
+  return kept;
 }
 
 }  // namespace
@@ -240,12 +323,16 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
         m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
     }
   }
+  DWORD e = m->fileHandle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+  if (m->fileHandle == INVALID_HANDLE_VALUE && !creating && !m->readingBackup &&
+      (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND)) {
+    m->fileHandle = RecoverMissingDataFile(m, access, attributes);
+  }
   if (m->fileHandle != INVALID_HANDLE_VALUE) {
     m->replacingData = replacing;
     m->replaceFailed = false;
     return 1;
   }
-  DWORD e = GetLastError();
   if (FileDeviceGone(e)) {
     m->status = creating ? StorageWriteDeviceGone : StorageReadDeviceGone;
   } else if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) {
@@ -257,8 +344,10 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   } else {
     // Not a file the device can read (a folder, say, or one the host
     // refuses): said every time, as the player is told.
-    if (!creating)
+    if (!creating) {
       EngineLog().warn(LOGLINE_SAVE_DATA_FILE "{}" LOGLINE_SAVE_CANNOT_BE_OPENED " (error {})", path, e);
+      m->dataUnreadable = true;
+    }
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
   }
   // The content whose data file failed to open is not left open.
@@ -294,9 +383,14 @@ int32_t CloseContent(StorageManager* m) {
 
 int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
   DWORD written = 0;
-  if (!WriteFile(m->fileHandle, buffer, size, &written, nullptr)) {
+  BOOL wrote = WriteFile(m->fileHandle, buffer, size, &written, nullptr);
+  DWORD e = wrote ? 0 : GetLastError();
+  if (!wrote && e == ERROR_DISK_FULL && MakeRoomFromBackup(m, size)) {
+    wrote = WriteFile(m->fileHandle, buffer, size, &written, nullptr);
+    e = wrote ? 0 : GetLastError();
+  }
+  if (!wrote) {
     m->replaceFailed = true;
-    DWORD e = GetLastError();
     if (FileDeviceGone(e))
       m->status = StorageWriteDeviceGone;
     else if (e == ERROR_DISK_FULL)
@@ -319,12 +413,14 @@ int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size) {
   if (!ReadFile(m->fileHandle, buffer, size, &read, nullptr)) {
     DWORD e = GetLastError();
     EngineLog().warn(LOGLINE_SAVE_UNREADABLE " (error {})", e);
-    if (e == ERROR_DISK_CORRUPT)
+    if (e == ERROR_DISK_CORRUPT) {
       m->status = StorageCorrupt;
-    else if (FileDeviceGone(e))
+    } else if (FileDeviceGone(e)) {
       m->status = StorageReadDeviceGone;
-    else
+    } else {
       m->status = StorageReadFailed;
+      m->dataUnreadable = true;
+    }
     return 0;
   }
   // A truncated data file is a damaged save, not a successful read.

@@ -93,6 +93,7 @@ void LoadMainContent(StorageManager* m) {
   // has not been refused too, is what this load reads.
   m->readingBackup = m->dataRefused && !m->backupRefused;
   m->readBackup = false;
+  m->dataUnreadable = false;
   const bool opened = OpenContent(m, 0, StorageMainSaveName(m), name, kReadFlags, GENERIC_READ, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, 0);
   m->readBackup = m->readingBackup;
@@ -102,6 +103,11 @@ void LoadMainContent(StorageManager* m) {
     // The read's failure status stays when the close succeeds.
     if (CloseContent(m) && read) m->status = StorageReadDone;
   }
+  // Mended: a data file that cannot be read (a folder, a named pipe, a read
+  // error in its place) was read again at every load, and its sound backup
+  // never offered; it is refused as a damaged one is, so the next load (the
+  // device chosen again) reads the backup.
+  if (m->dataUnreadable && m->status == StorageReadFailed) StorageRefuseLoadedData(m);
   if (m->status == StorageNotFound && XamContentGetDeviceData(m->deviceId, &m->deviceData) != 0)
     m->status = StorageReadFailed;
 }

@@ -24,14 +24,17 @@ inline constexpr const char* kDateFormat = "%s %02d/%02d/%02d";
 inline constexpr const char* kGroupBDescriptionFormat = "%s %s";
 // Path of the single data file inside a content.
 inline constexpr const char* kDataFilePathFormat = "%s:\\data";
-// A data file written whole is written to this file beside it, flushed and
-// renamed over it, so a kill at any moment leaves the old save or the new
-// one; a leftover of a killed write is never read and the next write
-// starts it again.
+// A data file written whole is written to this file beside it and flushed;
+// then the data file is renamed to the backup and this file renamed over
+// it, so a kill at any moment leaves the old save or the new one. A
+// leftover beside the data file is never read and the next write starts it
+// again; one beside the backup with no data file (a kill between the two
+// renames) is renamed into place by the next load.
 inline constexpr const char* kNewDataFilePathFormat = "%s:\\data.new";
-// The data file a write replaces is copied here first and kept until the
-// next write replaces it in turn: the player keeps the save before the last
-// one (also a damaged one the game chose to write over).
+// The data file a write replaces is renamed here and kept until the next
+// write replaces it in turn: the player keeps the save before the last one.
+// A load reads it in place of a data file that was refused, cannot be read
+// or is missing.
 inline constexpr const char* kBackupDataFilePathFormat = "%s:\\data.bak";
 // Buffer of a content's package path when it is opened as a package file:
 // the console's longest path with its terminator.

@@ -137,14 +137,17 @@ class StorageManager : public EngineThread {
   bool replacingData = false;
   bool replaceFailed = false;
   // The main save's files on `refusedDevice` as the game's checks found
-  // them: its data file refused (damaged), and its backup refused (or
-  // missing). A load after a refused data file reads the backup in its
-  // place while that has not been refused; a save never puts a refused data
-  // file over the backup. `readBackup`: the last load read the backup.
+  // them: its data file refused (damaged, or a file that cannot be read),
+  // and its backup refused (or missing). A load after a refused data file
+  // reads the backup in its place while that has not been refused; a save
+  // never puts a refused data file over the backup. `readBackup`: the last
+  // load read the backup. `dataUnreadable`: the last open or read of a data
+  // file failed in the file itself (not a missing file or a device gone).
   bool dataRefused = false;
   bool backupRefused = false;
   bool readBackup = false;
   bool readingBackup = false;
+  bool dataUnreadable = false;
   uint32_t refusedDevice = 0;
   OVERLAPPED selectorOverlapped{};
   uint32_t selectorTimeoutMs = 0;

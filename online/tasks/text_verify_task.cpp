@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "base/utf8.h"
 #include "online/online_data.h"
 #include "online/requests/title_task_records.h"
 #include "online/root/online_alloc.h"
@@ -16,30 +17,11 @@ constexpr uint32_t kResponseHeaderBytes = 6;  // u16 count, u32 handle of the an
 }  // namespace
 
 bool TextVerifyUtf16(const char* text, std::vector<uint16_t>* out) {
-  const auto* p = reinterpret_cast<const uint8_t*>(text);
-  while (*p != 0) {
-    uint32_t c = *p++;
-    uint32_t more = 0;
-    if (c > 0xF4) return false;  // no lead byte
-    if (c >= 0xF0) {
-      more = 3;
-      c &= 0x07;
-    } else if (c >= 0xE0) {
-      more = 2;
-      c &= 0x0F;
-    } else if (c >= 0xC2 && c < 0xE0) {
-      more = 1;
-      c &= 0x1F;
-    } else if (c >= 0x80) {
-      return false;
-    }
-    for (uint32_t i = 0; i < more; ++i) {
-      if ((*p & 0xC0) != 0x80) return false;
-      c = (c << 6) | (*p++ & 0x3F);
-    }
-    if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c < 0xE000))
-      return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const size_t size = std::strlen(text);
+  for (size_t at = 0; at < size;) {
+    uint32_t c = 0;
+    if (!DecodeUtf8(bytes, size, &at, &c)) return false;
     if (c >= 0x10000) {
       c -= 0x10000;
       out->push_back(uint16_t(0xD800 + (c >> 10)));

@@ -99,4 +99,30 @@ TEST_F(TextVerifyTaskTest, AResultObjectOfAnotherKindIsRefused) {
   EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
 }
 
+// What the console is sent: UTF-16 units, a pair for a code point past the
+// basic plane; any malformed UTF-8 refuses the whole text.
+TEST(TextVerifyUtf16Test, EachTextBecomesItsUnitsOrIsRefused) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    std::vector<uint16_t> units;
+  };
+  const Case cases[] = {
+      {"", true, {}},
+      {"A\xC3\xA9", true, {0x41, 0xE9}},
+      {"\xE2\x82\xAC", true, {0x20AC}},
+      {"\xF0\x9F\x98\x80", true, {0xD83D, 0xDE00}},
+      {"\xC0\xAF", false, {}},          // an overlong slash
+      {"\xED\xA0\x80", false, {}},      // a surrogate written as UTF-8
+      {"\xF4\x90\x80\x80", false, {}},  // past U+10FFFF
+      {"ab\xE2\x82", false, {}},        // cut at the end
+      {"\x80", false, {}},              // a stray continuation
+  };
+  for (const Case& c : cases) {
+    std::vector<uint16_t> units;
+    EXPECT_EQ(TextVerifyUtf16(c.text, &units), c.accepted) << c.text;
+    if (c.accepted) EXPECT_EQ(units, c.units) << c.text;
+  }
+}
+
 }  // namespace

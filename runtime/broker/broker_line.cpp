@@ -10,7 +10,8 @@
 
 namespace broker {
 
-BrokerLine::BrokerLine(const std::string& hostPort, int timeoutMs) : timeout_(timeoutMs) {
+BrokerLine::BrokerLine(const std::string& hostPort, int timeoutMs, const ChannelIdentity* identity)
+    : timeout_(timeoutMs), identity_(identity != nullptr ? *identity : NewChannelIdentity()) {
   const size_t colon = hostPort.rfind(':');
   if (colon == std::string::npos) return;
   in_addr address{};
@@ -21,7 +22,10 @@ BrokerLine::BrokerLine(const std::string& hostPort, int timeoutMs) : timeout_(ti
   Connect(ntohl(address.s_addr), uint16_t(port));
 }
 
-BrokerLine::BrokerLine(uint16_t port, int timeoutMs) : timeout_(timeoutMs) { Connect(INADDR_LOOPBACK, port); }
+BrokerLine::BrokerLine(uint16_t port, int timeoutMs, const ChannelIdentity* identity)
+    : timeout_(timeoutMs), identity_(identity != nullptr ? *identity : NewChannelIdentity()) {
+  Connect(INADDR_LOOPBACK, port);
+}
 
 BrokerLine::~BrokerLine() { Close(); }
 
@@ -32,6 +36,32 @@ void BrokerLine::Connect(uint32_t address, uint16_t port) {
   a.sin_port = htons(port);
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) Close();
+  if (fd_ < 0) return;
+  channel_ = std::make_unique<SecureChannel>(true, identity_);
+  const Bytes hello = channel_->Start();
+  const Clock::time_point deadline = Clock::now() + timeout_;
+  if (!SendRaw(hello.data(), hello.size())) return Close();
+  while (!channel_->Established())
+    if (!ReadSome(deadline)) return Close();
+}
+
+bool BrokerLine::ReadSome(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return false;
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, int(left)) <= 0) return false;
+  uint8_t buffer[4096];
+  const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+  if (n <= 0) return false;
+  Bytes answer;
+  if (!channel_->Append(buffer, size_t(n), &answer)) return false;
+  return answer.empty() || SendRaw(answer.data(), answer.size());
+}
+
+bool BrokerLine::SendFrame(const BrokerFrame& frame) {
+  if (!ok()) return false;
+  const Bytes wire = channel_->Seal(frame);
+  return !wire.empty() && SendRaw(wire.data(), wire.size());
 }
 
 void BrokerLine::Close() {
@@ -44,22 +74,14 @@ bool BrokerLine::SendRaw(const uint8_t* bytes, size_t n) {
 }
 
 bool BrokerLine::Exchange(uint16_t op, const Bytes& body, BrokerFrame* reply) {
-  const Bytes wire = EncodeFrame({op, ++id_, body});
-  if (!SendRaw(wire.data(), wire.size())) return false;
+  if (!SendFrame({op, ++id_, body})) return false;
   const Clock::time_point deadline = Clock::now() + timeout_;
   for (;;) {
-    const int next = decoder_.Next(reply);
+    const int next = channel_->Next(reply);
     if (next == 1 && (reply->op & kBrokerReplyBit) != 0) return true;
     if (next == 1) continue;  // a notice for nobody here
     if (next < 0) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, int(left)) <= 0) return false;
-    uint8_t buffer[4096];
-    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-    if (n <= 0) return false;
-    decoder_.Append(buffer, size_t(n));
+    if (!ReadSome(deadline)) return false;
   }
 }
 

@@ -6,15 +6,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace broker {
 namespace {
 
 struct Connection {
-  FrameDecoder decoder;
+  explicit Connection(const ChannelIdentity& identity) : channel(false, identity) {}
+  SecureChannel channel;
+  bool authenticated = false;
 };
 
 // Writes all of the bytes (the socket is blocking for writes); false on a
@@ -38,6 +43,10 @@ bool BrokerServer::Start(uint16_t port, bool testOperations) {
   if (listenSocket_ >= 0) return false;
   {
     std::lock_guard lock(mutex_);
+    uint8_t seed[kIdentitySeedBytes];
+    if (!broker_.Store().BrokerSeed(seed)) return false;
+    identity_ = IdentityFromSeed(seed);
+    std::fill(std::begin(seed), std::end(seed), uint8_t(0));
     broker_.AllowTestOperations(testOperations);
     broker_.SetLog([](const std::string& line) {
       std::fprintf(stderr, "session_broker: %s\n", line.c_str());
@@ -93,7 +102,7 @@ size_t BrokerServer::SessionCount() {
 }
 
 void BrokerServer::Run() {
-  std::map<int, Connection> connections;
+  std::map<int, std::unique_ptr<Connection>> connections;
   auto drop = [&](int fd) {
     {
       std::lock_guard lock(mutex_);
@@ -108,7 +117,7 @@ void BrokerServer::Run() {
     if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) continue;
     if ((fds[0].revents & POLLIN) != 0) {
       const int client = ::accept(listenSocket_, nullptr, nullptr);
-      if (client >= 0) connections[client];
+      if (client >= 0) connections[client] = std::make_unique<Connection>(identity_);
     }
     for (size_t i = 1; i < fds.size(); ++i) {
       if (fds[i].revents == 0) continue;
@@ -119,12 +128,23 @@ void BrokerServer::Run() {
         drop(fd);
         continue;
       }
-      Connection& c = connections[fd];
-      c.decoder.Append(buffer, size_t(n));
+      Connection& c = *connections[fd];
+      Bytes handshake;
+      bool alive = c.channel.Append(buffer, size_t(n), &handshake);
+      if (alive && !handshake.empty()) alive = SendAll(fd, handshake);
+      if (alive && c.channel.Established() && !c.authenticated) {
+        c.authenticated = true;
+        std::lock_guard lock(mutex_);
+        broker_.Authenticate(uint32_t(fd), c.channel.PeerIdentity());
+      }
+      if (c.channel.Broken()) {
+        std::fprintf(stderr, "session_broker: the channel of client %d broke: %s\n", fd,
+                     c.channel.Failure().c_str());
+        std::fflush(stderr);
+      }
       BrokerFrame frame;
       int got = 0;
-      bool alive = true;
-      while (alive && (got = c.decoder.Next(&frame)) == 1) {
+      while (alive && (got = c.channel.Next(&frame)) == 1) {
         BrokerFrame reply;
         reply.op = uint16_t(frame.op | kBrokerReplyBit);
         reply.requestId = frame.requestId;
@@ -133,7 +153,12 @@ void BrokerServer::Run() {
           reply.body = broker_.Handle(uint32_t(fd), frame.op, frame.body);
         }
         // A held request (a test's script) is never answered.
-        if (!reply.body.empty()) alive = SendAll(fd, EncodeFrame(reply));
+        if (!reply.body.empty()) alive = SendAll(fd, c.channel.Seal(reply));
+      }
+      if (got < 0) {
+        std::fprintf(stderr, "session_broker: the channel of client %d broke: %s\n", fd,
+                     c.channel.Failure().c_str());
+        std::fflush(stderr);
       }
       if (!alive || got < 0) drop(fd);  // a broken stream ends the connection
     }

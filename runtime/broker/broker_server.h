@@ -1,31 +1,40 @@
 // The session broker's TCP front: it listens on 127.0.0.1 only, reads
 // frames from each connection on one thread, answers every request with the
 // broker and ends a connection's sessions when it closes or sends a broken
-// stream. The requests it refuses are named on standard error. In-process
-// in tests; the session_broker program runs one.
+// stream. Each connection is a secure channel (secure_channel.h) under the
+// broker's identity from its store: the console proves its identity in the
+// handshake, and the broker takes frames only once it has. The requests it
+// refuses and the channels that break are named on standard error.
+// In-process in tests; the session_broker program runs one.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "runtime/broker/secure_channel.h"
 #include "runtime/broker/session_broker.h"
 
 namespace broker {
 
 class BrokerServer {
  public:
-  BrokerServer() = default;
+  // Over the store (one of the run only when none is given).
+  explicit BrokerServer(std::unique_ptr<BrokerStore> store = nullptr) : broker_(std::move(store)) {}
   BrokerServer(const BrokerServer&) = delete;
   BrokerServer& operator=(const BrokerServer&) = delete;
   ~BrokerServer() { Stop(); }
 
-  // Listens on 127.0.0.1:port (0: a free port); false when it cannot. The
-  // test operations are taken only with `testOperations`.
+  // Listens on 127.0.0.1:port (0: a free port); false when it cannot (or
+  // its store has no identity for it). The test operations are taken only
+  // with `testOperations`.
   bool Start(uint16_t port, bool testOperations = false);
   uint16_t Port() const { return port_; }
+  // The broker's identity, which consoles pin at their first meeting.
+  const ChannelIdentity& Identity() const { return identity_; }
   void Stop();
   // The broker's dump, taken under its lock.
   std::string Dump();
@@ -37,6 +46,7 @@ class BrokerServer {
   void Run();
 
   SessionBroker broker_;
+  ChannelIdentity identity_;
   std::mutex mutex_;
   std::thread thread_;
   std::atomic<bool> stop_{false};

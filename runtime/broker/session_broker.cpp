@@ -1,7 +1,10 @@
 #include "runtime/broker/session_broker.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -13,31 +16,6 @@ namespace {
 bool ReadId(BrokerReader* r, uint8_t id[8]) { return r->Raw(id, 8); }
 
 uint64_t IdValue(const uint8_t id[8]) { return LoadBE64(id); }
-
-// A statistics column of a 32-bit (type 1) or 64-bit (type 2) integer and
-// its value; false for any other.
-bool IntegerColumn(const BrokerStatsColumn& c, int64_t* value) {
-  if (c.type == 1 && c.value.size() == 4) {
-    *value = int32_t(LoadBE32(c.value.data()));
-    return true;
-  }
-  if (c.type == 2 && c.value.size() == 8) {
-    *value = int64_t(LoadBE64(c.value.data()));
-    return true;
-  }
-  return false;
-}
-
-// Stores the integer into the column, a 32-bit one kept within its range.
-void PutIntegerColumn(BrokerStatsColumn* c, int64_t value) {
-  c->value.clear();
-  if (c->type == 1) {
-    value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
-    PutU32(&c->value, uint32_t(int32_t(value)));
-  } else {
-    PutU64(&c->value, uint64_t(value));
-  }
-}
 
 // The name as the platform's text: UTF-16BE, each byte its own character.
 Bytes HostNameText(const std::string& name) {
@@ -67,9 +45,70 @@ bool Scripted(uint16_t op) {
          op != kOpInstances;
 }
 
+// A session's id as text (ids are public: every search answers them).
+std::string IdText(const uint8_t id[8]) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(IdValue(id)));
+  return text;
+}
+
+std::string PlayerText(uint64_t xuid) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(xuid));
+  return text;
+}
+
+bool IsMember(const BrokerSession& s, uint64_t xuid) {
+  return xuid != 0 && std::any_of(s.members.begin(), s.members.end(),
+                                  [xuid](const BrokerMember& m) { return m.xuid == xuid; });
+}
+
+void AddPlayer(BrokerSession* s, uint64_t xuid) {
+  if (xuid != 0 && std::find(s->players.begin(), s->players.end(), xuid) == s->players.end())
+    s->players.push_back(xuid);
+}
+
 }  // namespace
 
-SessionBroker::SessionBroker(uint32_t seed) : random_(seed) {}
+SessionBroker::SessionBroker(std::unique_ptr<BrokerStore> store) : store_(std::move(store)) {
+  if (sodium_init() < 0) std::abort();  // no secure random source: no ids or keys can be made
+  if (!store_) {
+    std::string error;
+    store_ = OpenSqliteStore(":memory:", &error);
+    if (!store_) std::abort();
+  }
+}
+
+void SessionBroker::Authenticate(uint32_t client, const IdentityKey& identity) {
+  BrokerClient& c = clients_[client];
+  c.authenticated = true;
+  c.identity = identity;
+}
+
+uint64_t SessionBroker::PlayerOf(uint32_t client) const {
+  const auto c = clients_.find(client);
+  return c != clients_.end() && c->second.hello ? c->second.xuid : 0;
+}
+
+std::string SessionBroker::Who(uint32_t client) const {
+  return "client " + std::to_string(client) + " (player " + PlayerText(PlayerOf(client)) + ")";
+}
+
+bool SessionBroker::TakesPart(const BrokerSession& s, uint32_t client) const {
+  return s.host == client || Holds(s, client) || IsMember(s, PlayerOf(client));
+}
+
+bool SessionBroker::InSession(const BrokerSession& s, uint32_t client) const {
+  return s.host == client || (Holds(s, client) && IsMember(s, PlayerOf(client)));
+}
+
+bool SessionBroker::Joining(const BrokerSession& s, uint32_t client) const {
+  return Holds(s, client) && s.publicFilled + s.privateFilled < s.publicSlots + s.privateSlots;
+}
+
+bool SessionBroker::MayTakeOver(const BrokerSession& s, uint32_t client) const {
+  return TakesPart(s, client) && (s.host == client || !Holds(s, s.host));
+}
 
 BrokerSession* SessionBroker::Find(const uint8_t id[8]) {
   for (BrokerSession& s : sessions_)
@@ -82,12 +121,13 @@ BrokerSession* SessionBroker::FindFor(uint32_t client, const uint8_t id[8]) {
   return s != nullptr && (Holds(*s, s->host) || Holds(*s, client)) ? s : nullptr;
 }
 
-void SessionBroker::Refused(uint32_t client, uint16_t op, size_t bodyBytes, const char* why) {
+void SessionBroker::Refused(uint32_t client, uint16_t op, size_t bodyBytes, const std::string& why,
+                            bool part) {
   const uint32_t n = ++refused_[client];
   if (!log_ || n > kBrokerNamedRefusals) return;
   std::ostringstream line;
-  line << "refused a request of operation " << op << " (" << bodyBytes << " bytes) from client " << client
-       << ": " << why;
+  line << "refused " << (part ? "part of " : "") << "a request of operation " << op << " (" << bodyBytes
+       << " bytes) from client " << client << ": " << why;
   if (n == kBrokerNamedRefusals) line << "; its further refused requests are counted only";
   log_(line.str());
 }
@@ -136,14 +176,14 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         break;
       case kOpJoin:
       case kOpLeave:
-        status = Join(&r, op == kOpJoin);
+        status = Join(client, &r, op == kOpJoin, op, body.size());
         break;
       case kOpStart:
       case kOpEnd:
-        status = StartEnd(&r, op == kOpStart);
+        status = StartEnd(client, &r, op == kOpStart, op, body.size());
         break;
       case kOpModify:
-        status = Modify(client, &r);
+        status = Modify(client, &r, body.size());
         break;
       case kOpSearch:
         status = Search(client, &r, &answer);
@@ -159,13 +199,13 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         break;
       }
       case kOpQosListen:
-        status = QosListen(&r);
+        status = QosListen(client, &r, body.size());
         break;
       case kOpQosLookup:
         status = QosLookup(&r, &answer);
         break;
       case kOpHostChange:
-        status = HostChange(client, &r, &answer);
+        status = HostChange(client, &r, &answer, body.size());
         break;
       case kOpUserContext:
         status = UserContext(client, &r);
@@ -174,7 +214,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         status = UserProperty(client, &r);
         break;
       case kOpStatsWrite:
-        status = StatsWrite(&r);
+        status = StatsWrite(client, &r, body.size());
         break;
       case kOpStatsRead:
         status = StatsRead(&r, &answer);
@@ -186,7 +226,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         status = Presence(&r, &answer);
         break;
       case kOpInstances:
-        status = Instances(&answer);
+        status = Instances(client, &answer);
         break;
       default:
         unknown = true;
@@ -195,6 +235,8 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   }
   if (status == kBrokerNoHello) {
     Refused(client, op, body.size(), "no hello came first");
+  } else if (status == kBrokerNotThatPlayer) {
+    Refused(client, op, body.size(), "its hello names a player its channel did not prove to be");
   } else if (status == kBrokerNoTestOperations) {
     Refused(client, op, body.size(), "a test operation, which this broker does not take (--test_operations)");
   } else if (status == kBrokerBadRequest) {
@@ -217,6 +259,25 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
     return kBrokerBadRequest;
   c.name = name;
   c.hello = true;
+  // The player is the one whose identity the channel proved: registered at
+  // its first hello, refused under any other identity from then on.
+  const auto known = clients_.find(client);
+  if (known == clients_.end() || !known->second.authenticated) return kBrokerNotThatPlayer;
+  c.authenticated = true;
+  c.identity = known->second.identity;
+  if (c.xuid == 0) {
+    // No player (a tool beside the consoles): nothing registered, nothing
+    // of anyone's to change.
+    clients_[client] = c;
+    return kBrokerOk;
+  }
+  const std::optional<IdentityKey> registered = store_->PlayerIdentity(c.xuid);
+  if (registered && *registered != c.identity) return kBrokerNotThatPlayer;
+  // A failed write of the name leaves the registration as it was.
+  if (!store_->RegisterPlayer(c.xuid, c.identity, c.name) && !registered) {
+    if (log_) log_("the player " + PlayerText(c.xuid) + " cannot be registered: " + store_->LastError());
+    return kBrokerStoreFailed;
+  }
   clients_[client] = c;
   return kBrokerOk;
 }
@@ -227,12 +288,12 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
   const BrokerSession* answer = nullptr;
   if ((flags & kSessionFlagHost) != 0) {
     BrokerSession s;
-    for (;;) {
-      StoreBE64(s.id, random_());
-      if (Find(s.id) == nullptr && IdValue(s.id) != 0) break;
-    }
-    StoreBE64(s.key, random_());
-    StoreBE64(s.key + 8, random_());
+    // Ids and keys from the secure random source: one seen tells nothing
+    // of another.
+    do {
+      randombytes_buf(s.id, sizeof s.id);
+    } while (Find(s.id) != nullptr || IdValue(s.id) == 0);
+    randombytes_buf(s.key, sizeof s.key);
     s.host = client;
     std::memcpy(s.hostAddress, clients_[client].address, kBrokerAddressBytes);
     s.flags = flags & ~kSessionFlagHost;
@@ -242,6 +303,7 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
     uint32_t user = 0;
     if (r->U32(&user) && user < kBrokerUsersPerClient) s.hostUser = user;
     s.holders.push_back(client);
+    AddPlayer(&s, PlayerOf(client));
     sessions_.push_back(s);
     answer = &sessions_.back();
   } else {
@@ -250,6 +312,7 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
     BrokerSession* known = FindFor(client, id);
     if (known == nullptr) return kBrokerUnknownSession;
     known->holders.push_back(client);
+    AddPlayer(known, PlayerOf(client));
     answer = known;
   }
   PutRaw(out, answer->id, 8);
@@ -271,7 +334,7 @@ uint32_t SessionBroker::Delete(uint32_t client, BrokerReader* r) {
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::Join(BrokerReader* r, bool join) {
+uint32_t SessionBroker::Join(uint32_t client, BrokerReader* r, bool join, uint16_t op, size_t bodyBytes) {
   uint8_t id[8];
   uint32_t count = 0;
   if (!ReadId(r, id) || !r->U32(&count)) return kBrokerBadRequest;
@@ -290,40 +353,79 @@ uint32_t SessionBroker::Join(BrokerReader* r, bool join) {
     return std::find_if(s->members.begin(), s->members.end(),
                         [xuid](const BrokerMember& x) { return x.xuid == xuid; });
   };
+  // A console changes its own player's membership; the host any of its
+  // session's. Another player's entry changes only the asking console's
+  // own copy of the session (a console that takes part: the shared one
+  // keeps it, named); a console that takes no part is refused.
+  const uint64_t own = PlayerOf(client);
+  const bool host = s->host == client;
+  std::vector<BrokerMember> mine;
+  std::vector<uint64_t> kept;
+  for (const BrokerMember& m : entries) {
+    if (host || m.xuid == own) {
+      mine.push_back(m);
+    } else if ((member(m.xuid) == s->members.end()) == join) {
+      kept.push_back(m.xuid);
+    }
+  }
+  if (mine.empty() && !kept.empty() && !TakesPart(*s, client)) {
+    Refused(client, op, bodyBytes,
+            Who(client) + " takes no part in session " + IdText(id) + " and may change none of its members");
+    return kBrokerNotHost;
+  }
   if (join) {
     // A join that does not fit changes nothing.
     uint32_t wantPublic = 0, wantPrivate = 0;
-    for (const BrokerMember& m : entries)
+    for (const BrokerMember& m : mine)
       if (member(m.xuid) == s->members.end()) ++(m.privateSlot ? wantPrivate : wantPublic);
     if (s->publicFilled + wantPublic > s->publicSlots || s->privateFilled + wantPrivate > s->privateSlots)
       return kBrokerSessionFull;
-    for (const BrokerMember& m : entries) {
+    for (const BrokerMember& m : mine) {
+      if (m.xuid == own) AddPlayer(s, own);
       if (member(m.xuid) != s->members.end()) continue;
       ++(m.privateSlot ? s->privateFilled : s->publicFilled);
       s->members.push_back(m);
     }
-    return kBrokerOk;
+  } else {
+    for (const BrokerMember& m : mine) {
+      auto it = member(m.xuid);
+      if (it == s->members.end()) continue;
+      uint32_t& filled = it->privateSlot ? s->privateFilled : s->publicFilled;
+      if (filled != 0) --filled;
+      s->members.erase(it);
+    }
   }
-  for (const BrokerMember& m : entries) {
-    auto it = member(m.xuid);
-    if (it == s->members.end()) continue;
-    uint32_t& filled = it->privateSlot ? s->privateFilled : s->publicFilled;
-    if (filled != 0) --filled;
-    s->members.erase(it);
-  }
+  for (uint64_t xuid : kept)
+    Refused(client, op, bodyBytes,
+            "player " + PlayerText(xuid) + (join ? " was not added to" : " stays in") + " session " +
+                IdText(id) + ": only its host or that player's own console changes its membership, not " +
+                Who(client),
+            true);
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::StartEnd(BrokerReader* r, bool start) {
+uint32_t SessionBroker::StartEnd(uint32_t client, BrokerReader* r, bool start, uint16_t op,
+                                 size_t bodyBytes) {
   uint8_t id[8];
   if (!ReadId(r, id)) return kBrokerBadRequest;
   BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
-  s->started = start;
+  if (s->host == client) {
+    s->started = start;
+  } else if (!TakesPart(*s, client)) {
+    Refused(client, op, bodyBytes, Who(client) + " takes no part in session " + IdText(id));
+    return kBrokerNotHost;
+  } else if (s->started != start) {
+    // Its own copy starts or ends; the shared one is the host's.
+    Refused(client, op, bodyBytes,
+            "session " + IdText(id) + " stays " + (s->started ? "started" : "not started") +
+                ": only its host starts and ends it, not " + Who(client),
+            true);
+  }
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r) {
+uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r, size_t bodyBytes) {
   uint8_t id[8];
   uint32_t flags = 0, publicSlots = 0, privateSlots = 0;
   if (!ReadId(r, id) || !r->U32(&flags) || !r->U32(&publicSlots) || !r->U32(&privateSlots))
@@ -331,10 +433,26 @@ uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r) {
   if ((flags & kSessionFlagOption) != 0 && (flags & kSessionFlagExclusive) != 0) return kBrokerBadRequest;
   BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
-  if ((flags & kSessionFlagHost) != 0) {
+  const bool takeOver = (flags & kSessionFlagHost) != 0;
+  if (!TakesPart(*s, client) || (takeOver && !MayTakeOver(*s, client))) {
+    Refused(client, kOpModify, bodyBytes,
+            Who(client) + (takeOver ? " may not take over session " : " takes no part in session ") +
+                IdText(id) + (takeOver ? ": its host still holds it" : ""));
+    return kBrokerNotHost;
+  }
+  if (takeOver) {
     // The new host takes the session over with its address.
     s->host = client;
     std::memcpy(s->hostAddress, clients_[client].address, kBrokerAddressBytes);
+  } else if (s->host != client) {
+    // Its own copy changes; the shared one is the host's.
+    if ((flags & ~kSessionFlagHost) != s->flags || publicSlots != s->publicSlots ||
+        privateSlots != s->privateSlots)
+      Refused(client, kOpModify, bodyBytes,
+              "session " + IdText(id) + " stays as its host made it: only the host changes it, not " +
+                  Who(client),
+              true);
+    return kBrokerOk;
   }
   s->flags = flags & ~kSessionFlagHost;
   s->publicSlots = publicSlots;
@@ -469,11 +587,18 @@ uint32_t SessionBroker::SearchByIds(uint32_t client, BrokerReader* r, Bytes* out
 
 // This client becomes the session's host (its address the host's); the
 // identity is answered.
-uint32_t SessionBroker::HostChange(uint32_t client, BrokerReader* r, Bytes* out) {
+uint32_t SessionBroker::HostChange(uint32_t client, BrokerReader* r, Bytes* out, size_t bodyBytes) {
   uint8_t id[8];
   if (!ReadId(r, id)) return kBrokerBadRequest;
   BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
+  // Only a console that takes part, once the host has given the session up.
+  if (!MayTakeOver(*s, client)) {
+    Refused(client, kOpHostChange, bodyBytes,
+            Who(client) + " may not take over session " + IdText(id) +
+                (TakesPart(*s, client) ? ": its host still holds it" : ": it takes no part in it"));
+    return kBrokerNotHost;
+  }
   s->host = client;
   std::memcpy(s->hostAddress, clients_[client].address, kBrokerAddressBytes);
   PutRaw(out, s->id, 8);
@@ -515,162 +640,6 @@ uint32_t SessionBroker::UserProperty(uint32_t client, BrokerReader* r) {
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::StatsWrite(BrokerReader* r) {
-  uint8_t id[8];
-  uint64_t xuid = 0;
-  uint32_t views = 0;
-  if (!ReadId(r, id) || !r->U64(&xuid) || !r->U32(&views) || views > r->Left() / 8) return kBrokerBadRequest;
-  // Every view is read before anything is written.
-  std::vector<std::pair<uint32_t, std::vector<BrokerStatsColumn>>> written(views);
-  for (auto& [view, columns] : written) {
-    uint32_t n = 0;
-    if (!r->U32(&view) || !r->U32(&n) || n > r->Left() / 7) return kBrokerBadRequest;
-    columns.resize(n);
-    for (BrokerStatsColumn& c : columns) {
-      uint8_t high = 0, low = 0;
-      uint32_t length = 0;
-      if (!r->U8(&high) || !r->U8(&low) || !r->U8(&c.type) || !r->U32(&length) ||
-          length > kBrokerMostValueBytes || length > r->Left())
-        return kBrokerBadRequest;
-      c.id = uint16_t(high << 8 | low);
-      c.value.resize(length);
-      r->Raw(c.value.data(), length);
-    }
-  }
-  if (r->Left() != 0) return kBrokerBadRequest;
-  // Statistics are written within a session.
-  if (Find(id) == nullptr) return kBrokerUnknownSession;
-  for (auto& [view, columns] : written) {
-    std::vector<BrokerStatsRow>& rows = stats_[view];
-    auto row =
-        std::find_if(rows.begin(), rows.end(), [xuid](const BrokerStatsRow& x) { return x.xuid == xuid; });
-    if (row == rows.end()) row = rows.insert(rows.end(), BrokerStatsRow{xuid, {}});
-    for (BrokerStatsColumn& c : columns) {
-      auto have = std::find_if(row->columns.begin(), row->columns.end(),
-                               [&c](const BrokerStatsColumn& x) { return x.id == c.id; });
-      const StatsPartKey part{IdValue(id), view, xuid, c.id};
-      int64_t value = 0;
-      if (!IntegerColumn(c, &value)) {
-        statsParts_.erase(part);
-        if (have != row->columns.end()) {
-          *have = std::move(c);
-        } else {
-          row->columns.push_back(std::move(c));
-        }
-        continue;
-      }
-      // The total so far (none when the column held another kind of value).
-      int64_t total = 0;
-      if (have != row->columns.end() && (have->type != c.type || !IntegerColumn(*have, &total))) total = 0;
-      const auto earlier = statsParts_.find(part);
-      if (earlier != statsParts_.end()) total -= earlier->second;
-      statsParts_[part] = value;
-      PutIntegerColumn(&c, total + value);
-      if (have != row->columns.end()) {
-        *have = std::move(c);
-      } else {
-        row->columns.push_back(std::move(c));
-      }
-    }
-  }
-  return kBrokerOk;
-}
-
-namespace {
-
-// A statistics request's view and wanted columns.
-bool ReadStatsQuery(BrokerReader* r, uint32_t* view, std::vector<uint16_t>* wanted) {
-  uint32_t n = 0;
-  if (!r->U32(view) || !r->U32(&n) || n > r->Left() / 2) return false;
-  wanted->resize(n);
-  for (uint16_t& c : *wanted) {
-    uint8_t high = 0, low = 0;
-    r->U8(&high);
-    r->U8(&low);
-    c = uint16_t(high << 8 | low);
-  }
-  return true;
-}
-
-}  // namespace
-
-// One row of a statistics answer: the user, its rank (0: no row), the
-// console's name, the wanted columns.
-void SessionBroker::PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
-                                const std::vector<uint16_t>& wanted) const {
-  PutU64(out, xuid);
-  PutU32(out, row != nullptr ? rank : 0);
-  std::string name;
-  for (const auto& [cid, c] : clients_)
-    if (c.hello && c.xuid == xuid) name = c.name.substr(0, 15);
-  PutU8(out, uint8_t(name.size()));
-  PutRaw(out, reinterpret_cast<const uint8_t*>(name.data()), name.size());
-  std::vector<const BrokerStatsColumn*> columns;
-  if (row != nullptr)
-    for (const BrokerStatsColumn& c : row->columns)
-      if (std::find(wanted.begin(), wanted.end(), c.id) != wanted.end()) columns.push_back(&c);
-  PutU32(out, uint32_t(columns.size()));
-  for (const BrokerStatsColumn* c : columns) {
-    PutU8(out, uint8_t(c->id >> 8));
-    PutU8(out, uint8_t(c->id));
-    PutU8(out, c->type);
-    PutU32(out, uint32_t(c->value.size()));
-    PutRaw(out, c->value.data(), c->value.size());
-  }
-}
-
-const std::vector<BrokerStatsRow>& SessionBroker::ViewRows(uint32_t view) const {
-  static const std::vector<BrokerStatsRow> kNone;
-  const auto it = stats_.find(view);
-  return it != stats_.end() ? it->second : kNone;
-}
-
-uint32_t SessionBroker::StatsRead(BrokerReader* r, Bytes* out) {
-  uint32_t view = 0, users = 0;
-  std::vector<uint16_t> wanted;
-  if (!ReadStatsQuery(r, &view, &wanted) || !r->U32(&users) || uint64_t(users) * 8 != r->Left())
-    return kBrokerBadRequest;
-  const std::vector<BrokerStatsRow>& rows = ViewRows(view);
-  PutU32(out, uint32_t(rows.size()));
-  PutU32(out, users);
-  for (uint32_t i = 0; i < users; ++i) {
-    uint64_t xuid = 0;
-    r->U64(&xuid);
-    const auto row =
-        std::find_if(rows.begin(), rows.end(), [xuid](const BrokerStatsRow& x) { return x.xuid == xuid; });
-    // Ranks in the order rows were first written.
-    PutStatsRow(out, xuid, row != rows.end() ? &*row : nullptr, uint32_t(row - rows.begin()) + 1, wanted);
-  }
-  return kBrokerOk;
-}
-
-uint32_t SessionBroker::StatsEnumerate(BrokerReader* r, Bytes* out) {
-  uint32_t view = 0, count = 0;
-  uint8_t aroundUser = 0;
-  uint64_t from = 0;
-  std::vector<uint16_t> wanted;
-  if (!ReadStatsQuery(r, &view, &wanted) || !r->U8(&aroundUser) || !r->U64(&from) || !r->U32(&count) ||
-      r->Left() != 0 || count == 0)
-    return kBrokerBadRequest;
-  const std::vector<BrokerStatsRow>& rows = ViewRows(view);
-  size_t first = 0;
-  if (aroundUser != 0) {
-    // The window of `count` rows with the user's row in its middle.
-    const auto it =
-        std::find_if(rows.begin(), rows.end(), [from](const BrokerStatsRow& x) { return x.xuid == from; });
-    const size_t at = it != rows.end() ? size_t(it - rows.begin()) : 0;
-    first = at > count / 2 ? at - count / 2 : 0;
-  } else {
-    first = from > 1 ? size_t(std::min<uint64_t>(from - 1, rows.size())) : 0;  // from that rank on
-  }
-  const size_t n = std::min<size_t>(count, rows.size() - first);
-  PutU32(out, uint32_t(rows.size()));
-  PutU32(out, uint32_t(n));
-  for (size_t i = first; i < first + n; ++i)
-    PutStatsRow(out, rows[i].xuid, &rows[i], uint32_t(i) + 1, wanted);
-  return kBrokerOk;
-}
-
 uint32_t SessionBroker::Presence(BrokerReader* r, Bytes* out) {
   uint32_t n = 0;
   if (!r->U32(&n) || uint64_t(n) * 8 != r->Left()) return kBrokerBadRequest;
@@ -697,7 +666,7 @@ uint32_t SessionBroker::Presence(BrokerReader* r, Bytes* out) {
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::Instances(Bytes* out) const {
+uint32_t SessionBroker::Instances(uint32_t client, Bytes* out) const {
   uint32_t n = 0;
   for (const auto& [id, c] : clients_) n += c.hello ? 1 : 0;
   PutU32(out, n);
@@ -705,21 +674,50 @@ uint32_t SessionBroker::Instances(Bytes* out) const {
     if (!c.hello) continue;
     PutU32(out, c.ip);
     PutRaw(out, c.address, kBrokerAddressBytes);
+    PutU64(out, c.xuid);
+    PutRaw(out, c.identity.data(), c.identity.size());
+    // The sessions both consoles are in, or one is in and the other joins
+    // (holds it while a slot is open): the broker vouches for the pair
+    // there, so the two agree their datagram keys from their identities;
+    // for good once both are in, until its next answer while one joins.
+    std::vector<std::pair<const BrokerSession*, bool>> shared;
+    if (id != client)
+      for (const BrokerSession& s : sessions_) {
+        const bool in = InSession(s, client) && InSession(s, id);
+        if (in || ((InSession(s, client) || Joining(s, client)) && (InSession(s, id) || Joining(s, id))))
+          shared.emplace_back(&s, in);
+      }
+    PutU32(out, uint32_t(shared.size()));
+    for (const auto& [s, in] : shared) {
+      PutRaw(out, s->id, 8);
+      PutU8(out, in ? 1 : 0);
+    }
   }
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::QosListen(BrokerReader* r) {
+uint32_t SessionBroker::QosListen(uint32_t client, BrokerReader* r, size_t bodyBytes) {
   uint8_t key[8];
   uint32_t release = 0, size = 0;
   if (!ReadId(r, key) || !r->U32(&release) || !r->U32(&size) || size > r->Left()) return kBrokerBadRequest;
+  // A session's reply data is its host's; data another console published
+  // is that console's while it is connected.
+  const BrokerSession* s = Find(key);
+  const auto had = qosData_.find(IdValue(key));
+  const bool others =
+      had != qosData_.end() && had->second.owner != client && clients_.count(had->second.owner) != 0;
+  if ((s != nullptr && s->host != client) || others) {
+    Refused(client, kOpQosListen, bodyBytes,
+            "the reply data of key " + IdText(key) + " is not " + Who(client) + "'s to publish");
+    return kBrokerNotHost;
+  }
   if (release != 0) {
     qosData_.erase(IdValue(key));
     return kBrokerOk;
   }
   Bytes data(size);
   r->Raw(data.data(), size);
-  qosData_[IdValue(key)] = data;
+  qosData_[IdValue(key)] = {client, data};
   return kBrokerOk;
 }
 
@@ -732,7 +730,7 @@ uint32_t SessionBroker::QosLookup(BrokerReader* r, Bytes* out) {
     r->Raw(key, 8);
     const auto it = qosData_.find(IdValue(key));
     const bool known = it != qosData_.end() || Find(key) != nullptr;
-    const Bytes* data = it != qosData_.end() ? &it->second : nullptr;
+    const Bytes* data = it != qosData_.end() ? &it->second.data : nullptr;
     PutU8(out, data != nullptr && !data->empty() ? kQosReachedWithData : known ? kQosReached : kQosUnknown);
     PutU32(out, data != nullptr ? uint32_t(data->size()) : 0);
     if (data != nullptr) PutRaw(out, data->data(), data->size());
@@ -777,7 +775,8 @@ void SessionBroker::Disconnect(uint32_t client) {
 
 std::string SessionBroker::Dump() const {
   std::ostringstream out;
-  for (const auto& [id, c] : clients_) out << "client " << id << " " << c.name << "\n";
+  for (const auto& [id, c] : clients_)
+    if (c.hello) out << "client " << id << " " << c.name << "\n";
   for (const BrokerSession& s : sessions_)
     out << "session host " << s.host << " slots " << s.publicFilled << "/" << s.publicSlots << " "
         << s.privateFilled << "/" << s.privateSlots << (s.started ? " started" : "") << "\n";

@@ -1,25 +1,30 @@
 // The session broker: the stand-in of the console's online session service
-// that two instances of the game on one machine share. It keeps the hello
-// of every connected client, the sessions (a random id and key, the host's
-// address block, flags, public and private slots and fills, members, the
-// started word, the clients holding it), and the quality-of-service reply
-// data published per key id. It answers one request at a time. A session
-// lasts while some client holds it: each create of it (the host's, or
-// another console's of its id) is a hold, each delete drops one, and a
-// client that goes away drops its holds and memberships. Keys are never
+// that the consoles share. It keeps the hello of every connected client
+// (each proved its identity on its channel first: runtime/broker/
+// secure_channel.h), the sessions (an id and key from the system's secure
+// random source, the host's address block, flags, public and private slots
+// and fills, members, the started word, the clients holding it), and the
+// quality-of-service reply data published per key id; the players'
+// identities and the statistics are in its store (broker_store.h). It
+// answers one request at a time. A session lasts while some client holds
+// it: each create of it (the host's, or another console's of its id) is a
+// hold, each delete drops one, and a client that goes away drops its holds
+// and memberships. A console changes only what is its own: its own
+// membership, the session it hosts, the statistics rows of the players of a
+// session it is in; what else it asks is refused and named. Keys are never
 // logged.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
-#include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "runtime/broker/broker_protocol.h"
+#include "runtime/broker/broker_store.h"
 
 namespace broker {
 
@@ -28,11 +33,16 @@ inline constexpr uint32_t kBrokerOk = 0;
 inline constexpr uint32_t kBrokerBadRequest = 87;  // a body that does not parse
 inline constexpr uint32_t kBrokerUnknownSession = 0x80155206;
 inline constexpr uint32_t kBrokerSessionFull = 0x80155208;  // no slot of the asked kind left
-inline constexpr uint32_t kBrokerNotHost = 0x80155209;      // only the host may do this
+inline constexpr uint32_t kBrokerNotHost = 0x80155209;      // not this client's to change
 inline constexpr uint32_t kBrokerNoHello = 0x8015520A;      // a request before the hello
 // A test operation (kOpScriptFail, kOpScriptHold) of a broker that does not
 // take them: only a broker started for tests does.
 inline constexpr uint32_t kBrokerNoTestOperations = 0x8015520B;
+// A hello naming a player registered with another identity than the one
+// the client proved, or a client that proved none.
+inline constexpr uint32_t kBrokerNotThatPlayer = 0x8015520C;
+// The store could not keep a change (nothing of it was kept).
+inline constexpr uint32_t kBrokerStoreFailed = 0x8015520D;
 inline constexpr uint32_t kSessionFlagHost = 0x1;
 inline constexpr uint32_t kSessionFlagOption = 0x200;
 inline constexpr uint32_t kSessionFlagExclusive = 0x800;
@@ -61,6 +71,8 @@ struct BrokerUserValues {
 };
 
 struct BrokerClient {
+  bool authenticated = false;  // its channel proved `identity`
+  IdentityKey identity{};
   uint64_t xuid = 0;
   std::string name;
   uint32_t ip = 0;
@@ -72,17 +84,6 @@ struct BrokerClient {
 // The property the platform fills into every found session: the name of
 // the console user that hosts it (a text, id type 4).
 inline constexpr uint32_t kHostNameProperty = 0x40008109;
-
-struct BrokerStatsColumn {
-  uint16_t id = 0;
-  uint8_t type = 0;
-  Bytes value;
-};
-
-struct BrokerStatsRow {
-  uint64_t xuid = 0;
-  std::vector<BrokerStatsColumn> columns;
-};
 
 struct BrokerMember {
   uint64_t xuid = 0;
@@ -104,11 +105,19 @@ struct BrokerSession {
   // session goes with the last, so one console's delete does not take it
   // from another still in it.
   std::vector<uint32_t> holders;
+  // The players whose own console hosted, held or joined the session: the
+  // rows its statistics writes may name.
+  std::vector<uint64_t> players;
 };
 
 class SessionBroker {
  public:
-  explicit SessionBroker(uint32_t seed = std::random_device{}());
+  // Over the store (a store of the run only when none is given).
+  explicit SessionBroker(std::unique_ptr<BrokerStore> store = nullptr);
+  BrokerStore& Store() { return *store_; }
+  // The client's channel proved this identity: its hello may name only the
+  // player registered with it (or one not registered yet, which it takes).
+  void Authenticate(uint32_t client, const IdentityKey& identity);
   // The test operations (the scripted failures and holds) are taken only
   // when allowed; otherwise they are refused with kBrokerNoTestOperations
   // and script nothing.
@@ -146,52 +155,59 @@ class SessionBroker {
   uint32_t Hello(uint32_t client, BrokerReader* r);
   uint32_t Create(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t Delete(uint32_t client, BrokerReader* r);
-  uint32_t Join(BrokerReader* r, bool join);
-  uint32_t StartEnd(BrokerReader* r, bool start);
-  uint32_t Modify(uint32_t client, BrokerReader* r);
+  uint32_t Join(uint32_t client, BrokerReader* r, bool join, uint16_t op, size_t bodyBytes);
+  uint32_t StartEnd(uint32_t client, BrokerReader* r, bool start, uint16_t op, size_t bodyBytes);
+  uint32_t Modify(uint32_t client, BrokerReader* r, size_t bodyBytes);
   uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t SearchByIds(uint32_t client, BrokerReader* r, Bytes* out);
-  uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out);
+  uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out, size_t bodyBytes);
   uint32_t UserContext(uint32_t client, BrokerReader* r);
   uint32_t UserProperty(uint32_t client, BrokerReader* r);
-  uint32_t StatsWrite(BrokerReader* r);
+  uint32_t StatsWrite(uint32_t client, BrokerReader* r, size_t bodyBytes);
   uint32_t StatsRead(BrokerReader* r, Bytes* out);
   uint32_t StatsEnumerate(BrokerReader* r, Bytes* out);
   void PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
                    const std::vector<uint16_t>& wanted) const;
-  const std::vector<BrokerStatsRow>& ViewRows(uint32_t view) const;
   uint32_t Presence(BrokerReader* r, Bytes* out);
-  uint32_t Instances(Bytes* out) const;
+  uint32_t Instances(uint32_t client, Bytes* out) const;
   void PutEntry(Bytes* out, const BrokerSession& s) const;
   const BrokerUserValues& HostValues(const BrokerSession& s) const;
-  uint32_t QosListen(BrokerReader* r);
+  uint32_t QosListen(uint32_t client, BrokerReader* r, size_t bodyBytes);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
   // Names a refused request (the first kBrokerNamedRefusals of a client),
   // counting every one.
-  void Refused(uint32_t client, uint16_t op, size_t bodyBytes, const char* why);
+  void Refused(uint32_t client, uint16_t op, size_t bodyBytes, const std::string& why, bool part = false);
+  // The player id the client's hello named (0 before it).
+  uint64_t PlayerOf(uint32_t client) const;
+  // "client N (player X)".
+  std::string Who(uint32_t client) const;
+  // The client hosts the session, holds it or is a member of it by its own
+  // player: its own copy of the session is its to change, the shared one
+  // only as far as it is its own.
+  bool TakesPart(const BrokerSession& s, uint32_t client) const;
+  // The client hosts the session, or holds it with its own player a member:
+  // a console the session's other consoles take datagrams from.
+  bool InSession(const BrokerSession& s, uint32_t client) const;
+  // The client holds the session while a slot of it is open: a console on
+  // its way in, which the session's consoles take datagrams from meanwhile.
+  bool Joining(const BrokerSession& s, uint32_t client) const;
+  // The client may take the session over: it takes part and the host has
+  // given it up (or is the client itself).
+  bool MayTakeOver(const BrokerSession& s, uint32_t client) const;
   BrokerSession* Find(const uint8_t id[8]);
   // The session as a client looking it up by id sees it: gone once its
   // host deleted it, unless the client still holds it itself.
   BrokerSession* FindFor(uint32_t client, const uint8_t id[8]);
 
-  std::mt19937_64 random_;
+  std::unique_ptr<BrokerStore> store_;
   std::map<uint32_t, BrokerClient> clients_;
   std::vector<BrokerSession> sessions_;
-  std::map<uint64_t, Bytes> qosData_;                      // by key id
-  std::map<uint32_t, std::vector<BrokerStatsRow>> stats_;  // by view; rows in the order first written
-  // What each session added to an integer column: by session id, view,
-  // user and column.
-  struct StatsPartKey {
-    uint64_t session = 0;
-    uint32_t view = 0;
-    uint64_t xuid = 0;
-    uint16_t column = 0;
-    bool operator<(const StatsPartKey& o) const {
-      return std::tie(session, view, xuid, column) < std::tie(o.session, o.view, o.xuid, o.column);
-    }
+  struct QosData {
+    uint32_t owner = 0;  // the client that published it
+    Bytes data;
   };
-  std::map<StatsPartKey, int64_t> statsParts_;
-  uint32_t failNext_ = 0;  // requests still to fail (a test's script)
+  std::map<uint64_t, QosData> qosData_;  // by key id
+  uint32_t failNext_ = 0;                // requests still to fail (a test's script)
   uint32_t failCode_ = 0;
   uint16_t failOp_ = 0;                 // the kind of request the script fails (0: any)
   std::optional<uint32_t> failClient_;  // the client whose requests it fails (none: any)

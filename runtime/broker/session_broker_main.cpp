@@ -1,15 +1,19 @@
 // session_broker: the session broker as a program. It listens on
 // 127.0.0.1 (--port=N, 0 by default: a free port) and prints the port as
-// its first line; on SIGTERM or SIGINT it prints its dump and ends. The
-// tests' scripted failures and holds are taken only with
+// its first line; on SIGTERM or SIGINT it prints its dump and ends. Its
+// identity, the players' and the statistics are kept in the SQLite file of
+// --data=FILE (by default "session_broker.sqlite" in the program's own
+// folder). The tests' scripted failures and holds are taken only with
 // --test_operations. The requests it refuses are named on standard error.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "runtime/broker/broker_server.h"
+#include "runtime/filesystem.h"
 
 namespace {
 volatile std::sig_atomic_t gBrokerStop = 0;
@@ -19,13 +23,17 @@ void OnBrokerSignal(int) { gBrokerStop = 1; }
 int main(int argc, char** argv) {
   int port = 0;
   bool testOperations = false;
+  std::string data = (zorn::GetExecutableFolder() / "session_broker.sqlite").string();
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--port=", 7) == 0) {
       port = std::atoi(argv[i] + 7);
+    } else if (std::strncmp(argv[i], "--data=", 7) == 0 && argv[i][7] != '\0') {
+      data = argv[i] + 7;
     } else if (std::strcmp(argv[i], "--test_operations") == 0) {
       testOperations = true;
     } else {
-      std::fprintf(stderr, "session_broker: unknown argument \"%s\" (--port=N, --test_operations)\n",
+      std::fprintf(stderr,
+                   "session_broker: unknown argument \"%s\" (--port=N, --data=FILE, --test_operations)\n",
                    argv[i]);
       return 2;
     }
@@ -34,11 +42,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "session_broker: --port=%d is not a port\n", port);
     return 2;
   }
-  broker::BrokerServer server;
-  if (!server.Start(uint16_t(port), testOperations)) {
-    std::fprintf(stderr, "session_broker: cannot listen on 127.0.0.1:%d\n", port);
+  std::string error;
+  std::unique_ptr<broker::BrokerStore> store = broker::OpenSqliteStore(data, &error);
+  if (!store) {
+    std::fprintf(stderr, "session_broker: cannot keep its data in %s\n", error.c_str());
     return 1;
   }
+  broker::BrokerServer server(std::move(store));
+  if (!server.Start(uint16_t(port), testOperations)) {
+    std::fprintf(stderr,
+                 "session_broker: cannot listen on 127.0.0.1:%d (or its data file %s has no identity)\n",
+                 port, data.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "session_broker: identity %s, data %s\n",
+               broker::IdentityText(server.Identity().publicKey.data()).c_str(), data.c_str());
+  std::fflush(stderr);
   std::signal(SIGTERM, OnBrokerSignal);
   std::signal(SIGINT, OnBrokerSignal);
   std::printf("%u\n", unsigned(server.Port()));

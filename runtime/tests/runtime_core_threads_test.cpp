@@ -144,4 +144,31 @@ TEST(TitleExitTest, ACloseWaitsForAnAttachedTitleUntilItIsReady) {
   EXPECT_FALSE(TitleExitRequested());
 }
 
+// A title that finishes a save at the close extends the wait beyond its
+// bound; the waiting thread's work runs meanwhile, and the wait still ends
+// once the extension has passed too.
+TEST(TitleExitTest, AnExtendedWaitOutlastsItsBoundAndRunsItsWorkMeanwhile) {
+  ResetTitleExitForTests();
+  AttachTitleExit();
+  RequestTitleExit();
+  std::atomic<int> painted{0};
+  ExtendTitleExitWait(5s);
+  std::thread title([] {
+    std::this_thread::sleep_for(100ms);
+    MarkTitleExitReady();
+  });
+  EXPECT_TRUE(WaitForTitleExit(
+      20ms, [&] { ++painted; }, 5ms));
+  title.join();
+  EXPECT_GT(painted.load(), 1);
+  ResetTitleExitForTests();
+  AttachTitleExit();
+  ExtendTitleExitWait(30ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitForTitleExit(
+      10ms, [] {}, 5ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
+  ResetTitleExitForTests();
+}
+
 }  // namespace

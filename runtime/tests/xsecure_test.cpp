@@ -1,18 +1,27 @@
-// The console sockets' seals: without a key nothing is sealed and plain
-// datagrams are taken; with one, a sealed datagram opens once at the
-// endpoint it was sealed for, and a copy of it, a cut or changed one, one
-// sealed for another endpoint, one under another key and a plain one are
-// refused, each for its reason; counters that overtook each other open
-// once each, one too far behind never. Two consoles' sockets on loopback:
-// only the sealed datagrams of the session's members reach the caller.
+// The console sockets' seals, against a seal of the test's own made from
+// the stated construction (crypto_kx between the two identities, each
+// direction's key bound to the session's id and key, HMAC-SHA-512-256 over
+// the trailer's head and the datagram): without a key nothing is sealed and
+// plain datagrams are taken; with one, a vouched console's sealed datagram
+// opens once, and a copy, a cut or changed one, one under another key, a
+// plain one, one sealed with the session's key alone (all a client that
+// searched holds), one of a console vouched for in no session of this
+// one's, and one claiming the vouched console's name, counter far ahead,
+// are refused, each for its reason, and move nothing; counters that
+// overtook each other open once each, one too far behind never. What this
+// console seals opens with the peer's key only; to an address no vouched
+// console is at nothing is sent. On loopback sockets only the vouched
+// console's sealed datagrams reach the caller.
 #include "runtime/xapi/xsecure.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <cstring>
 #include <vector>
 
 #include "base/blob.h"
+#include "runtime/broker/secure_channel.h"
 #include "runtime/tests/console_port_base.h"
 #include "runtime/xapi/xsocket.h"
 
@@ -21,7 +30,9 @@ namespace {
 using zorn::xapi::OpenDatagram;
 using zorn::xapi::SealDatagram;
 using zorn::xapi::SealEndpoint;
+using zorn::xapi::SealResult;
 using zorn::xapi::SealVerdict;
+using zorn::xapi::SessionKeyId;
 
 constexpr uint8_t kId[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr uint8_t kOtherId[8] = {9, 9, 9, 9, 9, 9, 9, 9};
@@ -30,34 +41,89 @@ constexpr uint8_t kKey[16] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
 const SealEndpoint kAlice{0x7F000002u, 41000};
 const SealEndpoint kBob{0x7F000003u, 41000};
 
-class SealTest : public ::testing::Test {
- protected:
-  void SetUp() override { zorn::xapi::ResetSecurityAssociations(); }
-  void TearDown() override { zorn::xapi::ResetSecurityAssociations(); }
-  // Bob's datagram to Alice, sealed.
-  static std::vector<uint8_t> FromBob(std::vector<uint8_t> d) {
-    EXPECT_TRUE(SealDatagram(kBob, kAlice, &d));
-    return d;
-  }
-  static SealVerdict AtAlice(const std::vector<uint8_t>& d, size_t* own = nullptr, SealEndpoint to = kAlice) {
-    size_t n = d.size();
-    const SealVerdict v = OpenDatagram(kBob, to, d.data(), &n);
-    if (own != nullptr) *own = n;
-    return v;
+// A console of the test's own: its identity and its exchange keys.
+struct Console {
+  broker::ChannelIdentity identity = broker::NewChannelIdentity();
+  uint8_t exchangePublic[32] = {};
+  uint8_t exchangeSecret[32] = {};
+  Console() {
+    crypto_sign_ed25519_pk_to_curve25519(exchangePublic, identity.publicKey.data());
+    crypto_sign_ed25519_sk_to_curve25519(exchangeSecret, identity.secretKey.data());
   }
 };
 
-TEST_F(SealTest, TheTagIsSipHashTwoFour) {
-  uint8_t key[16], message[15];
-  for (int i = 0; i < 16; ++i) key[i] = uint8_t(i);
-  for (int i = 0; i < 15; ++i) message[i] = uint8_t(i);
-  EXPECT_EQ(zorn::xapi::SealTag(key, message, 15), 0xa129ca6149be45e5ull);
-  EXPECT_EQ(zorn::xapi::SealTag(key, message, 0), 0x726fdb47dd0e0e31ull);
+// The key of datagrams from `from` to `to` in the session (`send`), or of
+// those `from` takes from `to` (otherwise).
+std::vector<uint8_t> DirectionKey(const Console& from, const Console& to, bool send,
+                                  const uint8_t id[8] = kId) {
+  uint8_t rx[32], tx[32];
+  if (std::memcmp(from.exchangePublic, to.exchangePublic, 32) < 0) {
+    EXPECT_EQ(
+        crypto_kx_client_session_keys(rx, tx, from.exchangePublic, from.exchangeSecret, to.exchangePublic),
+        0);
+  } else {
+    EXPECT_EQ(
+        crypto_kx_server_session_keys(rx, tx, from.exchangePublic, from.exchangeSecret, to.exchangePublic),
+        0);
+  }
+  uint8_t context[28] = {'Z', 'S', 'A', '2'};
+  std::memcpy(context + 4, id, 8);
+  std::memcpy(context + 12, kKey, 16);
+  std::vector<uint8_t> key(32);
+  crypto_generichash(key.data(), 32, context, sizeof context, send ? tx : rx, 32);
+  return key;
 }
+
+// `d` sealed under `key`, the trailer naming `sender` and `counter`.
+std::vector<uint8_t> SealedWith(const std::vector<uint8_t>& key, const Console& sender, uint64_t counter,
+                                std::vector<uint8_t> d, const uint8_t id[8] = kId) {
+  uint8_t head[28] = {'Z', 'S', 'A', '2'};
+  std::memcpy(head + 4, id, 8);
+  const auto fingerprint = zorn::xapi::SealFingerprint(sender.identity.publicKey.data());
+  std::memcpy(head + 12, fingerprint.data(), 8);
+  StoreBE64(head + 20, counter);
+  crypto_auth_hmacsha512256_state state;
+  crypto_auth_hmacsha512256_init(&state, key.data(), key.size());
+  crypto_auth_hmacsha512256_update(&state, head, sizeof head);
+  crypto_auth_hmacsha512256_update(&state, d.data(), d.size());
+  uint8_t tag[32];
+  crypto_auth_hmacsha512256_final(&state, tag);
+  d.insert(d.end(), head, head + sizeof head);
+  d.insert(d.end(), tag, tag + sizeof tag);
+  return d;
+}
+
+class SealTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zorn::xapi::ResetSecurityAssociations();
+    zorn::xapi::SetPeerRefresh(nullptr);
+    zorn::xapi::SetSealIdentity(alice_.identity.publicKey.data(), alice_.identity.secretKey.data());
+  }
+  void TearDown() override { zorn::xapi::ResetSecurityAssociations(); }
+  void VouchBob(const uint8_t* session = kId, bool member = true) {
+    zorn::xapi::VouchedSession v;
+    std::memcpy(v.id.data(), session, v.id.size());
+    v.member = member;
+    zorn::xapi::VouchPeer(bob_.identity.publicKey.data(), kBob.address, {v});
+  }
+  // Bob's datagram to Alice as Bob seals it.
+  std::vector<uint8_t> FromBob(std::vector<uint8_t> d) {
+    return SealedWith(DirectionKey(bob_, alice_, true), bob_, ++bobSent_, std::move(d));
+  }
+  static SealVerdict AtAlice(const std::vector<uint8_t>& d, size_t* own = nullptr) {
+    size_t n = d.size();
+    const SealVerdict v = OpenDatagram(kBob, kAlice, d.data(), &n);
+    if (own != nullptr) *own = n;
+    return v;
+  }
+  Console alice_, bob_, carol_;
+  uint64_t bobSent_ = 0;
+};
 
 TEST_F(SealTest, WithoutAKeyNothingIsSealedAndPlainDatagramsAreTaken) {
   std::vector<uint8_t> d = {1, 2, 3};
-  EXPECT_FALSE(SealDatagram(kBob, kAlice, &d));
+  EXPECT_EQ(SealDatagram(kAlice, kBob, &d), SealResult::kPlain);
   EXPECT_EQ(d, (std::vector<uint8_t>{1, 2, 3}));
   size_t own = 0;
   EXPECT_EQ(AtAlice(d, &own), SealVerdict::kPlain);
@@ -65,8 +131,9 @@ TEST_F(SealTest, WithoutAKeyNothingIsSealedAndPlainDatagramsAreTaken) {
   EXPECT_FALSE(zorn::xapi::HoldsSessionKeys());
 }
 
-TEST_F(SealTest, ASealedDatagramOpensOnceAndEveryForgeryIsRefusedForItsReason) {
+TEST_F(SealTest, AVouchedConsolesDatagramOpensOnceAndEveryForgeryIsRefusedForItsReason) {
   zorn::xapi::HoldSessionKey(kId, kKey);
+  VouchBob();
   const std::vector<uint8_t> datagram = {0, 8, 0, 2, 0, 0, 0, 0x27, 0xAA, 0xBB};
   const std::vector<uint8_t> sealed = FromBob(datagram);
   ASSERT_EQ(sealed.size(), datagram.size() + zorn::xapi::kSealBytes);
@@ -77,26 +144,67 @@ TEST_F(SealTest, ASealedDatagramOpensOnceAndEveryForgeryIsRefusedForItsReason) {
   std::vector<uint8_t> otherKey = sealed;
   std::memcpy(otherKey.data() + datagram.size() + 4, kOtherId, 8);
   std::vector<uint8_t> renumbered = sealed;
-  StoreBE64(renumbered.data() + datagram.size() + 12, 1000);
+  StoreBE64(renumbered.data() + datagram.size() + 20, 1000);
+  // What a client that searched can make: the session's key as the MAC key,
+  // or its own identity's pair with Alice (vouched for nothing of hers);
+  // and Bob's name on a counter far ahead.
+  std::vector<uint8_t> sessionKeyOnly(kKey, kKey + 16);
+  sessionKeyOnly.resize(32);
+  const std::vector<uint8_t> bySessionKey = SealedWith(sessionKeyOnly, bob_, 2, datagram);
+  const std::vector<uint8_t> byCarol = SealedWith(DirectionKey(carol_, alice_, true), carol_, 2, datagram);
+  const std::vector<uint8_t> farAhead =
+      SealedWith(DirectionKey(carol_, alice_, true), bob_, uint64_t(1) << 40, datagram);
+  for (const auto& [forged, verdict] :
+       std::vector<std::pair<std::vector<uint8_t>, SealVerdict>>{{flipped, SealVerdict::kBadSeal},
+                                                                 {cut, SealVerdict::kBadSeal},
+                                                                 {otherKey, SealVerdict::kUnknownKey},
+                                                                 {renumbered, SealVerdict::kBadSeal},
+                                                                 {datagram, SealVerdict::kNotSealed},
+                                                                 {bySessionKey, SealVerdict::kBadSeal},
+                                                                 {byCarol, SealVerdict::kUnknownPeer},
+                                                                 {farAhead, SealVerdict::kBadSeal}})
+    EXPECT_EQ(AtAlice(forged), verdict);
   size_t own = 0;
-  EXPECT_EQ(AtAlice(sealed, &own, SealEndpoint{kAlice.address, 41001}), SealVerdict::kBadSeal);
-  EXPECT_EQ(AtAlice(flipped), SealVerdict::kBadSeal);
-  EXPECT_EQ(AtAlice(cut), SealVerdict::kBadSeal);
-  EXPECT_EQ(AtAlice(otherKey), SealVerdict::kUnknownKey);
-  EXPECT_EQ(AtAlice(renumbered), SealVerdict::kBadSeal);
-  EXPECT_EQ(AtAlice(datagram), SealVerdict::kNotSealed);
   EXPECT_EQ(AtAlice(sealed, &own), SealVerdict::kOpened);
   EXPECT_EQ(own, datagram.size());
   EXPECT_EQ(AtAlice(sealed), SealVerdict::kReplay);
+  // The forgeries moved nothing: Bob's next datagram opens.
+  EXPECT_EQ(AtAlice(FromBob(datagram)), SealVerdict::kOpened);
   // A session that ended still opens its late datagrams, and knows copies.
   zorn::xapi::EndSessionKey(kId);
   EXPECT_EQ(AtAlice(sealed), SealVerdict::kReplay);
-  const std::vector<uint8_t> late = FromBob(datagram);  // sealed with the key Alice last used
-  EXPECT_EQ(AtAlice(late), SealVerdict::kOpened);
+  EXPECT_EQ(AtAlice(FromBob(datagram)), SealVerdict::kOpened);
+}
+
+TEST_F(SealTest, AConsoleVouchedForAnotherSessionOnlyOpensInThatOne) {
+  zorn::xapi::HoldSessionKey(kOtherId, kKey);
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  VouchBob(kOtherId);
+  EXPECT_EQ(AtAlice(FromBob({1, 2})), SealVerdict::kUnknownPeer);
+  std::vector<uint8_t> d = {3};
+  EXPECT_EQ(SealDatagram(kAlice, kBob, &d), SealResult::kNoAssociation);
+  EXPECT_EQ(d, std::vector<uint8_t>{3});
+  // Vouched for this one as well, it opens here too.
+  VouchBob();
+  EXPECT_EQ(AtAlice(FromBob({1, 2})), SealVerdict::kOpened);
+}
+
+// A console on its way into the session is vouched for until the service's
+// next answer; one that is in, for good.
+TEST_F(SealTest, AConsoleOnItsWayInIsVouchedForUntilTheNextAnswerOnly) {
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  VouchBob(kId, false);
+  EXPECT_EQ(AtAlice(FromBob({1})), SealVerdict::kOpened);
+  zorn::xapi::BeginVouching();  // an answer that no longer names it
+  EXPECT_EQ(AtAlice(FromBob({2})), SealVerdict::kUnknownPeer);
+  VouchBob(kId, true);
+  zorn::xapi::BeginVouching();
+  EXPECT_EQ(AtAlice(FromBob({3})), SealVerdict::kOpened);
 }
 
 TEST_F(SealTest, CountersThatOvertookEachOtherOpenOnceAndOneTooFarBehindNever) {
   zorn::xapi::HoldSessionKey(kId, kKey);
+  VouchBob();
   std::vector<std::vector<uint8_t>> sealed;
   for (int i = 0; i < 100; ++i) sealed.push_back(FromBob({uint8_t(i)}));
   EXPECT_EQ(AtAlice(sealed[10]), SealVerdict::kOpened);
@@ -112,31 +220,52 @@ TEST_F(SealTest, CountersThatOvertookEachOtherOpenOnceAndOneTooFarBehindNever) {
   EXPECT_EQ(AtAlice(sealed[80]), SealVerdict::kReplay);
 }
 
-// Two consoles' sockets of one session on loopback: the member's sealed
-// datagram reaches the other; the same bytes sent again by another program
-// with the member's address (here: from a plain socket of the member's
-// address), and a plain datagram, do not, and are counted.
-TEST_F(SealTest, OnlyTheMembersSealedDatagramsReachTheConsole) {
+// A console not vouched for yet is asked after once: vouched by the ask,
+// its datagram opens.
+Console* gRefreshBob = nullptr;
+int gRefreshes = 0;
+
+TEST_F(SealTest, WhatThisConsoleSealsOpensWithThePeersKeyAndAnUnknownPeerIsAskedAfter) {
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  gRefreshBob = &bob_;
+  gRefreshes = 0;
+  zorn::xapi::SetPeerRefresh([] {
+    ++gRefreshes;
+    zorn::xapi::VouchPeer(gRefreshBob->identity.publicKey.data(), kBob.address,
+                          {zorn::xapi::VouchedSession{SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}, true}});
+  });
+  std::vector<uint8_t> d = {7, 7, 7};
+  ASSERT_EQ(SealDatagram(kAlice, kBob, &d), SealResult::kSealed);
+  EXPECT_EQ(gRefreshes, 1);
+  // Bob's key for what he takes from Alice is the one it opens under.
+  const std::vector<uint8_t> expected = SealedWith(DirectionKey(bob_, alice_, false), alice_, 1, {7, 7, 7});
+  EXPECT_EQ(d, expected);
+  EXPECT_NE(d, SealedWith(DirectionKey(carol_, alice_, false), alice_, 1, {7, 7, 7}));
+  std::vector<uint8_t> elsewhere = {1};
+  EXPECT_EQ(SealDatagram(kAlice, SealEndpoint{0x7F000009u, 41000}, &elsewhere), SealResult::kNoAssociation);
+  EXPECT_EQ(gRefreshes, 2);
+  zorn::xapi::SetPeerRefresh(nullptr);
+}
+
+// Alice's console socket on loopback beside a plain socket at Bob's address
+// and console port: Bob's sealed datagram reaches her; the same bytes again,
+// a plain datagram, one sealed with the session's key alone and one of a
+// console vouched for nothing do not, and are counted. What she sends Bob
+// goes sealed for him.
+TEST_F(SealTest, OnlyTheVouchedConsolesSealedDatagramsReachTheConsole) {
   const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
   zorn::testing::LoopbackConsoles two;
   if (!zorn::testing::OpenLoopbackConsoles(&two))
     GTEST_SKIP() << "127.0.0.2 / 127.0.0.3 cannot be bound here";
-  const IN_ADDR alice = two.first, bob = two.second;
-  const SOCKET a = two.a, b = two.b;
-  const XSOCKADDR_IN atA = two.atA;
+  const SOCKET a = two.a;
+  NetDll_closesocket(two.b);
+  SOCKET bob = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
+  const XSOCKADDR_IN bobAt{AF_INET_CONSOLE, uint16_t(held.base() + 1000), two.second};
+  ASSERT_EQ(NetDll_bind(bob, &bobAt), 0);
   zorn::xapi::HoldSessionKey(kId, kKey);
-  std::vector<std::vector<uint8_t>> seen;
-  zorn::xapi::SetDatagramCapture(
-      [](const uint8_t* bytes, int n, const XSOCKADDR_IN*, void* out) {
-        static_cast<std::vector<std::vector<uint8_t>>*>(out)->emplace_back(bytes, bytes + n);
-      },
-      &seen);
-  const uint8_t bytes[4] = {0, 6, 0, 2};
-  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
-  zorn::xapi::SetDatagramCapture(nullptr, nullptr);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0], std::vector<uint8_t>(bytes, bytes + 4));  // the capture shows the caller's bytes
+  zorn::xapi::VouchPeer(bob_.identity.publicKey.data(), two.second.s_addr,
+                        {zorn::xapi::VouchedSession{SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}, true}});
   auto receive = [&](uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
     XFD_SET set;
     set.count = 1;
@@ -145,39 +274,36 @@ TEST_F(SealTest, OnlyTheMembersSealedDatagramsReachTheConsole) {
     if (NetDll_select(int(a) + 1, &set, nullptr, nullptr, &second) != 1) return -1;
     return NetDll_recvfrom(a, buffer, capacity, from);
   };
-  uint8_t buffer[64] = {};
+  const XSOCKADDR_IN toA{AF_INET_CONSOLE, uint16_t(held.base() + 1000), two.first};
+  const std::vector<uint8_t> bytes = {0, 6, 0, 2};
+  const std::vector<uint8_t> wire = FromBob(bytes);
+  ASSERT_EQ(NetDll_sendto(bob, wire.data(), int(wire.size()), &toA), int(wire.size()));
+  uint8_t buffer[128] = {};
   XSOCKADDR_IN from;
   ASSERT_EQ(receive(buffer, sizeof buffer, &from), 4);
-  EXPECT_EQ(std::memcmp(buffer, bytes, 4), 0);
+  EXPECT_EQ(std::memcmp(buffer, bytes.data(), 4), 0);
   EXPECT_EQ(from.port, 1000);
 
-  // Bob's datagram as it goes on the wire (caught by a plain socket), and
-  // the bare one, sent by another program with Bob's address: neither
-  // reaches Alice's console.
-  SOCKET spy = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
-  IN_ADDR spyAddress;
-  ASSERT_TRUE(ParseInAddr("127.0.0.4", &spyAddress));
-  const XSOCKADDR_IN spyAt{AF_INET_CONSOLE, uint16_t(held.base() + 1002), spyAddress};
-  ASSERT_EQ(NetDll_bind(spy, &spyAt), 0);
-  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &spyAt), 4);
-  uint8_t wire[64] = {};
-  int caught = 0;
-  for (int i = 0; i < 1000 && caught == 0; ++i) caught = NetDll_recvfrom(spy, wire, sizeof wire, &from);
-  ASSERT_EQ(caught, int(4 + zorn::xapi::kSealBytes));
   const uint32_t before = zorn::xapi::UnsealedDatagramCount();
-  SOCKET other = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
-  const XSOCKADDR_IN otherAt{AF_INET_CONSOLE, uint16_t(held.base() + 1001), bob};
-  ASSERT_EQ(NetDll_bind(other, &otherAt), 0);
-  const XSOCKADDR_IN toA{AF_INET_CONSOLE, uint16_t(held.base() + 1000), alice};
-  ASSERT_EQ(NetDll_sendto(other, wire, caught, &toA), caught);
-  ASSERT_EQ(NetDll_sendto(other, bytes, 4, &toA), 4);
-  EXPECT_EQ(receive(buffer, sizeof buffer, &from), 0);
-  EXPECT_EQ(receive(buffer, sizeof buffer, &from), 0);
-  EXPECT_EQ(zorn::xapi::UnsealedDatagramCount(), before + 2);
-  NetDll_closesocket(spy);
-  NetDll_closesocket(other);
+  std::vector<uint8_t> sessionKeyOnly(kKey, kKey + 16);
+  sessionKeyOnly.resize(32);
+  for (const std::vector<uint8_t>& forged :
+       {wire, bytes, SealedWith(sessionKeyOnly, bob_, 5, bytes),
+        SealedWith(DirectionKey(carol_, alice_, true), carol_, 5, bytes)}) {
+    ASSERT_EQ(NetDll_sendto(bob, forged.data(), int(forged.size()), &toA), int(forged.size()));
+    EXPECT_EQ(receive(buffer, sizeof buffer, &from), 0);
+  }
+  EXPECT_EQ(zorn::xapi::UnsealedDatagramCount(), before + 4);
+
+  ASSERT_EQ(NetDll_sendto(a, bytes.data(), 4, &bobAt), 4);
+  uint8_t caught[128] = {};
+  int n = 0;
+  for (int i = 0; i < 1000 && n == 0; ++i) n = NetDll_recvfrom(bob, caught, sizeof caught, &from);
+  ASSERT_EQ(n, int(4 + zorn::xapi::kSealBytes));
+  EXPECT_EQ(std::vector<uint8_t>(caught, caught + n),
+            SealedWith(DirectionKey(bob_, alice_, false), alice_, 1, bytes));
+  NetDll_closesocket(bob);
   NetDll_closesocket(a);
-  NetDll_closesocket(b);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -483,7 +484,9 @@ BOOL FlushFileBuffers(HANDLE file) {
   if (!f) return FALSE;
   if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
   std::lock_guard lock(f->mutex());
-  if (::fsync(f->fd()) != 0) return Fail(ERROR_WRITE_FAULT);
+  // A host disk that fills as the data is stored says so here.
+  if (::fsync(f->fd()) != 0)
+    return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }

@@ -77,7 +77,9 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 
 // Writes the file's data through to its storage (the host's fsync), so a
-// later rename cannot make a file whose bytes are not yet stored.
+// later rename cannot make a file whose bytes are not yet stored. A host
+// disk that has no room left for them fails with ERROR_DISK_FULL, any other
+// failure with ERROR_WRITE_FAULT.
 BOOL FlushFileBuffers(HANDLE file);
 
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 1;

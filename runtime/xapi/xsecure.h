@@ -1,17 +1,23 @@
 // The security associations of the console's secure network, as far as its
-// datagram sockets need them: a datagram between two consoles of one
-// session is sealed with the session's key (the key-exchange key the
-// session service hands every member), so that a datagram some other
-// program sends with a console's address, or a console's own datagram sent
-// again, never reaches the title. The seal is a trailer the socket layer
-// adds on sending and takes off on receiving: a magic word, the key id (the
-// session id), a counter that rises with every datagram sealed under the
-// key, and a keyed tag over all of it, the datagram and both endpoints.
-// A console that holds no key sends and takes plain datagrams (a console
-// outside any session, or without a session service); one that holds a key
-// takes only datagrams that open under a key it holds, each counter once.
+// datagram sockets need them. A datagram between two consoles of one
+// session is sealed under a key only those two hold: each console has an
+// identity (the key pair it proves to the session service), the session
+// service vouches for the consoles that share a session with this one, and
+// the two agree a key for each direction from their identities (libsodium's
+// authenticated key exchange, crypto_kx), bound to the session's id and key.
+// Holding the session's key (which every search answers) is not enough to
+// seal a datagram another console takes. The seal is a trailer the socket
+// layer adds on sending and takes off on receiving: a magic word, the key id
+// (the session id), the sender's identity's fingerprint, a counter that
+// rises with every datagram sealed for that peer under the key, and a MAC
+// (HMAC-SHA-512-256, libsodium's crypto_auth) over all of it and the
+// datagram. A console that holds no session key sends and takes plain
+// datagrams (a console outside any session, or without a session service);
+// one that holds a key takes only datagrams that open under a key it holds,
+// from a console vouched for in that session, each counter once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,11 +27,23 @@ namespace zorn::xapi {
 
 inline constexpr size_t kSessionKeyIdBytes = 8;
 inline constexpr size_t kSessionKeyBytes = 16;
-// The trailer's size: magic (4), key id (8), counter (8), tag (8).
-inline constexpr size_t kSealBytes = 28;
+inline constexpr size_t kSealIdentityBytes = 32;
+inline constexpr size_t kSealFingerprintBytes = 8;
+inline constexpr size_t kSealTagBytes = 32;
+// The trailer's size: magic (4), key id (8), fingerprint (8), counter (8),
+// tag (32).
+inline constexpr size_t kSealBytes = 4 + kSessionKeyIdBytes + kSealFingerprintBytes + 8 + kSealTagBytes;
 // The counters a receiver still takes behind the highest it took from one
 // sender under one key (datagrams that overtook each other).
 inline constexpr uint64_t kSealReplayWindow = 64;
+
+using SessionKeyId = std::array<uint8_t, kSessionKeyIdBytes>;
+
+// This console's identity (Ed25519: its public key and its 64-byte secret
+// key), from which its side of every pair's key is agreed.
+void SetSealIdentity(const uint8_t publicKey[kSealIdentityBytes], const uint8_t secretKey[64]);
+// The fingerprint of an identity as the trailer carries it.
+std::array<uint8_t, kSealFingerprintBytes> SealFingerprint(const uint8_t identity[kSealIdentityBytes]);
 
 // A session this console created or joined: its key is held (kept after the
 // session ends, so a late datagram of it still opens and a copy of one is
@@ -36,37 +54,60 @@ void HoldSessionKey(const uint8_t id[kSessionKeyIdBytes], const uint8_t key[kSes
 void EndSessionKey(const uint8_t id[kSessionKeyIdBytes]);
 bool HoldsSessionKeys();
 
+// A console the session service vouches for: its identity, the IPv4 address
+// it is reached at, and the sessions it shares with this console, each
+// `member` (both consoles are in it: kept for good, so a late datagram of
+// the session still opens) or not (one of them is on its way in: vouched
+// until the service's next answer, which replaces these).
+struct VouchedSession {
+  SessionKeyId id{};
+  bool member = true;
+};
+void VouchPeer(const uint8_t identity[kSealIdentityBytes], uint32_t address,
+               const std::vector<VouchedSession>& sessions);
+// The session service's answer has come: every console's vouches on the way
+// in are replaced by those of this answer (VouchPeer follows for each).
+void BeginVouching();
+// Asks the session service again which consoles it vouches for (waiting a
+// little for the answer); called without the associations' lock when a
+// datagram needs a console not vouched for yet. Null: none is asked.
+using PeerRefresh = void (*)();
+void SetPeerRefresh(PeerRefresh refresh);
+
 // One endpoint on the wire (host address and port).
 struct SealEndpoint {
   uint32_t address = 0;
   uint16_t port = 0;
 };
 
-// Seals `datagram` from `from` to `to` in place (the trailer appended) when
-// this console holds a key; false, the datagram plain, when it holds none.
-bool SealDatagram(SealEndpoint from, SealEndpoint to, std::vector<uint8_t>* datagram);
+enum class SealResult : uint8_t {
+  kPlain,          // no key held here: the datagram goes as it is
+  kSealed,         // the trailer is appended
+  kNoAssociation,  // no console vouched for the session at that address: nothing is sent
+};
+// Seals `datagram` from `from` to `to` in place (the trailer appended).
+SealResult SealDatagram(SealEndpoint from, SealEndpoint to, std::vector<uint8_t>* datagram);
 
 enum class SealVerdict : uint8_t {
-  kPlain,       // no key held here and a plain datagram: taken as it is
-  kOpened,      // the seal opened and the counter is new: the trailer is off
-  kNotSealed,   // a plain datagram while this console holds a key
-  kUnknownKey,  // sealed under a key this console does not hold
-  kBadSeal,     // the tag does not match the datagram
-  kReplay,      // a counter taken before, or too far behind the newest
+  kPlain,        // no key held here and a plain datagram: taken as it is
+  kOpened,       // the seal opened and the counter is new: the trailer is off
+  kNotSealed,    // a plain datagram while this console holds a key
+  kUnknownKey,   // sealed under a key this console does not hold
+  kUnknownPeer,  // sealed by a console not vouched for in that session
+  kBadSeal,      // the tag does not match the datagram
+  kReplay,       // a counter taken before, or too far behind the newest
 };
 // What a received datagram of `*n` bytes from `from` to `to` is; on
 // kOpened `*n` becomes the datagram's own length. Any other verdict but
 // kPlain means the datagram is dropped.
 SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint to, const uint8_t* bytes, size_t* n);
-// "not sealed", "sealed under a key this console does not hold", "its seal
-// does not match", "a replay" (empty for kPlain and kOpened).
+// "not sealed", "sealed under a key this console does not hold", "sealed by
+// a console the session service does not vouch for in its session", "its
+// seal does not match", "a replay" (empty for kPlain and kOpened).
 const char* SealVerdictText(SealVerdict verdict);
 
-// The keyed tag (SipHash-2-4 of `bytes` under the 16-byte key).
-uint64_t SealTag(const uint8_t key[kSessionKeyBytes], const uint8_t* bytes, size_t n);
-
-// Every key, association and counter forgotten (tests; the broker client's
-// reset).
+// Every key, vouched console, association and counter forgotten, the
+// identity and the refresh kept (tests; the broker client's reset).
 void ResetSecurityAssociations();
 
 }  // namespace zorn::xapi

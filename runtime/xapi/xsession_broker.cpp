@@ -23,8 +23,10 @@
 
 #include "base/blob.h"
 #include "runtime/broker/broker_protocol.h"
+#include "runtime/broker/secure_channel.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/console_identity.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -34,6 +36,13 @@
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstring_verify.h"
 #include "runtime/xapi/xtest_frames.h"
+
+namespace zorn::xapi {
+namespace {
+// The seal's ask for the consoles the broker vouches for (below).
+void RefreshVouchedPeers();
+}  // namespace
+}  // namespace zorn::xapi
 
 namespace {
 
@@ -182,6 +191,15 @@ class BrokerClient {
       return false;
     }
     fd_ = fd;
+    // The channel's handshake runs first on the I/O thread, under this
+    // console's identity (its datagrams' seal is agreed from it too).
+    const broker::ChannelIdentity& identity = zorn::xapi::ConsoleIdentity();
+    zorn::xapi::SetSealIdentity(identity.publicKey.data(), identity.secretKey.data());
+    zorn::xapi::SetPeerRefresh(zorn::xapi::RefreshVouchedPeers);
+    channel_ = std::make_unique<broker::SecureChannel>(
+        true, identity, [flag](const uint8_t key[broker::kIdentityKeyBytes], std::string* why) {
+          return zorn::xapi::TakeBrokerIdentity(flag, key, why);
+        });
     // The hello goes first: who this console is and where it is.
     uint64_t xuid = 0;
     XUserGetXUID(0, &xuid);
@@ -288,52 +306,75 @@ class BrokerClient {
     return true;
   }
 
+  // Reads what the broker sent within the reply's wait into the channel
+  // (answering its handshake); false when the connection is gone.
+  bool ReadSome() {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, kBrokerReplyWaitMs) <= 0) return false;
+    uint8_t buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    Bytes answer;
+    return channel_->Append(buffer, size_t(n), &answer) && (answer.empty() || SendAll(answer));
+  }
+
   // The reply of request `id`; false when the connection is gone.
   bool ReadReply(uint32_t id, Bytes* body) {
     broker::BrokerFrame frame;
     for (;;) {
-      const int got = decoder_.Next(&frame);
+      const int got = channel_->Next(&frame);
       if (got < 0) return false;
       if (got == 1) {
         if (frame.requestId != id) continue;  // a dropped request's late reply
         *body = std::move(frame.body);
         return true;
       }
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, kBrokerReplyWaitMs) <= 0) return false;
-      uint8_t buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return false;
-      decoder_.Append(buffer, size_t(n));
+      if (!ReadSome()) return false;
     }
+  }
+
+  // The channel's handshake; false (named) when it cannot be made.
+  bool Handshake() {
+    const Bytes hello = channel_->Start();
+    bool made = SendAll(hello);
+    while (made && !channel_->Established()) made = ReadSome();
+    if (!made)
+      ZORN_LOG(
+          BrokerLog(), spdlog::level::err, "session broker: no secure channel to the broker at {}: {}",
+          FLAGS_broker_storage_(),
+          channel_->Failure().empty() ? std::string("it did not answer the handshake") : channel_->Failure());
+    return made;
+  }
+
+  // Under the lock: the broker is gone, everything waiting ends as without
+  // one, and the console hears that the service was lost.
+  void Lost() {
+    FailAll(kXmsgNoSessionService);
+    if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    // A reset joins this thread itself; otherwise it ends on its own.
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) thread_.detach();
   }
 
   void Run() {
     uint32_t nextId = 1;
+    const bool secured = Handshake();
     std::unique_lock lock(mutex_);
+    if (!secured) return Lost();
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
       if (RefuseOwnFront()) continue;
       BrokerRequest& front = queue_.front();
       const uint32_t id = nextId++;
-      const Bytes wire = broker::EncodeFrame({front.op, id, front.body});
+      const Bytes wire = channel_->Seal({front.op, id, front.body});
       inFlight_ = true;
       lock.unlock();
       Bytes reply;
-      const bool ok = SendAll(wire) && ReadReply(id, &reply);
+      const bool ok = !wire.empty() && SendAll(wire) && ReadReply(id, &reply);
       lock.lock();
-      if (!ok || reply.size() < 4) {
-        // The broker is gone: everything waiting ends as without one, and
-        // the console hears that the service was lost.
-        FailAll(kXmsgNoSessionService);
-        if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        // A reset joins this thread itself; otherwise it ends on its own.
-        if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-        return;
-      }
+      if (!ok || reply.size() < 4) return Lost();
       BrokerRequest done = std::move(queue_.front());
       queue_.pop_front();
       inFlight_ = false;
@@ -349,7 +390,7 @@ class BrokerClient {
   std::deque<BrokerRequest> queue_;
   std::condition_variable wake_;
   std::thread thread_;
-  broker::FrameDecoder decoder_;
+  std::unique_ptr<broker::SecureChannel> channel_;
   int fd_ = -1;
   bool stop_ = false;
   bool inFlight_ = false;
@@ -807,6 +848,72 @@ void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size) {
   }
 }
 
+namespace {
+
+// The broker's list of consoles {u32 n, n of {ip, address block, player,
+// identity, u32 m, m shared session ids}}: the address blocks by IPv4
+// address into the cache, and the consoles it vouches for into the seal.
+void TakeInstances(DWORD status, const Bytes& reply) {
+  InstanceCache& c = Instances();
+  std::lock_guard lock(c.mutex);
+  c.asking = false;
+  c.answered.notify_all();
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  constexpr size_t kLeastEntry = 4 + 36 + 8 + 32 + 4;
+  if (status != 0 || !r.U32(&n) || n > r.Left() / kLeastEntry) return;
+  zorn::xapi::BeginVouching();
+  std::map<uint32_t, std::array<uint8_t, 36>> known;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t at = 0, shared = 0;
+    uint64_t player = 0;
+    std::array<uint8_t, 36> address{};
+    uint8_t identity[zorn::xapi::kSealIdentityBytes];
+    if (!r.U32(&at) || !r.Raw(address.data(), address.size()) || !r.U64(&player) ||
+        !r.Raw(identity, sizeof identity) || !r.U32(&shared) || shared > r.Left() / 9)
+      return;
+    std::vector<zorn::xapi::VouchedSession> sessions(shared);
+    for (zorn::xapi::VouchedSession& v : sessions) {
+      uint8_t member = 0;
+      r.Raw(v.id.data(), v.id.size());
+      r.U8(&member);
+      v.member = member != 0;
+    }
+    known[at] = address;
+    zorn::xapi::VouchPeer(identity, at, sessions);
+  }
+  c.known = std::move(known);
+}
+
+// Asks the broker for its list of consoles unless an ask is out or was sent
+// within `every`; with `wait`, waits up to kBrokerInstancesWaitMs for the
+// answer of the ask it sent. Under the cache's lock.
+void AskInstances(std::unique_lock<std::mutex>* lock, std::chrono::milliseconds every, bool wait) {
+  InstanceCache& cache = Instances();
+  const auto now = std::chrono::steady_clock::now();
+  if (cache.asking || now - cache.lastAsked < every) return;
+  cache.asking = true;
+  cache.lastAsked = now;
+  lock->unlock();
+  const bool sent = zorn::xapi::BrokerPost(broker::kOpInstances, {}, TakeInstances);
+  lock->lock();
+  if (!sent) {
+    cache.asking = false;
+    return;
+  }
+  if (wait)
+    cache.answered.wait_for(*lock, std::chrono::milliseconds(kBrokerInstancesWaitMs),
+                            [&] { return !cache.asking; });
+}
+
+// The seal's ask for the consoles the broker vouches for.
+void RefreshVouchedPeers() {
+  std::unique_lock lock(Instances().mutex);
+  AskInstances(&lock, std::chrono::milliseconds(kBrokerInstancesRefreshMs), true);
+}
+
+}  // namespace
+
 bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
   // The key id first: the client's lock is never taken under the cache's
   // (its replies take the cache's under the client's).
@@ -816,53 +923,16 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     if (Client().current.size() == 8) std::memcpy(current, Client().current.data(), 8);
   }
   InstanceCache& cache = Instances();
-  bool known = false;
-  {
-    std::lock_guard lock(cache.mutex);
-    const auto it = cache.known.find(ip);
-    known = it != cache.known.end();
-    if (known) {
-      std::memcpy(block, it->second.data(), 36);
-      std::memcpy(keyId, current, 8);
-    }
-    // Unknown: asked again soon; known: the list is renewed now and then,
-    // so a console that left stops translating.
-    const auto now = std::chrono::steady_clock::now();
-    const auto wait = std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs);
-    if (cache.asking || now - cache.lastAsked < wait) return known;
-    cache.asking = true;
-    cache.lastAsked = now;
-  }
-  // The broker is asked which consoles there are.
-  const bool sent = BrokerPost(broker::kOpInstances, {}, [](DWORD status, const Bytes& reply) {
-    InstanceCache& c = Instances();
-    std::lock_guard lock(c.mutex);
-    c.asking = false;
-    c.answered.notify_all();
-    broker::BrokerReader r(reply);
-    uint32_t n = 0;
-    if (status != 0 || !r.U32(&n) || n > r.Left() / 40) return;
-    std::map<uint32_t, std::array<uint8_t, 36>> known;
-    for (uint32_t i = 0; i < n; ++i) {
-      uint32_t at = 0;
-      std::array<uint8_t, 36> address{};
-      r.U32(&at);
-      r.Raw(address.data(), address.size());
-      known[at] = address;
-    }
-    c.known = std::move(known);
-  });
   std::unique_lock lock(cache.mutex);
-  if (!sent) {
-    cache.asking = false;
-    return known;
-  }
-  if (known) return true;
-  // An unknown console (a first datagram, often a connect request) waits a
-  // little for the list, so it is not dropped when the broker knows it.
-  cache.answered.wait_for(lock, std::chrono::milliseconds(kBrokerInstancesWaitMs),
-                          [&] { return !cache.asking; });
-  const auto it = cache.known.find(ip);
+  auto it = cache.known.find(ip);
+  const bool known = it != cache.known.end();
+  // Unknown: asked again soon (an unknown console's first datagram, often a
+  // connect request, waits a little for the list, so it is not dropped when
+  // the broker knows it); known: the list is renewed now and then, so a
+  // console that left stops translating.
+  AskInstances(&lock, std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs),
+               !known);
+  it = cache.known.find(ip);
   if (it == cache.known.end()) return false;
   std::memcpy(block, it->second.data(), 36);
   std::memcpy(keyId, current, 8);

@@ -159,6 +159,18 @@ void DropUnsealed(const sockaddr_in& from, size_t n, zorn::xapi::SealVerdict ver
            zorn::xapi::SealVerdictText(verdict), dropped);
 }
 
+// A send to an address no vouched console is at: counted, the first of a
+// stretch named in the debug log.
+void NoteUnassociatedSend(uint32_t ip, uint16_t port) {
+  static std::atomic<uint32_t> unassociated{0};
+  const uint32_t n = ++unassociated;
+  if (n == 1 || n % 1000 == 0)
+    ZORN_LOG(SocketLog(), spdlog::level::debug,
+             "console sockets: no console the session service vouches for is at {}.{}.{}.{} port {}; {} "
+             "datagram(s) to such addresses not sent",
+             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, port, n);
+}
+
 // Reads and drops what waits on the socket (a pulled cable never delivered
 // it).
 void DrainSocket(int s) {
@@ -385,9 +397,17 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
   }
   const sockaddr_in a = HostAddress(&where);
   if (IsConsoleSocket(s)) {
-    // Sealed under the session's key once this console holds one.
+    // Sealed for the console there once this console holds a session key.
     std::vector<uint8_t> sealed(bytes, bytes + length);
-    if (zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed)) {
+    const zorn::xapi::SealResult seal =
+        zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed);
+    if (seal == zorn::xapi::SealResult::kNoAssociation) {
+      // No console the session service vouches for is there: nothing that
+      // console could open goes out (the channel sends again).
+      NoteUnassociatedSend(where.address.s_addr, where.port);
+      return length;
+    }
+    if (seal == zorn::xapi::SealResult::kSealed) {
       const ssize_t n =
           ::sendto(int(s), sealed.data(), sealed.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
       return n < 0 ? SOCKET_ERROR : n == ssize_t(sealed.size()) ? length : int(n - zorn::xapi::kSealBytes);

@@ -32,6 +32,11 @@ using ModeUserList = FrontEndCommandObject;
 
 // The command-object pointer: set by the mode set-up that creates it.
 extern FrontEndCommandObject* gFrontEndCommandObject;
+// The mode set-up's operation watcher (`ModeUserList`) in the global:
+// created on the current heap when absent, and deleted.
+void CreateOperationWatcher();
+inline void CreateModeUserList() { CreateOperationWatcher(); }
+void DestroyOperationWatcher();
 
 // The command codes.
 namespace frontend_command {

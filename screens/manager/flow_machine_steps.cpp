@@ -113,6 +113,7 @@ bool BufferMissing(SystemFlowController* c, uint32_t endStep) {
 
 bool PostHeld(SystemFlowController* c, uint32_t code, int32_t countdown, uint32_t next) {
   if (!Post(code)) return false;
+  if (code == md::kSavedGameWriteRequest) NoteSavedGameWritePosted(c);
   SetTitleControlFlag(md::kHoldStorage);
   c->countdown = countdown;
   c->flowStep = next;

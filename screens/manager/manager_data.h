@@ -204,6 +204,11 @@ inline constexpr int32_t kSubPanelHeap = 39;
 inline constexpr int32_t kFlowFrameGroup = 3;
 inline constexpr int32_t kFlowJobGroup = 88;
 inline constexpr int32_t kMaxFlowCode = 42;
+// The flows that write the saved game (the saves, the image saves, the item
+// delete and re-save, the verified save) and their write's request: a close
+// lets such a flow's write be performed first.
+inline constexpr int32_t kSavedGameWriteFlows[] = {1, 2, 33, 34, 35, 36, 40};
+inline constexpr uint32_t kSavedGameWriteRequest = 101;
 inline constexpr uint32_t kHoldStorage = 1;  // hold bit while a storage command runs
 inline constexpr uint32_t kHoldSignin = 2;   // hold bit while the sign-in screen is up
 inline constexpr int32_t kCountdownShort = 60;
@@ -273,6 +278,10 @@ inline constexpr int32_t kListMenuUnavailable = 3;
 // The second menu's eight rows: rows 1 to 4 test these ids.
 inline constexpr int32_t kSecondMenuRowIds[4] = {20, 21, 22, 23};
 inline constexpr int32_t kSecondMenuRows = 8;
+// The second menu's rows refused without the system services: those that
+// lead to no match. The rows 0 to 5 lead to one and stay open; nothing is
+// saved then.
+inline constexpr int32_t kRowsNeedingServices[] = {7};
 // The second menu's own rows (first + row, as the list menu's block):
 // layout records of runs A and B, highlight parts, partner parts (-1: the
 // rows have none) and caption targets; and its title entry. Without them

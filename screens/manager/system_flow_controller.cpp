@@ -1,6 +1,7 @@
 #include "screens/manager/system_flow_controller.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -8,6 +9,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/text/string_utils.h"
+#include "runtime/xapi/xui.h"
 #include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
@@ -46,12 +48,60 @@ DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags
   return DeleteHeapObject(object, flags);
 }
 
+namespace {
+
+// Every controller that lives, with whether its flow has posted its write
+// of the saved game, for the question whether a save is under way (game
+// thread only; kept up to the hard exit).
+struct LiveController {
+  const SystemFlowController* controller;
+  bool writePosted;
+};
+std::vector<LiveController>& LiveControllers() {
+  static auto* controllers = new std::vector<LiveController>();
+  return *controllers;
+}
+
+LiveController* LiveEntry(const SystemFlowController* c) {
+  for (LiveController& e : LiveControllers())
+    if (e.controller == c) return &e;
+  return nullptr;
+}
+
+bool WritesSavedGame(int32_t code) {
+  for (int32_t c : md::kSavedGameWriteFlows)
+    if (c == code) return true;
+  return false;
+}
+
+}  // namespace
+
+uint32_t SavedGameWriteUnderWay() {
+  const bool storageIdle = flow_steps::StorageIdle();
+  for (const LiveController& e : LiveControllers()) {
+    if (!WritesSavedGame(e.controller->flowCode)) continue;
+    if (!e.writePosted || !storageIdle) return 1;
+  }
+  return 0;
+}
+
+void NoteSavedGameWritePosted(const SystemFlowController* c) {
+  if (LiveController* e = LiveEntry(c)) e->writePosted = true;
+}
+
+uint32_t SavedGameWriteWaitsForPlayer() {
+  if (zorn::xapi::SystemUiOpen()) return 1;
+  return gRequestHub != nullptr && gRequestHub->tookPresses ? 1 : 0;
+}
+
 SystemFlowController::SystemFlowController()
     : DualHandlerBase(md::kFlowFrameGroup, md::kFlowJobGroup), bufferHeap(int32_t(LastHeapIndex())) {
   InitServiceRequest(&ownerRequest);
+  LiveControllers().push_back({this, false});
 }
 
 SystemFlowController::~SystemFlowController() {
+  std::erase_if(LiveControllers(), [this](const LiveController& e) { return e.controller == this; });
   // A flow that ends with its owner gives its buffer back.
   if (buffer != nullptr) HeapFree(buffer, kAllocArray);
   buffer = nullptr;
@@ -233,6 +283,7 @@ bool MayStart(SystemFlowController* c, int32_t code) {
 void Begin(SystemFlowController* c, int32_t code) {
   c->flowCode = code;
   c->flowStep = 0;
+  if (LiveController* e = LiveEntry(c)) e->writePosted = false;
 }
 
 uint32_t ManagerDevice() { return gStorageManager != nullptr ? gStorageManager->deviceId : 0; }

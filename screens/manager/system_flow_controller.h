@@ -151,6 +151,19 @@ int32_t SetSystemFlowHeap(SystemFlowController* controller, int32_t heapIndex);
 // Runs one step of the flow of the current code; nothing for 0 or above 42.
 void DispatchSystemFlow(SystemFlowController* controller);
 
+// 1 while a flow of any controller that writes the saved game (the saves,
+// the image saves, the item delete and re-save, the verified save) has not
+// yet had its write performed: from its start, through its notices, until
+// the storage manager has run the write. A close lets it finish first
+// (title/main_loop.cpp).
+uint32_t SavedGameWriteUnderWay();
+// 1 while that write waits for the player: a question of the console's or
+// of the front end's own is up for an answer.
+uint32_t SavedGameWriteWaitsForPlayer();
+// The controller's flow has posted its write of the saved game (request
+// 101); kept beside the controller, whose layout stays as documented.
+void NoteSavedGameWritePosted(const SystemFlowController* controller);
+
 uint32_t IsFlowSettled(const SystemFlowController* controller);
 uint32_t GetFlowResult(const SystemFlowController* controller);
 uint32_t GetFlowDeclined(const SystemFlowController* controller);

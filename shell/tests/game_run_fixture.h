@@ -102,10 +102,8 @@ struct RunResult {
   std::vector<std::string> frameHashLines;
 };
 
-inline RunResult RunGame(const GameRun& run) {
-  EXPECT_GT(run.timeoutSeconds, 0) << "a run needs its bound";
-  // A relative path would land in the test's working folder, shared by all.
-  EXPECT_TRUE(run.logFile.is_absolute() && run.scriptFile.is_absolute()) << run.logFile;
+// The shell command of a run; its standard error goes to `stderrFile`.
+inline std::string GameCommand(const GameRun& run, const std::filesystem::path& stderrFile) {
   // The program runs the sanitizer build's leak check itself (before its
   // hard exit, or as its end returns), with the system libraries' own blocks
   // suppressed: a leak report fails the run below, whatever its exit code.
@@ -131,12 +129,12 @@ inline RunResult RunGame(const GameRun& run) {
   if (!run.userData.empty()) command += " --user_data_root=" + Quote(run.userData.string());
   command += " --log_file=" + Quote(run.logFile.string());
   for (const std::string& f : run.flags) command += " " + Quote(f);
-  // Without a file of the test's, standard error goes beside the log.
-  const std::filesystem::path stderrFile =
-      run.stderrFile.empty() ? std::filesystem::path(run.logFile.string() + ".stderr.txt") : run.stderrFile;
   command += " </dev/null >/dev/null 2>" + Quote(stderrFile.string());
+  return command;
+}
 
-  const int status = std::system(command.c_str());
+// What a run left, once its shell command ended with `status`.
+inline RunResult GameRunResult(const GameRun& run, const std::filesystem::path& stderrFile, int status) {
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.log = ReadFile(run.logFile);
@@ -144,6 +142,50 @@ inline RunResult RunGame(const GameRun& run) {
   EXPECT_EQ(r.stderrText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << r.stderrText;
   if (!run.frameHashFile.empty()) r.frameHashLines = Lines(ReadFile(run.frameHashFile));
   return r;
+}
+
+// Without a file of the test's, standard error goes beside the log.
+inline std::filesystem::path StderrFileOf(const GameRun& run) {
+  return run.stderrFile.empty() ? std::filesystem::path(run.logFile.string() + ".stderr.txt")
+                                : run.stderrFile;
+}
+
+inline RunResult RunGame(const GameRun& run) {
+  EXPECT_GT(run.timeoutSeconds, 0) << "a run needs its bound";
+  // A relative path would land in the test's working folder, shared by all.
+  EXPECT_TRUE(run.logFile.is_absolute() && run.scriptFile.is_absolute()) << run.logFile;
+  const std::filesystem::path stderrFile = StderrFileOf(run);
+  return GameRunResult(run, stderrFile, std::system(GameCommand(run, stderrFile).c_str()));
+}
+
+// A run (with its frame-hash file) that is sent `signal` once its hash file
+// holds the line of frame `frame`, as a system's shutdown would end it: the
+// shell's timeout passes the signal on to the program.
+inline RunResult RunGameSignalledAfterFrame(const GameRun& run, int frame, int signal) {
+  EXPECT_FALSE(run.frameHashFile.empty()) << "the run's frames are read from its hash file";
+  const std::filesystem::path stderrFile = StderrFileOf(run);
+  const std::filesystem::path pidFile = run.logFile.string() + ".pid";
+  std::filesystem::remove(pidFile);
+  // The shell's own id is the timeout's, which it becomes.
+  const std::string command =
+      "echo $$ > " + Quote(pidFile.string()) + "; exec " + GameCommand(run, stderrFile);
+  int status = -1;
+  std::atomic<bool> ended{false};
+  std::thread child([&] {
+    status = std::system(command.c_str());
+    ended = true;
+  });
+  bool signalled = false;
+  while (!signalled && !ended) {
+    if (Lines(ReadFile(run.frameHashFile)).size() > size_t(frame)) {
+      const int pid = std::atoi(ReadFile(pidFile).c_str());
+      if (pid > 0) signalled = ::kill(pid, signal) == 0;
+    }
+    if (!signalled) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  child.join();
+  EXPECT_TRUE(signalled) << "the run never reached frame " << frame;
+  return GameRunResult(run, stderrFile, status);
 }
 
 // A test's own folder, named by `prefix`, the test's name and the process id
@@ -300,8 +342,10 @@ class ConsolesFixture : public GameRunFixture {
     if (broker_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
-      // A broker for tests: the consoles' and the tests' scripted failures are taken.
-      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations",
+      // A broker for tests: the consoles' and the tests' scripted failures
+      // are taken; its players and standings in the test's own folder.
+      const std::string data = "--data=" + (dir_ / "broker.sqlite").string();
+      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations", data.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
     }

@@ -5,20 +5,27 @@
 // Bob's own datagrams cut short or renumbered; copies of Bob's earlier
 // datagrams, from the lobby and the fight, sent again as they were; copies
 // of Bob's datagrams whose lockstep records name another sender (the host's
-// own id, or one nobody has). None of them opens under the session's key:
+// own id, or one nobody has). None of them opens under Bob's key with the
+// host:
 // the host's console sockets drop them before the game reads them and name
 // the peer and the cause in one warning for the storm, and the match goes
 // on: both consoles play it to the bell, judge it alike and come back to
 // the online front end, and their frame hashes agree at every match clock
 // both reached. The forged datagrams go out through a raw socket (the only
 // way to give them Bob's source), on 127.0.0.x only; without one the test
-// is skipped. The test ends only its own children.
+// is skipped. A third client that searched and holds the session's key
+// seals datagrams of its own during the first of two matches, from Bob's
+// address with Bob's name and a counter far ahead, and from its own: none
+// opens, the match plays on and the next comes about; and it changes
+// nothing of the session or the statistics through the broker. The test
+// ends only its own children.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <netinet/udp.h>
 #include <poll.h>
+#include <sodium.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,8 +37,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/log_lines.h"
 #include "online/online_data.h"
+#include "runtime/broker/broker_line.h"
+#include "runtime/broker/session_broker.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -368,6 +378,202 @@ TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsol
             LOGLINE_VICTORY_START, LOGLINE_ONLINE_SCREEN_OPENED(3)})
         reached.push_back(line);
     }
+    ExpectInOrder(run->log, reached, who);
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// What a third client makes of the session's key and the public identities:
+// a datagram sealed as the seal's trailer lays it out, naming `sender`'s
+// fingerprint and `counter`, under `macKey`.
+std::vector<uint8_t> ThirdSealed(const uint8_t id[8], const uint8_t sender[32], uint64_t counter,
+                                 const uint8_t macKey[32], std::vector<uint8_t> d) {
+  uint8_t head[28] = {'Z', 'S', 'A', '2'};
+  std::memcpy(head + 4, id, 8);
+  crypto_generichash(head + 12, 8, sender, 32, nullptr, 0);
+  StoreBE64(head + 20, counter);
+  crypto_auth_hmacsha512256_state state;
+  crypto_auth_hmacsha512256_init(&state, macKey, 32);
+  crypto_auth_hmacsha512256_update(&state, head, sizeof head);
+  crypto_auth_hmacsha512256_update(&state, d.data(), d.size());
+  uint8_t tag[32];
+  crypto_auth_hmacsha512256_final(&state, tag);
+  d.insert(d.end(), head, head + sizeof head);
+  d.insert(d.end(), tag, tag + sizeof tag);
+  return d;
+}
+
+// A third client beside the pair: it says hello as a player of its own,
+// searches the host's session (its id and key in the answer) and reads the
+// consoles' identities; its requests' statuses by what they tried.
+struct ThirdClient {
+  explicit ThirdClient(const std::string& broker) : line(broker, 5000) {}
+  uint32_t Status(uint16_t op, const broker::Bytes& body, broker::Bytes* rest = nullptr) {
+    const broker::Bytes reply = line.Call(op, body);
+    if (reply.size() < 4) return 0xFFFFFFFFu;
+    if (rest != nullptr) rest->assign(reply.begin() + 4, reply.end());
+    return LoadBE32(reply.data());
+  }
+  bool Hello() {
+    broker::Bytes b;
+    broker::PutU64(&b, 0x0009000000000C03ull);
+    broker::PutU8(&b, 5);
+    broker::PutRaw(&b, reinterpret_cast<const uint8_t*>("Carol"), 5);
+    broker::PutU32(&b, 0x7F000004u);
+    broker::PutRaw(&b, broker::Bytes(36, 0).data(), 36);
+    return Status(broker::kOpHello, b) == 0;
+  }
+  // The first session a search lists: its id and key.
+  bool Search(uint8_t id[8], uint8_t key[16]) {
+    broker::Bytes found;
+    if (Status(broker::kOpSearch, broker::Bytes{0, 0, 0, 4}, &found) != 0 || found.size() < 4 + 60 ||
+        LoadBE32(found.data()) == 0)
+      return false;
+    std::memcpy(id, found.data() + 4, 8);
+    std::memcpy(key, found.data() + 4 + 44, 16);
+    return true;
+  }
+  // The identity of the console at `ip` the broker lists.
+  bool IdentityAt(uint32_t ip, uint8_t identity[32]) {
+    broker::Bytes list;
+    if (Status(broker::kOpInstances, {}, &list) != 0) return false;
+    broker::BrokerReader r(list);
+    uint32_t n = 0;
+    r.U32(&n);
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t at = 0, shared = 0;
+      uint64_t player = 0;
+      uint8_t block[36], key[32];
+      if (!r.U32(&at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(key, 32) || !r.U32(&shared))
+        return false;
+      for (uint32_t k = 0; k < shared; ++k) r.Raw(block, 9);
+      if (at != ip) continue;
+      std::memcpy(identity, key, 32);
+      return true;
+    }
+    return false;
+  }
+  broker::BrokerLine line;
+};
+
+// A third client that searched holds the session's id and key. Through the
+// first of two matches it seals datagrams to the host (Alice) from Bob's
+// address naming Bob, its counter far ahead, under the session's key (all
+// the key can make), and from its own address under the pair its own
+// identity makes with Alice's; and it asks the broker to take the host out
+// of the session, to change and end it, to make it its own and to write
+// Alice's statistics. Every datagram is dropped before the game reads it,
+// each sender named once; the broker refuses each request and names it;
+// the match plays to its end on both consoles, and so does the next.
+TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatchAndChangesNothing) {
+  RawUdp raw;
+  if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
+  constexpr int kMatches = 2;
+  constexpr int kForgeries = 40;
+  const uint32_t aliceIp = 0x7F000002u, bobIp = 0x7F000003u, carolIp = 0x7F000004u;
+  int sent = 0;
+  bool searched = false;
+  std::vector<std::pair<const char*, uint32_t>> asked;  // what it tried, the broker's status
+  const auto third = [&](const std::atomic<bool>& done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    while (!done && Clock::now() < deadline &&
+           LastMatchClock(ReadFile(Home("host") / "hashes.txt")) < kStormClock)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (done || Clock::now() >= deadline) return;
+    ThirdClient carol(BrokerAddress());
+    const broker::ChannelIdentity& own = carol.line.Identity();
+    uint8_t id[8], key[16], alice[32], bob[32];
+    searched = carol.Hello() && carol.Search(id, key) && carol.IdentityAt(aliceIp, alice) &&
+               carol.IdentityAt(bobIp, bob);
+    if (!searched) return;
+    uint8_t sessionKeyMac[32] = {};
+    std::memcpy(sessionKeyMac, key, 16);
+    // Carol's own pair with Alice, as the seal agrees one.
+    uint8_t carolX[32], carolXs[32], aliceX[32], rx[32], tx[32], pair[32];
+    crypto_sign_ed25519_pk_to_curve25519(carolX, own.publicKey.data());
+    crypto_sign_ed25519_sk_to_curve25519(carolXs, own.secretKey.data());
+    crypto_sign_ed25519_pk_to_curve25519(aliceX, alice);
+    if (std::memcmp(carolX, aliceX, 32) < 0) {
+      crypto_kx_client_session_keys(rx, tx, carolX, carolXs, aliceX);
+    } else {
+      crypto_kx_server_session_keys(rx, tx, carolX, carolXs, aliceX);
+    }
+    uint8_t context[28] = {'Z', 'S', 'A', '2'};
+    std::memcpy(context + 4, id, 8);
+    std::memcpy(context + 12, key, 16);
+    crypto_generichash(pair, 32, context, sizeof context, tx, 32);
+    const uint16_t port = uint16_t(PortBase() + kConsolePort);
+    for (int i = 0; i < kForgeries && !done; ++i) {
+      const std::vector<uint8_t> payload = {0, 8, 0, 2, 0, 0, 0, uint8_t(i)};
+      const bool asBob = i % 2 == 0;
+      const std::vector<uint8_t> d =
+          asBob ? ThirdSealed(id, bob, (uint64_t(1) << 40) + i, sessionKeyMac, payload)
+                : ThirdSealed(id, own.publicKey.data(), 1 + i, pair, payload);
+      if (raw.Send(asBob ? bobIp : carolIp, aliceIp, port, d)) ++sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStormGapMs));
+    }
+    broker::Bytes session(id, id + 8);
+    broker::Bytes leave = session;
+    broker::PutU32(&leave, 1);
+    broker::PutU64(&leave, kHostUserId);
+    broker::PutU8(&leave, 0);
+    asked.emplace_back("leave of the host", carol.Status(broker::kOpLeave, leave));
+    broker::Bytes modify = session;
+    for (uint32_t w : {0u, 4u, 0u}) broker::PutU32(&modify, w);
+    asked.emplace_back("modify", carol.Status(broker::kOpModify, modify));
+    asked.emplace_back("end", carol.Status(broker::kOpEnd, session));
+    asked.emplace_back("host change", carol.Status(broker::kOpHostChange, session));
+    broker::Bytes stats = session;
+    broker::PutU64(&stats, kHostUserId);
+    broker::PutU32(&stats, 1);
+    broker::PutU32(&stats, 1);
+    broker::PutU32(&stats, 1);
+    for (uint8_t b : {0, 1, 1}) broker::PutU8(&stats, b);
+    broker::PutU32(&stats, 4);
+    broker::PutU32(&stats, 1000);
+    asked.emplace_back("statistics of the host", carol.Status(broker::kOpStatsWrite, stats));
+    // The host's session is still listed, both players in it.
+    broker::Bytes found;
+    carol.Status(broker::kOpSearch, broker::Bytes{0, 0, 0, 4}, &found);
+    const bool listed = found.size() >= 4 + 76 && std::equal(id, id + 8, found.begin() + 4) &&
+                        LoadBE32(found.data() + 4 + 68) + LoadBE32(found.data() + 4 + 72) == 2;
+    asked.emplace_back("listed afterwards (0: yes)", listed ? 0u : 1u);
+  };
+  ConsoleRun alice, bob;
+  if (!RunPair(scripted_roads::SwappingRolesScript(0, kMatches),
+               scripted_roads::SwappingRolesScript(1, kMatches), &alice, &bob, third))
+    return;
+  ASSERT_TRUE(searched);
+  EXPECT_EQ(sent, kForgeries);
+  for (const auto& [what, status] : asked)
+    EXPECT_EQ(status, std::string(what).find("listed") == 0 ? 0u : broker::kBrokerNotHost) << what;
+  EXPECT_EQ(asked.size(), 6u);
+  // Alice's sockets name each sender once for its stretch, each for its cause.
+  const std::vector<std::string> warnings = WarningLines(alice.log);
+  const std::string port = " port 1000 (host port " + std::to_string(PortBase() + kConsolePort) + "): ";
+  size_t asBob = 0, asCarol = 0;
+  for (const std::string& w : warnings) {
+    EXPECT_NE(w.find(LOGLINE_SOCKETS_DROPPED), std::string::npos) << w;
+    asBob += w.find(" bytes from 127.0.0.3" + port + "its seal does not match") != std::string::npos;
+    asCarol += w.find(" bytes from 127.0.0.4" + port +
+                      "sealed by a console the session service does not vouch for in its session") !=
+               std::string::npos;
+  }
+  EXPECT_EQ(asBob, 1u) << alice.log;
+  EXPECT_EQ(asCarol, 1u) << alice.log;
+  EXPECT_EQ(alice.log.find(LOGLINE_PEER_TRANSPORT_DROPPED), std::string::npos) << alice.log;
+  EXPECT_TRUE(WarningLines(bob.log).empty()) << bob.log;
+  for (const ConsoleRun* run : {&alice, &bob}) {
+    const std::string who = run == &alice ? "Alice" : "Bob";
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
+    EXPECT_EQ(run->log.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << who;
+    std::vector<std::string> reached;
+    for (int m = 0; m < kMatches; ++m)
+      for (const char* line :
+           {LOGLINE_ONLINE_MATCH_STATE(5, 6), LOGLINE_EVERY_PARTICIPANT_ENDED, LOGLINE_JUDGING_ROUNDS(1),
+            LOGLINE_VICTORY_START, LOGLINE_ONLINE_SCREEN_OPENED(3)})
+        reached.push_back(line);
     ExpectInOrder(run->log, reached, who);
   }
   EXPECT_EQ(StopBroker(), 0);

@@ -24,6 +24,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 
 namespace {
@@ -95,10 +96,7 @@ class SaveRestartTest : public process_support::GameRunFixture {
     return std::string(record + PlayerRecordLayout::kInUseByte);
   }
   int32_t SavedCounter(int32_t which) const {
-    const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
-    if (image.size() != SaveImageLayout::kSize) return -1;
-    const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
-    return GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, which);
+    return process_support::SavedRecordCounter(ReadFile(DataFile(storage_data::kDataFilePathFormat)), which);
   }
 
   // The title's presses and A on the start-up's boxes: on a sound saved
@@ -138,18 +136,23 @@ class SaveRestartTest : public process_support::GameRunFixture {
 
 // A save that fails between its steps, as a kill there would stop it: the
 // first start's own save and the naming's are made, the match's save fails
-// at the injected step (the write, the flush before the rename, the
-// rename), the log says the new data file was not stored, and the next
-// start loads the save that was there before, untouched.
+// at the injected step (the write, the flush before the renames, the
+// rename of the data file to the backup), the log says the new data file
+// was not stored, and the next start loads the save that was there before,
+// untouched. (A kill between the two renames: the next test.)
 // More calls of the step than a run makes after its first saves.
 constexpr int kFailedSaveCalls = 1000;
 // The saves before the match's: the start-up's and the naming's.
 constexpr int kSavesBeforeTheMatch = 2;
+// A save's renames: the data file to the backup (tried for the first save
+// too, which has no data file yet), the new file over the data file.
+constexpr int kRenamesASave = 2;
 
 struct KillPoint {
   const char* api;
   DWORD error;
   const char* step;
+  int callsASave;  // calls of the step a save makes
 };
 
 // Names the point in test listings (not the record's bytes).
@@ -164,7 +167,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   // failed save).
   const std::string inject =
       std::string(zorn::xapi::kInjectErrorsVariable) + "=" +
-      fmt::format("{}:{}:{}:{}", k.api, k.error, kFailedSaveCalls, kSavesBeforeTheMatch);
+      fmt::format("{}:{}:{}:{}", k.api, k.error, kFailedSaveCalls, kSavesBeforeTheMatch * k.callsASave);
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   ExpectInOrder(first.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_COUNTS_START(0),
@@ -187,13 +190,12 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   EXPECT_EQ(SaveFiles(), saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(KillPoints, SaveKillTest,
-                         ::testing::Values(KillPoint{"WriteFile", ERROR_DISK_FULL, "write"},
-                                           KillPoint{"FlushFileBuffers", ERROR_WRITE_FAULT, "flush"},
-                                           KillPoint{"MoveFileExA", ERROR_ACCESS_DENIED, "rename"}),
-                         [](const ::testing::TestParamInfo<KillPoint>& info) {
-                           return std::string(info.param.api);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    KillPoints, SaveKillTest,
+    ::testing::Values(KillPoint{"WriteFile", ERROR_DISK_FULL, "write", 1},
+                      KillPoint{"FlushFileBuffers", ERROR_WRITE_FAULT, "flush", 1},
+                      KillPoint{"MoveFileExA", ERROR_ACCESS_DENIED, "backup", kRenamesASave}),
+    [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.api); });
 
 // The player names the record "Q1" and plays a match, once: the checks of
 // the restart run on that save, those of what a kill leaves on a copy.
@@ -241,12 +243,15 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     EXPECT_NE(second.frameHashLines.back(), fresh.frameHashLines.back());
   };
   // What a real kill leaves: during a save, its new file half written beside
-  // the data file, which the next start never reads; during the very first
-  // save, a save folder with no data file, which the next start takes as no
-  // saved game (said once) and replaces with a new save instead of looping.
+  // the data file, which the next start never reads; between the save's
+  // renames, its new file beside the backup and no data file, which the next
+  // start renames into place and loads; during the very first save, a save
+  // folder with its new file alone, which the next start takes as no saved
+  // game (said once) and replaces with a new save instead of looping.
   const auto killed = [&] {
     ASSERT_EQ(SavedName(), "Q1");
     const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
+    const std::string before = ReadFile(DataFile(storage_data::kBackupDataFilePathFormat));
     std::ofstream(DataFile(storage_data::kNewDataFilePathFormat), std::ios::binary)
         << image.substr(0, image.size() / 2);
 
@@ -255,9 +260,27 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
 
+    // Between the renames: the naming's save is the backup, the match's the
+    // new file.
+    fs::remove(DataFile(storage_data::kNewDataFilePathFormat));
+    fs::rename(DataFile(storage_data::kDataFilePathFormat), DataFile(storage_data::kNewDataFilePathFormat));
+    std::ofstream(DataFile(storage_data::kBackupDataFilePathFormat), std::ios::binary | std::ios::trunc)
+        << before;
+    const RunResult between = Start(RestartScript(true), "killed_between");
+    EXPECT_EQ(between.exitCode, 0) << between.stderrText;
+    EXPECT_EQ(between.log.find(LOGLINE_LOG_ERROR), std::string::npos) << between.log;
+    ExpectInOrder(between.log, {LOGLINE_SAVE_ROTATION_FINISHED, LOGLINE_SAVED_RECORD_IN_USE(0, Q1),
+                                LOGLINE_FRONT_END_STEP(8)});
+    EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
+    EXPECT_EQ(ReadFile(DataFile(storage_data::kBackupDataFilePathFormat)), before);
+    EXPECT_EQ(SaveFiles().count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
+    EXPECT_EQ(SavedCounter(0) + SavedCounter(1), 1);
+
     // The very first save killed: only its new file is there.
     fs::remove(DataFile(storage_data::kDataFilePathFormat));
     fs::remove(DataFile(storage_data::kBackupDataFilePathFormat));
+    std::ofstream(DataFile(storage_data::kNewDataFilePathFormat), std::ios::binary)
+        << image.substr(0, image.size() / 2);
     const RunResult third = Start(RestartScript(false), "killed_third");
     EXPECT_EQ(third.exitCode, 0) << third.stderrText;
     EXPECT_EQ(third.log.find(LOGLINE_LOG_ERROR), std::string::npos) << third.log;

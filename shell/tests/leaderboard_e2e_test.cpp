@@ -105,7 +105,7 @@ class LeaderboardE2eTest : public GameRunFixture {
   LeaderboardE2eTest() : GameRunFixture("leaderboard_e2e") {}
 
   // Two other players' consoles, one of which writes both their rows in a
-  // session of its own; the broker names a row's player while the player's
+  // session of its own the other holds too; the broker names a row's player while the player's
   // console is there, so both stay until the run ends. Then the road runs
   // on a console signed in with an online identity (drawing on the display
   // when one is given, with the further environment entries).
@@ -126,6 +126,11 @@ class LeaderboardE2eTest : public GameRunFixture {
     broker::PutU32(&create, 0);
     EXPECT_EQ(alice.Status(broker::kOpCreate, create, &session), 0u);
     session.resize(8);
+    // Bob's console takes part too: a session's rows are its players'.
+    Bytes hold;
+    for (uint32_t word : {0u, 2u, 0u}) broker::PutU32(&hold, word);
+    hold.insert(hold.end(), session.begin(), session.end());
+    EXPECT_EQ(bob.Status(broker::kOpCreate, hold), 0u);
     for (uint32_t view = 1; view <= 2; ++view) {
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);

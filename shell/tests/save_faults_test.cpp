@@ -1,9 +1,10 @@
 // The program's saves under faults of the storage device, through the real
-// program on the sample data: a device too small for a save, a save that
-// cannot be read (a folder, a named pipe, a read error in its place) and a
-// damaged save beside a sound backup. The player answers each box the
-// console shows (the console's device selector among them) and reaches the
-// front end's mode menu; no sound save is lost on the way.
+// program on the sample data: a device too small for a new save, a device
+// with little room left, a save that cannot be read (a folder, a named
+// pipe, a read error in its place) and a damaged save beside a sound
+// backup. The player answers each box the console shows (the console's
+// device selector among them) and plays a match; no sound save is lost on
+// the way, and what fits is saved.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
+#include "screens/manager/states/hmcl_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/save_test_support.h"
 #include "shell/tests/saved_image.h"
@@ -53,6 +55,9 @@ constexpr uint32_t kNotLoadedNotice = 30118;
 constexpr uint32_t kDamagedQuestion = 30122;
 constexpr uint32_t kLoadedNotice = 30112;
 constexpr uint32_t kCreatedNotice = 30114;
+constexpr uint32_t kServicesOffText = uint32_t(hmcl_data::kMenuServicesOffText);
+// A fight runs this long before the runs that only begin one close.
+constexpr int kFightRunsFor = 100;
 
 // The log's words for what opens and what the front end reaches.
 const std::string kBoxOpened = "message box opened at frame ";
@@ -220,37 +225,107 @@ class SaveFaultsTest : public SaveRunFixture {
   }
 };
 
+// The script's answer to the next box the console shows for the player
+// (a message box or the device selector's screen): `button` a few frames
+// after it opens, so a button still held from the box before is let go
+// first.
+void AppendAnswer(std::string* script, const char* wait, const char* button) {
+  scripted_roads::AppendWait(script, wait);
+  *script += fmt::format("+3 0 {}\n+{} 0\n", button, 3 + scripted_roads::kPressHoldFrames);
+}
+constexpr char kBoxWait[] = "wait box";
+
+// The whole match from the mode menu's taking presses to the mode menu the
+// front end comes back to, closed once its save is done.
+void AppendWholeMatch(std::string* script) {
+  scripted_roads::AppendWait(script, scripted_roads::kModeMenuWait);
+  scripted_roads::AppendPressedMatchToModeMenu(script);
+  scripted_roads::AppendCloseAfterWait(script, scripted_roads::kWholeMatchCloseAfter);
+}
+
+// The hard drive's capacity hook for `free` bytes beside what the user
+// folder's device holds now.
+std::string CapacityLeaving(const fs::path& users, uint64_t free) {
+  uint64_t used = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(users / "devices", ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file()) used += it->file_size();
+  return std::string(zorn::xapi::kStorageBytesVariable) + "=" + std::to_string(used + free);
+}
+
 // A fresh user folder on a 64 KB hard drive (the console stand-in's
-// capacity hook): a saved game cannot fit. The player asks for one, is told
-// there is no room, backs out of the device selector and goes on without
-// saving, into the mode menu; nothing is left half written.
-TEST_F(SaveFaultsTest, AFullDeviceEndsAtGoingOnWithoutSavingAndTheModeMenu) {
+// capacity hook): a new saved game cannot fit. The player asks for one, is
+// told there is no room, backs out of the device selector and goes on
+// without saving; the new player's screens follow, the player is named and
+// plays a match to its end, and nothing is written on the device.
+TEST_F(SaveFaultsTest, ADeviceTooSmallForANewSaveGoesOnWithoutSavingAndAMatchPlays) {
   const fs::path users = dir_ / "small";
-  const std::vector<std::string> small = {std::string(zorn::xapi::kStorageBytesVariable) + "=65536"};
-  std::vector<std::string> order;
-  const RunResult r = AnswerEachBox(users,
-                                    {{Text(kNoSaveQuestion), "A"},
-                                     {Text(kNoRoomNotice), "A"},
-                                     {kSelector, "B"},
-                                     {Text(kGoOnWithoutSaving), "A"}},
-                                    &order, small);
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  AppendAnswer(&script, kBoxWait, "A");  // no saved game: create one
+  AppendAnswer(&script, kBoxWait, "A");  // no room
+  AppendAnswer(&script, scripted_roads::kDeviceSelectorWait, "B");
+  AppendAnswer(&script, kBoxWait, "A");  // go on without saving
+  scripted_roads::AppendWait(&script, scripted_roads::kSetBWait);
+  scripted_roads::AppendPressesAfterWait(&script, scripted_roads::kNamingPresses);
+  AppendWholeMatch(&script);
+  process_support::GameRun run = UserRunOf(script, users);
+  run.flags = {"--log_level=debug"};
+  run.environment = {std::string(zorn::xapi::kStorageBytesVariable) + "=65536"};
+  const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(order, (std::vector<std::string>{Text(kNoSaveQuestion), Text(kNoRoomNotice), kSelector,
-                                             Text(kGoOnWithoutSaving)}));
-  ExpectInOrder(r.log, {LOGLINE_DEVICE_SELECTOR_CANCELLED, kModeMenu});
+  ExpectInOrder(
+      r.log, {Text(kNoSaveQuestion), Text(kNoRoomNotice), kSelectorOpened, LOGLINE_DEVICE_SELECTOR_CANCELLED,
+              Text(kGoOnWithoutSaving), LOGLINE_SET_B_START, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+              LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu, LOGLINE_RECORD_COUNTS_START(0), kModeMenu});
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(Text(kServicesOffText)), std::string::npos) << r.log;
   // No file of a save was written on the device.
   std::error_code ec;
   for (fs::recursive_directory_iterator it(users / "devices", ec), end; !ec && it != end; it.increment(ec))
     EXPECT_FALSE(it->is_regular_file()) << it->path();
 }
 
-// A save whose data file cannot be read: a folder or a named pipe in its
-// place, or a file whose read fails (the host's input/output error). The
-// log names it, the box says the save could not be loaded, the device
-// selector asks again and the player backs out, then goes on without
-// saving into the mode menu; the save's files are left as they were.
-TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWas) {
+// A saved game on a device with little room left: 52 KB, or 40 KB, beside
+// the data file and its backup, for a save of some 34 KB. The save after a
+// match fits (it needs room for its new file only): the match's result is
+// kept and the save before it becomes the backup.
+TEST_F(SaveFaultsTest, AMatchOnADeviceWithLittleRoomLeftIsSaved) {
+  for (const uint64_t free : {52 * 1024, 40 * 1024}) {
+    SCOPED_TRACE(fmt::format("{} bytes free", free));
+    const fs::path users = CopyOfSaved("room");
+    const std::string before = ReadBytes(DataFile(users));
+    ASSERT_EQ(process_support::SavedRecordCounter(before, 0) + process_support::SavedRecordCounter(before, 1),
+              0);
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendLoadedBoxPress(&script);
+    AppendWholeMatch(&script);
+    process_support::GameRun run = UserRunOf(script, users);
+    run.flags = {"--log_level=debug"};
+    run.environment = {CapacityLeaving(users, free)};
+    const RunResult r = process_support::RunGame(run);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ExpectInOrder(r.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_RECORD_COUNTS_START(0),
+                          LOGLINE_REQUEST_HUB_TEXT_START(1, 30106), kModeMenu});
+    EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(LOGLINE_SAVE_NOT_STORED), std::string::npos) << r.log;
+    const std::string saved = ReadBytes(DataFile(users));
+    ASSERT_TRUE(SoundImage(saved));
+    EXPECT_EQ(process_support::SavedRecordCounter(saved, 0) + process_support::SavedRecordCounter(saved, 1),
+              1);
+    EXPECT_EQ(ReadBytes(BackupFile(users)), before);
+  }
+}
+
+// A save whose data file cannot be read beside a sound backup: a folder or
+// a named pipe in its place, or a file whose read fails (the host's
+// input/output error). The log names it and the box says the save could
+// not be loaded; the device selector asks again, the player takes the
+// device, and the load reads the backup: the named player's game is
+// loaded, the mode menu comes and a match begins. The data file's entry
+// and the backup are left as they were.
+TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatchPlays) {
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> spoil;  // the data file's path
@@ -265,28 +340,31 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
       {"a read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
        LOGLINE_SAVE_UNREADABLE},
   };
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  AppendAnswer(&script, kBoxWait, "A");  // not loaded
+  AppendAnswer(&script, scripted_roads::kDeviceSelectorWait, "A");
+  AppendAnswer(&script, kBoxWait, "A");  // loaded
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  scripted_roads::AppendPressedMatchToFight(&script);
+  scripted_roads::AppendCloseAfterWait(&script, kFightRunsFor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path users;
-    fs::path data;
-    std::string backup;
-    auto prepare = [&] {
-      users = CopyOfSaved("unreadable");
-      data = DataFile(users);
-      ASSERT_FALSE(data.empty());
-      backup = ReadBytes(BackupFile(users));
-      fs::remove(data);
-      c.spoil(data);
-    };
-    prepare();
-    std::vector<std::string> order;
-    const RunResult r = AnswerEachBox(
-        users, {{Text(kNotLoadedNotice), "A"}, {kSelector, "B"}, {Text(kGoOnWithoutSaving), "A"}}, &order, {},
-        {}, 0, kLoadAskedBy, prepare);
+    const fs::path users = CopyOfSaved("unreadable");
+    const fs::path data = DataFile(users);
+    ASSERT_FALSE(data.empty());
+    const std::string backup = ReadBytes(BackupFile(users));
+    fs::remove(data);
+    c.spoil(data);
+    process_support::GameRun run = UserRunOf(script, users);
+    run.flags = {"--log_level=debug"};
+    const RunResult r = process_support::RunGame(run);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(order, (std::vector<std::string>{Text(kNotLoadedNotice), kSelector, Text(kGoOnWithoutSaving)}));
     EXPECT_EQ(CountOf(r.log, c.logged), 1u) << r.log;
-    ExpectInOrder(r.log, {LOGLINE_DEVICE_SELECTOR_CANCELLED, kModeMenu});
+    ExpectInOrder(r.log,
+                  {c.logged, Text(kNotLoadedNotice), kSelectorOpened, LOGLINE_SAVE_BACKUP_READ(data.bak),
+                   LOGLINE_SAVED_RECORD_IN_USE(0, Q1), Text(kLoadedNotice), kModeMenu});
+    EXPECT_GE(process_support::LastWaitEnd(r.log, "fight"), 0) << r.log;
     EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
     std::error_code ec;
     EXPECT_TRUE(fs::exists(fs::symlink_status(data, ec))) << "the data file's entry is gone";
@@ -356,7 +434,8 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
 
 // A save in the menus that runs out of room as it writes (the disk filled
 // since the check; the console stand-in's failure hook gives the name's
-// save a full device): the game says there is no room, the device selector
+// save a full device): the game says there is no room (the free-space
+// message, not a device that cannot be used), the device selector
 // asks again and the player backs out, then answers the game's own "go on
 // without saving?" with yes and reaches the mode menu; the save before it
 // is kept.
@@ -371,7 +450,8 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
   ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED,
-                        LOGLINE_DEVICE_SELECTOR_CANCELLED, LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu});
+                        LOGLINE_REQUEST_HUB_TEXT_START(1, 30104), LOGLINE_DEVICE_SELECTOR_CANCELLED,
+                        LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu});
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The new saved game of the run's start is still there, sound.
   EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;

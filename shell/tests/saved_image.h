@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
@@ -37,6 +38,14 @@ inline std::string SavedGameImage(const std::filesystem::path& userData) {
   if (file.empty()) return {};
   const std::string image = ReadFile(file);
   return image.size() == SaveImageLayout::kSize ? image : std::string();
+}
+
+// Counter `which` of the saved image's player record 0 (0 wins, 1 losses);
+// -1 for an image of another size.
+inline int32_t SavedRecordCounter(const std::string& image, int32_t which) {
+  if (image.size() != SaveImageLayout::kSize) return -1;
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  return GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, which);
 }
 
 // The saved flag byte of item `index` (its place in the slot's list) of

@@ -601,7 +601,7 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 // punches and a walk back of kWalkBackFrames, the presses after it
 // kExchangeResumeAfter after the blows began.
 inline constexpr int kBlowsAfter = 59;
-inline constexpr int kBlowsFrames = 460;
+inline constexpr int kBlowsFrames = 270;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kRoundAttackFrames = 1500;
@@ -623,10 +623,10 @@ inline void AppendPunchesAndWalkBack(std::string* script, int after, int frames,
   const int away = after + frames;
   *script += "+" + std::to_string(away) + " 0 LX=-24000\n+" + std::to_string(away + back) + " 0\n";
 }
-// The first round's exchange from `after` frames after the fight's wait,
-// and the walk back.
-inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
-  AppendPunchesAndWalkBack(script, after, kBlowsFrames, kWalkBackFrames);
+// The first round's exchange from `after` frames after the fight's wait
+// (`frames` of punches), and the walk back.
+inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
+  AppendPunchesAndWalkBack(script, after, frames, kWalkBackFrames);
 }
 // Both rounds' attacks from `after`, then the match's presses to the mode
 // menu the front end comes back to.
@@ -658,6 +658,24 @@ inline std::string WholeMatchWithBlowsToModeMenuRoad() {
 }
 inline std::string WholeMatchWithBlowsScript() {
   return ClosedAfterWait(WholeMatchWithBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
+}
+// The points come in the second round: the player stands still through
+// the first, then walks in punching at the second's start as the blows
+// road does, for kSecondRoundBlowsFrames (a few blows, no knock-down), and
+// walks back; the bout goes to the judges' cards, which add up both
+// rounds. Closed as the blows match is.
+inline constexpr int kSecondRoundBlowsFrames = 230;
+inline std::string SecondRoundBlowsToModeMenuRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
+  AppendWait(&script, kFightWait);
+  AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
+  AppendMatchPressesToModeMenu(&script, kBlowsAfter + kExchangeResumeAfter);
+  return script;
+}
+inline std::string SecondRoundBlowsScript() {
+  return ClosedAfterWait(SecondRoundBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
 }
 
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
@@ -704,10 +722,10 @@ inline std::string KnockOutScript() {
   return script;
 }
 // On the knock-out road the computer's fighter goes down kKnockDownAfter
-// frames after the fight's start, and the referee counts each number
-// kCountEvery frames after the one before, the first kFirstCountAfter
-// frames after the fall.
-inline constexpr int kKnockDownAfter = 1707;
+// frames after the fight's start (once the finishing blow's reaction has
+// played), and the referee counts each number kCountEvery frames after the
+// one before, the first kFirstCountAfter frames after the fall.
+inline constexpr int kKnockDownAfter = 476;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

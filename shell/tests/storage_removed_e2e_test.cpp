@@ -2,7 +2,8 @@
 // the sample data: the pad script removes the console's only storage device
 // once the fight runs, the arena's flow gate hears of it and puts the in-game
 // flow's storage overlay over the fight, whose message the request hub
-// shows, and the flow draws the overlay until the close.
+// shows, and the flow draws the overlay until the close. The game that
+// starts itself again tells in its box that the device was removed.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "match/arena/bout/bout_data.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/ingame/in_game_flow_data.h"
+#include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
@@ -72,6 +74,15 @@ TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone
   // The overlay stays up to the close: the fight HUD is not drawn again.
   const size_t overlay = r.log.find(LOGLINE_IN_GAME_DRAWS(the interrupt overlay, 7));
   EXPECT_EQ(r.log.find(LOGLINE_IN_GAME_DRAWS(the fight HUD, 0), overlay), std::string::npos);
+  // The game started again says why in its start-up box, before its title:
+  // the storage device was removed. No box opens without its text.
+  const std::string says =
+      fmt::format("\"{}\" \"{}\"", sample_data::SampleTextOf(title_service_data::kBoxTitleText),
+                  sample_data::SampleTextOf(title_service_data::kBoxNoticeText));
+  ExpectInOrder(r.log,
+                {std::string(LOGLINE_MESSAGE_BOX_OPENED) + " at frame", says, LOGLINE_MESSAGE_BOX_ANSWERED});
+  EXPECT_EQ(CountOf(r.log, LOGLINE_MESSAGE_BOX_OPENED), 1u) << r.log;
+  EXPECT_EQ(r.log.find("\" \"\" ("), std::string::npos) << r.log;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/match_control/match_control_data.h"
+#include "screens/services/service_data.h"
 #include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -57,7 +58,9 @@ inline constexpr SampleText kSampleTexts[] = {
     {30115, "WITHOUT A STORAGE DEVICE NOTHING IS SAVED. GO ON WITHOUT SAVING?"},
     {30116, "NO PLAYER IS SIGNED IN. GO ON WITHOUT SIGNING IN?"},
     {30117, "THE GAME WAS STARTED AGAIN."},
-    {30118, "THE SAVED GAME COULD NOT BE LOADED."},
+    {30118,
+     "THE SAVED GAME COULD NOT BE LOADED. IF ITS STORAGE DEVICE IS CHOSEN AGAIN, ITS BACKUP COPY IS LOADED "
+     "WHERE THERE IS ONE."},
     {30119, "THERE IS NO SAVED GAME ON THE STORAGE DEVICE."},
     {30120, "THE STORAGE DEVICE WAS REMOVED WHILE LOADING."},
     {30121, "THE SAVED GAME IS DAMAGED."},
@@ -245,6 +248,12 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // The start-up box of a game started again because a storage device
+    // went: the one of the downloaded content, the one of the saves.
+    {uint32_t(title_service_data::kBoxAlertText),
+     "THE STORAGE DEVICE OF THE DOWNLOADED CONTENT WAS REMOVED. THE GAME WAS STARTED AGAIN."},
+    {uint32_t(title_service_data::kBoxNoticeText),
+     "THE STORAGE DEVICE WAS REMOVED. THE GAME WAS STARTED AGAIN."},
     // The lobby's notice once its request before the match failed.
     {uint32_t(frontend_data::kNoticeSessionEntriesFailed), "THE MATCH COULD NOT BE STARTED."},
     // The leaderboard's notice once the statistics service refused a read.
@@ -610,6 +619,26 @@ inline constexpr SampleText kSampleTexts[] = {
     {22037, "THE D-PAD PUNCHES UP AND DOWN, KICKS LEFT AND RIGHT."},
     {22038, "(y)A WITH THE STICK TILTED: THE STANCE COMMAND'S MOVE."},
     {22039, "A WITH THE STICK HELD BACK DROPS TO THE MAT."},
+    // Lessons 3 to 9: the blows, the kick's forms, the follow-up, the hold,
+    // the grab, the mat and the count.
+    {22054, "(y)A LANDED BLOW DRAINS THE OTHER'S CONDITION."},
+    {22055, "THE STRUCK FIGHTER REELS AWAY FROM IT."},
+    {22056, "A KICK (A) HITS HARDER THAN A PUNCH (Y)."},
+    {22071, "(y)CLICK THE LEFT STICK: THE KICK'S SECOND FORM."},
+    {22072, "PULL RT: THE KICK'S THIRD FORM."},
+    {22088, "(y)CLICK THE RIGHT STICK: A PUNCH TO FOLLOW UP."},
+    {22089, "D-PAD UP WHILE IT LASTS PUNCHES AGAIN."},
+    {22105, "(y)HOLD B TO STAND IN YOUR HOLD."},
+    {22106, "A BLOW ON A FIGHTER IN ITS HOLD THROWS IT BACK."},
+    {22122, "(y)LB GRABS."},
+    {22123, "GRAB A FIGHTER IN FRONT OF YOU, NOT IN ITS HOLD,"},
+    {22124, "AND THE GRAB THROWS IT TO THE MAT."},
+    {22139, "(y)DROPPED TO THE MAT, YOU HOLD THE OTHER FIGHTER."},
+    {22140, "YOUR GAUGES SHOW AT THE BOTTOM LEFT MEANWHILE;"},
+    {22141, "THEN YOU GET UP AGAIN."},
+    {22156, "(y)SETTLE OUT OF A WALK WITH X TO SCORE."},
+    {22157, "A SPENT FIGHTER GOES DOWN AND IS COUNTED."},
+    {22158, "TEN IS A KNOCK-OUT."},
     {22173, "THE LAST LESSON."},
     {22174, "(y)WIN BY A KNOCK-OUT OR ON THE JUDGES' CARDS."},
     {23020, "PUNCH: Y"},
@@ -619,6 +648,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {23037, "PUNCH AND FOLLOW-UP: RIGHT STICK CLICK"},
     {23038, "(y)KICK, SECOND FORM: LEFT STICK CLICK"},
     {23039, "KICK, THIRD FORM: RIGHT TRIGGER"},
+    {23040, "GRAB: LB"},
+    {23041, "HOLD: B, HELD"},
     {kSampleSettingsTitleText, "OPTIONS"},
     {kSampleSettingsRowTexts + 0, "SWITCH 1"},
     {kSampleSettingsRowTexts + 1, "SWITCH 2"},

@@ -156,8 +156,9 @@ TEST_F(StorageManagerTest, ARefusedDataFileIsNeverTheBackupAndTheNextLoadReadsTh
   EXPECT_EQ(HostBytes(backup), fresh);
 }
 
-// A save that fails at any step, from the write to the rename, is reported
-// as failed and leaves the old save as it was, with no new file beside it.
+// A save that fails at any step, from the write to either rename, is
+// reported as failed and leaves the old save as it was, with no new file
+// beside it; a full device is said as such.
 TEST_F(StorageManagerTest, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
   ChooseDevice();
   const auto old = SaveBytes(3000);
@@ -166,47 +167,117 @@ TEST_F(StorageManagerTest, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
   struct Case {
     const char* api;
     DWORD error;
+    int skip;  // calls of the step that go through first
     uint32_t status;
   } cases[] = {
-      {"WriteFile", ERROR_DISK_FULL, StorageDeviceFull},
-      {"FlushFileBuffers", ERROR_WRITE_FAULT, StorageWriteFailed},
-      {"CopyFileA", ERROR_DISK_FULL, StorageWriteFailed},
-      {"MoveFileExA", ERROR_ACCESS_DENIED, StorageWriteFailed},
+      {"WriteFile", ERROR_DISK_FULL, 0, StorageDeviceFull},
+      {"FlushFileBuffers", ERROR_WRITE_FAULT, 0, StorageWriteFailed},
+      {"FlushFileBuffers", ERROR_DISK_FULL, 0, StorageDeviceFull},
+      // The data file to the backup, then the new file over the data file.
+      {"MoveFileExA", ERROR_ACCESS_DENIED, 0, StorageWriteFailed},
+      {"MoveFileExA", ERROR_ACCESS_DENIED, 1, StorageWriteFailed},
   };
   const std::vector<uint8_t> fresh(old.size(), 0x5A);
   for (const Case& c : cases) {
-    zorn::xapi::InjectError(c.api, c.error);
+    SCOPED_TRACE(testing::Message() << c.api << " after " << c.skip);
+    zorn::xapi::InjectError(c.api, c.error, 1, c.skip);
     StorageSetWriteBuffer(manager_.get(), fresh.data(), uint32_t(fresh.size()));
-    EXPECT_EQ(Run(101), c.status) << c.api;
-    EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), old) << c.api;
-    EXPECT_FALSE(std::filesystem::exists(DataFile(folder, storage_data::kNewDataFilePathFormat))) << c.api;
-    EXPECT_FALSE(manager_->contentOpen) << c.api;
+    EXPECT_EQ(Run(101), c.status);
+    zorn::xapi::ClearInjectedErrors();
+    EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), old);
+    EXPECT_FALSE(std::filesystem::exists(DataFile(folder, storage_data::kNewDataFilePathFormat)));
+    EXPECT_FALSE(manager_->contentOpen);
     std::vector<uint8_t> back(old.size());
     StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
-    EXPECT_EQ(Run(103), StorageReadDone) << c.api;
-    EXPECT_EQ(back, old) << c.api;
+    EXPECT_EQ(Run(103), StorageReadDone);
+    EXPECT_EQ(back, old);
   }
 }
 
-// A kill during a save leaves its new file beside the data file, or (during
-// the very first save) a content with no data file at all: the first is
-// never read, the second is a missing save, not a device that went away.
-TEST_F(StorageManagerTest, WhatAKilledSaveLeavesLoadsAsTheOldSaveOrNoSave) {
+// The save needs room for its new file only: on a device with room for it
+// beside the data file and its backup, the save is made; with room for it
+// only once the backup is gone, the backup is given up for it; with no room
+// even then, the device is full and both files stay.
+TEST_F(StorageManagerTest, ASaveNeedsRoomForItsNewFileOnlyAndGivesUpTheBackupForIt) {
+  const auto first = SaveBytes(3000);
+  const std::vector<uint8_t> second(first.rbegin(), first.rend());
+  const std::vector<uint8_t> third(4000, 0x5A);
+  struct Case {
+    const char* name;
+    uint64_t room;  // free bytes beside the data file and its backup
+    uint32_t status;
+    const std::vector<uint8_t>* data;
+    const std::vector<uint8_t>* backup;
+  } cases[] = {
+      {"room for the new file", 4500, StorageWritten, &third, &second},
+      {"room once the backup is gone", 2000, StorageWritten, &third, &second},
+      {"no room even then", 500, StorageDeviceFull, &second, &first},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zorn::xapi::ResetStorageDevices();
+    std::filesystem::remove_all(zorn::xapi::StorageDeviceFolder(zorn::xapi::kDefaultStorageDeviceId));
+    ChooseDevice();
+    Save(first);
+    Save(second);
+    const std::filesystem::path folder = MainSaveFolder(root_);
+    const uint64_t used = zorn::xapi::StorageDeviceUsedBytes(zorn::xapi::kDefaultStorageDeviceId);
+    zorn::xapi::AddStorageDevice(zorn::xapi::kDefaultStorageDeviceId, "Hard Drive", used + c.room,
+                                 zorn::xapi::kStorageDeviceTypeHardDrive);
+    StorageSetWriteBuffer(manager_.get(), third.data(), uint32_t(third.size()));
+    EXPECT_EQ(Run(101), c.status);
+    EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), *c.data);
+    EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kBackupDataFilePathFormat)), *c.backup);
+    EXPECT_FALSE(std::filesystem::exists(DataFile(folder, storage_data::kNewDataFilePathFormat)));
+  }
+}
+
+// A kill during a save leaves its new file beside the data file, a kill
+// between its renames the new file beside the backup with no data file,
+// and a kill during the very first save a content with its new file alone:
+// the first is never read, the second is the new save (the rename is
+// finished), the third is a missing save, not a device that went away. A
+// data file gone beside its backup reads the backup.
+TEST_F(StorageManagerTest, WhatAKilledSaveLeavesLoadsAsTheOldSaveTheNewOneOrNoSave) {
   ChooseDevice();
   const auto old = SaveBytes(3000);
   Save(old);
   const std::filesystem::path folder = MainSaveFolder(root_);
-  std::ofstream(DataFile(folder, storage_data::kNewDataFilePathFormat), std::ios::binary) << "half a save";
+  const std::filesystem::path data = DataFile(folder, storage_data::kDataFilePathFormat);
+  const std::filesystem::path fresh = DataFile(folder, storage_data::kNewDataFilePathFormat);
+  const std::filesystem::path backup = DataFile(folder, storage_data::kBackupDataFilePathFormat);
+  std::ofstream(fresh, std::ios::binary) << "half a save";
   std::vector<uint8_t> back(old.size());
   StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
   EXPECT_EQ(Run(103), StorageReadDone);
   EXPECT_EQ(back, old);
   // The next save starts its new file again.
-  const std::vector<uint8_t> fresh(old.size(), 0x5A);
-  Save(fresh);
-  EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), fresh);
+  const std::vector<uint8_t> later(old.size(), 0x5A);
+  Save(later);
+  EXPECT_EQ(HostBytes(data), later);
+  EXPECT_EQ(HostBytes(backup), old);
 
-  std::filesystem::remove(DataFile(folder, storage_data::kDataFilePathFormat));
+  // Between the renames: the data file is the backup now, the new file is
+  // stored beside it.
+  const std::vector<uint8_t> newest(old.size(), 0x3C);
+  std::filesystem::rename(data, backup);
+  std::ofstream(fresh, std::ios::binary)
+      .write(reinterpret_cast<const char*>(newest.data()), std::streamsize(newest.size()));
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, newest);
+  EXPECT_EQ(HostBytes(data), newest);
+  EXPECT_EQ(HostBytes(backup), later);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+
+  // The data file gone beside its backup: the backup is read.
+  std::filesystem::remove(data);
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, later);
+  EXPECT_TRUE(manager_->readBackup);
+
+  // The very first save killed: only its new file is there.
+  std::filesystem::remove(backup);
+  std::ofstream(fresh, std::ios::binary) << "half a save";
   EXPECT_EQ(Run(100), StorageMainFound);
   EXPECT_EQ(Run(103), StorageNotFound);
   EXPECT_FALSE(manager_->contentOpen);
@@ -217,6 +288,34 @@ TEST_F(StorageManagerTest, WhatAKilledSaveLeavesLoadsAsTheOldSaveOrNoSave) {
   Save(old);
   EXPECT_EQ(Run(103), StorageReadDone);
   EXPECT_EQ(back, old);
+}
+
+// A data file that cannot be read (a folder in its place) is refused as a
+// damaged one is: the next load reads the backup, and a save puts its new
+// file beside the backup without touching it.
+TEST_F(StorageManagerTest, AnUnreadableDataFileIsRefusedAndTheNextLoadReadsTheBackup) {
+  ChooseDevice();
+  const auto sound = SaveBytes(3000);
+  Save(sound);
+  Save(std::vector<uint8_t>(sound.rbegin(), sound.rend()));
+  const std::filesystem::path folder = MainSaveFolder(root_);
+  const std::filesystem::path data = DataFile(folder, storage_data::kDataFilePathFormat);
+  std::filesystem::remove(data);
+  std::filesystem::create_directory(data);
+  std::vector<uint8_t> back(sound.size());
+  StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
+  EXPECT_EQ(Run(103), StorageReadFailed);
+  EXPECT_TRUE(manager_->dataRefused);
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, sound);
+  EXPECT_TRUE(manager_->readBackup);
+  // The folder is left as it is: the save cannot take its place, and the
+  // backup stays.
+  const std::vector<uint8_t> fresh(sound.size(), 0x5A);
+  StorageSetWriteBuffer(manager_.get(), fresh.data(), uint32_t(fresh.size()));
+  EXPECT_EQ(Run(101), StorageWriteFailed);
+  EXPECT_TRUE(std::filesystem::is_directory(data));
+  EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kBackupDataFilePathFormat)), sound);
 }
 
 TEST_F(StorageManagerTest, MissingSaveAndNoDevice) {

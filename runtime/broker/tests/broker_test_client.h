@@ -28,10 +28,15 @@ inline constexpr int kClientTimeoutMs = 30000;
 
 class Client {
  public:
-  explicit Client(uint16_t port) : line_(port, kClientTimeoutMs) {}
+  explicit Client(uint16_t port, const broker::ChannelIdentity* identity = nullptr)
+      : line_(port, kClientTimeoutMs, identity) {}
+  // The identity the client's channel proved.
+  const std::array<uint8_t, 32>& Identity() const { return line_.Identity().publicKey; }
+  const std::array<uint8_t, 32>& BrokerIdentity() const { return line_.BrokerIdentity(); }
   void Close() { line_.Close(); }
   bool ok() const { return line_.ok(); }
   void SendRaw(const uint8_t* bytes, size_t n) { EXPECT_TRUE(line_.SendRaw(bytes, n)); }
+  bool SendFrame(const broker::BrokerFrame& frame) { return line_.SendFrame(frame); }
   // Sends a request and waits for its reply's body.
   Bytes Call(uint16_t op, const Bytes& body) {
     broker::BrokerFrame reply;

@@ -3,13 +3,18 @@
 // process creates and deletes a session through it, and at SIGTERM it ends
 // with a dump that holds no session. Started without --test_operations it
 // refuses a test's script, names it on standard error and answers the next
-// requests as usual; an argument it does not know ends it at once. The
-// tests end only their own children.
+// requests as usual; an argument it does not know ends it at once. Killed
+// with SIGKILL while results are written and started again on its data
+// file, it has every result it answered and none half kept, knows its
+// players' identities and proves its own as before. The tests end only
+// their own children.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +28,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xsession_broker.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -56,7 +62,9 @@ TEST(SessionBrokerProcess, ItPrintsItsPortServesASessionAndEndsWithAnEmptyDump) 
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
-    ::execl(GORVANE_SESSION_BROKER_PATH, "session_broker", "--port=0", static_cast<char*>(nullptr));
+    const std::string data = peer_process::FreshBrokerData("broker_process");
+    ::execl(GORVANE_SESSION_BROKER_PATH, "session_broker", "--port=0", data.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -145,7 +153,8 @@ std::string ReadAll(int fd, std::chrono::steady_clock::time_point deadline) {
 }
 
 TEST(SessionBrokerProcess, WithoutTestOperationsAScriptIsRefusedNamedAndNothingIsScripted) {
-  BrokerProgram broker = StartBroker({"--port=0"});
+  const std::string data = peer_process::FreshBrokerData("broker_process");
+  BrokerProgram broker = StartBroker({"--port=0", data.c_str()});
   ASSERT_GT(broker.pid, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   std::string line;
@@ -173,6 +182,153 @@ TEST(SessionBrokerProcess, WithoutTestOperationsAScriptIsRefusedNamedAndNothingI
   EXPECT_NE(errors.find(": a test operation, which this broker does not take (--test_operations)"),
             std::string::npos)
       << errors;
+}
+
+// A session of the host's with the guest taking part, as a ranked match's
+// consoles make it: its id, or nothing once a step was not answered.
+broker::Bytes RankedSession(broker_test::Client* host, broker_test::Client* guest, uint64_t hostXuid,
+                            uint64_t guestXuid) {
+  using broker_test::Words;
+  broker::Bytes created;
+  if (host->Status(broker::kOpCreate, Words({broker::kSessionFlagHost, 2, 0, 0}), &created) != 0) return {};
+  created.resize(8);
+  broker::Bytes hold = Words({0, 2, 0});
+  hold.insert(hold.end(), created.begin(), created.end());
+  if (guest->Status(broker::kOpCreate, hold) != 0) return {};
+  for (auto [console, xuid] : {std::pair{host, hostXuid}, std::pair{guest, guestXuid}}) {
+    broker::Bytes join = created;
+    broker::PutU32(&join, 1);
+    broker::PutU64(&join, xuid);
+    broker::PutU8(&join, 0);
+    if (console->Status(broker::kOpJoin, join) != 0) return {};
+  }
+  return created;
+}
+
+// A ranked result's write: the winner's row gets a win in view 1 and ten
+// points in view 2, in one request.
+broker::Bytes ResultWrite(const broker::Bytes& session, uint64_t xuid) {
+  broker::Bytes b = session;
+  broker::PutU64(&b, xuid);
+  broker::PutU32(&b, 2);
+  for (auto [view, value] : {std::pair{1u, 1u}, std::pair{2u, 10u}}) {
+    broker::PutU32(&b, view);
+    broker::PutU32(&b, 1);  // one integer column
+    for (uint8_t x : {0, 1, 1}) broker::PutU8(&b, x);
+    broker::PutU32(&b, 4);
+    broker::PutU32(&b, value);
+  }
+  return b;
+}
+
+// The player's column of a view as the leaderboard reads it (-1: no row).
+int64_t LeaderboardValue(broker_test::Client* reader, uint32_t view, uint64_t xuid) {
+  broker::Bytes ask;
+  broker::PutU32(&ask, view);
+  broker::PutU32(&ask, 1);
+  broker::PutU8(&ask, 0);
+  broker::PutU8(&ask, 1);
+  broker::PutU8(&ask, 1);  // around the user
+  broker::PutU64(&ask, xuid);
+  broker::PutU32(&ask, 10);
+  broker::Bytes rows;
+  if (reader->Status(broker::kOpStatsEnumerate, ask, &rows) != 0) return -2;
+  broker::BrokerReader r(rows);
+  uint32_t total = 0, n = 0;
+  r.U32(&total);
+  r.U32(&n);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint64_t user = 0;
+    uint32_t rank = 0, columns = 0, length = 0, value = 0;
+    uint8_t nameLength = 0, skip[3];
+    std::string name;
+    r.U64(&user);
+    r.U32(&rank);
+    r.U8(&nameLength);
+    name.resize(nameLength);
+    r.Raw(reinterpret_cast<uint8_t*>(name.data()), nameLength);
+    r.U32(&columns);
+    int64_t found = -1;
+    for (uint32_t c = 0; c < columns; ++c) {
+      r.Raw(skip, 3);
+      r.U32(&length);
+      if (length == 4 && r.U32(&value)) found = value;
+    }
+    if (user == xuid) return found;
+  }
+  return -1;
+}
+
+// The broker killed with SIGKILL while a stream of ranked results is
+// written, then started on the same data file: every result it answered is
+// on the leaderboard, and each result is whole (its win and its points
+// both, or neither). The players keep their identities and the broker its
+// own.
+TEST(SessionBrokerProcess, AKilledBrokerStartedAgainHasEveryCommittedResultWhole) {
+  constexpr uint64_t kHost = 0x0009000000000A01ull, kGuest = 0x0009000000000A02ull;
+  const std::string data = peer_process::FreshBrokerData("broker_killed");
+  const broker::ChannelIdentity hostIdentity = broker::NewChannelIdentity();
+  const broker::ChannelIdentity guestIdentity = broker::NewChannelIdentity();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto start = [&](BrokerProgram* broker) {
+    *broker = StartBroker({"--port=0", data.c_str()});
+    std::string line;
+    EXPECT_TRUE(ReadLine(broker->out, &line, deadline));
+    return uint16_t(std::atoi(line.c_str()));
+  };
+  BrokerProgram first;
+  const uint16_t port = start(&first);
+  ASSERT_GT(port, 0);
+  uint32_t answered = 0;
+  std::array<uint8_t, 32> brokerIdentity{};
+  {
+    broker_test::Client host(port, &hostIdentity), guest(port, &guestIdentity);
+    ASSERT_EQ(host.Hello(kHost, "Alice", 2), 0u);
+    ASSERT_EQ(guest.Hello(kGuest, "Bob", 3), 0u);
+    brokerIdentity = guest.BrokerIdentity();
+    // Results stream in on a thread of their own until the broker is gone.
+    std::atomic<uint32_t> done{0};
+    std::thread results([&] {
+      for (;;) {
+        const broker::Bytes session = RankedSession(&host, &guest, kHost, kGuest);
+        if (session.empty() || host.Status(broker::kOpStatsWrite, ResultWrite(session, kHost)) != 0) return;
+        ++done;
+      }
+    });
+    while (done < 20 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(first.pid, SIGKILL);  // only our own child
+    results.join();
+    answered = done;
+    ::waitpid(first.pid, nullptr, 0);
+    ::close(first.out);
+    ::close(first.err);
+  }
+  ASSERT_GE(answered, 20u);
+
+  BrokerProgram second;
+  const uint16_t again = start(&second);
+  ASSERT_GT(again, 0);
+  {
+    broker_test::Client guest(again, &guestIdentity);
+    EXPECT_EQ(guest.BrokerIdentity(), brokerIdentity);
+    ASSERT_EQ(guest.Hello(kGuest, "Bob", 3), 0u);
+    const int64_t wins = LeaderboardValue(&guest, 1, kHost), points = LeaderboardValue(&guest, 2, kHost);
+    EXPECT_GE(wins, int64_t(answered));
+    EXPECT_LE(wins, int64_t(answered) + 1);  // the one in flight, whole or not at all
+    EXPECT_EQ(points, wins * 10);
+    // Alice is Alice only under her identity.
+    broker_test::Client impostor(again);
+    EXPECT_EQ(impostor.Hello(kHost, "Alice", 4), broker::kBrokerNotThatPlayer);
+    broker_test::Client host(again, &hostIdentity);
+    EXPECT_EQ(host.Hello(kHost, "Alice", 2), 0u);
+  }
+  ::kill(second.pid, SIGTERM);
+  int status = 0;
+  ::waitpid(second.pid, &status, 0);
+  ::close(second.out);
+  ::close(second.err);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(SessionBrokerProcess, AnArgumentItDoesNotKnowEndsItWithCodeTwo) {

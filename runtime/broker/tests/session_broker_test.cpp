@@ -129,13 +129,16 @@ TEST_F(BrokerTest, AHostsSessionIsFoundJoinedAndDeleted) {
   EXPECT_EQ(identity, created);
   // The public slot is taken: a second public member is refused, a
   // private one fits; nothing changes on a refusal.
-  EXPECT_EQ(client.Status(broker::kOpJoin, Members(id, {{0x0009000000000002ull, 1}, {0x55, 0}})),
+  EXPECT_EQ(host.Status(broker::kOpJoin, Members(id, {{0x0009000000000002ull, 1}, {0x55, 0}})),
             broker::kBrokerSessionFull);
   EXPECT_EQ(client.Status(broker::kOpJoin, Members(id, {{0x0009000000000002ull, 1}})), 0u);
+  // The started word is the host's: the member's start is its own copy's.
   EXPECT_EQ(client.Status(broker::kOpStart, WithId(id)), 0u);
+  EXPECT_EQ(server_.Dump().find("started"), std::string::npos);
+  EXPECT_EQ(host.Status(broker::kOpStart, WithId(id)), 0u);
   EXPECT_NE(server_.Dump().find("started"), std::string::npos);
   EXPECT_EQ(client.Status(broker::kOpModify, WithId(id, {0x200 | 0x800, 1, 1})), broker::kBrokerBadRequest);
-  EXPECT_EQ(client.Status(broker::kOpEnd, WithId(id)), 0u);
+  EXPECT_EQ(host.Status(broker::kOpEnd, WithId(id)), 0u);
   EXPECT_EQ(client.Status(broker::kOpLeave, Members(id, {{0x0009000000000002ull, 1}})), 0u);
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
   EXPECT_EQ(client.Status(broker::kOpStart, WithId(unknown)), broker::kBrokerUnknownSession);
@@ -270,8 +273,7 @@ TEST_F(BrokerTest, AHeldRequestIsNeverAnswered) {
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
   ASSERT_EQ(a.Status(broker::kOpScriptHold, Bytes{0, 0, 0, 1}), 0u);
   const Bytes search{0, 0, 0, 8};
-  const Bytes held = broker::EncodeFrame({broker::kOpSearch, 500, search});
-  a.SendRaw(held.data(), held.size());
+  ASSERT_TRUE(a.SendFrame({broker::kOpSearch, 500, search}));
   // The next request's answer is the first to come.
   Bytes found;
   EXPECT_EQ(a.Status(broker::kOpSearch, search, &found), 0u);
@@ -342,6 +344,15 @@ Bytes HostedSession(Client* host, uint64_t xuid) {
   created.resize(8);
   EXPECT_EQ(host->Status(broker::kOpJoin, Members(created.data(), {{xuid, 0}})), 0u);
   return created;
+}
+
+// The guest's part of a hosted session: its create of the id (a hold) and
+// its own player's join.
+void TakePart(Client* guest, const Bytes& session, uint64_t xuid) {
+  Bytes create = Words({0, 2, 0});
+  create.insert(create.end(), session.begin(), session.begin() + 8);
+  EXPECT_EQ(guest->Status(broker::kOpCreate, create), 0u);
+  EXPECT_EQ(guest->Status(broker::kOpJoin, Members(session.data(), {{xuid, 0}})), 0u);
 }
 
 Bytes Property(uint32_t user, uint32_t id, const Bytes& value) {
@@ -467,6 +478,7 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
   ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
   const Bytes session = HostedSession(&host, 1);
+  TakePart(&client, session, 2);
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
   EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(Bytes(unknown, unknown + 8), 2, 5, {})),
             broker::kBrokerUnknownSession);
@@ -497,7 +509,13 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   EXPECT_EQ(rows, expected);
   ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1, 2}, {2}), &rows), 0u);
   EXPECT_EQ(LoadBE32(rows.data() + 8 + 8), 2u);  // Bob second
-  // Enumerations: from a rank on, and around a user.
+  // Enumerations: from a rank on, and around a user (a third player whose
+  // console holds the session).
+  Client third(server_.Port());
+  ASSERT_EQ(third.Hello(3, "Carol", 4), 0u);
+  Bytes hold = Words({0, 2, 0});
+  hold.insert(hold.end(), session.begin(), session.begin() + 8);
+  ASSERT_EQ(third.Status(broker::kOpCreate, hold), 0u);
   ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 3, 5, {{1, 1, {0, 0, 0, 1}}})), 0u);
   auto window = [&](uint8_t aroundUser, uint64_t from, uint32_t count) {
     Bytes b;
@@ -560,6 +578,8 @@ TEST_F(BrokerTest, IntegerStatisticsAddUpOncePerSession) {
     return std::tuple<uint16_t, uint8_t, Bytes>{id, type, b};
   };
   const Bytes first = HostedSession(&host, 1), second = HostedSession(&host, 1);
+  TakePart(&client, first, 2);
+  TakePart(&client, second, 2);
   // The first match: both consoles write Bob's row of one win (and the
   // host its 64-bit score and a float).
   for (Client* console : {&host, &client})
@@ -695,6 +715,60 @@ TEST_F(BrokerTest, AMembersHoldGoesWithItsConnection) {
   EXPECT_EQ(server_.Dump().find("session"), std::string::npos) << server_.Dump();
 }
 
+// Each console changes only what is its own. The guest's leave of the
+// host and of itself takes the guest out alone: the host stays, the session
+// stays listed, and the guest joins again. A third client that searched
+// (and so holds the key) can take no one out, change, start, end or take
+// over the session, publish its reply data or write its statistics; each
+// refusal is named.
+TEST_F(BrokerTest, AConsoleChangesOnlyWhatIsItsOwn) {
+  Client host(server_.Port()), guest(server_.Port()), third(server_.Port());
+  ASSERT_EQ(host.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(guest.Hello(2, "B", 3), 0u);
+  ASSERT_EQ(third.Hello(3, "C", 4), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  TakePart(&guest, session, 2);
+  const uint8_t* id = session.data();
+  auto listedFills = [&] {
+    Bytes found;
+    EXPECT_EQ(third.Status(broker::kOpSearch, Words({8}), &found), 0u);
+    return found.size() >= 4 + 76 && LoadBE32(found.data()) == 1 ? LoadBE32(found.data() + 4 + 68) : 0u;
+  };
+  ASSERT_EQ(listedFills(), 2u);
+  Bytes stats = WithId(id);
+  broker::PutU64(&stats, 1);
+  broker::PutU32(&stats, 0);
+  Bytes qos = WithId(id, {0, 2});
+  qos.push_back(1);
+  qos.push_back(2);
+  const struct {
+    const char* what;
+    uint16_t op;
+    Bytes body;
+  } refused[] = {
+      {"a leave of the host", broker::kOpLeave, Members(id, {{1, 0}})},
+      {"a join of another player", broker::kOpJoin, Members(id, {{9, 0}})},
+      {"a modify", broker::kOpModify, WithId(id, {0, 4, 0})},
+      {"a take-over", broker::kOpModify, WithId(id, {broker::kSessionFlagHost, 2, 0})},
+      {"a start", broker::kOpStart, WithId(id)},
+      {"a host change", broker::kOpHostChange, WithId(id)},
+      {"reply data", broker::kOpQosListen, qos},
+      {"statistics of the host", broker::kOpStatsWrite, stats},
+  };
+  const std::string before = server_.Dump();
+  for (const auto& r : refused) EXPECT_EQ(third.Status(r.op, r.body), broker::kBrokerNotHost) << r.what;
+  EXPECT_EQ(server_.Dump(), before);
+  // The guest, which holds the session, may not take the host over either.
+  EXPECT_EQ(guest.Status(broker::kOpHostChange, WithId(id)), broker::kBrokerNotHost);
+  // Its leave of the host is its own copy's; of itself, the session's.
+  EXPECT_EQ(guest.Status(broker::kOpLeave, Members(id, {{1, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 2u);
+  EXPECT_EQ(guest.Status(broker::kOpLeave, Members(id, {{2, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 1u);
+  EXPECT_EQ(guest.Status(broker::kOpJoin, Members(id, {{2, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 2u);
+}
+
 TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
   Client host(server_.Port()), client(server_.Port());
   ASSERT_EQ(host.Hello(1, "A", 2), 0u);
@@ -721,20 +795,30 @@ TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
   EXPECT_EQ(client.Status(broker::kOpPresence, ask), broker::kBrokerBadRequest);
   Bytes consoles;
   ASSERT_EQ(client.Status(broker::kOpInstances, {}, &consoles), 0u);
-  ASSERT_EQ(consoles.size(), 4u + 2 * 40u);
+  // Each: address, block, player, identity and no session shared (the
+  // client is in none).
+  constexpr size_t kEntry = 4 + 36 + 8 + 32 + 4;
+  ASSERT_EQ(consoles.size(), 4u + 2 * kEntry);
   EXPECT_EQ(LoadBE32(consoles.data()), 2u);
   EXPECT_EQ(LoadBE32(consoles.data() + 4), 0x7F000002u);
   EXPECT_EQ(consoles[4 + 4 + 7], 2u);  // its block
-  EXPECT_EQ(LoadBE32(consoles.data() + 44), 0x7F000003u);
+  EXPECT_EQ(LoadBE64(consoles.data() + 4 + 40), 1u);
+  EXPECT_TRUE(std::equal(consoles.begin() + 4 + 48, consoles.begin() + 4 + 80, host.Identity().begin()));
+  EXPECT_EQ(LoadBE32(consoles.data() + 4 + 80), 0u);
+  EXPECT_EQ(LoadBE32(consoles.data() + 4 + kEntry), 0x7F000003u);
 }
 
 // The session broker in process, as the server calls it, with its log.
 class BrokerInProcessTest : public ::testing::Test {
  protected:
-  BrokerInProcessTest() : broker_(7) {
+  BrokerInProcessTest() {
     broker_.SetLog([this](const std::string& line) { log_.push_back(line); });
   }
+  // The hello of a client whose channel proved an identity of its player's.
   Bytes Hello(uint32_t client, uint64_t xuid, uint8_t ipLast) {
+    broker::IdentityKey identity{};
+    StoreBE64(identity.data(), xuid);
+    broker_.Authenticate(client, identity);
     Bytes b;
     broker::PutU64(&b, xuid);
     broker::PutU8(&b, 1);

@@ -116,7 +116,9 @@ class Window {
   void HandleNativeEvent(const void* sdlEvent);
   // Feeds a key event through the input listeners as a key press would.
   void DispatchKeyEvent(KeyEvent& event);
-  // Asks the presenter to draw a frame now (UI thread).
+  // Asks the presenter to draw a frame now (UI thread): while the window is
+  // shown, and while its listeners hear OnClosing of a window that was
+  // shown (a close that waits for the title goes on showing its frames).
   void Paint();
   // Whether an overlay on the window draws every frame (an open dialog): the
   // message loop then repaints it without being asked.
@@ -145,6 +147,7 @@ class Window {
   bool fullscreen_ = false;
   bool usesOpenGL_ = true;
   int state_ = kStateClosed;
+  bool closingShown_ = false;  // the window was shown when its close began
   uint32_t dpi_ = 0;
   void* sdlWindow_ = nullptr;
   uint32_t sdlWindowId_ = 0;

@@ -53,6 +53,42 @@ TEST_F(SystemFlowTest, TheSaveFlowAsksSelectsFindsAndWritesTheImage) {
   }
 }
 
+// A save of the game counts as under way (a close lets it finish) from its
+// start, through its notices and its question, until its write has been
+// performed, and no longer after it (its saved box aside); while its
+// question is up it waits for the player. Another flow is no save.
+TEST_F(SystemFlowTest, ASaveIsUnderWayUntilItsWriteWasPerformed) {
+  manager_->deviceId = xa::kDefaultStorageDeviceId;
+  {
+    SystemFlowController other;
+    ASSERT_EQ(StartFlow37(&other, 16), 1u);
+    EXPECT_EQ(SavedGameWriteUnderWay(), 0u);
+  }
+  SystemFlowController c;
+  EXPECT_EQ(SavedGameWriteUnderWay(), 0u);
+  ASSERT_EQ(StartSystemFlow(&c, 2), 1u);
+  bool written = false;
+  bool waitedForThePlayer = false;
+  for (int frame = 0; frame < kFrameLimit && c.flowCode != 0; ++frame) {
+    EXPECT_EQ(SavedGameWriteUnderWay(), written ? 0u : 1u) << "frame " << frame;
+    if (!written && SavedGameWriteWaitsForPlayer() != 0) waitedForThePlayer = true;
+    if (manager_->pending.load() != 0) {
+      written = written || manager_->requestCode == 101;
+      manager_->RunPendingRequest();
+    }
+    XINPUT_GAMEPAD pad;
+    pad.wButtons = frame % 2 != 0 ? XINPUT_GAMEPAD_A : WORD{0};
+    xa::SetScriptedPad(0, pad);
+    xa::PollSystemUi();
+    DispatchSystemFlow(&c);
+  }
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(waitedForThePlayer);  // "no saved game: create one?"
+  EXPECT_EQ(c.result, 1u);
+  EXPECT_EQ(SavedGameWriteUnderWay(), 0u);
+  EXPECT_EQ(SavedGameWriteWaitsForPlayer(), 0u);
+}
+
 TEST_F(SystemFlowTest, SavingOverExistingDataAsksFirstAndCodeTwoAsksNothing) {
   Answer({0, 0, 0});
   {

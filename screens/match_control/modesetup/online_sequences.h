@@ -20,10 +20,6 @@ struct PersistentRecordBlock;
 
 inline constexpr int32_t kOnlineMenuSequenceId = 10;
 
-// How the player record session the online screens make for the mode goes
-// (its maker sets it); the online menu sequence's end calls it, as it
-// deletes the command object. Null while no session was made.
-extern void (*gOnlineModeRecordSessionRelease)();
 inline constexpr int32_t kOnlineSceneSequenceId = 11;
 
 // Per state number: the entry last chosen there, the state it was entered
@@ -103,11 +99,6 @@ inline void SetupNextFromModeWord(OnlineMenuSequence* s) { ResumeOnlineMenuAtScr
 void CreateOnlineRecordHolder();
 void DestroyOnlineRecordHolder();
 inline void ReleaseModeGlobalObject() { DestroyOnlineRecordHolder(); }
-// The operation watcher (`ModeUserList`) in its global; created on the
-// current heap when absent.
-void CreateOperationWatcher();
-inline void CreateModeUserList() { CreateOperationWatcher(); }
-void DestroyOperationWatcher();
 
 class OnlineSceneSequence final : public Sequence {
  public:

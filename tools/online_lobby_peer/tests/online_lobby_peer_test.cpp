@@ -54,7 +54,8 @@ class OnlineLobbyPeerTest : public ::testing::Test {
   // The broker started on a free port: its flag for the consoles, or
   // nothing (a failure added) when it did not come up.
   std::string StartBroker(Clock::time_point deadline) {
-    broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+    broker_ =
+        Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0", peer_process::FreshBrokerData("online_lobby_peer")});
     std::string line;
     if (broker_.pid <= 0 || !ReadLine(broker_.out, &line, deadline)) {
       ADD_FAILURE() << "the session broker did not start";

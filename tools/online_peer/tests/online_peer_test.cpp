@@ -109,7 +109,7 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
     GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
   const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
   const auto deadline = Clock::now() + std::chrono::seconds(60);
-  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0", peer_process::FreshBrokerData("online_peer")});
   ASSERT_GT(broker_.pid, 0);
   std::string line;
   ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
