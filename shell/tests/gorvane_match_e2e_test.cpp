@@ -639,7 +639,7 @@ TEST_F(ScriptedRunTest,
 // same button throws the same move a second time (each move is taken from
 // the stance).
 TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
-  constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
+  constexpr int kSecondPressFrame = kPunchPressFrame + 100;  // after the first move's end, between blows
   for (const MoveButton& c : kMoveButtons) {
     SCOPED_TRACE(c.button);
     std::string script = FighterMovesScript(c.button);

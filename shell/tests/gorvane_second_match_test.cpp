@@ -393,9 +393,10 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
 // scene, the same number of frames after it began (the first match on the
 // first stage, the second on the stage whose figure pack holds the skinned
 // mesh), as its introduction frames the first fighter, before any blow of
-// the fight moves the fighters and the camera with them.
+// the fight moves the fighters and the camera with them. The second match
+// is played from the mode menu the whole match comes back to.
 constexpr uint64_t kFirstStageFightFrame = 4174;
-constexpr uint64_t kSkinnedStageFightFrame = 13834;
+constexpr uint64_t kSkinnedStageFightFrame = scripted_roads::kWholeMatchModeMenuFixedFrame + 1177;
 constexpr uint64_t kFightFramesIn = 60;
 
 // The first frame of the fight scene at or before `frame` (the hash lines

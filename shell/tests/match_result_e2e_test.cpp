@@ -1,8 +1,8 @@
 // One result for every way a match ends, through the program: the match
 // settles its result once, and the judges' card, the winner screen, the
 // results' points, the player record and the save all name the same winner:
-// a knock-out, a decision on points, a level score, a quit from the pause
-// menu; online, a level score between two players who both stand still
+// a knock-out, decisions on points, a quit from the pause menu; online, a
+// level score between two players who both stand still
 // (the standings the consoles write and the leaderboard give it to the same
 // player). The online departure's is checked with its own road's test
 // (gorvane_online_match_e2e_test.cpp).
@@ -55,9 +55,9 @@ constexpr EndingRoad kEndingRoads[] = {
     {"trading_blows", match_result::kDecision, "Decision"},
     // The points of round 2 count as much as round 1's.
     {"second_round_points", match_result::kDecision, "DecisionOnBothRounds", true},
-    // The player stands still: on the sample neither fighter scores, and the
-    // level score goes to the computer's fighter.
-    {"whole_match", match_result::kDecision, "StandingStill"},
+    // The match's presses through the fight: A kicks the computer's fighter
+    // as it comes in.
+    {"whole_match", match_result::kDecision, "KicksOnTheCards"},
     {"pause_fight", match_result::kEndedLocally, "Quit"},
 };
 
@@ -87,7 +87,9 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
   const Settled result = SettledResult(r.log);
   EXPECT_EQ(result.how, ending.how) << r.log;
   ExpectTheEndScreensAgree(r.log, result, 0);
-  if (ending.how == match_result::kEndedLocally) EXPECT_EQ(result.winner, 1) << r.log;
+  if (ending.how == match_result::kEndedLocally) {
+    EXPECT_EQ(result.winner, 1) << r.log;
+  }
   if (ending.secondRoundScores) {
     const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
     const std::string second = match_result::RestOfLine(cards, "round 2 ");

@@ -75,7 +75,8 @@ inline constexpr char kWalkIn[] = "LX=24000";
 // the right) and, once there, presses the left stick's click (the click move,
 // which no other road presses) at each of kClickMovePresses, walking on
 // between them; closed kClickMoveCloseAfter frames into the fight.
-inline constexpr int kClickMovePresses[] = {229, 429};  // from the fight's start
+// From the fight's start, between the computer's blows.
+inline constexpr int kClickMovePresses[] = {229, 380};
 inline constexpr int kClickMoveCloseAfter = 629;
 inline std::string ClickMoveRoad() {
   std::string script = MatchFightRoad();
@@ -277,8 +278,8 @@ inline std::string ListSlotItemRoad() {
 // stance: the fighter settles out of its walk, an event the sample scores,
 // so its gauge panel shows the score as a notice. It walks back as long,
 // and the match's presses go on from kSettleResumeAfter to the mode menu the
-// front end comes back to; on the fixed clock the bout goes to the judges'
-// cards.
+// front end comes back to; on the fixed clock their kicks knock the
+// computer's fighter out in the first round.
 inline constexpr int kSettleWalkAfter = kBlowsAfter + kExchangeResumeAfter + 670;
 inline constexpr int kSettleWalkFrames = 30;
 inline constexpr int kSettleResumeAfter = kBlowsAfter + kExchangeResumeAfter + 23 * kMatchPressEvery;
@@ -330,7 +331,7 @@ inline std::string SetBGalleryScript() {
 // taken from starting);
 // closed kStanceAnswerCloseAfter frames into the fight (the commands'
 // frames count from its start too).
-inline constexpr int kStanceAnswerPresses[] = {19, 1029, 1779};
+inline constexpr int kStanceAnswerPresses[] = {19, 1299, 1779};
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseAfter = 2629;
 // The stance command from `after` frames after the last wait's end: the

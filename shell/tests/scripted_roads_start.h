@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/road_writer/roads.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace scripted_roads {
 
@@ -533,17 +534,24 @@ inline void AppendRepeatedA(std::string* script, int from, int to, int every) {
     *script += std::to_string(f) + " 0 A\n" + std::to_string(f + kPressHoldFrames) + " 0\n";
 }
 // A on pad 0 from `after` frames after the script's last wait, again every
-// kMatchPressEvery frames until the next wait ends or the pad's next entry
-// plays.
-inline void AppendAEveryAfterWait(std::string* script, int after) {
-  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
+// `every` frames until the next wait ends or the pad's next entry plays.
+inline void AppendAEveryAfterWait(std::string* script, int after, int every = kMatchPressEvery) {
+  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(every) + "\n";
 }
-// The match's presses from the fight's start through its end screens, then
-// the wait for the mode menu the front end comes back to.
-inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFightPressesAfter) {
-  AppendAEveryAfterWait(script, after);
+// The match's presses from `after` frames after the script's last wait
+// through its end screens, every `every` frames, then the wait for the mode
+// menu the front end comes back to.
+inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFightPressesAfter,
+                                         int every = kMatchPressEvery) {
+  AppendAEveryAfterWait(script, after, every);
   AppendWait(script, kModeMenuWait);
 }
+// The presses of a match pressed from its fight's start come every
+// kFightPressEvery frames: in the fight each A kicks, and a kick on every
+// step of kMatchPressEvery would keep the computer's fighter in its hit
+// reactions from one kick to the next. At this pace the two trade: the
+// computer's fighter wins the sample's bout on the judges' cards.
+inline constexpr int kFightPressEvery = 2 * kMatchPressEvery;
 
 // The match from the mode menu's taking presses: its presses from
 // `firstAfter` on (kMatchPresses[0] there) and the A presses through the
@@ -558,7 +566,7 @@ inline void AppendPressedMatchToFight(std::string* script, int firstAfter = kMat
 // the front end comes back to.
 inline void AppendPressedMatchToModeMenu(std::string* script, int firstAfter = kMatchPresses[0].frame) {
   AppendPressedMatchToFight(script, firstAfter);
-  AppendMatchPressesToModeMenu(script);
+  AppendMatchPressesToModeMenu(script, kFightPressesAfter, kFightPressEvery);
 }
 // The whole match to the mode menu the front end comes back to (no close).
 inline std::string WholeMatchToModeMenuRoad() {
@@ -594,8 +602,10 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 // (the first round, its end and the break take some kSecondRoundAfter -
 // 50). The player lands more blows than the computer's fighter (the
 // ladder's first opponent), which it does not knock out: the bout goes to
-// the judges' cards, which the player wins. The match's presses go on
-// kBlowsResumeAfter frames after the blows began; closed
+// the judges' cards, which the player wins. The match's presses (each A a
+// kick in the fight) go on kBlowsResumeAfter frames after the blows began,
+// once the final bell has rung (the second round's minutes after its
+// start); closed
 // kBlowsMatchCloseAfter frames after the mode menu takes presses again. The
 // first round's exchange alone (AppendBlowsAndWalkBack) is kBlowsFrames of
 // punches and a walk back of kWalkBackFrames, the presses after it
@@ -607,8 +617,7 @@ inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kRoundAttackFrames = 1500;
 inline constexpr int kRoundRetreatFrames = 600;
 inline constexpr int kSecondRoundAfter = 5650;
-inline constexpr int kBlowsResumeAfter =
-    kSecondRoundAfter + kRoundAttackFrames + kRoundRetreatFrames + kMatchPressEvery;
+inline constexpr int kBlowsResumeAfter = kSecondRoundAfter + sample_data::kSampleRoundMinutes * 3600;
 // After the first round's exchange alone, a road's presses go on this many
 // frames after the blows began.
 inline constexpr int kExchangeResumeAfter = 580;
@@ -663,15 +672,19 @@ inline std::string WholeMatchWithBlowsScript() {
 // the first, then walks in punching at the second's start as the blows
 // road does, for kSecondRoundBlowsFrames (a few blows, no knock-down), and
 // walks back; the bout goes to the judges' cards, which add up both
-// rounds. Closed as the blows match is.
+// rounds. The match's presses (A kicks in a fight) go on only once the
+// final bell has rung, kSecondRoundPressesAfter after the second round's
+// start (the round's minutes and the bell's own frames), so the blows alone
+// score and no kick brings a knock-down. Closed as the blows match is.
 inline constexpr int kSecondRoundBlowsFrames = 230;
+inline constexpr int kSecondRoundPressesAfter = sample_data::kSampleRoundMinutes * 3600 + 80;
 inline std::string SecondRoundBlowsToModeMenuRoad() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
   AppendWait(&script, kFightWait);
   AppendWait(&script, kFightWait);
   AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
-  AppendMatchPressesToModeMenu(&script, kBlowsAfter + kExchangeResumeAfter);
+  AppendMatchPressesToModeMenu(&script, kSecondRoundPressesAfter);
   return script;
 }
 inline std::string SecondRoundBlowsScript() {
@@ -686,16 +699,17 @@ inline std::string SecondRoundBlowsScript() {
 // punches land and throw their hit sparks and the computer's fighter goes
 // down; A every kMatchPressEvery frames then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
-// the menu's first row starts the same match again, whose fight stops them
-// at kKnockOutSecondFightLastPress; the road closes in that fight.
+// the menu's first row starts the same match again (against the ladder's
+// next opponent), whose fight stops them at kKnockOutSecondFightLastPress;
+// the road closes in that fight, before either fighter goes down.
 inline constexpr int kKnockOutPunchesAfter = 1075;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
 inline constexpr int kKnockOutPunchesEnd = 3759;  // from the fight's start
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
-inline constexpr int kKnockOutSecondFightLastPress = 3152;
-inline constexpr int kKnockOutCloseAfter = 3812;
+inline constexpr int kKnockOutSecondFightLastPress = 952;
+inline constexpr int kKnockOutCloseAfter = 1612;
 // The road to the match scene and the knock-out's punches: those of the
 // introduction's last frames, then the fight's, as far apart, the last
 // before `endAfterFight` frames after the fight's start.
@@ -725,7 +739,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 476;
+inline constexpr int kKnockDownAfter = 1856;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

@@ -323,6 +323,44 @@ std::string SeededPresses(uint32_t seed, int from, int to, int every) {
   return script;
 }
 
+// The matches against the computer's fighter that show how it fights.
+void AddComputerFightRoads(std::vector<Road>* out) {
+  std::vector<Road>& roads = *out;
+  roads.push_back(
+      {"stand_still",
+       kDebugLog,
+       "The whole match with a player who does nothing once the fight begins: the computer's "
+       "fighter walks in, lands blow after blow and wins; the end screens and the front end again.",
+       scripted_roads::StandStillScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CMIF_ISSUES_MOVE(1), LOGLINE_HIT_LANDS(1),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"stand_still_last_opponent",
+                   kDebugLog,
+                   "The whole match against the ladder's last opponent with a player who does nothing once "
+                   "the fight begins: the computer plays at its hardest level and wins; the end screens and "
+                   "the front end again.",
+                   scripted_roads::StandStillLastOpponentScript(),
+                   {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_LANDS(1),
+                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back(
+      {"to_the_ropes",
+       kDebugLog,
+       "The whole match with a player who sidesteps to the ropes once the fight begins and stays "
+       "there: the computer's fighter follows, presses and lands blow after blow; the end screens "
+       "and the front end again.",
+       scripted_roads::RopesScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_STAGE_ACTOR_HELD_AT(0), LOGLINE_HIT_LANDS(1),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"attack_unguarded",
+                   kDebugLog,
+                   "The whole match with a player who attacks without guarding: the stick towards the "
+                   "computer's fighter and the punch again and again through both rounds; both land blows; "
+                   "the end screens and the front end again.",
+                   scripted_roads::AttackScript(),
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_LANDS(0), LOGLINE_HIT_LANDS(1),
+                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+}
+
 // The whole matches, the title and the fight's pauses.
 void AddMatchRoads(std::vector<Road>* out) {
   std::vector<Road>& roads = *out;
@@ -372,39 +410,6 @@ void AddMatchRoads(std::vector<Road>* out) {
                    "end screens and the front end again.",
                    scripted_roads::KnockOutScript(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
-                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
-  roads.push_back(
-      {"stand_still",
-       kDebugLog,
-       "The whole match with a player who does nothing once the fight begins: the computer's "
-       "fighter walks in, lands blow after blow and wins; the end screens and the front end again.",
-       scripted_roads::StandStillScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CMIF_ISSUES_MOVE(1), LOGLINE_HIT_LANDS(1),
-        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
-  roads.push_back({"stand_still_last_opponent",
-                   kDebugLog,
-                   "The whole match against the ladder's last opponent with a player who does nothing once "
-                   "the fight begins: the computer plays at its hardest level and wins; the end screens and "
-                   "the front end again.",
-                   scripted_roads::StandStillLastOpponentScript(),
-                   {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_LANDS(1),
-                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
-  roads.push_back(
-      {"to_the_ropes",
-       kDebugLog,
-       "The whole match with a player who sidesteps to the ropes once the fight begins and stays "
-       "there: the computer's fighter follows, presses and lands blow after blow; the end screens "
-       "and the front end again.",
-       scripted_roads::RopesScript(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_STAGE_ACTOR_HELD_AT(0), LOGLINE_HIT_LANDS(1),
-        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
-  roads.push_back({"attack_unguarded",
-                   kDebugLog,
-                   "The whole match with a player who attacks without guarding: the stick towards the "
-                   "computer's fighter and the punch again and again through both rounds; both land blows; "
-                   "the end screens and the front end again.",
-                   scripted_roads::AttackScript(),
-                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_LANDS(0), LOGLINE_HIT_LANDS(1),
                     LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"match_shop",
                    kDebugLog,
@@ -674,8 +679,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
 
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
-  for (void (*add)(std::vector<Road>*) :
-       {AddMatchRoads, AddModeMenuRoads, AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
+  for (void (*add)(std::vector<Road>*) : {AddMatchRoads, AddComputerFightRoads, AddModeMenuRoads,
+                                          AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
     add(&roads);
   for (Road& road : roads) road.script = AnchoredToWaits(road.script, road.flags);
   return roads;
