@@ -712,6 +712,8 @@
 #define LOGLINE_CMIF_ISSUES_MOVE(fighter) LOGLINE_CMIF_ISSUES(fighter) " move "
 #define LOGLINE_CMIF_OPPONENT_AWAY ", its opponent "
 #define LOGLINE_CMIF_MANAGER_THREAD "CMIF manager thread"
+// The level a computer fighter plays at (match/actors/setup_actor_tasks.cpp).
+#define LOGLINE_CMIF_PLAYS_AT_LEVEL(fighter, level) "CMIF: fighter " #fighter " plays at level " #level
 // Bodies parting, an actor held at the stage's edge and let go, a body's item
 // shapes and the 'TRIP' shape data (match/collision/).
 #define LOGLINE_BODIES_PART(a, b) "bodies: actors " #a " and " #b " part, "

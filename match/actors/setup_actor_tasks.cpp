@@ -1,6 +1,8 @@
 #include "match/actors/setup_actor_tasks.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_data.h"
@@ -59,7 +61,13 @@ void SetupActorTasks(TaskBase* head) {
                                                     actor->heapCategory)) {
       AddToAuxList(actor, task);
     }
-    SetActorCmifLevel(actor, setting);
+    // A slot that carries no setting: the level of the fighter's place on
+    // the ladder.
+    const uint32_t level =
+        setting != 0 ? setting
+                     : CmifLadderLevel(slot != nullptr ? slot->U32(SlotDataLayout::kVariantCode) : 0);
+    SetActorCmifLevel(actor, level);
+    EngineLog().debug(LOGLINE_CMIF_PLAYS_AT_LEVEL({}, {}), actor->tableIndex, level);
   }
   SetThreadHeap(previous);
 

@@ -569,6 +569,7 @@ void IssueMoveCode(CmifGateGroup* g) {
     }
   }
   record->moveCode = code;
+  ++record->issueCount;
 }
 
 void ApplyCmifPadWord(TaskCMIF* task) {
