@@ -107,9 +107,9 @@ uint32_t WorkerGroupBegin(uint32_t group, uint32_t worker);
 void WorkerGroupEnd(uint32_t group, uint32_t worker);
 
 // Marker record writers; the scratch area is the caller's and is not written.
-void EmitRenderCmd61(void* scratch);
-void EmitRenderCmd62(void* scratch);
-void EmitRenderCmd63(void* scratch, uint32_t a, uint32_t b);
+void EmitBeginDisplayTargets(void* scratch);
+void EmitEndDisplayTargets(void* scratch);
+void EmitSetDisplayArguments(void* scratch, uint32_t a, uint32_t b);
 void PostFrameMarker(void* scratch);
 
 // The thread and the frame hand-off.

@@ -249,9 +249,9 @@ void EmitMarker(RenderCommandType type) {
 
 }  // namespace
 
-void EmitRenderCmd61(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets); }
-void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets); }
-void EmitRenderCmd63(void*, uint32_t a, uint32_t b) {
+void EmitBeginDisplayTargets(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets); }
+void EmitEndDisplayTargets(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets); }
+void EmitSetDisplayArguments(void*, uint32_t a, uint32_t b) {
   using L = CmdSetDisplayArgumentsLayout;
   constexpr uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
   const RecordSlot r = ReserveRecordSlot(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);

@@ -53,9 +53,9 @@ Mapped FilterMap(uint32_t filter) {
 constexpr uint32_t kAddressResetMode = 7;
 constexpr uint32_t kAddressStoredMode = 2;
 
-inline void Record3(uint32_t state, uint32_t value) { EmitRenderCmd3(nullptr, state, value); }
+inline void Record3(uint32_t state, uint32_t value) { EmitSetRenderState(nullptr, state, value); }
 inline void Record4(uint32_t sampler, uint32_t state, uint32_t value) {
-  EmitRenderCmd4(nullptr, sampler, state, value);
+  EmitSetSamplerState(nullptr, sampler, state, value);
 }
 
 // The calling thread's lock word: while it is set, the operations that test
@@ -391,20 +391,20 @@ void RenderContext::ResetState() {
   for (uint32_t& w : pixelSamplerAddress) w = kAddressResetMode;
   for (uint32_t& w : vertexSamplerFilter) w = 6;
   for (uint32_t& w : pixelSamplerFilter) w = 6;
-  EmitRenderCmd65(nullptr);
+  EmitRestoreDefaultStates(nullptr);
 }
 
 void RenderContext::RecordRawState(uint32_t state, uint32_t value) { Record3(state, value); }
 
 void RenderContext::RecordScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const d3d::Rect rect{left, top, right, bottom};
-  EmitRenderCmd64(nullptr, &rect);
+  EmitSetScissorRect(nullptr, &rect);
 }
 
 void RenderContext::SetSplitPair(uint32_t first, uint32_t second) {
   splitA = first;
   splitB = second;
-  EmitRenderCmd60(nullptr, 0, first, second);
+  EmitSetShaderRegisterSplit(nullptr, 0, first, second);
 }
 
 void RenderContext::GetSplitPair(uint32_t* first, uint32_t* second) const {

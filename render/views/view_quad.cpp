@@ -46,18 +46,18 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
   if (GetGraphicsArrayEntry(named) == nullptr) return;
   if (ResolveHandle(shader) == nullptr) return;
 
-  EmitRenderCmd8(scratch, named, technique, 0, 0);
+  EmitBeginPassByName(scratch, named, technique, 0, 0);
   // The display size is read unsigned: a word with the top bit set is a
   // large size, not a negative one.
   const uint32_t width = renderer != nullptr ? renderer->targetWidth : 0;
   const uint32_t height = renderer != nullptr ? renderer->targetHeight : 0;
   const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kViewC1, kViewC1};
-  EmitRenderCmd19(scratch, 0, pixel, 1);
+  EmitVertexFloatConstants(scratch, 0, pixel, 1);
   float colourVector[4];
   ColourVector(colourVector, colour);
-  EmitRenderCmd19(scratch, 1, colourVector, 1);
+  EmitVertexFloatConstants(scratch, 1, colourVector, 1);
   const HandleRef declaration = *shader;
-  EmitRenderCmd5(scratch, &declaration);
+  EmitSetVertexDeclaration(scratch, &declaration);
 
   constexpr uint32_t kFloats = Stride / 4;
   float vertices[4 * kFloats];
@@ -70,8 +70,8 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
     out[2] = depth;
     writeColour(k, out + 3);
   }
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, Stride, vertices);
-  EmitRenderCmd9(scratch, named);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, Stride, vertices);
+  EmitEndPass(scratch, named);
   SetCullEnable(ri, saved);
 }
 
@@ -92,10 +92,10 @@ void EmitViewQuadCornerColours(CornerColourMaterial* view, const Vector4 corners
 void DrawBoundTextureQuad(TexturedView* view, const Vector4 corners[4], const int32_t colour[4]) {
   if (GetRendererArrayEntry(&view->texture) == nullptr) return;
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd34(scratch, &view->texture, 0);
+  EmitCallObject(scratch, &view->texture, 0);
   float colourVector[4];
   ColourVector(colourVector, colour);
-  EmitRenderCmd19(scratch, 1, colourVector, 1);
+  EmitVertexFloatConstants(scratch, 1, colourVector, 1);
   const float depth = QuadDepth(corners[0]);
   const float u[4] = {view->firstUv[0], view->firstUv[0], view->secondUv[0], view->secondUv[0]};  // by corner
   const float v[4] = {view->firstUv[1], view->secondUv[1], view->firstUv[1], view->secondUv[1]};
@@ -110,5 +110,5 @@ void DrawBoundTextureQuad(TexturedView* view, const Vector4 corners[4], const in
     out[3] = u[k];
     out[4] = v[k];
   }
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kBoundTextureQuadStride, vertices);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kBoundTextureQuadStride, vertices);
 }

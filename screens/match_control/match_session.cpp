@@ -757,5 +757,5 @@ void DrawSceneFrame(MatchSceneHandler*) {
 void EmitSceneClear() {
   // The clear of a hidden scene: colour, depth and stencil (flags 63),
   // black, at the clear depth.
-  EmitRenderCmd52(nullptr, 0, nullptr, 63, 0, mt::kClearDepth, 0);
+  EmitClear(nullptr, 0, nullptr, 63, 0, mt::kClearDepth, 0);
 }

@@ -129,8 +129,8 @@ void RunSpotMapJob(TaskSPDS* task) {
   Renderer* renderer = gRenderer.load();
   RenderInterface* ri = gRenderInterface;
   alignas(16) uint8_t scratch[80];
-  EmitRenderCmd37(scratch, 0, &task->savedTarget);
-  EmitRenderCmd40(scratch, &task->savedDepth);
+  EmitGetRenderTarget(scratch, 0, &task->savedTarget);
+  EmitGetDepthStencil(scratch, &task->savedDepth);
   uint32_t deviceWidth = 0;
   uint32_t deviceHeight = 0;
   if (renderer != nullptr) {
@@ -139,7 +139,7 @@ void RunSpotMapJob(TaskSPDS* task) {
     renderer->targetWidth = task->mapWidth;
     renderer->targetHeight = task->mapHeight;
   }
-  EmitRenderCmd36(scratch, 0, &task->mapSurface);
+  EmitSetRenderTarget(scratch, 0, &task->mapSurface);
   const uint32_t w8 = AlphaBlendEnable(ri);
   const uint32_t w12 = AlphaTestEnable(ri);
   const uint32_t w16 = BlendMode(ri);
@@ -153,7 +153,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   SetAlphaFunc(ri, 1);
   SetAlphaRef(ri, 0);
   SetPixelSamplerFilter(ri, 0, 2);
-  EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
+  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
 
   TexturedMaterial view;
   ScreenViewSetup(&view, mapResource);
@@ -198,14 +198,14 @@ void RunSpotMapJob(TaskSPDS* task) {
     ++drawn;
   }
 
-  EmitRenderCmd53(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
-  EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
-  EmitRenderCmd36(scratch, 0, &task->savedTarget);
-  EmitRenderCmd39(scratch, &task->savedDepth);
+  EmitResolve(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
+  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
+  EmitSetRenderTarget(scratch, 0, &task->savedTarget);
+  EmitSetDepthStencil(scratch, &task->savedDepth);
   // The fetches' references go back in this replay; the words are not
   // tested here, as they show only an earlier replay, which may still run.
-  EmitRenderCmd49(scratch, &task->savedTarget);
-  EmitRenderCmd49(scratch, &task->savedDepth);
+  EmitReleaseResourceAt(scratch, &task->savedTarget);
+  EmitReleaseResourceAt(scratch, &task->savedDepth);
   depth.Restore();
   SetBlendMode(ri, w16);
   SetAlphaBlendEnable(ri, w8);

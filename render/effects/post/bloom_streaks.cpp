@@ -38,15 +38,15 @@ void RebuildStreakColours(const BloomChain* chain) {
 uint32_t RenderBloomStreaks(BloomChain* chain) {
   if (!RefreshEffectHandle(&chain->blurShader)) return 0;
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &chain->extraTarget);
-  EmitRenderCmd52(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kEffectC1, 0);
+  EmitSetRenderTarget(scratch.bytes, 0, &chain->extraTarget);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kEffectC1, 0);
   EmitResolveInto(chain->extraTextures[0], kEffectC1);
   const float* values = chain->preset.presetValues;
   if (!(values[0] > kEffectC0) || !(values[4] > kEffectC0)) return 1;
 
   const float a = float(crt::atan(kStreakAngleArgument));
-  EmitRenderCmd3(scratch.bytes, kBlendSourceState, 1);
-  EmitRenderCmd3(scratch.bytes, kBlendDestState, 1);
+  EmitSetRenderState(scratch.bytes, kBlendSourceState, 1);
+  EmitSetRenderState(scratch.bytes, kBlendDestState, 1);
   const float wq = float(chain->width / 4 + 2);
   const float hq = float(chain->height / 4 + 2);
   RebuildStreakColours(chain);
@@ -57,7 +57,7 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
-  EmitRenderCmd8(scratch.bytes, &chain->blurShader, kStreakTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &chain->blurShader, kStreakTechnique, 0, 1);
 
   // Mended: preset data past the textures and the colour rows is clamped.
   const uint32_t n = std::min(view.directionCount, kStreakMaxDirections);
@@ -91,10 +91,10 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
             for (int comp = 0; comp < 3; ++comp) weights[smp][comp] = weights[smp][comp] * kEffectC0;
           }
         }
-        EmitRenderCmd10(scratch.bytes, &chain->blurShader);
-        EmitRenderCmd35(scratch.bytes, source, 0);
-        EmitRenderCmd26(scratch.bytes, 0, offsets, kKernelRegisters);
-        EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+        EmitCommitEffect(scratch.bytes, &chain->blurShader);
+        EmitSetTexture(scratch.bytes, source, 0);
+        EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
+        EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
         DrawFullScreenRect(chain->owner);
         d3d::Texture* destination =
             p + 1 == passes ? chain->extraTextures[4 + d] : chain->extraTextures[ping];
@@ -107,21 +107,21 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
       }
     }
   }
-  EmitRenderCmd9(scratch.bytes, &chain->blurShader);
+  EmitEndPass(scratch.bytes, &chain->blurShader);
   if (n == 0) return 1;  // no directions: extraTextures 0 stays cleared
 
   Vector4 weights[kKernelRegisters] = {};
   const float share = kEffectC1 / float(n);
   for (uint32_t d = 0; d < n; ++d) {
-    EmitRenderCmd35(scratch.bytes, chain->extraTextures[4 + d], d);
+    EmitSetTexture(scratch.bytes, chain->extraTextures[4 + d], d);
     SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
     weights[d] = Vector4{share, kEffectC1 * share, kEffectC1 * share, kEffectC1};
   }
-  EmitRenderCmd8(scratch.bytes, &chain->blurShader, kStreakCombineTechnique, n - 1, 1);
-  EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+  EmitBeginPassByName(scratch.bytes, &chain->blurShader, kStreakCombineTechnique, n - 1, 1);
+  EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
   DrawFullScreenRect(chain->owner);
-  EmitRenderCmd9(scratch.bytes, &chain->blurShader);
+  EmitEndPass(scratch.bytes, &chain->blurShader);
   EmitResolveInto(chain->extraTextures[0], kEffectC1);
   return 1;
 }

@@ -60,14 +60,14 @@ uint32_t DownsampleFrameCapture(SceneBlurEffect* effect) {
   d3d::Texture* destination = capture ? ReferenceTexture(capture->quarterColourA) : nullptr;
   if (ReferenceObject(full) == nullptr || destination == nullptr) return 0;
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &effect->blurTarget);
-  EmitRenderCmd34(scratch.bytes, &full, 0);
+  EmitSetRenderTarget(scratch.bytes, 0, &effect->blurTarget);
+  EmitCallObject(scratch.bytes, &full, 0);
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);
-  EmitRenderCmd8(scratch.bytes, &effect->downsampleShader, kSceneBlurDownsampleTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &effect->downsampleShader, kSceneBlurDownsampleTechnique, 0, 1);
   Vector4 block[kKernelRegisters] = {};
   const float a = kEffectC1 / float(BackBufferHeight());
   const float b = kEffectC1 / float(BackBufferWidth());
@@ -76,9 +76,9 @@ uint32_t DownsampleFrameCapture(SceneBlurEffect* effect) {
     block[2 * i] = Vector4{kSceneBlurTapX * b, y, 0.0f, 0.0f};
     block[2 * i + 1] = Vector4{b, y, 0.0f, 0.0f};
   }
-  EmitRenderCmd26(scratch.bytes, 0, block, kKernelRegisters);
+  EmitPixelFloatConstants(scratch.bytes, 0, block, kKernelRegisters);
   DrawFullScreenRect(effect->owner);
-  EmitRenderCmd9(scratch.bytes, &effect->downsampleShader);
+  EmitEndPass(scratch.bytes, &effect->downsampleShader);
   EmitResolveInto(destination, kEffectC0);
   return 1;
 }
@@ -92,8 +92,8 @@ void BlurQuarterCapture(SceneBlurEffect* effect, HandleRef target) {
   if (source == nullptr || destination == nullptr) return;
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &effect->blurTarget);
-  EmitRenderCmd34(scratch.bytes, &quarter, 0);
+  EmitSetRenderTarget(scratch.bytes, 0, &effect->blurTarget);
+  EmitCallObject(scratch.bytes, &quarter, 0);
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
@@ -101,21 +101,21 @@ void BlurQuarterCapture(SceneBlurEffect* effect, HandleRef target) {
   const int32_t mode = s ? int32_t(post_settings::BlurMode(*s)) : -1;
   const bool variant = s && post_settings::BlurVariant(*s) != 0;
   if (mode == 0) {
-    EmitRenderCmd8(scratch.bytes, &effect->blurShader, kSceneBlurGaussianTechnique, 0, 1);
+    EmitBeginPassByName(scratch.bytes, &effect->blurShader, kSceneBlurGaussianTechnique, 0, 1);
     Vector4 offsets[kKernelRegisters] = {};
     Vector4 weights[kKernelRegisters] = {};
     BuildSceneBlurKernel(wt, ht, offsets, weights);
-    EmitRenderCmd26(scratch.bytes, 0, offsets, kKernelRegisters);
-    EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+    EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
+    EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
   } else if (mode == 1 || mode == 2) {
     const char* technique =
         mode == 1 ? (variant ? kSceneBlurT1b : kSceneBlurT1a) : (variant ? kSceneBlurT2b : kSceneBlurT2a);
-    EmitRenderCmd8(scratch.bytes, &effect->blurShader, technique, 0, 1);
+    EmitBeginPassByName(scratch.bytes, &effect->blurShader, technique, 0, 1);
     const float v[4] = {kEffectC1 / float(wt), kEffectC1 / float(ht), 0.0f, 0.0f};
-    EmitRenderCmd26(scratch.bytes, 0, v, 1);
+    EmitPixelFloatConstants(scratch.bytes, 0, v, 1);
   }
   DrawFullScreenRect(effect->owner);
-  EmitRenderCmd9(scratch.bytes, &effect->blurShader);
+  EmitEndPass(scratch.bytes, &effect->blurShader);
   EmitResolveInto(destination, kEffectC0);
 }
 

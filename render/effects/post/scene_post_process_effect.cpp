@@ -47,7 +47,7 @@ ViewCamera* ThreadView() {
 void Upload(uint32_t reg, float x, float y, float z, float w) {
   EffectScratch scratch;
   const float v[4] = {x, y, z, w};
-  EmitRenderCmd26(scratch.bytes, reg, v, 1);
+  EmitPixelFloatConstants(scratch.bytes, reg, v, 1);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ uint32_t DrawScenePostProcessEffect(ScenePostProcessEffect* effect) {
   SetCullEnable(ri, 0);
   SetBlendMode(ri, 0);
   EffectScratch scratch;
-  EmitRenderCmd38(scratch.bytes);
+  EmitRestoreDefaultTargets(scratch.bytes);
   if (Renderer* renderer = gRenderer.load()) renderer->targetRedirect = 0;
   CompositeScenePostProcess(effect);
   RestoreWords(ri, saved);
@@ -112,15 +112,15 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   BindCompositeTextures(effect, range, colour, bloom, adaptB, adaptA, auxiliary);
   EffectScratch scratch;
   const float zero[4] = {kEffectC0, kEffectC0, kEffectC0, kEffectC0};
-  EmitRenderCmd19(scratch.bytes, 5, zero, 1);
-  EmitRenderCmd26(scratch.bytes, 5, zero, 1);
+  EmitVertexFloatConstants(scratch.bytes, 5, zero, 1);
+  EmitPixelFloatConstants(scratch.bytes, 5, zero, 1);
   if (mask & 1) SetRangeBlendConstants(effect);
   if (mask & 16) SetColourTermConstants(effect);
   if (mask & 2) SetBloomConstants(effect);
   if (mask & 8) Upload(33, kCompositeAdaptValue, 0.0f, 0.0f, 0.0f);
   if (mask & 32) SetViewMatrixConstants(effect);
   DrawCompositePass(effect, mask);
-  EmitRenderCmd52(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kEffectC1, 0);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kEffectC1, 0);
   RestoreWords(ri, saved);
 }
 
@@ -159,15 +159,15 @@ void BindCompositeTextures(ScenePostProcessEffect* effect, uint32_t range, uint3
     const CompositeSamplerEntry& e = kCompositeSamplers[i];
     SetPixelSamplerAddress(ri, e.sampler, e.address);
     SetPixelSamplerFilter(ri, e.sampler, e.filter);
-    EmitRenderCmd35(scratch.bytes, textures[i], e.sampler);
+    EmitSetTexture(scratch.bytes, textures[i], e.sampler);
   }
 }
 
 void BindBloomChainTextures(BloomChain* chain) {
   EffectScratch scratch;
-  EmitRenderCmd35(scratch.bytes, chain->bloomBlurTexture, 7);
-  EmitRenderCmd35(scratch.bytes, chain->extraTextures[0], 8);
-  EmitRenderCmd35(scratch.bytes, chain->adaptTextureA, 9);
+  EmitSetTexture(scratch.bytes, chain->bloomBlurTexture, 7);
+  EmitSetTexture(scratch.bytes, chain->extraTextures[0], 8);
+  EmitSetTexture(scratch.bytes, chain->adaptTextureA, 9);
   RenderInterface* ri = gRenderInterface;
   for (uint32_t sampler : {7u, 8u, 9u}) SetPixelSamplerAddress(ri, sampler, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 7, kEffectFilterPoint);
@@ -218,16 +218,16 @@ void SetViewMatrixConstants(ScenePostProcessEffect*) {
   Matrix4 transposed;
   MatrixTranspose(&transposed, view->viewProjection);
   EffectScratch scratch;
-  EmitRenderCmd26(scratch.bytes, 35, transposed.m, 4);
+  EmitPixelFloatConstants(scratch.bytes, 35, transposed.m, 4);
 }
 
 void DrawCompositePass(ScenePostProcessEffect* effect, uint32_t mask) {
   // Mended: without its effect the pass would replay with no effect behind it.
   if (!RefreshEffectHandle(&effect->compositeShader)) return;
   EffectScratch scratch;
-  EmitRenderCmd8(scratch.bytes, &effect->compositeShader, kCompositeTechnique, mask, 0);
+  EmitBeginPassByName(scratch.bytes, &effect->compositeShader, kCompositeTechnique, mask, 0);
   RecordScaledScreenQuad(effect->owner, kEffectC0, kEffectC0, kEffectC1, kEffectC1, 1, kEffectC1, kEffectC1);
-  EmitRenderCmd9(scratch.bytes, &effect->compositeShader);
+  EmitEndPass(scratch.bytes, &effect->compositeShader);
 }
 
 ScenePostProcessEffect* DeleteScenePostProcessEffect(ScenePostProcessEffect* effect, uint32_t flags) {

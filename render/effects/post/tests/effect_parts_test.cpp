@@ -191,12 +191,12 @@ TEST_F(DirectWritersTest, TheRecordsTakeTheirUnits) {
   const uint8_t block[64] = {1, 2, 3};
   const RecordViewport viewport{1, 2, 3, 4, 0.5f, 1.0f};
   const d3d::Rect rect{5, 6, 7, 8};
-  EmitRenderCmd33(scratch, &viewport);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 0);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 60);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 64);
-  EmitRenderCmd60(scratch, 0, 32, 96);
-  EmitRenderCmd64(scratch, &rect);
+  EmitSetViewport(scratch, &viewport);
+  EmitCallFunction(scratch, &RecordCallback, block, 0);
+  EmitCallFunction(scratch, &RecordCallback, block, 60);
+  EmitCallFunction(scratch, &RecordCallback, block, 64);
+  EmitSetShaderRegisterSplit(scratch, 0, 32, 96);
+  EmitSetScissorRect(scratch, &rect);
   const std::vector<RawRecord> records = Recorded();
   ASSERT_EQ(records.size(), 6u);
   const uint32_t units[6][2] = {{33, 2}, {56, 1}, {56, 5}, {56, 5}, {60, 1}, {64, 1}};
@@ -230,17 +230,19 @@ TEST_F(DirectWritersTest, ARecordThatDoesNotFitIsDroppedAndLaterOnesStillGoIn) {
     void (*write)(uint8_t*, const RecordViewport&, const uint8_t*, const d3d::Rect&);
   } rows[] = {
       {"33", 3,
-       [](uint8_t* s, const RecordViewport& v, const uint8_t*, const d3d::Rect&) { EmitRenderCmd33(s, &v); }},
+       [](uint8_t* s, const RecordViewport& v, const uint8_t*, const d3d::Rect&) { EmitSetViewport(s, &v); }},
       {"56", 6,
        [](uint8_t* s, const RecordViewport&, const uint8_t* b, const d3d::Rect&) {
-         EmitRenderCmd56(s, &RecordCallback, b, 64);
+         EmitCallFunction(s, &RecordCallback, b, 64);
        }},
       {"60", 2,
        [](uint8_t* s, const RecordViewport&, const uint8_t*, const d3d::Rect&) {
-         EmitRenderCmd60(s, 0, 0, 0);
+         EmitSetShaderRegisterSplit(s, 0, 0, 0);
        }},
       {"64", 2,
-       [](uint8_t* s, const RecordViewport&, const uint8_t*, const d3d::Rect& r) { EmitRenderCmd64(s, &r); }},
+       [](uint8_t* s, const RecordViewport&, const uint8_t*, const d3d::Rect& r) {
+         EmitSetScissorRect(s, &r);
+       }},
   };
   for (const Row& row : rows) {
     ResetCommandBuffers(rt);
@@ -259,7 +261,7 @@ TEST_F(DirectWritersTest, TheCallbackGetsTheRecordsOwnCopyOfTheBlock) {
   alignas(16) uint8_t scratch[64];
   uint8_t block[64];
   for (int i = 0; i < 64; ++i) block[i] = uint8_t(i * 3);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 64);
+  EmitCallFunction(scratch, &RecordCallback, block, 64);
   std::memset(block, 0, sizeof block);  // changed after writing: the record keeps its copy
   gCallbackCopy.clear();
   ReplayRecorded();
