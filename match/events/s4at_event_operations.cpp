@@ -635,7 +635,7 @@ int32_t ApplyTargetReaction(Actor* target) {
 
 // The contact operation of opcodes 67, 74 and 229, told apart by the
 // record's opcode.
-int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
+int32_t TaskS4AT::OnContact(Actor* character, EventRecord record) {
   if (character == nullptr) return 1;
   const uint8_t opcode = record.opcode();
   if (opcode == 74 && record[10] == 255) {
@@ -674,7 +674,7 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
 // manager, names none).
 // Then, with an opponent, the look task looks at it at that rate, made and
 // appended to the motion task list when there is none.
-int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) {
+int32_t TaskS4AT::OnLook(Actor* character, uint8_t a, uint8_t b, uint8_t c) {
   if (character == nullptr) return 1;
   float rate = kLookRate;
   if (a > 0) rate = rate / float(a);

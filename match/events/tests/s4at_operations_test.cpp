@@ -273,7 +273,7 @@ TEST_F(OperationsTest, ControlBits) {
   for (int32_t before : {0, 63, 12}) {
     target.controlRecord[30] = before;
     const auto bytes = fixtures::WriteS4atEvent({kS4atOpSetControlBits, {5}});
-    OperationsTest::task_->OnEvent15(EventRecord(bytes.data(), uint32_t(bytes.size())));
+    OperationsTest::task_->OnSetControlBits(EventRecord(bytes.data(), uint32_t(bytes.size())));
     EXPECT_EQ(target.controlRecord[30], before == 63 ? 63 : 1);
   }
 }
@@ -690,7 +690,7 @@ TEST_F(OperationsTest, MatchClassReactsOnTheEventTarget) {
   TaskInsertByOrder(&target.taskRoot, sfxe, 40);
   task_->eventTarget = &target;
   const auto bytes = fixtures::WriteS4atEvent({kS4atOpClearControlWord30, {}});
-  task_->OnEvent8(EventRecord(bytes.data(), uint32_t(bytes.size())));
+  task_->OnClearControlWord30(EventRecord(bytes.data(), uint32_t(bytes.size())));
   EXPECT_EQ(target.reactionSlot, 3);
   EXPECT_EQ(target.frameBlock.reactionMark, 1);
   EXPECT_EQ(sfxe->cues, (std::vector<MotionObject*>{&partner}));
