@@ -54,7 +54,7 @@ int32_t PadActionStickForwardCommand(const TaskgPAD* pad, uint32_t id);  // 28, 
 int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id);       // 30, 31, 36, 37
 int32_t PadStateCommand42(const TaskgPAD* pad, uint32_t id);             // 38, 39, 40, 41
 // The predicate of command `id` 14..41 as the table of pad conditions names
-// it (PadCondition14..41 forward to it).
+// it (PadCondition<14> .. PadCondition<41> forward to it).
 int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id);
 
 // The combined queries.

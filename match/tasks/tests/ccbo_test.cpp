@@ -166,9 +166,9 @@ TEST(PadConditions, EachForwardsItsCommandsPredicate) {
   }
   pad.pressedNow = 0xF;  // every face button pressed now
   pad.padWord = 0xF;
-  EXPECT_EQ(PadCondition14(&pad), 1);
-  EXPECT_EQ(PadCondition20(&pad), 1);
-  EXPECT_EQ(PadCondition16(&pad), 0);  // the stick is not toward the facing
+  EXPECT_EQ(PadCondition<14>(&pad), 1);
+  EXPECT_EQ(PadCondition<20>(&pad), 1);
+  EXPECT_EQ(PadCondition<16>(&pad), 0);  // the stick is not toward the facing
 }
 
 }  // namespace
