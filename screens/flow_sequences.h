@@ -21,7 +21,7 @@ struct PlayerPick {
 
 // The front end's system and top-menu sequence (id 4): the system flows of
 // its embedded controller, up to eight owned menu objects and a 27-step
-// machine, one step per frame (screens/manager/sequence4.h).
+// machine, one step per frame (screens/manager/front_end_sequence.h).
 // The front end's controller: the operation its records step begins
 // (ServiceRequestBegin) is the save of the game data, flow 2 through the
 // request hub. The step runs only for records a match or a screen changed,
@@ -33,13 +33,13 @@ class FrontEndFlowController final : public SystemFlowController {
   void BeginRecordsOperation() override;
 };
 
-class Sequence4 final : public Sequence {
+class FrontEndSequence final : public Sequence {
  public:
-  // CreateSequence4 (entryKind, entryArg).
-  Sequence4(int32_t entryKind, int32_t entryArg);
-  // DestroySequence4.
-  ~Sequence4() override;
-  // Sequence4Frame.
+  // ConstructFrontEndSequence (entryKind, entryArg).
+  FrontEndSequence(int32_t entryKind, int32_t entryArg);
+  // DestroyFrontEndSequence.
+  ~FrontEndSequence() override;
+  // FrontEndSequenceFrame.
   void OnFrameStart() override;
   // Forwards to the sequence part's running job (its second forwarded
   // operation), after the frame groups.
@@ -57,9 +57,8 @@ class Sequence4 final : public Sequence {
   int32_t savedCategory = 512;
   PlayerPick pick;
 };
-using FrontEndSequence = Sequence4;
 
-void ConstructSequence4(void* memory, int32_t a, int32_t b);
+void ConstructFrontEndSequence(void* memory, int32_t a, int32_t b);
 
 // Deletes the object held in the word through its virtual deleting
 // destructor (argument 1: the object's block goes back to its own heap as an

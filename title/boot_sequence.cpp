@@ -348,7 +348,7 @@ uint32_t BootSubsystems() {
   // anything asks the store.
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
-  InstallSequence6HandOvers();
+  InstallFightSceneHandOvers();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();

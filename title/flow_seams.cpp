@@ -80,7 +80,8 @@ const BootSeam kFlowSeams[] = {
     {"SetFighterSideHost", [] { return FighterSideHostInstalled(); }, nullptr},
     {"SetKeyedRecordQuery", [] { return KeyedRecordQueryInstalled(); }, nullptr},
     {"gCatalogueEntryLister", [] { return gCatalogueEntryLister != nullptr; }, nullptr},
-    {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
+    {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createScreenTableSequence != nullptr; },
+     nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
     {"gMatchPreparationHooks.postSceneRequest",
@@ -209,9 +210,9 @@ void InstallFlowSeams() {
   if (gCatalogueEntryLister == nullptr) gCatalogueEntryLister = new TitleCatalogueLister();
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
-  creators.createSequence2 = &CreateSequence2;
-  creators.createSequence3WithCue = &CreateSequence3Intro;
-  creators.createSequence3OnHeap0 = &CreateSequence3OnHeap0;
+  creators.createScreenTableSequence = &CreateScreenTableSequence;
+  creators.createIntroTransition = &CreateIntroTransition;
+  creators.createOnlineMenuTransitionOnHeap0 = &CreateOnlineMenuTransitionOnHeap0;
   creators.returnToMainFrontEnd = &CreateFrontEndSequenceE;
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load

@@ -321,7 +321,7 @@ DWORD MainLoop(void* argument) {
 
   {
     ScopedThreadHeap heap0(0);
-    CreateSequence2();
+    CreateScreenTableSequence();
   }
   InitFrameTimingRecord(&FrameTimings.records[0], kFrameTimingGameColour);
   FrameCheckpoint(barrier);

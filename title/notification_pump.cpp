@@ -18,7 +18,7 @@
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
-#include "screens/manager/sequence4.h"
+#include "screens/manager/front_end_sequence.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"

@@ -23,7 +23,7 @@
 
 // The match flow's step kind changed (match/stage/stage_load_sequence.cpp).
 #define LOGLINE_MATCH_FLOW_STEP(from, to) "match flow: step kind " #from " -> " #to
-// The front end's step (screens/manager/sequence4.cpp).
+// The front end's step (screens/manager/front_end_sequence.cpp).
 #define LOGLINE_FRONT_END_STEP(step) "front end: step " #step
 // The screen table's entry (title/screen_table_sequence.cpp).
 #define LOGLINE_SCREEN_TABLE_ENTRY(entry) "screen table: entry " #entry
@@ -362,7 +362,7 @@
 #define LOGLINE_RECORD_SCREEN_OPTION_CELL LOGLINE_RECORD_SCREEN_OPTION " cell"
 #define LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(option) LOGLINE_RECORD_SCREEN_OPTION " " #option " chosen"
 #define LOGLINE_RECORD_SCREEN_NO_FIGHTER "has no fighter it can choose"
-// The match the front end starts (screens/manager/sequence4.cpp).
+// The match the front end starts (screens/manager/front_end_sequence.cpp).
 #define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
 #define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
 #define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "

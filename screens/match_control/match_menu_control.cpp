@@ -272,21 +272,21 @@ void SwitchSequenceOnExit() {
   switch (MatchExitCode) {
     case 1:
       CueServiceCallB();
-      if (make.createSequence3WithCue != nullptr) make.createSequence3WithCue();
+      if (make.createIntroTransition != nullptr) make.createIntroTransition();
       break;
     case 2:
-      if (make.createSequence3OnHeap0 != nullptr) make.createSequence3OnHeap0();
+      if (make.createOnlineMenuTransitionOnHeap0 != nullptr) make.createOnlineMenuTransitionOnHeap0();
       break;
     case 3: {
       ScopedThreadHeap heap0(0);
-      if (make.createSequence2 != nullptr) make.createSequence2();
+      if (make.createScreenTableSequence != nullptr) make.createScreenTableSequence();
       SetPairedHostMode(1);
       break;
     }
     case 4: {
       ScopedThreadHeap heap0(0);
       if (void* memory = AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject))
-        CreateSequence22(memory);
+        CreateMatchSessionSequence(memory);
       break;
     }
     default:

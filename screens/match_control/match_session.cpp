@@ -120,7 +120,7 @@ uint32_t MatchSessionSequence::FrameGroupFilter(int32_t group, uint32_t enableWo
   return FilterFrameHandlerGroup(this, group, enableWord);
 }
 
-MatchSessionSequence* CreateSequence22(void* memory) {
+MatchSessionSequence* CreateMatchSessionSequence(void* memory) {
   return memory != nullptr ? new (memory) MatchSessionSequence() : nullptr;
 }
 

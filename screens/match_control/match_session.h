@@ -24,7 +24,7 @@ inline constexpr int32_t kMatchSessionSequenceId = 22;
 
 class MatchSessionSequence final : public Sequence {
  public:
-  // CreateSequence22: the base (id 22, made current), the game root's fifth
+  // CreateMatchSessionSequence: the base (id 22, made current), the game root's fifth
   // word cleared, the profile manager's entries walked.
   MatchSessionSequence();
   // Deletes the scene handler.
@@ -41,7 +41,7 @@ class MatchSessionSequence final : public Sequence {
   int32_t hostModeSet = 0;
 };
 
-MatchSessionSequence* CreateSequence22(void* memory);
+MatchSessionSequence* CreateMatchSessionSequence(void* memory);
 MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence, uint32_t flags);
 void RunSetupStep(MatchSessionSequence* sequence);
 // One take-down phase; answers nothing.

@@ -53,7 +53,7 @@ void SetSequenceSelectHooks(const SequenceSelectHooks& hooks) { gSequenceSelectH
 
 const SequenceSelectHooks& GetSequenceSelectHooks() { return gSequenceSelectHooks; }
 
-SystemSequence8::SystemSequence8() : Sequence(ssd::kSequenceId, ssd::kSequenceName) {
+SequenceSelectMenu::SequenceSelectMenu() : Sequence(ssd::kSequenceId, ssd::kSequenceName) {
   cursor = 0;
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
@@ -73,18 +73,18 @@ SystemSequence8::SystemSequence8() : Sequence(ssd::kSequenceId, ssd::kSequenceNa
   }
 }
 
-SystemSequence8::~SystemSequence8() {
+SequenceSelectMenu::~SequenceSelectMenu() {
   if (input != nullptr) DeleteHeapObject(input, 1);
   input = nullptr;
 }
 
-void SystemSequence8::OnFrameStart() { SequenceSelectUpdate(this); }
+void SequenceSelectMenu::OnFrameStart() { SequenceSelectUpdate(this); }
 
-void SystemSequence8::OnFrameEnd() { SequenceSelectDraw(this); }
+void SequenceSelectMenu::OnFrameEnd() { SequenceSelectDraw(this); }
 
-void ConstructSequence8(void* memory) { new (memory) SystemSequence8(); }
+void ConstructSequenceSelectMenu(void* memory) { new (memory) SequenceSelectMenu(); }
 
-void SequenceSelectUpdate(SystemSequence8* menu) {
+void SequenceSelectUpdate(SequenceSelectMenu* menu) {
   if (menu == nullptr) return;
   if (IsPairedHostReady() == 0) return;
   if (gSequenceSelectHooks.managerListLoaded != nullptr && gSequenceSelectHooks.managerListLoaded() == 0)
@@ -119,7 +119,7 @@ void SequenceSelectUpdate(SystemSequence8* menu) {
   if (launch != nullptr) launch(nullptr);
 }
 
-void SequenceSelectDraw(SystemSequence8*) {
+void SequenceSelectDraw(SequenceSelectMenu*) {
   // Declared first, so the depth test comes back after the materials,
   // which live to the end of the draw, are destroyed (that records nothing).
   ScopedDepthEnable noDepthTest(0);

@@ -128,13 +128,13 @@ void SceneStartSuccessor(ScreenSetAScene* s) {
   ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
   if (route == 0 || route == 2 || route == 1) {
     const bool front = route != 1;
-    if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject))
-      ConstructSequence4(memory, front ? sad::kFrontEndEntryKind : sad::kSetBEntryKind,
-                         front ? sad::kFrontEndEntryArg : sad::kSetBEntryArg);
+    if (void* memory = AllocHeapBlock(uint32_t(sizeof(FrontEndSequence)), kAllocObject))
+      ConstructFrontEndSequence(memory, front ? sad::kFrontEndEntryKind : sad::kSetBEntryKind,
+                                front ? sad::kFrontEndEntryArg : sad::kSetBEntryArg);
   } else {
     if (route == 3) FinishOverlay(gOverlayAnim);
-    if (void* memory = AllocHeapBlock(uint32_t(sizeof(SystemSequence8)), kAllocObject))
-      CreateSequence8(memory);
+    if (void* memory = AllocHeapBlock(uint32_t(sizeof(SequenceSelectMenu)), kAllocObject))
+      ConstructSequenceSelectMenu(memory);
   }
   // No sequence after the set ends the frame loop: say why.
   if (NoCurrentSequence() != 0)

@@ -151,17 +151,19 @@ SetBSuccessor SuccessorForRoute(int32_t route) {
   switch (route) {
     case 0:
     case 1:
-      return {uint32_t(sizeof(Sequence4)),
-              [](void* m, int32_t) { ConstructSequence4(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01); }};
+      return {uint32_t(sizeof(FrontEndSequence)), [](void* m, int32_t) {
+                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01);
+              }};
     case 2:
       return {uint32_t(sizeof(ScreenSetAScene)), [](void* m, int32_t player) {
                 ScreenSetAEnter(m, sbd::kSetAEntryFlag, player, sbd::kSetASuccessorRoute);
               }};
     case 3:
-      return {uint32_t(sizeof(Sequence4)),
-              [](void* m, int32_t) { ConstructSequence4(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3); }};
+      return {uint32_t(sizeof(FrontEndSequence)), [](void* m, int32_t) {
+                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3);
+              }};
     default:
-      return {uint32_t(sizeof(SystemSequence8)), [](void* m, int32_t) { CreateSequence8(m); }};
+      return {uint32_t(sizeof(SequenceSelectMenu)), [](void* m, int32_t) { ConstructSequenceSelectMenu(m); }};
   }
 }
 

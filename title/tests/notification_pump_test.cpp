@@ -16,7 +16,7 @@
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
 #include "runtime/xapi/xconfig.h"
-#include "screens/manager/sequence4.h"
+#include "screens/manager/front_end_sequence.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"

@@ -232,7 +232,7 @@ void OnlineMenuSequence::OnFrameEnd() {
   if (CurrentSequencePart != nullptr) CallHeldObjectSlot(CurrentSequencePart);
 }
 
-OnlineMenuSequence* CreateSequence10(void* memory, int32_t entry) {
+OnlineMenuSequence* CreateOnlineMenuSequence(void* memory, int32_t entry) {
   return memory != nullptr ? new (memory) OnlineMenuSequence(entry) : nullptr;
 }
 
@@ -562,7 +562,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
-      CreateOnHeap0(gMatchSequenceCreators.createSequence3WithCue);
+      CreateOnHeap0(gMatchSequenceCreators.createIntroTransition);
       break;
     }
     default:
@@ -625,5 +625,5 @@ void OnlineMenuLeaveStep(OnlineMenuSequence* s) {
   if (CurrentSequencePart != nullptr && IsSequencePartIdle(CurrentSequencePart) == 0) return;
   DeleteOnlineMenuSequence(s, 1);
   DestroyStageSequencePart();
-  CreateOnHeap0(gMatchSequenceCreators.createSequence2);
+  CreateOnHeap0(gMatchSequenceCreators.createScreenTableSequence);
 }

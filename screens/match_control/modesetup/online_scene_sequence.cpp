@@ -97,7 +97,7 @@ void OnlineSceneSequence::OnFrameEnd() {
   if (CurrentSequencePart != nullptr) CallHeldObjectSlot(CurrentSequencePart);
 }
 
-OnlineSceneSequence* CreateSequence11(void* memory) {
+OnlineSceneSequence* CreateOnlineSceneSequence(void* memory) {
   return memory != nullptr ? new (memory) OnlineSceneSequence() : nullptr;
 }
 
@@ -231,7 +231,7 @@ void HandOverToOnlineMenu(OnlineSceneSequence* s) {
   // Nothing of the deleted sequence is touched from here on.
   ScopedThreadHeap heap0(0);
   if (void* memory = AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject))
-    CreateSequence10(memory, 1);
+    CreateOnlineMenuSequence(memory, 1);
 }
 
 void LeaveOnlineScene(OnlineSceneSequence* s) {

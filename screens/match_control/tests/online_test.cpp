@@ -347,7 +347,7 @@ TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
 
 TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
   OnlineSceneSequence* s =
-      CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
+      CreateOnlineSceneSequence(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(GameModeWord.load(), 7u);
   EXPECT_EQ(Flow(GameRootPart::kSceneSequenceFlag), 1u);
@@ -378,7 +378,7 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
 
 TEST_F(OnlineTest, TheOnlineScenesExitFiveLeavesForTheFrontEnd) {
   OnlineSceneSequence* s =
-      CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
+      CreateOnlineSceneSequence(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   s->state = 5;
   stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);

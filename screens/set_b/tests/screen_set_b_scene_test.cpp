@@ -253,7 +253,7 @@ TEST_F(ScreenSetBSceneTest, TheExitRouteNamesTheSequenceThatFollows) {
     EXPECT_EQ(CurrentSequenceId(), c.successor);
     ExpectEverythingReleased();
     if (c.successor == 4) {
-      auto* next = static_cast<Sequence4*>(SequenceTrackerRef->current);
+      auto* next = static_cast<FrontEndSequence*>(SequenceTrackerRef->current);
       EXPECT_EQ(next->entryKind, c.entryKind);
       EXPECT_EQ(next->entryArg, c.entryArg);
     } else if (c.route == 2) {

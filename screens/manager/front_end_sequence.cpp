@@ -1,4 +1,4 @@
-#include "screens/manager/sequence4.h"
+#include "screens/manager/front_end_sequence.h"
 
 #include <new>
 
@@ -52,11 +52,11 @@ constexpr int32_t kFacadeCueA = 70175;
 constexpr int32_t kFacadeCueB = 70176;
 constexpr int32_t kNoCategory = 100;
 
-Sequence4Creators gCreators{};
+FrontEndSequenceCreators gCreators{};
 
 // The step the trace last named: each new step is logged once, when the
 // frame that runs it begins (a player's path through the menus).
-int32_t gTracedSequence4Step = -1;
+int32_t gTracedFrontEndStep = -1;
 
 FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
 
@@ -65,7 +65,7 @@ FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHold
 // end that was left (the link's flag set) took its stage side down with it:
 // the scene comes up again with its opening at the start, so that step 1
 // finishes the overlay the leaving sequence kept and brings the stage up.
-class Sequence4Companion final : public SceneJobFactory {
+class FrontEndSequenceCompanion final : public SceneJobFactory {
  public:
   SceneJob* Create(int32_t) override {
     FrontEndLink* link = Link();
@@ -86,12 +86,12 @@ void SetLinkFlag() {
   if (FrontEndLink* link = Link()) link->linkFlag = 1;
 }
 
-void DeleteOwned(Sequence4* s, int32_t i) { ReleaseOwnedObject(&s->owned[i]); }
+void DeleteOwned(FrontEndSequence* s, int32_t i) { ReleaseOwnedObject(&s->owned[i]); }
 
-void Leave(Sequence4* s, int32_t nextMode, PlayerPick pick) {
+void Leave(FrontEndSequence* s, int32_t nextMode, PlayerPick pick) {
   StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
   SetLinkFlag();
-  s->step = kSequence4ModeSwitchStep;
+  s->step = kFrontEndModeSwitchStep;
   s->nextMode = nextMode;
   s->pick = pick;
 }
@@ -102,11 +102,11 @@ void SetRootSlotCategory(int32_t category) {
   }
 }
 
-void Step0(Sequence4* s) {
+void Step0(FrontEndSequence* s) {
   if (gFrontEndLinkHolder != nullptr) s->step = 1;
 }
 
-void Step1(Sequence4* s) {
+void Step1(FrontEndSequence* s) {
   if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != kFrontEndLinkReady) return;
   FrontEndLink* link = Link();
   if (IsLinkStateReady(link) != 0) {
@@ -132,15 +132,15 @@ void Step1(Sequence4* s) {
 
 // A notice of the service check is shown: back to the check once the hub
 // is done with it (closed by the player, or idle).
-void Step3(Sequence4* s) {
+void Step3(FrontEndSequence* s) {
   if (gRequestHub == nullptr || gRequestHub->Done() != 0) s->step = 2;
 }
 
-void Step5(Sequence4* s) {
+void Step5(FrontEndSequence* s) {
   if (IsFlowSettled(&s->flow) != 0) s->step = 6;
 }
 
-void Step6(Sequence4* s) {
+void Step6(FrontEndSequence* s) {
   if (CountActivePlayerRecords() == 0) {
     s->step = 7;
   } else if (s->entryArg == 1) {
@@ -152,33 +152,33 @@ void Step6(Sequence4* s) {
   }
 }
 
-void Step7(Sequence4* s) {
+void Step7(FrontEndSequence* s) {
   if ((gRequestHub != nullptr && gRequestHub->remainingTime != 0) || gFrontEndLinkHolder == nullptr) return;
   Leave(s, 5, PlayerPick{4, 0});
 }
 
-void Step19(Sequence4* s) {
+void Step19(FrontEndSequence* s) {
   if (gFrontEndLinkHolder == nullptr) return;
   SetLinkFlag();
   s->nextMode = 6;
   RequestHmclState(0);
   ResetHmclTargets();
-  s->step = kSequence4ModeSwitchStep;
+  s->step = kFrontEndModeSwitchStep;
 }
 
-void Step21(Sequence4* s) {
+void Step21(FrontEndSequence* s) {
   DeleteOwned(s, 5);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[5] = NewHeapObject<PlayerRecordChooser>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
   }
-  s->step = kSequence4TopMenuStep;
+  s->step = kFrontEndTopMenuStep;
 }
 
-void Waiting(Sequence4*) {}
+void Waiting(FrontEndSequence*) {}
 
 // Step 23: the four-item menu.
-void Step23(Sequence4* s) {
+void Step23(FrontEndSequence* s) {
   DeleteOwned(s, 7);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
@@ -191,7 +191,7 @@ void Step23(Sequence4* s) {
 // Step 24: the four-item menu's answer. A completed settings page leaves
 // for mode 8 with the two entries of the statics built; a left menu goes
 // back to the mode menu.
-void Step24(Sequence4* s) {
+void Step24(FrontEndSequence* s) {
   auto* menu = dynamic_cast<MenuStateObject*>(s->owned[7]);
   // No menu to ask (its allocation failed): build it again.
   if (menu == nullptr) {
@@ -213,13 +213,13 @@ void Step24(Sequence4* s) {
   SetRootSlotCategory(records ? RecordStoreFirstWord() : kNoCategory);
   SetLinkFlag();
   s->nextMode = 8;
-  s->step = kSequence4ModeSwitchStep;
+  s->step = kFrontEndModeSwitchStep;
 }
 
-RecordScreen* OwnedRecordScreen(Sequence4* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
+RecordScreen* OwnedRecordScreen(FrontEndSequence* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
 
 // Steps 14 and 15: leave the menus for a record screen.
-void OpenRecordScreen(Sequence4* s, uint32_t nextSequenceCode, const RecordScreenSetup& setup) {
+void OpenRecordScreen(FrontEndSequence* s, uint32_t nextSequenceCode, const RecordScreenSetup& setup) {
   StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, nextSequenceCode);
   ResetHmclTargets();
@@ -238,7 +238,7 @@ int32_t GameRootFirstWord() {
 }
 
 // Step 14: the record screen of the records list (set-up record A).
-void Step14(Sequence4* s) {
+void Step14(FrontEndSequence* s) {
   namespace md = manager_data;
   RecordScreenSetup setup{{2, GameRootFirstWord(), 0, md::kRecordListScreenWords[0],
                            md::kRecordListScreenWords[1], 1, md::kRecordListScreenWords[2],
@@ -248,19 +248,19 @@ void Step14(Sequence4* s) {
 
 // Back from a record screen to the menus, as the return ending does: the
 // second menu, or the list menu when a list row was chosen.
-void ReturnToMenus(Sequence4* s) {
+void ReturnToMenus(FrontEndSequence* s) {
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
   s->step = s->choices[2] == -1 ? 10 : 12;
 }
 
 // The list menu a record screen was opened from: the list menu when a list
 // row was chosen, else the second menu.
-HmclCategoryMenu* RecordMenu(Sequence4* s) {
+HmclCategoryMenu* RecordMenu(FrontEndSequence* s) {
   return dynamic_cast<HmclCategoryMenu*>(s->choices[2] != -1 ? s->owned[2] : s->owned[1]);
 }
 
 // Step 15: the record screen of the chosen list entry (set-up record B).
-void Step15(Sequence4* s) {
+void Step15(FrontEndSequence* s) {
   HmclCategoryMenu* menu = RecordMenu(s);
   const int32_t entry = SelectedEntryRecordId(menu);
   // The stored category when its record can take the entry, else the first
@@ -284,7 +284,7 @@ void Step15(Sequence4* s) {
 
 // Step 17: the apply ending, once the screen is done and the front end
 // can be left.
-void Step17(Sequence4* s) {
+void Step17(FrontEndSequence* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
   if (screen == nullptr) {
     ReturnToMenus(s);
@@ -295,7 +295,7 @@ void Step17(Sequence4* s) {
   if (gFrontEndLinkHolder == nullptr) return;
   SetLinkFlag();
   s->nextMode = 1;
-  s->step = kSequence4ModeSwitchStep;
+  s->step = kFrontEndModeSwitchStep;
   if (RecordScreenIsSingleLocal(screen) != 0) {
     uint8_t* base = GetRecordStoreBase();
     const int32_t kind = CategoryEntryKind(RecordMenu(s));
@@ -309,7 +309,7 @@ void Step17(Sequence4* s) {
 }
 
 // Step 16: the screen's ending.
-void Step16(Sequence4* s) {
+void Step16(FrontEndSequence* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
   // No screen (its allocation failed): nothing to wait for.
   if (screen == nullptr) {
@@ -327,7 +327,7 @@ void Step16(Sequence4* s) {
 }
 
 // Step 18: back to the menus with the screen's category.
-void Step18(Sequence4* s) {
+void Step18(FrontEndSequence* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
   if (screen == nullptr) {
     ReturnToMenus(s);
@@ -342,7 +342,7 @@ void Step18(Sequence4* s) {
 }
 
 // Step 10: the eight-row second menu.
-void Step10(Sequence4* s) {
+void Step10(FrontEndSequence* s) {
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   DeleteOwned(s, 1);
   CategoryMenuSetup record;
@@ -380,7 +380,7 @@ void Step10(Sequence4* s) {
 }
 
 // Step 13: the list menu's answer.
-void Step13(Sequence4* s) {
+void Step13(FrontEndSequence* s) {
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
   if (menu == nullptr) {
     s->step = 12;
@@ -399,8 +399,8 @@ void Step13(Sequence4* s) {
   }
 }
 
-using StepHandler = void (*)(Sequence4*);
-constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
+using StepHandler = void (*)(FrontEndSequence*);
+constexpr StepHandler kSequenceStepTable[kFrontEndStepCount] = {
     &Step0,
     &Step1,
     &FrontEndStateServiceCheck,
@@ -432,19 +432,19 @@ constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
 
 }  // namespace
 
-void SetSequence4Creators(const Sequence4Creators& creators) { gCreators = creators; }
+void SetFrontEndSequenceCreators(const FrontEndSequenceCreators& creators) { gCreators = creators; }
 
-Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
+FrontEndSequence::FrontEndSequence(int32_t entryKind, int32_t entryArg)
     : Sequence(4), entryKind(entryKind), entryArg(entryArg) {
-  gTracedSequence4Step = -1;
+  gTracedFrontEndStep = -1;
   recordStoreWord = RecordStoreFirstWord();
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
-  InitSequence4Category(this);
+  InitFrontEndCategory(this);
   if (entryKind != 3) {
     ScopedThreadHeap onHeap{0};
     SequencePartParams params{{1, 0, 1, 1}};
     if (SequencePart* part = NewHeapObject<SequencePart>(params)) {
-      StoreWordAt8(part, NewHeapObject<Sequence4Companion>());
+      StoreWordAt8(part, NewHeapObject<FrontEndSequenceCompanion>());
     }
   }
   GameModeWord = kFrontEndGameMode;
@@ -460,7 +460,7 @@ Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
   FacadeSelect(1, kFacadeCueA, 1);
 }
 
-Sequence4::~Sequence4() {
+FrontEndSequence::~FrontEndSequence() {
   for (int32_t i = 0; i < 8; ++i) ReleaseOwnedObject(&owned[i]);
   if (GetPersistentRecords() != nullptr) CallPersistentSlot();
   if (gWorkingRecordBlock != nullptr) {
@@ -475,25 +475,25 @@ Sequence4::~Sequence4() {
   }
 }
 
-void Sequence4::OnFrameStart() {
+void FrontEndSequence::OnFrameStart() {
   CallHeldObjectSlotC(CurrentSequencePart);
   ScopedThreadHeap onHeap{0};
   SequencePartsStep(CurrentSequencePart);
-  RunSequence4Step(this);
+  RunFrontEndStep(this);
 }
 
-void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); }
+void FrontEndSequence::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); }
 
-void RunSequence4Step(Sequence4* s) {
-  if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
-  if (s->step != gTracedSequence4Step) {
+void RunFrontEndStep(FrontEndSequence* s) {
+  if (s == nullptr || s->step < 0 || s->step >= kFrontEndStepCount) return;
+  if (s->step != gTracedFrontEndStep) {
     EngineLog().debug(LOGLINE_FRONT_END_STEP({}) "{}", s->step, ScriptFrameNote());
-    gTracedSequence4Step = s->step;
+    gTracedFrontEndStep = s->step;
   }
   kSequenceStepTable[s->step](s);
 }
 
-void InitSequence4Category(Sequence4* s) {
+void InitFrontEndCategory(FrontEndSequence* s) {
   RootSlotEntry* slot = GetRootSlot(0);
   if (slot != nullptr) s->savedCategory = CategoryOfId(slot->U32(SlotDataLayout::kVariantCode));
   if (s->entryKind != 0 && s->entryKind != 8) return;
@@ -509,7 +509,7 @@ void InitSequence4Category(Sequence4* s) {
   SetRootSlotCategory(category);
 }
 
-void ApplyTopMenuChoice(Sequence4* s) {
+void ApplyTopMenuChoice(FrontEndSequence* s) {
   auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
   // No menu to ask (a choice outside the four left none): build it again.
   if (menu == nullptr) {
@@ -570,7 +570,7 @@ void ResolvePlayerIndex(PlayerPick* pick, int32_t hint) {
   }
 }
 
-void SelectModeSequence(Sequence4* s) {
+void SelectModeSequence(FrontEndSequence* s) {
   if (IsSequencePartIdle(CurrentSequencePart) == 0) return;
   const int32_t mode = s->nextMode;
   const int32_t saved = s->savedCategory;
@@ -582,22 +582,22 @@ void SelectModeSequence(Sequence4* s) {
     // notification pump restart the game.
     if (gTitleModeSixFlag != nullptr) *gTitleModeSixFlag = 1;
     if (GameRootPart* part = GetGameRootPart()) part->relaunchModeWord = 1;
-    s->step = kSequence4IdleStep;
+    s->step = kFrontEndIdleStep;
     return;
   }
   if (mode == 3 || mode == 4 || mode >= 9 || mode < 0) return;
-  // Everything the next sequence needs is read before Sequence4 goes.
+  // Everything the next sequence needs is read before FrontEndSequence goes.
   const PlayerPick pick = s->pick;
   const auto* items = dynamic_cast<const HmclItemMenu*>(s->owned[0]);
   const bool chosen = GetItemMenuChosenFlag(items) != 0;
   const bool confirmed = chosen && GetItemMenuConfirmedFlag(items) != 0;
-  const Sequence4Creators creators = gCreators;
+  const FrontEndSequenceCreators creators = gCreators;
   ScopedThreadHeap onHeap{0};
   DeleteHeapObject(s, 1);
-  // Sequence4 is gone: only the values read above are used from here.
+  // FrontEndSequence is gone: only the values read above are used from here.
   switch (mode) {
     case 0:
-      if (creators.sequence2 != nullptr) creators.sequence2();
+      if (creators.screenTable != nullptr) creators.screenTable();
       break;
     case 1: {
       // The match's two sides as the scene load will find them: the root
@@ -611,7 +611,7 @@ void SelectModeSequence(Sequence4* s) {
                        slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
                        side0 != nullptr ? int64_t(side0->id) : -1,
                        side1 != nullptr ? int64_t(side1->id) : -1);
-      if (creators.sequence6 != nullptr) creators.sequence6();
+      if (creators.fightScene != nullptr) creators.fightScene();
       break;
     }
     case 2:
@@ -631,18 +631,18 @@ void SelectModeSequence(Sequence4* s) {
       break;
     }
     case 7:
-      if (creators.sequence8 != nullptr) creators.sequence8();
+      if (creators.sequenceSelectMenu != nullptr) creators.sequenceSelectMenu();
       break;
     case 8:
-      if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject))
-        new (memory) Sequence4(8, 0);
+      if (void* memory = AllocHeapBlock(uint32_t(sizeof(FrontEndSequence)), kAllocObject))
+        new (memory) FrontEndSequence(8, 0);
       break;
     default:
       break;
   }
 }
 
-void FrontEndStateServiceCheck(Sequence4* s) {
+void FrontEndStateServiceCheck(FrontEndSequence* s) {
   ServiceRequest request;
   InitServiceRequest(&request);
   // The record store's unlock notices, the first that has something to
@@ -667,7 +667,7 @@ void FrontEndFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(t
 // flow operation does: the quiet save without a question.
 void FrontEndFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
 
-void FrontEndStateStartRecords(Sequence4* s) {
+void FrontEndStateStartRecords(FrontEndSequence* s) {
   s->step = 5;
   const uint8_t* statics = GetRecordStoreStatics();
   if (statics == nullptr || statics[RecordStaticsLayout::kNewDataByte] == 0) {
@@ -677,7 +677,7 @@ void FrontEndStateStartRecords(Sequence4* s) {
   }
 }
 
-void FrontEndStateBuildModeMenu(Sequence4* s) {
+void FrontEndStateBuildModeMenu(FrontEndSequence* s) {
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   DeleteOwned(s, 0);
   int32_t kind = 0;
@@ -696,7 +696,7 @@ void FrontEndStateBuildModeMenu(Sequence4* s) {
   s->step = 9;
 }
 
-void FrontEndStateMainMenu(Sequence4* s) {
+void FrontEndStateMainMenu(FrontEndSequence* s) {
   auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
   if (menu == nullptr) {
     s->step = 8;
@@ -705,7 +705,7 @@ void FrontEndStateMainMenu(Sequence4* s) {
   if (menu->Finished() == 0 || gFrontEndLinkHolder == nullptr) return;
   if (menu->Accepted() == 0) {
     SetLinkFlag();
-    s->step = kSequence4ModeSwitchStep;
+    s->step = kFrontEndModeSwitchStep;
     s->nextMode = s->entryKind == 7 ? 7 : 0;
     return;
   }
@@ -720,7 +720,7 @@ void FrontEndStateMainMenu(Sequence4* s) {
       break;
     case 2: {
       s->nextMode = 3;
-      const auto create = gCreators.sequence3;
+      const auto create = gCreators.onlineMenuTransition;
       DeleteHeapObject(s, 1);
       // The sequence is gone: only the creator read above is used.
       if (create != nullptr) create();
@@ -741,7 +741,7 @@ void FrontEndStateMainMenu(Sequence4* s) {
   }
 }
 
-void FrontEndStateMenuResult(Sequence4* s) {
+void FrontEndStateMenuResult(FrontEndSequence* s) {
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   if (menu == nullptr) {
     s->step = 10;
@@ -765,7 +765,7 @@ void FrontEndStateMenuResult(Sequence4* s) {
   }
 }
 
-void FrontEndStateBuildListMenu(Sequence4* s) {
+void FrontEndStateBuildListMenu(FrontEndSequence* s) {
   namespace md = manager_data;
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   DeleteOwned(s, 2);

@@ -1,4 +1,4 @@
-// The front end's top-menu sequence (Sequence4, screens/flow_sequences.h): its
+// The front end's top-menu sequence (FrontEndSequence, screens/flow_sequences.h): its
 // step table, the top-menu result, the player pick and the mode switch that
 // creates the next top-level sequence.
 //
@@ -12,45 +12,45 @@
 
 #include "screens/flow_sequences.h"
 
-inline constexpr int32_t kSequence4StepCount = 27;
-inline constexpr int32_t kSequence4IdleStep = 26;
-inline constexpr int32_t kSequence4ModeSwitchStep = 25;
-inline constexpr int32_t kSequence4TopMenuStep = 22;
+inline constexpr int32_t kFrontEndStepCount = 27;
+inline constexpr int32_t kFrontEndIdleStep = 26;
+inline constexpr int32_t kFrontEndModeSwitchStep = 25;
+inline constexpr int32_t kFrontEndTopMenuStep = 22;
 
 // The creators of the next top-level sequences, which live above the flow
 // layer: the title installs them. A mode whose creator is missing deletes
-// Sequence4 and creates nothing, as a failed allocation does.
-struct Sequence4Creators {
-  void (*sequence2)() = nullptr;
-  void (*sequence6)() = nullptr;
+// FrontEndSequence and creates nothing, as a failed allocation does.
+struct FrontEndSequenceCreators {
+  void (*screenTable)() = nullptr;
+  void (*fightScene)() = nullptr;
   // Screen set A: (first, player index, 0).
   void (*screenSetA)(int32_t first, int32_t playerIndex, int32_t zero) = nullptr;
   // Screen set B: (player index, a, b).
   void (*screenSetB)(int32_t playerIndex, int32_t a, int32_t b) = nullptr;
-  void (*sequence8)() = nullptr;
+  void (*sequenceSelectMenu)() = nullptr;
   // Sequence 3 on heap 0 (the main menu's hand-over).
-  void (*sequence3)() = nullptr;
+  void (*onlineMenuTransition)() = nullptr;
 };
-void SetSequence4Creators(const Sequence4Creators& creators);
+void SetFrontEndSequenceCreators(const FrontEndSequenceCreators& creators);
 
 // The title control's mode-six flag (the notification pump's launch mode);
 // the title installs the word.
 extern uint32_t* gTitleModeSixFlag;
 
-void RunSequence4Step(Sequence4* sequence);
+void RunFrontEndStep(FrontEndSequence* sequence);
 // Step 22.
-void ApplyTopMenuChoice(Sequence4* sequence);
+void ApplyTopMenuChoice(FrontEndSequence* sequence);
 // Step 25: may delete the sequence (nothing of it is touched after).
-void SelectModeSequence(Sequence4* sequence);
+void SelectModeSequence(FrontEndSequence* sequence);
 // The system-flow and menu steps (2, 4, 8, 9, 11, 12). A step polling an
 // empty menu slot goes back to the step that builds it.
-void FrontEndStateServiceCheck(Sequence4* sequence);
-void FrontEndStateStartRecords(Sequence4* sequence);
-void FrontEndStateBuildModeMenu(Sequence4* sequence);
-void FrontEndStateMainMenu(Sequence4* sequence);
-void FrontEndStateMenuResult(Sequence4* sequence);
-void FrontEndStateBuildListMenu(Sequence4* sequence);
+void FrontEndStateServiceCheck(FrontEndSequence* sequence);
+void FrontEndStateStartRecords(FrontEndSequence* sequence);
+void FrontEndStateBuildModeMenu(FrontEndSequence* sequence);
+void FrontEndStateMainMenu(FrontEndSequence* sequence);
+void FrontEndStateMenuResult(FrontEndSequence* sequence);
+void FrontEndStateBuildListMenu(FrontEndSequence* sequence);
 // Fills an unset player index by the pick mode.
 void ResolvePlayerIndex(PlayerPick* pick, int32_t hint);
 // The category set-up of the constructor.
-void InitSequence4Category(Sequence4* sequence);
+void InitFrontEndCategory(FrontEndSequence* sequence);

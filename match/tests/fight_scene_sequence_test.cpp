@@ -71,30 +71,30 @@ void H7() { gHandOvers.push_back(7); }
 int gPortsSteps = 0;
 void Ports() { ++gPortsSteps; }
 
-class Sequence6Test : public FighterTest {
+class FightSceneSequenceTest : public FighterTest {
  protected:
-  Sequence6Test() {
+  FightSceneSequenceTest() {
     gHandOvers.clear();
     gPortsSteps = 0;
-    gSequence6HandOvers = Sequence6HandOvers{&H3, &H4, &H5, &H6, &H7, &Ports, nullptr};
+    gFightSceneHandOvers = FightSceneHandOvers{&H3, &H4, &H5, &H6, &H7, &Ports, nullptr};
     GetGameStatics()->Zero();
     ResetFlowStatics();
     SharedFrameCountdown = 0;
   }
-  ~Sequence6Test() override {
+  ~FightSceneSequenceTest() override {
     DestroyCurrentSequencePart();
     DeleteRenderServiceList();
-    gSequence6HandOvers = Sequence6HandOvers{};
+    gFightSceneHandOvers = FightSceneHandOvers{};
     ResetFlowStatics();
     DestroyManagedObjectHostSingleton();
     gDrawManager = nullptr;
     gOnlineSessionObject = nullptr;
   }
-  Sequence6* Make() {
+  FightSceneSequence* Make() {
     SetThreadHeap(0);
-    void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject);
-    CreateSequence6(memory);
-    return static_cast<Sequence6*>(memory);
+    void* memory = AllocHeapBlock(sizeof(FightSceneSequence), kAllocObject);
+    CreateFightSceneSequence(memory);
+    return static_cast<FightSceneSequence*>(memory);
   }
   void SetStatics(uint8_t exitChoice, uint8_t repeat) {
     GetGameStatics()->SetU8(kStaticsExitChoice, exitChoice);
@@ -102,9 +102,9 @@ class Sequence6Test : public FighterTest {
   }
 };
 
-TEST_F(Sequence6Test, ConstructionBuildsThePartWithItsFactory) {
-  Sequence6* s = Make();
-  EXPECT_EQ(s->id, kSequence6Id);
+TEST_F(FightSceneSequenceTest, ConstructionBuildsThePartWithItsFactory) {
+  FightSceneSequence* s = Make();
+  EXPECT_EQ(s->id, kFightSceneSequenceId);
   EXPECT_EQ(s->modeFlag, 1u);
   EXPECT_EQ(s->fighterDrawMask, 0);
   ASSERT_NE(CurrentSequencePart, nullptr);
@@ -112,19 +112,19 @@ TEST_F(Sequence6Test, ConstructionBuildsThePartWithItsFactory) {
   EXPECT_EQ(CurrentSequencePart->params.words[1], 0);
   EXPECT_EQ(CurrentSequencePart->params.words[2], 1);
   EXPECT_EQ(CurrentSequencePart->params.words[3], 1);
-  EXPECT_NE(dynamic_cast<Sequence6JobFactory*>(CurrentSequencePart->factory), nullptr);
+  EXPECT_NE(dynamic_cast<FightSceneJobFactory*>(CurrentSequencePart->factory), nullptr);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
   EXPECT_EQ(GameModeWord, 1u);
   EXPECT_EQ(GetThreadHeap(), LastHeapIndex());
   // The set-up job keeps the sequence running.
-  Sequence6FrameStep(s);
+  FightSceneFrameStep(s);
   EXPECT_NE(dynamic_cast<MatchSetupJob*>(CurrentSequencePart->job), nullptr);
   EXPECT_TRUE(gHandOvers.empty());
-  Sequence6DeletingDestructor(s, 1);
+  FightSceneDeletingDestructor(s, 1);
   EXPECT_EQ(CurrentSequencePart, nullptr);
 }
 
-TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
+TEST_F(FightSceneSequenceTest, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
   struct Case {
     uint32_t mode;
     bool matchJob;
@@ -135,11 +135,11 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
     TaskBase* second = nullptr;
     MatchListSlotA = &anchor;
     MatchListSlotB = &second;
-    Sequence6* s = Make();
+    FightSceneSequence* s = Make();
     GameModeWord = c.mode;
-    Sequence6FrameStep(s);  // the set-up job starts
+    FightSceneFrameStep(s);  // the set-up job starts
     ASSERT_NE(dynamic_cast<MatchSetupJob*>(CurrentSequencePart->job), nullptr);
-    Sequence6FrameStep(s);  // it runs once and is deleted
+    FightSceneFrameStep(s);  // it runs once and is deleted
     EXPECT_NE(gCameraManager, nullptr);
     if (c.matchJob) {
       ASSERT_NE(anchor, nullptr);
@@ -150,7 +150,7 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
       ASSERT_NE(job, nullptr);
       EXPECT_EQ(int32_t(static_cast<FrameHandler*>(job)->group), CurrentSequencePart->factoryArgument);
       EXPECT_NE(playAreaTracker, nullptr);
-      Sequence6DeletingDestructor(s, 1);
+      FightSceneDeletingDestructor(s, 1);
     } else {
       // The part is idle after the set-up job: the sequence ends and hands over.
       EXPECT_EQ(CurrentSequencePart, nullptr);
@@ -178,24 +178,24 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
 // The match's start (its set-up job) makes the render service list, and
 // with it the off-screen view pass and the screen effect service; the
 // match's end deletes them. Two matches in a row each have their own.
-TEST_F(Sequence6Test, TheMatchsStartMakesItsRenderingServicesAndItsEndDeletesThem) {
+TEST_F(FightSceneSequenceTest, TheMatchsStartMakesItsRenderingServicesAndItsEndDeletesThem) {
   ASSERT_EQ(gRenderServiceList, nullptr);
   for (int match = 0; match < 2; ++match) {
     SCOPED_TRACE(match);
     MatchListSlotA = MatchListSlotB = nullptr;
-    Sequence6* s = Make();
+    FightSceneSequence* s = Make();
     GameModeWord = 1;
     EXPECT_EQ(gRenderServiceList, nullptr);
-    Sequence6FrameStep(s);  // the set-up job starts
+    FightSceneFrameStep(s);  // the set-up job starts
     EXPECT_EQ(gRenderServiceList, nullptr);
-    Sequence6FrameStep(s);  // it runs
+    FightSceneFrameStep(s);  // it runs
     ASSERT_NE(gRenderServiceList, nullptr);
     ASSERT_NE(gRenderServiceList->viewPass, nullptr);
     ASSERT_NE(gRenderServiceList->screenEffects, nullptr);
     EXPECT_EQ(OffscreenViewPassInstance.load(), gRenderServiceList->viewPass);
     EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
     EXPECT_NE(gFacadeObjectB, nullptr);
-    Sequence6DeletingDestructor(s, 1);
+    FightSceneDeletingDestructor(s, 1);
     EXPECT_EQ(gRenderServiceList, nullptr);
     EXPECT_EQ(OffscreenViewPassInstance.load(), nullptr);
     EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
@@ -206,46 +206,46 @@ TEST_F(Sequence6Test, TheMatchsStartMakesItsRenderingServicesAndItsEndDeletesThe
   }
 }
 
-TEST_F(Sequence6Test, NextSequenceCodes) {
+TEST_F(FightSceneSequenceTest, NextSequenceCodes) {
   struct Case {
     uint8_t exitChoice, repeat;
     int32_t code;
   };
-  Sequence6* s = Make();
+  FightSceneSequence* s = Make();
   for (const Case c : {Case{1, 0, 5}, Case{1, 1, 5}, Case{2, 0, 6}, Case{4, 1, 7}, Case{3, 0, 4},
                        Case{3, 1, 2}, Case{0, 0, 4}}) {
     SetStatics(c.exitChoice, c.repeat);
     EXPECT_EQ(ChooseNextSequenceCode(s), c.code) << int(c.exitChoice) << " " << int(c.repeat);
   }
-  Sequence6DeletingDestructor(s, 1);
+  FightSceneDeletingDestructor(s, 1);
 }
 
-TEST_F(Sequence6Test, AnIdlePartHandsOverAndTheSequenceEnds) {
+TEST_F(FightSceneSequenceTest, AnIdlePartHandsOverAndTheSequenceEnds) {
   struct Case {
     uint8_t exitChoice, repeat;
     int expected;
   };
   for (const Case c : {Case{1, 0, 5}, Case{2, 0, 6}, Case{4, 0, 7}, Case{0, 0, 4}}) {
     gHandOvers.clear();
-    Sequence6* s = Make();
+    FightSceneSequence* s = Make();
     std::vector<char> calls;
     DeleteHeapObject(CurrentSequencePart->factory, 1);
     CurrentSequencePart->factory = NewHeapObject<CountingFactory>(1, &calls);
     SetStatics(c.exitChoice, c.repeat);
-    Sequence6FrameStep(s);  // the job starts and finishes in its first step
-    Sequence6FrameStep(s);  // idle: the sequence hands over and is gone
+    FightSceneFrameStep(s);  // the job starts and finishes in its first step
+    FightSceneFrameStep(s);  // idle: the sequence hands over and is gone
     EXPECT_EQ(gHandOvers, std::vector<int>({c.expected}));
     EXPECT_EQ(CurrentSequencePart, nullptr);
     EXPECT_EQ(GetThreadHeap(), 0u);
   }
 }
 
-TEST_F(Sequence6Test, RepeatingRestartsTheFightWithClearedResults) {
-  Sequence6* s = Make();
+TEST_F(FightSceneSequenceTest, RepeatingRestartsTheFightWithClearedResults) {
+  FightSceneSequence* s = Make();
   DestroyCurrentSequencePart();  // idle at once
   SetStatics(3, 1);
   GetGameStatics()->SetU8(GameStaticsLayout::kMatchRecord + 20, 9);
-  Sequence6FrameStep(s);
+  FightSceneFrameStep(s);
   EXPECT_TRUE(gHandOvers.empty());
   // A new sequence 6 with its own part.
   ASSERT_NE(CurrentSequencePart, nullptr);
@@ -256,29 +256,29 @@ TEST_F(Sequence6Test, RepeatingRestartsTheFightWithClearedResults) {
   // its code names, unless its own results ask again.
   EXPECT_EQ(GetGameStatics()->U8(kStaticsRepeatFlag), 0);
   GetGameStatics()->SetU8(kStaticsExitChoice, 3);
-  Sequence6* next = Make();
+  FightSceneSequence* next = Make();
   DestroyCurrentSequencePart();
-  Sequence6FrameStep(next);
+  FightSceneFrameStep(next);
   EXPECT_EQ(gHandOvers, std::vector<int>{4});
 }
 
-TEST_F(Sequence6Test, CountdownRunsOnlyWhileThePartIsBusy) {
-  Sequence6* s = Make();
+TEST_F(FightSceneSequenceTest, CountdownRunsOnlyWhileThePartIsBusy) {
+  FightSceneSequence* s = Make();
   SharedFrameCountdown = 2;
-  Sequence6FrameStep(s);
+  FightSceneFrameStep(s);
   EXPECT_EQ(SharedFrameCountdown, 1);
-  Sequence6FrameStep(s);
-  Sequence6FrameStep(s);
+  FightSceneFrameStep(s);
+  FightSceneFrameStep(s);
   EXPECT_EQ(SharedFrameCountdown, 0);
-  Sequence6DeletingDestructor(s, 1);
+  FightSceneDeletingDestructor(s, 1);
 }
 
-TEST_F(Sequence6Test, ThePhasesForwardToTheJobInOrder) {
-  Sequence6* s = Make();
+TEST_F(FightSceneSequenceTest, ThePhasesForwardToTheJobInOrder) {
+  FightSceneSequence* s = Make();
   std::vector<char> calls;
   DeleteHeapObject(CurrentSequencePart->factory, 1);
   CurrentSequencePart->factory = NewHeapObject<CountingFactory>(100, &calls);
-  Sequence6FrameStep(s);  // C with no job yet, then the job starts
+  FightSceneFrameStep(s);  // C with no job yet, then the job starts
   calls.clear();
   DrawManager manager;
   gDrawManager = &manager;
@@ -288,19 +288,19 @@ TEST_F(Sequence6Test, ThePhasesForwardToTheJobInOrder) {
   EXPECT_EQ(calls, std::vector<char>({'A', 'B', 'C'}));
   EXPECT_EQ(manager.statePair[0], 48u);
   EXPECT_EQ(manager.statePair[1], 80u);
-  Sequence6DeletingDestructor(s, 1);
+  FightSceneDeletingDestructor(s, 1);
 }
 
 // The first part comes from the sequence's own factory: a set-up job on the
 // calling thread's heap, or none when that heap is full.
-TEST_F(Sequence6Test, TheFirstPartIsTheSetUpJobOnTheCurrentHeap) {
+TEST_F(FightSceneSequenceTest, TheFirstPartIsTheSetUpJobOnTheCurrentHeap) {
   SetThreadHeap(1);
   SceneJob* job = CreateSequencePartA(nullptr, 5);
   ASSERT_NE(dynamic_cast<MatchSetupJob*>(job), nullptr);
   EXPECT_EQ(static_cast<MatchSetupJob*>(job)->state, 0);
   EXPECT_EQ(HeapIndexOfBlock(job), 1u);
   DeleteHeapObject(job, 1);
-  Sequence6JobFactory factory;
+  FightSceneJobFactory factory;
   job = factory.Create(0);
   EXPECT_NE(dynamic_cast<MatchSetupJob*>(job), nullptr);
   DeleteHeapObject(job, 1);
@@ -316,30 +316,30 @@ TEST_F(Sequence6Test, TheFirstPartIsTheSetUpJobOnTheCurrentHeap) {
 
 // The first phase forwards to the running job's first operation, and does
 // nothing while no job runs or no part exists.
-TEST_F(Sequence6Test, TheFirstPhaseForwardsOnlyToARunningJob) {
-  Sequence6* s = Make();
+TEST_F(FightSceneSequenceTest, TheFirstPhaseForwardsOnlyToARunningJob) {
+  FightSceneSequence* s = Make();
   std::vector<char> calls;
   DeleteHeapObject(CurrentSequencePart->factory, 1);
   CurrentSequencePart->factory = NewHeapObject<CountingFactory>(100, &calls);
-  Sequence6ForwardToPart(s);  // no job yet
+  FightSceneForwardToPart(s);  // no job yet
   EXPECT_TRUE(calls.empty());
   SequencePartsStep(CurrentSequencePart);
-  Sequence6ForwardToPart(s);
+  FightSceneForwardToPart(s);
   EXPECT_EQ(calls, std::vector<char>({'A'}));
   SequencePart* part = CurrentSequencePart;
   CurrentSequencePart = nullptr;
-  Sequence6ForwardToPart(s);
+  FightSceneForwardToPart(s);
   EXPECT_EQ(calls.size(), 1u);
   CurrentSequencePart = part;
-  Sequence6DeletingDestructor(s, 1);
+  FightSceneDeletingDestructor(s, 1);
 }
 
-TEST_F(Sequence6Test, TheDestructorStepsTheProfilePortsForSomeCodes) {
+TEST_F(FightSceneSequenceTest, TheDestructorStepsTheProfilePortsForSomeCodes) {
   for (uint32_t code : {0u, 3u, 4u, 12u, 13u, 7u}) {
     gPortsSteps = 0;
-    Sequence6* s = Make();
+    FightSceneSequence* s = Make();
     GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, code);
-    Sequence6DeletingDestructor(s, 1);
+    FightSceneDeletingDestructor(s, 1);
     EXPECT_EQ(gPortsSteps, (code <= 3 || code == 12 || code == 13) ? 1 : 0) << code;
   }
 }
@@ -347,84 +347,84 @@ TEST_F(Sequence6Test, TheDestructorStepsTheProfilePortsForSomeCodes) {
 // ---------------------------------------------------------------------------
 // Frame gate.
 
-TEST_F(Sequence6Test, HeldMatchesRunOnlyTheAlwaysRunningGroups) {
-  Sequence6 s;
+TEST_F(FightSceneSequenceTest, HeldMatchesRunOnlyTheAlwaysRunningGroups) {
+  FightSceneSequence s;
   MatchHoldWord = 1;
   GameModeWord = 0;
   for (int32_t group : {0, 1, 2, 3, 4, 22, 28, 29})
-    EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), group == 22 ? 1u : 5u) << group;
-  for (int32_t group : {5, 10, 11, 23}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 0u) << group;
+    EXPECT_EQ(FightSceneGateFrameGroup(&s, group, 5), group == 22 ? 1u : 5u) << group;
+  for (int32_t group : {5, 10, 11, 23}) EXPECT_EQ(FightSceneGateFrameGroup(&s, group, 5), 0u) << group;
   // Not held: the dispatcher's answer.
   MatchHoldWord = 0;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 7), 7u);
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 5, 7), 7u);
   Group11SkipFlag = 1;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 11, 7), 0u);
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 11, 7), 0u);
   GameModeWord = 1;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 22, 0), 1u);
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 22, 0), 1u);
 }
 
 // While the game's pause word is set (the pause menu is open) the fight
 // stands: only the in-game flow's groups and, in game mode 1, the render
 // services' run; the freeze count is not stepped.
-TEST_F(Sequence6Test, ThePausedGameHoldsTheFightsGroups) {
-  Sequence6 s;
+TEST_F(FightSceneSequenceTest, ThePausedGameHoldsTheFightsGroups) {
+  FightSceneSequence s;
   GameModeWord = 1;
   FreezeFrameCount = -3;
   ActiveManagerValue = 1;
-  for (int32_t group : {3, 4}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 5u) << group;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 22, 0), 1u);
+  for (int32_t group : {3, 4}) EXPECT_EQ(FightSceneGateFrameGroup(&s, group, 5), 5u) << group;
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 22, 0), 1u);
   for (int32_t group : {0, 1, 2, 5, 10, 11, 23, 28, 29})
-    EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 0u) << group;
+    EXPECT_EQ(FightSceneGateFrameGroup(&s, group, 5), 0u) << group;
   EXPECT_EQ(FreezeFrameCount, -3);
   ActiveManagerValue = 0;
   FreezeFrameCount = 0;
-  for (int32_t group : {0, 1, 5, 28}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 5u) << group;
+  for (int32_t group : {0, 1, 5, 28}) EXPECT_EQ(FightSceneGateFrameGroup(&s, group, 5), 5u) << group;
 }
 
-TEST_F(Sequence6Test, AFreezeHoldsTheGroupsForItsFrames) {
-  Sequence6 s;
+TEST_F(FightSceneSequenceTest, AFreezeHoldsTheGroupsForItsFrames) {
+  FightSceneSequence s;
   GameModeWord = 0;
   FreezeFrameCount = 3;
   int frozen = 0;
   for (int frame = 0; frame < 5; ++frame) {
     bool held = false;
-    for (int32_t group : {0, 5, 11, 22}) held |= Sequence6GateFrameGroup(&s, group, 1) == 0;
-    EXPECT_EQ(Sequence6GateFrameGroup(&s, 3, 1), 1u);
-    EXPECT_EQ(Sequence6GateFrameGroup(&s, 4, 1), 1u);
+    for (int32_t group : {0, 5, 11, 22}) held |= FightSceneGateFrameGroup(&s, group, 1) == 0;
+    EXPECT_EQ(FightSceneGateFrameGroup(&s, 3, 1), 1u);
+    EXPECT_EQ(FightSceneGateFrameGroup(&s, 4, 1), 1u);
     if (held) ++frozen;
   }
   EXPECT_EQ(frozen, 3);
   EXPECT_EQ(FreezeFrameCount, 0);
 }
 
-TEST_F(Sequence6Test, AStoredMinusTwoRunsThisFrameAndFreezesTwoAfter) {
-  Sequence6 s;
+TEST_F(FightSceneSequenceTest, AStoredMinusTwoRunsThisFrameAndFreezesTwoAfter) {
+  FightSceneSequence s;
   GameModeWord = 0;
   FreezeFrameCount = -2;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 11, 1), 1u);  // pending step set, -2 passes
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 11, 1), 1u);  // pending step set, -2 passes
   EXPECT_EQ(FreezeStepPending, 1u);
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 0, 1), 0u);  // the step made it 2
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 0, 1), 0u);  // the step made it 2
   EXPECT_EQ(FreezeFrameCount, 2);
   // An online session clears the count at the step.
   gGameRoot = nullptr;
 }
 
-TEST_F(Sequence6Test, AnOnlineGateAnswersFirstWhenItSaysSo) {
+TEST_F(FightSceneSequenceTest, AnOnlineGateAnswersFirstWhenItSaysSo) {
   GameRoot root{};
   gGameRoot = &root;
   root.lastPart.onlineSessionWord = 1;
-  Sequence6 s;
+  FightSceneSequence s;
   // The exchange runs and is paused: the session answers 0 for group 5.
   OnlineSessionObject session;
   session.state = kMatchRunning;
   session.startFrames = 2;
   session.paused = 1;
   gOnlineSessionObject = &session;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 0u);
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 5, 1), 0u);
   // A session that does not answer leaves the match rules.
   session.paused = 0;
   MatchHoldWord = 0;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 1u);
+  EXPECT_EQ(FightSceneGateFrameGroup(&s, 5, 1), 1u);
   // The freeze step clears the count while the session word is set.
   FreezeFrameCount = 4;
   FreezeStepPending = 1;
@@ -464,49 +464,49 @@ void SeatReadyFighters(Actor& a, Actor& b) {
   SetActorTableEntry(1, &b);
 }
 
-TEST_F(Sequence6Test, FightersDrawNearestFirstAndGroup23ClearsTheirWords) {
+TEST_F(FightSceneSequenceTest, FightersDrawNearestFirstAndGroup23ClearsTheirWords) {
   std::vector<int> order;
   DrawingActor a(&order, 0), b(&order, 1);
   SeatReadyFighters(a, b);
-  Sequence6 s;
-  EXPECT_EQ(Sequence6GateJobGroup(&s, 13, 1), 1u);
+  FightSceneSequence s;
+  EXPECT_EQ(FightSceneGateJobGroup(&s, 13, 1), 1u);
   EXPECT_EQ(order, std::vector<int>({1, 0}));
   EXPECT_EQ(s.fighterDrawMask, 3);
   EXPECT_EQ(a.drawOrderWord, 1u);
-  EXPECT_EQ(Sequence6GateJobGroup(&s, 23, 0), 0u);
+  EXPECT_EQ(FightSceneGateJobGroup(&s, 23, 0), 0u);
   EXPECT_EQ(a.drawOrderWord, 0u);
   EXPECT_EQ(b.drawOrderWord, 0u);
   EXPECT_EQ(s.fighterDrawMask, 0);
   // Equal depths keep slot order.
   order.clear();
   b.position.z = 10.0f;
-  Sequence6GateJobGroup(&s, 13, 1);
+  FightSceneGateJobGroup(&s, 13, 1);
   EXPECT_EQ(order, std::vector<int>({0, 1}));
   // The default 0 draws nothing and keeps the mask.
   order.clear();
-  Sequence6GateJobGroup(&s, 13, 0);
+  FightSceneGateJobGroup(&s, 13, 0);
   EXPECT_TRUE(order.empty());
   EXPECT_EQ(s.fighterDrawMask, 3);
 }
 
-TEST_F(Sequence6Test, OnlyReadyFightersDraw) {
+TEST_F(FightSceneSequenceTest, OnlyReadyFightersDraw) {
   std::vector<int> order;
   DrawingActor a(&order, 0), b(&order, 1);
   MakeReadyToDraw(&b);
   a.directed() = 1;  // its control words are 0
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
-  Sequence6 s;
-  Sequence6GateJobGroup(&s, 13, 1);
+  FightSceneSequence s;
+  FightSceneGateJobGroup(&s, 13, 1);
   EXPECT_EQ(order, std::vector<int>({1}));
   EXPECT_EQ(s.fighterDrawMask, 2);
   a.drawOrderWord = 1;
-  Sequence6GateJobGroup(&s, 23, 1);
+  FightSceneGateJobGroup(&s, 23, 1);
   EXPECT_EQ(a.drawOrderWord, 1u);  // slot 0 was not drawn: its word stays
   EXPECT_EQ(b.drawOrderWord, 0u);
 }
 
-TEST_F(Sequence6Test, TheViewDecidesTheDepth) {
+TEST_F(FightSceneSequenceTest, TheViewDecidesTheDepth) {
   std::vector<int> order;
   DrawingActor a(&order, 0), b(&order, 1);
   SeatReadyFighters(a, b);
@@ -518,8 +518,8 @@ TEST_F(Sequence6Test, TheViewDecidesTheDepth) {
   SetupManagedObjectHost(views, descriptor);
   MatrixIdentity(&views->viewRecords[0].viewMatrix);
   views->viewRecords[0].viewMatrix.at(2, 2) = -1.0f;
-  Sequence6 s;
-  Sequence6GateJobGroup(&s, 13, 1);
+  FightSceneSequence s;
+  FightSceneGateJobGroup(&s, 13, 1);
   EXPECT_EQ(order, std::vector<int>({0, 1}));
 }
 

@@ -1,6 +1,6 @@
 // The front end's top-menu sequence: the top-menu choices, the player pick
 // and the mode switch that hands over to the next top-level sequence.
-#include "screens/manager/sequence4.h"
+#include "screens/manager/front_end_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ struct Created {
 };
 std::vector<Created> gCreated;
 
-class Sequence4Test : public manager_test::ManagerFixture {
+class FrontEndSequenceTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
@@ -66,13 +66,13 @@ class Sequence4Test : public manager_test::ManagerFixture {
     holder_.link = &link_;
     gFrontEndLinkHolder = &holder_;
     gCreated.clear();
-    Sequence4Creators creators;
-    creators.sequence2 = [] { gCreated.push_back({2}); };
-    creators.sequence6 = [] { gCreated.push_back({6}); };
-    creators.sequence8 = [] { gCreated.push_back({8}); };
+    FrontEndSequenceCreators creators;
+    creators.screenTable = [] { gCreated.push_back({2}); };
+    creators.fightScene = [] { gCreated.push_back({6}); };
+    creators.sequenceSelectMenu = [] { gCreated.push_back({8}); };
     creators.screenSetA = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'A', a, b, c}); };
     creators.screenSetB = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'B', a, b, c}); };
-    SetSequence4Creators(creators);
+    SetFrontEndSequenceCreators(creators);
     for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 0;
   }
   void TearDown() override {
@@ -80,7 +80,7 @@ class Sequence4Test : public manager_test::ManagerFixture {
       DeleteHeapObject(current, 1);
     }
     if (CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
-    SetSequence4Creators({});
+    SetFrontEndSequenceCreators({});
     gFrontEndLinkHolder = nullptr;
     DestroyPlayerRecordStore();
     SetFrontEndOverlayPort(nullptr);
@@ -89,34 +89,34 @@ class Sequence4Test : public manager_test::ManagerFixture {
 
   // The records step run: it starts the save flow without its question
   // (flow 2 from its first step, through the request hub) and waits.
-  static void ExpectTheQuietSaveStarts(Sequence4* s) {
+  static void ExpectTheQuietSaveStarts(FrontEndSequence* s) {
     s->step = 4;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, 5);
     EXPECT_EQ(s->flow.flowCode, 2);
     EXPECT_EQ(s->flow.flowStep, 0);
     EXPECT_EQ(s->flow.hubMode, 1u);
     EXPECT_EQ(s->flow.settled, 0u);
   }
-  Sequence4* Make(int32_t entryKind, int32_t entryArg) {
-    void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject);
-    return memory != nullptr ? new (memory) Sequence4(entryKind, entryArg) : nullptr;
+  FrontEndSequence* Make(int32_t entryKind, int32_t entryArg) {
+    void* memory = AllocHeapBlock(uint32_t(sizeof(FrontEndSequence)), kAllocObject);
+    return memory != nullptr ? new (memory) FrontEndSequence(entryKind, entryArg) : nullptr;
   }
   static Sequence* Current() { return SequenceTrackerRef != nullptr ? SequenceTrackerRef->current : nullptr; }
   // Frames of the current sequence while it is `s`.
-  void Frames(Sequence4* s, int n) {
+  void Frames(FrontEndSequence* s, int n) {
     for (int i = 0; i < n && Current() == s; ++i) s->OnFrameStart();
   }
 
   // Step 14 or 15 opens its record screen; the screen then reaches the
   // ending `phase` and step 16 takes it.
-  static RecordScreen* RecordScreenEnding(Sequence4* s, int32_t openStep, int32_t phase) {
+  static RecordScreen* RecordScreenEnding(FrontEndSequence* s, int32_t openStep, int32_t phase) {
     s->step = openStep;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
     if (screen == nullptr) return nullptr;
     screen->phase = phase;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     return screen;
   }
 
@@ -124,8 +124,8 @@ class Sequence4Test : public manager_test::ManagerFixture {
   FrontEndLinkHolder holder_;
 };
 
-TEST_F(Sequence4Test, ConstructionSetsTheModeTheSequencePartAndTheStartValues) {
-  Sequence4* s = Make(1, 5);
+TEST_F(FrontEndSequenceTest, ConstructionSetsTheModeTheSequencePartAndTheStartValues) {
+  FrontEndSequence* s = Make(1, 5);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Current(), s);
   EXPECT_EQ(GameModeWord, 7u);
@@ -137,14 +137,14 @@ TEST_F(Sequence4Test, ConstructionSetsTheModeTheSequencePartAndTheStartValues) {
   EXPECT_NE(CurrentSequencePart, nullptr);
   // Entry kind 3 keeps the part that exists.
   SequencePart* part = CurrentSequencePart;
-  Sequence4* t = Make(3, 0);
+  FrontEndSequence* t = Make(3, 0);
   EXPECT_EQ(CurrentSequencePart, part);
   t->nextMode = 3;  // hands the part on
   DeleteHeapObject(t, 1);
   EXPECT_EQ(CurrentSequencePart, part);
 }
 
-TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
+TEST_F(FrontEndSequenceTest, EachTopMenuChoiceMakesTheRightSequence) {
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
   struct Case {
     int32_t choice;
@@ -161,21 +161,21 @@ TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
     SCOPED_TRACE(k.choice);
     gCreated.clear();
     link_.linkFlag = 0;
-    Sequence4* s = Make(1, 5);
+    FrontEndSequence* s = Make(1, 5);
     s->step = 21;
     Frames(s, 1);
-    ASSERT_EQ(s->step, kSequence4TopMenuStep);
+    ASSERT_EQ(s->step, kFrontEndTopMenuStep);
     auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 1);
     Frames(s, 3);
-    EXPECT_EQ(s->step, kSequence4TopMenuStep);  // not done yet
+    EXPECT_EQ(s->step, kFrontEndTopMenuStep);  // not done yet
     menu->outcome = k.choice;
     menu->selectedRecord = 4;
     menu->EnterClosed();
     Frames(s, 1);
     ASSERT_EQ(Current(), s);
-    EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+    EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
     EXPECT_EQ(s->nextMode, k.nextMode);
     EXPECT_EQ(s->pick.mode, k.pickMode);
     EXPECT_EQ(s->owned[5], nullptr);
@@ -190,10 +190,10 @@ TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
   }
 }
 
-TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) {
+TEST_F(FrontEndSequenceTest, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) {
   for (int32_t choice : {4, 5, 0, -1}) {
     SCOPED_TRACE(choice);
-    Sequence4* s = Make(2, 6);
+    FrontEndSequence* s = Make(2, 6);
     s->step = 21;
     Frames(s, 1);
     auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
@@ -208,7 +208,7 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
     } else {
       EXPECT_EQ(s->step, 21);
       Frames(s, 2);
-      EXPECT_EQ(s->step, kSequence4TopMenuStep);
+      EXPECT_EQ(s->step, kFrontEndTopMenuStep);
       EXPECT_NE(s->owned[5], nullptr);
     }
     EXPECT_EQ(s->nextMode, 9);
@@ -216,20 +216,20 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
   }
   // Without the front-end link a done menu waits.
   gFrontEndLinkHolder = nullptr;
-  Sequence4* s = Make(1, 5);
+  FrontEndSequence* s = Make(1, 5);
   s->step = 21;
   Frames(s, 1);
   static_cast<PlayerRecordChooser*>(s->owned[5])->outcome = 1;
   static_cast<PlayerRecordChooser*>(s->owned[5])->EnterClosed();
   Frames(s, 3);
-  EXPECT_EQ(s->step, kSequence4TopMenuStep);
+  EXPECT_EQ(s->step, kFrontEndTopMenuStep);
   EXPECT_NE(s->owned[5], nullptr);
 }
 
-TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
+TEST_F(FrontEndSequenceTest, TheModeSwitchCreatesParksOrWaits) {
   struct Case {
     int32_t mode;
-    int created;  // -1: none, 0: a new Sequence4
+    int created;  // -1: none, 0: a new FrontEndSequence
     bool deleted;
   };
   const Case cases[] = {{0, 2, true},   {1, 6, true},   {7, 8, true},   {8, 0, true},
@@ -238,14 +238,14 @@ TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
     SCOPED_TRACE(k.mode);
     gCreated.clear();
     GetGameRootPart()->relaunchModeWord = 0;
-    Sequence4* s = Make(1, 0);
-    s->step = kSequence4ModeSwitchStep;
+    FrontEndSequence* s = Make(1, 0);
+    s->step = kFrontEndModeSwitchStep;
     s->nextMode = k.mode;
     Frames(s, 1);  // the part goes idle in its first step, then the switch runs
     if (k.deleted) {
       if (k.created == 0) {
         // A new sequence (perhaps in the same block) in its first step.
-        auto* next = dynamic_cast<Sequence4*>(Current());
+        auto* next = dynamic_cast<FrontEndSequence*>(Current());
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->entryKind, 8);
         EXPECT_EQ(next->entryArg, 0);
@@ -260,16 +260,16 @@ TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
     ASSERT_EQ(Current(), s);
     EXPECT_TRUE(gCreated.empty());
     if (k.mode == 6) {
-      EXPECT_EQ(s->step, kSequence4IdleStep);              // parked
+      EXPECT_EQ(s->step, kFrontEndIdleStep);               // parked
       EXPECT_EQ(GetGameRootPart()->relaunchModeWord, 1u);  // the pump's relaunch word
     } else {
-      EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+      EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
     }
     DeleteHeapObject(s, 1);
   }
 }
 
-TEST_F(Sequence4Test, ModeFiveTakesTheItemMenusFlags) {
+TEST_F(FrontEndSequenceTest, ModeFiveTakesTheItemMenusFlags) {
   struct Case {
     uint32_t chosen, confirmed;
     int32_t pickMode;
@@ -278,14 +278,14 @@ TEST_F(Sequence4Test, ModeFiveTakesTheItemMenusFlags) {
   const Case cases[] = {{1, 1, 4, 3, 3}, {1, 0, 4, 3, 2}, {0, 1, 4, 2, 1}, {0, 0, 3, 0, 0}};
   for (const Case& k : cases) {
     gCreated.clear();
-    Sequence4* s = Make(1, 0);
+    FrontEndSequence* s = Make(1, 0);
     auto* items = NewHeapObject<HmclItemMenu>();
     ASSERT_NE(items, nullptr);
     items->resultChosen = int32_t(k.chosen);
     items->resultConfirmed = int32_t(k.confirmed);
     s->owned[0] = items;
     s->pick = {k.pickMode, 6};
-    s->step = kSequence4ModeSwitchStep;
+    s->step = kFrontEndModeSwitchStep;
     s->nextMode = 5;
     Frames(s, 3);
     ASSERT_EQ(gCreated.size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(Sequence4Test, ModeFiveTakesTheItemMenusFlags) {
   }
 }
 
-TEST_F(Sequence4Test, ABusySequencePartDelaysTheSwitch) {
+TEST_F(FrontEndSequenceTest, ABusySequencePartDelaysTheSwitch) {
   class LongJob final : public SceneJob {
    public:
     int32_t Step() override { return 0; }
@@ -305,15 +305,15 @@ TEST_F(Sequence4Test, ABusySequencePartDelaysTheSwitch) {
    public:
     SceneJob* Create(int32_t) override { return NewHeapObject<LongJob>(); }
   };
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   StoreWordAt8(CurrentSequencePart, NewHeapObject<LongFactory>());
-  s->step = kSequence4ModeSwitchStep;
+  s->step = kFrontEndModeSwitchStep;
   s->nextMode = 6;
   Frames(s, 5);
-  EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+  EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
 }
 
-TEST_F(Sequence4Test, ThePlayerPickIsResolvedOnlyWhenUnset) {
+TEST_F(FrontEndSequenceTest, ThePlayerPickIsResolvedOnlyWhenUnset) {
   struct Case {
     std::vector<int32_t> inUse;
     PlayerPick pick;
@@ -345,7 +345,7 @@ TEST_F(Sequence4Test, ThePlayerPickIsResolvedOnlyWhenUnset) {
 
 namespace {
 
-TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
+TEST_F(FrontEndSequenceTest, TheMainMenuChoicesMoveTheSequence) {
   struct Case {
     int32_t choice;
     uint32_t accepted;
@@ -358,12 +358,12 @@ TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
                         {8, 1, 19, 9},
                         {3, 1, 9, 9},
                         {9, 1, 9, 9},
-                        {7, 1, kSequence4ModeSwitchStep, 5},
-                        {0, 0, kSequence4ModeSwitchStep, 0}};
+                        {7, 1, kFrontEndModeSwitchStep, 5},
+                        {0, 0, kFrontEndModeSwitchStep, 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.choice << " accepted " << k.accepted);
     link_.linkFlag = 0;
-    Sequence4* s = Make(1, 0);
+    FrontEndSequence* s = Make(1, 0);
     s->step = 8;
     Frames(s, 1);
     auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
@@ -377,7 +377,7 @@ TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
     s->OnFrameStart();
     EXPECT_EQ(s->step, k.step);
     EXPECT_EQ(s->nextMode, k.nextMode);
-    EXPECT_EQ(link_.linkFlag, k.step == kSequence4ModeSwitchStep ? 1 : 0);
+    EXPECT_EQ(link_.linkFlag, k.step == kFrontEndModeSwitchStep ? 1 : 0);
     if (k.choice == 7) {
       EXPECT_EQ(s->pick.mode, 3);
     }
@@ -385,10 +385,10 @@ TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
   }
   // Choice 2 hands over to sequence 3.
   gCreated.clear();
-  Sequence4Creators creators;
-  creators.sequence3 = [] { gCreated.push_back({3}); };
-  SetSequence4Creators(creators);
-  Sequence4* s = Make(1, 0);
+  FrontEndSequenceCreators creators;
+  creators.onlineMenuTransition = [] { gCreated.push_back({3}); };
+  SetFrontEndSequenceCreators(creators);
+  FrontEndSequence* s = Make(1, 0);
   s->step = 8;
   Frames(s, 1);
   auto* menu = static_cast<HmclItemMenu*>(s->owned[0]);
@@ -402,17 +402,17 @@ TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
   EXPECT_EQ(CurrentSequencePart, part);  // handed on to sequence 3
 }
 
-TEST_F(Sequence4Test, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
+TEST_F(FrontEndSequenceTest, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
   struct Case {
     int32_t entryKind, entryArg, choice0, kind;
   };
   const Case cases[] = {{2, 0, -1, 1}, {3, 0, -1, 2}, {5, 5, -1, 1}, {5, 6, -1, 1},
                         {5, 0, -1, 7}, {1, 0, -1, 0}, {8, 0, -1, 0}, {1, 0, 4, 4}};
   for (const Case& k : cases) {
-    Sequence4* s = Make(k.entryKind, k.entryArg);
+    FrontEndSequence* s = Make(k.entryKind, k.entryArg);
     s->choices[0] = k.choice0;
     s->step = 8;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->kind, k.kind) << k.entryKind << " " << k.entryArg << " " << k.choice0;
@@ -427,7 +427,7 @@ TEST_F(Sequence4Test, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
 // finishes the held overlay and brings the link up, and once the overlay
 // has played out a front end with a named record builds its mode menu. The
 // first front end (a link never left) keeps the link and the overlay alone.
-TEST_F(Sequence4Test, AFrontEndComingBackFinishesTheHeldOverlayThenOpensItsModeMenu) {
+TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensItsModeMenu) {
   namespace md = manager_data;
   CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, int32_t(LastHeapIndex()));
   ASSERT_NE(gOverlayAnim, nullptr);
@@ -443,7 +443,7 @@ TEST_F(Sequence4Test, AFrontEndComingBackFinishesTheHeldOverlayThenOpensItsModeM
     link_.linkState = 3;
     link_.linkFlag = k.linkFlag;
     gOverlayAnim->state = 4;
-    Sequence4* s = Make(k.entryKind, k.entryArg);
+    FrontEndSequence* s = Make(k.entryKind, k.entryArg);
     s->OnFrameStart();  // the scene's first step, then step 0
     EXPECT_EQ(s->step, 1);
     EXPECT_EQ(link_.linkState, k.linkFlag != 0 ? 0 : 3) << k.entryKind;
@@ -472,13 +472,13 @@ TEST_F(Sequence4Test, AFrontEndComingBackFinishesTheHeldOverlayThenOpensItsModeM
   gOverlayAnim->state = 0;
 }
 
-TEST_F(Sequence4Test, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
+  FrontEndSequence* s = Make(1, 0);
   for (auto [poll, build] : {std::pair{9, 8}, std::pair{11, 10}, std::pair{13, 12}}) {
     s->step = poll;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, build);
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, poll) << "built again";
   }
   ApplyTopMenuChoice(s);  // step 22 without its menu
@@ -488,7 +488,7 @@ TEST_F(Sequence4Test, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
 // The second menu's rows are rows of the base scene: each row's highlight
 // is a part of display slot 0's 2D object, shown for the cursor's row
 // alone, and a cursor move carries it to the next row.
-TEST_F(Sequence4Test, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
+TEST_F(FrontEndSequenceTest, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
   CreateDisplaySlotHub(HeapIndex44());
   ASSERT_NE(gDisplaySlotHub, nullptr);
   manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
@@ -503,9 +503,9 @@ TEST_F(Sequence4Test, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
     return hidden;
   };
   ASSERT_TRUE(hiddenParts().empty());
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   s->step = 10;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   ASSERT_NE(menu, nullptr);
   const std::vector<int32_t> first = hiddenParts();
@@ -524,8 +524,8 @@ TEST_F(Sequence4Test, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
   DestroyDisplaySlotHub();
 }
 
-TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, TheSecondAndListMenusAnswer) {
+  FrontEndSequence* s = Make(1, 0);
   struct Case {
     uint32_t accepted;
     int32_t choice;
@@ -534,7 +534,7 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
   const Case second[] = {{1, 0, 15}, {1, 4, 15}, {1, 5, 12}, {1, 6, 14}, {1, 7, 11}, {0, 2, 8}};
   for (const Case& k : second) {
     s->step = 10;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->setup.rowCount, manager_data::kSecondMenuRows);
@@ -543,7 +543,7 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
     menu->choice = k.choice;
     menu->resultValue = 1234;
     s->chosenEntryValue = 512;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, k.step) << k.choice;
     EXPECT_EQ(s->choices[1], k.accepted ? k.choice : -1);
     EXPECT_EQ(s->chosenEntryValue, k.step == 15 ? 1234 : 512);
@@ -551,7 +551,7 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
   const Case list[] = {{1, 3, 15}, {1, 9, 13}, {0, 1, 10}};
   for (const Case& k : list) {
     s->step = 12;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->setup.rowCount, manager_data::kListMenuEntries);
@@ -566,18 +566,18 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
     menu->finishedWord = 1;
     menu->acceptedWord = k.accepted;
     menu->choice = k.choice;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, k.step) << k.choice;
     EXPECT_EQ(s->choices[2], k.accepted ? k.choice : -1);
   }
   // The list menu starts at the last choice.
   s->choices[2] = 4;
   s->step = 12;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(static_cast<HmclCategoryMenu*>(s->owned[2])->setup.startRow, 4);
 }
 
-TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
+TEST_F(FrontEndSequenceTest, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   ClearFacadeRecords();
   CreateRequestHub(manager_data::kRequestHubJobGroup);
   ASSERT_NE(gRequestHub, nullptr);
@@ -589,9 +589,9 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   ASSERT_TRUE(LoadUnlockIdTable(ByteView(fixtures::WriteUnlockIdTable(ids))));
   ASSERT_TRUE(LoadUnlockLinkTable(ByteView(fixtures::WriteUnlockLinkTable({}))));
   SetIdFlagBits(2, 1);
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   s->step = 2;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 3);
   EXPECT_EQ(gRequestHub->textId, 30510);
   EXPECT_EQ(gRequestHub->opKind, kUnlockNoticeKind);
@@ -600,16 +600,16 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kServiceNoticeCue);
   // The sequence waits while the notice is shown (its display time does not
   // run out: a notice is not timed) and checks again once it is closed.
-  for (int frame = 0; frame < 2 * kServiceDefaultDisplayTime; ++frame) RunSequence4Step(s);
+  for (int frame = 0; frame < 2 * kServiceDefaultDisplayTime; ++frame) RunFrontEndStep(s);
   EXPECT_EQ(s->step, 3);
   // Answered and closing (its time already 0), it is not done yet.
   gRequestHub->remainingTime = 0;
   SetObjectClosingConfirmed(gRequestHub);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 3);
   CloseRequestHubDialog(gRequestHub);
   ASSERT_NE(gRequestHub->Done(), 0u);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 2);
   RemoveUnlockNoticeWriter();
   DestroyUnlockStore();
@@ -621,7 +621,7 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
     s->entryKind = kind;
     StoreBE32(statics + RecordStaticsLayout::kChangedWord, changed);
     s->step = 2;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, step);
   }
   // The records' operation starts; with the services closed it settles at
@@ -630,9 +630,9 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   const uint32_t gate = AreSystemServicesUsable(GetGameRoot());
   DisableSystemServices(GetGameRoot());
   s->step = 4;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 5);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 6);
   // With the services open the records step saves the game data: the save
   // flow without its question, through the request hub, and the step waits
@@ -640,7 +640,7 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EnableSystemServices(GetGameRoot());
   ASSERT_NE(AreSystemServicesUsable(GetGameRoot()), 0u);
   ExpectTheQuietSaveStarts(s);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 5);
   if (gate == 0) DisableSystemServices(GetGameRoot());
 }
@@ -650,8 +650,8 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
 // byte set and the records changed it saves them through the same quiet
 // save flow, and the changed mark is cleared as it starts; with the records
 // byte clear nothing is saved and the step settles at once.
-TEST_F(Sequence4Test, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
+  FrontEndSequence* s = Make(1, 0);
   uint8_t* statics = GetRecordStoreStatics();
   ASSERT_NE(statics, nullptr);
   statics[RecordStaticsLayout::kNewDataByte] = 1;
@@ -664,64 +664,64 @@ TEST_F(Sequence4Test, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
   recordsByte = 0;
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
   s->step = 4;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 5);
   EXPECT_EQ(s->flow.flowCode, 0);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 6);
   recordsByte = 1;
   ExpectTheQuietSaveStarts(s);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 5);
   if (gate == 0) DisableSystemServices(GetGameRoot());
 }
 
-TEST_F(Sequence4Test, TheFourItemMenuIsMadeAndPolled) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, TheFourItemMenuIsMadeAndPolled) {
+  FrontEndSequence* s = Make(1, 0);
   s->step = 23;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 24);
   auto* menu = dynamic_cast<MenuStateObject*>(s->owned[7]);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->drawEnable, 1);
   EXPECT_EQ(menu->CurrentItem(), 0);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 24);  // not finished
   EXPECT_EQ(s->owned[7], menu);
   // Made again at step 23: the old menu goes first.
   s->step = 23;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   ASSERT_NE(s->owned[7], nullptr);
 }
 
-TEST_F(Sequence4Test, TheFourItemMenuLeftGoesBackToTheModeMenu) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, TheFourItemMenuLeftGoesBackToTheModeMenu) {
+  FrontEndSequence* s = Make(1, 0);
   s->step = 23;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
   menu->EnterClosingDismissed();
   menu->EnterClosed();
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->owned[7], nullptr);
   EXPECT_EQ(s->step, 8);
 }
 
-TEST_F(Sequence4Test, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLink) {
+TEST_F(FrontEndSequenceTest, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLink) {
   struct Case {
     bool link;
     int32_t step;
-  } cases[] = {{false, 24}, {true, kSequence4ModeSwitchStep}};
+  } cases[] = {{false, 24}, {true, kFrontEndModeSwitchStep}};
   for (const Case& c : cases) {
     gFrontEndLinkHolder = c.link ? &holder_ : nullptr;
     link_.linkFlag = 0;
-    Sequence4* s = Make(1, 0);
+    FrontEndSequence* s = Make(1, 0);
     s->step = 23;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
     menu->doneWord = 1;
     SetObjectClosingConfirmed(menu);
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, c.step);
     EXPECT_EQ(s->owned[7], menu);  // kept either way
     EXPECT_EQ(s->nextMode, c.link ? 8 : 9);
@@ -730,12 +730,12 @@ TEST_F(Sequence4Test, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLink) {
   }
 }
 
-TEST_F(Sequence4Test, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
+  FrontEndSequence* s = Make(1, 0);
   s->step = 24;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 23);
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 24);
   EXPECT_NE(s->owned[7], nullptr);
 }
@@ -744,10 +744,10 @@ TEST_F(Sequence4Test, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
 
 namespace {
 
-TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
+TEST_F(FrontEndSequenceTest, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   ASSERT_EQ(gWorkingRecordBlock, nullptr);
   ASSERT_EQ(GetPersistentRecords(), nullptr);
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   ASSERT_NE(gWorkingRecordBlock, nullptr);
   // A fresh block: reset state words, no participant seated yet.
   EXPECT_EQ(gWorkingRecordBlock->slotModeWord, 12);
@@ -758,7 +758,7 @@ TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   // A sequence made while the two exist keeps them.
   PersistentRecordBlock* block = gWorkingRecordBlock;
   PersistentRecords* owner = GetPersistentRecords();
-  Sequence4* t = Make(3, 0);
+  FrontEndSequence* t = Make(3, 0);
   EXPECT_EQ(gWorkingRecordBlock, block);
   EXPECT_EQ(GetPersistentRecords(), owner);
   t->nextMode = 3;
@@ -774,24 +774,24 @@ TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
 // A record screen that backed out kept the front end's overlay covering the
 // screen (its closing phases started it); the way back finishes it, so the
 // menu that opens again is not held for good behind it.
-TEST_F(Sequence4Test, TheWayBackFromABackedOutRecordScreenFinishesTheOverlayAndTheMenuOpens) {
+TEST_F(FrontEndSequenceTest, TheWayBackFromABackedOutRecordScreenFinishesTheOverlayAndTheMenuOpens) {
   namespace md = manager_data;
   CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, int32_t(LastHeapIndex()));
   ASSERT_NE(gOverlayAnim, nullptr);
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   s->choices[1] = 6;
   RecordScreen* screen = RecordScreenEnding(s, 14, kRecordScreenReturnEnding);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(s->step, 18);
   gOverlayAnim->state = 4;  // the closing overlay has covered the screen and is held
   screen->tickCount = 3;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 10);
   EXPECT_EQ(gOverlayAnim->state, 5);  // its outro plays
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 10) << "the outro still plays";
   gOverlayAnim->state = 0;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 11);
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   ASSERT_NE(menu, nullptr);
@@ -800,14 +800,14 @@ TEST_F(Sequence4Test, TheWayBackFromABackedOutRecordScreenFinishesTheOverlayAndT
   gOverlayAnim->state = 0;
 }
 
-TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
+TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   ClearFacadeRecords();
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   for (auto [status, choice2, result, cue, back] :
        {std::tuple{6, -1, 3, true, 10}, std::tuple{6, 2, 5, true, 12}}) {
     s->choices[2] = choice2;
     s->step = 14;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, 16);
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
               manager_data::kRecordListSequenceCode);
@@ -831,22 +831,22 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
       if (w != 1) {
         EXPECT_EQ(screen->params.words[w], expected[w]) << w;
       }
-    RunSequence4Step(s);  // no ending yet
+    RunFrontEndStep(s);  // no ending yet
     EXPECT_EQ(s->step, 16);
     screen->phase = status;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, 18);
     // The screen backs out: its closing phases start.
     EXPECT_EQ(screen->state, 3);
     EXPECT_EQ(screen->phase, 7);
     EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kRecordReturnCue);
-    RunSequence4Step(s);  // not done yet
+    RunFrontEndStep(s);  // not done yet
     EXPECT_EQ(s->step, 18);
     // Closed and ticked three times: done, side 0's choice as the category.
     screen->tickCount = 3;
     screen->selection[0] = result;
     const uint32_t lookups = StageLookupsAndFlowCount();
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, back);
     EXPECT_EQ(s->savedCategory, result);
     EXPECT_EQ(s->owned[3], nullptr);
@@ -861,12 +861,12 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   EXPECT_EQ(screen->phase, 7);
 }
 
-TEST_F(Sequence4Test, WithoutARecordScreenTheStepsReturnToTheMenus) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, WithoutARecordScreenTheStepsReturnToTheMenus) {
+  FrontEndSequence* s = Make(1, 0);
   for (int32_t step : {16, 18}) {
     s->step = step;
     s->choices[2] = -1;
-    RunSequence4Step(s);
+    RunFrontEndStep(s);
     EXPECT_EQ(s->step, 10) << step;
   }
 }
@@ -888,14 +888,14 @@ class CountingJob final : public SceneJob {
   std::vector<int> order;  // steps taken when the third operation ran
 };
 
-TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups) {
+  FrontEndSequence* s = Make(1, 0);
   ASSERT_NE(CurrentSequencePart, nullptr);
   ASSERT_EQ(CurrentSequencePart->job, nullptr);
   auto* job = NewHeapObject<CountingJob>();  // the part deletes it as a heap object
   ASSERT_NE(job, nullptr);
   CurrentSequencePart->job = job;
-  s->step = kSequence4IdleStep;
+  s->step = kFrontEndIdleStep;
   s->OnFrameStart();
   s->OnFrameStart();
   // The job's third operation runs before the part steps it, each frame.
@@ -910,18 +910,18 @@ TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups
 
 namespace {
 
-TEST_F(Sequence4Test, AListEntrysRecordScreenTakesTheEntrysWords) {
+TEST_F(FrontEndSequenceTest, AListEntrysRecordScreenTakesTheEntrysWords) {
   // Without list widgets the menu words read 0: mode 0's entry supplies
   // words 3 and 4 (its third and fourth words).
   std::vector<fixtures::ModeSpec> modes(1);
   modes[0].words = {0, 0, 4321, 8765};
   ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
-  Sequence4* s = Make(1, 0);
+  FrontEndSequence* s = Make(1, 0);
   s->chosenEntryValue = 77;
   s->recordStoreWord = 2;
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
   s->step = 15;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   DestroyModeTable();
   EXPECT_EQ(s->step, 16);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
@@ -938,23 +938,23 @@ TEST_F(Sequence4Test, AListEntrysRecordScreenTakesTheEntrysWords) {
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 0;
   GetPlayerRecord(4)[PlayerRecordLayout::kInUseByte] = 1;
   s->step = 15;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(dynamic_cast<RecordScreen*>(s->owned[3])->params.words[7], 4);
 }
 
-TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) {
-  Sequence4* s = Make(1, 0);
+TEST_F(FrontEndSequenceTest, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) {
+  FrontEndSequence* s = Make(1, 0);
   uint8_t* base = GetRecordStoreBase();
   uint8_t* statics = GetRecordStoreStatics();
   ASSERT_NE(base, nullptr);
   ASSERT_NE(statics, nullptr);
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 0);
   s->step = 14;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
   s->step = 17;
-  RunSequence4Step(s);  // not done yet
+  RunFrontEndStep(s);  // not done yet
   EXPECT_EQ(s->step, 17);
   // Accepted, closed and ticked three times; a single local participant,
   // whose bout stores the entry kind.
@@ -963,15 +963,15 @@ TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) 
   screen->params.words[record_screen_param::kParticipantCount] = 1;
   // Without the front-end link the step waits and keeps the screen.
   gFrontEndLinkHolder = nullptr;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(s->step, 17);
   EXPECT_EQ(s->owned[3], screen);
   gFrontEndLinkHolder = &holder_;
   link_.linkFlag = 0;
   const int32_t kind = CategoryEntryKind(nullptr);
   StoreBE32(base + 4, uint32_t(kind + 1));
-  RunSequence4Step(s);
-  EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+  RunFrontEndStep(s);
+  EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
   EXPECT_EQ(s->nextMode, 1);
   EXPECT_EQ(link_.linkFlag, 1u);
   EXPECT_EQ(s->owned[3], nullptr);
@@ -980,14 +980,14 @@ TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) 
   // A kind that is already stored changes nothing.
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 0);
   s->step = 14;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
   RecordScreenAccept(screen);
   screen->tickCount = 3;
   screen->params.words[record_screen_param::kParticipantCount] = 1;
   s->step = 17;
-  RunSequence4Step(s);
+  RunFrontEndStep(s);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }
 
