@@ -91,7 +91,7 @@ void DeleteOwned(FrontEndSequence* s, int32_t i) { ReleaseOwnedObject(&s->owned[
 void Leave(FrontEndSequence* s, int32_t nextMode, PlayerPick pick) {
   StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
   SetLinkFlag();
-  s->step = kFrontEndModeSwitchStep;
+  s->step = kFrontEndModeSwitch;
   s->nextMode = nextMode;
   s->pick = pick;
 }
@@ -102,11 +102,11 @@ void SetRootSlotCategory(int32_t category) {
   }
 }
 
-void Step0(FrontEndSequence* s) {
-  if (gFrontEndLinkHolder != nullptr) s->step = 1;
+void AwaitLink(FrontEndSequence* s) {
+  if (gFrontEndLinkHolder != nullptr) s->step = kFrontEndAwaitLinkReady;
 }
 
-void Step1(FrontEndSequence* s) {
+void AwaitLinkReady(FrontEndSequence* s) {
   if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != kFrontEndLinkReady) return;
   FrontEndLink* link = Link();
   if (IsLinkStateReady(link) != 0) {
@@ -116,14 +116,14 @@ void Step1(FrontEndSequence* s) {
     // road a player with services takes, the new player's screens when
     // there is no record, and the services' gate skips every save on it.
     RefreshRecordStore();
-    s->step = 2;
+    s->step = kFrontEndServiceCheck;
     return;
   }
   if (s->entryKind == 0) return;
   if (s->entryArg == 3) {
     link->linkState = 0;
     s->choices[1] = 6;
-    s->step = 14;
+    s->step = kFrontEndOpenRecordList;
   } else {
     FinishOverlay(gOverlayAnim);
     link->linkState = 3;
@@ -132,76 +132,76 @@ void Step1(FrontEndSequence* s) {
 
 // A notice of the service check is shown: back to the check once the hub
 // is done with it (closed by the player, or idle).
-void Step3(FrontEndSequence* s) {
-  if (gRequestHub == nullptr || gRequestHub->Done() != 0) s->step = 2;
+void AwaitServiceNotice(FrontEndSequence* s) {
+  if (gRequestHub == nullptr || gRequestHub->Done() != 0) s->step = kFrontEndServiceCheck;
 }
 
-void Step5(FrontEndSequence* s) {
-  if (IsFlowSettled(&s->flow) != 0) s->step = 6;
+void AwaitRecords(FrontEndSequence* s) {
+  if (IsFlowSettled(&s->flow) != 0) s->step = kFrontEndChooseMenu;
 }
 
-void Step6(FrontEndSequence* s) {
+void ChooseMenu(FrontEndSequence* s) {
   if (CountActivePlayerRecords() == 0) {
-    s->step = 7;
+    s->step = kFrontEndNewPlayer;
   } else if (s->entryArg == 1) {
-    s->step = 10;
+    s->step = kFrontEndBuildSecondMenu;
   } else if (s->entryArg == 5 || s->entryArg == 6) {
-    s->step = 21;
+    s->step = kFrontEndBuildTopMenu;
   } else {
-    s->step = 8;
+    s->step = kFrontEndBuildModeMenu;
   }
 }
 
-void Step7(FrontEndSequence* s) {
+void LeaveForNewPlayer(FrontEndSequence* s) {
   if ((gRequestHub != nullptr && gRequestHub->remainingTime != 0) || gFrontEndLinkHolder == nullptr) return;
-  Leave(s, 5, PlayerPick{4, 0});
+  Leave(s, kFrontEndToScreenSetB, PlayerPick{4, 0});
 }
 
-void Step19(FrontEndSequence* s) {
+void Relaunch(FrontEndSequence* s) {
   if (gFrontEndLinkHolder == nullptr) return;
   SetLinkFlag();
-  s->nextMode = 6;
+  s->nextMode = kFrontEndToRelaunch;
   RequestHmclState(0);
   ResetHmclTargets();
-  s->step = kFrontEndModeSwitchStep;
+  s->step = kFrontEndModeSwitch;
 }
 
-void Step21(FrontEndSequence* s) {
+void BuildTopMenu(FrontEndSequence* s) {
   DeleteOwned(s, 5);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[5] = NewHeapObject<PlayerRecordChooser>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
   }
-  s->step = kFrontEndTopMenuStep;
+  s->step = kFrontEndTopMenu;
 }
 
 void Waiting(FrontEndSequence*) {}
 
-// Step 23: the four-item menu.
-void Step23(FrontEndSequence* s) {
+// The four-item settings menu.
+void BuildSettingsMenu(FrontEndSequence* s) {
   DeleteOwned(s, 7);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[7] =
         NewHeapObject<MenuStateObject>(int32_t(LastHeapIndex()), 3, GetActiveUser(GetGameRoot()), 1, 0);
   }
-  s->step = 24;
+  s->step = kFrontEndSettingsMenu;
 }
 
-// Step 24: the four-item menu's answer. A completed settings page leaves
+// The four-item menu's answer. A completed settings page leaves
 // for mode 8 with the two entries of the statics built; a left menu goes
 // back to the mode menu.
-void Step24(FrontEndSequence* s) {
+void TakeSettingsMenuAnswer(FrontEndSequence* s) {
   auto* menu = dynamic_cast<MenuStateObject*>(s->owned[7]);
   // No menu to ask (its allocation failed): build it again.
   if (menu == nullptr) {
-    s->step = 23;
+    s->step = kFrontEndBuildSettingsMenu;
     return;
   }
   if (menu->IsFinished() == 0) return;
   if (menu->IsConfirmed() == 0) {
     DeleteOwned(s, 7);
-    s->step = 8;
+    s->step = kFrontEndBuildModeMenu;
     return;
   }
   if (gFrontEndLinkHolder == nullptr) return;
@@ -212,8 +212,8 @@ void Step24(FrontEndSequence* s) {
   const bool records = GetEnableWord(GetGameRoot()) != 0 && CountActivePlayerRecords() != 0;
   SetRootSlotCategory(records ? RecordStoreFirstWord() : kNoCategory);
   SetLinkFlag();
-  s->nextMode = 8;
-  s->step = kFrontEndModeSwitchStep;
+  s->nextMode = kFrontEndToFrontEnd;
+  s->step = kFrontEndModeSwitch;
 }
 
 RecordScreen* OwnedRecordScreen(FrontEndSequence* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
@@ -229,7 +229,7 @@ void OpenRecordScreen(FrontEndSequence* s, uint32_t nextSequenceCode, const Reco
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[3] = NewHeapObject<RecordScreen>(setup);
   }
-  s->step = 16;
+  s->step = kFrontEndAwaitRecordScreen;
 }
 
 int32_t GameRootFirstWord() {
@@ -237,8 +237,8 @@ int32_t GameRootFirstWord() {
   return root != nullptr ? int32_t(root->head.words[0]) : 0;
 }
 
-// Step 14: the record screen of the records list (set-up record A).
-void Step14(FrontEndSequence* s) {
+// The record screen of the records list (set-up record A).
+void OpenRecordList(FrontEndSequence* s) {
   namespace md = manager_data;
   RecordScreenSetup setup{{2, GameRootFirstWord(), 0, md::kRecordListScreenWords[0],
                            md::kRecordListScreenWords[1], 1, md::kRecordListScreenWords[2],
@@ -250,7 +250,7 @@ void Step14(FrontEndSequence* s) {
 // second menu, or the list menu when a list row was chosen.
 void ReturnToMenus(FrontEndSequence* s) {
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
-  s->step = s->choices[2] == -1 ? 10 : 12;
+  s->step = s->choices[2] == -1 ? kFrontEndBuildSecondMenu : kFrontEndBuildListMenu;
 }
 
 // The list menu a record screen was opened from: the list menu when a list
@@ -259,8 +259,8 @@ HmclCategoryMenu* RecordMenu(FrontEndSequence* s) {
   return dynamic_cast<HmclCategoryMenu*>(s->choices[2] != -1 ? s->owned[2] : s->owned[1]);
 }
 
-// Step 15: the record screen of the chosen list entry (set-up record B).
-void Step15(FrontEndSequence* s) {
+// The record screen of the chosen list entry (set-up record B).
+void OpenListRecord(FrontEndSequence* s) {
   HmclCategoryMenu* menu = RecordMenu(s);
   const int32_t entry = SelectedEntryRecordId(menu);
   // The stored category when its record can take the entry, else the first
@@ -282,9 +282,9 @@ void Step15(FrontEndSequence* s) {
   OpenRecordScreen(s, manager_data::kListRecordSequenceCode, setup);
 }
 
-// Step 17: the apply ending, once the screen is done and the front end
+// The apply ending, once the screen is done and the front end
 // can be left.
-void Step17(FrontEndSequence* s) {
+void ApplyRecordScreen(FrontEndSequence* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
   if (screen == nullptr) {
     ReturnToMenus(s);
@@ -294,8 +294,8 @@ void Step17(FrontEndSequence* s) {
   RecordScreenCommit(screen);
   if (gFrontEndLinkHolder == nullptr) return;
   SetLinkFlag();
-  s->nextMode = 1;
-  s->step = kFrontEndModeSwitchStep;
+  s->nextMode = kFrontEndToFightScene;
+  s->step = kFrontEndModeSwitch;
   if (RecordScreenIsSingleLocal(screen) != 0) {
     uint8_t* base = GetRecordStoreBase();
     const int32_t kind = CategoryEntryKind(RecordMenu(s));
@@ -308,8 +308,8 @@ void Step17(FrontEndSequence* s) {
   DeleteOwned(s, 3);
 }
 
-// Step 16: the screen's ending.
-void Step16(FrontEndSequence* s) {
+// The record screen's ending.
+void AwaitRecordScreenEnding(FrontEndSequence* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
   // No screen (its allocation failed): nothing to wait for.
   if (screen == nullptr) {
@@ -318,16 +318,16 @@ void Step16(FrontEndSequence* s) {
   }
   if (screen->phase == kRecordScreenApplyEnding) {
     RecordScreenAccept(screen);
-    s->step = 17;
+    s->step = kFrontEndApplyRecordScreen;
   } else if (screen->phase == kRecordScreenReturnEnding) {
     RecordScreenBackOut(screen);
     FacadePlayCue(manager_data::kRecordReturnCue);
-    s->step = 18;
+    s->step = kFrontEndLeaveRecordScreen;
   }
 }
 
-// Step 18: back to the menus with the screen's category.
-void Step18(FrontEndSequence* s) {
+// Back to the menus with the screen's category.
+void LeaveRecordScreen(FrontEndSequence* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
   if (screen == nullptr) {
     ReturnToMenus(s);
@@ -336,13 +336,13 @@ void Step18(FrontEndSequence* s) {
   if (RecordScreenEntry(screen) == 0) return;
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
   s->savedCategory = screen->selection[0];
-  s->step = s->choices[2] == -1 ? 10 : 12;
+  s->step = s->choices[2] == -1 ? kFrontEndBuildSecondMenu : kFrontEndBuildListMenu;
   if (gFrontEndLinkHolder != nullptr) StageLookupsAndFlow();
   DeleteOwned(s, 3);
 }
 
-// Step 10: the eight-row second menu.
-void Step10(FrontEndSequence* s) {
+// The eight-row second menu.
+void BuildSecondMenu(FrontEndSequence* s) {
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   DeleteOwned(s, 1);
   CategoryMenuSetup record;
@@ -376,58 +376,58 @@ void Step10(FrontEndSequence* s) {
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[1] = NewHeapObject<HmclCategoryMenu>(record);
   }
-  s->step = 11;
+  s->step = kFrontEndSecondMenu;
 }
 
-// Step 13: the list menu's answer.
-void Step13(FrontEndSequence* s) {
+// The list menu's answer.
+void TakeListMenuAnswer(FrontEndSequence* s) {
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
   if (menu == nullptr) {
-    s->step = 12;
+    s->step = kFrontEndBuildListMenu;
     return;
   }
   if (menu->Finished() == 0) return;
   if (menu->Accepted() == 0) {
     s->choices[2] = -1;
-    s->step = 10;
+    s->step = kFrontEndBuildSecondMenu;
     return;
   }
   s->choices[2] = menu->Choice();
   if (s->choices[2] < 9) {
     s->chosenEntryValue = MenuResultValue(menu);
-    s->step = 15;
+    s->step = kFrontEndOpenListRecord;
   }
 }
 
 using StepHandler = void (*)(FrontEndSequence*);
 constexpr StepHandler kSequenceStepTable[kFrontEndStepCount] = {
-    &Step0,
-    &Step1,
-    &FrontEndStateServiceCheck,
-    &Step3,
-    &FrontEndStateStartRecords,
-    &Step5,
-    &Step6,
-    &Step7,
-    &FrontEndStateBuildModeMenu,
-    &FrontEndStateMainMenu,
-    &Step10,
-    &FrontEndStateMenuResult,
-    &FrontEndStateBuildListMenu,
-    &Step13,
-    &Step14,
-    &Step15,
-    &Step16,
-    &Step17,
-    &Step18,
-    &Step19,
-    &Waiting,  // 20: no step leads here
-    &Step21,
-    &ApplyTopMenuChoice,
-    &Step23,
-    &Step24,
-    &SelectModeSequence,
-    &Waiting,  // 26: idle
+    &AwaitLink,                   // kFrontEndAwaitLink
+    &AwaitLinkReady,              // kFrontEndAwaitLinkReady
+    &FrontEndStateServiceCheck,   // kFrontEndServiceCheck
+    &AwaitServiceNotice,          // kFrontEndServiceNotice
+    &FrontEndStateStartRecords,   // kFrontEndStartRecords
+    &AwaitRecords,                // kFrontEndAwaitRecords
+    &ChooseMenu,                  // kFrontEndChooseMenu
+    &LeaveForNewPlayer,           // kFrontEndNewPlayer
+    &FrontEndStateBuildModeMenu,  // kFrontEndBuildModeMenu
+    &FrontEndStateMainMenu,       // kFrontEndModeMenu
+    &BuildSecondMenu,             // kFrontEndBuildSecondMenu
+    &FrontEndStateMenuResult,     // kFrontEndSecondMenu
+    &FrontEndStateBuildListMenu,  // kFrontEndBuildListMenu
+    &TakeListMenuAnswer,          // kFrontEndListMenu
+    &OpenRecordList,              // kFrontEndOpenRecordList
+    &OpenListRecord,              // kFrontEndOpenListRecord
+    &AwaitRecordScreenEnding,     // kFrontEndAwaitRecordScreen
+    &ApplyRecordScreen,           // kFrontEndApplyRecordScreen
+    &LeaveRecordScreen,           // kFrontEndLeaveRecordScreen
+    &Relaunch,                    // kFrontEndRelaunch
+    &Waiting,                     // kFrontEndUnusedStep
+    &BuildTopMenu,                // kFrontEndBuildTopMenu
+    &ApplyTopMenuChoice,          // kFrontEndTopMenu
+    &BuildSettingsMenu,           // kFrontEndBuildSettingsMenu
+    &TakeSettingsMenuAnswer,      // kFrontEndSettingsMenu
+    &SelectModeSequence,          // kFrontEndModeSwitch
+    &Waiting,                     // kFrontEndIdle
 };
 
 }  // namespace
@@ -468,8 +468,10 @@ FrontEndSequence::~FrontEndSequence() {
     gWorkingRecordBlock = nullptr;
   }
   // Mode 3 hands the sequence part on to the sequence that follows.
-  if (nextMode != 3 && CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
-  if (nextMode == 2 || nextMode == 4 || nextMode == 5) {
+  if (nextMode != kFrontEndToOnlineMenu && CurrentSequencePart != nullptr)
+    DeleteHeapObject(CurrentSequencePart, 1);
+  if (nextMode == kFrontEndToScreenSetA || nextMode == kFrontEndToNothing ||
+      nextMode == kFrontEndToScreenSetB) {
     FacadeSelect(0, kFacadeCueA, 1);
     FacadeSelect(1, kFacadeCueB, 1);
   }
@@ -513,26 +515,26 @@ void ApplyTopMenuChoice(FrontEndSequence* s) {
   auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
   // No menu to ask (a choice outside the four left none): build it again.
   if (menu == nullptr) {
-    s->step = 21;
+    s->step = kFrontEndBuildTopMenu;
     return;
   }
   if (menu->IsFinished() == 0 || gFrontEndLinkHolder == nullptr) return;
   switch (menu->outcome) {
     case 1:
-      Leave(s, 5, PlayerPick{4, menu->selectedRecord});
+      Leave(s, kFrontEndToScreenSetB, PlayerPick{4, menu->selectedRecord});
       break;
     case 2:
-      Leave(s, 2, PlayerPick{2, menu->selectedRecord});
+      Leave(s, kFrontEndToScreenSetA, PlayerPick{2, menu->selectedRecord});
       break;
     case 3:
-      Leave(s, 5, PlayerPick{3, -1});
+      Leave(s, kFrontEndToScreenSetB, PlayerPick{3, -1});
       ResolvePlayerIndex(&s->pick, s->savedCategory);
       break;
     case 4:
-      s->step = 8;
+      s->step = kFrontEndBuildModeMenu;
       break;
     default:
-      s->step = 21;
+      s->step = kFrontEndBuildTopMenu;
       break;
   }
   DeleteOwned(s, 5);
@@ -574,18 +576,19 @@ void SelectModeSequence(FrontEndSequence* s) {
   if (IsSequencePartIdle(CurrentSequencePart) == 0) return;
   const int32_t mode = s->nextMode;
   const int32_t saved = s->savedCategory;
-  if (mode != 1 && (IsValidCategory(saved) == 0 || IsPlayerRecordActive(saved) != 0))
+  if (mode != kFrontEndToFightScene && (IsValidCategory(saved) == 0 || IsPlayerRecordActive(saved) != 0))
     SetRootSlotCategory(saved);
-  if (mode == 6) {
+  if (mode == kFrontEndToRelaunch) {
     // The title control's flag is its launch mode (the fixed image first)
     // and the root part's is its relaunch word: together they make the
     // notification pump restart the game.
     if (gTitleModeSixFlag != nullptr) *gTitleModeSixFlag = 1;
     if (GameRootPart* part = GetGameRootPart()) part->relaunchModeWord = 1;
-    s->step = kFrontEndIdleStep;
+    s->step = kFrontEndIdle;
     return;
   }
-  if (mode == 3 || mode == 4 || mode >= 9 || mode < 0) return;
+  if (mode == kFrontEndToOnlineMenu || mode == kFrontEndToNothing || mode >= kFrontEndNoNextMode || mode < 0)
+    return;
   // Everything the next sequence needs is read before FrontEndSequence goes.
   const PlayerPick pick = s->pick;
   const auto* items = dynamic_cast<const HmclItemMenu*>(s->owned[0]);
@@ -596,10 +599,10 @@ void SelectModeSequence(FrontEndSequence* s) {
   DeleteHeapObject(s, 1);
   // FrontEndSequence is gone: only the values read above are used from here.
   switch (mode) {
-    case 0:
+    case kFrontEndToScreenTable:
       if (creators.screenTable != nullptr) creators.screenTable();
       break;
-    case 1: {
+    case kFrontEndToFightScene: {
       // The match's two sides as the scene load will find them: the root
       // slots' codes and the actor set-up records' figure ids.
       const RootSlotEntry* slot0 = GetRootSlot(0);
@@ -614,10 +617,10 @@ void SelectModeSequence(FrontEndSequence* s) {
       if (creators.fightScene != nullptr) creators.fightScene();
       break;
     }
-    case 2:
+    case kFrontEndToScreenSetA:
       if (creators.screenSetA != nullptr) creators.screenSetA(pick.mode == 1 ? 0 : 1, pick.playerIndex, 0);
       break;
-    case 5: {
+    case kFrontEndToScreenSetB: {
       int32_t a = 0;
       int32_t b = 0;
       if (chosen) {
@@ -630,10 +633,10 @@ void SelectModeSequence(FrontEndSequence* s) {
       if (creators.screenSetB != nullptr) creators.screenSetB(pick.playerIndex, a, b);
       break;
     }
-    case 7:
+    case kFrontEndToSequenceSelect:
       if (creators.sequenceSelectMenu != nullptr) creators.sequenceSelectMenu();
       break;
-    case 8:
+    case kFrontEndToFrontEnd:
       if (void* memory = AllocHeapBlock(uint32_t(sizeof(FrontEndSequence)), kAllocObject))
         new (memory) FrontEndSequence(8, 0);
       break;
@@ -652,14 +655,14 @@ void FrontEndStateServiceCheck(FrontEndSequence* s) {
   if (notice) {
     if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
     FacadePlayCue(manager_data::kServiceNoticeCue);
-    s->step = 3;
+    s->step = kFrontEndServiceNotice;
     return;
   }
   PumpServiceWait(gRequestHub, 0);
   if (gRequestHub != nullptr && IsStateObjectInTransition(gRequestHub) != 0) return;
   const uint8_t* statics = GetRecordStoreStatics();
   const bool changed = statics != nullptr && LoadBE32(statics + RecordStaticsLayout::kChangedWord) != 0;
-  s->step = (s->entryKind == 1 && changed) ? 4 : 6;
+  s->step = (s->entryKind == 1 && changed) ? kFrontEndStartRecords : kFrontEndChooseMenu;
 }
 
 void FrontEndFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
@@ -668,7 +671,7 @@ void FrontEndFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(t
 void FrontEndFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
 
 void FrontEndStateStartRecords(FrontEndSequence* s) {
-  s->step = 5;
+  s->step = kFrontEndAwaitRecords;
   const uint8_t* statics = GetRecordStoreStatics();
   if (statics == nullptr || statics[RecordStaticsLayout::kNewDataByte] == 0) {
     ServiceRequestBegin(&s->flow, 0);
@@ -693,33 +696,33 @@ void FrontEndStateBuildModeMenu(FrontEndSequence* s) {
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[0] = NewHeapObject<HmclItemMenu>(kind);
   }
-  s->step = 9;
+  s->step = kFrontEndModeMenu;
 }
 
 void FrontEndStateMainMenu(FrontEndSequence* s) {
   auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
   if (menu == nullptr) {
-    s->step = 8;
+    s->step = kFrontEndBuildModeMenu;
     return;
   }
   if (menu->Finished() == 0 || gFrontEndLinkHolder == nullptr) return;
   if (menu->Accepted() == 0) {
     SetLinkFlag();
-    s->step = kFrontEndModeSwitchStep;
-    s->nextMode = s->entryKind == 7 ? 7 : 0;
+    s->step = kFrontEndModeSwitch;
+    s->nextMode = s->entryKind == 7 ? kFrontEndToSequenceSelect : kFrontEndToScreenTable;
     return;
   }
   const int32_t choice = menu->Choice();
   s->choices[0] = choice;
   switch (choice) {
     case 0:
-      s->step = 10;
+      s->step = kFrontEndBuildSecondMenu;
       break;
     case 1:
-      s->step = 21;
+      s->step = kFrontEndBuildTopMenu;
       break;
     case 2: {
-      s->nextMode = 3;
+      s->nextMode = kFrontEndToOnlineMenu;
       const auto create = gCreators.onlineMenuTransition;
       DeleteHeapObject(s, 1);
       // The sequence is gone: only the creator read above is used.
@@ -727,14 +730,14 @@ void FrontEndStateMainMenu(FrontEndSequence* s) {
       break;
     }
     case 5:
-      s->step = 23;
+      s->step = kFrontEndBuildSettingsMenu;
       break;
     case 7:
-      Leave(s, 5, PlayerPick{3, -1});
+      Leave(s, kFrontEndToScreenSetB, PlayerPick{3, -1});
       ResolvePlayerIndex(&s->pick, s->savedCategory);
       break;
     case 8:
-      s->step = 19;
+      s->step = kFrontEndRelaunch;
       break;
     default:
       break;
@@ -744,24 +747,24 @@ void FrontEndStateMainMenu(FrontEndSequence* s) {
 void FrontEndStateMenuResult(FrontEndSequence* s) {
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   if (menu == nullptr) {
-    s->step = 10;
+    s->step = kFrontEndBuildSecondMenu;
     return;
   }
   if (menu->Finished() == 0) return;
   if (menu->Accepted() == 0) {
     s->choices[1] = -1;
-    s->step = 8;
+    s->step = kFrontEndBuildModeMenu;
     return;
   }
   const int32_t choice = menu->Choice();
   s->choices[1] = choice;
   if (choice >= 0 && choice <= 4) {
     s->chosenEntryValue = MenuResultValue(menu);
-    s->step = 15;
+    s->step = kFrontEndOpenListRecord;
   } else if (choice == 5) {
-    s->step = 12;
+    s->step = kFrontEndBuildListMenu;
   } else if (choice == 6) {
-    s->step = 14;
+    s->step = kFrontEndOpenRecordList;
   }
 }
 
@@ -785,5 +788,5 @@ void FrontEndStateBuildListMenu(FrontEndSequence* s) {
     ScopedThreadHeap onHeap{LastHeapIndex()};
     s->owned[2] = NewHeapObject<HmclCategoryMenu>(record);
   }
-  s->step = 13;
+  s->step = kFrontEndListMenu;
 }

@@ -2,20 +2,11 @@
 // step table, the top-menu result, the player pick and the mode switch that
 // creates the next top-level sequence.
 //
-// Steps 14, 16 and 18 open a record screen from the records list and wait
-// for its ending; 23 and 24 show the four-item menu and take its answer;
-// 15 and 17 (a list menu's record) wait where they are until their menus
-// answer the words they read.
 #pragma once
 
 #include <cstdint>
 
 #include "screens/flow_sequences.h"
-
-inline constexpr int32_t kFrontEndStepCount = 27;
-inline constexpr int32_t kFrontEndIdleStep = 26;
-inline constexpr int32_t kFrontEndModeSwitchStep = 25;
-inline constexpr int32_t kFrontEndTopMenuStep = 22;
 
 // The creators of the next top-level sequences, which live above the flow
 // layer: the title installs them. A mode whose creator is missing deletes
@@ -38,11 +29,13 @@ void SetFrontEndSequenceCreators(const FrontEndSequenceCreators& creators);
 extern uint32_t* gTitleModeSixFlag;
 
 void RunFrontEndStep(FrontEndSequence* sequence);
-// Step 22.
+// kFrontEndTopMenu.
 void ApplyTopMenuChoice(FrontEndSequence* sequence);
-// Step 25: may delete the sequence (nothing of it is touched after).
+// kFrontEndModeSwitch: may delete the sequence (nothing of it is touched after).
 void SelectModeSequence(FrontEndSequence* sequence);
-// The system-flow and menu steps (2, 4, 8, 9, 11, 12). A step polling an
+// The system-flow and menu steps (kFrontEndServiceCheck, kFrontEndStartRecords,
+// kFrontEndBuildModeMenu, kFrontEndModeMenu, kFrontEndSecondMenu,
+// kFrontEndBuildListMenu). A step polling an
 // empty menu slot goes back to the step that builds it.
 void FrontEndStateServiceCheck(FrontEndSequence* sequence);
 void FrontEndStateStartRecords(FrontEndSequence* sequence);

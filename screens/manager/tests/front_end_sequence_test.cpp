@@ -90,9 +90,9 @@ class FrontEndSequenceTest : public manager_test::ManagerFixture {
   // The records step run: it starts the save flow without its question
   // (flow 2 from its first step, through the request hub) and waits.
   static void ExpectTheQuietSaveStarts(FrontEndSequence* s) {
-    s->step = 4;
+    s->step = kFrontEndStartRecords;
     RunFrontEndStep(s);
-    EXPECT_EQ(s->step, 5);
+    EXPECT_EQ(s->step, kFrontEndAwaitRecords);
     EXPECT_EQ(s->flow.flowCode, 2);
     EXPECT_EQ(s->flow.flowStep, 0);
     EXPECT_EQ(s->flow.hubMode, 1u);
@@ -108,8 +108,9 @@ class FrontEndSequenceTest : public manager_test::ManagerFixture {
     for (int i = 0; i < n && Current() == s; ++i) s->OnFrameStart();
   }
 
-  // Step 14 or 15 opens its record screen; the screen then reaches the
-  // ending `phase` and step 16 takes it.
+  // kFrontEndOpenRecordList or kFrontEndOpenListRecord opens its record
+  // screen; the screen then reaches the ending `phase` and
+  // kFrontEndAwaitRecordScreen takes it.
   static RecordScreen* RecordScreenEnding(FrontEndSequence* s, int32_t openStep, int32_t phase) {
     s->step = openStep;
     RunFrontEndStep(s);
@@ -129,8 +130,8 @@ TEST_F(FrontEndSequenceTest, ConstructionSetsTheModeTheSequencePartAndTheStartVa
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Current(), s);
   EXPECT_EQ(GameModeWord, 7u);
-  EXPECT_EQ(s->step, 0);
-  EXPECT_EQ(s->nextMode, 9);
+  EXPECT_EQ(s->step, kFrontEndAwaitLink);
+  EXPECT_EQ(s->nextMode, kFrontEndNoNextMode);
   EXPECT_EQ(s->pick.mode, 0);
   EXPECT_EQ(s->pick.playerIndex, -1);
   for (int32_t c : s->choices) EXPECT_EQ(c, -1);
@@ -139,7 +140,7 @@ TEST_F(FrontEndSequenceTest, ConstructionSetsTheModeTheSequencePartAndTheStartVa
   SequencePart* part = CurrentSequencePart;
   FrontEndSequence* t = Make(3, 0);
   EXPECT_EQ(CurrentSequencePart, part);
-  t->nextMode = 3;  // hands the part on
+  t->nextMode = kFrontEndToOnlineMenu;  // hands the part on
   DeleteHeapObject(t, 1);
   EXPECT_EQ(CurrentSequencePart, part);
 }
@@ -153,29 +154,29 @@ TEST_F(FrontEndSequenceTest, EachTopMenuChoiceMakesTheRightSequence) {
     Created made;
   };
   const Case cases[] = {
-      {1, 5, 4, {'B', 4, 2, 1}},  // set B, the variant pick with the menu's player
-      {2, 2, 2, {'A', 1, 4, 0}},  // set A with the menu's player
-      {3, 5, 3, {'B', 2, 0, 0}},  // set B, the player resolved from the records in use
+      {1, kFrontEndToScreenSetB, 4, {'B', 4, 2, 1}},  // set B, the variant pick with the menu's player
+      {2, kFrontEndToScreenSetA, 2, {'A', 1, 4, 0}},  // set A with the menu's player
+      {3, kFrontEndToScreenSetB, 3, {'B', 2, 0, 0}},  // set B, the player resolved from the records in use
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.choice);
     gCreated.clear();
     link_.linkFlag = 0;
     FrontEndSequence* s = Make(1, 5);
-    s->step = 21;
+    s->step = kFrontEndBuildTopMenu;
     Frames(s, 1);
-    ASSERT_EQ(s->step, kFrontEndTopMenuStep);
+    ASSERT_EQ(s->step, kFrontEndTopMenu);
     auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 1);
     Frames(s, 3);
-    EXPECT_EQ(s->step, kFrontEndTopMenuStep);  // not done yet
+    EXPECT_EQ(s->step, kFrontEndTopMenu);  // not done yet
     menu->outcome = k.choice;
     menu->selectedRecord = 4;
     menu->EnterClosed();
     Frames(s, 1);
     ASSERT_EQ(Current(), s);
-    EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
+    EXPECT_EQ(s->step, kFrontEndModeSwitch);
     EXPECT_EQ(s->nextMode, k.nextMode);
     EXPECT_EQ(s->pick.mode, k.pickMode);
     EXPECT_EQ(s->owned[5], nullptr);
@@ -194,7 +195,7 @@ TEST_F(FrontEndSequenceTest, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenu
   for (int32_t choice : {4, 5, 0, -1}) {
     SCOPED_TRACE(choice);
     FrontEndSequence* s = Make(2, 6);
-    s->step = 21;
+    s->step = kFrontEndBuildTopMenu;
     Frames(s, 1);
     auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
@@ -204,25 +205,25 @@ TEST_F(FrontEndSequenceTest, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenu
     Frames(s, 1);
     EXPECT_EQ(s->owned[5], nullptr);
     if (choice == 4) {
-      EXPECT_EQ(s->step, 8);
+      EXPECT_EQ(s->step, kFrontEndBuildModeMenu);
     } else {
-      EXPECT_EQ(s->step, 21);
+      EXPECT_EQ(s->step, kFrontEndBuildTopMenu);
       Frames(s, 2);
-      EXPECT_EQ(s->step, kFrontEndTopMenuStep);
+      EXPECT_EQ(s->step, kFrontEndTopMenu);
       EXPECT_NE(s->owned[5], nullptr);
     }
-    EXPECT_EQ(s->nextMode, 9);
+    EXPECT_EQ(s->nextMode, kFrontEndNoNextMode);
     DeleteHeapObject(s, 1);
   }
   // Without the front-end link a done menu waits.
   gFrontEndLinkHolder = nullptr;
   FrontEndSequence* s = Make(1, 5);
-  s->step = 21;
+  s->step = kFrontEndBuildTopMenu;
   Frames(s, 1);
   static_cast<PlayerRecordChooser*>(s->owned[5])->outcome = 1;
   static_cast<PlayerRecordChooser*>(s->owned[5])->EnterClosed();
   Frames(s, 3);
-  EXPECT_EQ(s->step, kFrontEndTopMenuStep);
+  EXPECT_EQ(s->step, kFrontEndTopMenu);
   EXPECT_NE(s->owned[5], nullptr);
 }
 
@@ -232,14 +233,16 @@ TEST_F(FrontEndSequenceTest, TheModeSwitchCreatesParksOrWaits) {
     int created;  // -1: none, 0: a new FrontEndSequence
     bool deleted;
   };
-  const Case cases[] = {{0, 2, true},   {1, 6, true},   {7, 8, true},   {8, 0, true},
-                        {3, -1, false}, {4, -1, false}, {9, -1, false}, {6, -1, false}};
+  const Case cases[] = {{kFrontEndToScreenTable, 2, true},    {kFrontEndToFightScene, 6, true},
+                        {kFrontEndToSequenceSelect, 8, true}, {kFrontEndToFrontEnd, 0, true},
+                        {kFrontEndToOnlineMenu, -1, false},   {kFrontEndToNothing, -1, false},
+                        {kFrontEndNoNextMode, -1, false},     {kFrontEndToRelaunch, -1, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.mode);
     gCreated.clear();
     GetGameRootPart()->relaunchModeWord = 0;
     FrontEndSequence* s = Make(1, 0);
-    s->step = kFrontEndModeSwitchStep;
+    s->step = kFrontEndModeSwitch;
     s->nextMode = k.mode;
     Frames(s, 1);  // the part goes idle in its first step, then the switch runs
     if (k.deleted) {
@@ -259,11 +262,11 @@ TEST_F(FrontEndSequenceTest, TheModeSwitchCreatesParksOrWaits) {
     }
     ASSERT_EQ(Current(), s);
     EXPECT_TRUE(gCreated.empty());
-    if (k.mode == 6) {
-      EXPECT_EQ(s->step, kFrontEndIdleStep);               // parked
+    if (k.mode == kFrontEndToRelaunch) {
+      EXPECT_EQ(s->step, kFrontEndIdle);                   // parked
       EXPECT_EQ(GetGameRootPart()->relaunchModeWord, 1u);  // the pump's relaunch word
     } else {
-      EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
+      EXPECT_EQ(s->step, kFrontEndModeSwitch);
     }
     DeleteHeapObject(s, 1);
   }
@@ -285,8 +288,8 @@ TEST_F(FrontEndSequenceTest, ModeFiveTakesTheItemMenusFlags) {
     items->resultConfirmed = int32_t(k.confirmed);
     s->owned[0] = items;
     s->pick = {k.pickMode, 6};
-    s->step = kFrontEndModeSwitchStep;
-    s->nextMode = 5;
+    s->step = kFrontEndModeSwitch;
+    s->nextMode = kFrontEndToScreenSetB;
     Frames(s, 3);
     ASSERT_EQ(gCreated.size(), 1u);
     EXPECT_EQ(gCreated[0].kind, 'B');
@@ -307,10 +310,10 @@ TEST_F(FrontEndSequenceTest, ABusySequencePartDelaysTheSwitch) {
   };
   FrontEndSequence* s = Make(1, 0);
   StoreWordAt8(CurrentSequencePart, NewHeapObject<LongFactory>());
-  s->step = kFrontEndModeSwitchStep;
-  s->nextMode = 6;
+  s->step = kFrontEndModeSwitch;
+  s->nextMode = kFrontEndToRelaunch;
   Frames(s, 5);
-  EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
+  EXPECT_EQ(s->step, kFrontEndModeSwitch);
 }
 
 TEST_F(FrontEndSequenceTest, ThePlayerPickIsResolvedOnlyWhenUnset) {
@@ -352,32 +355,32 @@ TEST_F(FrontEndSequenceTest, TheMainMenuChoicesMoveTheSequence) {
     int32_t step;
     int32_t nextMode;
   };
-  const Case cases[] = {{0, 1, 10, 9},
-                        {1, 1, 21, 9},
-                        {5, 1, 23, 9},
-                        {8, 1, 19, 9},
-                        {3, 1, 9, 9},
-                        {9, 1, 9, 9},
-                        {7, 1, kFrontEndModeSwitchStep, 5},
-                        {0, 0, kFrontEndModeSwitchStep, 0}};
+  const Case cases[] = {{0, 1, kFrontEndBuildSecondMenu, kFrontEndNoNextMode},
+                        {1, 1, kFrontEndBuildTopMenu, kFrontEndNoNextMode},
+                        {5, 1, kFrontEndBuildSettingsMenu, kFrontEndNoNextMode},
+                        {8, 1, kFrontEndRelaunch, kFrontEndNoNextMode},
+                        {3, 1, kFrontEndModeMenu, kFrontEndNoNextMode},
+                        {9, 1, kFrontEndModeMenu, kFrontEndNoNextMode},
+                        {7, 1, kFrontEndModeSwitch, kFrontEndToScreenSetB},
+                        {0, 0, kFrontEndModeSwitch, kFrontEndToScreenTable}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.choice << " accepted " << k.accepted);
     link_.linkFlag = 0;
     FrontEndSequence* s = Make(1, 0);
-    s->step = 8;
+    s->step = kFrontEndBuildModeMenu;
     Frames(s, 1);
     auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(s->step, 9);
+    EXPECT_EQ(s->step, kFrontEndModeMenu);
     Frames(s, 2);
-    EXPECT_EQ(s->step, 9);  // not finished
+    EXPECT_EQ(s->step, kFrontEndModeMenu);  // not finished
     menu->finishedWord = 1;
     menu->acceptedWord = k.accepted;
     menu->choice = k.choice;
     s->OnFrameStart();
     EXPECT_EQ(s->step, k.step);
     EXPECT_EQ(s->nextMode, k.nextMode);
-    EXPECT_EQ(link_.linkFlag, k.step == kFrontEndModeSwitchStep ? 1 : 0);
+    EXPECT_EQ(link_.linkFlag, k.step == kFrontEndModeSwitch ? 1 : 0);
     if (k.choice == 7) {
       EXPECT_EQ(s->pick.mode, 3);
     }
@@ -389,7 +392,7 @@ TEST_F(FrontEndSequenceTest, TheMainMenuChoicesMoveTheSequence) {
   creators.onlineMenuTransition = [] { gCreated.push_back({3}); };
   SetFrontEndSequenceCreators(creators);
   FrontEndSequence* s = Make(1, 0);
-  s->step = 8;
+  s->step = kFrontEndBuildModeMenu;
   Frames(s, 1);
   auto* menu = static_cast<HmclItemMenu*>(s->owned[0]);
   menu->finishedWord = menu->acceptedWord = 1;
@@ -411,12 +414,12 @@ TEST_F(FrontEndSequenceTest, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
   for (const Case& k : cases) {
     FrontEndSequence* s = Make(k.entryKind, k.entryArg);
     s->choices[0] = k.choice0;
-    s->step = 8;
+    s->step = kFrontEndBuildModeMenu;
     RunFrontEndStep(s);
     auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->kind, k.kind) << k.entryKind << " " << k.entryArg << " " << k.choice0;
-    s->nextMode = 3;
+    s->nextMode = kFrontEndToOnlineMenu;
     DeleteHeapObject(s, 1);
   }
 }
@@ -438,19 +441,21 @@ TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensI
     int32_t menuStep;      // where step 6 goes with a record in use
   };
   // Held (4) is finished into its outro (5); a first front end leaves it.
-  const Case cases[] = {{4, 0, 1, 5, 8}, {5, 5, 1, 5, 21}, {0, 0, 0, 4, 8}};
+  const Case cases[] = {{4, 0, 1, 5, kFrontEndBuildModeMenu},
+                        {5, 5, 1, 5, kFrontEndBuildTopMenu},
+                        {0, 0, 0, 4, kFrontEndBuildModeMenu}};
   for (const Case& k : cases) {
     link_.linkState = 3;
     link_.linkFlag = k.linkFlag;
     gOverlayAnim->state = 4;
     FrontEndSequence* s = Make(k.entryKind, k.entryArg);
     s->OnFrameStart();  // the scene's first step, then step 0
-    EXPECT_EQ(s->step, 1);
+    EXPECT_EQ(s->step, kFrontEndAwaitLinkReady);
     EXPECT_EQ(link_.linkState, k.linkFlag != 0 ? 0 : 3) << k.entryKind;
     EXPECT_EQ(link_.linkFlag, 0);
     s->OnFrameStart();  // step 1
     if (k.linkFlag != 0) {
-      EXPECT_EQ(s->step, 1) << "the stage side comes up first";
+      EXPECT_EQ(s->step, kFrontEndAwaitLinkReady) << "the stage side comes up first";
       s->OnFrameStart();
     }
     EXPECT_EQ(link_.linkState, 3);
@@ -458,15 +463,15 @@ TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensI
     // The services' check (2) and the record count (6).
     for (int i = 0; i < 4 && s->step != k.menuStep; ++i) s->OnFrameStart();
     EXPECT_EQ(s->step, k.menuStep) << k.entryKind;
-    if (k.menuStep == 8) {
+    if (k.menuStep == kFrontEndBuildModeMenu) {
       s->OnFrameStart();
-      EXPECT_EQ(s->step, 8) << "the overlay still plays";
+      EXPECT_EQ(s->step, kFrontEndBuildModeMenu) << "the overlay still plays";
       gOverlayAnim->state = 0;
       s->OnFrameStart();
-      EXPECT_EQ(s->step, 9);
+      EXPECT_EQ(s->step, kFrontEndModeMenu);
       EXPECT_NE(dynamic_cast<HmclItemMenu*>(s->owned[0]), nullptr);
     }
-    s->nextMode = 3;
+    s->nextMode = kFrontEndToOnlineMenu;
     DeleteHeapObject(s, 1);
   }
   gOverlayAnim->state = 0;
@@ -474,7 +479,9 @@ TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensI
 
 TEST_F(FrontEndSequenceTest, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
   FrontEndSequence* s = Make(1, 0);
-  for (auto [poll, build] : {std::pair{9, 8}, std::pair{11, 10}, std::pair{13, 12}}) {
+  for (auto [poll, build] : {std::pair{kFrontEndModeMenu, kFrontEndBuildModeMenu},
+                             std::pair{kFrontEndSecondMenu, kFrontEndBuildSecondMenu},
+                             std::pair{kFrontEndListMenu, kFrontEndBuildListMenu}}) {
     s->step = poll;
     RunFrontEndStep(s);
     EXPECT_EQ(s->step, build);
@@ -482,7 +489,7 @@ TEST_F(FrontEndSequenceTest, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) 
     EXPECT_EQ(s->step, poll) << "built again";
   }
   ApplyTopMenuChoice(s);  // step 22 without its menu
-  EXPECT_EQ(s->step, 21);
+  EXPECT_EQ(s->step, kFrontEndBuildTopMenu);
 }
 
 // The second menu's rows are rows of the base scene: each row's highlight
@@ -504,7 +511,7 @@ TEST_F(FrontEndSequenceTest, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
   };
   ASSERT_TRUE(hiddenParts().empty());
   FrontEndSequence* s = Make(1, 0);
-  s->step = 10;
+  s->step = kFrontEndBuildSecondMenu;
   RunFrontEndStep(s);
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   ASSERT_NE(menu, nullptr);
@@ -519,7 +526,7 @@ TEST_F(FrontEndSequenceTest, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
   const std::vector<int32_t> second = hiddenParts();
   EXPECT_EQ(second.size(), first.size());
   EXPECT_NE(second, first);
-  s->nextMode = 3;
+  s->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(s, 1);
   DestroyDisplaySlotHub();
 }
@@ -531,9 +538,11 @@ TEST_F(FrontEndSequenceTest, TheSecondAndListMenusAnswer) {
     int32_t choice;
     int32_t step;
   };
-  const Case second[] = {{1, 0, 15}, {1, 4, 15}, {1, 5, 12}, {1, 6, 14}, {1, 7, 11}, {0, 2, 8}};
+  const Case second[] = {{1, 0, kFrontEndOpenListRecord}, {1, 4, kFrontEndOpenListRecord},
+                         {1, 5, kFrontEndBuildListMenu},  {1, 6, kFrontEndOpenRecordList},
+                         {1, 7, kFrontEndSecondMenu},     {0, 2, kFrontEndBuildModeMenu}};
   for (const Case& k : second) {
-    s->step = 10;
+    s->step = kFrontEndBuildSecondMenu;
     RunFrontEndStep(s);
     auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
     ASSERT_NE(menu, nullptr);
@@ -546,11 +555,12 @@ TEST_F(FrontEndSequenceTest, TheSecondAndListMenusAnswer) {
     RunFrontEndStep(s);
     EXPECT_EQ(s->step, k.step) << k.choice;
     EXPECT_EQ(s->choices[1], k.accepted ? k.choice : -1);
-    EXPECT_EQ(s->chosenEntryValue, k.step == 15 ? 1234 : 512);
+    EXPECT_EQ(s->chosenEntryValue, k.step == kFrontEndOpenListRecord ? 1234 : 512);
   }
-  const Case list[] = {{1, 3, 15}, {1, 9, 13}, {0, 1, 10}};
+  const Case list[] = {
+      {1, 3, kFrontEndOpenListRecord}, {1, 9, kFrontEndListMenu}, {0, 1, kFrontEndBuildSecondMenu}};
   for (const Case& k : list) {
-    s->step = 12;
+    s->step = kFrontEndBuildListMenu;
     RunFrontEndStep(s);
     auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
     ASSERT_NE(menu, nullptr);
@@ -572,7 +582,7 @@ TEST_F(FrontEndSequenceTest, TheSecondAndListMenusAnswer) {
   }
   // The list menu starts at the last choice.
   s->choices[2] = 4;
-  s->step = 12;
+  s->step = kFrontEndBuildListMenu;
   RunFrontEndStep(s);
   EXPECT_EQ(static_cast<HmclCategoryMenu*>(s->owned[2])->setup.startRow, 4);
 }
@@ -590,9 +600,9 @@ TEST_F(FrontEndSequenceTest, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   ASSERT_TRUE(LoadUnlockLinkTable(ByteView(fixtures::WriteUnlockLinkTable({}))));
   SetIdFlagBits(2, 1);
   FrontEndSequence* s = Make(1, 0);
-  s->step = 2;
+  s->step = kFrontEndServiceCheck;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 3);
+  EXPECT_EQ(s->step, kFrontEndServiceNotice);
   EXPECT_EQ(gRequestHub->textId, 30510);
   EXPECT_EQ(gRequestHub->opKind, kUnlockNoticeKind);
   EXPECT_EQ(TestIdFlag(2, 2), 1);  // announced once
@@ -601,16 +611,16 @@ TEST_F(FrontEndSequenceTest, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   // The sequence waits while the notice is shown (its display time does not
   // run out: a notice is not timed) and checks again once it is closed.
   for (int frame = 0; frame < 2 * kServiceDefaultDisplayTime; ++frame) RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 3);
+  EXPECT_EQ(s->step, kFrontEndServiceNotice);
   // Answered and closing (its time already 0), it is not done yet.
   gRequestHub->remainingTime = 0;
   SetObjectClosingConfirmed(gRequestHub);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 3);
+  EXPECT_EQ(s->step, kFrontEndServiceNotice);
   CloseRequestHubDialog(gRequestHub);
   ASSERT_NE(gRequestHub->Done(), 0u);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 2);
+  EXPECT_EQ(s->step, kFrontEndServiceCheck);
   RemoveUnlockNoticeWriter();
   DestroyUnlockStore();
   DestroyRequestHub();
@@ -620,7 +630,7 @@ TEST_F(FrontEndSequenceTest, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   for (auto [kind, changed, step] : {std::tuple{1, 1u, 4}, std::tuple{1, 0u, 6}, std::tuple{2, 1u, 6}}) {
     s->entryKind = kind;
     StoreBE32(statics + RecordStaticsLayout::kChangedWord, changed);
-    s->step = 2;
+    s->step = kFrontEndServiceCheck;
     RunFrontEndStep(s);
     EXPECT_EQ(s->step, step);
   }
@@ -629,11 +639,11 @@ TEST_F(FrontEndSequenceTest, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   statics[RecordStaticsLayout::kNewDataByte] = 0;
   const uint32_t gate = AreSystemServicesUsable(GetGameRoot());
   DisableSystemServices(GetGameRoot());
-  s->step = 4;
+  s->step = kFrontEndStartRecords;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->step, kFrontEndAwaitRecords);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 6);
+  EXPECT_EQ(s->step, kFrontEndChooseMenu);
   // With the services open the records step saves the game data: the save
   // flow without its question, through the request hub, and the step waits
   // for it.
@@ -641,7 +651,7 @@ TEST_F(FrontEndSequenceTest, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   ASSERT_NE(AreSystemServicesUsable(GetGameRoot()), 0u);
   ExpectTheQuietSaveStarts(s);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->step, kFrontEndAwaitRecords);
   if (gate == 0) DisableSystemServices(GetGameRoot());
 }
 
@@ -663,60 +673,60 @@ TEST_F(FrontEndSequenceTest, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskF
       statics[RecordStaticsLayout::kDefaultSettings + manager_data::kStoredRulesRecordsByte];
   recordsByte = 0;
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
-  s->step = 4;
+  s->step = kFrontEndStartRecords;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->step, kFrontEndAwaitRecords);
   EXPECT_EQ(s->flow.flowCode, 0);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 6);
+  EXPECT_EQ(s->step, kFrontEndChooseMenu);
   recordsByte = 1;
   ExpectTheQuietSaveStarts(s);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->step, kFrontEndAwaitRecords);
   if (gate == 0) DisableSystemServices(GetGameRoot());
 }
 
 TEST_F(FrontEndSequenceTest, TheFourItemMenuIsMadeAndPolled) {
   FrontEndSequence* s = Make(1, 0);
-  s->step = 23;
+  s->step = kFrontEndBuildSettingsMenu;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 24);
+  EXPECT_EQ(s->step, kFrontEndSettingsMenu);
   auto* menu = dynamic_cast<MenuStateObject*>(s->owned[7]);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->drawEnable, 1);
   EXPECT_EQ(menu->CurrentItem(), 0);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 24);  // not finished
+  EXPECT_EQ(s->step, kFrontEndSettingsMenu);  // not finished
   EXPECT_EQ(s->owned[7], menu);
   // Made again at step 23: the old menu goes first.
-  s->step = 23;
+  s->step = kFrontEndBuildSettingsMenu;
   RunFrontEndStep(s);
   ASSERT_NE(s->owned[7], nullptr);
 }
 
 TEST_F(FrontEndSequenceTest, TheFourItemMenuLeftGoesBackToTheModeMenu) {
   FrontEndSequence* s = Make(1, 0);
-  s->step = 23;
+  s->step = kFrontEndBuildSettingsMenu;
   RunFrontEndStep(s);
   auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
   menu->EnterClosingDismissed();
   menu->EnterClosed();
   RunFrontEndStep(s);
   EXPECT_EQ(s->owned[7], nullptr);
-  EXPECT_EQ(s->step, 8);
+  EXPECT_EQ(s->step, kFrontEndBuildModeMenu);
 }
 
 TEST_F(FrontEndSequenceTest, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLink) {
   struct Case {
     bool link;
     int32_t step;
-  } cases[] = {{false, 24}, {true, kFrontEndModeSwitchStep}};
+  } cases[] = {{false, kFrontEndSettingsMenu}, {true, kFrontEndModeSwitch}};
   for (const Case& c : cases) {
     gFrontEndLinkHolder = c.link ? &holder_ : nullptr;
     link_.linkFlag = 0;
     FrontEndSequence* s = Make(1, 0);
-    s->step = 23;
+    s->step = kFrontEndBuildSettingsMenu;
     RunFrontEndStep(s);
     auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
     menu->doneWord = 1;
@@ -724,7 +734,7 @@ TEST_F(FrontEndSequenceTest, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLin
     RunFrontEndStep(s);
     EXPECT_EQ(s->step, c.step);
     EXPECT_EQ(s->owned[7], menu);  // kept either way
-    EXPECT_EQ(s->nextMode, c.link ? 8 : 9);
+    EXPECT_EQ(s->nextMode, c.link ? kFrontEndToFrontEnd : kFrontEndNoNextMode);
     EXPECT_EQ(link_.linkFlag, c.link ? 1 : 0);
     DeleteHeapObject(s, 1);
   }
@@ -732,11 +742,11 @@ TEST_F(FrontEndSequenceTest, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLin
 
 TEST_F(FrontEndSequenceTest, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
   FrontEndSequence* s = Make(1, 0);
-  s->step = 24;
+  s->step = kFrontEndSettingsMenu;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 23);
+  EXPECT_EQ(s->step, kFrontEndBuildSettingsMenu);
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 24);
+  EXPECT_EQ(s->step, kFrontEndSettingsMenu);
   EXPECT_NE(s->owned[7], nullptr);
 }
 
@@ -761,12 +771,12 @@ TEST_F(FrontEndSequenceTest, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequ
   FrontEndSequence* t = Make(3, 0);
   EXPECT_EQ(gWorkingRecordBlock, block);
   EXPECT_EQ(GetPersistentRecords(), owner);
-  t->nextMode = 3;
+  t->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(t, 1);
   // The destruction frees the block and deletes the owner.
   EXPECT_EQ(gWorkingRecordBlock, nullptr);
   EXPECT_EQ(GetPersistentRecords(), nullptr);
-  s->nextMode = 3;
+  s->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(s, 1);
   EXPECT_EQ(gWorkingRecordBlock, nullptr);
 }
@@ -780,22 +790,22 @@ TEST_F(FrontEndSequenceTest, TheWayBackFromABackedOutRecordScreenFinishesTheOver
   ASSERT_NE(gOverlayAnim, nullptr);
   FrontEndSequence* s = Make(1, 0);
   s->choices[1] = 6;
-  RecordScreen* screen = RecordScreenEnding(s, 14, kRecordScreenReturnEnding);
+  RecordScreen* screen = RecordScreenEnding(s, kFrontEndOpenRecordList, kRecordScreenReturnEnding);
   ASSERT_NE(screen, nullptr);
-  ASSERT_EQ(s->step, 18);
+  ASSERT_EQ(s->step, kFrontEndLeaveRecordScreen);
   gOverlayAnim->state = 4;  // the closing overlay has covered the screen and is held
   screen->tickCount = 3;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 10);
+  EXPECT_EQ(s->step, kFrontEndBuildSecondMenu);
   EXPECT_EQ(gOverlayAnim->state, 5);  // its outro plays
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 10) << "the outro still plays";
+  EXPECT_EQ(s->step, kFrontEndBuildSecondMenu) << "the outro still plays";
   gOverlayAnim->state = 0;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 11);
+  EXPECT_EQ(s->step, kFrontEndSecondMenu);
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   ASSERT_NE(menu, nullptr);
-  s->nextMode = 3;
+  s->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(s, 1);
   gOverlayAnim->state = 0;
 }
@@ -806,9 +816,9 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   for (auto [status, choice2, result, cue, back] :
        {std::tuple{6, -1, 3, true, 10}, std::tuple{6, 2, 5, true, 12}}) {
     s->choices[2] = choice2;
-    s->step = 14;
+    s->step = kFrontEndOpenRecordList;
     RunFrontEndStep(s);
-    EXPECT_EQ(s->step, 16);
+    EXPECT_EQ(s->step, kFrontEndAwaitRecordScreen);
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
               manager_data::kRecordListSequenceCode);
     auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
@@ -832,16 +842,16 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
         EXPECT_EQ(screen->params.words[w], expected[w]) << w;
       }
     RunFrontEndStep(s);  // no ending yet
-    EXPECT_EQ(s->step, 16);
+    EXPECT_EQ(s->step, kFrontEndAwaitRecordScreen);
     screen->phase = status;
     RunFrontEndStep(s);
-    EXPECT_EQ(s->step, 18);
+    EXPECT_EQ(s->step, kFrontEndLeaveRecordScreen);
     // The screen backs out: its closing phases start.
     EXPECT_EQ(screen->state, 3);
     EXPECT_EQ(screen->phase, 7);
     EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kRecordReturnCue);
     RunFrontEndStep(s);  // not done yet
-    EXPECT_EQ(s->step, 18);
+    EXPECT_EQ(s->step, kFrontEndLeaveRecordScreen);
     // Closed and ticked three times: done, side 0's choice as the category.
     screen->tickCount = 3;
     screen->selection[0] = result;
@@ -854,9 +864,9 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode), 0u);
   }
   // The apply ending closes the screen for the apply step.
-  RecordScreen* screen = RecordScreenEnding(s, 14, kRecordScreenApplyEnding);
+  RecordScreen* screen = RecordScreenEnding(s, kFrontEndOpenRecordList, kRecordScreenApplyEnding);
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(s->step, 17);
+  EXPECT_EQ(s->step, kFrontEndApplyRecordScreen);
   EXPECT_EQ(screen->state, 4);  // accepted: its closing phases start
   EXPECT_EQ(screen->phase, 7);
 }
@@ -867,7 +877,7 @@ TEST_F(FrontEndSequenceTest, WithoutARecordScreenTheStepsReturnToTheMenus) {
     s->step = step;
     s->choices[2] = -1;
     RunFrontEndStep(s);
-    EXPECT_EQ(s->step, 10) << step;
+    EXPECT_EQ(s->step, kFrontEndBuildSecondMenu) << step;
   }
 }
 
@@ -895,7 +905,7 @@ TEST_F(FrontEndSequenceTest, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTh
   auto* job = NewHeapObject<CountingJob>();  // the part deletes it as a heap object
   ASSERT_NE(job, nullptr);
   CurrentSequencePart->job = job;
-  s->step = kFrontEndIdleStep;
+  s->step = kFrontEndIdle;
   s->OnFrameStart();
   s->OnFrameStart();
   // The job's third operation runs before the part steps it, each frame.
@@ -920,10 +930,10 @@ TEST_F(FrontEndSequenceTest, AListEntrysRecordScreenTakesTheEntrysWords) {
   s->chosenEntryValue = 77;
   s->recordStoreWord = 2;
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
-  s->step = 15;
+  s->step = kFrontEndOpenListRecord;
   RunFrontEndStep(s);
   DestroyModeTable();
-  EXPECT_EQ(s->step, 16);
+  EXPECT_EQ(s->step, kFrontEndAwaitRecordScreen);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
             manager_data::kListRecordSequenceCode);
   auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
@@ -937,7 +947,7 @@ TEST_F(FrontEndSequenceTest, AListEntrysRecordScreenTakesTheEntrysWords) {
   // that is.
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 0;
   GetPlayerRecord(4)[PlayerRecordLayout::kInUseByte] = 1;
-  s->step = 15;
+  s->step = kFrontEndOpenListRecord;
   RunFrontEndStep(s);
   EXPECT_EQ(dynamic_cast<RecordScreen*>(s->owned[3])->params.words[7], 4);
 }
@@ -949,13 +959,13 @@ TEST_F(FrontEndSequenceTest, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKin
   ASSERT_NE(base, nullptr);
   ASSERT_NE(statics, nullptr);
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 0);
-  s->step = 14;
+  s->step = kFrontEndOpenRecordList;
   RunFrontEndStep(s);
   auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
-  s->step = 17;
+  s->step = kFrontEndApplyRecordScreen;
   RunFrontEndStep(s);  // not done yet
-  EXPECT_EQ(s->step, 17);
+  EXPECT_EQ(s->step, kFrontEndApplyRecordScreen);
   // Accepted, closed and ticked three times; a single local participant,
   // whose bout stores the entry kind.
   RecordScreenAccept(screen);
@@ -964,29 +974,29 @@ TEST_F(FrontEndSequenceTest, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKin
   // Without the front-end link the step waits and keeps the screen.
   gFrontEndLinkHolder = nullptr;
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, 17);
+  EXPECT_EQ(s->step, kFrontEndApplyRecordScreen);
   EXPECT_EQ(s->owned[3], screen);
   gFrontEndLinkHolder = &holder_;
   link_.linkFlag = 0;
   const int32_t kind = CategoryEntryKind(nullptr);
   StoreBE32(base + 4, uint32_t(kind + 1));
   RunFrontEndStep(s);
-  EXPECT_EQ(s->step, kFrontEndModeSwitchStep);
-  EXPECT_EQ(s->nextMode, 1);
+  EXPECT_EQ(s->step, kFrontEndModeSwitch);
+  EXPECT_EQ(s->nextMode, kFrontEndToFightScene);
   EXPECT_EQ(link_.linkFlag, 1u);
   EXPECT_EQ(s->owned[3], nullptr);
   EXPECT_EQ(int32_t(LoadBE32(base + 4)), kind);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 1u);
   // A kind that is already stored changes nothing.
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 0);
-  s->step = 14;
+  s->step = kFrontEndOpenRecordList;
   RunFrontEndStep(s);
   screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
   RecordScreenAccept(screen);
   screen->tickCount = 3;
   screen->params.words[record_screen_param::kParticipantCount] = 1;
-  s->step = 17;
+  s->step = kFrontEndApplyRecordScreen;
   RunFrontEndStep(s);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }
