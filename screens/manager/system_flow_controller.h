@@ -205,7 +205,8 @@ bool IsFirstChoice(const SystemFlowController* controller);
 // 1 when CalcContentSize of the count is below the device's free bytes.
 uint32_t HasFreeSpaceFor(const SystemFlowController* controller, uint32_t byteCount);
 // 1 for the storage results 9, 11, 15 and 21; else the failure's message is
-// scheduled (30102 and device-lost for 7 and 13, else 30103) and 0.
+// scheduled (kMsgDeviceRemoved and device-lost for 7 and 13, else
+// kMsgDeviceUnusable) and 0.
 uint32_t CheckStorageResult(SystemFlowController* controller);
 inline uint32_t InterpretStorageResult(SystemFlowController* controller) {
   return CheckStorageResult(controller);
