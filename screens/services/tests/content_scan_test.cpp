@@ -281,7 +281,7 @@ TEST_F(ContentScanTest, TaskStepCounts) {
   ContentRefreshTask quick;
   const int quickSteps = steps(&quick);
   ContentRefreshTask delayed;
-  SetTaskWords20And24(&delayed, 1, 0);
+  SetRefreshOptions(&delayed, 1, 0);
   EXPECT_EQ(steps(&delayed), quickSteps + 1);
   EXPECT_EQ(gIndicatorsStarted, 0);
 
@@ -290,7 +290,7 @@ TEST_F(ContentScanTest, TaskStepCounts) {
   ContentReleaseTask release;
   SystemTaskReset(&release);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(SystemTaskStart(&release), 0);
-  EXPECT_EQ(release.state, 1);
+  EXPECT_EQ(release.state, ContentReleaseTask::kAwaitRecordHost);
   gScanHostState = kRecordHostDone;
   int more = 0;
   while (more < 100 && SystemTaskStart(&release) == 0) ++more;
