@@ -19,8 +19,6 @@
 #include "screens/services/service_data.h"
 #include "screens/services/system_files.h"
 
-namespace ssd = service_start_data;
-
 std::atomic<int32_t>* CacheSetupDoneWord = nullptr;
 
 namespace {
@@ -74,7 +72,7 @@ void RunBootServiceSetup() {
   ScopedThreadHeap onHeap0{0};
   if (TryPreloadFileLists() == 0) PreloadFileLists();
   EnsureServiceOverlay(gServiceOverlayHolder);
-  CreateRecordsService(ssd::kRecordsConfig);
+  CreateRecordsService(service_start_data::kRecordsConfig);
   if (gCmifDataObject == nullptr) MakeCmifDataObject();
   StartCmifDataLoad(gCmifDataObject);
   // The common effects (the hit sparks among them) in effect slot 0.
@@ -90,7 +88,7 @@ void ServiceStartUpdate(ServiceStartStep* step) {
       if (RendererStartupReady.load() != 0) step->phase = 0;
       return;
     case 0:
-      if (step->counter > ssd::kCountedUpdates) {
+      if (step->counter > service_start_data::kCountedUpdates) {
         step->phase = 1;
       } else {
         ++step->counter;

@@ -28,8 +28,6 @@
 
 namespace {
 
-namespace ssd = service_start_data;
-
 // The game data holds the common effect set, whose file arrives when the
 // test hands it over.
 class PendingEffectFiles : public EffectFileSource {
@@ -97,9 +95,9 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   RendererStartupReady = 1;
   Update(step);
   EXPECT_EQ(step->phase, 0);
-  Update(step, ssd::kCountedUpdates + 1);
+  Update(step, service_start_data::kCountedUpdates + 1);
   EXPECT_EQ(step->phase, 0);
-  EXPECT_EQ(step->counter, ssd::kCountedUpdates + 1);
+  EXPECT_EQ(step->counter, service_start_data::kCountedUpdates + 1);
   Update(step);  // the eleventh counting update
   EXPECT_EQ(step->phase, 1);
   Update(step);
