@@ -45,12 +45,11 @@ struct RootHeadWord {
 // match set-up commits its slots into the first array, the match code and the
 // screens read them. The boot defaults touch the side byte, the byte after it
 // and the id word.
-using RootSlotEntry = SlotData;
 inline constexpr size_t kRootSlotSecondByte = SlotDataLayout::kSide + 1;
 
 struct RootSlotTableBlock {
   int32_t head;  // -1 after construction
-  RootSlotEntry slots[3][kRootSlotCount];
+  SlotData slots[3][kRootSlotCount];
   uint32_t tail;  // 0 after construction
 };
 
@@ -271,7 +270,7 @@ using GameStatics = RecordImage<kGameStaticsBytes>;
 GameRoot* GetGameRoot();
 RootSlotTableBlock* GetRootTable();
 // Null for an index below 0 or above 32.
-RootSlotEntry* GetRootSlot(int32_t index);
+SlotData* GetRootSlot(int32_t index);
 RootServicePart* GetRootServicePart();
 RootWordPair* GetRootWordPair();
 inline RootWordPair* GetRootCyclePart() { return GetRootWordPair(); }
@@ -336,7 +335,7 @@ void InitRootRecordTable(uint8_t* table);
 
 // The second copy of the 33 root slot data (table + 9,112 + 276 k in the
 // console layout); null for k outside 0..32.
-RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k);
+SlotData* GetEntryB(RootSlotTableBlock* table, int32_t k);
 
 // The launch buffer (C runtime allocation); null unless something set it.
 extern void* gLaunchBuffer;

@@ -19,7 +19,6 @@ class MatchServiceHub {
   uint32_t reserved = 0;  // the hub holds no data of its own
 };
 // The actor system's name for the same object.
-using ActorSystem = MatchServiceHub;
 
 // The hub's marker object: no data, no operations of its own.
 struct MatchMarker {

@@ -128,7 +128,6 @@ inline int32_t GetFieldAt64() { return IsStagePending(); }
 // readiness, the actor rebuild of a slot, the slot refresh, the slot's word
 // A (its deferred build) and the record check, which is the seven-word stage
 // request (compared with the held words, stored when they differ).
-using ActorParamHost = SceneLoadDirector;
 inline int32_t IsSlotParamReady(SceneLoadDirector* /*host*/, int32_t slot) { return IsSlotReady(slot); }
 inline void ScanEntries80(SceneLoadDirector* host, int32_t slot, int32_t value, int32_t force) {
   if (host != nullptr) RebuildActor(host, slot, value, force);

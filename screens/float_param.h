@@ -20,7 +20,6 @@ struct FloatParamDescriptor {
   float delay;
   float elapsed;
 };
-using FloatParamBlock = FloatParamDescriptor;
 
 class FloatParam : public FrameHandler {
  public:

@@ -1,5 +1,5 @@
 // The registry object table (`RegistryObjectTable`, the screens'
-// `RegistryEntryTable`): six configuration words (written by the boot after
+// `RegistryObjectTable`): six configuration words (written by the boot after
 // construction) and one two-word record per entry of the engine's indexed
 // registry at construction (the entry and the table). And the pack entry
 // dispatcher (`PackEntryDispatcher`): a resource handle that loads one pack
@@ -14,12 +14,11 @@
 class ButtonState;
 struct RegistryObjectTable;
 
-// {the registry entry, the owning table} (`RegistryEntryRecord`).
+// {the registry entry, the owning table} (`RegistryObject`).
 struct RegistryObject {
   ButtonState* entry;
   RegistryObjectTable* table;
 };
-using RegistryEntryRecord = RegistryObject;
 
 struct RegistryObjectTable {
   uint32_t config[6];
@@ -27,7 +26,6 @@ struct RegistryObjectTable {
       entries;  // array block (kind 2) of `entryCount` records (kind 1); null slots where one failed
   uint32_t entryCount;
 };
-using RegistryEntryTable = RegistryObjectTable;
 
 // Null while absent.
 extern RegistryObjectTable* gRegistryObjectTable;

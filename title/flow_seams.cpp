@@ -127,7 +127,7 @@ uint32_t IndicatorMembersReady() {
 
 // The record host is the sound system; its activity is the sound data load.
 int32_t SoundSystemHostState() {
-  const RecordHost* host = GetRecordHost();
+  const SoundSystem* host = GetRecordHost();
   if (host == nullptr) return kRecordHostAbsent;
   return IsSoundDataLoaded(host->dataLoader) != 0 ? kRecordHostDone : kRecordHostBusy;
 }

@@ -53,7 +53,7 @@ void* AllocSequence() {
 
 void CueStep() {
   if (CueServiceCallA() == 0) CueServiceCallC();
-  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  if (CueStateService* s = GetCueService()) SetCueState(s, 16);
 }
 
 void BuildFrontEnd(int32_t a, int32_t b) {
@@ -123,8 +123,7 @@ void InstallFightSceneHandOvers() {
   creators.fightScene = &CreateFightSceneSequenceOnHeap0;
   creators.onlineMenuTransition = &CreateOnlineMenuTransitionOnHeap0;
   creators.screenSetA = [](int32_t flag, int32_t playerIndex, int32_t argument) {
-    if (void* memory = AllocSequence<ScreenSetASequence>())
-      ScreenSetAEnter(memory, flag, playerIndex, argument);
+    if (void* memory = AllocSequence<ScreenSetAScene>()) ScreenSetAEnter(memory, flag, playerIndex, argument);
   };
   creators.screenSetB = [](int32_t playerIndex, int32_t a, int32_t b) {
     if (void* memory = AllocSequence<ScreenSetBSequence>()) ScreenSetBEnter(memory, playerIndex, a, b);
@@ -151,7 +150,7 @@ void MakeOnlineMenuSequence() {
   GetGameRootPart()->sharedFrameMode = 1;
   ScopedThreadHeap heap0(0);
   CueServiceCallC();
-  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  if (CueStateService* s = GetCueService()) SetCueState(s, 16);
   const int32_t mode = (GetGameRootPart()->onlineSessionWord == 0 && GetFrontEndStateWordA() != 0) ? 2 : 0;
   if (void* memory = AllocSequence<OnlineMenuSequence>()) CreateOnlineMenuSequence(memory, mode);
 }
@@ -219,7 +218,7 @@ void CreateRestartSequence() {
   ResetActorSlotsIfReady();
   EnterFrontEndMemoryLayout(0);
   CueServiceCallC();
-  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  if (CueStateService* s = GetCueService()) SetCueState(s, 16);
   ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<TransitionSequence>())
     ConstructTransitionSequence(memory, 6, &MakeOnlineSceneSequence);
@@ -236,7 +235,7 @@ void CreateIntroTransition() {
   if (void* memory = AllocSequence<TransitionSequence>())
     ConstructTransitionSequence(memory, 3, &TransitionCallbackC);
   if (GetGameRootPart()->sharedFrameMode == 0) {
-    if (CueService* s = GetCueService()) SetCueState(s, 17);
+    if (CueStateService* s = GetCueService()) SetCueState(s, 17);
   }
 }
 

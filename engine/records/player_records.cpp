@@ -417,7 +417,7 @@ void DeletePlayerRecord(uint8_t* record) {
   }
   // Root slot 0's selection code of this record moves to the newly selected
   // record's first entry.
-  if (RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(0) : nullptr;
+  if (SlotData* slot = GetGameRoot() != nullptr ? GetRootSlot(0) : nullptr;
       slot != nullptr && store != nullptr) {
     if (CategoryOfId(slot->U32(SlotDataLayout::kVariantCode)) == ownId) {
       const int32_t selected = int32_t(LoadBE32(store + ItemInventoryLayout::kSelectedRecord));

@@ -41,7 +41,7 @@ bool HasRequest(const FigureResourceTable* table, int32_t entry) {
 }
 
 void SetCueStateIfPresent(uint32_t code) {
-  if (CueService* cue = GetCueService()) SetCueState(cue, code);
+  if (CueStateService* cue = GetCueService()) SetCueState(cue, code);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and 14 bare tables, attached from pack entries by the match builder and
 // looked up by a three-part key (16-bit id, first selector byte, second
 // selector byte). The motion code knows the same object as its motion
-// library (`MotionLibrary`): the block tables hold the motions' key streams
+// library (`PackedRecordTables`): the block tables hold the motions' key streams
 // (`bankSetA`), the bare tables their event tracks (`bankSetB`), the shared
 // header the 256 joint names of 16 characters (`jointNames`) and the bare
 // header the 256-byte event length table (`eventLength`).
@@ -52,7 +52,6 @@ struct PackedRecordTables {
   uint32_t bareHeaderCopied = 0;
 };
 // The motion code's name of the same object.
-using MotionLibrary = PackedRecordTables;
 
 // The match's tables; null while the match data is not loaded. The match
 // data holder makes the object and fills it on the thread that delivers
@@ -98,8 +97,8 @@ int32_t IsBelowRecordLimit(const PackedRecordTables* tables, uint32_t id, uint32
 
 // Joint name k of the shared header (16 characters, not always terminated);
 // the library counts as loaded once the header was copied (`namesLoaded`).
-inline const uint8_t* LibraryJointName(const MotionLibrary* library, uint32_t k) {
+inline const uint8_t* LibraryJointName(const PackedRecordTables* library, uint32_t k) {
   return library->sharedHeader + (k & 0xFF) * kLibraryJointNameBytes;
 }
-inline uint32_t LibraryNamesLoaded(const MotionLibrary* library) { return library->sharedHeaderCopied; }
-inline const uint8_t* LibraryEventLength(const MotionLibrary* library) { return library->bareHeader; }
+inline uint32_t LibraryNamesLoaded(const PackedRecordTables* library) { return library->sharedHeaderCopied; }
+inline const uint8_t* LibraryEventLength(const PackedRecordTables* library) { return library->bareHeader; }

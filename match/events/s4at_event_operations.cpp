@@ -423,8 +423,8 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
   if (character == nullptr) return 1;
   TasklMoG* linked = LinkedRecord(character);
   if (linked == nullptr) return 1;
-  FloatBlockC blockA;
-  FloatBlockB blockB;
+  ChannelBlock blockA;
+  PoseBlock blockB;
   InitFloatBlockC(&blockA);
   InitFloatBlockB(&blockB);
   // The linked record carries no byte-coded pose data: block A starts empty.

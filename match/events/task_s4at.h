@@ -308,9 +308,7 @@ class ActorScriptTask : public TaskS4AT {
   uint16_t halfC = 0;
 };
 // The builders' name for the class.
-using TaskS4ATMatch = ActorScriptTask;
-// `ScriptEvent`: the record an event routine receives.
-using ScriptEvent = EventRecord;
+// `EventRecord`: the record an event routine receives.
 
 // ConstructS4atFor: the actor script task on the given memory.
 ActorScriptTask* ConstructS4atFor(void* memory, TaskBase* taskRoot);

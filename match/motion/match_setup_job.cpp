@@ -79,7 +79,7 @@ void SaveRootSlotAndStartFightScene() {
   // The match starts from the slots the intro committed: the first array of
   // the root's slot table becomes the second.
   if (gGameRoot != nullptr) {
-    const RootSlotEntry* first = GetRootSlot(0);
+    const SlotData* first = GetRootSlot(0);
     std::copy(first, first + kRootSlotCount, GetEntryB(GetRootTable(), 0));
   }
   StartFightScene();
@@ -87,7 +87,7 @@ void SaveRootSlotAndStartFightScene() {
 
 void RestoreRootSlotAndStartFightScene() {
   if (gGameRoot != nullptr) {
-    const RootSlotEntry* saved = GetEntryB(GetRootTable(), 0);
+    const SlotData* saved = GetEntryB(GetRootTable(), 0);
     std::copy(saved, saved + kRootSlotCount, GetRootSlot(0));
   }
   GameStatics* statics = GetGameStatics();

@@ -129,7 +129,7 @@ float MotionLastFrame(const PackedRecordView& motion);
 // frame a looping channel (`loopFrame` >= 0) goes back to `loopFrame` plus
 // the overshoot; otherwise it holds the last frame. Answers 1 (and `ended`
 // 1) in the step that reached the end, else 0; an unbound motion never ends.
-int32_t AdvanceChannel(ChannelBlock* channel, const MotionLibrary* library);
+int32_t AdvanceChannel(ChannelBlock* channel, const PackedRecordTables* library);
 
 // Key routines of the sampler (sampling mode S 0..15).
 int32_t MotionKeyCount(uint32_t mode, int32_t baseKeys);
@@ -196,7 +196,7 @@ inline void PoseBufferCopy(PoseBlock* destination, const PoseBlock* source, int3
   CopyMotionPose(destination, source, n);
 }
 inline void MotionLayerShiftTimes(ChannelBlock* channel) { LatchChannelFrame(channel); }
-inline int32_t MotionLayerAdvance(ChannelBlock* channel, const MotionLibrary* library) {
+inline int32_t MotionLayerAdvance(ChannelBlock* channel, const PackedRecordTables* library) {
   return AdvanceChannel(channel, library);
 }
 inline int32_t ScaledFrameCount(uint32_t mode, int32_t baseKeys) { return MotionKeyCount(mode, baseKeys); }

@@ -1,4 +1,4 @@
-// The rope node layout (`RopeNodeBlock`): the 96 rope nodes of the four ring
+// The rope node layout (`RopeLayout`): the 96 rope nodes of the four ring
 // sides (24 a side, node 24 s + j), the four corner posts (96..99), the 104
 // links between them and the links' rest lengths. The ropes are not
 // simulated: the layout is built once with the rope height, rebuilt on a
@@ -37,7 +37,6 @@ struct RopeLayout {
   float spareFloat;
   float blockTuning;
 };
-using RopeNodeBlock = RopeLayout;
 
 // The distance of a rope side from the ring's centre (`ringHalfSize`).
 extern float ringHalfSize;

@@ -5,7 +5,6 @@
 
 #include "match/sound/sound_system.h"
 
-using RecordHost = SoundSystem;
 inline SoundSystem*& gRecordHost = gSoundSystem;
 
 inline SoundSystem* GetRecordHost() { return gSoundSystem; }
@@ -66,17 +65,17 @@ inline void RecordHostInterfaceSlot5(uint32_t handle, uint32_t quick) { StopCue(
 // query with the value and, while a music request is pending, that request
 // cleared; the cue calls start a cue (its handle, kNoCue without the
 // system), ask whether one still runs and stop one.
-inline void FacadeActionCheck(RecordHost* host, uint32_t value) {
+inline void FacadeActionCheck(SoundSystem* host, uint32_t value) {
   if (host == nullptr) return;
   SystemPlayCue(host, int32_t(value));
   if (host->musicRequested != 0) CancelMusic();
 }
-inline uint32_t CallVirtualSlot2At12(RecordHost* host, uint32_t id) {
+inline uint32_t CallVirtualSlot2At12(SoundSystem* host, uint32_t id) {
   return host != nullptr ? SystemPlayCue(host, int32_t(id)) & 0xFFFFu : kNoCue;
 }
-inline uint32_t CallVirtualSlot3At12(RecordHost* host, uint32_t handle) {
+inline uint32_t CallVirtualSlot3At12(SoundSystem* host, uint32_t handle) {
   return host != nullptr ? SystemIsCueActive(host, handle) : 0;
 }
-inline void CallVirtualSlot5At12(RecordHost* host, uint32_t handle, uint32_t flag) {
+inline void CallVirtualSlot5At12(SoundSystem* host, uint32_t handle, uint32_t flag) {
   if (host != nullptr) SystemStopCue(host, handle, flag);
 }

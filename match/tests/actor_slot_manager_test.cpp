@@ -112,7 +112,7 @@ class SlotManagerTest : public ::testing::Test {
 
   engine_test::FillableHeaps heaps_{size_t(24) << 20};
   ActorSlotManager manager_;
-  ActorSetupTableRecords setup_;
+  ParamRecordTable setup_;
   ActorEventLists lists_;
   uint32_t savedMode_ = 0;
 };
@@ -438,7 +438,7 @@ class SlotAssignmentTest : public SlotManagerTest {
     gGameRoot = savedRoot_;
     SlotManagerTest::TearDown();
   }
-  RootSlotEntry& Root(int32_t id) { return *GetRootSlot(id); }
+  SlotData& Root(int32_t id) { return *GetRootSlot(id); }
   std::unique_ptr<GameRoot> root_;
   GameRoot* savedRoot_ = nullptr;
 };
@@ -459,7 +459,7 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     entry.rootSlotId = int8_t(10 + i);
     entry.sourceIndex = i == 1 ? 5 : 255;
     entry.styleByte = uint8_t(0x40 + i);
-    RootSlotEntry& root = Root(10 + i);
+    SlotData& root = Root(10 + i);
     root.SetU32(SlotDataLayout::kVariantCode, 1000 + uint32_t(i));
     root.SetS8(SlotDataLayout::kPositionValues + 0, int8_t(-i));
     root.SetS8(SlotDataLayout::kPositionValues + 1, 1);
@@ -622,7 +622,7 @@ TEST_F(SlotAssignmentTest, TheComputerControlsTheFightersOfSlotsWithoutAPresentC
     ASSERT_NE(actor, nullptr);
     for (int32_t k = 0; k < kActorSetupEntries; ++k) setup_.entries[k].rootSlotId = -1;
     setup_.entries[i].rootSlotId = int8_t(10 + i);
-    RootSlotEntry& root = Root(int32_t(10 + i));
+    SlotData& root = Root(int32_t(10 + i));
     root.SetU32(SlotDataLayout::kVariantCode, 1000);
     root.SetU8(SlotDataLayout::kNoPosition, c.noPosition);
     root.SetU8(SlotDataLayout::kPosition, c.position);

@@ -118,7 +118,7 @@ class SlotThreadsTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_{size_t(32) << 20, 3, 8192};
   ActorSlotManager manager_;
-  ActorSetupTableRecords setup_;
+  ParamRecordTable setup_;
   ActorEventLists lists_;
   Notes notes_;
   std::unique_ptr<AsyncWorker> worker_ = std::make_unique<AsyncWorker>();

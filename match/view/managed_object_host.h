@@ -1,4 +1,4 @@
-// The view director (`ManagedObjectHost`, also `CameraManager`): the one
+// The view director (`ManagedObjectHost`, also `ManagedObjectHost`): the one
 // object that decides each frame which view the game renders from. It keeps
 // up to sixteen view sources (the cameras, sorted by key), selects the
 // enabled one of the highest group and sequence, lets an override source
@@ -84,7 +84,6 @@ class ManagedObjectHost : public FrameHandler {
   // render context (its four-float block).
   float renderValueBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
-using CameraManager = ManagedObjectHost;
 
 // The only director (the scene globals' `ManagedObjectHost` word); null
 // while there is none. Set by the constructor, cleared by the destructor.

@@ -108,7 +108,7 @@ void CharacterRig::UpdateBodyModelHolder(CharacterStateObject* state) {
 }
 void CharacterRig::Refresh() { ++refreshCount; }
 void CharacterRig::AttachActor(void* a) { actor = a; }
-void CharacterRig::DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count) {
+void CharacterRig::DrawNode(ModelRenderNode* node, uint32_t a, uint32_t b, void* entries, uint32_t count) {
   lastNode = node;
   lastA = a;
   lastB = b;

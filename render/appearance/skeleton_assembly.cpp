@@ -87,7 +87,7 @@ void OffsetNodeVertices(CharacterRig*, int32_t node, const Vector4& offset,
   const auto move = [&](RenderNodeB* model) {
     if (model == nullptr) return;
     MeshVertexSet* set = model->GetModelDescriptor();
-    VertexIterator it;
+    MeshVertexCursor it;
     VertexIteratorBegin(&it, set);
     if (!VertexIteratorValid(&it)) return;  // a set without vertices is not touched
     do {

@@ -58,7 +58,7 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
   EffectSet* set = entry->set;
   uint32_t i = command->item;
   if (code > 8 || i >= set->itemCount || !set->items) return 0;
-  EffectSetItem& item = set->items[i];
+  DataFileLoader& item = set->items[i];
   switch (code) {
     case 0:
       set->startB[i] = uint8_t(command->valueB);

@@ -57,7 +57,6 @@ struct RendererArray {
   // Entries between begin and end; the caller holds the lock.
   uint32_t EntryCount() const { return uint32_t(end - begin); }
 };
-using HandleTable = RendererArray;
 
 // Sets serial 1, first free 0 and an empty vector and stores the arguments;
 // with a capacity it grows the vector to that many free entries, each

@@ -36,7 +36,6 @@ struct MeshVertexCursor {
   int32_t vertex;
   uint32_t reserved[2];
 };
-using VertexIterator = MeshVertexCursor;
 
 // InitMeshCursor: the mesh, group, list, vertex and both reserved words 0.
 void InitMeshCursor(MeshVertexCursor* cursor, const MeshVertexSet* mesh);

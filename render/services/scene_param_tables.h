@@ -17,7 +17,6 @@ struct RelocatableBlock;
 struct SceneParamTables {
   RelocatableBlock* tables[kSceneParamTableCount] = {};
 };
-using LayoutParams = SceneParamTables;
 
 // Null until the boot creates it.
 extern SceneParamTables* gSceneParamTables;

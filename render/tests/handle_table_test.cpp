@@ -14,7 +14,7 @@ class HandleTableTest : public ::testing::Test {
     SetThreadHeap(0);
   }
   void TearDown() override { DestroyHandleTable(&table); }
-  HandleTable table{};
+  RendererArray table{};
   int objects[32] = {};
 };
 
@@ -70,13 +70,13 @@ TEST_F(HandleTableTest, GrowthFollowsTheTablesSettings) {
   EXPECT_EQ(h & 0xFFFF, 2u);
 
   // One without grows by its growth word.
-  HandleTable grown{};
+  RendererArray grown{};
   ConstructHandleTable(&grown, 0, 0, 5);
   for (int i = 0; i < 6; ++i) AllocateHandle(&h, &grown, &objects[i]);
   EXPECT_EQ(grown.EntryCount(), 10u);
   DestroyHandleTable(&grown);
 
-  HandleTable fixed{};
+  RendererArray fixed{};
   ConstructHandleTable(&fixed, 0, 0, 0);
   h = 123;
   AllocateHandle(&h, &fixed, &objects[0]);

@@ -189,7 +189,7 @@ TEST_F(MaterialWorld, TheColouredMaterialsMakeTheirShaderOnlyOnTheDevicesThread)
 
 TEST_F(MaterialWorld, CreateMaterialShadersMakesTheListInOrder) {
   CreateMaterialShaders();
-  HandleTable* table = gRegistryHandleTable.load();
+  RendererArray* table = gRegistryHandleTable.load();
   for (uint32_t i = 0; i < kMaterialShaderCount; ++i) {
     auto* entry = static_cast<VertexDeclarationEntry*>(ResolveHandleRef(table, &library->declarationRefs[i]));
     ASSERT_NE(entry, nullptr) << i;

@@ -38,7 +38,7 @@ class OverlayDrawing : public ::testing::Test {
   uint32_t handle_ = 0x00020000u;  // serial 2, slot 0
   RendererArrayEntry slots_[1] = {};
   RendererArray table_{4, 1, slots_, slots_ + 1, slots_ + 1, 0, 0, 0, {}};
-  HandleTable* previous_ = nullptr;
+  RendererArray* previous_ = nullptr;
   GraphicsObject object_;
   RenderContext context_;
 };

@@ -53,9 +53,9 @@ TEST_F(RenderBootSingletons, PoolsStayNullWithoutHeapRoom) {
 }
 
 TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfWithItsDefaults) {
-  void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
+  void* memory = AllocHeapBlock(sizeof(DisplayMode), kAllocObject);
   ASSERT_NE(memory, nullptr);
-  DisplayModeObject* object = ConstructDisplayModeObject(memory);
+  DisplayMode* object = ConstructDisplayModeObject(memory);
   EXPECT_EQ(gDisplayModeObject, object);
   EXPECT_EQ(object->scale[0], kViewC0);
   EXPECT_EQ(object->scale[1], kViewC0);

@@ -333,7 +333,7 @@ namespace {
 TEST(HandleLookupThreadsTest, LookupsBesideGrowthAndReleaseAnswerTheirOwnObjectOrNothing) {
   EnsureRenderTestHeaps();
   SetThreadHeap(0);
-  HandleTable table{};
+  RendererArray table{};
   ConstructHandleTable(&table, 0, 2, 0);
   constexpr int kHandles = 400;
   static int objects[kHandles];

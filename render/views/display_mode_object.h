@@ -16,7 +16,6 @@ struct DisplayMode {
 };
 static_assert(sizeof(DisplayMode) == 32, "the display parameter blocks copy 32 bytes");
 // The name of older code for the same object.
-using DisplayModeObject = DisplayMode;
 
 // The current display mode; null while absent. Views are drawn as if the
 // three switches were 0 while there is none.

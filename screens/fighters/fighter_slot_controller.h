@@ -308,7 +308,6 @@ inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t allo
   CreateFighterSlotController(group, heapIndex, allocMode);
 }
 inline void CallPersistentSlot() { DestroyFighterSlotController(); }
-using PersistentRecords = FighterSlotController;
 inline int32_t PersistentUserRequest(FighterSlotController* controller, int32_t side,
                                      const SideIdRef& reference, int32_t attachNow) {
   return QueueSideIdRef(controller, side, reference, attachNow);

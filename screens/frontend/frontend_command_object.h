@@ -27,8 +27,6 @@ class FrontEndCommandObject : public FrameHandler {
 };
 
 // The mode set-up's other names for the object.
-using OperationWatcher = FrontEndCommandObject;
-using ModeUserList = FrontEndCommandObject;
 
 // The command-object pointer: set by the mode set-up that creates it.
 extern FrontEndCommandObject* gFrontEndCommandObject;

@@ -222,7 +222,7 @@ ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i) {
   return GetDisplaySetWord(holder->displaySets[i], i);
 }
 
-FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {
+Ag2dScreenLayout* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {
   // Only loaded scenes build objects.
   if (holder == nullptr || i < 0 || i >= kHolderScenes || holder->scenes[i] == nullptr) return nullptr;
   return CreateAg2dScreenLayout(holder->scenes[i], id);

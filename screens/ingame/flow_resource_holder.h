@@ -149,8 +149,8 @@ ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i);
 // `CreateFlowLayoutObject`: a layout object of slot i's resource set with
 // the id, on the current heap; null for an empty slot, an index outside
 // 0..4 or a failed allocation.
-FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);
-inline FlowSceneObject* CreateFlowLayoutObject(FlowResourceHolder* holder, int32_t i, int32_t id) {
+Ag2dScreenLayout* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);
+inline Ag2dScreenLayout* CreateFlowLayoutObject(FlowResourceHolder* holder, int32_t i, int32_t id) {
   return CreateSceneObjectFromHolder(holder, i, id);
 }
 // The flow's announcer and banner through the holder and its link; null

@@ -251,7 +251,7 @@ void ResetFlowOverlay(InGameFlowTask* flow);
 // The root part's second word (the local-only word) and first word.
 uint32_t FlowLocalOnlyWord();
 uint32_t FlowRootPartFirstWord();
-RootSlotEntry* FlowRootSlot(int32_t index);
+SlotData* FlowRootSlot(int32_t index);
 int32_t FlowLocalParticipant();
 uint32_t FlowPresenceWord(int32_t index);
 uint32_t FlowGroupWord(int32_t index);

@@ -333,7 +333,7 @@ void AwardPrizes(ResultsScreen* screen, const Actor* actor) {
   // Without a store to record them in, nothing is drawn.
   uint8_t* store = GetRecordStoreBase();
   if (store == nullptr) return;
-  const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry));
+  const SlotData* slot = GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry));
   const uint32_t keyA = LoadBE32(store + kPrizeKeyOffset);
   const uint32_t keyB = slot != nullptr ? slot->U32(kPrizeTierWordOffset) / kPrizeTierDivisor : 0;
   // The prizes are the rule set's choices: entry key A of its record

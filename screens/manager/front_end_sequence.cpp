@@ -97,7 +97,7 @@ void Leave(FrontEndSequence* s, int32_t nextMode, PlayerPick pick) {
 }
 
 void SetRootSlotCategory(int32_t category) {
-  if (RootSlotEntry* slot = GetRootSlot(0)) {
+  if (SlotData* slot = GetRootSlot(0)) {
     slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(category, 0, 1)));
   }
 }
@@ -219,7 +219,7 @@ void TakeSettingsMenuAnswer(FrontEndSequence* s) {
 RecordScreen* OwnedRecordScreen(FrontEndSequence* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
 
 // Steps 14 and 15: leave the menus for a record screen.
-void OpenRecordScreen(FrontEndSequence* s, uint32_t nextSequenceCode, const RecordScreenSetup& setup) {
+void OpenRecordScreen(FrontEndSequence* s, uint32_t nextSequenceCode, const RecordScreenParams& setup) {
   StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, nextSequenceCode);
   ResetHmclTargets();
@@ -240,9 +240,10 @@ int32_t GameRootFirstWord() {
 // The record screen of the records list (set-up record A).
 void OpenRecordList(FrontEndSequence* s) {
   namespace md = manager_data;
-  RecordScreenSetup setup{{2, GameRootFirstWord(), 0, md::kRecordListScreenWords[0],
-                           md::kRecordListScreenWords[1], 1, md::kRecordListScreenWords[2],
-                           md::kRecordListScreenWords[3], md::kRecordListScreenWords[4], -1, -1, -1, -1, -1}};
+  RecordScreenParams setup{{2, GameRootFirstWord(), 0, md::kRecordListScreenWords[0],
+                            md::kRecordListScreenWords[1], 1, md::kRecordListScreenWords[2],
+                            md::kRecordListScreenWords[3], md::kRecordListScreenWords[4], -1, -1, -1, -1,
+                            -1}};
   OpenRecordScreen(s, md::kRecordListSequenceCode, setup);
 }
 
@@ -274,11 +275,11 @@ void OpenListRecord(FrontEndSequence* s) {
       }
     }
   }
-  RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetModeEntryTitleText(entry),
-                           GetModeEntryRequestText(entry), SelectedEntryOptionId(menu), entry, category,
-                           s->chosenEntryValue, GetEntryListStatus(menu), GetEntryListCursor(menu),
-                           SelectedEntryFlagWord(menu), SelectedEntryRecordWordA(menu),
-                           SelectedEntryRecordWordB(menu)}};
+  RecordScreenParams setup{{1, GameRootFirstWord(), 0, GetModeEntryTitleText(entry),
+                            GetModeEntryRequestText(entry), SelectedEntryOptionId(menu), entry, category,
+                            s->chosenEntryValue, GetEntryListStatus(menu), GetEntryListCursor(menu),
+                            SelectedEntryFlagWord(menu), SelectedEntryRecordWordA(menu),
+                            SelectedEntryRecordWordB(menu)}};
   OpenRecordScreen(s, manager_data::kListRecordSequenceCode, setup);
 }
 
@@ -496,7 +497,7 @@ void RunFrontEndStep(FrontEndSequence* s) {
 }
 
 void InitFrontEndCategory(FrontEndSequence* s) {
-  RootSlotEntry* slot = GetRootSlot(0);
+  SlotData* slot = GetRootSlot(0);
   if (slot != nullptr) s->savedCategory = CategoryOfId(slot->U32(SlotDataLayout::kVariantCode));
   if (s->entryKind != 0 && s->entryKind != 8) return;
   const GameRoot* root = GetGameRoot();
@@ -605,8 +606,8 @@ void SelectModeSequence(FrontEndSequence* s) {
     case kFrontEndToFightScene: {
       // The match's two sides as the scene load will find them: the root
       // slots' codes and the actor set-up records' figure ids.
-      const RootSlotEntry* slot0 = GetRootSlot(0);
-      const RootSlotEntry* slot1 = GetRootSlot(1);
+      const SlotData* slot0 = GetRootSlot(0);
+      const SlotData* slot1 = GetRootSlot(1);
       const ParamRecord* side0 = FindParamRecord(ActorSetupTable, 0);
       const ParamRecord* side1 = FindParamRecord(ActorSetupTable, 1);
       EngineLog().info(LOGLINE_FRONT_END_MATCH_CODES({}, {}) " set-up figures {} and {}",

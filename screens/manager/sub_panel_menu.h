@@ -93,5 +93,3 @@ uint32_t ChoicePanelSubmit(HmclSubPanelMenu* menu);
 uint32_t ChoicePanelConfirm(HmclSubPanelMenu* menu);
 void ChoicePanelLeave(HmclSubPanelMenu* menu);
 // The three-choice panel of the in-game screens is this menu.
-using ChoicePanel = HmclSubPanelMenu;
-using ServicePanel = HmclSubPanelMenu;

@@ -1,5 +1,5 @@
 // The match session sequence (`MatchSessionSequence`, id 22) and its scene
-// handler (`MatchSceneHandler`, `MatchPhaseController`). The sequence
+// handler (`MatchSceneHandler`, `MatchSceneHandler`). The sequence
 // brings a match up over several frames (the game manager's root, the menu
 // control, the scene handler), takes it down once the match exit code is
 // set, and decides which frame groups run while it is current. The scene
@@ -106,7 +106,6 @@ class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePar
   // Frames set-up step 8 has waited for the actors' 'CMIF' tasks.
   int32_t cmifWaitFrames = 0;
 };
-using MatchPhaseController = MatchSceneHandler;
 
 MatchSceneHandler* DestroyMatchSceneHandler(MatchSceneHandler* handler, uint32_t flags);
 inline MatchSceneHandler* DeleteMatchPhaseController(MatchSceneHandler* handler, uint32_t flags) {

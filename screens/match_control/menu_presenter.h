@@ -1,4 +1,4 @@
-// The presenter of the match menu (`MatchMenuPresenter`, `MatchControlFlow`):
+// The presenter of the match menu (`MatchMenuPresenter`, `MatchMenuPresenter`):
 // owned by the menu control, it runs the step of its current mode and then
 // watches the control's selectedId; when the id changes it picks a mode
 // from the id (a confirmation before a fight, a records screen, the item
@@ -14,7 +14,7 @@
 class MatchMenuControl;
 class MatchSceneHandler;
 
-// The dialog a presenter mode waits for (`HeldOperation`): the screen code
+// The dialog a presenter mode waits for (`MenuDialog`): the screen code
 // places it; the presenter deletes it through its deleting destructor.
 class MenuDialog {
  public:
@@ -34,7 +34,6 @@ class MenuDialog {
   // 0 idle, 1 running; 3, 4 and 5 ending states.
   int32_t state = 0;
 };
-using HeldOperation = MenuDialog;
 
 class MatchMenuPresenter {
  public:
@@ -74,7 +73,6 @@ class MatchMenuPresenter {
   int32_t retryFlag = 0;
   int32_t repeatFlag = 0;
 };
-using MatchControlFlow = MatchMenuPresenter;
 
 void PresenterFrameUpdate(MatchMenuPresenter* presenter);
 void RunPresenterMode(MatchMenuPresenter* presenter);

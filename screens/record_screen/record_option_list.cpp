@@ -102,7 +102,7 @@ void HideRecordOptionList(RecordOptionList* list) {
 void BindOptionListCells(RecordOptionList* list) {
   if (list == nullptr) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  ObjectTable* service = hub != nullptr ? hub->slotTable[1] : nullptr;
+  Scene2DResource* service = hub != nullptr ? hub->slotTable[1] : nullptr;
   char name[kScene2DResourceNameBytes] = {};
   FormatString(name, sizeof name, "%s", record_data::kOptionCellNameFormat);
   GraphicsSet* options = GetHmclPairSetB(list->optionSource);

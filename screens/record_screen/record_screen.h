@@ -77,7 +77,6 @@ struct RecordScreenParams {
   int32_t recordWordA() const { return words[record_screen_param::kRecordWordA]; }
   int32_t recordWordB() const { return words[record_screen_param::kRecordWordB]; }
 };
-using RecordScreenSetup = RecordScreenParams;
 
 // The words every creator starts from before overwriting the ones it needs.
 RecordScreenParams DefaultRecordScreenParams();

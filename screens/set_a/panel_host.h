@@ -3,7 +3,7 @@
 // successor and finished, deletes it and builds the panel of the requested
 // PanelKind in its own heap (`CreateScreenSetAPanel`, the screens'
 // `BuildScreenSetAPanel`). Kind 26 is the game manager's record chooser
-// (`HmclDrawState`), kept beside the panel slot until it finishes; then the
+// (`PlayerRecordChooser`), kept beside the panel slot until it finishes; then the
 // main menu (kind 1) follows. A kind of 27 or more (or a failed
 // allocation) ends the host: it moves on itself, which the scene sees.
 #pragma once

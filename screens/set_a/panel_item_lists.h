@@ -23,10 +23,7 @@ struct ItemPair {
   uint32_t itemKey;
   int32_t itemIndex;
 };
-using SlotItemEntry = ItemPair;
-using Kind18Entry = ItemPair;
-// The TableA items of a category (`CategoryItemEntry`, `MotionListEntry`).
-using CategoryItemEntry = TableAListItem;
+// The TableA items of a category (`TableAListItem`, `MotionListEntry`).
 
 // The record store's id entries of the slot (list slot / column) `key` as
 // pairs {item id, entry index}, skipping empty entries, items the state's
@@ -48,9 +45,8 @@ int32_t BuildStateEntryList(ScreenSetAPanel* panel, ItemPair* array, int32_t siz
 // The TableA items of the category; for categories 1 and 2 only those the
 // record store lists for the category. 0 when the temporary list cannot be
 // had.
-int32_t BuildFilteredEntryList(ScreenSetAPanel* panel, CategoryItemEntry* array, int32_t capacity,
-                               int32_t key);
-inline int32_t FillCategoryEntries(ScreenSetAPanel* panel, CategoryItemEntry* out, int32_t max,
+int32_t BuildFilteredEntryList(ScreenSetAPanel* panel, TableAListItem* array, int32_t capacity, int32_t key);
+inline int32_t FillCategoryEntries(ScreenSetAPanel* panel, TableAListItem* out, int32_t max,
                                    int32_t category) {
   return BuildFilteredEntryList(panel, out, max, category);
 }

@@ -60,7 +60,7 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
       previewVectorB{sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC2},
       category(category) {
   ownRequest.panelId = sad::kEntryKind20;
-  for (CategoryItemEntry& e : entries) e = CategoryItemEntry{nullptr, 0, 0};
+  for (TableAListItem& e : entries) e = TableAListItem{nullptr, 0, 0};
   entryCount = FillCategoryEntries(this, entries, sad::kCategoryCapacity, category);
   std::string ids;
   for (int32_t i = 0; i < entryCount; ++i)

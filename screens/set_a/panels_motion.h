@@ -1,10 +1,10 @@
 // The motion panels of screen set A: the category item lists of PanelKinds
 // 20, 21, 24 and 25 (`CategoryItemListPanel`, the screens'
-// `ScreenSetAMotionListPanel`, made as `ScreenSetAPanelKind20`), which list
+// `CategoryItemListPanel`, made as `ScreenSetAPanelKind20`), which list
 // the TableA items of one category, preview the one under the cursor on the
 // presented actor and put the chosen one into the game state's profile
 // record; and the motion slot menus of PanelKinds 22 and 23
-// (`ScreenSetAMotionSlotMenuPanel`, the screens' `ItemGroupPanel`, made as
+// (`ScreenSetAMotionSlotMenuPanel`, the screens' `ScreenSetAMotionSlotMenuPanel`, made as
 // `ScreenSetAPanelKind22`), four profile slots and a finishing row.
 #pragma once
 
@@ -30,10 +30,10 @@ class CategoryItemListPanel : public ScreenSetAPanel {
   void CategoryCursorMoved();
   void PreviewSelectedMotion();
   void ApplyCategoryItem(int32_t position, int32_t itemId, int32_t key);
-  const CategoryItemEntry& Selected() const { return entries[SelectedListIndex(this, 512)]; }
+  const TableAListItem& Selected() const { return entries[SelectedListIndex(this, 512)]; }
 
   PanelItemFlags rowPairs[13];
-  CategoryItemEntry entries[512];
+  TableAListItem entries[512];
   int32_t entryCount = 0;
   char positionText[16] = {};
   char countText[16] = {};
@@ -43,7 +43,6 @@ class CategoryItemListPanel : public ScreenSetAPanel {
   int32_t category;
   char rowTexts[13][64] = {};
 };
-using ScreenSetAMotionListPanel = CategoryItemListPanel;
 
 class ScreenSetAPanelKind20 final : public CategoryItemListPanel {
  public:
@@ -76,7 +75,6 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
   int32_t slotKeys[4] = {};     // `positionItems`
   char slotNameTexts[4][84] = {};
 };
-using ItemGroupPanel = ScreenSetAMotionSlotMenuPanel;
 
 class ScreenSetAPanelKind22 final : public ScreenSetAMotionSlotMenuPanel {
  public:

@@ -1,5 +1,5 @@
 // The shared state of screen set A while its scene runs
-// (`ScreenSetAController`, the screens' `ScreenSetAContext`): the player
+// (`ScreenSetAController`, the screens' `ScreenSetAController`): the player
 // record the set works on, a working copy of a player record, the
 // profile-changed word that decides whether the scene saves at the end, the
 // per-kind panel memory, the current item selection handed from panel to
@@ -37,7 +37,6 @@ class ScreenSetAController : public FramePhaseHandler {
   int32_t displayCounter = 0;  // `hintShown`
   SpriteView images[set_a_data::kImageCount];
 };
-using ScreenSetAContext = ScreenSetAController;
 
 // Null while absent.
 extern ScreenSetAController* gScreenSetAController;

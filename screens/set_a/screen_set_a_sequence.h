@@ -38,7 +38,6 @@ class ScreenSetAScene final : public Sequence {
   int32_t heapCategory = 47;
   int32_t loggedState = -1;  // the last state the debug log named
 };
-using ScreenSetASequence = ScreenSetAScene;
 
 // Constructs the scene in the given memory (it becomes the current sequence).
 void ScreenSetAEnter(void* object, int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);

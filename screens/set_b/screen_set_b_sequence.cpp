@@ -81,7 +81,7 @@ void SetBStartEditView(ScreenSetBSequence* s) {
   CameraRig* rig = GetPresentedCameraRig();
   CallHeldObjectSlotAtA(rig, 0);
   SelectCameraPreset(rig, 1);
-  if (ScreenSetBMotionCue* cue = gScreenSetBMotionCue) {
+  if (ScreenSetAModelView* cue = gScreenSetBMotionCue) {
     cue->armedB = 1;
     cue->armedA = 1;
     cue->armedC = 1;

@@ -66,7 +66,7 @@ void SetRecordPlayer(int32_t player) {
 
 // The category offset of the root's slot entry 0 (its fifth word).
 void SetRootCategoryOffset(int32_t player) {
-  if (RootSlotEntry* slot = GetRootSlot(0))
+  if (SlotData* slot = GetRootSlot(0))
     slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(player, 0, 1)));
 }
 

@@ -57,7 +57,6 @@ class TextEntryContainer {
 };
 
 // The other pieces' name of the container.
-using TextEntryRequest = TextEntryContainer;
 
 TextEntryContainer* ConstructTextEntryContainer(void* memory, int32_t heapCategory);
 inline TextEntryContainer* ConstructTextEntryRequest(void* memory, int32_t heapCategory) {

@@ -167,7 +167,7 @@ class ModelPackSeamsTest : public ::testing::Test {
   static inline int posts_ = 0;
   std::vector<int32_t> activity_;  // the load's activity as the frames saw it
   std::optional<sample_data::MountedSample> sample_;
-  HandleTable items_{};
+  RendererArray items_{};
   ObjectData object_;
   ModelSlot target_;
   ModelRequestRecord record_;

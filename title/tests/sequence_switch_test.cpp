@@ -410,7 +410,7 @@ TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceE
     SelectModeSequence(front);  // deletes the front end
     ASSERT_EQ(CurrentSequenceId(), c.id) << c.mode;
     if (c.mode == 2) {
-      auto* a = static_cast<ScreenSetASequence*>(SequenceTrackerRef->current);
+      auto* a = static_cast<ScreenSetAScene*>(SequenceTrackerRef->current);
       EXPECT_EQ(a->entryFlag, 0);
       EXPECT_EQ(a->playerIndex, 3);
     } else if (c.mode == 5) {

@@ -70,7 +70,6 @@ class VibrationService final : public FramePhaseHandler {
   // The frame's step and send.
   void OnAfterFrameGroups() override;
 };
-using VibrationModule = VibrationService;
 
 // Null while absent; the dispatcher's teardown deletes the service.
 extern VibrationService* gVibrationService;

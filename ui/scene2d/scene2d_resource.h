@@ -1,5 +1,5 @@
-// A front-end 2D scene (`Scene2DResource`, also `ObjectTable` and
-// `ImageList`): a resource handle that loads one pack file of the front end
+// A front-end 2D scene (`Scene2DResource`, also `Scene2DResource` and
+// `Scene2DResource`): a resource handle that loads one pack file of the front end
 // and keeps what the 2D layer draws from it. The front-end loaders construct
 // it with a heap and the instance flag, start the load by name or build it
 // from a pack already open; the 2D layer reads its pictures, its assets,
@@ -121,8 +121,6 @@ class Scene2DResource {
   SpriteView* builtPageMaterial = nullptr;
 };
 inline constexpr int32_t kScene2DSpecialMaterials = 4;  // each special pool's materials
-using ObjectTable = Scene2DResource;
-using ImageList = Scene2DResource;
 
 // Builds the scene from the open pack (`LoadObjectTableFromPack`): the
 // graphics resource from the set entry, then, with a resource, the asset set

@@ -28,8 +28,6 @@ uint32_t SelectLanguage(LanguageTable* table, uint32_t id);
 uint32_t CurrentLanguageId();
 
 // The table's other names.
-using RegionFlagSet = LanguageTable;
-using LanguageSelector = LanguageTable;
 inline void ConstructRegionFlagSet(LanguageTable* table, const uint32_t* ids, int32_t count) {
   InitLanguageTable(table, ids, count);
 }

@@ -79,7 +79,7 @@ void ResetBoutData() {
   if (gGameRoot != nullptr) {
     // The root's first slots from their backup (33 slot images).
     std::memcpy(GetRootSlot(0)->data(), GetEntryB(GetRootTable(), 0)->data(),
-                sizeof(RootSlotEntry) * size_t(kRootSlotCount));
+                sizeof(SlotData) * size_t(kRootSlotCount));
   }
   GameStatics* statics = GetGameStatics();
   std::memset(statics->data() + GameStaticsLayout::kMatchRecord, 0, GameStaticsLayout::kMatchRecordSize);

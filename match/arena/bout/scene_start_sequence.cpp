@@ -69,7 +69,7 @@ void StoreStartWords(uint32_t value) {
 }
 
 void SetCue(uint32_t code) {
-  if (CueService* service = GetCueService()) SetCueState(service, code);
+  if (CueStateService* service = GetCueService()) SetCueState(service, code);
 }
 
 // The statics' scene lookup on the scene id word: 1 for the first scene.

@@ -69,7 +69,6 @@ class OffscreenTargetSet : public JobHandler {
   d3d::Surface* savedColourTarget = nullptr;  // written by the render thread's replay
   d3d::Surface* savedDepthTarget = nullptr;
 };
-using PartRegistry = OffscreenTargetSet;
 
 // Null while there is none.
 extern OffscreenTargetSet* gPartRegistry;

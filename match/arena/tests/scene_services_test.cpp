@@ -25,7 +25,7 @@ namespace {
 
 // A session watch whose ready test the test answers and whose reports it
 // records.
-class RecordingWatch : public SessionOutcomeWatcher {
+class RecordingWatch : public SceneHandlerPair {
  public:
   int32_t ReadyToReport() override { return ready; }
   void ReportOutcome(uint32_t result, uint32_t value) override { reports.push_back({result, value}); }

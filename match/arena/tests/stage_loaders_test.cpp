@@ -708,7 +708,7 @@ TEST_F(StageLoaderTest, TheRootLeavesTheDispatcherBeforeItsPartsGo) {
 namespace {
 
 TEST_F(StageLoaderTest, PartRegistrySizes) {
-  PartRegistry registry;
+  OffscreenTargetSet registry;
   struct Case {
     uint32_t count;
     int32_t entries;

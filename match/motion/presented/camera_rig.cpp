@@ -229,7 +229,7 @@ void CameraRigPublishView(CameraRig* rig) {
   }
   rig->view.orientationAngles = rig->orbit;
   ApplyFocusViewCamera(&rig->view);
-  DepthRangeObject* pass = gDepthRangeObject;
+  OffscreenViewPass* pass = gDepthRangeObject;
   if (pass == nullptr || JobEnabled(pass) == 0) return;
   pass->focusPoint = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   float lower = kRigDepthLower;

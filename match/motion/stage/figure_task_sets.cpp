@@ -37,7 +37,7 @@ TaskCMAD* BuildFigureTaskSet(int32_t, void* entry, TaskC3DD*) {
   if (void* memory = AllocHeapBlock(sizeof(TaskMoHo), kAllocObject)) {
     Add(container, ConstructTaskMoHo(memory, container, kFigureMoHoJoints, kFigureMoHoMode));
   }
-  if (void* memory = AllocHeapBlock(sizeof(TaskS4ATMatch), kAllocObject)) {
+  if (void* memory = AllocHeapBlock(sizeof(ActorScriptTask), kAllocObject)) {
     Add(container, ConstructS4atFor(memory, container));
   }
   return container;

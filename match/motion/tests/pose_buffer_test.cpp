@@ -172,7 +172,7 @@ TEST(PoseBufferTest, CopyTakesTheFirstSlotsAndNotTheWeight) {
 }
 
 TEST(TransformRecordTest, ConstructionWritesTheDefaultsAndLeavesTheGaps) {
-  TransformRecord record;
+  CameraViewRecord record;
   std::memset(&record, 0xAB, sizeof(record));
   EXPECT_EQ(ConstructTransformRecord(&record), &record);
   for (int r = 0; r < 4; ++r) {
@@ -198,7 +198,7 @@ TEST(TransformRecordTest, ConstructionWritesTheDefaultsAndLeavesTheGaps) {
 }
 
 TEST(TransformRecordTest, AccessorsReadTheirFields) {
-  TransformRecord record;
+  CameraViewRecord record;
   ConstructTransformRecord(&record);
   record.floats[0] = 2.5f;
   record.floats[1] = 4.0f;

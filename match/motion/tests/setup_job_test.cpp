@@ -182,8 +182,8 @@ TEST_F(SetupJobTest, TheSetUpMakesTheSceneTaskListThatTheMatchSystemsJoinAndTheM
 // copies the slots the other way. Both start the sequence in the match's
 // layout with the start word 0.
 TEST_F(SetupJobTest, TheSequenceStartsSaveAndRestoreTheSlots) {
-  RootSlotEntry* first = GetRootSlot(0);
-  RootSlotEntry* saved = GetEntryB(GetRootTable(), 0);
+  SlotData* first = GetRootSlot(0);
+  SlotData* saved = GetEntryB(GetRootTable(), 0);
   first[0].SetU8(0, 11);
   first[kRootSlotCount - 1].SetU8(3, 22);
   SharedFrameCountdown = 30;

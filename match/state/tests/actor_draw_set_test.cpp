@@ -291,7 +291,7 @@ TEST_F(ActorDrawSetTest, CategoryItemIdsOfAnActor) {
 TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   Make(0);
   const uint32_t params[6] = {0, 0, 2, 3, 4, 5};
-  PassObject* node = BuildDrawSetNodeA(set_, 0x44, params);
+  ModelRenderNode* node = BuildDrawSetNodeA(set_, 0x44, params);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->setupValue, 0x44u);
   float word0;
@@ -307,7 +307,7 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   EXPECT_EQ(set_->DrawingModule->lastB, uint32_t(-1));
   EXPECT_EQ(set_->DrawingModule->lastEntries, set_->DrawEntries);
   DeleteRenderNodeA(node, 1);
-  PassObject* second = BuildDrawSetNodeB(set_, 1, 2, params);
+  ModelRenderNode* second = BuildDrawSetNodeB(set_, 1, 2, params);
   EXPECT_EQ(second->setupValue, 2u);
   EXPECT_EQ(set_->DrawingModule->lastA, 2u);
   EXPECT_EQ(set_->DrawingModule->lastB, 1u);
@@ -331,10 +331,10 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   IssueDrawSetModelNode(dual, 0x10, params);
   IssueDrawSetItemNode(dual, 0, params);
   EXPECT_EQ(dual->DrawingModule->refreshCount, dualRefreshes);
-  PassObject* b = BuildDrawSetNodeB(dual, 1, 2, params);
+  ModelRenderNode* b = BuildDrawSetNodeB(dual, 1, 2, params);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(dual->DrawingModule->drawNodeCount, 0u);
-  PassObject* a = BuildDrawSetNodeA(dual, 1, params);
+  ModelRenderNode* a = BuildDrawSetNodeA(dual, 1, params);
   EXPECT_EQ(dual->DrawingModule->refreshCount, dualRefreshes + 1);
   EXPECT_EQ(dual->DrawingModule->drawNodeCount, 0u);
   DeleteRenderNodeA(a, 1);

@@ -160,7 +160,6 @@ class ModelRenderNode : public SpriteNode {
 };
 
 // The older name of the same object.
-using PassObject = ModelRenderNode;
 
 // Constructs a node in memory of sizeof(ModelRenderNode) bytes.
 ModelRenderNode* ConstructModelRenderNode(void* memory);

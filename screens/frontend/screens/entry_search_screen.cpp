@@ -94,11 +94,11 @@ void SetNodeFactors(Object2D* display, int32_t group, int32_t node, float factor
 EntrySearchScreen::EntrySearchScreen(Object2D* display, ListStatePanel* panel, ModeSetupContext* context,
                                      int32_t mode, int32_t param)
     : FrontEndScreen(panel, param, 0, 0), setupContext(context) {
-  for (SessionSettingsHolder& h : choices) InitSettingsHolder(&h);
-  for (SessionSettingsHolder& h : results) InitSettingsHolder(&h);
+  for (OnlineEntry& h : choices) InitSettingsHolder(&h);
+  for (OnlineEntry& h : results) InitSettingsHolder(&h);
   auxDisplay = display;
   screenVariant = mode;
-  for (SessionSettingsHolder& h : choices) ResetSettingsHolder(&h);
+  for (OnlineEntry& h : choices) ResetSettingsHolder(&h);
   EnsurePlayerRecordSession();
   selectionBlock = context != nullptr ? context->selection : nullptr;
   for (int32_t i = 0; i < kRoom; ++i) {
@@ -265,7 +265,7 @@ void EntrySearchScreen::OpenDetailScreen() {
   if (detailScreen != nullptr) DeleteHeapObject(detailScreen, 1);
   detailScreen = nullptr;
   const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
-  const SessionSettingsHolder* h = &choices[index];
+  const OnlineEntry* h = &choices[index];
   SummaryCardBlock block;
   ClearSummaryCardBlock(&block);
   block.iconIndex = HeldSettingsGrade(h);

@@ -76,7 +76,7 @@ class EntrySearchScreen final : public FrontEndScreen {
 
   SelectionBlock* selectionBlock = nullptr;
   ModeSetupContext* setupContext;
-  SessionSettingsHolder choices[kRoom];
+  OnlineEntry choices[kRoom];
   uint64_t choiceIds[kRoom] = {};
   OnlineEntryListScreen* listScreen = nullptr;
   SummaryCardDialog* detailScreen = nullptr;
@@ -88,7 +88,7 @@ class EntrySearchScreen final : public FrontEndScreen {
   // Frames phase 1 of the gathering has waited for the replies.
   int32_t gatherWaits = 0;
   int32_t resultCount = 0;
-  SessionSettingsHolder results[kRoom];
+  OnlineEntry results[kRoom];
   int32_t choiceSource[kRoom];
   int32_t passedChecks = 0;
   // The display argument (the base's auxiliary word), handed to the list

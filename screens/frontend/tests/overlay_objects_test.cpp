@@ -38,7 +38,7 @@ class OverlayObjectsTest : public ::testing::Test {
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
     gDisplaySlotHub->slotObject[1] = &scene_.object;
-    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    gDisplaySlotHub->slotTable[1] = NewHeapObject<Scene2DResource>(0, 1u);
     ClearDraw2DObjectCalls();
   }
   void TearDown() override {

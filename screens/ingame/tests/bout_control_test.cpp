@@ -259,8 +259,8 @@ TEST_F(BoutControlTest, DeferredCue) {
   CreateDeferredCueTask();  // a second one is not made
   EXPECT_EQ(DeferredCueInstance, task);
   EXPECT_EQ(task->done, 1);
-  CueService service;
-  CueService* saved = gCueService;
+  CueStateService service;
+  CueStateService* saved = gCueService;
   gCueService = &service;
   GetGameStatics()->SetU8(G::kCueEnable, 1);
   SetGlobalB(5);

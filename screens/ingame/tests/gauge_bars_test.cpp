@@ -40,11 +40,11 @@ class GaugeBars : public FlowTest {
       UpdatePrimaryGauge(panel_.get(), origin_);
     }
   }
-  const ScreenLayoutRecord& Record(int i) const { return kGaugeLayoutTable.blockA[0][i]; }
+  const QuadTemplate& Record(int i) const { return kGaugeLayoutTable.blockA[0][i]; }
 
   std::unique_ptr<TaskCHP> chp_;
   std::unique_ptr<FighterGaugePanel> panel_;
-  ScreenOrigin origin_{10.0f, 20.0f, 0.0f, 0.0f};
+  LayoutPoint origin_{10.0f, 20.0f, 0.0f, 0.0f};
 };
 
 TEST_F(GaugeBars, BarsFollowTheValuesWithoutADrop) {

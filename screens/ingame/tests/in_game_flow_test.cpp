@@ -197,8 +197,8 @@ TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwi
   FighterGaugePanel* panel = flow_->fighterPanels[0];
   AnnounceNumber(2, 0);
   ShowStatusBanner(flow_->statusBanner, 1);
-  FlowSceneObject* announcement = flow_->announcer->entries[0].element;
-  FlowSceneObject* banner = flow_->statusBanner->objects[3];
+  Ag2dScreenLayout* announcement = flow_->announcer->entries[0].element;
+  Ag2dScreenLayout* banner = flow_->statusBanner->objects[3];
   ASSERT_NE(announcement, nullptr);
   ASSERT_NE(banner, nullptr);
   const uint32_t drawn = panel->draws;

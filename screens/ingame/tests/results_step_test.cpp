@@ -44,7 +44,7 @@ class ResultsStepTest : public FlowStepsTest {
   static int32_t TestIdFlag1(int32_t id) { return TestIdFlag(id, 1); }
   uint32_t Dirty() { return LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord); }
 
-  RootSlotEntry* threshold_ = nullptr;
+  SlotData* threshold_ = nullptr;
 };
 
 TEST_F(ResultsStepTest, ALadderWinCountsDownAndTheLastWinUnlocks) {

@@ -87,7 +87,6 @@ class Ag2dScreenLayout : public Ag2dLayout, public DisplayNode {
   void SetSceneState(uint16_t state) { LoadLayout(state); }
   void ApplyStyleRecord(const uint32_t* style);
 };
-using FlowSceneObject = Ag2dScreenLayout;
 
 Ag2dLayout* DeleteAg2dLayout(Ag2dLayout* layout, uint32_t flags);
 Ag2dScreenLayout* DeleteAg2dScreenLayout(Ag2dScreenLayout* layout, uint32_t flags);

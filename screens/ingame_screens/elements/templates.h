@@ -48,8 +48,6 @@ void ApplyTextTemplate(ScreenTextItem* item, const LayoutPoint& point, const flo
                        const TextTemplate& t, const char* text);
 
 // Names of older code for the two records and operations.
-using ScreenLayoutRecord = QuadTemplate;
-using ScreenTextRecord = TextTemplate;
 inline void PlaceScreenElement(AnchoredQuad* quad, const LayoutPoint& point, const float* offsetScale,
                                const QuadTemplate& t) {
   ApplyQuadTemplate(quad, point, offsetScale, t);

@@ -41,7 +41,7 @@ void CopyOwnerName(char* out, const char* source) {
 }
 
 // A root slot's name field, terminated within the field.
-void SlotName(char* out, size_t room, const RootSlotEntry* slot) {
+void SlotName(char* out, size_t room, const SlotData* slot) {
   out[0] = '\0';
   if (slot == nullptr) return;
   const auto* field = reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName);
@@ -130,7 +130,7 @@ void OpenPauseMenu(PauseMenuController* ctl, int32_t ownerCode, int32_t flowWord
   RequestGamePause(1);
   for (int32_t k = 0; k < 6; ++k) {
     const sd::MenuRowTemplate& t = sd::kPauseRowTemplate[k];
-    ctl->rows[k] = MenuRow{t.colourWord, {t.disabledWord, t.words[0], t.words[1]}, t.textId};
+    ctl->rows[k] = ListItemRecord{t.colourWord, {t.disabledWord, t.words[0], t.words[1]}, t.textId};
     RowColourWord(ctl->rows[k]) = allRows != 0 || ownerCode != k ? 1 : 0;
   }
   FindOwnerName(ctl);

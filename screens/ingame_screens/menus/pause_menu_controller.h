@@ -44,7 +44,7 @@ class PauseMenuController : public DisplayNode {
   InGameMenu* activeMenu = nullptr;
   InGameMenu* suspendedMenu = nullptr;
   char ownerName[screens_data::kOwnerNameBytes] = {};
-  MenuRow rows[6] = {};
+  ListItemRecord rows[6] = {};
   uint32_t suspendedWord = 0;
   uint32_t armedWord = 1;
   float resultValue;

@@ -57,8 +57,8 @@ uint32_t MessageBoxMenu::IsCancelled() { return HubConfirmed(hub) == 0 ? 1u : 0u
 ServicePanelMenu::ServicePanelMenu(int32_t ownerIndex)
     : InGameMenu(2, 0, sd::kOneRowTable, 1, ownerIndex, 1, 0) {
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
-  panel = NewHeapObject<ServicePanel>(int32_t(ScreenHeapIndex()), HandlerGroup(sd::kServicePanelGroup),
-                                      ownerIndex, 0, 0);
+  panel = NewHeapObject<HmclSubPanelMenu>(int32_t(ScreenHeapIndex()), HandlerGroup(sd::kServicePanelGroup),
+                                          ownerIndex, 0, 0);
   FeedbackMixin::enabled = 0;
 }
 
@@ -79,7 +79,7 @@ RecordListMenu::RecordListMenu(int32_t ownerIndex) : InGameMenu(3, 0, sd::kOneRo
   RequestHmclState(sd::kPauseHmclState);
   FeedbackMixin::enabled = 0;
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
-  screen = NewHeapObject<RecordListScreen>(int32_t(ScreenHeapIndex()), sd::kRecordListMode);
+  screen = NewHeapObject<LeaderboardScreen>(int32_t(ScreenHeapIndex()), sd::kRecordListMode);
 }
 
 RecordListMenu::~RecordListMenu() {

@@ -69,7 +69,7 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
   phase = 0;
   countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
-  if (RecordHost* host = GetRecordHost()) FacadeActionCheck(host, 0);
+  if (SoundSystem* host = GetRecordHost()) FacadeActionCheck(host, 0);
 }
 
 JudgingScreen::~JudgingScreen() {

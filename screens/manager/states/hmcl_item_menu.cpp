@@ -285,7 +285,7 @@ void ChooseItem(HmclItemMenu* menu) {
     case 3: {
       {
         ScopedThreadHeap lastHeap(LastHeapIndex());
-        menu->subScreen = NewHeapObject<ModeSetupStep>(int32_t(LastHeapIndex()), hd::kSubScreenHeapArg);
+        menu->subScreen = NewHeapObject<LeaderboardScreen>(int32_t(LastHeapIndex()), hd::kSubScreenHeapArg);
       }
       DimItemsForSubScreen(menu);
       menu->step = 1;
@@ -368,7 +368,7 @@ void RunItemMenuStep(HmclItemMenu* menu) {
       if (menu->companion != nullptr && menu->companion->done != 0) AskFinishConfirm(menu);
       break;
     case 1: {
-      ModeSetupStep* sub = menu->subScreen;
+      LeaderboardScreen* sub = menu->subScreen;
       // A sub-screen that could not be had counts as ended at once.
       if (sub != nullptr && (MatchControlCheck(sub) == 0 || sub->Done() == 0)) break;
       RestoreItemsAfterSubScreen(menu);

@@ -22,7 +22,6 @@
 class Object2D;
 class ReadyNoticePanel;
 class LeaderboardScreen;
-using ModeSetupStep = LeaderboardScreen;
 
 class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJobPart {
  public:
@@ -60,7 +59,7 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
   // The start item the creator passed.
   int32_t kind;
   ReadyNoticePanel* companion = nullptr;
-  ModeSetupStep* subScreen = nullptr;
+  LeaderboardScreen* subScreen = nullptr;
   Object2D* sceneObject = nullptr;
   FloatParam fade;
   int32_t step = 0;
@@ -78,7 +77,6 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
   // for the mode menu counts each time it begins to.
   bool tookPresses = false;
 };
-using ModeMenu = HmclItemMenu;
 
 void UpdateItemStates(HmclItemMenu* menu);
 void SelectFirstAvailableItem(HmclItemMenu* menu, int32_t startItem);

@@ -44,7 +44,6 @@ class HmclPanelState : public HmclStateClass, public NamedParamBlock {
   FloatParam fade;
   ParamTable keys;
 };
-using HmclPanelBase = HmclPanelState;
 
 // Builds the base in memory (the derived pages run the constructor).
 HmclPanelState* ConstructHmclPanelState(void* memory, HandlerGroup group, int32_t controller);

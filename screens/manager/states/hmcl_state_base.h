@@ -186,7 +186,6 @@ class HmclModePanel final : public HmclStateBase {
   int32_t busyWordB = 0;
   uint8_t rowByte = 0;  // the last record's byte 35
 };
-using HmclModeMachine = HmclModePanel;
 
 struct HmclTargetEntry {
   explicit HmclTargetEntry() : param(0) {}

@@ -68,7 +68,6 @@ class MenuStateObject final : public HmclStateClass, public NamedParamBlock, pub
   int32_t frameEntry = 0;
   uint32_t doneWord = 0;
 };
-using SubPanelOwner = MenuStateObject;
 
 // ConstructHmclItemMenu (memory, heap, group, controller, drawEnable,
 // startItem): the menu in place; null memory gives null. DestroyHmclItemMenu

@@ -14,7 +14,6 @@
 
 class RecordStatsPanel;
 class PlayerDataFlow;
-using ScreenSetScene = PlayerDataFlow;
 
 class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock, public ManagerJobPart {
  public:
@@ -65,7 +64,7 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   int32_t selectedRecord = 0;
   FloatParam fade;
   ParamTable params;
-  ScreenSetScene* sceneObject = nullptr;
+  PlayerDataFlow* sceneObject = nullptr;
   int32_t recordFlags[8] = {1, 1, 1, 1, 1, 1, 1, 1};
   int32_t actionFlags[3] = {1, 1, 1};
   RecordStatsPanel* statsPanel = nullptr;
@@ -83,7 +82,6 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   // waits for the first frame it takes them).
   bool tookPresses = false;
 };
-using HmclDrawState = PlayerRecordChooser;
 
 PlayerRecordChooser* PlayerRecordChooserInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player);
 inline PlayerRecordChooser* HmclDrawStateInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player) {

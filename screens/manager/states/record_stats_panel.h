@@ -52,7 +52,6 @@ class RecordStatsPanel final : public NamedParamBlock, public HmclStateClass, pu
   char textBuffers[hmcl_data::kStatsPanelTextBuffers][hmcl_data::kStatsPanelTextBytes] = {};
   SpriteView images[hmcl_data::kStatsPanelImages];
 };
-using ProfileDetailView = RecordStatsPanel;
 
 RecordStatsPanel* RecordStatsPanelInit(void* memory, HandlerGroup jobGroup);
 inline RecordStatsPanel* ConstructProfileDetailView(void* memory, HandlerGroup jobGroup) {

@@ -14,6 +14,5 @@
 #include "screens/set_b/set_b_shared_routines.h"
 #include "screens/set_common/player_data_flow.h"
 
-using ScreenSetScene = PlayerDataFlow;
 // The bytes a scene object of either set takes.
 inline constexpr uint32_t kScreenSetSceneBytes = uint32_t(sizeof(PlayerDataFlow));

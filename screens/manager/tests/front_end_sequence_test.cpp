@@ -767,7 +767,7 @@ TEST_F(FrontEndSequenceTest, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequ
   EXPECT_EQ(GetPersistentRecords()->group, 3);
   // A sequence made while the two exist keeps them.
   PersistentRecordBlock* block = gWorkingRecordBlock;
-  PersistentRecords* owner = GetPersistentRecords();
+  FighterSlotController* owner = GetPersistentRecords();
   FrontEndSequence* t = Make(3, 0);
   EXPECT_EQ(gWorkingRecordBlock, block);
   EXPECT_EQ(GetPersistentRecords(), owner);

@@ -214,7 +214,7 @@ TEST_F(HmclRootTest, EnsureChoosesHeapAndSecondaryPhaseByMode) {
 }
 
 TEST_F(HmclRootTest, ModeThreeLeavesTheViewParametersAlone) {
-  ServiceScratch scratch{};
+  ViewBlock scratch{};
   gServiceScratch = &scratch;
   scratch.kind = 77;
   EnsureHmclRoot(3);

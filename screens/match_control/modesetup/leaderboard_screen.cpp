@@ -259,7 +259,7 @@ int32_t LeaderboardStatsView(int32_t category) {
 
 void StepLeaderboardLoad(LeaderboardScreen* s) {
   if (s == nullptr) return;
-  OperationWatcher* watcher = gFrontEndCommandObject;
+  FrontEndCommandObject* watcher = gFrontEndCommandObject;
   switch (s->loadStep) {
     case 1:
       SetListStateArg(s->serviceTask, mt::kLoadingListArgument);

@@ -1,5 +1,5 @@
-// The online leaderboard screen (`LeaderboardScreen`, `RecordListScreen`,
-// the mode set-up sub-screen `ModeSetupStep` of the front end's item menu):
+// The online leaderboard screen (`LeaderboardScreen`, `LeaderboardScreen`,
+// the mode set-up sub-screen `LeaderboardScreen` of the front end's item menu):
 // six categories of ranking rows (a 16-character name, integer columns and
 // a win ratio), fifteen rows a page, loaded from the online layer in
 // batches of forty-five rows by a numbered load step machine that waits on
@@ -22,7 +22,7 @@ class ServiceTaskObject;
 
 class LeaderboardScreen final : public StateObject, public NamedParamBlock {
  public:
-  // The constructor (`ModeSetupStep`, `ConstructRecordListScreen`).
+  // The constructor (`LeaderboardScreen`, `ConstructRecordListScreen`).
   LeaderboardScreen(int32_t heapIndex, int32_t group);
   // DestroyLeaderboardScreen.
   ~LeaderboardScreen() override;
@@ -82,8 +82,6 @@ class LeaderboardScreen final : public StateObject, public NamedParamBlock {
   uint32_t opened = 0;
   uint32_t finished = 0;
 };
-using RecordListScreen = LeaderboardScreen;
-using ModeSetupStep = LeaderboardScreen;
 
 LeaderboardScreen* ConstructRecordListScreen(void* memory, int32_t heapIndex, int32_t group);
 LeaderboardScreen* DeleteLeaderboardScreen(LeaderboardScreen* screen, uint32_t flags);

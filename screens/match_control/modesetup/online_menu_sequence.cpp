@@ -65,7 +65,7 @@ void LoadOnlineSceneIfMissing() {
 
 void ClearRootSlotsActive() {
   for (int32_t k = 0; k < 2; ++k)
-    if (RootSlotEntry* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
+    if (SlotData* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
 }
 
 // The id-10 set-up's session queries (through the online user state and
@@ -89,7 +89,7 @@ void DestroyOnlineRecordHolder() {
 
 void CreateOperationWatcher() {
   if (gFrontEndCommandObject != nullptr) return;
-  gFrontEndCommandObject = NewHeapObject<OperationWatcher>();
+  gFrontEndCommandObject = NewHeapObject<FrontEndCommandObject>();
 }
 
 void DestroyOperationWatcher() {

@@ -80,7 +80,7 @@ OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
 
 OnlineSceneSequence::~OnlineSceneSequence() {
   for (int32_t k = 0; k < 2; ++k)
-    if (RootSlotEntry* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
+    if (SlotData* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
   for (ScreenRecord& record : screens) DeleteRecordScreen(record);
   if (serviceTask != nullptr) DeleteHeapObject(serviceTask, 1);
   serviceTask = nullptr;

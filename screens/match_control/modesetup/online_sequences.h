@@ -103,7 +103,7 @@ inline void SetupNextFromModeWord(OnlineMenuSequence* s) { ResumeOnlineMenuAtScr
 void CreateOnlineRecordHolder();
 void DestroyOnlineRecordHolder();
 inline void ReleaseModeGlobalObject() { DestroyOnlineRecordHolder(); }
-// The operation watcher (`ModeUserList`) in its global; created on the
+// The operation watcher (`FrontEndCommandObject`) in its global; created on the
 // current heap when absent.
 void CreateOperationWatcher();
 inline void CreateModeUserList() { CreateOperationWatcher(); }

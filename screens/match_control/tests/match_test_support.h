@@ -131,7 +131,7 @@ class MatchFixture : public manager_test::ManagerFixture {
   uint32_t CueCount() const { return cues_.requestCount; }
 
   UnlockStore unlocks_;
-  CueService cues_;
+  CueStateService cues_;
   std::unique_ptr<Sequence> sequence_;
 };
 

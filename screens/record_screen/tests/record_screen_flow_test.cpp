@@ -133,7 +133,7 @@ class RecordScreenFlowTest : public ::testing::Test {
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
     gDisplaySlotHub->slotObject[1] = &scene_.object;
-    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    gDisplaySlotHub->slotTable[1] = NewHeapObject<Scene2DResource>(0, 1u);
     overlay_ = std::make_unique<OverlayAnim>(30, 92, 0);
     overlay_->ManagerFramePart::enabled = 0;  // the test moves its states
     overlay_->state = 4;

@@ -60,7 +60,7 @@ void StartupEnterGame(ServiceStartupFlow* flow) {
     BuildEntryA(gActorRecordTableHolder, 1, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdB), nullptr);
   }
   const uint8_t* base = GetRecordStoreBase();
-  RootSlotEntry* slot = GetRootSlot(0);
+  SlotData* slot = GetRootSlot(0);
   const uint32_t gated = AreSystemServicesUsable(GetGameRoot());
   const bool active = CountActivePlayerRecords() != 0;
   if (gated == 0 || active) {

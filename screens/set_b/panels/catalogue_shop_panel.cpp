@@ -64,10 +64,10 @@ int32_t CatalogueTargetId(const TableAEntry* e) {
 
 }  // namespace
 
-int32_t FillCatalogueList(ScreenSetBPanel*, CatalogueListEntry* list, int32_t sizeBytes, int32_t category) {
+int32_t FillCatalogueList(ScreenSetBPanel*, TableAListItem* list, int32_t sizeBytes, int32_t category) {
   if (list == nullptr || sizeBytes <= 0) return 0;
   // The list's own size bounds the fill (the catalogue may list more).
-  TableAList out{list, 0, uint32_t(sizeBytes) / uint32_t(sizeof(CatalogueListEntry))};
+  TableAList out{list, 0, uint32_t(sizeBytes) / uint32_t(sizeof(TableAListItem))};
   ForEachTableAEntry(&out, 0, uint16_t(category), sbd::kCatalogueListFlags);
   return int32_t(out.count);
 }
@@ -274,7 +274,7 @@ void CatalogueShopPanel::RefreshCatalogueRows() {
   for (uint32_t k = 0; k < n; ++k) {
     const int32_t index = listState.scrollOffset + int32_t(k);
     if (index < 0 || index >= count) continue;
-    const CatalogueListEntry& e = list[index];
+    const TableAListItem& e = list[index];
     if (e.entry == nullptr) continue;
     const int32_t id = CatalogueItemId(e.entry);
     const int32_t price = TableAEntryPrice(*e.entry);

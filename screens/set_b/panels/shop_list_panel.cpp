@@ -53,7 +53,7 @@ ItemComparison ShopListOrder(int32_t mode) {
   }
 }
 
-int32_t ShopItemId(const ShopListEntry& e) { return int32_t(e.itemKey); }
+int32_t ShopItemId(const ItemPair& e) { return int32_t(e.itemKey); }
 
 SlotTable* ShopItemTable() { return gSlotDataTables != nullptr ? &gSlotDataTables->itemTable : nullptr; }
 
@@ -98,7 +98,7 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
   for (ShopRowState& s : rowStates) s = ShopRowState{};
   listKind = 11;
   sortMode = 4;
-  for (ShopListEntry& e : entries) e = ShopListEntry{uint32_t(-1), -1};
+  for (ItemPair& e : entries) e = ItemPair{uint32_t(-1), -1};
   entryCount = 0;
   applyPending = 0;
   pending[0] = pending[1] = PendingShopRecord{};
@@ -128,7 +128,7 @@ ShopListPanel::~ShopListPanel() {
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
 
-ShopListEntry ShopListPanel::SelectedShopEntry() const { return entries[SelectedListEntryIndex(listState)]; }
+ItemPair ShopListPanel::SelectedShopEntry() const { return entries[SelectedListEntryIndex(listState)]; }
 
 void ShopListPanel::RebuildShopList(int32_t mode) {
   sortMode = mode >= 0 && mode < sbd::kShopSortModes ? mode : 0;
@@ -457,7 +457,7 @@ void ItemShopPanel::HandleShopDialogResult() {
   if (hub != nullptr && hub->Done() != 0) {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
-    const ShopListEntry e = SelectedShopEntry();
+    const ItemPair e = SelectedShopEntry();
     const bool yes = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
     switch (tag) {
       case sbd::kShopTagBuy:

@@ -404,7 +404,7 @@ class SampleFrontEndImagesTest : public ::testing::Test {
   void SetUp() override { InstallRenderItemTable(&items, 0, 64, 0); }
   void TearDown() override { RemoveRenderItemTable(&items); }
   engine_test::ArenaHeaps heaps_{size_t(8) << 20, 3, 1024};
-  HandleTable items{};
+  RendererArray items{};
 };
 
 TEST_F(SampleFrontEndImagesTest, TheBankHoldsEveryPictureAndAnimationTheSceneNames) {

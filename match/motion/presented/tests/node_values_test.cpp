@@ -195,7 +195,7 @@ TEST_F(NodeValueTest, ObjectsOnHeapBlocks) {
 // An item entry's part member is a node value array: the member's names
 // load, merge, empty and destroy the same object.
 TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
-  static_assert(std::is_same_v<PartMember, NodeValueArray>);
+  static_assert(std::is_same_v<NodeValueArray, NodeValueArray>);
   const std::vector<uint8_t> pack = fixtures::WritePack({
       {2401, fixtures::PackEntryKind::Zlib,
        fixtures::WriteNodeValues({{7, 100, 1.0f, 2.0f, 3.0f}, {2, 5, 4.0f, 5.0f, 6.0f}})},
@@ -203,8 +203,8 @@ TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
   });
   PachHandle handle;
   PachAttach(&handle, pack.data(), uint32_t(pack.size()));
-  PartMember* member =
-      InitPartMember(static_cast<PartMember*>(AllocHeapBlock(sizeof(PartMember), kAllocObject)));
+  NodeValueArray* member =
+      InitPartMember(static_cast<NodeValueArray*>(AllocHeapBlock(sizeof(NodeValueArray), kAllocObject)));
   ASSERT_NE(member, nullptr);
   EXPECT_EQ(member->count, 0);
   EXPECT_EQ(member->valueEntries, nullptr);

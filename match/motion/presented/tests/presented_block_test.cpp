@@ -37,7 +37,7 @@ class PresentedBlockTest : public ::testing::Test {
 
   static constexpr float kUntouched = -12345.0f;
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
-  DepthRangeObject pass_;
+  OffscreenViewPass pass_;
   MatchDataHolder holder_{};
 };
 

@@ -336,7 +336,7 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   OpenFully();
   Accept(3);
   EXPECT_EQ(menu_->step, 1);
-  ModeSetupStep* sub = menu_->subScreen;
+  LeaderboardScreen* sub = menu_->subScreen;
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->group, hd::kSubScreenHeapArg);
   EXPECT_EQ(menu_->companion->visible, 0);
