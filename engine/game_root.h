@@ -319,14 +319,13 @@ inline void InitRecordA(RecordA* record) { InitRecordA(record->data()); }
 inline constexpr size_t kVariantRecordBytes = 60;
 inline constexpr size_t kVariantRecordCount = 6;
 uint8_t* GetRootPart6B20();
-// InitRootRecordBlock: the six variant records, the entry area and the
+// ResetRootVariantPart: the six variant records, the entry area and the
 // table (InitRootRecordTable, last) at their defaults.
 void ResetRootVariantPart(uint8_t* part);
-inline void InitRootRecordBlock(uint8_t* block) { ResetRootVariantPart(block); }
-// The block's construction with the game root: InitRootRecordBlock; answers
+// The block's construction with the game root: ResetRootVariantPart; answers
 // the block.
 inline uint8_t* ConstructRootRecordBlock(uint8_t* block) {
-  InitRootRecordBlock(block);
+  ResetRootVariantPart(block);
   return block;
 }
 // The table's leading word 0 and its sixteen records at their defaults

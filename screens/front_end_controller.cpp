@@ -233,7 +233,7 @@ void ReportOnlineStatsFailure(FrontEndController* controller) {
 }
 
 void WaitFailureMessage(FrontEndController* controller) {
-  if (HasServiceObject() != 0) return;
+  if (IsServiceMessageShowing() != 0) return;
   StatsHideBusy(controller);
   controller->OnFailureMessageClosed();
 }

@@ -30,21 +30,16 @@ struct RegistryObjectTable {
 // Null while absent.
 extern RegistryObjectTable* gRegistryObjectTable;
 
-// Sets six consecutive words to 0 (`InitRegistryConfig`).
+// Sets six consecutive words to 0 (`ClearSixWords`).
 void ClearSixWords(uint32_t* words);
-inline void InitRegistryConfig(uint32_t* words) { ClearSixWords(words); }
 // The first word := a, the second := b (`InitPairRecord`).
 void InitPairRecord(RegistryObject* record, ButtonState* entry, RegistryObjectTable* table);
-// ConstructRegistryEntryTable: the words cleared, the registry's entry
+// ConstructRegistryObjectTable: the words cleared, the registry's entry
 // count, the pointer array and one record per entry. An array that cannot
 // be had leaves the table with no entries.
 RegistryObjectTable* ConstructRegistryObjectTable(void* memory);
-inline RegistryObjectTable* ConstructRegistryEntryTable(void* memory) {
-  return ConstructRegistryObjectTable(memory);
-}
 // Frees the records and the array; the caller frees the table.
 void DestroyRegistryObjectTable(RegistryObjectTable* table);
-inline void DestroyRegistryEntryTable(RegistryObjectTable* table) { DestroyRegistryObjectTable(table); }
 // Boot creator: allocate, construct, store (null when the allocation fails).
 void CreateRegistryObjectTable();
 // Copies the six configuration words into the table; does nothing without

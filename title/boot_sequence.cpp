@@ -294,7 +294,7 @@ uint32_t BootServices() {
   // controller device: installed before the pad input boot makes the
   // registry (an engine seam, see title/engine_seams.cpp).
   InstallRegistryItem();
-  InitFontRegistry();
+  BootPadInput();
   CreateVibrationModule();
   for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);
   CreateDisplayModeObject();
@@ -388,7 +388,7 @@ uint32_t BootSubsystems() {
   CreateFlowWordA();
   CreateFlowWordB();
   // The record stores' boot set-up (the player record store with it).
-  ResetGameState(0);
+  SetUpRecordStores(0);
   InitGameDefaults();
   // The record store's tables from the game-data folder: unlocks, stages
   // and the modes whose rules the match set-up publishes. On damaged modes

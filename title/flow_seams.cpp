@@ -112,8 +112,8 @@ const BootSeam kFlowSeams[] = {
 void StartIndicatorMembers(int32_t) {
   HmclRootBase* root = gHmclRoot;
   if (root == nullptr) return;
-  HmclStateRelease0(root->pairHolderA, manager_data::kPairNameA);
-  HmclStateRelease1(root->pairHolderB, manager_data::kPairNameB);
+  LoadHmclPairA(root->pairHolderA, manager_data::kPairNameA);
+  LoadHmclPairB(root->pairHolderB, manager_data::kPairNameB);
 }
 
 uint32_t IndicatorMembersReady() {
@@ -221,13 +221,13 @@ void InstallFlowSeams() {
   // demonstration's scene request, and its slots are ready once their
   // figure data records are in use.
   MatchPreparationHooks hooks;
-  hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
-  hooks.sceneEntriesReady = [] { return ScanEntries36(); };
+  hooks.sceneRequestBusy = [] { return IsStagePending(); };
+  hooks.sceneEntriesReady = [] { return AllSlotsReady(); };
   hooks.postSceneRequest = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
-    PostSceneRequest(a, b, c, d, e, f, g);
+    RequestScene(a, b, c, d, e, f, g);
   };
-  hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
-  hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
+  hooks.postActorBuilds = [] { RebuildAllActors(); };
+  hooks.setUpEntriesForMatch = [] { RefreshAllSlots(); };
   hooks.actorSlotsReady = [] { return AreActorSlotsReady(gActorSlotManager); };
   hooks.takeFighterActors = [] { TakeFighterActors(gActorSlotManager); };
   hooks.itemListAuxWord = &GetItemListAuxWord;

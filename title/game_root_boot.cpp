@@ -12,7 +12,7 @@ namespace {
 // The root's parts are built one by one in the block.
 GameRoot* ConstructGameRoot(void* memory) {
   auto* root = static_cast<GameRoot*>(memory);
-  ConstructRootHead(&root->head);
+  InitGameRootHead(&root->head);
   ConstructRootSlotTable(&root->slotTable);
   ConstructRootServicePart(&root->servicePart);
   root->wordPair = RootWordPair{};

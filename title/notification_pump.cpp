@@ -110,10 +110,10 @@ void PumpSystemNotifications(SystemNotificationPump* pump) {
   const uint32_t n = NotificationServiceWord();
   const uint32_t relaunchWord = gGameRoot != nullptr ? GetGameRootPart()->relaunchModeWord : 0;
   const uint32_t sharedFrameMode = gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0;
-  if (relaunchWord == 0 && SystemServiceAlert() == 0 && n == 0) return;
+  if (relaunchWord == 0 && HubNotificationPending() == 0 && n == 0) return;
   if (sharedFrameMode != 0 && OnlineLeaveCheck() != 0) return;
   if (pump->suppress != 0) return;
-  pump->alertFlag = (SystemServiceAlert() != 0 && relaunchWord == 0) ? 1 : 0;
+  pump->alertFlag = (HubNotificationPending() != 0 && relaunchWord == 0) ? 1 : 0;
   if (OverlayResourceReady() != 0) DrawNotificationOverlay(n, pump->alertFlag);
   pump->relaunchRequest = 1;
 }

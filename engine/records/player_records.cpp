@@ -66,7 +66,7 @@ int32_t CatalogueValueAt(const uint8_t* record, int32_t mode, int32_t slot, int3
 }
 int32_t CatalogueRateValue(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor) {
   const SlotItemRecord* item = GetSlotCatalogueItem(record, mode, slot);
-  return item != nullptr ? RateTableValue(item, row, factor) : 0;
+  return item != nullptr ? SlotItemRatePercent(item, row, factor) : 0;
 }
 SlotItemValueAtFn gSlotValueAt = &CatalogueValueAt;
 SlotItemRateValueFn gSlotRateValue = &CatalogueRateValue;

@@ -44,7 +44,7 @@ void ClearWordPair(RecordTableSet* member) { *member = {}; }
 void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
 void ConstructRecordGrid(RecordGrid* member) { *member = {}; }
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
-void ConstructDataMember6(ResourcePair* member) { *member = {}; }
+void ConstructResourcePair(ResourcePair* member) { *member = {}; }
 
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
@@ -164,7 +164,7 @@ void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, ui
 
 void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
-  DestroyDataMember4(member);
+  DestroyRecordArray(member);
   member->recordBytes = kPairKeyRecordBytes;
   const uint32_t count = size / kPairKeyRecordBytes;
   member->records = CopyMemberBytes(data, count * kPairKeyRecordBytes);

@@ -453,10 +453,10 @@ SlotDataTables* ConstructGameDataTables(SlotDataTables* t) {
   t->pairTable = nullptr;
   t->table31 = nullptr;
   ConstructDataMember2(&t->member2);
-  ConstructDataMember3(&t->member3);
-  ConstructDataMember4(&t->member4, kPairKeyRecordBytes);
-  ConstructDataMember4(&t->member5, kWideRecordBytes);
-  ConstructDataMember6(&t->member6);
+  ConstructRecordGrid(&t->member3);
+  ConstructRecordArray(&t->member4, kPairKeyRecordBytes);
+  ConstructRecordArray(&t->member5, kWideRecordBytes);
+  ConstructResourcePair(&t->member6);
   std::memset(t->blocks, 0, sizeof t->blocks);
   return t;
 }
@@ -504,9 +504,9 @@ void DestroyGameDataTables(SlotDataTables* t) {
   if (t == nullptr) return;
   ResetGameDataTables(t);
   DestroyDataMember6(&t->member6);
-  DestroyDataMember4(&t->member5);
-  DestroyDataMember4(&t->member4);
-  DestroyDataMember3(&t->member3);
+  DestroyRecordArray(&t->member5);
+  DestroyRecordArray(&t->member4);
+  ClearRecordGrid(&t->member3);
   DestroyDataMember2(&t->member2);
   ReleaseRecordTableSet(&t->member1);
 }

@@ -7,7 +7,5 @@
 
 #include "engine/random.h"
 
-// The next byte of the table (the shared index advances by one).
-inline uint8_t CmifDrawByte() { return NextRandomByte(); }
 // (byte x 100) >> 8: a percentage 0..99.
 inline int32_t DrawRandomPercent() { return (int32_t(NextRandomByte()) * 100) >> 8; }

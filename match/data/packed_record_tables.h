@@ -82,13 +82,9 @@ inline constexpr uint32_t PackedKey(uint32_t id, uint32_t first, uint32_t second
 // the view filled when one is given (nothing written otherwise).
 uintptr_t PackedRecordWalk(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second,
                            PackedRecordView* view);
-// The same over the bare tables (`PackedRecordWalkAt56`).
+// The same over the bare tables (`BareRecordWalk`).
 uintptr_t BareRecordWalk(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second,
                          PackedRecordView* view);
-inline uintptr_t PackedRecordWalkAt56(const PackedRecordTables* tables, uint32_t id, uint32_t first,
-                                      uint32_t second, PackedRecordView* view) {
-  return BareRecordWalk(tables, id, first, second, view);
-}
 int32_t TestPackedRecord(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second);
 // 1 when the key is found and value (signed) is below the entry's unsigned
 // 16-bit limit (bytes 8..9); 0 otherwise (`PackedRecordTimeBefore`).

@@ -235,7 +235,7 @@ int32_t EventSetControlBits(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t EventActorPreset(TaskS4AT* task, EventRecord record) {
-  ApplyActorPreset(task->actor, record[1]);
+  ApplyActorParamCode(task->actor, record[1]);
   return 1;
 }
 
@@ -474,7 +474,7 @@ int32_t ScriptSetMotionTime(TaskS4AT* task, EventRecord record) {
   TaskMCTL* mc = task->motionControl;
   if (mc == nullptr) return 1;
   const int32_t time = 2 * record[1];
-  SetMctlTime(mc, time);
+  SetMotionTimeFromInt(mc, time);
   SetLinkedPose(task->character, float(time));
   EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_MOTION_TIME_SET({}), IndexOf(task->character), time);
   return 1;
@@ -566,7 +566,7 @@ int32_t ScriptCmopParams(TaskS4AT* task, EventRecord record) {
 
 int32_t ScriptCmopSelect(TaskS4AT* task, EventRecord record) {
   TaskCMOP* cmop = PayloadOf<TaskCMOP>(FindTaskByTag(task, kTagCMOP));
-  if (cmop != nullptr) SelectCmopEntry(cmop, record[1]);
+  if (cmop != nullptr) SetCmopMode(cmop, record[1]);
   return 1;
 }
 

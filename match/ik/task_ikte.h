@@ -134,12 +134,9 @@ uint32_t IkBinaryAngle(float radians);
 
 // Requests. A chain or code outside the chains, a missing pose block or a
 // missing end joint leaves everything as it was.
-// `StartChainBlend` (= `SetIkChainBlend`): a new target source for one
+// `StartChainBlend` (= `StartChainBlend`): a new target source for one
 // chain, blended in from the end joint's present position over duration.
 void StartChainBlend(TaskIKTE* task, uint32_t chain, int32_t duration, uint32_t mode);
-inline void SetIkChainBlend(TaskIKTE* task, uint32_t chain, int32_t duration, uint32_t mode) {
-  StartChainBlend(task, chain, duration, mode);
-}
 // The same over the default duration, or at once (immediate non-zero).
 void FloatKernelC(TaskIKTE* task, uint32_t mode, uint32_t chain, int32_t immediate);
 void FadeOutChainOffset(TaskIKTE* task, int32_t code, int32_t frames);

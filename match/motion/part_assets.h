@@ -15,17 +15,6 @@ struct PachHandle;
 // entry. The names below are the item entry's names for the same object
 // and operations.
 
-// Constructs the member empty.
-inline NodeValueArray* InitPartMember(NodeValueArray* member) { return ConstructNodeValueArray(member); }
-// Frees the records and clears the count and the pointer.
-inline void ResetPartMember(NodeValueArray* member) { ClearNodeValueArray(member); }
-inline void DestroyPartMember(NodeValueArray* member) { DestroyNodeValueArray(member); }
-// The entry with the key as node value records: 1 when it loaded, else 0
-// with the member empty.
-inline int32_t LoadPartMember(NodeValueArray* member, const PachHandle* view, uint32_t key) {
-  return LoadNodeValueArray(member, view, key);
-}
-
 // A block named by its first word and two further words.
 struct PartBlock {
   uint8_t* block = nullptr;

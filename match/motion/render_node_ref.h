@@ -32,11 +32,3 @@ void PrepareNodeElements(NodeHolder* holder, int32_t count);
 // node the holder does not own stays its owner's; a second call finds
 // nothing to end.
 void ReleaseNodeHolder(NodeHolder* holder);
-
-// The node loaders' names of the same operations.
-inline void InitRenderNodeRef(NodeHolder* ref, RenderNodeB* node) { InitNodeHolder(ref, node); }
-inline void ConfigureRenderNodeRef(NodeHolder* ref, uint32_t sizeA, uint32_t sizeB) {
-  ActivateNodeHolder(ref, sizeA, sizeB);
-}
-inline void ReleaseRenderNodeRef(NodeHolder* ref) { ReleaseNodeHolder(ref); }
-inline void PrepareRenderNodeRef(NodeHolder* ref, int32_t count) { PrepareNodeElements(ref, count); }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 CameraViewRecord* ConstructTransformRecord(CameraViewRecord* record) {
-  TransformRecordInit(record);
+  CallFloatInitPair(record);
   return record;
 }
 

@@ -28,7 +28,6 @@ static_assert(offsetof(CameraViewRecord, floats) == 192);
 inline constexpr float kTransformRecordStart = kDefaultFieldOfView;
 
 // The defaults in field order (`CallFloatInitPair`); the gaps are left.
-inline void TransformRecordInit(CameraViewRecord* record) { CallFloatInitPair(record); }
 CameraViewRecord* ConstructTransformRecord(CameraViewRecord* record);
 uint32_t TransformRecordGetWord(const CameraViewRecord* record);
 void TransformRecordGetMatrix(Matrix4* out, const CameraViewRecord* record);

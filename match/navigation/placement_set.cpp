@@ -138,7 +138,7 @@ void SortPlacementActors(PlacementSet* set) {
       case kRoleFixedSpot: {
         const PlacementSpot& spot = kPlacementFixedSpots[fixedRow++];
         PlacementPutAt(actor, spot.x, spot.y, spot.z);
-        SetActorHeading(actor, spot.heading);
+        SetActorFacing(actor, spot.heading);
         actor->heightMode = 1;
         actor->rolePlacedFlag = 1;
         StoreWordAt8(&actor->savedStatusRecord, 1);

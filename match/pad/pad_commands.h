@@ -67,9 +67,6 @@ int32_t PadStream43Active(const TaskgPAD* pad);
 int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad);
 int32_t MarkCommand52WithStick(TaskgPAD* pad);
 int32_t PadDirection4(const TaskgPAD* pad);  // 0..4
-// The older names of the same routines.
-inline int32_t InterpretStream51B(const TaskgPAD* pad) { return IsCommand51Held(pad); }
-inline int32_t InterpretStream51(const TaskgPAD* pad) { return IsStickActiveWithoutCommand51(pad); }
 // 1 unless the pad word equals the last frame's and the buttons pressed now
 // equal those of the frame before; then 0. 0 for no pad.
 int32_t PadWordsDiffer(const TaskgPAD* pad);

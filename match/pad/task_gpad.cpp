@@ -180,7 +180,7 @@ int32_t PadDirectionLevel(const TaskgPAD* pad) {
   return int32_t(DirectionByteLevel(PadEightWayByte(pad->padWord)));
 }
 
-int32_t PadDirectionInQuarter1(const TaskgPAD* pad) {
+int32_t PadDirectionInFirstSector(const TaskgPAD* pad) {
   return DirectionQuarter(PadEightWayByte(pad->padWord)) == 1 ? 1 : 0;
 }
 

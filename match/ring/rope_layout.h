@@ -56,10 +56,6 @@ void SetRopeLayoutNode(RopeLayout* layout, int32_t s, int32_t k, const Vector4& 
 inline RopeLayout* ConstructRopeNodeBlock(RopeLayout* block, float height, int32_t word) {
   return ConstructRopeLayout(block, word, height);
 }
-inline void LayRopeNodes(RopeLayout* block, float height) { BuildRopeLayout(block, height); }
-inline void PlaceRopeNode(RopeLayout* block, int32_t side, int32_t index, const Vector4& point) {
-  SetRopeLayoutNode(block, side, index, point);
-}
 
 // Maps a ground position with a heading {x, angle, z} (a point (x, y, z, w)
 // passed as is carries the heading in y) from side 0's frame onto the side

@@ -285,7 +285,7 @@ void IssueDrawSetModelNode(ActorDrawSet* set, uint32_t model, const uint32_t par
   copy[1] = 1;
   if (ModelRenderNode* node = AllocRenderNodeA()) {
     node->Setup(model, copy);
-    DeleteRenderNodeA(node, 1);
+    DestroyModelRenderNode(node, 1);
   }
 }
 
@@ -300,7 +300,7 @@ void IssueDrawSetItemNode(ActorDrawSet* set, int32_t index, const uint32_t param
     return;
   if (ModelRenderNode* node = AllocRenderNodeA()) {
     node->SetupModel(GetRigItemModel(set->DrawingModule, index), copy);
-    DeleteRenderNodeA(node, 1);
+    DestroyModelRenderNode(node, 1);
   }
 }
 

@@ -85,7 +85,7 @@ void SourceItemLoaderRun(SourceItemLoader* l) {
     case 9: {
       const uint8_t* stored = StoredSetOfCategory(CategoryOfId2(id));
       if (stored) {
-        CopyStateRecord21(l->Record.data(), stored);
+        CopyPlayerStateRecord(l->Record.data(), stored);
       } else {
         InitStateRecord21(l->Record.data());  // no stored set: fails its check
       }

@@ -63,7 +63,7 @@ int32_t BreakRuleWord(const uint8_t* rule, size_t offset) { return int32_t(LoadB
 void SetFighterGlms(Actor* fighter, int32_t state) {
   TaskBase* member = FindTaskByTag(&fighter->taskRoot, kTagGLMS);
   if (member != nullptr && member->payload != nullptr)
-    SetGlmsState(static_cast<TaskGLMS*>(member->payload), state);
+    SetGLMSState(static_cast<TaskGLMS*>(member->payload), state);
 }
 
 void ResetScriptPlayerIfAny() {

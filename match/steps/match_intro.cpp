@@ -158,7 +158,7 @@ int32_t BeginMatchIntro(MatchIntro* record) {
     }
     SetTaskMemberActive(refl, 0);
   }
-  ComputeLayoutFloats();
+  ApplySceneParameters();
   GlobalI = 1;
   return 1;
 }

@@ -27,13 +27,11 @@ class Group15Task : public FrameHandler, public TaskBase {
 extern Group15Task* gGroup15Task;
 inline Group15Task*& DeferredCueInstance = gGroup15Task;
 
-// `CreateDeferredCueTask`: on the last heap; nothing when it exists (null
+// `EnsureGroup15Task`: on the last heap; nothing when it exists (null
 // when the allocation fails).
 void EnsureGroup15Task();
-inline void CreateDeferredCueTask() { EnsureGroup15Task(); }
-// `DestroyDeferredCueTask`.
+// `DeleteGroup15Task`.
 void DeleteGroup15Task();
-inline void DestroyDeferredCueTask() { DeleteGroup15Task(); }
 
 // Global B := 0, then the countdown, mode 1, done 0.
 void ArmDeferredCue(Group15Task* task, int32_t frames);

@@ -55,11 +55,10 @@ class StageAnimObject : public SerialHandler, public StageAnimFramePart, public 
   int32_t sharedEntryIndex = -1;
 };
 
-// ArenaFlipbookRestart: time 0.
+// ResetAnimObject: time 0.
 inline void ResetAnimObject(StageAnimObject* object) {
   if (object != nullptr) object->currentTime = 0;
 }
-inline void ArenaFlipbookRestart(StageAnimObject* object) { ResetAnimObject(object); }
 // The entry the current time falls in: the first whose end lies after it,
 // else the last; -1 without entries.
 int32_t ArenaFlipbookEntry(const StageAnimObject* object);

@@ -308,7 +308,7 @@ void DwmgEndingPhase(TaskDWMG* t) {
     AddDmyP(t->opponent);
     SetThreadHeap(scope.word0);
   }
-  CountActorEvent(kDwmgEndEvent, a);
+  RecordActorEvent(kDwmgEndEvent, a);
   t->finished = 1;
 }
 

@@ -55,8 +55,7 @@ void ResetLookPose(TaskLOOK* task);
 void ActivateTaskLOOK(TaskLOOK* task);
 void LookEaseToRest(TaskLOOK* task);
 void ApplyLookRotation(TaskLOOK* task);
-// `SetActorHeading`: the facing angle stored, then wrapped once.
+// `SetActorFacing`: the facing angle stored, then wrapped once.
 void SetActorFacing(Actor* actor, float angle);
-inline void SetActorHeading(Actor* actor, float angle) { SetActorFacing(actor, angle); }
 // The world matrix of the actor's bone map slot (its 'CMMD' task), or null.
 const Matrix4* GetActorJointMatrix(Actor* actor, int32_t slot);

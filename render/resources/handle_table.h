@@ -65,10 +65,6 @@ struct RendererArray {
 // selection alone. Answers the array.
 RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
                                  uint32_t growth);
-inline void ConstructHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
-                                 uint32_t growth) {
-  InitRendererArray(array, heapCategory, capacity, growth);
-}
 // Frees the entry vector (array kind) and empties it; the array object stays.
 // Under the lock, like the three operations below.
 void DestroyHandleTable(RendererArray* array);

@@ -54,10 +54,4 @@ bool VertexIteratorValid(const MeshVertexCursor* cursor);
 // The drawing module's names: begin (init and settle on the first vertex),
 // get, set, next.
 void VertexIteratorBegin(MeshVertexCursor* cursor, const MeshVertexSet* mesh);
-inline void VertexIteratorGet(const MeshVertexCursor* cursor, Vector3* out) {
-  GetCursorVertexPosition(cursor, out);
-}
-inline void VertexIteratorSet(MeshVertexCursor* cursor, const Vector3& position) {
-  SetCursorVertexPosition(cursor, position);
-}
 inline uint32_t VertexIteratorNext(MeshVertexCursor* cursor) { return AdvanceMeshCursor(cursor) ? 1 : 0; }

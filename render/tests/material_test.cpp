@@ -244,9 +244,9 @@ TEST_F(MaterialWorld, DestructorsReleaseNothingAndDeleteFreesWithBitZero) {
     void* (*destroy)(void*, uint32_t);
   };
   const Case cases[] = {
-      {"shader", [](void* m) -> void* { return static_cast<MaterialView*>(BindMaterialParameters(m)); },
+      {"shader", [](void* m) -> void* { return static_cast<MaterialView*>(ShaderMaterialInit(m)); },
        [](void* v, uint32_t f) -> void* { return MaterialViewDelete(static_cast<MaterialView*>(v), f); }},
-      {"textured", [](void* m) -> void* { return static_cast<TexturedView*>(MaterialInitE0B0(m)); },
+      {"textured", [](void* m) -> void* { return static_cast<TexturedView*>(TexturedMaterialInit(m)); },
        [](void* v, uint32_t f) -> void* { return TexturedViewDelete(static_cast<TexturedView*>(v), f); }},
       {"textured view", [](void* m) -> void* { return TexturedViewInit(m); },
        [](void* v, uint32_t f) -> void* { return TexturedViewDelete(static_cast<TexturedView*>(v), f); }},
@@ -279,9 +279,9 @@ TEST_F(MaterialWorld, DestructorsReleaseNothingAndDeleteFreesWithBitZero) {
   EXPECT_EQ(again.namedBinding.object, effectA);
   // The destructor bodies under their older names.
   alignas(TexturedMaterial) uint8_t storage[sizeof(TexturedMaterial)];
-  MaterialDtorB(MaterialInitE0B0(storage));
+  TexturedViewDestroy(TexturedMaterialInit(storage));
   alignas(ShaderMaterial) uint8_t plain[sizeof(ShaderMaterial)];
-  MaterialDtorA(BindMaterialParameters(plain));
+  MaterialViewDestroy(ShaderMaterialInit(plain));
 }
 
 TEST_F(MaterialWorld, CornerColoursAndHandleSlots) {
@@ -398,7 +398,7 @@ TEST_F(MaterialWorld, MaterialTextureOperationsSizeTheFirstTextureAndStoreTheOth
   SetMaterialTexture1(&four, ref);
   SetMaterialTexture2(&four, HandleRef{2, nullptr});
   SetMaterialTexture3(&four, HandleRef{3, nullptr});
-  SetMaterialTexture4(&four, HandleRef{4, nullptr});
+  SetHandleSlot4(&four, HandleRef{4, nullptr});
   EXPECT_EQ(one.texture.handle, ref.handle);
   EXPECT_EQ(cornered.texture.handle, ref.handle);
   EXPECT_EQ(three.slots[0].handle, ref.handle);

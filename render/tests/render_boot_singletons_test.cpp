@@ -55,7 +55,7 @@ TEST_F(RenderBootSingletons, PoolsStayNullWithoutHeapRoom) {
 TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfWithItsDefaults) {
   void* memory = AllocHeapBlock(sizeof(DisplayMode), kAllocObject);
   ASSERT_NE(memory, nullptr);
-  DisplayMode* object = ConstructDisplayModeObject(memory);
+  DisplayMode* object = DisplayModeInit(memory);
   EXPECT_EQ(gDisplayModeObject, object);
   EXPECT_EQ(object->scale[0], kViewC0);
   EXPECT_EQ(object->scale[1], kViewC0);

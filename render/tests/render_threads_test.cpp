@@ -334,7 +334,7 @@ TEST(HandleLookupThreadsTest, LookupsBesideGrowthAndReleaseAnswerTheirOwnObjectO
   EnsureRenderTestHeaps();
   SetThreadHeap(0);
   RendererArray table{};
-  ConstructHandleTable(&table, 0, 2, 0);
+  InitRendererArray(&table, 0, 2, 0);
   constexpr int kHandles = 400;
   static int objects[kHandles];
   std::vector<std::atomic<uint32_t>> handles(kHandles);

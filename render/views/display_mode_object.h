@@ -53,10 +53,6 @@ extern ViewAuxObject* gViewAuxObject;
 // nothing without one.
 void DestroyViewAuxObject();
 
-// Names of older code for the constructor and the destructor body.
-inline DisplayMode* ConstructDisplayModeObject(void* memory) { return DisplayModeInit(memory); }
-inline void DestroyDisplayModeObject(DisplayMode* mode) { DisplayModeDestroy(mode); }
-
 // The display object the options' display level is applied to: the level's
 // float and the changed mark that makes it take effect.
 struct DisplayLevelObject {

@@ -75,7 +75,7 @@ int32_t PostCommand17(FrontEndCommandObject* object) {
   return 1;
 }
 
-void PostCommand15(FrontEndCommandObject* object) {
+void SetListDone(FrontEndCommandObject* object) {
   if (object != nullptr) MarkCommand(object, fc::kListDone);
 }
 

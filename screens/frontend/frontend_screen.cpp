@@ -148,7 +148,7 @@ int32_t FrontEndScreen::ScreenCanAcceptInput() {
   if (state == 3 || state == 4 || state == 5) return 0;
   if (IsServiceMessageShowing() == 0) return 1;
   const RequestHub* hub = gRequestHub;
-  return hub != nullptr && IsStateWord16In134(hub) != 0 ? 0 : 1;
+  return hub != nullptr && IsStateObjectInTransition(hub) != 0 ? 0 : 1;
 }
 
 void FrontEndScreen::SaveScreenRenderStates() {

@@ -85,7 +85,7 @@ int32_t SubmitChoiceWithFlag(int32_t value, int32_t flag) {
 
 uint32_t ActiveUserHolds(uint32_t privilege) {
   PrivilegeSnapshot snapshot;
-  InitPrivilegeSnapshot(&snapshot);
+  ConstructPrivilegeSnapshot(&snapshot);
   FillPrivilegeSnapshot(&snapshot);
   const uint32_t held = SnapshotHolds(&snapshot, privilege);
   DestroyPrivilegeSnapshot(&snapshot);
@@ -100,7 +100,7 @@ int32_t SubmitFrontEndChoiceB(int32_t value) { return SubmitChoiceWithFlag(value
 
 uint32_t CanViewPlayerProfile(uint64_t playerId) {
   PrivilegeSnapshot snapshot;
-  InitPrivilegeSnapshot(&snapshot);
+  ConstructPrivilegeSnapshot(&snapshot);
   FillPrivilegeSnapshot(&snapshot);
   uint32_t answer = 0;
   if (SnapshotHolds(&snapshot, privilege_ids::kViewProfiles) != 0) {

@@ -62,7 +62,7 @@ TaskCPRO* ProfileOf(Actor* actor) {
 }
 
 const SlotData* PlayerSlot(int32_t index) {
-  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(index)) : nullptr;
+  return GetGameRoot() != nullptr ? GetRootSlot(ResolveRecordSlot(index)) : nullptr;
 }
 
 // A text field of size bytes as a terminated text; null when it holds none.
@@ -196,7 +196,7 @@ void ActorInfoPlate::Update() {
       std::snprintf(texts[o], sizeof texts[o], "%s", text);
       kept = texts[o];
     }
-    PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
+    ApplyTextTemplate(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
     item->colour[3] = alpha;
   }
   Restore2DState(&saved);

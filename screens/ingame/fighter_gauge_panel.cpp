@@ -56,8 +56,8 @@ FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
   // The texts take their fonts from display sets 1 (the twelve) and 2 (the
   // extra text); an empty set leaves a text without a font.
-  const FontAsset* textStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeTextStyleSet);
-  const FontAsset* extraStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeExtraTextStyleSet);
+  const FontAsset* textStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, kGaugeTextStyleSet);
+  const FontAsset* extraStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, kGaugeExtraTextStyleSet);
   for (ScreenTextItem*& text : textObjects) {
     text = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
     StyleGaugeText(text, textStyle, kGaugeTextStyleWord);
@@ -312,14 +312,14 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin) {
   QuadTemplate back = kGaugeLayoutTable.blockA[side][1];
   back.halfWidth = kGaugePrimaryBarLength * backFill;
   back.pixelRect[2] = IntegerOf(static_cast<float>(back.pixelRect[2]) * backFill);
-  PlaceScreenElement(&panel->blockA[1], origin, kGaugeDefaultScale, back);
+  ApplyQuadTemplate(&panel->blockA[1], origin, kGaugeDefaultScale, back);
   panel->blockA[1].SetAlpha(FadedAlpha(panel, back.colour[3]));
 
   const float frontFill = Fill(trail ? FloatParamCurrent(&panel->params[0]) : a, chp.maximum);
   QuadTemplate front = kGaugeLayoutTable.blockA[side][2];
   front.halfWidth = kGaugePrimaryBarLength * frontFill;
   front.pixelRect[2] = IntegerOf(static_cast<float>(front.pixelRect[2]) * frontFill);
-  PlaceScreenElement(&panel->blockA[2], origin, kGaugeDefaultScale, front);
+  ApplyQuadTemplate(&panel->blockA[2], origin, kGaugeDefaultScale, front);
   if (frontFill <= kGaugeLowThreshold) panel->blockA[2].SetTint(kGaugeLowTint);
   panel->blockA[2].SetAlpha(FadedAlpha(panel, front.colour[3]));
 
@@ -327,7 +327,7 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin) {
   std::snprintf(panel->numberText, sizeof(panel->numberText), "%d", n);
   if (ScreenTextItem* number = panel->extraText) {
     const TextTemplate& record = kGaugeLayoutTable.number[side][0];
-    PlaceTextObject(number, origin, kGaugeDefaultScale, record, panel->numberText);
+    ApplyTextTemplate(number, origin, kGaugeDefaultScale, record, panel->numberText);
     number->colour[3] = IntegerOf(static_cast<float>(record.colour[3]) *
                                   (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
   }
@@ -343,11 +343,11 @@ void UpdateSecondaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin) {
   QuadTemplate plain = kGaugeLayoutTable.blockA[side][4];
   plain.halfWidth = length;
   plain.pixelRect[2] = IntegerOf(static_cast<float>(plain.pixelRect[2]) * fill);
-  PlaceScreenElement(&panel->blockA[4], origin, kGaugeDefaultScale, plain);
+  ApplyQuadTemplate(&panel->blockA[4], origin, kGaugeDefaultScale, plain);
   QuadTemplate filled = kGaugeLayoutTable.blockA[side][5];
   filled.halfWidth = alternate ? length : kGaugeHiddenLevel;
   filled.pixelRect[2] = IntegerOf(static_cast<float>(filled.pixelRect[2]) * fill);
-  PlaceScreenElement(&panel->blockA[5], origin, kGaugeDefaultScale, filled);
+  ApplyQuadTemplate(&panel->blockA[5], origin, kGaugeDefaultScale, filled);
   const int32_t k = GetFloatParamKeyInt(&panel->keys, 0);
   if (ScreenTextItem* text = panel->textObjects[3]) {
     text->colour[3] =
@@ -386,7 +386,7 @@ void CopyLine(char* buffer, size_t room, const char* begin, size_t length) {
 void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const LayoutPoint& origin,
               const TextTemplate& record, const char* text, int32_t alpha) {
   if (item == nullptr) return;
-  PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
+  ApplyTextTemplate(item, origin, kGaugeDefaultScale, record, text);
   item->colour[3] = alpha;
   DrawIfVisible(item);
   (void)panel;
@@ -518,8 +518,8 @@ void StepGaugePopup(FighterGaugePanel* panel) {
   if (panel->popupVisibility < kGaugeHiddenLevel) panel->popupVisibility = kGaugeHiddenLevel;
   const uint32_t code = panel->popupCode & 1;
   const float scale[2] = {panel->popupScale, panel->popupScale};
-  PlaceScreenElement(&panel->blockC[code], panel->popupOrigin, scale,
-                     kGaugeLayoutTable.popup[SideOf(panel)][code]);
+  ApplyQuadTemplate(&panel->blockC[code], panel->popupOrigin, scale,
+                    kGaugeLayoutTable.popup[SideOf(panel)][code]);
   panel->blockC[code].SetAlpha(IntegerOf(kGaugeAlphaMaximum * panel->popupVisibility));
 }
 
@@ -545,7 +545,7 @@ int32_t TextAlpha(const FighterGaugePanel* panel, int32_t baseAlpha) {
 void PlaceBlockA(FighterGaugePanel* panel, const LayoutPoint& origin, int32_t side) {
   for (int i = 0; i < 6; ++i) {
     const QuadTemplate& record = kGaugeLayoutTable.blockA[side][i];
-    PlaceScreenElement(&panel->blockA[i], origin, kGaugeDefaultScale, record);
+    ApplyQuadTemplate(&panel->blockA[i], origin, kGaugeDefaultScale, record);
     panel->blockA[i].SetAlpha(TextAlpha(panel, record.colour[3]));
   }
 }
@@ -601,12 +601,12 @@ void PlaceTexts(FighterGaugePanel* panel, const LayoutPoint& origin, int32_t sid
     ScreenTextItem* text = panel->textObjects[i];
     if (text == nullptr) continue;
     const TextTemplate& record = kGaugeLayoutTable.text[side][i];
-    PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
+    ApplyTextTemplate(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
     text->colour[3] = TextAlpha(panel, record.colour[3]);
   }
   if (ScreenTextItem* extra = panel->extraText) {
     const TextTemplate& record = kGaugeLayoutTable.number[side][0];
-    PlaceTextObject(extra, origin, kGaugeDefaultScale, record, nullptr);
+    ApplyTextTemplate(extra, origin, kGaugeDefaultScale, record, nullptr);
     extra->colour[3] = TextAlpha(panel, record.colour[3]);
   }
 }
@@ -616,7 +616,7 @@ void PlaceBlockB(FighterGaugePanel* panel, int32_t side) {
   origin.y += FloatParamCurrent(&panel->slide);
   for (int i = 0; i < 5; ++i) {
     const QuadTemplate& record = kGaugeLayoutTable.blockB[side][i];
-    PlaceScreenElement(&panel->blockB[i], origin, kGaugeDefaultScale, record);
+    ApplyQuadTemplate(&panel->blockB[i], origin, kGaugeDefaultScale, record);
     panel->blockB[i].SetAlpha(TextAlpha(panel, record.colour[3]));
   }
 }
@@ -711,7 +711,7 @@ void UpdateBoundPanel(FighterGaugePanel* panel) {
   PlaceBlockA(panel, origin, s);
   StepGaugeTextCountdown(panel);
   SlotText slotText;
-  if (panel->textCountdownActive != 0) slotText = RootSlotText(GetEntry80Byte4(s));
+  if (panel->textCountdownActive != 0) slotText = RootSlotText(ResolveRecordSlot(s));
   PlaceTexts(panel, origin, s, panel->textCountdownActive != 0 ? slotText.text : nullptr);
   UpdatePrimaryGauge(panel, origin);
   UpdateSecondaryGauge(panel, origin);
@@ -776,7 +776,7 @@ void UpdateGaugeBadge(FighterGaugePanel* panel) {
   const float tint[4] = {kGaugeFullLevel, kGaugeFullLevel, kGaugeFullLevel, kGaugeFullLevel};
   SetLayoutTint(badge, tint);
   badge->SetLayoutPosition(point);
-  UpdateDrawSceneObject(badge);
+  UpdateAndDrawLayout(badge);
 }
 
 void FighterGaugePanel::Draw() {
@@ -849,7 +849,7 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
       FormatNotice(line, sizeof(panel->noticeLines[0]), format, panel->noticeAmount);
       text = line;
     }
-    PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
+    ApplyTextTemplate(item, origin, kGaugeDefaultScale, record, text);
     item->colour[3] = alpha;
     DrawIfVisible(item);
     if (text != nullptr && alpha != 0) (k < 4 ? drawnAmount : drawnText) = text;

@@ -264,7 +264,7 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
     CueCallB(kBannerCue);
     banner->cuePlayed = 1;
   }
-  for (Ag2dScreenLayout* object : banner->objects) UpdateDrawSceneObject(object);
+  for (Ag2dScreenLayout* object : banner->objects) UpdateAndDrawLayout(object);
 }
 
 void DrawStatusBanner(FlowStatusBanner* banner) {

@@ -177,7 +177,7 @@ void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack) {
       if (part == nullptr) continue;
       ReleasePack(holder->mainPacks[0]);
       holder->mainPacks[0] = part;
-      InstallResourceSetHolder(holder, 0, part);
+      SetHolderScene(holder, 0, part);
       continue;
     }
     // The text-style parts are temporaries: extracted from the top of the
@@ -189,7 +189,7 @@ void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack) {
       part = PachExtractNestedPack(pack, index);
     }
     if (part == nullptr) continue;
-    InstallTextStyleTable(holder, static_cast<int32_t>(j) - 1, part);
+    SetHolderDisplaySet(holder, static_cast<int32_t>(j) - 1, part);
     PachDeleteHandle(part);
   }
   holder->loadMask = mask;
@@ -219,7 +219,7 @@ FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
 ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i) {
   if (holder == nullptr || i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr)
     return nullptr;
-  return GetDisplaySetWord(holder->displaySets[i], i);
+  return GetTextStyleItem(holder->displaySets[i], i);
 }
 
 Ag2dScreenLayout* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {

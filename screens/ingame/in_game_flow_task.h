@@ -183,9 +183,6 @@ void SwitchToResultsScreen(InGameFlowTask* flow);
 void SwitchToFighterChoiceScreen(InGameFlowTask* flow);
 uint32_t IsFighterChoiceDone(InGameFlowTask* flow);
 void CloseFighterChoiceScreen(InGameFlowTask* flow);
-inline void ShowSideScreen(InGameFlowTask* flow) { SwitchToFighterChoiceScreen(flow); }
-inline uint32_t SideScreenDone(InGameFlowTask* flow) { return IsFighterChoiceDone(flow); }
-inline void DeleteSideScreen(InGameFlowTask* flow) { CloseFighterChoiceScreen(flow); }
 void ShowNodeScreen(InGameFlowTask* flow);
 void DeleteNodeScreen(InGameFlowTask* flow);
 void ForwardToResultScreen(InGameFlowTask* flow);

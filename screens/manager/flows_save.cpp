@@ -300,7 +300,7 @@ void SaveFlow(SystemFlowController* c) {
       if (CheckStorageResult(c) == 0) {
         c->pending.nextStep = kSaveScheduledBox;
         c->flowStep = kSaveShowScheduled;
-      } else if (SyncPlayerRecordsWithCheckBlock(c) == 0) {
+      } else if (DiscardStalePlayerRecords(c) == 0) {
         c->flowStep = c->overwritePending != 0 ? kSaveAskOverwrite : kSaveWriteNotice;
       } else {
         Box(c, 2, md::kMsgSaveOfAnotherPlayerQuestion);
@@ -358,7 +358,7 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       if (CheckStorageResult(c) == 0) {
         c->pending.nextStep = kVerifyCancel;
         c->flowStep = kVerifyShowScheduled;
-      } else if (SyncPlayerRecordsWithCheckBlock(c) == 0) {
+      } else if (DiscardStalePlayerRecords(c) == 0) {
         c->flowStep = kVerifyWaitNotice;
       } else {
         Box(c, 2, md::kMsgSaveOfAnotherPlayerQuestion);

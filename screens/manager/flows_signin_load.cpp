@@ -783,7 +783,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       break;
     case kSilentLoadRecordCheckResult:
       if (!StorageIdle()) break;
-      if (CheckStorageResult(c) == 0 || SyncPlayerRecordsWithCheckBlock(c) != 0) {
+      if (CheckStorageResult(c) == 0 || DiscardStalePlayerRecords(c) != 0) {
         c->flowStep = kSilentLoadFail;
         break;
       }

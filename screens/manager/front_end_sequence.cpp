@@ -209,7 +209,7 @@ void TakeSettingsMenuAnswer(FrontEndSequence* s) {
     BuildEntryA(gActorRecordTableHolder, 0, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdA), nullptr);
     BuildEntryA(gActorRecordTableHolder, 1, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdB), nullptr);
   }
-  const bool records = GetEnableWord(GetGameRoot()) != 0 && CountActivePlayerRecords() != 0;
+  const bool records = AreSystemServicesUsable(GetGameRoot()) != 0 && CountActivePlayerRecords() != 0;
   SetRootSlotCategory(records ? RecordStoreFirstWord() : kNoCategory);
   SetLinkFlag();
   s->nextMode = kFrontEndToFrontEnd;
@@ -367,7 +367,7 @@ void BuildSecondMenu(FrontEndSequence* s) {
   // a storage device, so no match could be played; the rows that lead to
   // a match (0 to 5) stay open (their results are not saved), the others
   // are refused as before.
-  if (GetEnableWord(GetGameRoot()) == 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) {
     for (int32_t row : manager_data::kRowsNeedingServices) rowStates[row] = 2;
   }
   bool allLocked = true;
@@ -456,14 +456,14 @@ FrontEndSequence::FrontEndSequence(int32_t entryKind, int32_t entryArg)
         AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
     InitPersistentRecordBlock(gWorkingRecordBlock);
   }
-  if (GetPersistentRecords() == nullptr) CreatePersistentOwner(3, int32_t(LastHeapIndex()), 0);
+  if (GetFighterSlotController() == nullptr) CreateFighterSlotController(3, int32_t(LastHeapIndex()), 0);
   ForEachProfileHandlerEntry(gProfileManager, 0);
   FacadeSelect(1, kFacadeCueA, 1);
 }
 
 FrontEndSequence::~FrontEndSequence() {
   for (int32_t i = 0; i < 8; ++i) ReleaseOwnedObject(&owned[i]);
-  if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+  if (GetFighterSlotController() != nullptr) DestroyFighterSlotController();
   if (gWorkingRecordBlock != nullptr) {
     HeapFree(gWorkingRecordBlock, kAllocObject);
     gWorkingRecordBlock = nullptr;
@@ -502,7 +502,7 @@ void InitFrontEndCategory(FrontEndSequence* s) {
   if (s->entryKind != 0 && s->entryKind != 8) return;
   const GameRoot* root = GetGameRoot();
   int32_t category;
-  if (GetEnableWord(root) != 0) {
+  if (AreSystemServicesUsable(root) != 0) {
     if (CountActivePlayerRecords() == 0) return;
     category = RecordStoreFirstWord();
   } else {

@@ -275,7 +275,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (root->params.third != 0) {
     if (GetDisplaySlotObject(hub, 0) == nullptr) return 0;
-    if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
+    if (GetBaseSlotBuilt(hub) == 0) BuildBaseSlotWhenReady(hub);
     if (GetHubSlot3Entry() == nullptr) return 0;
     // A pair file that could not be read is named once and waited for no
     // longer: the manager runs with that pair empty.
@@ -287,7 +287,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
       task == nullptr || task->modePanel == nullptr || HmclMachineResourceLoaded(gHmclModeTable) != 0;
   if (HmclMachineResourceLoaded(gHmclStateTable) != 0 && modeTableReady) {
     if (GetDisplaySlotObject(hub, 0) == nullptr) return 0;
-    if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
+    if (GetBaseSlotBuilt(hub) == 0) BuildBaseSlotWhenReady(hub);
   }
   if (ready != 0) {
     // The root's heap is selected and released, as the console's code does.

@@ -97,12 +97,10 @@ uint32_t EndHmclRootSubPhase(HmclRootBase* root);
 // One step of each phase machine.
 void StepHmclRootPhase(HmclRootBase* root);
 void StepHmclRootSubPhase(HmclRootBase* root);
-inline void HmclRootFrameRun(HmclRootBase* root) { StepHmclRootPhase(root); }
 void CallHmclRootHookPair(HmclRootBase* root);
 // The set-up: text, request hub, task, display slot hub, overlay, pair
 // holders and resource slot loader, all on the root's heap.
 void SetUpHmclRoot(HmclRootBase* root);
-inline void StartHmclRoot(HmclRootBase* root) { SetUpHmclRoot(root); }
 void LoadHmclRootText(HmclRootBase* root, int32_t heap);
 void ReleaseHmclRootText(HmclRootBase* root);
 // Stops at once: task, request hub, display slot hub, overlay, resource slot

@@ -36,13 +36,9 @@ extern OverlayAnim* gOverlayAnim;
 
 // Creates the overlay on the heap unless it exists.
 void CreateOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap);
-inline void EnsureOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap) {
-  CreateOverlayAnim(frameGroup, jobGroup, heap);
-}
 void DestroyOverlayAnim();
 // Grace count 0; display slot 3 loaded unless it is open; drawing off; state 1.
 void BeginOverlay(OverlayAnim* overlay);
-inline void ResetOverlayAnim(OverlayAnim* overlay) { BeginOverlay(overlay); }
 // Taken in every state but 4: the kind, the job group, drawing on, the
 // intro, state 3, the three texts, the cue.
 void StartOverlay(OverlayAnim* overlay, int32_t jobGroup, int32_t kind);

@@ -360,7 +360,7 @@ void TickServiceTimer(RequestHub* hub) {
 
 void OpenRequestHubDialog(RequestHub* hub, int32_t argument) {
   if (hub == nullptr) return;
-  SetButtonBit(hub, hub->userIndex);
+  SetListenerController(hub, hub->userIndex);
   hub->choice = argument;
   hub->confirmAllowed = 1;
   hub->firstButton = argument;

@@ -208,9 +208,6 @@ uint32_t HasFreeSpaceFor(const SystemFlowController* controller, uint32_t byteCo
 // scheduled (kMsgDeviceRemoved and device-lost for 7 and 13, else
 // kMsgDeviceUnusable) and 0.
 uint32_t CheckStorageResult(SystemFlowController* controller);
-inline uint32_t InterpretStorageResult(SystemFlowController* controller) {
-  return CheckStorageResult(controller);
-}
 // The flow buffer on the heap: the load size, the alternate size or the
 // one-record image; 0 when the heap has no room.
 void AllocateFlowBuffer(SystemFlowController* controller, int32_t heap);
@@ -233,8 +230,6 @@ void FormatMessageText(char* dst, uint32_t dstSize, const char* format, const ch
 extern uint32_t* gTitleControlWord;
 void SetTitleControlFlag(uint32_t bit);
 void ClearTitleControlFlag(uint32_t bit);
-inline void SetSystemUiHoldBit(uint32_t bit) { SetTitleControlFlag(bit); }
-inline void ClearSystemUiHoldBit(uint32_t bit) { ClearTitleControlFlag(bit); }
 
 // The machines (one step per call).
 void SaveFlow(SystemFlowController* c);                   // 1, 2
@@ -253,7 +248,6 @@ void ItemDeleteResaveFlow(SystemFlowController* c);       // 35, 36
 void FreeSpaceFlowMachine(SystemFlowController* c);       // 37
 // Codes 38 and 39: one machine, request 110 or 111 with the command word.
 void StorageCommandFlowMachine(SystemFlowController* c);
-inline void StorageWordCommandFlow(SystemFlowController* c) { StorageCommandFlowMachine(c); }
 void VerifiedSaveFlow(SystemFlowController* c);  // 40
 // Requests 138 and 139 one step per call from step 0 (139 waits for an idle
 // manager); they leave the flow code alone and end settled at step 3.

@@ -44,7 +44,6 @@ void CreateBannerPanel(int32_t heapIndex, int32_t fromTop, int32_t jobGroup);
 BannerPanel* DeleteBannerPanelObject(BannerPanel* panel, uint32_t flags);
 // Deletes the banner pointer's panel and clears the pointer.
 void DeleteBannerPanel();
-inline void ReleaseVariantOverlay() { DeleteBannerPanel(); }
 void BannerPanelFrameStep(BannerPanel* panel);
 void BannerPanelDraw(BannerPanel* panel);
 void BannerStartLoad(BannerPanel* panel);

@@ -243,10 +243,10 @@ void RunEndPhase(MatchSessionSequence* s) {
         if (s->hostModeSet == 0) {
           ModeRequest request;
           InitModeRequest(&request, 1);
-          ApplyModeRequest(&request);
+          SetPairedHostModeFrom(&request);
           s->hostModeSet = 1;
         }
-        if (ScanEntries36() == 0) break;
+        if (AllSlotsReady() == 0) break;
         s->waitForLoaders = 0;
         s->hostModeSet = 0;
       }
@@ -421,7 +421,7 @@ void PrepareMatchParticipants(MatchSceneHandler*) {
   SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
   // A failed allocation builds no part, or a part without its job factory.
   if (part != nullptr) StoreWordAt8(part, NewHeapObject<MatchSceneJobFactory>());
-  ComputeLayoutFloats();
+  ApplySceneParameters();
 }
 
 void RunPreparationStep(MatchSceneHandler* h) {
@@ -473,8 +473,8 @@ void RunPreparationStep(MatchSceneHandler* h) {
     case 6: {
       const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
       if (managed == nullptr || managed->cameraId != mt::kManagedIntroId) break;
-      StageLookupAllParts(0, 1);
-      StageLookupC3ddRingRope(0, 1);
+      SetArenaDrawEnabled(0, 1);
+      SetArenaUpdateEnabled(0, 1);
       if (TaskFADE* fade = SceneFade()) {
         EnableFade(fade);
         PackFadeColour(fade, 0, 0, 0, 255);
@@ -647,7 +647,7 @@ void DetachMatchActors(MatchSceneHandler* h) {
 void SetSceneVisible(MatchSceneHandler* h, int32_t value) {
   if (h == nullptr) return;
   h->sceneVisible = value;
-  if (ArenaObject.load() != nullptr) StageLookupAllParts(0, 1);
+  if (ArenaObject.load() != nullptr) SetArenaDrawEnabled(0, 1);
 }
 
 void PrepareSceneActors(MatchSceneHandler*) {
@@ -668,7 +668,7 @@ void RequestManagedIntro(MatchSceneHandler* h) {
   const int32_t record[3] = {mt::kManagedIntroId, 0, mt::kManagedIntroValue};
   const float values[5] = {mt::kZero, mt::kZero, mt::kZero, mt::kZero, mt::kZero};
   StartFixedCameraShot(h, record, values, 0, 1);
-  if (gCameraManager != nullptr) ManagerObjectsRun(gCameraManager, mt::kManagedIntroId);
+  if (gCameraManager != nullptr) RaiseViewSource(gCameraManager, mt::kManagedIntroId);
 }
 
 void StepSceneIntro(MatchSceneHandler* h) {

@@ -108,22 +108,14 @@ class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePar
 };
 
 MatchSceneHandler* DestroyMatchSceneHandler(MatchSceneHandler* handler, uint32_t flags);
-inline MatchSceneHandler* DeleteMatchPhaseController(MatchSceneHandler* handler, uint32_t flags) {
-  return DestroyMatchSceneHandler(handler, flags);
-}
 void RunSceneFrame(MatchSceneHandler* handler);
-inline void MatchPhaseFrameStep(MatchSceneHandler* handler) { RunSceneFrame(handler); }
 void RunSceneStage(MatchSceneHandler* handler);
 void RunPreparationStep(MatchSceneHandler* handler);
 void RunPlacementStep(MatchSceneHandler* handler);
-inline void RunMatchSetupStep(MatchSceneHandler* handler) { RunPlacementStep(handler); }
 void RunReleaseStep(MatchSceneHandler* handler);
-inline void RunMatchReleaseStep(MatchSceneHandler* handler) { RunReleaseStep(handler); }
 void StartPlacementStage(MatchSceneHandler* handler);
-inline void EnterMatchSetupMode(MatchSceneHandler* handler) { StartPlacementStage(handler); }
 void DetachMatchActors(MatchSceneHandler* handler);
 void SetSceneVisible(MatchSceneHandler* handler, int32_t value);
-inline void SetMatchPassHold(MatchSceneHandler* handler, int32_t hold) { SetSceneVisible(handler, hold); }
 void PrepareSceneActors(MatchSceneHandler* handler);
 void PrepareMatchParticipants(MatchSceneHandler* handler);
 void StepSceneIntro(MatchSceneHandler* handler);

@@ -124,7 +124,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
   if (panel->sceneObjectExtra != nullptr) {
     char name[32] = {};
     ResolveSceneName(mt::kTextPanelSceneName, name);
-    LoadObjectTableByName(panel->sceneObjectExtra, name, kPanelTableIdA, kPanelTableIdB, 0, 0);
+    RequestScene2DLoad(panel->sceneObjectExtra, name, kPanelTableIdA, kPanelTableIdB, 0, 0);
   }
   Object2D* object = panel->sceneObject;
   if (object == nullptr) {

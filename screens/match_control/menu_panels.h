@@ -70,9 +70,8 @@ MenuTextPanel* DeleteMenuTextPanel(MenuTextPanel* panel, uint32_t flags);
 void ScenePanelBuild(MenuTextPanel* panel);
 void MenuTextPanelJobStep(MenuTextPanel* panel);
 // 1 when the record store's pending-change word is set or the layout float
-// differs from F0 (`ScenePanelValueChanged`).
+// differs from F0 (`IsMenuTextPanelReady`).
 int32_t IsMenuTextPanelReady(const MenuTextPanel* panel);
-inline int32_t ScenePanelValueChanged(const MenuTextPanel* panel) { return IsMenuTextPanelReady(panel); }
 // Ready once the manager list is not empty and the table and the 2D
 // object's resource are loaded: the 2D object built, the job part enabled.
 void ScenePanelShow(MenuTextPanel* panel);

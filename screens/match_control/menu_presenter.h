@@ -81,16 +81,12 @@ void ModeOneStep(MatchMenuPresenter* presenter);
 void ModeThreeStep(MatchMenuPresenter* presenter);
 void ModeSixStep(MatchMenuPresenter* presenter);
 void ModeSevenStep(MatchMenuPresenter* presenter);
-// Mode 2 (`FlowPhaseWaitAnswer`), mode 4 (`FlowPhaseCloseOperation`), mode 5
-// (`FlowPhaseStoreValues`) and the alternative phase (`FlowRunHeldOperation`).
+// Mode 2 (`PresenterModeTwoStep`), mode 4 (`PresenterModeFourStep`), mode 5
+// (`PresenterModeFiveStep`) and the alternative phase (`PresenterAltStep`).
 void PresenterModeTwoStep(MatchMenuPresenter* presenter);
 void PresenterModeFourStep(MatchMenuPresenter* presenter);
 void PresenterModeFiveStep(MatchMenuPresenter* presenter);
 void PresenterAltStep(MatchMenuPresenter* presenter);
-inline void FlowPhaseWaitAnswer(MatchMenuPresenter* p) { PresenterModeTwoStep(p); }
-inline void FlowPhaseCloseOperation(MatchMenuPresenter* p) { PresenterModeFourStep(p); }
-inline void FlowPhaseStoreValues(MatchMenuPresenter* p) { PresenterModeFiveStep(p); }
-inline void FlowRunHeldOperation(MatchMenuPresenter* p) { PresenterAltStep(p); }
 // With a dialog: 1 when its state word is neither 0 nor 1; 1 without one.
 int32_t IsHeldOperationSettled(const MatchMenuPresenter* presenter);
 // With a dialog: its finished answer; 1 without one.

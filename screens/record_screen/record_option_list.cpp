@@ -110,14 +110,14 @@ void BindOptionListCells(RecordOptionList* list) {
   // The count is read again after every row; rows past the cell table have
   // no cells to bind.
   for (int32_t r = 0; r < OptionRowCount(list) && r < kOptionListRows; ++r) {
-    const int32_t k = FindManagerOption(list->optionSource, uint32_t(list->choices.ids[r]));
+    const int32_t k = FindHmclPairValue(list->optionSource, uint32_t(list->choices.ids[r]));
     for (int32_t c = 0; c < kOptionListColumns; ++c) {
       const int32_t e = OptionCell(r, c);
       const uint32_t attachment = e >= 0 ? element_services::GetElementInstanceWord(list->layer, e) : 0;
       if (Scene2DElement* element = Object2DElement(list->layer, e)) element->spareByte = uint8_t(slot);
       HandleRef value{};
-      GetManagerOptionValue(&value, options, k);
-      FillServiceSlot(service, slot, name, value, int32_t(attachment));
+      GetGraphicsSetEntry(&value, options, k);
+      SetScene2DOverride(service, slot, name, value, int32_t(attachment));
       ++slot;
     }
   }

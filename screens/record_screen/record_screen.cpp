@@ -73,8 +73,8 @@ void GiveSceneJobBack(RecordScreen* screen) {
 // The arena's parts and the actor slots switched as the screen opens and
 // closes.
 void SwitchSceneForScreen() {
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
 }
@@ -91,7 +91,7 @@ RecordScreen::RecordScreen(const RecordScreenParams& params)
     SetRecordOptionId(block, 1, 0);
   }
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (hub != nullptr && StorageSlotIsOpen(hub, 1) == 0) {
+  if (hub != nullptr && DisplaySlotIsOpen(hub, 1) == 0) {
     ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
     Load2dScene1(hub);
   }
@@ -360,8 +360,8 @@ void RecordScreenFinishBack(RecordScreen* screen) {
     return;
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   RestoreBothFighters(GetFighterSlotController());
   GiveSceneJobBack(screen);
   ServiceHubLeaveScreen(gSystemServiceHub);

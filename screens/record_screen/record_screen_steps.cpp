@@ -159,7 +159,7 @@ void RecordScreenPollJoin(RecordScreen* screen) {
     RecordScreenSetNames(screen);
     SetSidePromptHidden(screen->panel, side, 1);
     SetSideNameHidden(screen->panel, side, 0);
-    if (screen->optionList != nullptr) AddButtonBit(screen->optionList, int32_t(i));
+    if (screen->optionList != nullptr) AddListenerController(screen->optionList, int32_t(i));
     FacadePlayCue(kRecordScreenJoinCue);
     return;
   }
@@ -228,7 +228,7 @@ void RecordScreenSetNames(RecordScreen* screen) {
   if (screen == nullptr || screen->panel == nullptr) return;
   RecordSidePanel* panel = screen->panel;
   char user[kSideNameBytes] = {};
-  ReadActiveUserName(user);
+  GetActiveProfileName(user);
   if (RecordScreenOnline()) {
     const int32_t side = screen->params.firstSide();
     if (side == 0 || side == 1) SetSideName(panel, side, user);

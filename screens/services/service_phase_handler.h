@@ -43,10 +43,10 @@ void DestroyServicePhaseHandlerSingleton();
 
 // What the phases and the starters use of their neighbours.
 struct MatchPreparationHooks {
-  // The boot registry: its request-in-progress word (`GetFieldAt64`), its
-  // entries' readiness (`ScanEntries36`), the nine passes posting the actor
-  // builds (`ScanEntriesLoop9`), the entries' set-up for a match
-  // (`ScanEntriesFe5c`) and the seven-word scene request.
+  // The boot registry: its request-in-progress word (`IsStagePending`), its
+  // entries' readiness (`AllSlotsReady`), the nine passes posting the actor
+  // builds (`RebuildAllActors`), the entries' set-up for a match
+  // (`RefreshAllSlots`) and the seven-word scene request.
   int32_t (*sceneRequestBusy)() = nullptr;
   int32_t (*sceneEntriesReady)() = nullptr;
   void (*postActorBuilds)() = nullptr;

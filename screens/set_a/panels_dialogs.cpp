@@ -171,7 +171,7 @@ void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
   ClearPartCount(&a);
   CountEntryParts(GetCurrentStateModule(), &a, contextId);
   modeEntries[0].enabled = a.GrandTotal > 0 ? 1 : 0;
-  const int32_t held = IsInPlayerItemList(this, entryIndex);
+  const int32_t held = IsItemEquipped(this, entryIndex);
   modeEntries[1].enabled = held == 0 ? 1 : 0;
   modeEntries[3].enabled = held == 0 ? 1 : 0;
   modeEntries[2].enabled = IdTableEntryLevel(entryIndex) != 0 ? 1 : 0;
@@ -441,13 +441,13 @@ void ScreenSetAPanelKind10::InputUpdate() {
 void ScreenSetAPanelKind10::ShowLevelPairA() {
   SetKind10TabState(4);
   movedForward = 1;
-  StageStepA(this);
+  PanelLeaveForward(this);
 }
 
 void ScreenSetAPanelKind10::ShowLevelPairB() {
   SetKind10TabState(4);
   movedForward = 0;
-  StageStepB(this);
+  PanelLeaveBackward(this);
 }
 
 int32_t ScreenSetAPanelKind10::CanConfirm() {
@@ -514,13 +514,13 @@ void ScreenSetAPanelKind10::UpdateLive() {
         const int32_t price = item != nullptr ? ScaledSlotValue(item, d) : 0;
         paid = price;
         SetRecordStoreBalance(ClampBalance(int64_t(GetRecordStoreBalance()) - price));
-        bought = item != nullptr ? ItemLevelTermA(item, price) : 0;
+        bought = item != nullptr ? SlotItemValueCount(item, price) : 0;
       } else {
         const int32_t cost = item != nullptr ? SlotItemRateCount(item, 0, d) : 0;
         paid = cost;
         const int32_t points = GetRecordStorePoints() - cost;
         SetRecordStorePoints(points < 0 ? 0 : points);
-        bought = item != nullptr ? ItemLevelTermB(item, 0, cost) : 0;
+        bought = item != nullptr ? SlotItemRatePercent(item, 0, cost) : 0;
       }
       SetKind10QuantityBase(quantityLimit - bought);
       const int32_t amount = quantityBase;

@@ -275,7 +275,7 @@ void EditPartPanel::UpdatePartRows() {
     for (int32_t o = 0; o < 2; ++o) {
       PanelRowObject* object = highlightObjects[2 * j + o];
       if (object == nullptr) continue;
-      const int32_t pos = ChoiceToSlotIndex(j);
+      const int32_t pos = FindItemPartSlot(j);
       if (rows[sel].value == j) {
         BindRowObject(object, slot, pos, true);
         const float v = GetFloatParamKeyFloat(&params, 1);
@@ -302,7 +302,7 @@ void EditPartPanel::Confirm() {
     LeavePanel(this, 17, 0);
   } else if (v >= 0 && v <= 3) {
     SetItemSelectionWord(6, 3);
-    SetItemSelectionWord(7, ChoiceToSlotIndex(v));
+    SetItemSelectionWord(7, FindItemPartSlot(v));
     EngineLog().debug(LOGLINE_SET_A_PART_MENU_TAKES({}, {}) "{}", v, ItemSelectionWord(7), ScriptFrameNote());
     LeavePanel(this, 15, 0);
   }
@@ -657,7 +657,7 @@ void ColourEditPanel::UpdateLive() {
     applyDelay = 0;
     CommitColourEdit();
   }
-  PanelInputStep(this);
+  PanelDrawStepA(this);
 }
 
 void ColourEditPanel::RefreshEntryLook() {

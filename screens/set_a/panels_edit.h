@@ -112,7 +112,6 @@ int32_t ValueRowForCursor(int32_t cursor);
 // the first i whose part byte minus 1 (modulo 256) is p; -1 for p of 4 or
 // more or without the item's part record.
 int32_t FindItemPartSlot(int32_t part);
-inline int32_t ChoiceToSlotIndex(int32_t value) { return FindItemPartSlot(value); }
 // A colour component or level as a colour byte (times K_out, saturating,
 // the low byte).
 uint8_t ColourComponentByte(float value);

@@ -203,7 +203,7 @@ SlotItemListPanel::~SlotItemListPanel() {
 
 void SlotItemListPanel::BuildSlotItemList(int32_t mode) {
   sortMode = mode;
-  entryCount = CollectSlotItems(this, entries, int32_t(sizeof(entries)), contextId);
+  entryCount = BuildItemList(this, entries, int32_t(sizeof(entries)), contextId);
   SortPairs(this, entries, entryCount, SlotListComparison(sortMode));
   std::string ids;
   for (int32_t i = 0; i < entryCount && i < 1000; ++i)

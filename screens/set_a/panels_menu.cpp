@@ -64,7 +64,7 @@ SlotMenuPanel::SlotMenuPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   if (ScreenSetAController* c = gScreenSetAController; c != nullptr && c->routeWord == 1) {
     if (c->displayCounter == 0 && CountActivePlayerRecords() == 1) {
       c->displayCounter = 1;
-      PostPanelMessage(this, sad::kSlotMenuHint, 0, kServiceSpecialPanel);
+      RequestPanelService(this, sad::kSlotMenuHint, 0, kServiceSpecialPanel);
     }
     c->profileChanged = 1;
   }
@@ -135,7 +135,7 @@ void SlotMenuPanel::Back() {
 void SlotMenuPanel::Secondary() { LeavePanel(this, 26, 0); }
 
 void SlotMenuPanel::OnInputAccepted(int32_t) {
-  RestartHighlightOnMove(this);
+  PanelHighlightStep(this);
   RequestMenuEntryTarget(1);
 }
 
@@ -237,7 +237,7 @@ ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : Scre
   {
     ScopedThreadHeap heap{uint32_t(ownRequest.heapId)};
     if (void* memory = AllocHeapBlock(uint32_t(sizeof(RecordStatsPanel)), kAllocObject)) {
-      detailView = ConstructProfileDetailView(memory, HandlerGroup(sad::kDetailViewGroup));
+      detailView = RecordStatsPanelInit(memory, HandlerGroup(sad::kDetailViewGroup));
       detailView->slotSource = 1;
       detailView->recordIndex = GetControllerPlayer();
     }
@@ -267,7 +267,7 @@ ScreenSetAPanelKind19::~ScreenSetAPanelKind19() {
 }
 
 void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
-  if (mode == kProfileDetailView && detailView != nullptr) HideDetailView(detailView);
+  if (mode == kProfileDetailView && detailView != nullptr) StartPanelFadeOut(detailView);
   mode = newMode;
   ScreenSetAInfoHost* host = CompanionInfoHost();
   if (newMode == kProfileIdle) {
@@ -281,7 +281,7 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
   uint8_t* record = ProfileRecord();
   if (newMode == kProfileDetailView) {
     if (detailView != nullptr) {
-      ShowDetailView(detailView);
+      StartPanelFadeIn(detailView);
       if (record != nullptr) {
         CopyStringSafe(detailView->nameOverride, int32_t(sizeof(detailView->nameOverride)),
                        ProfileName(record));

@@ -61,7 +61,7 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
       category(category) {
   ownRequest.panelId = sad::kEntryKind20;
   for (TableAListItem& e : entries) e = TableAListItem{nullptr, 0, 0};
-  entryCount = FillCategoryEntries(this, entries, sad::kCategoryCapacity, category);
+  entryCount = BuildFilteredEntryList(this, entries, sad::kCategoryCapacity, category);
   std::string ids;
   for (int32_t i = 0; i < entryCount; ++i)
     if (entries[i].entry != nullptr)
@@ -128,7 +128,7 @@ void CategoryItemListPanel::PreviewSelectedMotion() {
 }
 
 void CategoryItemListPanel::SelectionChanged() {
-  RestartHighlightOnMove(this);
+  PanelHighlightStep(this);
   CategoryCursorMoved();
   PreviewSelectedMotion();
 }
@@ -178,7 +178,7 @@ void CategoryItemListPanel::Back() {
 
 void CategoryItemListPanel::UpdateLive() {
   RedrawCategoryList();
-  PanelInputStep(this);
+  PanelDrawStepA(this);
 }
 
 ScreenSetAPanelKind20::ScreenSetAPanelKind20(const PanelRequest* request, int32_t panelKind)

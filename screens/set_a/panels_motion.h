@@ -24,7 +24,7 @@ class CategoryItemListPanel : public ScreenSetAPanel {
   void InputUpdate() override { ListInputStep(&list, &input); }
   void Confirm() override;           // ConfirmCategoryItem
   void Back() override;              // CancelMotionList
-  void SelectionChanged() override;  // RestartHighlightOnMove, CategoryCursorMoved, PreviewSelectedMotion
+  void SelectionChanged() override;  // PanelHighlightStep, CategoryCursorMoved, PreviewSelectedMotion
 
   void RedrawCategoryList();
   void CategoryCursorMoved();
@@ -64,10 +64,10 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
   void Confirm() override;  // ConfirmMotionSlotOption
   int32_t CanConfirm() override { return ItemGroupReadyEntry(); }
   void Back() override;  // ItemGroupBack
-  void SelectionChanged() override { RestartHighlightOnMove(this); }
+  void SelectionChanged() override { PanelHighlightStep(this); }
 
   void RedrawItemGroup();
-  void ItemGroupPhaseEntry() { PanelPhaseStep(this); }
+  void ItemGroupPhaseEntry() { PanelDrawStepB(this); }
   int32_t ItemGroupReadyEntry() { return IsGameStateEntrySet(); }
 
   PanelItemFlags itemFlags[5];  // `rowPairs`

@@ -55,13 +55,6 @@ const char* ControllerImageName(int32_t n);
 void ResetPanelKindMemory(ScreenSetAController* controller);
 void WritePanelMemory(ScreenSetAController* controller, int32_t kind, int32_t word, int32_t value);
 int32_t ReadPanelMemory(const ScreenSetAController* controller, int32_t kind, int32_t word);
-inline void SetSavedPanelWord(ScreenSetAController* c, int32_t kind, int32_t word, int32_t value) {
-  WritePanelMemory(c, kind, word, value);
-}
-inline int32_t GetSavedPanelWord(const ScreenSetAController* c, int32_t kind, int32_t word) {
-  return ReadPanelMemory(c, kind, word);
-}
-inline void ResetSavedPanelState(ScreenSetAController* c) { ResetPanelKindMemory(c); }
 
 // Image lookups (null for what they do not name).
 SpriteView* GetSlotImage(ScreenSetAController* controller, int32_t slot);

@@ -18,7 +18,7 @@ class ScreenSetAPanelHost;
 
 class ScreenSetAScene final : public Sequence {
  public:
-  // ConstructScreenSetAScene = ScreenSetAEnter (scene, entryFlag,
+  // ScreenSetAEnter = ScreenSetAEnter (scene, entryFlag,
   // playerIndex, successorRoute).
   ScreenSetAScene(int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);
   // DestroyScreenSetAScene: the flow and the sequence base (not the host).
@@ -41,10 +41,6 @@ class ScreenSetAScene final : public Sequence {
 
 // Constructs the scene in the given memory (it becomes the current sequence).
 void ScreenSetAEnter(void* object, int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);
-inline void ConstructScreenSetAScene(void* object, int32_t entryFlag, int32_t playerIndex,
-                                     int32_t successorRoute) {
-  ScreenSetAEnter(object, entryFlag, playerIndex, successorRoute);
-}
 void ScreenSetAFlowDispatch(ScreenSetAScene* scene);
 ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags);
 // Deletes the set's global objects but the companion: the model view, the

@@ -188,7 +188,7 @@ uint32_t PlayerDataFlow::PrepareRecordUse(int32_t player) {
   SetControllerPlayer(player);
   SetControllerNameIndex(0);
   StateModuleStep(screen_set_common_data::kNewRecordCode, 0, 1);
-  ApplyRecordSelections(GetPlayerRecord(player), screen_set_common_data::kNewRecordCode);
+  EquipTemplateItems(GetPlayerRecord(player), screen_set_common_data::kNewRecordCode);
   return 1;
 }
 

@@ -428,7 +428,7 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   const uint32_t totalBefore = gRecordHostSubObject.runningTotal;
   AddFacadeAward(5);
   EXPECT_EQ(gRecordHostSubObject.runningTotal, totalBefore);
-  CreateRecordHost(0);
+  CreateSoundSystem(0);
   ASSERT_NE(gRecordHost, nullptr);
   SetPercentSlotB(1, 40);
   EXPECT_EQ(gRecordHost->scenePercent[1], 40u);
@@ -455,7 +455,7 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   StoreWordAt2216(0);
   EXPECT_EQ(gRecordHostSubObject.engagementMark, 0u);
   gRecordHostSubObject = savedSub;
-  DestroyRecordHost();
+  DestroySoundSystem();
   RemoveMatchSeams();
   EXPECT_EQ(gRecordFacadePorts.startEffect, nullptr);
   gSoundSystem = saved;

@@ -163,6 +163,3 @@ void SetListenerController(NamedParamBlock* block, int32_t n);
 void AddListenerController(NamedParamBlock* block, int32_t n);
 // -1: 1 when bits 0..3 are all set; else bit n (0 outside 0..31).
 int32_t IsListenerController(const NamedParamBlock* block, int32_t n);
-// The other pieces' names.
-inline void SetButtonBit(NamedParamBlock* block, int32_t n) { SetListenerController(block, n); }
-inline void AddButtonBit(NamedParamBlock* block, int32_t n) { AddListenerController(block, n); }

@@ -8,7 +8,7 @@
 std::atomic<RendererArray*> gFontTexturePool{nullptr};
 
 void InstallFontTexturePool(RendererArray* pool, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  ConstructHandleTable(pool, heap, capacity, growth);
+  InitRendererArray(pool, heap, capacity, growth);
   gFontTexturePool.store(pool);
 }
 

@@ -95,7 +95,7 @@ int32_t SceneStartReadyCheck() {
   if (InGameFlowTask* flow = InGameFlow().Current();
       flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0)
     return 0;
-  ComputeLayoutFloats();
+  ApplySceneParameters();
   return 1;
 }
 

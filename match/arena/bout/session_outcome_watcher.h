@@ -24,10 +24,9 @@ extern SceneHandlerPair* SessionWatchGlobal;
 // stores it (null when the allocation fails). A watch already held is
 // deleted first.
 void CreateSessionWatch();
-// `DestroySessionWatch` (= DeleteSecondSharedObject): deletes the held
+// `DestroySessionWatch` (= DestroySessionWatch): deletes the held
 // watch (deleting destructor with 1) and clears the global.
 void DestroySessionWatch();
-inline void DeleteSecondSharedObject() { DestroySessionWatch(); }
 
 // `SessionWatcherConfirm`: operation 2; when it answers non-zero,
 // operations 3 and 4, then 1; else 0.

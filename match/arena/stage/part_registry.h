@@ -82,7 +82,6 @@ void CreateStagePartRegistry();
 // with no arrays and no entries (logged). A count of 0 gives four empty
 // arrays.
 void ReserveTargets(OffscreenTargetSet* set, uint32_t count);
-inline void SizePartRegistry(OffscreenTargetSet* set, uint32_t count) { ReserveTargets(set, count); }
 // Entry k's source, then its resources made (an index outside the entries
 // or a missing array changes nothing).
 void SetTargetSource(OffscreenTargetSet* set, int32_t k, OffscreenSource* source);

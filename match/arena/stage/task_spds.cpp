@@ -114,7 +114,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   int32_t slot = actorSpots ? LockedListIndexOf(gBootRegistry, kSpotSetKeyActors) : -1;
   if (slot == -1) slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);
   // LockedListUpdate on the key registry.
-  const SpotSet found = SpotSetOfLightSet(LockedListEntryAt(gBootRegistry, slot));
+  const SpotSet found = SpotSetOfLightSet(GetLightSetLigx(gBootRegistry, slot));
   if (found.spotPositions == nullptr) return PublishNothing(task);
   const SpotSet* spots = &found;
   // The map resource of the variant.

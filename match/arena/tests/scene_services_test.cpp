@@ -137,7 +137,7 @@ TEST_F(SessionWatchTest, WithoutTheSessionOrTheManagerNothingMoves) {
   EXPECT_EQ(SessionWatchGlobal->pairMode, 6);
   EXPECT_EQ(SessionWatchGlobal->minusOneWord, -1);
   CreateSessionWatch();
-  DeleteSecondSharedObject();
+  DestroySessionWatch();
   EXPECT_EQ(SessionWatchGlobal, nullptr);
 }
 

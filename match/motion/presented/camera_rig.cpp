@@ -84,7 +84,7 @@ void CameraRig::StepFromInput() {
     if (!box) {
       step = Vector4{actor->position.x - freePosition.x, actor->position.y - freePosition.y,
                      actor->position.z - freePosition.z, actor->position.w};
-      Vec3Normalize(&step);  // `FloatKernelR`
+      Vec3Normalize(&step);  // `Vec3Normalize`
       step.x *= speedA;
       step.y *= speedA;
       step.z *= speedA;

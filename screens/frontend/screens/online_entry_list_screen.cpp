@@ -244,7 +244,7 @@ void FillListRows(OnlineEntryListScreen* s) {
     SetRowText(s, i, fd::kEntryListNameElement, GetOnlineEntryName(e));
     ShowRowLevelIcon(s, i, GetOnlineEntryLevel(e));
     if (s->kind != 1) continue;
-    FormatInteger(s->numberTexts[i], fd::kEntryListNumberBytes, GetOnlineEntryValue10(e), 0, 0);
+    FormatInteger(s->numberTexts[i], fd::kEntryListNumberBytes, HeldSettingsNumber(e), 0, 0);
     SetRowText(s, i, fd::kEntryListNumberElement, s->numberTexts[i]);
     FormatRowTriple(s, i, GetOnlineEntryValue11(e), GetOnlineEntryValue12(e), GetOnlineEntryValue13(e));
     SetRowText(s, i, fd::kEntryListTripleElement, s->tripleTexts[i]);

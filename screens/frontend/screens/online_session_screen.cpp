@@ -73,7 +73,7 @@ OnlineSessionScreen::~OnlineSessionScreen() {
 }
 
 int32_t OnlineSessionScreen::IsReadyToLeave() {
-  if (GetFieldAt64() != 0) return 0;
+  if (IsStagePending() != 0) return 0;
   PlayerRecordSession* session = gPlayerRecordSession;
   return session == nullptr ? 1 : SessionCloseScreenIfDone(session);
 }

@@ -233,7 +233,7 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
     EXPECT_EQ(BusyHidden(), 1u);
     EXPECT_EQ(c->listenState, 0);
     EXPECT_EQ(state_.userWords[1], 0);
-    ASSERT_NE(HasServiceObject(), 0);
+    ASSERT_NE(IsServiceMessageShowing(), 0);
     c->ObjectFrameRun();
     EXPECT_EQ(c->state, 2);              // the message is still shown
     CloseRequestHubDialog(gRequestHub);  // the message has closed

@@ -159,7 +159,7 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
   EXPECT_EQ(PostCommand17(&object_), 1);
   EXPECT_EQ(object_.command, fc::kPosted17);
   EXPECT_EQ(object_.pending, fp::kRunning);
-  PostCommand15(&object_);
+  SetListDone(&object_);
   EXPECT_EQ(object_.command, fc::kListDone);
   // Posted commands end when the online request ends.
   state_.requestOutcome = 1;

@@ -354,15 +354,15 @@ TEST_F(SessionStatsTest, AnEntryOfKindZeroLeavesItsRowAlone) {
   Result(0, 0, 900);
   Result(1, 2, 50);
   SessionRecordExchange s(1);  // the exchange screen's name
-  StartRecordExchange(&s);
-  for (int i = 0; i < 3; ++i) StepRecordExchange(&s);
+  StartStatsSubmitter(&s);
+  for (int i = 0; i < 3; ++i) StepStatsSubmitter(&s);
   EXPECT_EQ(s.set.sets[2][0].stats[0], 0);
   EXPECT_EQ(s.set.sets[2][0].stats[1], 0);
   EXPECT_EQ(s.set.sets[0][0].score, 0u) << "not published";
   EXPECT_EQ(s.set.sets[2][1].stats[3], 1);
   EXPECT_EQ(s.set.sets[2][1].stats[0], 50);
   EXPECT_EQ(s.sessionMode, 1);
-  EXPECT_EQ(IsRecordExchangeDone(&s), 0);
+  EXPECT_EQ(IsStatsSubmitterFinished(&s), 0);
 }
 
 // The results come from the session's summary of the players as the slot

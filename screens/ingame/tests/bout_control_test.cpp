@@ -253,10 +253,10 @@ TEST_F(BoutControlTest, OnlyModeOneRuns) {
 }
 
 TEST_F(BoutControlTest, DeferredCue) {
-  CreateDeferredCueTask();
+  EnsureGroup15Task();
   Group15Task* task = DeferredCueInstance;
   ASSERT_NE(task, nullptr);
-  CreateDeferredCueTask();  // a second one is not made
+  EnsureGroup15Task();  // a second one is not made
   EXPECT_EQ(DeferredCueInstance, task);
   EXPECT_EQ(task->done, 1);
   CueStateService service;
@@ -365,7 +365,7 @@ TEST_F(BoutControlTest, TheStartSequenceRunsItsTenStates) {
   GlobalTaskList = &holder;
   TaskFADE* fade = ConstructTaskFADE(HeapNew1(sizeof(TaskFADE)));
   GlobalTaskListAppend(fade);
-  CreateDeferredCueTask();
+  EnsureGroup15Task();
   auto* sequence = NewHeapObject<SceneStartSequence>();
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->Id(), kSceneStartStateId);

@@ -348,7 +348,7 @@ TEST_F(FlowAnnouncements, TheDisplaySetEntryWordIsTheTextItemOfStyleIOfSetI) {
     EXPECT_EQ(GetDisplaySetEntryWord(&holder_, c.i), c.word) << c.name;
     // The holder reads set 1 as the set's own lookup does.
     if (c.i == 1 && c.set != nullptr) {
-      EXPECT_EQ(GetDisplaySetWord(c.set, 1), c.word) << c.name;
+      EXPECT_EQ(GetTextStyleItem(c.set, 1), c.word) << c.name;
     }
   }
   holder_.displaySets[1] = nullptr;

@@ -86,7 +86,7 @@ class GaugeBadge : public FlowTest {
 TEST_F(GaugeBadge, ATextChangeShowsTheRootSlotTextForFourSeconds) {
   gDisplayTiming.frameRate = 50;
   root_->lastPart.onlineSessionWord = 1;
-  SetSlotName(GetEntry80Byte4(0), "SlotName");
+  SetSlotName(ResolveRecordSlot(0), "SlotName");
   root_->head.words[0] = 2;  // the local participant's controller
   pads_[2].textChange = 1;
   panel_->Update();
@@ -136,7 +136,7 @@ TEST_F(GaugeBadge, TheCountdownHoldsWithoutTheSecondWordAndRestartsOnAChange) {
 
 TEST_F(GaugeBadge, ARootSlotTextIsCutAtItsField) {
   root_->lastPart.onlineSessionWord = 1;
-  SlotData* slot = GetRootSlot(GetEntry80Byte4(0));
+  SlotData* slot = GetRootSlot(ResolveRecordSlot(0));
   for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i) slot->SetU8(SlotDataLayout::kName + i, 'n');
   pads_[0].textChange = 1;
   panel_->Update();
@@ -160,7 +160,7 @@ TEST_F(GaugeBadge, TheFirstTwoTextsShowTheProfileNameUntilATextChange) {
   panel_->Update();
   EXPECT_STREQ(Text(panel_->textObjects[0]), "Profile");
   root_->lastPart.onlineSessionWord = 1;
-  SetSlotName(GetEntry80Byte4(0), "Slot");
+  SetSlotName(ResolveRecordSlot(0), "Slot");
   pads_[0].textChange = 1;
   panel_->Update();
   EXPECT_STREQ(Text(panel_->textObjects[1]), "Slot");

@@ -169,8 +169,8 @@ TEST_F(GaugeBanner, TheIntroStartsOnce) {
   EXPECT_EQ(panel_->slide.current, kGaugeSlideStart);
   EXPECT_EQ(panel_->fade.current, kGaugeHiddenLevel);
   for (int i = 0; i < 100; ++i) {
-    FloatParamStep(&panel_->slide);
-    FloatParamStep(&panel_->fade);
+    UpdateFloatParam(&panel_->slide);
+    UpdateFloatParam(&panel_->fade);
   }
   EXPECT_EQ(panel_->slide.current, kGaugeHiddenLevel);
   EXPECT_EQ(panel_->fade.current, kGaugeAlphaMaximum);

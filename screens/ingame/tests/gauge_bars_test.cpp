@@ -35,8 +35,8 @@ class GaugeBars : public FlowTest {
   }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      FloatParamStep(&panel_->params[0]);
-      FloatParamStep(&panel_->params[1]);
+      UpdateFloatParam(&panel_->params[0]);
+      UpdateFloatParam(&panel_->params[1]);
       UpdatePrimaryGauge(panel_.get(), origin_);
     }
   }

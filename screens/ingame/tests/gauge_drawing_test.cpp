@@ -220,7 +220,7 @@ TEST_F(GaugeDrawing, TheHolderResetPicksTheGaugeLayoutOfTheDisplayMode) {
   EXPECT_EQ(GetGaugeOriginA(1).x, a.xA);
   EXPECT_EQ(GetGaugeOriginB(1).y, b.y);
   gDisplayTiming = savedTiming;
-  RefreshFlowTiming();
+  UpdateScreenLayout();
 }
 
 // The panel's step lays it out with its pictures: block A's elements show
@@ -263,8 +263,8 @@ TEST_F(GaugeDrawing, TheStepSetsThePanelsPicturesFromSceneZeroAndItsTextsStyles)
     PachDeleteHandle(part);
   }
   PachRelease(&outer);
-  const FontAsset* textStyle = FlowTextStyleEntry(&holder_, 1);
-  const FontAsset* numberStyle = FlowTextStyleEntry(&holder_, 2);
+  const FontAsset* textStyle = GetDisplaySetEntry(&holder_, 1);
+  const FontAsset* numberStyle = GetDisplaySetEntry(&holder_, 2);
   ASSERT_NE(textStyle, nullptr);
   ASSERT_NE(numberStyle, nullptr);
   FighterGaugePanel styled(GetGameStatics());

@@ -31,7 +31,7 @@ class ResultsStepTest : public FlowStepsTest {
     fighters_[0].tableIndex = 0;
     fighters_[0].characterCode = 10101;
     Statics()->SetS8(G::kWinnerIndex, 0);
-    threshold_ = GetRootSlot(GetEntry80Byte4(1));
+    threshold_ = GetRootSlot(ResolveRecordSlot(1));
   }
   ~ResultsStepTest() override {
     InGameFlowHolder = nullptr;

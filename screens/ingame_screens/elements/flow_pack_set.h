@@ -33,9 +33,6 @@ class FlowPackLoader : public ResourceHandle {
 
 // ResourceHandleInit, the busy word raised, the load by name started.
 FlowPackLoader* ConstructFlowPackLoader(void* memory, const char* name);
-inline FlowPackLoader* ConstructFlowSharedResource(void* memory, const char* name) {
-  return ConstructFlowPackLoader(memory, name);
-}
 FlowPackLoader* DeleteFlowPackLoader(FlowPackLoader* loader, uint32_t flags);
 // The data operation: the pack set built into the flow's screen resources
 // (FlowResourceHolderGlobal), the busy word halved; answers 0, so the
@@ -85,7 +82,3 @@ void BuildTextStyleTable(TextStyleTable* table, const PachHandle* pack);
 void ReleaseTextStyleTable(TextStyleTable* table);
 // The screen text item of style k; null for a null table or style.
 ScreenTextItem* GetTextStyleItem(const TextStyleTable* table, int32_t k);
-// The display-set reading of the same word: the item entry i's style holds.
-inline ScreenTextItem* GetDisplaySetWord(const TextStyleTable* set, int32_t i) {
-  return GetTextStyleItem(set, i);
-}

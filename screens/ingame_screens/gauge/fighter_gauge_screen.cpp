@@ -81,8 +81,8 @@ void StyleText(ScreenTextItem* item, const FontAsset* style, uint32_t word) {
 }
 
 void StyleTexts(FighterGaugeScreen* s) {
-  const FontAsset* nameStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, 1);
-  const FontAsset* labelStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, 0);
+  const FontAsset* nameStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, 1);
+  const FontAsset* labelStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, 0);
   for (ScreenTextItem* name : s->nameTexts) StyleText(name, nameStyle, sd::kGaugeNameTextWord);
   for (int32_t i = 0; i < 4; ++i) {
     StyleText(s->labels[i], labelStyle, sd::kGaugeLabelTextWord);
@@ -238,12 +238,12 @@ FighterGaugeScreen::FighterGaugeScreen()
   caption = NewHeapObject<ScreenTextItem>();
   StyleTexts(this);
   for (int32_t i = 0; i < 4; ++i) {
-    levelObjects[i] = CreateFlowLayoutObject(FlowResourceHolderGlobal, 0, sd::kGaugeLevelLayoutId);
+    levelObjects[i] = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, sd::kGaugeLevelLayoutId);
     PlaceLayout(levelObjects[i], G.placeOffset, uint32_t(4 * i), 0);
   }
-  loopObject = CreateFlowLayoutObject(FlowResourceHolderGlobal, 0, sd::kGaugeLoopLayoutId);
+  loopObject = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, sd::kGaugeLoopLayoutId);
   PlaceLayout(loopObject, G.placeOffset, 0, 1);
-  extraObject = CreateFlowLayoutObject(FlowResourceHolderGlobal, 0, sd::kGaugeExtraLayoutId);
+  extraObject = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, sd::kGaugeExtraLayoutId);
   PlaceLayout(extraObject, G.captionPlace, 0, 0);
   EndDisplayWord(&word);
 }

@@ -160,6 +160,6 @@ void ForwardCursorMove(InGameMenu* menu, ListCursorInput* cursor) {
   menu->ListController::OnListCursorMoved(cursor);
 }
 
-void ResetMenuParams(InGameMenu* menu) { ResetFloatParamKeys(&menu->params.elements[0], 1); }
+void ResetMenuParams(InGameMenu* menu) { ClearFloatParam(&menu->params.elements[0], 1); }
 
 uint32_t CallFinishMenu(InGameMenu* object) { return object != nullptr ? object->FinishMenu() : 0; }

@@ -57,7 +57,7 @@ void FindOwnerName(PauseMenuController* ctl) {
     Actor* actor = GetActorTableEntry(i);
     if (actor == nullptr || CallStreamHandler(actor) != ctl->ownerCode) continue;
     char name[sd::kOwnerNameBytes];
-    SlotName(name, sizeof name, GetRootSlot(GetEntry80Byte4(i)));
+    SlotName(name, sizeof name, GetRootSlot(ResolveRecordSlot(i)));
     if (std::strcmp(name, sd::kPlaceholderFighterName) != 0) {
       CopyOwnerName(ctl->ownerName, name);
     } else {

@@ -41,15 +41,15 @@ MessageBoxMenu::MessageBoxMenu(int32_t kind, int32_t textId, int32_t initialSele
   request.choice = 1;
   request.userIndex = ownerIndex;
   request.argTexts = nullptr;
-  SubmitServiceRequest(hub, &request);
-  SetHubChoice(hub, HubWordOfRow(initialSelection));
+  AcceptServiceRequest(hub, &request);
+  SetServiceResultWord(hub, HubWordOfRow(initialSelection));
 }
 
 MessageBoxMenu::~MessageBoxMenu() = default;
 
 uint32_t MessageBoxMenu::IsFinished() { return HubFinished(hub); }
 int32_t MessageBoxMenu::GetSelection() {
-  return hub != nullptr ? RowOfHubWord(HubResultWord(hub)) : InGameMenu::GetSelection();
+  return hub != nullptr ? RowOfHubWord(GetServiceResultWord(hub)) : InGameMenu::GetSelection();
 }
 uint32_t MessageBoxMenu::IsConfirmed() { return HubConfirmed(hub); }
 uint32_t MessageBoxMenu::IsCancelled() { return HubConfirmed(hub) == 0 ? 1u : 0u; }
@@ -91,7 +91,7 @@ RecordListMenu::~RecordListMenu() {
   screen = nullptr;
 }
 
-void RecordListMenu::Draw() { MatchControlStep(screen); }
+void RecordListMenu::Draw() { DrawRecordListScreen(screen); }
 // A page whose screen could not be made is finished at once (and, never
 // decided, cancelled); else once its screen, ready, has closed again: a
 // screen that is only ready is still in the player's hands.

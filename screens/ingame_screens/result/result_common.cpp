@@ -151,7 +151,7 @@ void StopTick(uint32_t* cue) {
 namespace {
 
 const SlotData* PlayerRecord(int32_t fighter) {
-  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(fighter)) : nullptr;
+  return GetGameRoot() != nullptr ? GetRootSlot(ResolveRecordSlot(fighter)) : nullptr;
 }
 
 // A text field of at most size bytes, terminated or not, into out.

@@ -217,7 +217,7 @@ class LayoutPackTest : public FlowTest {
  protected:
   Ag2dScreenLayout* Make(int32_t id) {
     const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-    made_.push_back(CreateFlowLayoutObject(&holder_, 0, id));
+    made_.push_back(CreateSceneObjectFromHolder(&holder_, 0, id));
     return made_.back();
   }
   void TearDown() override {

@@ -136,7 +136,7 @@ void UpdateItemStates(HmclItemMenu* menu) {
   if (menu == nullptr || menu->subScreen != nullptr) return;
   int32_t* s = menu->itemStates;
   for (int32_t k = 0; k < kItems; ++k) s[k] = 0;
-  if (GetEnableWord(GetGameRoot()) == 0) s[1] = s[2] = s[7] = 2;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) s[1] = s[2] = s[7] = 2;
   s[hd::kItemHiddenItem] = 3;
   if (IsProfileSlotReady() == 0) s[2] = s[3] = s[7] = 2;
   if (GetSystemTaskWordA() != 0) s[7] = 2;
@@ -265,7 +265,7 @@ void ExplainUnavailableItem(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   const int32_t item = menu->CurrentItem();
   int32_t text = hd::kMenuNoText;
-  if (GetEnableWord(GetGameRoot()) == 0) text = hd::kMenuServicesOffText;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) text = hd::kMenuServicesOffText;
   if ((item == 2 || item == 3 || item == 7) && IsProfileSlotReady() == 0) text = hd::kProfileNotReadyText;
   if (item == 7 && GetSystemTaskWordA() != 0) text = hd::kSystemTaskBusyText;
   Post(0, text);
@@ -322,7 +322,7 @@ void CancelItemMenu(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   menu->listenState = 0;
-  if (GetEnableWord(GetGameRoot()) == 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) {
     menu->Exit();
     return;
   }
@@ -496,7 +496,7 @@ void DrawItemMenu(HmclItemMenu* menu) {
     mp::DrawElementWithFactor(menu->sceneObject, hd::kItemTitleElement, opacity);
     if (menu->companion != nullptr) menu->companion->Draw(opacity);
   }
-  if (menu->subScreen != nullptr && menu->subScreen->drawWord == 1) MatchControlStep(menu->subScreen);
+  if (menu->subScreen != nullptr && menu->subScreen->drawWord == 1) DrawRecordListScreen(menu->subScreen);
 }
 
 uint32_t GetItemMenuChosenFlag(const HmclItemMenu* menu) {

@@ -79,7 +79,7 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
     record.flags[0] = 1;
     record.flags[1] = 1;
   }
-  SetCursorAxis0(this, hd::kSystemItems, item);
+  ConfigureCursorRows(this, hd::kSystemItems, item);
   std::memset(workingOptions, 0, sizeof(workingOptions));
   if (const uint8_t* statics = SystemPanelStaticsOptions())
     std::memcpy(workingOptions, statics, kOptionsBytes);
@@ -372,8 +372,8 @@ void SystemPanelResetFighters(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   // A missing overlay counts as ended.
   if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
   for (int32_t slot = 0; slot < 2; ++slot) {

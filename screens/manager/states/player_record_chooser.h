@@ -84,9 +84,6 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
 };
 
 PlayerRecordChooser* PlayerRecordChooserInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player);
-inline PlayerRecordChooser* HmclDrawStateInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player) {
-  return PlayerRecordChooserInit(memory, heapIndex, mode, player);
-}
 void SetupRecordChooser(PlayerRecordChooser* chooser, int32_t mode, int32_t player);
 void RefreshChooserLists(PlayerRecordChooser* chooser);
 void RefreshRecordList(PlayerRecordChooser* chooser);

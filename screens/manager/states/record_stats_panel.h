@@ -54,15 +54,10 @@ class RecordStatsPanel final : public NamedParamBlock, public HmclStateClass, pu
 };
 
 RecordStatsPanel* RecordStatsPanelInit(void* memory, HandlerGroup jobGroup);
-inline RecordStatsPanel* ConstructProfileDetailView(void* memory, HandlerGroup jobGroup) {
-  return RecordStatsPanelInit(memory, jobGroup);
-}
 // Restart the fade toward shown / hidden from where it is; nothing when it
 // is already there or going there.
 void StartPanelFadeIn(RecordStatsPanel* panel);
 void StartPanelFadeOut(RecordStatsPanel* panel);
-inline void ShowDetailView(RecordStatsPanel* panel) { StartPanelFadeIn(panel); }
-inline void HideDetailView(RecordStatsPanel* panel) { StartPanelFadeOut(panel); }
 void PanelPreviousPage(RecordStatsPanel* panel);
 void PanelNextPage(RecordStatsPanel* panel);
 uint32_t IsPanelShown(RecordStatsPanel* panel);

@@ -756,26 +756,26 @@ namespace {
 
 TEST_F(FrontEndSequenceTest, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   ASSERT_EQ(gWorkingRecordBlock, nullptr);
-  ASSERT_EQ(GetPersistentRecords(), nullptr);
+  ASSERT_EQ(GetFighterSlotController(), nullptr);
   FrontEndSequence* s = Make(1, 0);
   ASSERT_NE(gWorkingRecordBlock, nullptr);
   // A fresh block: reset state words, no participant seated yet.
   EXPECT_EQ(gWorkingRecordBlock->slotModeWord, 12);
   EXPECT_EQ(gWorkingRecordBlock->variantSelector, 1);
   for (const PersistentRecord& record : gWorkingRecordBlock->records) EXPECT_EQ(record.participants[0].id, 0);
-  ASSERT_NE(GetPersistentRecords(), nullptr);
-  EXPECT_EQ(GetPersistentRecords()->group, 3);
+  ASSERT_NE(GetFighterSlotController(), nullptr);
+  EXPECT_EQ(GetFighterSlotController()->group, 3);
   // A sequence made while the two exist keeps them.
   PersistentRecordBlock* block = gWorkingRecordBlock;
-  FighterSlotController* owner = GetPersistentRecords();
+  FighterSlotController* owner = GetFighterSlotController();
   FrontEndSequence* t = Make(3, 0);
   EXPECT_EQ(gWorkingRecordBlock, block);
-  EXPECT_EQ(GetPersistentRecords(), owner);
+  EXPECT_EQ(GetFighterSlotController(), owner);
   t->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(t, 1);
   // The destruction frees the block and deletes the owner.
   EXPECT_EQ(gWorkingRecordBlock, nullptr);
-  EXPECT_EQ(GetPersistentRecords(), nullptr);
+  EXPECT_EQ(GetFighterSlotController(), nullptr);
   s->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(s, 1);
   EXPECT_EQ(gWorkingRecordBlock, nullptr);

@@ -126,9 +126,9 @@ TEST_F(HmclRootTest, APairFileThatCouldNotBeReadIsNamedOnceAndWaitedForNoLonger)
     EXPECT_EQ(root->phase, 3);
     // The pair stays empty: its lookups find nothing.
     if (c.pairA) {
-      EXPECT_EQ(GetManagerEntryCount(root->pairHolderA), 0);
+      EXPECT_EQ(GetHmclPairDataWord(root->pairHolderA), 0);
     } else {
-      EXPECT_EQ(FindManagerOption(root->pairHolderB, 1), -1);
+      EXPECT_EQ(FindHmclPairValue(root->pairHolderB, 1), -1);
     }
     const std::string log = lines.str();
     const std::string named = std::string("\"") + c.file + "\" could not be loaded";

@@ -107,7 +107,7 @@ TEST_F(ScenePhasesTest, TheBusyResourceSetIsNotScanned) {
   gResourceSetBusy = 1;
   EXPECT_EQ(phase.ScanBootTableB(), 0);
   gResourceSetBusy = 0;
-  EXPECT_EQ(phase.ScanBootTableB(), ScanEntries36());
+  EXPECT_EQ(phase.ScanBootTableB(), AllSlotsReady());
 }
 
 TEST_F(ScenePhasesTest, GameModeFiveAddsOnlyTheDistanceTable) {

@@ -587,7 +587,7 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
 
 TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnlyItsOptions) {
   CreateSystemServiceHub();
-  CreateRecordHost(0);
+  CreateSoundSystem(0);
   ASSERT_NE(gRecordHost, nullptr);
   const std::vector<uint8_t> image = PatternImage(40, 1u << 4);
   readBytes_ = image;
@@ -616,7 +616,7 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
   };
   const uint32_t expected[4] = {pct(stored[0]), pct(stored[1]), pct(stored[2]), pct(stored[2])};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->userPercent[i], expected[i]) << i;
-  DestroyRecordHost();
+  DestroySoundSystem();
   DestroySystemServiceHubSingleton();
 }
 

@@ -263,7 +263,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
   switch (s->loadStep) {
     case 1:
       SetListStateArg(s->serviceTask, mt::kLoadingListArgument);
-      StartWatchedOperation17(watcher);
+      PostCommand17(watcher);
       s->loadStep = 2;
       StartUserListRequest();
       break;
@@ -343,13 +343,13 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
       s->loadStep = 8;
       break;
     case 9:
-      if (HasServiceObject() == 0) {
+      if (IsServiceMessageShowing() == 0) {
         MarkListDirty(s->serviceTask);
         s->Exit();
       }
       break;
     case 10:
-      if (HasServiceObject() == 0) s->loadStep = 7;
+      if (IsServiceMessageShowing() == 0) s->loadStep = 7;
       break;
     default:
       break;

@@ -96,9 +96,8 @@ int32_t IsLeaderboardScreenReady(LeaderboardScreen* screen);
 inline uint32_t MatchControlCheck(LeaderboardScreen* screen) {
   return uint32_t(IsLeaderboardScreenReady(screen));
 }
-// The draw (`MatchControlStep`), on the job workers.
+// The draw (`DrawRecordListScreen`), on the job workers.
 void DrawRecordListScreen(LeaderboardScreen* screen);
-inline void MatchControlStep(LeaderboardScreen* screen) { DrawRecordListScreen(screen); }
 
 // The list loading, the categories, the cursor and the rows.
 void StepLeaderboardLoad(LeaderboardScreen* screen);

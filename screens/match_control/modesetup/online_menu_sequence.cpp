@@ -58,7 +58,7 @@ void DestroyStageSequencePart() {
 
 // The online 2D scene goes into display slot 12 once the hub is there.
 void LoadOnlineSceneIfMissing() {
-  if (gDisplaySlotHub == nullptr || StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) return;
+  if (gDisplaySlotHub == nullptr || DisplaySlotIsOpen(gDisplaySlotHub, 12) != 0) return;
   ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
   Load2dScene7(gDisplaySlotHub);
 }
@@ -71,7 +71,7 @@ void ClearRootSlotsActive() {
 // The id-10 set-up's session queries (through the online user state and
 // the watched operation).
 bool IsSessionInProgress() { return QueryOnlineUserState() != 0; }
-bool IsSessionReady() { return StartWatchedOperation(gFrontEndCommandObject) != 0; }
+bool IsSessionReady() { return StartCommandKind53Pick(gFrontEndCommandObject) != 0; }
 
 }  // namespace
 
@@ -313,7 +313,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
         part->words[GameRootPart::kLinkWordB] = 0;
         s->leaveStep = 5;
       }
-      ReleaseModeGlobalObject();
+      DestroyOnlineRecordHolder();
       CloseOnlineScreen(s);
       if (IsOnlineSessionObjectPresent() != 0) FreeOnlineSessionObject();
       s->state = 10;
@@ -322,7 +322,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
       ResetOnlineLayerWords();
       return false;
     case 6: {
-      ReleaseModeGlobalObject();
+      DestroyOnlineRecordHolder();
       int32_t next = -1;
       if (s->state == 3 || s->state == 6) {
         next = 2;
@@ -344,7 +344,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
         DeleteScreen(record);
         record = ScreenRecord{};
       }
-      ReleaseModeGlobalObject();
+      DestroyOnlineRecordHolder();
       s->state = 0;
       OpenOnlineScreen(s, 2, 1);
       return false;
@@ -523,14 +523,14 @@ void OnlineMenuState6Step(OnlineMenuSequence* s) {
       break;
     case 2:
       CloseOnlineScreen(s);
-      ResumeOnlineMenuAtScreen5(s);
+      SetupNextFromModeWord(s);
       break;
     default:
       break;
   }
 }
 
-void ResumeOnlineMenuAtScreen5(OnlineMenuSequence* s) {
+void SetupNextFromModeWord(OnlineMenuSequence* s) {
   if (s == nullptr) return;
   s->screens[2].result = 1;
   s->screens[3].previous = 2;

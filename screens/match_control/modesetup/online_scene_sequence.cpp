@@ -61,7 +61,7 @@ class OnlineSceneJobFactory final : public SceneJobFactory {
 }  // namespace
 
 OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
-  if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, 12) == 0) {
+  if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, 12) == 0) {
     ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
     Load2dScene7(gDisplaySlotHub);
   }
@@ -240,7 +240,7 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
     case 1:
       if (QueryOnlineUserState() == 0) {
         s->leaveStep = 3;
-      } else if (StartWatchedOperation(gFrontEndCommandObject) != 0) {
+      } else if (StartCommandKind53Pick(gFrontEndCommandObject) != 0) {
         s->leaveStep = 2;
       }
       break;

@@ -71,42 +71,29 @@ class OnlineMenuSequence final : public Sequence {
 OnlineMenuSequence* CreateOnlineMenuSequence(void* memory, int32_t entry);
 OnlineMenuSequence* DeleteOnlineMenuSequence(OnlineMenuSequence* sequence, uint32_t flags);
 void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack);
-inline void EnterSetupState(OnlineMenuSequence* s, int32_t state, int32_t argument) {
-  OpenOnlineScreen(s, state, argument);
-}
 void CloseOnlineScreen(OnlineMenuSequence* s);
-inline void CloseSetupScreen(OnlineMenuSequence* s) { CloseOnlineScreen(s); }
 void ReturnToPreviousScreen(OnlineMenuSequence* s);
 int32_t IsOnlineScreenDone(const OnlineScreenBase* screen);
-inline int32_t SetupScreenDone(const OnlineScreenBase* screen) { return IsOnlineScreenDone(screen); }
 int32_t IsOnlineScreenSettled(const OnlineScreenBase* screen);
-// The per-frame step (`ModeSetupSequenceUpdate`) and its state steps.
+// The per-frame step (`OnlineMenuStep`) and its state steps.
 void OnlineMenuStep(OnlineMenuSequence* s);
-inline void ModeSetupSequenceUpdate(OnlineMenuSequence* s) { OnlineMenuStep(s); }
 void OnlineMenuState2Step(OnlineMenuSequence* s);
-inline void SetupChoiceStep(OnlineMenuSequence* s) { OnlineMenuState2Step(s); }
 void OnlineMenuState3Step(OnlineMenuSequence* s);
 void OnlineMenuState4Step(OnlineMenuSequence* s);
-inline void SetupConfirmStep(OnlineMenuSequence* s) { OnlineMenuState4Step(s); }
 void OnlineMenuState5Step(OnlineMenuSequence* s);
 void OnlineMenuState6Step(OnlineMenuSequence* s);
 void OnlineMenuMatchStartStep(OnlineMenuSequence* s);
-inline void SetupLeaveToMatchStep(OnlineMenuSequence* s) { OnlineMenuMatchStartStep(s); }
 void OnlineMenuLeaveSteps(OnlineMenuSequence* s);
 void OnlineMenuNoLinkStep(OnlineMenuSequence* s);
-inline void EnterLinkDownState(OnlineMenuSequence* s) { OnlineMenuNoLinkStep(s); }
 void OnlineMenuLeaveStep(OnlineMenuSequence* s);
-void ResumeOnlineMenuAtScreen5(OnlineMenuSequence* s);
-inline void SetupNextFromModeWord(OnlineMenuSequence* s) { ResumeOnlineMenuAtScreen5(s); }
+void SetupNextFromModeWord(OnlineMenuSequence* s);
 
 // The shared objects of the online sequences.
 void CreateOnlineRecordHolder();
 void DestroyOnlineRecordHolder();
-inline void ReleaseModeGlobalObject() { DestroyOnlineRecordHolder(); }
 // The operation watcher (`FrontEndCommandObject`) in its global; created on the
 // current heap when absent.
 void CreateOperationWatcher();
-inline void CreateModeUserList() { CreateOperationWatcher(); }
 void DestroyOperationWatcher();
 
 class OnlineSceneSequence final : public Sequence {
@@ -133,7 +120,6 @@ OnlineSceneSequence* DeleteOnlineSceneSequence(OnlineSceneSequence* sequence, ui
 void OnlineSceneStep(OnlineSceneSequence* s);
 void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack);
 void CloseSceneScreen(OnlineSceneSequence* s);
-inline void DeleteCurrentSetupScreen(OnlineSceneSequence* s) { CloseSceneScreen(s); }
 void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s);
 void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s);
 void BuildScenePart(OnlineSceneSequence* s);

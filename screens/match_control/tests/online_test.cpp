@@ -138,9 +138,9 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   CreateOverlayAnim(0, 0, 44);
   BeginOverlay(gOverlayAnim);
   ASSERT_NE(IsOverlayActive(gOverlayAnim), 0u);
-  if (StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) DisplaySlotClose(gDisplaySlotHub, 12);
+  if (DisplaySlotIsOpen(gDisplaySlotHub, 12) != 0) DisplaySlotClose(gDisplaySlotHub, 12);
   OnlineMenuStep(s);
-  EXPECT_NE(StorageSlotIsOpen(gDisplaySlotHub, 12), 0);
+  EXPECT_NE(DisplaySlotIsOpen(gDisplaySlotHub, 12), 0);
   EXPECT_EQ(s->endsManagerOverlay, 0);
   // The hub and the scene there, the entry's screen opens, once.
   EXPECT_EQ(s->state, 2);

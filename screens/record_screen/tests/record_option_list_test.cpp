@@ -103,7 +103,7 @@ TEST_F(RecordOptionListTest, ThreeRowsFillServiceSlotsZeroToEight) {
     EXPECT_EQ(uint32_t(s.key), element_services::GetElementInstanceWord(&scene_.object, e)) << slot;
     EXPECT_EQ(scene_.elements[e].spareByte, uint8_t(slot));
     HandleRef expected{};
-    GetManagerOptionValue(&expected, set_, FindManagerOption(&holder_, uint32_t(30 + slot / 3)));
+    GetGraphicsSetEntry(&expected, set_, FindHmclPairValue(&holder_, uint32_t(30 + slot / 3)));
     EXPECT_EQ(s.handle.handle, expected.handle) << slot;
   }
   EXPECT_EQ(Service()->overrides[9].name[0], '\0');

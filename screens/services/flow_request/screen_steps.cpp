@@ -259,7 +259,7 @@ NoticeScreen::NoticeScreen() : StateObject(screen_step_data::kFrameGroup) {
     ScopedThreadHeap lastHeap(LastHeapIndex());
     ResourceHandleLoad(&image, screen_step_data::kNoticeImageName, nullptr);
     input.flagWord = 1;
-    input.controllerMask = 0xFFFFFFFFu;  // every pad (SetButtonBit with -1)
+    input.controllerMask = 0xFFFFFFFFu;  // every pad (SetListenerController with -1)
     input.buttonMask = 0;
     SetObjectIdle(this);
   }

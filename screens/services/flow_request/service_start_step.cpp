@@ -25,7 +25,7 @@ namespace {
 
 void StartRecordHostActivity() {
   SoundSystem* host = GetRecordHost();
-  if (host != nullptr && host->dataLoadStarted == 0) StartHostActivity(host, boot_data::kSoundPackName);
+  if (host != nullptr && host->dataLoadStarted == 0) LoadSoundData(host, boot_data::kSoundPackName);
 }
 
 // The record host's activity has reported done; a game without a record

@@ -217,7 +217,7 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
     }
     case 7:
       if (IsPairedHostReady() == 0) return;
-      RebuildIdEntries();  // the player-record update
+      BuildTableSlotItems();  // the player-record update
       // The automatic load's own start: it clears the finished word, which
       // a bare code start would leave set, so that step 8 would take the
       // flow as ended (with no result) before it ran.

@@ -295,7 +295,7 @@ void CatalogueListPanel::BackOutOfCatalogue() {
       RefreshContext(0, column);
     }
   }
-  LeaveCatalogueList(this);
+  ReturnToMenuPanel(this);
 }
 
 ScreenSetBPanel* MakeCatalogueListPanelLow(const PanelDesc* desc) {

@@ -92,7 +92,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
   // Without the preview block there is no preset to choose.
   if (CameraRig* rig = GetPresentedCameraRig()) SelectCameraPreset(rig, sbd::kCatalogueCameraPreset);
   SetFloatParamKey(&paramKeys, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
-  const int32_t h = CategoryHeaderContent(category);
+  const int32_t h = ChoiceTextId(category);
   for (const int32_t record : sbd::kCatalogueHeaderRecords)
     panel_elements::SetTextId(displayObject, record, h);
   RefreshCatalogueRows();
@@ -117,10 +117,10 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
 CatalogueShopPanel::~CatalogueShopPanel() {
   ScreenSetBController* ctl = gScreenSetBController;
   const int32_t own = ownDesc.kind;
-  SetPanelWord(ctl, own, sbd::kSavedItemWord, CatalogueItemId(SelectedCatalogueItem()));
-  SetPanelWord(ctl, own, sbd::kSavedCountWord, count);
-  SetPanelWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
-  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  SetKindTableWord(ctl, own, sbd::kSavedItemWord, CatalogueItemId(SelectedCatalogueItem()));
+  SetKindTableWord(ctl, own, sbd::kSavedCountWord, count);
+  SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
+  SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
   EnterHmclIdleState();
 }
 
@@ -227,7 +227,7 @@ void CatalogueShopPanel::FinishCatalogueDialog() {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
     const TableAEntry* item = SelectedCatalogueItem();
-    const bool yes = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const bool yes = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     if (tag == sbd::kCatalogueTagPurchase && yes && item != nullptr) {
       uint8_t* store = GetRecordStoreBase();
       const int32_t id = CatalogueItemId(item);

@@ -59,9 +59,6 @@ class CatalogueShopPanel : public ScreenSetBPanel {
   CataloguePurchaseRecord secondPurchase;
 };
 
-// `CategoryHeaderContent`: 15525 for category 1, 15526 for 2, else 0 (the
-// choice texts).
-inline int32_t CategoryHeaderContent(int32_t category) { return ChoiceTextId(category); }
 // `FillCatalogueList`: the catalogue's listable entries of the category
 // whose first requirement is met, in catalogue order, at most as many as
 // the list holds (its size in bytes); answers the number written.

@@ -17,16 +17,9 @@ class ScreenSetBPanel;
 // holds in the column's slot. 0 for no array or no capacity.
 int32_t CollectColumnIdEntries(ScreenSetBPanel* panel, ItemPair* out, int32_t capacityBytes, int32_t column,
                                int32_t excludeHeld);
-inline int32_t CollectOwnedItems(ScreenSetBPanel* panel, ItemPair* out, int32_t capacityBytes, int32_t column,
-                                 int32_t excludeHeld) {
-  return CollectColumnIdEntries(panel, out, capacityBytes, column, excludeHeld);
-}
 // The state's entry list's ids {id, -1} that have an item in the column,
 // are enabled and not left out of it (the array first all 0).
 int32_t CollectStateEntries(ScreenSetBPanel* panel, ItemPair* out, int32_t capacityBytes, int32_t column);
-inline int32_t FillShopList(ScreenSetBPanel* panel, ItemPair* out, int32_t capacityBytes, int32_t column) {
-  return CollectStateEntries(panel, out, capacityBytes, column);
-}
 
 // The column the comparisons look up in (shared row word 0; 0 without a
 // controller).

@@ -258,7 +258,7 @@ void MenuHubPanel::MenuHubStep() {
       break;
     case 10:
     case 12:
-      if (HasServiceObject() != 0) break;
+      if (IsServiceMessageShowing() != 0) break;
       if (step == 10 && cat != nullptr) cat->wordA = 0;
       LeaveHubBackward(this);
       break;

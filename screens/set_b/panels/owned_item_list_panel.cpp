@@ -96,7 +96,7 @@ ItemPair OwnedItemListPanel::SelectedOwnedEntry() const { return entries[Selecte
 
 void OwnedItemListPanel::RebuildOwnedList(int32_t mode) {
   sortMode = mode >= 0 && mode < sbd::kOwnedSortModes ? mode : 0;
-  const int32_t count = CollectOwnedItems(this, entries, sbd::kListEntryBytes, listKind, 1);
+  const int32_t count = CollectColumnIdEntries(this, entries, sbd::kListEntryBytes, listKind, 1);
   entryCount = count;
   SortPairs(nullptr, entries, count, OwnedListOrder(sortMode));
   ListState words = listState;
@@ -190,7 +190,7 @@ void OwnedItemListPanel::HandleSellDialogResult() {
   if (hub != nullptr && hub->Done() != 0) {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
-    const bool accepted = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const bool accepted = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     if (tag == sbd::kSellDialogTag && accepted && config.sells != 0) {
       uint8_t* store = GetRecordStoreBase();
       // The sale is made on what the store holds now, not on the answer

@@ -20,6 +20,3 @@
 // the allocation fails).
 void CreateScreenSetBMotionCue();
 ScreenSetAModelView* ScreenSetBMotionCueDelete(ScreenSetAModelView* cue, uint32_t flags);
-inline void MotionCueFrame(ScreenSetAModelView* cue) { UpdateScreenSetAModelView(cue); }
-inline int32_t IsCueActorReady(const ScreenSetAModelView* cue) { return IsModelActorIdle(cue); }
-inline void RunCueMotion(ScreenSetAModelView* cue, int32_t i) { PlayModelMotion(cue, i); }

@@ -194,7 +194,7 @@ TEST_F(MenuHubTest, AnEmptyCatalogueShowsItsMessageAndLeaves) {
   EXPECT_EQ(hub_->step, 11);
   hub_->MenuHubStep();
   EXPECT_EQ(hub_->step, 12);
-  for (int32_t f = 0; f < 600 && HasServiceObject() != 0; ++f) RunFrame();
+  for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   hub_->MenuHubStep();
   EXPECT_EQ(hub_->state, 4);
   EXPECT_EQ(hub_->handoverDesc.kind, sbd::kEntryPanelKind);
@@ -209,7 +209,7 @@ TEST_F(MenuHubTest, BackWithADirtyCatalogueShowsTheMessageFirst) {
   EXPECT_NE(hub_->state, 4);
   hub_->MenuHubStep();
   EXPECT_EQ(hub_->step, 10);
-  for (int32_t f = 0; f < 600 && HasServiceObject() != 0; ++f) RunFrame();
+  for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   hub_->MenuHubStep();
   EXPECT_EQ(gScreenSetBCatalogue->wordA, 0);
   EXPECT_EQ(hub_->state, 4);

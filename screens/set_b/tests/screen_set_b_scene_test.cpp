@@ -367,7 +367,7 @@ TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
   Enter(0, 0, 0);
   ASSERT_TRUE(RunUntilLiveChild(sbd::kEntryPanelKind));
   for (int32_t k = 0; k < 3; ++k)
-    SetItemStateBits(kCategory, set_a_test::ItemId(kCategory, k), sbd::kItemOffered);
+    SetItemFlagBits(kCategory, set_a_test::ItemId(kCategory, k), sbd::kItemOffered);
   Frame(set_a_test::kPadConfirm);  // item 0: the categories' sub-page
   for (int32_t f = 0; f < 10; ++f) Frame();
   Frame(set_a_test::kPadConfirm);  // its item 0: the shop menu

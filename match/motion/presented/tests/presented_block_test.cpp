@@ -73,7 +73,7 @@ TEST_F(PresentedBlockTest, TheBlockActivatesOnceTheItemListExists) {
   EXPECT_EQ(IsPresentedActorActive(), 1u);
   EXPECT_EQ(GetPresentedCameraRig(), &block->cameraRig);
   EXPECT_EQ(GetPresentedMotionState(), &block->motionState);
-  EXPECT_EQ(GetBlockAPlus(), &block->motionState);
+  EXPECT_EQ(GetPresentedMotionState(), &block->motionState);
   EXPECT_EQ(GetPresentedActor(), &actor);
   holder_.done = 0;
   block->OnFrameStart();

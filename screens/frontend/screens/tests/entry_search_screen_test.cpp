@@ -75,7 +75,7 @@ class EntrySearchTest : public manager_test::ManagerFixture {
     r.answered = 1;
     r.available = available;
     r.ranking = rank;
-    LoadSettingsHolder(&s.results[i], &r);
+    SetOnlineEntryRecord(&s.results[i], &r);
   }
   FrontEndState online_{1};
   FrontEndCommandObject command_;
@@ -371,8 +371,8 @@ TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
   EXPECT_EQ(s.GatherResults(), 0);
   listed.Answer(1, 1, 1);
   EXPECT_EQ(s.GatherResults(), 0);  // session 0 has not answered
-  EXPECT_EQ(HeldSettingsWordA(&s.results[0]), 0);
-  EXPECT_EQ(HeldSettingsWordA(&s.results[1]), 1);
+  EXPECT_EQ(GetOnlineEntryWordA(&s.results[0]), 0);
+  EXPECT_EQ(GetOnlineEntryWordA(&s.results[1]), 1);
   listed.Answer(0, 1, 0);
   EXPECT_EQ(s.GatherResults(), 1);  // both answered, session 1 available
   EXPECT_EQ(s.availableCount, 1);
@@ -449,7 +449,7 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
     OnlineEntryListScreen* list = s.listScreen;
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->entryCount, 3);
-    EXPECT_EQ(GetOnlineEntryValue10(&list->entries[1]), 702);
+    EXPECT_EQ(HeldSettingsNumber(&list->entries[1]), 702);
     EXPECT_EQ(list->entryIds[1], 0x102u);
     list->ObjectFrameRun();
     list->params.elements[0].finished = 1;

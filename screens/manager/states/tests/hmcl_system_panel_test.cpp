@@ -112,7 +112,7 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
       {2, 8, 0, 0, hd::kSystemOptionOffText, {7, 2}},
   };
   for (const Case& c : cases) {
-    SetCursorAxis0(panel_, 3, c.item);
+    ConfigureCursorRows(panel_, 3, c.item);
     panel_->axisB.cursor = c.value;
     panel_->moved = c.moved;
     panel_->OnMovedThisFrame();
@@ -129,7 +129,7 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
 TEST_F(SystemPanelTest, FirstAxisRetargetsAndRebindsTheSecondAxisOnItemTwo) {
   Make(0);
   panel_->workingOptions[kByte] = 1;
-  SetCursorAxis0(panel_, 3, 2);
+  ConfigureCursorRows(panel_, 3, 2);
   panel_->moved = 2;
   SystemPanelMoved(panel_);
   EXPECT_EQ(panel_->axisB.cursor, 1);
@@ -366,7 +366,7 @@ TEST_F(SystemPanelTest, TheEventMaskFollowsItemTwo) {
   FrameUntil(2);
   Frame();
   EXPECT_EQ(panel_->buttonBits & 12u, 12u);
-  SetCursorAxis0(panel_, 3, 1);
+  ConfigureCursorRows(panel_, 3, 1);
   Frame();
   EXPECT_EQ(panel_->buttonBits & 12u, 0u);
 }
