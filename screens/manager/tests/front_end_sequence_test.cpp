@@ -108,9 +108,8 @@ class FrontEndSequenceTest : public manager_test::ManagerFixture {
     for (int i = 0; i < n && Current() == s; ++i) s->OnFrameStart();
   }
 
-  // kFrontEndOpenRecordList or kFrontEndOpenListRecord opens its record
-  // screen; the screen then reaches the ending `phase` and
-  // kFrontEndAwaitRecordScreen takes it.
+  // An open step opens its record screen; the screen then reaches the
+  // ending `phase` and kFrontEndAwaitRecordScreen takes it.
   static RecordScreen* RecordScreenEnding(FrontEndSequence* s, int32_t openStep, int32_t phase) {
     s->step = openStep;
     RunFrontEndStep(s);
@@ -343,10 +342,6 @@ TEST_F(FrontEndSequenceTest, ThePlayerPickIsResolvedOnlyWhenUnset) {
     EXPECT_EQ(pick.playerIndex, k.expect) << k.pick.mode << " hint " << k.hint;
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(FrontEndSequenceTest, TheMainMenuChoicesMoveTheSequence) {
   struct Case {
@@ -750,10 +745,6 @@ TEST_F(FrontEndSequenceTest, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
   EXPECT_NE(s->owned[7], nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(FrontEndSequenceTest, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   ASSERT_EQ(gWorkingRecordBlock, nullptr);
   ASSERT_EQ(GetFighterSlotController(), nullptr);
@@ -881,10 +872,6 @@ TEST_F(FrontEndSequenceTest, WithoutARecordScreenTheStepsReturnToTheMenus) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 class CountingJob final : public SceneJob {
  public:
   int32_t Step() override {
@@ -915,10 +902,6 @@ TEST_F(FrontEndSequenceTest, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTh
   s->OnAfterFrameGroups();
   EXPECT_EQ(job->forwardedB, 1);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(FrontEndSequenceTest, AListEntrysRecordScreenTakesTheEntrysWords) {
   // Without list widgets the menu words read 0: mode 0's entry supplies
