@@ -126,6 +126,7 @@ void InGameFlowTeardown(InGameFlowTask* flow) {
 }
 
 void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value) {
+  if (flow == nullptr) return;
   static_cast<FrameHandler*>(flow)->enabled = value;
   static_cast<JobHandler*>(flow)->enabled = value;
   flow->hudFlag = value;

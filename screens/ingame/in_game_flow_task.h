@@ -149,6 +149,8 @@ InGameFlowTask* CreateInGameFlowTask();
 // The deleting destructor: bit 0 of flags frees the object.
 void DeleteInGameFlowTask(InGameFlowTask* flow, uint32_t flags);
 void InGameFlowTeardown(InGameFlowTask* flow);
+// The flow's step and draw switches and its HUD flag, the three words of the
+// screen (0 stops the whole flow, 1 runs and draws it); nothing for no flow.
 void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value);
 void SetFlowDrawEnabled(InGameFlowTask* flow, uint32_t value);
 void InGameFlowUpdate(InGameFlowTask* flow);
