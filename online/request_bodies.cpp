@@ -5,8 +5,8 @@
 #include "online/managers/user_manager.h"
 #include "online/request_factory.h"
 #include "online/root/online_object.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/values/id_values.h"
 
 namespace {
@@ -23,7 +23,7 @@ const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,
 template <typename Op, typename Checks, typename Fill>
 OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
                           Checks checks, Fill fill, void (*noObject)() = nullptr) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   UserManager* users = GetUserManager();
   if (registry == nullptr) {
     *out = OperationRecord{};
@@ -33,36 +33,36 @@ OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_
   }
   bool isFree = true;
   for (uint32_t k : conflicts) {
-    if (ServiceAA0HasEntry(registry, k)) {
+    if (OperationRegistryHasEntry(registry, k)) {
       isFree = false;
       break;
     }
   }
-  *out = ServiceAA0Register(registry, kind);
+  *out = OperationRegistryRegister(registry, kind);
   if (out->resultCode != 0) return *out;
   if (users == nullptr) {
-    ServiceAA0Finish(registry, out, kOpNotNow, 0);
+    OperationRegistryFinish(registry, out, kOpNotNow, 0);
     return *out;
   }
   const uint32_t refusal = checks(isFree, users);
   if (refusal != 0) {
-    ServiceAA0Finish(registry, out, refusal, 0);
+    OperationRegistryFinish(registry, out, refusal, 0);
     return *out;
   }
   auto* operation = OnlineNew<Op>(1);
   if (operation == nullptr) {
     if (noObject != nullptr) noObject();
-    ServiceAA0Finish(registry, out, kOpNoStorage, 0);
+    OperationRegistryFinish(registry, out, kOpNoStorage, 0);
     return *out;
   }
   void* payload = nullptr;
   const uint32_t requestKind = fill(operation, users, &payload);
   if (requestKind == 0 || CreateOnlineRequest(operation, requestKind, payload) == nullptr) {
     OnlineDelete(operation, 1);
-    ServiceAA0Finish(registry, out, kOpNoStorage, 0);
+    OperationRegistryFinish(registry, out, kOpNoStorage, 0);
     return *out;
   }
-  ServiceAA0Attach(registry, out, operation);
+  OperationRegistryAttach(registry, out, operation);
   return *out;
 }
 
@@ -154,7 +154,7 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
         return 3;
       },
       // Without the operation no session can follow: its peer manager goes.
-      DestroyServiceManagerAA8);
+      DestroySessionPeerManager);
 }
 
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
@@ -277,12 +277,12 @@ OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_
   return RunBodyOf<SessionRecordOperation>(
       out, kind, kRecordConflicts,
       [](bool isFree, const UserManager* users) -> uint32_t {
-        if (GetServiceManagerAA8() == nullptr || users->gateWord == 0 || users->sessionState != 1 || !isFree)
+        if (GetSessionPeerManager() == nullptr || users->gateWord == 0 || users->sessionState != 1 || !isFree)
           return kOpNotNow;
         return 0;
       },
       [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
-        const ServiceManagerAA8* peers = GetServiceManagerAA8();
+        const SessionPeerManager* peers = GetSessionPeerManager();
         SessionInfoBuffer& b = op->recordBuffer;
         b.userIndex = users->activeUserIndex;
         b.wordA = peers->localIsHost;

@@ -176,7 +176,7 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, OnlineRequestKind
     SetOnlineAllocTag(0);
     return nullptr;
   }
-  ServiceManagerD0C* taskService = users != nullptr ? users->serviceD0C : nullptr;
+  SessionServices* taskService = users != nullptr ? users->sessionServices : nullptr;
   OnlineRequest* request = nullptr;
   // A kind whose outcome a test scripted keeps the scripted request: the
   // operation tests stand it in for the kind's class.

@@ -17,7 +17,7 @@
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/root/online_log.h"
-#include "online/service_manager_cf4.h"
+#include "online/transport_bridge.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
 #include "screens/ingame/results_rewards.h"

@@ -143,8 +143,8 @@
   "online match: this console's own participant " #c " is gone; no notice"
 // The win a departure gives (title/online_match_seams.cpp).
 #define LOGLINE_WIN_BY_DEPARTURE(slot) "online match: the win by departure of slot " #slot
-// The lockstep session timed out and a peer went silent (online/lockstep/d08_frame.cpp,
-// online/lockstep/d08_setup.cpp).
+// The lockstep session timed out and a peer went silent (online/lockstep/lockstep_frame.cpp,
+// online/lockstep/lockstep_setup.cpp).
 #define LOGLINE_WENT_SILENT " went silent: "
 #define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer LOGLINE_WENT_SILENT
 #define LOGLINE_PEER_SILENT_QUIET(peer) LOGLINE_PEER_SILENT(peer) "nothing from it for "
@@ -220,7 +220,7 @@
 #define LOGLINE_LOBBY_RECORD_FREE(record) "; record " #record " is free"
 #define LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE(record) " left" LOGLINE_LOBBY_RECORD_FREE(record)
 // A lockstep peer's lost connection and the session's stop
-// (online/lockstep/d08_frame.cpp).
+// (online/lockstep/lockstep_frame.cpp).
 #define LOGLINE_LOCKSTEP_CONNECTION_START "lockstep: the connection of peer "
 #define LOGLINE_LOCKSTEP_IS_LOST " is lost"
 #define LOGLINE_LOCKSTEP_CONNECTION_LOST(peer) \
@@ -230,7 +230,7 @@
 #define LOGLINE_LOCKSTEP_STOPPING_AT_FRAME LOGLINE_LOCKSTEP_STOPPING_AT " "
 #define LOGLINE_LOCKSTEP_STOP_SETTLED_AT "lockstep: the stop is settled at frame"
 #define LOGLINE_LOCKSTEP_STOP_SETTLED LOGLINE_LOCKSTEP_STOP_SETTLED_AT " "
-// A peer's session message and the session's time-out (online/net/d04_session.cpp).
+// A peer's session message and the session's time-out (online/net/net_session_steps.cpp).
 #define LOGLINE_NETWORK_SESSION_MESSAGE(peer) "network session: peer " #peer "'s session message arrived"
 #define LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR(count) " (" #count " so far)"
 #define LOGLINE_NETWORK_SESSION_TIMED_OUT "network session: the session timed out; stopping it in order"
@@ -847,7 +847,7 @@
   LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
 #define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
 // The online services' host probes, their reply bytes and the platform
-// session's members (online/service_manager_d0c.cpp,
+// session's members (online/session_services.cpp,
 // online/tasks/session_membership_task.cpp).
 #define LOGLINE_ONLINE_SERVICES "online services: "
 #define LOGLINE_HOSTS_PROBED(count, outcome) \

@@ -408,13 +408,13 @@ uint32_t GetDescriptorListCount() {
 
 uint32_t SessionEndFlagIfServiceOff() {
   OnlineRoot* root = RootServiceGet();
-  if (root == nullptr || GetServiceManagerAA8() != nullptr) return 0;
+  if (root == nullptr || GetSessionPeerManager() != nullptr) return 0;
   return AnyUserRequestPending(nullptr) == 0 ? GetUserRecordStatusWord(kSessionEndFlag) : 0;
 }
 
 uint32_t SessionEndFlagIfServiceOn() {
   OnlineRoot* root = RootServiceGet();
-  if (root == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  if (root == nullptr || GetSessionPeerManager() == nullptr) return 0;
   return AnyUserRequestPending(nullptr) == 0 ? GetUserRecordStatusWord(kSessionEndFlag) : 0;
 }
 

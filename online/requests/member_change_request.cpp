@@ -4,9 +4,9 @@
 #include "online/managers/user_manager.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -55,14 +55,14 @@ uint32_t AbortTask(TaskRequest* request) {
 
 uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
   UserManager* users = GetUserManager();
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (users == nullptr || peers == nullptr) return 0;
   SessionMemberListClear(&record->secondList);
   for (uint32_t i = 0; i < peers->peerCount; ++i) {
     NameAndId identity;
-    if (!ServiceAA8FillRecord(peers, i, &identity)) continue;
+    if (!SessionPeersFillRecord(peers, i, &identity)) continue;
     PeerAddressValue address;
-    ServiceAA8GetPeerAddress(peers, i, &address);
+    SessionPeersGetPeerAddress(peers, i, &address);
     if (SessionMemberListFindId(&users->userRecords, &identity.id) >= 0) continue;
     if (!IdSessionRecordBAddSecondMember(record, i, &identity, &address)) return 0;
   }
@@ -82,12 +82,12 @@ uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
 
 uint32_t MemberChangeCheckMembers(const IdSessionRecordB* record) {
   UserManager* users = GetUserManager();
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (users == nullptr || peers == nullptr) return 0;
   for (uint32_t i = 0; i < record->secondList.count; ++i) {
     const SessionMemberRecord& joiner = record->secondList.data[i];
     NameAndId known;
-    if (!ServiceAA8FillRecord(peers, joiner.slotWord, &known) || known.id.value != joiner.identity.id.value)
+    if (!SessionPeersFillRecord(peers, joiner.slotWord, &known) || known.id.value != joiner.identity.id.value)
       return 0;
     if (SessionMemberListFindId(&users->userRecords, &joiner.identity.id) >= 0) return 0;
   }
@@ -101,7 +101,7 @@ uint32_t RequestKind10Or12::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecordB* record = MemberChangeArgument(this);
   if (record == nullptr || taskService == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr)
+  if (GetUserManager() == nullptr || GetSessionPeerManager() == nullptr)
     return RefuseStart(this, kRequestManagerGone);
   if (!RebuildMemberLists(this, record)) return RefuseStart(this, kRequestStatusNoStorage);
   RestartMemberChangeTimer(this);
@@ -134,7 +134,7 @@ uint32_t RequestKind10Or12::RequestUpdate() {
 uint32_t RequestKind10Or12::RequestCancelHook(uint32_t) { return AbortTask(this); }
 
 uint32_t RequestKind10Or12::ReadyForNotice() {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   return peers != nullptr && peers->state == kSessionActive ? 1 : 0;
 }
 
@@ -156,9 +156,9 @@ uint32_t RequestKind10Or12WaitIdle(RequestKind10Or12* request) {
   if ((MemberChangeFlags(record) & kMemberChangeMoreWork) != 0 && users != nullptr &&
       users->pendingActionWord != 0)
     return 0;
-  if (ServiceManagerAA0* registry = GetServiceManagerAA0()) {
+  if (OperationRegistry* registry = GetOperationRegistry()) {
     for (uint32_t kind : kMemberChangeWaitKinds) {
-      if (ServiceAA0HasEntry(registry, kind)) return 0;
+      if (OperationRegistryHasEntry(registry, kind)) return 0;
     }
   }
   request->stage = kMemberChangeApply;
@@ -176,7 +176,7 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
     return 1;
   }
   UserManager* users = GetUserManager();
-  if (users == nullptr || GetServiceManagerAA8() == nullptr) {
+  if (users == nullptr || GetSessionPeerManager() == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
     return 1;
   }
@@ -258,7 +258,7 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
 }
 
 uint32_t RequestKind10Or12WaitReply(RequestKind10Or12* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return 0;
   EmptyTaskReply reply(kMemberChangeTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
@@ -294,14 +294,14 @@ uint32_t RequestKind10Or12SendNotice(RequestKind10Or12* request) {
   if (MemberChangeExpired(request)) return 1;
   const uint32_t flags = MemberChangeFlags(MemberChangeArgument(request));
   if ((flags & kMemberChangeNotify) == 0) return 0;
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
     return 1;
   }
   const uint8_t body = 0;
   const uint32_t code = (flags & kMemberChangeTakeUserFills) != 0 ? kModeNoticeOn : kModeNoticeOff;
-  return ServiceAA8QueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
+  return SessionPeersQueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
 }
 
 uint32_t RequestKind10Or12PublishFlag(RequestKind10Or12* request) {

@@ -5,8 +5,8 @@
 #include "online/net/network_config.h"
 #include "online/request_payloads.h"
 #include "online/requests/search_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_operation.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void Kind1Or2AwaitNetworkStart(RequestKind1Or2* request) {
     NetworkVoiceEnd(request, kRequestManagerGone, 0);
     return;
   }
-  NetworkCoreQueryD04(core, SessionTimeLimitMs(users->floatB));
+  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(users->floatB));
   request->step = 3;
 }
 

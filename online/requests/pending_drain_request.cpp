@@ -3,7 +3,7 @@
 #include "online/request_payloads.h"
 #include "online/service/operation_params.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
 
@@ -30,12 +30,12 @@ uint32_t RequestKind53::RequestUpdate() {
     CompleteRequest(this, kRequestStatusUnusable, 0);
     return 1;  // ended: a record that cannot be read would be polled for ever
   }
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   if (registry == nullptr) return 1;
   const uint32_t n = record->values.count;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t kind = 0;
-    if (OperationKindListAt(record, i, &kind) && ServiceAA0HasEntry(registry, kind)) return 0;
+    if (OperationKindListAt(record, i, &kind) && OperationRegistryHasEntry(registry, kind)) return 0;
   }
   return 1;
 }

@@ -3,7 +3,7 @@
 #include "online/managers/user_manager.h"
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/values/named_property_record.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 namespace {
 

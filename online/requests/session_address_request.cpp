@@ -3,9 +3,9 @@
 #include "online/managers/user_manager.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ uint32_t Kind6Start(TaskRequest* request, int32_t* step) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
-  if (GetServiceManagerAA8() == nullptr) {
+  if (GetSessionPeerManager() == nullptr) {
     CompleteRequest(request, kKind6NoSessionManager, 0);
     return 0;
   }
@@ -63,13 +63,14 @@ uint32_t RequestKind6::RequestUpdate() {
       RequestKind6Step5(this);
       break;
     case 6:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8(); peers != nullptr) {
-        if (const UserManager* users = GetUserManager()) ServiceAA8RecordQuery(peers, OnlineGetFloatA(users));
+      if (SessionPeerManager* peers = GetSessionPeerManager(); peers != nullptr) {
+        if (const UserManager* users = GetUserManager())
+          SessionPeersRecordQuery(peers, OnlineGetFloatA(users));
       }
       step = 13;
       break;
     case 7:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8Reset(peers);
+      if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
       step = 8;
       break;
     case 8:
@@ -118,7 +119,7 @@ void RequestKind6Step1(RequestKind6* request) {
 }
 
 void Kind6TakeAddresses(RequestKind6* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   TaskReply6 reply;
   if (!service->FetchTaskReply(&request->task, &reply)) {
@@ -138,7 +139,7 @@ void Kind6BeginSetup(RequestKind6* request) {
     request->step = 10;
     return;
   }
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
   if (peers == nullptr || users == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
@@ -149,10 +150,10 @@ void Kind6BeginSetup(RequestKind6* request) {
   if (users->floatAChanged != 0) {
     OnlineSetFloat28(request, users->floatA);
   } else {
-    ServiceAA8SetTimeLimit(peers, OnlineGetFloat28(request));
+    SessionPeersSetTimeLimit(peers, OnlineGetFloat28(request));
     if (slots >= 3) {
       const float extra = float(slots - 2) * kRequestTimeLimitStep;
-      ServiceAA8SetTimeLimit(peers, OnlineGetFloat28(request) + extra);
+      SessionPeersSetTimeLimit(peers, OnlineGetFloat28(request) + extra);
     }
   }
   IdSessionRecord* record = SessionAddressRecordOf(request);
@@ -169,8 +170,8 @@ void Kind6BeginSetup(RequestKind6* request) {
   params.session = &setup.session;
   params.joinWord = setup.word;
   const uint8_t* data = IdSessionRecordGetData(record);
-  if (ServiceAA8BeginSetup(peers, &params, data,
-                           data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+  if (SessionPeersBeginSetup(peers, &params, data,
+                             data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
     request->step = 5;
     return;
   }
@@ -184,7 +185,7 @@ void RequestKind6Step5(RequestKind6* request) {
     request->step = 7;
     return;
   }
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
     request->step = 10;
@@ -200,7 +201,7 @@ void RequestKind6Step5(RequestKind6* request) {
 }
 
 void RequestKind6Step8(RequestKind6* request) {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) CompleteRequest(request, peers->resultCode, 0);
   request->step = 9;
@@ -220,7 +221,7 @@ void RequestKind6Step10(RequestKind6* request) {
 }
 
 void RequestKind6Step11(RequestKind6* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionAddressCloseTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {

@@ -3,8 +3,8 @@
 #include "online/managers/user_manager.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ void Kind3StartCreate(RequestKind3* request) {
 }
 
 void Kind3TakeSession(RequestKind3* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   auto* record = static_cast<IdSessionRecord*>(request->operation);
   TaskReply3 reply;
@@ -158,7 +158,7 @@ void RequestKind3StartTask4(RequestKind3* request) {
 }
 
 void RequestKind3FetchAck(RequestKind3* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionCounterpartTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {

@@ -7,11 +7,11 @@
 #include "online/requests/title_task_records.h"
 #include "online/root/online_log.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
+#include "online/transport_bridge.h"
 #include "online/variant.h"
 
 namespace {
@@ -37,21 +37,21 @@ bool Kind13TimedOut(RequestKind13* request) {
 
 // The session peer manager while it runs and can send; else the request
 // ends with the service-down code (also when the manager is gone).
-ServiceManagerAA8* Kind13RunningService(RequestKind13* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+SessionPeerManager* Kind13RunningService(RequestKind13* request) {
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state == kSessionActive) return peers;
   Kind13End(request, kRequestStatusServiceDown);
   return nullptr;
 }
 
 uint32_t Kind13PeerRecordExists(const JoinParams* record) {
-  return FindD14RecordThunk(GetServiceManagerCF4(), Kind13PeerKey(record));
+  return FindPeerKeysRecordThunk(GetTransportBridge(), Kind13PeerKey(record));
 }
 
 // Waits for the task: nothing while it runs; the state after the wait once
 // its reply came; else the mapped result ends the request.
 void Kind13WaitForTask(RequestKind13* request, TaskMessage* reply, int32_t next) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   if (service->FetchTaskReply(&request->task, reply)) {
     request->state = next;
@@ -73,15 +73,15 @@ void Kind13StartTask(RequestKind13* request, uint32_t kind, const TaskMessage* m
 }
 
 // States 4 and 5's common checks; the manager when they pass.
-ServiceManagerAA8* Kind13SyncChecks(RequestKind13* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+SessionPeerManager* Kind13SyncChecks(RequestKind13* request) {
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (request->cancelRequested != 0) {
-    if (peers != nullptr) ServiceAA8ClearPeerWords(peers);
+    if (peers != nullptr) SessionPeersClearPeerWords(peers);
     Kind13End(request, kRequestStatusCancelled);
     return nullptr;
   }
   if (TimerElapsed(&request->stateTimer) > OnlineGetFloat28(request)) {
-    if (peers != nullptr) ServiceAA8ClearPeerWords(peers);
+    if (peers != nullptr) SessionPeersClearPeerWords(peers);
     Kind13End(request, kRequestStatusTimedOut);
     return nullptr;
   }
@@ -92,7 +92,7 @@ ServiceManagerAA8* Kind13SyncChecks(RequestKind13* request) {
     Kind13End(request, kRequestStatusCancelled);
     return nullptr;
   }
-  if (peers->state != kSessionActive) ServiceAA8ClearPeerWords(peers);
+  if (peers->state != kSessionActive) SessionPeersClearPeerWords(peers);
   return Kind13RunningService(request);
 }
 
@@ -119,7 +119,7 @@ void Kind13AdoptSession(RequestKind13* request, const SessionInfo* source) {
 uint32_t RequestKind13::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   const JoinParams* record = Kind13Argument(this);
-  if (record == nullptr || GetServiceManagerAA8() == nullptr || taskService == nullptr)
+  if (record == nullptr || GetSessionPeerManager() == nullptr || taskService == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
   const UserManager* users = GetUserManager();
   if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
@@ -130,14 +130,14 @@ uint32_t RequestKind13::RequestStart() {
   // While the hand-over runs, the new host's take-over counts on this
   // console although the old host has not gone.
   handoverKey = int32_t(Kind13PeerKey(record));
-  ServiceD18SetHandoverKey(GetServiceManagerD18(), handoverKey);
+  MembershipSetHandoverKey(GetMembershipManager(), handoverKey);
   return 1;
 }
 
 RequestKind13::~RequestKind13() {
-  ServiceManagerD18* d18 = GetServiceManagerD18();
-  if (handoverKey >= 0 && d18 != nullptr && d18->handoverKey == handoverKey)
-    ServiceD18SetHandoverKey(d18, -1);
+  MembershipManager* membership = GetMembershipManager();
+  if (handoverKey >= 0 && membership != nullptr && membership->handoverKey == handoverKey)
+    MembershipSetHandoverKey(membership, -1);
 }
 
 uint32_t RequestKind13::RequestUpdate() {
@@ -251,12 +251,12 @@ uint32_t RequestKind13::OnServiceMessage(uint32_t sender, uint32_t type, const u
 
 void Kind13Step1(RequestKind13* request) {
   if (Kind13Cancelled(request)) return;
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
-  if (peers == nullptr || ServiceAA8Readiness(peers) == 0) return Kind13End(request, kRequestManagerGone);
+  SessionPeerManager* peers = GetSessionPeerManager();
+  if (peers == nullptr || SessionPeersReadiness(peers) == 0) return Kind13End(request, kRequestManagerGone);
   const JoinParams* record = Kind13Argument(request);
   NameAndId current, next;
-  if (!ServiceAA8FillRecord(peers, GetD14Word32(), &current) ||
-      !ServiceAA8FillRecord(peers, Kind13PeerKey(record), &next))
+  if (!SessionPeersFillRecord(peers, GetPeerKeysWord32(), &current) ||
+      !SessionPeersFillRecord(peers, Kind13PeerKey(record), &next))
     return Kind13End(request, kRequestStatusUnusable);
   TaskMessage10 message;
   message.userByte = record->userIndex;
@@ -271,25 +271,25 @@ void Kind13Step2(RequestKind13* request) {
 }
 
 void Kind13Step4(RequestKind13* request) {
-  ServiceManagerAA8* peers = Kind13SyncChecks(request);
+  SessionPeerManager* peers = Kind13SyncChecks(request);
   if (peers == nullptr) return;
-  if (ServiceAA8SendSignal(peers)) {
+  if (SessionPeersSendSignal(peers)) {
     TimerStart(&request->stateTimer);
     request->state = 5;
   }
 }
 
 void Kind13Step5(RequestKind13* request) {
-  ServiceManagerAA8* peers = Kind13SyncChecks(request);
+  SessionPeerManager* peers = Kind13SyncChecks(request);
   if (peers == nullptr) return;
   // The own console's signal goes to the others only: its slot never
   // acknowledges and is not waited for.
-  const uint32_t own = GetD14LocalKey();
+  const uint32_t own = GetPeerKeysLocalKey();
   for (uint32_t i = 0; i < peers->peerCount; ++i) {
     if (i == own) continue;
-    if (FindD14RecordThunk(GetServiceManagerCF4(), i) && ServiceAA8GetPeerWord(peers, i) == 0) return;
+    if (FindPeerKeysRecordThunk(GetTransportBridge(), i) && SessionPeersGetPeerWord(peers, i) == 0) return;
   }
-  ServiceAA8ClearPeerWords(peers);
+  SessionPeersClearPeerWords(peers);
   request->state = 6;
 }
 
@@ -359,7 +359,7 @@ void Kind13Step13(RequestKind13* request) {
 }
 
 void RequestKind13Step14(RequestKind13* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   TaskReply11 reply;
   if (!service->FetchTaskReply(&request->task, &reply)) {
@@ -399,11 +399,11 @@ void RequestKind13Step16(RequestKind13* request) {
 
 void Kind13Step17(RequestKind13* request) {
   if (Kind13Cancelled(request) || Kind13TimedOut(request)) return;
-  ServiceManagerAA8* peers = Kind13RunningService(request);
+  SessionPeerManager* peers = Kind13RunningService(request);
   if (peers == nullptr) return;
   TaggedBuffer buffer(1);
   if (!Kind13Argument(request)->session.Write(&buffer)) return Kind13End(request, kRequestGenericFailure);
-  if (ServiceAA8SendMessage(peers, kKind13DescriptionMessage, buffer.data, buffer.size, 1))
+  if (SessionPeersSendMessage(peers, kKind13DescriptionMessage, buffer.data, buffer.size, 1))
     request->state = 18;
 }
 
@@ -416,14 +416,14 @@ void RequestKind13Step19(RequestKind13* request) {
 void Kind13Step20(RequestKind13* request) {
   if (Kind13Cancelled(request) || Kind13TimedOut(request)) return;
   const JoinParams* record = Kind13Argument(request);
-  if (GetServiceManagerAA8() == nullptr) {
+  if (GetSessionPeerManager() == nullptr) {
     Kind13RunningService(request);
     return;
   }
   if (!Kind13PeerRecordExists(record)) return Kind13End(request, kRequestStatusCancelled);
-  ServiceManagerAA8* peers = Kind13RunningService(request);
+  SessionPeerManager* peers = Kind13RunningService(request);
   if (peers == nullptr) return;
-  if (Kind13ClaimWord(record) != 0 && !ServiceAA8BecomeHost(peers))
+  if (Kind13ClaimWord(record) != 0 && !SessionPeersBecomeHost(peers))
     return Kind13End(request, kKind13ClaimRefused);
   TimerStart(&request->stateTimer);
   request->state = 21;
@@ -433,7 +433,7 @@ void Kind13Step21(RequestKind13* request) {
   if (Kind13Cancelled(request) || Kind13TimedOut(request)) return;
   if (Kind13RunningService(request) == nullptr) return;
   // The request ends with the status it holds.
-  if (GetD14Word32() == Kind13PeerKey(Kind13Argument(request))) request->state = kKind13Finished;
+  if (GetPeerKeysWord32() == Kind13PeerKey(Kind13Argument(request))) request->state = kKind13Finished;
 }
 
 uint32_t RequestKind13MapStatus(uint32_t status) {

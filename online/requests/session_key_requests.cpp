@@ -1,10 +1,10 @@
 #include "online/requests/session_key_requests.h"
 
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ uint32_t RequestKind11::RequestUpdate() { return RequestKind11Update(this); }
 uint32_t RequestKind11::FilterFinalStatus(uint32_t status) { return RequestKind11MapStatus(status); }
 
 uint32_t RequestKind11::OnPeerError(uint32_t peer, uint32_t code) {
-  if (GetServiceManagerAA8() != nullptr && code != kKind11IgnoredEvent && peer == GetD14Word28())
+  if (GetSessionPeerManager() != nullptr && code != kKind11IgnoredEvent && peer == GetPeerKeysWord28())
     RequestFire(code);
   return 0;
 }

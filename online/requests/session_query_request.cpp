@@ -5,7 +5,7 @@
 #include "online/requests/search_task_records.h"
 #include "online/service/operation_bodies.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ uint32_t RequestKind4Or5::RequestStart() {
 uint32_t RequestKind4Or5::RequestUpdate() { return RequestKind4Or5FetchResults(this); }
 
 uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service == nullptr) return TaskRequestPoll(request, nullptr);
   if (service->IsTaskRunning(&request->task)) return 0;
   TaskReply5 reply;

@@ -3,9 +3,9 @@
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 RequestKind7::~RequestKind7() { PtrVectorFree(&pendingKinds); }
 
@@ -20,7 +20,7 @@ uint32_t RequestKind7::RequestUpdate() {
       Kind7DropFinishedKinds(this);
       break;
     case 3:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8Reset(peers);
+      if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
       step = 4;
       break;
     case 4:
@@ -47,10 +47,10 @@ uint32_t RequestKind7::RequestUpdate() {
 }
 
 void Kind7RecordPendingKinds(RequestKind7* request) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   for (uint32_t kind : kKind7WaitedKinds) {
     // A kind that cannot be recorded is not waited for.
-    if (registry != nullptr && ServiceAA0HasEntry(registry, kind))
+    if (registry != nullptr && OperationRegistryHasEntry(registry, kind))
       PtrVectorPushBack(&request->pendingKinds, &kind);
   }
   request->step = 2;
@@ -62,9 +62,9 @@ void Kind7DropFinishedKinds(RequestKind7* request) {
     request->step = 3;
     return;
   }
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   for (uint32_t i = 0; i < kinds.count; ++i) {
-    if (registry == nullptr || !ServiceAA0HasEntry(registry, kinds.data[i])) {
+    if (registry == nullptr || !OperationRegistryHasEntry(registry, kinds.data[i])) {
       PtrVectorRemoveAt(&kinds, i);
       return;
     }
@@ -72,7 +72,7 @@ void Kind7DropFinishedKinds(RequestKind7* request) {
 }
 
 void Kind7WaitServiceIdle(RequestKind7* request) {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) {
     CompleteRequest(request, peers->resultCode, 0);
@@ -96,7 +96,7 @@ void Kind7StartTask8(RequestKind7* request) {
 }
 
 void Kind7WaitReply(RequestKind7* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionResetTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {

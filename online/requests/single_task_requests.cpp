@@ -7,8 +7,8 @@
 #include "online/requests/task_records.h"
 #include "online/root/online_log.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ void RequestKind14SendStep(RequestKind14* request) {
 }
 
 void RequestKind14Wait(RequestKind14* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   PlainTaskMessage reply(kKind14ReplyType);
   if (!service->FetchTaskReply(&request->task, &reply)) {

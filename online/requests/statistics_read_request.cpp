@@ -2,7 +2,7 @@
 
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "online/request_payloads.h"
 #include "online/requests/title_task_records.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ uint32_t RequestKind50::RequestCancelHook(uint32_t code) {
 }
 
 uint32_t RequestKind50::OnPeerError(uint32_t peer, uint32_t code) {
-  if (peer == GetD14Word28()) RequestFire(code);
+  if (peer == GetPeerKeysWord28()) RequestFire(code);
   return 0;
 }
 

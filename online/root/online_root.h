@@ -44,7 +44,7 @@ class OnlineRoot {
   uint32_t ApiSetUserManagerFloat(float value);
   OnlineString* ApiGetActiveUserName();
   void ApiSetUserFloatA(float value);
-  uint32_t ApiServiceAA8QueryD04(uint32_t peer);
+  uint32_t ApiSessionPeersQueryNetSession(uint32_t peer);
   uint16_t ApiNetworkCoreQuery();
   uint32_t ApiUserRecordQueryA(uint32_t value, uint32_t key);
   uint32_t ApiUserRecordQueryB(uint32_t key);
@@ -80,8 +80,8 @@ class OnlineRoot {
   uint32_t ApiNetworkCoreH(uint32_t first, uint32_t second);
   void ApiNetworkCoreI(uint16_t value);
   void ApiClearOperationRecord(OperationRecord* record);
-  uint32_t ApiServiceAA0Dispatch(OperationRecord* record);
-  uint32_t ApiServiceAA0Check(OperationRecord* record);
+  uint32_t ApiOperationRegistryDispatch(OperationRecord* record);
+  uint32_t ApiOperationRegistryCheck(OperationRecord* record);
   uint32_t ApiOperationSucceeded(OperationRecord* record);
   uint32_t ApiOperationResultCode(OperationRecord* record);
   uint32_t ApiRequestKind(const OperationRecord* record);
@@ -89,17 +89,17 @@ class OnlineRoot {
   // The word is not used.
   uint32_t ApiUserServiceOpB(const SessionCollection* collection, uint32_t word);
   uint32_t ApiUserServiceOpC();
-  uint32_t ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
-  uint32_t ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,
-                          uint32_t inlineFlag);
-  uint32_t ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
-  uint32_t ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length);
+  uint32_t ApiSessionPeersA(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiSessionPeersB(uint32_t peer, uint32_t type, const void* data, uint32_t length,
+                            uint32_t inlineFlag);
+  uint32_t ApiSessionPeersC(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiSessionPeersD(uint32_t kind, const void* data, uint32_t length);
   // A member's session value (value id, member key) into data (size bytes);
   // the bytes read.
-  uint32_t ApiServiceAA8E(uint32_t a, uint32_t b, void* data, uint32_t size);
-  uint32_t ApiServiceAA8F();
-  uint32_t ApiGetD14Word32();
-  uint32_t ApiGetD14Word28();
+  uint32_t ApiSessionPeersE(uint32_t a, uint32_t b, void* data, uint32_t size);
+  uint32_t ApiSessionPeersF();
+  uint32_t ApiGetPeerKeysWord32();
+  uint32_t ApiGetPeerKeysWord28();
   uint32_t ApiIsLocalHost();
   uint32_t ApiGetUserStateA();
   uint32_t ApiGetUserStateB();
@@ -108,7 +108,7 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind10B(uint32_t first, uint32_t second);
   OperationRecord ApiBeginRequestVarKindA();
   OperationRecord ApiBeginRequestVarKindB();
-  uint32_t ApiUserAndServiceAA0Query(uint32_t value);
+  uint32_t ApiUserAndOperationRegistryQuery(uint32_t value);
   uint32_t ApiUserRecordLookup(uint32_t key, NameAndId* destination);
 };
 

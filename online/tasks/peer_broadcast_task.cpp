@@ -2,7 +2,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 #include "online/tagged_buffer.h"
 
 namespace {
@@ -25,7 +25,7 @@ uint32_t PeerBroadcastTask::Start() { return StartAtStepOne(this); }
 
 void PeerBroadcastTask::Offer() {
   const auto* params = static_cast<const TaskMessage10*>(GetParams());
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   if (IsCancelled()) {
     SetResult(kTaskResultCancelled, 0);
     SetStep(kBroadcastDone);

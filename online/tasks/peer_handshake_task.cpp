@@ -3,7 +3,7 @@
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 
 namespace {
 constexpr uint32_t kShakeDone = 10;
@@ -18,7 +18,7 @@ PeerHandshakeTask::PeerHandshakeTask(TaskMessage* params) : OnlineTask(params, k
 uint32_t PeerHandshakeTask::Validate() {
   return ValidateParamsAndManager(
       ParamsKind() == kPeerHandshakeTaskKind && dynamic_cast<const TaskMessage12*>(GetParams()) != nullptr,
-      GetServiceManagerD20());
+      GetNotificationHub());
 }
 
 uint32_t PeerHandshakeTask::Start() { return StartAtStepOne(this); }
@@ -40,7 +40,7 @@ bool PeerHandshakeTask::Cancelled() {
 }
 
 void PeerHandshakeTask::Send(uint32_t kind, uint32_t next) {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   if (IsTimedOut()) {
     SetResult(kTaskResultTimedOut, 0);
     SetStep(kShakeDone);

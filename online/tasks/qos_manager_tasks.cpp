@@ -4,7 +4,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/qos_manager.h"
 
 namespace {
 uint32_t QosTaskValidate(OnlineTaskCore* task, uint32_t kind) {
@@ -29,7 +29,7 @@ uint32_t QosLookupStartTask::Validate() {
 }
 
 uint32_t QosLookupStartTask::Start() {
-  ServiceManagerD30* manager = GetServiceManagerD30();
+  QosManager* manager = GetQosManager();
   const auto* record = static_cast<const TaskMessage31*>(GetParams());
   QosTargetList targets;
   targets.allocTag = kQosAllocTag;
@@ -57,7 +57,7 @@ QosLookupReleaseTask::QosLookupReleaseTask(TaskMessage* params) : OnlineTask(par
 uint32_t QosLookupReleaseTask::Validate() { return QosTaskValidate(this, kQosLookupReleaseTaskKind); }
 
 uint32_t QosLookupReleaseTask::Start() {
-  ServiceManagerD30* manager = GetServiceManagerD30();
+  QosManager* manager = GetQosManager();
   if (manager == nullptr) {
     SetResult(kTaskResultFailed, 0);
     return 2;
@@ -72,7 +72,7 @@ uint32_t QosListenDataTask::Validate() { return QosTaskValidate(this, kQosListen
 
 uint32_t QosListenDataTask::Start() {
   const auto* record = static_cast<const TaskMessage33*>(GetParams());
-  if (QosSetListenData(GetServiceManagerD30(), record->data, record->length)) return 1;
+  if (QosSetListenData(GetQosManager(), record->data, record->length)) return 1;
   SetResult(kTaskResultFailed, 0);
   return 2;
 }

@@ -6,7 +6,7 @@
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "online/tagged_buffer.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
@@ -131,7 +131,7 @@ void SessionSearchTask::ReleaseFilterBlocks() {
 
 uint32_t SessionSearchTask::Validate() {
   return ValidateParamsAndManager(SearchParams(this) != nullptr && ParamsKind() == kSessionSearchTaskKind,
-                                  GetServiceManagerD1C());
+                                  GetMemberRegistry());
 }
 
 uint32_t SessionSearchTask::Start() {

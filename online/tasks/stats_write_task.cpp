@@ -8,7 +8,7 @@
 #include "online/requests/keyed_values.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
@@ -141,7 +141,7 @@ uint32_t SessionStatsWriteTask::Validate() {
     SetResult(kTaskResultWrongKind, 0);
     return 0;
   }
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (params->ownOwners != 0 && (registry == nullptr || registry->sessionHandle == kNoSessionHandle)) {
     SetResult(kStatsWriteNeedsSession, 0);
     return 0;
@@ -197,7 +197,7 @@ uint32_t SessionStatsWriteTask::Validate() {
 }
 
 uint32_t SessionStatsWriteTask::Start() {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr || registry->sessionHandle == kNoSessionHandle) {
     sessionExisted = 0;
     SetStep(kWriteStepCreate);

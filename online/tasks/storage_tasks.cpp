@@ -9,7 +9,7 @@
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tasks/text_verify_task.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
@@ -79,7 +79,7 @@ uint32_t StorageTaskBase::Completed() {
 uint32_t StorageTaskBase::BuildServerPath(uint32_t storageKind, uint8_t userIndex, const char* name,
                                           bool nameRequired, bool allowPattern, uint64_t ownerId,
                                           const uint32_t* key) {
-  ServiceManagerD0C* manager = GetServiceManagerD0C();
+  SessionServices* manager = GetSessionServices();
   if (manager == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -2,7 +2,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -85,7 +85,7 @@ uint32_t TitleAddressTask::GetResults(void* results) {
   }
   PeerAddressCopy(&reply->addressA.address, &titleAddress);
   PeerAddressCopy(&reply->addressB.address, &static_cast<const TaskMessage6*>(GetParams())->address.address);
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   reply->value = registry != nullptr ? registry->ranked : 0;
   return 1;
 }

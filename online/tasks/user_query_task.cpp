@@ -5,7 +5,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tasks/text_verify_task.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
@@ -38,7 +38,7 @@ uint32_t UserQueryRequestTask::AcceptsParams(const TaskMessage* params) {
 uint32_t UserQueryRequestTask::Validate() { return AcceptsParams(GetParams()); }
 
 void UserQueryRequestTask::Query() {
-  ServiceManagerD0C* manager = GetServiceManagerD0C();
+  SessionServices* manager = GetSessionServices();
   if (manager == nullptr || manager->readyWord == 0) return;  // not started yet
   const auto* params = static_cast<const TaskMessage40*>(GetParams());
   SetStep(kQueryStepDone);

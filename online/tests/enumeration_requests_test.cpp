@@ -14,8 +14,8 @@
 #include "online/requests/single_task_requests.h"
 #include "online/requests/task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
@@ -232,7 +232,7 @@ TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatu
 
 TEST_F(EnumerationRequestsTest, TheGamesKindTwentyNineOperationEndsThroughTheFrameLoop) {
   ScriptFoundEntries({"Ruff"});
-  ServiceManagerD0C* service = users_->serviceD0C;
+  SessionServices* service = users_->sessionServices;
   OperationRecord r;
   BeginRequestKind29(&r, 0, 0, 20);
   ASSERT_EQ(r.resultCode, 0u);

@@ -14,8 +14,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
@@ -36,11 +36,11 @@ class FriendListTaskTest : public ::testing::Test {
                                      {0x13, "Bo", 0, 0x1234},
                                      {0x14, "Gone", 0x40000000, 0},
                                      {0x15, "NameOfSixteenCh", 1, 0}});
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~FriendListTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetPresenceForTests();
   }
@@ -60,7 +60,7 @@ class FriendListTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .operations = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(FriendListTaskTest, APageLeavesHiddenEntriesOutAndFlagsTheRest) {

@@ -15,8 +15,8 @@
 #include "online/online_array.h"
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -33,12 +33,12 @@ class GameInviteTaskTest : public ::testing::Test {
   GameInviteTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetSystemUiForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
     record_.flag = 1;  // the inviting user
   }
   ~GameInviteTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetSystemUiForTests();
   }
@@ -65,7 +65,7 @@ class GameInviteTaskTest : public ::testing::Test {
   }
   uint32_t Code(TaskHandle* t) { return task_test::TakenResultCode(table_, t); }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
   TaskMessage23 record_;
 };
 

@@ -14,9 +14,9 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 
@@ -74,7 +74,7 @@ class MemberChangeTest : public online_test::TwoConsoleSuite {
   }
 
   std::optional<online_test::ScriptedTasks> tasks_;
-  ServiceManagerD0C service_;
+  SessionServices service_;
   IdSessionRecordB record_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;
@@ -287,7 +287,7 @@ TEST_F(MemberChangeTest, UnusableArgumentsAndAMissingSessionStartNothing) {
   RequestKind10Or12 noService(&record_);
   for (int i = 0; i < 4; ++i) online_test::StepWithTasks(&noService);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   RequestKind10Or12 noSession(&record_);
   Run(&noSession);
   EXPECT_EQ(noSession.status, kRequestManagerGone);

@@ -12,14 +12,14 @@
 
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/net/net_session_manager.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_d04.h"
 #include "online/online_data.h"
 #include "online/request_factory.h"
 #include "online/request_payloads.h"
 #include "online/requests/search_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_operation.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "runtime/xapi/xnet.h"
@@ -85,7 +85,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
   NetworkCoreManager* core_ = nullptr;
-  ServiceManagerD0C service_;
+  SessionServices service_;
   SignOnPayload record_;
   online_test::SentMessages sent_;
   std::vector<int32_t> steps_;
@@ -103,7 +103,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   const std::vector<int32_t> tail(steps_.end() - 5, steps_.end());
   EXPECT_EQ(tail, (std::vector<int32_t>{3, 7, 8, 9, 13}));
   EXPECT_EQ(PlatformState(), kPlatformRunning);
-  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
+  EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
   // The voice start carries the record's user and settings.
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kVoiceStartTaskKind);
@@ -263,7 +263,7 @@ TEST_F(NetworkVoiceRequestTest, TheFactoryBuildsKindsOneAndTwo) {
     auto* built = dynamic_cast<RequestKind1Or2*>(request);
     ASSERT_NE(built, nullptr) << kind;
     EXPECT_EQ(built->kindWord, kind == 2 ? 1 : 0);
-    EXPECT_EQ(built->taskService, GetUserManager()->serviceD0C);
+    EXPECT_EQ(built->taskService, GetUserManager()->sessionServices);
   }
 }
 

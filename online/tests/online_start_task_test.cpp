@@ -8,9 +8,9 @@
 
 #include "online/requests/search_task_records.h"
 #include "online/root/online_object.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/services/voice_engine_host.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
@@ -23,14 +23,14 @@ namespace {
 class OnlineStartTaskTest : public ::testing::Test {
  protected:
   OnlineStartTaskTest() {
-    hub_ = CreateServiceManagerD20();
-    sessions_ = CreateServiceManagerD1C();
-    GetServiceManagerD2C()->StopVoice();
+    hub_ = CreateNotificationHub();
+    sessions_ = CreateMemberRegistry();
+    GetVoiceChatManager()->StopVoice();
   }
   ~OnlineStartTaskTest() override {
-    GetServiceManagerD2C()->StopVoice();
-    DestroyServiceManagerD1C();
-    DestroyServiceManagerD20();
+    GetVoiceChatManager()->StopVoice();
+    DestroyMemberRegistry();
+    DestroyNotificationHub();
   }
 
   // Steps the task until it completes (bounded).
@@ -47,8 +47,8 @@ class OnlineStartTaskTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD20* hub_ = nullptr;
-  ServiceManagerD1C* sessions_ = nullptr;
+  NotificationHub* hub_ = nullptr;
+  MemberRegistry* sessions_ = nullptr;
 };
 
 TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
@@ -63,7 +63,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   ASSERT_EQ(task->IsComplete(), 1u);
   EXPECT_EQ(task->GetResultCode(), 0u);
   EXPECT_EQ(hub_->active, 1u);
-  const ServiceManagerD2C* voice = GetServiceManagerD2C();
+  const VoiceChatManager* voice = GetVoiceChatManager();
   EXPECT_EQ(voice->startArgA, 1u);  // one local talker
   EXPECT_EQ(voice->startArgB, 4u);
   const VoiceEngineHost* host = GetVoiceEngineHost();
@@ -156,13 +156,13 @@ TEST_F(OnlineStartTaskTest, AFailingVoiceStartEndsTheStartAndLeavesTheHubActive)
 TEST_F(OnlineStartTaskTest, TheWaitsForTheHubEndWithoutAHubOrAtTheTimeOut) {
   TaskMessage2 none;
   {
-    DestroyServiceManagerD20();
+    DestroyNotificationHub();
     OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
     ASSERT_NE(stop, nullptr);
     RunToEnd(stop);
     EXPECT_EQ(stop->GetResultCode(), kTaskResultFailed);
     OnlineDelete(stop, 1);
-    hub_ = CreateServiceManagerD20();
+    hub_ = CreateNotificationHub();
   }
   hub_->Activate();
   OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);

@@ -17,9 +17,9 @@
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -58,12 +58,12 @@ class PeerSessionLookupTaskTest : public ::testing::Test {
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::SetSessionServiceScripted(true);
     zorn::xapi::SetUserXuid(0, kOwnId);
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    registry_ = GetServiceManagerD1C();
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    registry_ = GetMemberRegistry();
   }
   ~PeerSessionLookupTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetPresenceForTests();
     zorn::xapi::ResetMiscForTests();
@@ -98,8 +98,8 @@ class PeerSessionLookupTaskTest : public ::testing::Test {
     return ids;
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  ServiceManagerD1C* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
 };
 
 TEST_F(PeerSessionLookupTaskTest, PeersInOneSessionShareItAndTheLocalUserKeepsTheCallersOwn) {

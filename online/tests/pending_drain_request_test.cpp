@@ -14,7 +14,7 @@
 #include "online/request_payloads.h"
 #include "online/service/operation_params.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "runtime/xapi/xconfig.h"
@@ -26,7 +26,7 @@ class PendingDrainRequestTest : public ::testing::Test {
  protected:
   PendingDrainRequestTest() : lib_("Stint", 0x0009000000000CDDull, 12) {
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
   }
   ~PendingDrainRequestTest() override {
     zorn::xapi::SetEthernetLinkUp(true);
@@ -42,8 +42,8 @@ class PendingDrainRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C service_;
+  OperationRegistry* registry_ = nullptr;
+  SessionServices service_;
 };
 
 TEST_F(PendingDrainRequestTest, TheListHoldsEveryKindButTheBodysOwn) {
@@ -62,18 +62,18 @@ TEST_F(PendingDrainRequestTest, TheListHoldsEveryKindButTheBodysOwn) {
 TEST_F(PendingDrainRequestTest, KindFiftyThreeWaitsForTheListedKinds) {
   Kind53Params params;
   ASSERT_EQ(Kind53ParamsPrepare(&params, 14), 1u);
-  OperationRecord own = ServiceAA0Register(registry_, 14);  // the body's own kind does not hold it
-  OperationRecord other = ServiceAA0Register(registry_, 20);
+  OperationRecord own = OperationRegistryRegister(registry_, 14);  // the body's own kind does not hold it
+  OperationRecord other = OperationRegistryRegister(registry_, 20);
   RequestKind53 request(&params);
   EXPECT_EQ(Run(&request), kRequestStateWorking);
-  ServiceAA0Finish(registry_, &other, 0, 0);
-  ServiceAA0IsPending(registry_, &other);
-  ServiceAA0IsPending(registry_, &other);
+  OperationRegistryFinish(registry_, &other, 0, 0);
+  OperationRegistryIsPending(registry_, &other);
+  OperationRegistryIsPending(registry_, &other);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  ServiceAA0Finish(registry_, &own, 0, 0);
-  ServiceAA0IsPending(registry_, &own);
-  ServiceAA0IsPending(registry_, &own);
+  OperationRegistryFinish(registry_, &own, 0, 0);
+  OperationRegistryIsPending(registry_, &own);
+  OperationRegistryIsPending(registry_, &own);
   // An empty list finishes at once; a record of another type is refused.
   Kind53Params empty;
   RequestKind53 none(&empty);

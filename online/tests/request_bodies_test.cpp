@@ -38,7 +38,7 @@ class RequestBodiesTest : public online_test::OperationSuite {
     return e != nullptr ? e->record.resultCode : 0xFFFFFFFFu;
   }
   // A pending entry of `kind` without an object.
-  OperationRecord Hold(uint32_t kind) { return ServiceAA0Register(registry_, kind); }
+  OperationRecord Hold(uint32_t kind) { return OperationRegistryRegister(registry_, kind); }
   // Ends and removes every pending entry.
   void Drain() { online_test::DrainOperationRegistry(registry_); }
 };

@@ -17,8 +17,8 @@
 #include "online/requests/statistics_read_request.h"
 #include "online/requests/task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
@@ -40,8 +40,8 @@ class RowWriteRequestTest : public ::testing::Test {
   RowWriteRequestTest() : lib_("Rowan", 0x0009000000000C33ull, 3) {
     ClearScriptedTaskOutcomes();
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
-    service_ = GetUserManager()->serviceD0C;
+    registry_ = GetOperationRegistry();
+    service_ = GetUserManager()->sessionServices;
     GetUserManager()->sessionState = 1;  // kind 31 writes rows within a session
     // Two elements: owner, values, a key word and the record's two schema
     // fields; the first adds three fields, one of them under its key word,
@@ -99,8 +99,8 @@ class RowWriteRequestTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C* service_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
+  SessionServices* service_ = nullptr;
   PayloadElement first_, second_;
   const TaskMessage37* sent_ = nullptr;
   uint32_t sentKind_ = 0;
@@ -187,7 +187,7 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
         registry_->entries.data[i].object->state = kOperationFinished;
     }
     OperationRecord rec = r;
-    ServiceAA0IsPending(registry_, &rec);
+    OperationRegistryIsPending(registry_, &rec);
   }
 }
 

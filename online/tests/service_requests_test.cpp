@@ -16,7 +16,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/request_steps.h"
 
@@ -61,7 +61,7 @@ class ServiceRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   Type12Payload record;
   online_test::SentMessages sent;
 };

@@ -14,9 +14,9 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
@@ -70,7 +70,7 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
 
 TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSession) {
   ScriptAddresses();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   ASSERT_EQ(SessionInfoReplace(users_, &record_.session), 1u);  // the host's room
   users_->floatA = 12.0f;
@@ -108,7 +108,7 @@ TEST_F(SessionAddressRequestTest, TheReplyGivesTheSessionItsHostAndTheRequestIts
 
 TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit) {
   ScriptAddresses();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   struct Row {
     uint32_t slots;
@@ -125,7 +125,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
     ASSERT_EQ(request.step, 5) << row.slots;
     EXPECT_FLOAT_EQ(peers->timeLimit, request.timeLimit + row.extraSteps * kRequestTimeLimitStep)
         << row.slots;
-    ServiceAA8Leave(peers);
+    SessionPeersLeave(peers);
     for (int i = 0; i < 10 && peers->state != kSessionIdle; ++i) lib_.Frame();
   }
   // The user manager's override replaces the request's limit.
@@ -140,7 +140,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
 TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   ScriptAddresses();
   ScriptClose();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   // Another set-up is under way (the manager is not stepped meanwhile):
   // refused with the manager's status.
@@ -176,7 +176,7 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
 TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
   ScriptAddresses();
   ScriptClose();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   RequestKind6 request(&record_);
   request.taskService = &service_;
@@ -219,10 +219,10 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
       {"no session manager", &record_, true, false, kKind6NoSessionManager},
   };
   for (const Row& row : rows) {
-    if (row.manager && GetServiceManagerAA8() == nullptr) {
+    if (row.manager && GetSessionPeerManager() == nullptr) {
       ASSERT_NE(lib_.CreateSession(), nullptr);
     }
-    if (!row.manager) DestroyServiceManagerAA8();
+    if (!row.manager) DestroySessionPeerManager();
     RequestKind6 request(row.argument);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
@@ -251,7 +251,7 @@ TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   OnlineOperation op;
   OnlineRequest* built = CreateOnlineRequest(&op, 6, &record_);
   ASSERT_NE(dynamic_cast<RequestKind6*>(built), nullptr);
-  EXPECT_EQ(dynamic_cast<RequestKind6*>(built)->taskService, users_->serviceD0C);
+  EXPECT_EQ(dynamic_cast<RequestKind6*>(built)->taskService, users_->sessionServices);
 }
 
 TEST(SessionAddressFilterTest, FilterTable) {

@@ -16,10 +16,10 @@
 #include "base/blob.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_start_record.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
@@ -45,11 +45,11 @@ class SessionBrokerTasksTest : public ::testing::Test {
     zorn::xapi::ResetBrokerClientForTests();
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~SessionBrokerTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetBrokerClientForTests();
     FLAGS_broker_storage_() = "";
     zorn::xapi::ResetMiscForTests();
@@ -69,7 +69,7 @@ class SessionBrokerTasksTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
   broker::BrokerServer server_;
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 // A create record of a host with both contexts.
@@ -95,7 +95,7 @@ TEST_F(SessionBrokerTasksTest, ABrokerRefusingTheCreateLeavesNoSessionAndNoHandl
   TaskReply3 reply;
   EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
   EXPECT_EQ(t.words[3], 0x80155101u);
-  EXPECT_EQ(GetServiceManagerD1C()->sessionHandle, kNoSessionHandle);
+  EXPECT_EQ(GetMemberRegistry()->sessionHandle, kNoSessionHandle);
   EXPECT_EQ(server_.SessionCount(), 0u);
   EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
 }
@@ -120,7 +120,7 @@ TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) 
   EXPECT_EQ(t.words[3], 0u);
   ASSERT_EQ(taken, 1u);
   EXPECT_EQ(server_.SessionCount(), 1u);
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   EXPECT_NE(registry->sessionHandle, kNoSessionHandle);
   EXPECT_NE(LoadBE64(reply.sessionId.bytes), 0u);  // the broker's random id
   XNKID key;
@@ -161,7 +161,7 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   uint32_t user = 0, privateFlag = 0;
   OVERLAPPED joined{};
   const uint32_t r =
-      SessionJoinLocalRequest(GetServiceManagerD1C()->sessionHandle, 1, &user, &privateFlag, &joined);
+      SessionJoinLocalRequest(GetMemberRegistry()->sessionHandle, 1, &user, &privateFlag, &joined);
   ASSERT_TRUE(r == 0 || r == ERROR_IO_PENDING);
   for (int i = 0; i < 2000 && RequestPending(joined); ++i)
     std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -236,7 +236,7 @@ TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {
   EXPECT_EQ(t.words[kTicketValue], 0x100001u);
   // Withdrawn: the broker's late answer (it never comes) has no record to
   // write into; the session was never started there, nor in play here.
-  EXPECT_EQ(GetServiceManagerD1C()->inPlay, 0u);
+  EXPECT_EQ(GetMemberRegistry()->inPlay, 0u);
   EXPECT_EQ(server_.Dump().find("started"), std::string::npos);
   EXPECT_EQ(server_.SessionCount(), 1u);
 }

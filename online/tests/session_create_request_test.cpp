@@ -15,8 +15,8 @@
 #include "online/request_factory.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
@@ -210,7 +210,7 @@ TEST_F(SessionCreateRequestTest, TheSessionsSlotsScaleTheTimeLimit) {
   OnlineOperation op;
   OnlineRequest* built = CreateOnlineRequest(&op, 3, &record_);
   ASSERT_NE(dynamic_cast<RequestKind3*>(built), nullptr);
-  EXPECT_EQ(dynamic_cast<RequestKind3*>(built)->taskService, users_->serviceD0C);
+  EXPECT_EQ(dynamic_cast<RequestKind3*>(built)->taskService, users_->sessionServices);
 }
 
 }  // namespace

@@ -19,12 +19,12 @@
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/transport_bridge.h"
 #include "tools/fixtures/online_message_writer.h"
 
 namespace {
@@ -72,7 +72,7 @@ class SessionHandoverTest : public online_test::TwoConsoleSuite {
     p->userIndex = 0;
     p->word = announce;
     p->peer = peer;
-    p->localPeer = GetD14LocalKey();
+    p->localPeer = GetPeerKeysLocalKey();
     ASSERT_EQ(SessionDescriptorAssign(&p->session, &users->sessionInfo), 1u);
   }
 
@@ -124,13 +124,13 @@ class SessionHandoverTest : public online_test::TwoConsoleSuite {
   RequestKind13& MakeA(JoinParams* p) {
     a_.Enter();
     requestA_.emplace(p);
-    requestA_->taskService = GetUserManager()->serviceD0C;
+    requestA_->taskService = GetUserManager()->sessionServices;
     return *requestA_;
   }
   RequestKind13& MakeB(JoinParams* p) {
     b_.Enter();
     requestB_.emplace(p);
-    requestB_->taskService = GetUserManager()->serviceD0C;
+    requestB_->taskService = GetUserManager()->sessionServices;
     return *requestB_;
   }
 
@@ -197,9 +197,9 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   EXPECT_EQ(paramsA_.session.sessionId.bytes[0], 0xE1);
   EXPECT_EQ(paramsB_.session.sessionKey.bytes[15], 0xE2);
   // B is the session's host on both consoles.
-  EXPECT_EQ(GetD14Word32(), 1u);
+  EXPECT_EQ(GetPeerKeysWord32(), 1u);
   b_.Enter();
-  EXPECT_EQ(GetD14Word32(), 1u);
+  EXPECT_EQ(GetPeerKeysWord32(), 1u);
 }
 
 TEST_F(SessionHandoverTest, ADescriptionFromAnyoneButTheNewMemberIsRefused) {
@@ -284,7 +284,7 @@ TEST_F(SessionHandoverTest, TheStartTakesTheSessionTimeAndRefusesUnusableArgumen
     users->sessionState = sessionState;
     Describe(&paramsA_, 1, 1);
     RequestKind13 request(&paramsA_);
-    request.taskService = users->serviceD0C;
+    request.taskService = users->sessionServices;
     EXPECT_EQ(request.RequestStart(), 1u);
     EXPECT_EQ(request.state, 1);
     EXPECT_EQ(request.timeLimit, (sessionState == 1 ? 3.0f : 5.0f) + kKind13TimeAllowance);
@@ -292,22 +292,22 @@ TEST_F(SessionHandoverTest, TheStartTakesTheSessionTimeAndRefusesUnusableArgumen
   Type8Payload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
     RequestKind13 request(argument);
-    request.taskService = users->serviceD0C;
+    request.taskService = users->sessionServices;
     EXPECT_EQ(request.RequestStart(), 0u);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
     EXPECT_EQ(request.state, 0);
   }
   RequestKind13 cancelled(&paramsA_);
-  cancelled.taskService = users->serviceD0C;
+  cancelled.taskService = users->sessionServices;
   cancelled.cancelRequested = 1;
   EXPECT_EQ(cancelled.RequestStart(), 0u);
   EXPECT_EQ(cancelled.status, kRequestStatusCancelled);
   RequestKind13 noService(&paramsA_);
   EXPECT_EQ(noService.RequestStart(), 0u);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   RequestKind13 noSession(&paramsA_);
-  noSession.taskService = users->serviceD0C;
+  noSession.taskService = users->sessionServices;
   EXPECT_EQ(noSession.RequestStart(), 0u);
   EXPECT_EQ(noSession.status, kRequestStatusUnusable);
 }
@@ -333,7 +333,7 @@ TEST_F(SessionHandoverTest, CancellingWhileATaskRunsAsksTheTaskToStop) {
   JoinParams other;
   Describe(&other, 1, 0);
   RequestKind13 idle(&other);
-  idle.taskService = GetUserManager()->serviceD0C;
+  idle.taskService = GetUserManager()->sessionServices;
   EXPECT_EQ(idle.RequestFire(kRequestStatusCancelled), 1u);
   EXPECT_EQ(idle.cancelRequested, 1u);
 }
@@ -346,7 +346,7 @@ TEST_F(SessionHandoverTest, TheSessionGoingAwayEndsTheWaits) {
   RequestKind13& request = MakeA(&paramsA_);
   RunA(3);
   ASSERT_EQ(request.state, 5);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   RunA(3);
   EXPECT_EQ(request.state, kKind13Finished);
   EXPECT_EQ(request.status, 0x40000008u);  // the service-down code, filtered

@@ -11,13 +11,13 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -123,10 +123,10 @@ TEST_F(SessionKeyRequestsTest, AnErrorForTheLocalPeerCancelsKindEleven) {
   request.taskService = &service_;
   for (int i = 0; i < 3; ++i) online_test::StepWithTasks(&request);
   // Without the session peer manager nothing is cancelled.
-  EXPECT_EQ(request.OnPeerError(GetD14Word28(), 0x20000002), 0u);
+  EXPECT_EQ(request.OnPeerError(GetPeerKeysWord28(), 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  const uint32_t local = GetD14Word28();
+  const uint32_t local = GetPeerKeysWord28();
   EXPECT_EQ(request.OnPeerError(local, kKind11IgnoredEvent), 0u);
   EXPECT_EQ(request.OnPeerError(local + 1, 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);

@@ -19,8 +19,8 @@
 #include "online/service/operation_bodies.h"
 #include "online/service/operation_params.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
@@ -145,7 +145,7 @@ class SessionQueryRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   Kind4Params record;
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
@@ -352,8 +352,8 @@ class SessionQueryGameTest : public ::testing::Test {
   SessionQueryGameTest() : lib_("Plover", 0x0009000000000C44ull, 4) {
     ClearScriptedTaskOutcomes();
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
-    service_ = GetUserManager()->serviceD0C;
+    registry_ = GetOperationRegistry();
+    service_ = GetUserManager()->sessionServices;
   }
   ~SessionQueryGameTest() override {
     ClearScriptedTaskOutcomes();
@@ -364,8 +364,8 @@ class SessionQueryGameTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C* service_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
+  SessionServices* service_ = nullptr;
 };
 
 TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
@@ -385,7 +385,7 @@ TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
 // The search's message as the task table's running search task received it
 // (a copy; null while none runs).
 TaskMessage5* RunningSearchMessage() {
-  ServiceManagerD24* table = GetServiceManagerD24();
+  TaskTable* table = GetTaskTable();
   if (table == nullptr) return nullptr;
   for (auto* node = table->entries.head; node != nullptr; node = node->next) {
     auto* task = dynamic_cast<online_test::ScriptedTask*>(node->value.task);
@@ -428,7 +428,7 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
     }
     ASSERT_EQ(r.resultCode, 0u) << kind;
     std::unique_ptr<TaskMessage5, CloneDeleter> sent;
-    for (int frames = 0; ServiceAA0IsPending(registry_, &r) && frames < 50; ++frames) {
+    for (int frames = 0; OperationRegistryIsPending(registry_, &r) && frames < 50; ++frames) {
       lib_.Frame();
       if (sent == nullptr) sent.reset(RunningSearchMessage());
     }

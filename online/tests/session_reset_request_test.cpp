@@ -15,9 +15,9 @@
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 
@@ -28,7 +28,7 @@ class SessionResetRequestTest : public ::testing::Test {
   SessionResetRequestTest() : lib_("Sanderling", 0x0009000000000C99ull, 9) {
     ClearScriptedTaskOutcomes();
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
     peers_ = lib_.CreateSession();
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
     record_.userIndex = 2;
@@ -38,9 +38,9 @@ class SessionResetRequestTest : public ::testing::Test {
   ~SessionResetRequestTest() override {
     sentMessages_.Clear();
     for (OperationRecord& r : pending_) {
-      ServiceAA0Finish(registry_, &r, 0, 0);
-      ServiceAA0IsPending(registry_, &r);
-      ServiceAA0IsPending(registry_, &r);
+      OperationRegistryFinish(registry_, &r, 0, 0);
+      OperationRegistryIsPending(registry_, &r);
+      OperationRegistryIsPending(registry_, &r);
     }
     ClearScriptedTaskOutcomes();
     lib_.Stop();
@@ -62,21 +62,21 @@ class SessionResetRequestTest : public ::testing::Test {
   }
   void ScriptReset() { SetScriptedBareReply(kSessionResetTaskKind, kSessionResetTaskKind, 1); }
   OperationRecord& Pend(uint32_t kind) {
-    pending_.push_back(ServiceAA0Register(registry_, kind));
+    pending_.push_back(OperationRegistryRegister(registry_, kind));
     return pending_.back();
   }
   void End(OperationRecord* r) {
-    ServiceAA0Finish(registry_, r, 0, 0);
-    ServiceAA0IsPending(registry_, r);
-    ServiceAA0IsPending(registry_, r);
+    OperationRegistryFinish(registry_, r, 0, 0);
+    OperationRegistryIsPending(registry_, r);
+    OperationRegistryIsPending(registry_, r);
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerAA8* peers_ = nullptr;
-  ServiceManagerD0C service_;
+  OperationRegistry* registry_ = nullptr;
+  SessionPeerManager* peers_ = nullptr;
+  SessionServices service_;
   IdSessionRecord record_;
   online_test::SentMessages sentMessages_;
   TaskMessage8* Sent() const { return sentMessages_.First<TaskMessage8>(); }
@@ -166,7 +166,7 @@ TEST_F(SessionResetRequestTest, TheSharedStartAndTheFactory) {
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
   }
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   {
     RequestKind7 request(&record_);
     Run(&request);

@@ -20,9 +20,9 @@
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -77,11 +77,11 @@ class SessionSearchTaskTest : public ::testing::Test {
     zorn::xapi::SetUserXuid(0, kSearchOwnId);
     zorn::xapi::ResetNetForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~SessionSearchTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
     zorn::xapi::ResetQosListeners();
     zorn::xapi::ResetMiscForTests();
@@ -90,7 +90,7 @@ class SessionSearchTaskTest : public ::testing::Test {
   // host's create publishes them.
   static void HostListens(const zorn::xapi::ScriptedSession& session, uint32_t wordA, uint32_t wordB) {
     const uint8_t game[3] = {1, 2, 3};
-    ASSERT_NE(QosListenStart(GetServiceManagerD30(), session.id, wordA, wordB, game, sizeof game, 0), 0u);
+    ASSERT_NE(QosListenStart(GetQosManager(), session.id, wordA, wordB, game, sizeof game, 0), 0u);
   }
   static void Filters(TaskMessage5* params, uint32_t most, uint32_t mode) {
     params->byte = 0;
@@ -122,7 +122,7 @@ class SessionSearchTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(SessionSearchTaskTest, AFilterSearchDeliversTheMatchingSessionsWithTheirValues) {

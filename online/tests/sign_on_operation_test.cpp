@@ -10,15 +10,15 @@
 #include "online/managers/event_dispatcher.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/net/net_session_manager.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_d04.h"
 #include "online/request_bodies.h"
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/search_task_records.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/scripted_tasks.h"
 #include "online/values/id_values.h"
@@ -48,7 +48,7 @@ class SignOnOperationTest : public ::testing::Test {
   SignOnOperationTest() : lib_("Sigrun", 0x0009000000000A51ull, 2) {
     lib_.Start();
     users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
     ClearScriptedRequestOutcomes();
     ClearScriptedTaskOutcomes();
   }
@@ -63,12 +63,12 @@ class SignOnOperationTest : public ::testing::Test {
   // record has finished (at most `frames`).
   bool RunToEnd(OperationRecord* record, int frames = 40) {
     for (int i = 0; i < frames; ++i) {
-      if (!ServiceAA0IsPending(registry_, record)) return true;
+      if (!OperationRegistryIsPending(registry_, record)) return true;
       if (NetworkCoreManager* core = GetNetworkCoreManager()) NetworkCoreUpdate(core);
       online_test::UpdateTasks();  // the library's update of its tasks comes before the registry's
-      ServiceAA0Update(registry_);
+      OperationRegistryUpdate(registry_);
     }
-    return !ServiceAA0IsPending(registry_, record);
+    return !OperationRegistryIsPending(registry_, record);
   }
 
   OnlineConfig* Config(OnlineConfig* c) {
@@ -84,7 +84,7 @@ class SignOnOperationTest : public ::testing::Test {
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
 };
 
 TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
@@ -210,15 +210,15 @@ TEST_F(SignOnOperationTest, SignOffWaitsWhileAnotherOperationIsPending) {
   users_->gateWord = 1;
   SetUserSessionState(users_, 0);
   // An operation of another kind without an object: it stays pending.
-  OperationRecord other = ServiceAA0Register(registry_, 13);
+  OperationRecord other = OperationRegistryRegister(registry_, 13);
   OperationRecord r;
   BeginRequestKind7(&r);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_FALSE(RunToEnd(&r, 10));
   EXPECT_EQ(users_->gateWord, 1u);
-  ServiceAA0Finish(registry_, &other, 0, 0);
-  ServiceAA0IsPending(registry_, &other);  // its entry goes
-  ServiceAA0IsPending(registry_, &other);
+  OperationRegistryFinish(registry_, &other, 0, 0);
+  OperationRegistryIsPending(registry_, &other);  // its entry goes
+  OperationRegistryIsPending(registry_, &other);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(users_->gateWord, 0u);
@@ -242,7 +242,7 @@ TEST_F(SignOnOperationTest, LeavingAGameTellsTheGameAndCarriesTheTimeLimit) {
   EXPECT_EQ(notices_.endedWell, 1u);
   EXPECT_TRUE(notices_.ended.empty());
   EXPECT_EQ(statesAtLeave, std::vector<uint32_t>{1});
-  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, OnlineScaledTimeValue(4.0f));
+  EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, OnlineScaledTimeValue(4.0f));
   EXPECT_EQ(users_->gateWord, 0u);
 }
 

@@ -10,8 +10,8 @@
 
 #include "online/requests/plain_task_records.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
@@ -51,7 +51,7 @@ class SingleTaskRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   TaskMessage* sent = nullptr;
   uint32_t sentKind = 0;
 };

@@ -10,8 +10,8 @@
 
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/scripted_tasks.h"
 
@@ -110,7 +110,7 @@ class StatisticsReadRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   std::vector<Id64> ids;
   Type11Payload record;
   struct CloneDeleter {

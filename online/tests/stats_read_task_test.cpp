@@ -18,8 +18,8 @@
 #include "online/online_data.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
@@ -64,11 +64,11 @@ class StatsReadTaskTest : public ::testing::Test {
     zorn::xapi::SetStatsView(kStatsView, {StatsRowOf(0x21, 1, "First"), StatsRowOf(0x22, 2, "Second"),
                                           StatsRowOf(0x23, 3, "Third"), StatsRowOf(0x24, 4, "Fourth"),
                                           StatsRowOf(0x25, 5, "Fifth")});
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~StatsReadTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetStatsForTests();
   }
@@ -94,7 +94,7 @@ class StatsReadTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .operations = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(StatsReadTaskTest, ListedUsersComeBackSortedByRankWithTheirColumns) {

@@ -15,9 +15,9 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -43,12 +43,12 @@ class StatsWriteTaskTest : public ::testing::Test {
   StatsWriteTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(true);
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    registry_ = GetServiceManagerD1C();
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    registry_ = GetMemberRegistry();
   }
   ~StatsWriteTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   static void AddRow(TaskParams37* p, uint64_t user, uint32_t view, uint8_t valueType, uint32_t valueId,
@@ -78,8 +78,8 @@ class StatsWriteTaskTest : public ::testing::Test {
     return t->words[kTicketValue];
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  ServiceManagerD1C* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
 };
 
 TEST_F(StatsWriteTaskTest, TheLibrarysSessionGetsOnlyTheWrites) {

@@ -21,8 +21,8 @@
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -48,11 +48,11 @@ class StorageTasksTest : public ::testing::Test {
     Write("ghost_a.bin", "0123456789");
     Write("ghost_b.bin", "abc");
     Write("replay.dat", "r");
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~StorageTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetMiscForTests();
     fs::remove_all(root_);
@@ -75,7 +75,7 @@ class StorageTasksTest : public ::testing::Test {
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   fs::path root_;
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(StorageTasksTest, AnEnumerationDeliversTheTotalAndOneRecordPerFile) {

@@ -12,10 +12,10 @@
 #include "online/request_payloads.h"
 #include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tests/online_session_support.h"
@@ -28,8 +28,8 @@ class TaskTableRequestsTest : public ::testing::Test {
   TaskTableRequestsTest() : lib_("Godwit", 0x0009000000000C9Aull, 9) {
     zorn::xapi::ResetNetForTests();
     lib_.Start();
-    service_ = GetServiceManagerD0C();
-    GetServiceManagerD1C()->ranked = 1;
+    service_ = GetSessionServices();
+    GetMemberRegistry()->ranked = 1;
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
     record_.session.address.address.port = 1234;
     record_.word = 1;
@@ -47,7 +47,7 @@ class TaskTableRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
-  ServiceManagerD0C* service_ = nullptr;
+  SessionServices* service_ = nullptr;
   IdSessionRecord record_;
 };
 

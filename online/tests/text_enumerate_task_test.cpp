@@ -13,8 +13,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/title_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
@@ -34,11 +34,11 @@ class TextEnumerateTaskTest : public ::testing::Test {
   TextEnumerateTaskTest() {
     zorn::xapi::ResetPresenceForTests();
     zorn::xapi::ResetPendingOperations();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~TextEnumerateTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetPresenceForTests();
   }
@@ -53,7 +53,7 @@ class TextEnumerateTaskTest : public ::testing::Test {
   }
   void RunToEnd(const TaskHandle& t) { online_test::RunTaskToEnd(table_, t, {.operations = true}); }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(TextEnumerateTaskTest, EntriesArriveUnchangedInOrder) {

@@ -13,8 +13,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/title_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "online/text_vector.h"
@@ -28,11 +28,11 @@ class TextVerifyTaskTest : public ::testing::Test {
   TextVerifyTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetStringVerifyForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~TextVerifyTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetStringVerifyForTests();
     zorn::xapi::ResetMiscForTests();
   }
@@ -51,7 +51,7 @@ class TextVerifyTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(TextVerifyTaskTest, EachTextGetsItsAcceptedFlagInOrder) {

@@ -10,9 +10,9 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
@@ -24,15 +24,15 @@ class TitleAddressTaskTest : public ::testing::Test {
  protected:
   TitleAddressTaskTest() {
     zorn::xapi::ResetNetForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    GetServiceManagerD1C()->ranked = 1;
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    GetMemberRegistry()->ranked = 1;
     params_.address.address.block[4] = 0x7F;
     params_.address.address.block[7] = 0x09;
     params_.address.address.port = 1234;
   }
   ~TitleAddressTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetNetForTests();
   }
   TaskHandle Start() { return table_->StartTask(kTitleAddressTaskKind, &params_, 5.0f); }
@@ -40,7 +40,7 @@ class TitleAddressTaskTest : public ::testing::Test {
     online_test::RunTaskToEnd(table_, t, {.frames = 20, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
   TaskMessage6 params_;
 };
 

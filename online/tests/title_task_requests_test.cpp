@@ -15,11 +15,11 @@
 #include "online/request_payloads.h"
 #include "online/requests/title_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -124,9 +124,9 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
   }
   // An error for the local peer cancels kind 50; another peer's does not.
   RequestKind50 fifty(&type15);
-  EXPECT_EQ(fifty.OnPeerError(GetD14Word28() + 1, 0x10000002), 0u);
+  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysWord28() + 1, 0x10000002), 0u);
   EXPECT_EQ(fifty.cancelRequested, 0u);
-  EXPECT_EQ(fifty.OnPeerError(GetD14Word28(), 0x10000002), 0u);
+  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysWord28(), 0x10000002), 0u);
   EXPECT_EQ(fifty.cancelRequested, 1u);
   // A cancelled kind 50 starts nothing.
   uint32_t result = 0;
@@ -189,7 +189,7 @@ TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameL
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(retry, 1u);
-  EXPECT_EQ(GetUserManager()->serviceD0C->ListedTaskCount(), 0u);
+  EXPECT_EQ(GetUserManager()->sessionServices->ListedTaskCount(), 0u);
 }
 
 TEST(TitleTaskFilterTest, KindFortyNineFilter) {

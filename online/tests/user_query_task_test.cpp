@@ -15,8 +15,8 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -39,11 +39,11 @@ class UserQueryTaskTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInToLive);
     zorn::xapi::SetUserXuid(0, kQueryUser);
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~UserQueryTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   static void Params(TaskMessage40* p, uint32_t selector, const char* text) {
@@ -64,7 +64,7 @@ class UserQueryTaskTest : public ::testing::Test {
     online_test::RunTaskToEnd(table_, t, {.messages = true, .pause = std::chrono::milliseconds(1)});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(UserQueryTaskTest, TheQueryBlockReachesTheRequestWithTheTwoValues) {

@@ -13,9 +13,9 @@
 
 #include "online/requests/plain_task_records.h"
 #include "online/requests/qos_voice_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xvoice.h"
@@ -46,15 +46,15 @@ class VoiceRosterTasksTest : public ::testing::Test {
  protected:
   VoiceRosterTasksTest() {
     zorn::xapi::ResetVoiceForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    voice_ = GetServiceManagerD2C();
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    voice_ = GetVoiceChatManager();
     task_test::SwapGameHandler(&peers_);
     voice_->AddMember(0, 0, Id64(kA));
     voice_->AddMember(0, 0, Id64(kB));
   }
   ~VoiceRosterTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetVoiceForTests();
   }
   uint32_t Run(const TaskMessage& record, uint32_t kind, TaskMessage* result = nullptr) {
@@ -76,8 +76,8 @@ class VoiceRosterTasksTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  ServiceManagerD2C* voice_ = nullptr;
+  TaskTable* table_ = nullptr;
+  VoiceChatManager* voice_ = nullptr;
   CountingPeers peers_;
   std::deque<VoiceMembersRecord> records_;  // freed before the heap goes
 };

@@ -46,7 +46,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/message_buffer.h"
@@ -61,18 +61,17 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
 #include "online/service/notification_manager.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d28.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/listener_registry.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
 #include "online/session/membership_exchange.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_params.h"
+#include "online/session_services.h"
 #include "online/tasks/online_start_task.h"
 #include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/qos_manager_tasks.h"
@@ -86,6 +85,7 @@
 #include "online/tasks/stats_read_task.h"
 #include "online/tasks/stats_write_task.h"
 #include "online/transport/channel_header.h"
+#include "online/transport_bridge.h"
 #include "online/values/session_descriptor.h"
 #include "runtime/cvar.h"
 #include "runtime/logging.h"
@@ -189,9 +189,9 @@ void CaptureReliable(const uint8_t* bytes, int length, const XSOCKADDR_IN*, void
 // Runs one task to its end with the library's update; prints its line;
 // its result code.
 uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
-  ServiceManagerD0C* d0c = GetServiceManagerD0C();
-  ServiceManagerD24* table = GetServiceManagerD24();
-  TaskHandle t = d0c->StartTask(kind, &record, 15.0f);
+  SessionServices* sessionServices = GetSessionServices();
+  TaskTable* table = GetTaskTable();
+  TaskHandle t = sessionServices->StartTask(kind, &record, 15.0f);
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
   while (!table->IsTaskComplete(t) && std::chrono::steady_clock::now() < end) {
     StepLibrary();
@@ -260,8 +260,9 @@ class HubHeard : public HubListener {
 // first reliable datagram it sent. False when it could not.
 bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& created,
                 CapturedHeader* captured) {
-  ServiceManagerAA8* aa8 = CreateServiceManagerAA8(kPeerLinkSlots, kPeerLinkSlotBytes, kPeerLinkTimeLimit);
-  if (aa8 == nullptr) return false;
+  SessionPeerManager* sessionPeers =
+      CreateSessionPeerManager(kPeerLinkSlots, kPeerLinkSlotBytes, kPeerLinkTimeLimit);
+  if (sessionPeers == nullptr) return false;
   XNADDR own;
   XNetGetTitleXnAddr(&own);
   PeerAddressValue target;
@@ -279,13 +280,13 @@ bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& cre
   params.targetAddress = &target;
   params.session = &session;
   params.joinWord = 0;
-  if (ServiceAA8BeginJoin(aa8, &params, nullptr, 0) != 1) return false;
+  if (SessionPeersBeginJoin(sessionPeers, &params, nullptr, 0) != 1) return false;
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
-  while (aa8->state != kSessionActive && std::chrono::steady_clock::now() < end) {
+  while (sessionPeers->state != kSessionActive && std::chrono::steady_clock::now() < end) {
     StepLibrary();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const uint32_t joined = aa8->state == kSessionActive ? 1 : 0;
+  const uint32_t joined = sessionPeers->state == kSessionActive ? 1 : 0;
   std::printf("{\"event\":\"link\",\"joined\":%u}\n", joined);
   std::fflush(stdout);
   if (joined == 0) return false;
@@ -327,39 +328,39 @@ uint32_t NetworkSessionState() { return GetNetworkPlatform()->status.sessionStat
 // stopped in), so the driver hears of it at once.
 bool RunLockstepSteps() {
   NetworkCoreManager* core = GetNetworkCoreManager();
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (core == nullptr || cf4 == nullptr || d14 == nullptr) return false;
+  TransportBridge* bridge = GetTransportBridge();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (core == nullptr || bridge == nullptr || peerKeys == nullptr) return false;
   const uint32_t settings[12] = {};
   if (NetworkCoreIsRunning(core) == 0 && NetworkCoreStartNetwork(core, settings) != 0) return false;
   if (!StepUntil([&] { return NetworkCoreIsRunning(core) != 0; })) return false;
   // The members in key order on every console: the order of the pairs is
   // the order of the network session's ids.
   std::vector<uint32_t> keys;
-  for (uint32_t i = 0; i < d14->table.count; ++i) keys.push_back(d14->table.data[i].key);
+  for (uint32_t i = 0; i < peerKeys->table.count; ++i) keys.push_back(peerKeys->table.data[i].key);
   std::sort(keys.begin(), keys.end());
-  ServiceCF4ClearPairs(cf4);
+  TransportBridgeClearPairs(bridge);
   for (const uint32_t key : keys)
-    if (ServiceCF4AddPair(cf4, key, 1) != 1) return false;
-  if (ServiceCF4StartSessionNetwork(cf4) != 1) return false;
-  if (NetworkCoreForwardD04D(core) != 0 || !StepUntil([] { return NetworkSessionState() == 3; }))
+    if (TransportBridgeAddPair(bridge, key, 1) != 1) return false;
+  if (TransportBridgeStartSessionNetwork(bridge) != 1) return false;
+  if (NetworkCoreForwardNetSessionD(core) != 0 || !StepUntil([] { return NetworkSessionState() == 3; }))
     return false;
-  if (NetworkCoreForwardD04E(core) != 0 || !StepUntil([] { return NetworkSessionState() == 7; }))
+  if (NetworkCoreForwardNetSessionE(core) != 0 || !StepUntil([] { return NetworkSessionState() == 7; }))
     return false;
-  const ServiceManagerD08* d08 = GetServiceManagerD08();
-  const uint32_t first = ServiceD08FrameCount(d08);
-  if (!StepUntil([&] { return ServiceD08FrameCount(d08) >= first + kPeerLockstepFrames; })) return false;
+  const LockstepManager* lockstep = GetLockstepManager();
+  const uint32_t first = LockstepFrameCount(lockstep);
+  if (!StepUntil([&] { return LockstepFrameCount(lockstep) >= first + kPeerLockstepFrames; })) return false;
   std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":%u,\"delay\":%u}\n", NetworkSessionState(),
-              kPeerLockstepFrames, uint32_t(d08->inputDelay));
+              kPeerLockstepFrames, uint32_t(lockstep->inputDelay));
   std::fflush(stdout);
   return true;
 }
 
 bool RunLockstep() {
   if (RunLockstepSteps()) return true;
-  const ServiceManagerD08* d08 = GetServiceManagerD08();
+  const LockstepManager* lockstep = GetLockstepManager();
   std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":0,\"delay\":%u}\n", NetworkSessionState(),
-              d08 ? uint32_t(d08->inputDelay) : 0u);
+              lockstep ? uint32_t(lockstep->inputDelay) : 0u);
   std::fflush(stdout);
   return false;
 }
@@ -368,9 +369,9 @@ bool RunLockstep() {
 // manager's own receive; prints {"event":"lockstep","state":S}.
 bool EndLockstep() {
   NetworkCoreManager* core = GetNetworkCoreManager();
-  if (core == nullptr || IsNetworkAndD04Ready(core) != 0) return false;
+  if (core == nullptr || IsNetworkAndNetSessionReady(core) != 0) return false;
   const bool ended = StepUntil([] { return NetworkSessionState() == 15; });
-  if (ServiceManagerD18* d18 = GetServiceManagerD18()) ResetAddressTable(d18);
+  if (MembershipManager* membership = GetMembershipManager()) ResetAddressTable(membership);
   std::printf("{\"event\":\"lockstep\",\"state\":%u}\n", NetworkSessionState());
   std::fflush(stdout);
   return ended;
@@ -410,7 +411,7 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
   }
   if (*sessionId == 0) return false;
   QosHeard heard;
-  GetServiceManagerD28()->Add(&heard);
+  GetListenerRegistry()->Add(&heard);
   PeerIdRecord target;
   StoreBE64(target.value8.bytes, *sessionId);
   TaskMessage31 lookup;
@@ -423,7 +424,7 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   *failures += heard.heard ? 0 : 1;
-  GetServiceManagerD28()->Remove(&heard);
+  GetListenerRegistry()->Remove(&heard);
   return true;
 }
 
@@ -435,7 +436,7 @@ uint32_t StartAndWriteStats(bool host, uint64_t xuid) {
   // The members that count as ready now are all there are (no peer
   // links here tell of others).
   TaskMessage34 go;
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   for (uint32_t i = 0; i < registry->MemberCount(); ++i)
     go.expectedMembers += registry->GetMemberKind(i) != 0 && registry->GetMemberFlags(i) == go.memberFlags;
   PeerKindRecord begun(kSessionStartTaskKind);
@@ -524,7 +525,7 @@ int main(int argc, char** argv) {
   GetUserManager()->gateWord = 1;
   SetSessionRoad(SessionRoad::kLinks);
   HubHeard hubHeard;
-  GetServiceManagerD20()->AddListener(&hubHeard);
+  GetNotificationHub()->AddListener(&hubHeard);
 
   uint64_t xuid = 0;
   XUserGetXUID(0, &xuid);
@@ -593,8 +594,8 @@ int main(int argc, char** argv) {
       failures += ReadStats(line, xuid);
     }
   }
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4CloseSession(cf4);
-  DestroyServiceManagerAA8();
+  if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeCloseSession(bridge);
+  DestroySessionPeerManager();
   zorn::xapi::SetDatagramCapture(nullptr, nullptr);
   PeerKindRecord ended(kSessionEndTaskKind);
   failures += RunTask(kSessionEndTaskKind, ended, &ended) != 0;
@@ -606,7 +607,7 @@ int main(int argc, char** argv) {
   PeerKindRecord stop(kOnlineStopTaskKind);
   failures += RunTask(kOnlineStopTaskKind, stop, nullptr) != 0;
   RemoveDataListener(GetNotificationManager(), &heard);
-  GetServiceManagerD20()->RemoveListener(&hubHeard);
+  GetNotificationHub()->RemoveListener(&hubHeard);
   FrameworkShutdown();
   return failures == 0 ? 0 : 1;
 }

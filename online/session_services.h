@@ -1,26 +1,25 @@
-// ServiceManagerD0C: the session service object (the user manager's
-// serviceD0C, the client callbacks of the request layer), the facade over
+// SessionServices: the session service object (the user manager's
+// sessionServices, the client callbacks of the request layer), the facade over
 // the session-services managers it creates and destroys with itself: the
-// member registry (D1C), the notification hub (D20), the task table (D24)
-// and the listener registry (D28), and the hub's game handler. Its entries forward the game's calls to
-// them and to the voice chat manager (D2C, the hub's); the per-frame step
-// advances every task, then the hub. It keeps its ready word and the two
-// registrations the notification manager makes (its session event sink and
-// its data listener host). As the session event source it hands a record
-// to the sink.
+// member registry (MemberRegistry), the notification hub (NotificationHub), the task table (TaskTable)
+// and the listener registry (ListenerRegistry), and the hub's game handler. Its entries forward the game's
+// calls to them and to the voice chat manager (VoiceChatManager, the hub's); the per-frame step advances
+// every task, then the hub. It keeps its ready word and the two registrations the notification manager makes
+// (its session event sink and its data listener host). As the session event source it hands a record to the
+// sink.
 //
 // Positions in the facade's table, as the callers name them: 3rd register
 // the event sink, 4th unregister it, 6th register the data listener host,
-// 7th unregister it, 8th the timing value (D0CRangeCheck), 10th the state
+// 7th unregister it, 8th the timing value (SessionServicesRangeCheck), 10th the state
 // query, 13th the user id, 14th the link state, 16th / 17th / 19th the member
 // queries, 28th the payload delivery, 29th the per-frame step
-// (D0CNotifyTasks).
+// (SessionServicesNotifyTasks).
 #pragma once
 
 #include <cstdint>
 
 #include "online/requests/task_message.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 
 class ClientPayload;
 class DataListenerHost;
@@ -32,7 +31,7 @@ class OnlineResult;
 class SessionEventRecord;
 class SessionEventSink;
 
-class ServiceManagerD0C;
+class SessionServices;
 
 // Hears the quality-of-service manager's host results (the listener
 // registry's events) and hands each to the facade's event sink as a
@@ -40,49 +39,49 @@ class ServiceManagerD0C;
 // was not reached.
 class QosAddressRelay : public HubListener {
  public:
-  explicit QosAddressRelay(ServiceManagerD0C* owner) : owner_(owner) {}
+  explicit QosAddressRelay(SessionServices* owner) : owner_(owner) {}
   void OnHubEvent(const HubEvent* event) override;
 
  private:
-  ServiceManagerD0C* owner_;
+  SessionServices* owner_;
 };
 
-class ServiceManagerD0C {
+class SessionServices {
  public:
-  ServiceManagerD0C() = default;
-  ServiceManagerD0C(const ServiceManagerD0C&) = delete;
-  ServiceManagerD0C& operator=(const ServiceManagerD0C&) = delete;
-  virtual ~ServiceManagerD0C();
+  SessionServices() = default;
+  SessionServices(const SessionServices&) = delete;
+  SessionServices& operator=(const SessionServices&) = delete;
+  virtual ~SessionServices();
 
-  virtual uint32_t D0CListenerAdd(SessionEventSink* sink);
-  virtual uint32_t D0CListenerRemove(SessionEventSink* sink);
-  virtual void D0CRegisterDataHost(DataListenerHost* host);
-  virtual void D0CUnregisterDataHost();
+  virtual uint32_t SessionServicesListenerAdd(SessionEventSink* sink);
+  virtual uint32_t SessionServicesListenerRemove(SessionEventSink* sink);
+  virtual void SessionServicesRegisterDataHost(DataListenerHost* host);
+  virtual void SessionServicesUnregisterDataHost();
   // The member registry's level, kept within its bounds; 1.
-  virtual uint32_t D0CRangeCheck(float value);
-  virtual uint32_t ServiceD0CStateQuery();
-  virtual void D0CSetD1CId(const Id64* id);
-  virtual void ServiceD0CSetLinkState(uint32_t state, uint32_t which);
-  virtual uint32_t D0CSetMemberValue(uint64_t id, uint32_t value);
-  virtual uint32_t D0CMemberQueryOn(uint64_t id);
-  virtual uint32_t D0CGetMemberWord(uint64_t id);
+  virtual uint32_t SessionServicesRangeCheck(float value);
+  virtual uint32_t SessionServicesStateQuery();
+  virtual void SessionServicesSetMemberRegistryId(const Id64* id);
+  virtual void SessionServicesSetLinkState(uint32_t state, uint32_t which);
+  virtual uint32_t SessionServicesSetMemberValue(uint64_t id, uint32_t value);
+  virtual uint32_t SessionServicesMemberQueryOn(uint64_t id);
+  virtual uint32_t SessionServicesGetMemberWord(uint64_t id);
   // The voice chat manager's mute answer counting the peer's mute too, the
   // removal of a member (the local one or a remote one; 1 when it was in the
   // roster) and its local flag; 0 without the manager.
-  virtual uint32_t D0CMemberQueryOff(uint64_t id);
-  virtual uint32_t D0CMemberUpdate(uint64_t id);
-  virtual uint32_t D0CGetD2CWord();
+  virtual uint32_t SessionServicesMemberQueryOff(uint64_t id);
+  virtual uint32_t SessionServicesMemberUpdate(uint64_t id);
+  virtual uint32_t SessionServicesGetVoiceChatWord();
   // 1 while the notification hub exists.
-  virtual uint32_t D0CHasD20();
+  virtual uint32_t SessionServicesHasNotificationHub();
   // The member registry's in-play flag and switches, the hub's game
   // handler and the listener registry.
-  virtual uint32_t D0CInPlay();
-  virtual uint32_t D0CBothSwitchesOn();
-  virtual float D0CGetTimingValue();
-  virtual uint32_t D0CAttachHandler(HubGameHandler* handler);
-  virtual uint32_t D0CAddListener(HubListener* listener);
-  virtual uint32_t D0CRemoveListener(HubListener* listener);
-  virtual void D0CClearListeners();
+  virtual uint32_t SessionServicesInPlay();
+  virtual uint32_t SessionServicesBothSwitchesOn();
+  virtual float SessionServicesGetTimingValue();
+  virtual uint32_t SessionServicesAttachHandler(HubGameHandler* handler);
+  virtual uint32_t SessionServicesAddListener(HubListener* listener);
+  virtual uint32_t SessionServicesRemoveListener(HubListener* listener);
+  virtual void SessionServicesClearListeners();
   // The client callbacks' payload delivery (the 28th position): the payload
   // type, the payload and a bare result of that type live only for the
   // call, like the two output words (outA, outB) the caller never reads;
@@ -95,10 +94,10 @@ class ServiceManagerD0C {
   virtual uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result,
                                         uint32_t* outA, uint32_t* outB, float constant);
   // The per-frame step: every listed task one step, then the hub's Update.
-  virtual void D0CNotifyTasks();
+  virtual void SessionServicesNotifyTasks();
 
   // The task operations (positions 21 to 26), forwarded to the task table
-  // (D24): a start answers the table's ticket (word 2 the table's code, 0
+  // (TaskTable): a start answers the table's ticket (word 2 the table's code, 0
   // when the task is listed); the reply and the result words are taken
   // from the task once it is complete (the task is deleted then, and its
   // code and platform error stay in the caller's ticket, words 2 and 3).
@@ -115,10 +114,10 @@ class ServiceManagerD0C {
   // The forwards to the task table: submit a task (its ticket), hand a
   // listed task a message (the task's answer), whether a task still runs
   // and whether a complete task's reply was taken (1 or 0).
-  virtual TaskHandle D0CTaskSubmit(uint32_t kind, const TaskMessage* message, float timeLimit);
-  virtual uint32_t D0CTaskCall(const TaskHandle* handle, const TaskMessage* message);
-  virtual uint32_t D0CTaskQueryA(const TaskHandle* handle);
-  virtual uint32_t D0CTaskQueryB(TaskHandle* handle, TaskMessage* reply);
+  virtual TaskHandle SessionServicesTaskSubmit(uint32_t kind, const TaskMessage* message, float timeLimit);
+  virtual uint32_t SessionServicesTaskCall(const TaskHandle* handle, const TaskMessage* message);
+  virtual uint32_t SessionServicesTaskQueryA(const TaskHandle* handle);
+  virtual uint32_t SessionServicesTaskQueryB(TaskHandle* handle, TaskMessage* reply);
   // Tasks listed in the table (running, complete or given up).
   uint32_t ListedTaskCount() const;
 
@@ -135,9 +134,9 @@ class ServiceManagerD0C {
   QosAddressRelay qosRelay{this};
 };
 
-ServiceManagerD0C* CreateServiceManagerD0C();
-void DestroyServiceManagerD0C();
-ServiceManagerD0C* GetServiceManagerD0C();
+SessionServices* CreateSessionServices();
+void DestroySessionServices();
+SessionServices* GetSessionServices();
 // The event source's delivery: the record's delivery word becomes 1, then
 // the registered sink gets it; its answer (0 without a sink).
-uint32_t D0CDeliverSessionEvent(ServiceManagerD0C* d0c, SessionEventRecord* record);
+uint32_t SessionServicesDeliverSessionEvent(SessionServices* sessionServices, SessionEventRecord* record);

@@ -1,4 +1,4 @@
-// ServiceManagerD24: the task table. The only way the library starts,
+// TaskTable: the task table. The only way the library starts,
 // advances, queries and addresses its tasks: a start lists a task under a
 // handle (kind << 16 | serial) and answers a ticket; every library update
 // steps each listed task once; a caller takes a completed task's results by
@@ -30,14 +30,14 @@ struct TaskEntry {
   uint32_t orphan = 0;
 };
 
-class ServiceManagerD24 {
+class TaskTable {
  public:
-  ServiceManagerD24();
+  TaskTable();
   // Deletes the tasks still listed (their cancel workers are stopped by
   // their own destructors) and the entries.
-  virtual ~ServiceManagerD24();
-  ServiceManagerD24(const ServiceManagerD24&) = delete;
-  ServiceManagerD24& operator=(const ServiceManagerD24&) = delete;
+  virtual ~TaskTable();
+  TaskTable(const TaskTable&) = delete;
+  TaskTable& operator=(const TaskTable&) = delete;
 
   // The ticket: value 0 started, 0x10004 the table is full, 0x10006 no task
   // for the kind, 0x10001 created but not listed (deleted again).
@@ -78,9 +78,9 @@ class ServiceManagerD24 {
   OnlineListNode<TaskEntry>* Find(uint32_t handle) const;
 };
 
-ServiceManagerD24* CreateServiceManagerD24();
-void DestroyServiceManagerD24();
-ServiceManagerD24* GetServiceManagerD24();
+TaskTable* CreateTaskTable();
+void DestroyTaskTable();
+TaskTable* GetTaskTable();
 
 // The ticket's release (its holder is going away).
 uint32_t TaskHandleRelease(const TaskHandle& ticket);

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "base/blob.h"
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/peer/peer_message.h"
 
-namespace d08_detail {
+namespace lockstep_detail {
 
 // A message under construction: a peer message whose wire bytes have room
 // for any control message and the bytes after it, and its size.
@@ -35,29 +35,29 @@ inline WireMessage ControlMessage(uint32_t kind, uint32_t size) {
 }
 
 // Queues it from the local console, marking the datagram pending.
-inline uint32_t Send(ServiceManagerD08* d08, const WireMessage& m) {
-  return ServiceD08QueueMessage(d08, d08->localId, m.bytes, m.size, 0);
+inline uint32_t Send(LockstepManager* lockstep, const WireMessage& m) {
+  return LockstepQueueMessage(lockstep, lockstep->localId, m.bytes, m.size, 0);
 }
 
 // The sender travels in the packet header's flag bits.
 inline uint8_t HolderSender(const uint8_t* holder) { return uint8_t(PeerPacketFlags(holder)); }
 
 // Counts and logs a dropped peer message; answers the bytes to consume.
-int32_t Drop(ServiceManagerD08* d08, const char* why, int32_t consumed);
+int32_t Drop(LockstepManager* lockstep, const char* why, int32_t consumed);
 
 // The sender of a frame-bound or set-up message, or null when the id may not
 // speak in this session (16 or above, beyond the session's ids, the local
 // console's own id, or a registered peer that uses another connection).
-SessionPeer* TrustedSender(ServiceManagerD08* d08, const uint8_t* holder);
+SessionPeer* TrustedSender(LockstepManager* lockstep, const uint8_t* holder);
 // The id check alone (for messages that may come before the peer exists).
-bool SenderIdValid(const ServiceManagerD08* d08, const uint8_t* holder);
+bool SenderIdValid(const LockstepManager* lockstep, const uint8_t* holder);
 // The id check, and a registered peer of that id (if any) on this
 // connection.
-bool SenderConsistent(ServiceManagerD08* d08, const uint8_t* holder);
+bool SenderConsistent(LockstepManager* lockstep, const uint8_t* holder);
 
 // The lowest participant that is not closed and not leaving, other than
 // `except`; 255 when none.
-uint8_t LowestActiveParticipant(const ServiceManagerD08* d08, uint8_t except);
-SessionPeer* LocalPeer(const ServiceManagerD08* d08);
+uint8_t LowestActiveParticipant(const LockstepManager* lockstep, uint8_t except);
+SessionPeer* LocalPeer(const LockstepManager* lockstep);
 
-}  // namespace d08_detail
+}  // namespace lockstep_detail

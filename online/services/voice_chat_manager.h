@@ -1,4 +1,4 @@
-// ServiceManagerD2C: the voice chat manager. It keeps the roster of voice
+// VoiceChatManager: the voice chat manager. It keeps the roster of voice
 // talkers of the session (the local member and the remote members, each by
 // its 64-bit user id) with their mute states in both directions and their
 // voice availability, exchanges those states with the peers in one-byte
@@ -14,7 +14,7 @@
 #include "online/online_timer.h"
 #include "online/services/hub_events.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 #include "online/services/voice_containers.h"
 #include "online/values/id_values.h"
 
@@ -58,10 +58,10 @@ class RosterEntry {
 uint32_t RosterEntryAssign(RosterEntry* to, const RosterEntry* from);
 using RosterArray = OnlineArrayHead<RosterEntry>;
 
-class ServiceManagerD2C : public HubListener {
+class VoiceChatManager : public HubListener {
  public:
-  ServiceManagerD2C();
-  ~ServiceManagerD2C() override;
+  VoiceChatManager();
+  ~VoiceChatManager() override;
 
   // Peer messages (type 1) and the session's member lists.
   void OnHubEvent(const HubEvent* event) override;
@@ -122,6 +122,6 @@ class ServiceManagerD2C : public HubListener {
   void OnMemberList(const HubEvent* event);
 };
 
-ServiceManagerD2C* CreateServiceManagerD2C();
-ServiceManagerD2C* GetServiceManagerD2C();
-void DestroyServiceManagerD2C();
+VoiceChatManager* CreateVoiceChatManager();
+VoiceChatManager* GetVoiceChatManager();
+void DestroyVoiceChatManager();

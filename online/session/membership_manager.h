@@ -1,12 +1,12 @@
-// ServiceManagerD18, the session membership manager. A session runs on its
+// MembershipManager, the session membership manager. A session runs on its
 // links (one PeerLink per member slot, over the UDP transport): the session
 // start, the join exchange, the member sends and the per-frame update are in
 // the membership files beside this one. Until such a session starts, the
 // bridge's forwards use an in-memory loopback between the library instances
-// of one process: each instance's D18 is found by its local peer address;
+// of one process: each instance's MembershipManager is found by its local peer address;
 // joins, member announcements, closings and MessageBuffers travel as events
-// into the receiving D18's inbox and are handed to its PeerSlotSink
-// listeners on its own ServiceCF4Update (on the game thread, with that
+// into the receiving MembershipManager's inbox and are handed to its PeerSlotSink
+// listeners on its own TransportBridgeUpdate (on the game thread, with that
 // instance current). The host assigns the peer indexes (itself 0) and
 // publishes each member's identity record to every member.
 #pragma once
@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "online/message_buffer.h"
-#include "online/net/service_manager_cfc.h"
+#include "online/net/network_listeners.h"
 #include "online/online_data.h"
 #include "online/online_timer.h"
 #include "online/peer_address.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/link_vector.h"
 #include "online/session/membership_storage.h"
 #include "online/session_params.h"
+#include "online/transport_bridge.h"
 
-class ServiceManagerD18;
+class MembershipManager;
 
 struct LoopbackMember {
-  ServiceManagerD18* link = nullptr;  // the member's transport, or null
+  MembershipManager* link = nullptr;  // the member's transport, or null
   PeerAddress address;
   uint8_t record[kMessageBlockBytes] = {};  // the published identity record
   uint32_t recordSize = 0;
@@ -47,7 +47,7 @@ enum class LoopbackEventKind : uint32_t {
 
 struct LoopbackEvent {
   LoopbackEventKind kind = LoopbackEventKind::kMessage;
-  ServiceManagerD18* from = nullptr;
+  MembershipManager* from = nullptr;
   uint32_t peer = 0;                    // sender index, joined / left peer, new host
   uint32_t value = 0;                   // assigned index, refusal reason
   uint32_t hostIndex = 0;               // kJoinAccepted
@@ -70,12 +70,12 @@ struct HeldControl {
 // A network listener: registered with the network core while it lives; the
 // network core's report that a member's connection ended reaches
 // OnConnectionEnded.
-class ServiceManagerD18 : public NetworkListener {
+class MembershipManager : public NetworkListener {
  public:
-  ServiceManagerD18();
-  ServiceManagerD18(const ServiceManagerD18&) = delete;
-  ServiceManagerD18& operator=(const ServiceManagerD18&) = delete;
-  ~ServiceManagerD18() override;
+  MembershipManager();
+  MembershipManager(const MembershipManager&) = delete;
+  MembershipManager& operator=(const MembershipManager&) = delete;
+  ~MembershipManager() override;
   uint32_t NotifyPeerEvent(int32_t key, uint32_t code) override;
 
   PeerAddress localAddress;
@@ -132,18 +132,18 @@ class ServiceManagerD18 : public NetworkListener {
 
 // The manager back to its state after creation (storage kept; the link
 // time-out, member limit, pairs and sequence stay).
-void ResetSession(ServiceManagerD18* manager);
+void ResetSession(MembershipManager* manager);
 
 // The argument is not used by the loopback.
-ServiceManagerD18* CreateServiceManagerD18(uint32_t argument);
-void DestroyServiceManagerD18();
-ServiceManagerD18* GetServiceManagerD18();
+MembershipManager* CreateMembershipManager(uint32_t argument);
+void DestroyMembershipManager();
+MembershipManager* GetMembershipManager();
 // The address the instance is found by (default: net_ip's IPv4 at bytes 4..7,
 // 1000 at bytes 8..9, port net_port_base).
-void ServiceD18SetLocalAddress(ServiceManagerD18* d18, const PeerAddress* address);
+void MembershipSetLocalAddress(MembershipManager* membership, const PeerAddress* address);
 // A session hand-over names the member that takes over as host (-1: none
 // runs any more).
-void ServiceD18SetHandoverKey(ServiceManagerD18* d18, int32_t key);
+void MembershipSetHandoverKey(MembershipManager* membership, int32_t key);
 // Cuts an instance off: every member that knows it hears it left, and it
 // hears nothing more.
-void ServiceD18LoopbackCut(ServiceManagerD18* d18);
+void MembershipLoopbackCut(MembershipManager* membership);

@@ -1,4 +1,4 @@
-// ServiceManagerD20: the notification hub. It owns the platform's
+// NotificationHub: the notification hub. It owns the platform's
 // online-area notification listener and turns what it reads into library
 // events, delivers every event to its listener objects and then to the
 // running tasks, translates platform errors for the tasks, carries the
@@ -78,9 +78,9 @@ class NotificationHubBase {
   TaskHandle ticket;
 };
 
-class ServiceManagerD20 : public NotificationHubBase {
+class NotificationHub : public NotificationHubBase {
  public:
-  ServiceManagerD20() = default;
+  NotificationHub() = default;
 
   uint32_t TranslateError(uint32_t hr) override;
   void Update() override;
@@ -95,26 +95,26 @@ class ServiceManagerD20 : public NotificationHubBase {
 
 // The hub and its notification listener; null (nothing left) when either
 // cannot be made. An existing hub is answered unchanged.
-ServiceManagerD20* CreateServiceManagerD20();
+NotificationHub* CreateNotificationHub();
 // Closes the listener, then deletes the hub.
-void DestroyServiceManagerD20();
-ServiceManagerD20* GetServiceManagerD20();
+void DestroyNotificationHub();
+NotificationHub* GetNotificationHub();
 // One notification of the hub's listener, when there is one.
-void OnlineNotifyPoll(ServiceManagerD20* hub);
+void OnlineNotifyPoll(NotificationHub* hub);
 // The periodic connectivity check: while the library is online and the
 // registry's interval is not off, a kind-48 task every interval; a failed
 // check is reported once (0x100001) until one succeeds.
 void ConnectivityCheckStep(NotificationHubBase* hub);
 // A peer's control notice: what it asks for is recorded (a broadcast owed,
 // a status owed, a member's mark or pending entry) or posted as an event.
-uint32_t ServiceD20OnNotice(ServiceManagerD20* hub, const Id64* sender, uint32_t code, const uint8_t* payload,
-                            uint32_t length);
+uint32_t NotificationHubOnNotice(NotificationHub* hub, const Id64* sender, uint32_t code,
+                                 const uint8_t* payload, uint32_t length);
 // Carries out what the notices recorded: the owed broadcast (tried every
 // update until it goes out or its time is up), then the owed status.
-void ServiceD20Step(ServiceManagerD20* hub);
+void NotificationHubStep(NotificationHub* hub);
 // The platform's accepted record of a user becomes an accepted-record
 // event; nothing when the platform has none.
-void OnAcceptedRecord(ServiceManagerD20* hub, uint32_t userIndex);
+void OnAcceptedRecord(NotificationHub* hub, uint32_t userIndex);
 // A message to this console's own listeners and tasks: a VoiceMessage of
 // the kind from the id, with a copy of the payload, delivered through the
 // hub. 1 when it was built and handed over, 0 when the copy failed.
@@ -123,8 +123,8 @@ uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* id, uint32_t kin
 // To the peer the id names (the hub's send to one peer); when that does not
 // go out (no such peer, no handler), posted here instead. 1, or what the post
 // answers.
-uint32_t ServiceD20SendOrPost(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
-                              uint32_t length);
+uint32_t NotificationHubSendOrPost(NotificationHubBase* hub, const Id64* id, uint32_t kind,
+                                   const uint8_t* payload, uint32_t length);
 // The connection status and link state notifications.
-void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status);
-void ServiceD20OnLinkNotice(ServiceManagerD20* hub, uint32_t parameter);
+void NotificationHubOnConnectionNotice(NotificationHub* hub, uint32_t status);
+void NotificationHubOnLinkNotice(NotificationHub* hub, uint32_t parameter);

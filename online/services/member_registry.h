@@ -1,4 +1,4 @@
-// ServiceManagerD1C: the member registry, a passive store of the current
+// MemberRegistry: the member registry, a passive store of the current
 // platform session as the session tasks see it: its handle, creation flags,
 // game type and mode, the ranked and in-play flags, the member entries (one
 // per 64-bit user id), the pending member indices (`values`) that notices
@@ -28,12 +28,12 @@ class MemberEntry {
 
 inline constexpr int32_t kNoSessionHandle = -1;
 
-class ServiceManagerD1C {
+class MemberRegistry {
  public:
-  ServiceManagerD1C();
-  virtual ~ServiceManagerD1C();
-  ServiceManagerD1C(const ServiceManagerD1C&) = delete;
-  ServiceManagerD1C& operator=(const ServiceManagerD1C&) = delete;
+  MemberRegistry();
+  virtual ~MemberRegistry();
+  MemberRegistry(const MemberRegistry&) = delete;
+  MemberRegistry& operator=(const MemberRegistry&) = delete;
 
   // 0 when the id is a member already (whatever kind and flags), else the
   // push's result.
@@ -96,6 +96,6 @@ class ServiceManagerD1C {
 };
 
 // Allocated under tag 2; an existing one is answered unchanged.
-ServiceManagerD1C* CreateServiceManagerD1C();
-void DestroyServiceManagerD1C();
-ServiceManagerD1C* GetServiceManagerD1C();
+MemberRegistry* CreateMemberRegistry();
+void DestroyMemberRegistry();
+MemberRegistry* GetMemberRegistry();

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "online/lockstep/detail/d08_internal.h"
+#include "online/lockstep/detail/lockstep_internal.h"
 #include "online/online_data.h"
 
-using d08_detail::HolderSender;
+using lockstep_detail::HolderSender;
 
 namespace {
 
@@ -39,92 +39,92 @@ uint32_t ControlSize(uint32_t kind, const uint8_t* msg, int32_t left) {
   }
 }
 
-D08Handler ControlHandler(uint32_t kind) {
+LockstepHandler ControlHandler(uint32_t kind) {
   switch (kind) {
     case 0:
-      return ServiceD08OnHello;
+      return LockstepOnHello;
     case 1:
-      return ServiceD08OnAck;
+      return LockstepOnAck;
     case 2:
-      return ServiceD08OnDelay;
+      return LockstepOnDelay;
     case 3:
-      return ServiceD08OnRestart;
+      return LockstepOnRestart;
     case 4:
-      return ServiceD08OnFinish;
+      return LockstepOnFinish;
     case 5:
-      return ServiceD08OnFinishAck;
+      return LockstepOnFinishAck;
     case 6:
-      return ServiceD08OnLeave;
+      return LockstepOnLeave;
     case 7:
-      return ServiceD08OnReady;
+      return LockstepOnReady;
     case 8:
-      return ServiceD08OnReport;
+      return LockstepOnReport;
     case 9:
-      return ServiceD08OnGo;
+      return LockstepOnGo;
     case 10:
-      return ServiceD08OnKeepAlive;
+      return LockstepOnKeepAlive;
     case 11:
-      return ServiceD08OnStop;
+      return LockstepOnStop;
     case 13:
-      return ServiceD08OnSwitch;
+      return LockstepOnSwitch;
     case 14:
-      return ServiceD08OnJoinRequest;
+      return LockstepOnJoinRequest;
     case 15:
-      return ServiceD08OnJoinGrant;
+      return LockstepOnJoinGrant;
     case 16:
-      return ServiceD08OnGameData;
+      return LockstepOnGameData;
     default:
       return nullptr;
   }
 }
 
-uint32_t ConnectionIndex(const ServiceManagerD08* d08, const PeerConnection* c) {
-  for (uint32_t i = 0; i < d08->connections.count; ++i) {
-    if (d08->connections.data[i] == c) return i;
+uint32_t ConnectionIndex(const LockstepManager* lockstep, const PeerConnection* c) {
+  for (uint32_t i = 0; i < lockstep->connections.count; ++i) {
+    if (lockstep->connections.data[i] == c) return i;
   }
   return 0xFFFFFFFFu;
 }
 
 }  // namespace
 
-int32_t ServiceD08DispatchControl(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
-                                  int32_t left) {
+int32_t LockstepDispatchControl(LockstepManager* lockstep, const uint8_t* holder, const uint8_t* msg,
+                                int32_t left) {
   if (left < 8) return 0;
   const uint32_t kind = PeekPeerMessageCode(msg);
   const uint32_t size = ControlSize(kind, msg, left);
-  D08Handler handler = ControlHandler(kind);
+  LockstepHandler handler = ControlHandler(kind);
   // A size byte that differs from the kind's size, or runs past the record,
   // would make the walk stall or read past the message.
   if (handler == nullptr || size == 0 || msg[1] != size || int32_t(size) > left) return 0;
-  return handler(d08, holder, msg, left);
+  return handler(lockstep, holder, msg, left);
 }
 
-int32_t ServiceD08OnInputNone(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
-                              int32_t left) {
+int32_t LockstepOnInputNone(LockstepManager* lockstep, const uint8_t* holder, const uint8_t* msg,
+                            int32_t left) {
   if (msg[1] != 4 || left < 4) return 0;
-  SessionPeer* sender = d08_detail::TrustedSender(d08, holder);
-  if (sender == nullptr) return d08_detail::Drop(d08, "input sender", 4);
+  SessionPeer* sender = lockstep_detail::TrustedSender(lockstep, holder);
+  if (sender == nullptr) return lockstep_detail::Drop(lockstep, "input sender", 4);
   sender->lastFrame = PeekPeerMessageField(msg);
   PeerMessage2 m;
   LoadPeerMessage(&m, msg);
-  PeerRecordQueuePush(&d08->ReceivedStore, sender->id, &m);
+  PeerRecordQueuePush(&lockstep->ReceivedStore, sender->id, &m);
   PeerMessageDestroy(&m);
   return 4;
 }
 
-int32_t ServiceD08OnInputData(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
-                              int32_t left) {
+int32_t LockstepOnInputData(LockstepManager* lockstep, const uint8_t* holder, const uint8_t* msg,
+                            int32_t left) {
   const uint32_t size = msg[1];
   if (size < 5 || int32_t(size) > left) return 0;
-  SessionPeer* sender = d08_detail::TrustedSender(d08, holder);
-  if (sender == nullptr) return d08_detail::Drop(d08, "input sender", int32_t(size));
+  SessionPeer* sender = lockstep_detail::TrustedSender(lockstep, holder);
+  if (sender == nullptr) return lockstep_detail::Drop(lockstep, "input sender", int32_t(size));
   sender->lastFrame = PeekPeerMessageField(msg);
-  d08->ReceivedStore.AppendInputData(sender->id, msg, 5, msg + 5, size - 5);
+  lockstep->ReceivedStore.AppendInputData(sender->id, msg, 5, msg + 5, size - 5);
   return int32_t(size);
 }
 
-uint32_t ServiceD08Intake(ServiceManagerD08* d08) {
-  ByteQueue& q = d08->incomingQueue;
+uint32_t LockstepReadIncoming(LockstepManager* lockstep) {
+  ByteQueue& q = lockstep->incomingQueue;
   uint32_t record = 0;
   while (q.Used() != record) {
     if (uint64_t(record) + 12 > q.Used()) {  // a torn record: nothing else lies behind it
@@ -144,23 +144,23 @@ uint32_t ServiceD08Intake(ServiceManagerD08* d08) {
       if (left < 2) {
         PeerBufferRemoveRange(&q, payload + uint32_t(v), uint32_t(left));
         t = v;
-        d08_detail::Drop(d08, "short message", 0);
+        lockstep_detail::Drop(lockstep, "short message", 0);
         break;
       }
       const uint8_t category = PeekPeerMessageClass(msg);
       int32_t r = 0;
       switch (category) {
         case kMessageInputNone:
-          r = ServiceD08OnInputNone(d08, holder, msg, left);
+          r = LockstepOnInputNone(lockstep, holder, msg, left);
           break;
         case kMessageInputData:
-          r = ServiceD08OnInputData(d08, holder, msg, left);
+          r = LockstepOnInputData(lockstep, holder, msg, left);
           break;
         case kMessageRelay:
-          r = ServiceD08OnRelay(d08, holder, msg, left);
+          r = LockstepOnRelay(lockstep, holder, msg, left);
           break;
         case kMessageControl:
-          r = ServiceD08DispatchControl(d08, holder, msg, left);
+          r = LockstepDispatchControl(lockstep, holder, msg, left);
           break;
         default:
           r = 0;
@@ -177,7 +177,7 @@ uint32_t ServiceD08Intake(ServiceManagerD08* d08) {
         // walk neither stalls nor reads what it does not understand.
         PeerBufferRemoveRange(&q, payload + uint32_t(v), uint32_t(left));
         t = v;
-        d08_detail::Drop(d08, "unknown or malformed message", 0);
+        lockstep_detail::Drop(lockstep, "unknown or malformed message", 0);
       }
     }
     if (t != 0) {
@@ -193,12 +193,12 @@ uint32_t ServiceD08Intake(ServiceManagerD08* d08) {
 
 // ---------------------------------------------------------------------------
 
-uint32_t ServiceD08ReceiveRaw(ServiceManagerD08* d08, const uint8_t* bytes, uint32_t length,
-                              PeerConnection* connection) {
+uint32_t LockstepReceiveRaw(LockstepManager* lockstep, const uint8_t* bytes, uint32_t length,
+                            PeerConnection* connection) {
   uint8_t sender = 255;
-  for (uint32_t i = 0; i < d08->peers.count; ++i) {
-    if (d08->peers.data[i]->connection == connection && connection != nullptr) {
-      sender = d08->peers.data[i]->id;
+  for (uint32_t i = 0; i < lockstep->peers.count; ++i) {
+    if (lockstep->peers.data[i]->connection == connection && connection != nullptr) {
+      sender = lockstep->peers.data[i]->id;
       break;
     }
   }
@@ -207,16 +207,16 @@ uint32_t ServiceD08ReceiveRaw(ServiceManagerD08* d08, const uint8_t* bytes, uint
   if (framed) return 0;
   // Anything else (the session transport's membership datagrams among it)
   // is raw data, passed whole.
-  if (d08->rawDataCallback != nullptr) d08->rawDataCallback(sender, bytes, length);
+  if (lockstep->rawDataCallback != nullptr) lockstep->rawDataCallback(sender, bytes, length);
   return length;
 }
 
-uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
-  ByteQueue& q = d08->incomingQueue;
+uint32_t LockstepPollConnections(LockstepManager* lockstep) {
+  ByteQueue& q = lockstep->incomingQueue;
   if (q.Base() == nullptr || PeerBufferFree(&q, nullptr) == 0) return 0;
   std::vector<uint8_t> buffer(kLockstepReceiveBuffer);
-  for (uint32_t c = 0; c < d08->connections.count; ++c) {
-    PeerConnection* connection = d08->connections.data[c];
+  for (uint32_t c = 0; c < lockstep->connections.count; ++c) {
+    PeerConnection* connection = lockstep->connections.data[c];
     if (connection->connectionState != kConnectionConnected) continue;
     // Datagrams are only taken while a whole one fits: what does not stay
     // in the connection for a later frame.
@@ -227,10 +227,10 @@ uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
       const uint32_t len = uint32_t(n) > buffer.size() ? uint32_t(buffer.size()) : uint32_t(n);
       uint32_t p = 0;
       do {
-        p += ServiceD08ReceiveRaw(d08, buffer.data(), len, connection);
+        p += LockstepReceiveRaw(lockstep, buffer.data(), len, connection);
         if (p >= len) break;
         if (p + 8 > len) {
-          d08_detail::Drop(d08, "short datagram header", 0);
+          lockstep_detail::Drop(lockstep, "short datagram header", 0);
           break;
         }
         const uint8_t* header = buffer.data() + p;
@@ -238,10 +238,10 @@ uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
         // A payload that the queue could not hold even empty, or that runs
         // past the datagram, ends the datagram.
         if (uint64_t(p) + 8 + payload > len || payload > PeerBufferMaxPayload(&q)) {
-          d08_detail::Drop(d08, "datagram length", 0);
+          lockstep_detail::Drop(lockstep, "datagram length", 0);
           break;
         }
-        if (!IncomingQueueWriteEntry(&q, ConnectionIndex(d08, connection), header, header + 8, payload))
+        if (!IncomingQueueWriteEntry(&q, ConnectionIndex(lockstep, connection), header, header + 8, payload))
           break;
         p += payload + 8;
       } while (p < len);
@@ -250,9 +250,9 @@ uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
   return 1;
 }
 
-uint32_t ServiceD08DeliverReceived(ServiceManagerD08* d08) {
-  MessageStore& s = d08->ReceivedStore;
-  d08->deliveredStore.Clear();  // drops what the game has read
+uint32_t LockstepDeliverReceived(LockstepManager* lockstep) {
+  MessageStore& s = lockstep->ReceivedStore;
+  lockstep->deliveredStore.Clear();  // drops what the game has read
   uint32_t r = PeerRecordQueueStep(&s, kNoRecord);
   while (r < s.End()) {
     const uint8_t* msg = s.Message(r);
@@ -273,40 +273,40 @@ uint32_t ServiceD08DeliverReceived(ServiceManagerD08* d08) {
       const uint32_t n = size - 5;
       if (channel == 255) {
         // A relayed switch change: honoured only from the relay.
-        SessionPeer* named = n >= 20 ? ServiceD08FindPeer(d08, data[18]) : nullptr;
+        SessionPeer* named = n >= 20 ? LockstepFindPeer(lockstep, data[18]) : nullptr;
         const uint32_t index = n >= 20 ? LoadBE32(data + 8) : 32;
         if (named != nullptr && data[0] == kMessageControl && data[1] == 20 && LoadBE32(data + 4) == 13 &&
-            index < 32 && sender == d08_detail::LowestActiveParticipant(d08, data[18])) {
+            index < 32 && sender == lockstep_detail::LowestActiveParticipant(lockstep, data[18])) {
           SessionPeerSetSwitch(named, index, LoadBE32(data + 12) != 0);
         } else {
-          d08_detail::Drop(d08, "relayed switch", 0);
+          lockstep_detail::Drop(lockstep, "relayed switch", 0);
         }
       } else if (channel <= 100) {
-        d08->deliveredStore.Write(channel, sender, data, n, 1);
+        lockstep->deliveredStore.Write(channel, sender, data, n, 1);
       } else if (n >= 16 && data[0] == kMessageControl && LoadBE32(data + 4) == 16 && 16u + data[8] <= n) {
         const uint8_t length = data[8];
         const uint8_t headChannel = data[9];
         const uint8_t producer = data[10];
-        const bool fromRelay = sender == d08_detail::LowestActiveParticipant(d08, producer);
+        const bool fromRelay = sender == lockstep_detail::LowestActiveParticipant(lockstep, producer);
         if (producer >= kLockstepMaxIds || (sender != producer && !fromRelay) || headChannel != channel) {
-          d08_detail::Drop(d08, "game data head", 0);
+          lockstep_detail::Drop(lockstep, "game data head", 0);
         } else if (channel == 254) {
-          SessionPeer* lost = length == 4 ? ServiceD08FindPeer(d08, data[16]) : nullptr;
-          if (lost != nullptr && lost->id != d08->localId &&
-              sender == d08_detail::LowestActiveParticipant(d08, 255)) {
+          SessionPeer* lost = length == 4 ? LockstepFindPeer(lockstep, data[16]) : nullptr;
+          if (lost != nullptr && lost->id != lockstep->localId &&
+              sender == lockstep_detail::LowestActiveParticipant(lockstep, 255)) {
             lost->peerState = kPeerDropped;
             SessionPeerSetFlag(lost, kPeerFlagDeparted, 1);
           } else {
-            d08_detail::Drop(d08, "lost-console notice", 0);
+            lockstep_detail::Drop(lockstep, "lost-console notice", 0);
           }
         } else {
-          d08->deliveredStore.Write(channel, producer, data + 16, length, 1);
-          if (producer == d08->localId) d08->observerSendBusy = 0;
+          lockstep->deliveredStore.Write(channel, producer, data + 16, length, 1);
+          if (producer == lockstep->localId) lockstep->observerSendBusy = 0;
           const uint32_t frame = LoadBE32(data + 12);
-          if (frame > d08->lastDeliveredFrame[producer]) d08->lastDeliveredFrame[producer] = frame;
+          if (frame > lockstep->lastDeliveredFrame[producer]) lockstep->lastDeliveredFrame[producer] = frame;
         }
       } else {
-        d08_detail::Drop(d08, "game data record", 0);
+        lockstep_detail::Drop(lockstep, "game data record", 0);
       }
     }
     s.Remove(r);

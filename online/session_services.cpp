@@ -1,4 +1,4 @@
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 #include <vector>
 
@@ -13,23 +13,23 @@
 #include "online/root/online_log.h"
 #include "online/root/online_object.h"
 #include "online/service/notification_manager.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d28.h"
-#include "online/services/service_manager_d2c.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/listener_registry.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/qos_manager.h"
 #include "online/services/session_events.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/tasks/qos_manager_tasks.h"
 #include "online/values/id_values.h"
 
 namespace {
-OnlineSingletonSlot<ServiceManagerD0C> gServiceManagerD0C;
+OnlineSingletonSlot<SessionServices> gSessionServices;
 
 // Takes a complete task's results into the ticket once; a ticket whose
 // task still runs or is gone keeps the words it holds.
 uint32_t TakeTaskResults(TaskHandle* ticket, TaskMessage* reply) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+  TaskTable* table = GetTaskTable();
   if (ticket == nullptr || table == nullptr || !table->HasTask(*ticket) || table->IsTaskBusy(*ticket))
     return 0;
   return table->TakeResults(ticket, reply);
@@ -38,7 +38,7 @@ uint32_t TakeTaskResults(TaskHandle* ticket, TaskMessage* reply) {
 // Runs one quality-of-service task to its end; 1 when it ended without a
 // failure code.
 uint32_t RunQosTask(uint32_t kind, const TaskMessage* params) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+  TaskTable* table = GetTaskTable();
   if (table == nullptr) return 0;
   uint32_t code = 0;
   table->RunTaskSync(kind, params, kTaskDefaultTimeout, nullptr, &code, nullptr);
@@ -93,181 +93,186 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
   record.thirdWord = result->disabled;
   record.data = result->replyBytes;
   record.dataSize = result->replyBytes != nullptr ? result->replyLength : 0;
-  const uint32_t heard = D0CDeliverSessionEvent(owner_, &record);
+  const uint32_t heard = SessionServicesDeliverSessionEvent(owner_, &record);
   OnlineLog().debug(LOGLINE_LISTED_HOST({}, {}) "{}", record.full != 0 ? "answered" : "was not reached",
                     record.dataSize, heard != 0 ? "" : ", and nobody heard it");
 }
 
-ServiceManagerD0C::~ServiceManagerD0C() = default;
+SessionServices::~SessionServices() = default;
 
-TaskHandle ServiceManagerD0C::StartTask(uint32_t kind, const TaskMessage* message, float timeLimit) {
-  return D0CTaskSubmit(kind, message, timeLimit);
+TaskHandle SessionServices::StartTask(uint32_t kind, const TaskMessage* message, float timeLimit) {
+  return SessionServicesTaskSubmit(kind, message, timeLimit);
 }
 
-uint32_t ServiceManagerD0C::SendTaskMessage(const TaskHandle* handle, const TaskMessage* message) {
-  return D0CTaskCall(handle, message);
+uint32_t SessionServices::SendTaskMessage(const TaskHandle* handle, const TaskMessage* message) {
+  return SessionServicesTaskCall(handle, message);
 }
 
-uint32_t ServiceManagerD0C::IsTaskRunning(const TaskHandle* handle) { return D0CTaskQueryA(handle); }
-
-uint32_t ServiceManagerD0C::FetchTaskReply(TaskHandle* handle, TaskMessage* reply) {
-  return D0CTaskQueryB(handle, reply);
+uint32_t SessionServices::IsTaskRunning(const TaskHandle* handle) {
+  return SessionServicesTaskQueryA(handle);
 }
 
-TaskHandle ServiceManagerD0C::D0CTaskSubmit(uint32_t kind, const TaskMessage* message, float timeLimit) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+uint32_t SessionServices::FetchTaskReply(TaskHandle* handle, TaskMessage* reply) {
+  return SessionServicesTaskQueryB(handle, reply);
+}
+
+TaskHandle SessionServices::SessionServicesTaskSubmit(uint32_t kind, const TaskMessage* message,
+                                                      float timeLimit) {
+  TaskTable* table = GetTaskTable();
   return table != nullptr ? table->StartTask(kind, message, timeLimit) : TaskHandle{};
 }
 
-uint32_t ServiceManagerD0C::D0CTaskCall(const TaskHandle* handle, const TaskMessage* message) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+uint32_t SessionServices::SessionServicesTaskCall(const TaskHandle* handle, const TaskMessage* message) {
+  TaskTable* table = GetTaskTable();
   return table != nullptr && handle != nullptr ? table->RouteTaskMessage(*handle, message) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CTaskQueryA(const TaskHandle* handle) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+uint32_t SessionServices::SessionServicesTaskQueryA(const TaskHandle* handle) {
+  TaskTable* table = GetTaskTable();
   return table != nullptr && handle != nullptr && table->IsTaskBusy(*handle) != 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CTaskQueryB(TaskHandle* handle, TaskMessage* reply) {
+uint32_t SessionServices::SessionServicesTaskQueryB(TaskHandle* handle, TaskMessage* reply) {
   if (reply == nullptr) return 0;
   return TakeTaskResults(handle, reply) != 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD0C::GetTaskResultCode(TaskHandle* handle) {
+uint32_t SessionServices::GetTaskResultCode(TaskHandle* handle) {
   if (handle == nullptr) return 0;
   TakeTaskResults(handle, nullptr);
   return handle->words[kTicketValue];
 }
 
-uint32_t ServiceManagerD0C::GetTaskResultValue(TaskHandle* handle) {
+uint32_t SessionServices::GetTaskResultValue(TaskHandle* handle) {
   if (handle == nullptr) return 0;
   TakeTaskResults(handle, nullptr);
   return handle->words[kTicketExtra];
 }
 
-void ServiceManagerD0C::ReleaseTask(const TaskHandle* handle) {
+void SessionServices::ReleaseTask(const TaskHandle* handle) {
   if (handle != nullptr) TaskHandleRelease(*handle);
 }
 
-uint32_t ServiceManagerD0C::ListedTaskCount() const {
-  const ServiceManagerD24* table = GetServiceManagerD24();
+uint32_t SessionServices::ListedTaskCount() const {
+  const TaskTable* table = GetTaskTable();
   return table != nullptr ? table->ListedCount() : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CListenerAdd(SessionEventSink* sink) {
+uint32_t SessionServices::SessionServicesListenerAdd(SessionEventSink* sink) {
   if (sink == nullptr || eventSink == sink) return 0;
   eventSink = sink;
   return 1;
 }
 
-uint32_t ServiceManagerD0C::D0CListenerRemove(SessionEventSink* sink) {
+uint32_t SessionServices::SessionServicesListenerRemove(SessionEventSink* sink) {
   if (sink == nullptr || eventSink != sink) return 0;
   eventSink = nullptr;
   return 1;
 }
 
-void ServiceManagerD0C::D0CRegisterDataHost(DataListenerHost* host) {
+void SessionServices::SessionServicesRegisterDataHost(DataListenerHost* host) {
   if (dataHost != nullptr && gameHandler != nullptr) RemoveDataListener(dataHost, gameHandler);
   dataHost = host;
   // The game handler hears the peers' data through the host.
   if (dataHost != nullptr && gameHandler != nullptr) AddDataListener(dataHost, gameHandler);
 }
 
-void ServiceManagerD0C::D0CUnregisterDataHost() {
+void SessionServices::SessionServicesUnregisterDataHost() {
   if (dataHost != nullptr && gameHandler != nullptr) RemoveDataListener(dataHost, gameHandler);
   dataHost = nullptr;
 }
 
-uint32_t ServiceManagerD0C::D0CRangeCheck(float value) {
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetLevel(value);
+uint32_t SessionServices::SessionServicesRangeCheck(float value) {
+  if (MemberRegistry* registry = GetMemberRegistry()) registry->SetLevel(value);
   return 1;
 }
 
-float ServiceManagerD0C::D0CGetTimingValue() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+float SessionServices::SessionServicesGetTimingValue() {
+  MemberRegistry* registry = GetMemberRegistry();
   return registry != nullptr ? registry->GetLevel() : 0.0f;
 }
 
-uint32_t ServiceManagerD0C::D0CInPlay() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+uint32_t SessionServices::SessionServicesInPlay() {
+  MemberRegistry* registry = GetMemberRegistry();
   return registry != nullptr ? registry->inPlay : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CBothSwitchesOn() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+uint32_t SessionServices::SessionServicesBothSwitchesOn() {
+  MemberRegistry* registry = GetMemberRegistry();
   return registry != nullptr ? registry->BothSwitchesOn() : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CAttachHandler(HubGameHandler* handler) {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+uint32_t SessionServices::SessionServicesAttachHandler(HubGameHandler* handler) {
+  NotificationHub* hub = GetNotificationHub();
   return hub != nullptr ? hub->AttachHandler(handler) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CAddListener(HubListener* listener) {
-  ServiceManagerD28* registry = GetServiceManagerD28();
+uint32_t SessionServices::SessionServicesAddListener(HubListener* listener) {
+  ListenerRegistry* registry = GetListenerRegistry();
   return registry != nullptr ? registry->Add(listener) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CRemoveListener(HubListener* listener) {
-  ServiceManagerD28* registry = GetServiceManagerD28();
+uint32_t SessionServices::SessionServicesRemoveListener(HubListener* listener) {
+  ListenerRegistry* registry = GetListenerRegistry();
   return registry != nullptr ? registry->Remove(listener) : 0;
 }
 
-void ServiceManagerD0C::D0CClearListeners() {
-  if (ServiceManagerD28* registry = GetServiceManagerD28()) registry->Clear();
+void SessionServices::SessionServicesClearListeners() {
+  if (ListenerRegistry* registry = GetListenerRegistry()) registry->Clear();
 }
 
-uint32_t ServiceManagerD0C::ServiceD0CStateQuery() { return stateValue; }
+uint32_t SessionServices::SessionServicesStateQuery() { return stateValue; }
 
-void ServiceManagerD0C::D0CSetD1CId(const Id64* id) {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+void SessionServices::SessionServicesSetMemberRegistryId(const Id64* id) {
+  MemberRegistry* registry = GetMemberRegistry();
   if (registry != nullptr && id != nullptr) registry->SetOwnId(*id);
 }
 
-void ServiceManagerD0C::ServiceD0CSetLinkState(uint32_t state, uint32_t which) {
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetSwitch(state, which);
+void SessionServices::SessionServicesSetLinkState(uint32_t state, uint32_t which) {
+  if (MemberRegistry* registry = GetMemberRegistry()) registry->SetSwitch(state, which);
 }
 
 // The voice chat manager's game mute, mute (local user's and game's) and
 // voice-available answers for a member; 0 without the manager.
-uint32_t ServiceManagerD0C::D0CSetMemberValue(uint64_t id, uint32_t value) {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+uint32_t SessionServices::SessionServicesSetMemberValue(uint64_t id, uint32_t value) {
+  VoiceChatManager* voice = GetVoiceChatManager();
   return voice != nullptr ? voice->SetMutedByGame(Id64(id), value) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CMemberQueryOn(uint64_t id) {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+uint32_t SessionServices::SessionServicesMemberQueryOn(uint64_t id) {
+  VoiceChatManager* voice = GetVoiceChatManager();
   return voice != nullptr ? voice->IsMuted(Id64(id), 1) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CGetMemberWord(uint64_t id) {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+uint32_t SessionServices::SessionServicesGetMemberWord(uint64_t id) {
+  VoiceChatManager* voice = GetVoiceChatManager();
   return voice != nullptr ? voice->GetHasVoice(Id64(id)) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CMemberQueryOff(uint64_t id) {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+uint32_t SessionServices::SessionServicesMemberQueryOff(uint64_t id) {
+  VoiceChatManager* voice = GetVoiceChatManager();
   return voice != nullptr ? voice->IsMuted(Id64(id), 0) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CMemberUpdate(uint64_t id) {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+uint32_t SessionServices::SessionServicesMemberUpdate(uint64_t id) {
+  VoiceChatManager* voice = GetVoiceChatManager();
   if (voice == nullptr) return 0;
   const uint32_t known = voice->FindMember(Id64(id)) != nullptr ? 1 : 0;
   voice->RemoveMember(Id64(id));
   return known;
 }
 
-uint32_t ServiceManagerD0C::D0CGetD2CWord() {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+uint32_t SessionServices::SessionServicesGetVoiceChatWord() {
+  VoiceChatManager* voice = GetVoiceChatManager();
   return voice != nullptr ? voice->localFlag : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CHasD20() { return GetServiceManagerD20() != nullptr ? 1 : 0; }
+uint32_t SessionServices::SessionServicesHasNotificationHub() {
+  return GetNotificationHub() != nullptr ? 1 : 0;
+}
 
-uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult*,
-                                                 uint32_t*, uint32_t*, float) {
+uint32_t SessionServices::DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult*,
+                                               uint32_t*, uint32_t*, float) {
   ++payloadDeliveries;
   lastPayloadType = type;
   if (payload == nullptr || payload->payloadType != type) return 0;
@@ -285,54 +290,57 @@ uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload* p
   }
 }
 
-void ServiceManagerD0C::D0CNotifyTasks() {
+void SessionServices::SessionServicesNotifyTasks() {
   // Every task one step, then the hub.
-  if (ServiceManagerD24* table = GetServiceManagerD24()) table->UpdateAll();
-  if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->Update();
+  if (TaskTable* table = GetTaskTable()) table->UpdateAll();
+  if (NotificationHub* hub = GetNotificationHub()) hub->Update();
 }
 
-ServiceManagerD0C* CreateServiceManagerD0C() {
-  if (gServiceManagerD0C.value != nullptr) return gServiceManagerD0C.value;
-  gServiceManagerD0C.value = OnlineNew<ServiceManagerD0C>(2);
-  if (gServiceManagerD0C.value == nullptr) return nullptr;
+SessionServices* CreateSessionServices() {
+  if (gSessionServices.value != nullptr) return gSessionServices.value;
+  gSessionServices.value = OnlineNew<SessionServices>(2);
+  if (gSessionServices.value == nullptr) return nullptr;
   // The service managers behind the facade, in this order; none is left
   // half made.
-  if (CreateServiceManagerD1C() == nullptr || CreateServiceManagerD20() == nullptr ||
-      CreateServiceManagerD24() == nullptr || CreateServiceManagerD28() == nullptr) {
-    DestroyServiceManagerD0C();
+  if (CreateMemberRegistry() == nullptr || CreateNotificationHub() == nullptr ||
+      CreateTaskTable() == nullptr || CreateListenerRegistry() == nullptr) {
+    DestroySessionServices();
     return nullptr;
   }
-  ServiceManagerD0C* d0c = gServiceManagerD0C.value;
+  SessionServices* sessionServices = gSessionServices.value;
   // The probes' results reach the event sink through the relay.
-  GetServiceManagerD28()->facadeListener = &d0c->qosRelay;
+  GetListenerRegistry()->facadeListener = &sessionServices->qosRelay;
   // The hub's game handler: ours until the game attaches its own.
-  d0c->gameHandler = OnlineNew<GameHandlerStandin>(2);
-  if (d0c->gameHandler == nullptr || d0c->D0CAttachHandler(d0c->gameHandler) == 0) {
-    DestroyServiceManagerD0C();
+  sessionServices->gameHandler = OnlineNew<GameHandlerStandin>(2);
+  if (sessionServices->gameHandler == nullptr ||
+      sessionServices->SessionServicesAttachHandler(sessionServices->gameHandler) == 0) {
+    DestroySessionServices();
     return nullptr;
   }
-  return d0c;
+  return sessionServices;
 }
 
-void DestroyServiceManagerD0C() {
-  if (ServiceManagerD0C* d0c = gServiceManagerD0C.value; d0c != nullptr && d0c->gameHandler != nullptr) {
-    if (d0c->dataHost != nullptr) RemoveDataListener(d0c->dataHost, d0c->gameHandler);
-    ServiceManagerD20* hub = GetServiceManagerD20();
-    if (hub != nullptr && hub->handler == d0c->gameHandler) hub->handler = nullptr;
-    OnlineDelete(d0c->gameHandler, 1);
-    d0c->gameHandler = nullptr;
+void DestroySessionServices() {
+  if (SessionServices* sessionServices = gSessionServices.value;
+      sessionServices != nullptr && sessionServices->gameHandler != nullptr) {
+    if (sessionServices->dataHost != nullptr)
+      RemoveDataListener(sessionServices->dataHost, sessionServices->gameHandler);
+    NotificationHub* hub = GetNotificationHub();
+    if (hub != nullptr && hub->handler == sessionServices->gameHandler) hub->handler = nullptr;
+    OnlineDelete(sessionServices->gameHandler, 1);
+    sessionServices->gameHandler = nullptr;
   }
-  DestroyServiceManagerD28();
-  DestroyServiceManagerD24();
-  DestroyServiceManagerD20();
-  DestroyServiceManagerD1C();
-  OnlineDestroySingleton(gServiceManagerD0C.value);
+  DestroyListenerRegistry();
+  DestroyTaskTable();
+  DestroyNotificationHub();
+  DestroyMemberRegistry();
+  OnlineDestroySingleton(gSessionServices.value);
 }
 
-ServiceManagerD0C* GetServiceManagerD0C() { return gServiceManagerD0C.value; }
+SessionServices* GetSessionServices() { return gSessionServices.value; }
 
-uint32_t D0CDeliverSessionEvent(ServiceManagerD0C* d0c, SessionEventRecord* record) {
-  if (d0c == nullptr || record == nullptr) return 0;
+uint32_t SessionServicesDeliverSessionEvent(SessionServices* sessionServices, SessionEventRecord* record) {
+  if (sessionServices == nullptr || record == nullptr) return 0;
   record->deliveryWord = 1;
-  return d0c->eventSink != nullptr ? d0c->eventSink->DispatchSessionEvent(record) : 0;
+  return sessionServices->eventSink != nullptr ? sessionServices->eventSink->DispatchSessionEvent(record) : 0;
 }

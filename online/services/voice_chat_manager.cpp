@@ -1,4 +1,4 @@
-#include "online/services/service_manager_d2c.h"
+#include "online/services/voice_chat_manager.h"
 
 #include <new>
 
@@ -7,12 +7,12 @@
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "online/services/voice_engine_host.h"
 
 namespace {
 
-OnlineSingletonSlot<ServiceManagerD2C> gServiceManagerD2C;
+OnlineSingletonSlot<VoiceChatManager> gVoiceChatManager;
 constexpr uint32_t kVoiceManagerTag = 2;
 // Pending signals of a new member: ask for both of its states.
 constexpr uint32_t kVoiceNewMemberSignals = kVoiceAskState | kVoiceAskMute;
@@ -111,10 +111,10 @@ uint32_t RosterEntryAssign(RosterEntry* to, const RosterEntry* from) {
   return VoiceDataBufferCopy(&to->outgoing, &from->outgoing);
 }
 
-ServiceManagerD2C::ServiceManagerD2C() = default;
+VoiceChatManager::VoiceChatManager() = default;
 
 // The engine goes with the manager (a destroyed library keeps no engine).
-ServiceManagerD2C::~ServiceManagerD2C() {
+VoiceChatManager::~VoiceChatManager() {
   if (VoiceEngineHost* host = GetVoiceEngineHost()) {
     ReleaseVoiceEngine(host);
     DestroyVoiceEngineHost();
@@ -125,7 +125,7 @@ ServiceManagerD2C::~ServiceManagerD2C() {
   ClearLocal();
 }
 
-void ServiceManagerD2C::ClearLocal() {
+void VoiceChatManager::ClearLocal() {
   BufferClear(&local.outgoing);
   local.pending = local.changed = local.isLocal = 0;
   local.mutedByLocalUser = local.mutedByGame = local.mutedByPeer = 0;
@@ -133,18 +133,18 @@ void ServiceManagerD2C::ClearLocal() {
   local.userId.value = 0;
 }
 
-void ServiceManagerD2C::DestroyRemotes() { VoiceArrayRelease<RosterEntry, RosterEntryOps>(&remotes); }
+void VoiceChatManager::DestroyRemotes() { VoiceArrayRelease<RosterEntry, RosterEntryOps>(&remotes); }
 
-void ServiceManagerD2C::DestroyRecords() { MemberRecordArrayRelease(&records); }
+void VoiceChatManager::DestroyRecords() { MemberRecordArrayRelease(&records); }
 
-RosterEntry* ServiceManagerD2C::FindMember(const Id64& id) {
+RosterEntry* VoiceChatManager::FindMember(const Id64& id) {
   if (local.userId.value == id.value) return local.inUse != 0 ? &local : nullptr;
   for (uint32_t i = 0; i < remotes.count; ++i)
     if (remotes.data[i].userId.value == id.value) return &remotes.data[i];
   return nullptr;
 }
 
-uint32_t ServiceManagerD2C::AddMember(uint32_t isLocal, uint32_t userData, const Id64& id) {
+uint32_t VoiceChatManager::AddMember(uint32_t isLocal, uint32_t userData, const Id64& id) {
   RosterEntry entry;
   entry.pending = kVoiceNewMemberSignals;
   entry.isLocal = isLocal;
@@ -164,7 +164,7 @@ uint32_t ServiceManagerD2C::AddMember(uint32_t isLocal, uint32_t userData, const
   return VoiceArrayPushBack<RosterEntry, RosterEntryOps>(&remotes, entry);
 }
 
-uint32_t ServiceManagerD2C::IsMuted(const Id64& id, uint32_t which) {
+uint32_t VoiceChatManager::IsMuted(const Id64& id, uint32_t which) {
   const RosterEntry* e = FindMember(id);
   if (e == nullptr) return 1;
   if (which == 1) return e->mutedByLocalUser != 0 || e->mutedByGame != 0 ? 1 : 0;
@@ -172,19 +172,19 @@ uint32_t ServiceManagerD2C::IsMuted(const Id64& id, uint32_t which) {
   return e->mutedByLocalUser != 0 || e->mutedByGame != 0 || e->mutedByPeer != 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD2C::GetHasVoice(const Id64& id) {
+uint32_t VoiceChatManager::GetHasVoice(const Id64& id) {
   const RosterEntry* e = FindMember(id);
   return e != nullptr ? e->hasVoice : 0;
 }
 
-uint32_t ServiceManagerD2C::SetHasVoice(const Id64& id, uint32_t value) {
+uint32_t VoiceChatManager::SetHasVoice(const Id64& id, uint32_t value) {
   RosterEntry* e = FindMember(id);
   if (e == nullptr) return 0;
   e->hasVoice = value;
   return 1;
 }
 
-uint32_t ServiceManagerD2C::SetMutedByGame(const Id64& id, uint32_t value) {
+uint32_t VoiceChatManager::SetMutedByGame(const Id64& id, uint32_t value) {
   RosterEntry* e = FindMember(id);
   if (e == nullptr) return 0;
   if (e->mutedByGame != value) {
@@ -194,7 +194,7 @@ uint32_t ServiceManagerD2C::SetMutedByGame(const Id64& id, uint32_t value) {
   return 1;
 }
 
-uint32_t ServiceManagerD2C::StartVoice(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
+uint32_t VoiceChatManager::StartVoice(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
   const bool existed = GetVoiceEngineHost() != nullptr;
   VoiceEngineHost* host = CreateVoiceEngineHost();
   if (host == nullptr) return 0;
@@ -208,7 +208,7 @@ uint32_t ServiceManagerD2C::StartVoice(uint32_t a, uint32_t b, uint32_t c, uint3
   return 1;
 }
 
-void ServiceManagerD2C::StopVoice() {
+void VoiceChatManager::StopVoice() {
   if (VoiceEngineHost* host = GetVoiceEngineHost()) {
     ReleaseVoiceEngine(host);
     DestroyVoiceEngineHost();
@@ -226,7 +226,7 @@ void ServiceManagerD2C::StopVoice() {
   DestroyRecords();
 }
 
-uint32_t ServiceManagerD2C::IsMemberTalking(const Id64& id) {
+uint32_t VoiceChatManager::IsMemberTalking(const Id64& id) {
   const RosterEntry* e = FindMember(id);
   VoiceEngineHost* host = GetVoiceEngineHost();
   if (e == nullptr || host == nullptr) return 0;
@@ -234,13 +234,13 @@ uint32_t ServiceManagerD2C::IsMemberTalking(const Id64& id) {
   return VoiceRemoteQuery(host, id.value);
 }
 
-uint32_t ServiceManagerD2C::SendControl(const Id64& id, uint32_t kind, uint8_t byte) {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+uint32_t VoiceChatManager::SendControl(const Id64& id, uint32_t kind, uint8_t byte) {
+  NotificationHub* hub = GetNotificationHub();
   if (hub == nullptr) return 0;
   return hub->SendPeerMessage(&id, kind, &byte, 1, 1, 1, 0);
 }
 
-uint32_t ServiceManagerD2C::SetLocalFlag(uint32_t value) {
+uint32_t VoiceChatManager::SetLocalFlag(uint32_t value) {
   if (value == 0) {
     for (uint32_t i = 0; i < remotes.count; ++i)
       if (remotes.data[i].isLocal == 0) SendControl(remotes.data[i].userId, kVoiceKindState, 0);
@@ -254,7 +254,7 @@ uint32_t ServiceManagerD2C::SetLocalFlag(uint32_t value) {
   return 1;
 }
 
-uint32_t ServiceManagerD2C::ApplyTalker(const MemberRecord& desc) {
+uint32_t VoiceChatManager::ApplyTalker(const MemberRecord& desc) {
   VoiceEngineHost* host = GetVoiceEngineHost();
   if (desc.left != 0) {
     RosterEntry* e = FindMember(desc.userId);
@@ -292,13 +292,13 @@ uint32_t ServiceManagerD2C::ApplyTalker(const MemberRecord& desc) {
   return 0;
 }
 
-void ServiceManagerD2C::RemoveMember(const Id64& id) {
+void VoiceChatManager::RemoveMember(const Id64& id) {
   if (local.inUse != 0 && id.value == local.userId.value) {
     state = kVoiceRemoved;
     ClearLocal();
     return;
   }
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry != nullptr && id.value == registry->ownId.value) {
     VoiceEngineHost* host = GetVoiceEngineHost();
     for (uint32_t i = 0; i < remotes.count; ++i) {
@@ -320,7 +320,7 @@ void ServiceManagerD2C::RemoveMember(const Id64& id) {
   }
 }
 
-void ServiceManagerD2C::OnHubEvent(const HubEvent* event) {
+void VoiceChatManager::OnHubEvent(const HubEvent* event) {
   if (event == nullptr) return;
   if (event->type == 1) {
     HandlePeerMessage(static_cast<const PeerMessageEvent*>(event));
@@ -329,7 +329,7 @@ void ServiceManagerD2C::OnHubEvent(const HubEvent* event) {
   if (event->code == kHubEventMemberList) OnMemberList(event);
 }
 
-void ServiceManagerD2C::OnMemberList(const HubEvent* event) {
+void VoiceChatManager::OnMemberList(const HubEvent* event) {
   const auto* list = static_cast<const MemberListEvent*>(event);
   for (uint32_t i = 0; i < list->members.count; ++i) {
     const MemberRecord& desc = list->members.data[i];
@@ -349,7 +349,7 @@ void ServiceManagerD2C::OnMemberList(const HubEvent* event) {
   }
 }
 
-uint32_t ServiceManagerD2C::HandlePeerMessage(const PeerMessageEvent* event) {
+uint32_t VoiceChatManager::HandlePeerMessage(const PeerMessageEvent* event) {
   if (event == nullptr || event->type != 1) return 0;
   RosterEntry* sender = FindMember(event->sender);
   if (sender == nullptr) return 0;
@@ -384,7 +384,7 @@ uint32_t ServiceManagerD2C::HandlePeerMessage(const PeerMessageEvent* event) {
   }
 }
 
-void ServiceManagerD2C::Update() {
+void VoiceChatManager::Update() {
   if (GetVoiceEngineHost() == nullptr) return;
   if (state == kVoiceLocalAdded) {
     state = kVoiceRunning;
@@ -397,8 +397,8 @@ void ServiceManagerD2C::Update() {
   BroadcastLocalVoice();
 }
 
-void ServiceManagerD2C::SendSignals() {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
+void VoiceChatManager::SendSignals() {
+  const NotificationHub* hub = GetNotificationHub();
   const uint32_t localVoice = VoiceLocalAvailable(GetVoiceEngineHost(), hub != nullptr ? hub->activeUser : 0);
   for (uint32_t i = 0; i < remotes.count; ++i) {
     RosterEntry& e = remotes.data[i];
@@ -415,7 +415,7 @@ void ServiceManagerD2C::SendSignals() {
   }
 }
 
-void ServiceManagerD2C::RefreshMuteAndCapture() {
+void VoiceChatManager::RefreshMuteAndCapture() {
   VoiceEngineHost* host = GetVoiceEngineHost();
   for (uint32_t i = 0; i < remotes.count; ++i) {
     RosterEntry& e = remotes.data[i];
@@ -441,7 +441,7 @@ void ServiceManagerD2C::RefreshMuteAndCapture() {
       if (SendControl(e.userId, kVoiceKindMute, byte)) e.changed = 0;
     }
   }
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr || !registry->BothSwitchesOn() || localRegistered == 0) return;
   uint8_t buffer[kVoiceCaptureBytes] = {};
   uint32_t size = kVoiceCaptureBytes;
@@ -450,7 +450,7 @@ void ServiceManagerD2C::RefreshMuteAndCapture() {
     AppendLocalVoice(buffer, size);
 }
 
-void ServiceManagerD2C::BroadcastLocalVoice() {
+void VoiceChatManager::BroadcastLocalVoice() {
   const uint32_t answer = VoiceLocalAvailable(GetVoiceEngineHost(), local.userData);
   if (answer == local.hasVoice) return;
   local.hasVoice = answer;
@@ -459,12 +459,12 @@ void ServiceManagerD2C::BroadcastLocalVoice() {
     if (remotes.data[i].isLocal == 0) SendControl(remotes.data[i].userId, kVoiceKindState, byte);
 }
 
-uint32_t ServiceManagerD2C::Eligible(const Id64& id) {
+uint32_t VoiceChatManager::Eligible(const Id64& id) {
   const RosterEntry* e = FindMember(id);
   return e != nullptr && e->mutedByLocalUser == 0 && e->mutedByGame == 0 && e->mutedByPeer == 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD2C::AppendLocalVoice(const uint8_t* bytes, uint32_t length) {
+uint32_t VoiceChatManager::AppendLocalVoice(const uint8_t* bytes, uint32_t length) {
   if (localRegistered == 0) return 0;
   for (uint32_t i = 0; i < remotes.count; ++i) {
     RosterEntry& e = remotes.data[i];
@@ -473,10 +473,10 @@ uint32_t ServiceManagerD2C::AppendLocalVoice(const uint8_t* bytes, uint32_t leng
   return 1;
 }
 
-void ServiceManagerD2C::Pump() {
+void VoiceChatManager::Pump() {
   if (sendRounds < kVoiceSendRounds) {
     bool sent = false;
-    ServiceManagerD20* hub = GetServiceManagerD20();
+    NotificationHub* hub = GetNotificationHub();
     for (uint32_t i = 0; i < remotes.count; ++i) {
       RosterEntry& e = remotes.data[i];
       if (e.isLocal != 0 || e.outgoing.length == 0) continue;
@@ -523,12 +523,12 @@ void ServiceManagerD2C::Pump() {
   }
 }
 
-ServiceManagerD2C* CreateServiceManagerD2C() {
-  if (gServiceManagerD2C.value == nullptr)
-    gServiceManagerD2C.value = OnlineNew<ServiceManagerD2C>(kVoiceManagerTag);
-  return gServiceManagerD2C.value;
+VoiceChatManager* CreateVoiceChatManager() {
+  if (gVoiceChatManager.value == nullptr)
+    gVoiceChatManager.value = OnlineNew<VoiceChatManager>(kVoiceManagerTag);
+  return gVoiceChatManager.value;
 }
 
-ServiceManagerD2C* GetServiceManagerD2C() { return gServiceManagerD2C.value; }
+VoiceChatManager* GetVoiceChatManager() { return gVoiceChatManager.value; }
 
-void DestroyServiceManagerD2C() { OnlineDestroySingleton(gServiceManagerD2C.value); }
+void DestroyVoiceChatManager() { OnlineDestroySingleton(gVoiceChatManager.value); }

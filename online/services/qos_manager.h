@@ -1,9 +1,9 @@
-// ServiceManagerD30: the quality-of-service manager. As a host it publishes
+// QosManager: the quality-of-service manager. As a host it publishes
 // the reply data other consoles receive when they probe this one (two words
 // and a block of game bytes, under the session's key id); as a client it
 // keeps the lookups of other hosts in flight, steps them once per library
 // update and hands one result per host to the listener registry
-// (ServiceManagerD28). The hub creates and destroys it; the session and QoS
+// (ListenerRegistry). The hub creates and destroys it; the session and QoS
 // tasks drive it.
 #pragma once
 
@@ -112,13 +112,13 @@ class QosProbeResult : public HubEvent {
 // the copy cannot be had.
 void QosProbeResultSetData(QosProbeResult* result, const uint8_t* bytes, uint32_t length);
 
-class ServiceManagerD30 {
+class QosManager {
  public:
-  ServiceManagerD30();
-  ServiceManagerD30(const ServiceManagerD30&) = delete;
-  ServiceManagerD30& operator=(const ServiceManagerD30&) = delete;
+  QosManager();
+  QosManager(const QosManager&) = delete;
+  QosManager& operator=(const QosManager&) = delete;
   // Stops listening and ends every lookup.
-  virtual ~ServiceManagerD30();
+  virtual ~QosManager();
 
   uint32_t listenEnabled = 0;
   uint8_t listenSessionId[kQosKeyIdBytes] = {};
@@ -129,24 +129,24 @@ class ServiceManagerD30 {
   OnlineList<QosLookup> lookups;
 };
 
-ServiceManagerD30* CreateServiceManagerD30();
-ServiceManagerD30* GetServiceManagerD30();
-void DestroyServiceManagerD30();
+QosManager* CreateQosManager();
+QosManager* GetQosManager();
+void DestroyQosManager();
 
 // Starts answering probes of the key id with the reply record {wordA,
 // wordB, the data's bytes}; 1 when listening, 0 while already listening,
 // when the record cannot be built or the platform refuses.
-uint32_t QosListenStart(ServiceManagerD30* manager, const uint8_t* sessionId, uint32_t wordA, uint32_t wordB,
+uint32_t QosListenStart(QosManager* manager, const uint8_t* sessionId, uint32_t wordA, uint32_t wordB,
                         const uint8_t* data, uint32_t size, uint32_t bitsPerSecond);
 // Withdraws the listener; nothing when not listening.
-void QosListenStop(ServiceManagerD30* manager);
+void QosListenStop(QosManager* manager);
 // Publishes new game bytes with the stored words; 1 when the platform took
 // them, 0 when not listening (nothing called) or refused.
-uint32_t QosSetListenData(ServiceManagerD30* manager, const uint8_t* data, uint32_t length);
+uint32_t QosSetListenData(QosManager* manager, const uint8_t* data, uint32_t length);
 // Queues a lookup of the hosts; 1, or 0 for no hosts or no memory (nothing
 // stays queued). The caller keeps its list.
-uint32_t QosStartLookups(ServiceManagerD30* manager, const QosTargetList* targets);
+uint32_t QosStartLookups(QosManager* manager, const QosTargetList* targets);
 // Ends every lookup at once (the platform blocks released).
-void QosReleaseLookups(ServiceManagerD30* manager);
+void QosReleaseLookups(QosManager* manager);
 // The per-frame step: each lookup stepped once, the finished ones dropped.
-void QosLookupsUpdate(ServiceManagerD30* manager);
+void QosLookupsUpdate(QosManager* manager);

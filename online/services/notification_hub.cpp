@@ -1,4 +1,4 @@
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 
 #include "base/blob.h"
 #include "online/online_data.h"
@@ -8,10 +8,10 @@
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d2c.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/tagged_buffer.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/kernel_object.h"
@@ -19,9 +19,9 @@
 #include "runtime/xapi/xvoice.h"
 
 namespace {
-OnlineSingletonSlot<ServiceManagerD20> gServiceManagerD20;
+OnlineSingletonSlot<NotificationHub> gNotificationHub;
 // The session service managers' allocation tag.
-constexpr uint32_t kServiceManagerD20Tag = 2;
+constexpr uint32_t kNotificationHubTag = 2;
 
 // Library codes of the connection notices.
 constexpr uint32_t kConnectionUp = 0x001510F0;
@@ -61,7 +61,7 @@ uint32_t NotificationHubBase::DeliverEvent(const HubEvent* event) {
     if (node->value != nullptr) node->value->OnHubEvent(event);
     node = next;
   }
-  ServiceManagerD24* table = GetServiceManagerD24();
+  TaskTable* table = GetTaskTable();
   return table != nullptr ? table->Broadcast(event) : 0;
 }
 
@@ -75,8 +75,8 @@ uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* id, uint32_t kin
   return 1;
 }
 
-uint32_t ServiceD20SendOrPost(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
-                              uint32_t length) {
+uint32_t NotificationHubSendOrPost(NotificationHubBase* hub, const Id64* id, uint32_t kind,
+                                   const uint8_t* payload, uint32_t length) {
   if (hub == nullptr) return 0;
   if (hub->SendPeerMessage(id, kind, payload, length, 0, 0, 0) != 0) return 1;
   return PostVoiceMessage(hub, id, kind, payload, length);
@@ -105,61 +105,61 @@ uint32_t NotificationHubBase::HasListener(HubListener* listener) const {
   return 0;
 }
 
-uint32_t ServiceManagerD20::TranslateError(uint32_t hr) { return LiveResultMap(hr); }
+uint32_t NotificationHub::TranslateError(uint32_t hr) { return LiveResultMap(hr); }
 
-void ServiceManagerD20::Update() {
+void NotificationHub::Update() {
   ConnectivityCheckStep(this);
-  ServiceD20Step(this);
+  NotificationHubStep(this);
   OnlineNotifyPoll(this);
-  if (ServiceManagerD2C* voice = GetServiceManagerD2C()) voice->Update();
-  QosLookupsUpdate(GetServiceManagerD30());
+  if (VoiceChatManager* voice = GetVoiceChatManager()) voice->Update();
+  QosLookupsUpdate(GetQosManager());
 }
 
-ServiceManagerD20* CreateServiceManagerD20() {
-  if (gServiceManagerD20.value != nullptr) return gServiceManagerD20.value;
-  gServiceManagerD20.value = OnlineNew<ServiceManagerD20>(kServiceManagerD20Tag);
-  ServiceManagerD20* hub = gServiceManagerD20.value;
+NotificationHub* CreateNotificationHub() {
+  if (gNotificationHub.value != nullptr) return gNotificationHub.value;
+  gNotificationHub.value = OnlineNew<NotificationHub>(kNotificationHubTag);
+  NotificationHub* hub = gNotificationHub.value;
   if (hub == nullptr) return nullptr;
-  ServiceManagerD2C* voice = CreateServiceManagerD2C();
+  VoiceChatManager* voice = CreateVoiceChatManager();
   if (voice == nullptr || (!hub->HasListener(voice) && hub->AddListener(voice) == 0) ||
-      CreateServiceManagerD30() == nullptr) {
-    DestroyServiceManagerD20();
+      CreateQosManager() == nullptr) {
+    DestroyNotificationHub();
     return nullptr;
   }
   HANDLE listener = XNotifyCreateListener(kHubNotifyAreaMask);
   if (listener == nullptr) {
-    DestroyServiceManagerD20();
+    DestroyNotificationHub();
     return nullptr;
   }
   hub->listenerHandle = listener;
   return hub;
 }
 
-void DestroyServiceManagerD20() {
-  ServiceManagerD20* hub = gServiceManagerD20.value;
+void DestroyNotificationHub() {
+  NotificationHub* hub = gNotificationHub.value;
   if (hub != nullptr && hub->listenerHandle != INVALID_HANDLE_VALUE && hub->listenerHandle != nullptr)
     CloseHandle(hub->listenerHandle);
   if (hub != nullptr) hub->listenerHandle = INVALID_HANDLE_VALUE;
-  DestroyServiceManagerD30();
-  if (hub != nullptr && GetServiceManagerD2C() != nullptr) hub->RemoveListener(GetServiceManagerD2C());
-  DestroyServiceManagerD2C();
+  DestroyQosManager();
+  if (hub != nullptr && GetVoiceChatManager() != nullptr) hub->RemoveListener(GetVoiceChatManager());
+  DestroyVoiceChatManager();
   if (hub == nullptr) return;
-  OnlineDestroySingleton(gServiceManagerD20.value);
+  OnlineDestroySingleton(gNotificationHub.value);
 }
 
-ServiceManagerD20* GetServiceManagerD20() { return gServiceManagerD20.value; }
+NotificationHub* GetNotificationHub() { return gNotificationHub.value; }
 
-void OnlineNotifyPoll(ServiceManagerD20* hub) {
+void OnlineNotifyPoll(NotificationHub* hub) {
   if (hub == nullptr || hub->listenerHandle == INVALID_HANDLE_VALUE) return;
   DWORD id = 0;
   uintptr_t parameter = 0;
   if (!XNotifyGetNext(hub->listenerHandle, 0, &id, &parameter)) return;
   switch (id) {
     case kHubNotifyConnection:
-      ServiceD20OnConnectionNotice(hub, uint32_t(parameter));
+      NotificationHubOnConnectionNotice(hub, uint32_t(parameter));
       return;
     case kHubNotifyLinkState:
-      ServiceD20OnLinkNotice(hub, uint32_t(parameter));
+      NotificationHubOnLinkNotice(hub, uint32_t(parameter));
       return;
     case kHubNotifyAcceptedRecord:
       OnAcceptedRecord(hub, uint32_t(parameter));
@@ -169,7 +169,7 @@ void OnlineNotifyPoll(ServiceManagerD20* hub) {
   }
 }
 
-void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status) {
+void NotificationHubOnConnectionNotice(NotificationHub* hub, uint32_t status) {
   uint32_t report = 0;
   switch (status) {
     case kConnectionUp: {
@@ -212,7 +212,7 @@ void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status) {
   hub->DeliverEvent(&event);
 }
 
-void ServiceD20OnLinkNotice(ServiceManagerD20* hub, uint32_t parameter) {
+void NotificationHubOnLinkNotice(NotificationHub* hub, uint32_t parameter) {
   ConnectionEvent event(1, parameter != 0 ? 1 : 2);
   hub->DeliverEvent(&event);
 }
@@ -224,8 +224,8 @@ constexpr uint32_t kHubCheckTaskKind = 48;
 }  // namespace
 
 void ConnectivityCheckStep(NotificationHubBase* hub) {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
-  ServiceManagerD24* table = GetServiceManagerD24();
+  const MemberRegistry* registry = GetMemberRegistry();
+  TaskTable* table = GetTaskTable();
   if (hub == nullptr || registry == nullptr || table == nullptr || registry->onlineActive == 0) return;
   if (registry->GetLevel() == kRegistryLevelOff) return;
   if (!table->HasTask(hub->ticket)) {
@@ -253,10 +253,10 @@ void ConnectivityCheckStep(NotificationHubBase* hub) {
   ClearTriple(&hub->pollTimer);
 }
 
-uint32_t ServiceD20OnNotice(ServiceManagerD20* hub, const Id64* sender, uint32_t code, const uint8_t* payload,
-                            uint32_t length) {
+uint32_t NotificationHubOnNotice(NotificationHub* hub, const Id64* sender, uint32_t code,
+                                 const uint8_t* payload, uint32_t length) {
   if (hub == nullptr) return 0;
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   switch (code) {
     case 1:
       hub->retryPending = 1;
@@ -291,7 +291,7 @@ uint32_t ServiceD20OnNotice(ServiceManagerD20* hub, const Id64* sender, uint32_t
   }
 }
 
-void ServiceD20Step(ServiceManagerD20* hub) {
+void NotificationHubStep(NotificationHub* hub) {
   if (hub == nullptr) return;
   if (hub->retryPending != 0) {
     if (TimerElapsed(&hub->stepTimer) > kHubBroadcastTimeLimit) {
@@ -310,7 +310,7 @@ void ServiceD20Step(ServiceManagerD20* hub) {
   }
 }
 
-void OnAcceptedRecord(ServiceManagerD20* hub, uint32_t userIndex) {
+void OnAcceptedRecord(NotificationHub* hub, uint32_t userIndex) {
   if (hub == nullptr) return;
   AcceptedRecordEvent event;
   DWORD user = userIndex;

@@ -1,4 +1,4 @@
-#include "online/services/service_manager_d30.h"
+#include "online/services/qos_manager.h"
 
 #include <cstring>
 
@@ -6,10 +6,10 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
-#include "online/services/service_manager_d28.h"
+#include "online/services/listener_registry.h"
 
 namespace {
-OnlineSingletonSlot<ServiceManagerD30> gServiceManagerD30;
+OnlineSingletonSlot<QosManager> gQosManager;
 
 // Byte blocks of the reply record are 16-byte aligned.
 constexpr uint8_t kQosBlockAlignment = 16;
@@ -31,7 +31,7 @@ void FillQosResultFromTarget(QosProbeResult* result, const QosTarget& target) {
 }
 
 void DeliverQosResult(const QosProbeResult* result) {
-  ServiceManagerD28* registry = GetServiceManagerD28();
+  ListenerRegistry* registry = GetListenerRegistry();
   if (registry != nullptr) registry->Deliver(result);
 }
 
@@ -268,25 +268,24 @@ void QosProbeResultSetData(QosProbeResult* result, const uint8_t* bytes, uint32_
   result->replyLength = length;
 }
 
-ServiceManagerD30::ServiceManagerD30() : scratch(kQosAllocTag) { lookups.allocTag = kQosAllocTag; }
+QosManager::QosManager() : scratch(kQosAllocTag) { lookups.allocTag = kQosAllocTag; }
 
-ServiceManagerD30::~ServiceManagerD30() {
+QosManager::~QosManager() {
   QosListenStop(this);
   QosReleaseLookups(this);
   ListClear(&lookups);
 }
 
-ServiceManagerD30* CreateServiceManagerD30() {
-  if (gServiceManagerD30.value == nullptr)
-    gServiceManagerD30.value = OnlineNew<ServiceManagerD30>(kQosAllocTag);
-  return gServiceManagerD30.value;
+QosManager* CreateQosManager() {
+  if (gQosManager.value == nullptr) gQosManager.value = OnlineNew<QosManager>(kQosAllocTag);
+  return gQosManager.value;
 }
 
-ServiceManagerD30* GetServiceManagerD30() { return gServiceManagerD30.value; }
+QosManager* GetQosManager() { return gQosManager.value; }
 
-void DestroyServiceManagerD30() { OnlineDestroySingleton(gServiceManagerD30.value); }
+void DestroyQosManager() { OnlineDestroySingleton(gQosManager.value); }
 
-uint32_t QosListenStart(ServiceManagerD30* manager, const uint8_t* sessionId, uint32_t wordA, uint32_t wordB,
+uint32_t QosListenStart(QosManager* manager, const uint8_t* sessionId, uint32_t wordA, uint32_t wordB,
                         const uint8_t* data, uint32_t size, uint32_t bitsPerSecond) {
   if (manager == nullptr || sessionId == nullptr || manager->listenEnabled != 0) return 0;
   ByteBlock block(kQosAllocTag);
@@ -306,7 +305,7 @@ uint32_t QosListenStart(ServiceManagerD30* manager, const uint8_t* sessionId, ui
   return 1;
 }
 
-void QosListenStop(ServiceManagerD30* manager) {
+void QosListenStop(QosManager* manager) {
   if (manager == nullptr || manager->listenEnabled == 0) return;
   XNKID key;
   std::memcpy(key.ab, manager->listenSessionId, kQosKeyIdBytes);
@@ -319,7 +318,7 @@ void QosListenStop(ServiceManagerD30* manager) {
   manager->listenEnabled = 0;
 }
 
-uint32_t QosSetListenData(ServiceManagerD30* manager, const uint8_t* data, uint32_t length) {
+uint32_t QosSetListenData(QosManager* manager, const uint8_t* data, uint32_t length) {
   if (manager == nullptr || manager->listenEnabled == 0) return 0;
   ByteBlock block(kQosAllocTag);
   if (data != nullptr && length != 0 && !ByteBlockAssign(&block, data, length, kQosBlockAlignment)) return 0;
@@ -330,7 +329,7 @@ uint32_t QosSetListenData(ServiceManagerD30* manager, const uint8_t* data, uint3
   return XNetQosListen(&key, reply.data, reply.size, 0, XNET_QOS_LISTEN_SET_DATA) == 0 ? 1 : 0;
 }
 
-uint32_t QosStartLookups(ServiceManagerD30* manager, const QosTargetList* targets) {
+uint32_t QosStartLookups(QosManager* manager, const QosTargetList* targets) {
   if (manager == nullptr) return 0;
   QosLookup lookup;
   if (!QosLookupFill(&lookup, targets)) return 0;
@@ -341,7 +340,7 @@ uint32_t QosStartLookups(ServiceManagerD30* manager, const QosTargetList* target
   return 1;
 }
 
-void QosReleaseLookups(ServiceManagerD30* manager) {
+void QosReleaseLookups(QosManager* manager) {
   if (manager == nullptr) return;
   for (auto* node = manager->lookups.head; node != nullptr;) {
     auto* next = node->next;
@@ -351,7 +350,7 @@ void QosReleaseLookups(ServiceManagerD30* manager) {
   ListClear(&manager->lookups);
 }
 
-void QosLookupsUpdate(ServiceManagerD30* manager) {
+void QosLookupsUpdate(QosManager* manager) {
   if (manager == nullptr) return;
   for (auto* node = manager->lookups.head; node != nullptr;) {
     auto* next = node->next;

@@ -1,4 +1,4 @@
-// ServiceManagerD28: the registry of the listeners the game registers
+// ListenerRegistry: the registry of the listeners the game registers
 // through the facade: unique, non-null, in registration order. It hears the
 // quality-of-service results and nothing else (every other event goes
 // through the notification hub's own listeners).
@@ -11,12 +11,12 @@
 class HubEvent;
 class HubListener;
 
-class ServiceManagerD28 {
+class ListenerRegistry {
  public:
-  ServiceManagerD28() { listeners.allocTag = 2; }
-  virtual ~ServiceManagerD28() { ListClear(&listeners); }  // the nodes, never the listeners
-  ServiceManagerD28(const ServiceManagerD28&) = delete;
-  ServiceManagerD28& operator=(const ServiceManagerD28&) = delete;
+  ListenerRegistry() { listeners.allocTag = 2; }
+  virtual ~ListenerRegistry() { ListClear(&listeners); }  // the nodes, never the listeners
+  ListenerRegistry(const ListenerRegistry&) = delete;
+  ListenerRegistry& operator=(const ListenerRegistry&) = delete;
 
   // 0 for null or a registered listener, else the push's result.
   uint32_t Add(HubListener* listener);
@@ -34,6 +34,6 @@ class ServiceManagerD28 {
   HubListener* facadeListener = nullptr;
 };
 
-ServiceManagerD28* CreateServiceManagerD28();
-void DestroyServiceManagerD28();
-ServiceManagerD28* GetServiceManagerD28();
+ListenerRegistry* CreateListenerRegistry();
+void DestroyListenerRegistry();
+ListenerRegistry* GetListenerRegistry();

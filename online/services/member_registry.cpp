@@ -1,14 +1,14 @@
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 
 #include "online/online_data.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 
 namespace {
-OnlineSingletonSlot<ServiceManagerD1C> gServiceManagerD1C;
+OnlineSingletonSlot<MemberRegistry> gMemberRegistry;
 }  // namespace
 
-ServiceManagerD1C::ServiceManagerD1C() : level(kRegistryLevelOff) {
+MemberRegistry::MemberRegistry() : level(kRegistryLevelOff) {
   members.allocTag = kOnlineTagRequests;
   values.allocationTag = kOnlineTagRequests;
   values.growthStep = kRegistryArrayStep;
@@ -16,24 +16,24 @@ ServiceManagerD1C::ServiceManagerD1C() : level(kRegistryLevelOff) {
   pendingIds.growthStep = kRegistryArrayStep;
 }
 
-ServiceManagerD1C::~ServiceManagerD1C() {
+MemberRegistry::~MemberRegistry() {
   PtrVectorFree(&pendingIds);
   PtrVectorFree(&values);
   ListClear(&members);
 }
 
-OnlineListNode<MemberEntry>* ServiceManagerD1C::MemberAt(uint32_t index) const {
+OnlineListNode<MemberEntry>* MemberRegistry::MemberAt(uint32_t index) const {
   auto* node = members.head;
   for (uint32_t i = 0; node != nullptr && i < index; ++i) node = node->next;
   return node;
 }
 
-uint32_t ServiceManagerD1C::AddMember(uint32_t kind, const Id64& userId, uint8_t flags) {
+uint32_t MemberRegistry::AddMember(uint32_t kind, const Id64& userId, uint8_t flags) {
   if (ContainsMember(userId)) return 0;
   return ListPushBack(&members, MemberEntry(kind, userId, flags));
 }
 
-void ServiceManagerD1C::RemoveMember(const Id64& userId) {
+void MemberRegistry::RemoveMember(const Id64& userId) {
   for (auto* node = members.head; node != nullptr; node = node->next) {
     if (node->value.userId.value == userId.value) {
       ListRemoveNode(&members, node);
@@ -42,14 +42,14 @@ void ServiceManagerD1C::RemoveMember(const Id64& userId) {
   }
 }
 
-uint32_t ServiceManagerD1C::ContainsMember(const Id64& userId) const {
+uint32_t MemberRegistry::ContainsMember(const Id64& userId) const {
   for (auto* node = members.head; node != nullptr; node = node->next) {
     if (node->value.userId.value == userId.value) return 1;
   }
   return 0;
 }
 
-uint32_t ServiceManagerD1C::IndexOfMember(const Id64& userId) const {
+uint32_t MemberRegistry::IndexOfMember(const Id64& userId) const {
   uint32_t i = 0;
   for (auto* node = members.head; node != nullptr; node = node->next, ++i) {
     if (node->value.userId.value == userId.value) return i;
@@ -57,31 +57,31 @@ uint32_t ServiceManagerD1C::IndexOfMember(const Id64& userId) const {
   return members.count;
 }
 
-uint32_t ServiceManagerD1C::GetMemberKind(uint32_t index) const {
+uint32_t MemberRegistry::GetMemberKind(uint32_t index) const {
   auto* node = MemberAt(index);
   return node != nullptr ? node->value.kind : 0;
 }
 
-uint8_t ServiceManagerD1C::GetMemberFlags(uint32_t index) const {
+uint8_t MemberRegistry::GetMemberFlags(uint32_t index) const {
   auto* node = MemberAt(index);
   return node != nullptr ? node->value.flags : 0;
 }
 
-const Id64* ServiceManagerD1C::GetMemberUserId(uint32_t index) const {
+const Id64* MemberRegistry::GetMemberUserId(uint32_t index) const {
   auto* node = MemberAt(index);
   return node != nullptr ? &node->value.userId : nullptr;
 }
 
-uint32_t ServiceManagerD1C::GetMemberState(uint32_t index) const {
+uint32_t MemberRegistry::GetMemberState(uint32_t index) const {
   auto* node = MemberAt(index);
   return node != nullptr ? node->value.state : 0;
 }
 
-void ServiceManagerD1C::SetMemberState(uint32_t index, uint32_t value) {
+void MemberRegistry::SetMemberState(uint32_t index, uint32_t value) {
   if (auto* node = MemberAt(index)) node->value.state = value;
 }
 
-void ServiceManagerD1C::RemoveMembersOfKind(uint32_t kind) {
+void MemberRegistry::RemoveMembersOfKind(uint32_t kind) {
   for (auto* node = members.head; node != nullptr;) {
     auto* next = node->next;
     if (node->value.kind == kind) ListRemoveNode(&members, node);
@@ -89,33 +89,33 @@ void ServiceManagerD1C::RemoveMembersOfKind(uint32_t kind) {
   }
 }
 
-uint32_t ServiceManagerD1C::PushPendingId(uint64_t id) { return PtrVectorPushBack(&pendingIds, &id); }
+uint32_t MemberRegistry::PushPendingId(uint64_t id) { return PtrVectorPushBack(&pendingIds, &id); }
 
-uint32_t ServiceManagerD1C::GetPendingId(uint32_t index, uint64_t* out) const {
+uint32_t MemberRegistry::GetPendingId(uint32_t index, uint64_t* out) const {
   if (index >= pendingIds.count || pendingIds.data == nullptr || out == nullptr) return 0;
   *out = pendingIds.data[index];
   return 1;
 }
 
-uint32_t ServiceManagerD1C::RemovePendingIdAt(uint32_t index) {
+uint32_t MemberRegistry::RemovePendingIdAt(uint32_t index) {
   if (index >= pendingIds.count) return 0;
   PtrVectorRemoveAt(&pendingIds, index);
   return 1;
 }
 
-uint32_t ServiceManagerD1C::AddValue(uint32_t value) { return PtrVectorPushBack(&values, &value); }
+uint32_t MemberRegistry::AddValue(uint32_t value) { return PtrVectorPushBack(&values, &value); }
 
-uint32_t ServiceManagerD1C::ContainsValue(uint32_t value) const {
+uint32_t MemberRegistry::ContainsValue(uint32_t value) const {
   return PtrVectorFind(&values, value) >= 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD1C::GetValueAt(uint32_t index, uint32_t* out) const {
+uint32_t MemberRegistry::GetValueAt(uint32_t index, uint32_t* out) const {
   if (index >= values.count || values.data == nullptr || out == nullptr) return 0;
   *out = values.data[index];
   return 1;
 }
 
-void ServiceManagerD1C::SetLevel(float value) {
+void MemberRegistry::SetLevel(float value) {
   // A NaN compares unordered and is stored as given.
   if (!(value > kRegistryLevelOff))
     level = value;
@@ -125,19 +125,18 @@ void ServiceManagerD1C::SetLevel(float value) {
     level = value;
 }
 
-void ServiceManagerD1C::SetSwitch(uint32_t value, uint32_t which) {
+void MemberRegistry::SetSwitch(uint32_t value, uint32_t which) {
   if (which == 0)
     switchA = value;
   else
     switchB = value;
 }
 
-ServiceManagerD1C* CreateServiceManagerD1C() {
-  if (gServiceManagerD1C.value == nullptr)
-    gServiceManagerD1C.value = OnlineNew<ServiceManagerD1C>(kOnlineTagRequests);
-  return gServiceManagerD1C.value;
+MemberRegistry* CreateMemberRegistry() {
+  if (gMemberRegistry.value == nullptr) gMemberRegistry.value = OnlineNew<MemberRegistry>(kOnlineTagRequests);
+  return gMemberRegistry.value;
 }
 
-void DestroyServiceManagerD1C() { OnlineDestroySingleton(gServiceManagerD1C.value); }
+void DestroyMemberRegistry() { OnlineDestroySingleton(gMemberRegistry.value); }
 
-ServiceManagerD1C* GetServiceManagerD1C() { return gServiceManagerD1C.value; }
+MemberRegistry* GetMemberRegistry() { return gMemberRegistry.value; }

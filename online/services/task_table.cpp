@@ -1,4 +1,4 @@
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
 
 #include "online/online_data.h"
 #include "online/root/online_instance.h"
@@ -8,7 +8,7 @@
 #include "online/tasks/task_driver.h"
 
 namespace {
-OnlineSingletonSlot<ServiceManagerD24> gServiceManagerD24;
+OnlineSingletonSlot<TaskTable> gTaskTable;
 
 TaskHandle MakeTicket(uint32_t handle, uint32_t value) {
   TaskHandle ticket;
@@ -26,11 +26,9 @@ void EndTask(OnlineTaskCore* task) {
 }
 }  // namespace
 
-ServiceManagerD24::ServiceManagerD24() : serial(kTaskTableFirstSerial) {
-  entries.allocTag = kOnlineTagRequests;
-}
+TaskTable::TaskTable() : serial(kTaskTableFirstSerial) { entries.allocTag = kOnlineTagRequests; }
 
-ServiceManagerD24::~ServiceManagerD24() {
+TaskTable::~TaskTable() {
   for (auto* node = entries.head; node != nullptr; node = node->next) {
     OnlineTaskCore* task = node->value.task;
     node->value.task = nullptr;
@@ -39,14 +37,14 @@ ServiceManagerD24::~ServiceManagerD24() {
   ListClear(&entries);
 }
 
-OnlineListNode<TaskEntry>* ServiceManagerD24::Find(uint32_t handle) const {
+OnlineListNode<TaskEntry>* TaskTable::Find(uint32_t handle) const {
   for (auto* node = entries.head; node != nullptr; node = node->next) {
     if (node->value.handle == handle && !node->value.orphan) return node;
   }
   return nullptr;
 }
 
-TaskHandle ServiceManagerD24::StartTask(uint32_t kind, const TaskMessage* params, float timeoutSeconds) {
+TaskHandle TaskTable::StartTask(uint32_t kind, const TaskMessage* params, float timeoutSeconds) {
   const uint32_t handle = (kind << 16) | serial;
   if (entries.count >= kTaskTableCapacity) return MakeTicket(handle, kTaskResultTooMany);
   OnlineTaskCore* task = OnlineTaskDriver(kind, params, timeoutSeconds);
@@ -63,8 +61,8 @@ TaskHandle ServiceManagerD24::StartTask(uint32_t kind, const TaskMessage* params
   return MakeTicket(handle, kTaskResultOk);
 }
 
-uint32_t ServiceManagerD24::RunTaskSync(uint32_t kind, const TaskMessage* params, float timeoutSeconds,
-                                        void* results, uint32_t* codeOut, uint32_t* detailOut) {
+uint32_t TaskTable::RunTaskSync(uint32_t kind, const TaskMessage* params, float timeoutSeconds, void* results,
+                                uint32_t* codeOut, uint32_t* detailOut) {
   if (entries.count >= kTaskTableCapacity) {
     if (codeOut != nullptr) *codeOut = kTaskResultTooMany;
     return 0;
@@ -86,7 +84,7 @@ uint32_t ServiceManagerD24::RunTaskSync(uint32_t kind, const TaskMessage* params
   return answer;
 }
 
-void ServiceManagerD24::UpdateAll() {
+void TaskTable::UpdateAll() {
   for (auto* node = entries.head; node != nullptr;) {
     auto* next = node->next;
     OnlineTaskCore* task = node->value.task;
@@ -100,17 +98,17 @@ void ServiceManagerD24::UpdateAll() {
   }
 }
 
-uint32_t ServiceManagerD24::RouteTaskMessage(const TaskHandle& ticket, const TaskMessage* message) {
+uint32_t TaskTable::RouteTaskMessage(const TaskHandle& ticket, const TaskMessage* message) {
   auto* node = Find(ticket.words[kTicketHandle]);
   return node != nullptr ? DeliverTaskMessage(node->value.task, message) : 0;
 }
 
-uint32_t ServiceManagerD24::HasTask(const TaskHandle& ticket) const {
+uint32_t TaskTable::HasTask(const TaskHandle& ticket) const {
   if (ticket.words[kTicketHandle] == 0) return 0;
   return Find(ticket.words[kTicketHandle]) != nullptr ? 1 : 0;
 }
 
-uint32_t ServiceManagerD24::Broadcast(const HubEvent* event) {
+uint32_t TaskTable::Broadcast(const HubEvent* event) {
   if (event == nullptr || event->type == 0) return 0;
   for (auto* node = entries.head; node != nullptr;) {
     auto* next = node->next;
@@ -125,12 +123,12 @@ uint32_t ServiceManagerD24::Broadcast(const HubEvent* event) {
   return 0;
 }
 
-uint32_t ServiceManagerD24::IsTaskBusy(const TaskHandle& ticket) const {
+uint32_t TaskTable::IsTaskBusy(const TaskHandle& ticket) const {
   auto* node = Find(ticket.words[kTicketHandle]);
   return node != nullptr && node->value.task->IsComplete() == 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD24::TakeResults(TaskHandle* ticket, void* results) {
+uint32_t TaskTable::TakeResults(TaskHandle* ticket, void* results) {
   if (ticket == nullptr) return 0;
   auto* node = Find(ticket->words[kTicketHandle]);
   if (node == nullptr) {
@@ -159,7 +157,7 @@ uint32_t ServiceManagerD24::TakeResults(TaskHandle* ticket, void* results) {
   return answer;
 }
 
-uint32_t ServiceManagerD24::ReleaseTask(const TaskHandle& ticket) {
+uint32_t TaskTable::ReleaseTask(const TaskHandle& ticket) {
   auto* node = Find(ticket.words[kTicketHandle]);
   if (node == nullptr) return 0;
   TaskSignalMessage cancel(0);
@@ -168,17 +166,16 @@ uint32_t ServiceManagerD24::ReleaseTask(const TaskHandle& ticket) {
   return 1;
 }
 
-ServiceManagerD24* CreateServiceManagerD24() {
-  if (gServiceManagerD24.value == nullptr)
-    gServiceManagerD24.value = OnlineNew<ServiceManagerD24>(kOnlineTagRequests);
-  return gServiceManagerD24.value;
+TaskTable* CreateTaskTable() {
+  if (gTaskTable.value == nullptr) gTaskTable.value = OnlineNew<TaskTable>(kOnlineTagRequests);
+  return gTaskTable.value;
 }
 
-void DestroyServiceManagerD24() { OnlineDestroySingleton(gServiceManagerD24.value); }
+void DestroyTaskTable() { OnlineDestroySingleton(gTaskTable.value); }
 
-ServiceManagerD24* GetServiceManagerD24() { return gServiceManagerD24.value; }
+TaskTable* GetTaskTable() { return gTaskTable.value; }
 
 uint32_t TaskHandleRelease(const TaskHandle& ticket) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+  TaskTable* table = GetTaskTable();
   return table != nullptr ? table->ReleaseTask(ticket) : 0;
 }
