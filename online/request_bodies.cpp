@@ -73,7 +73,7 @@ uint32_t SignedOnAndFree(bool isFree, const UserManager* users) {
 
 }  // namespace
 
-OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config) {
+OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* config) {
   return RunBodyOf<SignOnOperation>(
       out, 1, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -94,7 +94,7 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
       });
 }
 
-OperationRecord BeginRequestKind7(OperationRecord* out) {
+OperationRecord BeginSessionReset(OperationRecord* out) {
   return RunBodyOf<SignOnOperation>(
       out, 2, {1, 2}, SignedOnAndFree,
       [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
@@ -125,8 +125,8 @@ uint32_t SignOffRequestKind(uint32_t sessionState) {
   return kSignOffRequestKind;
 }
 
-OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
-                                   uint32_t length) {
+OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                 uint32_t length) {
   return RunBodyOf<SessionOperation>(
       out, 18, {35},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -157,11 +157,11 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
       DestroySessionPeerManager);
 }
 
-OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                   IdTextList* results) {
-  return RunBodyOf<Kind29Operation>(
+OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                IdTextList* results) {
+  return RunBodyOf<FriendListOperation>(
       out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
-      [&](Kind29Operation* op, UserManager* users, void** payload) -> uint32_t {
+      [&](FriendListOperation* op, UserManager* users, void** payload) -> uint32_t {
         op->payload.userIndex = users->activeUserIndex;
         op->payload.id.value = users->titleId.value;
         op->payload.words[0] = b;
@@ -173,7 +173,7 @@ OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b,
       });
 }
 
-OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element) {
+OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const PayloadElement* element) {
   return RunBodyOf<Kind30Operation>(
       out, 35, {1, 2, 13, 14, 18, 19},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -193,8 +193,8 @@ OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const P
       });
 }
 
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
-                                       uint32_t count, uint32_t flag) {
+OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
+                                    uint32_t count, uint32_t flag) {
   return RunBodyOf<Kind30Operation>(
       out, flag != 0 ? 36 : 35, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -221,8 +221,8 @@ OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, Pay
       });
 }
 
-OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
-                                   TypedValueTarget* target) {
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+                               TypedValueTarget* target) {
   return RunBodyOf<Kind30Operation>(
       out, 38, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -265,8 +265,8 @@ void ArmRetries(SessionRecordOperation* op) {
 
 }  // namespace
 
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
-                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length) {
+OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                   uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length) {
   UserManager* first = GetUserManager();
   // Cleared before any test: a refused call leaves them 0 too.
   if (first != nullptr) {
@@ -357,21 +357,23 @@ OperationRecord BeginRequestVarKindB(OperationRecord* out) {
       });
 }
 
-uint32_t Kind50Operation::CheckRequest(OnlineRequest* r) { return Kind50OperationPollRequest(this, r); }
+uint32_t QosServiceLookupOperation::CheckRequest(OnlineRequest* r) {
+  return QosServiceLookupOperationPollRequest(this, r);
+}
 
-uint32_t Kind50OperationPollRequest(Kind50Operation* operation, OnlineRequest* request) {
+uint32_t QosServiceLookupOperationPollRequest(QosServiceLookupOperation* operation, OnlineRequest* request) {
   return OnlineOperationCheckRequest(operation, request);
 }
 
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
-  return RunBodyOf<Kind50Operation>(
+  return RunBodyOf<QosServiceLookupOperation>(
       out, 60, {},
       [&](bool, const UserManager* users) -> uint32_t {
         if (users->gateWord == 0) return kOpNotNow;
         if (retryWord == nullptr) return kOpBadArguments;
         return 0;
       },
-      [&](Kind50Operation* op, UserManager* users, void** payload) -> uint32_t {
+      [&](QosServiceLookupOperation* op, UserManager* users, void** payload) -> uint32_t {
         op->type15.userIndex = users->activeUserIndex;
         op->type15.resultWord = retryWord;
         *payload = &op->type15;

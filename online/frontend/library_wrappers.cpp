@@ -110,16 +110,16 @@ uint32_t RunUserServiceOpC(FrontEndState*) {
 }
 
 uint32_t BeginLeaveRequestA(FrontEndState*) {
-  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestKind53(); });
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginPendingDrain(); });
 }
 
 uint32_t BeginLeaveRequestB(FrontEndState*) {
-  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestKind53B(); });
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginPendingDrainB(); });
 }
 
 uint32_t BeginLobbyServiceRequest(FrontEndState*) {
   return BeginLibraryUserRequest(
-      [](OnlineRoot* root) { return root->ApiBeginRequestKind10B(kLobbyServiceWord, kLobbyServiceWord); });
+      [](OnlineRoot* root) { return root->ApiBeginMemberChangeB(kLobbyServiceWord, kLobbyServiceWord); });
 }
 
 uint32_t BeginSessionRequest(FrontEndState*) {

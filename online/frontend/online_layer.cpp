@@ -277,7 +277,7 @@ void OnlineServicesStart(FrontEndState* state) {
     config.setting2 = fd::kConfigProcessor;
     config.setting3 = fd::kRecordHostStartupValue;
     root->ApiNetworkCoreE(1);
-    const OperationRecord handle = root->ApiBeginRequestKind1(&config);
+    const OperationRecord handle = root->ApiBeginOnlineStart(&config);
     BeginUserSlot(fd::kLibraryUser, handle);
   }
   state->stateWord = kOnlineStarting;
@@ -308,7 +308,7 @@ void ConfirmOnlineStart(FrontEndState* state) {
 void BeginOnlineStop(FrontEndState* state) {
   if (OnlineRoot* root = RootServiceGet()) {
     if (gLayerEventListener != nullptr) root->ApiRemoveEventListener(gLayerEventListener);
-    const OperationRecord handle = root->ApiBeginRequestKind7();
+    const OperationRecord handle = root->ApiBeginSessionReset();
     BeginUserSlot(fd::kLibraryUser, handle);
   }
   state->stateWord = kOnlineStopping;

@@ -13,7 +13,7 @@ namespace {
 // The operation kinds the wait for an idle session waits out.
 constexpr uint32_t kMemberChangeWaitKinds[2] = {15, 20};
 
-void RestartMemberChangeTimer(RequestKind10Or12* request) {
+void RestartMemberChangeTimer(MemberChangeRequest* request) {
   TimerStop(&request->stepTimer);
   ClearTriple(&request->stepTimer);
   TimerStart(&request->stepTimer);
@@ -21,7 +21,7 @@ void RestartMemberChangeTimer(RequestKind10Or12* request) {
 
 // The common guards of the mode operations: the time limit, then the
 // argument. 1 after completing the request.
-uint32_t MemberChangeExpired(RequestKind10Or12* request) {
+uint32_t MemberChangeExpired(MemberChangeRequest* request) {
   if (TimerElapsed(&request->stepTimer) > request->timeLimit) {
     CompleteRequest(request, kRequestStatusTimedOut, 0);
     return 1;
@@ -97,7 +97,7 @@ uint32_t MemberChangeCheckMembers(const IdSessionRecordB* record) {
   return 1;
 }
 
-uint32_t RequestKind10Or12::RequestStart() {
+uint32_t MemberChangeRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecordB* record = MemberChangeArgument(this);
   if (record == nullptr || taskService == nullptr) return RefuseStart(this, kRequestStatusUnusable);
@@ -105,40 +105,40 @@ uint32_t RequestKind10Or12::RequestStart() {
     return RefuseStart(this, kRequestManagerGone);
   if (!RebuildMemberLists(this, record)) return RefuseStart(this, kRequestStatusNoStorage);
   RestartMemberChangeTimer(this);
-  return RequestKind10Or12SelectStage(this);
+  return MemberChangeSelectStage(this);
 }
 
-uint32_t RequestKind10Or12::RequestUpdate() {
+uint32_t MemberChangeRequest::RequestUpdate() {
   switch (stage) {
     case kMemberChangeWaitIdle:
     case kMemberChangeRestartedWait:
-      return RequestKind10Or12WaitIdle(this);
+      return MemberChangeWaitIdle(this);
     case kMemberChangeApply:
-      return RequestKind10Or12ApplyChange(this);
+      return MemberChangeApplyChange(this);
     case kMemberChangeWaitReply:
-      return RequestKind10Or12WaitReply(this);
+      return MemberChangeWaitReply(this);
     case kMemberChangeCheckStage: {
-      const uint32_t answer = RequestKind10Or12CheckStage(this);
+      const uint32_t answer = MemberChangeCheckStage(this);
       // The notice gets a time limit of its own.
-      if (answer == 0 && stage == kMemberChangeNotice) RequestKind10Or12EnterMode6(this);
+      if (answer == 0 && stage == kMemberChangeNotice) MemberChangeEnterMode6(this);
       return answer;
     }
     case kMemberChangeNotice:
     case kMemberChangeRestartedNotice:
-      return RequestKind10Or12NoticeMode(this);
+      return MemberChangeNoticeMode(this);
     default:
       return 0;
   }
 }
 
-uint32_t RequestKind10Or12::RequestCancelHook(uint32_t) { return AbortTask(this); }
+uint32_t MemberChangeRequest::RequestCancelHook(uint32_t) { return AbortTask(this); }
 
-uint32_t RequestKind10Or12::ReadyForNotice() {
+uint32_t MemberChangeRequest::ReadyForNotice() {
   const SessionPeerManager* peers = GetSessionPeerManager();
   return peers != nullptr && peers->state == kSessionActive ? 1 : 0;
 }
 
-uint32_t RequestKind10Or12SelectStage(RequestKind10Or12* request) {
+uint32_t MemberChangeSelectStage(MemberChangeRequest* request) {
   const IdSessionRecordB* record = MemberChangeArgument(request);
   if (record == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -149,7 +149,7 @@ uint32_t RequestKind10Or12SelectStage(RequestKind10Or12* request) {
   return 1;
 }
 
-uint32_t RequestKind10Or12WaitIdle(RequestKind10Or12* request) {
+uint32_t MemberChangeWaitIdle(MemberChangeRequest* request) {
   if (MemberChangeExpired(request)) return 1;
   const IdSessionRecordB* record = MemberChangeArgument(request);
   const UserManager* users = GetUserManager();
@@ -165,7 +165,7 @@ uint32_t RequestKind10Or12WaitIdle(RequestKind10Or12* request) {
   return 0;
 }
 
-uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
+uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
     return 1;
@@ -257,7 +257,7 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
   return 0;
 }
 
-uint32_t RequestKind10Or12WaitReply(RequestKind10Or12* request) {
+uint32_t MemberChangeWaitReply(MemberChangeRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return 0;
   EmptyTaskReply reply(kMemberChangeTaskKind);
@@ -278,7 +278,7 @@ uint32_t RequestKind10Or12WaitReply(RequestKind10Or12* request) {
   return 1;
 }
 
-uint32_t RequestKind10Or12CheckStage(RequestKind10Or12* request) {
+uint32_t MemberChangeCheckStage(MemberChangeRequest* request) {
   const IdSessionRecordB* record = MemberChangeArgument(request);
   if (record == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -290,7 +290,7 @@ uint32_t RequestKind10Or12CheckStage(RequestKind10Or12* request) {
   return 0;
 }
 
-uint32_t RequestKind10Or12SendNotice(RequestKind10Or12* request) {
+uint32_t MemberChangeSendNotice(MemberChangeRequest* request) {
   if (MemberChangeExpired(request)) return 1;
   const uint32_t flags = MemberChangeFlags(MemberChangeArgument(request));
   if ((flags & kMemberChangeNotify) == 0) return 0;
@@ -304,7 +304,7 @@ uint32_t RequestKind10Or12SendNotice(RequestKind10Or12* request) {
   return SessionPeersQueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
 }
 
-uint32_t RequestKind10Or12PublishFlag(RequestKind10Or12* request) {
+uint32_t MemberChangePublishFlag(MemberChangeRequest* request) {
   const IdSessionRecordB* record = MemberChangeArgument(request);
   if (record == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -323,20 +323,20 @@ uint32_t RequestKind10Or12PublishFlag(RequestKind10Or12* request) {
   return 1;
 }
 
-uint32_t RequestKind10Or12NoticeMode(RequestKind10Or12* request) {
-  if (RequestKind10Or12SendNotice(request) == 0) return 0;
+uint32_t MemberChangeNoticeMode(MemberChangeRequest* request) {
+  if (MemberChangeSendNotice(request) == 0) return 0;
   if (request->status != 0) return 1;
-  RequestKind10Or12PublishFlag(request);
+  MemberChangePublishFlag(request);
   return 1;
 }
 
-uint32_t RequestKind10Or12EnterMode1(RequestKind10Or12* request) {
+uint32_t MemberChangeEnterMode1(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedWait;
   return 0;
 }
 
-uint32_t RequestKind10Or12EnterMode6(RequestKind10Or12* request) {
+uint32_t MemberChangeEnterMode6(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedNotice;
   return 0;

@@ -46,12 +46,12 @@ uint32_t FillRowFromElement(IdPropertyItem* row, PayloadElement* element, bool o
 
 }  // namespace
 
-RequestKind30Or31::RequestKind30Or31(void* argument, uint32_t kind)
+StatsWriteRequest::StatsWriteRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind), kindWord(kind == 31 ? 1 : 0) {}
 
-uint32_t RequestKind30Or31::RequestStart() { return RequestKind30Or31Start(this); }
+uint32_t StatsWriteRequest::RequestStart() { return StatsWriteStart(this); }
 
-uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
+uint32_t StatsWriteStart(StatsWriteRequest* request) {
   auto* record = static_cast<RequestPayload*>(request->operation);
   if (record == nullptr || record->typeCode != kType11PayloadType || request->taskService == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -84,14 +84,14 @@ uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
   return 1;
 }
 
-uint32_t RequestKind30Or31::RequestUpdate() {
+uint32_t StatsWriteRequest::RequestUpdate() {
   PlainTaskMessage reply(kRowWriteTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind30Or31::FilterFinalStatus(uint32_t status) { return FilterStatusKind30Or31(status); }
+uint32_t StatsWriteRequest::FilterFinalStatus(uint32_t status) { return FilterStatsWriteStatus(status); }
 
-uint32_t FilterStatusKind30Or31(uint32_t status) {
+uint32_t FilterStatsWriteStatus(uint32_t status) {
   return MapListedStatus(status, {0x2000000C, 0x40000001, 0x40000002, 0x40000003, 0x40000007, 0x40000009},
                          {{0, {0x40000004}}});
 }

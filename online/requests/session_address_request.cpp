@@ -13,54 +13,54 @@ IdSessionRecord* SessionAddressArgument(RequestBase* request) {
   return RequestArgumentOf<IdSessionRecord>(request, kIdSessionRecordType);
 }
 
-IdSessionRecord* SessionAddressRecordOf(RequestKind6* request) {
+IdSessionRecord* SessionAddressRecordOf(SessionAddressRequest* request) {
   return static_cast<IdSessionRecord*>(request->operation);
 }
 
 // A task that ended without a reply: its mapped result, then `next`.
-void SessionAddressTaskFailed(RequestKind6* request, int32_t next) {
+void SessionAddressTaskFailed(SessionAddressRequest* request, int32_t next) {
   CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
 
 }  // namespace
 
-RequestKind6::RequestKind6(void* argument) : TaskRequest(argument, 6) {
+SessionAddressRequest::SessionAddressRequest(void* argument) : TaskRequest(argument, 6) {
   if (IdSessionRecord* record = SessionAddressArgument(this))
     ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
 }
 
-uint32_t RequestKind6::RequestStart() { return Kind6Start(this, &step); }
+uint32_t SessionAddressRequest::RequestStart() { return SessionAddressStart(this, &step); }
 
-uint32_t Kind6Start(TaskRequest* request, int32_t* step) {
+uint32_t SessionAddressStart(TaskRequest* request, int32_t* step) {
   if (SessionAddressArgument(request) == nullptr || request->taskService == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
   if (GetSessionPeerManager() == nullptr) {
-    CompleteRequest(request, kKind6NoSessionManager, 0);
+    CompleteRequest(request, kSessionAddressNoSessionManager, 0);
     return 0;
   }
   *step = 1;
   return 1;
 }
 
-uint32_t RequestKind6::RequestUpdate() {
+uint32_t SessionAddressRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      RequestKind6Step1(this);
+      SessionAddressStep1(this);
       break;
     case 2:
-      Kind6TakeAddresses(this);
+      SessionAddressTakeAddresses(this);
       break;
     case 3:
       step = 4;
       break;
     case 4:
-      Kind6BeginSetup(this);
+      SessionAddressBeginSetup(this);
       break;
     case 5:
-      RequestKind6Step5(this);
+      SessionAddressStep5(this);
       break;
     case 6:
       if (SessionPeerManager* peers = GetSessionPeerManager(); peers != nullptr) {
@@ -74,16 +74,16 @@ uint32_t RequestKind6::RequestUpdate() {
       step = 8;
       break;
     case 8:
-      RequestKind6Step8(this);
+      SessionAddressStep8(this);
       break;
     case 9:
       step = 10;
       break;
     case 10:
-      RequestKind6Step10(this);
+      SessionAddressStep10(this);
       break;
     case 11:
-      RequestKind6Step11(this);
+      SessionAddressStep11(this);
       break;
     case 12:
       step = 13;
@@ -96,7 +96,7 @@ uint32_t RequestKind6::RequestUpdate() {
   return 0;
 }
 
-void RequestKind6Step1(RequestKind6* request) {
+void SessionAddressStep1(SessionAddressRequest* request) {
   IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
   TaskMessage6 message;
@@ -118,7 +118,7 @@ void RequestKind6Step1(RequestKind6* request) {
   request->step = 2;
 }
 
-void Kind6TakeAddresses(RequestKind6* request) {
+void SessionAddressTakeAddresses(SessionAddressRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   TaskReply6 reply;
@@ -133,7 +133,7 @@ void Kind6TakeAddresses(RequestKind6* request) {
   request->step = 3;
 }
 
-void Kind6BeginSetup(RequestKind6* request) {
+void SessionAddressBeginSetup(SessionAddressRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
     request->step = 10;
@@ -179,7 +179,7 @@ void Kind6BeginSetup(RequestKind6* request) {
   request->step = 10;
 }
 
-void RequestKind6Step5(RequestKind6* request) {
+void SessionAddressStep5(SessionAddressRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
     request->step = 7;
@@ -200,14 +200,14 @@ void RequestKind6Step5(RequestKind6* request) {
   request->step = 6;
 }
 
-void RequestKind6Step8(RequestKind6* request) {
+void SessionAddressStep8(SessionAddressRequest* request) {
   const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) CompleteRequest(request, peers->resultCode, 0);
   request->step = 9;
 }
 
-void RequestKind6Step10(RequestKind6* request) {
+void SessionAddressStep10(SessionAddressRequest* request) {
   const IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
   TaskMessage8 message;
@@ -220,7 +220,7 @@ void RequestKind6Step10(RequestKind6* request) {
   request->step = 11;
 }
 
-void RequestKind6Step11(RequestKind6* request) {
+void SessionAddressStep11(SessionAddressRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionAddressCloseTaskKind);
@@ -231,11 +231,13 @@ void RequestKind6Step11(RequestKind6* request) {
   SessionAddressTaskFailed(request, 13);
 }
 
-uint32_t RequestKind6::RequestCancelHook(uint32_t) {
+uint32_t SessionAddressRequest::RequestCancelHook(uint32_t) {
   if (step < 1 || step > 3) return 1;
   return SignalTaskStop(this, &task, 0);
 }
 
-uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return MapStatus(status); }
+uint32_t SessionAddressRequest::FilterFinalStatus(uint32_t status) { return MapStatus(status); }
 
-uint32_t RequestKind6::MapStatus(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000007); }
+uint32_t SessionAddressRequest::MapStatus(uint32_t status) {
+  return FilterSessionLookupStatus(status, 0x40000007);
+}

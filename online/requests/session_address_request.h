@@ -14,14 +14,15 @@
 
 inline constexpr uint32_t kSessionAddressTaskKind = 6;
 inline constexpr uint32_t kSessionAddressCloseTaskKind = 8;
-inline constexpr uint32_t kKind6NoSessionManager = 0x10000007;
+inline constexpr uint32_t kSessionAddressNoSessionManager = 0x10000007;
 
-class RequestKind6 : public TaskRequest {
+class SessionAddressRequest : public TaskRequest {
  public:
-  explicit RequestKind6(void* argument);  // RequestKind6Ctor: the time limit scaled by the session's slots
-  uint32_t RequestStart() override;       // Kind6Start
-  uint32_t RequestUpdate() override;      // Kind6Update
-  uint32_t RequestCancelHook(uint32_t reason) override;  // Kind6CancelHook
+  explicit SessionAddressRequest(
+      void* argument);                // SessionAddressCtor: the time limit scaled by the session's slots
+  uint32_t RequestStart() override;   // SessionAddressStart
+  uint32_t RequestUpdate() override;  // SessionAddressUpdate
+  uint32_t RequestCancelHook(uint32_t reason) override;  // SessionAddressCancelHook
   uint32_t FilterFinalStatus(uint32_t status) override;  // MapStatus
   // The class's reply-status map (the final status of a failed exchange).
   static uint32_t MapStatus(uint32_t status);
@@ -33,11 +34,11 @@ class RequestKind6 : public TaskRequest {
 // The start the kind-6 and kind-7 classes share: a type-2 record, a task
 // service and the session peer manager, then state 1 (1); else completed
 // (0).
-uint32_t Kind6Start(TaskRequest* request, int32_t* step);
-void RequestKind6Step1(RequestKind6* request);   // the type-6 task
-void Kind6TakeAddresses(RequestKind6* request);  // 2
-void Kind6BeginSetup(RequestKind6* request);     // 4
-void RequestKind6Step5(RequestKind6* request);
-void RequestKind6Step8(RequestKind6* request);
-void RequestKind6Step10(RequestKind6* request);  // the type-8 task
-void RequestKind6Step11(RequestKind6* request);
+uint32_t SessionAddressStart(TaskRequest* request, int32_t* step);
+void SessionAddressStep1(SessionAddressRequest* request);          // the type-6 task
+void SessionAddressTakeAddresses(SessionAddressRequest* request);  // 2
+void SessionAddressBeginSetup(SessionAddressRequest* request);     // 4
+void SessionAddressStep5(SessionAddressRequest* request);
+void SessionAddressStep8(SessionAddressRequest* request);
+void SessionAddressStep10(SessionAddressRequest* request);  // the type-8 task
+void SessionAddressStep11(SessionAddressRequest* request);

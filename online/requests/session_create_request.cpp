@@ -12,7 +12,7 @@ IdSessionRecord* SessionCreateArgument(RequestBase* request) {
   return RequestArgumentOf<IdSessionRecord>(request, kIdSessionRecordType);
 }
 
-void SessionCreateEnd(RequestKind3* request, uint32_t status) {
+void SessionCreateEnd(NewSessionRequest* request, uint32_t status) {
   CompleteRequest(request, status, 0);
   request->step = 7;
 }
@@ -47,12 +47,12 @@ uint32_t SessionCreateTakeValues(SessionInfo* session, const TaskReply3* reply) 
 
 }  // namespace
 
-RequestKind3::RequestKind3(void* argument) : TaskRequest(argument, 3) {
+NewSessionRequest::NewSessionRequest(void* argument) : TaskRequest(argument, 3) {
   if (IdSessionRecord* record = SessionCreateArgument(this))
     ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
 }
 
-uint32_t RequestKind3::RequestStart() {
+uint32_t NewSessionRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   if (SessionCreateArgument(this) == nullptr || taskService == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
@@ -60,23 +60,23 @@ uint32_t RequestKind3::RequestStart() {
   return 1;
 }
 
-uint32_t RequestKind3::RequestUpdate() {
+uint32_t NewSessionRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      Kind3StartCreate(this);
+      NewSessionStartCreate(this);
       break;
     case 2:
-      Kind3TakeSession(this);
+      NewSessionTakeSession(this);
       break;
     case 3:
     case 6:
       step = 7;
       break;
     case 4:
-      RequestKind3StartTask4(this);
+      NewSessionStartTask4(this);
       break;
     case 5:
-      RequestKind3FetchAck(this);
+      NewSessionFetchAck(this);
       break;
     case 7:
       return 1;
@@ -86,7 +86,7 @@ uint32_t RequestKind3::RequestUpdate() {
   return 0;
 }
 
-void Kind3StartCreate(RequestKind3* request) {
+void NewSessionStartCreate(NewSessionRequest* request) {
   if (request->cancelRequested) {
     SessionCreateEnd(request, kRequestStatusCancelled);
     return;
@@ -133,7 +133,7 @@ void Kind3StartCreate(RequestKind3* request) {
   request->step = 2;
 }
 
-void Kind3TakeSession(RequestKind3* request) {
+void NewSessionTakeSession(NewSessionRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   auto* record = static_cast<IdSessionRecord*>(request->operation);
@@ -147,7 +147,7 @@ void Kind3TakeSession(RequestKind3* request) {
   request->step = 4;
 }
 
-void RequestKind3StartTask4(RequestKind3* request) {
+void NewSessionStartTask4(NewSessionRequest* request) {
   const auto* record = static_cast<IdSessionRecord*>(request->operation);
   TaskMessage4 message;  // id and key stay zero
   message.userByte = record->userIndex;
@@ -157,7 +157,7 @@ void RequestKind3StartTask4(RequestKind3* request) {
   request->step = 5;
 }
 
-void RequestKind3FetchAck(RequestKind3* request) {
+void NewSessionFetchAck(NewSessionRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionCounterpartTaskKind);
@@ -169,7 +169,7 @@ void RequestKind3FetchAck(RequestKind3* request) {
   request->step = 7;
 }
 
-uint32_t RequestKind3::RequestCancelHook(uint32_t) {
+uint32_t NewSessionRequest::RequestCancelHook(uint32_t) {
   if (step < 1 || step > 3) return 1;
   return SignalTaskStop(this, &task, 0);
 }

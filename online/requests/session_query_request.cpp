@@ -84,10 +84,10 @@ uint32_t SessionQueryCopyResult(SessionInfo* element, const HostResultRecord* fo
 
 }  // namespace
 
-RequestKind4Or5::RequestKind4Or5(void* argument, uint32_t kind)
+SessionSearchRequest::SessionSearchRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind, kind == 5 ? 1 : 0), variant(kind == 5 ? 1 : 0) {}
 
-uint32_t RequestKind4Or5::RequestStart() {
+uint32_t SessionSearchRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Kind4Params* record = SessionQueryArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
@@ -110,9 +110,9 @@ uint32_t RequestKind4Or5::RequestStart() {
   return 1;
 }
 
-uint32_t RequestKind4Or5::RequestUpdate() { return RequestKind4Or5FetchResults(this); }
+uint32_t SessionSearchRequest::RequestUpdate() { return SessionSearchFetchResults(this); }
 
-uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request) {
+uint32_t SessionSearchFetchResults(SessionSearchRequest* request) {
   SessionServices* service = request->taskService;
   if (service == nullptr) return TaskRequestPoll(request, nullptr);
   if (service->IsTaskRunning(&request->task)) return 0;
@@ -138,9 +138,11 @@ uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request) {
   return 1;
 }
 
-uint32_t RequestKind4Or5::FilterFinalStatus(uint32_t status) { return FilterStatusKind4Or5(status); }
+uint32_t SessionSearchRequest::FilterFinalStatus(uint32_t status) {
+  return FilterSessionSearchStatus(status);
+}
 
-uint32_t FilterStatusKind4Or5(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000008); }
+uint32_t FilterSessionSearchStatus(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000008); }
 
 uint32_t FilterSessionLookupStatus(uint32_t status, uint32_t lookupFailure) {
   const uint32_t other = lookupFailure == 0x40000007 ? 0x40000008 : 0x40000007;

@@ -7,33 +7,33 @@
 #include "online/session_payloads.h"
 #include "online/session_services.h"
 
-RequestKind7::~RequestKind7() { PtrVectorFree(&pendingKinds); }
+SessionResetRequest::~SessionResetRequest() { PtrVectorFree(&pendingKinds); }
 
-uint32_t RequestKind7::RequestStart() { return Kind6Start(this, &step); }
+uint32_t SessionResetRequest::RequestStart() { return SessionAddressStart(this, &step); }
 
-uint32_t RequestKind7::RequestUpdate() {
+uint32_t SessionResetRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      Kind7RecordPendingKinds(this);
+      SessionResetRecordPendingKinds(this);
       break;
     case 2:
-      Kind7DropFinishedKinds(this);
+      SessionResetDropFinishedKinds(this);
       break;
     case 3:
       if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
       step = 4;
       break;
     case 4:
-      Kind7WaitServiceIdle(this);
+      SessionResetWaitServiceIdle(this);
       break;
     case 5:
       step = 6;
       break;
     case 6:
-      Kind7StartTask8(this);
+      SessionResetStartTask8(this);
       break;
     case 7:
-      Kind7WaitReply(this);
+      SessionResetWaitReply(this);
       break;
     case 8:
       step = 9;
@@ -46,9 +46,9 @@ uint32_t RequestKind7::RequestUpdate() {
   return 0;
 }
 
-void Kind7RecordPendingKinds(RequestKind7* request) {
+void SessionResetRecordPendingKinds(SessionResetRequest* request) {
   OperationRegistry* registry = GetOperationRegistry();
-  for (uint32_t kind : kKind7WaitedKinds) {
+  for (uint32_t kind : kSessionResetWaitedKinds) {
     // A kind that cannot be recorded is not waited for.
     if (registry != nullptr && OperationRegistryHasEntry(registry, kind))
       PtrVectorPushBack(&request->pendingKinds, &kind);
@@ -56,7 +56,7 @@ void Kind7RecordPendingKinds(RequestKind7* request) {
   request->step = 2;
 }
 
-void Kind7DropFinishedKinds(RequestKind7* request) {
+void SessionResetDropFinishedKinds(SessionResetRequest* request) {
   WordArray& kinds = request->pendingKinds;
   if (kinds.count == 0) {
     request->step = 3;
@@ -71,7 +71,7 @@ void Kind7DropFinishedKinds(RequestKind7* request) {
   }
 }
 
-void Kind7WaitServiceIdle(RequestKind7* request) {
+void SessionResetWaitServiceIdle(SessionResetRequest* request) {
   const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) {
@@ -82,7 +82,7 @@ void Kind7WaitServiceIdle(RequestKind7* request) {
   request->step = 5;
 }
 
-void Kind7StartTask8(RequestKind7* request) {
+void SessionResetStartTask8(SessionResetRequest* request) {
   auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDescriptor* session = &record->session;
   TaskMessage8 message;
@@ -95,7 +95,7 @@ void Kind7StartTask8(RequestKind7* request) {
   request->step = 7;
 }
 
-void Kind7WaitReply(RequestKind7* request) {
+void SessionResetWaitReply(SessionResetRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionResetTaskKind);
@@ -107,9 +107,9 @@ void Kind7WaitReply(RequestKind7* request) {
   request->step = 9;
 }
 
-uint32_t RequestKind7::FilterFinalStatus(uint32_t status) { return FilterStatusKind7(status); }
+uint32_t SessionResetRequest::FilterFinalStatus(uint32_t status) { return FilterSessionResetStatus(status); }
 
-uint32_t FilterStatusKind7(uint32_t status) {
+uint32_t FilterSessionResetStatus(uint32_t status) {
   switch (status) {
     case 0x10000003:
       return 0x40000008;

@@ -119,25 +119,25 @@ uint32_t OnlineRoot::ApiRemoveEventListener(OnlineEventListener* listener) {
   return listener != nullptr ? RemoveEventListenerC(GetOnlineEventDispatcher(), listener) : 0;
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind1(const OnlineConfig* config) {
+OperationRecord OnlineRoot::ApiBeginOnlineStart(const OnlineConfig* config) {
   OperationRecord record;
-  return BeginRequestKind1(&record, config);
+  return BeginOnlineStart(&record, config);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind7() {
+OperationRecord OnlineRoot::ApiBeginSessionReset() {
   OperationRecord record;
-  return BeginRequestKind7(&record);
+  return BeginSessionReset(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3(const SessionDescriptor* session, const void* data,
-                                                 uint32_t length) {
+OperationRecord OnlineRoot::ApiBeginNewSession(const SessionDescriptor* session, const void* data,
+                                               uint32_t length) {
   OperationRecord record;
-  return BeginRequestKind3(&record, session, data, length);
+  return BeginNewSession(&record, session, data, length);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind53() {
+OperationRecord OnlineRoot::ApiBeginPendingDrain() {
   OperationRecord record;
-  if (GetSessionPeerManager() != nullptr) return BeginRequestKind53(&record, OnlineFieldAddrA(Users()));
+  if (GetSessionPeerManager() != nullptr) return BeginPendingDrain(&record, OnlineFieldAddrA(Users()));
   // Without the session peer manager a refused record of kind 14.
   OperationRegistry* registry = PendingRegistry();
   record = OperationRegistryRegister(registry, 14);
@@ -145,48 +145,47 @@ OperationRecord OnlineRoot::ApiBeginRequestKind53() {
   return record;
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data,
-                                                  uint32_t length) {
+OperationRecord OnlineRoot::ApiBeginNewSessionB(const SessionDescriptor* session, const void* data,
+                                                uint32_t length) {
   OperationRecord record;
-  return BeginRequestKind3B(&record, session, data, length);
+  return BeginNewSessionB(&record, session, data, length);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind53B() {
+OperationRecord OnlineRoot::ApiBeginPendingDrainB() {
   OperationRecord record;
-  return BeginRequestKind53B(&record);
+  return BeginPendingDrainB(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object,
-                                                 uint32_t count) {
+OperationRecord OnlineRoot::ApiBeginSessionSearch(const PropertyList* query, RequestCountObject* object,
+                                                  uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind4(&record, query, object, count);
+  return BeginSessionSearch(&record, query, object, count);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind5(const Block84* block, RequestCountObject* object) {
+OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object) {
   OperationRecord record;
-  return BeginRequestKind5(&record, block, object);
+  return BeginSessionSearchWithBlock(&record, block, object);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
+OperationRecord OnlineRoot::ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
   OperationRecord record;
-  return BeginRequestKind29(&record, a, b, c, results);
+  return BeginFriendList(&record, a, b, c, results);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element) {
+OperationRecord OnlineRoot::ApiBeginStatsWriteOne(uint32_t owner, const PayloadElement* element) {
   OperationRecord record;
-  return BeginRequestKind30(&record, owner, element);
+  return BeginStatsWriteOne(&record, owner, element);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements,
-                                                      uint32_t count) {
+OperationRecord OnlineRoot::ApiBeginStatsWriteList(uint32_t owner, PayloadElement* const* elements,
+                                                   uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind30Or31(&record, owner, elements, count, 1);
+  return BeginStatsWriteList(&record, owner, elements, count, 1);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const IdList* ids,
-                                                  TypedValueTarget* target) {
+OperationRecord OnlineRoot::ApiBeginStatsRead(uint32_t owner, const IdList* ids, TypedValueTarget* target) {
   OperationRecord record;
-  return BeginRequestKind33(&record, owner, ids, target);
+  return BeginStatsRead(&record, owner, ids, target);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
@@ -321,15 +320,15 @@ void OnlineRoot::ApiSetUserFloatB(float value) {
   }
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind10B(uint32_t first, uint32_t second) {
+OperationRecord OnlineRoot::ApiBeginMemberChangeB(uint32_t first, uint32_t second) {
   UserManager* users = Users();
   const uint32_t count = MembershipForward();
   users->resultWord = 0;
   SetUserFlagBit(users, 4, 0);
   SetUserFlagBit(users, 5, 0);
   OperationRecord record;
-  return BeginRequestKind10B(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
-                             users->blockALength);
+  return BeginMemberChangeB(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
+                            users->blockALength);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestVarKindA() {

@@ -266,13 +266,13 @@ void PendingActionStep(NotificationManager* nm) {
     SessionInfo* copy = SessionInfoCopyCtor(storage, &users->sessionInfo);
     switch (nm->pendingAction) {
       case 0:
-        r = BeginRequestKind10(&r, copy);
+        r = BeginMemberChange(&r, copy);
         break;
       case 1:
-        r = BeginRequestKind12(&r, 1, nullptr);
+        r = BeginMemberModeChange(&r, 1, nullptr);
         break;
       case 2:
-        r = BeginRequestKind12(&r, 0, nullptr);
+        r = BeginMemberModeChange(&r, 0, nullptr);
         break;
       default:
         break;

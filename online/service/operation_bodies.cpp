@@ -120,8 +120,8 @@ uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
   return ok ? 1 : 0;
 }
 
-OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* sd, const void* d,
-                                  uint32_t n) {
+OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* sd, const void* d,
+                                uint32_t n) {
   BodyRun run(out, 13, {13, 14, 15, 18, 19, 21, 35, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -143,7 +143,7 @@ OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor*
   return run.Request(3, &p);
 }
 
-OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor* sd) {
+OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor* sd) {
   BodyRun run(out, 14, {13, 14, 18, 19, 21, 35, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -156,12 +156,12 @@ OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor
   FillIdentity(&p, users);
   p.word = 1;
   if (sd == nullptr || !SessionInfoReplaceC(&p, sd)) return run.Refuse(kOpNoStorage);
-  if (!Kind53ParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
+  if (!PendingDrainParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
 
-OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
-                                  uint32_t c) {
+OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
+                                   uint32_t c) {
   BodyRun run(out, 16, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -179,7 +179,7 @@ OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* w, R
   return run.Request(4, &p);
 }
 
-OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* w, RequestCountObject* o) {
+OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84* w, RequestCountObject* o) {
   BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -203,7 +203,7 @@ OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* w, Reques
   return run.Request(5, &p);
 }
 
-OperationRecord BeginRequestKind53B(OperationRecord* out) {
+OperationRecord BeginPendingDrainB(OperationRecord* out) {
   BodyRun run(out, 19, {35});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -215,11 +215,11 @@ OperationRecord BeginRequestKind53B(OperationRecord* out) {
   FillIdentity(&p, users);
   p.word = 0;
   if (!SessionInfoReplaceC(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
-  if (!Kind53ParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
+  if (!PendingDrainParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
 
-OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor* sd) {
+OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor* sd) {
   BodyRun run(out, 20, {13, 14, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -235,7 +235,7 @@ OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor
   return run.Request(10, &p);
 }
 
-OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
+OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o) {
   BodyRun run(out, 23, {13, 14, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -266,7 +266,7 @@ OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
   return record;
 }
 
-OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t word) {
+OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32_t word) {
   BodyRun run(out, 25, {13, 14, 18, 19, 21, 1, 2, 6, 25});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -328,7 +328,7 @@ uint32_t UserRecordQueryC(uint32_t key) {
   return sessionServices->SessionServicesGetMemberWord(record.id.value);
 }
 
-uint32_t Kind53ParamsPrepare(Kind53Params* params, uint32_t operationKind) {
+uint32_t PendingDrainParamsPrepare(PendingDrainParams* params, uint32_t operationKind) {
   params->operationKind = operationKind;
   if (!Type18PayloadFill(params)) return 0;
   return Type18PayloadRemove(params, uint8_t(operationKind));

@@ -116,7 +116,7 @@ void MigrationJoinStep(NotificationManager* nm) {
       return;
     }
     if (FindPeerKeysRecordThunk(GetTransportBridge(), uint32_t(c)) == 0) continue;
-    r = BeginRequestKind13(&r, uint32_t(c), 0);
+    r = BeginSessionHandover(&r, uint32_t(c), 0);
     ClearTriple(&nm->migrationTimer);
     nm->migrationTarget = c;
     nm->candidateNoted = 0;

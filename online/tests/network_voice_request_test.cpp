@@ -54,7 +54,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // Steps the request and the network core until the request has finished;
   // the class's own states are traced (each change once).
-  uint32_t Run(RequestKind1Or2* request) {
+  uint32_t Run(OnlineStartRequest* request) {
     request->taskService = &service_;
     return online_test::RunNoting(
         request, &sent_, 60,
@@ -94,7 +94,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   ScriptVoiceStart();
   GetUserManager()->floatB = 3.0f;
-  RequestKind1Or2 request(&record_, 1);
+  OnlineStartRequest request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   ASSERT_GE(steps_.size(), 7u);
@@ -121,7 +121,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
 
 TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
   SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 4);  // out of memory
-  RequestKind1Or2 request(&record_, 1);
+  OnlineStartRequest request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 4u);
@@ -136,10 +136,10 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
   // Refused: the network is already up.
   ScriptVoiceStart();
   {
-    RequestKind1Or2 first(&record_, 1);
+    OnlineStartRequest first(&record_, 1);
     ASSERT_EQ(Run(&first), kRequestStateSucceeded);
     Forget();
-    RequestKind1Or2 second(&record_, 1);
+    OnlineStartRequest second(&record_, 1);
     EXPECT_EQ(Run(&second), kRequestStateEnded);
     EXPECT_EQ(second.status, kRequestGenericFailure);
     EXPECT_EQ(steps_, (std::vector<int32_t>{1, 13}));
@@ -151,7 +151,7 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
   ASSERT_EQ(PlatformState(), kPlatformStopped);
   // Failed: the stack does not come up; the start ends with its error.
   zorn::xapi::InjectError("XOnlineStartup", 0x8015000A);
-  RequestKind1Or2 failed(&record_, 1);
+  OnlineStartRequest failed(&record_, 1);
   EXPECT_EQ(Run(&failed), kRequestStateEnded);
   EXPECT_EQ(failed.status, kRequestGenericFailure);
   EXPECT_EQ(failed.value, 0x8015000Au);
@@ -167,7 +167,7 @@ TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
   const Row rows[] = {{kFailureLinkLost, kRequestGenericFailure},
                       {kKind1NetworkLostWord, kKind1NetworkLostStatus}};
   for (const Row& row : rows) {
-    RequestKind1Or2 request(&record_, 1);
+    OnlineStartRequest request(&record_, 1);
     request.taskService = &service_;
     for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
     ASSERT_EQ(request.step, 2);  // the network start asked for
@@ -186,11 +186,11 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   ScriptVoiceStart();
   ScriptVoiceReset();
   {
-    RequestKind1Or2 up(&record_, 1);
+    OnlineStartRequest up(&record_, 1);
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
-  RequestKind1Or2 request(&record_, 2);
+  OnlineStartRequest request(&record_, 2);
   EXPECT_EQ(request.mode, 1u);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
@@ -203,7 +203,7 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   EXPECT_EQ(PlatformState(), kPlatformStopped);
   Forget();
   // Without a network up there is nothing to stop.
-  RequestKind1Or2 again(&record_, 2);
+  OnlineStartRequest again(&record_, 2);
   EXPECT_EQ(Run(&again), kRequestStateSucceeded);
   EXPECT_EQ(steps_, (std::vector<int32_t>{10, 11, 12, 4, 6, 13}));
   Forget();
@@ -212,12 +212,12 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
 TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
   ScriptVoiceStart();
   {
-    RequestKind1Or2 up(&record_, 1);
+    OnlineStartRequest up(&record_, 1);
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
   SetScriptedResult(kVoiceResetTaskKind, 0x00010001, 2);
-  RequestKind1Or2 request(&record_, 2);
+  OnlineStartRequest request(&record_, 2);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 2u);
@@ -240,7 +240,7 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
       {"too many users", 1, &tooMany, true, kRequestStatusUnusable},
   };
   for (const online_test::RefusedStart& row : rows) {
-    RequestKind1Or2 request(row.argument, row.kind);
+    OnlineStartRequest request(row.argument, row.kind);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
@@ -250,7 +250,7 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
   }
   // Exactly the most users starts.
   ScriptVoiceStart();
-  RequestKind1Or2 request(&most, 1);
+  OnlineStartRequest request(&most, 1);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   Forget();
 }
@@ -260,7 +260,7 @@ TEST_F(NetworkVoiceRequestTest, TheFactoryBuildsKindsOneAndTwo) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, kind, &record_);
     ASSERT_NE(request, nullptr);
-    auto* built = dynamic_cast<RequestKind1Or2*>(request);
+    auto* built = dynamic_cast<OnlineStartRequest*>(request);
     ASSERT_NE(built, nullptr) << kind;
     EXPECT_EQ(built->kindWord, kind == 2 ? 1 : 0);
     EXPECT_EQ(built->taskService, GetUserManager()->sessionServices);
@@ -268,8 +268,8 @@ TEST_F(NetworkVoiceRequestTest, TheFactoryBuildsKindsOneAndTwo) {
 }
 
 TEST(NetworkVoiceFilterTest, FilterTablesByKind) {
-  RequestKind1Or2 kind1(nullptr, 1);
-  RequestKind1Or2 kind2(nullptr, 2);
+  OnlineStartRequest kind1(nullptr, 1);
+  OnlineStartRequest kind2(nullptr, 2);
   struct Row {
     uint32_t in, kind1, kind2;
   };
@@ -290,8 +290,8 @@ TEST(NetworkVoiceFilterTest, FilterTablesByKind) {
       {0, g, g},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(FilterStatusKind1Or2(&kind1, row.in), row.kind1) << std::hex << row.in;
-    EXPECT_EQ(FilterStatusKind1Or2(&kind2, row.in), row.kind2) << std::hex << row.in;
+    EXPECT_EQ(FilterOnlineStartStatus(&kind1, row.in), row.kind1) << std::hex << row.in;
+    EXPECT_EQ(FilterOnlineStartStatus(&kind2, row.in), row.kind2) << std::hex << row.in;
   }
 }
 

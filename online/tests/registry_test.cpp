@@ -325,12 +325,12 @@ class BodiesTest : public ::testing::Test {
 TEST_F(BodiesTest, NoRegistryMeansNotNow) {
   lib_.Stop();
   OperationRecord r;
-  BeginRequestKind3(&r, &session_, nullptr, 0);
+  BeginNewSession(&r, &session_, nullptr, 0);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind3DataLengths) {
+TEST_F(BodiesTest, NewSessionDataLengths) {
   ASSERT_NE(root_, nullptr);
   const std::vector<uint8_t> data(513, 0x5A);
   struct Case {
@@ -350,7 +350,7 @@ TEST_F(BodiesTest, Kind3DataLengths) {
     SCOPED_TRACE(c.length);
     OperationRecord r;
     users_->sessionState = 0;
-    BeginRequestKind3(&r, &session_, c.data, c.length);
+    BeginNewSession(&r, &session_, c.data, c.length);
     EXPECT_EQ(r.resultCode, c.code);
     EXPECT_EQ(r.state, 0u);
     r = Settle(r);
@@ -361,11 +361,11 @@ TEST_F(BodiesTest, Kind3DataLengths) {
   EXPECT_EQ(registry_->entries.count, 0u);
 }
 
-TEST_F(BodiesTest, Kind3RunsItsRequestToSuccessAndKeepsTheData) {
+TEST_F(BodiesTest, NewSessionRunsItsRequestToSuccessAndKeepsTheData) {
   const uint8_t data[3] = {1, 2, 3};
   PeersJoinOnMemberUpdate();
   OperationRecord r;
-  BeginRequestKind3(&r, &session_, data, 3);
+  BeginNewSession(&r, &session_, data, 3);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(ScriptedRequestCount(3), 1u);
   EXPECT_EQ(OperationRegistryIsPending(registry_, &r), 1u);
@@ -376,52 +376,52 @@ TEST_F(BodiesTest, Kind3RunsItsRequestToSuccessAndKeepsTheData) {
   EXPECT_EQ(users_->sessionState, 1u);
 }
 
-TEST_F(BodiesTest, Kind3SlotCountsAndState) {
+TEST_F(BodiesTest, NewSessionSlotCountsAndState) {
   SessionDescriptor none;
   SessionDescriptorAssign(&none, &session_);
   none.poolASlots = 0;
   none.poolBSlots = 0;
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &none, nullptr, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginNewSession(&r, &none, nullptr, 0)), kOpBadArguments);
   SessionDescriptor many;
   SessionDescriptorAssign(&many, &session_);
   many.poolASlots = users_->maxUsers;
   many.poolBSlots = 1;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &many, nullptr, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginNewSession(&r, &many, nullptr, 0)), kOpBadArguments);
   many.poolBSlots = 0;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &many, nullptr, 0)), 0u);
+  EXPECT_EQ(Try(BeginNewSession(&r, &many, nullptr, 0)), 0u);
   Settle(r);
   users_->gateWord = 0;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
   users_->gateWord = 1;
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind3ConflictComesAfterTheArgumentChecks) {
+TEST_F(BodiesTest, NewSessionConflictComesAfterTheArgumentChecks) {
   Pending(6);
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
   const uint8_t byte = 0;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, &byte, 513)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, &byte, 513)), kOpBadArguments);
 }
 
 TEST_F(BodiesTest, AnUnpolledRefusalStillConflicts) {
   OperationRecord refused;
-  EXPECT_EQ(BeginRequestKind3(&refused, nullptr, nullptr, 0).resultCode, kOpBadArguments);
+  EXPECT_EQ(BeginNewSession(&refused, nullptr, nullptr, 0).resultCode, kOpBadArguments);
   OperationRecord r;
-  EXPECT_EQ(BeginRequestKind3(&r, &session_, nullptr, 0).resultCode, kOpNotNow);
+  EXPECT_EQ(BeginNewSession(&r, &session_, nullptr, 0).resultCode, kOpNotNow);
   Settle(r);
   Settle(refused);
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), 0u);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), 0u);
 }
 
-TEST_F(BodiesTest, Kind3ConflictSet) {
+TEST_F(BodiesTest, NewSessionConflictSet) {
   for (uint32_t kind : {13u, 14u, 15u, 18u, 19u, 21u, 35u, 1u, 2u, 6u}) {
     SCOPED_TRACE(kind);
     Pending(kind);
     OperationRecord r;
-    EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+    EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
     Settle(r);
     DropPending();
     EXPECT_EQ(registry_->entries.count, 0u);
@@ -429,92 +429,92 @@ TEST_F(BodiesTest, Kind3ConflictSet) {
   // Kinds outside the set do not conflict.
   Pending(25);
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), 0u);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), 0u);
 }
 
 TEST_F(BodiesTest, Kind4And5) {
   CountObject o;
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, nullptr, 2)), kOpBadArguments);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, nullptr, 2)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 0)), kOpBadArguments);
   o.accept = false;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), kOpNoStorage);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), kOpNoStorage);
   o.accept = true;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), 0u);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), 0u);
   EXPECT_EQ(Settle(r).resultCode, 0u);
-  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, nullptr)), kOpBadArguments);
-  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, &o)), 0u);
+  EXPECT_EQ(Try(BeginSessionSearchWithBlock(&r, nullptr, nullptr)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginSessionSearchWithBlock(&r, nullptr, &o)), 0u);
   EXPECT_EQ(o.taken, (std::vector<uint32_t>{2, 2, 1}));
   Settle(r);
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, &o)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), 0u);
+  EXPECT_EQ(Try(BeginSessionSearchWithBlock(&r, nullptr, &o)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), 0u);
   Settle(r);
   Pending(15);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), kOpNotNow);
 }
 
 TEST_F(BodiesTest, SessionBodiesNeedTheSessionPeerManager) {
   OperationRecord r;
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind53(&r, &session_)), kOpNotNow);
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind10(&r, &session_)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, nullptr)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, &session_)), kOpNotNow);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, kOpNotNow);
+  EXPECT_EQ(Try(BeginMemberChange(&r, &session_)), kOpNotNow);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 0)), kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind53BIsRefusedOnlyByKind35) {
+TEST_F(BodiesTest, PendingDrainBIsRefusedOnlyByKind35) {
   Hosting();
   for (uint32_t kind : {13u, 14u, 15u, 18u, 19u, 21u, 1u, 2u, 6u, 25u}) Pending(kind);
   OperationRecord r;
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, 0u);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, 0u);
   EXPECT_EQ(ScriptedRequestCount(53), 1u);
   Pending(35);
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, kOpNotNow);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, kOpNotNow);
   DropPending();
   users_->sessionState = 0;
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, kOpNotNow);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind53NeedsASession) {
+TEST_F(BodiesTest, PendingDrainNeedsASession) {
   Hosting();
   OperationRecord r;
   users_->sessionState = 0;
-  EXPECT_EQ(Try(BeginRequestKind53(&r, &session_)), kOpNotNow);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, &session_)), kOpNotNow);
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind53(&r, nullptr)), kOpNoStorage);
-  EXPECT_EQ(Try(BeginRequestKind53(&r, &session_)), 0u);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, nullptr)), kOpNoStorage);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, &session_)), 0u);
   EXPECT_EQ(Settle(r).resultCode, 0u);
 }
 
 TEST_F(BodiesTest, Kind12ModeWordsAndHostRule) {
   Hosting();
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, nullptr)), 0u);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), 0u);
   EXPECT_EQ(users_->kind12Flag, 1u);
   Settle(r);
   int object = 0;
   users_->kind12State = 1;
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, &object)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, &object)), kOpBadArguments);
   GetSessionPeerManager()->localIsHost = 0;
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 0, &object)), kOpNotNow);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 0, &object)), kOpNotNow);
   // Without an object neither rule applies.
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, nullptr)), 0u);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), 0u);
   GetSessionPeerManager()->localIsHost = 1;
 }
 
-TEST_F(BodiesTest, Kind13Rules) {
+TEST_F(BodiesTest, SessionHandoverRules) {
   Hosting();
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 3, 0)), kOpBadArguments);  // no record for peer 3
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 1)), kOpBadArguments);  // the local peer with a word
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 3, 0)), kOpBadArguments);  // no record for peer 3
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 1)), kOpBadArguments);  // the local peer with a word
   users_->sessionInfo.allowedStateBits = 0;
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 0)), kOpNotNow);
   users_->sessionInfo.allowedStateBits = 7;
   OperationRecord first;
-  EXPECT_EQ(BeginRequestKind13(&first, 0, 0).resultCode, 0u);
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);  // the first (kind 25) is pending
+  EXPECT_EQ(BeginSessionHandover(&first, 0, 0).resultCode, 0u);
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 0)), kOpNotNow);  // the first (kind 25) is pending
   Settle(r);
   EXPECT_EQ(Settle(first).resultCode, 0u);
 }
@@ -522,7 +522,7 @@ TEST_F(BodiesTest, Kind13Rules) {
 TEST_F(BodiesTest, AFailedRequestFinishesWithItsCode) {
   SetScriptedRequestOutcome(3, {.frames = 2, .status = 0x20000001});
   OperationRecord r;
-  EXPECT_EQ(BeginRequestKind3(&r, &session_, nullptr, 0).resultCode, 0u);
+  EXPECT_EQ(BeginNewSession(&r, &session_, nullptr, 0).resultCode, 0u);
   r = Settle(r);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0x20000001u);
@@ -554,7 +554,7 @@ TEST_F(BodiesTest, EveryAllocationFailureRefusesWithNoStorageAndLeavesNothing) {
   // 0x10000001 and the heap is back where it was once the record is polled.
   const uint8_t data[2] = {9, 8};
   OperationRecord warm;
-  Try(BeginRequestKind3(&warm, nullptr, nullptr, 0));  // the registry's storage exists from here on
+  Try(BeginNewSession(&warm, nullptr, nullptr, 0));  // the registry's storage exists from here on
   for (uint32_t n = 1; n < 40; ++n) {
     SCOPED_TRACE(n);
     const uint32_t used = fixture_.heap.usedBytes;
@@ -562,7 +562,7 @@ TEST_F(BodiesTest, EveryAllocationFailureRefusesWithNoStorageAndLeavesNothing) {
     gBodyFailAt = n;
     SetOnlineAllocHook(FailNth);
     OperationRecord r;
-    BeginRequestKind3(&r, &session_, data, 2);
+    BeginNewSession(&r, &session_, data, 2);
     SetOnlineAllocHook(OnlineHeapAllocHook);
     const bool failed = gBodyAllocs >= n;
     if (failed) {

@@ -145,7 +145,7 @@ TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   TaskHandle probe = sessionServices->StartTask(kProbeKind, &probeParams, 30.0f);
   EXPECT_EQ(sessionServices->IsTaskRunning(&probe), 1u);
   GetUserManager()->gateWord = 1;  // signed on: sign-off may run
-  OperationRecord record = root->ApiBeginRequestKind7();
+  OperationRecord record = root->ApiBeginSessionReset();
   EXPECT_EQ(record.kind, 2u);
   OnlineServicesUpdate(root);
   EXPECT_EQ(sessionServices->IsTaskRunning(&probe), 0u);
@@ -172,7 +172,7 @@ TEST_F(OnlineRootTest, EntriesGuardedByTheSessionPeerManagerAnswerTheirFallbacks
   EXPECT_EQ(root->ApiSessionPeersE(16, 1, value, 4), 0u);
   EXPECT_EQ(value[0], 9u);
   // Kind 53 without the manager: a refused record of kind 14.
-  OperationRecord record = root->ApiBeginRequestKind53();
+  OperationRecord record = root->ApiBeginPendingDrain();
   EXPECT_EQ(record.kind, 14u);
   EXPECT_EQ(root->ApiOperationRegistryCheck(&record), 0u);
   EXPECT_EQ(root->ApiOperationResultCode(&record), 0x10000003u);

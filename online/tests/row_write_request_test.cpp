@@ -65,17 +65,17 @@ class RowWriteRequestTest : public ::testing::Test {
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
-  RequestKind30Or31* RequestOf(const OperationRecord& r) {
+  StatsWriteRequest* RequestOf(const OperationRecord& r) {
     for (uint32_t i = 0; i < registry_->entries.count; ++i) {
       const OperationEntry& e = registry_->entries.data[i];
       if (e.record.id == r.id && e.object != nullptr)
-        return dynamic_cast<RequestKind30Or31*>(e.object->request);
+        return dynamic_cast<StatsWriteRequest*>(e.object->request);
     }
     return nullptr;
   }
   // Steps the request until it has finished; the task's copy of the rows is
   // taken while the task is still listed.
-  std::vector<uint32_t> Run(RequestKind30Or31* request) {
+  std::vector<uint32_t> Run(StatsWriteRequest* request) {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
       online_test::UpdateTasks();  // the library's update runs before the request's step
@@ -110,9 +110,9 @@ TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButT
   SetScriptedBareReply(kRowWriteTaskKind, kRowWriteTaskKind, 2);
   PayloadElement* list[2] = {&first_, &second_};
   OperationRecord r;
-  BeginRequestKind30Or31(&r, 4, list, 2, 1);
+  BeginStatsWriteList(&r, 4, list, 2, 1);
   ASSERT_EQ(r.resultCode, 0u);
-  RequestKind30Or31* request = RequestOf(r);
+  StatsWriteRequest* request = RequestOf(r);
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->kindWord, 1);
   EXPECT_EQ(request->taskService, service_);
@@ -147,9 +147,9 @@ TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButT
 
 TEST_F(RowWriteRequestTest, KindThirtyNamesTheActiveUserAsEveryOwner) {
   OperationRecord r;
-  BeginRequestKind30(&r, 6, &first_);
+  BeginStatsWriteOne(&r, 6, &first_);
   ASSERT_EQ(r.resultCode, 0u);
-  RequestKind30Or31* request = RequestOf(r);
+  StatsWriteRequest* request = RequestOf(r);
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->kindWord, 0);
   EXPECT_EQ(Run(request).back(), kRequestStateSucceeded);
@@ -175,8 +175,8 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
     SetScriptedResult(kRowWriteTaskKind, row.code, row.value);
     PayloadElement* list[1] = {&second_};
     OperationRecord r;
-    BeginRequestKind30Or31(&r, 4, list, 1, 1);
-    RequestKind30Or31* request = RequestOf(r);
+    BeginStatsWriteList(&r, 4, list, 1, 1);
+    StatsWriteRequest* request = RequestOf(r);
     ASSERT_NE(request, nullptr);
     Run(request);
     EXPECT_EQ(request->status, row.status) << row.code;
@@ -200,7 +200,7 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
   };
   const Row rows[] = {{nullptr, true}, {&wrongType, true}, {&empty, false}};
   for (const Row& row : rows) {
-    RequestKind30Or31 request(row.argument, 31);
+    StatsWriteRequest request(row.argument, 31);
     request.taskService = row.service ? service_ : nullptr;
     while (request.RequestStep() < kRequestStateSucceeded) {
     }
@@ -208,7 +208,7 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
     EXPECT_EQ(service_->ListedTaskCount(), 0u);
   }
   // An empty list is still sent.
-  RequestKind30Or31 request(&empty, 31);
+  StatsWriteRequest request(&empty, 31);
   request.taskService = service_;
   EXPECT_EQ(Run(&request).back(), kRequestStateSucceeded);
   ASSERT_NE(sent_, nullptr);
@@ -253,7 +253,7 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
   for (const Row& row : rows) {
     SetScriptedResult(kRowWriteTaskKind, row.code, row.value, 2);
     OperationRecord r;
-    BeginRequestKind30(&r, 6, &first_);
+    BeginStatsWriteOne(&r, 6, &first_);
     ASSERT_EQ(r.resultCode, 0u);
     online_test::FramesWhilePending(registry_, &r, lib_);
     EXPECT_EQ(r.state, kOperationFinished) << row.code;
@@ -277,7 +277,7 @@ class GameStatisticsReader : public TypedValueTarget {
 };
 
 TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
-  SetScriptedReply<TaskReply36>(kKind33TaskKind, 2, [](TaskReply36* r) {
+  SetScriptedReply<TaskReply36>(kStatsReadTaskKind, 2, [](TaskReply36* r) {
     IdPropertyItem row;
     row.firstValue = 1200;
     row.ownerId = Id64(0x0009000000000333ull);
@@ -289,7 +289,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
   const IdList query(40, 5);  // start value 40, five rows
   GameStatisticsReader reader;
   OperationRecord r;
-  BeginRequestKind33(&r, 6, &query, &reader);
+  BeginStatsRead(&r, 6, &query, &reader);
   ASSERT_EQ(r.resultCode, 0u);
   online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
@@ -322,7 +322,7 @@ TEST(RowWriteFilterTest, FilterTable) {
       {0x40000009, 0x40000009},
       {0x12345678, kRequestGenericFailure},
   };
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind30Or31(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterStatsWriteStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

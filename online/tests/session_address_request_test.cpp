@@ -34,7 +34,7 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
   }
   // Steps the request and the library until the request has finished; the
   // class's states are traced and each task's message noted.
-  uint32_t Run(RequestKind6* request, int limit = 60) {
+  uint32_t Run(SessionAddressRequest* request, int limit = 60) {
     request->taskService = &service_;
     return online_test::RunNoting(
         request, &sent_, limit,
@@ -74,7 +74,7 @@ TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSessi
   ASSERT_NE(peers, nullptr);
   ASSERT_EQ(SessionInfoReplace(users_, &record_.session), 1u);  // the host's room
   users_->floatA = 12.0f;
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_.front(), 1);
@@ -97,7 +97,7 @@ TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSessi
 TEST_F(SessionAddressRequestTest, TheReplyGivesTheSessionItsHostAndTheRequestItsOwnAddress) {
   ScriptAddresses(true);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 8 && request.step != 3; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 3);
@@ -116,7 +116,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
   };
   for (const Row& row : {Row{2, 0}, Row{3, 1}, Row{5, 3}}) {
     users_->sessionInfo.poolASlots = row.slots;
-    RequestKind6 request(&record_);
+    SessionAddressRequest request(&record_);
     request.taskService = &service_;
     for (int i = 0; i < 12 && request.step != 5; ++i) {
       online_test::StepWithTasks(&request);
@@ -131,7 +131,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
   // The user manager's override replaces the request's limit.
   users_->floatAChanged = 1;
   users_->floatA = 21.0f;
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 12 && request.step != 5; ++i) online_test::StepWithTasks(&request);
   EXPECT_FLOAT_EQ(request.timeLimit, 21.0f);
@@ -146,7 +146,7 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   // refused with the manager's status.
   peers->state = kSessionConnected;
   {
-    RequestKind6 request(&record_);
+    SessionAddressRequest request(&record_);
     request.taskService = &service_;
     for (int i = 0; i < 30 && online_test::StepWithTasks(&request) < kRequestStateSucceeded; ++i) {
       online_test::TraceStep(&steps_, request.step);
@@ -162,7 +162,7 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   }
   peers->state = kSessionIdle;
   // Cancelled before the set-up: closed without asking the manager.
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 12 && request.step != 4; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 4);
@@ -178,7 +178,7 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
   ScriptClose();
   SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 12 && request.step != 5; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 5);
@@ -195,7 +195,7 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
 TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
   SetScriptedResult(kSessionAddressTaskKind, 0x00080005, 3);  // service down: the class's own failure
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x40000007u);
   EXPECT_EQ(request.value, 3u);
@@ -216,14 +216,14 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
       {"no record", nullptr, true, true, kRequestStatusUnusable},
       {"wrong type", &wrongType, true, true, kRequestStatusUnusable},
       {"no service", &record_, false, true, kRequestStatusUnusable},
-      {"no session manager", &record_, true, false, kKind6NoSessionManager},
+      {"no session manager", &record_, true, false, kSessionAddressNoSessionManager},
   };
   for (const Row& row : rows) {
     if (row.manager && GetSessionPeerManager() == nullptr) {
       ASSERT_NE(lib_.CreateSession(), nullptr);
     }
     if (!row.manager) DestroySessionPeerManager();
-    RequestKind6 request(row.argument);
+    SessionAddressRequest request(row.argument);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
@@ -238,7 +238,7 @@ TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   busy.busyPolls = 50;
   SetScriptedTaskOutcome(kSessionAddressTaskKind, busy);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 2);
@@ -250,8 +250,8 @@ TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   }
   OnlineOperation op;
   OnlineRequest* built = CreateOnlineRequest(&op, 6, &record_);
-  ASSERT_NE(dynamic_cast<RequestKind6*>(built), nullptr);
-  EXPECT_EQ(dynamic_cast<RequestKind6*>(built)->taskService, users_->sessionServices);
+  ASSERT_NE(dynamic_cast<SessionAddressRequest*>(built), nullptr);
+  EXPECT_EQ(dynamic_cast<SessionAddressRequest*>(built)->taskService, users_->sessionServices);
 }
 
 TEST(SessionAddressFilterTest, FilterTable) {
@@ -276,7 +276,8 @@ TEST(SessionAddressFilterTest, FilterTable) {
                       {0x40000008, 0x40000007},
                       {0x40000009, 0x40000009},
                       {0, g}};
-  for (const Row& row : rows) EXPECT_EQ(RequestKind6::MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows)
+    EXPECT_EQ(SessionAddressRequest::MapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
   }
   // Steps until finished; the class's states are traced, and each task's
   // message is noted while it is listed.
-  uint32_t Run(RequestKind3* request) {
+  uint32_t Run(NewSessionRequest* request) {
     request->taskService = &service_;
     return online_test::RunNoting(
         request, &sent_, 30,
@@ -81,7 +81,7 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
 TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   ScriptCreated();
   const uint32_t fields = PropertyRecordFieldCount(&record_.session);
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 7}));
@@ -122,7 +122,7 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
   ScriptCreated();
   record_.word = 0;
   ByteCopyAssign(&record_, nullptr, 0);  // no block: none is sent
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(Created(), nullptr);
   EXPECT_EQ(Created()->address.address.port, 1500u);
@@ -137,7 +137,7 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
 TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   SetScriptedResult(kSessionCreateTaskKind, 0x00010001, 6);
   ScriptCounterpart();
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 6u);
@@ -150,7 +150,7 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   Forget();
   // A failing counterpart ends with its own status.
   SetScriptedResult(kSessionCounterpartTaskKind, 0x00080005, 8);
-  RequestKind3 second(&record_);
+  NewSessionRequest second(&record_);
   EXPECT_EQ(Run(&second), kRequestStateEnded);
   EXPECT_EQ(second.status, kRequestStatusServiceDown);
   EXPECT_EQ(second.value, 8u);
@@ -172,7 +172,7 @@ TEST_F(SessionCreateRequestTest, UnusableArgumentsStartNothing) {
       {"cancelled", &record_, true, true, kRequestStatusCancelled},
   };
   for (const Row& row : rows) {
-    RequestKind3 request(row.argument);
+    NewSessionRequest request(row.argument);
     if (row.service) request.taskService = &service_;
     request.cancelRequested = row.cancelled ? 1 : 0;
     uint32_t state = 0;
@@ -187,7 +187,7 @@ TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
   TaskScript busy;
   busy.busyPolls = 50;
   SetScriptedTaskOutcome(kSessionCreateTaskKind, busy);
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 2);
@@ -205,12 +205,12 @@ TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
 }
 
 TEST_F(SessionCreateRequestTest, TheSessionsSlotsScaleTheTimeLimit) {
-  RequestKind3 request(&record_);  // 6 slots: 4 beyond two
+  NewSessionRequest request(&record_);  // 6 slots: 4 beyond two
   EXPECT_FLOAT_EQ(request.timeLimit, kDefaultRequestTimeLimit + 4 * kRequestTimeLimitStep);
   OnlineOperation op;
   OnlineRequest* built = CreateOnlineRequest(&op, 3, &record_);
-  ASSERT_NE(dynamic_cast<RequestKind3*>(built), nullptr);
-  EXPECT_EQ(dynamic_cast<RequestKind3*>(built)->taskService, users_->sessionServices);
+  ASSERT_NE(dynamic_cast<NewSessionRequest*>(built), nullptr);
+  EXPECT_EQ(dynamic_cast<NewSessionRequest*>(built)->taskService, users_->sessionServices);
 }
 
 }  // namespace

@@ -444,7 +444,8 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
   ASSERT_TRUE(JoinA(b_, {}));
   ASSERT_TRUE(JoinA(c_, {}));
   online_test::ScriptedTasks tasks;
-  for (const uint32_t kind : {kKind13AnnounceTask, kKind13LookupTask, kKind13DescriptionTask}) {
+  for (const uint32_t kind :
+       {kSessionHandoverAnnounceTask, kSessionHandoverLookupTask, kSessionHandoverDescriptionTask}) {
     TaskScript script;
     script.busyPolls = 1;
     script.reply = [](TaskMessage*) { return 1u; };
@@ -452,7 +453,7 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
   }
   LinkConsole* consoles[3] = {&a_, &b_, &c_};
   JoinParams params[3];
-  std::optional<RequestKind13> requests[3];
+  std::optional<SessionHandoverRequest> requests[3];
   uint32_t phases[3] = {};
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();

@@ -126,7 +126,7 @@ TEST_F(SessionMessages, Kind5HostSettings) {
   EXPECT_EQ(users_->blockBLength, 0u);
 }
 
-TEST_F(SessionMessages, Kind6SingleChunksInEitherBlock) {
+TEST_F(SessionMessages, SessionAddressSingleChunksInEitherBlock) {
   Hosting();
   // The payload in the second block (the usual form) and inline after the
   // header; an empty message is one chunk of 0 bytes.
@@ -143,7 +143,7 @@ TEST_F(SessionMessages, Kind6SingleChunksInEitherBlock) {
   EXPECT_TRUE(lib_.errors.errors.empty());
 }
 
-TEST_F(SessionMessages, Kind6ThreeChunksOfALongMessage) {
+TEST_F(SessionMessages, SessionAddressThreeChunksOfALongMessage) {
   Hosting();
   Bytes whole(2500);
   for (size_t i = 0; i < whole.size(); ++i) whole[i] = uint8_t(i * 7);
@@ -156,7 +156,7 @@ TEST_F(SessionMessages, Kind6ThreeChunksOfALongMessage) {
   EXPECT_EQ(lib_.game.messages[0].data, whole);
 }
 
-TEST_F(SessionMessages, Kind6JoinedInTheMiddleIsSkipped) {
+TEST_F(SessionMessages, SessionAddressJoinedInTheMiddleIsSkipped) {
   Hosting();
   Deliver(1, Message(kKindGameChunk, ChunkHeader(4, 2500, 1, 3), Bytes(1024, 1)));
   Deliver(1, Message(kKindGameChunk, ChunkHeader(4, 2500, 2, 3), Bytes(452, 1)));
@@ -167,7 +167,7 @@ TEST_F(SessionMessages, Kind6JoinedInTheMiddleIsSkipped) {
   EXPECT_EQ(lib_.game.messages[0].type, 5u);
 }
 
-TEST_F(SessionMessages, Kind7TypedGameMessages) {
+TEST_F(SessionMessages, SessionResetTypedGameMessages) {
   Hosting();
   Deliver(2, Message(kKindGameMessage, {0, 0, 0, 0x0B, 'h', 'i'}));
   Deliver(2, Message(kKindGameMessage, {0, 0, 1, 0}, {7, 8, 9}));

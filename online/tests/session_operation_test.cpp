@@ -107,7 +107,7 @@ class SessionOperationTest : public online_test::SessionOperationSuite {
 
   OperationRecord StartSession() {
     OperationRecord r;
-    BeginRequestKind3B(&r, &session_, "abc", 3);
+    BeginNewSessionB(&r, &session_, "abc", 3);
     EXPECT_EQ(r.resultCode, 0u);
     return r;
   }
@@ -242,7 +242,7 @@ TEST_F(SessionOperationTest, Kind12IsRetriedOnTimeOutsWhileRetriesAreLeft) {
                                      }
                                    }});
     OperationRecord r;
-    BeginRequestKind12(&r, 1, nullptr);
+    BeginMemberModeChange(&r, 1, nullptr);
     ASSERT_EQ(r.resultCode, 0u);
     EXPECT_EQ(users_->kind12Flag, 1u);
     ASSERT_TRUE(RunToEnd(&r));
@@ -264,7 +264,7 @@ TEST_F(SessionOperationTest, TheEndOfAGameAsksForKind41InAGameAndLeaves) {
     ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
     SetUserSessionState(users_, state);
     OperationRecord r;
-    BeginRequestKind53B(&r);
+    BeginPendingDrainB(&r);
     ASSERT_EQ(r.resultCode, 0u);
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(r.resultCode, 0u);
@@ -281,7 +281,7 @@ TEST_F(SessionOperationTest, AStartWithoutItsObjectTakesThePeerManagerAway) {
   gRefuseFrom = uint32_t(sizeof(SessionOperation));
   SetOnlineAllocHook(RefuseLargeBlocks);
   OperationRecord r;
-  BeginRequestKind3B(&r, &session_, nullptr, 0);
+  BeginNewSessionB(&r, &session_, nullptr, 0);
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(r.resultCode, kOpNoStorage);
   EXPECT_EQ(GetSessionPeerManager(), nullptr);
@@ -325,7 +325,7 @@ TEST_F(SessionOperationTest, AFailedEndOfGameStillLeavesWithItsCodeReported) {
   SetUserSessionState(users_, 2);
   users_->resultWord = 1;  // the end of game is told with its code
   OperationRecord r;
-  BeginRequestKind53B(&r);
+  BeginPendingDrainB(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(seen_, (std::vector<uint32_t>{53, 41, 7, 8}));
   EXPECT_EQ(listener.ended, (std::vector<uint32_t>{0x80150041u}));

@@ -129,7 +129,7 @@ class SessionQueryRequestTest : public ::testing::Test {
   }
   ~SessionQueryRequestTest() override { ClearScriptedTaskOutcomes(); }
 
-  uint32_t Run(RequestKind4Or5* request) {
+  uint32_t Run(SessionSearchRequest* request) {
     request->taskService = &service;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
@@ -161,7 +161,7 @@ TEST_F(SessionQueryRequestTest, TheMessageCarriesTheQueryAndTheListsSchema) {
     list.AddField(7, kAddedRankField);
     list.AddField(12, kAddedNameField);
     record.object = &list;
-    RequestKind4Or5 request(&record, kind);
+    SessionSearchRequest request(&record, kind);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded) << kind;
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sentKind, kSessionQueryTaskKind);
@@ -220,7 +220,7 @@ TEST_F(SessionQueryRequestTest, WithoutFieldsMemberZerosSchemaStillTravels) {
   SearchTestList list(1);
   record.object = &list;
   record.query.Reset();  // no member entries and no fields
-  RequestKind4Or5 request(&record, 4);
+  SessionSearchRequest request(&record, 4);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->entries16.count, 0u);
@@ -243,7 +243,7 @@ TEST_F(SessionQueryRequestTest, FoundSessionsFillTheListUpToTheMost) {
     const VariantValue stale = SearchInt(99);
     ASSERT_EQ(PropertyRecordSet(list.elements[0].get(), kQueryLevelField, &stale), 1u);
     {
-      RequestKind4Or5 request(&record, row.kind);
+      SessionSearchRequest request(&record, row.kind);
       EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.most;
     }
     EXPECT_EQ(service.ListedTaskCount(), 0u);  // released with the request
@@ -298,7 +298,7 @@ TEST_F(SessionQueryRequestTest, UnusableArgumentsStartNoTask) {
     SearchTestList list(row.listSize, row.missing);
     if (row.withFields) list.AddField(7, kAddedRankField);
     record.object = row.withList ? &list : nullptr;
-    RequestKind4Or5 request(row.argument, 4);
+    SessionSearchRequest request(row.argument, 4);
     if (row.withService) request.taskService = &service;
     if (row.cancelled) request.cancelRequested = 1;
     uint32_t state = 0;
@@ -323,7 +323,7 @@ TEST_F(SessionQueryRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatu
     script.resultCode = row[0];
     SetScriptedTaskOutcome(kSessionQueryTaskKind, script);
     {
-      RequestKind4Or5 request(&record, 5);
+      SessionSearchRequest request(&record, 5);
       EXPECT_EQ(Run(&request), kRequestStateEnded);
       EXPECT_EQ(request.status, row[1]) << std::hex << row[0];
       EXPECT_EQ(request.value, 17u);
@@ -343,7 +343,7 @@ TEST(SessionQueryFilterTest, FilterTable) {
       {0x20000007, 0x20000007}, {0x20000009, 0x20000009}, {0x40000001, 0x40000001}, {0x40000003, 0x40000003},
       {0x40000004, 0x40000008}, {0x40000005, 0x10000008}, {0x40000006, 0x40000006}, {0x40000007, 0x40000008},
       {0x40000008, 0x40000008}, {0x40000009, 0x40000009}, {0x4000000A, 0x10000008}};
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind4Or5(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterSessionSearchStatus(row.in), row.out) << std::hex << row.in;
 }
 
 // The game's operations of kinds 4 and 5, through the library.
@@ -374,7 +374,7 @@ TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, kind, &params);
     ASSERT_NE(request, nullptr);
-    auto* search = dynamic_cast<RequestKind4Or5*>(request);
+    auto* search = dynamic_cast<SessionSearchRequest*>(request);
     ASSERT_NE(search, nullptr) << kind;
     EXPECT_EQ(search->variant, kind == 5 ? 1u : 0u);
     EXPECT_EQ(search->taskService, service_);
@@ -421,9 +421,9 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
       block.bytes[0] = 0xA5;
       block.bytes[83] = 0x5A;
       if (kind == 4) {
-        BeginRequestKind4(&r, &query, &list, 20);
+        BeginSessionSearch(&r, &query, &list, 20);
       } else {
-        BeginRequestKind5(&r, &block, &list);
+        BeginSessionSearchWithBlock(&r, &block, &list);
       }
     }
     ASSERT_EQ(r.resultCode, 0u) << kind;
@@ -466,7 +466,7 @@ TEST_F(SessionQueryGameTest, TheGamesSearchFillsTheListThroughTheFrameLoop) {
   ScriptFoundSessions({{2, 0, 2, 1, 7}, {4, 1, 0, 0, 9}}, 2);
   SearchTestList list(20);
   OperationRecord r;
-  BeginRequestKind4(&r, nullptr, &list, 20);
+  BeginSessionSearch(&r, nullptr, &list, 20);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(list.taken, 20u);
   online_test::FramesWhilePending(registry_, &r, lib_);

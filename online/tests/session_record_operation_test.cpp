@@ -78,7 +78,7 @@ TEST_F(SessionRecordTest, EachBodyRefusesOutsideItsStateAndWhileAnotherRecordOpe
     uint32_t kind;
     OperationRecord (*begin)(OperationRecord*);
   } cases[] = {
-      {"10B", 1, 42, [](OperationRecord* r) { return BeginRequestKind10B(r, 1, 2, 0, 0, 0, 0, nullptr, 0); }},
+      {"10B", 1, 42, [](OperationRecord* r) { return BeginMemberChangeB(r, 1, 2, 0, 0, 0, 0, nullptr, 0); }},
       {"41", 2, 44, [](OperationRecord* r) { return BeginRequestKind41(r, 0); }},
       {"42", 2, 45, [](OperationRecord* r) { return BeginRequestKind42(r, 0, 0); }},
       {"43", 3, 47, [](OperationRecord* r) { return BeginRequestKind43(r); }},
@@ -116,14 +116,14 @@ TEST_F(SessionRecordTest, TheMemberUpdateIsKind43OnlyWithAnEventContextAndRefuse
   OperationRecord r;
   users_->statusWordB = 5;
   users_->rawBlockWord = 6;
-  BeginRequestKind10B(&r, 1, 2, 0, 0, 0, 0, data.data(), 1025);
+  BeginMemberChangeB(&r, 1, 2, 0, 0, 0, 0, data.data(), 1025);
   EXPECT_EQ(r.kind, 42u);
   EXPECT_EQ(r.resultCode, kOpNoStorage);
   EXPECT_EQ(users_->statusWordB, 0u);
   EXPECT_EQ(users_->rawBlockWord, 0u);
   OperationRegistryIsPending(registry_, &r);
   users_->resultWord = 9;
-  BeginRequestKind10B(&r, 1, 2, 0, 0, 0, 0, data.data(), 1024);
+  BeginMemberChangeB(&r, 1, 2, 0, 0, 0, 0, data.data(), 1024);
   EXPECT_EQ(r.kind, 43u);
   EXPECT_EQ(r.resultCode, 0u);
 }
@@ -168,7 +168,7 @@ TEST_F(SessionRecordTest, AMemberUpdateStartsAndPlaysWhenTheServiceAsks) {
   // The start's request marks the session to be played at once.
   Outcome(40, 0, [](OnlineRequest* q) { static_cast<SessionInfoBuffer*>(q->payload)->wordsGJ[0] = 1; });
   OperationRecord r;
-  BeginRequestKind10B(&r, 1, 2, 0, 11, 12, 13, "xy", 2);
+  BeginMemberChangeB(&r, 1, 2, 0, 11, 12, 13, "xy", 2);
   SessionRecordOperation* op = ObjectOf(r);
   ASSERT_NE(op, nullptr);
   EXPECT_EQ(op->recordBuffer.wordB, 1u);
@@ -284,7 +284,7 @@ TEST_F(SessionRecordTest, AJoiningMemberThatCannotBeStoredEndsTheUpdateAndKeepsT
     SetOnlineAllocHook(RefuseAllBlocks);
   });
   OperationRecord r;
-  BeginRequestKind10B(&r, 0, 2, 0, 0, 0, 0, nullptr, 0);
+  BeginMemberChangeB(&r, 0, 2, 0, 0, 0, 0, nullptr, 0);
   ASSERT_TRUE(RunToEnd(&r));
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(r.resultCode, kOpNoStorage);

@@ -48,13 +48,13 @@ class SessionResetRequestTest : public ::testing::Test {
   }
 
   // One step; the class's state traced, the type-8 message noted.
-  uint32_t Step(RequestKind7* request) {
+  uint32_t Step(SessionResetRequest* request) {
     const uint32_t state = online_test::StepWithTasks(request);
     online_test::TraceStep(&steps_, request->step);
     sentMessages_.Note(request->task);
     return state;
   }
-  uint32_t Run(RequestKind7* request, int limit = 30) {
+  uint32_t Run(SessionResetRequest* request, int limit = 30) {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) state = Step(request);
@@ -87,7 +87,7 @@ class SessionResetRequestTest : public ::testing::Test {
 TEST_F(SessionResetRequestTest, WithNothingPendingTheResetRunsTheTypeEightTask) {
   ASSERT_NE(peers_, nullptr);
   ScriptReset();
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -106,7 +106,7 @@ TEST_F(SessionResetRequestTest, PendingKindsLeaveOnePerUpdateInListOrder) {
   OperationRecord& b = Pend(42);
   OperationRecord& c = Pend(20);
   Pend(13);  // not a kind the reset waits for
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 4 && request.step != 2; ++i) Step(&request);
   ASSERT_EQ(request.step, 2);
@@ -135,7 +135,7 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
   ASSERT_NE(peers_, nullptr);
   ScriptReset();
   peers_->state = kSessionClosing;  // winding down: the reset leaves it be
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 8 && request.step != 4; ++i) Step(&request);
   ASSERT_EQ(request.step, 4);
@@ -152,7 +152,7 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
 TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
   ASSERT_NE(peers_, nullptr);
   SetScriptedResult(kSessionResetTaskKind, 0x00080005, 5);  // service down
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x20000001u);
   EXPECT_EQ(request.value, 5u);
@@ -162,19 +162,19 @@ TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
 TEST_F(SessionResetRequestTest, TheSharedStartAndTheFactory) {
   Type8Payload wrongType;
   {
-    RequestKind7 request(&wrongType);
+    SessionResetRequest request(&wrongType);
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
   }
   DestroySessionPeerManager();
   {
-    RequestKind7 request(&record_);
+    SessionResetRequest request(&record_);
     Run(&request);
-    EXPECT_EQ(request.status, kKind6NoSessionManager);
+    EXPECT_EQ(request.status, kSessionAddressNoSessionManager);
     EXPECT_EQ(service_.ListedTaskCount(), 0u);
   }
   OnlineOperation op;
-  ASSERT_NE(dynamic_cast<RequestKind7*>(CreateOnlineRequest(&op, 7, &record_)), nullptr);
+  ASSERT_NE(dynamic_cast<SessionResetRequest*>(CreateOnlineRequest(&op, 7, &record_)), nullptr);
 }
 
 TEST(SessionResetFilterTest, FilterTable) {
@@ -186,7 +186,7 @@ TEST(SessionResetFilterTest, FilterTable) {
                       {0x20000003, 0x20000003}, {0x20000004, 0x20000004}, {0x20000007, 0x20000007},
                       {0x40000004, 0x40000008}, {0x40000006, 0x40000008}, {0x40000007, 0x40000007},
                       {0x12345678, 0x12345678}};
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind7(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterSessionResetStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   SetScriptedTaskOutcome(kVoiceStartTaskKind, voice);
   OnlineConfig config;
   OperationRecord r;
-  BeginRequestKind1(&r, Config(&config));
+  BeginOnlineStart(&r, Config(&config));
   ASSERT_EQ(r.resultCode, 0u);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
@@ -116,7 +116,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformRunning);
   SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind);
   OperationRecord off;
-  BeginRequestKind7(&off);
+  BeginSessionReset(&off);
   ASSERT_TRUE(RunToEnd(&off));
   EXPECT_EQ(off.resultCode, 0u);
   EXPECT_EQ(users_->gateWord, 0u);
@@ -129,7 +129,7 @@ TEST_F(SignOnOperationTest, AFailedSignOnLeavesTheUserSignedOffWithItsStatus) {
   SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 9, 1);
   OnlineConfig config;
   OperationRecord r;
-  BeginRequestKind1(&r, Config(&config));
+  BeginOnlineStart(&r, Config(&config));
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, kRequestStatusNoStorage);
   EXPECT_EQ(r.resultValue, 9u);
@@ -170,7 +170,7 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     NameAndId member;
     ASSERT_EQ(AddUserRecord(users_, 3, &member), 1u);
     OperationRecord r;
-    BeginRequestKind7(&r);
+    BeginSessionReset(&r);
     ASSERT_EQ(r.resultCode, 0u) << c.sessionState;
     ASSERT_TRUE(RunToEnd(&r)) << c.sessionState;
     EXPECT_EQ(r.resultCode, 0u) << c.sessionState;
@@ -195,7 +195,7 @@ TEST_F(SignOnOperationTest, AFailureOnTheWayEndsTheSignOffWithItsStatus) {
   users_->gateWord = 1;
   SetUserSessionState(users_, 1);
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0x80150007u);
   EXPECT_EQ(r.resultValue, 3u);
@@ -212,7 +212,7 @@ TEST_F(SignOnOperationTest, SignOffWaitsWhileAnotherOperationIsPending) {
   // An operation of another kind without an object: it stays pending.
   OperationRecord other = OperationRegistryRegister(registry_, 13);
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_FALSE(RunToEnd(&r, 10));
   EXPECT_EQ(users_->gateWord, 1u);
@@ -236,7 +236,7 @@ TEST_F(SignOnOperationTest, LeavingAGameTellsTheGameAndCarriesTheTimeLimit) {
       7, {1, 0, 0, [&](OnlineRequest*) { statesAtLeave.push_back(GetUserManager()->sessionState); }});
   SetUserSessionState(users_, 2);
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(notices_.endedWell, 1u);

@@ -53,7 +53,7 @@ class TaskTableRequestsTest : public ::testing::Test {
 
 TEST_F(TaskTableRequestsTest, KindSixTakesTheTitlesAddressAndTheRankedWord) {
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = service_;
   for (int i = 0; i < 12 && request.step != 3; ++i) Step(&request);
   ASSERT_EQ(request.step, 3);
@@ -69,7 +69,7 @@ TEST_F(TaskTableRequestsTest, KindSixTakesTheTitlesAddressAndTheRankedWord) {
 TEST_F(TaskTableRequestsTest, KindSixWaitsForTheAddressAndEndsWhenTheStackNeedsHelp) {
   ASSERT_NE(lib_.CreateSession(), nullptr);
   zorn::xapi::SetTitleAddressFlagsForTests(kXnAddrPending);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = service_;
   for (int i = 0; i < 6; ++i) Step(&request);
   EXPECT_EQ(request.step, 2);  // waiting for the task
@@ -87,7 +87,7 @@ TEST_F(TaskTableRequestsTest, KindSixWaitsForTheAddressAndEndsWhenTheStackNeedsH
 TEST_F(TaskTableRequestsTest, KindThirtyTwoEndsWithTheCodeOfATaskKindWithoutOperation) {
   Type11Payload type11;
   type11.ownerWord = 64;
-  RequestKind32 request(&type11);
+  SessionSequenceRequest request(&type11);
   request.taskService = service_;
   uint32_t state = 0;
   for (int i = 0; i < 8 && state < kRequestStateSucceeded; ++i) state = Step(&request);

@@ -96,7 +96,7 @@ int32_t StartCommandKind53(FrontEndCommandObject* object) {
 
 int32_t StartCommandKind53B(FrontEndCommandObject* object) {
   if (object == nullptr) return 0;
-  return StartWithAnswer(object, BeginKind53BRequest(gFrontEndState), fc::kKind53B);
+  return StartWithAnswer(object, BeginKind53BRequest(gFrontEndState), fc::kPendingDrainB);
 }
 
 int32_t StartCommandKind53Pick(FrontEndCommandObject* object) {

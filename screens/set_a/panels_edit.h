@@ -19,7 +19,7 @@ class EditModePanel final : public ScreenSetAPanel {
 
   void RefreshDisplay() override;    // RefreshModeLook, UpdateKind15Highlight
   void Confirm() override;           // ConfirmEditMode
-  void Back() override;              // RequestKind15Back
+  void Back() override;              // PeerSessionLookupBack
   void SelectionChanged() override;  // EditModeMoved
 
   void BindKind15Display();      // FillEditModeInfo
@@ -63,7 +63,7 @@ class EditPartPanel final : public ScreenSetAPanel {
 };
 using ScreenSetAPanelKind16 = EditPartPanel;
 
-// {choice A, choice B, red, green, blue, level} (`Kind17EditValues`).
+// {choice A, choice B, red, green, blue, level} (`FlagByteEditValues`).
 struct ColourWorkValues {
   int32_t choiceA = 0;
   int32_t choiceB = 0;

@@ -246,12 +246,12 @@ TEST_F(SessionRequestsTest, EachBeginRecordsItsRequestKind) {
 // The screens' calls reach the same requests and reads.
 TEST_F(SessionRequestsTest, TheScreensCallsAreTheLibrarysRequestsAndReads) {
   FrontEndState* s = gFrontEndState;
-  EXPECT_EQ(BeginOnlineRequestKind29(s), 0);  // no library yet
+  EXPECT_EQ(BeginOnlineFriendList(s), 0);  // no library yet
   GoOnline();
-  EXPECT_EQ(BeginOnlineRequestKind29(nullptr), 0);
-  EXPECT_EQ(BeginOnlineRequestKind29(s), 1);
+  EXPECT_EQ(BeginOnlineFriendList(nullptr), 0);
+  EXPECT_EQ(BeginOnlineFriendList(s), 1);
   EXPECT_EQ(GetUserRequestHandle(0).kind, 29u);
-  EXPECT_EQ(BeginOnlineRequestKind29(s), 0);  // the slot is pending
+  EXPECT_EQ(BeginOnlineFriendList(s), 0);  // the slot is pending
   OperationRecord done;
   done.state = kOperationFinished;
   BeginUserSlot(0, done);

@@ -170,7 +170,7 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
   for (uint32_t session : {1u, 0u}) {
     GetGameRootPart()->words[GameRootPart::kOperationVariant] = session;
     EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
-    EXPECT_EQ(object_.command, session != 0 ? fc::kKind53 : fc::kKind53B);
+    EXPECT_EQ(object_.command, session != 0 ? fc::kKind53 : fc::kPendingDrainB);
     while (object_.pending == fp::kRunning) object_.Run();
   }
   EXPECT_EQ(StartCommandKind53Pick(nullptr), 0);

@@ -559,7 +559,7 @@ TEST_F(EntrySearchTest, AJoinWhoseLobbyCannotBeGreetedLeavesTheJoinedSession) {
   for (int i = 0; i < 3 && command_.command == frontend_command::kJoinEntry; ++i) s.ObjectFrameRun();
   // The leave of a screen outside a session's variant: the record command
   // that leaves the session and deletes it.
-  EXPECT_EQ(command_.command, frontend_command::kKind53B);
+  EXPECT_EQ(command_.command, frontend_command::kPendingDrainB);
   gRequestHub->state = 0;
   GetUserManager()->sessionState = 0;
 }
