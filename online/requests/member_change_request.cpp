@@ -247,7 +247,8 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
     message.wordsA[2] = OnlineGetFieldE(&copy);
   }
 
-  request->task = request->taskService->StartTask(kMemberChangeTaskKind, &message, OnlineGetFloat28(request));
+  request->task =
+      request->taskService->StartTask(kSessionMembershipTaskKind, &message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -260,7 +261,7 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
 uint32_t MemberChangeWaitReply(MemberChangeRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return 0;
-  EmptyTaskReply reply(kMemberChangeTaskKind);
+  EmptyTaskReply reply(kSessionMembershipTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     const IdSessionRecordB* record = MemberChangeArgument(request);
     if (record == nullptr) {

@@ -18,10 +18,10 @@
 
 #include "online/online_timer.h"
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
 class IdSessionRecordB;
 
-inline constexpr uint32_t kMemberChangeTaskKind = 9;
 // The end of a change whose members no longer match the session's.
 inline constexpr uint32_t kMemberChangeCheckFailed = 0x10000001;
 // The service messages that tell the members the mode changed: 22 with

@@ -185,7 +185,7 @@ void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
   message.words[0] = settings.setting1;
   message.words[2] = settings.setting2;
   message.words[3] = settings.setting3;
-  request->task = request->taskService->StartTask(kVoiceStartTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kOnlineStartTaskKind, &message, OnlineGetFloat28(request));
   // A task that could not be listed is seen as a task without a reply.
   request->step = 8;
 }
@@ -213,13 +213,13 @@ void OnlineStartTakeUser(OnlineStartRequest* request) {
 
 void OnlineStartStartReset(OnlineStartRequest* request) {
   TaskMessage2 message;
-  request->task = request->taskService->StartTask(kVoiceResetTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kOnlineStopTaskKind, &message, OnlineGetFloat28(request));
   request->step = 11;
 }
 
 void OnlineStartAwaitReset(OnlineStartRequest* request) {
   if (request->taskService->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kVoiceResetTaskKind);
+  EmptyTaskReply reply(kOnlineStopTaskKind);
   if (request->taskService->FetchTaskReply(&request->task, &reply)) {
     request->step = 12;
     return;

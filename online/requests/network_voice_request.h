@@ -10,9 +10,8 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kVoiceStartTaskKind = 1;
-inline constexpr uint32_t kVoiceResetTaskKind = 2;
 // The most users a kind-1 sign-on record may ask for.
 inline constexpr uint32_t kKind1MaxUsers = 30;
 // The network error word that ends a kind-1 start with the network-lost

@@ -75,7 +75,7 @@ uint32_t StatsWriteStart(StatsWriteRequest* request) {
       return 0;
     }
   }
-  request->task = request->taskService->StartTask(kRowWriteTaskKind, &list, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kStatsWriteTaskKind, &list, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     // A full task table: nothing was started, so nothing would ever end it.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -85,7 +85,7 @@ uint32_t StatsWriteStart(StatsWriteRequest* request) {
 }
 
 uint32_t StatsWriteRequest::RequestUpdate() {
-  PlainTaskMessage reply(kRowWriteTaskKind);
+  PlainTaskMessage reply(kStatsWriteTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 

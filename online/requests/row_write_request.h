@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
 class StatsWriteRequest : public TaskRequest {
  public:
@@ -19,9 +20,6 @@ class StatsWriteRequest : public TaskRequest {
 
   int32_t kindWord;  // 0 for kind 30, 1 for kind 31
 };
-
-// The task kind the rows are sent to (and the reply's type).
-inline constexpr uint32_t kRowWriteTaskKind = 37;
 
 // The start: 1 when the rows went to a type-37 task; 0 when the request was
 // completed with a failure status instead.

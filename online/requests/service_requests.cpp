@@ -103,11 +103,11 @@ uint32_t ServerPathRequest::RequestStart() {
   message.flag = record->userIndex;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return StartRequestTask(this, kServerPathTaskKind, &message);
+  return StartRequestTask(this, kStoragePathRequestTaskKind, &message);
 }
 
 uint32_t ServerPathRequest::RequestUpdate() {
-  PlainTaskMessage reply(kServerPathTaskKind);
+  PlainTaskMessage reply(kStoragePathRequestTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
@@ -164,11 +164,11 @@ uint32_t SessionSequenceRequest::RequestStart() {
     return ServiceRefuse(this, kRequestStatusUnusable);
   TaskMessage38 message;
   message.word = static_cast<Type11Payload*>(record)->ownerWord;
-  return StartRequestTask(this, kSessionSequenceTaskKind, &message);
+  return StartRequestTask(this, kUnsupportedTaskKind, &message);
 }
 
 uint32_t SessionSequenceRequest::RequestUpdate() {
-  PlainTaskMessage reply(kSessionSequenceTaskKind);
+  PlainTaskMessage reply(kUnsupportedTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 

@@ -9,12 +9,8 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kStorageEnumerateTaskKind = 42;
-inline constexpr uint32_t kStorageDownloadTaskKind = 41;
-inline constexpr uint32_t kServerPathTaskKind = 43;
-inline constexpr uint32_t kUserQueryTaskKind = 40;
-inline constexpr uint32_t kSessionSequenceTaskKind = 38;
 inline constexpr uint32_t kUserQueryNoRecord = 0x10000007;
 inline constexpr uint32_t kUserQueryCancelCode = 0x20000007;
 

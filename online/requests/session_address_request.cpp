@@ -107,8 +107,7 @@ void SessionAddressStep1(SessionAddressRequest* request) {
   message.countA = OnlineGetFieldB(&session);
   message.countB = OnlineGetFieldC(&session);
   message.countC = OnlineGetFieldH(&session);
-  request->task =
-      request->taskService->StartTask(kSessionAddressTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kTitleAddressTaskKind, &message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -215,15 +214,14 @@ void SessionAddressStep10(SessionAddressRequest* request) {
   PeerAddressCopy(&message.address.address, &session.address.address);
   message.sessionId = session.sessionId;
   message.key = session.sessionKey;
-  request->task =
-      request->taskService->StartTask(kSessionAddressCloseTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
   request->step = 11;
 }
 
 void SessionAddressStep11(SessionAddressRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kSessionAddressCloseTaskKind);
+  EmptyTaskReply reply(kSessionLeaveTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     request->step = 12;
     return;

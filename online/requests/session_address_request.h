@@ -10,10 +10,9 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 #include "online/values/id_values.h"
 
-inline constexpr uint32_t kSessionAddressTaskKind = 6;
-inline constexpr uint32_t kSessionAddressCloseTaskKind = 8;
 inline constexpr uint32_t kSessionAddressNoSessionManager = 0x10000007;
 
 class SessionAddressRequest : public TaskRequest {

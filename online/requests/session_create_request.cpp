@@ -153,14 +153,14 @@ void NewSessionStartTask4(NewSessionRequest* request) {
   message.userByte = record->userIndex;
   message.value = record->word;
   request->task =
-      request->taskService->StartTask(kSessionCounterpartTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionDeleteTaskKind, &message, OnlineGetFloat28(request));
   request->step = 5;
 }
 
 void NewSessionFetchAck(NewSessionRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kSessionCounterpartTaskKind);
+  EmptyTaskReply reply(kSessionDeleteTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     request->step = 6;
     return;

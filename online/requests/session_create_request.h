@@ -10,9 +10,7 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
-
-inline constexpr uint32_t kSessionCreateTaskKind = 3;
-inline constexpr uint32_t kSessionCounterpartTaskKind = 4;
+#include "online/requests/task_kinds.h"
 
 class NewSessionRequest : public TaskRequest {
  public:

@@ -10,10 +10,10 @@
 
 #include "online/online_timer.h"
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
 class SessionInfoBuffer;
 
-inline constexpr uint32_t kSessionEndTaskKind = 35;
 inline constexpr uint32_t kSessionEndMessage = 14;  // the session message of step 1
 // The user flag bits the request reads: 1 the start task ran, 2 the network
 // operation runs, 5 tell the session.

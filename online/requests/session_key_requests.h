@@ -9,9 +9,8 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kPeerHandshakeTaskKind = 12;
-inline constexpr uint32_t kSessionDeleteTaskKind = 4;
 // The error code that does not cancel a kind-11 request.
 inline constexpr uint32_t kPeerHandshakeIgnoredEvent = 0x80004;
 

@@ -101,7 +101,7 @@ uint32_t SessionSearchRequest::RequestStart() {
   uint32_t failure = SessionQueryPackQuery(&message, &record->query);
   if (failure == 0) failure = SessionQueryPackSchema(&message, record->object);
   if (failure != 0) return RefuseStart(this, failure);
-  task = taskService->StartTask(kSessionQueryTaskKind, &message, OnlineGetFloat28(this));
+  task = taskService->StartTask(kSessionSearchTaskKind, &message, OnlineGetFloat28(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(this, kRequestStatusNoStorage, 0);

@@ -8,9 +8,7 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
-
-// The task kind of the search (and the reply's type).
-inline constexpr uint32_t kSessionQueryTaskKind = 5;
+#include "online/requests/task_kinds.h"
 
 class SessionSearchRequest : public TaskRequest {
  public:

@@ -91,14 +91,14 @@ void SessionResetStartTask8(SessionResetRequest* request) {
   PeerAddressCopy(&message.address.address, &OnlineFieldAddr32(session)->address);
   message.sessionId = *OnlineFieldAddr80(session);
   message.key = *OnlineFieldAddr92(session);
-  request->task = request->taskService->StartTask(kSessionResetTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
   request->step = 7;
 }
 
 void SessionResetWaitReply(SessionResetRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kSessionResetTaskKind);
+  EmptyTaskReply reply(kSessionLeaveTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     request->step = 8;
     return;

@@ -8,8 +8,8 @@
 
 #include "online/online_array.h"
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kSessionResetTaskKind = 8;
 // The operation kinds whose pending operations the reset waits for.
 inline constexpr uint32_t kSessionResetWaitedKinds[] = {15, 20, 42, 43, 44, 45, 46, 47, 48, 49};
 // The pending kinds' list: allocation tag 3, growth step 16.

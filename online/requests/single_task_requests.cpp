@@ -192,7 +192,7 @@ void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request) {
   }
   TaskMessage17 message;
   message.word = record->sendWord;
-  if (!StartRequestTask(request, kVoiceLocalFlagTaskKind, &message)) {
+  if (!StartRequestTask(request, kVoiceLocalFlagSetTaskKind, &message)) {
     request->step = 3;
     return;
   }

@@ -11,12 +11,8 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kFlagByteTaskKind = 24;
-inline constexpr uint32_t kGameInviteTaskKind = 23;
-inline constexpr uint32_t kFriendListTaskKind = 44;
-inline constexpr uint32_t kPeerSessionLookupTaskKind = 16;
-inline constexpr uint32_t kVoiceLocalFlagTaskKind = 17;
 inline constexpr uint32_t kVoiceLocalFlagReplyType = 19;
 
 class FlagByteRequest : public TaskRequest {

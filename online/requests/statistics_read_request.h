@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
-
-inline constexpr uint32_t kStatsReadTaskKind = 36;
+#include "online/requests/task_kinds.h"
 
 class StatsReadRequest : public TaskRequest {
  public:

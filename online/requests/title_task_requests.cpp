@@ -26,7 +26,7 @@ uint32_t TextCheckRequest::RequestStart() {
     OnlineStringFromText(&copy, OnlineStringText(&record->body.texts.data[i]), message.texts.allocationTag);
     if (!TextVectorPushBack(&message.texts, &copy)) return TitleTaskRefuse(this, kRequestStatusNoStorage);
   }
-  return StartRequestTask(this, kTextCheckTaskKind, &message);
+  return StartRequestTask(this, kTextVerifyTaskKind, &message);
 }
 
 uint32_t TextCheckRequest::RequestUpdate() {

@@ -10,11 +10,9 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kTextCheckTaskKind = 47;
-inline constexpr uint32_t kQosServiceLookupTaskKind = 48;
 inline constexpr uint32_t kQosServiceLookupReplyType = 47;
-inline constexpr uint32_t kTextEnumerateTaskKind = 50;
 
 class TextCheckRequest : public TaskRequest {
  public:

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/values/id_values.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kPeerSessionLookupTaskKind = 16;
 // peerFlags bits.
 inline constexpr uint32_t kPeerInSession = 1;
 inline constexpr uint32_t kPeerIsLocalUser = 2;

@@ -10,11 +10,11 @@
 
 #include "online/online_array.h"
 #include "online/requests/keyed_values.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xstats.h"
 
-inline constexpr uint32_t kStatsReadTaskKind = 36;
 inline constexpr uint32_t kStatsResultTooManyColumns = 0x40002;
 
 // The platform's view query (big-endian bytes).

@@ -9,12 +9,10 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kStorageDownloadTaskKind = 41;
-inline constexpr uint32_t kStorageEnumerateTaskKind = 42;
-inline constexpr uint32_t kStoragePathRequestTaskKind = 43;
 // The parameter record kind 43 reads (the kind-40 record).
 inline constexpr uint32_t kStorageFileParamsKind = 40;
 inline constexpr uint32_t kStorageServerPathBytes = 512;

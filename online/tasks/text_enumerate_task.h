@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/requests/title_task_records.h"
 #include "online/services/record_arrays.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kTextEnumerateTaskKind = 50;
 // The entries one enumeration asks for.
 inline constexpr uint32_t kTextEnumerateEntries = 32;
 

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "online/online_array.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xstring_verify.h"
-
-inline constexpr uint32_t kTextVerifyTaskKind = 47;
 
 // The platform's text descriptor (its length in UTF-16 units and the block
 // handle of its text) and the owned text block behind it.

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "online/peer_address.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 
-inline constexpr uint32_t kTitleAddressTaskKind = 6;
 // The network stack reported that it needs help.
 inline constexpr uint32_t kTaskResultNetworkTrouble = 0x20004;
 

@@ -8,11 +8,10 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xonline.h"
-
-inline constexpr uint32_t kUserQueryTaskKind = 40;
 
 class UserQueryRequestTask : public OnlineTask {
  public:

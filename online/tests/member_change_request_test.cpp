@@ -63,7 +63,7 @@ class MemberChangeTest : public online_test::TwoConsoleSuite {
   void Depart(uint32_t key) { ASSERT_EQ(PtrVectorPushBack(&users_->departedPeers, &key), 1u); }
 
   void ScriptReply(uint32_t busy = 1) {
-    SetScriptedBareReply(kMemberChangeTaskKind, kMemberChangeTaskKind, busy);
+    SetScriptedBareReply(kSessionMembershipTaskKind, kSessionMembershipTaskKind, busy);
   }
 
   // Steps the request on A (with both consoles' frames between) until it
@@ -91,7 +91,7 @@ TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   ASSERT_NE(Sent(), nullptr);
-  EXPECT_EQ(Sent()->typeCode, kMemberChangeTaskKind);
+  EXPECT_EQ(Sent()->typeCode, kSessionMembershipTaskKind);
   EXPECT_EQ(Sent()->userByte, 0u);
   EXPECT_EQ(Sent()->wordsA[0], 6u);
   EXPECT_EQ(Sent()->wordsA[1], 4u);  // the slot counts (no fill report)
@@ -234,7 +234,7 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
 TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
   HostAndJoin(4, 0, false);
   // The task ends without a reply: its mapped code and value.
-  SetScriptedResult(kMemberChangeTaskKind, 0x00100001, 8);  // the time-out
+  SetScriptedResult(kSessionMembershipTaskKind, 0x00100001, 8);  // the time-out
   {
     MemberChangeRequest request(&record_);
     Run(&request);

@@ -73,13 +73,13 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // The voice start answers the user's name and id.
   void ScriptVoiceStart(uint32_t busy = 1) {
-    SetScriptedReply<TaskReply1>(kVoiceStartTaskKind, busy, [](TaskReply1* r) {
+    SetScriptedReply<TaskReply1>(kOnlineStartTaskKind, busy, [](TaskReply1* r) {
       r->id.value = kVoiceTestUserId;
       OnlineStringAssign(&r->name, "Godwit");
       return 1u;
     });
   }
-  void ScriptVoiceReset() { SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind, 1); }
+  void ScriptVoiceReset() { SetScriptedBareReply(kOnlineStopTaskKind, kOnlineStopTaskKind, 1); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
@@ -106,7 +106,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
   // The voice start carries the record's user and settings.
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kVoiceStartTaskKind);
+  EXPECT_EQ(sent_.FirstKind(), kOnlineStartTaskKind);
   const auto* m = sent_.First<const TaskMessage1>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->id.value, 0x4D530061u);
@@ -120,7 +120,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
 }
 
 TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
-  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 4);  // out of memory
+  SetScriptedResult(kOnlineStartTaskKind, 0x00010001, 4);  // out of memory
   OnlineStartRequest request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
@@ -198,8 +198,8 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   const std::vector<int32_t> tail(steps_.end() - 3, steps_.end());
   EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 13}));
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kVoiceResetTaskKind);
-  EXPECT_EQ(sent_.First()->typeCode, kVoiceResetTaskKind);
+  EXPECT_EQ(sent_.FirstKind(), kOnlineStopTaskKind);
+  EXPECT_EQ(sent_.First()->typeCode, kOnlineStopTaskKind);
   EXPECT_EQ(PlatformState(), kPlatformStopped);
   Forget();
   // Without a network up there is nothing to stop.
@@ -216,7 +216,7 @@ TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
-  SetScriptedResult(kVoiceResetTaskKind, 0x00010001, 2);
+  SetScriptedResult(kOnlineStopTaskKind, 0x00010001, 2);
   OnlineStartRequest request(&record_, 2);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);

@@ -107,7 +107,7 @@ class RowWriteRequestTest : public ::testing::Test {
 };
 
 TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButTheKey) {
-  SetScriptedBareReply(kRowWriteTaskKind, kRowWriteTaskKind, 2);
+  SetScriptedBareReply(kStatsWriteTaskKind, kStatsWriteTaskKind, 2);
   PayloadElement* list[2] = {&first_, &second_};
   OperationRecord r;
   BeginStatsWriteList(&r, 4, list, 2, 1);
@@ -120,8 +120,8 @@ TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButT
   EXPECT_EQ(Run(request), (std::vector<uint32_t>{1, 2, 2, 2, 3, 4}));
   EXPECT_EQ(request->status, 0u);
   ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kRowWriteTaskKind);
-  EXPECT_EQ(sent_->typeCode, kRowWriteTaskKind);
+  EXPECT_EQ(sentKind_, kStatsWriteTaskKind);
+  EXPECT_EQ(sent_->typeCode, kStatsWriteTaskKind);
   EXPECT_EQ(sent_->ownOwners, 1u);
   EXPECT_EQ(sent_->flagByte, GetUserManager()->activeUserIndex);
   ASSERT_EQ(sent_->rows.count, 2u);
@@ -172,7 +172,7 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
       {0x00080005, 12, kRequestGenericFailure, 12},  // service down: not kept by the filter
   };
   for (const Row& row : rows) {
-    SetScriptedResult(kRowWriteTaskKind, row.code, row.value);
+    SetScriptedResult(kStatsWriteTaskKind, row.code, row.value);
     PayloadElement* list[1] = {&second_};
     OperationRecord r;
     BeginStatsWriteList(&r, 4, list, 1, 1);
@@ -251,7 +251,7 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
   };
   const Row rows[] = {{0, 0, 0, 0}, {0x00080005, 12, kRequestGenericFailure, 12}};
   for (const Row& row : rows) {
-    SetScriptedResult(kRowWriteTaskKind, row.code, row.value, 2);
+    SetScriptedResult(kStatsWriteTaskKind, row.code, row.value, 2);
     OperationRecord r;
     BeginStatsWriteOne(&r, 6, &first_);
     ASSERT_EQ(r.resultCode, 0u);

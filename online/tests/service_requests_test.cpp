@@ -124,7 +124,7 @@ TEST_F(ServiceRequestsTest, KindThirtySevenSendsATypeFortyMessageToATaskOfKindFo
   ServerPathRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent.First(), nullptr);
-  EXPECT_EQ(sent.FirstKind(), kServerPathTaskKind);
+  EXPECT_EQ(sent.FirstKind(), kStoragePathRequestTaskKind);
   EXPECT_EQ(sent.First()->typeCode, 40u);
   const auto* m = sent.First<const TaskMessage40Text>();
   EXPECT_EQ(m->word, 11u);
@@ -170,7 +170,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
-  SetScriptedResult(kSessionSequenceTaskKind, 0x00100005, 2);  // 0x20000003
+  SetScriptedResult(kUnsupportedTaskKind, 0x00100005, 2);  // 0x20000003
   Type11Payload type11;
   type11.ownerWord = 64;
   SessionSequenceRequest request(&type11);
@@ -178,7 +178,7 @@ TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
   EXPECT_EQ(request.status, 0x40000008u);
   EXPECT_EQ(request.value, 2u);
   ASSERT_NE(sent.First(), nullptr);
-  EXPECT_EQ(sent.FirstKind(), kSessionSequenceTaskKind);
+  EXPECT_EQ(sent.FirstKind(), kUnsupportedTaskKind);
   EXPECT_EQ(sent.First<const TaskMessage38>()->word, 64u);
 }
 

@@ -45,8 +45,8 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
         },
         [&] { lib_.Frame(); });
   }
-  TaskMessage6* Opened() const { return sent_.Of<TaskMessage6>(kSessionAddressTaskKind); }
-  TaskMessage8* Closed() const { return sent_.Of<TaskMessage8>(kSessionAddressCloseTaskKind); }
+  TaskMessage6* Opened() const { return sent_.Of<TaskMessage6>(kTitleAddressTaskKind); }
+  TaskMessage8* Closed() const { return sent_.Of<TaskMessage8>(kSessionLeaveTaskKind); }
   // The type-6 task answers this console's own address (first), the
   // session's host address (second: this console, or a peer at port 2700)
   // and the word 44.
@@ -55,7 +55,7 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
     script.busyPolls = 1;
     const PeerAddress own = lib_.address;
     script.reply = [own, hostIsPeer](TaskMessage* reply) {
-      if (reply->typeCode != kSessionAddressTaskKind) return 0u;
+      if (reply->typeCode != kTitleAddressTaskKind) return 0u;
       auto* r = static_cast<TaskReply6*>(reply);
       PeerAddressCopy(&r->addressA.address, &own);
       PeerAddressCopy(&r->addressB.address, &own);
@@ -63,9 +63,9 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
       r->value = 44;
       return 1u;
     };
-    SetScriptedTaskOutcome(kSessionAddressTaskKind, script);
+    SetScriptedTaskOutcome(kTitleAddressTaskKind, script);
   }
-  void ScriptClose() { SetScriptedBareReply(kSessionAddressCloseTaskKind, kSessionAddressCloseTaskKind); }
+  void ScriptClose() { SetScriptedBareReply(kSessionLeaveTaskKind, kSessionLeaveTaskKind); }
 };
 
 TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSession) {
@@ -193,7 +193,7 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
 }
 
 TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
-  SetScriptedResult(kSessionAddressTaskKind, 0x00080005, 3);  // service down: the class's own failure
+  SetScriptedResult(kTitleAddressTaskKind, 0x00080005, 3);  // service down: the class's own failure
   ASSERT_NE(lib_.CreateSession(), nullptr);
   SessionAddressRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
@@ -236,7 +236,7 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
 TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   TaskScript busy;
   busy.busyPolls = 50;
-  SetScriptedTaskOutcome(kSessionAddressTaskKind, busy);
+  SetScriptedTaskOutcome(kTitleAddressTaskKind, busy);
   ASSERT_NE(lib_.CreateSession(), nullptr);
   SessionAddressRequest request(&record_);
   request.taskService = &service_;

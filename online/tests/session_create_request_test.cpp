@@ -62,7 +62,7 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
         [] {});
   }
   TaskMessage3* Created() const { return sent_.Of<TaskMessage3>(kSessionCreateTaskKind); }
-  TaskMessage4* Counterpart() const { return sent_.Of<TaskMessage4>(kSessionCounterpartTaskKind); }
+  TaskMessage4* Counterpart() const { return sent_.Of<TaskMessage4>(kSessionDeleteTaskKind); }
   // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
   // value 77 and a score property.
   void ScriptCreated() {
@@ -75,7 +75,7 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
       return KeyedValueSetSet(r, kCreatedScoreField, 7, &score);
     });
   }
-  void ScriptCounterpart() { SetScriptedBareReply(kSessionCounterpartTaskKind, kSessionCounterpartTaskKind); }
+  void ScriptCounterpart() { SetScriptedBareReply(kSessionDeleteTaskKind, kSessionDeleteTaskKind); }
 };
 
 TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
@@ -149,7 +149,7 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(Counterpart()->key.bytes[0], 0u);
   Forget();
   // A failing counterpart ends with its own status.
-  SetScriptedResult(kSessionCounterpartTaskKind, 0x00080005, 8);
+  SetScriptedResult(kSessionDeleteTaskKind, 0x00080005, 8);
   NewSessionRequest second(&record_);
   EXPECT_EQ(Run(&second), kRequestStateEnded);
   EXPECT_EQ(second.status, kRequestStatusServiceDown);

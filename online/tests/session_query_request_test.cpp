@@ -97,13 +97,13 @@ void ScriptFoundSessions(std::vector<FoundRow> rows, uint32_t busy = 1) {
   TaskScript script;
   script.busyPolls = busy;
   script.reply = [rows](TaskMessage* reply) {
-    if (reply->typeCode != kSessionQueryTaskKind) return 0u;
+    if (reply->typeCode != kSessionSearchTaskKind) return 0u;
     auto* r = static_cast<TaskReply5*>(reply);
     for (const FoundRow& row : rows)
       if (FoundSession(&r->results, row.c0, row.c1, row.c2, row.c3, row.tag) == nullptr) return 0u;
     return 1u;
   };
-  SetScriptedTaskOutcome(kSessionQueryTaskKind, script);
+  SetScriptedTaskOutcome(kSessionSearchTaskKind, script);
 }
 
 class SessionQueryRequestTest : public ::testing::Test {
@@ -164,8 +164,8 @@ TEST_F(SessionQueryRequestTest, TheMessageCarriesTheQueryAndTheListsSchema) {
     SessionSearchRequest request(&record, kind);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded) << kind;
     ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(sentKind, kSessionQueryTaskKind);
-    EXPECT_EQ(sent->typeCode, kSessionQueryTaskKind);
+    EXPECT_EQ(sentKind, kSessionSearchTaskKind);
+    EXPECT_EQ(sent->typeCode, kSessionSearchTaskKind);
     EXPECT_EQ(sent->byte, 2u);
     EXPECT_EQ(sent->words[0], 0x51u);  // query word A
     EXPECT_EQ(sent->words[1], 4u);     // the control word
@@ -321,7 +321,7 @@ TEST_F(SessionQueryRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatu
   const uint32_t rows[][2] = {{0x00080005, 0x40000008}, {0x8000FFFF, kRequestGenericFailure}};
   for (const auto& row : rows) {
     script.resultCode = row[0];
-    SetScriptedTaskOutcome(kSessionQueryTaskKind, script);
+    SetScriptedTaskOutcome(kSessionSearchTaskKind, script);
     {
       SessionSearchRequest request(&record, 5);
       EXPECT_EQ(Run(&request), kRequestStateEnded);
@@ -389,7 +389,7 @@ TaskMessage5* RunningSearchMessage() {
   if (table == nullptr) return nullptr;
   for (auto* node = table->entries.head; node != nullptr; node = node->next) {
     auto* task = dynamic_cast<online_test::ScriptedTask*>(node->value.task);
-    if (task != nullptr && task->kind == kSessionQueryTaskKind && task->GetParams() != nullptr)
+    if (task != nullptr && task->kind == kSessionSearchTaskKind && task->GetParams() != nullptr)
       return static_cast<TaskMessage5*>(task->GetParams()->Clone());
   }
   return nullptr;

@@ -60,7 +60,7 @@ class SessionResetRequestTest : public ::testing::Test {
     for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) state = Step(request);
     return state;
   }
-  void ScriptReset() { SetScriptedBareReply(kSessionResetTaskKind, kSessionResetTaskKind, 1); }
+  void ScriptReset() { SetScriptedBareReply(kSessionLeaveTaskKind, kSessionLeaveTaskKind, 1); }
   OperationRecord& Pend(uint32_t kind) {
     pending_.push_back(OperationRegistryRegister(registry_, kind));
     return pending_.back();
@@ -151,7 +151,7 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
 
 TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
   ASSERT_NE(peers_, nullptr);
-  SetScriptedResult(kSessionResetTaskKind, 0x00080005, 5);  // service down
+  SetScriptedResult(kSessionLeaveTaskKind, 0x00080005, 5);  // service down
   SessionResetRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x20000001u);

@@ -94,14 +94,14 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   TaskScript voice;
   voice.busyPolls = 2;
   voice.reply = [&replies](TaskMessage* reply) {
-    if (reply->typeCode != kVoiceStartTaskKind) return 0u;
+    if (reply->typeCode != kOnlineStartTaskKind) return 0u;
     auto* r = static_cast<TaskReply1*>(reply);
     r->id.value = kSignOnTestUserId;
     OnlineStringAssign(&r->name, "Sigrun2");
     ++replies;
     return 1u;
   };
-  SetScriptedTaskOutcome(kVoiceStartTaskKind, voice);
+  SetScriptedTaskOutcome(kOnlineStartTaskKind, voice);
   OnlineConfig config;
   OperationRecord r;
   BeginOnlineStart(&r, Config(&config));
@@ -114,7 +114,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   EXPECT_EQ(replies, 1u);
   // The sign-on brought the network up; the sign-off takes it down again.
   EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformRunning);
-  SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind);
+  SetScriptedBareReply(kOnlineStopTaskKind, kOnlineStopTaskKind);
   OperationRecord off;
   BeginSessionReset(&off);
   ASSERT_TRUE(RunToEnd(&off));
@@ -126,7 +126,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
 TEST_F(SignOnOperationTest, AFailedSignOnLeavesTheUserSignedOffWithItsStatus) {
   users_->gateWord = 0;
   // The voice start fails (out of memory): the network goes down again.
-  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 9, 1);
+  SetScriptedResult(kOnlineStartTaskKind, 0x00010001, 9, 1);
   OnlineConfig config;
   OperationRecord r;
   BeginOnlineStart(&r, Config(&config));
@@ -159,11 +159,11 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     // The sign-off request (kind 2) is seen when its voice reset ends.
     TaskScript reset;
     reset.reply = [&seen](TaskMessage* reply) {
-      if (reply->typeCode != kVoiceResetTaskKind) return 0u;
+      if (reply->typeCode != kOnlineStopTaskKind) return 0u;
       seen.push_back(2);
       return 1u;
     };
-    SetScriptedTaskOutcome(kVoiceResetTaskKind, reset);
+    SetScriptedTaskOutcome(kOnlineStopTaskKind, reset);
     users_->gateWord = 1;
     users_->address.address.block[4] = 10;
     SetUserSessionState(users_, c.sessionState);

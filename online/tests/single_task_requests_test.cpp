@@ -183,7 +183,7 @@ class VoiceLocalFlagRequestTest : public SingleTaskRequestsTest {
 };
 
 TEST_F(VoiceLocalFlagRequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
-  SetScriptedBareReply(kVoiceLocalFlagTaskKind, kVoiceLocalFlagReplyType, 1);
+  SetScriptedBareReply(kVoiceLocalFlagSetTaskKind, kVoiceLocalFlagReplyType, 1);
   VoiceLocalFlagParams record;
   record.sendWord = 1;
   VoiceLocalFlagRequest request(&record);
@@ -191,12 +191,12 @@ TEST_F(VoiceLocalFlagRequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsI
   EXPECT_EQ(Run(&request), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(request.lifecyclePhase, kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sentKind, kVoiceLocalFlagTaskKind);
+  EXPECT_EQ(sentKind, kVoiceLocalFlagSetTaskKind);
   EXPECT_EQ(static_cast<const TaskMessage17*>(sent)->word, 1u);
 }
 
 TEST_F(VoiceLocalFlagRequestTest, AFailedTaskAndAMissingRecord) {
-  SetScriptedResult(kVoiceLocalFlagTaskKind, 0x00100007, 3);  // 0x40000008, which kind 14 keeps
+  SetScriptedResult(kVoiceLocalFlagSetTaskKind, 0x00100007, 3);  // 0x40000008, which kind 14 keeps
   VoiceLocalFlagParams record;
   VoiceLocalFlagRequest request(&record);
   request.taskService = &service;

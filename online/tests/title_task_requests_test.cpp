@@ -38,7 +38,7 @@ class TitleTaskRequestsTest : public online_test::TaskRequestSuite {
 };
 
 TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
-  SetScriptedReply<TaskResult47>(kTextCheckTaskKind, 1, [](TaskResult47* r) {
+  SetScriptedReply<TaskResult47>(kTextVerifyTaskKind, 1, [](TaskResult47* r) {
     for (uint32_t w : {7u, 8u, 9u})
       if (!PtrVectorPushBack(&r->words, &w)) return 0u;
     return 1u;
@@ -57,7 +57,7 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
   TextCheckRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kTextCheckTaskKind);
+  EXPECT_EQ(sent_.FirstKind(), kTextVerifyTaskKind);
   const auto* m = sent_.First<const TaskParams47>();
   EXPECT_EQ(m->userIndex, 2u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Title");
@@ -68,7 +68,7 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
 }
 
 TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
-  SetScriptedReply<TaskResult47>(kTextCheckTaskKind, 0, [](TaskResult47* r) {
+  SetScriptedReply<TaskResult47>(kTextVerifyTaskKind, 0, [](TaskResult47* r) {
     const uint32_t w = 5;
     return PtrVectorPushBack(&r->words, &w);
   });
@@ -204,7 +204,7 @@ TEST(TitleTaskFilterTest, KindFortyNineFilter) {
 }
 
 TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
-  SetScriptedResult(kTextCheckTaskKind, 0x00100008, 6);  // 0x40000004
+  SetScriptedResult(kTextVerifyTaskKind, 0x00100008, 6);  // 0x40000004
   Type14Payload record;
   TextCheckRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
