@@ -58,7 +58,7 @@ uint32_t ProbeListedHosts(const SessionRefListPayload* payload) {
     PeerIdRecordSetValue8(&entries[i], &ref.sessionId);
     PeerIdRecordSetValue16(&entries[i], &ref.key);
   }
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   record.entries = entries.data();
   record.entryCount = uint32_t(entries.size());
   const uint32_t started = RunQosTask(kQosLookupStartTaskKind, &record);
@@ -68,7 +68,7 @@ uint32_t ProbeListedHosts(const SessionRefListPayload* payload) {
 
 // New reply bytes for this host's listener (refused while not listening).
 uint32_t PublishListenData(const DataBlockPayload* payload) {
-  TaskMessage33 record;
+  QosListenDataMessage record;
   record.data = payload->data;
   record.length = payload->length;
   const uint32_t published = RunQosTask(kQosListenDataTaskKind, &record);

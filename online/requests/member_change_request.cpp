@@ -185,7 +185,7 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
     return 1;
   }
   SessionInfo& d = record->session;
-  TaskMessage9 message;
+  SessionMembershipMessage message;
   message.userByte = record->userIndex;
   message.wordsA[0] = record->word;
   message.wordsA[1] = OnlineGetFieldB(&d);
@@ -203,7 +203,8 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
   for (uint32_t i = 0; i < record->firstList.count; ++i) {
     const SessionMemberRecord& leaver = record->firstList.data[i];
     const uint32_t privateWord = leaver.identity.flag;
-    if (!TaskMessage9AddLeaver(&message, leaver.identity.id, leaver.address, privateWord)) return fail();
+    if (!SessionMembershipMessageAddLeaver(&message, leaver.identity.id, leaver.address, privateWord))
+      return fail();
     // A fill never drops below 0 (the session keeps these fills).
     if (privateWord == 0) {
       if (OnlineGetFieldD(&d) != 0) OnlineSetFieldC(&d, OnlineGetFieldD(&d) - 1);
@@ -230,7 +231,8 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
       return fail();
     }
     joiner.identity.flag = granted;
-    if (!TaskMessage9AddJoiner(&message, joiner.identity.id, joiner.address, granted)) return fail();
+    if (!SessionMembershipMessageAddJoiner(&message, joiner.identity.id, joiner.address, granted))
+      return fail();
   }
 
   const uint32_t flags = MemberChangeFlags(record);

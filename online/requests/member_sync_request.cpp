@@ -471,15 +471,15 @@ uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t, const uint8_t
   return 0;
 }
 
-void TaskParams34::Reset() {
-  TaskMessage34::Reset();
+void SessionStartParams::Reset() {
+  SessionStartMessage::Reset();
   userIndex = 255;
   sessionId.Clear();
   sessionKey.Clear();
   serviceWord = spareWord = ownKey = 0;
 }
 
-void TaskParams34Assign(TaskParams34* record, const TaskParams34* other) {
+void SessionStartParamsAssign(SessionStartParams* record, const SessionStartParams* other) {
   record->userIndex = other->userIndex;
   record->sessionId = other->sessionId;
   record->sessionKey = other->sessionKey;
@@ -493,13 +493,13 @@ void TaskParams34Assign(TaskParams34* record, const TaskParams34* other) {
   record->typeCode = other->typeCode;
 }
 
-TaskMessage* TaskParams34::Clone() const {
+TaskMessage* SessionStartParams::Clone() const {
   SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(TaskParams34));
+  void* place = OnlineAlloc(sizeof(SessionStartParams));
   SetOnlineAllocTag(0);
   if (place == nullptr) return nullptr;
-  auto* copy = new (place) TaskParams34;
-  TaskParams34Assign(copy, this);
+  auto* copy = new (place) SessionStartParams;
+  SessionStartParamsAssign(copy, this);
   return copy;
 }
 
@@ -579,7 +579,7 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   ClearTriple(&request->stepTimer);
   if (players > kSyncMostPlayers || players + others > kSyncMostMembers)
     return SyncHardFail(request, kRequestManagerGone);
-  TaskParams34 record;
+  SessionStartParams record;
   record.userIndex = buffer->userIndex;
   record.sessionId = buffer->session.sessionId;
   record.sessionKey = buffer->session.sessionKey;
@@ -772,8 +772,8 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
     request->syncStep = 22;
     return;
   }
-  TaskParams35 record;
-  TaskParams35FromBuffer(&record, buffer);
+  SessionEndParams record;
+  SessionEndParamsFromBuffer(&record, buffer);
   record.localOnly = 1;
   if (!SyncExchange(buffer)) {
     for (UserEntry& entry : users->entries) entry = UserEntry{};

@@ -179,7 +179,7 @@ void OnlineStartAwaitStop(OnlineStartRequest* request) {
 void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
   const auto* record = static_cast<SignOnPayload*>(request->operation);
   const OnlineConfig& settings = record->configuration;
-  TaskMessage1 message;
+  OnlineStartMessage message;
   message.userByte = record->userIndex;
   message.id.value = settings.titleId.value;
   message.words[0] = settings.setting1;
@@ -196,7 +196,7 @@ void OnlineStartAwaitVoiceTask(OnlineStartRequest* request) {
 
 void OnlineStartTakeUser(OnlineStartRequest* request) {
   auto* record = static_cast<SignOnPayload*>(request->operation);
-  TaskReply1 reply;
+  OnlineStartReply reply;
   if (request->taskService->FetchTaskReply(&request->task, &reply)) {
     if (!SignOnPayloadSetName(record, &reply.name)) {
       // The user's name could not be kept: the sign-on is not whole.
@@ -212,7 +212,7 @@ void OnlineStartTakeUser(OnlineStartRequest* request) {
 }
 
 void OnlineStartStartReset(OnlineStartRequest* request) {
-  TaskMessage2 message;
+  OnlineStopMessage message;
   request->task = request->taskService->StartTask(kOnlineStopTaskKind, &message, OnlineGetFloat28(request));
   request->step = 11;
 }

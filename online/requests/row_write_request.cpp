@@ -63,7 +63,7 @@ uint32_t StatsWriteStart(StatsWriteRequest* request) {
     return 0;
   }
   auto* payload = static_cast<Type11Payload*>(record);
-  TaskMessage37 list;
+  StatsWriteMessage list;
   list.flagByte = payload->userIndex;
   list.ownOwners = request->kindWord == 1 ? 1 : 0;
   for (uint32_t i = 0; i < payload->elements.count; ++i) {

@@ -25,7 +25,7 @@ bool ServiceInRange(uint32_t status, uint32_t first, uint32_t last) {
 uint32_t StorageEnumerateRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage42 message;
+  StorageEnumerateMessage message;
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   message.extraA = record->secondPair[0];
@@ -38,7 +38,7 @@ uint32_t StorageEnumerateRequest::RequestStart() {
 uint32_t StorageEnumerateRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply42 reply;
+  StorageEnumerateReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   const auto* record = static_cast<Type12Payload*>(operation);
   ServiceOutputTable* table = record->outputTable;
@@ -70,7 +70,7 @@ uint32_t StorageEnumerateRequest::FilterFinalStatus(uint32_t status) {
 uint32_t StorageDownloadRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage41 message;
+  StorageDownloadMessage message;
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   message.descriptor = record->descriptor.secondWord;
@@ -85,7 +85,7 @@ uint32_t StorageDownloadRequest::RequestStart() {
 uint32_t StorageDownloadRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply41 reply;
+  StorageDownloadReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   if (uint32_t* result = static_cast<Type12Payload*>(operation)->resultWord) *result = reply.word;
   return 1;
@@ -98,7 +98,7 @@ uint32_t StorageDownloadRequest::FilterFinalStatus(uint32_t status) {
 uint32_t ServerPathRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage40Text message;  // type code 40 for a task of kind 43
+  UserQueryTextMessage message;  // type code 40 for a task of kind 43
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
@@ -121,7 +121,7 @@ uint32_t UserQueryRequest::RequestStart() {
   if (record == nullptr) return ServiceRefuse(this, kUserQueryNoRecord);
   if (record->firstPair[0] == 0 && record->firstPair[1] == 0)
     return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage40 message;
+  UserQueryMessage message;
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   message.extraA = record->firstPair[0];
@@ -162,7 +162,7 @@ uint32_t SessionSequenceRequest::RequestStart() {
   auto* record = static_cast<RequestPayload*>(operation);
   if (record == nullptr || record->typeCode != kType11PayloadType || taskService == nullptr)
     return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage38 message;
+  UnsupportedMessage message;
   message.word = static_cast<Type11Payload*>(record)->ownerWord;
   return StartRequestTask(this, kUnsupportedTaskKind, &message);
 }

@@ -99,7 +99,7 @@ uint32_t SessionAddressRequest::RequestUpdate() {
 void SessionAddressStep1(SessionAddressRequest* request) {
   IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
-  TaskMessage6 message;
+  TitleAddressMessage message;
   message.value = record->word;  // the control word
   PeerAddressCopy(&message.address.address, &session.address.address);
   message.sessionId = session.sessionId;
@@ -120,7 +120,7 @@ void SessionAddressStep1(SessionAddressRequest* request) {
 void SessionAddressTakeAddresses(SessionAddressRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  TaskReply6 reply;
+  TitleAddressReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) {
     SessionAddressTaskFailed(request, 13);
     return;
@@ -209,7 +209,7 @@ void SessionAddressStep8(SessionAddressRequest* request) {
 void SessionAddressStep10(SessionAddressRequest* request) {
   const IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
-  TaskMessage8 message;
+  SessionLeaveMessage message;
   message.value = record->word;
   PeerAddressCopy(&message.address.address, &session.address.address);
   message.sessionId = session.sessionId;

@@ -19,7 +19,7 @@ void SessionCreateEnd(NewSessionRequest* request, uint32_t status) {
 
 // The session's properties into the message, one value per field (an
 // empty one for a field without a value); 0 when one could not be stored.
-uint32_t SessionCreatePackProperties(TaskMessage3* message, SessionInfo* session) {
+uint32_t SessionCreatePackProperties(SessionCreateMessage* message, SessionInfo* session) {
   const uint32_t fields = PropertyRecordFieldCount(session);
   for (uint32_t i = 0; i < fields; ++i) {
     const Variant* value = PropertyRecordAt(session, i);
@@ -33,7 +33,7 @@ uint32_t SessionCreatePackProperties(TaskMessage3* message, SessionInfo* session
 
 // The created session's values into the record's session; 0 when a value
 // could not be stored.
-uint32_t SessionCreateTakeValues(SessionInfo* session, const TaskReply3* reply) {
+uint32_t SessionCreateTakeValues(SessionInfo* session, const SessionCreateReply* reply) {
   for (uint32_t i = 0; i < reply->values.count; ++i) {
     const KeyedValue& v = reply->values.data[i];
     if (!PropertyRecordSet(session, v.key, &v.value.value)) return 0;
@@ -98,7 +98,7 @@ void NewSessionStartCreate(NewSessionRequest* request) {
     SessionCreateEnd(request, kRequestManagerGone);
     return;
   }
-  TaskMessage3 message;
+  SessionCreateMessage message;
   message.byte = record->userIndex;
   message.words[0] = OnlineGetFieldB(&session);
   message.words[1] = OnlineGetFieldC(&session);
@@ -110,7 +110,8 @@ void NewSessionStartCreate(NewSessionRequest* request) {
   message.lastWord = OnlineGetFieldK(&session);
   users->sessionInfo.auxFlag3 = OnlineGetFieldK(&session);
   const uint8_t* data = IdSessionRecordGetData(record);
-  if (!TaskParams3SetBlob(&message, data, data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+  if (!SessionCreateMessageSetBlob(&message, data,
+                                   data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
     SessionCreateEnd(request, kRequestStatusNoStorage);
     return;
   }
@@ -137,7 +138,7 @@ void NewSessionTakeSession(NewSessionRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   auto* record = static_cast<IdSessionRecord*>(request->operation);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   if (service->FetchTaskReply(&request->task, &reply) &&
       (record->word == 0 || SessionCreateTakeValues(&record->session, &reply))) {
     request->step = 3;
@@ -149,7 +150,7 @@ void NewSessionTakeSession(NewSessionRequest* request) {
 
 void NewSessionStartTask4(NewSessionRequest* request) {
   const auto* record = static_cast<IdSessionRecord*>(request->operation);
-  TaskMessage4 message;  // id and key stay zero
+  SessionDeleteMessage message;  // id and key stay zero
   message.userByte = record->userIndex;
   message.value = record->word;
   request->task =

@@ -19,18 +19,18 @@ void SessionEndWith(SessionEndRequest* request, uint32_t status) {
 
 }  // namespace
 
-void TaskParams35::Reset() {
+void SessionEndParams::Reset() {
   userIndex = 255;
   sessionWordA = sessionWordB = sessionWordC = sessionWordD = 0;
   localOnly = 0;
 }
 
-TaskMessage* TaskParams35::Clone() const {
+TaskMessage* SessionEndParams::Clone() const {
   SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(TaskParams35));
+  void* place = OnlineAlloc(sizeof(SessionEndParams));
   SetOnlineAllocTag(0);
   if (place == nullptr) return nullptr;
-  auto* copy = new (place) TaskParams35;
+  auto* copy = new (place) SessionEndParams;
   copy->userIndex = userIndex;
   copy->sessionWordA = sessionWordA;
   copy->sessionWordB = sessionWordB;
@@ -45,7 +45,7 @@ SessionInfoBuffer* SessionEndArgument(RequestBase* request) {
   return RequestArgumentOf<SessionInfoBuffer>(request, kSessionInfoBufferType);
 }
 
-void TaskParams35FromBuffer(TaskParams35* record, const SessionInfoBuffer* buffer) {
+void SessionEndParamsFromBuffer(SessionEndParams* record, const SessionInfoBuffer* buffer) {
   record->userIndex = buffer->userIndex;
   record->sessionWordA = OnlineGetFieldB(&buffer->session);
   record->sessionWordB = OnlineGetFieldC(&buffer->session);
@@ -173,8 +173,8 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
   const UserManager* users = GetUserManager();
   if (buffer == nullptr) return SessionEndWith(request, kRequestStatusUnusable);
   if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
-  TaskParams35 message;
-  TaskParams35FromBuffer(&message, buffer);
+  SessionEndParams message;
+  SessionEndParamsFromBuffer(&message, buffer);
   message.localOnly = SessionEndExchangeFlagA(buffer) == 0 ? 1 : 0;
   if (SessionEndExchangeFlagA(buffer) != 0 || !TestUserFlagBit(users, kUserFlagStartTaskRan)) {
     request->endStep = 7;

@@ -264,7 +264,7 @@ void SessionHandoverStep1(SessionHandoverRequest* request) {
   if (!SessionPeersFillRecord(peers, GetPeerKeysWord32(), &current) ||
       !SessionPeersFillRecord(peers, SessionHandoverPeerKey(record), &next))
     return SessionHandoverEnd(request, kRequestStatusUnusable);
-  TaskMessage10 message;
+  PeerBroadcastMessage message;
   message.userByte = record->userIndex;
   message.localUser.value = current.id.value;
   message.peerUser.value = next.id.value;
@@ -301,7 +301,7 @@ void SessionHandoverStep5(SessionHandoverRequest* request) {
 
 void SessionHandoverStep7(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
-  TaskParams48 message;  // type code 47 for task kind 48
+  QosServiceLookupParams message;  // type code 47 for task kind 48
   message.userIndex = SessionHandoverArgument(request)->userIndex;
   SessionHandoverStartTask(request, kSessionHandoverLookupTask, &message, 8);
 }
@@ -343,7 +343,7 @@ void SessionHandoverStep13(SessionHandoverRequest* request) {
       dispatcher->RaiseSessionDescriptionEvent(&session);
   }
   const UserManager* users = GetUserManager();
-  TaskMessage11 message;
+  SessionHostChangeMessage message;
   message.byte = record->userIndex;
   message.word = SessionHandoverClaimWord(record);
   PeerAddressCopy(&message.address.address, &session.address.address);
@@ -368,7 +368,7 @@ void SessionHandoverStep13(SessionHandoverRequest* request) {
 void SessionHandoverStep14(SessionHandoverRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) {
     const uint32_t code = service->GetTaskResultCode(&request->task);
     CompleteRequest(request, request->RequestMapReplyCode(code), service->GetTaskResultValue(&request->task));

@@ -18,7 +18,7 @@ uint32_t PeerHandshakeRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecord* record = SessionKeyArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage12 message;
+  PeerHandshakeMessage message;
   message.userByte = record->userIndex;
   message.user.value = record->id64.value;
   message.sessionId = *OnlineFieldAddr80(&record->session);
@@ -39,7 +39,7 @@ uint32_t PeerHandshakeRequest::OnPeerError(uint32_t peer, uint32_t code) {
 uint32_t SessionDeleteRequest::RequestStart() {
   IdSessionRecord* record = SessionKeyArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage4 message;
+  SessionDeleteMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
   message.sessionId = *OnlineFieldAddr80(&record->session);

@@ -15,7 +15,7 @@ Kind4Params* SessionQueryArgument(RequestBase* request) {
 
 // The query's member entries and properties into the message; the status to
 // complete with otherwise (0 when the message is whole).
-uint32_t SessionQueryPackQuery(TaskMessage5* message, PropertyList* query) {
+uint32_t SessionQueryPackQuery(SessionSearchMessage* message, PropertyList* query) {
   for (uint32_t i = 0; i < query->items.count; ++i) {
     const PropertyListItem& item = query->items.data[i];
     SearchMemberEntry entry;
@@ -38,7 +38,7 @@ uint32_t SessionQueryPackQuery(TaskMessage5* message, PropertyList* query) {
 
 // The fields every member gains, then member 0's schema as the descriptor
 // list; the status to complete with otherwise (0 when done).
-uint32_t SessionQueryPackSchema(TaskMessage5* message, RequestCountObject* members) {
+uint32_t SessionQueryPackSchema(SessionSearchMessage* message, RequestCountObject* members) {
   if (members == nullptr) return kRequestStatusUnusable;
   const uint32_t count = members->CountValue();
   if (count == 0) return kRequestStatusUnusable;
@@ -91,7 +91,7 @@ uint32_t SessionSearchRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Kind4Params* record = SessionQueryArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage5 message;
+  SessionSearchMessage message;
   message.words[2] = variant == 1 ? 1 : 0;  // the kind-5 flag
   message.byte = record->userIndex;
   message.words[0] = record->query.firstWord;   // query word A
@@ -116,7 +116,7 @@ uint32_t SessionSearchFetchResults(SessionSearchRequest* request) {
   SessionServices* service = request->taskService;
   if (service == nullptr) return TaskRequestPoll(request, nullptr);
   if (service->IsTaskRunning(&request->task)) return 0;
-  TaskReply5 reply;
+  SessionSearchReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) return TaskRequestPoll(request, nullptr);
   auto* record = static_cast<Kind4Params*>(request->operation);
   RequestCountObject* list = record->object;

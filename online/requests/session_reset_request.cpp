@@ -85,7 +85,7 @@ void SessionResetWaitServiceIdle(SessionResetRequest* request) {
 void SessionResetStartTask8(SessionResetRequest* request) {
   auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDescriptor* session = &record->session;
-  TaskMessage8 message;
+  SessionLeaveMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
   PeerAddressCopy(&message.address.address, &OnlineFieldAddr32(session)->address);

@@ -22,14 +22,14 @@ Type6Payload* SingleTaskType6Argument(RequestBase* request) {
 uint32_t FlagByteRequest::RequestStart() {
   Type6Payload* record = SingleTaskType6Argument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage24 message;
+  FlagByteMessage message;
   message.flag = record->userIndex;
   return StartRequestTask(this, kFlagByteTaskKind, &message);
 }
 
 uint32_t FlagByteRequest::RequestUpdate() {
   // The block the task answers is fetched and dropped.
-  TaskReply24 reply;
+  FlagByteReply reply;
   return TaskRequestPoll(this, &reply);
 }
 
@@ -45,7 +45,7 @@ uint32_t FlagByteMapStatus(uint32_t status) {
 uint32_t GameInviteRequest::RequestStart() {
   Type6Payload* record = SingleTaskType6Argument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage23 message;
+  GameInviteMessage message;
   message.flag = record->userIndex;
   message.wordA = record->word;
   message.wordB = record->body.word;
@@ -70,7 +70,7 @@ uint32_t FriendListRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type17Payload>(this, kType17PayloadType);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   // The record's third word is not sent.
-  TaskMessage44 message;
+  FriendListMessage message;
   message.flag = record->userIndex;
   message.wordA = record->words[0];
   message.wordB = record->words[1];
@@ -81,7 +81,7 @@ uint32_t FriendListRequest::RequestStart() {
 uint32_t FriendListRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply44 reply;
+  FriendListReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineLog().debug(LOGLINE_USER_LIST_GAVE({}), reply.entries.entries.count);
   IdTextList* results = static_cast<Type17Payload*>(operation)->results;
@@ -122,8 +122,8 @@ uint32_t PeerSessionLookupRequest::RequestStart() {
     return RefuseStart(this, kRequestStatusUnusable);
   UserManager* users = GetUserManager();
   if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
-  TaskMessage16 message;
-  TaskMessage16ClearIds(&message);
+  PeerSessionLookupMessage message;
+  PeerSessionLookupMessageClearIds(&message);
   for (uint32_t i = 0; i < record->elements.count; ++i) {
     // An id left out would change whom the enumeration asks about.
     if (!RefVectorPushBack(&message.ids, &record->elements.data[i]))
@@ -142,7 +142,7 @@ uint32_t PeerSessionLookupRequest::RequestStart() {
 uint32_t PeerSessionLookupRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply16 reply;
+  PeerSessionLookupReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineArrayHead<PeerIdRecord>* results = static_cast<Type8Payload*>(operation)->results;
   if (results == nullptr) return 1;
@@ -190,7 +190,7 @@ void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request) {
     request->step = 3;
     return;
   }
-  TaskMessage17 message;
+  VoiceLocalFlagSetMessage message;
   message.word = record->sendWord;
   if (!StartRequestTask(request, kVoiceLocalFlagSetTaskKind, &message)) {
     request->step = 3;

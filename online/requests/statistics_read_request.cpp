@@ -12,7 +12,7 @@ Type11Payload* StatisticsArgument(RequestBase* request) {
 
 // The query type and the ids the mode asks for; the status to complete with
 // otherwise (0 when the message is whole).
-uint32_t StatisticsFillQuery(TaskMessage36* message, const TypedValueRecord* query) {
+uint32_t StatisticsFillQuery(StatsReadMessage* message, const TypedValueRecord* query) {
   // No mode reads an id that is not listed: a list without storage is empty.
   const uint32_t listed = query->ids.data != nullptr ? query->ids.count : 0;
   uint32_t toAppend = 0;
@@ -73,7 +73,7 @@ uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
 
 }  // namespace
 
-uint32_t StatsReadFillFields(StatsReadRequest* request, TaskMessage36* message) {
+uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* message) {
   TypedValueTarget* reader = static_cast<Type11Payload*>(request->operation)->target;
   if (reader == nullptr || reader->Capacity() == 0) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -97,7 +97,7 @@ uint32_t StatsReadRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Type11Payload* record = StatisticsArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage36 message;
+  StatsReadMessage message;
   message.wordB = record->ownerWord;
   if (!StatsReadFillFields(this, &message)) return 0;
   if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0)
@@ -114,7 +114,7 @@ uint32_t StatsReadRequest::RequestStart() {
 uint32_t StatsReadRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply36 reply;
+  StatsReadReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   TypedValueTarget* reader = static_cast<Type11Payload*>(operation)->target;
   uint32_t accepted = 0;

@@ -16,7 +16,7 @@ class StatsReadRequest : public TaskRequest {
   uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatsReadStatus
 };
 
-class TaskMessage36;
+class StatsReadMessage;
 // 1, or 0 after completing the request with an error.
-uint32_t StatsReadFillFields(StatsReadRequest* request, TaskMessage36* message);
+uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* message);
 uint32_t FilterStatsReadStatus(uint32_t status);

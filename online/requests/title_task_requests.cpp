@@ -17,7 +17,7 @@ uint32_t TitleTaskRefuse(RequestBase* request, uint32_t status) {
 uint32_t TextCheckRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type14Payload>(this, kType14PayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
-  TaskParams47 message;
+  TextVerifyParams message;
   message.userIndex = record->userIndex;
   if (!OnlineStringCopy(&message.text, &record->body.text))
     return TitleTaskRefuse(this, kRequestStatusNoStorage);
@@ -32,7 +32,7 @@ uint32_t TextCheckRequest::RequestStart() {
 uint32_t TextCheckRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskResult47 reply;
+  TextVerifyResult reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   WordArray* output = static_cast<Type14Payload*>(operation)->output;
   if (output == nullptr) return 1;
@@ -61,7 +61,7 @@ uint32_t QosServiceLookupRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type15Payload>(this, kType15PayloadType);
   if (record == nullptr || record->resultWord == nullptr)
     return TitleTaskRefuse(this, kRequestStatusUnusable);
-  TaskParams48 message;
+  QosServiceLookupParams message;
   message.userIndex = record->userIndex;
   return StartRequestTask(this, kQosServiceLookupTaskKind, &message);
 }
@@ -96,7 +96,7 @@ uint32_t QosServiceLookupCancelEntry(QosServiceLookupRequest* request, uint32_t 
 uint32_t TextEnumerateRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type16Payload>(this, kType16PayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
-  TaskParams50 message;
+  TextEnumerateParams message;
   message.userIndex = record->userIndex;
   message.value.value = record->body.holder.value;
   if (!OnlineStringCopy(&message.text, &record->body.text))
@@ -107,7 +107,7 @@ uint32_t TextEnumerateRequest::RequestStart() {
 uint32_t TextEnumerateRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskResult50 reply;
+  TextEnumerateResult reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   EnumEntryArray* output = static_cast<Type16Payload*>(operation)->output;
   if (output == nullptr) return 1;

@@ -31,7 +31,7 @@ class FriendListTask : public OnlineTask {
   uint32_t Start() override;
   uint32_t Process() override;
   uint32_t Finish() override;
-  // The result object of kind 44 (TaskReply44).
+  // The result object of kind 44 (FriendListReply).
   uint32_t GetResults(void* results) override;
 
   TaskWorkItem cancelWorker;

@@ -44,7 +44,7 @@ uint32_t OnlineTaskWaitForHub(OnlineTaskCore* task, uint32_t wanted) {
 uint32_t OnlineStartTask::Process() {
   const uint32_t wait = OnlineTaskWaitForHub(this, 1);
   if (wait != 1) return wait;
-  const auto* message = static_cast<const TaskMessage1*>(GetParams());
+  const auto* message = static_cast<const OnlineStartMessage*>(GetParams());
   MemberRegistry* sessions = GetMemberRegistry();
   if (sessions != nullptr) sessions->voiceArgCopy = message->words[2];
   VoiceChatManager* voice = GetVoiceChatManager();
@@ -62,8 +62,8 @@ uint32_t OnlineStartTask::GetResults(void* results) {
     SetResult(kTaskResultFailed, 0);
     return 0;
   }
-  auto* reply = static_cast<TaskReply1*>(out);
-  const uint8_t user = static_cast<const TaskMessage1*>(GetParams())->userByte;
+  auto* reply = static_cast<OnlineStartReply*>(out);
+  const uint8_t user = static_cast<const OnlineStartMessage*>(GetParams())->userByte;
   // The platform's answers are not checked: a user it does not know is
   // named by the cleared id and an empty name.
   uint64_t id = 0;

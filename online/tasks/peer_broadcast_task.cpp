@@ -15,7 +15,8 @@ constexpr uint32_t kBroadcastDone = 4;
 PeerBroadcastTask::PeerBroadcastTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 uint32_t PeerBroadcastTask::Validate() {
-  if (ParamsKind() == kPeerBroadcastTaskKind && dynamic_cast<const TaskMessage10*>(GetParams()) != nullptr)
+  if (ParamsKind() == kPeerBroadcastTaskKind &&
+      dynamic_cast<const PeerBroadcastMessage*>(GetParams()) != nullptr)
     return 1;
   SetResult(kTaskResultBadParams, 0);
   return 0;
@@ -24,7 +25,7 @@ uint32_t PeerBroadcastTask::Validate() {
 uint32_t PeerBroadcastTask::Start() { return StartAtStepOne(this); }
 
 void PeerBroadcastTask::Offer() {
-  const auto* params = static_cast<const TaskMessage10*>(GetParams());
+  const auto* params = static_cast<const PeerBroadcastMessage*>(GetParams());
   NotificationHub* hub = GetNotificationHub();
   if (IsCancelled()) {
     SetResult(kTaskResultCancelled, 0);

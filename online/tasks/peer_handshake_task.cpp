@@ -9,16 +9,16 @@ namespace {
 constexpr uint32_t kShakeDone = 10;
 
 const Id64& HandshakeTarget(const OnlineTaskCore* task) {
-  return static_cast<const TaskMessage12*>(task->GetParams())->user;
+  return static_cast<const PeerHandshakeMessage*>(task->GetParams())->user;
 }
 }  // namespace
 
 PeerHandshakeTask::PeerHandshakeTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 uint32_t PeerHandshakeTask::Validate() {
-  return ValidateParamsAndManager(
-      ParamsKind() == kPeerHandshakeTaskKind && dynamic_cast<const TaskMessage12*>(GetParams()) != nullptr,
-      GetNotificationHub());
+  return ValidateParamsAndManager(ParamsKind() == kPeerHandshakeTaskKind &&
+                                      dynamic_cast<const PeerHandshakeMessage*>(GetParams()) != nullptr,
+                                  GetNotificationHub());
 }
 
 uint32_t PeerHandshakeTask::Start() { return StartAtStepOne(this); }

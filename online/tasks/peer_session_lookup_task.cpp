@@ -57,7 +57,7 @@ PeerSessionLookupTask::~PeerSessionLookupTask() {
 }
 
 uint32_t PeerSessionLookupTask::Validate() {
-  const auto* params = dynamic_cast<const TaskParams16*>(GetParams());
+  const auto* params = dynamic_cast<const PeerSessionLookupMessage*>(GetParams());
   uint32_t code = 0;
   if (params == nullptr || ParamsKind() != kPeerSessionLookupTaskKind) {
     code = kTaskResultBadParams;
@@ -245,7 +245,7 @@ uint32_t PeerSessionLookupTask::Process() {
 }
 
 uint32_t PeerSessionLookupTask::GetResults(void* results) {
-  auto* reply = ReplyOfKind<TaskReply16>(results, kPeerSessionLookupTaskKind);
+  auto* reply = ReplyOfKind<PeerSessionLookupReply>(results, kPeerSessionLookupTaskKind);
   if (reply == nullptr || (sessionIdCount != 0 && searchResults == nullptr)) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -20,7 +20,7 @@ QosLookupStartTask::QosLookupStartTask(TaskMessage* params) : OnlineTask(params,
 
 uint32_t QosLookupStartTask::Validate() {
   if (!QosTaskValidate(this, kQosLookupStartTaskKind)) return 0;
-  const auto* record = static_cast<const TaskMessage31*>(GetParams());
+  const auto* record = static_cast<const QosLookupStartMessage*>(GetParams());
   if (record->entryCount != 0 && record->entries == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -30,7 +30,7 @@ uint32_t QosLookupStartTask::Validate() {
 
 uint32_t QosLookupStartTask::Start() {
   QosManager* manager = GetQosManager();
-  const auto* record = static_cast<const TaskMessage31*>(GetParams());
+  const auto* record = static_cast<const QosLookupStartMessage*>(GetParams());
   QosTargetList targets;
   targets.allocTag = kQosAllocTag;
   for (uint32_t i = 0; i < record->entryCount; ++i) {
@@ -71,7 +71,7 @@ QosListenDataTask::QosListenDataTask(TaskMessage* params) : OnlineTask(params, k
 uint32_t QosListenDataTask::Validate() { return QosTaskValidate(this, kQosListenDataTaskKind); }
 
 uint32_t QosListenDataTask::Start() {
-  const auto* record = static_cast<const TaskMessage33*>(GetParams());
+  const auto* record = static_cast<const QosListenDataMessage*>(GetParams());
   if (QosSetListenData(GetQosManager(), record->data, record->length)) return 1;
   SetResult(kTaskResultFailed, 0);
   return 2;

@@ -32,7 +32,7 @@ struct CreateParams {
 };
 
 CreateParams ReadCreateParams(const TaskMessage* params) {
-  const auto* r = static_cast<const TaskMessage3*>(params);
+  const auto* r = static_cast<const SessionCreateMessage*>(params);
   return CreateParams{&r->values,
                       r->byte,
                       r->words[0],
@@ -195,7 +195,7 @@ uint32_t SessionCreateTask::GetResults(void* results) {
   } else {
     const CreateParams p = ReadCreateParams(GetParams());
     if (p.hosting == 0) return 1;  // a client has nothing to deliver
-    auto* reply = static_cast<TaskReply3*>(out);
+    auto* reply = static_cast<SessionCreateReply*>(out);
     Variant name(kTaskRecordAllocTag);
     if (!VariantSetText(&name, userName) ||
         !KeyedValueSetSet(reply, kPropertyHostName, kPropertyTextType, &name.value)) {

@@ -36,7 +36,7 @@ struct HostChangeParams {
 };
 
 HostChangeParams ReadHostChangeParams(const TaskMessage* params) {
-  const auto* r = static_cast<const TaskMessage11*>(params);
+  const auto* r = static_cast<const SessionHostChangeMessage*>(params);
   return HostChangeParams{&r->values,
                           r->byte,
                           r->word,
@@ -179,7 +179,7 @@ uint32_t SessionHostChangeTask::GetResults(void* results) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
   }
-  auto* reply = static_cast<TaskReply11*>(out);
+  auto* reply = static_cast<SessionHostChangeReply*>(out);
   reply->address.address = PeerAddress(sessionInfo.hostAddress);
   std::memcpy(reply->sessionId.bytes, sessionInfo.sessionId, sizeof sessionInfo.sessionId);
   std::memcpy(reply->key.bytes, sessionInfo.key, sizeof sessionInfo.key);

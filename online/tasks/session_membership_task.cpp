@@ -22,16 +22,16 @@ constexpr uint32_t kMembershipLocalUsers = 4;  // controller indices tried for a
 // The record's fields as the task reads them: the three words (hosting,
 // public and private slots), the add list, the remove list, then the voice
 // word and the option word.
-const TaskMessage9& MembershipRecord(const OnlineTaskCore* task) {
-  return *static_cast<const TaskMessage9*>(task->GetParams());
+const SessionMembershipMessage& MembershipRecord(const OnlineTaskCore* task) {
+  return *static_cast<const SessionMembershipMessage*>(task->GetParams());
 }
-uint32_t MembershipHosting(const TaskMessage9& r) { return r.wordsA[0]; }
-uint32_t MembershipPublicSlots(const TaskMessage9& r) { return r.wordsA[1]; }
-uint32_t MembershipPrivateSlots(const TaskMessage9& r) { return r.wordsA[2]; }
-const UserAddressEntryVector& MembershipAddList(const TaskMessage9& r) { return r.listA; }
-const UserAddressEntryVector& MembershipRemoveList(const TaskMessage9& r) { return r.listB; }
-uint32_t MembershipOptionWord(const TaskMessage9& r) { return r.wordsB[1]; }
-uint32_t MembershipVoiceWord(const TaskMessage9& r) { return r.wordsB[0]; }
+uint32_t MembershipHosting(const SessionMembershipMessage& r) { return r.wordsA[0]; }
+uint32_t MembershipPublicSlots(const SessionMembershipMessage& r) { return r.wordsA[1]; }
+uint32_t MembershipPrivateSlots(const SessionMembershipMessage& r) { return r.wordsA[2]; }
+const UserAddressEntryVector& MembershipAddList(const SessionMembershipMessage& r) { return r.listA; }
+const UserAddressEntryVector& MembershipRemoveList(const SessionMembershipMessage& r) { return r.listB; }
+uint32_t MembershipOptionWord(const SessionMembershipMessage& r) { return r.wordsB[1]; }
+uint32_t MembershipVoiceWord(const SessionMembershipMessage& r) { return r.wordsB[0]; }
 
 template <typename T>
 void FreeMembershipList(OnlineArrayHead<T>* list) {
@@ -72,7 +72,7 @@ uint32_t SessionMembershipTask::GetResults(void* results) {
 
 uint32_t SessionMembershipTask::Validate() {
   if (!ValidateParamsAndManager(ParamsKind() == kSessionMembershipTaskKind &&
-                                    dynamic_cast<const TaskMessage9*>(GetParams()) != nullptr,
+                                    dynamic_cast<const SessionMembershipMessage*>(GetParams()) != nullptr,
                                 GetMemberRegistry()))
     return 0;
   if (VoiceChatManager* voice = GetVoiceChatManager())
@@ -82,7 +82,7 @@ uint32_t SessionMembershipTask::Validate() {
 
 bool SessionMembershipTask::SortUsers() {
   const MemberRegistry* registry = GetMemberRegistry();
-  const TaskMessage9& record = MembershipRecord(this);
+  const SessionMembershipMessage& record = MembershipRecord(this);
   const UserAddressEntryVector& add = MembershipAddList(record);
   for (uint32_t e = 0; e < add.count; ++e) {
     const UserAddressEntry& entry = add.data[e];
@@ -198,7 +198,7 @@ void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
 
 void SessionMembershipTask::Modify() {
   MemberRegistry* registry = GetMemberRegistry();
-  const TaskMessage9& record = MembershipRecord(this);
+  const SessionMembershipMessage& record = MembershipRecord(this);
   uint32_t flags = registry->sessionFlags;
   if (MembershipOptionWord(record) != 0) {
     flags |= kSessionFlagOption;

@@ -31,7 +31,7 @@ class SessionSearchTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 5 (TaskReply5).
+  // The result object of kind 5 (SessionSearchReply).
   uint32_t GetResults(void* results) override;
   uint32_t Release() override;
 

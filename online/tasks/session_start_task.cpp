@@ -19,8 +19,8 @@ constexpr uint32_t kStartEnd = 15;
 constexpr uint32_t kConsentBeforeStart = 8;
 constexpr uint32_t kConsentBeforeFinalWait = 9;
 
-const TaskMessage34& StartRecord(const OnlineTaskCore* task) {
-  return *static_cast<const TaskMessage34*>(task->GetParams());
+const SessionStartMessage& StartRecord(const OnlineTaskCore* task) {
+  return *static_cast<const SessionStartMessage*>(task->GetParams());
 }
 
 void MarkInPlay() {
@@ -44,9 +44,9 @@ SessionStartTask::~SessionStartTask() {
 }
 
 uint32_t SessionStartTask::Validate() {
-  return ValidateParamsAndManager(
-      ParamsKind() == kSessionStartTaskKind && dynamic_cast<const TaskMessage34*>(GetParams()) != nullptr,
-      GetMemberRegistry());
+  return ValidateParamsAndManager(ParamsKind() == kSessionStartTaskKind &&
+                                      dynamic_cast<const SessionStartMessage*>(GetParams()) != nullptr,
+                                  GetMemberRegistry());
 }
 
 uint32_t SessionStartTask::GetResults(void* results) {
@@ -138,7 +138,7 @@ void SessionStartTask::Wait(uint32_t done, uint32_t giveUp, bool cancelTest, voi
 void SessionStartTask::PreStart() {
   if (GaveUp(kStartDone, false)) return;
   const MemberRegistry* registry = GetMemberRegistry();
-  const TaskMessage34& record = StartRecord(this);
+  const SessionStartMessage& record = StartRecord(this);
   resultBufferSize = 0;
   uint32_t size = 0;
   const uint32_t query =
@@ -219,7 +219,7 @@ void SessionStartTask::ReadResult(uint32_t next, bool benignEnds) {
 
 void SessionStartTask::Step(uint32_t step) {
   MemberRegistry* registry = GetMemberRegistry();
-  const TaskMessage34& record = StartRecord(this);
+  const SessionStartMessage& record = StartRecord(this);
   switch (step) {
     case 0:
       if (GaveUp(kStartDone, false)) return;

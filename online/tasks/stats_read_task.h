@@ -40,7 +40,7 @@ class StatsReadTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 36 (TaskReply36; wordA = the view's total rows).
+  // The result object of kind 36 (StatsReadReply; wordA = the view's total rows).
   uint32_t GetResults(void* results) override;
   uint32_t Release() override;
 

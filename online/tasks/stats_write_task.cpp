@@ -36,8 +36,8 @@ struct StatsWriteRecordOps {
   static void Destroy(StatsWriteRecord* e) { e->~StatsWriteRecord(); }
 };
 
-const TaskParams37* WriteParams(const OnlineTaskCore* task) {
-  return static_cast<const TaskParams37*>(task->GetParams());
+const StatsWriteMessage* WriteParams(const OnlineTaskCore* task) {
+  return static_cast<const StatsWriteMessage*>(task->GetParams());
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ uint32_t SessionStatsWriteTask::Cancel() {
 }
 
 uint32_t SessionStatsWriteTask::Validate() {
-  const auto* params = dynamic_cast<const TaskParams37*>(GetParams());
+  const auto* params = dynamic_cast<const StatsWriteMessage*>(GetParams());
   if (params == nullptr || ParamsKind() != kStatsWriteTaskKind) {
     SetResult(kTaskResultWrongKind, 0);
     return 0;
@@ -245,7 +245,7 @@ void SessionStatsWriteTask::Wait(uint32_t next, uint32_t failure, bool cancels) 
 }
 
 uint32_t SessionStatsWriteTask::Process() {
-  const TaskParams37* params = WriteParams(this);
+  const StatsWriteMessage* params = WriteParams(this);
   const uint32_t user = params->flagByte;
   const uint32_t s = GetStep();
   const bool cancelStep =

@@ -23,7 +23,7 @@ class TextEnumerateTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 50 (TaskResult50).
+  // The result object of kind 50 (TextEnumerateResult).
   uint32_t GetResults(void* results) override;
 
   TaskWorkItem cancelWorker;

@@ -33,7 +33,7 @@ class TextVerifyTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 47 (TaskResult47): one word per text.
+  // The result object of kind 47 (TextVerifyResult): one word per text.
   uint32_t GetResults(void* results) override;
   uint32_t ClassSpecific() override { return 0; }
 

@@ -17,7 +17,7 @@ class TitleAddressTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 6 (TaskReply6): the title's address, the
+  // The result object of kind 6 (TitleAddressReply): the title's address, the
   // caller's address and the ranked word.
   uint32_t GetResults(void* results) override;
 

@@ -25,7 +25,7 @@ uint32_t VoiceLocalFlagSetTask::Process() {
     SetResult(kTaskResultFailed, 0);
     return 2;
   }
-  voice->SetLocalFlag(static_cast<const TaskMessage17*>(GetParams())->word);
+  voice->SetLocalFlag(static_cast<const VoiceLocalFlagSetMessage*>(GetParams())->word);
   return 1;
 }
 

@@ -40,7 +40,7 @@ void ScriptFoundEntries(std::vector<const char*> texts) {
   script.busyPolls = 1;
   script.reply = [texts](TaskMessage* reply) {
     if (reply->typeCode != kFriendListTaskKind) return 0u;
-    auto* r = static_cast<TaskReply44*>(reply);
+    auto* r = static_cast<FriendListReply*>(reply);
     for (size_t i = 0; i < texts.size(); ++i) {
       IdTextEntry e;
       e.id.value = 0x0009000000000071ull + i;
@@ -74,7 +74,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
   }
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kFriendListTaskKind);
-  const auto* m = sent_.First<const TaskMessage44>();
+  const auto* m = sent_.First<const FriendListMessage>();
   EXPECT_EQ(m->flag, 1u);
   EXPECT_EQ(m->wordA, 5u);
   EXPECT_EQ(m->wordB, 20u);
@@ -119,7 +119,7 @@ TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWha
 }
 
 TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSession) {
-  SetScriptedReply<TaskReply16>(kPeerSessionLookupTaskKind, 1, [](TaskReply16* r) {
+  SetScriptedReply<PeerSessionLookupReply>(kPeerSessionLookupTaskKind, 1, [](PeerSessionLookupReply* r) {
     for (uint8_t i = 0; i < 2; ++i) {
       PeerIdRecord p;
       p.id.value = 0x0009000000000091ull + i;
@@ -153,11 +153,12 @@ TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSessio
     }
     ASSERT_NE(sent_.First(), nullptr);
     EXPECT_EQ(sent_.FirstKind(), kPeerSessionLookupTaskKind);
-    const auto* m = sent_.First<const TaskMessage16>();
+    const auto* m = sent_.First<const PeerSessionLookupMessage>();
     EXPECT_EQ(m->flag, 2u);
     ASSERT_EQ(m->ids.count, 2u);
     EXPECT_EQ(m->ids.data[1].value, 0x0009000000000002ull);
-    EXPECT_EQ(m->address.address.port, row.sessionSent ? 1234u : TaskMessage16().address.address.port);
+    EXPECT_EQ(m->address.address.port,
+              row.sessionSent ? 1234u : PeerSessionLookupMessage().address.address.port);
     EXPECT_EQ(m->value8.bytes[0], row.sessionSent ? 0x11u : 0u) << row.sessionState;
     EXPECT_EQ(m->value16.bytes[15], row.sessionSent ? 0x22u : 0u) << row.sessionState;
     sent_.Clear();

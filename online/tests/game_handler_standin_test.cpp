@@ -151,7 +151,7 @@ class StandinTwoConsoles : public online_test::TwoConsoleSuite {
 TEST_F(StandinTwoConsoles, TheHandshakeCompletesWithThePeersAnswer) {
   Connect();
   a_.Enter();
-  TaskMessage12 params;
+  PeerHandshakeMessage params;
   params.user.value = kBobXuid;
   TaskHandle t = GetTaskTable()->StartTask(kPeerHandshakeTaskKind, &params, 5.0f);
   ASSERT_EQ(t.words[kTicketValue], 0u);
@@ -169,7 +169,7 @@ TEST_F(StandinTwoConsoles, TheHandshakeCompletesWithThePeersAnswer) {
 TEST_F(StandinTwoConsoles, TheBroadcastReachesThePeerWithBothIds) {
   Connect();
   a_.Enter();
-  TaskMessage10 params;
+  PeerBroadcastMessage params;
   params.localUser.value = kAliceXuid;
   params.peerUser.value = kBobXuid;
   TaggedBuffer expected(2);
@@ -217,7 +217,7 @@ TEST_F(StandinTwoConsoles, TheStartNoticesReachTheOtherConsolesRoster) {
 TEST_F(StandinTwoConsoles, AHandshakeWithAnUnknownPeerIsNeverSent) {
   Connect();
   a_.Enter();
-  TaskMessage12 params;
+  PeerHandshakeMessage params;
   params.user.value = 0x0009000000000FFFull;  // in no session
   TaskHandle t = GetTaskTable()->StartTask(kPeerHandshakeTaskKind, &params, 1.0f);
   EXPECT_EQ(RunOnA(&t, kPeerHandshakeTaskKind, 20, 300), kTaskResultTimedOut);

@@ -66,7 +66,7 @@ class GameInviteTaskTest : public ::testing::Test {
   uint32_t Code(TaskHandle* t) { return task_test::TakenResultCode(table_, t); }
   online_test::OnlineHeapFixture fixture_{1u << 20};
   TaskTable* table_ = nullptr;
-  TaskMessage23 record_;
+  GameInviteMessage record_;
 };
 
 TEST_F(GameInviteTaskTest, TheSendCarriesTheUsersAndTheText) {
@@ -125,7 +125,7 @@ TEST_F(GameInviteTaskTest, RefusalsAndFailuresTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " " << c.text << " " << c.ids.size());
     zorn::xapi::ResetMiscForTests();
-    TaskMessage23 record;
+    GameInviteMessage record;
     for (uint64_t id : c.ids) {
       const Id64 value(id);
       ASSERT_EQ(RefVectorPushBack(&record.ids, &value), 1u);

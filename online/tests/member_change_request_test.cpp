@@ -78,7 +78,7 @@ class MemberChangeTest : public online_test::TwoConsoleSuite {
   IdSessionRecordB record_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;
-  TaskMessage9* Sent() const { return sentMessages_.First<TaskMessage9>(); }
+  SessionMembershipMessage* Sent() const { return sentMessages_.First<SessionMembershipMessage>(); }
 };
 
 TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {

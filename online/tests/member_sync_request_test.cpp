@@ -358,7 +358,7 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
       sent = t->GetParams()->Clone();
   }
   ASSERT_NE(sent, nullptr);
-  const auto* record = static_cast<const TaskParams34*>(sent);
+  const auto* record = static_cast<const SessionStartParams*>(sent);
   EXPECT_EQ(record->typeCode, kMemberSyncStartTask);
   EXPECT_EQ(record->preStartValue, 0x1234u);
   EXPECT_EQ(record->expectedMembers, 2u);

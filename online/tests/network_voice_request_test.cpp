@@ -73,7 +73,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // The voice start answers the user's name and id.
   void ScriptVoiceStart(uint32_t busy = 1) {
-    SetScriptedReply<TaskReply1>(kOnlineStartTaskKind, busy, [](TaskReply1* r) {
+    SetScriptedReply<OnlineStartReply>(kOnlineStartTaskKind, busy, [](OnlineStartReply* r) {
       r->id.value = kVoiceTestUserId;
       OnlineStringAssign(&r->name, "Godwit");
       return 1u;
@@ -107,7 +107,7 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   // The voice start carries the record's user and settings.
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kOnlineStartTaskKind);
-  const auto* m = sent_.First<const TaskMessage1>();
+  const auto* m = sent_.First<const OnlineStartMessage>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->id.value, 0x4D530061u);
   EXPECT_EQ(m->words[0], 12u);

@@ -38,8 +38,8 @@ class OnlineStartTaskTest : public ::testing::Test {
     for (int i = 0; i < 16 && task->IsComplete() == 0; ++i) task->Update();
   }
 
-  static void FillStart(TaskMessage1* m) {
-    TaskMessage1& message = *m;
+  static void FillStart(OnlineStartMessage* m) {
+    OnlineStartMessage& message = *m;
     message.userByte = 0;
     message.words[0] = 4;     // remote talkers
     message.words[2] = 2;     // the engine's hardware thread
@@ -55,7 +55,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   ASSERT_NE(hub_, nullptr);
   ASSERT_NE(sessions_, nullptr);
   hub_->Deactivate();
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(task, nullptr);
@@ -76,7 +76,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   // The online word rises only when the results are collected.
   EXPECT_EQ(sessions_->onlineActive, 0u);
 
-  TaskReply1 reply;
+  OnlineStartReply reply;
   EXPECT_EQ(task->GetResults(&reply), 1u);
   uint64_t id = 0;
   XUserGetXUID(0, &id);
@@ -89,7 +89,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
 }
 
 TEST_F(OnlineStartTaskTest, AResultRecordOfAnotherKindFailsAndLeavesTheOnlineWord) {
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(task, nullptr);
@@ -117,17 +117,17 @@ TEST_F(OnlineStartTaskTest, AParameterRecordOfAnotherKindIsRefused) {
 }
 
 TEST_F(OnlineStartTaskTest, StopDeactivatesTheHubStopsVoiceAndLowersTheOnlineWord) {
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* start = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(start, nullptr);
   RunToEnd(start);
-  TaskReply1 reply;
+  OnlineStartReply reply;
   ASSERT_EQ(start->GetResults(&reply), 1u);
   OnlineDelete(start, 1);
   ASSERT_EQ(sessions_->onlineActive, 1u);
 
-  TaskMessage2 none;
+  OnlineStopMessage none;
   OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
   ASSERT_NE(stop, nullptr);
   RunToEnd(stop);
@@ -142,7 +142,7 @@ TEST_F(OnlineStartTaskTest, StopDeactivatesTheHubStopsVoiceAndLowersTheOnlineWor
 TEST_F(OnlineStartTaskTest, AFailingVoiceStartEndsTheStartAndLeavesTheHubActive) {
   hub_->Deactivate();
   zorn::xapi::InjectError("XVoiceCreateEngine", 0x8007000E);
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(task, nullptr);
@@ -154,7 +154,7 @@ TEST_F(OnlineStartTaskTest, AFailingVoiceStartEndsTheStartAndLeavesTheHubActive)
 }
 
 TEST_F(OnlineStartTaskTest, TheWaitsForTheHubEndWithoutAHubOrAtTheTimeOut) {
-  TaskMessage2 none;
+  OnlineStopMessage none;
   {
     DestroyNotificationHub();
     OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);

@@ -63,7 +63,7 @@ class PeerBroadcastTaskTest : public ::testing::Test {
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
   TaskTable* table_ = nullptr;
-  TaskMessage10 params_;
+  PeerBroadcastMessage params_;
   OfferHandler handler_;
 };
 

@@ -67,7 +67,7 @@ class PeerHandshakeTaskTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{2u << 20};
   TaskTable* table_ = nullptr;
   PeerSendHandler handler_;
-  TaskMessage12 params_;
+  PeerHandshakeMessage params_;
 };
 
 TEST_F(PeerHandshakeTaskTest, AskAnswerConfirmWithTheTarget) {

@@ -75,7 +75,7 @@ TEST_F(QosManagerTasksTest, ALookupProbesTheEntriesHostsInOrder) {
   const uint8_t id[8] = {2, 2, 2, 2, 2, 2, 2, 2};
   ASSERT_EQ(QosListenStart(GetQosManager(), id, 1, 1, nullptr, 0, 0), 1u);
   PeerIdRecord entries[3] = {Entry(3), Entry(2), Entry(1)};
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   record.entries = entries;
   record.entryCount = 3;
   EXPECT_EQ(Run(record, kQosLookupStartTaskKind), 0u);
@@ -93,7 +93,7 @@ TEST_F(QosManagerTasksTest, ALookupProbesTheEntriesHostsInOrder) {
 }
 
 TEST_F(QosManagerTasksTest, NoEntriesIsRefusedByTheManager) {
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   EXPECT_EQ(Run(record, kQosLookupStartTaskKind), kTaskResultFailed);
   EXPECT_EQ(GetQosManager()->lookups.count, 0u);
 }
@@ -103,7 +103,7 @@ TEST_F(QosManagerTasksTest, TheReleaseEndsEveryLookupAndAlwaysSucceeds) {
   EXPECT_EQ(Run(release, kQosLookupReleaseTaskKind), 0u);  // nothing held
   zorn::xapi::SetQosLookupsPending(true);
   PeerIdRecord entries[2] = {Entry(1), Entry(2)};
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   record.entries = entries;
   record.entryCount = 2;
   ASSERT_EQ(Run(record, kQosLookupStartTaskKind), 0u);
@@ -117,7 +117,7 @@ TEST_F(QosManagerTasksTest, TheReleaseEndsEveryLookupAndAlwaysSucceeds) {
 
 TEST_F(QosManagerTasksTest, ListenDataIsPublishedOnlyWhileListening) {
   const uint8_t bytes[] = {1, 2, 3, 4};
-  TaskMessage33 record;
+  QosListenDataMessage record;
   record.data = bytes;
   record.length = sizeof(bytes);
   EXPECT_EQ(Run(record, kQosListenDataTaskKind), kTaskResultFailed);
@@ -144,12 +144,12 @@ TEST_F(QosManagerTasksTest, RecordsOfAnotherKindAreRefused) {
 TEST_F(QosManagerTasksTest, WithoutTheManagerEveryTaskFails) {
   DestroyQosManager();
   PeerIdRecord entries[1] = {Entry(1)};
-  TaskMessage31 lookup;
+  QosLookupStartMessage lookup;
   lookup.entries = entries;
   lookup.entryCount = 1;
   EXPECT_EQ(Run(lookup, kQosLookupStartTaskKind), kTaskResultFailed);
   EXPECT_EQ(Run(TaskKindRecord(kQosLookupReleaseTaskKind), kQosLookupReleaseTaskKind), kTaskResultFailed);
-  TaskMessage33 data;
+  QosListenDataMessage data;
   EXPECT_EQ(Run(data, kQosListenDataTaskKind), kTaskResultFailed);
 }
 

@@ -82,7 +82,7 @@ class RowWriteRequestTest : public ::testing::Test {
       states.push_back(request->RequestStep());
       if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
           sent_ == nullptr && task != nullptr) {
-        sent_ = static_cast<const TaskMessage37*>(task->GetParams()->Clone());
+        sent_ = static_cast<const StatsWriteMessage*>(task->GetParams()->Clone());
         sentKind_ = task->kind;
       }
       if (states.back() >= kRequestStateSucceeded) break;
@@ -92,7 +92,7 @@ class RowWriteRequestTest : public ::testing::Test {
   // Ends and removes every pending entry.
   void Drain() { online_test::DrainOperationRegistry(registry_); }
   void Forget() {
-    if (sent_ != nullptr) TaskMessageDelete(const_cast<TaskMessage37*>(sent_), 1);
+    if (sent_ != nullptr) TaskMessageDelete(const_cast<StatsWriteMessage*>(sent_), 1);
     sent_ = nullptr;
   }
 
@@ -102,7 +102,7 @@ class RowWriteRequestTest : public ::testing::Test {
   OperationRegistry* registry_ = nullptr;
   SessionServices* service_ = nullptr;
   PayloadElement first_, second_;
-  const TaskMessage37* sent_ = nullptr;
+  const StatsWriteMessage* sent_ = nullptr;
   uint32_t sentKind_ = 0;
 };
 
@@ -277,7 +277,7 @@ class GameStatisticsReader : public TypedValueTarget {
 };
 
 TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
-  SetScriptedReply<TaskReply36>(kStatsReadTaskKind, 2, [](TaskReply36* r) {
+  SetScriptedReply<StatsReadReply>(kStatsReadTaskKind, 2, [](StatsReadReply* r) {
     IdPropertyItem row;
     row.firstValue = 1200;
     row.ownerId = Id64(0x0009000000000333ull);

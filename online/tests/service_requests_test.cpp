@@ -67,7 +67,7 @@ class ServiceRequestsTest : public ::testing::Test {
 };
 
 TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
-  SetScriptedReply<TaskReply42>(kStorageEnumerateTaskKind, 1, [](TaskReply42* r) {
+  SetScriptedReply<StorageEnumerateReply>(kStorageEnumerateTaskKind, 1, [](StorageEnumerateReply* r) {
     for (uint32_t i = 0; i < 3; ++i) {
       NamedIdRecord entry;
       entry.id.value = 0x0009000000000D00ull + i;
@@ -83,7 +83,7 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent.First(), nullptr);
   EXPECT_EQ(sent.FirstKind(), kStorageEnumerateTaskKind);
-  const auto* m = sent.First<const TaskMessage42>();
+  const auto* m = sent.First<const StorageEnumerateMessage>();
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->flag, 3u);
   EXPECT_EQ(m->extraA, 31u);
@@ -98,7 +98,7 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResultWord) {
-  SetScriptedReply<TaskReply41>(kStorageDownloadTaskKind, 0, [](TaskReply41* r) {
+  SetScriptedReply<StorageDownloadReply>(kStorageDownloadTaskKind, 0, [](StorageDownloadReply* r) {
     r->word = 55;
     return 1u;
   });
@@ -108,7 +108,7 @@ TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResul
     StorageDownloadRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     ASSERT_NE(sent.First(), nullptr);
-    const auto* m = sent.First<const TaskMessage41>();
+    const auto* m = sent.First<const StorageDownloadMessage>();
     EXPECT_EQ(m->word, 11u);
     EXPECT_EQ(m->descriptor, 12u);
     EXPECT_EQ(m->parameterA, 41u);
@@ -126,7 +126,7 @@ TEST_F(ServiceRequestsTest, KindThirtySevenSendsATypeFortyMessageToATaskOfKindFo
   ASSERT_NE(sent.First(), nullptr);
   EXPECT_EQ(sent.FirstKind(), kStoragePathRequestTaskKind);
   EXPECT_EQ(sent.First()->typeCode, 40u);
-  const auto* m = sent.First<const TaskMessage40Text>();
+  const auto* m = sent.First<const UserQueryTextMessage>();
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->flag, 3u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Ring of Ashes");
@@ -153,7 +153,8 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
   online_test::StepWithTasks(&request);
   online_test::StepWithTasks(&request);
   ASSERT_TRUE(TaskHandleIsSet(request.task));
-  const auto* m = static_cast<const TaskMessage40*>(online_test::ScriptedTaskOf(request.task)->GetParams());
+  const auto* m =
+      static_cast<const UserQueryMessage*>(online_test::ScriptedTaskOf(request.task)->GetParams());
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->extraA, 21u);
   EXPECT_EQ(m->extraB, 22u);
@@ -179,7 +180,7 @@ TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
   EXPECT_EQ(request.value, 2u);
   ASSERT_NE(sent.First(), nullptr);
   EXPECT_EQ(sent.FirstKind(), kUnsupportedTaskKind);
-  EXPECT_EQ(sent.First<const TaskMessage38>()->word, 64u);
+  EXPECT_EQ(sent.First<const UnsupportedMessage>()->word, 64u);
 }
 
 TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {

@@ -45,8 +45,8 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
         },
         [&] { lib_.Frame(); });
   }
-  TaskMessage6* Opened() const { return sent_.Of<TaskMessage6>(kTitleAddressTaskKind); }
-  TaskMessage8* Closed() const { return sent_.Of<TaskMessage8>(kSessionLeaveTaskKind); }
+  TitleAddressMessage* Opened() const { return sent_.Of<TitleAddressMessage>(kTitleAddressTaskKind); }
+  SessionLeaveMessage* Closed() const { return sent_.Of<SessionLeaveMessage>(kSessionLeaveTaskKind); }
   // The type-6 task answers this console's own address (first), the
   // session's host address (second: this console, or a peer at port 2700)
   // and the word 44.
@@ -56,7 +56,7 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
     const PeerAddress own = lib_.address;
     script.reply = [own, hostIsPeer](TaskMessage* reply) {
       if (reply->typeCode != kTitleAddressTaskKind) return 0u;
-      auto* r = static_cast<TaskReply6*>(reply);
+      auto* r = static_cast<TitleAddressReply*>(reply);
       PeerAddressCopy(&r->addressA.address, &own);
       PeerAddressCopy(&r->addressB.address, &own);
       if (hostIsPeer) r->addressB.address.port = 2700;

@@ -73,7 +73,7 @@ class SessionBrokerTasksTest : public ::testing::Test {
 };
 
 // A create record of a host with both contexts.
-void FillHostCreate(TaskMessage3* create) {
+void FillHostCreate(SessionCreateMessage* create) {
   create->byte = 0;
   create->words[0] = 2;
   create->words[4] = 1;
@@ -87,12 +87,12 @@ void FillHostCreate(TaskMessage3* create) {
 
 TEST_F(SessionBrokerTasksTest, ABrokerRefusingTheCreateLeavesNoSessionAndNoHandle) {
   // The hello goes first, then the create meets the script.
-  TaskMessage3 create;
+  SessionCreateMessage create;
   FillHostCreate(&create);
   server_.ScriptFail(1, 0x80155101);
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
   EXPECT_EQ(t.words[3], 0x80155101u);
   EXPECT_EQ(GetMemberRegistry()->sessionHandle, kNoSessionHandle);
@@ -101,7 +101,7 @@ TEST_F(SessionBrokerTasksTest, ABrokerRefusingTheCreateLeavesNoSessionAndNoHandl
 }
 
 TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) {
-  TaskMessage3 create;
+  SessionCreateMessage create;
   create.byte = 0;      // user 0 hosts
   create.words[0] = 2;  // public slots
   create.words[1] = 0;
@@ -114,7 +114,7 @@ TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) 
   }
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   const uint32_t taken = table_->TakeResults(&t, &reply);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(t.words[3], 0u);
@@ -142,7 +142,7 @@ TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) 
 TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesItsHost) {
   constexpr uint64_t kOwnId = 0x0009000000000031ull;
   zorn::xapi::SetUserXuid(0, kOwnId);
-  TaskMessage3 create;
+  SessionCreateMessage create;
   create.byte = 0;
   create.words[0] = 2;
   create.words[4] = 1;
@@ -155,7 +155,7 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   }
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   // The host takes a slot, so the session is in use.
   uint32_t user = 0, privateFlag = 0;
@@ -167,14 +167,14 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   ASSERT_EQ(SessionRequestResult(&joined), 0u);
 
-  TaskMessage5 lookup;
+  SessionSearchMessage lookup;
   lookup.byte = 0;
   lookup.words[2] = 1;
   StoreBE64(lookup.block, kOwnId);
   std::memcpy(lookup.block + kAcceptedRecordSessionIdOffset, reply.sessionId.bytes, 8);
   t = table_->StartTask(kSessionSearchTaskKind, &lookup, 30.0f);
   Run(t);
-  TaskReply5 found;
+  SessionSearchReply found;
   ASSERT_EQ(table_->TakeResults(&t, &found), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(found.results.count, 1u);
@@ -197,7 +197,7 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   std::memcpy(lookup.block + kAcceptedRecordSessionIdOffset, unknown, 8);
   t = table_->StartTask(kSessionSearchTaskKind, &lookup, 30.0f);
   Run(t);
-  TaskReply5 none;
+  SessionSearchReply none;
   ASSERT_EQ(table_->TakeResults(&t, &none), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(none.results.count, 0u);
@@ -219,16 +219,16 @@ TEST_F(SessionBrokerTasksTest, TheServiceLookupReachesTheServiceWhileTheBrokerAn
 }
 
 TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {
-  TaskMessage3 create;
+  SessionCreateMessage create;
   FillHostCreate(&create);
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   ASSERT_EQ(server_.SessionCount(), 1u);
   // The session's start reaches the broker, which holds it.
   server_.ScriptHold(1);
-  TaskMessage34 start;
+  SessionStartMessage start;
   t = table_->StartTask(kSessionStartTaskKind, &start, 2.0f);
   ASSERT_TRUE(Run(t, 50));
   task_test::KindRecord started(kSessionStartTaskKind);

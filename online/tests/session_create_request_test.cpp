@@ -61,12 +61,12 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
         },
         [] {});
   }
-  TaskMessage3* Created() const { return sent_.Of<TaskMessage3>(kSessionCreateTaskKind); }
-  TaskMessage4* Counterpart() const { return sent_.Of<TaskMessage4>(kSessionDeleteTaskKind); }
+  SessionCreateMessage* Created() const { return sent_.Of<SessionCreateMessage>(kSessionCreateTaskKind); }
+  SessionDeleteMessage* Counterpart() const { return sent_.Of<SessionDeleteMessage>(kSessionDeleteTaskKind); }
   // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
   // value 77 and a score property.
   void ScriptCreated() {
-    SetScriptedReply<TaskReply3>(kSessionCreateTaskKind, 1, [](TaskReply3* r) {
+    SetScriptedReply<SessionCreateReply>(kSessionCreateTaskKind, 1, [](SessionCreateReply* r) {
       r->address.address.port = 2600;
       r->sessionId.bytes[0] = 0x41;
       r->key.bytes[15] = 0x42;
@@ -98,7 +98,7 @@ TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   ASSERT_EQ(Created()->blobLength, 3u);
   EXPECT_EQ(Created()->blob[2], 9u);
   // A session to be created sends no address, id or key.
-  EXPECT_EQ(Created()->address.address.port, TaskMessage3().address.address.port);
+  EXPECT_EQ(Created()->address.address.port, SessionCreateMessage().address.address.port);
   EXPECT_EQ(Created()->sessionId.bytes[0], 0u);
   EXPECT_EQ(Created()->key.bytes[15], 0u);
   // One value per schema field; the set one carries its value.

@@ -33,7 +33,7 @@
 
 namespace {
 
-void Put(TaskMessage3* record, uint32_t id, uint8_t type, uint64_t bits) {
+void Put(SessionCreateMessage* record, uint32_t id, uint8_t type, uint64_t bits) {
   VariantValue v;
   v.type = type;
   v.bits = bits;
@@ -84,12 +84,12 @@ class SessionCreateTaskTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{1u << 20};
   MemberRegistry* registry_ = nullptr;
   TaskTable* table_ = nullptr;
-  TaskMessage3 record_;
+  SessionCreateMessage record_;
 };
 
 TEST_F(SessionCreateTaskTest, AHostCreatesRecordsTheSessionAndListensForProbes) {
   const uint8_t qos[] = {0xAB, 0xCD};
-  ASSERT_EQ(TaskParams3SetBlob(&record_, qos, sizeof qos), 1u);
+  ASSERT_EQ(SessionCreateMessageSetBlob(&record_, qos, sizeof qos), 1u);
   record_.flagWord = 1;  // the option word
   TaskHandle t = Start();
   RunToEnd(t);
@@ -122,7 +122,7 @@ TEST_F(SessionCreateTaskTest, AHostCreatesRecordsTheSessionAndListensForProbes) 
   EXPECT_EQ(registry_->gameMode, 3u);
   EXPECT_EQ(registry_->ranked, 1u);
 
-  TaskReply3 reply;
+  SessionCreateReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   uint8_t identity[kSessionIdentityBytes];
@@ -172,7 +172,7 @@ TEST_F(SessionCreateTaskTest, AClientSendsTheKnownIdentityAndGetsNothingBack) {
   EXPECT_EQ(block[28 + 44], 0x22);
   EXPECT_EQ(registry_->ranked, 0u);
   EXPECT_EQ(registry_->sessionFlags, kSessionCreateBase | kSessionCreateStandard);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   table_->TakeResults(&t, &reply);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(reply.values.count, 0u);
@@ -183,7 +183,7 @@ TEST_F(SessionCreateTaskTest, AClientSendsTheKnownIdentityAndGetsNothingBack) {
 TEST_F(SessionCreateTaskTest, AMissingOrMistypedContextSendsNothing) {
   for (uint8_t type : {uint8_t(0), uint8_t(1)}) {
     SCOPED_TRACE(int(type));
-    TaskMessage3 record;
+    SessionCreateMessage record;
     record.words[4] = 1;
     Put(&record, kContextGameType, kContextValueType, 0);
     if (type != 0) Put(&record, kContextGameMode, type, 3);
@@ -243,7 +243,7 @@ TEST_F(SessionCreateTaskTest, AListenerThatCannotStartGivesTheSessionUp) {
   TaskHandle t = Start();
   RunToEnd(t);
   ASSERT_NE(registry_->sessionHandle, kNoSessionHandle);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   table_->TakeResults(&t, &reply);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultFailed);
   EXPECT_EQ(registry_->sessionHandle, kNoSessionHandle);

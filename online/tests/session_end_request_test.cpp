@@ -59,7 +59,7 @@ class SessionEndTest : public online_test::TwoConsoleSuite {
   SessionInfoBuffer buffer_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;
-  TaskParams35* Sent() const { return sentMessages_.First<TaskParams35>(); }
+  SessionEndParams* Sent() const { return sentMessages_.First<SessionEndParams>(); }
 };
 
 TEST_F(SessionEndTest, NothingToEndFinishesAtOnceAndKeepsTheFlagBits) {
@@ -179,14 +179,14 @@ TEST(SessionEndFilterTest, TheFinalStatusTable) {
 
 TEST(SessionEndRecordTest, TheTaskRecordResetsAndClonesWithItsTypeCode) {
   online_test::OnlineHeapFixture fixture;
-  TaskParams35 record;
+  SessionEndParams record;
   record.userIndex = 2;
   record.sessionWordB = 5;
   record.localOnly = 1;
   record.typeCode = 77;
   TaskMessage* copy = record.Clone();
   ASSERT_NE(copy, nullptr);
-  const auto* c = static_cast<const TaskParams35*>(copy);
+  const auto* c = static_cast<const SessionEndParams*>(copy);
   EXPECT_EQ(c->typeCode, 77u);
   EXPECT_EQ(c->userIndex, 2u);
   EXPECT_EQ(c->sessionWordB, 5u);

@@ -84,7 +84,7 @@ class SessionHandoverTest : public online_test::TwoConsoleSuite {
     TaskScript description;
     description.busyPolls = busy;
     description.reply = [](TaskMessage* r) {
-      auto* reply = static_cast<TaskReply11*>(r);
+      auto* reply = static_cast<SessionHostChangeReply*>(r);
       reply->address.address.port = 5151;
       reply->sessionId.bytes[0] = 0xE1;
       reply->key.bytes[15] = 0xE2;
@@ -169,19 +169,19 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   EXPECT_EQ(requestB_->status, 0u);
 
   // A announced the hand-over from itself (the host) to B; B did not.
-  const auto* announced = sentA_.Of<TaskMessage10>(kSessionHandoverAnnounceTask);
+  const auto* announced = sentA_.Of<PeerBroadcastMessage>(kSessionHandoverAnnounceTask);
   ASSERT_NE(announced, nullptr);
   EXPECT_EQ(announced->localUser.value, kAliceXuid);
   EXPECT_EQ(announced->peerUser.value, kBobXuid);
-  EXPECT_EQ(sentB_.Of<TaskMessage10>(kSessionHandoverAnnounceTask), nullptr);
+  EXPECT_EQ(sentB_.Of<PeerBroadcastMessage>(kSessionHandoverAnnounceTask), nullptr);
   // Both asked the lookup task with a type-47 message.
   ASSERT_NE(sentA_.Of<TaskMessage>(kSessionHandoverLookupTask), nullptr);
   EXPECT_EQ(sentA_.Of<TaskMessage>(kSessionHandoverLookupTask)->typeCode, kSessionHandoverLookupType);
   ASSERT_NE(sentB_.Of<TaskMessage>(kSessionHandoverLookupTask), nullptr);
   // Both registered B's description: B as the claimer, A after adopting it
   // from B's message (its own fills kept).
-  const auto* fromB = sentB_.Of<TaskMessage11>(kSessionHandoverDescriptionTask);
-  const auto* fromA = sentA_.Of<TaskMessage11>(kSessionHandoverDescriptionTask);
+  const auto* fromB = sentB_.Of<SessionHostChangeMessage>(kSessionHandoverDescriptionTask);
+  const auto* fromA = sentA_.Of<SessionHostChangeMessage>(kSessionHandoverDescriptionTask);
   ASSERT_NE(fromB, nullptr);
   ASSERT_NE(fromA, nullptr);
   EXPECT_EQ(fromB->word, 1u);
@@ -271,7 +271,8 @@ TEST_F(SessionHandoverTest, TheNewMemberThatNeverSendsLeavesTheOthersToTimeOut) 
   fixture_.clock->ticks += 1;
   RunA(2);
   EXPECT_EQ(request.status, kRequestStatusTimedOut);
-  EXPECT_EQ(sentA_.Of<TaskMessage10>(kSessionHandoverAnnounceTask), nullptr);  // no announcement asked for
+  EXPECT_EQ(sentA_.Of<PeerBroadcastMessage>(kSessionHandoverAnnounceTask),
+            nullptr);  // no announcement asked for
 }
 
 TEST_F(SessionHandoverTest, TheStartTakesTheSessionTimeAndRefusesUnusableArguments) {

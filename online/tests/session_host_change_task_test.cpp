@@ -72,7 +72,7 @@ class SessionHostChangeTaskTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
   }
-  uint32_t Run(TaskReply11* reply, float timeout = 30.0f) {
+  uint32_t Run(SessionHostChangeReply* reply, float timeout = 30.0f) {
     TaskHandle t = table_->StartTask(kSessionHostChangeTaskKind, &record_, timeout);
     for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
       table_->UpdateAll();
@@ -91,7 +91,7 @@ class SessionHostChangeTaskTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{1u << 20};
   MemberRegistry* registry_ = nullptr;
   TaskTable* table_ = nullptr;
-  TaskMessage11 record_;
+  SessionHostChangeMessage record_;
   uint32_t advance_ = 0;
 };
 
@@ -100,7 +100,7 @@ TEST_F(SessionHostChangeTaskTest, ANewHostTakesTheServicesIdentityAndListens) {
   const uint8_t game[] = {'G', 'V', 'N', '2'};
   record_.extraBytes = game;
   record_.words[4] = sizeof game;
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   EXPECT_EQ(Run(&reply), 0u);
   const auto changes = Sent(kXmsgSessionHostChange);
   ASSERT_EQ(changes.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(SessionHostChangeTaskTest, ANewHostTakesTheServicesIdentityAndListens) {
 TEST_F(SessionHostChangeTaskTest, ANewHostWithoutGameBytesListensWithAnEmptyBlock) {
   record_.word = 1;
   record_.words[4] = 12;  // a count without bytes is no bytes
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   EXPECT_EQ(Run(&reply), 0u);
   uint8_t identity[kSessionIdentityBytes];
   zorn::xapi::ScriptedSessionIdentity(0x77, identity);
@@ -155,7 +155,7 @@ TEST_F(SessionHostChangeTaskTest, AClientNamesTheNewHostAndStopsListening) {
   std::memset(record_.sessionId.bytes, 0x44, 8);
   std::memset(record_.key.bytes, 0x55, 16);
   record_.address.address.block[7] = 0x66;
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   EXPECT_EQ(Run(&reply), 0u);
   const auto changes = Sent(kXmsgSessionHostChange);
   ASSERT_EQ(changes.size(), 1u);

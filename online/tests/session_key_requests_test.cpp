@@ -46,7 +46,7 @@ TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {
   EXPECT_EQ(request.status, 0u);
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kPeerHandshakeTaskKind);
-  const auto* m = sent_.First<const TaskMessage12>();
+  const auto* m = sent_.First<const PeerHandshakeMessage>();
   EXPECT_EQ(m->typeCode, kPeerHandshakeTaskKind);
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->user.value, 0x0009000000000CABull);
@@ -61,7 +61,7 @@ TEST_F(SessionKeyRequestsTest, KindEightSendsTheWordAndStartsEvenWhenCancelled) 
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kSessionDeleteTaskKind);
-  const auto* m = sent_.First<const TaskMessage4>();
+  const auto* m = sent_.First<const SessionDeleteMessage>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->value, 9u);
   EXPECT_EQ(m->sessionId.bytes[7], 0x17u);

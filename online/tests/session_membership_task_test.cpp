@@ -104,7 +104,7 @@ class SessionMembershipTaskTest : public ::testing::Test {
   MemberRegistry* registry_ = nullptr;
   TaskTable* table_ = nullptr;
   MemberListHeard heard_;
-  TaskMessage9 record_;
+  SessionMembershipMessage record_;
 };
 
 using Rec = MemberListHeard::Record;
@@ -148,7 +148,7 @@ TEST_F(SessionMembershipTaskTest, LocalAndRemoteUsersJoinThenLeaveInOrder) {
   zorn::xapi::ResetMiscForTests();
   zorn::xapi::SetSessionServiceScripted(true);
   heard_.events.clear();
-  TaskMessage9 leave;
+  SessionMembershipMessage leave;
   AddEntry(&leave.listB, kLocalXuid, 0);
   AddEntry(&leave.listB, kRemoteA, 0);
   AddEntry(&leave.listB, kRemoteB, 0);  // not a member: skipped
@@ -193,7 +193,7 @@ TEST_F(SessionMembershipTaskTest, FailuresTable) {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(!c.atOnce);
     if (!c.atOnce) zorn::xapi::QueueMessageCompletion({1, c.answer});
-    TaskMessage9 record;
+    SessionMembershipMessage record;
     registry_->AddMember(0, Id64(kRemoteB), 255);
     AddEntry(&record.listB, kRemoteB, 0);
     TaskHandle t = table_->StartTask(kSessionMembershipTaskKind, &record, 30.0f);

@@ -98,7 +98,7 @@ void ScriptFoundSessions(std::vector<FoundRow> rows, uint32_t busy = 1) {
   script.busyPolls = busy;
   script.reply = [rows](TaskMessage* reply) {
     if (reply->typeCode != kSessionSearchTaskKind) return 0u;
-    auto* r = static_cast<TaskReply5*>(reply);
+    auto* r = static_cast<SessionSearchReply*>(reply);
     for (const FoundRow& row : rows)
       if (FoundSession(&r->results, row.c0, row.c1, row.c2, row.c3, row.tag) == nullptr) return 0u;
     return 1u;
@@ -136,7 +136,7 @@ class SessionQueryRequestTest : public ::testing::Test {
       state = online_test::StepWithTasks(request);
       if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
           slot != nullptr && sent == nullptr) {
-        sent.reset(static_cast<TaskMessage5*>(slot->GetParams()->Clone()));
+        sent.reset(static_cast<SessionSearchMessage*>(slot->GetParams()->Clone()));
         sentKind = slot->kind;
       }
     }
@@ -150,7 +150,7 @@ class SessionQueryRequestTest : public ::testing::Test {
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
   };
-  std::unique_ptr<TaskMessage5, CloneDeleter> sent;
+  std::unique_ptr<SessionSearchMessage, CloneDeleter> sent;
   uint32_t sentKind = 0;
 };
 
@@ -384,13 +384,13 @@ TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
 
 // The search's message as the task table's running search task received it
 // (a copy; null while none runs).
-TaskMessage5* RunningSearchMessage() {
+SessionSearchMessage* RunningSearchMessage() {
   TaskTable* table = GetTaskTable();
   if (table == nullptr) return nullptr;
   for (auto* node = table->entries.head; node != nullptr; node = node->next) {
     auto* task = dynamic_cast<online_test::ScriptedTask*>(node->value.task);
     if (task != nullptr && task->kind == kSessionSearchTaskKind && task->GetParams() != nullptr)
-      return static_cast<TaskMessage5*>(task->GetParams()->Clone());
+      return static_cast<SessionSearchMessage*>(task->GetParams()->Clone());
   }
   return nullptr;
 }
@@ -427,7 +427,7 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
       }
     }
     ASSERT_EQ(r.resultCode, 0u) << kind;
-    std::unique_ptr<TaskMessage5, CloneDeleter> sent;
+    std::unique_ptr<SessionSearchMessage, CloneDeleter> sent;
     for (int frames = 0; OperationRegistryIsPending(registry_, &r) && frames < 50; ++frames) {
       lib_.Frame();
       if (sent == nullptr) sent.reset(RunningSearchMessage());

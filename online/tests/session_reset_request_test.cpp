@@ -79,7 +79,7 @@ class SessionResetRequestTest : public ::testing::Test {
   SessionServices service_;
   IdSessionRecord record_;
   online_test::SentMessages sentMessages_;
-  TaskMessage8* Sent() const { return sentMessages_.First<TaskMessage8>(); }
+  SessionLeaveMessage* Sent() const { return sentMessages_.First<SessionLeaveMessage>(); }
   std::vector<int32_t> steps_;
   std::vector<OperationRecord> pending_;
 };

@@ -88,7 +88,7 @@ class SessionStartTaskTest : public ::testing::Test {
   MemberRegistry* registry_ = nullptr;
   TaskTable* table_ = nullptr;
   ConsentHandler handler_;
-  TaskMessage34 record_;
+  SessionStartMessage record_;
 };
 
 TEST_F(SessionStartTaskTest, APlainRunSendsOnlyTheStartAndLeavesTheSessionInPlay) {

@@ -95,7 +95,7 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   voice.busyPolls = 2;
   voice.reply = [&replies](TaskMessage* reply) {
     if (reply->typeCode != kOnlineStartTaskKind) return 0u;
-    auto* r = static_cast<TaskReply1*>(reply);
+    auto* r = static_cast<OnlineStartReply*>(reply);
     r->id.value = kSignOnTestUserId;
     OnlineStringAssign(&r->name, "Sigrun2");
     ++replies;

@@ -57,7 +57,7 @@ class SingleTaskRequestsTest : public ::testing::Test {
 };
 
 TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
-  SetScriptedReply<TaskReply24>(kFlagByteTaskKind, 1, [](TaskReply24* r) {
+  SetScriptedReply<FlagByteReply>(kFlagByteTaskKind, 1, [](FlagByteReply* r) {
     r->block[0] = 0xAB;
     return 1u;
   });
@@ -71,7 +71,7 @@ TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
     EXPECT_EQ(request.kind, 17u);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sentKind, kFlagByteTaskKind);
-    EXPECT_EQ(static_cast<TaskMessage24*>(sent)->flag, 3u);  // never the default 255
+    EXPECT_EQ(static_cast<FlagByteMessage*>(sent)->flag, 3u);  // never the default 255
     Forget();
   }
   EXPECT_EQ(service.ListedTaskCount(), 0u);
@@ -93,7 +93,7 @@ TEST_F(SingleTaskRequestsTest, KindSixteenSendsTheWordsTextsAndValues) {
   EXPECT_EQ(Run(&request).back(), kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sentKind, kGameInviteTaskKind);
-  const auto* m = static_cast<const TaskMessage23*>(sent);
+  const auto* m = static_cast<const GameInviteMessage*>(sent);
   EXPECT_EQ(m->flag, 2u);
   EXPECT_EQ(m->wordA, 41u);
   EXPECT_EQ(m->wordB, 42u);
@@ -192,7 +192,7 @@ TEST_F(VoiceLocalFlagRequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsI
   EXPECT_EQ(request.lifecyclePhase, kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sentKind, kVoiceLocalFlagSetTaskKind);
-  EXPECT_EQ(static_cast<const TaskMessage17*>(sent)->word, 1u);
+  EXPECT_EQ(static_cast<const VoiceLocalFlagSetMessage*>(sent)->word, 1u);
 }
 
 TEST_F(VoiceLocalFlagRequestTest, AFailedTaskAndAMissingRecord) {

@@ -56,7 +56,7 @@ void ScriptStatisticsRows(std::vector<int64_t> firstValues) {
   script.busyPolls = 1;
   script.reply = [firstValues](TaskMessage* reply) {
     if (reply->typeCode != kStatsReadTaskKind) return 0u;
-    auto* r = static_cast<TaskReply36*>(reply);
+    auto* r = static_cast<StatsReadReply*>(reply);
     for (size_t i = 0; i < firstValues.size(); ++i) {
       IdPropertyItem row;
       row.firstValue = firstValues[i];
@@ -102,7 +102,7 @@ class StatisticsReadRequestTest : public ::testing::Test {
       state = request->RequestStep();
       if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
           task != nullptr && sent == nullptr) {
-        sent.reset(static_cast<TaskMessage36*>(task->GetParams()->Clone()));
+        sent.reset(static_cast<StatsReadMessage*>(task->GetParams()->Clone()));
       }
     }
     return state;
@@ -116,7 +116,7 @@ class StatisticsReadRequestTest : public ::testing::Test {
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
   };
-  std::unique_ptr<TaskMessage36, CloneDeleter> sent;
+  std::unique_ptr<StatsReadMessage, CloneDeleter> sent;
 };
 
 TEST_F(StatisticsReadRequestTest, TheQueryFollowsTheMode) {

@@ -37,7 +37,7 @@ class TextVerifyTaskTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start(const std::vector<std::string>& texts, float timeout = 30.0f) {
-    TaskParams47 params;
+    TextVerifyParams params;
     OnlineStringAssign(&params.text, "en-GB");
     for (const std::string& t : texts) {
       OnlineString line(2);
@@ -59,7 +59,7 @@ TEST_F(TextVerifyTaskTest, EachTextGetsItsAcceptedFlagInOrder) {
   TaskHandle t = Start({"hello", "a BAD word", "caf\xC3\xA9"});
   RunToEnd(t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
-  TaskResult47 out;
+  TextVerifyResult out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(std::vector<uint32_t>(out.words.data, out.words.data + out.words.count),
             (std::vector<uint32_t>{1, 0, 1}));
@@ -69,7 +69,7 @@ TEST_F(TextVerifyTaskTest, EachTextGetsItsAcceptedFlagInOrder) {
 TEST_F(TextVerifyTaskTest, NoTextsGiveNoFlagsAndANonUtf8TextIsRefused) {
   TaskHandle none = Start({});
   RunToEnd(none);
-  TaskResult47 out;
+  TextVerifyResult out;
   ASSERT_EQ(table_->TakeResults(&none, &out), 1u);
   EXPECT_EQ(out.words.count, 0u);
   EXPECT_TRUE(zorn::xapi::VerifiedTexts().empty());
@@ -85,7 +85,7 @@ TEST_F(TextVerifyTaskTest, ARequestPastItsTimeOutIsCancelledAndReported) {
   TaskHandle t = Start({"slow"}, 1.0f);
   RunToEnd(t, 100);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
-  TaskResult47 out;
+  TextVerifyResult out;
   EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);

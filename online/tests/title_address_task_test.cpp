@@ -41,7 +41,7 @@ class TitleAddressTaskTest : public ::testing::Test {
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
   TaskTable* table_ = nullptr;
-  TaskMessage6 params_;
+  TitleAddressMessage params_;
 };
 
 TEST_F(TitleAddressTaskTest, DeliversTheTitlesAddressTheCallersAddressAndTheRankedWord) {
@@ -49,7 +49,7 @@ TEST_F(TitleAddressTaskTest, DeliversTheTitlesAddressTheCallersAddressAndTheRank
   ASSERT_EQ(t.words[kTicketValue], 0u);
   RunToEnd(t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
-  TaskReply6 reply;
+  TitleAddressReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   XNADDR own;
   ASSERT_NE(XNetGetTitleXnAddr(&own), kXnAddrPending);
@@ -79,7 +79,7 @@ TEST_F(TitleAddressTaskTest, EndsAsTheNetworkStackAnswers) {
     EXPECT_EQ(table_->IsTaskBusy(t), 1u);  // waiting for the address
     RunToEnd(t, row.advanceMs);
     ASSERT_EQ(table_->IsTaskComplete(t), 1u) << row.flags;
-    TaskReply6 reply;
+    TitleAddressReply reply;
     EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
     EXPECT_EQ(t.words[kTicketValue], row.code) << row.flags;
   }
@@ -102,7 +102,7 @@ TEST_F(TitleAddressTaskTest, ACancelIsNotTakenAndRecordsOfAnotherKindAreRefused)
   task_test::KindRecord foreign(kTitleAddressTaskKind);
   TaskHandle refused = table_->StartTask(kTitleAddressTaskKind, &foreign, 5.0f);
   RunToEnd(refused);
-  TaskReply6 reply;
+  TitleAddressReply reply;
   EXPECT_EQ(table_->TakeResults(&refused, &reply), 0u);
   EXPECT_EQ(refused.words[kTicketValue], kTaskResultBadParams);
 }

@@ -38,7 +38,7 @@ class TitleTaskRequestsTest : public online_test::TaskRequestSuite {
 };
 
 TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
-  SetScriptedReply<TaskResult47>(kTextVerifyTaskKind, 1, [](TaskResult47* r) {
+  SetScriptedReply<TextVerifyResult>(kTextVerifyTaskKind, 1, [](TextVerifyResult* r) {
     for (uint32_t w : {7u, 8u, 9u})
       if (!PtrVectorPushBack(&r->words, &w)) return 0u;
     return 1u;
@@ -58,7 +58,7 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kTextVerifyTaskKind);
-  const auto* m = sent_.First<const TaskParams47>();
+  const auto* m = sent_.First<const TextVerifyParams>();
   EXPECT_EQ(m->userIndex, 2u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Title");
   ASSERT_EQ(m->texts.count, 2u);
@@ -68,7 +68,7 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
 }
 
 TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
-  SetScriptedReply<TaskResult47>(kTextVerifyTaskKind, 0, [](TaskResult47* r) {
+  SetScriptedReply<TextVerifyResult>(kTextVerifyTaskKind, 0, [](TextVerifyResult* r) {
     const uint32_t w = 5;
     return PtrVectorPushBack(&r->words, &w);
   });
@@ -93,7 +93,7 @@ TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
     ASSERT_NE(sent_.First(), nullptr);
     EXPECT_EQ(sent_.FirstKind(), kQosServiceLookupTaskKind);
     EXPECT_EQ(sent_.First()->typeCode, kQosServiceLookupReplyType);
-    EXPECT_EQ(sent_.First<const TaskParams48>()->userIndex, 3u);
+    EXPECT_EQ(sent_.First<const QosServiceLookupParams>()->userIndex, 3u);
     EXPECT_EQ(result, 1u);
   }
   sent_.Clear();
@@ -137,7 +137,7 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
 }
 
 TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntries) {
-  SetScriptedReply<TaskResult50>(kTextEnumerateTaskKind, 0, [](TaskResult50* r) {
+  SetScriptedReply<TextEnumerateResult>(kTextEnumerateTaskKind, 0, [](TextEnumerateResult* r) {
     EnumEntryRecord e(12);
     e.entry[207] = 0x5A;
     return EnumEntryRecordAppend(&r->entries, e);
@@ -150,7 +150,7 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
   TextEnumerateRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
-  const auto* m = sent_.First<const TaskParams50>();
+  const auto* m = sent_.First<const TextEnumerateParams>();
   EXPECT_EQ(m->userIndex, 1u);
   EXPECT_EQ(m->value.value, 440u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Lobby");

@@ -83,7 +83,7 @@ class VoiceRosterTasksTest : public ::testing::Test {
 };
 
 TEST_F(VoiceRosterTasksTest, TheLocalFlagIsSetAndReadBack) {
-  TaskMessage17 off;
+  VoiceLocalFlagSetMessage off;
   off.word = 0;
   EXPECT_EQ(Run(off, kVoiceLocalFlagSetTaskKind), 0u);
   ASSERT_EQ(peers_.sent.size(), 2u);
@@ -94,7 +94,7 @@ TEST_F(VoiceRosterTasksTest, TheLocalFlagIsSetAndReadBack) {
   flag.word = 7;
   EXPECT_EQ(Run(TaskKindRecord(kVoiceLocalFlagQueryTaskKind), kVoiceLocalFlagQueryTaskKind, &flag), 0u);
   EXPECT_EQ(flag.word, 0u);
-  TaskMessage17 on;
+  VoiceLocalFlagSetMessage on;
   on.word = 1;
   peers_.sent.clear();
   EXPECT_EQ(Run(on, kVoiceLocalFlagSetTaskKind), 0u);

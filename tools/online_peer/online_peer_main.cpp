@@ -231,7 +231,7 @@ class QosHeard : public HubListener {
   bool heard = false;
 };
 
-void PutContext(TaskMessage3* r, uint32_t id, uint64_t value) {
+void PutContext(SessionCreateMessage* r, uint32_t id, uint64_t value) {
   VariantValue v;
   v.type = kContextValueType;
   v.bits = value;
@@ -258,7 +258,7 @@ class HubHeard : public HubListener {
 // once it is active; the client once it has joined, then sends the game
 // bytes to the host as the notification manager's data and prints the
 // first reliable datagram it sent. False when it could not.
-bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& created,
+bool StartLinks(bool host, const PeerAddress& hostAddress, const SessionCreateReply& created,
                 CapturedHeader* captured) {
   SessionPeerManager* sessionPeers =
       CreateSessionPeerManager(kPeerLinkSlots, kPeerLinkSlotBytes, kPeerLinkTimeLimit);
@@ -381,7 +381,7 @@ bool EndLockstep() {
 // found session's id and host, then its probe; false when none was found.
 bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostAddress) {
   // The host's session found by its contexts, then probed.
-  TaskMessage5 search;
+  SessionSearchMessage search;
   search.byte = 0;
   search.words[0] = 1;  // the query number
   search.words[1] = 4;  // most results
@@ -391,7 +391,7 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
     v.bits = value;
     KeyedValueSetSet(&search, id, kContextValueType, &v);
   }
-  TaskReply5 found;
+  SessionSearchReply found;
   *failures += RunTask(kSessionSearchTaskKind, search, &found) != 0;
   if (found.results.count != 0) {
     const SessionSearchEntry& e = found.results.data[0];
@@ -414,7 +414,7 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
   GetListenerRegistry()->Add(&heard);
   PeerIdRecord target;
   StoreBE64(target.value8.bytes, *sessionId);
-  TaskMessage31 lookup;
+  QosLookupStartMessage lookup;
   lookup.entries = &target;
   lookup.entryCount = 1;
   *failures += RunTask(kQosLookupStartTaskKind, lookup, nullptr) != 0;
@@ -435,14 +435,14 @@ uint32_t StartAndWriteStats(bool host, uint64_t xuid) {
   uint32_t failures = 0;
   // The members that count as ready now are all there are (no peer
   // links here tell of others).
-  TaskMessage34 go;
+  SessionStartMessage go;
   const MemberRegistry* registry = GetMemberRegistry();
   for (uint32_t i = 0; i < registry->MemberCount(); ++i)
     go.expectedMembers += registry->GetMemberKind(i) != 0 && registry->GetMemberFlags(i) == go.memberFlags;
   PeerKindRecord begun(kSessionStartTaskKind);
   failures += RunTask(kSessionStartTaskKind, go, &begun) != 0;
   // This console's row of the view: its number column.
-  TaskParams37 stats;
+  StatsWriteMessage stats;
   stats.flagByte = 0;
   IdPropertyEntry row;
   row.word = kPeerStatsView;
@@ -463,7 +463,7 @@ uint32_t StartAndWriteStats(bool host, uint64_t xuid) {
 // statistics view, printed; answers the failed tasks.
 uint32_t ReadStats(const std::string& line, uint64_t xuid) {
   uint32_t failures = 0;
-  TaskParams36 read;
+  StatsReadMessage read;
   read.wordA = 1;  // by users
   read.wordB = kPeerStatsView;
   KeyedValue wanted;
@@ -473,7 +473,7 @@ uint32_t ReadStats(const std::string& line, uint64_t xuid) {
     Id64 id(user);
     RefVectorPushBack(&read.ids, &id);
   }
-  TaskReply36 rows;
+  StatsReadReply rows;
   failures += RunTask(kStatsReadTaskKind, read, &rows) != 0;
   for (uint32_t i = 0; i < rows.rows.count; ++i) {
     const StatsRow& r = rows.rows.data[i];
@@ -531,24 +531,24 @@ int main(int argc, char** argv) {
   XUserGetXUID(0, &xuid);
   const bool host = role == "host";
   uint32_t failures = 0;
-  TaskMessage1 start1;
+  OnlineStartMessage start1;
   start1.userByte = 0;
-  TaskReply1 started;
+  OnlineStartReply started;
   failures += RunTask(kOnlineStartTaskKind, start1, &started) != 0;
 
   uint64_t sessionId = 0;
   PeerAddress hostAddress;  // the found session's host (client)
   if (!host && !FindHostSession(&failures, &sessionId, &hostAddress)) return 1;
 
-  TaskMessage3 create;
+  SessionCreateMessage create;
   create.byte = 0;
-  TaskParams3SetBlob(&create, kPeerQosBytes, sizeof kPeerQosBytes);
+  SessionCreateMessageSetBlob(&create, kPeerQosBytes, sizeof kPeerQosBytes);
   create.words[0] = 4;  // public slots
   create.words[4] = host ? 1 : 0;
   PutContext(&create, kContextGameType, 1);
   PutContext(&create, kContextGameMode, 0);
   if (!host) StoreBE64(create.sessionId.bytes, sessionId);
-  TaskReply3 created;
+  SessionCreateReply created;
   failures += RunTask(kSessionCreateTaskKind, create, &created) != 0;
   if (host) {
     std::printf("{\"event\":\"session\",\"id\":\"%016llx\"}\n",
@@ -558,7 +558,7 @@ int main(int argc, char** argv) {
 
   // Joins a user: this console's own, or another's by its id.
   auto join = [&](uint64_t user) {
-    TaskMessage9 members;
+    SessionMembershipMessage members;
     members.wordsA[0] = host ? 1 : 0;
     members.wordsA[1] = 4;
     UserAddressEntry entry;
@@ -578,7 +578,7 @@ int main(int argc, char** argv) {
       failures += StartLinks(host, hostAddress, created, &captured) ? 0 : 1;
     } else if (line.rfind("handshake ", 0) == 0) {
       // The peer handshake with that user, over the links.
-      TaskMessage12 shake;
+      PeerHandshakeMessage shake;
       shake.user.value = std::strtoull(line.c_str() + 10, nullptr, 16);
       PeerKindRecord shaken(kPeerHandshakeTaskKind);
       failures += RunTask(kPeerHandshakeTaskKind, shake, &shaken) != 0;
