@@ -1,11 +1,11 @@
 // The motion panels of screen set A: the category item lists of PanelKinds
 // 20, 21, 24 and 25 (`CategoryItemListPanel`, the screens'
-// `CategoryItemListPanel`, made as `ScreenSetAPanelKind20`), which list
+// `CategoryItemListPanel`, made as `MotionListPanel`), which list
 // the TableA items of one category, preview the one under the cursor on the
 // presented actor and put the chosen one into the game state's profile
 // record; and the motion slot menus of PanelKinds 22 and 23
 // (`ScreenSetAMotionSlotMenuPanel`, the screens' `ScreenSetAMotionSlotMenuPanel`, made as
-// `ScreenSetAPanelKind22`), four profile slots and a finishing row.
+// `MotionSlotMenuPanel`), four profile slots and a finishing row.
 #pragma once
 
 #include <cstdint>
@@ -44,11 +44,11 @@ class CategoryItemListPanel : public ScreenSetAPanel {
   char rowTexts[13][64] = {};
 };
 
-class ScreenSetAPanelKind20 final : public CategoryItemListPanel {
+class MotionListPanel final : public CategoryItemListPanel {
  public:
   // The four constructors (kinds 20, 21, 24, 25): the category, title and
   // owner kind of the kind's row.
-  ScreenSetAPanelKind20(const PanelRequest* request, int32_t panelKind);
+  MotionListPanel(const PanelRequest* request, int32_t panelKind);
 };
 
 class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
@@ -76,9 +76,9 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
   char slotNameTexts[4][84] = {};
 };
 
-class ScreenSetAPanelKind22 final : public ScreenSetAMotionSlotMenuPanel {
+class MotionSlotMenuPanel final : public ScreenSetAMotionSlotMenuPanel {
  public:
-  explicit ScreenSetAPanelKind22(const PanelRequest* request);
+  explicit MotionSlotMenuPanel(const PanelRequest* request);
 };
 
 // The u16 entries of the game state's profile record (its items array):

@@ -71,12 +71,12 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(SavedAction(image, set_a_data::kKind21KeyEntry), stances[0].id);
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20KeyEntry), walkIns[1].id);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListKeyEntry), walkIns[1].id);
   // The walk-in's lookup key finds the bow; no move of the other two kinds
   // has it.
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[0]), bow.id);
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[1]), 0u);
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[2]), 0u);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[0]), bow.id);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[1]), 0u);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[2]), 0u);
   // The moves not chosen are the default table's: the punch and the kick.
   EXPECT_EQ(SavedAction(image, 1), sample_data::kSamplePunchAction);
   EXPECT_EQ(SavedAction(image, 2), sample_data::kSampleKickAction);

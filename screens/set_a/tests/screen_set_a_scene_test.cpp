@@ -265,7 +265,7 @@ TEST_F(ScreenSetASceneTest, ANewPlayersNameTypedOnTheProfileMenuPutsTheRecordInU
   press(set_a_test::kPadUp);  // the last option, wrapping
   press(set_a_test::kPadConfirm);
   ASSERT_TRUE(RunToPanel(19));
-  auto* menu = static_cast<ScreenSetAPanelKind19*>(ScenePanel());
+  auto* menu = static_cast<ProfileMenuPanel*>(ScenePanel());
   press(set_a_test::kPadConfirm);
   ASSERT_EQ(menu->mode, kProfileTextEntry);
   // From the grid's first cell: down to Q, up to 1, left to done (wrapping).
