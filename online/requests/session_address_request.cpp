@@ -18,7 +18,7 @@ IdSessionRecord* SessionAddressRecordOf(SessionAddressRequest* request) {
 }
 
 // A task that ended without a reply: its mapped result, then `next`.
-void SessionAddressTaskFailed(SessionAddressRequest* request, int32_t next) {
+void SessionAddressTaskFailed(SessionAddressRequest* request, SessionAddressRequest::Step next) {
   CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
@@ -41,54 +41,54 @@ uint32_t SessionAddressStart(TaskRequest* request, int32_t* step) {
     CompleteRequest(request, kSessionAddressNoSessionManager, 0);
     return 0;
   }
-  *step = 1;
+  *step = kTaskRequestFirstStep;
   return 1;
 }
 
 uint32_t SessionAddressRequest::RequestUpdate() {
   switch (step) {
-    case 1:
-      SessionAddressStep1(this);
+    case kStartAddressTask:
+      SessionAddressStartTask(this);
       break;
-    case 2:
+    case kTakeAddresses:
       SessionAddressTakeAddresses(this);
       break;
-    case 3:
-      step = 4;
+    case kAddressesTaken:
+      step = kBeginSetup;
       break;
-    case 4:
+    case kBeginSetup:
       SessionAddressBeginSetup(this);
       break;
-    case 5:
-      SessionAddressStep5(this);
+    case kAwaitSetup:
+      SessionAddressAwaitSetup(this);
       break;
-    case 6:
+    case kQueryRecords:
       if (SessionPeerManager* peers = GetSessionPeerManager(); peers != nullptr) {
         if (const UserManager* users = GetUserManager())
           SessionPeersRecordQuery(peers, OnlineGetFloatA(users));
       }
-      step = 13;
+      step = kDone;
       break;
-    case 7:
+    case kResetPeers:
       if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
-      step = 8;
+      step = kAwaitReset;
       break;
-    case 8:
-      SessionAddressStep8(this);
+    case kAwaitReset:
+      SessionAddressAwaitReset(this);
       break;
-    case 9:
-      step = 10;
+    case kPeersReset:
+      step = kStartLeaveTask;
       break;
-    case 10:
-      SessionAddressStep10(this);
+    case kStartLeaveTask:
+      SessionAddressStartLeave(this);
       break;
-    case 11:
-      SessionAddressStep11(this);
+    case kAwaitLeave:
+      SessionAddressAwaitLeave(this);
       break;
-    case 12:
-      step = 13;
+    case kLeft:
+      step = kDone;
       break;
-    case 13:
+    case kDone:
       return 1;
     default:
       break;
@@ -96,7 +96,7 @@ uint32_t SessionAddressRequest::RequestUpdate() {
   return 0;
 }
 
-void SessionAddressStep1(SessionAddressRequest* request) {
+void SessionAddressStartTask(SessionAddressRequest* request) {
   IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
   TitleAddressMessage message;
@@ -111,10 +111,10 @@ void SessionAddressStep1(SessionAddressRequest* request) {
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
-    request->step = 13;
+    request->step = SessionAddressRequest::kDone;
     return;
   }
-  request->step = 2;
+  request->step = SessionAddressRequest::kTakeAddresses;
 }
 
 void SessionAddressTakeAddresses(SessionAddressRequest* request) {
@@ -122,27 +122,27 @@ void SessionAddressTakeAddresses(SessionAddressRequest* request) {
   if (service->IsTaskRunning(&request->task)) return;
   TitleAddressReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) {
-    SessionAddressTaskFailed(request, 13);
+    SessionAddressTaskFailed(request, SessionAddressRequest::kDone);
     return;
   }
   IdSessionRecord* record = SessionAddressRecordOf(request);
   PeerAddressCopy(&record->session.address.address, &reply.addressB.address);
   PeerAddressCopy(&request->address.address, &reply.addressA.address);
   record->words[0] = reply.value;  // the record's result word
-  request->step = 3;
+  request->step = SessionAddressRequest::kAddressesTaken;
 }
 
 void SessionAddressBeginSetup(SessionAddressRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   SessionPeerManager* peers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
   if (peers == nullptr || users == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   const uint32_t slots = OnlineGetFieldB(&users->sessionInfo) + OnlineGetFieldC(&users->sessionInfo);
@@ -160,7 +160,7 @@ void SessionAddressBeginSetup(SessionAddressRequest* request) {
   PeerAddressCopy(&setup.address.address, &request->address.address);
   if (!SessionDescriptorAssign(&setup.session, &record->session)) {
     CompleteRequest(request, kRequestStatusNoStorage, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   setup.word = record->word;
@@ -171,42 +171,42 @@ void SessionAddressBeginSetup(SessionAddressRequest* request) {
   const uint8_t* data = IdSessionRecordGetData(record);
   if (SessionPeersBeginSetup(peers, &params, data,
                              data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
-    request->step = 5;
+    request->step = SessionAddressRequest::kAwaitSetup;
     return;
   }
   CompleteRequest(request, peers->resultCode, 0);
-  request->step = 10;
+  request->step = SessionAddressRequest::kStartLeaveTask;
 }
 
-void SessionAddressStep5(SessionAddressRequest* request) {
+void SessionAddressAwaitSetup(SessionAddressRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
-    request->step = 7;
+    request->step = SessionAddressRequest::kResetPeers;
     return;
   }
   const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   if (peers->state != kSessionIdle && peers->state != kSessionActive) return;
   if (peers->resultCode != 0) {
     CompleteRequest(request, peers->resultCode, 0);
-    request->step = 7;
+    request->step = SessionAddressRequest::kResetPeers;
     return;
   }
-  request->step = 6;
+  request->step = SessionAddressRequest::kQueryRecords;
 }
 
-void SessionAddressStep8(SessionAddressRequest* request) {
+void SessionAddressAwaitReset(SessionAddressRequest* request) {
   const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) CompleteRequest(request, peers->resultCode, 0);
-  request->step = 9;
+  request->step = SessionAddressRequest::kPeersReset;
 }
 
-void SessionAddressStep10(SessionAddressRequest* request) {
+void SessionAddressStartLeave(SessionAddressRequest* request) {
   const IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
   SessionLeaveMessage message;
@@ -215,22 +215,23 @@ void SessionAddressStep10(SessionAddressRequest* request) {
   message.sessionId = session.sessionId;
   message.key = session.sessionKey;
   request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
-  request->step = 11;
+  request->step = SessionAddressRequest::kAwaitLeave;
 }
 
-void SessionAddressStep11(SessionAddressRequest* request) {
+void SessionAddressAwaitLeave(SessionAddressRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionLeaveTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
-    request->step = 12;
+    request->step = SessionAddressRequest::kLeft;
     return;
   }
-  SessionAddressTaskFailed(request, 13);
+  SessionAddressTaskFailed(request, SessionAddressRequest::kDone);
 }
 
 uint32_t SessionAddressRequest::RequestCancelHook(uint32_t) {
-  if (step < 1 || step > 3) return 1;
+  if (step < SessionAddressRequest::kStartAddressTask || step > SessionAddressRequest::kAddressesTaken)
+    return 1;
   return SignalTaskStop(this, &task, 0);
 }
 

@@ -26,18 +26,38 @@ class SessionAddressRequest : public TaskRequest {
   // The class's reply-status map (the final status of a failed exchange).
   static uint32_t MapStatus(uint32_t status);
 
-  int32_t step = 0;
+  // The steps of the exchange (`step`); kDone ends it.
+  enum Step : int32_t {
+    kNotStarted = 0,
+    kStartAddressTask = 1,  // the title address task with the session's address
+    kTakeAddresses = 2,     // its reply: the peer addresses and the word
+    kAddressesTaken = 3,
+    kBeginSetup = 4,  // the session peer manager's set-up (a cancel or failure: the leave task)
+    kAwaitSetup = 5,
+    kQueryRecords = 6,  // the manager's record query, then the end
+    kResetPeers = 7,    // the manager reset after a cancel or a failed set-up
+    kAwaitReset = 8,
+    kPeersReset = 9,
+    kStartLeaveTask = 10,  // the session leave task closes the exchange
+    kAwaitLeave = 11,
+    kLeft = 12,
+    kDone = 13,
+  };
+  int32_t step = kNotStarted;
   PeerAddressValue address;  // the own address the task answers
 };
 
+// The first step of the requests that share the start below.
+inline constexpr int32_t kTaskRequestFirstStep = 1;
+static_assert(SessionAddressRequest::kStartAddressTask == kTaskRequestFirstStep);
 // The start the kind-6 and kind-7 classes share: a type-2 record, a task
-// service and the session peer manager, then state 1 (1); else completed
-// (0).
+// service and the session peer manager, then the first step (1); else
+// completed (0).
 uint32_t SessionAddressStart(TaskRequest* request, int32_t* step);
-void SessionAddressStep1(SessionAddressRequest* request);          // the type-6 task
+void SessionAddressStartTask(SessionAddressRequest* request);      // the type-6 task
 void SessionAddressTakeAddresses(SessionAddressRequest* request);  // 2
 void SessionAddressBeginSetup(SessionAddressRequest* request);     // 4
-void SessionAddressStep5(SessionAddressRequest* request);
-void SessionAddressStep8(SessionAddressRequest* request);
-void SessionAddressStep10(SessionAddressRequest* request);  // the type-8 task
-void SessionAddressStep11(SessionAddressRequest* request);
+void SessionAddressAwaitSetup(SessionAddressRequest* request);
+void SessionAddressAwaitReset(SessionAddressRequest* request);
+void SessionAddressStartLeave(SessionAddressRequest* request);  // the type-8 task
+void SessionAddressAwaitLeave(SessionAddressRequest* request);
