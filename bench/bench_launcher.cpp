@@ -1,10 +1,13 @@
-// Import throughput of a 256 MB package with large files against a plain copy
+// Import throughput of a 303 MB package with large files against a plain copy
 // (cp -r) of the same extracted tree: with each file's blocks in order, with
 // the blocks scattered over the package in pieces (fragmented packages, whose
 // chains jump between hash-table groups), and with every block alone in a
 // shuffled place (fully scattered). After the throughput runs, paired rounds
 // give each package's import / copy time ratio, with the files in the page
-// cache and, for the fully scattered package, read from the disk.
+// cache and, for the fully scattered package, read from the disk. The last
+// lines name the fully scattered package's ratios `import_vs_cp` (cached)
+// and `import_vs_cp_from_disk`, the figures a run is compared by (mark: at
+// most 1.2).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,6 +17,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -27,9 +31,9 @@
 
 namespace {
 
-constexpr size_t kFileSize = 64u << 20;  // four files of 64 MB: 256 MB
+constexpr size_t kFileSize = (75u << 20) + (256u << 10);  // four files of 75.25 MB: a 303 MB package
 constexpr int kFiles = 4;
-constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRatio = 1.2;
 constexpr int kWarmRounds = 9;
 constexpr int kColdRounds = 5;
 
@@ -226,8 +230,9 @@ double median(std::vector<double> v) {
 // first: on a shared machine both of a round see about the same load, so the
 // median of the rounds' ratios is steadier than a ratio of separate runs.
 // Each step starts with nothing dirty in the page cache; cold rounds also
-// drop the package and the copy's source from it.
-bool compareWithCopy(const char* label, const QString& package, int rounds, bool cold) {
+// drop the package and the copy's source from it. Answers the median ratio
+// (negative on a failure).
+double compareWithCopy(const char* label, const QString& package, int rounds, bool cold) {
   std::vector<double> imports, copies, ratios, cpuRatios;
   std::string error;
   if (!cold) {
@@ -261,7 +266,7 @@ bool compareWithCopy(const char* label, const QString& package, int rounds, bool
     }
     if (importSeconds <= 0 || copySeconds <= 0) {
       std::printf("%-34s failed: %s\n", label, importSeconds <= 0 ? error.c_str() : "cp failed");
-      return false;
+      return -1;
     }
     imports.push_back(importSeconds);
     copies.push_back(copySeconds);
@@ -270,7 +275,7 @@ bool compareWithCopy(const char* label, const QString& package, int rounds, bool
   }
   if (!sameTree(QStringLiteral("paired-import"))) {
     std::printf("%-34s extracted other bytes\n", label);
-    return false;
+    return -1;
   }
   const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
   std::printf(
@@ -278,7 +283,7 @@ bool compareWithCopy(const char* label, const QString& package, int rounds, bool
       "%.2f); processor time ratio %.2f\n",
       label, median(imports) * 1e3, median(copies) * 1e3, median(ratios), *low, *high, rounds, kTargetRatio,
       median(cpuRatios));
-  return true;
+  return median(ratios);
 }
 
 }  // namespace
@@ -303,8 +308,17 @@ int main(int argc, char** argv) {
   std::printf("\nImport / copy time, medians of paired rounds:\n");
   compareWithCopy("ordered package, cached", orderedPackage(), kWarmRounds, false);
   compareWithCopy("fragmented package, cached", fragmentedPackage(), kWarmRounds, false);
-  compareWithCopy("fully scattered package, cached", scatteredPackage(), kWarmRounds, false);
-  compareWithCopy("fully scattered package, from disk", scatteredPackage(), kColdRounds, true);
+  const double cached =
+      compareWithCopy("fully scattered package, cached", scatteredPackage(), kWarmRounds, false);
+  const double fromDisk =
+      compareWithCopy("fully scattered package, from disk", scatteredPackage(), kColdRounds, true);
+  const double packageMb = double(QFileInfo(scatteredPackage()).size()) / double(1 << 20);
+  std::printf("\nThe fully scattered package (%.0f MB), import time over cp -r's, same bytes, same run:\n",
+              packageMb);
+  for (const auto& [name, ratio] :
+       {std::pair{"import_vs_cp", cached}, std::pair{"import_vs_cp_from_disk", fromDisk}})
+    std::printf("%-24s %6.2f   (mark: at most %.1f)%s\n", name, ratio, kTargetRatio,
+                ratio >= 0 && ratio <= kTargetRatio ? "" : "   over the mark");
   QDir(workFolder()).removeRecursively();
   benchmark::Shutdown();
   return 0;

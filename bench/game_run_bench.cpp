@@ -27,7 +27,18 @@
 //   lines of ZORN_TEST_PAINT_TIMES, with what a paint asked of OpenGL on
 //   average (the lines' counts);
 // - the whole process's CPU share while it idles at the front end's mode
-//   menu in real time (mark: under 1.2 cores).
+//   menu in real time, `menu_process_cores` (mark: under 0.3 cores);
+// - fifteen seconds of a fight in real time, the window's keyboard pressed
+//   all along (xdotool, when installed): `paints_per_frame` (the game
+//   frames painted over the game frames; mark: above 59 in 60),
+//   `paint_interval_p99_ms` (between the ends of the frames' paints; under
+//   20 ms), `paint_thread_cores` and `fight_process_cores` (under 0.25 and
+//   2 cores), and `input_lag_p50_ms` and `input_lag_p99_ms` (in frames too)
+//   from each press and release to the end of the paint that first showed
+//   the frame that read it, as the program measures it (p99 at most two of
+//   the console's frames, 33.3 ms). Another build (--vs) runs the fight with
+//   its pads scripted: its lag and, when its paint lines do not time their
+//   paints, its interval are not measured.
 // These run only where Xvfb is installed; otherwise they are skipped.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -36,6 +47,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +55,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -141,18 +155,20 @@ const fs::path& SampleData(size_t build) {
 // build, iteration by iteration, for the summary.
 struct Figure {
   std::string name, unit;
-  double mark = 0;  // the figure must stay below it
+  double mark = 0;     // the figure must stay below it (above it with `above`); 0: no mark
+  bool above = false;  // a figure that must stay above its mark
   std::vector<double> values[2];
 };
 std::vector<Figure>& Figures() {
   static std::vector<Figure> figures;
   return figures;
 }
-void Record(const std::string& name, const std::string& unit, double mark, size_t build, double value) {
+void Record(const std::string& name, const std::string& unit, double mark, size_t build, double value,
+            bool above = false) {
   auto& figures = Figures();
   auto it = std::find_if(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; });
   if (it == figures.end()) {
-    figures.push_back({name, unit, mark, {}});
+    figures.push_back({name, unit, mark, above, {}});
     it = figures.end() - 1;
   }
   it->values[build].push_back(value);
@@ -193,11 +209,12 @@ void PrintSummary() {
   std::printf("\n");
   for (const Figure& f : Figures()) {
     const double mine = Median(f.values[0]);
-    char mark[32];
-    std::snprintf(mark, sizeof mark, "< %g", f.mark);
+    char mark[32] = "-";
+    if (f.mark != 0) std::snprintf(mark, sizeof mark, "%s %g", f.above ? ">" : "<", f.mark);
     std::printf("%-44s %12.3f %10s", (f.name + " (" + f.unit + ")").c_str(), mine, mark);
     if (two && !f.values[1].empty()) std::printf(" %12.3f %8.3f", Median(f.values[1]), PairRatio(f));
-    std::printf("%s\n", mine < f.mark ? "" : "   over the mark");
+    const bool kept = f.mark == 0 || (f.above ? mine > f.mark : mine < f.mark);
+    std::printf("%s\n", kept ? "" : (f.above ? "   under the mark" : "   over the mark"));
   }
 }
 
@@ -207,8 +224,19 @@ constexpr double kPeakMemoryMark = 64;         // MB
 constexpr double kMatchFrameMedianMark = 100;  // microseconds
 constexpr double kMatchFrameP95Mark = 150;     // microseconds
 constexpr double kMenuPaintMark = 2;           // ms of the painting thread per paint
-constexpr double kMenuCoresMark = 1.2;         // cores
+constexpr double kMenuCoresMark = 0.3;         // cores
 constexpr double kMatchPaintMark = 6;          // ms of the painting thread per paint
+// A fight painted in real time: every game frame painted but one in 60,
+// evenly, for a quarter of a core of the painting thread and under two of
+// the whole process, and a press on the screen within two of the console's
+// frames.
+constexpr double kPaintsPerFrameMark = 59.0 / 60.0;
+constexpr double kPaintIntervalP99Mark = 20;  // ms
+constexpr double kPaintThreadCoresMark = 0.25;
+constexpr double kFightCoresMark = 2;
+constexpr double kInputLagP99Mark = 2 * 1000.0 / 60.0 + 0.05;  // ms: two frames
+constexpr double kInputLagP99FramesMark = 2.005;
+constexpr double kConsoleFrameMs = 1000.0 / 60.0;
 
 // The script of a run written to `scriptName` in the bench folder, and the
 // user folder `userName` there emptied: each run starts without a saved
@@ -381,7 +409,8 @@ zorn::testing::XvfbSession& Xvfb() {
 struct PaintLine {
   int64_t frame = -1;  // the game frame under way; -1 before the first
   uint64_t cpuNanoseconds = 0;
-  std::map<std::string, double> counts;  // what the paint asked of OpenGL, by name
+  std::map<std::string, double> counts;  // what the paint asked of OpenGL and its times, by name
+  std::vector<double> lagsUs;            // the input lags that ended at it
 };
 
 std::vector<PaintLine> ReadPaints(const fs::path& file) {
@@ -393,9 +422,17 @@ std::vector<PaintLine> ReadPaints(const fs::path& file) {
     PaintLine paint;
     if (!(fields >> frame >> paint.cpuNanoseconds)) continue;
     paint.frame = frame == "-" ? -1 : std::stoll(frame);
-    for (std::string count; fields >> count;)
-      if (const size_t at = count.find('='); at != std::string::npos)
-        paint.counts[count.substr(0, at)] = std::atof(count.c_str() + at + 1);
+    for (std::string count; fields >> count;) {
+      const size_t at = count.find('=');
+      if (at == std::string::npos) continue;
+      const std::string name = count.substr(0, at);
+      if (name == "lag_us") {
+        std::istringstream lags(count.substr(at + 1));
+        for (std::string lag; std::getline(lags, lag, ',');) paint.lagsUs.push_back(std::atof(lag.c_str()));
+        continue;
+      }
+      paint.counts[name] = std::atof(count.c_str() + at + 1);
+    }
     paints.push_back(paint);
   }
   return paints;
@@ -449,9 +486,11 @@ void ReportPaintCounts(benchmark::State& state, const std::map<std::string, doub
       state.counters[std::string(name) + "_per_paint"] = it->second;
 }
 
-// The child's CPU time so far (all its threads), from /proc.
-double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// The child's CPU time so far (all its threads), from /proc; with `thread`,
+// that thread's only (its main thread: the child's own id).
+double ProcessCpuSeconds(pid_t pid, pid_t thread = 0) {
+  std::ifstream in("/proc/" + std::to_string(pid) +
+                   (thread ? "/task/" + std::to_string(thread) + "/stat" : std::string("/stat")));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
@@ -465,8 +504,9 @@ double ProcessCpuSeconds(pid_t pid) {
   return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// The last game frame a hash file names so far (-1 for none).
-int64_t LastFrameIn(const fs::path& file) {
+// The last game frame a hash file names so far (-1 for none), and its
+// sequence.
+int64_t LastFrameIn(const fs::path& file, std::string* sequence = nullptr) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return -1;
   const std::streamoff size = in.tellg();
@@ -478,11 +518,12 @@ int64_t LastFrameIn(const fs::path& file) {
   if (end == std::string::npos) return -1;
   const size_t start = tail.rfind('\n', end == 0 ? 0 : end - 1);
   const std::string line = tail.substr(start == std::string::npos || end == 0 ? 0 : start + 1, end);
-  try {
-    return std::stoll(line);
-  } catch (...) {
-    return -1;
-  }
+  std::istringstream fields(line);
+  int64_t frame = -1;
+  std::string name;
+  if (!(fields >> frame)) return -1;
+  if (sequence && fields >> name) *sequence = name;
+  return frame;
 }
 
 // The plug-in's runs need the X server; without it the benchmark is skipped.
@@ -572,12 +613,12 @@ void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
         paintsPerSecond = double(painted) / seconds;
         counts = buildCounts;
       }
-      Record("menu idle, process CPU", "cores", kMenuCoresMark, b, (cpu1 - cpu0) / seconds);
+      Record("menu_process_cores", "cores", kMenuCoresMark, b, (cpu1 - cpu0) / seconds);
       // Fewer than two paints (a still menu) leave no time per paint.
       if (uiMs >= 0) Record("menu paint, painting thread CPU", "ms", kMenuPaintMark, b, uiMs);
     }
   }
-  Report(state, "menu idle, process CPU", "process_cores");
+  Report(state, "menu_process_cores", "process_cores");
   Report(state, "menu paint, painting thread CPU", "ui_ms_per_paint");
   state.counters["paints_per_s"] = paintsPerSecond;
   ReportPaintCounts(state, counts);
@@ -623,6 +664,172 @@ void BM_PluginPaintsOfAMatch(benchmark::State& state) {
   ReportPaintCounts(state, counts);
 }
 BENCHMARK(BM_PluginPaintsOfAMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- A fight painted in real time, with presses of the window's keyboard.
+
+// From the fight's start (the script's wait): the pads go to the window's
+// keyboard, and the close. The span measured (fifteen seconds) counts from
+// the match scene's first frame (the hash lines: the log is written out
+// late), which its introduction leads by some 260 frames; the presses
+// begin with it.
+constexpr int kFightHostAfter = 30;
+constexpr int kFightCloseAfter = 1300;
+constexpr int kFightSpanFrom = 360;
+constexpr int kFightSpanTo = 1260;
+// The key the presses use (LB: the fight does nothing with it, the pad
+// changes all the same) and their rhythm: held for a few frames, then a
+// pause of a varying length, so that the presses fall at every point of a
+// frame.
+constexpr const char* kPressKey = "q";
+constexpr int kPressHoldMs = 50;
+constexpr int kPressPauseMinMs = 110, kPressPauseSpanMs = 190;
+
+// Runs a program on PATH with the arguments, its output thrown away; true
+// when it ended with exit code 0.
+bool RunTool(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t rank = std::clamp<size_t>(size_t(p * double(v.size()) + 0.999999), 1, v.size());
+  return v[rank - 1];
+}
+
+// A fight in the window in real time, from fifteen seconds of it: the game
+// frames painted (each painted frame counted once) over the game frames,
+// the 99th percentile of the time between the ends of those paints, the
+// painting thread's and the whole process's CPU share, and, with the
+// window's keyboard pressed all along (xdotool), the lag from each press
+// and release to the end of the paint of the first frame that read it, as
+// the program measures it (the paint lines): median and 99th percentile.
+void BM_PluginFightInRealTime(benchmark::State& state) {
+  if (!PluginServerReady(state)) return;
+  const bool pressing = zorn::testing::ProgramOnPath("xdotool");
+  const fs::path hashes = BenchDirectory() / "fight_hashes.txt";
+  const fs::path paints = BenchDirectory() / "fight_paints.txt";
+  // This build's script gives the pads to the keyboard in the fight; another
+  // build (--vs), which may not know the word, keeps them scripted: it is
+  // measured without the lags.
+  auto road = [](bool host) {
+    std::string script = scripted_roads::NamedPlayerRoad();
+    scripted_roads::AppendMatchMenuPresses(&script);
+    scripted_roads::AppendWait(&script, scripted_roads::kFightWait);
+    if (host) script += "+" + std::to_string(kFightHostAfter) + " host\n";
+    scripted_roads::AppendCloseAfterWait(&script, kFightCloseAfter);
+    return script;
+  };
+  size_t presses = 0;
+  for (auto _ : state) {
+    for (size_t b = 0; b < Builds().size(); ++b) {
+      const pid_t pid = StartPluginGame(b, road(b == 0), false, hashes, paints);
+      int64_t fight = -1;
+      double cpu0 = -1, cpu1 = -1, ui0 = -1, ui1 = -1;
+      auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
+      std::atomic<bool> stop{false};
+      std::thread presser;
+      size_t buildPresses = 0;
+      while (cpu1 < 0) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // ended early
+        std::string sequence;
+        const int64_t frame = LastFrameIn(hashes, &sequence);
+        // The match scene's first frame, to a poll's time.
+        if (fight < 0 && sequence == kMatchSceneSequence) fight = frame;
+        if (fight >= 0 && pressing && !presser.joinable() && frame >= fight + kFightSpanFrom) {
+          presser = std::thread([&] {
+            if (!RunTool({"xdotool", "search", "--sync", "--name", "gorvane", "windowfocus", "--sync"}))
+              return;
+            uint32_t seed = 0x5EEDu;
+            while (!stop.load()) {
+              RunTool({"xdotool", "keydown", kPressKey});
+              std::this_thread::sleep_for(std::chrono::milliseconds(kPressHoldMs));
+              RunTool({"xdotool", "keyup", kPressKey});
+              ++buildPresses;
+              seed = seed * 1664525u + 1013904223u;
+              std::this_thread::sleep_for(
+                  std::chrono::milliseconds(kPressPauseMinMs + int(seed >> 8) % kPressPauseSpanMs));
+            }
+          });
+        }
+        if (fight >= 0 && cpu0 < 0 && frame >= fight + kFightSpanFrom) {
+          cpu0 = ProcessCpuSeconds(pid);
+          ui0 = ProcessCpuSeconds(pid, pid);
+          wall0 = std::chrono::steady_clock::now();
+        } else if (cpu0 >= 0 && frame >= fight + kFightSpanTo) {
+          cpu1 = ProcessCpuSeconds(pid);
+          ui1 = ProcessCpuSeconds(pid, pid);
+          wall1 = std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      stop.store(true);
+      if (presser.joinable()) presser.join();
+      const ChildRun run = WaitChild(pid);
+      if (run.exitCode != 0 || fight < 0 || cpu0 < 0 || cpu1 < 0) {
+        state.SkipWithError("the game run did not fight in real time and end with exit code 0");
+        return;
+      }
+      const double seconds = std::chrono::duration<double>(wall1 - wall0).count();
+      const int64_t first = fight + kFightSpanFrom, last = fight + kFightSpanTo;
+      // The frames painted: each painted frame once (a build whose lines do
+      // not name the frame shown: each paint of the span).
+      std::set<int64_t> shown;
+      size_t spanPaints = 0;
+      std::vector<double> ends, lagsMs;
+      for (const PaintLine& p : ReadPaints(paints)) {
+        if (p.frame < first || p.frame >= last) continue;
+        ++spanPaints;
+        const auto isNew = p.counts.find("new");
+        const auto shownAt = p.counts.find("shown");
+        if (isNew == p.counts.end() || isNew->second == 0 || shownAt == p.counts.end()) continue;
+        shown.insert(int64_t(shownAt->second));
+        ends.push_back(p.counts.at("end") / 1e6);
+        for (double lag : p.lagsUs) lagsMs.push_back(lag / 1e3);
+      }
+      std::vector<double> intervals;
+      for (size_t i = 1; i < ends.size(); ++i) intervals.push_back(ends[i] - ends[i - 1]);
+      const double painted = ends.empty() ? double(spanPaints) : double(shown.size());
+      Record("paints_per_frame", "painted / game frames", kPaintsPerFrameMark, b,
+             painted / double(last - first), true);
+      if (!intervals.empty())
+        Record("paint_interval_p99_ms", "ms", kPaintIntervalP99Mark, b, Percentile(intervals, 0.99));
+      Record("paint_thread_cores", "cores", kPaintThreadCoresMark, b, (ui1 - ui0) / seconds);
+      Record("fight_process_cores", "cores", kFightCoresMark, b, (cpu1 - cpu0) / seconds);
+      if (!lagsMs.empty()) {
+        Record("input_lag_p50_ms", "ms", 0, b, Percentile(lagsMs, 0.5));
+        Record("input_lag_p99_ms", "ms", kInputLagP99Mark, b, Percentile(lagsMs, 0.99));
+        Record("input_lag_p50_frames", "frames", 0, b, Percentile(lagsMs, 0.5) / kConsoleFrameMs);
+        Record("input_lag_p99_frames", "frames", kInputLagP99FramesMark, b,
+               Percentile(lagsMs, 0.99) / kConsoleFrameMs);
+      }
+      if (b == 0) {
+        state.SetIterationTime(seconds);
+        presses = buildPresses;
+      }
+    }
+  }
+  for (const char* name : {"paints_per_frame", "paint_interval_p99_ms", "paint_thread_cores",
+                           "fight_process_cores", "input_lag_p50_ms", "input_lag_p99_ms"})
+    Report(state, name, name);
+  state.counters["presses"] = double(presses);
+  if (!pressing) state.counters["no_xdotool"] = 1;
+}
+BENCHMARK(BM_PluginFightInRealTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

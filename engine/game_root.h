@@ -171,9 +171,10 @@ struct GameStaticsLayout {
   // (MatchSetupLayout::kFlagClearEnable).
   static constexpr size_t kClearableFlag = 71;
   // The match's judging byte, one the set-up's commit leaves alone: the
-  // last round that counts for the points total. The two bytes after it
-  // are not used; the judges' decision writes the match record's result
-  // slots (kWinnerSlot, kLoserSlot).
+  // current round index, which the match control writes with its round
+  // (SetCurrentRoundIndex) and the points total reads as the last round
+  // that counts. The two bytes after it are not used; the judges' decision
+  // writes the match record's result slots (kWinnerSlot, kLoserSlot).
   static constexpr size_t kRoundByte = 73;
   static constexpr size_t kWordA = 76;        // u32
   static constexpr size_t kWordB = 80;        // u32

@@ -14,6 +14,7 @@
 #include "render/effects/ctrp/ctrp_data.h"
 #include "render/effects/ctrp/ctrp_records.h"
 #include "render/effects/ctrp/data_file_loader.h"
+#include "render/effects/ctrp/effect_renderer.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
@@ -26,6 +27,24 @@
 namespace {
 
 constexpr uint32_t kFuzzFrames = 8;
+// The quads a draw may look at (items times trail copies, every group): a
+// file's counts reach four billion a draw, which would keep one input busy
+// for minutes; beyond this the frames run without their draws.
+constexpr uint64_t kFuzzDrawnCopies = uint64_t(1) << 14;
+
+uint64_t DrawnCopies(const DataFileLoader& loader) {
+  uint64_t copies = 0;
+  for (uint32_t i = 0; i < loader.GroupCount(); ++i) {
+    const EffectRenderer* r = loader.Renderer(i);
+    if (r == nullptr) continue;
+    const EffectDrawResources* res = const_cast<EffectRenderer*>(r)->DrawResources();
+    uint64_t trail = 0;
+    for (const SharedVectorBlock* block : res->sharedBlocks)
+      if (block != nullptr && block->trailCopyCount > trail) trail = block->trailCopyCount;
+    copies += uint64_t(r->itemCapacity) * (trail + 1);
+  }
+  return copies;
+}
 constexpr uint32_t kFuzzFrameBlockUnits = 4096;
 
 // A renderer of one recording device, the handle tables, a command buffer
@@ -91,11 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file's bytes are not kept: the loader works from its own copy.
   std::memset(file.data(), 0xA5, file.size());
   loader.StartEffect(0, uint32_t(size % 3));
+  const bool draws = DrawnCopies(loader) <= kFuzzDrawnCopies;
   for (uint32_t f = 0; f < kFuzzFrames; ++f) {
     SwapEffectFrame(&loader);
     RunEffectPass(&loader);
     if (world->rt != nullptr) ResetCommandBuffers(world->rt);
-    loader.DrawEffect();
+    if (draws) loader.DrawEffect();
     if (f == kFuzzFrames / 2) loader.EndEmission();
     (void)loader.QueryEffectState();
   }

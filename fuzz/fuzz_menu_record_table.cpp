@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_heaps.h"
-#include "screens/frontend/pack_record_table.h"
+#include "screens/manager/pack_record_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

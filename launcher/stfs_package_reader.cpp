@@ -9,8 +9,12 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -75,7 +79,8 @@ bool isUnsafeName(const QString& name) {
 }
 
 // The package file mapped in memory for one extraction; empty when it cannot
-// be mapped (or is not to be), and the blocks are then read.
+// be mapped (or is not to be), and the blocks are then read. The files that
+// are extracted side by side share it: its windows' states are atomic.
 class StfsPackageMapping {
  public:
   StfsPackageMapping(QFile* file, bool wanted) : file_(file) {
@@ -86,8 +91,21 @@ class StfsPackageMapping {
     size_ = size;
     const size_t windows =
         size_t((size + StfsPackageReader::kMapWindowBytes - 1) / StfsPackageReader::kMapWindowBytes);
-    shortRuns_.assign(windows, 0);
-    touched_.assign(windows, false);
+    shortRuns_ = std::make_unique<std::atomic<int32_t>[]>(windows);
+    touched_ = std::make_unique<std::atomic<bool>[]>(windows);
+    for (size_t w = 0; w < windows; ++w) {
+      shortRuns_[w].store(0, std::memory_order_relaxed);
+      touched_[w].store(false, std::memory_order_relaxed);
+    }
+    // A package that is not all in the page cache but fits well in memory
+    // is read whole first, in order, at the disk's pace: the chains then
+    // find every block read, and the files written side by side never wait
+    // for the disk one window at a time. A larger one is read a window at a
+    // time as the chains come to it.
+    if (size_ <= wholeReadLimit() && !cached(0, size_)) {
+      readThrough(0, size_);
+      readWhole_ = true;
+    }
   }
   ~StfsPackageMapping() {
     if (data_) file_->unmap(data_);
@@ -103,8 +121,8 @@ class StfsPackageMapping {
   void touch(int64_t offset) {
     if (!data_ || offset < 0 || offset >= size_) return;
     const size_t window = size_t(offset / StfsPackageReader::kMapWindowBytes);
-    if (touched_[window]) return;
-    touched_[window] = true;
+    if (readWhole_) return;
+    if (touched_[window].load(std::memory_order_relaxed) || touched_[window].exchange(true)) return;
     const int64_t start = int64_t(window) * StfsPackageReader::kMapWindowBytes;
     const int64_t bytes = std::min(StfsPackageReader::kMapWindowBytes, size_ - start);
     if (!cached(start, bytes)) readThrough(start, bytes);
@@ -122,13 +140,16 @@ class StfsPackageMapping {
     bool ready = true;
     for (int64_t at = offset / StfsPackageReader::kMapWindowBytes;
          at <= (offset + length - 1) / StfsPackageReader::kMapWindowBytes; ++at) {
-      int32_t& runs = shortRuns_[size_t(at)];
-      if (runs == kInUse) continue;
-      if (++runs < StfsPackageReader::kShortRunsBeforeMapping) {
+      std::atomic<int32_t>& runs = shortRuns_[size_t(at)];
+      const int32_t seen = runs.load(std::memory_order_relaxed);
+      if (seen == kInUse) continue;
+      if (seen + 1 < StfsPackageReader::kShortRunsBeforeMapping) {
+        runs.fetch_add(1, std::memory_order_relaxed);
         ready = false;
         continue;
       }
-      runs = kInUse;
+      // Put in use once, by the thread that gets there first.
+      if (runs.exchange(kInUse) == kInUse) continue;
       const int64_t start = at * StfsPackageReader::kMapWindowBytes;
       madvise(data_ + start, size_t(std::min(StfsPackageReader::kMapWindowBytes, size_ - start)),
               MADV_POPULATE_READ);
@@ -143,32 +164,37 @@ class StfsPackageMapping {
   }
 
  private:
-  bool cached(int64_t start, int64_t bytes) {
+  bool cached(int64_t start, int64_t bytes) const {
     static const int64_t pageSize = ::sysconf(_SC_PAGESIZE);
     if (pageSize <= 0) return false;
-    residency_.resize(size_t((bytes + pageSize - 1) / pageSize));
-    if (::mincore(data_ + start, size_t(bytes), residency_.data()) != 0) return false;
-    return std::all_of(residency_.begin(), residency_.end(), [](unsigned char page) { return page & 1; });
+    std::vector<unsigned char> residency(size_t((bytes + pageSize - 1) / pageSize));
+    if (::mincore(data_ + start, size_t(bytes), residency.data()) != 0) return false;
+    return std::all_of(residency.begin(), residency.end(), [](unsigned char page) { return page & 1; });
   }
 
-  void readThrough(int64_t start, int64_t bytes) {
-    scratch_.resize(size_t(kWriteChunk));
+  void readThrough(int64_t start, int64_t bytes) const {
+    std::vector<char> scratch(static_cast<size_t>(kWriteChunk));
     for (int64_t at = start; at < start + bytes;) {
-      const ssize_t n = ::pread(file_->handle(), scratch_.data(),
+      const ssize_t n = ::pread(file_->handle(), scratch.data(),
                                 size_t(std::min<int64_t>(kWriteChunk, start + bytes - at)), off_t(at));
       if (n <= 0) return;
       at += n;
     }
   }
 
+  // The largest package read whole first: a quarter of the memory.
+  static int64_t wholeReadLimit() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? int64_t(pages) * pageSize / 4 : 0;
+  }
+
   static constexpr int32_t kInUse = -1;
+  bool readWhole_ = false;  // the package was read whole at the start
   QFile* file_;
   uchar* data_ = nullptr;
   int64_t size_ = 0;
-  std::vector<int32_t> shortRuns_;  // per window: short runs asked for, or kInUse
-  std::vector<bool> touched_;       // per window: checked for the page cache
-  std::vector<unsigned char> residency_;
-  std::vector<char> scratch_;
+  std::unique_ptr<std::atomic<int32_t>[]> shortRuns_;  // per window: short runs asked for, or kInUse
+  std::unique_ptr<std::atomic<bool>[]> touched_;       // per window: checked for the page cache
 };
 
 // Writes one target file from the package's blocks in chain order. Blocks
@@ -189,6 +215,7 @@ class StfsRunWriter {
     target_ = target;
     runs_.clear();
     queuedBytes_ = 0;
+    written_ = 0;
   }
 
   // Queues the first `bytes` (at most a block) of the data block at `offset`;
@@ -258,7 +285,7 @@ class StfsRunWriter {
     size_t first = 0;
     while (first < iov_.size()) {
       const int count = int(std::min(iov_.size() - first, kStfsMaxRuns));
-      const ssize_t n = ::writev(fd_, iov_.data() + first, count);
+      const ssize_t n = ::pwritev(fd_, iov_.data() + first, count, off_t(written_));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         const int64_t offset = mapping_.offsetOf(static_cast<const char*>(iov_[first].iov_base));
@@ -269,6 +296,7 @@ class StfsRunWriter {
                           .arg(offset / StfsPackageReader::kBlockSize * StfsPackageReader::kBlockSize));
         return fail(error, QStringLiteral("Write to %1 failed").arg(target_));
       }
+      written_ += n;
       size_t left = size_t(n);
       while (first < iov_.size() && left >= iov_[first].iov_len) left -= iov_[first++].iov_len;
       if (left > 0) {
@@ -285,6 +313,7 @@ class StfsRunWriter {
   std::vector<Run> runs_;
   std::vector<iovec> iov_;
   int64_t queuedBytes_ = 0;
+  int64_t written_ = 0;  // the file's bytes so far: where the next write goes
   int fd_ = -1;
   QString target_;
 };
@@ -294,11 +323,15 @@ class StfsRunWriter {
 StfsPackageReader::StfsPackageReader() = default;
 StfsPackageReader::~StfsPackageReader() = default;
 
-bool StfsPackageReader::readAt(int64_t offset, int64_t length, char* buffer, QString* error) {
-  if (!file_ || !file_->seek(offset)) return fail(error, QStringLiteral("Seek to %1 failed").arg(offset));
+bool StfsPackageReader::readAt(int64_t offset, int64_t length, char* buffer, QString* error) const {
+  // A read at its own offset, never the file's position: the files
+  // extracted side by side read at once.
+  if (!file_ || !file_->isOpen() || offset < 0)
+    return fail(error, QStringLiteral("Seek to %1 failed").arg(offset));
   int64_t got = 0;
   while (got < length) {
-    const int64_t n = file_->read(buffer + got, length - got);
+    const ssize_t n = ::pread(file_->handle(), buffer + got, size_t(length - got), off_t(offset + got));
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += n;
   }
@@ -326,6 +359,7 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   entries_.clear();
   nextBlocks_.clear();
   groupsRead_.clear();
+  tablesRead_ = false;
   // Unbuffered: every read is a whole block or a hash entry at its own offset.
   if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, file_->errorString()));
@@ -427,7 +461,7 @@ bool StfsPackageReader::pathsWithinLimit() const {
   return true;
 }
 
-bool StfsPackageReader::readNextBlock(uint32_t block, uint32_t* next, QString* error) {
+bool StfsPackageReader::readNextBlock(uint32_t block, uint32_t* next, QString* error) const {
   const int64_t at = dataBlockOffset(kGroupBlocks * (block / kGroupBlocks)) - kBlockSize +
                      int64_t(kHashEntrySize) * (block % kGroupBlocks);
   std::array<uint8_t, kHashEntrySize> entry{};
@@ -440,6 +474,10 @@ bool StfsPackageReader::nextBlockCached(uint32_t block, uint32_t* next, QString*
   const uint32_t group = block / kGroupBlocks;
   if (group >= groupsRead_.size()) return readNextBlock(block, next, error);
   if (!groupsRead_[group]) {
+    // Once every table is read, one that was not cannot be: the entry alone
+    // is read each time, and nothing is kept (the files extracted side by
+    // side share the tables).
+    if (tablesRead_) return readNextBlock(block, next, error);
     std::array<uint8_t, kBlockSize> table;
     const int64_t at = dataBlockOffset(kGroupBlocks * group) - kBlockSize;
     // The whole table is not there: the entry alone may be (or gives the exact error).
@@ -524,80 +562,166 @@ QList<StfsListingEntry> StfsPackageReader::listEntries() const {
 
 bool StfsPackageReader::stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
+void StfsPackageReader::readAllTables() {
+  uint32_t next = 0;
+  for (size_t group = 0; group < groupsRead_.size(); ++group)
+    if (!groupsRead_[group]) nextBlockCached(uint32_t(group * kGroupBlocks), &next, nullptr);
+  tablesRead_ = true;
+}
+
+bool StfsPackageReader::extractFile(const StfsFileEntry& e, const QString& path, const QString& targetPath,
+                                    void* writerPointer, void* mappingPointer, QString* error) {
+  StfsRunWriter& writer = *static_cast<StfsRunWriter*>(writerPointer);
+  StfsPackageMapping& mapping = *static_cast<StfsPackageMapping*>(mappingPointer);
+  const int64_t fileBlocks = blocksInFile();
+  QFile out(targetPath);
+  // Unbuffered: the writer hands the blocks to the file's descriptor itself.
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    return fail(error, QStringLiteral("Cannot write %1: %2").arg(targetPath, out.errorString()));
+  writer.start(out.handle(), targetPath);
+
+  int64_t remaining = e.size;
+  const int64_t limit =
+      (e.blockCount ? int64_t(e.blockCount) : (int64_t(e.size) + kBlockSize - 1) / kBlockSize) + 1;
+  uint32_t current = e.firstBlock;
+  int64_t written = 0;
+  // Queued blocks are read and written before any later failure is
+  // reported, so the first failure in chain order is the one given.
+  while (remaining > 0) {
+    if (stopRequested()) {
+      if (!writer.flush(error)) return false;
+      return fail(error, QStringLiteral("Extraction stopped"));
+    }
+    // A file cannot hold more blocks than the package file has: a looping
+    // chain is refused instead of writing the same blocks without end.
+    if (current == kEndOfChain || current >= allocatedBlocks_ || written > limit || written >= fileBlocks) {
+      if (!writer.flush(error)) return false;
+      return fail(error, QStringLiteral("Block chain for %1 ends early").arg(path));
+    }
+    const int64_t n = std::min<int64_t>(remaining, kBlockSize);
+    const int64_t offset = dataBlockOffset(current);
+    mapping.touch(offset);
+    mapping.touch(dataBlockOffset(kGroupBlocks * (current / kGroupBlocks)) - kBlockSize);  // its hash table
+    if (!writer.add(offset, n, error)) return false;
+    ++written;
+    remaining -= n;
+    QString hashError;
+    if (!nextBlockCached(current, &current, &hashError)) {
+      if (!writer.flush(error)) return false;
+      return fail(error, hashError);
+    }
+  }
+  if (!writer.flush(error)) return false;
+  out.close();
+  return true;
+}
+
 bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& progress, QString* error) {
   QDir target(folder);
   if (!target.exists() && !QDir().mkpath(folder))
     return fail(error, QStringLiteral("Cannot create %1").arg(folder));
 
-  int64_t total = 0;
-  for (const StfsFileEntry& e : entries_) total += e.name.isEmpty() ? 0 : 1;
+  int64_t total = 0, fileBytes = 0, files = 0;
+  for (const StfsFileEntry& e : entries_) {
+    if (e.name.isEmpty()) continue;
+    ++total;
+    if (e.isFolder) continue;
+    ++files;
+    fileBytes += e.size;
+  }
   int64_t done = 0;
-  const int64_t fileBlocks = blocksInFile();
   StfsPackageMapping mapping(file_.get(), mappedReads_);
   StfsRunWriter writer(*this, mapping);
+  const unsigned threads =
+      std::min<unsigned>({kExtractThreads, std::max(1u, std::thread::hardware_concurrency()),
+                          unsigned(std::max<int64_t>(files, 1))});
+  const bool sideBySide = threads > 1 && files > 1 && fileBytes >= kSideBySideBytes;
 
-  for (int i = 0; i < entries_.size(); ++i) {
+  // The files to write side by side, in entry order, and what stopped the
+  // walk through the entries (the message; empty when none did).
+  struct FileJob {
+    int index;
+    QString path, targetPath;
+  };
+  std::vector<FileJob> jobs;
+  QString stopped;
+  for (int i = 0; i < entries_.size() && stopped.isEmpty(); ++i) {
     const StfsFileEntry& e = entries_[i];
     if (e.name.isEmpty()) continue;
     bool tooLong = false;
     const QStringList parts = entryNames(i, &tooLong);
     const QString path = parts.join(QLatin1Char('/'));
-    if (tooLong || std::any_of(parts.begin(), parts.end(), isUnsafeName))
-      return fail(error,
-                  QStringLiteral("Package entry %1 would be written outside the target folder").arg(path));
-    if (stopRequested()) return fail(error, QStringLiteral("Extraction stopped"));
-    if (progress) progress(done, total, path);
-
+    if (tooLong || std::any_of(parts.begin(), parts.end(), isUnsafeName)) {
+      stopped = QStringLiteral("Package entry %1 would be written outside the target folder").arg(path);
+      break;
+    }
+    if (stopRequested()) {
+      stopped = QStringLiteral("Extraction stopped");
+      break;
+    }
     if (e.isFolder) {
-      if (!target.mkpath(path)) return fail(error, QStringLiteral("Cannot create folder %1").arg(path));
+      if (progress) progress(done, total, path);
+      if (!target.mkpath(path)) {
+        stopped = QStringLiteral("Cannot create folder %1").arg(path);
+        break;
+      }
       ++done;
       continue;
     }
-    const QString targetPath = target.filePath(path);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (sideBySide) {
+      if (slash >= 0 && !target.mkpath(path.left(slash))) {
+        stopped = QStringLiteral("Cannot create folder for %1").arg(path);
+        break;
+      }
+      jobs.push_back({i, path, target.filePath(path)});
+      continue;
+    }
+    if (progress) progress(done, total, path);
     if (slash >= 0 && !target.mkpath(path.left(slash)))
       return fail(error, QStringLiteral("Cannot create folder for %1").arg(path));
-    QFile out(targetPath);
-    // Unbuffered: the writer hands the blocks to the file's descriptor itself.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-      return fail(error, QStringLiteral("Cannot write %1: %2").arg(targetPath, out.errorString()));
-    writer.start(out.handle(), targetPath);
-
-    int64_t remaining = e.size;
-    const int64_t limit =
-        (e.blockCount ? int64_t(e.blockCount) : (int64_t(e.size) + kBlockSize - 1) / kBlockSize) + 1;
-    uint32_t current = e.firstBlock;
-    int64_t written = 0;
-    // Queued blocks are read and written before any later failure is
-    // reported, so the first failure in chain order is the one given.
-    while (remaining > 0) {
-      if (stopRequested()) {
-        if (!writer.flush(error)) return false;
-        return fail(error, QStringLiteral("Extraction stopped"));
-      }
-      // A file cannot hold more blocks than the package file has: a looping
-      // chain is refused instead of writing the same blocks without end.
-      if (current == kEndOfChain || current >= allocatedBlocks_ || written > limit || written >= fileBlocks) {
-        if (!writer.flush(error)) return false;
-        return fail(error, QStringLiteral("Block chain for %1 ends early").arg(path));
-      }
-      const int64_t n = std::min<int64_t>(remaining, kBlockSize);
-      const int64_t offset = dataBlockOffset(current);
-      mapping.touch(offset);
-      mapping.touch(dataBlockOffset(kGroupBlocks * (current / kGroupBlocks)) - kBlockSize);  // its hash table
-      if (!writer.add(offset, n, error)) return false;
-      ++written;
-      remaining -= n;
-      QString hashError;
-      if (!nextBlockCached(current, &current, &hashError)) {
-        if (!writer.flush(error)) return false;
-        return fail(error, hashError);
-      }
-    }
-    if (!writer.flush(error)) return false;
-    out.close();
+    if (!extractFile(e, path, target.filePath(path), &writer, &mapping, error)) return false;
     ++done;
   }
+
+  if (!jobs.empty()) {
+    // Each thread takes the next file in entry order; once one fails, no
+    // later file begins, and the first failing file's message is given.
+    readAllTables();
+    std::mutex mutex;
+    size_t next = 0;                 // guarded by mutex
+    size_t failedJob = jobs.size();  // guarded by mutex
+    QString failure;                 // guarded by mutex
+    auto work = [&] {
+      StfsRunWriter own(*this, mapping);
+      for (;;) {
+        size_t j = 0;
+        {
+          // Taken and told in entry order.
+          std::lock_guard lock(mutex);
+          j = next++;
+          if (j >= jobs.size() || j > failedJob) return;
+          if (progress) progress(done, total, jobs[j].path);
+        }
+        QString message;
+        const bool ok =
+            extractFile(entries_[jobs[j].index], jobs[j].path, jobs[j].targetPath, &own, &mapping, &message);
+        std::lock_guard lock(mutex);
+        if (ok) {
+          ++done;
+        } else if (j < failedJob) {
+          failedJob = j;
+          failure = message;
+        }
+      }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < std::min<size_t>(threads, jobs.size()); ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    if (failedJob < jobs.size()) return fail(error, failure);
+  }
+  if (!stopped.isEmpty()) return fail(error, stopped);
   if (progress) progress(done, total, QString());
   return true;
 }

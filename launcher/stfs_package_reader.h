@@ -48,6 +48,12 @@ class StfsPackageReader {
   // few short runs (at hash-group and write boundaries) are read instead, and
   // never cost a window's mapping.
   static constexpr int32_t kShortRunsBeforeMapping = 32;
+  // A package whose files hold this many bytes or more, in two files or
+  // more, has its files extracted side by side, by up to kExtractThreads
+  // at once: the system copies into different files at once, one file at a
+  // time only as fast as one processor copies.
+  static constexpr int64_t kSideBySideBytes = int64_t(32) << 20;
+  static constexpr unsigned kExtractThreads = 4;
 
   StfsPackageReader();
   ~StfsPackageReader();
@@ -60,6 +66,12 @@ class StfsPackageReader {
   QList<StfsListingEntry> listEntries() const;
   const QList<StfsFileEntry>& entries() const { return entries_; }
   QString entryPath(int index) const;
+  // Writes the folders and files under `folder`, in entry order; the
+  // progress is told each entry as it begins (with the entries done so far)
+  // and at the end (an empty path). Files extracted side by side begin in
+  // entry order, each told as it begins; a failure then is the first
+  // failing entry's, the entries before it written whole (later files may
+  // be written in part).
   bool extractTo(const QString& folder, const ExtractProgress& progress, QString* error = nullptr);
   // A flag another thread may set to end a running extraction early (it then
   // fails with "Extraction stopped"); null, the default, never stops.
@@ -67,7 +79,8 @@ class StfsPackageReader {
   // Extraction maps the package in memory (the default) or reads each run of
   // blocks with plain reads, as it does when the file cannot be mapped.
   void setMappedReads(bool mapped) { mappedReads_ = mapped; }
-  bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr);
+  // Any thread: reads at the offset (never the file's position).
+  bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr) const;
   int64_t dataBlockOffset(uint32_t block) const;
 
  private:
@@ -77,11 +90,18 @@ class StfsPackageReader {
   bool readFileTable(QString* error);
   // False when an entry's path would pass kMaxEntryPathLength; linear in the entries.
   bool pathsWithinLimit() const;
-  bool readNextBlock(uint32_t block, uint32_t* next, QString* error);
+  bool readNextBlock(uint32_t block, uint32_t* next, QString* error) const;
   // As readNextBlock, reading the block's whole level-0 table once per group
   // and keeping it for the reader's life.
   bool nextBlockCached(uint32_t block, uint32_t* next, QString* error);
   bool stopRequested() const;
+  // Reads every group's level-0 table that lies in the package (before
+  // files are extracted side by side, which then only look them up).
+  void readAllTables();
+  // Extracts one file entry to targetPath (its folder made), writing
+  // with `writer`; false with the message on a failure.
+  bool extractFile(const StfsFileEntry& e, const QString& path, const QString& targetPath, void* writer,
+                   void* mapping, QString* error);
   // Data blocks the package file can hold at most; no chain is longer.
   int64_t blocksInFile() const;
 
@@ -99,6 +119,7 @@ class StfsPackageReader {
   // groups at nearly every block, a second seek and read per block.
   std::vector<uint32_t> nextBlocks_;
   std::vector<bool> groupsRead_;
+  bool tablesRead_ = false;  // every readable table is read: none is read again
   const std::atomic<bool>* stop_ = nullptr;
   bool mappedReads_ = true;
 };

@@ -66,8 +66,11 @@ inline constexpr float kStyleFactorScale = 0.001f;
 inline constexpr float kTableScale = 1.0f;
 
 // Without the game data's grade tables the thresholds are these shares of
-// the whole condition (10, 40, 80 of a default 400).
-inline constexpr float kDefaultGradeTableA[3] = {0.025f, 0.1f, 0.2f};
+// the whole condition (0, 40, 80 of a default 400). No move gives its attack
+// a power (the pair block's `attackPower` stays 0, so a blow's amount is
+// 0): the first grade starts at 0, so that every landed blow is decided and
+// the struck fighter plays its reaction, and the grades above need a power.
+inline constexpr float kDefaultGradeTableA[3] = {0.0f, 0.1f, 0.2f};
 inline constexpr float kDefaultGradeTableB[3] = {0.05f, 0.15f, 0.3f};
 
 // The damage intake's part table: the mask byte and the part code of entries

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <type_traits>
 
 namespace zorn::cvar {
@@ -192,7 +196,19 @@ std::string TomlValueText(const toml::node& node) {
   if (auto b = node.as_boolean()) return b->get() ? "true" : "false";
   if (auto i = node.as_integer()) return std::to_string(i->get());
   if (auto f = node.as_floating_point()) return fmt::format("{}", f->get());
-  return {};
+  // A table as an inline one, its values as below.
+  if (const toml::table* table = node.as_table()) {
+    std::string out;
+    for (auto&& [key, value] : *table)
+      out += (out.empty() ? "{ " : ", ") + std::string(key.str()) + " = " + TomlValueText(value);
+    return out.empty() ? "{}" : out + " }";
+  }
+  // Dates, times and arrays as the file writes them, on one line.
+  std::ostringstream text;
+  node.visit([&](const auto& value) { text << toml::toml_formatter(value, toml::format_flags::none); });
+  std::string out;
+  for (char c : text.str()) out += c == '\n' ? ' ' : c;
+  return out;
 }
 
 // What a registered flag's kind wants of a value of the configuration file
@@ -239,6 +255,31 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+// The log category table's levels: each a text the log_level flag takes.
+// A level that is none is said once; the category keeps the log's level.
+void CheckLogCategories(const toml::table& categories) {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  auto level = registry().flags.find("log_level");
+  if (level == registry().flags.end()) return;
+  const std::vector<std::string>& choices = level->second.entry.choices;
+  for (auto&& [key, node] : categories) {
+    const toml::value<std::string>* text = node.as_string();
+    if (text != nullptr &&
+        (choices.empty() || std::find(choices.begin(), choices.end(), text->get()) != choices.end()))
+      continue;
+    FlagProblem problem;
+    problem.kind = FlagProblem::Kind::kBadLogLevel;
+    problem.source = FlagSource::kConfig;
+    problem.name = std::string(key.str());
+    problem.value = text != nullptr ? "\"" + text->get() + "\"" : TomlValueText(node);
+    problem.file = registry().loadingConfig;
+    std::string list;
+    for (const std::string& c : choices) list += (list.empty() ? "" : ", ") + c;
+    problem.detail = "one of " + list + " in quotes";
+    registry().problems.push_back(std::move(problem));
+  }
+}
+
 }  // namespace
 
 bool ParseBool(std::string_view text, bool& out) {
@@ -274,9 +315,16 @@ std::vector<std::string> Init(int argc, char** argv) {
       rest.emplace_back(arg);
       continue;
     }
-    std::string_view name = eq == std::string_view::npos ? body : body.substr(0, eq);
-    std::string_view value = eq == std::string_view::npos ? std::string_view("true") : body.substr(eq + 1);
-    SetFromSource(name, value, FlagSource::kCommandLine);
+    if (eq == std::string_view::npos) {
+      // A flag takes its value after "=": a lone name is said, not guessed.
+      FlagProblem problem;
+      problem.kind = FlagProblem::Kind::kNoValue;
+      problem.name = std::string(body);
+      std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+      registry().problems.push_back(std::move(problem));
+      continue;
+    }
+    SetFromSource(body.substr(0, eq), body.substr(eq + 1), FlagSource::kCommandLine);
   }
   return rest;
 }
@@ -297,8 +345,25 @@ void ApplyEnvironment() {
 
 bool LoadConfig(const std::filesystem::path& path) {
   toml::table table;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  std::ifstream in;
+  if (!ec && std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    FlagProblem problem;
+    problem.kind = FlagProblem::Kind::kUnreadableConfigFile;
+    problem.source = FlagSource::kConfig;
+    problem.file = path;
+    problem.detail = ec                                          ? ec.message()
+                     : std::filesystem::is_directory(status)     ? std::string("it is a folder")
+                     : !std::filesystem::is_regular_file(status) ? std::string("it is not a file")
+                                                                 : std::string(std::strerror(errno));
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    registry().problems.push_back(std::move(problem));
+    return false;
+  }
   try {
-    table = toml::parse_file(path.string());
+    table = toml::parse(in, path.string());
   } catch (const toml::parse_error& error) {
     FlagProblem problem;
     problem.kind = FlagProblem::Kind::kBadConfigFile;
@@ -318,11 +383,15 @@ bool LoadConfig(const std::filesystem::path& path) {
   auto applyTable = [](const toml::table& t, auto&& self, int depth) -> void {
     for (auto&& [key, node] : t) {
       std::string name(key.str());
-      if (const toml::table* sub = node.as_table()) {
-        if (depth == 0 && name != std::string(kLogCategoryTableName)) self(*sub, self, depth + 1);
+      if (const toml::table* sub = node.as_table(); sub != nullptr && depth == 0) {
+        if (name == std::string(kLogCategoryTableName))
+          CheckLogCategories(*sub);
+        else
+          self(*sub, self, depth + 1);
         continue;
       }
-      if (node.is_array()) continue;
+      // A value of no flag's type (an array, a date, a table within a
+      // table) is refused by the flag of its name, or unknown.
       if (const std::string expected = TomlTypeRefusal(name, node); !expected.empty()) {
         std::lock_guard<std::recursive_mutex> lock(registry().mutex);
         auto it = registry().flags.find(name);
@@ -379,6 +448,14 @@ bool UnregisterFlag(std::string_view name) {
 
 bool SetFlagByName(std::string_view name, std::string_view value, FlagSource source) {
   return SetFromSource(name, value, source);
+}
+
+void NoteIgnoredArgument(std::string_view argument) {
+  FlagProblem problem;
+  problem.kind = FlagProblem::Kind::kIgnoredArgument;
+  problem.value = std::string(argument);
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  registry().problems.push_back(std::move(problem));
 }
 
 std::optional<std::string> GetFlagValue(std::string_view name) {
@@ -466,8 +543,20 @@ std::string DescribeFlagProblem(const FlagProblem& problem) {
       return fmt::format(
           "Configuration file {} does not parse (line {}, column {}: {}); its flags are ignored",
           problem.file.string(), problem.line, problem.column, problem.detail);
+    case FlagProblem::Kind::kUnreadableConfigFile:
+      return fmt::format("Configuration file {} cannot be read ({}); its flags are ignored",
+                         problem.file.string(), problem.detail);
     case FlagProblem::Kind::kUnknownFlag:
       return fmt::format("Unknown flag {} is ignored", given);
+    case FlagProblem::Kind::kNoValue:
+      return fmt::format("Flag --{0} has no value (flags are given as --{0}=VALUE) and is ignored",
+                         problem.name);
+    case FlagProblem::Kind::kIgnoredArgument:
+      return fmt::format("Argument \"{}\" is no flag (flags are given as --name=VALUE) and is ignored",
+                         problem.value);
+    case FlagProblem::Kind::kBadLogLevel:
+      return fmt::format("Log category {} = {} in {}: the level is not {}; the category keeps the log level",
+                         problem.name, problem.value, problem.file.string(), problem.detail);
     case FlagProblem::Kind::kBadValue:
       break;
   }

@@ -67,16 +67,22 @@ struct FlagInfo {
   FlagSource source = FlagSource::kDefault;
 };
 
-// Parses --name=value (a lone --name sets "true"; "--" ends the flags).
-// Values of names not registered yet are kept and applied on registration.
-// Answers the other arguments in order, without the program name.
+// Parses --name=value ("--" ends the flags). A lone --name sets nothing: it
+// is a kNoValue problem. Values of names not registered yet are kept and
+// applied on registration. Answers the other arguments in order, without
+// the program name.
 std::vector<std::string> Init(int argc, char** argv);
 // Reads ZORN_<NAME> (upper case) for every registered flag.
 void ApplyEnvironment();
 // Loads a TOML file: flags as top-level keys or inside any table except
-// the log category table. False when the file cannot be read or parsed (a
-// kBadConfigFile problem then says where).
+// the log category table, whose levels are checked against the log_level
+// flag's choices (kBadLogLevel problems). False when the file cannot be
+// read (a kUnreadableConfigFile problem) or parsed (a kBadConfigFile
+// problem then says where).
 bool LoadConfig(const std::filesystem::path& path);
+// An argument the program takes no use of (not a flag, and beyond its
+// positional options): kept as a kIgnoredArgument problem.
+void NoteIgnoredArgument(std::string_view argument);
 
 std::optional<FlagId> RegisterFlag(FlagEntry entry);
 bool UnregisterFlag(std::string_view name);
@@ -97,19 +103,25 @@ void UnregisterChangeCallback(uint64_t id);
 // default or the value of a weaker source.
 struct FlagProblem {
   enum class Kind : int32_t {
-    kBadValue,       // a registered flag refused the text
-    kUnknownFlag,    // no flag of that name is registered
-    kBadConfigFile,  // the configuration file does not parse; none of its flags are used
+    kBadValue,              // a registered flag refused the text
+    kUnknownFlag,           // no flag of that name is registered
+    kBadConfigFile,         // the configuration file does not parse; none of its flags are used
+    kUnreadableConfigFile,  // the configuration file is there but cannot be read (a folder, say)
+    kNoValue,               // --name without "=value" on the command line
+    kIgnoredArgument,       // a command-line word that is no flag
+    kBadLogLevel,           // a category of the log category table given no level the log takes
   };
   Kind kind = Kind::kBadValue;
   FlagSource source = FlagSource::kCommandLine;
-  std::string name;            // the flag (empty for kBadConfigFile)
+  std::string name;            // the flag or log category (empty for the file's own problems)
   std::string value;           // the text given
   std::string kept;            // kBadValue: the flag's value after the refusal
   std::filesystem::path file;  // kConfig sources: the configuration file
   uint32_t line = 0;           // kBadConfigFile: where the parser stopped (1-based)
   uint32_t column = 0;
-  std::string detail;  // kBadConfigFile: the parser's own words; kBadValue: what is expected, if known
+  // kBadConfigFile and kUnreadableConfigFile: the parser's or the file
+  // system's words; kBadValue and kBadLogLevel: what is expected, if known.
+  std::string detail;
 };
 // Answers, and forgets, the problems met so far in the order met. Names
 // given but still not registered are reported here as unknown, once (their

@@ -1,6 +1,7 @@
 // Frame statistics shown by the debug overlay: the title's frames and, from
 // its own frame timing, how long its game and render threads work and wait
-// in a frame; what the window's last paint asked of the graphics library.
+// in a frame; what the window's last paint asked of the graphics library;
+// the lag from a press to the screen.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,11 @@ struct FrameStats {
   // False while no plug-in has counted a paint.
   bool hasPaintCounts = false;
   PaintCounts paint;
+  // The lag from a press to the screen over the recent presses
+  // (runtime/input_lag.h); none before the first.
+  size_t inputLags = 0;
+  double inputLagMedianMs = 0.0;
+  double inputLagP99Ms = 0.0;
 };
 
 }  // namespace zorn

@@ -1,23 +1,39 @@
 #include "runtime/guest_frame.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
+#include "runtime/input_lag.h"
 #include "runtime/paint_counts.h"
 
 namespace zorn {
 namespace {
 
+// A frame presented and not yet taken, with the count of changes noted
+// before its submit (of all noted since the last reset).
+struct QueuedFrame {
+  std::shared_ptr<const GuestFrame> frame;
+  uint64_t changesBefore = 0;
+};
+
 struct FrameStore {
   std::mutex mutex;
-  std::shared_ptr<const GuestFrame> frame;   // guarded by mutex
+  std::shared_ptr<const GuestFrame> frame;   // guarded by mutex: the latest submitted
+  std::shared_ptr<const GuestFrame> taken;   // guarded by mutex: the latest taken
+  std::deque<QueuedFrame> queue;             // guarded by mutex: submitted, not yet taken, oldest first
   std::vector<GuestResourceChange> changes;  // guarded by mutex: noted, not yet taken
-  size_t changesOfSubmitted = 0;             // guarded by mutex: how many of them precede the latest frame
+  uint64_t changesNoted = 0;                 // guarded by mutex: every change noted since the reset
+  uint64_t changesTaken = 0;                 // guarded by mutex: of them, those taken
+  uint64_t changesBeforeLatest = 0;          // guarded by mutex: those noted before the latest frame
   // guarded by mutex: the frame the plug-in showed last, when its calls
   // drawn again draw the same picture (0: none)
   uint64_t repeatableFrame = 0;
@@ -36,6 +52,7 @@ struct FrameStore {
   std::function<void()> submitHook;  // guarded by hookMutex
   std::mutex paintMutex;
   std::optional<PaintCounts> paint;  // guarded by paintMutex
+  PaintTimes loopTimes;              // guarded by paintMutex
 };
 
 FrameStore& Store() {
@@ -79,16 +96,35 @@ void Submit(std::shared_ptr<const GuestFrame> frame) {
   auto& store = Store();
   bool tell = true;
   const uint64_t number = frame->frameNumber;
+  const int64_t shownGame = frame->shownGameFrame;
   {
     std::lock_guard<std::mutex> lock(store.mutex);
     tell = frame->capture || !store.frame || store.repeatableFrame != store.frame->frameNumber ||
-           store.frame->frameNumber == 0 || store.changes.size() != store.changesOfSubmitted ||
+           store.frame->frameNumber == 0 || store.changesNoted != store.changesBeforeLatest ||
            !DrawsTheSame(*store.frame, *frame);
+    store.changesBeforeLatest = store.changesNoted;
+    // Untold, nothing is left to draw: the window shows its picture, which
+    // this frame's calls drawn again would draw as well. No frame waits then
+    // (the one shown is the latest): a later paint takes this one as the
+    // frame it shows, and what the frame before released goes then.
+    if (!tell) {
+      store.repeatableFrame = number;
+      store.taken = frame;
+    } else {
+      store.queue.push_back({frame, store.changesNoted});
+      // A painter that falls behind passes over the oldest: their changes
+      // go with the next frame it takes.
+      while (store.queue.size() > kQueuedGuestFrames) store.queue.pop_front();
+    }
     store.frame = std::move(frame);
-    store.changesOfSubmitted = store.changes.size();
   }
   // Untold, the window shows the frame's picture already.
-  if (!tell) NotePainted(number);
+  if (!tell) {
+    NotePainted(number);
+    NoteGameFrameShown(shownGame, uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count()));
+  }
   std::lock_guard<std::mutex> lock(store.hookMutex);
   if (tell && store.submitHook) store.submitHook();
 }
@@ -161,8 +197,10 @@ void ResetGuestFrames() {
   auto& store = Store();
   std::lock_guard<std::mutex> lock(store.mutex);
   store.frame.reset();
+  store.taken.reset();
+  store.queue.clear();
   store.changes.clear();
-  store.changesOfSubmitted = 0;
+  store.changesNoted = store.changesTaken = store.changesBeforeLatest = 0;
   store.repeatableFrame = 0;
   std::lock_guard<std::mutex> painted(store.paintedMutex);
   store.painted = 0;
@@ -184,6 +222,7 @@ void NoteGuestResourceChange(GuestResourceChange&& change) {
   if (!store.consumer.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(store.mutex);
   store.changes.push_back(std::move(change));
+  ++store.changesNoted;
 }
 
 void PostGuestFrameCapture(GuestPicture picture) {
@@ -224,6 +263,43 @@ std::optional<PaintCounts> LastPaintCounts() {
   return store.paint;
 }
 
+void ReportPaintLoopTimes(uint64_t sleptNs, uint64_t loopCpuNs) {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.paintMutex);
+  store.loopTimes.sleptNs = sleptNs;
+  store.loopTimes.loopCpuNs = loopCpuNs;
+}
+
+PaintTimes TakePaintLoopTimes() {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.paintMutex);
+  return std::exchange(store.loopTimes, PaintTimes{});
+}
+
+std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
+                           const std::vector<uint64_t>& lags) {
+  std::string words;
+  if (counts)
+    words += fmt::format(
+        " draws={} skipped={} states={} targets={} programs={} buffers={} buffer_bytes={} textures={} "
+        "texture_bytes={} copies={} readbacks={} replayed={}",
+        counts->draws, counts->skippedDraws, counts->stateChanges, counts->targetChanges,
+        counts->programChanges, counts->bufferUploads, counts->bufferBytes, counts->textureUploads,
+        counts->textureBytes, counts->copies, counts->readbacks, counts->replayed ? 1 : 0);
+  if (!times) return words;
+  auto us = [](uint64_t ns) { return (ns + 500) / 1000; };
+  words += times->shownGame < 0 ? std::string(" shown=-") : fmt::format(" shown={}", times->shownGame);
+  words += fmt::format(
+      " new={} end={} slept_us={} loop_us={} take_us={} draw_us={} draw_wall_us={} overlay_us={} swap_us={} "
+      "swap_wall_us={}",
+      times->newFrame ? 1 : 0, times->endNs, us(times->sleptNs), us(times->loopCpuNs), us(times->takeCpuNs),
+      us(times->drawCpuNs), us(times->drawNs), us(times->overlayCpuNs), us(times->swapCpuNs),
+      us(times->swapNs));
+  for (size_t i = 0; i < lags.size(); ++i)
+    words += fmt::format("{}{}", i == 0 ? " lag_us=" : ",", us(lags[i]));
+  return words;
+}
+
 void ForgetPaintCounts() {
   auto& store = Store();
   std::lock_guard<std::mutex> lock(store.paintMutex);
@@ -234,8 +310,17 @@ GuestFrameUpdate TakeGuestFrameUpdate() {
   auto& store = Store();
   GuestFrameUpdate update;
   std::lock_guard<std::mutex> lock(store.mutex);
-  update.frame = store.frame;
-  const size_t n = store.changesOfSubmitted;
+  if (store.queue.empty()) {
+    update.frame = store.taken;
+    return update;
+  }
+  const QueuedFrame next = std::move(store.queue.front());
+  store.queue.pop_front();
+  update.frame = next.frame;
+  update.waiting = store.queue.size();
+  store.taken = next.frame;
+  const size_t n = size_t(next.changesBefore - store.changesTaken);
+  store.changesTaken = next.changesBefore;
   if (n == 0) return update;
   if (n == store.changes.size()) {
     update.changes.swap(store.changes);
@@ -244,7 +329,6 @@ GuestFrameUpdate TakeGuestFrameUpdate() {
                           std::make_move_iterator(store.changes.begin() + std::ptrdiff_t(n)));
     store.changes.erase(store.changes.begin(), store.changes.begin() + std::ptrdiff_t(n));
   }
-  store.changesOfSubmitted = 0;
   return update;
 }
 

@@ -2,8 +2,10 @@
 // the GPU plug-in: the device calls since the previous present, in order,
 // with resources named by ids (a serial per resource, never an address), and
 // the changes to those resources (creations, contents, releases) in the
-// order they happened. The plug-in draws the latest frame's calls and
-// applies every frame's resource changes, also those of frames it skipped.
+// order they happened. The plug-in draws the frames in the order they were
+// presented, each once; one that falls behind by more than
+// kQueuedGuestFrames passes over the oldest, and still applies their
+// resource changes, in order.
 #pragma once
 
 #include <cstdint>
@@ -144,7 +146,7 @@ struct GuestResourceChange {
 };
 
 // The device's state where a frame's calls begin: what earlier frames set
-// and this one keeps (the plug-in draws only the latest frame).
+// and this one keeps (the plug-in may pass over the frames before it).
 struct GuestDeviceState {
   uint32_t renderStates[256] = {};      // by identifier / 4
   uint32_t samplerStates[32][32] = {};  // [sampler][identifier / 4]
@@ -189,6 +191,10 @@ struct GuestFrame {
   // A test screenshot waits for this frame's picture: the plug-in posts it
   // (PostGuestFrameCapture) once it has drawn the frame.
   bool capture = false;
+  // The game frame whose drawing this frame shows (the one before the frame
+  // under way at its present); -1 when unknown. What the game read of the
+  // pads in that frame first reaches the screen with this frame.
+  int64_t shownGameFrame = -1;
 
   const uint8_t* CallData(const GuestCall& call) const {
     return call.dataSize && size_t(call.dataOffset) + call.dataSize <= data.size()
@@ -203,6 +209,11 @@ struct GuestFrame {
 // Present or a Swap carries (its last argument) and the frame numbers are
 // not part of it.
 bool DrawsTheSame(const GuestFrame& a, const GuestFrame& b);
+
+// Frames presented and not yet taken that the plug-in keeps: beyond them it
+// passes over the oldest (a painter slower than the game shows the latest
+// frames, not frames further and further behind).
+inline constexpr size_t kQueuedGuestFrames = 1;
 
 // Any thread; the Direct3D stand-in calls it at present. The frame takes the
 // resource changes noted so far.
@@ -220,9 +231,8 @@ void SetGuestFrameSubmitHook(std::function<void()> hook);
 // calls drawn again would draw the same picture (they read no picture that
 // they draw too).
 void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain);
-// The plug-in, at the end of each paint that took the latest frame: that
-// frame is painted (any frame submitted before it was painted or passed
-// over).
+// The plug-in, at the end of each paint that took a frame: that frame is
+// painted (any frame submitted before it was painted or passed over).
 void NoteGuestFramePainted(uint64_t frameNumber);
 // Waits until frame `frameNumber` is painted, or was found at its submit to
 // show the picture the window shows already; false after the timeout. A
@@ -247,12 +257,15 @@ bool GuestFrameConsumerActive();
 // Notes a change (nothing while no plug-in takes frames). Any thread.
 void NoteGuestResourceChange(GuestResourceChange&& change);
 
-// What the plug-in takes at a paint: the latest frame (shared, unchanged
-// until the next submit; null before the first) and the changes up to that
-// frame's submit, in order, once each; later changes wait for their frame.
+// What the plug-in takes at a paint: the oldest frame presented and not yet
+// taken (shared and unchanged; when none is waiting, the one taken last
+// again, null before the first) and the changes up to that frame's submit,
+// in order, once each; later changes wait for their frame. `waiting` counts
+// the frames presented after it and not yet taken.
 struct GuestFrameUpdate {
   std::shared_ptr<const GuestFrame> frame;
   std::vector<GuestResourceChange> changes;
+  size_t waiting = 0;
 };
 GuestFrameUpdate TakeGuestFrameUpdate();
 

@@ -73,6 +73,12 @@ std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
 
 }  // namespace
 
+bool IsLogLevel(std::string_view text) {
+  for (std::string_view level : {"trace", "debug", "info", "warn", "warning", "error", "critical", "off"})
+    if (text == level) return true;
+  return false;
+}
+
 spdlog::level::level_enum ParseLogLevel(std::string_view text) {
   if (text == "trace") return spdlog::level::trace;
   if (text == "debug") return spdlog::level::debug;
@@ -100,7 +106,11 @@ std::map<std::string, std::string> ParseCategoryLevelsFromConfig(const std::file
     toml::table table = toml::parse_file(path.string());
     if (const toml::table* categories = table[cvar::kLogCategoryTableName].as_table()) {
       for (auto&& [key, node] : *categories)
-        if (auto value = node.value<std::string>()) levels[std::string(key.str())] = *value;
+        // A level the log does not know is warned by the flags' reader and
+        // leaves the category at the log's own level.
+        if (const toml::value<std::string>* value = node.as_string();
+            value != nullptr && IsLogLevel(value->get()))
+          levels[std::string(key.str())] = value->get();
     }
   } catch (const toml::parse_error&) {
     levels.clear();
@@ -132,9 +142,26 @@ bool InitLogging(const LogConfig& config) {
   } else if (!config.logFolder.empty() && !config.appName.empty()) {
     file = std::filesystem::path(config.logFolder) / (config.appName + ".log");
   }
+  // The default folder beside the program is made when missing; a log file
+  // given by name goes into a folder that is there, never one made for it
+  // (the file sink would make any folder the name leads to).
+  std::string folderProblem;
   if (!file.empty()) {
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (config.logFile.empty())
+      std::filesystem::create_directories(folder, ec);
+    else if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+      folderProblem = fmt::format("{} is not a folder", folder.string());
+    else if (!std::filesystem::is_directory(folder, ec))
+      folderProblem = fmt::format("its folder {} does not exist", folder.string());
+  }
+  if (!folderProblem.empty()) {
+    s.logFileProblem = fmt::format(LOGLINE_LOG_FILE "{}" LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN
+                                                    "{}); " LOGLINE_LOG_TO_STDERR_ONLY,
+                                   file.string(), folderProblem);
+    ok = false;
+  } else if (!file.empty()) {
     try {
       auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
       sink->set_pattern(kPattern);

@@ -52,6 +52,9 @@ spdlog::logger* GetLoggerRaw(LogCategoryId id);
 // "trace", "debug", "info", "warn"/"warning", "error", "critical", "off";
 // anything else is info.
 spdlog::level::level_enum ParseLogLevel(std::string_view text);
+// Whether the text is one of the level words ParseLogLevel knows (any other
+// reads as info).
+bool IsLogLevel(std::string_view text);
 // The file InitLogging writes to, empty when none.
 std::filesystem::path CurrentLogFile();
 // Whether InitLogging has run (early logging alone does not count).

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zorn {
 
@@ -24,8 +26,39 @@ struct PaintCounts {
   bool replayed = false;   // the frame's calls ran (false: its picture was shown again)
 };
 
+// Where one paint's time went on the painting thread, the whole loop's
+// turn counted: what the loop did since the paint before (slept, and its own
+// work: window events, frame handlers, queued calls), then the paint's
+// parts. Nanoseconds; the work as the thread's CPU time, the sleeps and the
+// swap's wait as host time.
+struct PaintTimes {
+  uint64_t sleptNs = 0;    // the loop slept in its wait for events
+  uint64_t loopCpuNs = 0;  // the loop's own work
+  uint64_t takeCpuNs = 0;  // the frame taken and its resource changes applied (copied to the library)
+  uint64_t drawCpuNs = 0;  // the frame's calls run and its picture shown in the window
+  uint64_t drawNs = 0;     // the same in host time: with the waits for the library's rasteriser
+  uint64_t overlayCpuNs = 0;
+  uint64_t swapCpuNs = 0;
+  uint64_t swapNs = 0;     // the swap in host time: the library's drawing finished and handed over
+  uint64_t endNs = 0;      // when the paint ended (the host's monotonic clock)
+  int64_t shownGame = -1;  // the game frame whose drawing it showed; -1 for none
+  bool newFrame = false;   // the first paint of its frame
+};
+
 // The plug-in, after each paint. Any thread.
 void ReportPaintCounts(const PaintCounts& counts);
+// The message loop, before it paints: how long it slept and worked since
+// the last paint. The plug-in takes them into its paint's times.
+void ReportPaintLoopTimes(uint64_t sleptNs, uint64_t loopCpuNs);
+PaintTimes TakePaintLoopTimes();
+
+// The words a paint's line carries after its CPU time, each " name=value":
+// the counts (when given), then the times (when given: the frame shown or
+// "-", whether it was its first paint, its end in nanoseconds, the parts in
+// microseconds, `draw_wall_us` the draw in host time) and the input lags that ended at it (microseconds,
+// separated by commas; none: no word).
+std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
+                           const std::vector<uint64_t>& lags);
 // The last paint's counts; nothing before the first paint of a plug-in that
 // counts, and after it let its window go.
 std::optional<PaintCounts> LastPaintCounts();

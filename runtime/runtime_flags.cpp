@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/xapi/xsession_broker.h"
+
 // Defaults of the launcher-passed flags follow the launcher's own defaults,
 // so a game started by hand looks like one started from the launcher.
 
@@ -99,6 +101,29 @@ std::string BrokerCheck(const std::string& text) {
   return "empty or 127.0.0.1:PORT (a port from 1 to 65535)";
 }
 
+// Privilege numbers are bytes (the console's privileges are 0..255).
+std::string PrivilegeListCheck(const std::string& text) {
+  const std::string expected = "privilege numbers from 0 to 255 separated by commas";
+  if (text.empty()) return {};
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    if (entry.empty() || entry.size() > 3 || entry.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(entry) > 255)
+      return expected;
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string BrokerScriptCheck(const std::string& text) {
+  zorn::xapi::BrokerScriptFail script;
+  if (text.empty() || zorn::xapi::ParseBrokerScriptFail(text, &script)) return {};
+  return "empty or COUNT,CODE,KIND[,AT[,NTH]][,own]";
+}
+
 // What the flags take beyond their types' parse: a value outside it is
 // warned at start-up and the flag keeps its default.
 [[maybe_unused]] const bool kFlagValuesLimited = [] {
@@ -119,6 +144,8 @@ std::string BrokerCheck(const std::string& text) {
   zornFlagRegistrar_net_ip.apply_(FlagRegistrar::checked(IPv4Check));
   zornFlagRegistrar_net_port_base.apply_(FlagRegistrar::range(1, 65535));
   zornFlagRegistrar_broker.apply_(FlagRegistrar::checked(BrokerCheck));
+  zornFlagRegistrar_online_denied_privileges.apply_(FlagRegistrar::checked(PrivilegeListCheck));
+  zornFlagRegistrar_broker_script_fail.apply_(FlagRegistrar::checked(BrokerScriptCheck));
   return true;
 }();
 

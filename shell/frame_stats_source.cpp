@@ -6,6 +6,7 @@
 
 #include "engine/engine_clock.h"
 #include "engine/frame_timing.h"
+#include "runtime/input_lag.h"
 
 namespace zorn {
 
@@ -16,6 +17,10 @@ FrameStats ReadTitleFrameStats(FrameRateWindow& window) {
     stats.hasPaintCounts = true;
     stats.paint = *paint;
   }
+  const InputLagSummary lag = RecentInputLag();
+  stats.inputLags = lag.count;
+  stats.inputLagMedianMs = lag.medianMs;
+  stats.inputLagP99Ms = lag.p99Ms;
   // The table's factor and records are set up once, before the flag.
   if (FrameTimings.initialised.load(std::memory_order_acquire) == 0) return stats;
   const double unit = FrameTimings.unitFactor;

@@ -78,6 +78,9 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   std::map<std::string, std::string> positional;
   size_t n = std::min(app->positional_options().size(), rest.size());
   for (size_t i = 0; i < n; ++i) positional[app->positional_options()[i]] = rest[i];
+  // The words the program takes nothing from are said with the flags'
+  // problems once the log is set up.
+  for (size_t i = n; i < rest.size(); ++i) cvar::NoteIgnoredArgument(rest[i]);
   app->SetParsedPositionalValues(std::move(positional));
 
   if (auto* zornApp = dynamic_cast<ZornApp*>(app.get()))

@@ -1,4 +1,5 @@
 // Start-up step one: folders, configuration file, logging and log capture.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,25 +38,48 @@ PathConfig BuildPathConfig(const std::filesystem::path& executableFolder,
 
 namespace {
 
-// A user folder the saves cannot go to is named once at start-up: the
-// game's own boxes say only that the device could not be used.
-void WarnOfAnUnusableUserFolder(const std::filesystem::path& folder) {
-  if (folder.empty()) return;
+// Why no folder can be made and written at `folder` (empty when one can):
+// the nearest folder that exists takes a probe folder, made and removed at
+// once. The permission bits alone say nothing to root, and some file
+// systems (/proc) take no folders whatever they say.
+std::string FolderWriteProblem(const std::filesystem::path& folder) {
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-    CORE_LOG(spdlog::level::warn, LOGLINE_USER_DATA_FOLDER "{}" LOGLINE_USER_DATA_NOT_FOLDER,
-             folder.string());
-    return;
-  }
-  // The nearest folder that exists is the one the saves' folders are made in.
   std::filesystem::path existing = std::filesystem::absolute(folder, ec);
   while (!std::filesystem::exists(existing, ec) && existing.has_parent_path() &&
          existing.parent_path() != existing)
     existing = existing.parent_path();
-  if (::access(existing.c_str(), W_OK | X_OK) != 0)
-    CORE_LOG(spdlog::level::warn, LOGLINE_USER_DATA_FOLDER "{} cannot be written ({}); nothing can be saved",
-             folder.string(), std::strerror(errno));
+  std::string probe = (existing / ".gorvane-write-check-XXXXXX").string();
+  if (::mkdtemp(probe.data()) == nullptr) return std::strerror(errno);
+  ::rmdir(probe.c_str());
+  return {};
+}
+
+// A folder the run writes into (the saves', the caches') that cannot take
+// them is named once at start-up: what fails later says only that the
+// device could not be used. `what` is the folder's log name, `loss` what
+// the player then goes without.
+void WarnOfAnUnusableFolder(const char* what, const std::filesystem::path& folder, const char* loss) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    CORE_LOG(spdlog::level::warn, "{}{}" LOGLINE_NOT_A_FOLDER "{}", what, folder.string(), loss);
+    return;
+  }
+  if (const std::string problem = FolderWriteProblem(folder); !problem.empty())
+    CORE_LOG(spdlog::level::warn, "{}{}" LOGLINE_FOLDER_CANNOT_BE_WRITTEN "{}); {}", what, folder.string(),
+             problem, loss);
+}
+
+// A folder the run only reads from (an optional root) that is not there is
+// named once: its files would be missed without a word.
+void WarnOfAMissingFolder(const char* what, const std::filesystem::path& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (std::filesystem::is_directory(status)) return;
+  CORE_LOG(spdlog::level::warn, "{}{} {}" LOGLINE_FOLDER_NOT_USED, what, folder.string(),
+           std::filesystem::exists(status) ? "is not a folder" : "does not exist");
 }
 
 }  // namespace
@@ -91,7 +115,12 @@ bool ZornApp::SetupEnvironment() {
     CORE_LOG(spdlog::level::warn, "{}", cvar::DescribeFlagProblem(problem));
   if (const std::string problem = LogFileProblem(); !problem.empty())
     CORE_LOG(spdlog::level::warn, "{}", problem);
-  WarnOfAnUnusableUserFolder(roots_.userData);
+  WarnOfAnUnusableFolder(LOGLINE_USER_DATA_FOLDER, roots_.userData, LOGLINE_NOTHING_CAN_BE_SAVED);
+  // The cache under an unusable user folder is that folder's warning.
+  if (!FLAGS_cache_root_storage_().empty())
+    WarnOfAnUnusableFolder(LOGLINE_CACHE_FOLDER, roots_.cache, LOGLINE_NOTHING_CAN_BE_CACHED);
+  WarnOfAMissingFolder(LOGLINE_UPDATE_DATA_FOLDER, roots_.updateData);
+  WarnOfAMissingFolder(LOGLINE_METADATA_FOLDER, roots_.metadata);
   OnLoggingReady();
 
   if (std::filesystem::exists(configFile_))

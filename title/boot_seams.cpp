@@ -8,7 +8,7 @@
 
 std::vector<BootSeam> AllBootSeams() {
   std::vector<BootSeam> all;
-  for (auto area : {EngineSeams(), MatchSeams(), ArenaSeams(), FlowSeams(), OnlineMatchSeams()})
+  for (auto area : {EngineSeams(), MatchSeams(), ArenaSeams(), ScreenSeams(), OnlineMatchSeams()})
     all.insert(all.end(), area.begin(), area.end());
   return all;
 }
@@ -17,13 +17,13 @@ void InstallBootSeams() {
   InstallEngineSeams();
   InstallMatchSeams();
   InstallArenaSeams();
-  InstallFlowSeams();
+  InstallScreenSeams();
   InstallOnlineMatchSeams();
 }
 
 void RemoveBootSeams() {
   RemoveOnlineMatchSeams();
-  RemoveFlowSeams();
+  RemoveScreenSeams();
   RemoveArenaSeams();
   RemoveMatchSeams();
   RemoveEngineSeams();

@@ -24,7 +24,7 @@ struct BootSeam {
 // Each area's seams, in the order its installer connects them.
 std::span<const BootSeam> MatchSeams();
 std::span<const BootSeam> ArenaSeams();
-std::span<const BootSeam> FlowSeams();
+std::span<const BootSeam> ScreenSeams();
 std::span<const BootSeam> EngineSeams();
 std::span<const BootSeam> OnlineMatchSeams();
 
@@ -36,8 +36,8 @@ void InstallMatchSeams();
 void RemoveMatchSeams();
 void InstallArenaSeams();
 void RemoveArenaSeams();
-void InstallFlowSeams();
-void RemoveFlowSeams();
+void InstallScreenSeams();
+void RemoveScreenSeams();
 void InstallEngineSeams();
 void RemoveEngineSeams();
 void InstallOnlineMatchSeams();

@@ -79,9 +79,9 @@
 #include "screens/flow_words.h"
 #include "screens/frontend/screens/front_end_screen_factory.h"
 #include "screens/ingame/flow_host_objects.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/flow_list.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/manager/display_slot_hub.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/profile/profile_settings_operation.h"
 #include "screens/registry_object_table.h"
@@ -89,6 +89,7 @@
 #include "screens/services/boot/service_overlay.h"
 #include "screens/services/device_service.h"
 #include "screens/services/notification_service.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_phase_handler.h"
 #include "screens/services/service_scratch.h"
 #include "screens/services/system_files.h"
@@ -494,8 +495,7 @@ void ShutdownServices() {
   DestroyHeapSingleton(gJobWorkerPool, &DeleteJobWorkerPool);
   // The in-game flow's holder owns the flow task and its display tree: it
   // must go while the dispatcher still holds the handlers the tree uses.
-  DestroyHeapSingleton(FlowResourceHolderGlobal,
-                       [](FlowResourceHolder* holder, uint32_t flags) { DeleteHeapObject(holder, flags); });
+  DestroyHeapSingleton(FlowResourceHolderGlobal, &DeleteFlowResourceHolder);
   DestroyHeapSingleton(FlowResourceBitCounterGlobal, [](FlowResourceBitCounter* counter, uint32_t flags) {
     DeleteHeapObject(counter, flags);
   });

@@ -29,9 +29,9 @@
 #include "render/effects/effect_ports.h"
 #include "render/resources/graphics_resource.h"
 #include "render/services/screen_effect_service.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_task.h"
-#include "screens/paired_handler_host.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
+#include "screens/services/paired_handler_host.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -171,7 +171,9 @@ void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
 // window, in which the CCBO command table's pad conditions chain a
 // follow-up; a fresh pull of the right trigger (pad word bit 13, which no
 // other road's player pulls) requests the kick's third form (sub-state
-// kTriggerMoveSubState); none while the fighter is held.
+// kTriggerMoveSubState); a fresh press of the left shoulder (pad word bit
+// 10, which no pad command and no move of the computer control sets)
+// requests entry 3, the grab; none while the fighter is held.
 int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
 constexpr uint32_t kLeftStickClickBit = 1u << 14;
 int32_t PadLeftStickClicked(const TaskgPAD* pad) {
@@ -187,6 +189,11 @@ int32_t PadRightTriggerPulled(const TaskgPAD* pad) {
   return (pad->padWord & kRightTriggerBit) != 0 && (pad->previousPadWord & kRightTriggerBit) == 0 ? 1 : 0;
 }
 
+constexpr uint32_t kLeftShoulderBit = 1u << 10;
+int32_t PadLeftShoulderPressed(const TaskgPAD* pad) {
+  return (pad->padWord & kLeftShoulderBit) != 0 && (pad->previousPadWord & kLeftShoulderBit) == 0 ? 1 : 0;
+}
+
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
     {&PadCommand4, 1, 0, 0, 0, 0, 1},
     {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
@@ -197,6 +204,7 @@ constexpr YNavReactionRow kMatchYNavReactionRows[] = {
     {&PadStreamTest48, 2, 0, 0, 0, 0, 1},
     {&PadRightStickClicked, 1, 0, 0, 1, 1, 1},
     {&PadRightTriggerPulled, 2, kTriggerMoveSubState, 0, 0, 0, 1},
+    {&PadLeftShoulderPressed, 3, 0, 0, 0, 0, 1},
 };
 
 void InstallFighterMoveSeams() {

@@ -21,7 +21,7 @@
 #include "render/display_timing.h"
 #include "render/renderer.h"
 #include "screens/ingame/results_rewards.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "title/boot_seams.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
-#include "screens/flow_sequences.h"
+#include "screens/frontend/flow_sequences.h"
 #include "title/title_data.h"
 #include "title/title_screens.h"
 

@@ -24,7 +24,8 @@
 
 Prints file:line and the rule for each break; exits 1 when there is one.
 Usage: tools/check_layers.py [--all-sublayers] [repository root]
-  --all-sublayers  every sub-layer is enforced: lists what the split has left
+  --all-sublayers  lists layer 5's sub-layers in their order and enforces
+                   every one: lists what the split has left
 """
 import os
 import re
@@ -43,19 +44,37 @@ LAYERS = {
 # Layer 5's sub-layers, bottom to top, each by its path prefixes (the longest
 # prefix wins): the online library; the 2D layer (drawing, text, input, 2D
 # scenes and assets); the match (fighters, motion, stage, computer control,
-# the match-flow steps); the screens, the in-game flow and the game manager.
+# the match-flow steps); then the parts of the screens: their system
+# services, profiles and records with the helpers every screen uses (the
+# files of screens/ itself); the game manager; the text entry; the record
+# screen; the front end; the screen sets' shared layer, set A and set B;
+# match control; the in-game screens; the in-game flow; and on top the
+# system services' flow objects that run the game manager's system flows.
 GAME_SUBLAYERS = (
     ('online', ('online/',)),
     ('2d', ('ui/',)),
     ('match', ('match/',)),
-    ('screens', ('screens/',)),
+    ('screens/services', ('screens/', 'screens/services/', 'screens/profile/', 'screens/records/',
+                          'screens/fighters/')),
+    ('screens/manager', ('screens/manager/',)),
+    ('screens/textentry', ('screens/textentry/',)),
+    ('screens/record_screen', ('screens/record_screen/',)),
+    ('screens/frontend', ('screens/frontend/',)),
+    ('screens/set_common', ('screens/set_common/',)),
+    ('screens/set_a', ('screens/set_a/',)),
+    ('screens/set_b', ('screens/set_b/',)),
+    ('screens/match_control', ('screens/match_control/',)),
+    ('screens/ingame_screens', ('screens/ingame_screens/',)),
+    ('screens/ingame', ('screens/ingame/',)),
+    ('screens/flow_request', ('screens/flow_request/',)),
 )
 # The sub-layers whose code and libraries keep to the rule, and those whose
-# tests and test executables do (the screens, on top, have none above them).
-# A test that drives the match or the 2D layer together with the real
-# in-game flow or front end lives with the screens' tests.
-ENFORCED_SUBLAYERS = {'online', '2d', 'match'}
-ENFORCED_SUBLAYER_TESTS = {'online', '2d', 'match'}
+# tests and test executables do: every one (a sub-layer left out while a
+# split goes on has its breaks counted in the summary instead). A test that
+# drives a sub-layer together with the real parts above it lives with the
+# tests of the highest part it drives.
+ENFORCED_SUBLAYERS = {name for name, _ in GAME_SUBLAYERS}
+ENFORCED_SUBLAYER_TESTS = {name for name, _ in GAME_SUBLAYERS}
 # Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
 # GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).
 HOST_FOLDERS = ('runtime/host/', 'shell/', 'launcher/')
@@ -312,12 +331,23 @@ def check(root, enforce_all=False):
     return errors, pending.summary()
 
 
+def sublayer_order():
+    """One line per sub-layer of layer 5, bottom to top: its name and the
+    paths it holds."""
+    return [f'{rank + 1}. {name}: ' + ', '.join(prefixes)
+            for rank, (name, prefixes) in enumerate(GAME_SUBLAYERS)]
+
+
 def main():
     args = sys.argv[1:]
     enforce_all = '--all-sublayers' in args
     args = [a for a in args if a != '--all-sublayers']
     root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..'))
     errors, pending = check(root, enforce_all)
+    if enforce_all:
+        print("check_layers: layer 5's sub-layers, bottom to top:")
+        for line in sublayer_order():
+            print('  ' + line)
     for e in errors:
         print(e)
     if pending:

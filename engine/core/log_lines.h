@@ -23,7 +23,7 @@
 
 // The match flow's step kind changed (match/stage/stage_load_sequence.cpp).
 #define LOGLINE_MATCH_FLOW_STEP(from, to) "match flow: step kind " #from " -> " #to
-// The front end's step (screens/manager/front_end_sequence.cpp).
+// The front end's step (screens/frontend/front_end_sequence.cpp).
 #define LOGLINE_FRONT_END_STEP(step) "front end: step " #step
 // The screen table's entry (title/screen_table_sequence.cpp).
 #define LOGLINE_SCREEN_TABLE_ENTRY(entry) "screen table: entry " #entry
@@ -51,7 +51,7 @@
 #define LOGLINE_SET_A_PANEL(kind) "screen set A: panel kind " #kind
 #define LOGLINE_SET_B_START "screen set B: "
 #define LOGLINE_SET_B_PANEL(kind) LOGLINE_SET_B_START "panel kind " #kind
-// The start-up's system flow ended (screens/services/flow_request/startup_flow.cpp).
+// The start-up's system flow ended (screens/flow_request/startup_flow.cpp).
 #define LOGLINE_STARTUP_FLOW_ENDED(code, result) \
   "start-up flow: system flow " #code " ended with result " #result
 // The online session left and deleted (online/session_operation.cpp).
@@ -64,6 +64,30 @@
 // The match's winner and loser (match/steps/victory_steps.cpp).
 #define LOGLINE_VICTORY_START "victory: fighter "
 #define LOGLINE_VICTORY(winner, loser) LOGLINE_VICTORY_START #winner " wins, fighter " #loser " loses"
+// The match's one result once its fight is over (the round-end code last),
+// and the judges' decision on points that settles a bout gone the distance.
+#define LOGLINE_BOUT_RESULT_START "match result: "
+#define LOGLINE_BOUT_RESULT(winner, loser, how) \
+  LOGLINE_BOUT_RESULT_START "fighter " #winner " beats fighter " #loser " (bout end " #how ")"
+#define LOGLINE_BOUT_RESULT_NO_WINNER(how) LOGLINE_BOUT_RESULT_START "no winner (bout end " #how ")"
+#define LOGLINE_DECISION_START "judges: the cards add up to "
+#define LOGLINE_DECISION(total0, total1, winner) \
+  LOGLINE_DECISION_START #total0 " to " #total1 ": fighter " #winner " wins on points"
+#define LOGLINE_DECISION_LEVEL " (a level score)"
+// What the end screens show of the result: the judges' card's and the
+// online statistics screen's marks (the winner's, the loser's or none, on
+// each side; screens/ingame_screens/result/result_common.cpp)
+// (screens/ingame_screens/result/judging_screen.cpp), the name the winner
+// screen shows (screens/ingame/winner_screen.cpp) and the points the
+// results credit the fighter they show, a win's reward or a loss's
+// (screens/ingame/results_screen.cpp).
+#define LOGLINE_MARKS_WORDS ": marks fighter 0 "
+#define LOGLINE_JUDGING_MARKS_START "judging screen" LOGLINE_MARKS_WORDS
+#define LOGLINE_STATS_MARKS_START "statistics screen" LOGLINE_MARKS_WORDS
+#define LOGLINE_WINNER_SCREEN_NAMES(fighter) "winner screen: names fighter " #fighter
+#define LOGLINE_RESULTS_POINTS_START "results screen: fighter "
+#define LOGLINE_RESULTS_POINTS(fighter, outcome, points) \
+  LOGLINE_RESULTS_POINTS_START #fighter " gets a " #outcome "'s points, " #points
 // The engagement's gauge screen opened and closed (screens/ingame/in_game_screen.cpp).
 #define LOGLINE_GAUGE_SCREEN_OPENED "in-game flow: the fighter gauge screen opened"
 #define LOGLINE_GAUGE_SCREEN_CLOSED "in-game flow: the fighter gauge screen closed"
@@ -303,7 +327,7 @@
 #define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
 #define LOGLINE_MATCH_MENU_NOT_STORED "not stored"
-// A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
+// A launch kind's outcome (screens/flow_request/service_launch_state.cpp).
 #define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
 #define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
   LOGLINE_LAUNCH_STATE_START " " #kind " ends with outcome " #outcome
@@ -362,15 +386,15 @@
 #define LOGLINE_RECORD_SCREEN_OPTION_CELL LOGLINE_RECORD_SCREEN_OPTION " cell"
 #define LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(option) LOGLINE_RECORD_SCREEN_OPTION " " #option " chosen"
 #define LOGLINE_RECORD_SCREEN_NO_FIGHTER "has no fighter it can choose"
-// The match the front end starts (screens/manager/front_end_sequence.cpp).
+// The match the front end starts (screens/frontend/front_end_sequence.cpp).
 #define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
 #define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
 #define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "
 #define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_CODES_START(a) #b ","
-// The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
+// The title screen's idle end (screens/flow_request/title_service_driver.cpp).
 #define LOGLINE_TITLE_SCREEN "title screen: "
 #define LOGLINE_TITLE_NO_START LOGLINE_TITLE_SCREEN "no START for "
-// The statistics page closed and its source (screens/front_end_controller.cpp).
+// The statistics page closed and its source (screens/frontend/front_end_controller.cpp).
 #define LOGLINE_STATISTICS_PAGE_CLOSED "statistics page: closed"
 #define LOGLINE_STATISTICS_PAGE_SOURCE(source) "statistics page: source " #source
 // The render task list made and destroyed (render/services/render_task_list.cpp).
@@ -467,10 +491,18 @@
 #define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
 #define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
 #define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
-// The user data folder that is not one, and the roots the start names
+// The folders the start cannot use, and the roots it names
 // (shell/zorn_app_environment.cpp).
 #define LOGLINE_USER_DATA_FOLDER "User data folder "
-#define LOGLINE_USER_DATA_NOT_FOLDER " is not a folder; nothing can be saved"
+#define LOGLINE_CACHE_FOLDER "Cache folder "
+#define LOGLINE_UPDATE_DATA_FOLDER "Update data folder "
+#define LOGLINE_METADATA_FOLDER "Metadata folder "
+#define LOGLINE_NOT_A_FOLDER " is not a folder; "
+#define LOGLINE_FOLDER_CANNOT_BE_WRITTEN " cannot be written ("
+#define LOGLINE_NOTHING_CAN_BE_SAVED "nothing can be saved"
+#define LOGLINE_NOTHING_CAN_BE_CACHED "nothing can be cached"
+#define LOGLINE_USER_DATA_NOT_FOLDER LOGLINE_NOT_A_FOLDER LOGLINE_NOTHING_CAN_BE_SAVED
+#define LOGLINE_FOLDER_NOT_USED "; it is not used"
 #define LOGLINE_ROOT_USER_DATA "  User data:      "
 #define LOGLINE_ROOT_CACHE "  Cache root:     "
 // The title's exit code (shell/zorn_app_runtime.cpp).
@@ -751,6 +783,17 @@
 #define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
 #define LOGLINE_HIT_ON_FIGHTER " on fighter "
 #define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
+// What the contact resolution decides beyond a reaction: a blow that throws a
+// fighter in its hold, and the paired action its guard starts (or the
+// computer control does) (match/contacts/contact_resolution.cpp,
+// match/motion/paired_action.cpp).
+#define LOGLINE_CONTACT_THROW_WORDS "'s blow throws fighter "
+#define LOGLINE_CONTACT_THROW(attacker, touched, id) \
+  "contact: fighter " #attacker LOGLINE_CONTACT_THROW_WORDS #touched " (" #id ")"
+#define LOGLINE_PAIRED_ACTION_START "paired action: fighter "
+#define LOGLINE_PAIRED_ACTION(initiator, partner, action, pairing)                          \
+  LOGLINE_PAIRED_ACTION_START #initiator " takes fighter " #partner " into action " #action \
+                                         ", pairing " #pairing
 // A stage prop's elements and frames (match/tasks/task_objm.cpp).
 #define LOGLINE_OBJM_ELEMENTS(elements, nodes, bound) \
 #elements " elements over " #nodes " model nodes, " #bound " bound"

@@ -212,6 +212,27 @@ uint32_t CountAbsentListedIndexFiles(const DirectoryIndex* index, const char* fo
   return absent;
 }
 
+const char* IndexFileImageMismatch(const DirectoryNode* node) {
+  if (node == nullptr || !HasMarker(node->name)) return nullptr;
+  IndexFileBuffer work;
+  if (!work.data) return nullptr;
+  FileServicePort* port = GetFileServicePort();
+  void* file = port->Open(node->name, 4, 511);
+  if (!file) return nullptr;
+  uint32_t got = 0;
+  if (port->ReadSectors(file, work.data, files_data::kIndexFileReadSectors, &got) == 0) got = 0;
+  port->Close(file);
+  const uint32_t length = LoadLE32(work.data + 4);
+  if (got < files_data::kIndexHeaderSize || length > kMaxRecordBytes ||
+      got < files_data::kIndexHeaderSize + length)
+    return "is not an index file (its header and records cannot be read)";
+  uint8_t* records = work.data + files_data::kIndexHeaderSize;
+  if (!ConvertIndexRecords(records, length)) return "is not an index file (its records do not parse)";
+  if (length != node->recordsLength || std::memcmp(records, node->recordsStart, length) != 0)
+    return "does not hold the records the prebuilt index image gives it";
+  return nullptr;
+}
+
 int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {
   if (!index || !index->bufferStart) return kStreamFailed;
   StreamFile stream;

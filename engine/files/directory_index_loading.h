@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class DirectoryIndex;
+struct DirectoryNode;
 
 struct NameList {
   char names[512][64];
@@ -30,6 +31,12 @@ int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName);
 uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix);
 void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName);
 void DirectoryIndexFreeNameList(DirectoryIndex* index);
+// Whether the index file of a node built from a prebuilt image holds the
+// records the image gives the node: null when it does, or when the file
+// cannot be opened (a read of its files fails then); otherwise what differs,
+// in words for the log. The image is read in place of the index files, so
+// their own headers are the one word the disc says about itself.
+const char* IndexFileImageMismatch(const DirectoryNode* node);
 // The names of the name list that name an index file.
 uint32_t CountListedIndexFiles(const NameList* list);
 // What one boot load put into the index.

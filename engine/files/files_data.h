@@ -10,9 +10,6 @@ namespace files_data {
 // few megabytes, so anything far beyond this is a damaged or hostile pack.
 inline constexpr uint32_t kMaxUnpackedEntrySize = 128u * 1024 * 1024;
 
-// Depth of the byte-pair expansion stack ("a few kilobytes" on the thread).
-inline constexpr uint32_t kBpeStackSize = 4096;
-
 // Version word a 'ZLIB' entry must carry.
 inline constexpr uint16_t kZlibEntryVersion = 0x1230;
 

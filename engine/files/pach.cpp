@@ -204,63 +204,150 @@ void PachOpenEntryAsPack(PachHandle* newHandle, const PachHandle* pack, uint32_t
   newHandle->owned = 0;
 }
 
+namespace {
+
+// One block's pair table: left[c] == c marks a literal, else c stands for
+// (left[c], right[c]). Answers where the table ends, or null for a table
+// cut short or one whose group carries c past 256.
+const uint8_t* ReadPairTable(const uint8_t* in, const uint8_t* inEnd, uint8_t left[256], uint8_t right[256]) {
+  for (int c = 0; c < 256; ++c) left[c] = uint8_t(c);
+  uint32_t c = 0;
+  while (c < 256) {
+    if (in >= inEnd) return nullptr;
+    uint32_t k = *in++;
+    if (k > 127) {
+      c += k - 127;
+      k = 0;
+      if (c == 256) break;
+      if (c > 256) return nullptr;
+    }
+    for (uint32_t i = 0; i <= k; ++i, ++c) {
+      if (c >= 256 || in >= inEnd) return nullptr;
+      const uint8_t l = *in++;
+      left[c] = l;
+      if (l != c) {
+        if (in >= inEnd) return nullptr;
+        right[c] = *in++;
+      }
+    }
+  }
+  return in;
+}
+
+// The bytes a symbol expands to under one block's table, found once per
+// symbol (0: not yet); kEndless for a symbol whose pairs refer to each
+// other in a cycle, which would expand for ever. The pairs of a table
+// without cycles nest at most 256 deep, so the recursion is bounded.
+constexpr uint64_t kEndless = ~uint64_t(0);
+uint64_t SymbolLength(uint8_t c, const uint8_t left[256], const uint8_t right[256], uint64_t length[256],
+                      uint8_t visiting[256]) {
+  if (left[c] == c) return 1;
+  if (length[c] != 0) return length[c];
+  if (visiting[c]) return kEndless;
+  visiting[c] = 1;
+  const uint64_t a = SymbolLength(left[c], left, right, length, visiting);
+  const uint64_t b = a == kEndless ? kEndless : SymbolLength(right[c], left, right, length, visiting);
+  visiting[c] = 0;
+  // Far past any unpacked size, and clear of wrapping round.
+  constexpr uint64_t kFar = uint64_t(1) << 62;
+  length[c] = (a == kEndless || b == kEndless) ? kEndless : (a + b > kFar ? kFar : a + b);
+  return length[c];
+}
+
+// A block's data length and bytes after its table; null when the input
+// holds less.
+const uint8_t* ReadBlockData(const uint8_t* in, const uint8_t* inEnd, uint32_t* length) {
+  if (inEnd - in < 2) return nullptr;
+  *length = uint32_t(in[0]) | (uint32_t(in[1]) << 8);
+  in += 2;
+  return uint32_t(inEnd - in) < *length ? nullptr : in;
+}
+
+}  // namespace
+
 bool BpeExpand(const uint8_t* entry, uint32_t entrySize, uint8_t* destination, uint32_t capacity) {
   if (!entry || entrySize < kCompressedHeaderSize) return false;
-  uint32_t unpacked = LoadLE32(entry + 12);
+  const uint32_t unpacked = LoadLE32(entry + 12);
   if (unpacked == 0) return true;
   if (!destination || unpacked > capacity) return false;
-  uint8_t* out = destination;
-  uint8_t* const end = destination + unpacked;
-  const uint8_t* in = entry + kCompressedHeaderSize;
+  const uint8_t* const first = entry + kCompressedHeaderSize;
   const uint8_t* const inEnd = entry + entrySize;
   uint8_t left[256];
   uint8_t right[256] = {};
-  uint8_t stack[files_data::kBpeStackSize];
 
+  // First the blocks are measured, nothing written: a stream that is
+  // malformed, or makes more or fewer bytes than the header declares, is
+  // refused at the cost of reading its bytes once, however far its pairs
+  // would have expanded.
+  {
+    uint64_t total = 0;
+    const uint8_t* in = first;
+    while (total < unpacked) {
+      in = ReadPairTable(in, inEnd, left, right);
+      uint32_t length = 0;
+      if (in == nullptr || (in = ReadBlockData(in, inEnd, &length)) == nullptr) return false;
+      uint64_t symbolLength[256] = {};
+      uint8_t visiting[256] = {};
+      for (uint32_t i = 0; i < length; ++i) {
+        const uint64_t n = SymbolLength(in[i], left, right, symbolLength, visiting);
+        if (n == kEndless || n > unpacked - total) return false;
+        total += n;
+      }
+      in += length;
+    }
+  }
+
+  // Then written, depth-first, left member before right. A pair already
+  // expanded in this block is copied from where it was written, so the
+  // work is the bytes written, not the pairs walked.
+  struct Frame {
+    uint8_t symbol;
+    uint8_t stage;  // 0: its left member next, 1: its right member, 2: done
+    uint32_t start;
+  };
+  Frame frames[257];
+  uint8_t* out = destination;
+  uint8_t* const end = destination + unpacked;
+  const uint8_t* in = first;
   while (out < end) {
-    for (int c = 0; c < 256; ++c) left[c] = uint8_t(c);
-    // Pair table.
-    uint32_t c = 0;
-    while (c < 256) {
-      if (in >= inEnd) return false;
-      uint32_t k = *in++;
-      if (k > 127) {
-        c += k - 127;
-        k = 0;
-        if (c == 256) break;
-        if (c > 256) return false;  // a group may not carry c past 256
+    in = ReadPairTable(in, inEnd, left, right);
+    uint32_t length = 0;
+    if (in == nullptr || (in = ReadBlockData(in, inEnd, &length)) == nullptr) return false;
+    uint64_t symbolLength[256] = {};
+    uint8_t visiting[256] = {};
+    constexpr uint32_t kNotWritten = ~uint32_t(0);
+    uint32_t writtenAt[256];
+    for (uint32_t& at : writtenAt) at = kNotWritten;
+    int32_t depth = 0;
+    // Writes a literal or a pair written before, or opens a frame.
+    auto enter = [&](uint8_t c) {
+      if (left[c] == c) {
+        *out++ = c;
+      } else if (writtenAt[c] != kNotWritten) {
+        const uint64_t n = SymbolLength(c, left, right, symbolLength, visiting);
+        std::memcpy(out, destination + writtenAt[c], size_t(n));
+        out += n;
+      } else {
+        frames[depth++] = Frame{c, 0, uint32_t(out - destination)};
       }
-      for (uint32_t i = 0; i <= k; ++i, ++c) {
-        if (c >= 256) return false;
-        if (in >= inEnd) return false;
-        uint8_t l = *in++;
-        left[c] = l;
-        if (l != c) {
-          if (in >= inEnd) return false;
-          right[c] = *in++;
-        }
-      }
-    }
-    if (inEnd - in < 2) return false;
-    uint32_t length = uint32_t(in[0]) | (uint32_t(in[1]) << 8);
-    in += 2;
-    if (uint32_t(inEnd - in) < length) return false;
+    };
     for (uint32_t i = 0; i < length; ++i) {
-      uint32_t sp = 0;
-      uint8_t v = *in++;
-      for (;;) {
-        while (left[v] != v) {
-          // Cyclic or runaway pair tables end here instead of looping.
-          if (sp >= sizeof stack) return false;
-          stack[sp++] = right[v];
-          v = left[v];
+      enter(in[i]);
+      while (depth > 0) {
+        Frame& f = frames[depth - 1];
+        if (f.stage == 0) {
+          f.stage = 1;
+          enter(left[f.symbol]);
+        } else if (f.stage == 1) {
+          f.stage = 2;
+          enter(right[f.symbol]);
+        } else {
+          writtenAt[f.symbol] = f.start;
+          --depth;
         }
-        if (out >= end) return false;
-        *out++ = v;
-        if (sp == 0) break;
-        v = stack[--sp];
       }
     }
+    in += length;
   }
   return out == end;
 }

@@ -41,14 +41,14 @@ void SdkMatrixPerspectiveFovLH(Matrix4* out, float fovY, float aspect, float zn,
 }
 
 void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v) {
-  Matrix4 t;
-  MatrixTranspose(&t, m);
+  // Row i of the transpose is column i of m: read in place, in the same
+  // order of operations, so the results are the same bits.
   Vector4 r;
   for (int i = 0; i < 4; ++i) {
-    float acc = t.at(i, 0) * v[0];
-    acc = std::fma(t.at(i, 1), v[1], acc);
-    acc = std::fma(t.at(i, 2), v[2], acc);
-    acc = std::fma(t.at(i, 3), v[3], acc);
+    float acc = m.at(0, i) * v[0];
+    acc = std::fma(m.at(1, i), v[1], acc);
+    acc = std::fma(m.at(2, i), v[2], acc);
+    acc = std::fma(m.at(3, i), v[3], acc);
     r[i] = acc;
   }
   *out = r;

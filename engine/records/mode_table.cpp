@@ -1,5 +1,7 @@
 #include "engine/records/mode_table.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
@@ -35,14 +37,24 @@ bool ValidIndex(int32_t index) { return gModeTable && index >= 0 && index < kMod
 
 // The bout bytes of one mode's rules within the bounds the match can end
 // by (the top bit of each byte is a flag the set-up clears).
-bool RulesInBounds(const uint8_t* rules) {
+std::string RulesFault(const uint8_t* rules) {
   constexpr uint8_t kValueBits = 0x7F;
-  const auto value = [&](size_t staticsOffset) {
-    return uint8_t(rules[staticsOffset - GameStaticsLayout::kRules] & kValueBits);
-  };
-  return value(GameStaticsLayout::kRoundMinutes) <= records_data::kMaxRoundMinutes &&
-         value(GameStaticsLayout::kRoundCount) <= records_data::kMaxRoundCount &&
-         value(GameStaticsLayout::kCountLimit) <= records_data::kMaxCountLimit;
+  const struct {
+    size_t offset;
+    uint8_t bound;
+    const char* what;
+  } bytes[] = {{GameStaticsLayout::kRoundMinutes, records_data::kMaxRoundMinutes, "round length"},
+               {GameStaticsLayout::kRoundCount, records_data::kMaxRoundCount, "round count"},
+               {GameStaticsLayout::kCountLimit, records_data::kMaxCountLimit, "count limit"}};
+  for (const auto& b : bytes) {
+    const uint8_t value = rules[b.offset - GameStaticsLayout::kRules] & kValueBits;
+    if (value > b.bound) return fmt::format("its {} is {} (at most {})", b.what, value, b.bound);
+  }
+  return {};
+}
+
+const uint8_t* FileRecord(ByteView image, size_t recordBytes, int32_t k) {
+  return image.data() + ModeTableLayout::kFileHeader + size_t(k) * recordBytes;
 }
 
 }  // namespace
@@ -59,8 +71,37 @@ void DestroyModeTable() {
   gModeTable = nullptr;
 }
 
+std::string ModeEntriesFault(ByteView image) {
+  const size_t needed = ModeTableLayout::kFileHeader + size_t(kModeCount) * ModeEntryLayout::kSize;
+  if (!image.Has(0, needed))
+    return fmt::format("its {} bytes are fewer than the {} of {} entries", image.size(), needed, kModeCount);
+  // Mended: every byte pattern of an entry was taken, but a bout's positions
+  // are its slot layouts: a count past them (random bytes give one at once)
+  // is no mode, and a match on it found no fighters, was judged 0-0 and
+  // saved nothing.
+  for (int32_t k = 0; k < kModeCount; ++k) {
+    const int16_t positions =
+        int16_t(LoadLE16(FileRecord(image, ModeEntryLayout::kSize, k) + ModeEntryLayout::kPositionCount));
+    if (positions < records_data::kNoModePositions || positions > records_data::kMaxModePositions)
+      return fmt::format("mode {} has {} positions (from {} to {})", k, positions,
+                         records_data::kNoModePositions, records_data::kMaxModePositions);
+  }
+  return {};
+}
+
+std::string ModeRulesFault(ByteView image) {
+  const size_t needed = ModeTableLayout::kFileHeader + size_t(kModeCount) * ModeTableLayout::kRulesSize;
+  if (!image.Has(0, needed))
+    return fmt::format("its {} bytes are fewer than the {} of {} rules", image.size(), needed, kModeCount);
+  for (int32_t k = 0; k < kModeCount; ++k)
+    if (const std::string fault = RulesFault(FileRecord(image, ModeTableLayout::kRulesSize, k));
+        !fault.empty())
+      return fmt::format("mode {}: {}", k, fault);
+  return {};
+}
+
 bool LoadModeEntries(ByteView image, uint32_t) {
-  if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeEntryLayout::kSize)) return false;
+  if (!ModeEntriesFault(image).empty()) return false;
   if (!EnsureTable()) return false;
   for (int32_t k = 0; k < kModeCount; ++k) {
     const uint8_t* src = image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeEntryLayout::kSize;
@@ -74,11 +115,7 @@ bool LoadModeEntries(ByteView image, uint32_t) {
 }
 
 bool LoadModeRules(ByteView image, uint32_t) {
-  if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeTableLayout::kRulesSize))
-    return false;
-  for (int32_t k = 0; k < kModeCount; ++k)
-    if (!RulesInBounds(image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeTableLayout::kRulesSize))
-      return false;
+  if (!ModeRulesFault(image).empty()) return false;
   if (!EnsureTable()) return false;
   uint8_t* statics = GetRecordStoreStatics();
   for (int32_t k = 0; k < kModeCount; ++k) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/blob.h"
 
@@ -35,9 +36,16 @@ extern uint8_t* gModeTable;
 void CreateModeTable();
 void DestroyModeTable();
 
-// Loaders of the two file images. A file too short for its 135 records, or
-// rules whose round length, round count or count limit is past its bound
-// (records_data.h), loads nothing and answers false.
+// What makes a file image no table of its half, in words for the log, or an
+// empty text when it is one: too short for its 135 records, an entry whose
+// bout has more positions than its six slot layouts (or fewer than none,
+// -1), rules whose round length, round count or count limit is past its
+// bound (records_data.h).
+std::string ModeEntriesFault(ByteView image);
+std::string ModeRulesFault(ByteView image);
+
+// Loaders of the two file images. An image with a fault (above) loads
+// nothing and answers false.
 bool LoadModeEntries(ByteView image, uint32_t unused = 0);
 bool LoadModeRules(ByteView image, uint32_t unused = 0);
 

@@ -58,6 +58,10 @@ inline constexpr uint32_t kDefaultModeNumber = 12;
 inline constexpr uint8_t kMaxRoundMinutes = 10;
 inline constexpr uint8_t kMaxRoundCount = 15;
 inline constexpr uint8_t kMaxCountLimit = 20;
+// A mode entry's bout positions: one per slot layout of the entry (six), or
+// -1, the none value of positions; any other count is a damaged file.
+inline constexpr int16_t kNoModePositions = -1;
+inline constexpr int16_t kMaxModePositions = 6;
 
 }  // namespace records_data
 

@@ -33,6 +33,8 @@ struct GameDataTable {
   // own check only).
   size_t headerBytes;
   size_t entryBytes;
+  // The table's own check of its values (null: the shape check only).
+  std::string (*fault)(ByteView image);
 };
 
 bool LoadModeEntriesImage(ByteView image) { return LoadModeEntries(image); }
@@ -43,12 +45,12 @@ bool LoadModeRulesImage(ByteView image) { return LoadModeRules(image); }
 // played on damaged modes' entries or rules could have no rounds and no
 // clock and never end; without the files the game goes on as before.
 constexpr GameDataTable kGameDataTables[] = {
-    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable, false, 8, 4},
-    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable, false, 8, 18},
+    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable, false, 8, 4, nullptr},
+    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable, false, 8, 18, nullptr},
     {records_data::kStageTableFile, &LoadStageTable, false, StageEntryLayout::kFileHeader,
-     StageEntryLayout::kSize},
-    {records_data::kModeEntriesFile, &LoadModeEntriesImage, true, 0, 0},
-    {records_data::kModeRulesFile, &LoadModeRulesImage, true, 0, 0},
+     StageEntryLayout::kSize, nullptr},
+    {records_data::kModeEntriesFile, &LoadModeEntriesImage, true, 0, 0, &ModeEntriesFault},
+    {records_data::kModeRulesFile, &LoadModeRulesImage, true, 0, 0, &ModeRulesFault},
 };
 
 }  // namespace
@@ -92,10 +94,10 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged) {
   for (const GameDataTable& table : kGameDataTables) {
     const std::string path = GameDataConsolePath(table.name);
     bool ok = ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes);
-    const std::string fault =
-        ok && table.entryBytes != 0
-            ? TableFileFault(ByteView(bytes.data(), bytes.size()), table.headerBytes, table.entryBytes)
-            : std::string();
+    const ByteView image(bytes.data(), bytes.size());
+    std::string fault;
+    if (ok && table.entryBytes != 0) fault = TableFileFault(image, table.headerBytes, table.entryBytes);
+    if (ok && fault.empty() && table.fault != nullptr) fault = table.fault(image);
     if (!ok) {
       EngineLog().warn("records: the table file \"{}\"" LOGLINE_FILE_NOT_READ "; its table stays empty",
                        path);

@@ -194,6 +194,74 @@ TEST_F(StfsReaderTest, FragmentedPackagesExtractByteEqual) {
   }
 }
 
+// A package whose files are large enough is extracted side by side: a fully
+// scattered one, in the page cache and from the disk, mapped and read, gives
+// every file byte for byte, and each entry is told once, in entry order as
+// it begins, then the end.
+TEST_F(StfsReaderTest, LargePackagesExtractSideBySideByteEqual) {
+  const int64_t each = StfsPackageReader::kSideBySideBytes / 3 + 4096 + 7;
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
+      {"a.bin", PatternBytes(size_t(each), 41)},
+      {"media/b.bin", PatternBytes(size_t(each) + 3 * 4096, 42)},
+      {"media/c.bin", PatternBytes(size_t(each) - 5000, 43)},
+      {"d.bin", PatternBytes(4096, 44)},
+  };
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree(tree);
+  desc.scatterSeed = 0xB16;
+  const QString path = write(desc, QStringLiteral("large.bin"));
+  for (const auto& [mapped, dropped] : {std::pair{true, false}, {false, false}, {true, true}}) {
+    SCOPED_TRACE(testing::Message() << (mapped ? "mapped" : "read") << (dropped ? ", from the disk" : ""));
+    if (dropped) dropFromPageCache(path);
+    StfsPackageReader reader;
+    reader.setMappedReads(mapped);
+    QString error;
+    ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+    const QString out = QDir(workFolder()).filePath(QStringLiteral("large-%1-%2").arg(mapped).arg(dropped));
+    std::vector<QString> told;
+    int64_t lastDone = -1, total = 0;
+    ASSERT_TRUE(reader.extractTo(
+        out,
+        [&](int64_t done, int64_t all, const QString& entry) {
+          told.push_back(entry);
+          EXPECT_GE(done, lastDone);
+          lastDone = done;
+          total = all;
+        },
+        &error))
+        << error.toStdString();
+    for (const auto& [rel, data] : tree)
+      EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
+    // The folder first, the files as they begin, the end.
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("media"), QStringLiteral("a.bin"),
+                                          QStringLiteral("media/b.bin"), QStringLiteral("media/c.bin"),
+                                          QStringLiteral("d.bin"), QString()}));
+    EXPECT_EQ(lastDone, total);
+  }
+}
+
+// Side by side, a failure is the first failing file's in entry order, and
+// every file before it is whole.
+TEST_F(StfsReaderTest, SideBySideTheFirstFailingFileIsNamed) {
+  const int64_t each = StfsPackageReader::kSideBySideBytes / 2 + 4096;
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
+      {"a.bin", PatternBytes(size_t(each), 51)},
+      {"b.bin", PatternBytes(size_t(each), 52)},
+      {"c.bin", PatternBytes(size_t(each), 53)},
+  };
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree(tree);
+  StfsFixtureLayout layout;
+  write(desc, QStringLiteral("probe.bin"), &layout);
+  // b.bin's and c.bin's chains end after their first block.
+  desc.nextBlockOverrides = {{layout.firstBlocks[1], fixtures::kStfsEndOfChain},
+                             {layout.firstBlocks[2], fixtures::kStfsEndOfChain}};
+  const QString path = write(desc, QStringLiteral("broken.bin"));
+  EXPECT_EQ(extractError(path), QStringLiteral("Block chain for b.bin ends early"));
+  EXPECT_EQ(bytesOf(readFile(QDir(workFolder()).filePath(QStringLiteral("out/a.bin")))), tree[0].second);
+  EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/b.bin"))).size(), 4096);
+}
+
 TEST_F(StfsReaderTest, BlockArithmetic) {
   StfsFixtureSpec desc = smallSpec();
   desc.headerSize = 0xAD0E;  // volume at 0xB000

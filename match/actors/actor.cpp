@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
+#include "engine/math/matrix.h"
 #include "engine/records/id_records.h"
 #include "engine/slots/fighter_figure.h"
 #include "engine/slots/slot_data_tables.h"
@@ -63,7 +64,15 @@ SkeletonModel* MakeActorModel(const FigureResource* descriptor) {
 
 }  // namespace
 
-Actor::Actor(const ParamRecord* params) : Character(params) { SetupFighterParts(this, params); }
+Actor::Actor(const ParamRecord* params) : Character(params) {
+  // Mended: the actor's world matrix was never given, so every test of
+  // which side of an actor another one stands on (FloatKernelT: the contact
+  // guard, the computer control's in-front word) read the identity and
+  // answered by the other actor's world z alone.
+  MatrixIdentity(&worldFrame);
+  bodyTransform = &worldFrame;
+  SetupFighterParts(this, params);
+}
 
 // DestroyActor: the action id and the second state word cleared, the model
 // withdrawn from the member listener, the limb locks released; the embedded

@@ -291,7 +291,11 @@ class Actor : public Character {
   uint32_t side = 0;                 // actors of the same side are never targets of each other
   float actionFrame = 0.0f;          // the frame of the current action
   float facingAngle = 0.0f;          // radians
-  Matrix4* bodyTransform = nullptr;  // the body frame; identity without one
+  Matrix4* bodyTransform = nullptr;  // the body frame (`worldFrame`); identity without one
+  // The actor's world matrix, which `bodyTransform` points at: the 'MoUp'
+  // task writes it every frame from the motion root (the rotation of the
+  // placement angles, the position as its last row).
+  Matrix4 worldFrame{};
   uint8_t stateByte1 = 0;
   uint8_t stateByte2 = 0;
   uint8_t stateByte3 = 0;

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -12,6 +14,11 @@
 #include "match/task_tags.h"
 
 int32_t CurrentRoundIndex = 0;
+
+void SetCurrentRoundIndex(int32_t index) {
+  CurrentRoundIndex = index;
+  GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, uint8_t(index < 0 ? 0 : index > 255 ? 255 : index));
+}
 
 namespace {
 
@@ -95,12 +102,12 @@ void DecideWinnerOnPoints() {
   const int32_t total0 = JudgeScoreTotal(firstCard);
   const int32_t total1 = JudgeScoreTotal(secondCard);
   GameStatics* statics = GetGameStatics();
-  if (total0 > total1) {
-    statics->SetU8(GameStaticsLayout::kWinnerSlot, 0);
-    statics->SetU8(GameStaticsLayout::kLoserSlot, 1);
-    return;
-  }
+  const int32_t winner = total0 > total1 ? 0 : 1;
+  // A level score goes to slot 1 with one class-0 event in this round: the
+  // card then shows the point that settled it.
   if (total0 == total1) AddJudgeClassCount(secondCard, 0, 1);
-  statics->SetU8(GameStaticsLayout::kWinnerSlot, 1);
-  statics->SetU8(GameStaticsLayout::kLoserSlot, 0);
+  statics->SetU8(GameStaticsLayout::kWinnerSlot, uint8_t(winner));
+  statics->SetU8(GameStaticsLayout::kLoserSlot, uint8_t(1 - winner));
+  EngineLog().info(LOGLINE_DECISION({}, {}, {}) "{}", total0, total1, winner,
+                   total0 == total1 ? LOGLINE_DECISION_LEVEL : "");
 }

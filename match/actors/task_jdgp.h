@@ -28,6 +28,11 @@ static_assert(sizeof(JudgeRoundRecord) == 24);
 // The zero-based index of the round being fought, kept by the match control;
 // the scorecard only reads it.
 extern int32_t CurrentRoundIndex;
+// The match control's move to a round: `CurrentRoundIndex`, and with it the
+// game statics' `roundByte` (the current round index, 0..255), which the
+// total reads as the last round that counts. So a decision at the end of
+// the last round fought adds up every round fought.
+void SetCurrentRoundIndex(int32_t index);
 // (Frames into the round being fought: the flow clock's `MatchClockFrames`,
 // match/flow_statics.h.)
 

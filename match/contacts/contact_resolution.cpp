@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/random.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/event_statistics.h"
@@ -181,6 +184,8 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
   if (!IsThrowId(task->decision)) {
     if (IsActionMarkedOrInSpecialSet(owner) != 0 && kind == 5) kind = 4;
   } else {
+    EngineLog().debug(LOGLINE_CONTACT_THROW({}, {}, {}) "{}", owner->tableIndex, partner->tableIndex,
+                      task->decision, ScriptFrameNote());
     partner->frameBlock.contactReply = 4;
     if (partner->frameBlock.pairLockA == 3) {
       kind = 12;
@@ -224,7 +229,11 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
     task->requestArgA = PickRandomActionVariant(task->decision);
     task->requestArgB = 0;
   }
-  PostMotionRequest(partner, uint32_t(task->decision), task->requestArgA, task->requestArgB, kFloatZero);
+  // Mended: a fighter already down (2050, 2051, 2089) keeps its down action;
+  // the blow's reaction would stand it up and clear the count over it, so a
+  // knock-out could never be counted while the other fighter kept hitting.
+  if (IsActionIn2050To2051Or2089(partner) == 0)
+    PostMotionRequest(partner, uint32_t(task->decision), task->requestArgA, task->requestArgB, kFloatZero);
   owner->frameBlock.contactOutcome = 9;
   return 1;
 }

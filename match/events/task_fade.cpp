@@ -16,6 +16,7 @@
 #include "render/services/view_block.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/material.h"
+#include "render/views/views_data.h"
 
 namespace {
 
@@ -215,9 +216,11 @@ void StepFadePulse(TaskFADE* fade) {
 // (a ShaderMaterial built in local storage), the display-mode words kept
 // aside with CopyViewBlock and Copy32Bytes, and pass A (RunRenderPassJobA).
 // The blend, cull and sampler settings of the fade (context operations 2,
-// 3, 18, 19 and 27 with words 8, 12, 20 and 24) and the material's vector
-// operation wait for the render context layer; they belong here when it
-// comes.
+// 3, 18, 19 and 27 with words 8, 12, 20 and 24) wait for the render
+// context layer; they belong here when it comes. The material's vector
+// operation with (C1, C1, C1) places the quad's pivot at its first corner:
+// from the screen's origin the quad of the display's size covers the whole
+// screen (about its centre it covered the top left quarter).
 void DrawFadeOverlay(TaskFADE* fade) {
   FadeColour colour;
   {
@@ -236,6 +239,8 @@ void DrawFadeOverlay(TaskFADE* fade) {
     const Renderer* renderer = gRenderer.load(std::memory_order_acquire);
     material->size.x = renderer != nullptr ? float(int32_t(renderer->targetWidth)) : 0.0f;
     material->size.y = renderer != nullptr ? float(int32_t(renderer->targetHeight)) : 0.0f;
+    material->pivot[0] = kViewC1;
+    material->pivot[1] = kViewC1;
     material->colour[0] = red;
     material->colour[1] = green;
     material->colour[2] = blue;

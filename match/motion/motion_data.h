@@ -278,9 +278,11 @@ inline constexpr float kCentreIdleHeight = 0.0f;
 // input (its third byte); bytes past the table give code 0.
 inline constexpr uint32_t kPairCategoryCount = 8;
 inline constexpr int32_t kPairCategoryTable[kPairCategoryCount] = {0, 1, 2, 3, 4, 5, 6, 7};
-// The key table and the pairing id chosen for each key.
+// The key table and the pairing id chosen for each key. Category 0 is the
+// plain contact (a contact kind of 0, what the attack test's shape contact
+// gives): an action whose records hold its pairing id pairs on it.
 inline constexpr int32_t kPairTableSize = 6;
-inline constexpr int32_t kPairKeyTable[kPairTableSize] = {1, 2, 3, 4, 5, 6};
+inline constexpr int32_t kPairKeyTable[kPairTableSize] = {0, 1, 2, 3, 4, 5};
 inline constexpr int32_t kPairIdTable[kPairTableSize] = {30, 31, 32, 33, 34, 35};
 // The two pairing kinds asked of the action records, and the id used when
 // no choice was made.

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
@@ -102,6 +105,8 @@ void StartPairedAction(Actor* a, Actor* b, uint32_t request, int32_t second) {
   a->controlRecord[kControlPaired] = 1;
   b->controlRecord[kControlPaired] = 1;
   OrderFrameHandlers(kActorFrameGroup, a->frameHandler(), b->frameHandler());
+  EngineLog().debug(LOGLINE_PAIRED_ACTION({}, {}, {}, {}) "{}", a->tableIndex, b->tableIndex,
+                    request & 0xFFFF, second, ScriptFrameNote());
 }
 
 void StartPairedActionPlain(Actor* a, Actor* b, uint32_t request) { StartPairedAction(a, b, request, 0); }

@@ -295,6 +295,18 @@ void AdvanceMotionChannels(TasklMoG* task) {
   // The current record follows what the advance bound on channel 0.
   const PackedRecordView& first = task->channels[0].motionRef;
   task->layerMotionRecord = first.entriesEnd != nullptr ? first.entry : nullptr;
+  // Mended: the actor's motion record was never written, so the paired
+  // action decision, which pairs only an actor whose motion belongs to its
+  // action, never paired. It is the record channel 0 plays: its action id
+  // and its frame count, none without one.
+  if (task->actor != nullptr) {
+    ActorMotionRecord& record = task->actor->motionRecord;
+    record = ActorMotionRecord{};
+    if (task->layerMotionRecord != nullptr) {
+      record.actionId = LoadBE16(task->layerMotionRecord);
+      record.count = LoadBE16(task->layerMotionRecord + 8);
+    }
+  }
   FloatFromFieldA(task->actor, task->channels[d].position);
 }
 

@@ -36,8 +36,8 @@ void RoundBreakStep::Enter() { EnterBreakStep(this); }
 void RoundBreakStep::Update() { UpdateBreakStep(this); }
 
 void EnterBreakStep(RoundBreakStep* step) {
-  MatchClockFrames = 0;  // `RoundTickWord`
-  ++CurrentRoundIndex;   // `BreakStartCount`
+  MatchClockFrames = 0;                         // `RoundTickWord`
+  SetCurrentRoundIndex(CurrentRoundIndex + 1);  // `BreakStartCount`
   if (step->breakSequence != nullptr) StartBreakSequence(step->breakSequence);
   step->phase = 3;
 }

@@ -39,6 +39,13 @@ void ClearFade(TaskFADE* fade) {
   PackFadeColour(fade, 0, 0, 0, 0);
 }
 
+void HoldBlack(TaskFADE* fade) {
+  if (fade == nullptr) return;
+  EnableFade(fade);
+  PackFadeColour(fade, 0, 0, 0, kFadeOpaque);
+  StartColourFade(fade, 0, 0, 0, kFadeOpaque, kFlowClearFadeFrames);
+}
+
 void RaiseFlowActiveWord() {
   if (FlowActiveWord <= 0) FlowActiveWord = 1;
 }

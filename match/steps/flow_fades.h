@@ -18,5 +18,8 @@ void FadeInFromBlack(TaskFADE* fade);
 void FadeOutToBlack(TaskFADE* fade);
 // Enable; fade to transparent over one frame; then transparent at once.
 void ClearFade(TaskFADE* fade);
+// Enable; black at once, and black it stays (a fade to black over one
+// frame).
+void HoldBlack(TaskFADE* fade);
 // Raises FlowActiveWord to 1 when it is 0 or below.
 void RaiseFlowActiveWord();

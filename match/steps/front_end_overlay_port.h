@@ -1,7 +1,7 @@
 // The front end's overlay (its full-screen 2D animation) as the match
 // reaches it: the match-flow steps and the scene's unload phase finish,
 // start and ask it. The overlay belongs to the game manager above the match,
-// whose side installs this port (the boot's flow seams; tests install it or
+// whose side installs this port (the boot's screen seams; tests install it or
 // a fake). Every call acts on the overlay singleton and does nothing while
 // there is none; until the port is installed there is none.
 #pragma once

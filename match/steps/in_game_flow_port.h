@@ -1,10 +1,10 @@
 // The in-game flow as the match reaches it. The flow (its fight HUD, pause
-// menu, overlays and end-of-match screens) sits above the match, so the
-// match-flow steps, the bout control, the camera and the engagement task ask
-// it through this port. The flow's side installs it (the boot's flow seams;
-// tests install it or a fake); until then the match runs as with no flow:
-// Current() is null, every operation does nothing and every query answers
-// what a missing flow would.
+// menu, overlays and end-of-match screens) sits above the match and match
+// control, so the match-flow steps, the bout control, the camera, the
+// engagement task and the match session ask it through this port. The
+// flow's side installs it (the boot's screen seams; tests install it or a
+// fake); until then the match runs as with no flow: Current() is null, every
+// operation does nothing and every query answers what a missing flow would.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,9 @@ class InGameFlowPort {
   virtual void ClearHudFlag(InGameFlowTask*) {}
   // The flow's operation 3.
   virtual void FlowRefreshHook(InGameFlowTask*) {}
+  // The notices the match session gives the flow when it holds the match
+  // (`InGameFlowNotifyA`, `InGameFlowNotifyB`).
+  virtual void NotifyHold(InGameFlowTask*) {}
 
   // The flow's operations.
   virtual void SetInGameFlowActive(InGameFlowTask*, uint32_t) {}

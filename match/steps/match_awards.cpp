@@ -9,6 +9,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/actor_control.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
 #include "match/steps/flow_step_support.h"
@@ -55,14 +56,14 @@ void MatchAwardReporter::FindLocalSlot() {
 }
 
 void MatchAwardReporter::CheckMatchAwards() {
-  const GameStatics* statics = GetGameStatics();
-  if (statics->U8(GameStaticsLayout::kWinnerIndex) == 0xFF) return;
+  const int32_t winner = GetBoutResult().winner;
+  if (winner == -1) return;
   // The slot indexes the actor table: 0..8 only.
   if (localSlot < 0) return;
   Actor* actor = ActorAt(localSlot);
   if (actor == nullptr) return;
   if (CallStreamHandler(actor) != GetActiveUser(GetGameRoot())) return;
-  if (actor->tableIndex != int32_t(statics->S8(GameStaticsLayout::kWinnerIndex))) return;
+  if (actor->tableIndex != winner) return;
   ReportMatchAwards(this, actor);
 }
 

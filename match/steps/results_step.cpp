@@ -9,12 +9,14 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
 #include "match/match_sequence.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
 #include "match/steps/match_step_data.h"
+#include "match/steps/screen_services_port.h"
 #include "online/per_user_online_table.h"
 
 // The record store base's first words are the ladder's counter block: the
@@ -33,14 +35,13 @@ void StoreWord(uint8_t* base, size_t word, int32_t value) { StoreBE32(base + 4 *
 }  // namespace
 
 void CountDownUnlock() {
-  const GameStatics* statics = GetGameStatics();
-  const uint8_t winner = statics->U8(GameStaticsLayout::kWinnerIndex);
-  if (NextSequence() != kUnlockSequence || winner == 0xFF) return;
+  const int32_t winner = GetBoutResult().winner;
+  if (NextSequence() != kUnlockSequence || winner == -1) return;
   Actor* fighter = ActorAt(0);
   uint8_t* base = GetRecordStoreBase();
   if (fighter == nullptr || base == nullptr) return;
   StoreWord(base, 0, CategoryOfId(uint32_t(fighter->characterCode)));
-  if (int32_t(int8_t(winner)) != fighter->tableIndex) return;
+  if (winner != fighter->tableIndex) return;
   const int32_t index = LoadWord(base, 1);
   // A saved ladder index outside the five counters counts nothing.
   if (index < 0 || index >= int32_t(kLadderCounters)) return;
@@ -110,6 +111,10 @@ int32_t ResultsTakeChoice(ResultsStep* step) {
       statics->SetU8(GameStaticsLayout::kResultCode, 2);
       statics->SetU8(kStaticsRepeatFlag, 1);
       step->nextKind = 15;
+      // Mended: the retry went straight into the replay, past the front
+      // end's records step that saves a match, so a close during the
+      // replay lost this match's result; its records are saved first.
+      if (ScreenServices().BeginRecordsSave()) step->phase = kResultsSavingPhase;
       return 1;
     case 3:
       statics->SetU8(GameStaticsLayout::kResultCode, 0);
@@ -135,7 +140,11 @@ void UpdateResultsStep(ResultsStep* step) {
       if (ResultsWaitReady(step) == 1) step->phase = 1;
       break;
     case 1:
-      if (ResultsTakeChoice(step) == 1) step->phase = 2;
+      // A choice that began a save waits for it.
+      if (ResultsTakeChoice(step) == 1 && step->phase == 1) step->phase = 2;
+      break;
+    case kResultsSavingPhase:
+      if (ScreenServices().RecordsSaveDone()) step->phase = 2;
       break;
     default:
       break;

@@ -10,6 +10,9 @@
 
 // Constructed finished (phase 2) with next kind 15; entered into phase 0
 // (a network match showing the interim screen first) or 1.
+// The results step's phase while the retry's save runs.
+inline constexpr int32_t kResultsSavingPhase = 3;
+
 class ResultsStep : public FlowState {
  public:
   ResultsStep() : FlowState(20) { phase = 2; }

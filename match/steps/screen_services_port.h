@@ -3,7 +3,7 @@
 // achievements, the display slot hub's bout display and the system flow
 // controller the source item loader holds. They sit above the match, whose
 // callers ask them through this port. The flow's side installs it (the
-// boot's flow seams; tests install it or a fake); until then every call does
+// boot's screen seams; tests install it or a fake); until then every call does
 // what it does without the service: nothing, closed or null.
 #pragma once
 
@@ -40,6 +40,14 @@ class ScreenServicesPort {
   // deleted.
   virtual SystemFlowController* NewFlowController() { return nullptr; }
   virtual void DeleteFlowController(SystemFlowController*) {}
+
+  // The records a finished match changed, saved before the same match is
+  // played again (the results' retry): the quiet save of the front end's
+  // records step. Begin answers false when nothing is to be saved (or no
+  // service saves); Done answers true once the save has ended (at once
+  // without one).
+  virtual bool BeginRecordsSave() { return false; }
+  virtual bool RecordsSaveDone() { return true; }
 };
 
 // The installed port, or the one with no services.

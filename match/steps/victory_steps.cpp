@@ -5,6 +5,7 @@
 #include "engine/game_root.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
 #include "match/fighter/forwarders.h"
@@ -70,9 +71,9 @@ void DeleteVictoryStep(VictoryStep* step, uint32_t flags) { DeleteFlowState(step
 
 void EnterVictoryStep(VictoryStep* step) {
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowTimers(flow, 1);
-  const GameStatics* statics = GetGameStatics();
-  int32_t winnerSlot = statics->S8(GameStaticsLayout::kWinnerIndex);
-  int32_t loserSlot = statics->S8(GameStaticsLayout::kLoserIndex);
+  const BoutResult result = GetBoutResult();
+  int32_t winnerSlot = result.winner;
+  int32_t loserSlot = result.loser;
   if (winnerSlot == -1 || loserSlot == -1) {
     winnerSlot = 0;
     loserSlot = 1;

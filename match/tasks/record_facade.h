@@ -38,6 +38,6 @@ void StoreWordAt2216(uint32_t value);
 void AddFacadeAward(uint32_t amount);
 void FacadeActionCheck();
 // (The hit reaction report, FacadeActionBuild, is match/fighter/action_facade.h's.)
-// `PairedHandlerHost` (the facade operation; not screens/paired_handler_host.h's object).
+// `PairedHandlerHost` (the facade operation; not screens/services/paired_handler_host.h's object).
 uint32_t QueryPairedHandlerHost(uint32_t value);
 // (The layout floats, ApplySceneParameters, are render/services/scene_param_tables.h's.)

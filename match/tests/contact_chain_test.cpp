@@ -57,7 +57,19 @@ class ContactChainTest : public FighterTest {
     ADD_FAILURE() << "no attack power qualifies";
     return 0;
   }
-  ~ContactChainTest() override { ClearTraces(); }
+  ~ContactChainTest() override {
+    ClearTraces();
+    if (gSlotDataTables == &gradeTables_) gSlotDataTables = nullptr;
+  }
+
+  // A blow of attack power 0 (previewed as 0) is a special hit only under a
+  // first grade above 0: game data tables whose grade table A says so.
+  void MakePowerlessBlowsSpecial() {
+    a_.pairBlock.attackPower = 0;
+    gradeTables_.gradeTableA = &gradeTableA_;
+    gSlotDataTables = &gradeTables_;
+    ASSERT_EQ(ChpGradeValueA(tb_.chp, Preview(0)), -1);
+  }
 
   void PlaceAttackerAhead() {
     b_.position = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -72,6 +84,9 @@ class ContactChainTest : public FighterTest {
 
   Actor a_, b_;
   ContactTasks ta_{}, tb_{};
+  float gradeShares_[3] = {0.025f, 0.1f, 0.2f};
+  SlotDataTable<float> gradeTableA_{0, 3, gradeShares_};
+  SlotDataTables gradeTables_;
 };
 
 // The whole road: the hit resolution picks the touched fighter's reaction
@@ -142,7 +157,7 @@ TEST_F(ContactChainTest, EqualTotalsGoToSlotOne) {
 // A self contact that no decider decides posts nothing: no request reaches
 // the actor, and nothing is applied.
 TEST_F(ContactChainTest, AnUndecidedSelfContactPostsNothing) {
-  a_.pairBlock.attackPower = 0;  // a special hit: the hit resolution applies it otherwise (-1)
+  MakePowerlessBlowsSpecial();  // a special hit: the hit resolution applies it otherwise (-1)
   a_.actionId = 77;
   a_.requestTime = 5.0f;
   const int32_t before = a_.contactPartnerIndex;
@@ -230,7 +245,7 @@ TEST_F(ContactChainTest, APairedMotionEndsTheContactBeforeAnyDecider) {
 
 TEST_F(ContactChainTest, ASpecialHitStartsTheDamageReactionInsteadOfAReaction) {
   TurnTouchedTo(3000);  // the first side
-  a_.pairBlock.attackPower = 0;
+  MakePowerlessBlowsSpecial();
   b_.actionId = 55;
   EXPECT_EQ(Contact(InputWord(0, 1)), 1);
   EXPECT_EQ(ta_.cata->decision, -1);
@@ -546,6 +561,24 @@ TEST_F(ContactChainTest, ASpentFighterTakesTheFinishingReactionThenGoesDown) {
   EXPECT_EQ(int32_t(b_.actionSubState), kKnockDownCountedState);
   // The attacker, its condition whole, stays on its feet.
   EXPECT_EQ(KnockDownWhenSpent(&a_), 0);
+}
+
+// A blow on a fighter already down is registered, but its reaction does
+// not stand the fighter up: the down action and its counted state stay, so
+// the count over it goes on.
+TEST_F(ContactChainTest, ABlowOnAFighterDownLeavesItDown) {
+  TurnTouchedTo(100);
+  for (uint32_t down : {kKnockDownAction, 2051u, 2089u}) {
+    SCOPED_TRACE(down);
+    b_.actionId = int32_t(down);
+    b_.actionSubState = kKnockDownCountedState;
+    ClearTraces();
+    Contact(InputWord(0, 4));
+    EXPECT_NE(ta_.cata->decision, -1);
+    EXPECT_EQ(gRegisteredHitTrace.count, 1u);
+    EXPECT_EQ(int32_t(b_.actionId), int32_t(down));
+    EXPECT_EQ(int32_t(b_.actionSubState), kKnockDownCountedState);
+  }
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ class FighterPoseTest : public fighter_test::FighterTest {
     gPackedRecordTables = savedTables_;
   }
 
-  void Play(uint16_t action, uint8_t bank = 0) { StartChannelMotion(motion_, action, bank, 0, 0.0f); }
+  void Play(uint16_t action, uint8_t bank = 0, uint8_t variant = 0) {
+    StartChannelMotion(motion_, action, bank, variant, 0.0f);
+  }
   // Frames enough for a motion to have blended in wholly.
   static constexpr int kSettled = 30;
   void Frames(int n) {
@@ -123,6 +125,7 @@ TEST_F(FighterPoseTest, ThePunchCarriesTheFistToItsFullReachThroughTheAttackWind
 TEST_F(FighterPoseTest, AFinishingActionLaysTheFigureDownOnTheFloor) {
   for (uint16_t action : sample_data::kSampleFinishingActions) {
     for (uint8_t bank : {uint8_t(0), uint8_t(sample_data::kSampleFallBanks - 1)}) {
+      if (sample_data::IsSampleHoldMotion(action, bank)) continue;
       SCOPED_TRACE(testing::Message() << action << " bank " << int(bank));
       Play(sample_data::kSampleStanceAction);
       Frames(kSettled);
@@ -138,6 +141,121 @@ TEST_F(FighterPoseTest, AFinishingActionLaysTheFigureDownOnTheFloor) {
       EXPECT_NEAR(Bone("Head").y, headLying, 1e-3f);
     }
   }
+}
+
+// The engagement's hold on the mat: the figure goes down as the fall does
+// and lies through the hold, and is on its feet again at the motion's end.
+TEST_F(FighterPoseTest, TheHoldLaysTheFigureDownAndStandsItUpAtTheEnd) {
+  Play(sample_data::kSampleStanceAction);
+  Frames(kSettled);
+  const float standing = Bone("Head").y;
+  Play(uint16_t(task_data::kDwmgHeldAction), 0);
+  Frames(2 * sample_data::kSampleFallingKeys + kSettled);
+  EXPECT_NEAR(Bone("Hips").y, sample_data::SampleHeight(sample_data::kSampleLyingHipHeight), 1e-3f);
+  EXPECT_LT(std::fabs(Bone("Head").y), 2.0f * sample_data::kSampleLyingHipHeight);
+  Frames(2 * sample_data::kSampleHoldKeys);
+  EXPECT_NEAR(Bone("Head").y, standing, 1e-3f);
+}
+
+// The kick: the kicking foot is out in front and up on every frame of the
+// move's attack window, and back where it stood once the move has ended.
+TEST_F(FighterPoseTest, TheKickCarriesTheFootOutAndUpThroughTheAttackWindow) {
+  Play(sample_data::kSampleStanceAction);
+  Frames(kSettled);
+  const Vector4 rest = Bone("RightFoot");
+  Play(sample_data::kSampleKickAction);
+  for (int frame = 1; frame <= int(sample_data::kSampleKickClearFrame); ++frame) {
+    Frames(1);
+    if (frame < int(sample_data::kSampleKickFlagFrame)) continue;
+    SCOPED_TRACE(frame);
+    EXPECT_LT(Bone("RightFoot").z, rest.z - sample_data::kSampleKickReach / 2.0f);
+    EXPECT_LT(Bone("RightFoot").y, rest.y - sample_data::kSampleKickLift / 2.0f);  // up: y grows downward
+  }
+  Frames(2 * sample_data::kSampleKickKeys + kSettled);
+  EXPECT_NEAR(Bone("RightFoot").z, rest.z, 1e-3f);
+}
+
+// The grab carries both hands out through its attack window; the pair's
+// throw turns the thrown fighter over onto the mat and stands it up again
+// by its end.
+TEST_F(FighterPoseTest, TheGrabReachesWithBothHandsAndItsThrowPutsThePartnerDownAndUp) {
+  Play(sample_data::kSampleStanceAction);
+  Frames(kSettled);
+  const float right = Bone("RightHand").z, left = Bone("LeftHand").z;
+  const float standing = Bone("Head").y;
+  Play(sample_data::kSampleGrabAction);
+  Frames(int(sample_data::kSampleGrabClearFrame));
+  EXPECT_LT(Bone("RightHand").z, right - sample_data::kSampleGrabReach / 2.0f);
+  EXPECT_LT(Bone("LeftHand").z, left - sample_data::kSampleGrabReach / 2.0f);
+  Play(sample_data::kSampleGrabAction, sample_data::kSamplePairingId, 1);
+  bool lay = false;
+  for (int frame = 0; frame < 2 * int(sample_data::kSampleThrowKeys); ++frame) {
+    Frames(1);
+    lay = lay || std::fabs(Bone("Head").y) < 2.0f * sample_data::kSampleLyingHipHeight;
+  }
+  EXPECT_TRUE(lay);
+  Frames(kSettled);
+  EXPECT_NEAR(Bone("Head").y, standing, 1e-3f);
+}
+
+// A struck fighter's hips jolt away from the blow: back for a blow in
+// front, sideways for a side, forward for one from behind; the guard's
+// catch throws them back and down. Each comes back by the motion's end.
+TEST_F(FighterPoseTest, AStruckFighterJoltsAwayFromTheBlowAndComesBack) {
+  struct Case {
+    uint16_t action;
+    float x, z, drop;
+  };
+  const float j = sample_data::kSampleReactionJolt / 2.0f;
+  const Case cases[] = {
+      {2100, 0.0f, j, 0.0f},
+      {2101, j, 0.0f, 0.0f},
+      {2102, -j, 0.0f, 0.0f},
+      {2160, 0.0f, -j, 0.0f},
+      {2000, 0.0f, sample_data::kSampleThrownBack / 2.0f, sample_data::kSampleThrownDrop / 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    Play(sample_data::kSampleStanceAction);
+    Frames(kSettled);
+    const Vector4 rest = Bone("Hips");
+    Play(c.action);
+    float x = 0.0f, z = 0.0f, drop = 0.0f;
+    for (int frame = 0; frame < 2 * int(sample_data::kSampleThrownKeys); ++frame) {
+      Frames(1);
+      const Vector4 hips = Bone("Hips");
+      if (std::fabs(hips.x - rest.x) > std::fabs(x)) x = hips.x - rest.x;
+      if (std::fabs(hips.z - rest.z) > std::fabs(z)) z = hips.z - rest.z;
+      if (hips.y - rest.y > drop) drop = hips.y - rest.y;
+    }
+    if (c.x != 0.0f) {
+      EXPECT_GT(x * c.x, c.x * c.x) << x;
+    }
+    if (c.z != 0.0f) {
+      EXPECT_GT(z * c.z, c.z * c.z) << z;
+    }
+    if (c.drop != 0.0f) {
+      EXPECT_GT(drop, c.drop);
+    }
+    Frames(kSettled);
+    EXPECT_NEAR(Bone("Hips").x, rest.x, 1e-3f);
+    EXPECT_NEAR(Bone("Hips").z, rest.z, 1e-3f);
+  }
+}
+
+// The actor's motion record is the record its motion plays: its action id
+// and frame count, none for a motion the tables do not hold.
+TEST_F(FighterPoseTest, TheActorsMotionRecordIsTheMotionItPlays) {
+  Play(sample_data::kSamplePunchAction);
+  Frames(1);
+  EXPECT_EQ(actor_.motionRecord.actionId, sample_data::kSamplePunchAction);
+  EXPECT_EQ(actor_.motionRecord.count, sample_data::kSamplePunchKeys);
+  Play(sample_data::kSampleGrabAction, sample_data::kSamplePairingId, 1);
+  Frames(1);
+  EXPECT_EQ(actor_.motionRecord.actionId, sample_data::kSampleGrabAction);
+  Play(1234);
+  Frames(1);
+  EXPECT_EQ(actor_.motionRecord.actionId, 0);
+  EXPECT_EQ(actor_.motionRecord.count, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/task_sync.h"
+#include "match/joints/task_moup.h"
 #include "match/motion/actor_lookups.h"
 #include "match/motion/actor_status.h"
 #include "match/motion/motion_data.h"
@@ -104,6 +105,31 @@ TEST_F(FloatKernelActors, InFrontFollowsTheFirstActorsFrame) {
   EXPECT_EQ(FloatKernelT(&a, &b), 0u);
   EXPECT_EQ(FloatKernelT(nullptr, &b), 0u);
   b.positionSource = &b.position;
+}
+
+// An actor's body frame is its own world matrix, which the motion root
+// keeps up: the side another actor stands on follows the actor's place and
+// heading (heading 0 faces -z, so its frame's positive z lies behind it).
+TEST_F(FloatKernelActors, AnActorsBodyFrameIsItsWorldMatrixFromTheMotionRoot) {
+  Actor a;
+  Actor b;
+  ASSERT_NE(a.bodyTransform, nullptr);
+  EXPECT_EQ(a.bodyTransform, &a.worldFrame);
+  const float halfTurn = 3.14159265f;
+  struct Case {
+    float heading, bz;
+    uint32_t behind;
+  };
+  // a stands at z = 100; b ahead of or behind its heading.
+  for (const Case& c : {Case{0.0f, 40.0f, 0u}, Case{0.0f, 160.0f, 1u}, Case{halfTurn, 160.0f, 0u},
+                        Case{halfTurn, 40.0f, 1u}}) {
+    SCOPED_TRACE(c.heading + c.bz);
+    a.position = Vector4{0.0f, 0.0f, 100.0f, 1.0f};
+    const Vector4 root[2] = {Vector4{0.0f, c.heading, 0.0f, 1.0f}, a.position};
+    ApplyMotionRootToActor(&a, root);
+    b.position = Vector4{0.0f, 0.0f, c.bz, 1.0f};
+    EXPECT_EQ(FloatKernelT(&a, &b), c.behind);
+  }
 }
 
 TEST(FloatKernels, TheAngleWrapMovesByOnePeriodAtMost) {

@@ -164,6 +164,28 @@ TEST_F(JudgePointsTest, TheDecisionNamesTheHigherTotal) {
   }
 }
 
+// The round the match control moves to is the statics' round byte, the
+// last round that counts: a decision at the end of the second round adds
+// up both (round 1 alone would give it to fighter 0).
+TEST_F(JudgePointsTest, ADecisionAtTheEndOfTheSecondRoundAddsUpBoth) {
+  SetCurrentRoundIndex(0);
+  ta_.card->rounds[0].roundPoints = 3;
+  tb_.card->rounds[0].roundPoints = 1;
+  SetCurrentRoundIndex(1);
+  EXPECT_EQ(CurrentRoundIndex, 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 1);
+  tb_.card->rounds[1].roundPoints = 4;
+  DecideWinnerOnPoints();
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), 0);
+  // The byte holds 0..255.
+  SetCurrentRoundIndex(300);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 255);
+  SetCurrentRoundIndex(-1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 0);
+  SetCurrentRoundIndex(0);
+}
+
 TEST_F(JudgePointsTest, NoDecisionWithoutBothFightersAndCards) {
   GetGameStatics()->SetU8(GameStaticsLayout::kWinnerSlot, 9);
   GetGameStatics()->SetU8(GameStaticsLayout::kLoserSlot, 9);

@@ -121,7 +121,9 @@ TEST(TextVerifyUtf16Test, EachTextBecomesItsUnitsOrIsRefused) {
   for (const Case& c : cases) {
     std::vector<uint16_t> units;
     EXPECT_EQ(TextVerifyUtf16(c.text, &units), c.accepted) << c.text;
-    if (c.accepted) EXPECT_EQ(units, c.units) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(units, c.units) << c.text;
+    }
   }
 }
 

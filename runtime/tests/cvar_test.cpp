@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,14 +49,36 @@ TEST_F(CvarTest, InitKeepsArgumentsThatAreNoFlagsInOrder) {
   EXPECT_EQ(flag.value, "x y");
 }
 
-TEST_F(CvarTest, LoneFlagMeansTrueAndValueMayHoldEquals) {
+// A flag takes its value after "=": a lone name sets nothing and is said
+// once, a known flag or not; a value may hold further "=".
+TEST_F(CvarTest, ALoneFlagIsANoValueProblemAndAValueMayHoldEquals) {
   TestFlag a("cvar_test_b");
   TestFlag b("cvar_test_c");
-  std::vector<std::string> args = {"prog", "--cvar_test_b", "--cvar_test_c=k=v"};
+  a.value = "kept";
+  std::vector<std::string> args = {"prog", "--cvar_test_b", "--cvar_test_c=k=v", "--cvar_test_never"};
   auto argv = Argv(args);
   Init(int(args.size()), argv.data());
-  EXPECT_EQ(a.value, "true");
+  EXPECT_EQ(a.value, "kept");
   EXPECT_EQ(b.value, "k=v");
+  std::vector<std::string> texts;
+  for (const FlagProblem& p : TakeFlagProblems()) texts.push_back(DescribeFlagProblem(p));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "Flag --cvar_test_b has no value (flags are given as --cvar_test_b=VALUE) and is ignored",
+                "Flag --cvar_test_never has no value (flags are given as --cvar_test_never=VALUE) and is "
+                "ignored"}));
+}
+
+// The words the program takes nothing from are said by the caller's note,
+// one problem each, in order.
+TEST_F(CvarTest, IgnoredArgumentsAreProblemsInTheirOrder) {
+  NoteIgnoredArgument("one");
+  NoteIgnoredArgument("");
+  std::vector<std::string> texts;
+  for (const FlagProblem& p : TakeFlagProblems()) texts.push_back(DescribeFlagProblem(p));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Argument \"one\" is no flag (flags are given as --name=VALUE) and is ignored",
+                       "Argument \"\" is no flag (flags are given as --name=VALUE) and is ignored"}));
 }
 
 TEST_F(CvarTest, ValueGivenBeforeRegistrationIsAppliedOnRegistration) {
@@ -114,12 +137,46 @@ TEST_F(CvarTest, ConfigValuesReachFlagsOfTheirTypeAsText) {
   EXPECT_EQ(wrongInt.value, "");
   std::vector<std::string> texts;
   for (const FlagProblem& p : TakeFlagProblems()) texts.push_back(DescribeFlagProblem(p));
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "Flag cvar_test_wrong_int = 7 in " + path +
-                           ": the value is not a whole number; cvar_test_wrong_int stays ",
-                       "Flag cvar_test_wrong_str = 123 in " + path +
-                           ": the value is not a text in quotes; cvar_test_wrong_str stays kept",
-                   }));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "Flag cvar_test_wrong_int = 7 in " + path +
+                    ": the value is not a whole number; cvar_test_wrong_int stays ",
+                "Flag cvar_test_wrong_str = 123 in " + path +
+                    ": the value is not a text in quotes; cvar_test_wrong_str stays kept",
+                "Log category cvar_test_bool = \"false\" in " + path +
+                    ": the level is not one of trace, debug, info, warn, warning, error, critical, off in "
+                    "quotes; the category keeps the log level",
+            }));
+}
+
+// What the file's TOML types other than a flag's own hold (an array, a
+// date, a table within a table) is refused by the flag of that name, or is
+// an unknown flag, and the problem shows it as the file wrote it; the log
+// category table's levels are the log's words.
+TEST_F(CvarTest, ConfigValuesOfNoFlagsTypeAndLevelsThatAreNoneAreProblems) {
+  TestFlag b("cvar_test_switch", kFlagBool);
+  TestFlag s("cvar_test_text");
+  std::string path = ::testing::TempDir() + "cvar_kinds.toml";
+  std::ofstream(path) << "cvar_test_switch = [1, 2]\ncvar_test_text = 1979-05-27T07:32:00Z\n"
+                         "cvar_test_elsewhere = 07:32:00\n[log_categories]\ncore = \"debug\"\nengine = 5\n"
+                         "[Some.deeper]\nx = 1\n";
+  ASSERT_TRUE(LoadConfig(path));
+  EXPECT_EQ(b.value, "");
+  EXPECT_EQ(s.value, "");
+  std::vector<std::string> texts;
+  for (const FlagProblem& p : TakeFlagProblems()) texts.push_back(DescribeFlagProblem(p));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "Flag cvar_test_switch = [ 1, 2 ] in " + path +
+                    ": the value is not true or false; cvar_test_switch stays ",
+                "Flag cvar_test_text = 1979-05-27T07:32:00Z in " + path +
+                    ": the value is not a text in quotes; cvar_test_text stays ",
+                "Log category engine = 5 in " + path +
+                    ": the level is not one of trace, debug, info, warn, warning, error, critical, off in "
+                    "quotes; the category keeps the log level",
+                "Unknown flag cvar_test_elsewhere = 07:32:00 in " + path + " is ignored",
+                "Unknown flag deeper = { x = 1 } in " + path + " is ignored",
+            }));
 }
 
 // Values outside what a flag takes (its choices, its range, its check) are
@@ -194,11 +251,19 @@ TEST_F(CvarTest, AConfigFileThatDoesNotParseIsOneProblemWithLineAndColumn) {
   std::string text = DescribeFlagProblem(problems[0]);
   EXPECT_EQ(text.rfind("Configuration file " + path + " does not parse (line 4, column 5: ", 0), 0u) << text;
   EXPECT_TRUE(TakeFlagProblems().empty());
-  // A file that cannot be read at all is reported the same way.
+  // A file that cannot be read at all, or a folder in its place, is one
+  // problem that says so.
   EXPECT_FALSE(LoadConfig(path + ".missing"));
   problems = TakeFlagProblems();
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].kind, FlagProblem::Kind::kBadConfigFile);
+  EXPECT_EQ(problems[0].kind, FlagProblem::Kind::kUnreadableConfigFile);
+  const std::string folder = ::testing::TempDir() + "cvar_folder.toml";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(LoadConfig(folder));
+  problems = TakeFlagProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(DescribeFlagProblem(problems[0]),
+            "Configuration file " + folder + " cannot be read (it is a folder); its flags are ignored");
 }
 
 // Unknown names and values a flag refuses, from each start-up source: one
@@ -207,8 +272,7 @@ TEST_F(CvarTest, UnknownFlagsAndRefusedValuesAreProblemsNamingTheFlag) {
   const bool fullscreenBefore = FLAGS_fullscreen_storage_();
   std::string path = ::testing::TempDir() + "cvar_problems.toml";
   std::ofstream(path) << "cvar_test_unknown_cfg = 3\n[Display]\nresolution_scale = \"big\"\n";
-  std::vector<std::string> args = {"prog", "--cvar_test_frobnicate=7", "--fullscreen=maybe",
-                                   "--cvar_test_lone"};
+  std::vector<std::string> args = {"prog", "--cvar_test_frobnicate=7", "--fullscreen=maybe"};
   auto argv = Argv(args);
   Init(int(args.size()), argv.data());
   setenv("ZORN_AUDIO_OUTPUT_GAIN", "loud", 1);
@@ -226,7 +290,6 @@ TEST_F(CvarTest, UnknownFlagsAndRefusedValuesAreProblemsNamingTheFlag) {
       "Flag resolution_scale = big in " + path +
           ": the value is not a whole number; resolution_scale stays " + *GetFlagValue("resolution_scale"),
       "Unknown flag --cvar_test_frobnicate=7 is ignored",
-      "Unknown flag --cvar_test_lone=true is ignored",
       "Unknown flag cvar_test_unknown_cfg = 3 in " + path + " is ignored",
   };
   std::vector<std::string> texts;

@@ -103,7 +103,9 @@ TEST(LoggingTest, LevelTextsAndCategoryLevels) {
 
 TEST(LoggingTest, CategoryLevelsComeFromTheConfigTable) {
   std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "logging_levels.toml";
-  std::ofstream(path) << "log_level = \"info\"\n[log_categories]\ncore = \"debug\"\ncpu = \"warn\"\n";
+  // A level the log does not know, or one that is no text, is left out.
+  std::ofstream(path) << "log_level = \"info\"\n[log_categories]\ncore = \"debug\"\ncpu = \"warn\"\n"
+                         "gpu = \"shouty\"\nengine = 5\n";
   auto levels = ParseCategoryLevelsFromConfig(path);
   EXPECT_EQ(levels, (std::map<std::string, std::string>{{"core", "debug"}, {"cpu", "warn"}}));
   EXPECT_TRUE(ParseCategoryLevelsFromConfig(path.string() + ".missing").empty());
@@ -114,9 +116,17 @@ TEST(LoggingTest, LogFileOrAppLogInTheLogFolder) {
   std::filesystem::remove_all(dir);
   LogCategoryId id = RegisterLogCategory("logging_test_file");
 
+  // A file given by name goes into a folder that is there; none is made
+  // for it, and the log goes to stderr only.
   LogConfig named = ConsoleFree();
   named.logFile = (dir / "given.log").string();
+  EXPECT_FALSE(InitLogging(named));
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  EXPECT_NE(LogFileProblem().find("its folder " + dir.string() + " does not exist"), std::string::npos)
+      << LogFileProblem();
+  std::filesystem::create_directories(dir);
   ASSERT_TRUE(InitLogging(named));
+  EXPECT_EQ(LogFileProblem(), "");
   ZORN_LOG(id, spdlog::level::info, "to the given file {}", 1);
   FlushLogging();
   EXPECT_NE(ReadFile(dir / "given.log").find("to the given file 1"), std::string::npos);

@@ -100,8 +100,17 @@ TEST(XapiInjection, EntriesOfTheTestVariable) {
     EXPECT_EQ(InjectErrorsFromText(c.text), c.armed) << c.text;
     for (size_t i = 0; i < c.takes.size(); ++i)
       EXPECT_EQ(TakeInjectedError("CreateThread"), c.takes[i]) << c.text << " #" << i;
+    // The start-up refuses a text with an entry that arms nothing, naming it.
+    const std::string fault = InjectErrorsFault(c.text);
+    const bool whole = std::string(c.text).find("bad,") == std::string::npos && (c.armed > 0 || !*c.text);
+    EXPECT_EQ(fault.empty(), whole) << c.text << ": " << fault;
   }
   ClearInjectedErrors();
+  EXPECT_EQ(InjectErrorsFault("garbage:::,ReadFile:23"),
+            std::string(kInjectErrorsVariable) +
+                "=garbage:::,ReadFile:23: the entry \"garbage:::\" is not api:error[:count[:skip]] (decimal "
+                "numbers, error and count above 0)");
+  EXPECT_NE(InjectErrorsFault("ReadFile:23,,CreateThread:8"), "");
 }
 
 }  // namespace

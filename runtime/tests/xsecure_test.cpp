@@ -47,8 +47,8 @@ struct Console {
   uint8_t exchangePublic[32] = {};
   uint8_t exchangeSecret[32] = {};
   Console() {
-    crypto_sign_ed25519_pk_to_curve25519(exchangePublic, identity.publicKey.data());
-    crypto_sign_ed25519_sk_to_curve25519(exchangeSecret, identity.secretKey.data());
+    EXPECT_EQ(crypto_sign_ed25519_pk_to_curve25519(exchangePublic, identity.publicKey.data()), 0);
+    EXPECT_EQ(crypto_sign_ed25519_sk_to_curve25519(exchangeSecret, identity.secretKey.data()), 0);
   }
 };
 

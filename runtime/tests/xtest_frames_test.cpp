@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/input_lag.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
@@ -76,12 +77,14 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
       {"7\n",
-       "line 1: a pad (0..3), \"close\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must "
+       "line 1: a pad (0..3), \"close\", \"host\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" "
+       "must "
        "follow the frame"},
       {"7 hold\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 hold up\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 hold on now\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 close now\n", "line 1: nothing may follow \"close\""},
+      {"7 host 0\n", "line 1: nothing may follow \"host\""},
       {"7 cable\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"7 cable off\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"7 cable out now\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
@@ -416,6 +419,51 @@ TEST_F(TestFrames, ScriptPlaysPadsByFrameAheadOfTheHostsSource) {
   // Ending the script gives the pads back to the host's source.
   ArmPadScript({});
   EXPECT_EQ(Pad(2).wButtons, 0x1000);
+}
+
+// "host" hands the pads to the host's source from its frame on, as if no
+// script played, while the script's frames go on to its close; a read of
+// the title that sees the host's pad changed samples the host's event for
+// the input lag.
+TEST_F(TestFrames, HostGivesThePadsToTheHostsSourceAndTheCloseStillComes) {
+  class Host final : public InputSource {
+   public:
+    std::optional<XINPUT_STATE> ReadPad(uint32_t user) override {
+      if (user != 0) return std::nullopt;
+      XINPUT_STATE s;
+      s.Gamepad.wButtons = buttons;
+      return s;
+    }
+    int32_t KeyboardUser() override { return 0; }
+    std::optional<uint64_t> TakeEventTime(uint32_t) override { return std::exchange(eventNs, std::nullopt); }
+    WORD buttons = 0;
+    std::optional<uint64_t> eventNs;
+  } host;
+  SetInputSource(&host);
+  zorn::ResetInputLagForTests();
+  bool closed = false;
+  SetTestCloseHandler([&] { closed = true; });
+  ArmPadScript(Parse("0 0 A\n2 host\n3 0 B\n5 close\n"));
+  std::vector<WORD> seen;
+  for (uint64_t frame = 0; frame < 6; ++frame) {
+    BeginTestFrame(frame);
+    if (frame == 3) {
+      host.buttons = XINPUT_GAMEPAD_B;
+      host.eventNs = 1000;
+    }
+    seen.push_back(Pad(0).wButtons);
+    EndTestFrame(frame);
+  }
+  // The script's B at frame 3 changes nothing: the host's pad answers.
+  EXPECT_EQ(seen, (std::vector<WORD>{XINPUT_GAMEPAD_A, XINPUT_GAMEPAD_A, 0, XINPUT_GAMEPAD_B,
+                                     XINPUT_GAMEPAD_B, XINPUT_GAMEPAD_B}));
+  EXPECT_TRUE(closed);
+  // Frame 3's read sampled the event; the paint that shows frame 3 ends it.
+  zorn::NoteGameFrameShown(2, 5000);
+  EXPECT_TRUE(zorn::TakeEndedInputLags().empty());
+  zorn::NoteGameFrameShown(3, 34000);
+  EXPECT_EQ(zorn::TakeEndedInputLags(), (std::vector<uint64_t>{33000}));
+  SetInputSource(nullptr);
 }
 
 // The cable is pulled, or the frame inputs are lost, at the start of its
@@ -763,6 +811,50 @@ TEST_F(TestFrames, PaintLinesCarryThePaintsCounts) {
   EXPECT_EQ(line,
             " draws=12 skipped=1 states=340 targets=3 programs=5 buffers=4 buffer_bytes=9000 textures=1 "
             "texture_bytes=4096 copies=2 readbacks=0 replayed=1");
+}
+
+// A paint that timed itself carries the frame it showed, when it ended,
+// where its time went (microseconds) and the input lags that ended at it.
+TEST_F(TestFrames, PaintLinesCarryThePaintsTimesAndTheLagsThatEnded) {
+  const std::filesystem::path paints = dir_ / "paints.txt";
+  const std::filesystem::path script = dir_ / "script.txt";
+  std::ofstream(script) << "5 close\n";
+  setenv(kPadScriptVariable, script.c_str(), 1);
+  setenv(kPaintTimesVariable, paints.c_str(), 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  SetTestCloseHandler([] {});
+  zorn::ResetInputLagForTests();
+  BeginTestFrame(4);
+  zorn::NoteInputSampled(1'000'000, 2);
+  zorn::NoteInputSampled(3'000'000, 3);
+  zorn::PaintTimes times;
+  times.sleptNs = 12'400'000;
+  times.loopCpuNs = 30'000;
+  times.takeCpuNs = 4'000;
+  times.drawCpuNs = 1'800'600;
+  times.drawNs = 9'000'000;
+  times.overlayCpuNs = 70'000;
+  times.swapCpuNs = 65'000;
+  times.swapNs = 1'500'000;
+  times.endNs = 25'000'000;
+  times.shownGame = 3;
+  times.newFrame = true;
+  zorn::NoteGameFrameShown(3, times.endNs);
+  WritePaintTime(nullptr, &times);
+  times.shownGame = -1;
+  times.newFrame = false;
+  WritePaintTime(nullptr, &times);
+  EndTestFrame(4);
+  std::ifstream in(paints);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_NE(line.find(" shown=3 new=1 end=25000000 slept_us=12400 loop_us=30 take_us=4 draw_us=1801 "
+                      "draw_wall_us=9000 overlay_us=70 swap_us=65 swap_wall_us=1500 lag_us=24000,22000"),
+            std::string::npos)
+      << line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_NE(line.find(" shown=- new=0 "), std::string::npos) << line;
+  EXPECT_EQ(line.find("lag_us="), std::string::npos) << line;
 }
 
 // Screenshots: the frame list's faults are named, the two variables go

@@ -102,7 +102,8 @@ TEST_F(XUserTable, PrivilegesForOneUserOrEverySignedInUser) {
 }
 
 // The flag's privileges are denied to user 0's online account alone; the
-// others stay held, and an entry that is no number denies nothing.
+// others stay held. A list that is not privilege numbers (an entry that is
+// none, an empty one, one past 255) is refused and the list before stays.
 TEST_F(XUserTable, TheDeniedPrivilegesFlagDeniesThemToUserZero) {
   struct Case {
     const char* list;
@@ -110,11 +111,17 @@ TEST_F(XUserTable, TheDeniedPrivilegesFlagDeniesThemToUserZero) {
     BOOL content;
   };
   const Case cases[] = {
-      {"", TRUE, TRUE},        {"254", FALSE, TRUE}, {"247,254", FALSE, FALSE},
-      {"x,254,", FALSE, TRUE}, {"2540", TRUE, TRUE},
+      {"", TRUE, TRUE},
+      {"254", FALSE, TRUE},
+      {"247,254", FALSE, FALSE},
   };
   xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
   xapi::SetSigninState(1, eXUserSigninState_SignedInToLive);
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_denied_privileges", "254"));
+  for (const char* refused : {"x,254,", "2540", "254,", ",", "abc,,-1", "256"}) {
+    EXPECT_FALSE(zorn::cvar::SetFlagByName("online_denied_privileges", refused)) << refused;
+    EXPECT_EQ(zorn::cvar::GetFlagValue("online_denied_privileges"), "254") << refused;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("list \"") + c.list + "\"");
     ASSERT_TRUE(zorn::cvar::SetFlagByName("online_denied_privileges", c.list));

@@ -113,40 +113,74 @@ void InjectError(std::string_view api, DWORD error, int count, int skip) {
 
 namespace {
 
-int ArmFromText(std::string_view text, bool fromEnvironment) {
-  int armed = 0;
+struct InjectEntry {
+  std::string api;
+  DWORD error = 0;
+  int count = 1;
+  int skip = 0;
+};
+
+// One "api:error[:count[:skip]]" entry; false for anything else.
+bool ParseInjectEntry(std::string_view entry, InjectEntry* out) {
+  std::string_view fields[4];
+  size_t fieldCount = 0;
+  while (fieldCount < 4) {
+    size_t colon = entry.find(':');
+    fields[fieldCount++] = entry.substr(0, colon);
+    if (colon == std::string_view::npos) {
+      entry = {};
+      break;
+    }
+    entry = entry.substr(colon + 1);
+  }
+  long long error = 0, count = 1, skip = 0;
+  bool ok = fieldCount >= 2 && entry.empty() && !fields[0].empty() && ParseDecimal(fields[1], error) &&
+            error > 0 && error <= 0xFFFFFFFFll;
+  if (ok && fieldCount >= 3) ok = ParseDecimal(fields[2], count) && count > 0 && count <= INT32_MAX;
+  if (ok && fieldCount >= 4) ok = ParseDecimal(fields[3], skip) && skip >= 0 && skip <= INT32_MAX;
+  if (!ok) return false;
+  *out = InjectEntry{std::string(fields[0]), static_cast<DWORD>(error), static_cast<int>(count),
+                     static_cast<int>(skip)};
+  return true;
+}
+
+// Calls fn with each entry of a comma-separated text, in order.
+template <typename Fn>
+void ForEachInjectEntry(std::string_view text, Fn&& fn) {
   while (!text.empty()) {
     size_t comma = text.find(',');
-    std::string_view entry = text.substr(0, comma);
+    fn(text.substr(0, comma));
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    std::string_view fields[4];
-    size_t fieldCount = 0;
-    while (fieldCount < 4) {
-      size_t colon = entry.find(':');
-      fields[fieldCount++] = entry.substr(0, colon);
-      if (colon == std::string_view::npos) {
-        entry = {};
-        break;
-      }
-      entry = entry.substr(colon + 1);
-    }
-    long long error = 0, count = 1, skip = 0;
-    bool ok = fieldCount >= 2 && entry.empty() && !fields[0].empty() && ParseDecimal(fields[1], error) &&
-              error > 0 && error <= 0xFFFFFFFFll;
-    if (ok && fieldCount >= 3) ok = ParseDecimal(fields[2], count) && count > 0 && count <= INT32_MAX;
-    if (ok && fieldCount >= 4) ok = ParseDecimal(fields[3], skip) && skip >= 0 && skip <= INT32_MAX;
-    if (!ok) continue;
-    std::lock_guard lock(gInjectMutex);
-    gInjected[std::string(fields[0])] = InjectedError{static_cast<DWORD>(error), static_cast<int>(count),
-                                                      static_cast<int>(skip), fromEnvironment};
-    ++armed;
   }
+}
+
+int ArmFromText(std::string_view text, bool fromEnvironment) {
+  int armed = 0;
+  ForEachInjectEntry(text, [&](std::string_view entry) {
+    InjectEntry e;
+    if (!ParseInjectEntry(entry, &e)) return;
+    std::lock_guard lock(gInjectMutex);
+    gInjected[e.api] = InjectedError{e.error, e.count, e.skip, fromEnvironment};
+    ++armed;
+  });
   return armed;
 }
 
 }  // namespace
 
 int InjectErrorsFromText(std::string_view text) { return ArmFromText(text, false); }
+
+std::string InjectErrorsFault(std::string_view text) {
+  std::string fault;
+  ForEachInjectEntry(text, [&](std::string_view entry) {
+    InjectEntry e;
+    if (fault.empty() && !ParseInjectEntry(entry, &e))
+      fault = std::string(kInjectErrorsVariable) + "=" + std::string(text) + ": the entry \"" +
+              std::string(entry) +
+              "\" is not api:error[:count[:skip]] (decimal numbers, error and count above 0)";
+  });
+  return fault;
+}
 
 DWORD TakeInjectedError(std::string_view api) {
   std::call_once(gInjectEnvironmentOnce, [] {

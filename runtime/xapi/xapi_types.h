@@ -99,10 +99,14 @@ void ClearInjectedErrors();
 // ZORN_TEST_INJECT_ERRORS, read once at the first TakeInjectedError, arms
 // errors as InjectError does. Entries are separated by ',' and read
 // "api:error[:count[:skip]]" (numbers in decimal); a malformed entry is
-// ignored.
+// ignored here, and the start-up refuses a text that holds one
+// (InjectErrorsFault).
 inline constexpr const char* kInjectErrorsVariable = "ZORN_TEST_INJECT_ERRORS";
 // Arms the entries of such a text; answers how many were armed.
 int InjectErrorsFromText(std::string_view text);
+// What is wrong with such a text (its first malformed entry named), or
+// empty when every entry is one.
+std::string InjectErrorsFault(std::string_view text);
 
 // The calling host thread's console thread id: non-zero, fixed for the
 // thread's life and unique among live threads (GetCurrentThreadId answers it).

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "runtime/input_lag.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xtest_frames.h"
 
@@ -45,6 +46,9 @@ std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;  // guarded by gInputMutex
 std::array<std::deque<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
 bool gHeldBySystemUi = false;                         // guarded by gInputMutex
 std::array<WORD, 4> gTitleMasked{};                   // guarded by gInputMutex
+// What the title's last read of each pad gave, for the input lag: a read
+// that gives another state samples the event that changed it.
+std::array<std::optional<XINPUT_GAMEPAD>, 4> gTitleRead{};  // guarded by gInputMutex
 // The last keystroke read, as steady-clock nanoseconds (0: none); read
 // without the lock, also by an input source under it.
 std::atomic<int64_t> gLastKeystrokeRead{0};
@@ -71,6 +75,13 @@ DWORD XamInputGetState(DWORD userIndex, XINPUT_STATE* state) {
     masked &= current->Gamepad.wButtons;
     current->Gamepad.wButtons &= WORD(~masked);
   }
+  const std::optional<uint64_t> eventNs = Source().TakeEventTime(userIndex);
+  std::optional<XINPUT_GAMEPAD>& read = gTitleRead[userIndex];
+  if (eventNs && read && !SameGamepad(*read, current->Gamepad)) {
+    const std::optional<uint64_t> frame = zorn::xapi::CurrentTestFrame();
+    zorn::NoteInputSampled(*eventNs, frame ? int64_t(*frame) : -1);
+  }
+  read = current->Gamepad;
   if (state != nullptr) *state = *current;
   return ERROR_SUCCESS;
 }
@@ -203,6 +214,7 @@ std::vector<XINPUT_VIBRATION> RecordedVibration(uint32_t userIndex) {
 void ResetInputForTests() {
   std::lock_guard lock(gInputMutex);
   gScripted = ScriptedSource{};
+  gTitleRead = {};
   for (auto& queue : gQueues) queue.clear();
   for (auto& log : gSpeeds) log.clear();
   gLastKeystrokeRead.store(0);

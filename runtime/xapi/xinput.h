@@ -115,6 +115,12 @@ class InputSource {
   // The user index the keyboard belongs to, -1 without a keyboard.
   virtual int32_t KeyboardUser() = 0;
   virtual void Vibrate(uint32_t /*userIndex*/, const XINPUT_VIBRATION& /*vibration*/) {}
+  // The host time (steady clock, nanoseconds) of the first input event that
+  // changed user `userIndex`'s pad since the last call; nothing for none or
+  // a source without events of its own (a script). The title's read asks
+  // it, and a read that sees the pad changed is the event's sample
+  // (runtime/input_lag.h).
+  virtual std::optional<uint64_t> TakeEventTime(uint32_t /*userIndex*/) { return std::nullopt; }
 };
 
 // Installs the host's source; null returns to the scripted one.

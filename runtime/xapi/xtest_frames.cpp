@@ -23,6 +23,7 @@
 #include <time.h>
 #endif
 
+#include "runtime/input_lag.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/peer_wait_pace.h"
@@ -178,6 +179,12 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     return std::exchange(closeDue_, false);
   }
 
+  // True once, when the entries played handed the pads to the host.
+  bool TakeHostDue() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(hostDue_, false);
+  }
+
   // True while "hold on" is in force.
   bool Holding() {
     std::lock_guard lock(mutex_);
@@ -253,6 +260,11 @@ class PadScriptSource final : public zorn::xapi::InputSource {
                         : LOGLINE_PAD_SCRIPT_NO_LONGER LOGLINE_PAD_SCRIPT_STANDS_STILL);
       return;
     }
+    if (e.host) {
+      hostDue_ = true;
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_HOST_DEVICES "{}", frame);
+      return;
+    }
     if (e.close) {
       closeDue_ = true;
     } else if (e.storageRemoved) {
@@ -275,6 +287,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   size_t next_ = 0;                      // guarded by mutex_
   bool holding_ = false;                 // guarded by mutex_
   bool closeDue_ = false;                // guarded by mutex_
+  bool hostDue_ = false;                 // guarded by mutex_
   bool gaveUp_ = false;                  // guarded by mutex_
   uint64_t anchor_ = 0;                  // guarded by mutex_: where the last wait ended
   std::optional<uint64_t> waitSince_;    // guarded by mutex_: the wait under way began
@@ -483,11 +496,11 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     last = entry.frame;
     if (words.size() < 2)
       return fail(
-          "a pad (0..3), \"close\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must follow "
-          "the frame");
-    if (words[1] == "close") {
-      if (words.size() > 2) return fail("nothing may follow \"close\"");
-      entry.close = true;
+          "a pad (0..3), \"close\", \"host\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must "
+          "follow the frame");
+    if (words[1] == "close" || words[1] == "host") {
+      if (words.size() > 2) return fail("nothing may follow " + Quoted(words[1]));
+      (words[1] == "close" ? entry.close : entry.host) = true;
       entries->push_back(entry);
       continue;
     }
@@ -515,8 +528,8 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
         if (it->relative == entry.relative) break;
         continue;
       }
-      if (!it->close && !it->cable && !it->link && !it->inputs && !it->hold && !it->storageRemoved &&
-          it->pad == entry.pad)
+      if (!it->close && !it->host && !it->cable && !it->link && !it->inputs && !it->hold &&
+          !it->storageRemoved && it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
                     std::string(entry.relative ? "+" : "") + std::to_string(entry.frame));
     }
@@ -582,6 +595,8 @@ bool TestHooksInEnvironment() {
 }
 
 std::string ArmTestFacilitiesFromEnvironment() {
+  if (const std::string faults = VariableValue(kInjectErrorsVariable); !faults.empty())
+    if (std::string fault = InjectErrorsFault(faults); !fault.empty()) return fault;
   const std::string clock = VariableValue(kTestClockVariable);
   if (!clock.empty()) {
     if (clock != kFixedClockValue)
@@ -801,6 +816,8 @@ void BeginTestFrame(uint64_t frame) {
   ReadPadFeed(frame - gHeldFrames);
   gScript->Apply(frame - gHeldFrames, frame);
   if (gScript->TakeCloseDue() && !gCloseFrame) gCloseFrame = frame - gHeldFrames;
+  // The script keeps its frames (a close still comes); the pads are the host's.
+  if (gScript->TakeHostDue()) SetTestInputSource(nullptr);
 }
 
 void NoteTestEvent(TestEvent event) {
@@ -863,8 +880,9 @@ uint64_t HostNanoseconds() {
 
 bool PaintTimesWanted() { return gPaintsFileOpen.load() && !gCloseAsked.load(); }
 
-void WritePaintTime(const PaintCounts* counts) {
+void WritePaintTime(const PaintCounts* counts, const PaintTimes* times) {
   if (!PaintTimesWanted()) return;
+  const std::vector<uint64_t> lags = times ? TakeEndedInputLags() : std::vector<uint64_t>{};
   uint64_t nanoseconds = 0;
 #ifndef _WIN32
   timespec cpu{};
@@ -879,15 +897,7 @@ void WritePaintTime(const PaintCounts* counts) {
   else
     std::fprintf(gPaintsFile, "%lld %llu", static_cast<long long>(frame),
                  static_cast<unsigned long long>(nanoseconds));
-  if (counts)
-    std::fprintf(gPaintsFile,
-                 " draws=%u skipped=%u states=%u targets=%u programs=%u buffers=%u buffer_bytes=%llu "
-                 "textures=%u texture_bytes=%llu copies=%u readbacks=%u replayed=%d",
-                 counts->draws, counts->skippedDraws, counts->stateChanges, counts->targetChanges,
-                 counts->programChanges, counts->bufferUploads,
-                 static_cast<unsigned long long>(counts->bufferBytes), counts->textureUploads,
-                 static_cast<unsigned long long>(counts->textureBytes), counts->copies, counts->readbacks,
-                 counts->replayed ? 1 : 0);
+  std::fputs(PaintLineWords(counts, times, lags).c_str(), gPaintsFile);
   std::fputc('\n', gPaintsFile);
   std::fflush(gPaintsFile);
 }

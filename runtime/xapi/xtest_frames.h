@@ -37,8 +37,11 @@
 //                              plug-in writes a line "<frame> <nanoseconds>":
 //                              the game frame under way ("-" before the
 //                              first) and the CPU time the painting (UI)
-//                              thread has used so far, all of its work; for
-//                              benchmarks.
+//                              thread has used so far, all of its work;
+//                              then name=value words: what the paint asked
+//                              of the graphics library, where its time
+//                              went and the input lags that ended at it
+//                              (docs/running.md); for benchmarks.
 //   ZORN_TEST_SCREENSHOTS=DIR  with ZORN_TEST_SCREENSHOT_FRAMES=F,F,...
 //                              (decimal game frames, ascending): the
 //                              picture that shows what game frame F drew
@@ -91,6 +94,13 @@
 //                              <frame>: it answers as not connected and a
 //                              storage-devices-changed notification is
 //                              posted, as when a player removes a device
+//   <frame> host               from frame <frame> on the host's devices (the
+//                              window's keyboard and game controllers)
+//                              answer instead of the script, as when no
+//                              script plays; the script's later pad entries
+//                              change nothing, its other entries still play
+//                              (a benchmark that presses real keys once the
+//                              road has reached its screen)
 //   <frame> close              the window is asked to close once frame
 //                              <frame> has ended: the run ends as a player's
 //                              close does, with exit code 0
@@ -246,6 +256,7 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_PAD_SCRIPT_LINK_AT(state) LOGLINE_PAD_SCRIPT_LINK_GOES #state LOGLINE_CONSOLE_AT_FRAME_WORDS
 #define LOGLINE_PAD_SCRIPT_LINK(state) LOGLINE_PAD_SCRIPT_LINK_AT(state) " "
 #define LOGLINE_PAD_SCRIPT_INPUTS(state) LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are " #state " from frame "
+#define LOGLINE_PAD_SCRIPT_HOST_DEVICES "Pad script: the host's devices answer from frame "
 // The system screens a run meets: message boxes, the device selector and the
 // platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).
 #define LOGLINE_MESSAGE_BOX_OPENED "message box opened"
@@ -309,6 +320,7 @@ struct PadScriptEntry {
   bool hold = false;
   bool holdOn = false;
   bool storageRemoved = false;  // "storage off"
+  bool host = false;            // "host": the host's devices answer from then on
   // The "started again" line: the entries after it are the script of the
   // game once it has started itself again.
   bool startedAgain = false;
@@ -391,9 +403,10 @@ uint64_t HostNanoseconds();
 // the close.
 bool PaintTimesWanted();
 // The painting thread, after a paint: writes its line with the calling
-// thread's CPU time so far, and what the paint asked of the graphics
-// library when the plug-in counted it.
-void WritePaintTime(const PaintCounts* counts = nullptr);
+// thread's CPU time so far, what the paint asked of the graphics library
+// when the plug-in counted it, and where the paint's time went with the
+// input lags that ended at it (runtime/input_lag.h) when it timed itself.
+void WritePaintTime(const PaintCounts* counts = nullptr, const PaintTimes* times = nullptr);
 
 // The game frame under way: the one of the last BeginTestFrame (none before
 // the first).

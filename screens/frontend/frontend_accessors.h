@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "screens/float_param.h"
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 
 // A parameter array of two elements in `group`, built in `storage`.
 FloatParamArray* InitScreenParamArray(void* storage, HandlerGroup group);
@@ -19,7 +19,7 @@ void RestartScreenParamB(FloatParam* param);
 int32_t IsParamAtEnd(const FloatParam* param);
 
 // The controller's phase is its close counter (CountControllerClose); the
-// three are built with the controller (screens/front_end_controller.cpp).
+// three are built with the controller (screens/frontend/front_end_controller.cpp).
 void AdvanceControllerPhase(FrontEndController* controller);
 int32_t IsControllerProfileReady(const FrontEndController* controller);
 // IsFrontEndControllerDone: the done test answers non-zero and the phase is

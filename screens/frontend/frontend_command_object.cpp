@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "screens/frontend/frontend_data.h"
@@ -148,3 +149,13 @@ int32_t FrontEndNoticeCheckB(const FrontEndCommandObject*) {
 int32_t OnlineUserStateActive(const FrontEndCommandObject*) { return GetOnlineUserState(gFrontEndState); }
 
 int32_t RunUserServiceOpB(const FrontEndCommandObject*) { return UserServiceQueryB(gFrontEndState); }
+
+void CreateOperationWatcher() {
+  if (gFrontEndCommandObject != nullptr) return;
+  gFrontEndCommandObject = NewHeapObject<FrontEndCommandObject>();
+}
+
+void DestroyOperationWatcher() {
+  if (gFrontEndCommandObject != nullptr) DeleteHeapObject(gFrontEndCommandObject, 1);
+  gFrontEndCommandObject = nullptr;
+}

@@ -30,6 +30,10 @@ class FrontEndCommandObject : public FrameHandler {
 
 // The command-object pointer: set by the mode set-up that creates it.
 extern FrontEndCommandObject* gFrontEndCommandObject;
+// The mode set-up's operation watcher (`FrontEndCommandObject`) in the global:
+// created on the current heap when absent, and deleted.
+void CreateOperationWatcher();
+void DestroyOperationWatcher();
 
 // The command codes.
 namespace frontend_command {

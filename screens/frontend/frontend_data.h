@@ -443,6 +443,9 @@ inline constexpr int32_t kSessionSlotFlag = 1;
 // match participants read the first).
 inline constexpr size_t kIdRecordFirstSize = IdRecordLayout::kScaledValue;
 inline constexpr size_t kIdRecordSecondSize = IdRecordLayout::kScaledValue + 2;
+// The participants' scale constant (the id record's 16-bit size field is
+// in hundredths), which match control's participants take as well.
+inline constexpr float kParticipantScale = 0.01f;
 // The rebuilt slot-0 actor's value and force for the actor rebuild.
 inline constexpr int32_t kSlotZeroRebuildValue = 1;
 inline constexpr int32_t kSlotZeroRebuildForce = 1;

@@ -14,9 +14,9 @@
 #include "screens/frontend/frontend_wrappers.h"
 #include "screens/frontend/hub_questions.h"
 #include "screens/manager/hmcl_facade.h"
+#include "screens/manager/hmcl_root.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/service_operations.h"
-#include "screens/match_control/match_session.h"
 #include "screens/profile/profile_manager.h"
 
 namespace fd = frontend_data;

@@ -21,7 +21,6 @@
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/text_verify_request.h"
 #include "screens/manager/hmcl_facade.h"
-#include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/record_screen/record_screen.h"
 #include "screens/records/persistent_records.h"
 #include "screens/services/entry_record_table.h"
@@ -215,6 +214,8 @@ PlayerRecordSession::~PlayerRecordSession() {
   statusMark = nullptr;
   if (gPlayerRecordSession == this) gPlayerRecordSession = nullptr;
 }
+
+void (*gOnlineModeRecordSessionRelease)() = nullptr;
 
 void EnsurePlayerRecordSession() {
   if (gPlayerRecordSession == nullptr) gPlayerRecordSession = NewHeapObject<PlayerRecordSession>();

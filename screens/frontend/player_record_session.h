@@ -56,6 +56,10 @@ extern PlayerRecordSession* gPlayerRecordSession;
 void EnsurePlayerRecordSession();
 // Deletes it and clears the pointer.
 void DestroyPlayerRecordSession();
+// How the session the online screens make for the mode goes (its maker
+// sets it); the online menu sequence's end calls it, as it deletes the
+// command object. Null while no session was made.
+extern void (*gOnlineModeRecordSessionRelease)();
 
 // Replaces the record screen by a new one for the entry (state 1).
 void CreateSessionRecordScreen(PlayerRecordSession* session, int32_t entryId, int32_t skipOnlineFlow,

@@ -9,7 +9,7 @@
 #include "engine/records/record_store_init.h"
 #include "engine/text/integer_text.h"
 #include "online/online_user_records.h"
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/frontend_wrappers.h"
 #include "screens/frontend/stat_record_ops.h"

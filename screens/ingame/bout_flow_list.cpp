@@ -1,7 +1,8 @@
 #include "screens/ingame/bout_flow_list.h"
 
 #include "match/steps/in_game_flow_port.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/flow_list.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 
 void* CreateBoutFlowList() { return PrepareFlowResourceHolder(); }
 

@@ -14,11 +14,12 @@
 #include "match/fighter/forwarders.h"
 #include "render/display_timing.h"
 #include "screens/ingame/flow_announcer.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/flow_list.h"
 #include "screens/ingame/flow_status_banner.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame_screens/elements/ag2d_screen_layout.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/elements/two_d_state.h"
 
 namespace {

@@ -6,17 +6,18 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
+#include "match/arena/bout/bout_result.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "screens/ingame/flow_announcer.h"
 #include "screens/ingame/flow_detail.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/flow_status_banner.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/results_screen.h"
 #include "screens/ingame/winner_screen.h"
 #include "screens/ingame_screens/choice/fighter_choice_screen.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/gauge/fighter_gauge_screen.h"
 #include "screens/ingame_screens/menus/flow_message_menu.h"
 #include "screens/ingame_screens/result/judging_screen.h"
@@ -47,7 +48,10 @@ void SwitchToWinnerScreen(InGameFlowTask* flow) {
   // The result gate holds the switch back until the match decided.
   if (ResultGateWord == 0) return;
   BuildEndOfMatchScene();
-  const uint32_t winner = GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide);
+  // The winner screen names the match's one winner (no winner: a value
+  // past the two sides, which names nobody).
+  const int32_t decided = GetBoutResult().winner;
+  const uint32_t winner = decided == -1 ? 0xFFu : uint32_t(decided);
   ReplaceOnHeap(flow->state2Screen, LastHeapIndex(), ScreenHeapCategory(), winner);
   flow->stateCode = kFlowWinner;
 }

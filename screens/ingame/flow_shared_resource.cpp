@@ -4,8 +4,8 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 
 const uint32_t* BootOptionTableGlobal = nullptr;
 

@@ -146,12 +146,6 @@ struct FlowBannerStaticsLayout {
   static constexpr size_t kBannerArgument = 30;      // s8
 };
 
-// 2D element colours: components 0..255 become factors 0..1.
-inline constexpr float kFlowColourScale = 1.0f / 255.0f;
-// The colour sets of a released overlay item.
-inline constexpr float kOverlayResetFirst = 1.0f;
-inline constexpr float kOverlayResetSecond = 0.0f;
-
 // The gauge bars and the damage trail.
 inline constexpr float kGaugeFlashStartLevel = 64.0f;
 inline constexpr float kGaugeAlphaMaximum = 255.0f;
@@ -320,10 +314,6 @@ inline constexpr int32_t kChoiceSceneSlot = 10;
 // How long the winner screen shows its intro before it fades out: nothing
 // else in the flow moves it on, and three seconds read the winner's name.
 inline constexpr int32_t kWinnerShownSeconds = 3;
-// How long a judging or results screen waits for its confirming press when
-// no fighter of the match is pad-controlled (the automatic match): nobody
-// can press, and six seconds read the card or the counted rows.
-inline constexpr int32_t kUnattendedShownSeconds = 6;
 inline constexpr int32_t kWinnerIntroElement = 213;
 inline constexpr int32_t kWinnerReplayElement = 214;
 inline constexpr int32_t kWinnerStillElement = 215;
@@ -362,6 +352,10 @@ inline constexpr uint16_t kResultsCountingCue = 10007;
 inline constexpr uint16_t kResultsMoveCue = 10003;
 inline constexpr uint32_t kResultsNoCue = 0xFFFF;
 inline constexpr int32_t kResultsSkipWaitFrames = 2;
+// The results screen reads no pad for the first display rate / this of its
+// frames (half a second, as the judging screen's first countdown): presses
+// made as the screens before it closed are not its.
+inline constexpr int32_t kResultsPadSettleDivisor = 2;
 inline constexpr uint32_t kResultsStepChoice = 10;
 inline constexpr uint32_t kPadConfirmMask = (1u << 6) | (1u << 8);  // face bottom, start
 // The choices stand side by side: left and right move between them.
@@ -422,5 +416,3 @@ inline constexpr int32_t kPlateTextColour[3] = {255, 255, 255};
 // only "DIR/FILE" names (a directory of 4 characters, a file of 8), so the
 // flow's resources have a directory of their own.
 inline constexpr char kFlowSharedResourceName[] = "FLOW/SHARED";
-// The parts of the pack set the loader builds: all four (ReturnFifteen).
-inline constexpr uint32_t kFlowPackSetMask = 15;

@@ -26,6 +26,10 @@ class FlowProvider final : public InGameFlowPort {
   }
   void ClearHudFlag(InGameFlowTask* flow) override { flow->hudFlag = 0; }
   void FlowRefreshHook(InGameFlowTask* flow) override { flow->FlowRefreshHook(); }
+  void NotifyHold(InGameFlowTask* flow) override {
+    InGameFlowNotifyA(flow);
+    InGameFlowNotifyB(flow);
+  }
 
   void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value) override {
     ::SetInGameFlowActive(flow, value);

@@ -27,7 +27,6 @@
 #include "screens/ingame_screens/round_clock.h"
 
 uint32_t PauseExitWord = 0;
-int32_t FlowViewVariant = 0;
 
 HANDLE FlowListenerHandle = nullptr;
 float TwoDAlphaScale = 1.0f;

@@ -11,7 +11,7 @@
 #include "engine/game_root.h"
 #include "match/flow_statics.h"
 #include "runtime/xapi/xapi_types.h"
-#include "screens/ingame/display_layers.h"
+#include "screens/ingame_screens/elements/display_layers.h"
 
 class Actor;
 class TaskBase;
@@ -36,9 +36,6 @@ class InGameFlowTask;
 // pause-lock word `MatchHoldWord` and the pause-allowed word
 // `FightActiveWord`.
 extern uint32_t PauseExitWord;
-// `FlowViewVariant`: the round clock takes view key FlowViewVariant + 1 of
-// view list 0 for its second frame quad.
-extern int32_t FlowViewVariant;
 
 // Owned here: the listener handle and the 2D scales.
 extern HANDLE FlowListenerHandle;

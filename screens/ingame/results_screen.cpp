@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -20,6 +22,7 @@
 #include "engine/text/integer_text.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/data/rule_choices.h"
 #include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
@@ -28,10 +31,11 @@
 #include "render/display_timing.h"
 #include "render/views/screen_view.h"
 #include "screens/ingame/in_game_flow_task.h"
-#include "screens/ingame/scene_elements.h"
 #include "screens/ingame/winner_screen.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/object_element_writes.h"
+#include "screens/scene_elements.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
@@ -84,13 +88,11 @@ bool RewardsSuppressed() {
          ResultsCreditedWord != 0;
 }
 
-// The winner byte and the per-fighter result blocks are kept by table slot
-// (the bout's outcome and the judges' decision write slot 0 or 1); a
+// The match's result and the per-fighter result blocks are kept by table
+// slot (the bout's outcome and the judges' decision settle slot 0 or 1); a
 // fighter's side need not be its slot: in a one-on-one the player's fighter
 // stands on side 1.
-bool IsWinner(const Actor* actor) {
-  return actor->tableIndex == int32_t(GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide));
-}
+bool IsWinner(const Actor* actor) { return actor->tableIndex == GetBoutResult().winner; }
 
 // A level row is the inventory's meter pair k: points are its meter.
 LevelRow ReadLevelRow(const uint8_t* store, int32_t k) {
@@ -132,6 +134,7 @@ ResultsScreen::ResultsScreen(uint32_t heapIndex, uint32_t actorIndex)
     lastChoice = 1;
   }
   FloatParamInitA(&fade);
+  padSettle = int32_t(gDisplayTiming.frameRate) / kResultsPadSettleDivisor;
   pulseValue = kResultsUnitConstant;
   pulseStep = PulseStep();
   results = ResultsBlock{};
@@ -165,6 +168,8 @@ void ApplyPointsReward(ResultsScreen* screen, const Actor* actor) {
   }
   SetCountingRow(&screen->results.pointsItem, kResultsPointsElement, old, balance);
   SetCountingRow(&screen->results.pointsGainItem, kResultsPointsGainElement, 0, delta);
+  EngineLog().debug(LOGLINE_RESULTS_POINTS({}, {}, {}) " (balance {}){}", actor->tableIndex,
+                    IsWinner(actor) ? "win" : "loss", delta, balance, ScriptFrameNote());
 }
 
 void ApplyLevelGains(ResultsScreen* screen, const Actor* actor) {
@@ -417,6 +422,7 @@ void ResultsScreen::Update() {
   } else if (inputMode == 1) {
     StepResultsSubState(this);
   }
+  if (padSettle > 0) --padSettle;
 }
 
 void RefreshResultsItems(ResultsScreen* screen) {
@@ -545,6 +551,12 @@ const ButtonState* ResultsPadOf(int32_t k) {
 }
 
 PadAction ReadPads(const ResultsScreen* screen) {
+  // Mended: a press made as the winner screen or the judges' card closed
+  // (the player pressing on through them, the stick still pushed from the
+  // fight) reached the results at once and could skip the counting and
+  // move the choice to RETRY unseen; the pads are read once the screen has
+  // settled.
+  if (screen->padSettle > 0) return PadAction::kNone;
   for (int32_t k = 0; k < 2; ++k) {
     const ButtonState* entry = ResultsPadOf(k);
     if (entry == nullptr) continue;
@@ -712,7 +724,7 @@ void PollResultsChoiceInput(ResultsScreen* screen) {
   PadAction action = ReadPads(screen);
   // With no pad to read (the automatic match) the choice standing, the
   // first, is taken once the screen has been shown for a while.
-  const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
+  const uint32_t shown = uint32_t(screens_data::kUnattendedShownSeconds) * gDisplayTiming.frameRate;
   if (action == PadAction::kNone && ResultsPadOf(0) == nullptr && ResultsPadOf(1) == nullptr &&
       screen->updates >= shown)
     action = PadAction::kConfirm;

@@ -79,6 +79,7 @@ class ResultsScreen {
   uint32_t forcedChoice = 0;
   uint32_t updates = 0;
   int32_t sceneWait = 0;  // frames waited for the scene
+  int32_t padSettle = 0;  // frames left before the pads are read
   uint32_t draws = 0;
   float drawLevel = 0.0f;  // the fade level the last draw handed the object
 };

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
@@ -13,9 +16,9 @@
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
 #include "screens/ingame/in_game_flow_data.h"
-#include "screens/ingame/scene_elements.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/object_element_writes.h"
+#include "screens/scene_elements.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
@@ -72,10 +75,25 @@ void FillWinnerElements(WinnerScreen* screen) {
   SetElementColor4(scene, kWinnerSecondElement, kWinnerNameColour);
 }
 
+void NameShownWinner(WinnerScreen* screen) {
+  screen->named = 1;
+  int32_t side = -1;
+  for (int32_t k = 0; k < 2; ++k) {
+    const Scene2DElement* e = Object2DElement(screen->sceneObject, kWinnerSideElements[k]);
+    if (e != nullptr && e->hidden == 0) side = k;
+  }
+  const Scene2DElement* name = Object2DElement(screen->sceneObject, kWinnerNameElement);
+  EngineLog().debug(LOGLINE_WINNER_SCREEN_NAMES({}) " \"{}\"{}", side,
+                    name != nullptr && name->content != nullptr ? name->content : "", ScriptFrameNote());
+}
+
 void WinnerScreen::Update() {
   ++updates;
   if (step <= 0) {
-    if (Ready(sceneObject)) FillWinnerElements(this);
+    if (Ready(sceneObject)) {
+      FillWinnerElements(this);
+      if (named == 0) NameShownWinner(this);
+    }
     // Once shown long enough the step moves on and the fade decides the end.
     const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
     if (step == 0 && ++shownFrames >= shown) MoveWinnerScreenOn(this);

@@ -35,6 +35,7 @@ class WinnerScreen {
   uint32_t updates = 0;
   int32_t shownFrames = 0;  // frames spent at step 0
   uint32_t draws = 0;
+  uint32_t named = 0;  // the side shown named in the log
 };
 
 // What the construction shows: the winner's elements, elements 213 on, 214
@@ -43,6 +44,9 @@ void StartWinnerIntro(WinnerScreen* screen);
 // Elements 216..219: the side variant, the profile's first name, and the
 // second text or the slot's own name, with the name colour.
 void FillWinnerElements(WinnerScreen* screen);
+// The side variant the scene shows and the name it shows, named once in the
+// log.
+void NameShownWinner(WinnerScreen* screen);
 // Step 0 ends: the step becomes 1 and the fade out starts, after which the
 // screen counts to its end. A screen past step 0 is left as it is.
 void MoveWinnerScreenOn(WinnerScreen* screen);

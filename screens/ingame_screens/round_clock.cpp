@@ -4,15 +4,17 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/math/saturating_truncate.h"
+#include "match/flow_statics.h"
 #include "render/display_timing.h"
-#include "screens/ingame/flow_resource_holder.h"
-#include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/ingame_screens/elements/templates.h"
 #include "screens/ingame_screens/elements/two_d_state.h"
 #include "screens/ingame_screens/screens_data.h"
 
 namespace sd = screens_data;
+
+int32_t FlowViewVariant = 0;
 
 namespace {
 

@@ -11,9 +11,13 @@
 #include <cstdint>
 
 #include "screens/float_param.h"
-#include "screens/ingame/display_handle_slot.h"
 #include "screens/ingame_screens/elements/anchored_quad.h"
+#include "screens/ingame_screens/elements/display_handle_slot.h"
 #include "screens/ingame_screens/elements/display_node.h"
+
+// `FlowViewVariant`: the round clock takes view key FlowViewVariant + 1 of
+// view list 0 for its second frame quad.
+extern int32_t FlowViewVariant;
 
 class RoundClock : public DisplayNode {
  public:

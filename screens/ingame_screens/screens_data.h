@@ -236,6 +236,10 @@ inline constexpr int32_t kResultLayoutWaitSeconds = 2;
 // marks whose animations never end (looping, or not advanced) are named
 // once and the screen goes on to its confirm, instead of holding the match.
 inline constexpr int32_t kResultMarksWaitSeconds = 3;
+// How long a judging or results screen waits for its confirming press when
+// no fighter of the match is pad-controlled (the automatic match): nobody
+// can press, and six seconds read the card or the counted rows.
+inline constexpr int32_t kUnattendedShownSeconds = 6;
 // Elements of the slot-11 layer (the layer's own numbering, fixed).
 inline constexpr int32_t kMarkFirst = 7;  // 7..18: the twelve result marks
 inline constexpr int32_t kMarkLast = 18;

@@ -1,6 +1,6 @@
 // The overlay's side of the match's port (match/steps/front_end_overlay_port.h):
 // each entry runs the overlay's own operation on gOverlayAnim, nothing while
-// it is absent. The boot's flow seams install it.
+// it is absent. The boot's screen seams install it.
 #pragma once
 
 class FrontEndOverlayPort;

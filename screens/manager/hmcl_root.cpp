@@ -302,6 +302,12 @@ void GetHmclRootPair(uint32_t* result, const HmclRootBase* root) {
   result[1] = root->pairWord;
 }
 
+int32_t HmclRootHasMode3() {
+  const HmclRootBase* root = gHmclRoot;
+  if (root == nullptr || root->phase != 3) return 0;
+  return (root->params.subPhaseEnabled == 0 || root->subPhase == 3) ? 1 : 0;
+}
+
 void CreateRequestHub(int32_t jobGroup) {
   if (gRequestHub != nullptr) return;
   gRequestHub = NewHeapObject<RequestHub>(md::kRequestHubFrameGroup, jobGroup);

@@ -113,6 +113,9 @@ void StopHmclRoot(HmclRootBase* root);
 uint32_t PollHmclRootReady(HmclRootBase* root);
 // {the two 16-bit halves as one word, the word after them}.
 void GetHmclRootPair(uint32_t* result, const HmclRootBase* root);
+// 1 while the game manager's root is in phase 3 and, where its sub-phase
+// is enabled, in sub-phase 3 too; 0 without a root.
+int32_t HmclRootHasMode3();
 // Releases the entries of a text resource.
 void ReleaseTextEntries(FontPackFile* resource);
 // Creates the request hub with frame group 4 and the job group unless it exists.

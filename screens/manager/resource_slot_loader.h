@@ -10,7 +10,7 @@
 
 #include "engine/core/handlers.h"
 #include "engine/files/resource_handle.h"
-#include "screens/frontend/pack_record_table.h"
+#include "screens/manager/pack_record_table.h"
 
 // The slot's resource: a resource handle that keeps what arrived.
 class ResourceSlotObject final : public ResourceHandle {

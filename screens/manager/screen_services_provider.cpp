@@ -1,16 +1,31 @@
 #include "screens/manager/screen_services_provider.h"
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "match/arena/bout/bout_steps.h"
 #include "match/steps/screen_services_port.h"
 #include "screens/manager/display_slot_hub.h"
+#include "screens/manager/service_operations.h"
 #include "screens/manager/system_flow_controller.h"
-#include "screens/paired_handler_host.h"
+#include "screens/manager/system_flow_requests.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/device_service.h"
 #include "screens/services/device_service_requests.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace {
+
+// The front end's records save (flow 2 through the request hub, no
+// question), run for the match's retry.
+class RecordsSaveController final : public SystemFlowController {
+ public:
+  void ServiceOperation6(uint32_t) override { RequestSystemFlow2A(this); }
+  void BeginRecordsOperation() override { RequestSystemFlow2A(this); }
+};
+
+RecordsSaveController* gRecordsSave = nullptr;
 
 class ServicesProvider final : public ScreenServicesPort {
  public:
@@ -40,6 +55,28 @@ class ServicesProvider final : public ScreenServicesPort {
   SystemFlowController* NewFlowController() override { return NewHeapObject<SystemFlowController>(); }
   void DeleteFlowController(SystemFlowController* controller) override {
     if (controller != nullptr) DualHandlerDeletingDtor(controller, 1);
+  }
+
+  // As the front end's records step begins its save: only records a match
+  // changed, through the sign-in check when the store holds new data.
+  bool BeginRecordsSave() override {
+    const uint8_t* statics = GetRecordStoreStatics();
+    if (statics == nullptr || LoadBE32(statics + RecordStaticsLayout::kChangedWord) == 0) return false;
+    if (gRecordsSave == nullptr) gRecordsSave = NewHeapObject<RecordsSaveController>();
+    if (gRecordsSave == nullptr) return false;
+    if (statics[RecordStaticsLayout::kNewDataByte] == 0) {
+      ServiceRequestBegin(gRecordsSave, 0);
+    } else {
+      CheckRecordsSignIn(gRecordsSave);
+    }
+    return true;
+  }
+  bool RecordsSaveDone() override {
+    if (gRecordsSave == nullptr) return true;
+    if (IsFlowSettled(gRecordsSave) == 0) return false;
+    DualHandlerDeletingDtor(gRecordsSave, 1);
+    gRecordsSave = nullptr;
+    return true;
   }
 };
 

@@ -93,9 +93,6 @@ inline constexpr int32_t kManagedIntroId = 15485;
 inline constexpr int32_t kManagedIntroValue = 50;
 // The fade-in of the staged intro.
 inline constexpr int32_t kIntroFadeFrames = 30;
-// The participants' scale constant (the id record's 16-bit size field is
-// in hundredths).
-inline constexpr float kParticipantScale = 0.01f;
 
 // Set-up step 8 waits for every actor's 'CMIF' task; fighter data that
 // never gives one would keep the match there for ever. After this many

@@ -21,8 +21,8 @@
 
 #include "engine/core/handlers.h"
 #include "screens/float_param.h"
-#include "screens/frontend/pack_record_table.h"
 #include "screens/manager/handler_parts.h"
+#include "screens/manager/pack_record_table.h"
 #include "ui/input/named_param_block.h"
 
 class MatchMenuControl;

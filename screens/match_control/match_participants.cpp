@@ -12,6 +12,7 @@
 #include "engine/slots/category_ids.h"
 #include "match/actors/param_record.h"
 #include "render/services/slot_remap_table.h"
+#include "screens/frontend/frontend_data.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_session.h"
 
@@ -94,7 +95,7 @@ void SetupFighterParams() {
       r->index = uint8_t(i);
       const uint8_t* idRecord = LookupIdRecord(p.id);
       const int16_t size = idRecord != nullptr ? int16_t(LoadBE16(idRecord + 24)) : 0;
-      r->floatA = float(size) * mt::kParticipantScale;
+      r->floatA = float(size) * frontend_data::kParticipantScale;
       r->rootSlotId = int8_t(i);
       r->id = uint32_t(CategoryEntryOffset(p.id, p.variant, 1));
       r->heapIndex = uint32_t(29 + i);

@@ -32,6 +32,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "match/scene_load_director.h"
+#include "match/steps/in_game_flow_port.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/commands/render_commands.h"
@@ -39,19 +40,18 @@
 #include "render/services/match_render_words.h"
 #include "render/services/scene_param_tables.h"
 #include "render/views/draw_manager.h"
-#include "screens/ingame/in_game_flow_task.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
+#include "screens/manager/match_hub.h"
 #include "screens/manager/request_hub.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
-#include "screens/match_control/match_hub.h"
 #include "screens/match_control/match_menu_control.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/menu_presenter.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_phase_handler.h"
 #include "ui/input/vibration_module.h"
 
@@ -74,10 +74,7 @@ TaskSPDS* ArenaSpds() {
 }
 
 void NotifyFlowOfHold() {
-  if (InGameFlowTask* flow = InGameFlowHolder) {
-    InGameFlowNotifyA(flow);
-    InGameFlowNotifyB(flow);
-  }
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().NotifyHold(flow);
 }
 
 TaskFADE* SceneFade() { return GetTaskFADE(GlobalTaskListFirst()); }
@@ -126,12 +123,6 @@ MatchSessionSequence* CreateMatchSessionSequence(void* memory) {
 
 MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence, uint32_t flags) {
   return DeleteHeapObject(sequence, flags);
-}
-
-int32_t HmclRootHasMode3() {
-  const HmclRootBase* root = gHmclRoot;
-  if (root == nullptr || root->phase != 3) return 0;
-  return (root->params.subPhaseEnabled == 0 || root->subPhase == 3) ? 1 : 0;
 }
 
 void RecreateMatchMenuControl() {
@@ -385,7 +376,7 @@ void RunSceneFrame(MatchSceneHandler* h) {
     return;
   }
   HoldMatchAndStopRumble(h);
-  if (InGameFlowHolder != nullptr && h->entryNotified == 0) {
+  if (InGameFlow().Current() != nullptr && h->entryNotified == 0) {
     NotifyFlowOfHold();
     h->entryNotified = 1;
   }

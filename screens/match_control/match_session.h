@@ -50,7 +50,6 @@ void RunEndCheck(MatchSessionSequence* sequence);
 uint32_t FilterFrameHandlerGroup(MatchSessionSequence* sequence, int32_t group, uint32_t defaultAnswer);
 void RecreateMatchMenuControl();
 void CreateSceneHandler(MatchSessionSequence* sequence);
-int32_t HmclRootHasMode3();
 
 // The frame-group filter's words are the match statics (match/flow_statics.h):
 // `FrameRanWord` = FreezeStepPending, `SharedCountdownWord` =

@@ -11,7 +11,7 @@
 #include "engine/records/player_record_data.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/string_utils.h"
-#include "screens/ingame/scene_elements.h"
+#include "screens/scene_elements.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
 

@@ -2,7 +2,7 @@
 // handler host makes and drives: a state object with a busy word and the
 // host's mode, told of mode changes and notices. The host reports it ready
 // while it is not busy and has left state 0 (`IsHandlerReady`). The paired
-// host's display (screens/services/flow_request/paired_host_display.h) is one;
+// host's display (screens/flow_request/paired_host_display.h) is one;
 // this base's own operations do no work, so a plain handler stays in its
 // working state after a mode change and the host's waits see it ready.
 #pragma once

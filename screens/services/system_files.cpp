@@ -61,10 +61,23 @@ uint32_t TryPreloadFileListsNow() {
   DirectoryIndexFreeNameList(service);
   EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", groups);
   // Without the list the image is all there is, as it always was.
-  if (listed < groups && GameDataFilePresent(ListName()))
+  if (listed < groups && GameDataFilePresent(ListName())) {
     EndOnIncompleteIndex(
         fmt::format("the list \"{}\" names {} index files, the prebuilt image \"{}\" holds {}", ListName(),
                     listed, BlobName(), groups));
+  } else {
+    // Mended: a container overwritten beside a good image was read as if
+    // its bytes were the files the image places there; its own header must
+    // agree with the image, or the disc is damaged.
+    std::lock_guard guard(service->lock);
+    for (const DirectoryNode* node = service->nodes != nullptr ? service->nodes->head : nullptr;
+         node != nullptr; node = node->next) {
+      if (const char* mismatch = IndexFileImageMismatch(node)) {
+        EndOnIncompleteIndex(fmt::format("the index file \"{}\" {}", node->name, mismatch));
+        break;
+      }
+    }
+  }
   FileListsPreloaded.store(1, std::memory_order_release);
   return 1;
 }

@@ -11,9 +11,9 @@
 #include "render/views/material.h"
 #include "render/views/view_object.h"
 #include "render/views/views_data.h"
-#include "screens/paired_handler_host.h"
 #include "screens/services/device_service.h"
 #include "screens/services/device_service_requests.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_data.h"
 #include "ui/input/named_param_block.h"
 

@@ -23,10 +23,10 @@
 #include "screens/set_a/panels_lists.h"
 #include "screens/set_a/screen_set_a_controller.h"
 #include "screens/set_a/set_a_data.h"
-#include "screens/set_b/set_b_shared_routines.h"
 #include "screens/set_common/panel_elements.h"
 #include "screens/set_common/screen_set_common_data.h"
 #include "screens/set_common/screen_set_helpers.h"
+#include "screens/set_common/shared_routines.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
 

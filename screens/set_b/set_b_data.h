@@ -72,11 +72,6 @@ inline constexpr int32_t kOverlayFinished = 4;  // a layer's stage at which it h
 // The holder's tint: colour record 2 when its tint word is set, else 0.
 inline constexpr int32_t kHolderTintRecord = 2, kHolderPlainRecord = 0;
 
-// GetTable11Entry's eleven words: the list slots' name text ids (slot 0 is
-// the set's figure itself), in the front end's text range.
-inline constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,
-                                         13606, 13607, 13608, 13609, 13610};
-
 // The panel base: its slot table, text buffers, the fade's and parameter
 // keys' groups, the no-request word and the display record every panel
 // hides on construction.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_scratch.h"
 
 namespace {

@@ -270,18 +270,20 @@ void RecordingDevice::NoteBufferContents(const Resource* resource, const std::ve
 }
 
 void RecordingDevice::CheckOwner() {
-  if (owned_ && owner_ != std::this_thread::get_id()) ++foreignCalls_;
+  if (owned_.load(std::memory_order_acquire) &&
+      owner_.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    foreignCalls_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RecordingDevice::AcquireThreadOwnership() {
-  owner_ = std::this_thread::get_id();
-  owned_ = true;
+  owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  owned_.store(true, std::memory_order_release);
   Trace(Op::AcquireThreadOwnership);
 }
 
 void RecordingDevice::ReleaseThreadOwnership() {
   Trace(Op::ReleaseThreadOwnership);
-  owned_ = false;
+  owned_.store(false, std::memory_order_release);
 }
 
 HRESULT RecordingDevice::Reset(const PresentParameters* parameters) {
@@ -390,8 +392,7 @@ void RecordingDevice::ShowFrame() {
         Viewport{0, 0, float(parameters_.backBufferWidth), float(parameters_.backBufferHeight), 0, 1};
   }
   lastFrame_.presentInterval = presentInterval_;
-  lastFrame_.verticalBlank = WaitForPresentBlank();
-  // The host's GPU plug-in shows the latest presented frame.
+  // The host's GPU plug-in paints each presented frame, in order.
   zorn::GuestFrame frame;
   frame.frameNumber = lastFrame_.frameNumber;
   frame.clearColorArgb = lastFrame_.clearColorArgb;
@@ -412,8 +413,8 @@ void RecordingDevice::ShowFrame() {
   }
   // Before a test's picture, the plug-in paints every frame: a frame's
   // picture can carry what earlier frames drew (a glow kept from frame to
-  // frame), and the plug-in paints only the latest frame it finds, so the
-  // frames it passed over would follow the host's speed. The frame before
+  // frame), and a plug-in slower than the presents passes over the oldest
+  // ones, so the frames it passed over would follow the host's speed. The frame before
   // this one is waited for (its painting runs beside this frame's work).
   const auto current = zorn::xapi::CurrentTestFrame();
   const auto nextShot = zorn::xapi::NextScreenshotFrame();
@@ -434,11 +435,17 @@ void RecordingDevice::ShowFrame() {
   if (zorn::xapi::ScreenshotsWanted() && current && *current > 0)
     shots = zorn::xapi::TakeDueScreenshots(*current - 1);
   frame.capture = !shots.empty() && frame.described;
+  // What the game read in that frame reaches the screen with this one.
+  frame.shownGameFrame = current && *current > 0 ? int64_t(*current) - 1 : -1;
   const bool capture = frame.capture;
   const uint64_t number = frame.frameNumber;
+  // The frame goes to the plug-in before the vertical blank it waits for:
+  // its picture is complete, so the window need not show it later than the
+  // console would (the blank still paces the caller).
   zorn::SubmitGuestFrame(std::move(frame));
   SnapshotFrameStart();
   if (!shots.empty()) WriteScreenshots(capture, number, shots);
+  lastFrame_.verticalBlank = WaitForPresentBlank();
 }
 
 void RecordingDevice::WriteScreenshots(bool captured, uint64_t frameNumber,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -207,7 +208,7 @@ class RecordingDevice final : public Device {
   const PresentParameters& Parameters() const { return parameters_; }
   const PresentedFrame& LastPresentedFrame() const { return lastFrame_; }
   // Calls made while another thread owned the device: the device lock was bypassed.
-  uint64_t ForeignThreadCalls() const { return foreignCalls_; }
+  uint64_t ForeignThreadCalls() const { return foreignCalls_.load(); }
   // The picture kept by PersistDisplay (null when none) and its record.
   Texture* PersistedTexture() const { return persisted_; }
   const std::array<uint32_t, kDisplayRecordWords>& PersistedDisplayRecord() const { return persistedRecord_; }
@@ -242,9 +243,11 @@ class RecordingDevice final : public Device {
   std::shared_ptr<TraceSink> sinkOwner_;
   TraceSink* sink_ = nullptr;
   PresentParameters parameters_;
-  std::thread::id owner_;
-  bool owned_ = false;
-  uint64_t foreignCalls_ = 0;
+  // The owner is set and released on the render thread and read by every
+  // thread that calls the device (a loader creating a texture).
+  std::atomic<std::thread::id> owner_{};
+  std::atomic<bool> owned_{false};
+  std::atomic<uint64_t> foreignCalls_{0};
 
   std::array<uint32_t, kRenderStateCount> renderStates_{};
   std::array<std::array<uint32_t, kSamplerStateCount>, kSamplerCount> samplerStates_{};

@@ -210,30 +210,66 @@ TEST_F(GuestDescriptionTest, ContentsAreTheResourcesBytesAndReleasesFollowInOrde
   device_->Release(loaded);
 }
 
-// Frames the plug-in did not take: the latest one is drawn, the changes of
-// all of them come in order, later changes wait for their own frame.
-TEST_F(GuestDescriptionTest, SkippedFramesKeepTheirChanges) {
+// Frames come one at a time, in the order they were presented, each with
+// the changes noted before its own present; with none waiting the one taken
+// last comes again, without changes.
+TEST_F(GuestDescriptionTest, WaitingFramesComeInOrderWithTheirChanges) {
   d3d::VertexBuffer* first = device_->CreateVertexBuffer(4, 0, 0);
   device_->Present();
+  auto update = zorn::TakeGuestFrameUpdate();
+  ASSERT_NE(update.frame, nullptr);
+  EXPECT_EQ(update.frame->frameNumber, 1u);
+  EXPECT_EQ(update.waiting, 0u);
+  ASSERT_EQ(update.changes.size(), 1u);
+  EXPECT_EQ(update.changes[0].id, first->id());
   d3d::VertexBuffer* second = device_->CreateVertexBuffer(4, 0, 0);
   device_->Clear(0, nullptr, d3d::kClearTarget0, 0xFF00FF00u, 1, 0, 0);
   device_->Present();
   d3d::VertexBuffer* third = device_->CreateVertexBuffer(4, 0, 0);
 
-  auto update = zorn::TakeGuestFrameUpdate();
+  update = zorn::TakeGuestFrameUpdate();
   ASSERT_NE(update.frame, nullptr);
   EXPECT_EQ(update.frame->frameNumber, 2u);
+  EXPECT_EQ(update.waiting, 0u);
   ASSERT_EQ(update.frame->calls.size(), 3u);  // CreateVertexBuffer, Clear, Present
   EXPECT_EQ(update.frame->calls[1].op, zorn::GuestOp::Clear);
-  ASSERT_EQ(update.changes.size(), 2u);
-  EXPECT_EQ(update.changes[0].id, first->id());
-  EXPECT_EQ(update.changes[1].id, second->id());
-  EXPECT_TRUE(zorn::TakeGuestFrameUpdate().changes.empty());
+  ASSERT_EQ(update.changes.size(), 1u);
+  EXPECT_EQ(update.changes[0].id, second->id());
+  update = zorn::TakeGuestFrameUpdate();
+  ASSERT_NE(update.frame, nullptr);
+  EXPECT_EQ(update.frame->frameNumber, 2u);
+  EXPECT_TRUE(update.changes.empty());
   device_->Present();
   update = zorn::TakeGuestFrameUpdate();
   ASSERT_EQ(update.changes.size(), 1u);
   EXPECT_EQ(update.changes[0].id, third->id());
   for (auto* vb : {first, second, third}) device_->Release(vb);
+}
+
+// A painter that falls behind by more than the frames kept passes over the
+// oldest, and their changes come, in order, with the next frame it takes.
+TEST_F(GuestDescriptionTest, FramesPassedOverBringTheirChangesToTheNext) {
+  std::vector<d3d::VertexBuffer*> buffers;
+  for (size_t i = 0; i < zorn::kQueuedGuestFrames + 2; ++i) {
+    buffers.push_back(device_->CreateVertexBuffer(4, 0, 0));
+    device_->Present();
+  }
+  auto update = zorn::TakeGuestFrameUpdate();
+  ASSERT_NE(update.frame, nullptr);
+  // The two oldest passed over: the next comes with their changes.
+  const uint64_t firstKept = 3;
+  EXPECT_EQ(update.frame->frameNumber, firstKept);
+  EXPECT_EQ(update.waiting, zorn::kQueuedGuestFrames - 1);
+  ASSERT_EQ(update.changes.size(), firstKept);
+  for (size_t i = 0; i < firstKept; ++i) EXPECT_EQ(update.changes[i].id, buffers[i]->id());
+  for (uint64_t next = firstKept + 1; next <= zorn::kQueuedGuestFrames + 2; ++next) {
+    update = zorn::TakeGuestFrameUpdate();
+    ASSERT_NE(update.frame, nullptr);
+    EXPECT_EQ(update.frame->frameNumber, next);
+    ASSERT_EQ(update.changes.size(), 1u);
+    EXPECT_EQ(update.changes[0].id, buffers[next - 1]->id());
+  }
+  for (auto* vb : buffers) device_->Release(vb);
 }
 
 // A frame that draws what the frame before it drew asks no repaint once the
@@ -317,6 +353,7 @@ TEST_F(GuestDescriptionTest, FramesStartFromTheDevicesStartStatesAndKeepTheReset
   d.SetPrimitiveResetIndex(0x1234FFFEu);
   d.Present();
   d.Present();
+  zorn::TakeGuestFrameUpdate();
   auto third = zorn::TakeGuestFrameUpdate().frame;
   ASSERT_NE(third, nullptr);
   EXPECT_TRUE(third->initialState.resetIndexSet);

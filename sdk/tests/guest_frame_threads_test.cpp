@@ -19,8 +19,8 @@ namespace {
 using ChangeType = zorn::GuestResourceChange::Type;
 
 // The render thread presents while the UI thread takes frames: every frame
-// taken is whole, and the changes come once each, each resource's in the
-// order they happened.
+// taken is whole and later than the one before, and the changes come once
+// each, each resource's in the order they happened.
 TEST(GuestFrameThreads, ThePaintingThreadTakesWholeFramesWhileTheDeviceSubmits) {
   zorn::ResetGuestFrames();
   zorn::SetGuestFrameConsumer(true);
@@ -43,7 +43,8 @@ TEST(GuestFrameThreads, ThePaintingThreadTakesWholeFramesWhileTheDeviceSubmits) 
                 update.frame->calls.back().op == zorn::GuestOp::Present;
         lastFrame = update.frame->frameNumber;
       }
-      if (finished) break;
+      // Once the device is done, the frames still waiting are taken too.
+      if (finished && update.waiting == 0) break;
     }
   });
   for (int i = 0; i < kFrames; ++i) {

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "runtime/guest_frame.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xtime.h"
 #include "sdk/d3d/recording_device.h"
 
@@ -87,6 +91,35 @@ TEST(VerticalBlankPacing, ALateFrameIsShownAtTheNextBlank) {
 
 // The blanks come at the video mode's refresh: 50 Hz for the 50 Hz modes,
 // read again when the device is reset.
+// A present hands its frame to the GPU plug-in before it waits for its
+// blank: the picture is complete, so the window need not show it later than
+// the console would; the blank still holds the caller back. The frame names
+// the game frame it shows: the one before the frame under way.
+TEST(VerticalBlankPacing, TheFrameGoesToThePlugInBeforeItsBlank) {
+  class Watching final : public VerticalBlankClock {
+   public:
+    uint64_t Current(uint32_t) override { return now; }
+    void WaitFor(uint64_t number, uint32_t) override {
+      const std::optional<zorn::GuestFrame> latest = zorn::LatestGuestFrame();
+      submittedBeforeWait.push_back(latest ? latest->frameNumber : 0);
+      now = std::max(now, number);
+    }
+    uint64_t now = 0;
+    std::vector<uint64_t> submittedBeforeWait;
+  };
+  auto clock = std::make_shared<Watching>();
+  ClockScope scope(clock);
+  zorn::ResetGuestFrames();
+  RecordingDevice device(nullptr);
+  zorn::xapi::BeginTestFrame(41);
+  device.Present();
+  device.Present();
+  EXPECT_EQ(clock->submittedBeforeWait, (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(zorn::LatestGuestFrame()->shownGameFrame, 40);
+  zorn::xapi::ResetTestFramesForTests();
+  zorn::ResetGuestFrames();
+}
+
 TEST(VerticalBlankPacing, TheRefreshIsTheVideoModes) {
   zorn::xapi::ResetConfigForTests();
   EXPECT_EQ(VideoModeRefreshRate(), kRefreshRate60Hz);

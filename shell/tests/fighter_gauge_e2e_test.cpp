@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log_lines.h"
@@ -126,11 +127,12 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   EXPECT_LT(exhaustions * 60, lastFrame) << r.log;
 }
 
-// Every landed blow costs its attacker the punch's damages on its own arms:
-// its parts 3 and 4 fall by the hit record's part-3 and part-4 amounts from
-// what they were after its last blow (from the record's full parts at its
-// first blow of the first round), wherever no blow struck the attacker in
-// between (a blow on it may take from those parts too).
+// Every landed blow costs its attacker its move's damages on its own arms
+// (the punch's, or the kick's for a kick): its parts 3 and 4 fall by the
+// hit record's part-3 and part-4 amounts from what they were after its last
+// blow (from the record's full parts at its first blow of the first round),
+// wherever no blow struck the attacker in between (a blow on it may take
+// from those parts too).
 TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwnArms) {
   const process_support::RunResult r = RunRoad("trading_blows");
   ASSERT_EQ(r.exitCode, 0) << r.log;
@@ -138,10 +140,16 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
   const std::vector<computer_fight::FightRound> rounds = computer_fight::FightRounds(r.log);
   ASSERT_FALSE(rounds.empty()) << r.log;
   const float full = sample_data::kSampleConditionPartValue;
-  const float cost3 = float(sample_data::kSamplePunchPart3Damage);
-  const float cost4 = float(sample_data::kSamplePunchPart4Damage);
-  ASSERT_GT(cost3, 0.0f);
-  ASSERT_GT(cost4, 0.0f);
+  ASSERT_GT(sample_data::kSamplePunchPart3Damage, 0);
+  ASSERT_GT(sample_data::kSamplePunchPart4Damage, 0);
+  // Each fighter's move: a kick's blow costs the kick's damages.
+  int moves[2] = {};
+  const auto costs = [&moves](int f) {
+    const bool kick = moves[f] == sample_data::kSampleKickAction;
+    return std::pair<float, float>(
+        float(kick ? sample_data::kSampleKickPart3Damage : sample_data::kSamplePunchPart3Damage),
+        float(kick ? sample_data::kSampleKickPart4Damage : sample_data::kSamplePunchPart4Damage));
+  };
   int exact = 0;
   int blows[2] = {};
   for (size_t n = 0; n < rounds.size(); ++n) {
@@ -155,6 +163,10 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
     std::string pays[2];  // each fighter's cost line since its last blow
     for (std::string line; std::getline(in, line);) {
       for (int f = 0; f < 2; ++f) {
+        const std::string action =
+            fmt::format(LOGLINE_FIGHTER_ACTION({}, {}, ), f, sample_data::kSampleStanceAction);
+        if (const size_t at = line.find(action); at != std::string::npos)
+          moves[f] = std::atoi(line.c_str() + at + action.size());
         if (line.find(computer_fight::PaysForBlow(f)) != std::string::npos) {
           EXPECT_TRUE(pays[f].empty()) << "a cost without its blow: " << pays[f];
           pays[f] = line;
@@ -168,6 +180,7 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
           EXPECT_EQ(arms.max3, full) << previous;
           EXPECT_EQ(arms.max4, full) << previous;
           if (known[f]) {
+            const auto [cost3, cost4] = costs(f);
             EXPECT_EQ(arms.part3, std::max(last[f].part3 - cost3, 1.0f)) << previous;
             EXPECT_EQ(arms.part4, std::max(last[f].part4 - cost4, 1.0f)) << previous;
             ++exact;

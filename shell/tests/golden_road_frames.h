@@ -27,6 +27,9 @@ inline constexpr uint64_t kBreakShift = 214;
 // The frames after the judging screen come later by what its count of the
 // cards adds: they meet the winner's banner and the results as before.
 inline constexpr uint64_t kCardsShift = 26;
+// The results read no pad in their first half second: the press that skips
+// their counting is the road's next one, this much later.
+inline constexpr uint64_t kResultsSettleShift = 40;
 
 struct GoldenFrame {
   const char* name;
@@ -55,7 +58,7 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"round_break_choice", 7970 + kShift, true},
     {"judging", 11680 + kShift + kBreakShift, true},
     {"winner", 11730 + kShift + kBreakShift + kCardsShift, true},
-    {"results", 11800 + kShift + kBreakShift + kCardsShift, true},
+    {"results", 11800 + kShift + kBreakShift + kCardsShift + kResultsSettleShift, true},
     {"front_end_again", 12530 + kShift + kBreakShift, false},
 };
 

@@ -193,26 +193,28 @@ class DamagedDataTest : public ::testing::Test {
 };
 
 // Files the game cannot play on when they are damaged: the modes (a match
-// with no rounds and no clock would never end), the index list that names
-// the disc's containers, and the containers themselves. The run ends at
+// with no rounds and no clock would never end, one with no fighters in its
+// bout is judged 0-0 and saves nothing), the index list that names the
+// disc's containers, and the containers themselves. The run ends at
 // once with 1; one error line names the file; the player's road is never
 // reached.
 TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt) {
   std::vector<Case> cases;
+  // Entries and rules of the right size whose bytes are none: bouts of
+  // thousands of positions, rounds of hours.
   for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile})
-    for (const Damage d : {Damage::kEmpty, Damage::kHalf})
+    for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
       cases.push_back({table, d, GameDataConsolePath(table)});
-  // Rules of the right size whose bytes are no rules: rounds of hours.
-  cases.push_back(
-      {records_data::kModeRulesFile, Damage::kOtherBytes, GameDataConsolePath(records_data::kModeRulesFile)});
   // The rule set's record tables: without them the ladder has no opponent.
   for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
     cases.push_back(
         {game_data_files::kMemberFiles[0], d, GameDataConsolePath(game_data_files::kMemberFiles[0])});
   for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kOnlyFirstLine})
     cases.push_back({FileOf(files_data::kIndexNameListNameAlt), d, files_data::kIndexNameListNameAlt});
+  // A container overwritten beside the good prebuilt image: its own header
+  // no longer agrees with the image.
   for (const std::string& container : IndexFiles())
-    for (const Damage d : {Damage::kEmpty, Damage::kHalf})
+    for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
       cases.push_back({container, d, std::string(files_data::kIndexFolderPrefix) + container});
   const std::vector<RunResult> outcomes = RunAll(cases);
   for (size_t i = 0; i < cases.size(); ++i) {

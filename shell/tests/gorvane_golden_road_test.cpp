@@ -155,6 +155,23 @@ void ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(const fs::pa
   }
 }
 
+// The winner screen shows the winner whole over the ring: its skin is in
+// the picture, and none of it in the picture's top rows (the camera does
+// not cut the winner off at the top of the screen).
+void ExpectTheWinnerScreenShowsTheWinnerWhole(const fs::path& run) {
+  constexpr uint32_t kTopRows = 12;
+  zorn::testing::RgbaImage winner;
+  ASSERT_TRUE(zorn::testing::ReadPngFile(
+      (run / "shots" / fmt::format("frame-{:06}.png", GoldenRoadFrame("winner"))).string(), &winner));
+  ASSERT_GT(winner.height, kTopRows);
+  EXPECT_GT(picture_colours::PixelsOfColour(winner, sample_data::kSampleSkinColour),
+            size_t(winner.width) * winner.height / 2000);
+  zorn::testing::RgbaImage top = winner;
+  top.height = kTopRows;
+  top.pixels.resize(size_t(top.width) * kTopRows * 4);
+  EXPECT_EQ(picture_colours::PixelsOfColour(top, sample_data::kSampleSkinColour), 0u);
+}
+
 class GoldenRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -298,6 +315,10 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
   {
     SCOPED_TRACE("the front end after the won match shows nothing of the match's fighters");
     ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(dir_ / "drawn");
+  }
+  {
+    SCOPED_TRACE("the winner screen shows the winner whole");
+    ExpectTheWinnerScreenShowsTheWinnerWhole(dir_ / "drawn");
   }
   ExpectTheGoldens("drawn", golden_road::kGoldenFrames);
 }

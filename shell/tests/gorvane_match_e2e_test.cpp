@@ -1,5 +1,7 @@
 // The built program's match on the scripted roads: the automatic match
 // and the title, the computer fighter, the fight and its fighters' moves.
+#include <cstdlib>
+
 #include "engine/core/log_lines.h"
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -515,9 +517,17 @@ struct MoveButton {
 constexpr MoveButton kMoveButtons[] = {{"Y", sample_data::kSamplePunchAction},
                                        {"A", sample_data::kSampleKickAction}};
 
-// Any move of the player's fighter out of its stance.
-std::string AnyPlayerMove() {
-  return fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
+// Where the first move of the player's fighter out of its stance lies in
+// the log from `from` on (npos: none): a move it takes, not a reaction to a
+// blow it takes (the hit reactions 2100..2160, the hold's throws 2000..2005).
+size_t FindPlayerMove(const std::string& log, size_t from) {
+  const std::string out = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
+  for (size_t at = log.find(out, from); at != std::string::npos; at = log.find(out, at + 1)) {
+    const int to = std::atoi(log.c_str() + at + out.size());
+    const bool reaction = (to >= 2100 && to <= 2160) || (to >= 2000 && to <= 2005);
+    if (!reaction) return at;
+  }
+  return std::string::npos;
 }
 
 // Where the fight's round starts in a clean run's log (npos when it never
@@ -529,10 +539,10 @@ size_t CleanRunsRound(const Result& r) {
 }
 
 // The player's presses: Y turns the fighter from its stance to its punch
-// once the round runs, A to its kick (without a press it stays in its
-// stance: the computer's punches test below).
+// once the round runs, A to its kick (without a press it takes no move of
+// its own, only its reactions to the computer's blows: the computer's
+// punches test below).
 TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
-  const std::string anyMove = AnyPlayerMove();
   for (const MoveButton& c : kMoveButtons) {
     SCOPED_TRACE(c.button);
     const fs::path hashes = dir_ / "hashes.txt";
@@ -544,8 +554,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceTo
     ASSERT_NE(at, std::string::npos) << r.log;
     // One press, one move, and no other in the fight (the introduction's
     // motions come before it).
-    EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
-    EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
+    EXPECT_EQ(FindPlayerMove(r.log, round), at) << r.log;
+    EXPECT_EQ(FindPlayerMove(r.log, at + 1), std::string::npos) << r.log;
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }
 }
@@ -563,7 +573,7 @@ TEST_F(ScriptedRunTest,
   ASSERT_NE(round, std::string::npos) << r.log;
   {
     SCOPED_TRACE("no press");
-    EXPECT_EQ(r.log.find(AnyPlayerMove(), round), std::string::npos) << r.log;
+    EXPECT_EQ(FindPlayerMove(r.log, round), std::string::npos) << r.log;
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }
   {
@@ -592,7 +602,6 @@ TEST_F(ScriptedRunTest,
 // the stance).
 TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
   constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
-  const std::string anyMove = AnyPlayerMove();
   for (const MoveButton& c : kMoveButtons) {
     SCOPED_TRACE(c.button);
     std::string script = FighterMovesScript(c.button);
@@ -609,9 +618,9 @@ TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMo
     ASSERT_NE(second, std::string::npos) << r.log;
     // Two presses, two moves, and no other in the fight (the introduction's
     // motions come before it).
-    EXPECT_EQ(r.log.find(anyMove, round), first) << r.log;
-    EXPECT_EQ(r.log.find(anyMove, first + 1), second) << r.log;
-    EXPECT_EQ(r.log.find(anyMove, second + 1), std::string::npos) << r.log;
+    EXPECT_EQ(FindPlayerMove(r.log, round), first) << r.log;
+    EXPECT_EQ(FindPlayerMove(r.log, first + 1), second) << r.log;
+    EXPECT_EQ(FindPlayerMove(r.log, second + 1), std::string::npos) << r.log;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/match_result_checks.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -368,6 +369,12 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   EXPECT_NE(host.log.find(LOGLINE_LOCKSTEP_CONNECTION_LOST(1), fight), std::string::npos) << host.log;
   // It counts the win in its player record.
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
+  // The match's one result is that win, and nothing shows another: no
+  // card, no winner screen, no results.
+  const match_result::Settled result = match_result::SettledResult(host.log, fight);
+  EXPECT_EQ(result.how, match_result::kDeparture) << host.log;
+  EXPECT_EQ(result.winner, 0) << host.log;
+  match_result::ExpectTheEndScreensAgree(host.log, result, 0, fight);
   // The win by departure credits the match's points word (the mode's win
   // reward, set when the match began) to the new player's empty balance,
   // and the winner's progress words as they stand mid-fight: nothing has

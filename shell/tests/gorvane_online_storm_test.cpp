@@ -482,7 +482,7 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
     if (done || Clock::now() >= deadline) return;
     ThirdClient carol(BrokerAddress());
     const broker::ChannelIdentity& own = carol.line.Identity();
-    uint8_t id[8], key[16], alice[32], bob[32];
+    uint8_t id[8] = {}, key[16] = {}, alice[32] = {}, bob[32] = {};
     searched = carol.Hello() && carol.Search(id, key) && carol.IdentityAt(aliceIp, alice) &&
                carol.IdentityAt(bobIp, bob);
     if (!searched) return;
@@ -490,13 +490,17 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
     std::memcpy(sessionKeyMac, key, 16);
     // Carol's own pair with Alice, as the seal agrees one.
     uint8_t carolX[32], carolXs[32], aliceX[32], rx[32], tx[32], pair[32];
-    crypto_sign_ed25519_pk_to_curve25519(carolX, own.publicKey.data());
-    crypto_sign_ed25519_sk_to_curve25519(carolXs, own.secretKey.data());
-    crypto_sign_ed25519_pk_to_curve25519(aliceX, alice);
-    if (std::memcmp(carolX, aliceX, 32) < 0) {
-      crypto_kx_client_session_keys(rx, tx, carolX, carolXs, aliceX);
-    } else {
-      crypto_kx_server_session_keys(rx, tx, carolX, carolXs, aliceX);
+    bool paired = crypto_sign_ed25519_pk_to_curve25519(carolX, own.publicKey.data()) == 0 &&
+                  crypto_sign_ed25519_sk_to_curve25519(carolXs, own.secretKey.data()) == 0 &&
+                  crypto_sign_ed25519_pk_to_curve25519(aliceX, alice) == 0;
+    if (paired) {
+      paired = (std::memcmp(carolX, aliceX, 32) < 0
+                    ? crypto_kx_client_session_keys(rx, tx, carolX, carolXs, aliceX)
+                    : crypto_kx_server_session_keys(rx, tx, carolX, carolXs, aliceX)) == 0;
+    }
+    if (!paired) {
+      ADD_FAILURE() << "no pair of keys with Alice's identity";
+      return;
     }
     uint8_t context[28] = {'Z', 'S', 'A', '2'};
     std::memcpy(context + 4, id, 8);

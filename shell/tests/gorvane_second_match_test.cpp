@@ -374,13 +374,15 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   ExpectBothFightersTakePartInEveryFight(r.log, 5);
 }
 
-// Frames of the stage-choice road as drawn: one of each match's fight, the
-// same number of frames after its fight scene began (the first match on
-// the first stage, the second on the stage whose figure pack holds the
-// skinned mesh).
-constexpr uint64_t kFirstStageFightFrame = 4790;
-constexpr uint64_t kSkinnedStageFightFrame = 14490;
-constexpr uint64_t kFightFramesIn = 676;
+// Frames of the stage-choice road as drawn: one of each match's fight
+// scene, the same number of frames after it began (the first match on the
+// first stage, the second on the stage whose figure pack holds the skinned
+// mesh), as its introduction frames the first fighter, before any blow of
+// the fight moves the fighters and the camera with them. The second match
+// is played from the mode menu the whole match comes back to.
+constexpr uint64_t kFirstStageFightFrame = 4174;
+constexpr uint64_t kSkinnedStageFightFrame = scripted_roads::kWholeMatchModeMenuFixedFrame + 1177;
+constexpr uint64_t kFightFramesIn = 60;
 
 // The first frame of the fight scene at or before `frame` (the hash lines
 // name each frame's scene).

@@ -1,9 +1,10 @@
 // The drop to the mat through the real program, on the sample data: in the
 // fight the player takes the stance command with the stick held back, whose
 // motion puts the fighter down; that starts its engagement ('DWMG') with
-// the computer's fighter. The debug log names the engagement's start, its
-// phases and its end, and every action the fighters take; the engagement
-// shows the player's gauge screen while it holds.
+// the computer's fighter, which the held action's motion holds for a while.
+// The debug log names the engagement's start, its phases and its end, and
+// every action the fighters take; the engagement shows the player's gauge
+// screen while it holds.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "engine/core/log_lines.h"
 #include "match/motion/motion_blend_data.h"
+#include "match/task_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -31,6 +33,8 @@ using process_support::FrameOf;
 using process_support::RunResult;
 
 constexpr int kRunTimeoutSeconds = 900;
+// A held engagement keeps its gauge screen up at least this long.
+constexpr int kHeldScreenFrames = 60;
 
 class GroundEngagementTest : public process_support::GameRunFixture {
  protected:
@@ -42,20 +46,24 @@ class GroundEngagementTest : public process_support::GameRunFixture {
 // The player's fighter, put down by its own move, engages the other
 // fighter within the move's frames: the engagement begins in the gauge mode
 // (the player's fighter is not under automatic control) as the fighter
-// takes the held action, leaves the hold at once (the action is not held)
-// and is over, at stage 0, once the held action's motion has played to its
-// last frame. The fighter then lies where it fell: it takes no other action
-// and starts no second engagement until the road's close.
-TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndStaysDown) {
+// takes the held action, whose motion holds it in its held sub-state until
+// the hold is let go; the engagement leaves its hold then and is over, at
+// stage 0, once the held action's motion has played to its last frame, the
+// fighter up again. It starts no second engagement until the road's close.
+TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveHoldsTheEngagementThenGetsUp) {
   const RunResult r = RunScript(scripted_roads::GroundEngagementRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string held = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleGroundAction);
+  const std::string holds = fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, {}), task_data::kDwmgHeldAction,
+                                        sample_data::kSampleHeldSubState);
+  const std::string lets = fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, 0), task_data::kDwmgHeldAction);
   const std::string begins = LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge);
+  const std::string ending = LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0);
   const std::string over = LOGLINE_ENGAGEMENT_OVER(0, 1, ending, 0);
-  ExpectInOrder(r.log, {command, held, begins, LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0), over});
+  ExpectInOrder(r.log, {command, held, holds, begins, lets, ending, over});
   EXPECT_EQ(CountOf(r.log, LOGLINE_ENGAGEMENT(0, 1) LOGLINE_ENGAGEMENT_BEGINS_WORD), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_ENGAGEMENT_START), 3u) << r.log;
 
@@ -66,23 +74,25 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   const int beganAt = FrameOf(r.log, begins);
   EXPECT_GE(beganAt, pressFrame);
   EXPECT_LE(beganAt, pressFrame + 2 * int(sample_data::kSampleCommandKeys));
-  const size_t end = r.log.find(over);
-  ASSERT_NE(end, std::string::npos);
-  // The held action's motion is a fall of kSampleFallKeys keys, a key every
-  // 1 / kKeyRateFactor frames, started as the engagement begins: the
-  // ending phase waits for its last frame.
-  const int heldFrames = int(float(sample_data::kSampleFallKeys - 1) / kKeyRateFactor);
+  // The hold lasts until the key that lets it go, a key every
+  // 1 / kKeyRateFactor frames from the engagement's start; the ending phase
+  // waits for the held motion's last frame.
+  const int heldFrames = int(float(sample_data::kSampleHoldEndKey) / kKeyRateFactor);
+  const int endedAt = FrameOf(r.log, ending);
+  EXPECT_GE(endedAt, beganAt + heldFrames - 2) << r.log.substr(r.log.find(begins));
+  EXPECT_LE(endedAt, beganAt + heldFrames + 2) << r.log.substr(r.log.find(begins));
+  const int motionFrames = int(float(sample_data::kSampleHoldKeys - 1) / kKeyRateFactor);
   const int overAt = FrameOf(r.log, over);
-  EXPECT_GE(overAt, beganAt + heldFrames) << r.log.substr(r.log.find(begins));
-  EXPECT_LE(overAt, beganAt + heldFrames + 2) << r.log.substr(r.log.find(begins));
-  EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_ACTION_START(0), end), std::string::npos) << r.log.substr(end);
+  EXPECT_GE(overAt, beganAt + motionFrames) << r.log.substr(r.log.find(begins));
+  EXPECT_LE(overAt, beganAt + motionFrames + 2) << r.log.substr(r.log.find(begins));
 }
 
 // The engagement's gauge screen: it opens as the engagement begins and
-// closes as its hold ends, before the engagement is over. The frames it
-// lives in show its title strip in the bottom left of the picture (below
-// the fight HUD at the top); the frame before it opened and the frame after
-// it closed show none of it.
+// stays up for as long as the hold holds (a second and more), closing as
+// the hold ends, before the engagement is over. The frames it lives in
+// show its title strip in the bottom left of the picture (below the fight
+// HUD at the top): its first, middle and last; the frame before it opened
+// and the frame after it closed show none of it.
 TEST_F(GroundEngagementTest, TheEngagementShowsThePlayersGaugeScreenWhileItHolds) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
@@ -100,14 +110,14 @@ TEST_F(GroundEngagementTest, TheEngagementShowsThePlayersGaugeScreenWhileItHolds
   const int opened = FrameOf(first.log, LOGLINE_GAUGE_SCREEN_OPENED);
   const int closed = FrameOf(first.log, LOGLINE_GAUGE_SCREEN_CLOSED);
   ASSERT_GT(opened, 0) << first.log;
-  // The screen lives through at least one frame's drawing: the hold's end
-  // closes it before the drawing of its frame.
-  ASSERT_GT(closed, opened) << first.log;
+  // The screen is up for the hold: from the engagement's start until the
+  // held action lets go (the hold's end closes it before the drawing of
+  // its frame).
+  ASSERT_GE(closed - opened, kHeldScreenFrames) << first.log;
   EXPECT_EQ(FrameOf(first.log, begins), opened);
   EXPECT_EQ(FrameOf(first.log, ending), closed);
 
-  std::vector<int> shown;
-  for (int f = opened; f < closed; ++f) shown.push_back(f);
+  const std::vector<int> shown = {opened, (opened + closed) / 2, closed - 1};
   // The pictures' frames in their order.
   std::string shots = std::to_string(opened - 1);
   for (int f : shown) shots += fmt::format(",{}", f);

@@ -14,12 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/log_lines.h"
+#include "engine/records/player_record_services.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
+#include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -104,8 +110,9 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_GT(results, counts.back().frame) << first.log;
 
   // The drawn run: the same presses up to the results, then the results'
-  // own: A skips the counting, DOWN and UP, RIGHT, and A takes the choice.
-  const int skip = results + 30, down = skip + 50, up = down + 40, right = up + 40, take = right + 50;
+  // own once they read the pads (half a second after they open): A skips
+  // the counting, DOWN and UP, RIGHT, and A takes the choice.
+  const int skip = results + 45, down = skip + 50, up = down + 40, right = up + 40, take = right + 50;
   // The press that took the winner's screen on to the results is kept, with
   // its release.
   std::string script =
@@ -176,6 +183,79 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
   EXPECT_NE(r.log.find(figure, ended), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_RECORD_COUNTS_WINS(0, win, )), 1u) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+}
+
+// Presses made as the results open are not the results': a player who
+// pressed on through the winner screen, the stick still pushed from the
+// fight, and whose A lands as the results come up, neither skips their
+// counting nor moves their choice to RETRY; a press once they have
+// settled skips the counting, the next takes CONTINUE, and the front end
+// comes back.
+TEST_F(MatchScreensProcessTest, PressesAsTheResultsOpenDoNotChooseForThePlayer) {
+  const std::string road = scripted_roads::KnockOutScript();
+  const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
+  ASSERT_GT(results, 0) << first.log;
+  // The road's presses up to the results (its punches, the stick pushed,
+  // go on through the end screens), then the stick pushed anew and A.
+  std::string script =
+      road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
+      fmt::format("{} 0\n{} 0 LX=24000\n", results + 6, results + 8) + Press(results + 14, "A") +
+      Press(results + 60, "A") + Press(results + 120, "A");
+  scripted_roads::AppendClose(&script, results + 900);
+  std::ofstream(dir_ / "pressed.pad.txt") << script;
+  // A user folder of its own: the first run's save would change the road.
+  const RunResult r = RunGame(
+      DebugRunOf(dir_ / "pressed.pad.txt", dir_ / "pressed.log", dir_ / "pressed-user", kRunTimeoutSeconds));
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const size_t ended = r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 15));
+  ASSERT_NE(ended, std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 1u) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_FRONT_END_STEP(), ended), std::string::npos) << r.log;
+  // The skip came with the second A, not the first: the choice was taken a
+  // while after it.
+  EXPECT_GT(FrameOf(r.log, LOGLINE_MATCH_FLOW_STEP(20, 15)), results + 120) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+}
+
+// RETRY saves the match first: the knock-out's win is saved (the save's
+// notices come) before the replay's fight begins, so a close during the
+// replay keeps it.
+TEST_F(MatchScreensProcessTest, RetrySavesTheMatchBeforeTheReplay) {
+  const std::string road = scripted_roads::KnockOutScript();
+  const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
+  ASSERT_GT(results, 0) << first.log;
+  // A skips the counting, RIGHT lights RETRY, A takes it; the run closes
+  // a while into the replay's fight.
+  const std::string script =
+      road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
+      fmt::format("{} 0\n", results + scripted_roads::kPressHoldFrames + 1) + Press(results + 45, "A") +
+      Press(results + 95, "RIGHT") + Press(results + 145, "A") + "wait fight\n+120 close\n";
+  std::ofstream(dir_ / "retry.pad.txt") << script;
+  const fs::path user = dir_ / "retry-user";
+  const RunResult r =
+      RunGame(DebugRunOf(dir_ / "retry.pad.txt", dir_ / "retry.log", user, kRunTimeoutSeconds));
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const size_t shown = r.log.find(LOGLINE_MATCH_FLOW_STEP(19, 20));
+  const size_t chosen = r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 15), shown);
+  ASSERT_NE(chosen, std::string::npos) << r.log;
+  const size_t replay = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), chosen);
+  ASSERT_NE(replay, std::string::npos) << r.log;
+  // The results step ends once the save has.
+  const size_t saved = r.log.find(LOGLINE_REQUEST_HUB_SAYS_START(1, 30106) "THE GAME WAS SAVED.", shown);
+  EXPECT_LT(saved, chosen) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), chosen), std::string::npos) << r.log;
+  // The saved game holds the first match's win.
+  const std::string image = process_support::SavedGameImage(user);
+  ASSERT_FALSE(image.empty());
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  EXPECT_EQ(GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, 0), 1);
+  EXPECT_EQ(int32_t(LoadBE32(store + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kBalance)),
+            sample_data::kSampleWinReward);
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 

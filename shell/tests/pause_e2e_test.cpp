@@ -439,7 +439,8 @@ TEST_F(PauseProcessTest, ARunOnASlowerHostGivesTheSameFramesAndPictures) {
 
 // The menu's rows in a light text over its panel (an unselected row's
 // glyphs), and the quit box as a player meets it: it opens with NO lit,
-// LEFT lights YES, and A then quits the match.
+// LEFT lights YES, and A then quits the match into black, the fight not
+// seen again.
 TEST_F(PauseProcessTest, TheRowsReadLightAndTheQuitBoxLightsTheButtonATakes) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
@@ -455,7 +456,8 @@ TEST_F(PauseProcessTest, TheRowsReadLightAndTheQuitBoxLightsTheButtonATakes) {
       take + 200,
       {"DISPLAY=" + xvfb.display(), std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
        std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-           fmt::format("{},{},{}", menu, opened, moved)});
+           fmt::format("{},{},{},{},{},{},{}", menu, opened, moved, take + 10, take + 20, take + 30,
+                       take + 45)});
   ASSERT_EQ(r.exitCode, 0) << r.log;
   // Row 1, not selected: its text's glyphs near white over the dark panel.
   const zorn::testing::RgbaImage rows = ShotOf(shots, menu);
@@ -486,6 +488,16 @@ TEST_F(PauseProcessTest, TheRowsReadLightAndTheQuitBoxLightsTheButtonATakes) {
   // A on the lit YES: the match is quit.
   EXPECT_NE(r.log.find(LOGLINE_PAUSE_MENU_ROW_TAKEN(0, 1)), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(LOGLINE_PAUSE_LEFT_BY(9)), std::string::npos) << r.log;
+  // From the YES on the screen stays black until the front end: the
+  // fight's picture does not come back as the box closes.
+  const auto lit = [](int red, int green, int blue) { return red + green + blue > 90; };
+  for (int frame : {take + 10, take + 20, take + 30, take + 45}) {
+    const zorn::testing::RgbaImage after = ShotOf(shots, frame);
+    ASSERT_FALSE(after.pixels.empty()) << frame;
+    EXPECT_LT(PixelsIn(after, 0, 0, int(after.width), int(after.height), lit),
+              after.width * after.height / 200)
+        << "a picture after the quit at frame " << frame;
+  }
 }
 
 // The menu's achievements row (the cursor passes over the records row the

@@ -135,6 +135,28 @@ TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValu
   process_support::ExpectTheRoadReachesWhatItSays(r.log, "pause_settings");
 }
 
+// HOW TO PLAY's lessons (tools/roads/how_to_play.txt): each of the ten is
+// drawn as the player turns to it, with its title and a first line that
+// says something, the sample's text of that page.
+TEST_F(PauseSettingsTest, EveryLessonOfHowToPlayShowsItsText) {
+  const fs::path road = fs::path(GORVANE_ROADS_DIR) / "how_to_play.txt";
+  process_support::GameRun run = DebugRunOf(road, dir_ / "lessons.log", UserData(), kRunTimeoutSeconds);
+  const process_support::RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  std::vector<std::string> lessons = {LOGLINE_SUB_PANEL_OPENS(0)};
+  for (int page = 0; page < hd::kPanelAPages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string line =
+        sample_data::SampleTextOf(uint32_t(hd::kPanelALineBase + hd::kPanelLines * page));
+    EXPECT_GT(line.size(), 3u);
+    lessons.push_back(
+        PageLine(hd::kPanelAHeaderId, hd::kPanelATitleBase, hd::kPanelALineBase, hd::kPanelAPages, page));
+  }
+  ExpectInOrder(r.log, lessons);
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "how_to_play");
+}
+
 // What reaches the screen: each page the first panel turns to draws its
 // own lines, and the options row's value as drawn after the steps is the
 // one the reopened panel draws, unlike the one it opened on.

@@ -617,6 +617,33 @@ inline std::string GroundEngagementRoad() {
   return script;
 }
 
+// The fight's moves beside the punch: the road to the match scene; from
+// kFightMovesWalkIn after the fight's start the player walks at the
+// computer's fighter (the stick to the right) and from kFightMovesHold to kFightMovesHoldEnd stands in its
+// hold (B held), where the computer's blows throw it back; then it walks on,
+// kicks (A with the stick at rest) at each of kFightMovesKicks, walks on
+// again and grabs (LB) at each of kFightMovesGrabs; closed
+// kFightMovesCloseAfter frames into the fight (every press counts from its
+// start too).
+inline constexpr int kFightMovesWalkIn = 4;
+inline constexpr int kFightMovesHold = 100;
+inline constexpr int kFightMovesHoldEnd = 250;
+inline constexpr int kFightMovesKicks[] = {280, 310, 340};
+inline constexpr int kFightMovesWalkOn = 360;
+inline constexpr int kFightMovesGrabs[] = {389, 429, 469, 509, 549};
+inline constexpr int kFightMovesCloseAfter = 700;
+inline std::string FightMovesRoad() {
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kFightMovesWalkIn, kWalkIn);
+  AppendPadAfterWait(&script, kFightMovesHold, "B");
+  AppendPadAfterWait(&script, kFightMovesHoldEnd, kWalkIn);
+  for (int f : kFightMovesKicks) AppendHeldAfterWait(&script, f, "A");
+  AppendPadAfterWait(&script, kFightMovesWalkOn, kWalkIn);
+  for (int f : kFightMovesGrabs) AppendHeldAfterWait(&script, f, std::string("LB ") + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kFightMovesCloseAfter);
+  return script;
+}
+
 // The trigger move: the road to the match scene; from the fight's start
 // the player walks at the computer's fighter (the stick to the right) and,
 // once there, pulls the right trigger (the trigger move, which no other

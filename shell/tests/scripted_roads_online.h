@@ -346,7 +346,8 @@ inline void AppendHeldLeaderboardVisit(std::string* script, int pauseAfter, int 
 // entry search's opening): in match m the console hosts when `hosting(m)`;
 // a host's fight visits the pause menu's leaderboard `downs` rows down
 // `pauseAfter` frames after its start (none when below 0) in every match
-// after the first. Each match ends on the entry search, and the next one's
+// after the first; each fight's Y is held `fightYHold` frames (no Y when
+// 0). Each match ends on the entry search, and the next one's
 // presses count from its opening.
 template <typename Hosting>
 std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, int fightYHold,
@@ -359,7 +360,8 @@ std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, in
     else
       AppendJoinedLobby(&script, later);
     AppendWait(&script, kFightWait);
-    AppendPressAfterWait(&script, host ? kPairHostFightYAfter : kPairGuestFightYAfter, "Y", fightYHold);
+    if (fightYHold > 0)
+      AppendPressAfterWait(&script, host ? kPairHostFightYAfter : kPairGuestFightYAfter, "Y", fightYHold);
     if (host && m > 0 && pauseAfter >= 0) AppendHeldLeaderboardVisit(&script, pauseAfter, downs);
     // From a little before the bell on, A confirms the judging, the winner
     // and the results until the entry search opens (its menu still fading
@@ -527,6 +529,20 @@ inline std::string RankedConsoleScript(int console) {
   AppendWait(&s, kEntrySearchOpenedWait);
   return PairMatchesRoad(
       s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter, 2);
+}
+
+// Two ranked matches in which neither player presses anything in the
+// fight: the cards stay level, and the judges give each match to table
+// slot 1, the joining console's fighter. In the second match's fight the
+// host visits the pause menu's leaderboard as on the ranked road: it shows
+// the first match's win and loss.
+inline constexpr int kRankedLevelMatches = 2;
+inline std::string RankedLevelConsoleScript(int console) {
+  std::string s = OnlineChoiceRoad();
+  AppendPressesAfterWait(&s, kRankedChoicePresses);
+  AppendWait(&s, kEntrySearchOpenedWait);
+  return PairMatchesRoad(
+      s, kRankedLevelMatches, [console](int) { return console == 0; }, 0, kRankedPauseAfter, 2);
 }
 
 // Where both consoles of a pair can be in one session at their close, the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/road_writer/roads.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace scripted_roads {
 
@@ -443,6 +444,11 @@ inline constexpr int kStartGateRoadShift = 120;
 // option) and the screen's 80 closing frames, in whole steps of the
 // match's presses.
 inline constexpr int kBreakChoiceRoadShift = 240;
+// What the roads' presses after a won match's results moved by when the
+// results came to read no pad for their first half second: the A that
+// skipped the points' counting as the results opened is not read, the next
+// one a step of the match's presses later is.
+inline constexpr int kResultsSettleRoadShift = 40;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen (frames from the named road's mode menu's
@@ -595,17 +601,17 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 // still goes to the judges' cards, which the player wins. Closed
 // kBlowsMatchCloseAfter frames after the mode menu takes presses again.
 inline constexpr int kBlowsAfter = 59;
-inline constexpr int kBlowsFrames = 460;
+inline constexpr int kBlowsFrames = 270;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResumeAfter = 580;
 inline constexpr int kBlowsMatchCloseAfter = 213;
 // The blows from `after` frames after the fight's wait, and the walk back.
-inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter) {
-  for (int f = after; f < after + kBlowsFrames; f += kBlowsEvery)
+inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
+  for (int f = after; f < after + frames; f += kBlowsEvery)
     *script +=
         "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  const int back = after + kBlowsFrames;
+  const int back = after + frames;
   *script += "+" + std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kWalkBackFrames) + " 0\n";
 }
 // The same, then the match's presses to the mode menu the front end comes
@@ -637,6 +643,28 @@ inline std::string WholeMatchWithBlowsToModeMenuRoad() {
 }
 inline std::string WholeMatchWithBlowsScript() {
   return ClosedAfterWait(WholeMatchWithBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
+}
+// The points come in the second round: the player stands still through
+// the first, then walks in punching at the second's start as the blows
+// road does, for kSecondRoundBlowsFrames (a few blows, no knock-down), and
+// walks back; the bout goes to the judges' cards, which add up both
+// rounds. The match's presses (A kicks in a fight) go on only once the
+// final bell has rung, kSecondRoundPressesAfter after the second round's
+// start (the round's minutes and the bell's own frames), so the blows alone
+// score and no kick brings a knock-down. Closed as the blows match is.
+inline constexpr int kSecondRoundBlowsFrames = 230;
+inline constexpr int kSecondRoundPressesAfter = sample_data::kSampleRoundMinutes * 3600 + 80;
+inline std::string SecondRoundBlowsToModeMenuRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
+  AppendWait(&script, kFightWait);
+  AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
+  AppendMatchPressesToModeMenu(&script, kSecondRoundPressesAfter);
+  return script;
+}
+inline std::string SecondRoundBlowsScript() {
+  return ClosedAfterWait(SecondRoundBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
 }
 
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
@@ -683,10 +711,10 @@ inline std::string KnockOutScript() {
   return script;
 }
 // On the knock-out road the computer's fighter goes down kKnockDownAfter
-// frames after the fight's start, and the referee counts each number
-// kCountEvery frames after the one before, the first kFirstCountAfter
-// frames after the fall.
-inline constexpr int kKnockDownAfter = 447;
+// frames after the fight's start (once the finishing blow's reaction has
+// played), and the referee counts each number kCountEvery frames after the
+// one before, the first kFirstCountAfter frames after the fall.
+inline constexpr int kKnockDownAfter = 476;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {
@@ -877,8 +905,9 @@ inline std::string RestoreScript() {
 
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
-                                         kBreakChoiceRoadShift;  // the first match is back and saved by then
+inline constexpr int kSecondMatchShift =
+    9400 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift +
+    kResultsSettleRoadShift;  // the first match is back and saved by then
 // The second match's first press after the mode menu takes presses again,
 // and the close after the menu the second match comes back to.
 inline constexpr int kSecondMatchFirstPressAfter = 393;

@@ -75,12 +75,13 @@ TEST_F(TriggerMoveTest, TheRightTriggerPlaysTheMoveWhosePartsAskForEachOtherBack
   ExpectInOrder(r.log.substr(fight),
                 {start, effect, over, stepped, Action(kick, kick), Action(kick, step), Action(step, settle),
                  start, stepped, Action(kick, kick), Action(kick, step), Action(step, settle)});
-  // The settle hands the fighter back: nothing else follows it before the
-  // next pull finds the fighter in its stance.
+  // The settle hands the fighter back: its next action, the next pull's
+  // move (or a reaction to a blow it takes before), comes from its stance.
   const size_t settled = r.log.find(Action(step, settle), fight);
   const size_t next = r.log.find(LOGLINE_FIGHTER_ACTION_START(0), settled + 1);
   ASSERT_NE(next, std::string::npos) << r.log.substr(settled);
-  EXPECT_EQ(r.log.compare(next, start.size(), start), 0) << r.log.substr(settled);
+  const std::string fromStance = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), stance);
+  EXPECT_EQ(r.log.compare(next, fromStance.size(), fromStance), 0) << r.log.substr(settled);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@
 #include "render/services/offscreen_view_pass.h"
 #include "render/views/display_mode_object.h"
 #include "screens/ingame/flow_host_objects.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/actor_placement_writer.h"

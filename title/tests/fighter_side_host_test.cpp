@@ -31,11 +31,11 @@ class FighterSideHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpTitleHeapsOnce();
-    InstallFlowSeams();
+    InstallScreenSeams();
     host_ = GetFighterSideHost();
     ASSERT_NE(host_, nullptr);
   }
-  void TearDown() override { RemoveFlowSeams(); }
+  void TearDown() override { RemoveScreenSeams(); }
   FighterSideHost* host_ = nullptr;
 };
 
@@ -55,7 +55,7 @@ TEST_F(FighterSideHostTest, WithoutTheBootRegistryASideWaits) {
   EXPECT_EQ(PairKeyedTest(3, 4), 0);
   EXPECT_TRUE(FighterSideHostInstalled());
   EXPECT_TRUE(KeyedRecordQueryInstalled());
-  RemoveFlowSeams();
+  RemoveScreenSeams();
   EXPECT_EQ(GetFighterSideHost(), nullptr);
   EXPECT_FALSE(KeyedRecordQueryInstalled());
 }

@@ -54,7 +54,7 @@
 #include "render/resources/handle_table.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/model_pack_writer.h"
@@ -526,8 +526,9 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
 // click of the left stick the kick's second form, the D-pad's up and down
 // (buttons 0 and 2) the punch and its right and left (1 and 3) the kick,
 // and a fresh click of the right stick (bit 15) the punch, also while
-// running ahead, with the 'CCBO' task told, and a fresh pull of the right
-// trigger (bit 13) the kick's third form; none while the fighter is held;
+// running ahead, with the 'CCBO' task told, a fresh pull of the right
+// trigger (bit 13) the kick's third form and a fresh press of the left
+// shoulder (bit 10) the grab entry; none while the fighter is held;
 // removing the seams empties the table.
 TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
   InstallMatchSeams();
@@ -541,7 +542,8 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
   const Row rows[] = {
       {1, 0, 1u << 4, 0, 0}, {2, 0, 1u << 6, 0, 0},  {2, kClickMoveSubState, 1u << 14, 0, 0},
       {1, 0, 1u << 0, 0, 0}, {2, 0, 1u << 1, 0, 0},  {1, 0, 1u << 2, 0, 0},
-      {2, 0, 1u << 3, 0, 0}, {1, 0, 1u << 15, 1, 1}, {2, kTriggerMoveSubState, 1u << 13, 0, 0}};
+      {2, 0, 1u << 3, 0, 0}, {1, 0, 1u << 15, 1, 1}, {2, kTriggerMoveSubState, 1u << 13, 0, 0},
+      {3, 0, 1u << 10, 0, 0}};
   TaskgPAD pad(nullptr);
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
@@ -563,8 +565,9 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
       EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad) != 0, i == b) << i << " " << b;
     }
   }
-  // A click (or the trigger) held from the frame before is no fresh one.
-  for (size_t i : {size_t(2), size_t(7), size_t(8)}) {
+  // A click (or the trigger, or the shoulder) held from the frame before is
+  // no fresh one.
+  for (size_t i : {size_t(2), size_t(7), size_t(8), size_t(9)}) {
     pad.padWord = pad.previousPadWord = pad.pressedNow = rows[i].button;
     EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad), 0) << i;
   }

@@ -26,11 +26,11 @@
 #include "match/motion/sequence_part.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
-#include "screens/flow_sequences.h"
-#include "screens/manager/front_end_sequence.h"
+#include "screens/flow_request/system_flow_steps.h"
+#include "screens/frontend/flow_sequences.h"
+#include "screens/frontend/front_end_sequence.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_sequence.h"
 #include "screens/set_a/screen_set_a_sequence.h"
@@ -638,14 +638,14 @@ TEST_F(AutomaticMatchTest, TheSequenceSelectTablesLastEntryStartsTheAutomaticMat
   AddFile(StageName(3).c_str());
   AddFile("FT/F101.BIN");
   AddFile("FT/F103.BIN");
-  InstallFlowSeams();
+  InstallScreenSeams();
   ASSERT_GE(SequenceSelectCount, 1u);
   const SequenceSelectEntry& entry = SequenceSelectTable[SequenceSelectCount - 1];
   EXPECT_EQ(entry.enabled, 1u);
   ASSERT_NE(entry.launch, nullptr);
   CreateScreenTableSequence();
   entry.launch(nullptr);
-  RemoveFlowSeams();
+  RemoveScreenSeams();
   EXPECT_EQ(gScreenTableSequence, nullptr);
   EXPECT_EQ(CurrentSequenceId(), kFightSceneSequenceId);
   EXPECT_EQ(SlotId(0), 101);

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,7 +26,7 @@
 #include "runtime/logging.h"
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xthread.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "title/io_service_thread.h"
 #include "title/main_loop.h"
 #include "title/notification_pump.h"
@@ -50,17 +51,20 @@ TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessageAndAFailedStatus) {
     messages.emplace_back(text);
     return true;
   });
-  // Everything below the top 4 MB of physical memory is taken.
-  const size_t taken = zorn::xapi::PhysicalWindowSize() - (size_t(4) << 20);
-  void* occupier = XPhysicalAlloc(taken, 0, taken - 1, 0x1000, 4);
-  ASSERT_NE(occupier, nullptr);
+  // Everything still free below the top 4 MB of physical memory is taken,
+  // whatever the tests before this one in the process hold.
+  const size_t below = zorn::xapi::PhysicalWindowSize() - (size_t(4) << 20);
+  std::vector<void*> occupiers;
+  for (size_t step = below; step >= 0x1000; step /= 2)
+    while (void* block = XPhysicalAlloc(step, 0, below - 1, 0x1000, 4)) occupiers.push_back(block);
+  ASSERT_FALSE(occupiers.empty());
   FrameCount = 0;
   EXPECT_EQ(GameMain(1, nullptr), 0);
   EXPECT_EQ(TitleExitStatus(), kTitleStartFailedStatus);
   PPCContext ctx{};
   TitleEntryPoint(ctx, nullptr);
   EXPECT_EQ(ctx.r[3].u64, uint64_t{kTitleStartFailedStatus});
-  XPhysicalFree(occupier);
+  for (void* block : occupiers) XPhysicalFree(block);
   zorn::SetMessageBoxDisplay(nullptr);
   ASSERT_EQ(messages.size(), 2u);
   for (const std::string& message : messages)
@@ -94,7 +98,7 @@ TEST(TitleRun, AGameThreadThatCannotBeCreatedEndsTheTitleWithAMessage) {
 // shutdown in order, and back. The game's own table waits at the title
 // screen for a press and needs the game data to go on past it (the process
 // test gives both); this run takes a table that ends by itself.
-TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
+void RunTheTitleOnce() {
   FrameCount = 0;
   {
     const BootOnlyTitleTable table;
@@ -126,6 +130,31 @@ TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   // The CMIF manager's worker was stopped and joined, its queue unbound.
   EXPECT_EQ(CmifManager, nullptr);
   EXPECT_EQ(ThreadQueueTable[1].queue.load(), nullptr);
+}
+
+// A title runs once in a process, as the program runs it: its heaps' block
+// and its file service stay to the process's end. So the run goes in a
+// process of its own (the test program started again for this test alone),
+// and neither a title run before it in this process nor one repeated after
+// it stands in its way.
+TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The run's failures are kept and printed where the parent reads
+        // them (the process's stderr, shown when it fails).
+        ::testing::TestPartResultArray failures;
+        {
+          ::testing::ScopedFakeTestPartResultReporter keep(
+              ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+          RunTheTitleOnce();
+        }
+        for (int i = 0; i < failures.size(); ++i)
+          std::fprintf(stderr, "%s:%d: %s\n", failures.GetTestPartResult(i).file_name(),
+                       failures.GetTestPartResult(i).line_number(), failures.GetTestPartResult(i).message());
+        std::_Exit(failures.size() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 std::atomic<uint32_t> gJobThread{0};

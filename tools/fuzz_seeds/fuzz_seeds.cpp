@@ -927,6 +927,7 @@ std::vector<Seed> AllSeeds() {
   QosReplySeeds(seeds);
   BrokerStreamSeeds(seeds);
   BrokerReplySeeds(seeds);
+  SealTrailerSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

@@ -71,6 +71,7 @@
 #include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/scene_table_writer.h"
+#include "tools/fixtures/seal_fixture.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/sound_pack_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -665,6 +666,28 @@ void MembershipLinkControlSeeds(std::vector<Seed>& seeds) {
        {record(1, 11, 0, fixtures::MembershipWordBody(2)), record(2, 1, 9, fixtures::MembershipWordBody(3)),
         record(3, 2, 3, lying), record(1, 7, 1, Bytes(20, 1)), record(2, 13, 0, Bytes(56, 0)),
         record(1, 9, 1, {})});
+}
+
+// The datagram seal's trailer as the reading console takes it: {u8 mode
+// (bit 0 the session's key held, bit 1 the sender vouched for, bits 2-3
+// offers after the first)}, then the datagram: plain with no key held and
+// with one held, sealed by the sender (opened, then its copy), the same
+// with the sender not vouched for, with its tag changed, and a trailer cut
+// by a byte.
+void SealTrailerSeeds(std::vector<Seed>& seeds) {
+  using zorn::xapi::kSealBytes;
+  auto add = SeedsOf(seeds, "fuzz_seal_trailer");
+  const Bytes payload = {'f', 'r', 'a', 'm', 'e', 0, 0, 0, 1, 0x7F};
+  const Bytes sealed = fixtures::SealFuzzSealed(payload);
+  zorn::xapi::ResetSecurityAssociations();
+  add("plain_no_key.bin", Concat({0}, payload));
+  add("plain_key_held.bin", Concat({3}, payload));
+  add("sealed_opened_then_copied.bin", Concat({3 | 4}, sealed));
+  add("sealed_by_a_console_not_vouched_for.bin", Concat({1}, sealed));
+  Bytes forged = sealed;
+  forged.back() ^= 1;
+  add("sealed_tag_changed.bin", Concat({3}, forged));
+  add("trailer_cut.bin", Concat({3}, Bytes(sealed.end() - std::ptrdiff_t(kSealBytes) + 1, sealed.end())));
 }
 
 }  // namespace fuzz_seeds

@@ -65,6 +65,7 @@ void VoiceMessageSeeds(std::vector<Seed>& seeds);
 void QosReplySeeds(std::vector<Seed>& seeds);
 void BrokerStreamSeeds(std::vector<Seed>& seeds);
 void BrokerReplySeeds(std::vector<Seed>& seeds);
+void SealTrailerSeeds(std::vector<Seed>& seeds);
 void MembershipDatagramSeeds(std::vector<Seed>& seeds);
 void MembershipControlBodySeeds(std::vector<Seed>& seeds);
 void SessionHandoverSeeds(std::vector<Seed>& seeds);

@@ -149,6 +149,35 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
          "both statistics views and the standings.",
          scripted_roads::RankedConsoleScript(1), guest}));
   }
+  {
+    // Each level match writes both statistics views and the standings; in
+    // the second match's fight the leaderboard shows the first one's win
+    // for Bob, the joining console's player, and its loss for Alice.
+    const std::vector<std::string> level = {
+        LOGLINE_MATCH_FLOW_STEP(8, 9),           LOGLINE_DECISION_START,
+        LOGLINE_SESSION_STATS_VIEW(0),           LOGLINE_SESSION_STATS_VIEW(1),
+        LOGLINE_SESSION_STATS_MODE_STANDINGS(1), LOGLINE_SESSION_DELETED(0x0)};
+    std::vector<std::string> host = {LOGLINE_ONLINE_LIBRARY_RUNNING}, guest = host;
+    for (std::vector<std::string>* console : {&host, &guest})
+      for (int m = 0; m < scripted_roads::kRankedLevelMatches; ++m)
+        console->insert(console->end(), level.begin(), level.end());
+    const std::vector<std::string> visit = {LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                                            LOGLINE_LEADERBOARD_ROW_SHOWS(0, 0),
+                                            LOGLINE_LEADERBOARD_ROW_SHOWS(0, 1), LOGLINE_PAUSE_RESUMED};
+    host.insert(host.begin() + 1 + long(level.size()) + 1, visit.begin(), visit.end());
+    pairs.push_back(Pair(
+        "online_ranked_level",
+        {"", "",
+         "Two ranked matches hosted from the entry search in which neither player presses anything in the "
+         "fight: the cards stay level and the judges give each to the other console's fighter, as the card, "
+         "the winner screen, the results, the records and the standings say; in the second match's fight "
+         "the pause menu's leaderboard shows the first one's win and loss.",
+         scripted_roads::RankedLevelConsoleScript(0), host},
+        {"", "",
+         "Two ranked matches joined from the entry search in which neither player presses anything in the "
+         "fight: the cards stay level and the judges give each to this console's fighter.",
+         scripted_roads::RankedLevelConsoleScript(1), guest}));
+  }
   pairs.push_back(Pair(
       "online_list_pick",
       {"",

@@ -111,6 +111,20 @@ std::string PauseSettingsRoad() {
   return script;
 }
 
+// HOW TO PLAY, every lesson: the pause menu's settings row opens the first
+// paged panel, RB turns it through its lessons and on to the first again, B
+// closes it, and B twice leaves the settings page and the pause menu.
+constexpr int kLessons = 10;
+std::string HowToPlayRoad() {
+  std::string script;
+  PressRun run = PausedFightRoad(&script);
+  for (const char* button : {"DOWN", "DOWN", "A", "A"}) run.Next(kPauseStep, button);
+  for (int page = 1; page <= kLessons; ++page) run.Next(kPauseStep, "RB");
+  for (const char* button : {"B", "B", "B"}) run.Next(kPauseStep, button);
+  scripted_roads::AppendCloseAfterWait(&script, run.frame + kSettingsPageFrames);
+  return script;
+}
+
 // The mode menu's rows, FIGHT first.
 constexpr int kModeMenuRows = 8;
 constexpr int kModeMenuRecords = 1;
@@ -341,6 +355,16 @@ void AddMatchRoads(std::vector<Road>* out) {
        scripted_roads::WholeMatchWithBlowsScript(),
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM,
         LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back(
+      {"second_round_points",
+       kDebugLog,
+       "The whole match whose points come in the second round: the player stands still through the "
+       "first, walks in punching at the second's start and walks back; the judges' cards add up both "
+       "rounds.",
+       scripted_roads::SecondRoundBlowsScript(),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(10, 8),
+        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
                    "The match won by a knock-out: the player walks at the computer's fighter punching, many "
@@ -452,6 +476,20 @@ void AddMatchRoads(std::vector<Road>* out) {
                    {LOGLINE_REQUEST_HUB_SAYS_START(0, 30102) "THE STORAGE DEVICE WAS REMOVED.\"",
                     "in-game flow: interrupt overlay of kind 1 opened over state 0",
                     LOGLINE_STORAGE_REMOVED(0, 1), "in-game flow: draws the interrupt overlay (state 7)"}});
+  roads.push_back(
+      {"how_to_play",
+       kDebugLog,
+       "HOW TO PLAY from the pause's settings page: every one of its ten lessons turned to in order and "
+       "drawn with its lines, and the first again; back to the fight.",
+       HowToPlayRoad(),
+       {LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), "sub-panel menu: item 0 opens its panel",
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 0, 10), LOGLINE_PAGED_PANEL_DRAWN(20039, 1, 10),
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 2, 10), LOGLINE_PAGED_PANEL_DRAWN(20039, 3, 10),
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 4, 10), LOGLINE_PAGED_PANEL_DRAWN(20039, 5, 10),
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 6, 10), LOGLINE_PAGED_PANEL_DRAWN(20039, 7, 10),
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 8, 10), LOGLINE_PAGED_PANEL_DRAWN(20039, 9, 10),
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 0, 10), LOGLINE_PAUSE_MENU_CANCELLED(2),
+        LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED}});
   roads.push_back(
       {"pause_settings",
        kDebugLog,

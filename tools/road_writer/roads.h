@@ -119,8 +119,8 @@ struct NamedRoadWaitEnds {
   int twoMatchesSecondFight;
   int twoMatchesSecondModeMenu;
 };
-inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12697,
-                                                         12777, 8737, 9178, 14058, 22457};
+inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12737,
+                                                         12817, 8737, 9178, 14098, 22537};
 // The same, with an online identity, of the online roads' waits
 // (scripted_roads::OnlineSearchRoad): the mode menu's (a frame later on a
 // console started into an invitation, whose start-up reads its launch

@@ -277,13 +277,26 @@ void AddFightRoads(std::vector<Road>* out) {
                    "The drop to the mat: in the fight the player takes the stance command with the stick "
                    "held back, whose motion puts the fighter down; the engagement with the computer's "
                    "fighter begins in the gauge mode and opens the fighter gauge screen, the player's "
-                   "gauges at the bottom left; the held action not held, the gauge screen closes and the "
-                   "engagement is over once its motion has played; the fighter stays down.",
+                   "gauges at the bottom left, which stays up as long as the held action holds; the hold "
+                   "let go, the gauge screen closes and the engagement is over once the fighter has got "
+                   "up.",
                    scripted_roads::GroundEngagementRoad(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
-                    LOGLINE_GAUGE_SCREEN_OPENED, LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge),
+                    LOGLINE_FIGHTER_ACTION_GOES_ON(0, 2051, 7), LOGLINE_GAUGE_SCREEN_OPENED,
+                    LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge), LOGLINE_FIGHTER_ACTION_GOES_ON(0, 2051, 0),
                     LOGLINE_GAUGE_SCREEN_CLOSED, LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0),
                     LOGLINE_ENGAGEMENT_OVER_IN(0, 1, ending) LOGLINE_ENGAGEMENT_STAGE(0)}});
+  roads.push_back(
+      {"fight_moves",
+       kDebugLog,
+       "The fight's moves beside the punch: the player walks at the computer's fighter and "
+       "stands in its hold, where a blow of the computer's fighter throws it back; it kicks, "
+       "and the kick lands; it grabs, and the grab, landing on the unguarded fighter in front "
+       "of it, turns into the pair's throw, which puts that fighter on the mat and up again.",
+       scripted_roads::FightMovesRoad(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CONTACT_THROW(1, 0, 2000),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2000), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2240), LOGLINE_PAIRED_ACTION(0, 1, 2240, 30)}});
 }
 
 }  // namespace road_writer

@@ -142,8 +142,17 @@ std::array<int16_t, 6> SphereValues(const ShapeParamData& sphere, int32_t growth
           ShapeUnits(sphere.offset[2]), 0};
 }
 
+// The kick's attack sphere (the second leg's, which its window opens): on
+// the kicking foot.
+ShapeParamData KickSphere() {
+  return {kSampleKickSphereJoint,
+          kSampleKickSphereRadius,
+          {0, 0},
+          {0.0f, -SampleHeight(kSampleKickSphereDrop), 0.0f, 1.0f}};
+}
+
 // Item k's hit spheres in `slot`: each sub-entry the shape set reads takes
-// the template sphere it replaces.
+// the template sphere it replaces, the kick's its own.
 void FillHitSpheres(fixtures::SlotItemSpec* item, int32_t slot, int32_t k) {
   item->hasSpheres = true;
   for (int32_t i = 0; i < kShapeItemSources; ++i) {
@@ -151,7 +160,8 @@ void FillHitSpheres(fixtures::SlotItemSpec* item, int32_t slot, int32_t k) {
     const size_t sphere = size_t(kFirstItemSphere + i);
     if (source.probeSlot == slot)
       item->spheres[size_t(source.probeEntry)] =
-          SphereValues(kProbeShapeTemplate[sphere], kSampleHitSphereGrowth[k]);
+          SphereValues(int32_t(sphere) == kSampleKickSphere ? KickSphere() : kProbeShapeTemplate[sphere],
+                       kSampleHitSphereGrowth[k]);
     if (source.targetSlot == slot)
       item->spheres[size_t(source.targetEntry)] =
           SphereValues(kTargetShapeTemplate[sphere], kSampleHitSphereGrowth[k]);

@@ -77,7 +77,25 @@ std::vector<uint8_t> SampleMoveTable() {
   fixtures::TableAEntrySpec preview;
   preview.id = kSamplePreviewMotionAction;
   preview.listKind = 1;
-  std::vector<fixtures::TableAEntrySpec> entries = {punch, preview};
+  // The kick's and the grab's attacks (sample_moves.h): the kick on the
+  // second leg's sphere, the grab on the punching arm's.
+  fixtures::TableAEntrySpec kick;
+  kick.id = kSampleKickAction;
+  kick.listKind = 1;
+  kick.totalDamage = kSampleKickDamage;
+  kick.part3Damage = kSampleKickPart3Damage;
+  kick.part4Damage = kSampleKickPart4Damage;
+  kick.flagFrame = kSampleKickFlagFrame;
+  kick.clearFrame = kSampleKickClearFrame;
+  kick.limbFlags[3] = 1;
+  fixtures::TableAEntrySpec grab;
+  grab.id = kSampleGrabAction;
+  grab.listKind = 1;
+  grab.totalDamage = kSampleGrabDamage;
+  grab.flagFrame = kSampleGrabFlagFrame;
+  grab.clearFrame = kSampleGrabClearFrame;
+  grab.limbFlags[1] = 1;
+  std::vector<fixtures::TableAEntrySpec> entries = {punch, preview, kick, grab};
   for (const SampleListedMove& m : kSampleListedMoves) {
     fixtures::TableAEntrySpec listed;
     listed.id = m.id;

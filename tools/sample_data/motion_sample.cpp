@@ -31,6 +31,7 @@
 #include "match/motion/task_atts.h"
 #include "match/ring/task_ring.h"
 #include "match/steps/match_step_data.h"
+#include "match/task_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -145,11 +146,30 @@ struct FighterMotionEvent {
   uint32_t time;
   std::vector<uint8_t> events;
 };
+// What a motion's key streams do with the figure (FighterKeys below).
+enum class Pose : uint8_t {
+  kStand,       // the hips stand still
+  kOwn,         // the punch, the victory, the falls: chosen by the action
+  kKick,        // the right leg out and back
+  kJolt,        // a struck fighter's hips jolt away from the blow and back
+  kThrownBack,  // a fighter in its hold thrown back and down, then up again
+  kGrab,        // both arms out and back
+  kThrowing,    // the pair's throw, the grabber's part
+  kThrown,      // the pair's throw, the thrown fighter's part
+  kHold,        // down on the mat, the hold, and up again
+};
 struct FighterMotion {
   uint16_t action;
   uint16_t keys;
   std::vector<FighterMotionEvent> events;
   uint8_t bank = 0;
+  Pose pose = Pose::kOwn;
+  uint8_t variant = 0;
+  // A jolt's direction in the fighter's own frame (x, z; forward is -z)
+  // and its reach.
+  float joltX = 0.0f, joltZ = 0.0f, jolt = 0.0f;
+  // The events the motion runs as it starts, in the frame it is asked for.
+  std::vector<uint8_t> startEvents = {};
 };
 
 const std::vector<FighterMotionEvent> kStanceEvents = {};
@@ -175,6 +195,17 @@ const std::vector<FighterMotionEvent> kRoundEndEvents = {
 };
 
 const std::vector<FighterMotionEvent> kNoEvents = {};
+
+// A motion that hands the fighter back at its last key.
+std::vector<FighterMotionEvent> HandBackAt(uint16_t keys) { return {{keys, {kSampleHandBackOpcode}}}; }
+
+// The hold on the mat: the held sub-state as it starts (an engagement's
+// hold looks at it in the next frame), the plain one again at
+// kSampleHoldEndKey, the fighter handed back as it has got up.
+const std::vector<uint8_t> kHoldStartEvents = {kS4atOpSubStateReset, kSampleHeldSubState};
+std::vector<FighterMotionEvent> HoldEvents() {
+  return {{kSampleHoldEndKey, {kS4atOpSubStateReset, 0}}, {kSampleHoldKeys, {kSampleHandBackOpcode}}};
+}
 
 uint8_t Low(int32_t v) { return uint8_t(uint32_t(v) & 0xFF); }
 uint8_t High(int32_t v) { return uint8_t((uint32_t(v) >> 8) & 0xFF); }
@@ -309,11 +340,65 @@ const std::vector<FighterMotionEvent> kTriggerStepEvents = {
 const std::vector<FighterMotionEvent> kTriggerSettleEvents = {
     {kSampleTriggerPartKeys, {kSampleHandBackOpcode}}};
 
+// The side a reaction id turns away from: the hit resolution's sides by
+// the id's last digit (front 0, 3, 4, 7; first side 1, 5, 8; second side 2,
+// 6, 9), the guard reactions by their side code, the part reactions as the
+// front, the hit from behind forward.
+void JoltOf(uint16_t action, float* x, float* z) {
+  *x = 0.0f;
+  *z = 1.0f;  // back, away from a blow in front
+  int32_t side = 0;
+  if (action == 2160) {
+    *z = -1.0f;
+    return;
+  }
+  if (action >= 2150 && action <= 2153) {
+    side = action - 2150;
+  } else if (action < 2150) {
+    const int32_t d = action % 10;
+    side = (d == 1 || d == 5 || d == 8) ? 1 : (d == 2 || d == 6 || d == 9) ? 2 : 0;
+  }
+  if (side == 1) *x = 1.0f, *z = 0.0f;
+  if (side == 2) *x = -1.0f, *z = 0.0f;
+}
+
+// The reactions, the hold's throw, the grab with the pair's throw and the
+// hold on the mat (sample_moves.h).
+void AddFightMoves(std::vector<FighterMotion>* motions) {
+  for (const SampleReactionBlock& b : kSampleReactionBlocks)
+    for (uint16_t action = b.first; action <= b.last; ++action) {
+      FighterMotion m{action, kSampleReactionKeys, HandBackAt(kSampleReactionKeys), 0, Pose::kJolt};
+      JoltOf(action, &m.joltX, &m.joltZ);
+      m.jolt = kSampleReactionJolt;
+      motions->push_back(m);
+    }
+  for (uint16_t action = kSampleFinishBlock.first; action <= kSampleFinishBlock.last; ++action) {
+    FighterMotion m{action, kSampleFinishKeys, HandBackAt(kSampleFinishKeys), 0, Pose::kJolt};
+    JoltOf(action, &m.joltX, &m.joltZ);
+    m.jolt = kSampleFinishJolt;
+    motions->push_back(m);
+  }
+  for (uint16_t action : kSampleThrowIds)
+    motions->push_back({action, kSampleThrownKeys, HandBackAt(kSampleThrownKeys), 0, Pose::kThrownBack});
+  motions->push_back({kSampleGrabAction, kSampleGrabKeys, HandBackAt(kSampleGrabKeys), 0, Pose::kGrab});
+  motions->push_back({kSampleGrabAction, kSampleThrowKeys, HandBackAt(kSampleThrowKeys), kSamplePairingId,
+                      Pose::kThrowing, 0});
+  motions->push_back({kSampleGrabAction, kSampleThrowKeys, HandBackAt(kSampleThrowKeys), kSamplePairingId,
+                      Pose::kThrown, 1});
+  FighterMotion hold{uint16_t(task_data::kDwmgHeldAction), kSampleHoldKeys, HoldEvents(), 0, Pose::kHold};
+  hold.startEvents = kHoldStartEvents;
+  motions->push_back(hold);
+  for (uint8_t bank : kSampleHoldStageBanks) {
+    hold.bank = bank;
+    motions->push_back(hold);
+  }
+}
+
 std::vector<FighterMotion> FighterMotions() {
   std::vector<FighterMotion> motions = {
       {kSampleStanceAction, kSampleStanceKeys, kStanceEvents},
       {kSamplePunchAction, kSamplePunchKeys, kPunchEvents},
-      {kSampleKickAction, kSampleKickKeys, kKickEvents},
+      {kSampleKickAction, kSampleKickKeys, kKickEvents, 0, Pose::kKick},
       {kSampleRoundEndAction, kSampleRoundEndKeys, kRoundEndEvents},
       {uint16_t(kDefaultVictoryAction), kSampleVictoryKeys, kNoEvents},
       {kSampleClickMoveAction, kSampleClickMoveKeys, ClickMoveEvents(), kSampleClickMoveSubState},
@@ -334,18 +419,26 @@ std::vector<FighterMotion> FighterMotions() {
     motions.push_back({uint16_t(kIntroPairBase + fighter), kSampleIntroPairKeys, kNoEvents});
   }
   // A knocked-out fighter's finishing actions, in every bank the fall
-  // takes (the blow chooses it): it falls and stays down.
+  // takes (the blow chooses it): it falls and stays down. The engagement's
+  // held action holds instead in its first bank and its stage banks.
   for (uint16_t action : kSampleFinishingActions)
     for (uint8_t bank = 0; bank < kSampleFallBanks; ++bank)
-      motions.push_back({action, kSampleFallKeys, kNoEvents, bank});
+      if (!IsSampleHoldMotion(action, bank)) motions.push_back({action, kSampleFallKeys, kNoEvents, bank});
+  AddFightMoves(&motions);
   return motions;
 }
 
 // The key streams' joints, the block table's names: the hips first (the
-// figure's root, track 0), then the punching arm's chain, shoulder to fist.
-const std::vector<std::string> kMotionJoints = {"Hips",         "RightShoulder", "RightArm",
-                                                "RightForeArm", "RightHand",     "RightHandIndex1"};
+// figure's root, track 0), then the punching arm's chain, shoulder to fist,
+// the other arm's and the kicking leg's.
+const std::vector<std::string> kMotionJoints = {
+    "Hips",         "RightShoulder", "RightArm",    "RightForeArm", "RightHand",      "RightHandIndex1",
+    "LeftShoulder", "LeftArm",       "LeftForeArm", "LeftHand",     "LeftHandIndex1", "RightUpLeg",
+    "RightLeg",     "RightFoot",     "RightToeBase"};
 constexpr uint16_t kFirstArmJoint = 1;
+constexpr uint16_t kFirstOtherArmJoint = 6;
+constexpr uint16_t kFirstLegJoint = 11;
+constexpr uint16_t kLegJointEnd = 15;
 
 // A track of position keys (three floats a key) without rotations (keys of
 // a format the sampler takes as none): for the hips the position itself,
@@ -368,35 +461,70 @@ fixtures::MotionTrackSpec StandingHips(uint16_t keys, float x = 0.0f, float z = 
   return PositionTrack(0, std::vector<std::array<float, 3>>(keys, {x, SampleHeight(kSampleHipHeight), z}));
 }
 
+// How far out a limb is on key k of a move that carries it out over
+// `outKeys` keys, holds it there to `holdLastKey` and takes it back as fast.
+float ReachShare(uint16_t k, uint16_t outKeys, uint16_t holdLastKey) {
+  if (k < outKeys) return float(k) / float(outKeys);
+  if (k <= holdLastKey) return 1.0f;
+  if (k < holdLastKey + outKeys) return 1.0f - float(k - holdLastKey) / float(outKeys);
+  return 0.0f;
+}
+
+// The same offsets for every joint of [first, end) of kMotionJoints.
+std::vector<fixtures::MotionTrackSpec> ChainTracks(uint16_t first, uint16_t end,
+                                                   const std::vector<std::array<float, 3>>& offsets) {
+  std::vector<fixtures::MotionTrackSpec> tracks;
+  for (uint16_t joint = first; joint < end; ++joint) tracks.push_back(PositionTrack(joint, offsets));
+  return tracks;
+}
+
 // The punching arm's chain: out from the guard to the full reach over the
 // first keys, held there through the attack window (and a key either side
 // of it), then back to the guard.
 std::vector<fixtures::MotionTrackSpec> PunchingArm(uint16_t keys) {
   const float full = kSampleGuardReach - kSampleArmReach;  // forward is -z
   std::vector<std::array<float, 3>> offsets(keys, {0.0f, 0.0f, 0.0f});
+  for (uint16_t k = 0; k < keys; ++k)
+    offsets[k][2] = full * ReachShare(k, kSamplePunchOutKeys, kSamplePunchHoldLastKey);
+  return ChainTracks(kFirstArmJoint, kFirstOtherArmJoint, offsets);
+}
+
+// The kick: the right leg's chain out along the front and up.
+std::vector<fixtures::MotionTrackSpec> KickingLeg(uint16_t keys) {
+  std::vector<std::array<float, 3>> offsets(keys, {0.0f, 0.0f, 0.0f});
   for (uint16_t k = 0; k < keys; ++k) {
-    float share = 0.0f;
-    if (k < kSamplePunchOutKeys)
-      share = float(k) / float(kSamplePunchOutKeys);
-    else if (k <= kSamplePunchHoldLastKey)
-      share = 1.0f;
-    else if (k < kSamplePunchHoldLastKey + kSamplePunchOutKeys)
-      share = 1.0f - float(k - kSamplePunchHoldLastKey) / float(kSamplePunchOutKeys);
-    offsets[k][2] = full * share;
+    const float share = ReachShare(k, kSampleKickOutKeys, kSampleKickHoldLastKey);
+    offsets[k] = {0.0f, SampleHeight(kSampleKickLift) * share, -kSampleKickReach * share};
   }
-  std::vector<fixtures::MotionTrackSpec> tracks;
-  for (uint16_t joint = kFirstArmJoint; joint < kMotionJoints.size(); ++joint)
-    tracks.push_back(PositionTrack(joint, offsets));
-  return tracks;
+  return ChainTracks(kFirstLegJoint, kLegJointEnd, offsets);
+}
+
+// The grab: both arms' chains out along the front.
+std::vector<fixtures::MotionTrackSpec> GrabbingArms(uint16_t keys) {
+  std::vector<std::array<float, 3>> offsets(keys, {0.0f, 0.0f, 0.0f});
+  for (uint16_t k = 0; k < keys; ++k)
+    offsets[k][2] = -kSampleGrabReach * ReachShare(k, kSampleGrabOutKeys, kSampleGrabHoldLastKey);
+  return ChainTracks(kFirstArmJoint, kFirstLegJoint, offsets);
+}
+
+// The grabber's part of the throw: both arms up over the first sixth of
+// the keys, held there, swung down and out over the next sixth, then back
+// to the guard.
+std::vector<fixtures::MotionTrackSpec> ThrowingArms(uint16_t keys) {
+  const uint16_t step = uint16_t(keys / 6);
+  std::vector<std::array<float, 3>> offsets(keys, {0.0f, 0.0f, 0.0f});
+  for (uint16_t k = 0; k < keys; ++k) {
+    const float up = ReachShare(k, step, uint16_t(2 * step));
+    const float out = k >= 2 * step ? ReachShare(uint16_t(k - 2 * step), step, step) : 0.0f;
+    offsets[k] = {0.0f, SampleHeight(kSampleThrowLift) * up, -kSampleGrabReach * out};
+  }
+  return ChainTracks(kFirstArmJoint, kFirstLegJoint, offsets);
 }
 
 // The victory: the punching arm raised above the head.
 std::vector<fixtures::MotionTrackSpec> RaisedArm(uint16_t keys) {
-  std::vector<fixtures::MotionTrackSpec> tracks;
   const std::array<float, 3> up{0.0f, SampleHeight(kSampleRaisedArm), kSampleGuardReach};
-  for (uint16_t joint = kFirstArmJoint; joint < kMotionJoints.size(); ++joint)
-    tracks.push_back(PositionTrack(joint, std::vector<std::array<float, 3>>(keys, up)));
-  return tracks;
+  return ChainTracks(kFirstArmJoint, kFirstOtherArmJoint, std::vector<std::array<float, 3>>(keys, up));
 }
 
 // The fall: the hips turn a quarter turn about the fighter's own x axis
@@ -416,20 +544,104 @@ fixtures::MotionTrackSpec FallingHips(uint16_t keys) {
   return hips;
 }
 
+// The hips of a struck fighter: driven (x, z) away over the first three
+// keys and back by the last.
+fixtures::MotionTrackSpec JoltingHips(uint16_t keys, float x, float z) {
+  std::vector<std::array<float, 3>> at(keys, {0.0f, SampleHeight(kSampleHipHeight), 0.0f});
+  constexpr uint16_t kOut = 3;
+  for (uint16_t k = 0; k < keys; ++k) {
+    const float share = ReachShare(k, kOut, kOut);
+    at[k][0] = x * share;
+    at[k][2] = z * share;
+  }
+  return PositionTrack(0, at);
+}
+
+// The hips of the hold's throw: driven back and down over the first third
+// of the keys, back up over the second.
+fixtures::MotionTrackSpec ThrownBackHips(uint16_t keys) {
+  const uint16_t third = uint16_t(keys / 3);
+  std::vector<std::array<float, 3>> at(keys);
+  for (uint16_t k = 0; k < keys; ++k) {
+    const float share = ReachShare(k, third, third);
+    at[k] = {0.0f, SampleHeight(kSampleHipHeight - kSampleThrownDrop * share), kSampleThrownBack * share};
+  }
+  return PositionTrack(0, at);
+}
+
+// Hips that go down as the fall does (turned a quarter about the fighter's
+// x axis, at the lying height) from key `down` over kSampleFallingKeys
+// keys, after rising `lift` over the keys before, and get up again over
+// the last `rise` keys.
+fixtures::MotionTrackSpec DownAndUpHips(uint16_t keys, uint16_t down, float lift, uint16_t rise) {
+  fixtures::MotionTrackSpec hips;
+  hips.id = 0;
+  hips.rotationFormat = 2;
+  hips.positionType = 2;
+  for (uint16_t k = 0; k < keys; ++k) {
+    float t = 0.0f;  // 0 standing, 1 lying
+    float up = 0.0f;
+    if (k < down) {
+      up = lift * float(k) / float(down);
+    } else if (k < down + kSampleFallingKeys) {
+      t = float(k - down) / float(kSampleFallingKeys);
+      up = lift * (1.0f - t);
+    } else if (k + rise < keys) {
+      t = 1.0f;
+    } else {
+      t = float(keys - 1 - k) / float(rise);
+    }
+    const float height = kSampleHipHeight + up + (kSampleLyingHipHeight - kSampleHipHeight) * t;
+    hips.floatKeys.push_back({0.0f, SampleHeight(height), 0.0f});
+    hips.rotationKeys.push_back(fixtures::RotationKeyFormat2(0, 0, int16_t(float(kSampleFallAngle) * t)));
+  }
+  return hips;
+}
+
 // The motion's key streams: the hips in every one (the figure's root keeps
-// its height), the punch's arm, the victory's raised arm, the fall.
+// its height), the punch's arm, the victory's raised arm, the fall, and the
+// moves of sample_moves.h.
 fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
   fixtures::MotionRecordSpec keys;
   keys.id = m.action;
   keys.bank = m.bank;
+  keys.variant = m.variant;
   keys.baseKeys = m.keys;
   bool falls = false;
   for (uint16_t action : kSampleFinishingActions) falls = falls || action == m.action;
   keys.tracks = {falls ? FallingHips(m.keys) : StandingHips(m.keys)};
   std::vector<fixtures::MotionTrackSpec> more;
-  if (m.action == kSamplePunchAction) more = PunchingArm(m.keys);
-  if (m.action == kDefaultVictoryAction) more = RaisedArm(m.keys);
-  if (m.action == kIntroSoloBase || m.action == kIntroSoloBase + 1) more = RaisedArm(m.keys);
+  switch (m.pose) {
+    case Pose::kStand:
+      keys.tracks = {StandingHips(m.keys)};
+      break;
+    case Pose::kOwn:
+      if (m.action == kSamplePunchAction) more = PunchingArm(m.keys);
+      if (m.action == kDefaultVictoryAction) more = RaisedArm(m.keys);
+      if (m.action == kIntroSoloBase || m.action == kIntroSoloBase + 1) more = RaisedArm(m.keys);
+      break;
+    case Pose::kKick:
+      more = KickingLeg(m.keys);
+      break;
+    case Pose::kJolt:
+      keys.tracks = {JoltingHips(m.keys, m.joltX * m.jolt, m.joltZ * m.jolt)};
+      break;
+    case Pose::kThrownBack:
+      keys.tracks = {ThrownBackHips(m.keys)};
+      break;
+    case Pose::kGrab:
+      more = GrabbingArms(m.keys);
+      break;
+    case Pose::kThrowing:
+      more = ThrowingArms(m.keys);
+      break;
+    case Pose::kThrown:
+      keys.tracks = {DownAndUpHips(m.keys, uint16_t(m.keys / 6), kSampleThrowLift, kSampleThrowRiseKeys)};
+      break;
+    case Pose::kHold:
+      keys.tracks = {DownAndUpHips(m.keys, 0, 0.0f, kSampleHoldRiseKeys)};
+      break;
+  }
   keys.tracks.insert(keys.tracks.end(), more.begin(), more.end());
   return keys;
 }
@@ -438,6 +650,8 @@ fixtures::EventTrackSpec FighterTrack(const FighterMotion& m) {
   fixtures::EventTrackSpec track;
   track.id = m.action;
   track.bank = m.bank;
+  track.variant = m.variant;
+  track.startEvents = m.startEvents;
   for (const FighterMotionEvent& e : m.events) track.records.push_back({e.time, e.events});
   return track;
 }
@@ -483,6 +697,13 @@ fixtures::MotionRecordSpec CameraKeys(uint16_t action, int count = kSampleCamera
   return keys;
 }
 
+// The victory's camera: the winner standing, its raised arm, in the shot.
+fixtures::MotionRecordSpec VictoryCameraKeys() {
+  fixtures::MotionRecordSpec keys = CameraKeys(uint16_t(kDefaultVictoryAction));
+  for (std::array<float, 7>& key : keys.cameraKeys) key[0] = kSampleVictoryShotPitch;  // the pitch
+  return keys;
+}
+
 // The first fighter's introduction camera: the fighter from a few steps
 // away, looking a little down at the whole figure.
 fixtures::MotionRecordSpec IntroCameraKeys() {
@@ -509,7 +730,7 @@ fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
 }  // namespace
 
 std::vector<uint8_t> SampleMotionBlockTable() {
-  std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
+  std::vector<fixtures::MotionRecordSpec> motions = {VictoryCameraKeys()};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
   motions.push_back(IntroCameraKeys());

@@ -164,6 +164,7 @@ std::vector<uint8_t> SampleIdRecordsPack() {
   put(0, kSampleStanceAction);
   put(1, kSamplePunchAction);
   put(2, kSampleKickAction);
+  put(3, kSampleGrabAction);
   std::vector<fixtures::PackEntrySpec> entries;
   for (int32_t id : {kSampleAutomaticFighterId, kSampleOpponentCategory, kSampleDefaultProfileId})
     entries.push_back({uint16_t(id), fixtures::PackEntryKind::Plain, record});

@@ -212,7 +212,7 @@ inline constexpr uint32_t kSampleRingLayerScaledAt = 10;
 inline constexpr uint16_t kSampleRingLayerScaledTime = 1600;
 inline constexpr uint32_t kSampleRingLayerFadeAt = 18;
 inline constexpr uint32_t kSampleRingLayerStillAt = 20;
-// Their shot and the victory's (every key the same): kSampleShotSide beside
+// Their shot (every key the same): kSampleShotSide beside
 // the fighter the camera follows, kSampleShotAhead in front of it and
 // kSampleShotHeight above the floor, turned kSampleShotYaw (radians) across
 // its front and pitched kSampleShotPitch down.
@@ -222,6 +222,10 @@ inline constexpr float kSampleShotHeight = 200.0f;
 inline constexpr float kSampleShotYaw = 1.5707964f;
 inline constexpr float kSampleShotPitch = 0.7f;
 inline constexpr float kSampleShotFieldOfView = 1.0f;
+// The victory's shot is theirs pitched less far down, so that the winner
+// standing, its raised arm too, is in the picture (theirs, made for a
+// fighter on the floor, cut the winner off at the top of the screen).
+inline constexpr float kSampleVictoryShotPitch = 0.35f;
 // The fighters' motions in the same tables (bank 0, variant 0, no key
 // streams): each is as long as its key count (a key every two frames; the
 // motion holds its last key). The punch, the kick and the round-end action

@@ -68,14 +68,14 @@ class CheckLayersTest(unittest.TestCase):
               'ui/draw2d/tests/quad_test.cpp': '#include "screens/hud.h"\n#include "screens/hud.h"\n'}
         errors, pending = self.run_check(up)
         self.assertEqual(errors, [])
-        self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)',
-                                   '2d -> screens (tests): 2 include(s) in 1 file(s)'])
+        self.assertEqual(pending, ['2d -> screens/services: 1 include(s) in 1 file(s)',
+                                   '2d -> screens/services (tests): 2 include(s) in 1 file(s)'])
 
         check_layers.ENFORCED_SUBLAYERS.add('2d')
         errors, pending = self.run_check(up)
         self.assertEqual(errors, ['ui/draw2d/quad.cpp:2: sub-layer 2d of layer 5 includes sub-layer '
-                                  'screens: "screens/hud.h"'])
-        self.assertEqual(pending, ['2d -> screens (tests): 2 include(s) in 1 file(s)'])
+                                  'screens/services: "screens/hud.h"'])
+        self.assertEqual(pending, ['2d -> screens/services (tests): 2 include(s) in 1 file(s)'])
 
         errors, _ = self.run_check(up, enforce_all=True)
         self.assertEqual(len(errors), 3)
@@ -84,10 +84,10 @@ class CheckLayersTest(unittest.TestCase):
         cases = [
             ('online/peer.cpp', '#include "match/fight.h"\n', 'online', 'match'),
             ('online/peer.cpp', '#include "ui/draw2d/quad.h"\n', 'online', '2d'),
-            ('match/fight.cpp', '#include "screens/hud.h"\n', 'match', 'screens'),
-            ('match/fight.cpp', '#include "screens/menu.h"\n', 'match', 'screens'),
+            ('match/fight.cpp', '#include "screens/hud.h"\n', 'match', 'screens/services'),
+            ('match/fight.cpp', '#include "screens/menu.h"\n', 'match', 'screens/services'),
             ('ui/draw2d/quad.cpp', '#include "match/fight.h"\n', '2d', 'match'),
-            ('ui/draw2d/quad.cpp', '#include "screens/menu.h"\n', '2d', 'screens'),
+            ('ui/draw2d/quad.cpp', '#include "screens/menu.h"\n', '2d', 'screens/services'),
         ]
         for path, text, source, target in cases:
             with self.subTest(path=path, include=text):
@@ -106,7 +106,7 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(path=path):
                 errors, pending = self.run_check({path: '#include "screens/hud.h"\n'})
                 self.assertEqual(errors, [f'{path}:1: sub-layer {source} of layer 5 includes sub-layer '
-                                          'screens: "screens/hud.h"'])
+                                          'screens/services: "screens/hud.h"'])
                 self.assertEqual(pending, [])
         # A test of the screens drives the match with the real flow.
         errors, pending = self.run_check({'screens/tests/hud_fight_test.cpp':
@@ -117,7 +117,7 @@ class CheckLayersTest(unittest.TestCase):
         check_layers.ENFORCED_SUBLAYER_TESTS.discard('match')
         errors, pending = self.run_check({'match/tests/fight_test.cpp': '#include "screens/hud.h"\n'})
         self.assertEqual(errors, [])
-        self.assertEqual(pending, ['match -> screens (tests): 1 include(s) in 1 file(s)'])
+        self.assertEqual(pending, ['match -> screens/services (tests): 1 include(s) in 1 file(s)'])
 
     def test_test_executable_links_only_its_sublayer_and_below(self):
         up = {'match/CMakeLists.txt':
@@ -126,14 +126,14 @@ class CheckLayersTest(unittest.TestCase):
               '  LABELS threads)\n'}
         errors, pending = self.run_check(up)
         self.assertEqual(errors, ['match/CMakeLists.txt: test t_fight_test (sub-layer match) links t_flow '
-                                  '(sub-layer screens)'])
+                                  '(sub-layer screens/services)'])
         self.assertEqual(pending, [])
 
         check_layers.ENFORCED_SUBLAYER_TESTS.discard('match')
         errors, pending = self.run_check(up)
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['match/CMakeLists.txt: test t_fight_test (sub-layer match) links t_flow '
-                                   '(sub-layer screens)'])
+                                   '(sub-layer screens/services)'])
 
         # Links down, and a screens test linking the match, pass; a test
         # closes no cycle.
@@ -150,7 +150,40 @@ class CheckLayersTest(unittest.TestCase):
         errors, pending = self.run_check({'ui/draw2d/quad.cpp': '#include "screens/menu.h"\n',
                                           'screens/menu.h': '#pragma once\n'})
         self.assertEqual(errors, [])
-        self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)'])
+        self.assertEqual(pending, ['2d -> screens/services: 1 include(s) in 1 file(s)'])
+
+    def test_parts_of_the_screens_depend_one_way(self):
+        parts = {'screens/manager/hub.h': '#pragma once\n',
+                 'screens/frontend/page.h': '#pragma once\n',
+                 'screens/flow_request/step.h': '#pragma once\n'}
+        cases = [
+            # (file, include, the break or None)
+            ('screens/frontend/page.cpp', 'screens/manager/hub.h', None),
+            ('screens/manager/hub.cpp', 'screens/frontend/page.h', ('screens/manager', 'screens/frontend')),
+            ('screens/fixed.cpp', 'screens/manager/hub.h', ('screens/services', 'screens/manager')),
+            # The longest prefix names the part: the services' own folder at the bottom.
+            ('screens/services/tasks/task.cpp', 'screens/flow_request/step.h',
+             ('screens/services', 'screens/flow_request')),
+            ('screens/flow_request/step.cpp', 'screens/frontend/page.h', None),
+            ('screens/manager/tests/hub_test.cpp', 'screens/frontend/page.h',
+             ('screens/manager', 'screens/frontend')),
+        ]
+        for path, target, broken in cases:
+            with self.subTest(path=path, include=target):
+                tree = dict(parts)
+                tree[path] = f'#include "{target}"\n'
+                errors, _ = self.run_check(tree, enforce_all=True)
+                if broken is None:
+                    self.assertEqual(errors, [])
+                else:
+                    self.assertEqual(errors, [f'{path}:1: sub-layer {broken[0]} of layer 5 includes sub-layer '
+                                              f'{broken[1]}: "{target}"'])
+
+    def test_the_order_lists_every_sublayer_bottom_to_top(self):
+        order = check_layers.sublayer_order()
+        self.assertEqual(len(order), len(check_layers.GAME_SUBLAYERS))
+        self.assertEqual(order[0], '1. online: online/')
+        self.assertTrue(order[-1].endswith('screens/flow_request/'))
 
     def test_library_cycle_fails_even_among_sublayers_not_yet_enforced(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')
@@ -161,7 +194,7 @@ class CheckLayersTest(unittest.TestCase):
         errors, pending = self.run_check(cycle)
         self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_flow (screens/) <-> t_match (match/)'])
         self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_flow '
-                                   '(sub-layer screens)'])
+                                   '(sub-layer screens/services)'])
 
         # Between the 2D layer and the screens, neither enforced, the cycle
         # fails all the same; only the up link waits.
@@ -172,7 +205,7 @@ class CheckLayersTest(unittest.TestCase):
         errors, pending = self.run_check(cycle)
         self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_hud (screens/hud/)'])
         self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_hud '
-                                   '(sub-layer screens)'])
+                                   '(sub-layer screens/services)'])
 
         # Two libraries of the screens' own sub-layer that link each other.
         cycle = {'screens/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_flow)\n',
@@ -206,7 +239,7 @@ class CheckLayersTest(unittest.TestCase):
                  'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_flow)\n'}
         errors, pending = self.run_check(cycle)
         self.assertIn('match/CMakeLists.txt: library t_match (sub-layer match) depends on t_flow '
-                      '(sub-layer screens)', errors)
+                      '(sub-layer screens/services)', errors)
         self.assertIn('library cycle: t_flow (screens/) <-> t_match (match/)', errors)
         self.assertEqual(pending, [])
 

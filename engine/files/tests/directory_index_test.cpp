@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,46 @@ TEST_F(DirectoryIndexTest, PrebuiltImageMatchesListedFiles) {
   EXPECT_EQ(LoadBE16(end + 2), 2);
   ASSERT_EQ(DirectoryIndexFind(&index_, "XTRA/FILE", &loc), 1);
   EXPECT_EQ(loc.fileNumber, 2);
+}
+
+// Each group of a prebuilt image is its index file's records: a file whose
+// own header and records agree passes; one overwritten, one with a record
+// changed, or one whose records are cut off is named; one not on the disc
+// is left to the reads of its files.
+TEST_F(DirectoryIndexTest, AnIndexFileThatDisagreesWithThePrebuiltImageIsNamed) {
+  WriteSample(true);
+  DirectoryIndexLoadAtBoot(&index_, false);
+  ASSERT_EQ(index_.nodes->count, 2u);
+  const DirectoryNode* first = index_.nodes->head;
+  EXPECT_EQ(IndexFileImageMismatch(first), nullptr);
+  EXPECT_EQ(IndexFileImageMismatch(first->next), nullptr);
+  EXPECT_EQ(IndexFileImageMismatch(nullptr), nullptr);
+  const fs::path file = root_ / "data0.arc";
+  const std::vector<uint8_t> good = disc_.files[0].second;
+  std::vector<uint8_t> lengthLost = good;
+  std::fill(lengthLost.begin() + 4, lengthLost.begin() + 8, uint8_t(0xFF));
+  std::vector<uint8_t> recordChanged = good;
+  recordChanged[files_data::kIndexHeaderSize + 8] ^= 0x40;
+  const std::vector<uint8_t> recordsCut(good.begin(), good.begin() + files_data::kIndexHeaderSize + 6);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& bytes;
+    const char* named;
+  } cases[] = {
+      {"its records' length lost", lengthLost, "is not an index file"},
+      {"a record's word changed", recordChanged, "does not hold the records"},
+      {"cut within its records", recordsCut, "is not an index file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    const char* mismatch = IndexFileImageMismatch(first);
+    ASSERT_NE(mismatch, nullptr);
+    EXPECT_NE(std::string(mismatch).find(c.named), std::string::npos) << mismatch;
+  }
+  fs::remove(file);
+  EXPECT_EQ(IndexFileImageMismatch(first), nullptr);
 }
 
 TEST_F(DirectoryIndexTest, AddedGroupsHideAndUnhide) {

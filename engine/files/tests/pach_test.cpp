@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -122,6 +123,91 @@ TEST(Pach, BpeTables) {
   // Unpacked size 0 reads nothing.
   auto empty = BpeEntry({}, 0);
   EXPECT_TRUE(BpeExpand(empty.data(), uint32_t(empty.size()), out, sizeof out));
+}
+
+namespace {
+
+// The block stream read the plain way, symbol by symbol: what the expander
+// must write.
+std::vector<uint8_t> NaiveBpe(const std::vector<uint8_t>& stream, size_t unpacked) {
+  std::vector<uint8_t> out;
+  size_t at = 0;
+  uint8_t left[256], right[256] = {};
+  while (out.size() < unpacked) {
+    for (int c = 0; c < 256; ++c) left[c] = uint8_t(c);
+    for (uint32_t c = 0; c < 256;) {
+      uint32_t k = stream[at++];
+      if (k > 127) {
+        c += k - 127;
+        k = 0;
+        if (c == 256) break;
+      }
+      for (uint32_t i = 0; i <= k; ++i, ++c) {
+        left[c] = stream[at++];
+        if (left[c] != c) right[c] = stream[at++];
+      }
+    }
+    const size_t length = stream[at] | (stream[at + 1] << 8);
+    at += 2;
+    for (size_t i = 0; i < length; ++i) {
+      std::vector<uint8_t> todo = {stream[at++]};
+      while (!todo.empty()) {
+        const uint8_t c = todo.back();
+        todo.pop_back();
+        if (left[c] == c) {
+          out.push_back(c);
+        } else {
+          todo.push_back(right[c]);
+          todo.push_back(left[c]);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// A table in which 0x80 stands for (A, B) and each of the next `levels`
+// symbols for (previous, previous): symbol 0x80 + n expands to 2^(n+1)
+// bytes.
+std::vector<uint8_t> DoublingTable(uint8_t levels) {
+  std::vector<uint8_t> t = {0xFF, 'A', 'B', uint8_t(levels - 1)};
+  for (uint32_t c = 0x81; c < 0x81u + levels; ++c) {
+    t.push_back(uint8_t(c - 1));
+    t.push_back(uint8_t(c - 1));
+  }
+  t.push_back(uint8_t(127 + (256 - 0x81 - levels)));
+  return t;
+}
+
+}  // namespace
+
+// Pairs used again within a block, and blocks after blocks, expand as the
+// plain reading does; a stream that makes more or fewer bytes than its
+// header declares is refused before anything is written, however far its
+// pairs reach.
+TEST(Pach, BpeExpandsAsThePlainReadingAndRefusesASizeItDoesNotMake) {
+  FilesTestHeaps heaps;
+  // One block: the deepest symbol (2^21 bytes), a shallow one twice, a
+  // literal.
+  std::vector<uint8_t> stream = DoublingTable(20);
+  stream.insert(stream.end(), {4, 0, 0x80 + 20, 0x80 + 3, 'z', 0x80 + 3});
+  // A second block: 0x80 now stands for (x, y), 0x81 for (0x80, 0x80).
+  stream.insert(stream.end(), {0xFF, 'x', 'y', 0x00, 0x80, 0x80, 0xFD, 3, 0, 0x81, '-', 0x80});
+  const size_t unpacked = (size_t(1) << 21) + 16 + 1 + 16 + 4 + 1 + 2;
+  const std::vector<uint8_t> expected = NaiveBpe(stream, unpacked);
+  ASSERT_EQ(expected.size(), unpacked);
+  std::vector<uint8_t> out(unpacked + 8, 0x5A);
+  const std::vector<uint8_t> entry = BpeEntry(stream, uint32_t(unpacked));
+  ASSERT_TRUE(BpeExpand(entry.data(), uint32_t(entry.size()), out.data(), uint32_t(out.size())));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
+  EXPECT_EQ(out[unpacked], 0x5A);
+  for (const size_t declared : {unpacked - 1, unpacked + 1, size_t(files_data::kMaxUnpackedEntrySize)}) {
+    SCOPED_TRACE(declared);
+    std::vector<uint8_t> untouched(declared, 0x5A);
+    const std::vector<uint8_t> claims = BpeEntry(stream, uint32_t(declared));
+    EXPECT_FALSE(BpeExpand(claims.data(), uint32_t(claims.size()), untouched.data(), uint32_t(declared)));
+    EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0x5A), std::ptrdiff_t(declared));
+  }
 }
 
 TEST(Pach, MalformedBpeFails) {

@@ -84,15 +84,19 @@ TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) 
 TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeftOut) {
   struct Case {
     const char* file;
-    const char* fault;  // "missing", "large", "short", "past a bound"
+    const char* fault;  // "missing", "large", "short", "past a bound", "positions"
     const char* message;
     bool damagedModes;  // answered as the damaged modes table
   } cases[] = {
       {records_data::kStageTableFile, "missing", "could not be read", false},
       {records_data::kModeRulesFile, "missing", "could not be read", false},
       {records_data::kModeRulesFile, "large", "could not be read", true},
-      {records_data::kModeEntriesFile, "short", "is not a table its loader takes", true},
-      {records_data::kModeRulesFile, "past a bound", "is not a table its loader takes", true},
+      {records_data::kModeEntriesFile, "short", "is damaged: its 16 bytes are fewer than the 9728", true},
+      {records_data::kModeRulesFile, "past a bound",
+       "is damaged: mode 0: its round length is 11 (at most 10)", true},
+      // The last mode's bout has a position more than its six slot layouts.
+      {records_data::kModeEntriesFile, "positions", "is damaged: mode 134 has 7 positions (from -1 to 6)",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.fault);
@@ -106,6 +110,11 @@ TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeft
       fs::resize_file(path, records_data::kGameDataFileLimit + 1);
     } else if (fault == "short") {
       fs::resize_file(path, 16);
+    } else if (fault == "positions") {
+      std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(std::streamoff(ModeTableLayout::kFileHeader + 134 * ModeEntryLayout::kSize +
+                                ModeEntryLayout::kPositionCount));
+      file.put(char(records_data::kMaxModePositions + 1));
     } else {
       // Mode 0's round length, past its bound: a round of hours.
       std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);

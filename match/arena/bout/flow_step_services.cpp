@@ -7,6 +7,7 @@
 #include "engine/core/thread_heap.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/arena/bout/settlement.h"
 #include "match/navigation/placement_set.h"
 #include "match/steps/match_intro.h"
@@ -77,6 +78,7 @@ void DestroyMatchIntro() {
 }
 void RecordFightStatistics() {
   ++gFlowStepServiceCalls.fightStatistics;
+  LogBoutResult();
   RecordMatchOutcome();
   SettleFighterResults();
 }

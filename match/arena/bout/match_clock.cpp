@@ -41,7 +41,7 @@ void ResetManagerGlobals(uint32_t sceneWord) {
   MatchByteB = 0;
   MatchWordF = 0;
   ForcedFightEndWord = 0;
-  CurrentRoundIndex = 0;
+  SetCurrentRoundIndex(0);
   MatchWordA = 0;
   MatchClockFrames = 0;
   MatchWordI = 0;

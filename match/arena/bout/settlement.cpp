@@ -19,6 +19,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/arena/bout/event_statistics.h"
 #include "online/per_user_online_table.h"
 
@@ -59,8 +60,9 @@ void SettleFighterResults() {
   if (stats == nullptr) return;
   GameStatics* statics = GetGameStatics();
   statics->SetS32(GameStaticsLayout::kMatchWordCopy, matchWord);
-  const int32_t winner = statics->S8(GameStaticsLayout::kWinnerIndex);
-  const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
+  const BoutResult result = GetBoutResult();
+  const int32_t winner = result.winner;
+  const int32_t resultKind = result.how;
   const bool online = gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0;
   for (int32_t i = 0; i < 2; ++i) {
     Actor* actor = GetActorTableEntry(i);
@@ -152,11 +154,12 @@ void RecordMatchOutcome() {
   if (fighter == nullptr) return;
   const int32_t record = fighter->characterCode / 100;
   if (record < 0 || record >= kPlayerRecordCount) return;
-  GameStatics* statics = GetGameStatics();
-  int32_t w = statics->S8(GameStaticsLayout::kWinnerIndex);
-  const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
+  // A ladder bout given up (ended locally) is the other side's: the
+  // result says so.
+  const BoutResult result = GetBoutResult();
+  const int32_t w = result.winner;
+  const int32_t resultKind = result.how;
   if (sequence == 12) {
-    if (resultKind == 7) w = 1;
     // The statics' changed word: the front end saves the records it marks.
     if (uint8_t* changed = GetRecordStoreStatics()) StoreBE32(changed + RecordStaticsLayout::kChangedWord, 1);
   }
@@ -192,13 +195,13 @@ void RecordMatchOutcome() {
 void StoreMatchSummary() {
   SlotRecordHolder* holder = gSlotRecordHolder;
   if (holder == nullptr) return;
-  const GameStatics* statics = GetGameStatics();
   SlotSummaryBlock& block = holder->summary;
   block = SlotSummaryBlock{};
-  block.statusWord = uint32_t(statics->S32(GameStaticsLayout::kResultKind));
-  const int32_t winner = statics->S8(GameStaticsLayout::kWinnerIndex);
-  const int32_t loser = statics->S8(GameStaticsLayout::kLoserIndex);
-  const bool decided = winner == 0 || winner == 1;
+  const BoutResult result = GetBoutResult();
+  block.statusWord = uint32_t(result.how);
+  const int32_t winner = result.winner;
+  const int32_t loser = result.loser;
+  const bool decided = winner != -1;
   for (int32_t i = 0; i < 2; ++i) {
     SlotSummaryEntry& entry = block.entries[i];
     entry.kind = !decided ? 0 : i == winner ? 1 : i == loser ? 2 : 0;
@@ -218,7 +221,7 @@ void ApplyParameterGrowth() {
   if (fighter == nullptr || fighter->countersBlock == nullptr) return;
   const int32_t record = fighter->characterCode / 100;
   if (record < 0 || record >= kPlayerRecordCount) return;
-  const int32_t winner = GetGameStatics()->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t winner = GetBoutResult().winner;
   const int32_t outcome = winner == -1 ? 2 : fighter->tableIndex == winner ? 0 : 1;
   for (int32_t p = 1; p <= kGrowthParameterCount; ++p) {
     const Actor::ParameterEntry& e = fighter->countersBlock->parameters[p - 1];

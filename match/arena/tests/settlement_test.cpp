@@ -172,6 +172,14 @@ TEST_F(SettlementTest, TheFinishedMatchIsTheHoldersSummaryOfThePlayers) {
     EXPECT_EQ(entry.kind, 0u);
     EXPECT_EQ(entry.active, 0u);
   }
+  // A ladder bout the player gave up (ended locally) is the other side's,
+  // as the player record counts it.
+  statics->SetS32(GameStaticsLayout::kNextSequenceCode, 12);
+  statics->SetS32(GameStaticsLayout::kResultKind, 7);
+  StoreMatchSummary();
+  EXPECT_EQ(holder.summary.entries[0].kind, 2u);
+  EXPECT_EQ(holder.summary.entries[1].kind, 1u);
+  statics->SetS32(GameStaticsLayout::kNextSequenceCode, 0);
   gSlotRecordHolder = nullptr;
   StoreMatchSummary();  // no holder: nothing to write
   gSlotRecordHolder = saved;

@@ -160,7 +160,8 @@ TEST_F(ShapeSetTest, TheBuiltActorsRecordGivesItsSpheresAndAMissingRecordTheTemp
 }
 
 // The sample's slot items: a fighter wearing every slot's default item hits
-// and is hit with the template's spheres.
+// and is hit with the template's spheres, but for the kick's sphere, which
+// rides the kicking foot.
 TEST_F(ShapeSetTest, TheSamplesDefaultItemsGiveTheTemplateSpheres) {
   const std::vector<uint8_t> items = sample_data::SampleSlotItemsBlob();
   LoadSlotTablePacks(&tables_.itemTable, items.data(), uint32_t(items.size()));
@@ -172,12 +173,16 @@ TEST_F(ShapeSetTest, TheSamplesDefaultItemsGiveTheTemplateSpheres) {
   ActorShapeSetBase* set = Make(&actor_);
   ASSERT_NE(set, nullptr);
   // Every place's default item gives its rows the template spheres.
+  constexpr int32_t kKickSphere = sample_data::kSampleKickSphere;
   for (int32_t i = kFirstItemSphere; i < kTargetSphereCount; ++i) {
-    EXPECT_NEAR(set->probeParams[i].radius, kProbeShapeTemplate[size_t(i)].radius, 0.01f) << i;
     EXPECT_NEAR(set->targetParams[i].radius, kTargetShapeTemplate[size_t(i)].radius, 0.01f) << i;
-    EXPECT_EQ(set->probeParams[i].joint, kProbeShapeTemplate[size_t(i)].joint) << i;
     EXPECT_EQ(set->targetParams[i].joint, kTargetShapeTemplate[size_t(i)].joint) << i;
+    if (i == kKickSphere) continue;
+    EXPECT_NEAR(set->probeParams[i].radius, kProbeShapeTemplate[size_t(i)].radius, 0.01f) << i;
+    EXPECT_EQ(set->probeParams[i].joint, kProbeShapeTemplate[size_t(i)].joint) << i;
   }
+  EXPECT_EQ(set->probeParams[kKickSphere].joint, sample_data::kSampleKickSphereJoint);
+  EXPECT_NEAR(set->probeParams[kKickSphere].radius, sample_data::kSampleKickSphereRadius, 0.01f);
   DeleteActorShapeSetBase(set, 1);
 }
 

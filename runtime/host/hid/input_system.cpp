@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "base/utf8.h"
@@ -281,13 +282,30 @@ void QueueKeystroke(WORD virtualKey, char16_t unicode, WORD flags, int scancode)
 
 }  // namespace
 
+void InputSystem::NoteEvent(Slot& slot, uint64_t timeNs) {
+  if (timeNs == 0) {
+    timeNs = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+  }
+  if (!slot.eventNs || timeNs < *slot.eventNs) slot.eventNs = timeNs;
+}
+
+std::optional<uint64_t> InputSystem::TakeEventTime(uint32_t userIndex) {
+  if (userIndex >= kMaxControllers) return std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(slots_[userIndex].eventNs, std::nullopt);
+}
+
 void InputSystem::OnKeyDown(ui::KeyEvent& e) {
   if (e.keyCode < 0 || e.keyCode >= static_cast<int>(keysDown_.size())) {
     return;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    keysDown_[static_cast<size_t>(e.keyCode)] = true;
+    bool& down = keysDown_[static_cast<size_t>(e.keyCode)];
+    if (!down) NoteEvent(slots_[0], e.timeNs);
+    down = true;
   }
   // Outside the lock: the keystroke queue has its own.
   if (WORD vk = SpecialVirtualKey(e.keyCode); vk != 0 && IsActive()) {
@@ -302,7 +320,9 @@ void InputSystem::OnKeyUp(ui::KeyEvent& e) {
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    keysDown_[static_cast<size_t>(e.keyCode)] = false;
+    bool& down = keysDown_[static_cast<size_t>(e.keyCode)];
+    if (down) NoteEvent(slots_[0], e.timeNs);
+    down = false;
   }
   if (WORD vk = PositionVirtualKey(e.keyCode); vk != 0 && IsActive()) QueueKeystroke(vk, 0, 0, e.keyCode);
 }
@@ -418,6 +438,7 @@ void InputSystem::Poll() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (size_t i = 0; i < kMaxControllers; ++i) {
+      if (!SameState(slots_[i].controller, states[i])) NoteEvent(slots_[i], 0);
       slots_[i].controller = states[i];
       slots_[i].controllerConnected = connected[i];
       rumble[i] = slots_[i].rumble;

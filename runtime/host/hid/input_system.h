@@ -79,6 +79,10 @@ class InputSystem : public ui::WindowInputListener, public xapi::InputSource {
   std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override;
   int32_t KeyboardUser() override;
   void Vibrate(uint32_t userIndex, const XINPUT_VIBRATION& vibration) override;
+  // The first key or controller event that changed the user's pad since
+  // the last call: its time (a key's own stamp, a controller's at the poll
+  // that read the change).
+  std::optional<uint64_t> TakeEventTime(uint32_t userIndex) override;
   // The motor speeds last asked for a controller (tests).
   XINPUT_VIBRATION RequestedVibration(uint32_t userIndex);
 
@@ -95,7 +99,10 @@ class InputSystem : public ui::WindowInputListener, public xapi::InputSource {
     PadState lastReported;
     XINPUT_VIBRATION rumble;  // asked by the guest, applied by Poll
     bool rumbleChanged = false;
+    std::optional<uint64_t> eventNs;  // the first event since TakeEventTime
   };
+  // Notes an event of the slot at `timeNs` (0: now). Called with mutex_ held.
+  void NoteEvent(Slot& slot, uint64_t timeNs);
   void OpenControllers();
   PadState KeyboardState() const;
 

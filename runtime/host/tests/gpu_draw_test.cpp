@@ -597,16 +597,20 @@ TEST_F(GpuDrawTest, GlObjectsFollowTheLiveResourcesAcrossSkippedFrames) {
     device_->Present();  // not painted
     passing->Release();  // gone without the device
   }
+  // Each paint takes the oldest frame waiting: painted until none waits.
+  auto paintAll = [&] {
+    for (size_t i = 0; i <= zorn::kQueuedGuestFrames; ++i) graphics_->presenter()->ReadBackFrame(&w, &h);
+  };
   device_->Present();
-  graphics_->presenter()->ReadBackFrame(&w, &h);
+  paintAll();
   device_->Present();
-  graphics_->presenter()->ReadBackFrame(&w, &h);
+  paintAll();
   EXPECT_EQ(zorn::GuestObjectCount(), base + kept.size());
   for (auto* vb : kept) device_->Release(vb);
   device_->Present();
-  graphics_->presenter()->ReadBackFrame(&w, &h);
+  paintAll();
   device_->Present();
-  graphics_->presenter()->ReadBackFrame(&w, &h);
+  paintAll();
   EXPECT_EQ(zorn::GuestObjectCount(), base);
   window_->SetPresenter(nullptr);
   EXPECT_EQ(zorn::GuestObjectCount(), 0u);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "runtime/host/hid/input_system.h"
+#include "runtime/input_lag.h"
 #include "runtime/xapi/xinput.h"
 
 namespace zorn {
@@ -123,6 +125,40 @@ TEST(InputSystemTest, TheConsoleInputAnswersFromTheHostDevices) {
             ERROR_DEVICE_NOT_CONNECTED);  // no window
   input.reset();                          // the source goes with the system
   EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
+  xapi::ResetInputForTests();
+}
+
+// The first key event since the title's last read is the one its next read
+// samples, with the key's own stamp, when that read sees the pad changed; a
+// read that sees no change, or no event since, samples nothing.
+TEST(InputSystemTest, TheTitlesReadSamplesTheFirstKeyEventThatChangedThePad) {
+  xapi::ResetInputForTests();
+  ResetInputLagForTests();
+  auto input = CreateDefaultInputSystem(false);
+  xapi::SetInputSource(input.get());
+  input->InjectState(0, PadState{});
+  XINPUT_STATE state;
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  ui::KeyEvent key;
+  key.keyCode = SDL_SCANCODE_K;
+  key.timeNs = 5'000;
+  input->OnKeyDown(key);
+  key.repeat = true;
+  key.timeNs = 7'000;
+  input->OnKeyDown(key);  // held: no change of its own
+  input->InjectState(0, PadWithA());
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  NoteGameFrameShown(1'000'000, 30'000);
+  EXPECT_EQ(TakeEndedInputLags(), (std::vector<uint64_t>{25'000}));
+  key.repeat = false;
+  key.timeNs = 40'000;
+  input->OnKeyUp(key);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);  // the pad reads the same
+  NoteGameFrameShown(1'000'000, 90'000);
+  EXPECT_TRUE(TakeEndedInputLags().empty());
+  xapi::SetInputSource(nullptr);
+  ResetInputLagForTests();
   xapi::ResetInputForTests();
 }
 

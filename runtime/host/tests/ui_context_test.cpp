@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -117,6 +118,41 @@ TEST(WindowPaintIntervalTest, FollowsTheFrameLimit) {
   const Case cases[] = {{0, 16667},  {-5, 16667},  {60, 16666},  {30, 33333},
                         {144, 6944}, {1, 1000000}, {2000000, 1}, {INT32_MAX, 1}};
   for (const Case& c : cases) EXPECT_EQ(WindowPaintInterval(c.limit).count(), c.micros) << c.limit;
+}
+
+// The paints' pace: each as soon as asked while they keep to the interval
+// on average, never more than the burst at once; a late paint lets the
+// next one come sooner, a pause does not bank paints for later.
+TEST(PaintPaceTest, PaintsComeWhenAskedAtMostOnceAnIntervalOnAverage) {
+  using Clock = PaintPace::Clock;
+  const auto interval = std::chrono::microseconds(16'000);
+  const Clock::time_point t0 = Clock::now();
+  PaintPace pace;
+  EXPECT_EQ(pace.NextAllowed(t0, interval), t0);
+  pace.Spend(t0, interval);
+  // A frame that comes a little early after the first is painted at once.
+  const Clock::time_point early = t0 + std::chrono::microseconds(3'000);
+  EXPECT_EQ(pace.NextAllowed(early, interval), early);
+  pace.Spend(early, interval);
+  // Two paints in one interval: the next waits for the pace.
+  const Clock::time_point third = early + std::chrono::microseconds(1'000);
+  EXPECT_EQ(pace.NextAllowed(third, interval), t0 + interval);
+  // Painted at a steady interval with jitter, every frame is painted at once.
+  PaintPace steady;
+  for (int i = 0; i < 100; ++i) {
+    const Clock::time_point asked = t0 + interval * i + std::chrono::microseconds(i % 2 ? 2'500 : -2'500);
+    ASSERT_EQ(steady.NextAllowed(asked, interval), asked) << i;
+    steady.Spend(asked, interval);
+  }
+  // After a long pause no more than the burst comes at once.
+  PaintPace paused;
+  paused.Spend(t0, interval);
+  const Clock::time_point later = t0 + interval * 50;
+  for (int i = 0; i < PaintPace::kPaintBurst; ++i) {
+    EXPECT_EQ(paused.NextAllowed(later, interval), later) << i;
+    paused.Spend(later, interval);
+  }
+  EXPECT_GT(paused.NextAllowed(later, interval), later);
 }
 
 // A video driver that cannot start says why; one that starts leaves no

@@ -214,6 +214,21 @@ TEST(DebugOverlayDialogTest, LinesShowTheLastPaintsCounts) {
                 "6 targets, 9 programs, 1 copies", "Sent 3 buffers 11 KB, 0 textures 0 KB", "0 readbacks"}));
 }
 
+// Once presses were measured, their lag to the screen follows: the median
+// and the 99th percentile, in milliseconds and the console's frames.
+TEST(DebugOverlayDialogTest, LinesShowTheInputLagOnceMeasured) {
+  zorn::FrameStats stats;
+  stats.frameCount = 7;
+  stats.frameTimeMs = 16.666;
+  stats.framesPerSecond = 59.96;
+  stats.inputLags = 12;
+  stats.inputLagMedianMs = 25.0;
+  stats.inputLagP99Ms = 33.3;
+  EXPECT_EQ(DebugOverlayLines(stats),
+            (std::vector<std::string>{"Frame 7", "16.67 ms", "60.0 FPS",
+                                      "Input lag 25.0 ms (1.5 frames), p99 33.3 ms (2.0)"}));
+}
+
 TEST(AchievementsOverlayDialogTest, ListsTheManagersAchievements) {
   auto drawer = MakeHeadlessDrawer();
   zorn::AchievementManager manager;

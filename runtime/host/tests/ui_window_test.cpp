@@ -513,6 +513,53 @@ TEST_F(WindowOnXvfbTest, XenosPresenterPaintsEachSubmittedFrame) {
   zorn::ResetGuestFrames();
 }
 
+// Frames presented at the console's refresh are each painted, none passed
+// over and none painted twice, as they come rather than on a grid of the
+// loop's own: a present a little early after a late one is painted too.
+TEST_F(WindowOnXvfbTest, XenosPresenterPaintsEveryFrameAtTheConsolesPace) {
+  auto graphics = SetUpXenos();
+  ASSERT_NE(graphics, nullptr);
+  auto window = Window::Create(*ctx_, "gorvane", 320, 180);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  Presenter* presenter = graphics->presenter();
+  window->SetPresenter(presenter);
+  zorn::ResetGuestFrames();
+  constexpr int kFrames = 40;
+  std::atomic<bool> done{false};
+  uint64_t paintsAtStart = 0, paintsAtEnd = 0;
+  std::thread title;
+  RunFrames([&](int frame) {
+    if (frame == 10) {
+      paintsAtStart = presenter->painted_frame_count();
+      title = std::thread([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i <= kFrames; ++i) {
+          // The console's refresh, every other present a few milliseconds off.
+          const auto due = start + std::chrono::microseconds(16'667 * i + (i % 2 ? 3'000 : -3'000));
+          std::this_thread::sleep_until(due);
+          zorn::GuestFrame guest;
+          guest.frameNumber = uint64_t(i);
+          guest.clearColorArgb = 0xFF000000u | uint32_t(i * 5);
+          zorn::SubmitGuestFrame(guest);
+        }
+        zorn::WaitGuestFramePainted(kFrames, 2000);
+        done.store(true);
+      });
+    }
+    if (done.load() && paintsAtEnd == 0) {
+      paintsAtEnd = presenter->painted_frame_count();
+      return false;
+    }
+    return true;
+  });
+  if (title.joinable()) title.join();
+  EXPECT_EQ(paintsAtEnd - paintsAtStart, uint64_t(kFrames));
+  window->SetPresenter(nullptr);
+  window.reset();
+  zorn::ResetGuestFrames();
+}
+
 TEST_F(WindowOnXvfbTest, TheLoopAnswersTheExitCodeItWasQuitWith) {
   auto window = Window::Create(*ctx_, "gorvane", 320, 180);
   ASSERT_NE(window, nullptr);

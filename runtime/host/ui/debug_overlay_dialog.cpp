@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/frame_stats.h"
+#include "runtime/input_lag.h"
 
 namespace zorn::ui {
 
@@ -30,6 +31,11 @@ std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats) {
     lines.push_back(fmt::format("Sent {} buffers {} KB, {} textures {} KB", p.bufferUploads,
                                 kilobytes(p.bufferBytes), p.textureUploads, kilobytes(p.textureBytes)));
     lines.push_back(fmt::format("{} readbacks", p.readbacks));
+  }
+  if (stats.inputLags > 0) {
+    lines.push_back(fmt::format("Input lag {:.1f} ms ({:.1f} frames), p99 {:.1f} ms ({:.1f})",
+                                stats.inputLagMedianMs, stats.inputLagMedianMs / zorn::kInputLagFrameMs,
+                                stats.inputLagP99Ms, stats.inputLagP99Ms / zorn::kInputLagFrameMs));
   }
   return lines;
 }

@@ -17,7 +17,9 @@ namespace zorn::ui {
 // The overlay's lines for the statistics, top to bottom: the frame, its
 // time, the frames per second; when the title times its threads, the game
 // and render threads' work, idle and peak in milliseconds; when the plug-in
-// counts its paints, what the last one asked of the graphics library.
+// counts its paints, what the last one asked of the graphics library; once
+// presses were measured, their lag to the screen (median and 99th
+// percentile, in milliseconds and in the console's frames).
 std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats);
 
 class DebugOverlayDialog final : public ImGuiDialog {

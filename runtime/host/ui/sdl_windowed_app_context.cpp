@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -6,6 +7,7 @@
 #include "runtime/host/ui/presenter.h"
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/paint_counts.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xtest_frames.h"
 
@@ -29,6 +31,26 @@ bool AnyWindowWantsFrames() {
     if (window->WantsFrames()) return true;
   }
   return false;
+}
+
+// The pace of the paints: the frame limit's, or without one the console's
+// refresh with a hair to spare, so that a host clock a little off the
+// console's never holds a presented frame back.
+std::chrono::microseconds PaintPaceInterval(int32_t frameLimit) {
+  return frameLimit > 0 ? WindowPaintInterval(frameLimit) : kFrameInterval * 99 / 100;
+}
+
+// A game controller's event: its state is read at once, not at the next
+// turn of the frame handlers.
+bool IsControllerEvent(uint32_t type) {
+  return (type >= SDL_JOYAXISMOTION && type <= SDL_JOYDEVICEREMOVED) ||
+         (type >= SDL_CONTROLLERAXISMOTION && type <= SDL_CONTROLLERDEVICEREMAPPED);
+}
+
+uint64_t ThreadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1'000'000'000u + uint64_t(t.tv_nsec);
 }
 
 }  // namespace
@@ -85,11 +107,21 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
   if (!initialized_) {
     return 1;
   }
-  auto nextFrame = std::chrono::steady_clock::now();
-  auto nextPaint = nextFrame;
-  auto dispatch = [this](const SDL_Event& event) {
+  using Clock = std::chrono::steady_clock;
+  auto nextFrame = Clock::now();
+  Clock::time_point lastPaint{};
+  PaintPace pace;
+  bool controllerMoved = false;
+  // What the loop did since the last paint: slept (wall) and worked (CPU).
+  Clock::duration slept{};
+  uint64_t cpuMark = ThreadCpuNanoseconds();
+  auto dispatch = [this, &controllerMoved](const SDL_Event& event) {
     if (event.type == wakeEventType_.load()) {
       return;  // the queue runs below
+    }
+    if (IsControllerEvent(event.type)) {
+      controllerMoved = true;
+      return;
     }
     if (event.type == SDL_QUIT) {
       // Closing every window lets each one's listeners decide what ends.
@@ -142,16 +174,23 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
     if (HasQuitFromUIThread()) {
       break;
     }
+    // The limit is read every turn: the settings overlay may change it.
+    const std::chrono::microseconds interval = PaintPaceInterval(FLAGS_frame_limit_storage_());
     int timeoutMs = -1;
     if (!Window::OpenWindows().empty()) {
       auto deadline = nextFrame;
-      if (repaint_requested() || AnyWindowWantsFrames()) {
-        deadline = std::min(deadline, nextPaint);
+      const auto now = Clock::now();
+      if (repaint_requested()) {
+        deadline = std::min(deadline, pace.NextAllowed(now, interval));
+      } else if (AnyWindowWantsFrames()) {
+        deadline = std::min(deadline, pace.NextAllowed(std::max(now, lastPaint + interval), interval));
       }
-      timeoutMs = MillisecondsUntil(deadline, std::chrono::steady_clock::now());
+      timeoutMs = MillisecondsUntil(deadline, now);
     }
     SDL_Event event;
+    const auto waitStart = Clock::now();
     bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    slept += Clock::now() - waitStart;
     if (got) {
       dispatch(event);
       while (!HasQuitFromUIThread() && SDL_PollEvent(&event)) {
@@ -161,26 +200,31 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
     if (HasQuitFromUIThread()) {
       break;
     }
-    auto now = std::chrono::steady_clock::now();
+    auto now = Clock::now();
     if (Window::OpenWindows().empty()) {
       continue;
     }
-    if (now >= nextFrame) {
+    if (now >= nextFrame || controllerMoved) {
       nextFrame = now + kFrameInterval;
+      controllerMoved = false;
       RunFrameHandlers();
     }
-    if (now < nextPaint) {
+    const bool wanted = repaint_requested() || (AnyWindowWantsFrames() && now >= lastPaint + interval);
+    if (!wanted || now < pace.NextAllowed(now, interval)) {
       continue;
     }
     // One paint serves every request made before it.
-    const bool requested = TakeRepaintRequest();
-    if (requested || AnyWindowWantsFrames()) {
-      // The limit is read every turn: the settings overlay may change it.
-      nextPaint = NextPaintTime(nextPaint, now, WindowPaintInterval(FLAGS_frame_limit_storage_()));
-      for (Window* window : Window::OpenWindows()) {
-        window->Paint();
-      }
+    TakeRepaintRequest();
+    pace.Spend(now, interval);
+    lastPaint = now;
+    const uint64_t cpu = ThreadCpuNanoseconds();
+    ReportPaintLoopTimes(uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(slept).count()),
+                         cpu - cpuMark);
+    for (Window* window : Window::OpenWindows()) {
+      window->Paint();
     }
+    slept = {};
+    cpuMark = ThreadCpuNanoseconds();
   }
   return quit_exit_code();
 }

@@ -1,6 +1,7 @@
 // Events the window hands to its listeners.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,9 @@ struct KeyEvent : UIEvent {
   bool handled = false;
   std::string text;                   // OnKeyChar only: the typed text, UTF-8
   const void* nativeEvent = nullptr;  // the SDL_Event it came from; null when synthetic
+  // When the key went down or up: the host's steady clock, nanoseconds (SDL
+  // stamps its events in milliseconds); 0 when unknown (synthetic).
+  uint64_t timeNs = 0;
 };
 
 struct MouseEvent : UIEvent {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "runtime/host/ui/binds.h"
@@ -16,6 +17,17 @@ namespace {
 std::vector<Window*>& OpenWindowList() {
   static std::vector<Window*> windows;
   return windows;
+}
+
+// An SDL event's stamp (milliseconds of SDL's clock) on the host's steady
+// clock: as long before now as SDL's clock says it came.
+uint64_t EventSteadyNanoseconds(uint32_t stamp) {
+  const uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count());
+  const uint32_t ticks = SDL_GetTicks();
+  const uint64_t agoNs = ticks >= stamp ? uint64_t(ticks - stamp) * 1'000'000u : 0;
+  return now > agoNs ? now - agoNs : now;
 }
 
 int MouseButtonNumber(uint8_t sdlButton) {
@@ -353,6 +365,7 @@ void Window::HandleNativeEvent(const void* nativeEvent) {
       key.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
       key.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
       key.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+      key.timeNs = EventSteadyNanoseconds(ev.key.timestamp);
       DispatchKeyEvent(key);
       break;
     }

@@ -108,10 +108,15 @@ void WindowedAppContext::RequestRepaint() {
 
 bool WindowedAppContext::TakeRepaintRequest() { return repaintRequested_.exchange(false); }
 
-std::chrono::steady_clock::time_point NextPaintTime(std::chrono::steady_clock::time_point due,
-                                                    std::chrono::steady_clock::time_point now,
-                                                    std::chrono::microseconds interval) {
-  return now - due < interval ? due + interval : now + interval;
+PaintPace::Clock::time_point PaintPace::NextAllowed(Clock::time_point now,
+                                                    std::chrono::microseconds interval) const {
+  // Up to kPaintBurst - 1 intervals ahead of the average pace is allowed.
+  const Clock::time_point earliest = due_ - interval * (kPaintBurst - 1);
+  return std::max(now, earliest);
+}
+
+void PaintPace::Spend(Clock::time_point now, std::chrono::microseconds interval) {
+  due_ = std::max(due_, now) + interval;
 }
 
 }  // namespace zorn::ui

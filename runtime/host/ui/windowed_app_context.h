@@ -55,8 +55,9 @@ class WindowedAppContext {
 
   // Any thread: the open windows are to be repainted (a new guest frame, an
   // overlay that changed, a window shown again). The message loop paints
-  // only when asked, or while an overlay draws every frame, and otherwise
-  // waits; requests that come before the paint are served by one paint.
+  // as soon as it is asked (as its pace allows), or while an overlay draws
+  // every frame, and otherwise sleeps; requests that come before the paint
+  // are served by one paint.
   void RequestRepaint();
   // UI thread: takes the pending request (true when there was one).
   bool TakeRepaintRequest();
@@ -93,13 +94,23 @@ class WindowedAppContext {
 // a second), which shows every frame the title presents.
 std::chrono::microseconds WindowPaintInterval(int32_t frameLimit);
 
-// When the paint after one due at `due` may come, painted at `now`: one
-// interval later, on the same grid while the paints keep up (so a paint a
-// little late does not hold back the next one), or one interval after
-// `now` after a pause.
-std::chrono::steady_clock::time_point NextPaintTime(std::chrono::steady_clock::time_point due,
-                                                    std::chrono::steady_clock::time_point now,
-                                                    std::chrono::microseconds interval);
+// The pace of the message loop's paints: at most one per interval on
+// average, each as soon as it is asked for while the paints keep to that
+// (a frame presented a little early after a late one is painted at once,
+// not held for a slot), never more than kPaintBurst in one interval.
+class PaintPace {
+ public:
+  static constexpr int kPaintBurst = 2;
+  using Clock = std::chrono::steady_clock;
+  // When a paint asked for at `now` may come: `now`, or later when the
+  // paints before came faster than the interval.
+  Clock::time_point NextAllowed(Clock::time_point now, std::chrono::microseconds interval) const;
+  // A paint at `now`.
+  void Spend(Clock::time_point now, std::chrono::microseconds interval);
+
+ private:
+  Clock::time_point due_{};  // when the paints spent so far are paid for
+};
 
 class SDLWindowedAppContext final : public WindowedAppContext {
  public:
@@ -114,11 +125,14 @@ class SDLWindowedAppContext final : public WindowedAppContext {
   const std::string& initialize_error() const { return initializeError_; }
   // Serves window events, queued callables and presenter repaints until
   // QuitFromUIThread; answers the exit code that call gave. The frame
-  // handlers run about 60 times a second while a window is open. A window
-  // is repainted when a repaint was requested (RequestRepaint) or while
-  // one of its overlays draws every frame, at most as often as
-  // WindowPaintInterval of the frame_limit flag (read every turn) allows;
-  // between events the loop sleeps in SDL's wait.
+  // handlers run about 60 times a second while a window is open, and at
+  // once when a game controller's state changes. A window is repainted as
+  // soon as a repaint is requested (RequestRepaint), or one interval after
+  // its last paint while one of its overlays draws every frame, at the pace
+  // WindowPaintInterval of the frame_limit flag (read every turn) allows
+  // (PaintPace); between them the loop sleeps in SDL's wait. Before each
+  // paint it reports how long it slept and worked since the last one
+  // (ReportPaintLoopTimes).
   int RunMainMessageLoop();
 
   // The SDL user event number that wakes the loop (0 before Initialize).

@@ -6,7 +6,7 @@
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "runtime/xapi/xtest_events.h"
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 #include "screens/frontend/frontend_accessors.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/frontend_wrappers.h"

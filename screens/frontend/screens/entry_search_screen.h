@@ -11,7 +11,7 @@
 
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/frontend_screen.h"
-#include "screens/records/session_settings_holder.h"
+#include "screens/frontend/session_settings_holder.h"
 
 class ModeSetupContext;
 class Object2D;

@@ -30,7 +30,6 @@
 #include "screens/frontend/player_record_session.h"
 #include "screens/frontend/screens/online_session_screen.h"
 #include "screens/frontend/timed_banner.h"
-#include "screens/match_control/match_control_data.h"
 
 namespace fd = frontend_data;
 
@@ -455,10 +454,8 @@ void OnlineSessionScreen::SetUpSlotZeroParams() {
     first->codeWord = fighterId;
     first->heapWord = uint32_t(HeapIndexFrom17(0));
     const int32_t category = CategoryOfId(fighterId);
-    const float scaleA =
-        float(IdRecordSigned(category, fd::kIdRecordFirstSize)) * match_data::kParticipantScale;
-    const float scaleB =
-        float(IdRecordUnsigned(category, fd::kIdRecordSecondSize)) * match_data::kParticipantScale;
+    const float scaleA = float(IdRecordSigned(category, fd::kIdRecordFirstSize)) * fd::kParticipantScale;
+    const float scaleB = float(IdRecordUnsigned(category, fd::kIdRecordSecondSize)) * fd::kParticipantScale;
     InitParamRecord(longRecord);
     longRecord->floatA = scaleA;
     longRecord->index = 0;

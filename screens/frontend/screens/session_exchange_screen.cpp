@@ -11,8 +11,8 @@
 #include "online/selection_state.h"
 #include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/frontend_data.h"
+#include "screens/frontend/session_record_exchange.h"
 #include "screens/manager/service_operations.h"
-#include "screens/records/session_record_exchange.h"
 #include "ui/draw2d/object2d.h"
 
 namespace fd = frontend_data;

@@ -14,8 +14,8 @@
 #include "screens/frontend/online_user_commands.h"
 #include "screens/frontend/player_record_session.h"
 #include "screens/manager/service_operations.h"
-#include "screens/paired_handler_host.h"
 #include "screens/records/privilege_snapshot.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/system_services.h"
 #include "screens/services/tasks/hub_content.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "screens/frontend/frontend_screen.h"
-#include "screens/records/session_settings_holder.h"
+#include "screens/frontend/session_settings_holder.h"
 
 class ModeSetupContext;
 

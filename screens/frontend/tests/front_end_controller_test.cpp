@@ -3,7 +3,7 @@
 // the online fetch through the shared watch with the busy mark, the failure
 // message by user entries, the faded draw of the page node, the close count
 // its owners poll, and the shared watch it creates only when missing.
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,9 @@
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
+#include "screens/manager/match_hub.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/tests/manager_test_support.h"
-#include "screens/match_control/match_hub.h"
-#include "screens/match_control/modesetup/online_sequences.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"

@@ -32,10 +32,10 @@
 #include "online/per_user_online_table.h"
 #include "online/service/operation_registry.h"
 #include "screens/frontend/frontend_data.h"
+#include "screens/frontend/session_record_exchange.h"
 #include "screens/profile/profile_handler.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/profile/profile_services.h"
-#include "screens/records/session_record_exchange.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "online/front_end_state.h"
 #include "online/frontend/tests/listed_sessions_stub.h"
 #include "runtime/xapi/xconfig.h"
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/stats_ratio_text.h"
 #include "screens/profile/profile_handler.h"

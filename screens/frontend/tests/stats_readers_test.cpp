@@ -23,6 +23,7 @@
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/console_identity.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xsession_broker.h"
@@ -91,25 +92,41 @@ class StatsReadersTest : public ::testing::Test {
     }
     return 0;
   }
-  // Two other consoles' players write rows to the views in a session of
-  // their own; the active user a row of view 1 when asked.
+  // Alice's console hosts a session that Bob's console holds too, and,
+  // when asked, a console of the active user under this console's identity;
+  // Alice's writes the rows of the session's players: hers and Bob's to the
+  // views, the active user's to view 1. The broker names a row's player
+  // while the player's console is there, so the consoles stay; a later
+  // call writes in a session of its own.
   void WriteRows(bool withOwnRow) {
-    // The broker names a row's player while the player's console is there.
-    other_ = std::make_unique<broker_test::Client>(server_.Port());
-    broker_test::Client& a = *other_;
-    ASSERT_EQ(a.Hello(kAlice, "Alice", 2), 0u);
+    if (!alice_) {
+      alice_ = std::make_unique<broker_test::Client>(server_.Port());
+      bob_ = std::make_unique<broker_test::Client>(server_.Port());
+      ASSERT_EQ(alice_->Hello(kAlice, "Alice", 2), 0u);
+      ASSERT_EQ(bob_->Hello(kBob, "", 3), 0u);  // Bob never says his name
+    }
+    if (withOwnRow && !own_) {
+      own_ = std::make_unique<broker_test::Client>(server_.Port(), &zorn::xapi::ConsoleIdentity());
+      ASSERT_EQ(own_->Hello(me_, "", 4), 0u);
+    }
     Bytes create, session;
     broker::PutU32(&create, broker::kSessionFlagHost);
     broker::PutU32(&create, 2);
     broker::PutU32(&create, 0);
     broker::PutU32(&create, 0);
-    ASSERT_EQ(a.Status(broker::kOpCreate, create, &session), 0u);
+    ASSERT_EQ(alice_->Status(broker::kOpCreate, create, &session), 0u);
     session.resize(8);
-    ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, 1, {3, 1, 4, 1, 5})), 0u);
-    ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 1, {2, 7, 1, 8, 2})), 0u);
-    ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 2, {9, 0, 0, 0, 6})), 0u);
+    Bytes hold = broker_test::Words({0, 2, 0});
+    hold.insert(hold.end(), session.begin(), session.end());
+    ASSERT_EQ(bob_->Status(broker::kOpCreate, hold), 0u);
     if (withOwnRow) {
-      ASSERT_EQ(a.Status(broker::kOpStatsWrite, StatsWrite(session, me_, 1, {1, 2, 3, 4, 5})), 0u);
+      ASSERT_EQ(own_->Status(broker::kOpCreate, hold), 0u);
+    }
+    ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, 1, {3, 1, 4, 1, 5})), 0u);
+    ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 1, {2, 7, 1, 8, 2})), 0u);
+    ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 2, {9, 0, 0, 0, 6})), 0u);
+    if (withOwnRow) {
+      ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, me_, 1, {1, 2, 3, 4, 5})), 0u);
     }
   }
 
@@ -117,7 +134,7 @@ class StatsReadersTest : public ::testing::Test {
   static constexpr uint64_t kBob = 0x0009000000000B02ull;
   engine_test::ArenaHeaps heaps_;
   broker::BrokerServer server_;
-  std::unique_ptr<broker_test::Client> other_;
+  std::unique_ptr<broker_test::Client> alice_, bob_, own_;
   std::unique_ptr<GameRoot> root_;
   GameRoot* savedRoot_ = nullptr;
   uint64_t me_ = 0;

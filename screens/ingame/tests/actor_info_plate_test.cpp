@@ -7,9 +7,9 @@
 
 #include "engine/records/record_layouts.h"
 #include "match/condition/task_cpro.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame/winner_screen.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/tests/render_pass_log.h"
 #include "ui/text/font_asset.h"
 

@@ -100,9 +100,10 @@ TEST_F(BoutControlTest, ClockChecks) {
 
   MatchWordH = 77;
   EarlyFinishFlag = 1;
-  CurrentRoundIndex = 2;
+  SetCurrentRoundIndex(2);
   ResetManagerGlobals(5);
   EXPECT_EQ(CurrentRoundIndex, 0);
+  EXPECT_EQ(GetGameStatics()->U8(G::kRoundByte), 0);
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(EarlyFinishFlag, 0u);
   EXPECT_EQ(MatchWordH, 77u);

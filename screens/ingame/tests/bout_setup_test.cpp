@@ -51,11 +51,11 @@
 #include "render/display_timing.h"
 #include "render/services/render_task_list.h"
 #include "screens/ingame/bout_flow_list.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/tests/camera_world.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/records/persistent_records.h"
 #include "tools/sample_data/sample_data.h"
 

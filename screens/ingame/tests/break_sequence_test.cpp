@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "engine/game_root.h"
 #include "engine/math/angles.h"
 #include "match/actors/task_jdgp.h"
 #include "match/contacts/task_ligx.h"
@@ -60,6 +61,7 @@ TEST_F(BreakTest, TheStartPlacesTheFightersAndTakesCollisionOut) {
   runner_.SetFlowState(10);
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(CurrentRoundIndex, 2);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 2);  // the last round that counts
   EXPECT_EQ(Step<RoundBreakStep>()->phase, 3);
   for (int32_t k = 0; k < 2; ++k) {
     EXPECT_EQ(int32_t(fighters_[k].actionId), int32_t(kBreakPlacementAction) + k);

@@ -12,11 +12,11 @@
 #include "match/data/packed_record_tables.h"
 #include "match/steps/in_game_flow_port.h"
 #include "match/steps/match_step_data.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame/winner_screen.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/round_clock.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -92,13 +92,17 @@ TEST_F(CameraFlowTest, AVictorysCodesOpenTheWinnerScreenAndMoveItOn) {
 // knocked-out loser's finishing action hides the fight's HUD.
 TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTheHud) {
   // The tables as the match data holder fills them from the sample's match
-  // data pack 0.
+  // data pack 0, on the last heap (in the game they have a heap of their
+  // own, larger than this match's small heaps).
   MatchDataHolder holder;
   ConstructMatchDataHolder(&holder);
   const std::vector<uint8_t> packBytes = sample_data::SampleMatchDataPack();
   PachHandle pack;
   PachOpen(&pack, packBytes.data(), uint32_t(packBytes.size()), 0);
-  ExtractMatchDataTables(&holder, &pack);
+  {
+    ScopedThreadHeap last(kHeaps - 1);
+    ExtractMatchDataTables(&holder, &pack);
+  }
   PachRelease(&pack);
   ASSERT_NE(HolderRecordTables(), nullptr);
   PackedRecordTables& tables = *HolderRecordTables();

@@ -8,6 +8,7 @@
 #include "match/sound/tests/recording_cue_player.h"
 #include "screens/ingame/count_display.h"
 #include "screens/ingame/flow_announcer.h"
+#include "screens/ingame/flow_list.h"
 #include "screens/ingame/flow_status_banner.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "ui/text/font_asset.h"

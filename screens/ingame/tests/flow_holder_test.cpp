@@ -9,11 +9,12 @@
 
 #include "base/blob.h"
 #include "engine/files/pach.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/flow_list.h"
 #include "screens/ingame/flow_shared_resource.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame_screens/elements/flow_pack_set.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/elements/screen_text_item.h"
 #include "screens/ingame_screens/round_clock.h"
 #include "screens/ingame_screens/screens_data.h"
@@ -39,7 +40,7 @@ class FlowHolder : public FlowTest {
       if (holder->inGameFlow == flow_) holder->inGameFlow = nullptr;
       const bool ownsFlow = InGameFlowHolder != nullptr && InGameFlowHolder != flow_;
       if (!ownsFlow) InGameFlowHolder = nullptr;
-      DeleteHeapObject(holder, 1);
+      DeleteFlowResourceHolder(holder, 1);
       InGameFlowHolder = nullptr;
     }
     FlowResourceBitCounterGlobal = nullptr;
@@ -221,13 +222,13 @@ TEST_F(FlowHolder, LinkCreatesTheTaskOnceAndReleaseClearsTheLink) {
   FlowResourceHolderGlobal = &holder_;
 }
 
-TEST_F(FlowHolder, TheDeletingDestructorClosesTheListener) {
+TEST_F(FlowHolder, DeletingTheHolderClosesTheListener) {
   ASSERT_NE(FlowListenerHandle, nullptr);
   holder->inGameFlow = nullptr;
   InGameFlowTask* flow = flow_;
   flow_ = nullptr;
-  (void)flow;  // deleted with the holder: it is the global
-  DeleteHeapObject(holder, 1);
+  (void)flow;  // deleted with the holder: it is the global task
+  DeleteFlowResourceHolder(holder, 1);
   holder = nullptr;
   EXPECT_EQ(FlowListenerHandle, nullptr);
   EXPECT_EQ(InGameFlowHolder, nullptr);

@@ -12,7 +12,6 @@
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
-#include "screens/ingame/display_layers.h"
 #include "screens/ingame/fighter_gauge_panel.h"
 #include "screens/ingame/flow_announcer.h"
 #include "screens/ingame/flow_status_banner.h"
@@ -20,6 +19,7 @@
 #include "screens/ingame/in_game_screen.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame_screens/elements/ag2d_screen_layout.h"
+#include "screens/ingame_screens/elements/display_layers.h"
 #include "screens/ingame_screens/menus/pause_menu_controller.h"
 #include "screens/ingame_screens/round_clock.h"
 

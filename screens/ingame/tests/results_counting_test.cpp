@@ -3,6 +3,7 @@
 // the prizes drawn, recorded and shown.
 #include "screens/ingame/tests/results_screen_fixture.h"
 #include "screens/ingame/tests/unattended_cases.h"
+#include "screens/ingame_screens/screens_data.h"
 
 namespace {
 
@@ -158,6 +159,30 @@ TEST_F(ResultsCountingTest, AConfirmSkipsTheCountingToTheChoiceTwoFramesLater) {
   EXPECT_EQ(screen_->step, kResultsStepChoice);
 }
 
+// Presses made as the screens before it close (a confirm pressed on
+// through them, the stick pushed on from the fight) are not the results':
+// for half a second the pads are not read, so neither skips the counting
+// nor moves the choice; a press after that does.
+TEST_F(ResultsCountingTest, PressesAsTheScreenOpensAreNotItsOwn) {
+  ResultsScreen* screen = screen_ = BareScreen();
+  const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const int32_t gains[kLevelRowCount] = {900, 900, 900, 900, 900};
+  Rows(0, 600, rows, rows, gains);  // counting for many frames
+  const int32_t settle = int32_t(gDisplayTiming.frameRate) / kResultsPadSettleDivisor;
+  ASSERT_GT(settle, 0);
+  EXPECT_EQ(screen->padSettle, settle);
+  for (int32_t f = 0; f < settle; ++f) {
+    Press(f % 2, f % 3 == 0 ? kPadNextAltMask : kPadConfirmMask);
+    screen->Update();
+  }
+  EXPECT_EQ(screen->inputMode, 0u);
+  EXPECT_EQ(screen->choice, 0);
+  Press(0, kPadConfirmMask);
+  screen->Update();
+  EXPECT_EQ(screen->inputMode, 1u);
+  EXPECT_EQ(screen->step, 9u);
+}
+
 TEST_F(ResultsCountingTest, TheChoiceMovesWrapsPlaysItsCueAndAccepts) {
   screen_->step = kResultsStepChoice;
   screen_->inputMode = 1;
@@ -231,7 +256,7 @@ TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) 
 // go on) is taken once the screen has been shown for the unattended time;
 // with a pad-controlled fighter the screen waits for its press.
 TEST_F(ResultsCountingTest, WithoutAPadControlledFighterTheFirstChoiceIsTakenOnceShown) {
-  const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
+  const uint32_t shown = uint32_t(screens_data::kUnattendedShownSeconds) * gDisplayTiming.frameRate;
   const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
   const int32_t gains[kLevelRowCount] = {};
   for (const UnattendedCase& c : kUnattendedCases) {

@@ -132,6 +132,9 @@ class ResultsRefreshTest : public ResultsScreenTest {
     ResultsScreenTest::SetUp();
     sceneObject_->builtFlag = 1;
     screen_ = BareScreen();
+    // The steps' tests read the pads from the first update; the settle has
+    // its own test.
+    screen_->padSettle = 0;
     const char name[] = "Fighter";
     screen_->results.nameRef = name_;
     std::memcpy(name_, name, sizeof(name));

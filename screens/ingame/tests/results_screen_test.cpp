@@ -2,6 +2,7 @@
 // the points reward, the level gains with their rows and gauges, the stat
 // rows with their bands, the credit once per match and the skips.
 #include "screens/ingame/tests/results_screen_fixture.h"
+#include "screens/scene_elements.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/records/unlock_store.h"
 #include "match/arena/bout/scene_start_sequence.h"
 #include "match/match_sequence.h"
+#include "match/steps/screen_services_port.h"
 #include "screens/ingame/tests/flow_steps_fixture.h"
 #include "tools/fixtures/records_writer.h"
 
@@ -145,6 +146,47 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
     UpdateResultsStep(&step);
     EXPECT_EQ(step.phase, 1) << choice;
   }
+}
+
+// The retry saves the match's records first: the step ends only once the
+// save it began has; a save that is not begun (nothing changed) holds
+// nothing up.
+TEST_F(ResultsStepTest, TheRetryWaitsForTheSaveItBegins) {
+  struct SavingServices final : ScreenServicesPort {
+    bool BeginRecordsSave() override {
+      ++begun;
+      return save;
+    }
+    bool RecordsSaveDone() override { return done; }
+    bool save = true;
+    bool done = false;
+    int begun = 0;
+  } services;
+  SetScreenServicesPort(&services);
+  InGameFlowTask flow;
+  InGameFlowHolder = &flow;
+  ResultsStep step;
+  step.phase = 1;
+  flow.resultWords[2] = 1;  // CONTINUE saves in the front end
+  UpdateResultsStep(&step);
+  EXPECT_EQ(step.phase, 2);
+  EXPECT_EQ(services.begun, 0);
+  step.phase = 1;
+  flow.resultWords[2] = 2;  // RETRY
+  UpdateResultsStep(&step);
+  EXPECT_EQ(services.begun, 1);
+  EXPECT_EQ(step.Finished(), 0);
+  UpdateResultsStep(&step);
+  EXPECT_EQ(step.Finished(), 0);
+  services.done = true;
+  UpdateResultsStep(&step);
+  EXPECT_EQ(step.Finished(), 1);
+  EXPECT_EQ(step.ChosenNextId(), 15);
+  services.save = false;
+  step.phase = 1;
+  UpdateResultsStep(&step);
+  EXPECT_EQ(step.Finished(), 1);
+  SetScreenServicesPort(nullptr);
 }
 
 TEST_F(ResultsStepTest, TheEntryBooksTheMatchAndWithoutAFlowWaitsForAChoice) {

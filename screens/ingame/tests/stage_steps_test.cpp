@@ -27,8 +27,8 @@
 #include "match/tasks/group15_task.h"
 #include "match/tests/fighter_test_support.h"
 #include "screens/ingame/bout_flow_list.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/records/record_layouts.h"
 #include "render/display_timing.h"
 #include "screens/ingame/tests/flow_test_support.h"
+#include "screens/scene_elements.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"

@@ -23,7 +23,6 @@
 #include "match/task_tags.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
-#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/choice/auto_choice_driver.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"

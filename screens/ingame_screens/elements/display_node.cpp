@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
-#include "screens/ingame/display_layers.h"
+#include "screens/ingame_screens/elements/display_layers.h"
 #include "screens/ingame_screens/screens_data.h"
 
 namespace sd = screens_data;

@@ -6,7 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame_screens/elements/flow_resource_holder.h"
 #include "screens/ingame_screens/elements/screen_text_item.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "ui/text/asset_2d_bank.h"

@@ -3,7 +3,7 @@
 //   - `FlowPackLoader`: the resource handle that loads the flow's pack set
 //     file; its construction raises the load status's busy word (doubling
 //     it, 1 from 0), its data operation hands the file to LoadFlowPackSet
-//     (screens/ingame/flow_resource_holder.h), which lowers it again;
+//     (screens/ingame_screens/elements/flow_resource_holder.h), which lowers it again;
 //   - `ResourceSetHolder`: the owner of the screen resource set of one slot
 //     (a 2D asset bank: texture sets under keys 0..99, layout packs under
 //     10000..10099), from which the layout objects take their layouts and

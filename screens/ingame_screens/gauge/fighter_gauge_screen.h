@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "screens/ingame/display_handle_slot.h"
 #include "screens/ingame_screens/elements/anchored_quad.h"
+#include "screens/ingame_screens/elements/display_handle_slot.h"
 #include "screens/ingame_screens/elements/display_node.h"
 
 class Ag2dScreenLayout;

@@ -8,7 +8,6 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/action_predicates.h"
-#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/ingame_screens/elements/templates.h"
 #include "screens/ingame_screens/result/result_common.h"

@@ -17,6 +17,7 @@
 #include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
 #include "match/pause_request.h"
+#include "match/steps/flow_fades.h"
 #include "online/online_session.h"
 #include "render/context/render_interface.h"
 #include "screens/ingame_screens/elements/screen_support.h"
@@ -210,6 +211,14 @@ InGameMenu* NewPauseMenuOnRow(PauseMenuController* ctl, int32_t row, int32_t fir
 
 void StepPauseMenu(PauseMenuController* ctl) {
   InGameMenu* menu = ctl->activeMenu;
+  // Mended: a quit ended the match without the fade to black every other
+  // end of a fight has: as its box closed, the fight's picture came back
+  // under it for half a second before the front end. Once YES is taken on
+  // a quit box (kinds 1 and 5, row 0) the scene is held black.
+  if (menu != nullptr && (menu->menuKind == 1 || menu->menuKind == 5)) {
+    const auto* box = dynamic_cast<const MessageBoxMenu*>(menu);
+    if (box != nullptr && box->IsClosingOnYes()) HoldBlack(SceneFadeTask());
+  }
   if (menu == nullptr || menu->IsFinished() == 0) return;
   if (menu->IsConfirmed() != 0) {
     ctl->resultValue = sd::kUnitConstant;

@@ -9,7 +9,6 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/sub_panel_menu.h"
-#include "screens/mode_setup_step.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/service_request.h"
 
@@ -53,6 +52,12 @@ int32_t MessageBoxMenu::GetSelection() {
 }
 uint32_t MessageBoxMenu::IsConfirmed() { return HubConfirmed(hub); }
 uint32_t MessageBoxMenu::IsCancelled() { return HubConfirmed(hub) == 0 ? 1u : 0u; }
+bool MessageBoxMenu::IsClosingOnYes() const {
+  // State 3: closing on a confirm (the flag word the hub keeps from its
+  // last answer alone does not say the box was answered).
+  return hub != nullptr && (hub->state == 3 || hub->Done() != 0) && HubConfirmed(hub) != 0 &&
+         RowOfHubWord(GetServiceResultWord(hub)) == 0;
+}
 
 ServicePanelMenu::ServicePanelMenu(int32_t ownerIndex)
     : InGameMenu(2, 0, sd::kOneRowTable, 1, ownerIndex, 1, 0) {

@@ -31,6 +31,9 @@ class MessageBoxMenu final : public InGameMenu {
   int32_t GetSelection() override;
   uint32_t IsConfirmed() override;
   uint32_t IsCancelled() override;
+  // The box closes on its first button (yes) taken: from the press on,
+  // before the hub has finished.
+  bool IsClosingOnYes() const;
 
   RequestHub* hub;
 };

@@ -14,6 +14,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/bout/bout_result.h"
 #include "match/sound/record_host.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"
@@ -49,15 +50,20 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
       block.total = WrapAdd(block.total, block.roundPoints[j]);
     }
   }
-  GameStatics* writable = GetGameStatics();
-  if (fighter[0].total < fighter[1].total) {
-    winner = 1;
-    writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, 1);
-    writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, 0);
+  // The judges' decision, which ran as the last round ended, owns the
+  // match's result: the card marks the winner it settled (a level score
+  // went to fighter 1, whose card it credited), so the card, the winner
+  // screen, the results and the records name one winner. Only a match that
+  // no decision settled is decided here, by the totals shown, fighter 0 on
+  // equal ones.
+  const BoutResult decided = GetBoutResult();
+  if (decided.winner != -1) {
+    winner = decided.winner;
   } else {
-    winner = 0;
-    writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, 0);
-    writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, 1);
+    GameStatics* writable = GetGameStatics();
+    winner = fighter[0].total < fighter[1].total ? 1 : 0;
+    writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, uint8_t(winner));
+    writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, uint8_t(1 - winner));
   }
   EngineLog().info(LOGLINE_JUDGING_ROUNDS({}) ", {} to {}: fighter {} wins", roundCount, fighter[0].total,
                    fighter[1].total, winner);
@@ -184,6 +190,10 @@ void JudgingScreen::Update() {
       Hide(layer, e);
   }
   HideNonLocalMarks(layer);
+  if (phase == 3 && markNamed == 0) {
+    markNamed = 1;
+    NameShownMarks(layer, LOGLINE_JUDGING_MARKS_START);
+  }
 }
 
 void JudgingScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }

@@ -2,9 +2,11 @@
 // distance it shows one row per round with the round's label and each
 // fighter's points from the judges' scorecards ('JdgP'), reveals the rows
 // one every 41 frames with a rolling number in the row being revealed,
-// then both totals; it decides the winner on points (equal totals go to
-// fighter 0) and records it in the game statics, plays winner and loser
-// marks on each side and waits for a confirming press before it fades out.
+// then both totals; it marks the winner the judges' decision settled (the
+// match's result, match/arena/bout/bout_result.h), deciding on the totals
+// itself (equal ones to fighter 0) only for a match no decision settled,
+// plays winner and loser marks on each side and waits for a confirming
+// press before it fades out.
 // All it shows is the 2D layer of display slot 11, which it refreshes every
 // frame; the flow reads `doneFlag` and `holdWord` after each update.
 #pragma once
@@ -54,6 +56,7 @@ class JudgingScreen final : public FlowScreen {
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;
   int32_t tableNamed = 0;  // the revealed table named in the log
+  int32_t markNamed = 0;   // the hold marks named in the log
 };
 
 JudgingScreen* ConstructJudgingScreen(void* memory, int32_t heapIndex, int32_t extraWord);

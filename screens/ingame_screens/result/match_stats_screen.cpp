@@ -4,7 +4,9 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "match/arena/bout/bout_result.h"
 #include "screens/manager/display_slot_hub.h"
 #include "ui/draw2d/object2d.h"
 
@@ -27,9 +29,8 @@ MatchStatsScreen::MatchStatsScreen(int32_t heapIndex) : heapIndex(heapIndex) {
       block.stats[i] = int32_t(statics->U32(record + size_t(i) * 4));
     block.total = block.stats[sd::kFighterStatCount - 1];
   }
-  // The statics name the winner; a value other than 0 or 1 counts as 0.
-  const int32_t named = int8_t(statics->U8(sd::ScreensStaticsLayout::kWinnerIndex));
-  winner = named == 1 ? 1 : 0;
+  // The match's result names the winner; none counts as 0.
+  winner = GetBoutResult().winner == 1 ? 1 : 0;
   phase = 0;
   countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kStatsDrawRecord, 1);
@@ -93,6 +94,10 @@ void MatchStatsScreen::Update() {
                                                        StatsPhaseMarksWait, StatsPhaseConfirm};
   RunPhase(this, kSteps);
   HideNonLocalMarks(layer);
+  if (phase == 3 && markNamed == 0) {
+    markNamed = 1;
+    NameShownMarks(layer, LOGLINE_STATS_MARKS_START);
+  }
 }
 
 void MatchStatsScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }

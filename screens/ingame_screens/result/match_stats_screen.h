@@ -45,6 +45,7 @@ class MatchStatsScreen final : public FlowScreen {
   int32_t layoutWait = 0;   // frames waited for the layer
   int32_t marksWait = 0;    // frames waited for the marks to come in
   int32_t shownFrames = 0;  // frames updated, for the unattended confirm
+  int32_t markNamed = 0;    // the hold marks named in the log
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;
 };

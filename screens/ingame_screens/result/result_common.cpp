@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/foundation/button_state.h"
@@ -21,10 +22,9 @@
 #include "match/fighter/forwarders.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
-#include "screens/ingame/in_game_flow_data.h"
-#include "screens/ingame/scene_elements.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"
+#include "screens/scene_elements.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
@@ -138,7 +138,7 @@ int32_t ScanPress() {
 bool NoFighterCanConfirm() { return ConfirmingFighter(0) == nullptr && ConfirmingFighter(1) == nullptr; }
 
 bool GoesOnUnattended(int32_t shownFrames) {
-  return NoFighterCanConfirm() && shownFrames >= kUnattendedShownSeconds * DisplayRate();
+  return NoFighterCanConfirm() && shownFrames >= sd::kUnattendedShownSeconds * DisplayRate();
 }
 
 void StartTick(uint32_t* cue) { *cue = FacadePlayCue(sd::kTickCue); }
@@ -235,6 +235,19 @@ void NameMissingLayout(const char* screenName) {
 void NameStalledMarks() {
   EngineLog().warn("result screen: the winner's marks on display slot {} " LOGLINE_MARKS_NOT_IN "; going on",
                    sd::kResultLayerSlot);
+}
+
+void NameShownMarks(const Object2D* layer, const char* start) {
+  auto shown = [layer](int32_t n) {
+    const Scene2DElement* e = Element(const_cast<Object2D*>(layer), n);
+    return e != nullptr && e->hidden == 0;
+  };
+  auto mark = [&shown](int32_t k) {
+    if (shown(sd::kResultMarks[k].hold[k])) return "winner";
+    if (shown(sd::kResultMarks[1 - k].hold[k])) return "loser";
+    return "none";
+  };
+  EngineLog().debug("{}{}, fighter 1 {}{}", start, mark(0), mark(1), ScriptFrameNote());
 }
 
 Object2D* OpenResultLayer(FloatParam* fade) {

@@ -124,6 +124,10 @@ bool LayoutPresent(const Object2D* layer);
 void NameMissingLayout(const char* screenName);
 // Logs that the winner side's marks never finished coming in.
 void NameStalledMarks();
+// Names the hold marks the layer shows, on each side the winner's, the
+// loser's or none (an online console shows its own side's), after `start`
+// (the screen's marks line).
+void NameShownMarks(const Object2D* layer, const char* start);
 
 // The four phases of the reveal over a screen with the fields `phase`,
 // `stepFrames`, `countdown`, `revealed`, `tickCue`, `winner`, `doneFlag`,

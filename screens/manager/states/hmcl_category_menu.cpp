@@ -12,7 +12,6 @@
 #include "engine/records/root_parts.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
-#include "screens/front_end_controller.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/menu_cursor.h"
@@ -21,6 +20,7 @@
 #include "screens/manager/states/entry_list_widget.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/hmcl_menu_parts.h"
+#include "screens/manager/states/menu_side_screens.h"
 
 namespace hd = hmcl_data;
 namespace mp = hmcl_menu_parts;
@@ -85,7 +85,7 @@ HmclCategoryMenu::HmclCategoryMenu(const CategoryMenuSetup& setup)
 }
 
 HmclCategoryMenu::~HmclCategoryMenu() {
-  if (sideObject != nullptr) DeleteHeapObject(sideObject, 1);
+  if (sideObject != nullptr) GetMenuSideScreens().deleteStatisticsPage(sideObject, 1);
   sideObject = nullptr;
   if (listWidget != nullptr) DeleteHeapObject(listWidget, 1);
   listWidget = nullptr;
@@ -411,7 +411,7 @@ void ChooseCategory(HmclCategoryMenu* menu) {
     menu->Close();
   } else if (row == 7) {
     DimCategoriesForAction(menu);
-    menu->sideObject = CreateFrontEndController();
+    if (const auto make = GetMenuSideScreens().makeStatisticsPage) menu->sideObject = make();
     menu->pending = 4;
   }
 }
@@ -478,10 +478,10 @@ void WaitSideObject(HmclCategoryMenu* menu) {
     menu->Activate();
     return;
   }
-  if (IsFrontEndControllerDone(side) == 0) return;
+  if (GetMenuSideScreens().isStatisticsPageDone(side) == 0) return;
   RestoreCategoriesAfterAction(menu);
   menu->pending = 0;
-  DeleteFrontEndController(side, 1);
+  GetMenuSideScreens().deleteStatisticsPage(side, 1);
   menu->sideObject = nullptr;
 }
 

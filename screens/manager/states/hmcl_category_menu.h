@@ -17,11 +17,11 @@
 #include "screens/float_param.h"
 #include "screens/manager/handler_parts.h"
 #include "screens/manager/states/entry_list_filler.h"
+#include "screens/manager/states/menu_side_screens.h"
 #include "ui/input/named_param_block.h"
 
 class Object2D;
 class EntryListWidget;
-class FrontEndController;
 
 // The creator's set-up: a negative index in a column means the row has
 // nothing there.

@@ -14,8 +14,8 @@
 #include "screens/manager/states/detail/state_words.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/hmcl_menu_parts.h"
+#include "screens/manager/states/menu_side_screens.h"
 #include "screens/manager/states/ready_notice_panel.h"
-#include "screens/mode_setup_step.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
@@ -72,7 +72,7 @@ HmclItemMenu::HmclItemMenu(int32_t startItem)
 }
 
 HmclItemMenu::~HmclItemMenu() {
-  if (subScreen != nullptr) DeleteHeapObject(subScreen, 1);
+  if (subScreen != nullptr) GetMenuSideScreens().deleteModeSetupStep(subScreen, 1);
   subScreen = nullptr;
   if (companion != nullptr) DeleteHeapObject(companion, 1);
   companion = nullptr;
@@ -285,7 +285,8 @@ void ChooseItem(HmclItemMenu* menu) {
     case 3: {
       {
         ScopedThreadHeap lastHeap(LastHeapIndex());
-        menu->subScreen = NewHeapObject<LeaderboardScreen>(int32_t(LastHeapIndex()), hd::kSubScreenHeapArg);
+        if (const auto make = GetMenuSideScreens().makeModeSetupStep)
+          menu->subScreen = make(int32_t(LastHeapIndex()), hd::kSubScreenHeapArg);
       }
       DimItemsForSubScreen(menu);
       menu->step = 1;
@@ -370,10 +371,10 @@ void RunItemMenuStep(HmclItemMenu* menu) {
     case 1: {
       LeaderboardScreen* sub = menu->subScreen;
       // A sub-screen that could not be had counts as ended at once.
-      if (sub != nullptr && (MatchControlCheck(sub) == 0 || sub->Done() == 0)) break;
+      if (sub != nullptr && GetMenuSideScreens().isModeSetupStepDone(sub) == 0) break;
       RestoreItemsAfterSubScreen(menu);
       menu->step = 0;
-      if (sub != nullptr) DeleteHeapObject(sub, 1);
+      if (sub != nullptr) GetMenuSideScreens().deleteModeSetupStep(sub, 1);
       menu->subScreen = nullptr;
       UpdateItemStates(menu);
       break;
@@ -496,7 +497,7 @@ void DrawItemMenu(HmclItemMenu* menu) {
     mp::DrawElementWithFactor(menu->sceneObject, hd::kItemTitleElement, opacity);
     if (menu->companion != nullptr) menu->companion->Draw(opacity);
   }
-  if (menu->subScreen != nullptr && menu->subScreen->drawWord == 1) DrawRecordListScreen(menu->subScreen);
+  if (menu->subScreen != nullptr) GetMenuSideScreens().drawModeSetupStep(menu->subScreen);
 }
 
 uint32_t GetItemMenuChosenFlag(const HmclItemMenu* menu) {

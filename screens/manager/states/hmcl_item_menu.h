@@ -17,11 +17,11 @@
 
 #include "screens/float_param.h"
 #include "screens/manager/handler_parts.h"
+#include "screens/manager/states/menu_side_screens.h"
 #include "ui/input/named_param_block.h"
 
 class Object2D;
 class ReadyNoticePanel;
-class LeaderboardScreen;
 
 class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJobPart {
  public:

@@ -16,7 +16,7 @@
 #include "screens/manager/states/hmcl_menu_parts.h"
 #include "screens/manager/states/hmcl_text.h"
 #include "screens/manager/states/state_class_frame.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"

@@ -107,7 +107,7 @@ PlayerRecordChooser::PlayerRecordChooser(int32_t heapIndex, int32_t mode, int32_
 }
 
 PlayerRecordChooser::~PlayerRecordChooser() {
-  DeleteHeapObject(sceneObject, 1);
+  ScreenSetScenes().Delete(sceneObject);
   sceneObject = nullptr;
   DeleteHeapObject(statsPanel, 1);
   statsPanel = nullptr;
@@ -146,7 +146,7 @@ void StartClosing(PlayerRecordChooser* chooser) {
 // active state has seen it through.
 void HandOffToScene(PlayerRecordChooser* chooser) {
   chooser->sceneHandoff = 1;
-  if (chooser->sceneObject != nullptr) chooser->sceneObject->StartSelectFlow();
+  if (chooser->sceneObject != nullptr) ScreenSetScenes().StartSelectFlow(chooser->sceneObject);
   DisablePadInput(chooser);
 }
 
@@ -170,12 +170,13 @@ void PlayerRecordChooser::EnterClosed() {
 
 void PlayerRecordChooser::OnIdle() {
   if (mode >= 3 && mode <= 7 && IsPlayerRecordActive(playerArgument) != 0 && sceneObject != nullptr) {
-    if (sceneObject->GetProfileChanged() != 0) {
-      if (sceneObject->IsFlowIdle() != 0) {
-        sceneObject->StartSaveFlow(0);
+    ScreenSetScenePort& scenes = ScreenSetScenes();
+    if (scenes.GetProfileChanged(sceneObject) != 0) {
+      if (scenes.IsFlowIdle(sceneObject) != 0) {
+        scenes.StartSaveFlow(sceneObject, 0);
         return;
       }
-      if (sceneObject->IsSaveFlowFinished() == 0) return;
+      if (scenes.IsSaveFlowFinished(sceneObject) == 0) return;
     }
   }
   EnterOpening();
@@ -196,16 +197,17 @@ void PlayerRecordChooser::OnActive() {
   RefreshChooserLists(this);
   switch (sceneHandoff) {
     case 1:
-      if (sceneObject != nullptr && sceneObject->IsSelectFlowWaiting() != 0) {
-        sceneObject->ChooseRecord(selectedRecord);
+      if (sceneObject != nullptr && ScreenSetScenes().IsSelectFlowWaiting(sceneObject) != 0) {
+        ScreenSetScenes().ChooseRecord(sceneObject, selectedRecord);
         sceneHandoff = 2;
       }
       break;
     case 2:
-      if (sceneObject != nullptr && sceneObject->IsSelectFlowEnded() != 0) EnterClosingConfirmed();
+      if (sceneObject != nullptr && ScreenSetScenes().IsSelectFlowEnded(sceneObject) != 0)
+        EnterClosingConfirmed();
       break;
     case 3:
-      if (sceneObject != nullptr) sceneObject->PrepareRecordUse(selectedRecord);
+      if (sceneObject != nullptr) ScreenSetScenes().PrepareRecordUse(sceneObject, selectedRecord);
       EnterClosingConfirmed();
       break;
     default:
@@ -406,12 +408,9 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
   ResetHmclTargets();
   {
     ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};
-    DeleteHeapObject(c->sceneObject, 1);
+    ScreenSetScenes().Delete(c->sceneObject);
     c->sceneObject = nullptr;
-    if (mode != 8) {
-      void* memory = AllocHeapBlock(kScreenSetSceneBytes, kAllocObject);
-      c->sceneObject = (mode >= 4 && mode <= 7) ? ScreenSetBEnter2(memory) : ScreenSetAEnter2(memory);
-    }
+    if (mode != 8) c->sceneObject = ScreenSetScenes().Make(mode >= 4 && mode <= 7);
   }
   {
     ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};

@@ -10,10 +10,10 @@
 
 #include "screens/manager/handler_parts.h"
 #include "screens/manager/states/hmcl_data.h"
+#include "screens/manager/states/screen_set_scene.h"
 #include "screens/manager/states/state_class_frame.h"
 
 class RecordStatsPanel;
-class PlayerDataFlow;
 
 class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock, public ManagerJobPart {
  public:

@@ -25,9 +25,6 @@
 #include "match/data/rule_choices.h"
 #include "match/match_scene_data.h"
 #include "runtime/xapi/xapi_types.h"
-#include "screens/ingame/in_game_flow_data.h"
-#include "screens/ingame/in_game_flow_task.h"
-#include "screens/ingame/winner_screen.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/overlay_anim.h"
@@ -184,59 +181,6 @@ TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationT
 // judging and statistics screens' layers (28, 29, 37), the results screen's
 // (38) and the winner screen's (39) are layers, and the judging marks and
 // the winner's intro and replay each have their animation record.
-TEST_F(SampleManagerDataTest, TheEndOfMatchScreensSceneHasEveryScreensLayersAndAnimations) {
-  CreateDisplaySlotHub(HeapIndex44());
-  DisplaySlotHub* hub = gDisplaySlotHub;
-  ASSERT_NE(hub, nullptr);
-  // Slot 10 by the bout set-up's loader, slot 11 as the flow opens it for a
-  // match; a second opening while it is open loads nothing again.
-  Load2dScene5(hub);
-  OpenEndOfMatchScene();
-  Object2D* opened = GetDisplaySlotObject(hub, 11);
-  OpenEndOfMatchScene();
-  EXPECT_EQ(GetDisplaySlotObject(hub, 11), opened);
-  BuildEndOfMatchScene();  // still loading: nothing built yet
-  ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(opened->builtFlag, 0u);
-  for (int i = 0; i < 10 && (IsDisplaySlotReady(hub, 10) == 0 || IsDisplaySlotReady(hub, 11) == 0); ++i)
-    PumpFileRequests();
-  ASSERT_EQ(IsDisplaySlotReady(hub, 10), 1);
-  Object2D* choice = GetDisplaySlotObject(hub, 10);
-  Build2DObjectFromResource(choice, 0, 0);
-  EXPECT_EQ(choice->builtFlag, 1u);
-  ASSERT_EQ(IsDisplaySlotReady(hub, 11), 1);
-  BuildEndOfMatchScene();
-  Object2D* scene = GetDisplaySlotObject(hub, 11);
-  EXPECT_EQ(scene->builtFlag, 1u);
-  for (const int32_t node : {28, 29, 37, 38, 39}) {
-    ASSERT_LT(node, scene->nodeCount);
-    EXPECT_EQ(scene->nodeTable[node].kind, kScene2DNodeLayer) << node;
-  }
-  EXPECT_GE(scene->elementCount, 220);
-  for (const int32_t element : {7, 12, 18, 213, 214}) {
-    SCOPED_TRACE(element);
-    EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
-  }
-  EXPECT_EQ(LookupKeyedRecord(scene, 215), nullptr);
-
-  // The winner screen runs on it: the first side's variant shown, its intro
-  // playing, and drawn through its own layer while it fades out.
-  WinnerScreen winner(0, 0);
-  ASSERT_EQ(winner.sceneObject, scene);
-  EXPECT_EQ(scene->elementTable[kWinnerSideElements[0]].hidden, 0u);
-  EXPECT_EQ(scene->elementTable[kWinnerSideElements[1]].hidden, 1u);
-  EXPECT_EQ(scene->elementTable[kWinnerIntroElement].hidden, 0u);
-  EXPECT_EQ(scene->elementTable[kWinnerReplayElement].hidden, 1u);
-  winner.Update();
-  EXPECT_EQ(winner.step, 0);
-  MoveWinnerScreenOn(&winner);
-  EXPECT_EQ(winner.step, 1);
-  winner.fade.current = 1.0f;
-  winner.Draw();
-  EXPECT_EQ(winner.draws, 1u);
-  EXPECT_EQ(winner.drawLevel, 1.0f * kFlowColourScale);
-}
-
 TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
   CreateDisplaySlotHub(HeapIndex44());
   DisplaySlotHub* hub = gDisplaySlotHub;

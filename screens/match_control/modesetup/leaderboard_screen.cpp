@@ -15,13 +15,14 @@
 #include "online/front_end_wrappers.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
+#include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
+#include "screens/manager/match_hub.h"
 #include "screens/manager/states/state_class_frame.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
-#include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/object_element_writes.h"
 #include "ui/ag2d/ag2d_instance.h"
@@ -184,6 +185,18 @@ LeaderboardScreen* ConstructRecordListScreen(void* memory, int32_t heapIndex, in
 
 LeaderboardScreen* DeleteLeaderboardScreen(LeaderboardScreen* screen, uint32_t flags) {
   return DeleteHeapObject(screen, flags);
+}
+
+LeaderboardScreen* MakeModeSetupStep(int32_t heapIndex, int32_t group) {
+  return NewHeapObject<LeaderboardScreen>(heapIndex, group);
+}
+
+uint32_t IsModeSetupStepDone(LeaderboardScreen* screen) {
+  return MatchControlCheck(screen) != 0 && screen->Done() != 0 ? 1u : 0u;
+}
+
+void DrawModeSetupStep(LeaderboardScreen* screen) {
+  if (screen->drawWord == 1) DrawRecordListScreen(screen);
 }
 
 void BuildLeaderboardScreen(LeaderboardScreen* s) {

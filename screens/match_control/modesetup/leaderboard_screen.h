@@ -99,6 +99,14 @@ inline uint32_t MatchControlCheck(LeaderboardScreen* screen) {
 // The draw (`DrawRecordListScreen`), on the job workers.
 void DrawRecordListScreen(LeaderboardScreen* screen);
 
+// The screen as the item menu's mode set-up sub-screen
+// (screens/manager/states/menu_side_screens.h): made on the current heap,
+// done once ready and closed again (a screen that is only ready is still in
+// the player's hands), drawn while its draw word is on.
+LeaderboardScreen* MakeModeSetupStep(int32_t heapIndex, int32_t group);
+uint32_t IsModeSetupStepDone(LeaderboardScreen* screen);
+void DrawModeSetupStep(LeaderboardScreen* screen);
+
 // The list loading, the categories, the cursor and the rows.
 void StepLeaderboardLoad(LeaderboardScreen* screen);
 void LeaderboardReadOwnRank(LeaderboardScreen* screen);

@@ -15,6 +15,8 @@
 #include "online/front_end_wrappers.h"
 #include "online/online_session.h"
 #include "runtime/xapi/xnet.h"
+#include "screens/frontend/frontend_command_object.h"
+#include "screens/frontend/player_record_session.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
@@ -24,9 +26,9 @@
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/menu_presenter.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/records/persistent_records.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace mt = match_data;
 
@@ -80,21 +82,9 @@ void CreateOnlineRecordHolder() {
   gOnlineRecordHolder = NewHeapObject<OnlineRecordHolder>();
 }
 
-void (*gOnlineModeRecordSessionRelease)() = nullptr;
-
 void DestroyOnlineRecordHolder() {
   if (gOnlineRecordHolder != nullptr) DeleteHeapObject(gOnlineRecordHolder, 1);
   gOnlineRecordHolder = nullptr;
-}
-
-void CreateOperationWatcher() {
-  if (gFrontEndCommandObject != nullptr) return;
-  gFrontEndCommandObject = NewHeapObject<FrontEndCommandObject>();
-}
-
-void DestroyOperationWatcher() {
-  if (gFrontEndCommandObject != nullptr) DeleteHeapObject(gFrontEndCommandObject, 1);
-  gFrontEndCommandObject = nullptr;
 }
 
 namespace {

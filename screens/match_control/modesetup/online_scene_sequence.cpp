@@ -16,13 +16,14 @@
 #include "online/front_end_wrappers.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace mt = match_data;
 

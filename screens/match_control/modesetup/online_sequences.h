@@ -20,10 +20,6 @@ struct PersistentRecordBlock;
 
 inline constexpr int32_t kOnlineMenuSequenceId = 10;
 
-// How the player record session the online screens make for the mode goes
-// (its maker sets it); the online menu sequence's end calls it, as it
-// deletes the command object. Null while no session was made.
-extern void (*gOnlineModeRecordSessionRelease)();
 inline constexpr int32_t kOnlineSceneSequenceId = 11;
 
 // Per state number: the entry last chosen there, the state it was entered
@@ -91,10 +87,6 @@ void SetupNextFromModeWord(OnlineMenuSequence* s);
 // The shared objects of the online sequences.
 void CreateOnlineRecordHolder();
 void DestroyOnlineRecordHolder();
-// The operation watcher (`FrontEndCommandObject`) in its global; created on the
-// current heap when absent.
-void CreateOperationWatcher();
-void DestroyOperationWatcher();
 
 class OnlineSceneSequence final : public Sequence {
  public:

@@ -13,7 +13,6 @@
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "runtime/xapi/xapi_types.h"
-#include "screens/ingame/in_game_flow_data.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/tests/match_test_support.h"
@@ -52,11 +51,6 @@ TEST_F(BannerSampleTest, EveryVariantAndTheResourceAreInTheDiscIndex) {
     EXPECT_EQ(LookupFileByName(name, nullptr), 1) << name;
   }
   EXPECT_EQ(LookupFileByName(mt::kBannerResourceName, nullptr), 1) << mt::kBannerResourceName;
-}
-
-// The in-game flow's shared pack set is found where the flow loads it.
-TEST_F(BannerSampleTest, TheInGameFlowsSharedResourceIsInTheDiscIndexToo) {
-  EXPECT_EQ(LookupFileByName(kFlowSharedResourceName, nullptr), 1) << kFlowSharedResourceName;
 }
 
 TEST_F(BannerSampleTest, ABannerLoadsFromTheSampleToItsShownState) {

@@ -4,9 +4,9 @@
 // the refusals of menu data that leaves the levels' bounds.
 #include <gtest/gtest.h>
 
+#include "screens/manager/match_hub.h"
 #include "screens/manager/request_hub.h"
 #include "screens/match_control/match_control_data.h"
-#include "screens/match_control/match_hub.h"
 #include "screens/match_control/tests/match_test_support.h"
 
 namespace mt = match_data;

@@ -25,6 +25,7 @@
 #include "match/motion/task_list_anchors.h"
 #include "match/ring/front_end_link.h"
 #include "match/stage/play_area_tracker.h"
+#include "match/steps/in_game_flow_port.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/effects/post/post_effect_settings.h"
@@ -33,10 +34,9 @@
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
-#include "screens/ingame/in_game_flow_task.h"
+#include "screens/manager/match_hub.h"
 #include "screens/manager/request_hub.h"
 #include "screens/match_control/match_control_data.h"
-#include "screens/match_control/match_hub.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/tests/match_test_support.h"
 #include "ui/draw2d/object2d.h"
@@ -53,12 +53,21 @@ void RunServicePhasesToTheEnd() {
     gServicePhaseHandler->OnFrameStart();
 }
 
+// The in-game flow as the session reaches it through the match's port: one
+// is there (an opaque token; nothing reads it), and it counts the hold's
+// notices.
+class HeardFlow final : public InGameFlowPort {
+ public:
+  InGameFlowTask* Current() override { return reinterpret_cast<InGameFlowTask*>(this); }
+  void NotifyHold(InGameFlowTask*) override { ++holds; }
+  int32_t holds = 0;
+};
+
 class MatchSessionTest : public match_test::MatchFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
     CreateServicePhaseHandler();
-    InGameFlowHolder = nullptr;
   }
   void TearDown() override {
     RestoreListSlotsAndTheLog();
@@ -69,7 +78,7 @@ class MatchSessionTest : public match_test::MatchFixture {
     DestroyCurrentSequencePart();
     DeleteRenderServiceList();
     for (int32_t k = 0; k < kActorTableSize; ++k) SetActorTableEntry(k, nullptr);
-    InGameFlowHolder = nullptr;
+    SetInGameFlowPort(nullptr);
     DestroyServicePhaseHandlerSingleton();
     MatchFixture::TearDown();
   }
@@ -459,9 +468,9 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
   MakeControl();
   MakeHandler();
   MakeSequencePart();
-  // A flow of its own to hear the hold's notices (it has no fighters).
-  InGameFlowTask flow;
-  InGameFlowHolder = &flow;
+  // A flow of its own to hear the hold's notices.
+  HeardFlow flow;
+  SetInGameFlowPort(&flow);
   EnsureRequestHub(0, mt::kHubJobGroup);
   MenuTextPanel* panel = handler_->textPanel;
   ASSERT_EQ(panel, nullptr);
@@ -511,18 +520,20 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
     StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 0);
     SetObjectIdle(gRequestHub);
     handler_->entryNotified = 0;
+    flow.holds = 0;
     c.apply(this);
     RunSceneFrame(handler_);
     EXPECT_EQ(MatchHoldWord, c.held) << c.what;
     EXPECT_EQ(VibrationWords(), c.held != 0 ? 0 : 1) << c.what;
     EXPECT_EQ(handler_->entryNotified, c.notified) << c.what;
+    EXPECT_EQ(flow.holds, c.notified) << c.what;
     // A second held frame notifies no more; the latch stays.
     RunSceneFrame(handler_);
     EXPECT_EQ(handler_->entryNotified, c.notified) << c.what;
+    EXPECT_EQ(flow.holds, c.notified) << c.what;
   }
   DeleteMenuTextPanel(handler_->textPanel, 1);
   handler_->textPanel = nullptr;
-  InGameFlowHolder = nullptr;
 }
 
 TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileVisible) {

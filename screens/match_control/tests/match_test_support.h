@@ -15,7 +15,6 @@
 #include "engine/records/unlock_store.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "screens/ingame/flow_resource_holder.h"
 #include "screens/manager/resource_slot_loader.h"
 #include "screens/manager/tests/manager_test_support.h"
 #include "screens/match_control/banner_panel.h"
@@ -99,10 +98,6 @@ class MatchFixture : public manager_test::ManagerFixture {
     ClearReturnSelection();
     MatchIntroActive = 0;
     MatchHoldWord = 0;
-    // A match's scene set-up makes the in-game flow's holder, which outlives
-    // a match: it and its flow task go before the dispatcher and the heaps.
-    if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
-    FlowResourceHolderGlobal = nullptr;
     ManagerFixture::TearDown();
   }
 

@@ -12,6 +12,7 @@
 #include "online/front_end_state.h"
 #include "online/frontend/online_layer.h"
 #include "runtime/xapi/xnet.h"
+#include "screens/frontend/frontend_command_object.h"
 #include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/match_control/tests/match_test_support.h"
 

@@ -13,8 +13,8 @@
 #include "render/renderer.h"
 #include "render/services/renderer_boot_pack.h"
 #include "runtime/xapi/xthread.h"
-#include "screens/paired_handler_host.h"
 #include "screens/services/boot_services_data.h"
+#include "screens/services/paired_handler_host.h"
 
 std::atomic<uint32_t> RendererStartupReady{0};
 

@@ -1,6 +1,7 @@
 #include "screens/services/boot/service_overlay.h"
 
 #include <array>
+#include <new>
 #include <utility>
 
 #include "engine/core/heap_object.h"
@@ -62,8 +63,9 @@ void CreateServiceOverlayHolder() {
   if (gServiceOverlayHolder != nullptr) return;
   void* memory = AllocHeapBlock(uint32_t(sizeof(ServiceOverlayHolder)), kAllocObject);
   if (memory == nullptr) return;
-  ClearFirstWord(memory);
-  gServiceOverlayHolder = static_cast<ServiceOverlayHolder*>(memory);
+  // Mended: the holder's one word is a host pointer, wider than the console's
+  // word, so the whole pointer starts null rather than its first four bytes.
+  gServiceOverlayHolder = new (memory) ServiceOverlayHolder{nullptr};
 }
 
 void DestroyServiceOverlayHolder() {

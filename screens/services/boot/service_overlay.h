@@ -21,13 +21,10 @@ struct ServiceOverlayHolder {
   ServiceOverlay* overlay;
 };
 
-// The boot's holder (ClearFirstWord: null overlay); null while absent.
+// The boot's holder (made with no overlay); null while absent.
 extern ServiceOverlayHolder* gServiceOverlayHolder;
 // 1 once the overlay's parts have been bound; never cleared.
 extern std::atomic<uint32_t> ServiceOverlayBound;
-
-// Stores 0 in the object's first word: the constructor of one-word objects.
-inline void ClearFirstWord(void* object) { *static_cast<uint32_t*>(object) = 0; }
 
 // Makes the overlay on heap 0 (the caller's heap restored) and starts its
 // pack (the 4:3 frame's variant when the renderer draws one), unless its

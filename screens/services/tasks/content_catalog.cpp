@@ -126,6 +126,28 @@ int32_t CatalogSeek(CatalogReader* reader, int32_t offset, int32_t origin) {
   return reader->position;
 }
 
+bool ContentCatalogRecordsFit(const uint8_t* image, int32_t length) {
+  if (image == nullptr || length < 0) return false;
+  const ByteView bytes(image, size_t(length));
+  constexpr size_t kHeaderFields = 24;
+  constexpr size_t kItemFields = 64;
+  constexpr size_t kTextFields = 7;
+  if (!bytes.Has(0, kHeaderFields)) return false;
+  size_t at = *bytes.LE16(6);
+  const uint32_t items = *bytes.LE16(12);
+  const uint32_t texts = *bytes.LE16(14);
+  for (uint32_t i = 0; i < items + texts; ++i) {
+    const bool item = i < items;
+    if (!bytes.Has(at, item ? kItemFields : kTextFields)) return false;
+    if (!item && !bytes.Has(at + kTextFields, bytes.data()[at + 6])) return false;
+    const size_t next = at + *bytes.LE16(at);
+    // A record may overlap the next one, but not end past the image.
+    if (next > bytes.size()) return false;
+    at = next;
+  }
+  return true;
+}
+
 uint32_t ParseContentCatalog(ContentCatalog* catalog, const uint8_t* image, int32_t length) {
   ReleaseCatalogRecords(catalog);
   ScopedThreadHeap heap0(0);

@@ -73,6 +73,9 @@ int32_t CatalogSeek(CatalogReader* reader, int32_t offset, int32_t origin);
 // 0 (the old record arrays are gone either way). Allocates on heap 0. A
 // record array that cannot be had fails the parse with both counts 0.
 uint32_t ParseContentCatalog(ContentCatalog* catalog, const uint8_t* image, int32_t length);
+// Whether every item and text record the image's header counts lies within
+// its length (the parse itself reads a cut record as zeros).
+bool ContentCatalogRecordsFit(const uint8_t* image, int32_t length);
 // Copies at most 127 characters and a 0; null clears the name.
 void SetCatalogName(ContentCatalog* catalog, const char* name);
 // The first text record whose key 1 (selector 1) or key 0 (any other

@@ -14,6 +14,7 @@
 #include "render/display_timing.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_task_manager.h"
+#include "screens/services/tasks/content_catalog.h"
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/system_task.h"
 
@@ -36,7 +37,10 @@ uint32_t LoadEntryCatalog(ContentEntry* entry, const char* path) {
     const uint32_t sectors =
         port->ReadSectors(file, buffer, kMaxCatalogFileBytes / kCatalogSectorBytes, &bytesRead);
     // A failed read, or a file as large as the block (it may go on), is no catalog.
-    if (sectors != 0 && bytesRead != 0 && bytesRead < kMaxCatalogFileBytes)
+    // Mended: a catalog cut short within its records was taken, its missing
+    // records read as zeros (items of id 0); it is now skipped and named.
+    if (sectors != 0 && bytesRead != 0 && bytesRead < kMaxCatalogFileBytes &&
+        ContentCatalogRecordsFit(buffer, int32_t(bytesRead)))
       loaded = ContentEntryParse(entry, buffer, static_cast<int32_t>(bytesRead), path);
     HeapFree(buffer, kAllocPlain);
   }

@@ -1,8 +1,10 @@
 #include "screens/services/tasks/title_storage.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "runtime/xapi/xdevice.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_task_manager.h"
@@ -33,6 +35,15 @@ bool TitleStorageBlockComplete(const uint8_t* block, size_t size) {
   return kTitleStorageHeaderBytes + count * kTitleStorageRecordBytes <= size;
 }
 
+void WarnOfAnIncompleteTitleStorageBlock(const char16_t* file, size_t size) {
+  std::string name;
+  for (const char16_t* c = file; c != nullptr && *c != 0; ++c) name += *c < 0x80 ? char(*c) : '?';
+  EngineLog().warn(
+      "title storage: the file \"{}\" ({} bytes) is not the title's block (a header and the records it "
+      "counts, at most {}); it is not used",
+      name, size, kTitleStorageMaxRecords);
+}
+
 bool ConvertTitleStorageBlock(uint8_t* block, size_t size) {
   // The count comes from the service: only a block that holds every record
   // it counts is converted, so nothing past the delivered bytes is touched.
@@ -61,6 +72,7 @@ int32_t SystemTaskManager::PollTitleStorageDownload() {
   // and the image keeps the last good block.
   if (delivered >= kTitleStorageImageBytes || delivered > kDownloadBufferBytes ||
       !TitleStorageBlockComplete(downloadBuffer, delivered)) {
+    WarnOfAnIncompleteTitleStorageBlock(kTitleStorageFileName, delivered);
     downloadFailed = 1;
     return 0;
   }

@@ -16,3 +16,6 @@ void ConvertTitleStorageRecord(uint8_t* record);
 bool ConvertTitleStorageBlock(uint8_t* block, size_t size);
 // Whether a reply of `size` bytes holds its header and every record it counts.
 bool TitleStorageBlockComplete(const uint8_t* block, size_t size);
+// Names a reply of the title's file `file` that is not its block, in a
+// warning: what the player then misses is otherwise silent.
+void WarnOfAnIncompleteTitleStorageBlock(const char16_t* file, size_t size);

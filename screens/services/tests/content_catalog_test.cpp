@@ -136,6 +136,35 @@ TEST_F(ContentCatalogTest, ATruncatedImageNeverReadsPastItsEnd) {
   EXPECT_EQ(catalog_.items[4].itemId, 0u);
 }
 
+// The check the entry factory makes before the parse: every record the
+// header counts lies within the image (a record may be longer than its
+// fields, or the header longer than its own), and one cut short, or counted
+// and missing, is refused.
+TEST_F(ContentCatalogTest, ACatalogWhoseRecordsRunPastItsEndDoesNotFit) {
+  fixtures::CatalogSpec plan;
+  plan.headerBytes = 32;
+  fixtures::CatalogItemSpec a;
+  a.name = "item";
+  a.recordBytes = 80;
+  plan.items = {a, a};
+  plan.texts = {{1, 2, "text"}, {3, 4, std::string(255, 'T'), 300}};
+  const std::vector<uint8_t> image = fixtures::WriteContentCatalog(plan);
+  auto fits = [](const std::vector<uint8_t>& bytes) {
+    return ContentCatalogRecordsFit(bytes.data(), static_cast<int32_t>(bytes.size()));
+  };
+  EXPECT_TRUE(fits(image));
+  EXPECT_TRUE(fits(fixtures::WriteContentCatalog(fixtures::CatalogSpec{})));
+  for (size_t cut : {size_t(0), size_t(20), size_t(32 + 63), size_t(32 + 80 + 10), image.size() - 300 + 6,
+                     image.size() - 1}) {
+    SCOPED_TRACE(cut);
+    EXPECT_FALSE(fits(std::vector<uint8_t>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut))));
+  }
+  fixtures::CatalogSpec more = plan;
+  more.textCountOverride = 3;
+  EXPECT_FALSE(fits(fixtures::WriteContentCatalog(more)));
+  EXPECT_FALSE(ContentCatalogRecordsFit(nullptr, 100));
+}
+
 TEST_F(ContentCatalogTest, ARecordArrayThatCannotBeHadFailsTheParse) {
   fixtures::CatalogSpec plan;
   plan.items.resize(3);

@@ -8,7 +8,7 @@
 #include "render/context/render_context.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_sequence.h"
 #include "ui/input/named_param_block.h"

@@ -19,7 +19,7 @@
 #include "screens/set_a/panels_motion.h"
 #include "screens/set_a/screen_set_a_controller.h"
 #include "screens/set_a/set_a_data.h"
-#include "screens/set_common/tests/set_a_world.h"
+#include "screens/set_a/tests/set_a_world.h"
 
 namespace {
 

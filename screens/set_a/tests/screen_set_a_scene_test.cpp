@@ -33,9 +33,9 @@
 #include "screens/set_a/screen_set_a_controller.h"
 #include "screens/set_a/screen_set_a_sequence.h"
 #include "screens/set_a/set_a_data.h"
+#include "screens/set_a/tests/set_a_world.h"
 #include "screens/set_common/model_view.h"
 #include "screens/set_common/screen_set_common_data.h"
-#include "screens/set_common/tests/set_a_world.h"
 #include "screens/textentry/text_entry_container.h"
 #include "ui/scene2d/scene2d_resource.h"
 

@@ -99,7 +99,10 @@ int32_t TitleCatalogueLister::Finish(ScreenSetBCatalogue* catalogue) {
   if (result == ERROR_FILE_NOT_FOUND) return 1;
   if (result != 0 || results_.dwBytesTotal > buffer_.size()) return -1;
   std::vector<TitleCatalogueEntry> read;
-  if (!ReadCatalogueBlock(buffer_.data(), results_.dwBytesTotal, &read)) return -1;
+  if (!ReadCatalogueBlock(buffer_.data(), results_.dwBytesTotal, &read)) {
+    WarnOfAnIncompleteTitleStorageBlock(sbd::kCatalogueFileName, results_.dwBytesTotal);
+    return -1;
+  }
   DeleteForgottenEntries(catalogue);
   ScopedThreadHeap heap{LastHeapIndex()};
   for (const TitleCatalogueEntry& e : read) {

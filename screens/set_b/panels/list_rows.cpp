@@ -8,10 +8,10 @@
 #include "screens/set_b/panels/screen_set_b_panel.h"
 #include "screens/set_b/scene/screen_set_b_controller.h"
 #include "screens/set_b/scene/set_b_accessors.h"
-#include "screens/set_b/set_b_shared_routines.h"
 #include "screens/set_common/list_state.h"
 #include "screens/set_common/panel_elements.h"
 #include "screens/set_common/screen_set_common_data.h"
+#include "screens/set_common/shared_routines.h"
 
 namespace sbd = set_b_data;
 

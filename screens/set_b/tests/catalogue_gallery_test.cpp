@@ -12,7 +12,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "screens/frontend/screens/online_screens.h"
-#include "screens/match_control/match_hub.h"
+#include "screens/manager/match_hub.h"
 #include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/panels/catalogue_gallery_panel.h"
 #include "screens/set_b/panels/list_navigation.h"

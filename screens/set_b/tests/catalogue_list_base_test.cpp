@@ -11,7 +11,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "screens/frontend/screens/online_screens.h"
-#include "screens/match_control/match_hub.h"
+#include "screens/manager/match_hub.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/set_b/catalogue/profile_gate.h"

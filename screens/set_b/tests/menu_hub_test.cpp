@@ -8,7 +8,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "screens/match_control/match_hub.h"
+#include "screens/manager/match_hub.h"
 #include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/panels/menu_hub_panel.h"
 #include "screens/set_b/scene/screen_set_b_controller.h"

@@ -22,7 +22,7 @@
 #include "match/state/game_state_singleton.h"
 #include "runtime/tests/armed_pad_script.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "screens/flow_sequences.h"
+#include "screens/frontend/flow_sequences.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/system_flow_controller.h"

@@ -15,9 +15,9 @@
 #include "screens/set_b/scene/screen_set_b_overlay_root.h"
 #include "screens/set_b/scene/slot_rule_checks.h"
 #include "screens/set_b/set_b_data.h"
-#include "screens/set_b/set_b_shared_routines.h"
 #include "screens/set_b/tests/set_b_world.h"
 #include "screens/set_common/panel_elements.h"
+#include "screens/set_common/shared_routines.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 

@@ -25,6 +25,7 @@ namespace sbd = set_b_data;
 void SetBWorld::SetUp() {
   SetAWorld::SetUp();
   if (HasFatalFailure()) return;
+  SetScreenSetScenePort(&setBScenes_);
   if (loadSceneAtSetUp_) LoadSetBScene();
 }
 

@@ -16,14 +16,15 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "screens/set_a/tests/set_a_world.h"
 #include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/panels/list_navigation.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
 #include "screens/set_b/panels/screen_set_b_panel.h"
 #include "screens/set_b/scene/screen_set_b_controller.h"
+#include "screens/set_b/screen_set_b_sequence.h"
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/panel_elements.h"
-#include "screens/set_common/tests/set_a_world.h"
 #include "tools/fixtures/item_registry_writer.h"
 #include "ui/draw2d/scene2d_records.h"
 
@@ -152,6 +153,9 @@ class SetBWorld : public set_a_test::SetAWorld {
   // A panel suite makes the game state at set-up unless told not to
   // (WithoutGameState).
   bool withState_ = true;
+
+  // The record chooser's scene objects of both sets.
+  ScreenSetSceneProvider setBScenes_{&ScreenSetAEnter2, &ScreenSetBEnter2};
 };
 
 // A suite of a panel class that lists the catalogue, built by the maker of

@@ -1,14 +1,17 @@
 #include "runtime/host/gpu/xenos/gl_presenter.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <cstring>
+#include <utility>
 
 #include "runtime/guest_frame.h"
 #include "runtime/host/gpu/xenos/gl_api.h"
 #include "runtime/host/gpu/xenos/guest_renderer.h"
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/input_lag.h"
 #include "runtime/logging.h"
 #include "runtime/paint_counts.h"
 #include "runtime/runtime_flags.h"
@@ -18,6 +21,12 @@ namespace zorn::gpu {
 namespace {
 
 float Channel(uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; }
+
+uint64_t ThreadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1'000'000'000u + uint64_t(t.tv_nsec);
+}
 
 }  // namespace
 
@@ -55,6 +64,8 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
   // one it presents has the window repainted.
   SetGuestFrameConsumer(renderer_ != nullptr);
   ui::WindowedAppContext* appContext = &window->app_context();
+  appContext_ = appContext;
+  waiting_ = 0;
   SetGuestFrameSubmitHook([appContext] { appContext->RequestRepaint(); });
   SetAttachedWindow(window);
   NotifyUIDrawersSurfaceReady();
@@ -80,6 +91,7 @@ void GLPresenter::DetachFromWindow() {
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   glContext_ = nullptr;
   sdlWindow_ = nullptr;
+  appContext_ = nullptr;
   SetAttachedWindow(nullptr);
 }
 
@@ -104,10 +116,16 @@ void GLPresenter::ApplySwapInterval() {
   swapInterval_ = wanted;
 }
 
-bool GLPresenter::DrawFrame(int* width, int* height) {
+bool GLPresenter::DrawFrame(int* width, int* height, PaintTimes* times) {
   if (!MakeCurrent()) {
     return false;
   }
+  uint64_t cpu = ThreadCpuNanoseconds();
+  // The part of the paint from `cpu` to now.
+  auto lap = [&cpu] {
+    const uint64_t now = ThreadCpuNanoseconds();
+    return now - std::exchange(cpu, now);
+  };
   ApplySwapInterval();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(sdlWindow_), &w, &h);
@@ -115,6 +133,7 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
     return false;
   }
   GuestFrameUpdate update = TakeGuestFrameUpdate();
+  waiting_ = update.waiting;
   const bool newFrame = update.frame != shownFrame_;
   const bool changes = !update.changes.empty();
   // A new frame that draws what the one shown drew, with nothing changed
@@ -130,6 +149,10 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
   }
   shownFrame_ = update.frame;
   const GuestFrame* frame = update.frame.get();
+  times->takeCpuNs = lap();
+  const uint64_t drawStart = xapi::HostNanoseconds();
+  times->newFrame = newFrame && frame;
+  times->shownGame = frame ? frame->shownGameFrame : -1;
   bool capture = false;
   if (frame && frame->described && renderer_) {
     // The renderer covers the whole window. A repaint of the frame shown
@@ -162,7 +185,10 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
       glDisable(GL_SCISSOR_TEST);
     }
   }
+  times->drawCpuNs = lap();
+  times->drawNs = xapi::HostNanoseconds() - drawStart;
   DrawUIDrawers(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+  times->overlayCpuNs = lap();
   // A test screenshot waits for this frame: its picture, once, as the
   // player sees it, so with the overlays drawn over it (an open message box).
   if (capture) {
@@ -181,18 +207,29 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
 
 void GLPresenter::Paint() {
   int w = 0, h = 0;
-  if (!DrawFrame(&w, &h)) {
+  PaintTimes times = TakePaintLoopTimes();
+  if (!DrawFrame(&w, &h, &times)) {
     return;
   }
+  const uint64_t cpu = ThreadCpuNanoseconds();
+  const uint64_t start = xapi::HostNanoseconds();
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_));
+  times.endNs = xapi::HostNanoseconds();
+  times.swapNs = times.endNs - start;
+  times.swapCpuNs = ThreadCpuNanoseconds() - cpu;
   ++paintedFrames_;
-  zorn::xapi::WritePaintTime(renderer_ ? &renderer_->paint_counts() : nullptr);
+  // What the game read in the frame shown reaches the screen now.
+  if (times.newFrame) NoteGameFrameShown(times.shownGame, times.endNs);
+  zorn::xapi::WritePaintTime(renderer_ ? &renderer_->paint_counts() : nullptr, &times);
+  // The frames after it come one a paint, as soon as the pace allows.
+  if (waiting_ > 0 && appContext_) appContext_->RequestRepaint();
 }
 
 std::vector<uint8_t> GLPresenter::ReadBackFrame(uint32_t* width, uint32_t* height) {
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;
-  if (!DrawFrame(&w, &h)) {
+  PaintTimes times;
+  if (!DrawFrame(&w, &h, &times)) {
     *width = 0;
     *height = 0;
     return pixels;

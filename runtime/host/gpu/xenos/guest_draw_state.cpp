@@ -120,24 +120,29 @@ uint32_t RepackNormal(uint32_t word) {
 GuestRenderer::Impl::Program GuestRenderer::Replay::CurrentProgram() {
   Resource* vs = Find(st.d.vertexShader);
   Resource* ps = Find(st.d.pixelShader);
-  const Impl::Program fallback{m.fallbackProgram, m.fallbackUnits};
-  const auto key = std::make_pair(st.d.vertexShader, st.d.pixelShader);
+  // Only a draw that tests alpha gets the program that can discard.
+  const bool alphaTest = st.rs(g::kAlphaTestEnable) != 0;
+  const Impl::Program fallback{m.fallbackPrograms[alphaTest], m.fallbackUnits};
+  const Impl::ProgramKey key{st.d.vertexShader, st.d.pixelShader, alphaTest};
   if (vs && ps && !vs->glsl.empty() && !ps->glsl.empty() && !m.failedPrograms.count(key)) {
     if (auto found = m.programs.find(key); found != m.programs.end()) return found->second;
     std::string log;
-    auto compile = [&](Resource* r, GLenum stage, const std::string& prelude) {
-      if (!r->shader && !r->shaderFailed) {
-        r->shader = CompileShader(stage, prelude + r->glsl, &log);
-        if (!r->shader) {
-          r->shaderFailed = true;
+    auto compile = [&](Resource* r, GLenum stage, const std::string& prelude, GLuint* shader, bool* failed) {
+      if (!*shader && !*failed) {
+        *shader = CompileShader(stage, prelude + r->glsl, &log);
+        if (!*shader) {
+          *failed = true;
           ZORN_LOG(GpuLog(), spdlog::level::info, "gpu: shader {:#x} does not compile, drawn plain: {}",
                    r->code, log);
         }
       }
-      return r->shader;
+      return *shader;
     };
-    const GLuint v = compile(vs, GL_VERTEX_SHADER, VertexPrelude());
-    const GLuint p = compile(ps, GL_FRAGMENT_SHADER, PixelPrelude());
+    const GLuint v = compile(vs, GL_VERTEX_SHADER, VertexPrelude(), &vs->shader, &vs->shaderFailed);
+    const GLuint p =
+        alphaTest ? compile(ps, GL_FRAGMENT_SHADER, PixelPrelude(true), &ps->alphaTestedShader,
+                            &ps->alphaTestedShaderFailed)
+                  : compile(ps, GL_FRAGMENT_SHADER, PixelPrelude(false), &ps->shader, &ps->shaderFailed);
     const GLuint linked = v && p ? LinkProgram(v, p, &log) : 0;
     if (linked) {
       const Impl::Program built{linked, BindProgramSlots(gl, linked)};

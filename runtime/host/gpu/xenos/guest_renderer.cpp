@@ -61,6 +61,17 @@ bool zornStoreBool(int b) {
 }
 )";
 
+// The write of a draw without the alpha test: no discard in the program,
+// so a software rasteriser keeps its quicker paths (no test, no late depth
+// write); what it writes is what the tested write writes with the test off.
+const char kPlainWrite[] = "void zornWrite(vec4 c) { zornColour = c; }\n#line 1\n";
+const char kAlphaTestedWrite[] = R"(void zornWrite(vec4 c) {
+  if (zornAlphaTest.x > 0.5 && !zornPasses(c.a)) discard;
+  zornColour = c;
+}
+#line 1
+)";
+
 }  // namespace
 
 namespace renderer_parts {
@@ -81,7 +92,7 @@ void zornSetPosition(vec4 p) {
 )";
 }
 
-std::string PixelPrelude() {
+std::string PixelPrelude(bool alphaTest) {
   std::string samplers;
   for (uint32_t s = 0; s < g::kSamplersDrawn; ++s)
     samplers += "uniform sampler2D s" + std::to_string(s) + ";\n";
@@ -101,12 +112,7 @@ bool zornPasses(float a) {
   if (f == 6) return a >= r;
   return true;
 }
-void zornWrite(vec4 c) {
-  if (zornAlphaTest.x > 0.5 && !zornPasses(c.a)) discard;
-  zornColour = c;
-}
-#line 1
-)";
+)" + (alphaTest ? kAlphaTestedWrite : kPlainWrite);
 }
 
 GLuint CompileShader(GLenum stage, const std::string& source, std::string* log) {
@@ -246,10 +252,13 @@ bool GuestRenderer::Initialize() {
   Impl& m = *impl_;
   std::string log;
   GLuint vs = CompileShader(GL_VERTEX_SHADER, VertexPrelude() + kFallbackVertex, &log);
-  GLuint ps = vs ? CompileShader(GL_FRAGMENT_SHADER, PixelPrelude() + kFallbackPixel, &log) : 0;
-  if (vs && ps) m.fallbackProgram = LinkProgram(vs, ps, &log);
+  for (bool alphaTest : {false, true}) {
+    GLuint ps = vs ? CompileShader(GL_FRAGMENT_SHADER, PixelPrelude(alphaTest) + kFallbackPixel, &log) : 0;
+    if (vs && ps) m.fallbackPrograms[alphaTest] = LinkProgram(vs, ps, &log);
+    if (ps) glDeleteShader(ps);
+  }
   if (vs) glDeleteShader(vs);
-  if (ps) glDeleteShader(ps);
+  GLuint ps = 0;
   vs = CompileShader(GL_VERTEX_SHADER, kShowVertex, &log);
   ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kShowPixel, &log) : 0;
   if (vs && ps) m.showProgram = LinkProgram(vs, ps, &log);
@@ -261,12 +270,13 @@ bool GuestRenderer::Initialize() {
   if (vs && ps) m.texelCopyProgram = LinkProgram(vs, ps, &log);
   if (vs) glDeleteShader(vs);
   if (ps) glDeleteShader(ps);
-  if (!m.fallbackProgram || !m.showProgram || !m.copyProgram || !m.texelCopyProgram) {
+  if (!m.fallbackPrograms[0] || !m.fallbackPrograms[1] || !m.showProgram || !m.copyProgram ||
+      !m.texelCopyProgram) {
     ZORN_LOG(GpuLog(), spdlog::level::err, "gpu: the plug-in's own programs do not build: {}", log);
     return false;
   }
   m.gl.Invalidate();
-  m.fallbackUnits = BindProgramSlots(m.gl, m.fallbackProgram);
+  for (GLuint program : m.fallbackPrograms) m.fallbackUnits = BindProgramSlots(m.gl, program);
   m.gl.UseProgram(m.showProgram);
   glUniform1i(glGetUniformLocation(m.showProgram, "picture"), 0);
   glUniform1i(glGetUniformLocation(m.showProgram, "ramp"), 1);
@@ -318,13 +328,15 @@ void GuestRenderer::Shutdown() {
     if (r->buffer) glDeleteBuffers(1, &r->buffer);
     for (const Resource::Repacked& c : r->repacked) glDeleteBuffers(1, &c.buffer);
     if (r->shader) glDeleteShader(r->shader);
+    if (r->alphaTestedShader) glDeleteShader(r->alphaTestedShader);
   }
   resources_.clear();
   pendingReleases_.clear();
   staleSources_.clear();
   for (auto& [key, program] : m.programs) glDeleteProgram(program.program);
   m.programs.clear();
-  for (GLuint program : {m.fallbackProgram, m.showProgram, m.copyProgram, m.texelCopyProgram})
+  for (GLuint program :
+       {m.fallbackPrograms[0], m.fallbackPrograms[1], m.showProgram, m.copyProgram, m.texelCopyProgram})
     if (program) glDeleteProgram(program);
   for (auto& [key, framebuffer] : m.framebuffers)
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -445,8 +457,9 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
       if (r.buffer) glDeleteBuffers(1, &r.buffer);
       for (const Resource::Repacked& c : r.repacked) glDeleteBuffers(1, &c.buffer);
       if (r.shader) glDeleteShader(r.shader);
+      if (r.alphaTestedShader) glDeleteShader(r.alphaTestedShader);
       for (auto p = m.programs.begin(); p != m.programs.end();) {
-        if (p->first.first == id || p->first.second == id) {
+        if (p->first.vertexShader == id || p->first.pixelShader == id) {
           glDeleteProgram(p->second.program);
           p = m.programs.erase(p);
         } else {

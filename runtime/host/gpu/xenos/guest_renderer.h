@@ -1,6 +1,6 @@
 // Draws guest frames with OpenGL 3.3 core: keeps a GL object per live guest
-// resource (applying the frames' resource changes in order), runs the
-// latest frame's calls into GL textures standing for the render targets,
+// resource (applying the frames' resource changes in order), runs a
+// frame's calls into GL textures standing for the render targets,
 // and shows the presented picture in the window with the gamma ramp, its
 // aspect kept. Only on the thread whose GL context is current.
 //

@@ -53,7 +53,9 @@ inline constexpr GLuint kAttributeCount = 16;
 // The shaders' preludes: the constants, the attributes (vertex) or the
 // samplers and the alpha test (pixel).
 std::string VertexPrelude();
-std::string PixelPrelude();
+// With `alphaTest`, zornWrite discards what the draw's alpha test fails;
+// without, it only writes (the draw's test is off).
+std::string PixelPrelude(bool alphaTest);
 // 0 when it does not compile or link (the log says why).
 GLuint CompileShader(GLenum stage, const std::string& source, std::string* log);
 GLuint LinkProgram(GLuint vs, GLuint ps, std::string* log);
@@ -144,6 +146,9 @@ struct GuestRenderer::Resource {
   std::string glsl;
   GLuint shader = 0;
   bool shaderFailed = false;
+  // A pixel shader's build with the alpha test (`shader` is without).
+  GLuint alphaTestedShader = 0;
+  bool alphaTestedShaderFailed = false;
   bool depth = false;
   bool drawable = true;  // a texture of a format the plug-in samples
 };
@@ -156,8 +161,8 @@ struct GuestRenderer::Impl {
   GLuint inlineBuffer = 0;
   size_t inlineCapacity = 0;  // bytes of its store
   GLuint quadIndices = 0;
-  uint32_t quadIndexCount = 0;  // quads the index buffer covers
-  GLuint fallbackProgram = 0;
+  uint32_t quadIndexCount = 0;      // quads the index buffer covers
+  GLuint fallbackPrograms[2] = {};  // without and with the alpha test
   GLuint showProgram = 0;
   GLuint copyProgram = 0;
   GLuint texelCopyProgram = 0;
@@ -184,8 +189,15 @@ struct GuestRenderer::Impl {
     GLuint program = 0;
     uint32_t units = 0;  // the units it samples
   };
-  std::map<std::pair<uint64_t, uint64_t>, Program> programs;  // by vertex and pixel shader id
-  std::set<std::pair<uint64_t, uint64_t>> failedPrograms;
+  // A program by its vertex and pixel shader ids and whether its draws
+  // test alpha.
+  struct ProgramKey {
+    uint64_t vertexShader = 0, pixelShader = 0;
+    bool alphaTest = false;
+    auto operator<=>(const ProgramKey&) const = default;
+  };
+  std::map<ProgramKey, Program> programs;
+  std::set<ProgramKey> failedPrograms;
   uint32_t fallbackUnits = 0;
   // The frame's inline vertices and each EndVertices call's first vertex
   // in them (kept from frame to frame for their storage).

@@ -204,7 +204,15 @@ bool GuestRenderer::Replay::PrimitiveMode(uint32_t prim, GLenum* mode) {
 }
 
 bool GuestRenderer::Replay::PrepareDraw(bool inlineVertices, uint32_t inlineStride) {
-  const Target t = CurrentTarget();
+  Target t = CurrentTarget();
+  // A draw that neither tests depth nor uses stencil leaves the depth target
+  // as it is: it draws without one, so its picture need not be in place, and
+  // a software rasteriser keeps its quicker paths for a target alone.
+  if (!st.rs(g::kZEnable) && !st.rs(g::kStencilEnable)) {
+    t.depth = 0;
+    t.depthResource = nullptr;
+    t.depthUse = nullptr;
+  }
   const GLuint framebuffer = Framebuffer(t.colour, t.depth);
   if (!framebuffer) return false;
   if (!DrawShows(t)) {

@@ -14,7 +14,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "screens/front_end_controller.h"
+#include "screens/frontend/front_end_controller.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/list_state_panel.h"
 #include "screens/frontend/selectable_item_list.h"

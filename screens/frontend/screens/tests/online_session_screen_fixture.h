@@ -50,7 +50,6 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/tests/manager_test_support.h"
-#include "screens/match_control/match_control_data.h"
 #include "screens/profile/profile_handler.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/record_screen/record_screen.h"

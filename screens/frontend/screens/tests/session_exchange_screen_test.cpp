@@ -13,13 +13,13 @@
 #include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/list_state_panel.h"
+#include "screens/frontend/session_record_exchange.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/tests/manager_test_support.h"
-#include "screens/records/session_record_exchange.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/tests/manager_test_support.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 
 namespace {
 

@@ -318,8 +318,8 @@ TEST_F(SessionMatchStartTest, BothScalesComeFromTheFightersCategoryRecord) {
   params_.entries[0].floatA = 9.0f;
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SetUpSlotZeroParams();
-  EXPECT_FLOAT_EQ(params_.entries[0].floatA, -match_data::kParticipantScale);
-  EXPECT_FLOAT_EQ(params_.entries[0].floatB, 65535.0f * match_data::kParticipantScale);
+  EXPECT_FLOAT_EQ(params_.entries[0].floatA, -frontend_data::kParticipantScale);
+  EXPECT_FLOAT_EQ(params_.entries[0].floatB, 65535.0f * frontend_data::kParticipantScale);
   EXPECT_EQ(params_.entries[0].id, 356u);
   DestroyPlayerRecordStore();
 }

@@ -16,7 +16,7 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/tests/manager_test_support.h"
-#include "screens/paired_handler_host.h"
+#include "screens/services/paired_handler_host.h"
 #include "tools/fixtures/font_writer.h"
 #include "ui/text/font_set.h"
 #include "ui/text/text_drawer.h"

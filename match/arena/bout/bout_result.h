@@ -1,0 +1,25 @@
+// The match's one result: how the bout ended and which table slot won. It
+// is kept in the game statics' match record (the round-end code, then the
+// winner and loser slot bytes), which its writers settle once: the bout
+// outcome task (a stoppage, a count), the judges' decision (on points, a
+// level score included), the online session (a departure) and the fight's
+// local end (a quit). The judges' card, the winner screen, the results'
+// points, the player record, the match summary the online standings are
+// written from and the ladder's counters all read it here. Game thread.
+#pragma once
+
+#include <cstdint>
+
+struct BoutResult {
+  int32_t how = 0;      // the round-end code (1 count, 2 early finish, 4 decision, 7 ended locally, ...)
+  int32_t winner = -1;  // table slot 0 or 1, -1 none
+  int32_t loser = -1;
+};
+
+// The result as the statics hold it. A match ended locally (a quit from the
+// pause menu) in the ladder's sequence goes to slot 1, the computer's side:
+// the player who gives a ladder bout up loses it.
+BoutResult GetBoutResult();
+// Names the result in the log once the fight is over (the line the process
+// tests compare every screen and record with).
+void LogBoutResult();

@@ -1,0 +1,47 @@
+// One system flow request of the front end: make sure the acting user is
+// signed in (running the sign-in flow when no signed-in user is known), then
+// scan the installed content through the hub, and report the outcome. Once
+// a request operation started it, the task advances one step per frame as
+// a frame handler (group 3) until its finished flag is 1 again.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/flow_request/service_handler_pair.h"
+#include "screens/manager/system_flow_controller.h"
+
+// Results.
+inline constexpr int32_t kFlowRequestNone = 0;
+inline constexpr int32_t kFlowRequestDone = 1;
+inline constexpr int32_t kFlowRequestFailed = 2;  // no usable signed-in user
+
+class FlowRequestTask final : public ServiceHandlerPair {
+ public:
+  FlowRequestTask();  // ConstructFlowRequestTask
+  ~FlowRequestTask() override;
+  // FlowRequestRun.
+  void FrameRun() override;
+  // Non-zero once the request has completed (and while idle).
+  uint32_t IsFinished() const { return finished != 0 ? 1 : 0; }
+
+  int32_t requestKind = 0;
+  int32_t state = 0;  // 0 idle, 1 starting, 2 sign-in, 3 scanning, 4 closing a scan, 5 finishing
+  int32_t subStep = 0;
+  int32_t result = kFlowRequestNone;
+  uint32_t keyMask = 0;
+  SystemFlowController flowController;
+  int32_t phaseWord = 0;
+};
+
+// The four requests; they differ only in their kind. Kind 1 needs exactly
+// one signed-in controller (which becomes the active user, cleared again at
+// the end); kind 2 scans with the record carry-over parameter 1.
+void FlowRequestKind0(FlowRequestTask* task);
+void FlowRequestKind1(FlowRequestTask* task);
+void FlowRequestKind2(FlowRequestTask* task);
+void FlowRequestKind3(FlowRequestTask* task);
+void FlowRequestRun(FlowRequestTask* task);
+uint32_t FindSignedInUser(FlowRequestTask* task);
+
+inline constexpr HandlerGroup kFlowRequestFrameGroup = 3;
+inline constexpr HandlerGroup kFlowRequestJobGroup = 51;

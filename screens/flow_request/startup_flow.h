@@ -1,0 +1,41 @@
+// The start-up service flow: the step object that carries the game from the
+// boot screens into the game proper. It settles what the launch data asks
+// for, waits for the game manager's root and the records service, and then
+// runs its service steps one per frame: the profile's settings, the
+// title-storage download, the flow request, the rejected-content message,
+// the system flows, and finally the overlay, the root slot's category and
+// the game-mode word. It reaches state 5 when done.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/float_param.h"
+#include "screens/flow_request/flow_request_task.h"
+#include "screens/manager/system_flow_controller.h"
+#include "screens/service_request.h"
+
+inline constexpr HandlerGroup kServiceStartupFlowGroup = 14;
+
+class ServiceStartupFlow final : public StateObject {
+ public:
+  ServiceStartupFlow();
+  ~ServiceStartupFlow() override = default;
+  void OnIdleState() override;    // the waiting handler
+  void OnActiveState() override;  // ServiceUpdateStep
+
+  // The finished flag is the state object's stateFlag.
+  FlowRequestTask requester;
+  SystemFlowController controller;
+  int32_t stepState = 0;
+  int32_t waitState = 0;
+  // The rejected-content message handed to the request hub; it stays here
+  // while the hub shows it.
+  ServiceRequest rejectedRequest{};
+};
+
+// A step-table creator: heap 0 is selected for the calling thread and left
+// selected; null when the allocation fails.
+ServiceStartupFlow* CreateServiceStartupFlow();
+
+void ServiceStartupWait(ServiceStartupFlow* flow);
+void ServiceUpdateStep(ServiceStartupFlow* flow);

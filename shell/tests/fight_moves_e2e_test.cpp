@@ -1,0 +1,79 @@
+// The fight's moves beside the punch through the real program, on the sample
+// data: the player stands in its hold (B) and a blow of the computer's
+// fighter throws it back, its kick lands and the struck fighter reacts, and
+// its grab, landing on the unguarded fighter in front of it, turns into the
+// pair's throw that the contact's guard starts. The debug log names each
+// decision, each blow and every action the fighters take.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+using process_support::CountOf;
+using process_support::ExpectInOrder;
+using process_support::FrameOf;
+using process_support::RunResult;
+
+constexpr int kRunTimeoutSeconds = 900;
+// The action the fighters of a finished pair take before their stance (the
+// pending request of a paired start).
+constexpr int kAfterPairAction = 2081;
+
+class FightMovesTest : public process_support::GameRunFixture {
+ protected:
+  FightMovesTest() : GameRunFixture("fight_moves") {}
+};
+
+std::string Action(int fighter, int from, int to) {
+  return fmt::format(LOGLINE_FIGHTER_ACTION({}, {}, {}), fighter, from, to);
+}
+
+// A blow on the player's fighter in its hold is decided as a throw and
+// still lands: the fighter is thrown back (2000) on that frame. The kick
+// lands and the computer's fighter plays a reaction. The grab turns into
+// the pair's throw: both fighters take the grab's action (its pairing
+// motions), the hit it would have been is cancelled (no blow lands on that
+// frame), and both come out of it together.
+TEST_F(FightMovesTest, TheHoldIsThrownTheKickLandsAndTheGrabTurnsIntoThePairsThrow) {
+  const RunResult r = RunScript(scripted_roads::FightMovesRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const std::string inFight = r.log.substr(fight);
+  const int stance = sample_data::kSampleStanceAction;
+  const int grab = sample_data::kSampleGrabAction;
+
+  // The hold's throw.
+  const std::string thrown = fmt::format(LOGLINE_CONTACT_THROW(1, 0, {}), sample_data::kSampleThrowIds[0]);
+  ExpectInOrder(inFight, {thrown, LOGLINE_HIT_LANDS(1), Action(0, stance, sample_data::kSampleThrowIds[0])});
+  const int thrownAt = FrameOf(inFight, thrown);
+  EXPECT_EQ(FrameOf(inFight, LOGLINE_HIT_LANDS(1), inFight.find(thrown)), thrownAt);
+
+  // The kick and the reaction to it.
+  const size_t kick = inFight.find(Action(0, stance, sample_data::kSampleKickAction));
+  ASSERT_NE(kick, std::string::npos) << inFight;
+  ExpectInOrder(inFight.substr(kick), {LOGLINE_HIT_LANDS(0), Action(1, stance, 21)});
+
+  // The pair's throw.
+  const std::string paired =
+      fmt::format(LOGLINE_PAIRED_ACTION(0, 1, {}, {}), grab, int(sample_data::kSamplePairingId));
+  ExpectInOrder(inFight, {Action(0, stance, grab), Action(0, grab, grab), Action(1, stance, grab), paired,
+                          Action(0, grab, kAfterPairAction), Action(1, grab, kAfterPairAction)});
+  const int pairedAt = FrameOf(inFight, paired);
+  ASSERT_GT(pairedAt, 0) << inFight;
+  // No blow of the grabber lands on the frame the pair started.
+  for (size_t at = inFight.find(LOGLINE_HIT_LANDS(0)); at != std::string::npos;
+       at = inFight.find(LOGLINE_HIT_LANDS(0), at + 1))
+    EXPECT_NE(FrameOf(inFight, LOGLINE_HIT_LANDS(0), at), pairedAt) << inFight.substr(at, 200);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// One result for every way a match ends, through the program: the match
+// settles its result once, and the judges' card, the winner screen, the
+// results' points, the player record and the save all name the same winner:
+// a knock-out, decisions on points, a quit from the pause menu; online, a
+// level score between two players who both stand still
+// (the standings the consoles write and the leaderboard give it to the same
+// player). The online departure's is checked with its own road's test
+// (gorvane_online_match_e2e_test.cpp).
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/core/log_lines.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
+#include "screens/manager/save_image.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/match_result_checks.h"
+#include "shell/tests/online_consoles_test.h"
+#include "shell/tests/saved_image.h"
+#include "tools/road_writer/roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+using match_result::ExpectTheEndScreensAgree;
+using match_result::Settled;
+using match_result::SettledResult;
+using process_support::RunResult;
+
+constexpr int kRunTimeoutSeconds = 400;
+
+struct EndingRoad {
+  const char* road;                // of tools/roads
+  int how;                         // the round-end code it ends with
+  const char* way;                 // the test's name
+  bool secondRoundScores = false;  // its card has points in round 2
+};
+void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
+
+// The roads that end a match each way on the sample. Whoever wins, every
+// screen and record names the winner the match settled: the fights that
+// depend on how well the computer fights (the decisions) are judged by
+// agreement, not by who wins.
+constexpr EndingRoad kEndingRoads[] = {
+    {"knock_out", match_result::kCounted, "KnockOut"},
+    {"trading_blows", match_result::kDecision, "Decision"},
+    // The points of round 2 count as much as round 1's.
+    {"second_round_points", match_result::kDecision, "DecisionOnBothRounds", true},
+    // The match's presses through the fight: A kicks the computer's fighter
+    // as it comes in.
+    {"whole_match", match_result::kDecision, "KicksOnTheCards"},
+    {"pause_fight", match_result::kEndedLocally, "Quit"},
+};
+
+road_writer::Road RoadNamed(const std::string& name) {
+  for (road_writer::Road& road : road_writer::AllRoads())
+    if (road.name == name) return road;
+  ADD_FAILURE() << "no road " << name;
+  return {};
+}
+
+class MatchEndingTest : public process_support::GameRunFixture,
+                        public ::testing::WithParamInterface<EndingRoad> {
+ protected:
+  MatchEndingTest() : GameRunFixture("match_result") {}
+};
+
+// The road's match, then the save the front end made after it: the new
+// player's record counts the one match as the result says (a ladder bout
+// given up is a loss), the record store's totals with it, and the balance
+// is the reward the results credited (none without results).
+TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
+  const EndingRoad& ending = GetParam();
+  const road_writer::Road road = RoadNamed(ending.road);
+  const RunResult r = RunScript(road.script, kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  const Settled result = SettledResult(r.log);
+  EXPECT_EQ(result.how, ending.how) << r.log;
+  ExpectTheEndScreensAgree(r.log, result, 0);
+  if (ending.how == match_result::kEndedLocally) {
+    EXPECT_EQ(result.winner, 1) << r.log;
+  }
+  if (ending.secondRoundScores) {
+    const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
+    const std::string second = match_result::RestOfLine(cards, "round 2 ");
+    EXPECT_FALSE(second.empty() || second == "0 to 0") << cards;
+  }
+
+  const std::string image = process_support::SavedGameImage(UserData());
+  ASSERT_FALSE(image.empty());
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;  // record 0
+  const uint8_t* base = store + RecordStoreSectionLayout::kBase;
+  const bool won = result.winner == 0;
+  EXPECT_EQ(GetRecordCounter(player, 0), won ? 1 : 0);
+  EXPECT_EQ(GetRecordCounter(player, 1), won ? 0 : 1);
+  EXPECT_EQ(GetResultCounter(base, 0), won ? 1 : 0);
+  EXPECT_EQ(GetResultCounter(base, 1), won ? 0 : 1);
+  const bool results = ending.how != match_result::kEndedLocally;
+  EXPECT_EQ(int32_t(LoadBE32(base + RecordStoreInitLayout::kBalance)),
+            results && won ? sample_data::kSampleWinReward
+            : results      ? sample_data::kSampleLossReward
+                           : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MatchEndingTest, ::testing::ValuesIn(kEndingRoads),
+                         [](const ::testing::TestParamInfo<EndingRoad>& info) { return info.param.way; });
+
+}  // namespace
+
+namespace {
+
+using process_support::ConsoleRun;
+
+// Each console's log cut into its matches, from each fight's start.
+std::vector<std::string> MatchesOf(const std::string& log) {
+  std::vector<size_t> starts;
+  for (size_t at = log.find(LOGLINE_MATCH_FLOW_STEP(8, 9)); at != std::string::npos;
+       at = log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), at + 1))
+    starts.push_back(at);
+  starts.push_back(log.size());
+  std::vector<std::string> matches;
+  for (size_t m = 0; m + 1 < starts.size(); ++m)
+    matches.push_back(log.substr(starts[m], starts[m + 1] - starts[m]));
+  return matches;
+}
+
+class OnlineMatchResultTest : public OnlineConsolesTest {};
+
+// Two ranked matches in which neither player presses anything in the
+// fight: on both consoles the cards add up level, the judges give each to
+// table slot 1 (Bob, the joining console's player), whose card shows the
+// point that settled it; the card's marks, the winner screen, the results'
+// points and each player record say the same, and so do the standings each
+// console writes (Bob 1, Alice 0). In the second match's fight the host's
+// leaderboard shows the first match's result: Bob's win, Alice's loss.
+TEST_F(OnlineMatchResultTest, ALevelScoreIsTheSamePlayersWinOnBothConsolesAndInTheStandings) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_ranked_level", &host, &guest)) return;
+  constexpr int kMatches = scripted_roads::kRankedLevelMatches;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const bool hosting = run == &host;
+    SCOPED_TRACE(hosting ? "host" : "guest");
+    const std::vector<std::string> matches = MatchesOf(run->log);
+    ASSERT_EQ(matches.size(), size_t(kMatches)) << run->log;
+    for (int m = 0; m < kMatches; ++m) {
+      SCOPED_TRACE(testing::Message() << "match " << m + 1);
+      const std::string& section = matches[size_t(m)];
+      const Settled result = SettledResult(section);
+      EXPECT_EQ(result.how, match_result::kDecision) << section;
+      EXPECT_EQ(result.winner, 1) << section;
+      EXPECT_NE(section.find(LOGLINE_DECISION_LEVEL), std::string::npos) << section;
+      ExpectTheEndScreensAgree(section, result, hosting ? 0 : 1);
+      // Each console writes the standings, Alice's 0 and Bob's 1 (a row
+      // whose player has already left is that player's own console's).
+      const std::string standings =
+          match_result::RestOfLine(section, LOGLINE_SESSION_STATS_MODE_STANDINGS(1) " 0x9000000000101 ");
+      EXPECT_TRUE(standings == "0 and 0x9000000000202 1" ||
+                  standings == "0; row 1 is not written, its player has left")
+          << section;
+    }
+  }
+  // The host's leaderboard in the second match's fight: after one match Bob
+  // has won it and Alice lost it.
+  const std::string second = MatchesOf(host.log).back();
+  for (const auto& [name, won] : {std::pair<std::string, int>{"Bob", 1}, {"Alice", 0}}) {
+    SCOPED_TRACE(name);
+    int row = -1;
+    for (int k = 0; k < 2 && row < 0; ++k)
+      if (second.find(fmt::format(LOGLINE_LEADERBOARD_ROW_SHOWS(0, {}) " {} at position ", k, name)) !=
+          std::string::npos)
+        row = k;
+    ASSERT_GE(row, 0) << second;
+    const std::string ratio = fmt::format(LOGLINE_LEADERBOARD_ROW(0, {}) LOGLINE_LEADERBOARD_RATIO
+                                          "{:.1f}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}),
+                                          row, 100.0 * won, won, 1 - won);
+    EXPECT_NE(second.find(ratio), std::string::npos) << ratio << "\n" << second;
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
