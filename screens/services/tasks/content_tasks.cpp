@@ -147,45 +147,45 @@ RecordHostStateQuery GetRecordHostStateQuery() { return gRecordHostStateQuery; }
 ContentIndicatorTask::~ContentIndicatorTask() { FreeTaskStatusIndicator(&indicator); }
 
 int32_t ContentIndicatorTask::Begin() {
-  subStep = 0;
+  subStep = kSubStepStart;
   return BeginSteps();
 }
 
 void ContentIndicatorTask::IndicatorStep(int32_t kind, int32_t next) {
-  if (subStep == 0) {
+  if (subStep == kSubStepStart) {
     indicator = CreateTaskStatusIndicator(kind);
-    subStep = 1;
+    subStep = kSubStepWait;
   } else if (IsStatusIndicatorReady(indicator) != 0) {
     TearDownTaskStatusIndicator(&indicator);
-    subStep = 0;
+    subStep = kSubStepStart;
     state = next;
   }
 }
 
 bool ContentIndicatorTask::FilesQuiet() {
-  if (subStep == 0 || PendingFileRequestCount() != 0) return false;
-  subStep = 0;
+  if (subStep == kSubStepStart || PendingFileRequestCount() != 0) return false;
+  subStep = kSubStepStart;
   return true;
 }
 
 void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
   switch (state) {
     case kCheckEntries:
-      subStep = 0;
+      subStep = kSubStepStart;
       state = HubAnyEntryActive(hub) != 0 ? kShowIndicator : kAwaitFilesQuiet;
       break;
     case kShowIndicator:
       IndicatorStep(1, kAwaitFilesQuiet);
       break;
     case kAwaitFilesQuiet:
-      if (subStep == 0) {
-        subStep = 1;
+      if (subStep == kSubStepStart) {
+        subStep = kSubStepWait;
       } else if (FilesQuiet()) {
         state = kSettled;
       }
       break;
     case kSettled:
-      subStep = 0;
+      subStep = kSubStepStart;
       Finish();
       break;
     default:
@@ -202,37 +202,37 @@ void ContentRefreshTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
   switch (state) {
     case kDelay:
       if (delayFlag != 0) {
-        subStep = 0;
+        subStep = kSubStepStart;
         state = kCheckEntries;
         break;
       }
       [[fallthrough]];
     case kCheckEntries:
-      subStep = 0;
+      subStep = kSubStepStart;
       state = HubAnyEntryActive(hub) != 0 ? kShowIndicator : kAwaitRecordHost;
       break;
     case kShowIndicator:
       IndicatorStep(0, kRefreshRecords);
       break;
     case kRefreshRecords:
-      if (subStep == 0) {
+      if (subStep == kSubStepStart) {
         PrepareRefreshRecords(hub);
-        subStep = 1;
+        subStep = kSubStepWait;
       } else if (FilesQuiet()) {
         RefreshIdRecords(hub);
         state = kAwaitRecordHost;
       }
       break;
     case kAwaitRecordHost:
-      if (subStep == 0) {
-        if (RecordHostState() != kRecordHostBusy) subStep = 1;
+      if (subStep == kSubStepStart) {
+        if (RecordHostState() != kRecordHostBusy) subStep = kSubStepWait;
       } else if (FilesQuiet()) {
         state = kRefreshed;
       }
       break;
     case kRefreshed:
       StoreEntryKeyStamp();
-      subStep = 0;
+      subStep = kSubStepStart;
       Finish();
       break;
     default:

@@ -86,7 +86,13 @@ class ContentIndicatorTask : public ContentStepTask {
   ~ContentIndicatorTask() override;
   int32_t Begin() override;
 
-  int32_t subStep = 0;
+  // The two halves of a step (`subStep`): its first frame starts the
+  // step's work, the frames after it wait for that work to end.
+  enum SubStep : int32_t {
+    kSubStepStart = 0,
+    kSubStepWait = 1,
+  };
+  int32_t subStep = kSubStepStart;
   StatusIndicator* indicator = nullptr;  // owned while set
 
  protected:
@@ -94,7 +100,7 @@ class ContentIndicatorTask : public ContentStepTask {
   // once ready; then the task moves to `next`.
   void IndicatorStep(int32_t kind, int32_t next);
   // After the step's first frame, true once no file request is pending
-  // (the sub-step is then back at 0 for the next step).
+  // (the sub-step is then back at its start for the next step).
   bool FilesQuiet();
 };
 
