@@ -26,7 +26,26 @@ class ScreenSetAScene final : public Sequence {
   // ScreenSetAFlowDispatch.
   void OnFrameStart() override;
 
-  int32_t state = 0;
+  // The scene's states (`state`), one routine each; the log names them by
+  // their number.
+  enum State : int32_t {
+    kNotStarted = 0,
+    kAwaitHmclRoot = 1,   // the menus' root the scene made comes up
+    kLoadScene = 2,       // the set's 2D scene into its display slot
+    kSetUpActor = 3,      // the presented actor and the game state
+    kAwaitGameState = 4,  // then the model view, companion, controller
+    kLinkModelView = 5,
+    kPrepareController = 6,  // the controller, the camera and the display
+    kCreatePanelHost = 7,
+    kRunPanels = 8,  // until the panels end: save or close
+    kAwaitOverlayClose = 9,
+    kAwaitSave = 10,       // the changed profile's save
+    kEndDisplay = 11,      // the shared display ending
+    kReleaseObjects = 12,  // where the shared display ending leads
+    kAwaitCompanionClose = 14,
+    kStartSuccessor = 15,  // the next sequence
+  };
+  int32_t state = kNotStarted;
   int32_t frameCount = 0;
   ScreenSetAPanelHost* panelHost = nullptr;
   int32_t entryFlag;
