@@ -81,7 +81,8 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
     dim.size.x = kOverlayDimSize[0];
     dim.size.y = kOverlayDimSize[1];
     // Placed by its top-left corner: the quad spans position .. position + size.
-    PlaceViewLeftAligned(&dim, Vector4{kOverlayDimPosition[0], kOverlayDimPosition[1], kViewC1, kViewC0});
+    PlaceViewLeftAligned(&dim,
+                         Vector4{kOverlayDimPosition[0], kOverlayDimPosition[1], kMatrixZero, kMatrixOne});
     RunRenderPassJobA(&dim);
 
     Name16 name;

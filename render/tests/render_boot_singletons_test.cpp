@@ -57,10 +57,10 @@ TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfWithItsDefaults) {
   ASSERT_NE(memory, nullptr);
   DisplayMode* object = DisplayModeInit(memory);
   EXPECT_EQ(gDisplayModeObject, object);
-  EXPECT_EQ(object->scale[0], kViewC0);
-  EXPECT_EQ(object->scale[1], kViewC0);
-  EXPECT_EQ(object->offset[0], kViewC1);
-  EXPECT_EQ(object->offset[1], kViewC1);
+  EXPECT_EQ(object->scale[0], kMatrixOne);
+  EXPECT_EQ(object->scale[1], kMatrixOne);
+  EXPECT_EQ(object->offset[0], kMatrixZero);
+  EXPECT_EQ(object->offset[1], kMatrixZero);
   EXPECT_EQ(object->scaleEnable, 0u);
   EXPECT_EQ(object->halfSize, 0u);
   EXPECT_EQ(object->offsetEnable, 0u);

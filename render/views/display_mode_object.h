@@ -21,7 +21,7 @@ static_assert(sizeof(DisplayMode) == 32, "the display parameter blocks copy 32 b
 // three switches were 0 while there is none.
 extern DisplayMode* gDisplayModeObject;
 
-// Constructs the object in `memory` with the defaults (scale C0, offset C1,
+// Constructs the object in `memory` with the defaults (scale 1, offset 0,
 // the four words 0) and makes it current.
 DisplayMode* DisplayModeInit(void* memory);
 // The destructor body: clears the current reference, whichever object it

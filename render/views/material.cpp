@@ -154,7 +154,7 @@ bool TexturedMaterial::BeginDraw() {
   // The display size is read unsigned, as the view quads read it.
   const uint32_t width = renderer != nullptr ? renderer->targetWidth : 0;
   const uint32_t height = renderer != nullptr ? renderer->targetHeight : 0;
-  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kViewC1, kViewC1};
+  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kMatrixZero, kMatrixZero};
   EmitVertexFloatConstants(scratch, 0, pixel, 1);
   const HandleRef declaration = shaderBinding;
   EmitSetVertexDeclaration(scratch, &declaration);

@@ -13,11 +13,11 @@ namespace {
 // The order in which the four vertices take the corners: once around.
 constexpr int kQuadCornerOrder[4] = {0, 2, 3, 1};
 
-// C0 - z x D, clamped to C1..C0; a NaN passes through.
+// 1 - z x D, clamped to 0..1; a NaN passes through.
 float QuadDepth(const Vector4& corner0) {
-  const float d = kViewC0 - corner0.z * kViewDepthScale;
-  if (d < kViewC1) return kViewC1;
-  if (d > kViewC0) return kViewC0;
+  const float d = kMatrixOne - corner0.z * kViewDepthScale;
+  if (d < kMatrixZero) return kMatrixZero;
+  if (d > kMatrixOne) return kMatrixOne;
   return d;
 }
 
@@ -51,7 +51,7 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
   // large size, not a negative one.
   const uint32_t width = renderer != nullptr ? renderer->targetWidth : 0;
   const uint32_t height = renderer != nullptr ? renderer->targetHeight : 0;
-  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kViewC1, kViewC1};
+  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kMatrixZero, kMatrixZero};
   EmitVertexFloatConstants(scratch, 0, pixel, 1);
   float colourVector[4];
   ColourVector(colourVector, colour);

@@ -81,7 +81,7 @@ void DrawBackdrop(const int32_t colour[3], int32_t alpha) {
   backdrop.size.x = screen_step_data::kBackdropSize[0];
   backdrop.size.y = screen_step_data::kBackdropSize[1];
   PlaceViewLeftAligned(&backdrop, Vector4{screen_step_data::kBackdropCorner[0],
-                                          screen_step_data::kBackdropCorner[1], kViewC1, kViewC0});
+                                          screen_step_data::kBackdropCorner[1], kMatrixZero, kMatrixOne});
   RunRenderPassJobA(&backdrop);
 }
 
@@ -170,7 +170,7 @@ uint32_t LoadScreenImage(ScreenImageHandle* handle, const uint8_t* data, uint32_
     } else if (TexturedMaterial* material = NewHeapObject<TexturedMaterial>()) {
       ScreenViewSetup(material, handle->entry);
       PlaceViewCentred(material, Vector4{screen_step_data::kImageCentre[0], screen_step_data::kImageCentre[1],
-                                         kViewC1, kViewC0});
+                                         kMatrixZero, kMatrixOne});
       handle->material = material;
     }
   }

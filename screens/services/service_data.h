@@ -345,7 +345,7 @@ inline constexpr uint32_t kRecordsConfig[2] = {1, 1};
 
 namespace view_block_data {
 // The renderer's reset value of pair B, which the first configuration shares.
-inline constexpr float kD1 = kViewC1;
+inline constexpr float kD1 = kMatrixZero;
 // Pair A of the first configuration: the 2D layouts are authored for the
 // frame the renderer draws, so no scale.
 inline constexpr float kD2 = 1.0f;

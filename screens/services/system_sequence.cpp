@@ -125,11 +125,11 @@ void SequenceSelectDraw(SequenceSelectMenu*) {
   ScopedDepthEnable noDepthTest(0);
   ShaderMaterial panel;
   SetUpFlatPass(&panel, ssd::kPanelColour, ssd::kPanelSize[0], ssd::kPanelSize[1],
-                Vector4{ssd::kPanelCorner, ssd::kPanelCorner, ssd::kPanelCorner, kViewC0});
+                Vector4{ssd::kPanelCorner, ssd::kPanelCorner, ssd::kPanelCorner, kMatrixOne});
   RunRenderPassJobA(&panel);
   ShaderMaterial bar;
   SetUpFlatPass(&bar, ssd::kBarColour, ssd::kBarSize[0], ssd::kBarSize[1],
-                Vector4{ssd::kBarCorner, ssd::kBarTop, ssd::kBarCorner, kViewC0});
+                Vector4{ssd::kBarCorner, ssd::kBarTop, ssd::kBarCorner, kMatrixOne});
   RunRenderPassJobA(&bar);
 }
 

@@ -25,7 +25,7 @@ void ClearTexture(d3d::Texture* texture) {
 
 void ClearTarget() {
   EffectScratch scratch;
-  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kEffectC1, 0);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kMatrixOne, 0);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ uint32_t AdaptLuminance(BloomChain* chain, float rate) {
   EmitPixelFloatConstants(scratch.bytes, 7, r7, 1);
   DrawFullScreenRect(chain->owner);
   EmitEndPass(scratch.bytes, &chain->adaptShader);
-  EmitResolveInto(chain->adaptTextureA, kEffectC1);
+  EmitResolveInto(chain->adaptTextureA, kMatrixOne);
   return 1;
 }
 
@@ -126,12 +126,12 @@ uint32_t DownsampleBloomSource(BloomChain* chain) {
   Vector4 offsets[kKernelRegisters] = {};
   BuildSampleOffsets2x2(chain, chain->width / 4 + 2, chain->height / 4 + 2, offsets);
   EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
-  const float r16[4] = {s ? post_settings::AsFloat(post_settings::DownsampleScalar(*s)) : kEffectC0, 0.0f,
+  const float r16[4] = {s ? post_settings::AsFloat(post_settings::DownsampleScalar(*s)) : kMatrixZero, 0.0f,
                         0.0f, 0.0f};
   EmitPixelFloatConstants(scratch.bytes, 16, r16, 1);
   DrawFullScreenRect(chain->owner);
   EmitEndPass(scratch.bytes, &chain->downsampleShader);
-  EmitResolveInto(chain->bloomSourceTexture, kEffectC1);
+  EmitResolveInto(chain->bloomSourceTexture, kMatrixOne);
   return 1;
 }
 
@@ -140,9 +140,9 @@ uint32_t BlurBloomTexture(BloomChain* chain) {
   EffectScratch scratch;
   EmitSetRenderTarget(scratch.bytes, 0, &chain->bloomBlurTarget);
   const float* values = chain->preset.presetValues;
-  if (!(values[0] > kEffectC0 && values[1] > kEffectC0)) {
+  if (!(values[0] > kMatrixZero && values[1] > kMatrixZero)) {
     ClearTarget();  // the blur is off: the bloom image is black
-    EmitResolveInto(chain->bloomBlurTexture, kEffectC1);
+    EmitResolveInto(chain->bloomBlurTexture, kMatrixOne);
     return 1;
   }
   RenderInterface* ri = gRenderInterface;
@@ -156,14 +156,14 @@ uint32_t BlurBloomTexture(BloomChain* chain) {
     Vector4 offsets[kKernelRegisters] = {};
     Vector4 weights[kKernelRegisters] = {};
     if (pass == 0)
-      BuildGaussianKernel2D(chain, bw, bh, offsets, weights, kEffectC1);
+      BuildGaussianKernel2D(chain, bw, bh, offsets, weights, kMatrixOne);
     else
       BuildGaussianKernel1D(chain, pass == 1 ? bw : bh, offsets, weights, kBloomBlurSigma, kBloomBlurGain);
     EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
     EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
     DrawFullScreenRect(chain->owner);
     EmitEndPass(scratch.bytes, &chain->blurShader);
-    EmitResolveInto(chain->bloomBlurTexture, kEffectC1);
+    EmitResolveInto(chain->bloomBlurTexture, kMatrixOne);
   }
   return 1;
 }

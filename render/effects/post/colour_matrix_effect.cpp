@@ -62,7 +62,8 @@ uint32_t DrawColourMatrixEffect(ColourMatrixEffect* effect) {
     SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
     // The scratch words the pass does not set are zero.
-    const float a[4] = {ReadWord(post_settings::ColourMatrixScalar(*s)), kEffectC0, kEffectC0, kEffectC0};
+    const float a[4] = {ReadWord(post_settings::ColourMatrixScalar(*s)), kMatrixZero, kMatrixZero,
+                        kMatrixZero};
     Vector4 b[4] = {};
     const float* colour = post_settings::ColourMatrixColour(*s);
     ComputeColourMatrix(

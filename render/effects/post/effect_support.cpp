@@ -39,7 +39,7 @@ d3d::Texture* ReferenceTexture(const HandleRef& reference) {
 }
 
 void DrawFullScreenRect(PostEffectStage* owner) {
-  RecordScreenQuad(owner, kEffectC0, kEffectC0, kEffectC1, kEffectC1);
+  RecordScreenQuad(owner, kMatrixZero, kMatrixZero, kMatrixOne, kMatrixOne);
 }
 
 void EmitResolveInto(d3d::Texture* texture, float clearDepth, const d3d::Rect* sourceRect) {

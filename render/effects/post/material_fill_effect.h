@@ -17,7 +17,7 @@
 class MaterialFillEffect : public EffectBase {
  public:
   // ConstructMaterialFillEffect: the material bound, its size the back
-  // buffer's, placed at (C0, C0, K).
+  // buffer's, placed at (0, 0, K).
   explicit MaterialFillEffect(PostEffectStage* owner);
   // DeleteMaterialFillEffect's body: MaterialViewDestroy on the material (run by
   // the member's destructor).

@@ -111,7 +111,7 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   SetCullEnable(ri, 0);
   BindCompositeTextures(effect, range, colour, bloom, adaptB, adaptA, auxiliary);
   EffectScratch scratch;
-  const float zero[4] = {kEffectC0, kEffectC0, kEffectC0, kEffectC0};
+  const float zero[4] = {kMatrixZero, kMatrixZero, kMatrixZero, kMatrixZero};
   EmitVertexFloatConstants(scratch.bytes, 5, zero, 1);
   EmitPixelFloatConstants(scratch.bytes, 5, zero, 1);
   if (mask & 1) SetRangeBlendConstants(effect);
@@ -120,7 +120,7 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   if (mask & 8) Upload(33, kCompositeAdaptValue, 0.0f, 0.0f, 0.0f);
   if (mask & 32) SetViewMatrixConstants(effect);
   DrawCompositePass(effect, mask);
-  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kEffectC1, 0);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kMatrixOne, 0);
   RestoreWords(ri, saved);
 }
 
@@ -181,8 +181,8 @@ void SetRangeBlendConstants(ScenePostProcessEffect*) {
   float v[7];
   for (int i = 0; i < 7; ++i) v[i] = post_settings::AsFloat(post_settings::RangeScalar(*s, i));
   const float a = v[0], b = v[1], c = v[2], d = v[3], e = v[4], f = v[5], g = v[6];
-  Upload(20, kEffectC1 / (f - d), kEffectC1 / (e - g), c, a);
-  Upload(21, f, g, b, kEffectC0);
+  Upload(20, kMatrixOne / (f - d), kMatrixOne / (e - g), c, a);
+  Upload(21, f, g, b, kMatrixZero);
 }
 
 void SetColourTermConstants(ScenePostProcessEffect*) {
@@ -192,7 +192,7 @@ void SetColourTermConstants(ScenePostProcessEffect*) {
   using post_settings::ColourBlockWord;
   Upload(27, AsFloat(post_settings::ColourBlockScalar(*s, 0)),
          AsFloat(post_settings::ColourBlockScalar(*s, 1)), AsFloat(post_settings::ColourBlockScalar(*s, 2)),
-         kEffectC1);
+         kMatrixOne);
   // Registers 29 and 30: the words m0..m3 and m1..m4, as they are.
   float m[5];
   for (int i = 0; i < 5; ++i) m[i] = AsFloat(ColourBlockWord(*s, i));
@@ -226,7 +226,8 @@ void DrawCompositePass(ScenePostProcessEffect* effect, uint32_t mask) {
   if (!RefreshEffectHandle(&effect->compositeShader)) return;
   EffectScratch scratch;
   EmitBeginPassByName(scratch.bytes, &effect->compositeShader, kCompositeTechnique, mask, 0);
-  RecordScaledScreenQuad(effect->owner, kEffectC0, kEffectC0, kEffectC1, kEffectC1, 1, kEffectC1, kEffectC1);
+  RecordScaledScreenQuad(effect->owner, kMatrixZero, kMatrixZero, kMatrixOne, kMatrixOne, 1, kMatrixOne,
+                         kMatrixOne);
   EmitEndPass(scratch.bytes, &effect->compositeShader);
 }
 

@@ -54,9 +54,9 @@ void BindCapturedTarget(EffectScratch* scratch, HandleRef RenderTargetSet::*targ
 }  // namespace
 
 EffectRect ScreenEffectRect(uint32_t useRect, int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (useRect == 0) return {kEffectC0, kEffectC0, kEffectC1, kEffectC1};
-  const float rw = kEffectC1 / float(BackBufferWidth());
-  const float rh = kEffectC1 / float(BackBufferHeight());
+  if (useRect == 0) return {kMatrixZero, kMatrixZero, kMatrixOne, kMatrixOne};
+  const float rw = kMatrixOne / float(BackBufferWidth());
+  const float rh = kMatrixOne / float(BackBufferHeight());
   // The far corner's sums wrap as the 32-bit words they are.
   const int32_t right = int32_t(uint32_t(x) + uint32_t(width));
   const int32_t bottom = int32_t(uint32_t(y) + uint32_t(height));
@@ -120,7 +120,7 @@ uint32_t DrawScreenOffsetEffect(ScreenOffsetEffect* effect) {
   BindCapturedTarget(&scratch, &RenderTargetSet::fullDepth, 1);
   EmitBeginPassByName(scratch.bytes, &effect->param, kScreenOffsetTechnique, 0, 0);
   const float w = float(BackBufferWidth()), h = float(BackBufferHeight());
-  const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kEffectC0, kEffectC0};
+  const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kMatrixZero, kMatrixZero};
   EmitPixelFloatConstants(scratch.bytes, 0, r0, 1);
   DrawRectAndEnd(
       effect->owner, &effect->param,
@@ -140,8 +140,8 @@ uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect) {
   EffectScratch scratch;
   BindCapturedTarget(&scratch, &RenderTargetSet::fullColour, 0);
   EmitBeginPassByName(scratch.bytes, &effect->param, kScreenFilterTechnique, effect->passNumber, 0);
-  const float r0[4] = {kEffectC1 / float(BackBufferWidth()), kEffectC1 / float(BackBufferHeight()), kEffectC0,
-                       kEffectC0};
+  const float r0[4] = {kMatrixOne / float(BackBufferWidth()), kMatrixOne / float(BackBufferHeight()),
+                       kMatrixZero, kMatrixZero};
   EmitPixelFloatConstants(scratch.bytes, 0, r0, 1);
   DrawRectAndEnd(
       effect->owner, &effect->param,

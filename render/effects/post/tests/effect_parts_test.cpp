@@ -26,7 +26,7 @@ TEST(EffectPresets, AResetClearsAllButValueThree) {
   ResetEffectPresetRecord(&record);
   EXPECT_EQ(record.presetName[0], 0);
   for (uint32_t v = 0; v < kPresetValueCount; ++v)
-    EXPECT_EQ(record.presetValues[v], v == 3 ? 42.0f : kEffectC0);
+    EXPECT_EQ(record.presetValues[v], v == 3 ? 42.0f : kMatrixZero);
   EXPECT_EQ(record.presetView.directionCount, 0u);
   EXPECT_EQ(record.presetView.colours[7].w, 0.0f);
 }
@@ -93,8 +93,8 @@ TEST(SampleOffsets, TheGridsScaleWithTheTextureAndLeaveZAndW) {
   for (int r = 0; r < 4; ++r)
     for (int k = 0; k < 4; ++k) {
       const Vector4& v = a[4 * r + k];
-      EXPECT_EQ(v.x, kSampleOffsets4x4[k] * (kEffectC1 / 64.0f));
-      EXPECT_EQ(v.y, (float(r) - kSampleOffsets4x4[3]) * (kEffectC1 / 32.0f));
+      EXPECT_EQ(v.x, kSampleOffsets4x4[k] * (kMatrixOne / 64.0f));
+      EXPECT_EQ(v.y, (float(r) - kSampleOffsets4x4[3]) * (kMatrixOne / 32.0f));
       EXPECT_EQ(b[4 * r + k].x, v.x / 2.0f);
       EXPECT_EQ(b[4 * r + k].y, v.y / 2.0f);
       EXPECT_EQ(v.z, 7.0f);
@@ -103,10 +103,10 @@ TEST(SampleOffsets, TheGridsScaleWithTheTextureAndLeaveZAndW) {
   Vector4 c[4];
   for (auto& v : c) v = Vector4{9, 9, 7, 8};
   BuildSampleOffsets2x2(nullptr, 10, 20, c);
-  EXPECT_EQ(c[0].x, kSampleOffsets2x2[0] * (kEffectC1 / 10.0f));
-  EXPECT_EQ(c[1].x, kSampleOffsets2x2[1] * (kEffectC1 / 10.0f));
-  EXPECT_EQ(c[0].y, (0.0f - kSampleOffsets2x2[1]) * (kEffectC1 / 20.0f));
-  EXPECT_EQ(c[3].y, (1.0f - kSampleOffsets2x2[1]) * (kEffectC1 / 20.0f));
+  EXPECT_EQ(c[0].x, kSampleOffsets2x2[0] * (kMatrixOne / 10.0f));
+  EXPECT_EQ(c[1].x, kSampleOffsets2x2[1] * (kMatrixOne / 10.0f));
+  EXPECT_EQ(c[0].y, (0.0f - kSampleOffsets2x2[1]) * (kMatrixOne / 20.0f));
+  EXPECT_EQ(c[3].y, (1.0f - kSampleOffsets2x2[1]) * (kMatrixOne / 20.0f));
   EXPECT_EQ(c[3].z, 7.0f);
 }
 
