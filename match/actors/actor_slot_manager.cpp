@@ -192,7 +192,7 @@ int32_t AllocArray8(SlotWordVector<T>* vector, uint32_t count) {
     HeapFree(vector->begin, kAllocArray);
     *vector = SlotWordVector<T>{};
     const uint64_t bytes = uint64_t(count) * sizeof(T);
-    auto* block = static_cast<T*>(bytes <= 0xFFFFFFFFu ? HeapNew2(uint32_t(bytes)) : nullptr);
+    auto* block = static_cast<T*>(bytes <= 0xFFFFFFFFu ? NewArrayBlock(uint32_t(bytes)) : nullptr);
     // Without storage the vector stays empty rather than claiming words.
     if (block == nullptr) return 0;
     vector->begin = block;

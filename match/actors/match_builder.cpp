@@ -52,7 +52,7 @@
 
 namespace {
 
-void* DefaultAllocator(uint32_t bytes, int32_t) { return HeapNew1(bytes); }
+void* DefaultAllocator(uint32_t bytes, int32_t) { return NewObjectBlock(bytes); }
 
 // Read by builds on the async-job thread as well as the game thread.
 std::atomic<ActorBuildAllocator> gAllocator{&DefaultAllocator};

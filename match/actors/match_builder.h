@@ -77,8 +77,8 @@ void BuildAllActorTasks(void* context);
 ActorScriptTask* CreateS4atTask(Actor* actor, int32_t kind);
 
 // The builders take the block of every row's task (and the actor) from an
-// allocator: HeapNew1 unless another is installed. Tests install one to
+// allocator: NewObjectBlock unless another is installed. Tests install one to
 // follow the failure of a single row. `row` is the row number of the task
-// table (kBuilderActorRow for the actor). Null restores HeapNew1.
+// table (kBuilderActorRow for the actor). Null restores NewObjectBlock.
 using ActorBuildAllocator = void* (*)(uint32_t bytes, int32_t row);
 void SetActorBuildAllocator(ActorBuildAllocator allocator);

@@ -85,7 +85,7 @@ bool LoadPlacementRecords(PlacementSet* set, ByteView data) {
     return false;
   }
   ScopedThreadHeap heap(0);
-  void* block = HeapNew2(uint32_t(uint64_t(*count) * sizeof(PlacementRecord)));
+  void* block = NewArrayBlock(uint32_t(uint64_t(*count) * sizeof(PlacementRecord)));
   if (block == nullptr) {
     EngineLog().warn("no memory for {} placement records", *count);
     return false;

@@ -109,7 +109,8 @@ void ConstructActorDrawSet(ActorDrawSet* set, StateModuleBase* module, FigureRes
   for (DrawEntry& e : set->DrawEntries) e = DrawEntry{};
   set->Actor = nullptr;
   RenderNodeB* model = record ? record->figureNode : nullptr;
-  void* memory = HeapNew1(kind == 1 ? uint32_t(sizeof(DualCharacterRig)) : uint32_t(sizeof(CharacterRig)));
+  void* memory =
+      NewObjectBlock(kind == 1 ? uint32_t(sizeof(DualCharacterRig)) : uint32_t(sizeof(CharacterRig)));
   if (memory) {
     set->DrawingModule = kind == 1 ? new (memory) DualCharacterRig(model) : new (memory) CharacterRig(model);
   }

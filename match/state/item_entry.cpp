@@ -109,8 +109,8 @@ ItemEntry::ItemEntry(uint32_t index, StateModuleBase* owner, uint8_t* item, uint
   descriptor = reinterpret_cast<const AppearanceDescriptor*>(item);
   ResetItemEntry(this, 0);
   if (withCopies != 0) {
-    CatalogueItemCopy = static_cast<uint8_t*>(HeapNew1(CatalogueItemLayout::kSize));
-    CatalogueExtraCopy = static_cast<uint8_t*>(HeapNew1(CatalogueExtraLayout::kSize));
+    CatalogueItemCopy = static_cast<uint8_t*>(NewObjectBlock(CatalogueItemLayout::kSize));
+    CatalogueExtraCopy = static_cast<uint8_t*>(NewObjectBlock(CatalogueExtraLayout::kSize));
     if (CatalogueItemCopy) std::memset(CatalogueItemCopy, 0, CatalogueItemLayout::kSize);
     if (CatalogueExtraCopy) std::memset(CatalogueExtraCopy, 0, CatalogueExtraLayout::kSize);
   }

@@ -45,7 +45,9 @@ inline TaskLOOK* ConstructTaskLOOK(void* task, Actor* actor) {
 }
 // Allocates (kind 1, current heap) and constructs the task; null when the
 // allocation fails.
-inline TaskLOOK* CreateTaskLOOK(Actor* actor) { return ConstructTaskLOOK(HeapNew1(sizeof(TaskLOOK)), actor); }
+inline TaskLOOK* CreateTaskLOOK(Actor* actor) {
+  return ConstructTaskLOOK(NewObjectBlock(sizeof(TaskLOOK)), actor);
+}
 
 void LookUpdate(TaskLOOK* task);
 // The 'MoHo' second joint to identity, the current angles to rest, the

@@ -52,7 +52,7 @@ class CountedActor : public Actor {
 };
 
 void* FailActorAllocation(uint32_t bytes, int32_t row) {
-  return row == kBuilderActorRow ? nullptr : HeapNew1(bytes);
+  return row == kBuilderActorRow ? nullptr : NewObjectBlock(bytes);
 }
 
 class SlotManagerTest : public ::testing::Test {
@@ -661,13 +661,13 @@ struct EntrySpec {
 };
 SwitchedTasks GiveTasks(Actor* actor, const EntrySpec* entries, size_t count) {
   SwitchedTasks t{};
-  t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor, 0, 0, 0);
+  t.cmif = ConstructTaskCMIF(NewObjectBlock(sizeof(TaskCMIF)), actor, 0, 0, 0);
   TaskAppend(actor->auxTaskList, t.cmif);
-  t.cata = new (HeapNew1(sizeof(TaskCATA))) TaskCATA(actor);
+  t.cata = new (NewObjectBlock(sizeof(TaskCATA))) TaskCATA(actor);
   TaskAppend(&actor->taskRoot, t.cata);
-  t.drtr = ConstructTaskDRTR(HeapNew1(sizeof(TaskDRTR)), actor);
+  t.drtr = ConstructTaskDRTR(NewObjectBlock(sizeof(TaskDRTR)), actor);
   TaskAppend(&actor->taskRoot, t.drtr);
-  t.subm = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
+  t.subm = ConstructTaskSUBM(NewObjectBlock(sizeof(TaskSUBM)), nullptr, nullptr, actor);
   ReserveSubModelEntries(t.subm, uint32_t(count));
   for (size_t i = 0; i < count; ++i) {
     t.subm->begin[i] = SubModelEntry{};

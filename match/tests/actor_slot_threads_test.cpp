@@ -67,7 +67,7 @@ void HeardReleased(void* context, CallbackList*, const SlotNote* note) {
 std::atomic<bool> gFailNextActor{false};
 void* FailOneActor(uint32_t bytes, int32_t row) {
   if (row == kBuilderActorRow && gFailNextActor.exchange(false)) return nullptr;
-  return HeapNew1(bytes);
+  return NewObjectBlock(bytes);
 }
 
 class SlotThreadsTest : public ::testing::Test {

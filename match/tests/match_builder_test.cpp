@@ -210,7 +210,7 @@ int gFailRow = -1;
 std::map<int, int> gAllocations;
 void* CountingAllocator(uint32_t bytes, int32_t row) {
   ++gAllocations[row];
-  return row == gFailRow ? nullptr : HeapNew1(bytes);
+  return row == gFailRow ? nullptr : NewObjectBlock(bytes);
 }
 
 constexpr uint32_t kEntryHeap = 2;
@@ -244,7 +244,8 @@ class BuilderTest : public ::testing::Test {
     SetActorTableEntry(k, actor);
     actors_.push_back(actor);
     if (withRoot)
-      TaskAppend(&actor->taskRoot, ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor));
+      TaskAppend(&actor->taskRoot,
+                 ConstructTaskSUBM(NewObjectBlock(sizeof(TaskSUBM)), nullptr, nullptr, actor));
     return actor;
   }
   // A slot build of entry k; the actor is kept for the tear-down.
@@ -612,7 +613,7 @@ TEST_F(BuilderTest, TheTaskRootIsFoundByTag) {
   Actor* actor = TableActor(0, false);
   EXPECT_EQ(GetTaskSUBM(&actor->taskRoot), nullptr);
   EXPECT_EQ(GetTaskSUBM(nullptr), nullptr);
-  auto* root = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
+  auto* root = ConstructTaskSUBM(NewObjectBlock(sizeof(TaskSUBM)), nullptr, nullptr, actor);
   TaskAppend(&actor->taskRoot, root);
   EXPECT_EQ(GetTaskSUBM(&actor->taskRoot), root);
 }

@@ -14,10 +14,10 @@
 
 namespace {
 
-// HeapNew1 and the constructor; null when the heap has no room.
+// NewObjectBlock and the constructor; null when the heap has no room.
 template <typename T, typename... A>
 T* NewOnCurrentHeap(A&&... args) {
-  void* memory = HeapNew1(uint32_t(sizeof(T)));
+  void* memory = NewObjectBlock(uint32_t(sizeof(T)));
   return memory ? new (memory) T(std::forward<A>(args)...) : nullptr;
 }
 

@@ -23,7 +23,8 @@ uint32_t ApplyToItems(const EffectSlotEntry* entry, uint32_t code, EffectCommand
 ListenerLists* ConstructListenerLists(void* memory) {
   auto* lists = static_cast<ListenerLists*>(memory);
   for (EffectListenerList& l : lists->lists) {
-    l.storage = static_cast<EffectListener*>(HeapNew2(kInitialListenerCapacity * sizeof(EffectListener)));
+    l.storage =
+        static_cast<EffectListener*>(NewArrayBlock(kInitialListenerCapacity * sizeof(EffectListener)));
     l.count = 0;
     l.capacity = l.storage ? kInitialListenerCapacity : 0;
   }

@@ -43,7 +43,7 @@ constexpr uint32_t kPanelTableIdB = 7002;
 // --- the item table ------------------------------------------------------------
 
 MenuItemTable::MenuItemTable() : floats{mt::kMenuItemFloatA, mt::kMenuItemFloatB} {
-  items = static_cast<uint8_t*>(HeapNew2(kItemTableBytes));
+  items = static_cast<uint8_t*>(NewArrayBlock(kItemTableBytes));
   if (items != nullptr) {
     // The item template: zero records that carry their index in their
     // first word.

@@ -368,7 +368,7 @@ void RecordEntryOpenDetail(RecordEntry* entry) {
   DeleteEntryDetail(entry);
   {
     ScopedThreadHeap onLast{LastHeapIndex()};
-    void* memory = HeapNew1(sizeof(PlayerRecordChooser));
+    void* memory = NewObjectBlock(sizeof(PlayerRecordChooser));
     entry->detailObject = memory != nullptr
                               ? PlayerRecordChooserInit(memory, int32_t(LastHeapIndex()), kRecordDetailMode,
                                                         GetRecordEntryChoiceId(entry))

@@ -264,7 +264,7 @@ void RecordScreenBuildParts(RecordScreen* screen) {
 void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer) {
   if (screen == nullptr) return;
   ScopedThreadHeap onLast{LastHeapIndex()};
-  screen->marker = ConstructSideSelectionMarker(HeapNew1(sizeof(SideSelectionMarker)), layer);
+  screen->marker = ConstructSideSelectionMarker(NewObjectBlock(sizeof(SideSelectionMarker)), layer);
   const int32_t n = screen->params.participantCount();
   screen->entries = NewRecordEntryArray(n);
   for (int32_t i = 0; i < RecordScreenEntryCount(screen); ++i) {
@@ -273,8 +273,8 @@ void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer) {
     CreateRecordEntryViews(entry, ViewSource());
     SetRecordEntrySelectionPart(entry, screen->marker);
   }
-  screen->banner = ConstructRecordBanner(HeapNew1(sizeof(RecordBanner)), layer);
-  screen->panel = ConstructRecordSidePanel(HeapNew1(sizeof(RecordSidePanel)), layer);
+  screen->banner = ConstructRecordBanner(NewObjectBlock(sizeof(RecordBanner)), layer);
+  screen->panel = ConstructRecordSidePanel(NewObjectBlock(sizeof(RecordSidePanel)), layer);
   for (int32_t side = 0; side < 2; ++side) {
     BindSideTexts(screen->panel, side);
     SetSideStatsHidden(screen->panel, side, 1);
@@ -284,7 +284,7 @@ void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer) {
   RecordScreenSetNames(screen);
   if (screen->panel != nullptr) ShowPanelTitle(screen->panel, LocatorText(screen->params.titleTextId()));
   if (n > 0) {
-    screen->confirmFlags = static_cast<int32_t*>(HeapNew2(uint32_t(n) * sizeof(int32_t)));
+    screen->confirmFlags = static_cast<int32_t*>(NewArrayBlock(uint32_t(n) * sizeof(int32_t)));
     if (screen->confirmFlags != nullptr) std::memset(screen->confirmFlags, 0, size_t(n) * sizeof(int32_t));
   }
 }
@@ -305,8 +305,8 @@ void RecordScreenCreateList(RecordScreen* screen, Object2D* layer) {
     CollectAllowedOptionIds(block, &list);
   }
   ScopedThreadHeap onLast{LastHeapIndex()};
-  screen->optionList = ConstructRecordOptionList(HeapNew1(sizeof(RecordOptionList)), layer, OptionSource(),
-                                                 &list, screen->params.firstUser());
+  screen->optionList = ConstructRecordOptionList(NewObjectBlock(sizeof(RecordOptionList)), layer,
+                                                 OptionSource(), &list, screen->params.firstUser());
 }
 
 void RecordScreenApplyPreset(RecordScreen* screen, int32_t side, int32_t preset) {

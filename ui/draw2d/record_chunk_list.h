@@ -23,7 +23,7 @@ struct RecordChunkList {
 // A new head, an empty tail; null when the heap has no room.
 template <typename Record>
 RecordChunkList<Record>* NewRecordChunkList() {
-  void* block = HeapNew1(sizeof(RecordChunkList<Record>));
+  void* block = NewObjectBlock(sizeof(RecordChunkList<Record>));
   return block ? new (block) RecordChunkList<Record>() : nullptr;
 }
 

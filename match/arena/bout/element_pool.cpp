@@ -21,7 +21,7 @@ constexpr uint32_t kPoolMatrixRows = 3;     // given
 template <typename T>
 T* NewArray(int32_t n) {
   const uint64_t bytes = uint64_t(uint32_t(n)) * sizeof(T);
-  return static_cast<T*>(HeapNew2(bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(bytes)));
+  return static_cast<T*>(NewArrayBlock(bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(bytes)));
 }
 
 template <typename T>

@@ -66,7 +66,7 @@ class ActorDrawSetTest : public state_test::SingletonWorld {
     actor_->skeletonModel->materialDataSize = uint32_t(modelData_.size());
     // A 'SUBM' root without entries: the parameters are the actor's own model's.
     TaskAppend(&actor_->taskRoot,
-               ConstructTaskSUBM(HeapNew1(uint32_t(sizeof(TaskSUBM))), nullptr, nullptr, actor_));
+               ConstructTaskSUBM(NewObjectBlock(uint32_t(sizeof(TaskSUBM))), nullptr, nullptr, actor_));
   }
   void TearDown() override {
     if (set_) {

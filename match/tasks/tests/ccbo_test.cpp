@@ -47,7 +47,7 @@ class CcboTest : public ::testing::Test {
     a_.taskLinks[kTaskLinkCPRO] = &cpro_;
     // The data's first row steps to the 'CPRO' entry it names.
     SetCproHalfword(&a_, int32_t(task_data::CcboCommandTable()[0].stepWord), kFollowUp);
-    ccbo_ = ConstructTaskCCBO(HeapNew1(sizeof(TaskCCBO)), &a_);
+    ccbo_ = ConstructTaskCCBO(NewObjectBlock(sizeof(TaskCCBO)), &a_);
     a_.auxTaskList->Append(ccbo_);
   }
   ~CcboTest() override {

@@ -32,7 +32,7 @@ class YNavTest : public ::testing::Test {
     ClearActorTable();
     gNavRestarts = 0;
     gMakeNavigationObject = [](Actor* a) -> YNavNavigator* { return NewHeapObject<CountingNavigation>(a); };
-    cope_ = ConstructTaskCOPE(HeapNew1(sizeof(TaskCOPE)), &actor_);
+    cope_ = ConstructTaskCOPE(NewObjectBlock(sizeof(TaskCOPE)), &actor_);
     actor_.auxTaskList->Append(cope_);
   }
   ~YNavTest() override {

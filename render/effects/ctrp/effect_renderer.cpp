@@ -35,7 +35,7 @@ void IgnoreDiagnostic(const char*, uint32_t) {}
 uint8_t* AllocateBuffer(uint64_t units) {
   const uint64_t bytes = units * kRendererUnitBytes;
   if (bytes > 0xFFFFFFF0u) return nullptr;
-  auto* base = static_cast<uint8_t*>(HeapNew2(uint32_t(bytes)));
+  auto* base = static_cast<uint8_t*>(NewArrayBlock(uint32_t(bytes)));
   if (base != nullptr) std::memset(base, 0, size_t(bytes));
   return base;
 }
@@ -231,14 +231,14 @@ void BuildEffectRenderers(DataFileLoader* loader, uint32_t heap) {
   const uint32_t n = RootGroupCount(loader->root);
   const uint32_t m = GetResourceNameCount(loader->root);
   ScopedThreadHeap scope(heap);
-  loader->renderers = static_cast<EffectRenderer**>(HeapNew2(n * uint32_t(sizeof(EffectRenderer*))));
+  loader->renderers = static_cast<EffectRenderer**>(NewArrayBlock(n * uint32_t(sizeof(EffectRenderer*))));
   if (loader->renderers == nullptr) return;
   for (uint32_t i = 0; i < n; ++i) {
     EffectGroup* g = RootGroup(loader->root, i);
     const uint32_t mode = g != nullptr ? g->record->header.drawMode : 0xFFFFFFFFu;
     EffectRenderer* r = nullptr;
     if (g != nullptr && mode <= 2) {
-      if (void* memory = HeapNew1(kEffectRendererBytes)) {
+      if (void* memory = NewObjectBlock(kEffectRendererBytes)) {
         if (mode == 0)
           r = ConstructEffectRendererMode0(memory, g, m);
         else if (mode == 1)

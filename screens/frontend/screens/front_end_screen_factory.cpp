@@ -59,7 +59,7 @@ ModeSetupContext* FrontEndSetupContext() {
   if (gFactoryContext != nullptr && gFactoryContext->selection != nullptr) {
     HeapDelete(gFactoryContext->selection);
     ScopedThreadHeap heap0(0);
-    void* block = HeapNew1(sizeof(SelectionBlock));
+    void* block = NewObjectBlock(sizeof(SelectionBlock));
     gFactoryContext->selection = block != nullptr ? InitSelectionBlock(new (block) SelectionBlock) : nullptr;
     ResetContextRecord(gFactoryContext);
   }

@@ -179,7 +179,7 @@ TEST(OnlineEntryTest, ArrayOfThreeIsOneBlockFreedFromItsPrefix) {
   void* block = DeleteOnlineEntryArray(entries, 3);
   EXPECT_EQ(block, reinterpret_cast<uint8_t*>(entries) - kArrayCountBytes);
 
-  void* memory = HeapNew1(sizeof(OnlineEntry));
+  void* memory = NewObjectBlock(sizeof(OnlineEntry));
   ASSERT_NE(memory, nullptr);
   OnlineEntry* single = new (memory) OnlineEntry();
   ConstructOnlineEntry(single);

@@ -178,7 +178,7 @@ TEST_F(PlayerRecordSessionTest, AParticipantBackingOutEndsTheScreenWithoutARecor
   RecordScreen* screen = S()->screen;
   ASSERT_NE(screen, nullptr);
   GiveRecordScreenParts(screen, &layer_, 1);
-  screen->confirmFlags = static_cast<int32_t*>(HeapNew2(sizeof(int32_t)));
+  screen->confirmFlags = static_cast<int32_t*>(NewArrayBlock(sizeof(int32_t)));
   ASSERT_NE(screen->confirmFlags, nullptr);
   screen->confirmFlags[0] = 0;
   SetObjectOpening(screen);

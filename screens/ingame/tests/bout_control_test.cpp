@@ -364,7 +364,7 @@ TEST_F(BoutControlTest, TheStartSequenceRunsItsTenStates) {
   TaskBase root(0u);
   holder.first = &root;
   GlobalTaskList = &holder;
-  TaskFADE* fade = ConstructTaskFADE(HeapNew1(sizeof(TaskFADE)));
+  TaskFADE* fade = ConstructTaskFADE(NewObjectBlock(sizeof(TaskFADE)));
   GlobalTaskListAppend(fade);
   EnsureGroup15Task();
   auto* sequence = NewHeapObject<SceneStartSequence>();
