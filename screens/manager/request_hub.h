@@ -68,10 +68,10 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   // (MoveServiceSelection).
   void StartListening() override { listenState = 1; }
   void StopListening() override { listenState = 0; }
-  int32_t CanButtonAction10() override;  // confirm
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override;  // back
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override;  // confirm
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override;  // back
+  void OnCancelPressed() override;
 
   float popScale;
   char workArea[kServiceWorkAreaBytes];

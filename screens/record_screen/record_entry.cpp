@@ -93,11 +93,11 @@ void RecordEntry::ListenerFrame() {
 
 void RecordEntry::OnMovedThisFrame() { OnRecordEntryCursorEvent(this); }
 
-int32_t RecordEntry::CanButtonAction10() { return ConfirmRecordEntryChoice(this); }
-void RecordEntry::ButtonAction10() { RecordEntryLock(this); }
-void RecordEntry::ButtonAction11() { RecordEntryBack(this); }
-int32_t RecordEntry::CanButtonAction0() { return IsRecordEntryReady(this); }
-void RecordEntry::ButtonAction0() { RecordEntryRequestDetail(this); }
+int32_t RecordEntry::AcceptsConfirm() { return ConfirmRecordEntryChoice(this); }
+void RecordEntry::OnConfirmPressed() { RecordEntryLock(this); }
+void RecordEntry::OnCancelPressed() { RecordEntryBack(this); }
+int32_t RecordEntry::AcceptsTopFace() { return IsRecordEntryReady(this); }
+void RecordEntry::OnTopFacePressed() { RecordEntryRequestDetail(this); }
 
 void DeleteRecordEntry(RecordEntry* entry, uint32_t flags) {
   if (entry == nullptr) return;

@@ -66,9 +66,9 @@ RecordOptionList::RecordOptionList(Object2D* layer, HmclPairHolder* optionSource
 
 void RecordOptionList::ListenerFrame() { UpdateListenerInput(this); }
 
-int32_t RecordOptionList::CanButtonAction1() { return HasSeveralOptions(this); }
+int32_t RecordOptionList::AcceptsLeftFace() { return HasSeveralOptions(this); }
 
-void RecordOptionList::ButtonAction1() {
+void RecordOptionList::OnLeftFacePressed() {
   AdvanceOptionRow(this);
   EngineLog().debug(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}) " (row {})", GetCurrentOptionId(this),
                     currentRow);

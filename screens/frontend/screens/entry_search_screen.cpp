@@ -199,14 +199,14 @@ void EntrySearchScreen::CheckFlowEnded() {
   }
 }
 
-void EntrySearchScreen::ButtonAction10() {
+void EntrySearchScreen::OnConfirmPressed() {
   if (stepCode == fd::kStepIdle && searchStep == 2 && ScreenCanAcceptInput() != 0 && IsScreenActive() != 0)
     ConfirmSearchItem();
 }
 
 // The menu waits for a choice or for the player to back out; while a
 // search, its list or its card runs, B belongs to them.
-void EntrySearchScreen::ButtonAction11() {
+void EntrySearchScreen::OnCancelPressed() {
   if (stepCode != fd::kStepIdle || searchStep != 2 || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0)
     return;
   EmitPadButtonFeedback(this, 0x20, 0);

@@ -42,9 +42,9 @@ class EntrySearchScreen final : public FrontEndScreen {
   // The notice of a join that failed (or the full session's) has gone.
   void QuestionAnswered() override;
   // Button 0x10: ConfirmSearchItem.
-  void ButtonAction10() override;
+  void OnConfirmPressed() override;
   // Button 0x20 on the menu: the screen leaves without a choice.
-  void ButtonAction11() override;
+  void OnCancelPressed() override;
   void DrawScreen() override { DrawSearchMenu(); }
 
   void RunSearchStep();

@@ -196,13 +196,13 @@ void RecordSelectScreen::StoreSelection() {
   FillIndexTable(block);
 }
 
-void RecordSelectScreen::ButtonAction3() {
+void RecordSelectScreen::OnLeftTriggerPressed() {
   if (screenVariant != 1) return;
   if (PlayerRecordSession* session = gPlayerRecordSession) SessionTogglePanelCaption(session);
   EmitPadButtonFeedback(this, 0x400, 0);
 }
 
-void RecordSelectScreen::ButtonAction6() {
+void RecordSelectScreen::OnRightTriggerPressed() {
   if (screenVariant != 1) return;
   if (PlayerRecordSession* session = gPlayerRecordSession) SessionTogglePanelCaption(session);
   EmitPadButtonFeedback(this, 0x800, 0);

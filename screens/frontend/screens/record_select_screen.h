@@ -39,8 +39,8 @@ class RecordSelectScreen final : public FrontEndScreen {
   // Stores the chosen record into the record set.
   void StoreSelection();
   // Buttons 0x400 and 0x800: the panel caption in mode 1.
-  void ButtonAction3() override;
-  void ButtonAction6() override;
+  void OnLeftTriggerPressed() override;
+  void OnRightTriggerPressed() override;
   void DrawScreen() override;
 
   void OpeningStep();

@@ -46,10 +46,10 @@ void HmclPagedPanel::NextPage() { NextPanelPage(this); }
 
 void HmclPagedPanel::PreviousPage() { PreviousPanelPage(this); }
 
-void HmclPagedPanel::ButtonAction10() { AcceptPanel(this); }
+void HmclPagedPanel::OnConfirmPressed() { AcceptPanel(this); }
 
 // Back closes the panel as well; its owner is told it was not accepted.
-void HmclPagedPanel::ButtonAction11() { EnterClosingDismissed(); }
+void HmclPagedPanel::OnCancelPressed() { EnterClosingDismissed(); }
 
 // The row is not used by the paged panels.
 HmclStateClassA::HmclStateClassA(HandlerGroup group, int32_t controller, int32_t)

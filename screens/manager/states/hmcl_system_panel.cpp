@@ -116,8 +116,8 @@ void HmclSystemPanel::OnActive() {
   NamedParamBlockUpdate(this);
   if (state == kStateActive) SystemPanelStep(this);
 }
-void HmclSystemPanel::ButtonAction10() { SystemPanelChoose(this); }
-void HmclSystemPanel::ButtonAction11() { SystemPanelBack(this); }
+void HmclSystemPanel::OnConfirmPressed() { SystemPanelChoose(this); }
+void HmclSystemPanel::OnCancelPressed() { SystemPanelBack(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }
 void HmclSystemPanel::DrawState() { DrawHmclSystemPanel(this); }
 int32_t HmclSystemPanel::CurrentItem() { return axisA.cursor; }

@@ -45,10 +45,10 @@ class HmclSystemPanel final : public HmclPanelState {
   // The block's moved-word handler: SystemPanelMoved.
   void OnMovedThisFrame() override;
   // A: SystemPanelChoose; B: SystemPanelBack.
-  int32_t CanButtonAction10() override { return 1; }
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override { return 1; }
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
   // While the block is busy (its state word 2): SystemPanelPulse.
   void InputReaction() override;
 

@@ -314,9 +314,9 @@ void PlayerRecordChooser::ListenerFrame() {
   OnInputAccepted(direction);
 }
 
-int32_t PlayerRecordChooser::CanButtonAction10() { return int32_t(ChooserItemEnabled(this)); }
-void PlayerRecordChooser::ButtonAction10() { ChooserConfirm(this); }
-void PlayerRecordChooser::ButtonAction11() { ChooserBack(this); }
+int32_t PlayerRecordChooser::AcceptsConfirm() { return int32_t(ChooserItemEnabled(this)); }
+void PlayerRecordChooser::OnConfirmPressed() { ChooserConfirm(this); }
+void PlayerRecordChooser::OnCancelPressed() { ChooserBack(this); }
 
 void PlayerRecordChooser::JobRun() { DrawRecordChooser(this); }
 

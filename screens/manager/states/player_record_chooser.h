@@ -41,10 +41,10 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   void ListenerFrame() override;
   // The block's confirm button (ChooserConfirm, asked ChooserItemEnabled
   // first) and its back button (ChooserBack).
-  int32_t CanButtonAction10() override;
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override;
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
   // DrawRecordChooser.
   void JobRun() override;
   void DrawState() override;

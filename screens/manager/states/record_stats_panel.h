@@ -34,10 +34,10 @@ class RecordStatsPanel final : public NamedParamBlock, public HmclStateClass, pu
   // The block's pads each frame; its page buttons are the shoulder buttons'
   // handlers (previous, next), taken while the panel is shown.
   void ListenerFrame() override;
-  int32_t CanButtonAction2() override { return int32_t(IsPanelShown()); }
-  void ButtonAction2() override { PanelPreviousPage(); }
-  int32_t CanButtonAction5() override { return int32_t(IsPanelShown()); }
-  void ButtonAction5() override { PanelNextPage(); }
+  int32_t AcceptsLeftShoulder() override { return int32_t(IsPanelShown()); }
+  void OnLeftShoulderPressed() override { PanelPreviousPage(); }
+  int32_t AcceptsRightShoulder() override { return int32_t(IsPanelShown()); }
+  void OnRightShoulderPressed() override { PanelNextPage(); }
   // The page buttons and the shown query of the input block.
   virtual void PanelPreviousPage();
   virtual void PanelNextPage();

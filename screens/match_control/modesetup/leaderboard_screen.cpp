@@ -173,9 +173,9 @@ void LeaderboardScreen::ListenerFrame() {
   }
 }
 
-void LeaderboardScreen::ButtonAction11() { Exit(); }
-void LeaderboardScreen::ButtonAction2() { PreviousLeaderboardCategory(this); }
-void LeaderboardScreen::ButtonAction5() { NextLeaderboardCategory(this); }
+void LeaderboardScreen::OnCancelPressed() { Exit(); }
+void LeaderboardScreen::OnLeftShoulderPressed() { PreviousLeaderboardCategory(this); }
+void LeaderboardScreen::OnRightShoulderPressed() { NextLeaderboardCategory(this); }
 void LeaderboardScreen::OnInputAccepted(int32_t code) { EmitPadButtonFeedback(this, uint32_t(code), 0); }
 void LeaderboardScreen::OnInputRefused(int32_t code) { EmitPadButtonFeedback(this, uint32_t(code), 1); }
 

@@ -41,13 +41,13 @@ class LeaderboardScreen final : public StateObject, public NamedParamBlock {
   virtual uint32_t Done() { return finished; }
 
   // The second base's operations.
-  void ListenerFrame() override;   // LeaderboardInputUpdate
-  void ButtonAction11() override;  // LeaderboardForwardToExit (cancel)
-  void ButtonAction2() override;   // PreviousLeaderboardCategory
-  void ButtonAction5() override;   // NextLeaderboardCategory
-  int32_t CanButtonAction11() override { return 1; }
-  int32_t CanButtonAction2() override { return 1; }
-  int32_t CanButtonAction5() override { return 1; }
+  void ListenerFrame() override;           // LeaderboardInputUpdate
+  void OnCancelPressed() override;         // LeaderboardForwardToExit (cancel)
+  void OnLeftShoulderPressed() override;   // PreviousLeaderboardCategory
+  void OnRightShoulderPressed() override;  // NextLeaderboardCategory
+  int32_t AcceptsCancel() override { return 1; }
+  int32_t AcceptsLeftShoulder() override { return 1; }
+  int32_t AcceptsRightShoulder() override { return 1; }
   void OnInputAccepted(int32_t code) override;
   void OnInputRefused(int32_t code) override;
 

@@ -422,7 +422,7 @@ TEST_F(SetATablesTest, TheMotionSlotMenuConfirmsOnlyWithTheGameStatesEntry) {
   for (const Case& c : cases) {
     menu->list.cursorRow = c.row;
     state->Ready = c.stateReady ? ready : 0;
-    EXPECT_EQ(menu->input.CanButtonAction10(), c.answer) << "row " << c.row << " ready " << c.stateReady;
+    EXPECT_EQ(menu->input.AcceptsConfirm(), c.answer) << "row " << c.row << " ready " << c.stateReady;
   }
   state->Ready = ready;
   menu->list.cursorRow = 0;

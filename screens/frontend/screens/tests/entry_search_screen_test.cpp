@@ -129,15 +129,15 @@ TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
 TEST_F(EntrySearchTest, BOnTheMenuLeavesWithoutAChoice) {
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
-  s.ButtonAction11();  // the menu is not shown yet (step 1)
+  s.OnCancelPressed();  // the menu is not shown yet (step 1)
   EXPECT_EQ(s.state, 2);
   s.ObjectFrameRun();  // step 1: the menu
   ASSERT_EQ(s.searchStep, 2);
   s.searchStep = 4;  // a search running
-  s.ButtonAction11();
+  s.OnCancelPressed();
   EXPECT_EQ(s.state, 2);
   s.searchStep = 2;
-  s.ButtonAction11();
+  s.OnCancelPressed();
   EXPECT_EQ(s.state, 4);
   EXPECT_EQ(s.exitCode, 1);
   EXPECT_EQ(s.WasAccepted(), 0);
@@ -403,9 +403,9 @@ TEST_F(EntrySearchTest, TheDetailScreenAcceptsOnItsFirstOptionOnly) {
     ASSERT_EQ(d.stepCode, fds::kStepIdle);
     d.SetCurrentOption(c.option);
     if (c.back) {
-      d.ButtonAction11();
+      d.OnCancelPressed();
     } else {
-      d.ButtonAction10();
+      d.OnConfirmPressed();
     }
     EXPECT_EQ(d.WasAccepted(), c.accepted);
     for (int i = 0; i < 40 && IsScreenDone(&d) == 0; ++i) {
@@ -457,9 +457,9 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
     ASSERT_EQ(list->state, 2);
     list->SetCurrentOption(1);
     if (c.pick) {
-      list->ButtonAction10();
+      list->OnConfirmPressed();
     } else {
-      list->ButtonAction11();
+      list->OnCancelPressed();
     }
     for (int i = 0; i < 40 && IsScreenDone(list) == 0; ++i) {
       list->params.elements[0].finished = 1;

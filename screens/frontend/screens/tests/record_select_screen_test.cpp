@@ -181,13 +181,13 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   ToMainStep(s);
   const Scene2DElement& caption = layer_.elements[kPanelCaptionElement];
   EXPECT_EQ(caption.contentId, kPanelCaptionText1);
-  s.ButtonAction3();
+  s.OnLeftTriggerPressed();
   EXPECT_EQ(gPlayerRecordSession->screen->panel->captionState, 0);  // mode 2: untouched
   RecordSelectScreen t(&panel_, &context_, 1);
   CreateSessionRecordScreen(gPlayerRecordSession, 0, 1, 1, 1);
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, 0);
-  t.ButtonAction6();
-  t.ButtonAction6();
+  t.OnRightTriggerPressed();
+  t.OnRightTriggerPressed();
   EXPECT_EQ(caption.contentId, kPanelCaptionText2);
 }
 
