@@ -107,7 +107,7 @@ int32_t ChooseNextSequenceCode(const FightSceneSequence*) {
 void FightSceneFrameStep(FightSceneSequence* sequence) {
   CallHeldObjectSlotC(CurrentSequencePart);
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(CurrentSequencePart);
   }
   if (IsSequencePartIdle(CurrentSequencePart) == 0) {

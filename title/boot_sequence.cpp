@@ -285,7 +285,7 @@ uint32_t BootServices() {
                            kSerialListCapacity);
   SetSequenceListener(NewHeapObject<SystemSequenceListener>());
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     if (auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject))) {
       ConstructAsyncJobQueue(queue, GetThreadHeap(), kAsyncJobConfiguration);
     }
@@ -342,7 +342,7 @@ uint32_t BootVideo() {
 }
 
 uint32_t BootSubsystems() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
   // What the record store asks of the match and the front end, before
@@ -473,7 +473,7 @@ uint32_t BootSubsystems() {
 const std::string& BootStopReason() { return StopReason(); }
 
 uint32_t BootSequence() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   StopReason().clear();
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;

@@ -23,7 +23,7 @@ GameRoot* ConstructGameRoot(void* memory) {
 }  // namespace
 
 void CreateCoreSingletons() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   CreateHeapSingleton(gGameRoot, &ConstructGameRoot);
 }
 

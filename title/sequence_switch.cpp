@@ -136,19 +136,19 @@ void InstallFightSceneHandOvers() {
 
 void MakeMatchSessionSequence() {
   EnterFrontEndMemoryLayout(0);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<MatchSessionSequence>()) CreateMatchSessionSequence(memory);
 }
 
 void MakeOnlineSceneSequence() {
   EnterFrontEndMemoryLayout(0);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<OnlineSceneSequence>()) CreateOnlineSceneSequence(memory);
 }
 
 void MakeOnlineMenuSequence() {
   GetGameRootPart()->sharedFrameMode = 1;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   CueServiceCallC();
   if (CueStateService* s = GetCueService()) SetCueState(s, 16);
   const int32_t mode = (GetGameRootPart()->onlineSessionWord == 0 && GetFrontEndStateWordA() != 0) ? 2 : 0;
@@ -209,7 +209,7 @@ void CreateFrontEndSequenceD() { FrontEndSwitch(2, 6); }
 
 void CreateFrontEndSequenceE() {
   SetThreadHeap(0);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   ForwardFloatToManagerS98(kFrontEndSequenceEValue);
   BuildFrontEnd(3, 0);
 }
@@ -219,13 +219,13 @@ void CreateRestartSequence() {
   EnterFrontEndMemoryLayout(0);
   CueServiceCallC();
   if (CueStateService* s = GetCueService()) SetCueState(s, 16);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<TransitionSequence>())
     ConstructTransitionSequence(memory, 6, &MakeOnlineSceneSequence);
 }
 
 void CreateOnlineMenuTransitionOnHeap0() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<TransitionSequence>())
     ConstructTransitionSequence(memory, 6, &MakeOnlineMenuSequence);
 }
@@ -255,7 +255,7 @@ void MakeMatchSessionSequenceHere() {
 
 uint32_t SwitchToFrontEnd() {
   DropSwitchableSequence();
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<FrontEndSequence>()) ConstructFrontEndSequence(memory, 0, 0);
   return 1;
 }
@@ -411,7 +411,7 @@ uint32_t StartAutomaticMatch() {
   AutomaticMatchWord = 1;
   EngineLog().info(LOGLINE_AUTOMATIC_MATCH_START "{}, fighters {} and {}", gAutomaticMatchCounters.stage,
                    gAutomaticMatchCounters.fighter[0], gAutomaticMatchCounters.fighter[1]);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<FightSceneSequence>()) CreateFightSceneSequence(memory);
   return 1;
 }

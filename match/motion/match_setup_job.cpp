@@ -159,7 +159,7 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   // overlay object of its own.
   CreateFacadeObjectB();
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     if (GameModeWord == 1 || GameModeWord == 6 || GameModeWord == 7) {
       StoreWordAt8(CurrentSequencePart, NewHeapObject<MatchJobFactory>());
     }

@@ -356,6 +356,6 @@ StateObject* CreateLogoScreenDark() {
 StateObject* CreateNoticeScreen() { return CreateScreenStep<NoticeScreen>(); }
 
 StateObject* CreateNoStep() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   return nullptr;
 }

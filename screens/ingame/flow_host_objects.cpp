@@ -49,11 +49,11 @@ void EnsureFlowObjects() {
       FlowListReset(host);
     }
   } else {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     CreateFlowHostObject();
   }
   if (gFlowStateHolder == nullptr) {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     CreateFlowStateHolder();
   }
   FlowHostObject* host = gFlowHostObject;

@@ -278,13 +278,13 @@ void SwitchSequenceOnExit() {
       if (make.createOnlineMenuTransitionOnHeap0 != nullptr) make.createOnlineMenuTransitionOnHeap0();
       break;
     case 3: {
-      ScopedThreadHeap heap0(0);
+      ScopedThreadHeap onHeapZero(0);
       if (make.createScreenTableSequence != nullptr) make.createScreenTableSequence();
       SetPairedHostMode(1);
       break;
     }
     case 4: {
-      ScopedThreadHeap heap0(0);
+      ScopedThreadHeap onHeapZero(0);
       if (void* memory = AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject))
         CreateMatchSessionSequence(memory);
       break;

@@ -126,7 +126,7 @@ MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence,
 }
 
 void RecreateMatchMenuControl() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (MatchMenuControl* old = gMatchMenuControl) MatchMenuControlDelete(old, 1);
   gMatchMenuControl = nullptr;
   CreateMatchMenuControl();
@@ -135,7 +135,7 @@ void RecreateMatchMenuControl() {
 
 void CreateSceneHandler(MatchSessionSequence* sequence) {
   if (sequence == nullptr) return;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   sequence->sceneHandler = NewHeapObject<MatchSceneHandler>();
   AttachSceneHandler(gMatchMenuControl, sequence->sceneHandler);
 }
@@ -339,7 +339,7 @@ void RunSceneFrame(MatchSceneHandler* h) {
   // it (the stage load and the match flow follow from it); its jobs live on
   // heap 0, as in the other sequences that step a part.
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(CurrentSequencePart);
   }
   StepSceneIntro(h);
@@ -449,7 +449,7 @@ void RunPreparationStep(MatchSceneHandler* h) {
       // this step waits for.
       if (gCameraManager == nullptr) break;
       {
-        ScopedThreadHeap heap0(0);
+        ScopedThreadHeap onHeapZero(0);
         void* memory = AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject);
         h->textPanel = ConstructMenuTextPanel(memory);
       }

@@ -146,7 +146,7 @@ void RebuildJobGroupPrologues() {
   const uint32_t count = GetJobGroupCount();
   // Deleting what each slot holds clears it: no group keeps an old prologue.
   for (uint32_t g = 0; g < count; ++g) SetJobGroupObject(d, HandlerGroup(g), nullptr);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   for (uint32_t g = 0; g < count; ++g) {
     switch (JobGroupKind(g)) {
       case JobGroupPrologueKind::kA:

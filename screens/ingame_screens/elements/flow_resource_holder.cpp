@@ -91,7 +91,7 @@ FlowResourceHolder* CreateFlowResourceHolder() {
 
 FlowResourceBitCounter* EnsureFlowResourceBitCounter() {
   if (FlowResourceBitCounterGlobal == nullptr) {
-    const ScopedThreadHeap heap0(0);
+    const ScopedThreadHeap onHeapZero(0);
     FlowResourceBitCounterGlobal = NewHeapObject<FlowResourceBitCounter>();
   }
   return FlowResourceBitCounterGlobal;

@@ -359,7 +359,7 @@ void OnlineMenuStep(OnlineMenuSequence* s) {
   }
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(part);
   }
   if (s->noLink != 0) {

@@ -128,7 +128,7 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
     return;
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(part);
   }
   if (s->state == 5 || s->state == 6) {
@@ -203,7 +203,7 @@ void BuildScenePart(OnlineSceneSequence* s) {
   params.words[1] = 0;
   params.words[2] = 1;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     void* memory = AllocHeapBlock(uint32_t(sizeof(SequencePart)), kAllocObject);
     SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
     if (part != nullptr) StoreWordAt8(part, NewHeapObject<OnlineSceneJobFactory>());
@@ -230,7 +230,7 @@ void HandOverToOnlineMenu(OnlineSceneSequence* s) {
   if (s->handOver != 1) return;
   DeleteOnlineSceneSequence(s, 1);
   // Nothing of the deleted sequence is touched from here on.
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject))
     CreateOnlineMenuSequence(memory, 1);
 }

@@ -179,7 +179,7 @@ TEST_F(MatchSessionTest, AMenuThatCannotBeHadKeepsTheBringUpInItsStep) {
   matchSession_->setupStep = 2;
   std::vector<void*> held;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     for (uint32_t size : {65536u, 4096u, 256u, 16u})
       while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
     RunSetupStep(matchSession_);
