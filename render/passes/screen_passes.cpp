@@ -275,7 +275,7 @@ void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t 
   DrawSlotQuad(view, view->slots, 4, kCombineTechnique, kPassS, kPassO, kPassK, kPassZ, corners, viewport);
 }
 
-uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
+uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
   auto* source = static_cast<GraphicsObject*>(GetRendererArrayEntry(&view->texture));
   if (source == nullptr) return 0;
   BlurTarget* target = gBlurTarget.load();

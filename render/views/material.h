@@ -112,7 +112,7 @@ class TexturedMaterial : public TexturedView {
   // Ends what BeginDraw began: ApplyTexturedMaterial.
   virtual void EndDraw();
 
-  // The blur filter pass's settings (RenderPassBig1, render/passes/
+  // The blur filter pass's settings (RenderBlurFilterPass, render/passes/
   // screen_passes.h); all zero draws the texture unfiltered.
   int8_t offsetX = 0;  // sample offset in radius units (either non-zero turns it on)
   int8_t offsetY = 0;

@@ -104,20 +104,22 @@ void EffectRenderer::Update() {
   FillDrawBuffer(this);
 }
 
-EffectRendererMode0::EffectRendererMode0(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 1; }
-EffectRendererMode1::EffectRendererMode1(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 0; }
-EffectRendererMode2::EffectRendererMode2(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 2; }
+RotatedBillboardRenderer::RotatedBillboardRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) {
+  styleWord = 1;
+}
+BillboardRenderer::BillboardRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 0; }
+MatrixQuadRenderer::MatrixQuadRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 2; }
 
 EffectRenderer* ConstructEffectRendererMode0(void* memory, EffectGroup* g, uint32_t m) {
-  return new (memory) EffectRendererMode0(g, m);
+  return new (memory) RotatedBillboardRenderer(g, m);
 }
 EffectRenderer* ConstructEffectRendererMode1(void* memory, EffectGroup* g, uint32_t m) {
-  return new (memory) EffectRendererMode1(g, m);
+  return new (memory) BillboardRenderer(g, m);
 }
 EffectRenderer* ConstructEffectRendererMode2(void* memory, EffectGroup* g, uint32_t m) {
-  static_assert(sizeof(EffectRendererMode2) <= kEffectRendererBytes);
-  static_assert(sizeof(EffectRendererMode1) <= kEffectRendererBytes);
-  return new (memory) EffectRendererMode2(g, m);
+  static_assert(sizeof(MatrixQuadRenderer) <= kEffectRendererBytes);
+  static_assert(sizeof(BillboardRenderer) <= kEffectRendererBytes);
+  return new (memory) MatrixQuadRenderer(g, m);
 }
 
 EffectDrawResources* AsDrawResources(EffectRenderer* renderer) {
@@ -156,7 +158,7 @@ void EffectRenderer::AllocateDrawBuffers(uint32_t n, uint32_t m) {
   bufferUnits = uint32_t(units);
 }
 
-void EffectRendererMode2::AllocateDrawBuffers(uint32_t n, uint32_t m) {
+void MatrixQuadRenderer::AllocateDrawBuffers(uint32_t n, uint32_t m) {
   EffectDrawResources* part = DrawResources();
   const uint64_t h = uint64_t(n) * kRendererUnitBytes;
   const uint64_t units = uint64_t(kOrientedItemUnits) * n + m + kOrientedTailUnits;

@@ -318,6 +318,6 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
 uint64_t EffectBatchesDropped() { return gCtrpBatchesDropped.load(); }
 uint64_t EffectQuadsDrawnOnThisThread() { return tCtrpQuadsDrawn; }
 
-void EffectRendererMode0::Draw() { DrawQuads(this, QuadVariant::kRotatedBillboards); }
-void EffectRendererMode1::Draw() { DrawQuads(this, QuadVariant::kBillboards); }
-void EffectRendererMode2::Draw() { DrawQuads(this, QuadVariant::kOrientedQuads); }
+void RotatedBillboardRenderer::Draw() { DrawQuads(this, QuadVariant::kRotatedBillboards); }
+void BillboardRenderer::Draw() { DrawQuads(this, QuadVariant::kBillboards); }
+void MatrixQuadRenderer::Draw() { DrawQuads(this, QuadVariant::kOrientedQuads); }

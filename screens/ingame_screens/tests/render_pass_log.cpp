@@ -5,7 +5,7 @@
 
 #include "render/passes/screen_passes.h"
 
-// The linker routes calls of RenderPassBig1(TexturedMaterial*, Vector4*,
+// The linker routes calls of RenderBlurFilterPass(TexturedMaterial*, Vector4*,
 // int32_t const*) to the wrapper and gives the real one the __real_ name.
 extern "C" uint32_t __real__Z14RenderPassBig1P16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
                                                                              Vector4* corners,
