@@ -25,7 +25,17 @@ class OverlayAnim final : public ManagerFramePart, public ManagerJobPart {
 
   int32_t kind;
   int32_t heapIndex;
-  int32_t state = 0;
+  // The overlay's states (`state`).
+  enum State : int32_t {
+    kOverlayIdle = 0,
+    kOverlayLoading = 1,  // its display slot's scene is on its way
+    kOverlayLoaded = 2,
+    kOverlayIntro = 3,     // the intro plays
+    kOverlayCovering = 4,  // it covers the screen and is held there
+    kOverlayOutro = 5,
+    kOverlayGrace = 6,  // drawing off, a few runs before it is idle
+  };
+  int32_t state = kOverlayIdle;
   int32_t phase;
   int32_t graceCount = 0;
   int32_t cueEnabled = 1;

@@ -442,7 +442,7 @@ TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensI
   for (const Case& k : cases) {
     link_.linkState = 3;
     link_.linkFlag = k.linkFlag;
-    gOverlayAnim->state = 4;
+    gOverlayAnim->state = OverlayAnim::kOverlayCovering;
     FrontEndSequence* s = Make(k.entryKind, k.entryArg);
     s->OnFrameStart();  // the scene's first step, then step 0
     EXPECT_EQ(s->step, kFrontEndAwaitLinkReady);
@@ -461,7 +461,7 @@ TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensI
     if (k.menuStep == kFrontEndBuildModeMenu) {
       s->OnFrameStart();
       EXPECT_EQ(s->step, kFrontEndBuildModeMenu) << "the overlay still plays";
-      gOverlayAnim->state = 0;
+      gOverlayAnim->state = OverlayAnim::kOverlayIdle;
       s->OnFrameStart();
       EXPECT_EQ(s->step, kFrontEndModeMenu);
       EXPECT_NE(dynamic_cast<HmclItemMenu*>(s->owned[0]), nullptr);
@@ -469,7 +469,7 @@ TEST_F(FrontEndSequenceTest, AFrontEndComingBackFinishesTheHeldOverlayThenOpensI
     s->nextMode = kFrontEndToOnlineMenu;
     DeleteHeapObject(s, 1);
   }
-  gOverlayAnim->state = 0;
+  gOverlayAnim->state = OverlayAnim::kOverlayIdle;
 }
 
 TEST_F(FrontEndSequenceTest, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
@@ -784,21 +784,22 @@ TEST_F(FrontEndSequenceTest, TheWayBackFromABackedOutRecordScreenFinishesTheOver
   RecordScreen* screen = RecordScreenEnding(s, kFrontEndOpenRecordList, kRecordScreenReturnEnding);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(s->step, kFrontEndLeaveRecordScreen);
-  gOverlayAnim->state = 4;  // the closing overlay has covered the screen and is held
+  gOverlayAnim->state =
+      OverlayAnim::kOverlayCovering;  // the closing overlay has covered the screen and is held
   screen->tickCount = 3;
   RunFrontEndStep(s);
   EXPECT_EQ(s->step, kFrontEndBuildSecondMenu);
-  EXPECT_EQ(gOverlayAnim->state, 5);  // its outro plays
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayOutro);  // its outro plays
   RunFrontEndStep(s);
   EXPECT_EQ(s->step, kFrontEndBuildSecondMenu) << "the outro still plays";
-  gOverlayAnim->state = 0;
+  gOverlayAnim->state = OverlayAnim::kOverlayIdle;
   RunFrontEndStep(s);
   EXPECT_EQ(s->step, kFrontEndSecondMenu);
   auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
   ASSERT_NE(menu, nullptr);
   s->nextMode = kFrontEndToOnlineMenu;
   DeleteHeapObject(s, 1);
-  gOverlayAnim->state = 0;
+  gOverlayAnim->state = OverlayAnim::kOverlayIdle;
 }
 
 TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {

@@ -65,7 +65,7 @@ TEST_F(HmclRootTest, SetUpCreatesEverySingletonOnTheRootsHeap) {
   }
   EXPECT_NE(GetHmclTask()->modePanel, nullptr);
   // The overlay was reset: it waits for display slot 3, which is loading.
-  EXPECT_EQ(gOverlayAnim->state, 1);
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayLoading);
   EXPECT_EQ(DisplaySlotIsOpen(gDisplaySlotHub, 3), 1);
   EXPECT_EQ(GetHmclRootText(), root->textResource);
 }

@@ -147,11 +147,11 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   OnlineScreenBase* first = s->screens[2].screen;
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(s->entryDeferred, 0);
-  EXPECT_EQ(gOverlayAnim->state, 6);  // cut short: no outro, drawing off
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayGrace);  // cut short: no outro, drawing off
   // A later overlay (the front end's leave) is the front end's to end.
   BeginOverlay(gOverlayAnim);
   OnlineMenuStep(s);
-  EXPECT_EQ(gOverlayAnim->state, 1);
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayLoading);
   EXPECT_EQ(s->screens[2].screen, first);
   DestroyOverlayAnim();
   DestroyHmclRoot();

@@ -67,7 +67,8 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
   // animation is not loaded here).
   void SceneFrame(uint16_t pad = 0) { Frame(pad); }
   void RunFrame() override {
-    if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
+    if (gOverlayAnim != nullptr && gOverlayAnim->state == OverlayAnim::kOverlayIntro)
+      gOverlayAnim->state = OverlayAnim::kOverlayCovering;
     if (SceneRuns()) states_.insert(scene_->state);
     SetAWorld::RunFrame();
     if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {

@@ -102,10 +102,10 @@ TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
   RecordSelectScreen s(&panel_, &context_, 2);
   EXPECT_EQ(gOverlayAnim->kind, 1);
   EXPECT_EQ(gOverlayAnim->ManagerJobPart::group, fdr::kRecordSelectOverlayJobGroup);
-  EXPECT_EQ(gOverlayAnim->state, 3);
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayIntro);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 0);    // the intro still plays
-  gOverlayAnim->state = 4;  // the intro has ended: the overlay holds
+  EXPECT_EQ(s.phase, 0);                                // the intro still plays
+  gOverlayAnim->state = OverlayAnim::kOverlayCovering;  // the intro has ended: the overlay holds
   s.ObjectFrameRun();
   EXPECT_EQ(s.phase, 1);
   DestroyOverlayAnim();

@@ -307,7 +307,7 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   Frame();
   EXPECT_EQ(panel_->phase, 4);  // the overlay runs
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 1u);
-  gOverlayAnim->state = 4;
+  gOverlayAnim->state = OverlayAnim::kOverlayCovering;
   Frame();
   EXPECT_EQ(panel_->phase, 5);
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
