@@ -62,8 +62,20 @@ class HmclRootBase : public ManagerFramePart, public ManagerJobPart {
   virtual void StopHook();              // the derived class's stop hook
 
   int32_t mode;
-  int32_t phase = 0;
-  int32_t subPhase = 0;
+  // The phases of the main and the secondary machine (`phase`,
+  // `subPhase`): set-up, loading, running, then the shut-down's start, its
+  // frames and the end.
+  enum Phase : int32_t {
+    kRootNotStarted = 0,
+    kRootSetUp = 1,
+    kRootLoading = 2,
+    kRootRunning = 3,
+    kRootShutDown = 4,
+    kRootShuttingDown = 5,
+    kRootFinished = 6,
+  };
+  int32_t phase = kRootNotStarted;
+  int32_t subPhase = kRootNotStarted;
   int32_t spareWord = 0;
   TaskBase taskList;
   FontPackFile* textResource = nullptr;

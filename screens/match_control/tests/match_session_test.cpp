@@ -153,7 +153,7 @@ TEST_F(MatchSessionTest, TheSequenceBuildsTheMenuAndThenTheSceneHandler) {
   // The root and display slot 0 must be ready.
   RunSetupStep(matchSession_);
   EXPECT_EQ(matchSession_->setupStep, 1);
-  gHmclRoot->phase = 3;
+  gHmclRoot->phase = HmclRootBase::kRootRunning;
   CreateDisplaySlotHub(44);
   gDisplaySlotHub->slotTable[0]->built = 1;
   gDisplaySlotHub->slotObject[0]->loadedFlag = 1;
