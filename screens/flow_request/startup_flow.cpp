@@ -116,7 +116,7 @@ ServiceStartupFlow::ServiceStartupFlow() : StateObject(kServiceStartupFlowGroup)
     return;
   }
   StartupSkipFlag = 0;
-  if (HmclRootHasMode3() == 0) {
+  if (IsHmclRootRunning() == 0) {
     GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 0);
     EnsureGameStaticsReady(1);
     EnsureHmclRoot(1);
@@ -146,7 +146,7 @@ ServiceStartupFlow* CreateServiceStartupFlow() {
 
 void ServiceStartupWait(ServiceStartupFlow* flow) {
   if (flow->waitState == 0) {
-    if (HmclRootHasMode3() == 0) return;
+    if (IsHmclRootRunning() == 0) return;
     static constexpr uint32_t kRecordsServiceConfig[2] = {0, 0};
     CreateRecordsService(kRecordsServiceConfig);
     flow->waitState = 1;

@@ -647,7 +647,7 @@ void FrontEndScreen::AwaitCommandForSession() {
 }
 
 void FrontEndScreen::ClaimHmclController() {
-  if (HmclRootHasMode3() == 0 || IsOnlineLayerRunning() == 0 || HasFrontEndCommandObject() == 0) return;
+  if (IsHmclRootRunning() == 0 || IsOnlineLayerRunning() == 0 || HasFrontEndCommandObject() == 0) return;
   SetHmclInputUser(StepActiveUser());
   HoldCode(fd::kStepClaimed);
 }

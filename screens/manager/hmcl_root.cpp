@@ -112,7 +112,7 @@ uint32_t AdvanceHmclRootPhase(HmclRootBase* root) {
   return 0;
 }
 
-uint32_t IsHmclRootModeSix(HmclRootBase* root) {
+uint32_t IsHmclRootFinished(HmclRootBase* root) {
   if (root == nullptr) return 0;
   if (root->params.subPhaseEnabled != 0 && root->subPhase != HmclRootBase::kRootFinished) return 0;
   return root->phase == HmclRootBase::kRootFinished ? 1 : 0;
@@ -303,7 +303,7 @@ void GetHmclRootPair(uint32_t* result, const HmclRootBase* root) {
   result[1] = root->pairWord;
 }
 
-int32_t HmclRootHasMode3() {
+int32_t IsHmclRootRunning() {
   const HmclRootBase* root = gHmclRoot;
   if (root == nullptr || root->phase != HmclRootBase::kRootRunning) return 0;
   return (root->params.subPhaseEnabled == 0 || root->subPhase == HmclRootBase::kRootRunning) ? 1 : 0;

@@ -102,7 +102,7 @@ void CreateHmclRoot(int32_t mode, const HmclRootParams* params);
 // allows it; 1 when it moved.
 uint32_t AdvanceHmclRootPhase(HmclRootBase* root);
 // 1 once the root has finished (and an enabled secondary phase has ended).
-uint32_t IsHmclRootModeSix(HmclRootBase* root);
+uint32_t IsHmclRootFinished(HmclRootBase* root);
 uint32_t StartHmclRootSubPhase(HmclRootBase* root);
 // Sub-phase 3 to 4 with the release request; 1 when it moved.
 uint32_t EndHmclRootSubPhase(HmclRootBase* root);
@@ -127,7 +127,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root);
 void GetHmclRootPair(uint32_t* result, const HmclRootBase* root);
 // 1 while the game manager's root is in phase 3 and, where its sub-phase
 // is enabled, in sub-phase 3 too; 0 without a root.
-int32_t HmclRootHasMode3();
+int32_t IsHmclRootRunning();
 // Releases the entries of a text resource.
 void ReleaseTextEntries(FontPackFile* resource);
 // Creates the request hub with frame group 4 and the job group unless it exists.

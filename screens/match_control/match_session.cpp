@@ -160,7 +160,7 @@ void RunSetupStep(MatchSessionSequence* s) {
       s->setupStep = 1;
       break;
     case 1:
-      if (HmclRootHasMode3() == 1 && gDisplaySlotHub != nullptr &&
+      if (IsHmclRootRunning() == 1 && gDisplaySlotHub != nullptr &&
           IsDisplaySlotReady(gDisplaySlotHub, 0) != 0)
         s->setupStep = 2;
       break;
@@ -222,7 +222,7 @@ void RunEndPhase(MatchSessionSequence* s) {
       break;
     case 6:
       if (gHmclRoot != nullptr) {
-        if (IsHmclRootModeSix(gHmclRoot) != 1) break;
+        if (IsHmclRootFinished(gHmclRoot) != 1) break;
         // The session made the game manager; finished, it goes with the
         // session, and whatever follows brings up its own.
         DestroyHmclRoot();

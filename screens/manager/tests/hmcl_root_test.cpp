@@ -169,7 +169,7 @@ TEST_F(HmclRootTest, ShutDownTakesSixFramesAndRemovesItsObjectsInOrder) {
     EXPECT_EQ(gResourceSlotLoader != nullptr, f.loader);
     EXPECT_EQ(root->phase, f.phase);
   }
-  EXPECT_EQ(IsHmclRootModeSix(root), 1u);
+  EXPECT_EQ(IsHmclRootFinished(root), 1u);
 }
 
 TEST_F(HmclRootTest, ShutDownWaitsWhileTheTaskHoldsIt) {
@@ -237,9 +237,9 @@ TEST_F(HmclRootTest, PhaseQueriesFollowTheSecondaryPhase) {
   EXPECT_EQ(AdvanceHmclRootPhase(root), 1u);
   EXPECT_EQ(root->subPhase, HmclRootBase::kRootShutDown);
   root->phase = HmclRootBase::kRootFinished;
-  EXPECT_EQ(IsHmclRootModeSix(root), 0u);  // an enabled secondary phase has not ended
+  EXPECT_EQ(IsHmclRootFinished(root), 0u);  // an enabled secondary phase has not ended
   root->subPhase = HmclRootBase::kRootFinished;
-  EXPECT_EQ(IsHmclRootModeSix(root), 1u);
+  EXPECT_EQ(IsHmclRootFinished(root), 1u);
   root->phase = HmclRootBase::kRootLoading;
   EXPECT_EQ(AdvanceHmclRootPhase(root), 0u);
   // The sub-phase end request moves only 3 to 4.
