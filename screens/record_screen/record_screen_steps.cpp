@@ -221,7 +221,7 @@ void RecordScreenSelectStep(RecordScreen* screen) {
     RequestSideDefaultMotion(GetFighterSlotController(), 1, 0);
   }
   for (int32_t i = 0; i < n; ++i) screen->entries[i].StopListening();
-  screen->phase = 3;
+  screen->phase = kRecordScreenAwaitReady;
 }
 
 void RecordScreenSetNames(RecordScreen* screen) {
@@ -335,13 +335,13 @@ int32_t RecordScreenNeedsRequest(const RecordScreen* screen) {
 
 void RecordScreenPhaseRequest(RecordScreen* screen) {
   if (RecordScreenNeedsRequest(screen) == 0) {
-    screen->phase = 2;
+    screen->phase = kRecordScreenChoosing;
     return;
   }
   RecordScreenStopSideListening(screen, screen->params.firstSide());
   SubmitPlainHubRequest(kRecordScreenRequestKind, screen->params.requestValue(),
                         gGameRoot != nullptr ? int32_t(gGameRoot->head.words[0]) : 0);
-  screen->phase = 1;
+  screen->phase = kRecordScreenAwaitRequest;
 }
 
 void RecordScreenPhaseWaitRequest(RecordScreen* screen) {
@@ -349,7 +349,7 @@ void RecordScreenPhaseWaitRequest(RecordScreen* screen) {
     RecordScreenStopSideListening(screen, screen->params.firstSide());
   if (gRequestHub == nullptr || gRequestHub->Done() == 0) return;
   RecordScreenStartSideListening(screen, screen->params.firstSide());
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
 }
 
 void RecordScreenPhaseWaitReady(RecordScreen* screen) {
@@ -358,7 +358,7 @@ void RecordScreenPhaseWaitReady(RecordScreen* screen) {
       (IsSideMarkerDone(screen->marker, 0) == 0 || IsSideMarkerDone(screen->marker, 1) == 0))
     return;
   screen->countdown = kRecordScreenCountdown;
-  screen->phase = 4;
+  screen->phase = kRecordScreenCountingDown;
 }
 
 void RecordScreenPhaseCountdown(RecordScreen* screen) {
@@ -462,7 +462,7 @@ void RecordScreenStartSideListening(RecordScreen* screen, int32_t side) {
 void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side) {
   if (screen == nullptr) return;
   RecordScreenStopSideListening(screen, side);
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
 }
 
 void RecordScreenTakeBackOut(RecordScreen* screen) {
@@ -470,7 +470,7 @@ void RecordScreenTakeBackOut(RecordScreen* screen) {
   for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j)
     if (screen->entries[j].Slot9() != 0) screen->entries[j].Slot4();
   if (!RecordScreenLocalSingle(screen)) ShowRecordOptionList(screen->optionList);
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
 }
 
 int32_t RecordScreenRequestMotion(RecordScreen* /*screen*/, int32_t side, int32_t motion, int32_t a,

@@ -840,7 +840,7 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
     EXPECT_EQ(s->step, kFrontEndLeaveRecordScreen);
     // The screen backs out: its closing phases start.
     EXPECT_EQ(screen->state, 3);
-    EXPECT_EQ(screen->phase, 7);
+    EXPECT_EQ(screen->phase, kRecordScreenStartOverlay);
     EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kRecordReturnCue);
     RunFrontEndStep(s);  // not done yet
     EXPECT_EQ(s->step, kFrontEndLeaveRecordScreen);
@@ -860,7 +860,7 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(s->step, kFrontEndApplyRecordScreen);
   EXPECT_EQ(screen->state, 4);  // accepted: its closing phases start
-  EXPECT_EQ(screen->phase, 7);
+  EXPECT_EQ(screen->phase, kRecordScreenStartOverlay);
 }
 
 TEST_F(FrontEndSequenceTest, WithoutARecordScreenTheStepsReturnToTheMenus) {
