@@ -145,7 +145,16 @@ class StateObject : public FrameHandler {
   virtual void OnClosedState() {}
   virtual void OnStateFeedback(int32_t /*feedbackId*/) {}
 
-  int32_t state = 0;
+  // The object's states (`state`), one handler each.
+  enum State : int32_t {
+    kObjectIdle = 0,
+    kObjectOpening = 1,
+    kObjectActive = 2,
+    kObjectClosingConfirmed = 3,
+    kObjectClosingDismissed = 4,
+    kObjectClosed = 5,
+  };
+  int32_t state = kObjectIdle;
   int32_t stateFlag = 0;
   int32_t stateWord = 1;
 };
