@@ -65,11 +65,11 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     GiveRecordScreenParts(screen, &layer_, 0);
     GiveRecordScreenOptions(screen, &layer_, {4, 7});
     s.ObjectFrameRun();  // phase 3, opening
-    ASSERT_EQ(s.phase, 3);
+    ASSERT_EQ(s.phase, RecordSelectScreen::kReloadScreen);
     s.params.elements[0].finished = 1;
     s.ObjectFrameRun();  // active
     s.ObjectFrameRun();  // phase 3 -> 4
-    ASSERT_EQ(s.phase, 4);
+    ASSERT_EQ(s.phase, RecordSelectScreen::kFollowSession);
   }
   // The caption's text, as the overlay scene shows it.
   int32_t CaptionText() const { return overlay_.elements[fdr::kFadeElementText].contentId; }
@@ -104,10 +104,10 @@ TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
   EXPECT_EQ(gOverlayAnim->ManagerJobPart::group, fdr::kRecordSelectOverlayJobGroup);
   EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayIntro);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 0);                                // the intro still plays
+  EXPECT_EQ(s.phase, RecordSelectScreen::kAwaitIntro);  // the intro still plays
   gOverlayAnim->state = OverlayAnim::kOverlayCovering;  // the intro has ended: the overlay holds
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 1);
+  EXPECT_EQ(s.phase, RecordSelectScreen::kOpenRecordScreen);
   DestroyOverlayAnim();
 }
 
@@ -149,7 +149,7 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   ShowRecordOptionList(screen->optionList);
   AdvanceOptionRow(screen->optionList);  // options 4, 7: on the second
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 5);
+  EXPECT_EQ(s.phase, RecordSelectScreen::kConfirmChoice);
   EXPECT_EQ(layer_.elements[kPanelMarkerElements[0]].hidden, 1u);  // modes 2 and 3 hide the markers
   EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideNameLineElement).hidden, 1u);  // side 1's names hidden
   EXPECT_EQ(screen->optionList->listenState, 0);  // the option list no longer takes input
@@ -166,7 +166,7 @@ TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {
   gPlayerRecordSession->screen->phase = kRecordScreenReturnEnding;
   s.ObjectFrameRun();  // the session sees the screen ended
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 6);
+  EXPECT_EQ(s.phase, RecordSelectScreen::kAwaitScreenEnd);
   auto* screen = static_cast<ScriptedRecordScreen*>(gPlayerRecordSession->screen);
   EXPECT_EQ(screen->noticeCalls, 1);
   s.ObjectFrameRun();
