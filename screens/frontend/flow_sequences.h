@@ -29,7 +29,7 @@ struct PlayerPick {
 // alone; its own end settles the controller.
 class FrontEndFlowController final : public SystemFlowController {
  public:
-  void ServiceOperation6(uint32_t argument) override;
+  void OnServiceRequestBegun(uint32_t argument) override;
   void BeginRecordsOperation() override;
 };
 

@@ -666,10 +666,10 @@ void FrontEndStateServiceCheck(FrontEndSequence* s) {
   s->step = (s->entryKind == 1 && changed) ? kFrontEndStartRecords : kFrontEndChooseMenu;
 }
 
-void FrontEndFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
+void FrontEndFlowController::OnServiceRequestBegun(uint32_t) { RequestQuietSave(this); }
 // The records operation saves the records a match or a menu changed, as the
 // flow operation does: the quiet save without a question.
-void FrontEndFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
+void FrontEndFlowController::BeginRecordsOperation() { RequestQuietSave(this); }
 
 void FrontEndStateStartRecords(FrontEndSequence* s) {
   s->step = kFrontEndAwaitRecords;

@@ -21,8 +21,8 @@ namespace {
 // question), run for the match's retry.
 class RecordsSaveController final : public SystemFlowController {
  public:
-  void ServiceOperation6(uint32_t) override { RequestSystemFlow2A(this); }
-  void BeginRecordsOperation() override { RequestSystemFlow2A(this); }
+  void OnServiceRequestBegun(uint32_t) override { RequestQuietSave(this); }
+  void BeginRecordsOperation() override { RequestQuietSave(this); }
 };
 
 RecordsSaveController* gRecordsSave = nullptr;

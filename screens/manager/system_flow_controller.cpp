@@ -34,7 +34,7 @@ DualHandlerBase::DualHandlerBase(HandlerGroup frameGroup, HandlerGroup jobGroup)
 
 DualHandlerBase::~DualHandlerBase() = default;
 
-void DualHandlerBase::ServiceOperation6(uint32_t) {
+void DualHandlerBase::OnServiceRequestBegun(uint32_t) {
   BeginServiceOperation(this);
   result = 0;
 }

@@ -38,7 +38,7 @@ class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
   // Operation 6: the operation a service request begins for the owner.
   // Which flow it starts is not settled; the default ends the operation at
   // once with result 0, so that nobody waits on it.
-  virtual void ServiceOperation6(uint32_t argument);
+  virtual void OnServiceRequestBegun(uint32_t argument);
   // The records operation the records sign-in check begins. Which flow it
   // runs is not settled either; the default ends it at once, results 0.
   virtual void BeginRecordsOperation();

@@ -72,8 +72,8 @@ void SetRootCategoryOffset(int32_t player) {
 
 }  // namespace
 
-void PlayerDataFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
-void PlayerDataFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
+void PlayerDataFlowController::OnServiceRequestBegun(uint32_t) { RequestQuietSave(this); }
+void PlayerDataFlowController::BeginRecordsOperation() { RequestQuietSave(this); }
 
 PlayerDataFlow::PlayerDataFlow()
     : ManagerFramePart(HandlerGroup(scd::kFlowFrameGroup)), ManagerJobPart(HandlerGroup(scd::kFlowJobGroup)) {

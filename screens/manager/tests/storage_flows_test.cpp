@@ -569,10 +569,10 @@ TEST_F(SystemFlowTest, EachRequestStartsItsFlowWithItsWords) {
     uint32_t hubMode, altTexts;
   };
   const Case cases[] = {
-      {"1A", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow1A(c); }, 1, 1, 0},
-      {"1B", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow1B(c); }, 1, 1, 1},
-      {"2A", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow2A(c); }, 2, 1, 0},
-      {"2B", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow2B(c); }, 2, 1, 1},
+      {"1A", [](SystemFlowController* c, uint8_t*) { return RequestAskedSave(c); }, 1, 1, 0},
+      {"1B", [](SystemFlowController* c, uint8_t*) { return RequestAskedSaveSecondTexts(c); }, 1, 1, 1},
+      {"2A", [](SystemFlowController* c, uint8_t*) { return RequestQuietSave(c); }, 2, 1, 0},
+      {"2B", [](SystemFlowController* c, uint8_t*) { return RequestQuietSaveSecondTexts(c); }, 2, 1, 1},
       {"3", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow3(c); }, 3, 1, 0},
       {"4", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow4(c); }, 4, 1, 0},
       {"5", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow5(c); }, 5, 1, 0},
@@ -680,7 +680,7 @@ TEST_F(SystemFlowTest, OwnerRequestsKeepTheMessageRoadAndRequestsWaitForTheRunni
   c.flowStep = 3;
   uint8_t buffer[4] = {};
   EXPECT_EQ(RequestSystemFlow41(&c), 0u);
-  EXPECT_EQ(RequestSystemFlow1A(&c), 0u);
+  EXPECT_EQ(RequestAskedSave(&c), 0u);
   EXPECT_EQ(RequestSystemFlow19(&c, 0, buffer, 4, 5), 0u);
   EXPECT_EQ(RequestContentFlow9Or10(&c, 0, 2, 1, "OTHER", 1, 2, 3, 4), 0u);
   EXPECT_EQ(RequestContentFlow35Or36(&c, 0, 2, 1, 1), 0u);
