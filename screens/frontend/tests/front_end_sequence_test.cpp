@@ -839,7 +839,7 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
     RunFrontEndStep(s);
     EXPECT_EQ(s->step, kFrontEndLeaveRecordScreen);
     // The screen backs out: its closing phases start.
-    EXPECT_EQ(screen->state, 3);
+    EXPECT_EQ(screen->state, StateObject::kObjectClosingConfirmed);
     EXPECT_EQ(screen->phase, kRecordScreenStartOverlay);
     EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kRecordReturnCue);
     RunFrontEndStep(s);  // not done yet
@@ -859,13 +859,13 @@ TEST_F(FrontEndSequenceTest, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   RecordScreen* screen = RecordScreenEnding(s, kFrontEndOpenRecordList, kRecordScreenApplyEnding);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(s->step, kFrontEndApplyRecordScreen);
-  EXPECT_EQ(screen->state, 4);  // accepted: its closing phases start
+  EXPECT_EQ(screen->state, StateObject::kObjectClosingDismissed);  // accepted: its closing phases start
   EXPECT_EQ(screen->phase, kRecordScreenStartOverlay);
 }
 
 TEST_F(FrontEndSequenceTest, WithoutARecordScreenTheStepsReturnToTheMenus) {
   FrontEndSequence* s = Make(1, 0);
-  for (int32_t step : {16, 18}) {
+  for (int32_t step : {kFrontEndAwaitRecordScreen, kFrontEndLeaveRecordScreen}) {
     s->step = step;
     s->choices[2] = -1;
     RunFrontEndStep(s);
