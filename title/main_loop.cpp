@@ -352,6 +352,8 @@ DWORD MainLoop(void* argument) {
     // benchmark's frame time is the host's.
     SettleInUpdateNanoseconds = 0;
     const uint64_t workStart = zorn::xapi::FrameTimesWanted() ? zorn::xapi::HostNanoseconds() : 0;
+    // Mended: the render service's halves (the figures' skinning job) end before the update, not beside it.
+    FinishRenderServicePass();
     EngineUpdate();
     PostEndOfFrame(scratch);
     if (zorn::xapi::FrameTimesWanted())
