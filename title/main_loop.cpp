@@ -210,6 +210,9 @@ uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), ui
   uint32_t passages = 0;
   while (pollIdle() == 0 && passages < limit) {
     SetJobGroupEnable(0);
+    // Mended: each passage hands the render service a pass, as a frame does;
+    // it ends before the kick sets the workers' views, not beside it.
+    FinishRenderServicePass();
     if (JobWorkerPool* pool = gJobWorkerPool) {
       KickJobWorkers(pool);
       WaitJobWorkers(pool);
