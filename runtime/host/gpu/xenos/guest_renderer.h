@@ -114,6 +114,8 @@ class GuestRenderer {
   // Before it is written (`whole`: every texel of level 0 replaced): the
   // pictures it holds for stale sources go back to them first.
   void BeforeWrite(Resource* r, bool whole);
+  // Makes a depth clear held back on the resource, if any.
+  void MakeHeldClear(Resource* r);
   // A resolve the hand-over can serve: true when it did.
   bool ResolveByHandOver(Resource* source, Resource* dest);
 

@@ -151,6 +151,17 @@ struct GuestRenderer::Resource {
   bool alphaTestedShaderFailed = false;
   bool depth = false;
   bool drawable = true;  // a texture of a format the plug-in samples
+  // A depth texture's last clear, held back until something reads or draws
+  // on it: a whole clear that comes first replaces it unmade (a frame that
+  // clears depth for drawing that tests none, then clears it again in the
+  // next frame, costs the rasteriser one clear, not two).
+  struct HeldClear {
+    GLbitfield mask = 0;  // depth and/or stencil; 0: none held
+    float z = 1;
+    GLint stencil = 0;
+    uint32_t width = 0, height = 0;  // the rectangle from the top-left texel
+  };
+  HeldClear heldClear;
 };
 
 struct GuestRenderer::Impl {
