@@ -652,7 +652,7 @@ void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int
 
 void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fromHeight, bool depth,
                              GLuint toTexture, uint32_t toWidth, uint32_t toHeight, int level, int32_t x0,
-                             int32_t y0, int32_t x1, int32_t y1, int32_t dx, int32_t dy) {
+                             int32_t y0, int32_t x1, int32_t y1, int32_t dx, int32_t dy, bool sameFormat) {
   Impl& m = *impl_;
   GLState& gl = m.gl;
   // A rectangle given right to left (bottom to top) is the same copy.
@@ -685,7 +685,7 @@ void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fr
   gl.CountCopy();
   gl.Enable(GL_SCISSOR_TEST, false);
   gl.ColorMask(true, true, true, true);
-  if (depth || fromTexture == toTexture) {
+  if (depth || sameFormat || fromTexture == toTexture) {
     const GLuint read = depth ? Framebuffer(0, fromTexture) : Framebuffer(fromTexture, 0);
     const GLuint draw = depth ? Framebuffer(0, toTexture, level) : Framebuffer(toTexture, 0, level);
     if (!read || !draw) return;
@@ -719,7 +719,7 @@ void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fr
 
 void GuestRenderer::CopyPicture(const Resource& from, const Resource& to) {
   CopyRect(from.texture, from.width, from.height, from.depth, to.texture, to.width, to.height, 0, 0, 0,
-           int32_t(from.width), int32_t(from.height), 0, 0);
+           int32_t(from.width), int32_t(from.height), 0, 0, from.internalFormat == to.internalFormat);
 }
 
 void GuestRenderer::MakeHeldClear(Resource* r) {

@@ -290,9 +290,9 @@ struct GuestRenderer::Replay {
   bool ResolveByHandOver(Resource* source, Resource* dest) { return r.ResolveByHandOver(source, dest); }
   void CopyRect(uint32_t fromTexture, uint32_t fromWidth, uint32_t fromHeight, bool depth, uint32_t toTexture,
                 uint32_t toWidth, uint32_t toHeight, int level, int32_t x0, int32_t y0, int32_t x1,
-                int32_t y1, int32_t dx, int32_t dy) {
+                int32_t y1, int32_t dx, int32_t dy, bool sameFormat) {
     r.CopyRect(fromTexture, fromWidth, fromHeight, depth, toTexture, toWidth, toHeight, level, x0, y0, x1, y1,
-               dx, dy);
+               dx, dy, sameFormat);
   }
 
   // The back buffer, made again when its size changed.

@@ -583,7 +583,8 @@ void GuestRenderer::Replay::Resolve(const GuestCall& call, const uint8_t* data) 
   const uint32_t sourceH = depth && from ? from->height : t.height;
   const GLuint sourceTexture = depth ? t.depth : t.colour;
   CopyRect(sourceTexture, sourceW, sourceH, depth, dest->texture, Extent(dest->width, level),
-           Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy);
+           Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy,
+           (from ? from->internalFormat : GLenum(GL_RGBA8)) == dest->internalFormat);
 }
 
 void GuestRenderer::Replay::Present() {
