@@ -1,5 +1,6 @@
 #include "online/service_manager_d0c.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/core/log_lines.h"
@@ -94,8 +95,12 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
   record.data = result->replyBytes;
   record.dataSize = result->replyBytes != nullptr ? result->replyLength : 0;
   const uint32_t heard = D0CDeliverSessionEvent(owner_, &record);
-  OnlineLog().debug(LOGLINE_LISTED_HOST({}, {}) "{}", record.full != 0 ? "answered" : "was not reached",
-                    record.dataSize, heard != 0 ? "" : ", and nobody heard it");
+  const std::string roundTrip = record.full != 0
+                                    ? fmt::format(LOGLINE_LISTED_HOST_ROUND_TRIP "{:.0f} ms",
+                                                  double(record.value) / double(kQosRoundTripScale))
+                                    : std::string();
+  OnlineLog().debug(LOGLINE_LISTED_HOST({}, {}) "{}{}", record.full != 0 ? "answered" : "was not reached",
+                    record.dataSize, roundTrip, heard != 0 ? "" : ", and nobody heard it");
 }
 
 ServiceManagerD0C::~ServiceManagerD0C() = default;

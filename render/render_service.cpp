@@ -30,8 +30,20 @@ int CompareServiceCalls(const void* a, const void* b) {
 
 // The pass is over: a waiter may read what its service halves wrote.
 void EndServicePass(RenderService* service) {
-  service->passDue.store(0, std::memory_order_release);
+  service->passDue.store(kServicePassIdle, std::memory_order_release);
   service->passDue.notify_all();
+}
+
+// Takes the frame's pass for the calling thread: false when none is due or
+// another thread took it.
+bool ClaimServicePass(RenderService* service) {
+  uint32_t due = kServicePassDue;
+  return service->passDue.compare_exchange_strong(due, kServicePassRunning, std::memory_order_acq_rel);
+}
+
+void RunClaimedServicePass(RenderService* service) {
+  RunServiceCalls(service);
+  EndServicePass(service);
 }
 
 }  // namespace
@@ -100,8 +112,9 @@ void ServiceFrameStep(RenderService* service) {
   uint32_t run = service->runSide.load();
   service->fillSide.store(run);
   service->runSide.store(fill);
-  // Everybody is held: the service thread runs the new side once released.
-  service->passDue.store(1);
+  // Everybody is held: the new side is run once released, by the service
+  // thread or by the game thread before its update (FinishServicePass).
+  service->passDue.store(kServicePassDue);
   RtlEnterCriticalSection(&service->sideLocks[fill]);
   for (const ServiceCall& c : service->calls[fill])
     if (c.renderThreadFunction) c.renderThreadFunction(c.argument);
@@ -118,14 +131,20 @@ void RunServiceCalls(RenderService* service) {
       calls[i].serviceThreadFunction(calls[i].argument);
   std::memset(calls, 0, sizeof(ServiceCall) * kServiceCallsPerSide);
   RtlLeaveCriticalSection(&service->sideLocks[side]);
-  EndServicePass(service);
 }
 
-void WaitForServicePass(RenderService* service) {
-  if (!service || service->threadId == GetCurrentThreadId()) return;
-  while (service->passDue.load(std::memory_order_acquire) != 0 && service->running.load() != 0 &&
-         service->stopRequested.load() == 0)
-    service->passDue.wait(1, std::memory_order_acquire);
+void FinishServicePass(RenderService* service) {
+  if (!service || service->threadId == GetCurrentThreadId() || service->stopRequested.load() != 0) return;
+  if (ClaimServicePass(service)) {
+    // The service thread has not begun: waking it would cost more than the
+    // pass. The halves run on the service thread's heap, as there.
+    ScopedThreadHeap heap(LastHeapIndex());
+    RunClaimedServicePass(service);
+    return;
+  }
+  // The service thread runs it: it is awake, and the wait ends with its pass.
+  while (service->passDue.load(std::memory_order_acquire) == kServicePassRunning)
+    service->passDue.wait(kServicePassRunning, std::memory_order_acquire);
 }
 
 void RenderServiceMain(RenderService* service) {
@@ -139,7 +158,8 @@ void RenderServiceMain(RenderService* service) {
   if (gFrameBarrier) FrameCheckpoint(gFrameBarrier);
   SetThreadHeap(LastHeapIndex());
   while (!service->stopRequested.load()) {
-    RunServiceCalls(service);
+    // A pass the game thread took before its update is not run twice.
+    if (ClaimServicePass(service)) RunClaimedServicePass(service);
     if (gFrameBarrier) FrameCheckpoint(gFrameBarrier);
   }
   // A side handed over at the boundary that stopped the thread never runs.

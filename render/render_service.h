@@ -1,7 +1,9 @@
 // The render-side service: two-phase calls across a frame boundary. The
 // first function runs on the render thread while every engine thread is
-// held at the barrier, the second on the service thread during the next
-// frame, in order-key order.
+// held at the barrier, the second at the start of the next frame, in
+// order-key order: on the service thread, or on the game thread when the
+// service thread has not begun them by the game thread's update
+// (FinishServicePass), and always before that update.
 #pragma once
 
 #include <atomic>
@@ -32,10 +34,14 @@ class RenderService : public EngineThread {
   std::atomic<uint32_t> stopRequested{0};
   std::atomic<uint32_t> running{0};
   std::atomic<uint64_t> droppedPosts{0};
-  // 1 from the frame boundary that hands the service thread its side until
-  // its RunServiceCalls of that side has ended (WaitForServicePass).
+  // The frame's pass of the run side: due from the frame boundary, running
+  // once a thread took it, idle again once its halves have run.
   std::atomic<uint32_t> passDue{0};
 };
+
+inline constexpr uint32_t kServicePassIdle = 0;
+inline constexpr uint32_t kServicePassDue = 1;
+inline constexpr uint32_t kServicePassRunning = 2;
 
 extern std::atomic<RenderService*> gRenderService;
 
@@ -48,13 +54,16 @@ RenderService* DeleteRenderService(RenderService* service, uint32_t flags);
 int32_t PostServiceCall(RenderService* service, ServiceFunction renderThreadFunction,
                         ServiceFunction serviceThreadFunction, uintptr_t argument, int32_t orderKey);
 void ServiceFrameStep(RenderService* service);
+// The run side's service halves in key order, then the side cleared.
 void RunServiceCalls(RenderService* service);
-// Returns once the service thread has run the service halves of this frame.
-// Game code that reads what a service half writes waits here first: the
-// halves run in parallel with the game thread, so without the wait the
-// read would fall before them in one run and after them in another. Returns
-// at once without a service, on the service thread itself, and when the
-// service thread does not run (it never started or it stopped).
-void WaitForServicePass(RenderService* service);
+// Returns once the service halves of this frame have run. The game thread
+// calls it before its update: the halves read what the frame before left
+// (the figures' tasks, the view) and write what the update reads, so they
+// must not run beside it. The calling thread runs the pass itself when the
+// service thread has not begun it (a frame never waits for the host to wake
+// that thread), else waits for the thread to end it. Returns at once
+// without a service, on the service thread itself, and once the service is
+// told to stop.
+void FinishServicePass(RenderService* service);
 void RenderServiceMain(RenderService* service);
 DWORD RenderServiceEntry(void* engineThread);

@@ -65,9 +65,12 @@ ZORN_DEFINE_FLAG(uint64_t, online_xuid, 0, "Online", "The 64-bit user id of user
 ZORN_DEFINE_STRING(online_name, "", "Online", "The name of user 0; empty: the table's own");
 ZORN_DEFINE_STRING(online_denied_privileges, "", "Online",
                    "Privileges user 0's online account is denied, as decimal numbers separated by commas");
-ZORN_DEFINE_STRING(net_ip, "127.0.0.1", "Online", "The IPv4 address the console's network uses");
+ZORN_DEFINE_STRING(net_ip, "", "Online",
+                   "The IPv4 address the console's network uses; empty: where the session broker reaches it "
+                   "(127.0.0.1 without a broker)");
 ZORN_DEFINE_INT32(net_port_base, 40000, "Online", "The first UDP port of the console's peer transport");
-ZORN_DEFINE_STRING(broker, "", "Online", "host:port of the session broker; empty: none");
+ZORN_DEFINE_STRING(broker, "", "Online",
+                   "HOST:PORT of the session broker (a name or an address); empty: none");
 ZORN_DEFINE_BOOL(voice_headset, false, "Online",
                  "User 0 wears a headset: the voice engine captures silence from it");
 // A road's scripted refusal: the broker stand-in fails requests as a test
@@ -84,7 +87,8 @@ using zorn::cvar::FlagRegistrar;
 
 std::string IPv4Check(const std::string& text) {
   in_addr address{};
-  return ::inet_pton(AF_INET, text.c_str(), &address) == 1 ? std::string() : "an IPv4 address (a.b.c.d)";
+  return text.empty() || ::inet_pton(AF_INET, text.c_str(), &address) == 1 ? std::string()
+                                                                           : "an IPv4 address (a.b.c.d)";
 }
 
 bool PortText(const std::string& text) {
@@ -94,11 +98,14 @@ bool PortText(const std::string& text) {
   return port >= 1 && port <= 65535;
 }
 
-// The broker stand-in reaches a broker on this machine only.
+// A broker is a host (a name or an address, resolved when the console
+// connects) and a port.
 std::string BrokerCheck(const std::string& text) {
-  const std::string host = "127.0.0.1:";
-  if (text.empty() || (text.rfind(host, 0) == 0 && PortText(text.substr(host.size())))) return {};
-  return "empty or 127.0.0.1:PORT (a port from 1 to 65535)";
+  const size_t colon = text.rfind(':');
+  if (text.empty() || (colon != std::string::npos && colon > 0 &&
+                       text.find_first_of(" \t") == std::string::npos && PortText(text.substr(colon + 1))))
+    return {};
+  return "empty or HOST:PORT (a host name or an IPv4 address, a port from 1 to 65535)";
 }
 
 // Privilege numbers are bytes (the console's privileges are 0..255).

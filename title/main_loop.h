@@ -17,9 +17,10 @@ DWORD MainLoop(void* gameThread);
 
 // The shutdown's wait for the online layer, as a barrier participant:
 // passes the barrier until pollIdle answers non-zero or `limit` passages
-// have gone by, and answers the number of passages. Each passage kicks the
-// job workers first, as a frame does (with the job groups off, so no job
-// runs): a worker arrives at the barrier only after its kick.
+// have gone by, and answers the number of passages. Each passage finishes
+// the render service's pass and then kicks the job workers, as a frame does
+// (with the job groups off, so no job runs): a worker arrives at the barrier
+// only after its kick.
 uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit);
 
 // Scripted runs on the fixed clock: before a frame, the file requests and

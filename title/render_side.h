@@ -32,6 +32,9 @@ float DisplayFrameTime();
 void RenderServiceSwapStep();
 void RenderLoaderFrameStep();
 void RenderThreadFrameStep();
+// The game thread, before its update: the service halves of the frame have
+// run once it returns (render/render_service.h, FinishServicePass).
+void FinishRenderServicePass();
 // The job-worker pool's group hooks and the workers' render hooks.
 uint32_t WorkerGroupBeginHook(uint32_t group, uint32_t workerIndex);
 void WorkerGroupEndHook(uint32_t group, uint32_t workerIndex);

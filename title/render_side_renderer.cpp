@@ -130,6 +130,8 @@ void RenderServiceSwapStep() {
   if (RenderService* service = gRenderService.load()) ServiceFrameStep(service);
 }
 
+void FinishRenderServicePass() { FinishServicePass(gRenderService.load()); }
+
 void RenderLoaderFrameStep() {
   if (gLoader != nullptr) ResourceLoaderLatch(gLoader);
 }

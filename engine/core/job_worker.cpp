@@ -54,8 +54,16 @@ namespace {
 void RunWorkerBatch(JobWorker* worker) {
   void* const own = GetThreadLocalWord();
   SetThreadLocalWord(worker);
-  if (worker->frameHook != nullptr) worker->frameHook(worker);
   RunJobGroups(worker->index);
+  SetThreadLocalWord(own);
+}
+
+// The worker's frame hook, on the calling thread as that worker.
+void RunWorkerFrameHook(JobWorker* worker) {
+  if (worker->frameHook == nullptr) return;
+  void* const own = GetThreadLocalWord();
+  SetThreadLocalWord(worker);
+  worker->frameHook(worker);
   SetThreadLocalWord(own);
 }
 
@@ -109,6 +117,9 @@ void PoolEndGroup(JobWorkerPool* pool, uint32_t group, uint32_t workerIndex) {
 }
 
 void KickJobWorkers(JobWorkerPool* pool) {
+  // Mended: each frame hook runs here, before any groups, not where worker 0's groups change what it reads.
+  for (uint32_t i = 0; i < pool->workerCount; ++i)
+    if (JobWorker* worker = pool->workers[i]; worker != nullptr) RunWorkerFrameHook(worker);
   for (uint32_t i = 0; i < pool->workerCount; ++i) {
     JobWorker* worker = pool->workers[i];
     if (worker == nullptr || worker->inlineFlag != 0) continue;

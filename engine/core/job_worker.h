@@ -76,10 +76,12 @@ JobWorker* DeleteJobWorker(JobWorker* worker, uint32_t flags);
 void SetPoolWorker(JobWorkerPool* pool, JobWorker* worker);
 uint32_t PoolBeginGroup(JobWorkerPool* pool, uint32_t group, uint32_t workerIndex);
 void PoolEndGroup(JobWorkerPool* pool, uint32_t group, uint32_t workerIndex);
-// The job phase, on the game thread: start the threaded workers, run the
-// inline worker's groups, wait for the others to be done (with the pool's
-// takeLateBatches, a threaded worker's batch that its thread has not begun
-// yet is run on the game thread instead, as an inline worker's is).
+// The job phase, on the game thread: every worker's frame hook (on this
+// thread, as that worker, before any worker's groups run), then start the
+// threaded workers, run the inline worker's groups, wait for the others to
+// be done (with the pool's takeLateBatches, a threaded worker's batch that
+// its thread has not begun yet is run on the game thread instead, as an
+// inline worker's is).
 void KickJobWorkers(JobWorkerPool* pool);
 void WaitJobWorkers(JobWorkerPool* pool);
 // Entry function of a worker thread (argument: the JobWorker).

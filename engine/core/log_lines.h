@@ -899,6 +899,8 @@
   LOGLINE_ONLINE_SERVICES #bytes " reply bytes for probes of this host: " #outcome
 #define LOGLINE_LISTED_HOST(outcome, bytes) \
   LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
+// After it: the round trip the probe measured to that host.
+#define LOGLINE_LISTED_HOST_ROUND_TRIP ", round trip "
 #define LOGLINE_PLATFORM_CHANGE(change) #change " the platform session"
 #define LOGLINE_PLATFORM_MEMBERS_OF(count, where) LOGLINE_ONLINE_SERVICES #count " " #where " member(s) "
 #define LOGLINE_PLATFORM_MEMBERS(count, where, change, voice) \

@@ -159,12 +159,10 @@ void ActorDrawPassB(Actor* a) {
   StoreThreadRenderWordB(a->buildStateWord);
   ApplyTaskLIGX(&a->lightTask);
 
-  const uint32_t blend = AlphaBlendEnable(ri);
-  const uint32_t alphaTest = AlphaTestEnable(ri);
-  const uint32_t blendMode = BlendMode(ri);
-  const uint32_t alphaFunc = AlphaFunc(ri);
-  // Put back before the others, as it was set.
-  ScopedDepthEnable depthTest(1);
+  // Put back in the order they are set.
+  ScopedRenderState state(RenderWord::kDepthEnable, RenderWord::kAlphaBlendEnable,
+                          RenderWord::kAlphaTestEnable, RenderWord::kBlendMode, RenderWord::kAlphaFunc);
+  SetDepthEnable(ri, 1);
   SetAlphaBlendEnable(ri, 1);
   SetAlphaTestEnable(ri, 1);
   SetBlendMode(ri, 0);
@@ -188,11 +186,7 @@ void ActorDrawPassB(Actor* a) {
     ThreadRenderWordAA(savedWordAA);
   }
 
-  depthTest.Restore();
-  SetAlphaBlendEnable(ri, blend);
-  SetAlphaTestEnable(ri, alphaTest);
-  SetBlendMode(ri, blendMode);
-  SetAlphaFunc(ri, alphaFunc);
+  state.Restore();
   StoreThreadRenderWordB(savedWordB);
 }
 

@@ -69,10 +69,9 @@ void DrawSubModels(TaskSUBM* set, int32_t partSelect, int32_t partCount, uint32_
     SkeletonModel* model = entry->skeleton;
     SetAlphaRef(context, drawState);
     const uint32_t savedDrawMode = model->drawMode;
-    // Read after the draw state was set, so the bracket below puts the
-    // draw state back, not the state from before the walk.
-    const uint32_t word24 = AlphaRef(context);
-    const uint32_t word20 = AlphaFunc(context);
+    // Made after the draw state was set, so it puts the draw state back,
+    // not the state from before the walk.
+    ScopedRenderState alpha(RenderWord::kAlphaFunc, RenderWord::kAlphaRef);
     const uint16_t key = entry->key;
     if (key == kSubModelKeyBody) {
       SetAlphaFunc(context, 5);
@@ -90,8 +89,7 @@ void DrawSubModels(TaskSUBM* set, int32_t partSelect, int32_t partCount, uint32_
     const int32_t parameter = set->actor != nullptr ? set->actor->DrawParameter() : 0;
     DrawSubModel(entry, parameter, partSelect, partCount, partList);
     if (key == kSubModelKeyNoDrawMode) model->drawMode = savedDrawMode;
-    SetAlphaFunc(context, word20);
-    SetAlphaRef(context, word24);
+    alpha.Restore();
     SetDepthWrite(context, 1);
   }
 }

@@ -6,10 +6,12 @@
 // job and the render side share. The stage creates it and keeps it in
 // FigureSceneDataPtr.
 //
-// Threads: the game thread loads it and drives figure requests; the
-// render-side service thread swaps the buffer sets and runs the skinning job
-// (SkinFigureMeshes), and the drawing side prepares the write buffers; the
-// three take `figureLock` and set `busyFlag` while they work.
+// Threads: the game thread loads it and drives figure requests; the render
+// thread swaps the buffer sets and prepares the write buffers between
+// frames, and the render service's pass runs the skinning job
+// (SkinFigureMeshes) at the start of the next frame, ended before the game
+// thread's update (on the service thread or the game thread); they take
+// `figureLock` and set `busyFlag` while they work.
 #pragma once
 
 #include <atomic>

@@ -60,25 +60,12 @@ void DrawSet(TaskROPE* rope, uint32_t layer, StageModel* const* models, const Ro
   RestoreRenderWord(saved);
 }
 
-// The eight render-context words the passes save and restore.
-struct SavedWords {
-  uint32_t w76, w72, w8, w12, w16, w20, w24, wA;
-};
-SavedWords SaveWords() {
-  RenderInterface* ri = gRenderInterface;
-  return {DepthWrite(ri), DepthEnable(ri), AlphaBlendEnable(ri), AlphaTestEnable(ri),
-          BlendMode(ri),  AlphaFunc(ri),   AlphaRef(ri),         CullEnable(ri)};
-}
-void RestoreWords(const SavedWords& w) {
-  RenderInterface* ri = gRenderInterface;
-  SetDepthWrite(ri, w.w76);
-  SetDepthEnable(ri, w.w72);
-  SetBlendMode(ri, w.w16);
-  SetAlphaBlendEnable(ri, w.w8);
-  SetAlphaTestEnable(ri, w.w12);
-  SetAlphaFunc(ri, w.w20);
-  SetAlphaRef(ri, w.w24);
-  SetCullEnable(ri, w.wA);
+// The eight render-context words the two rope passes set, put back in
+// this order.
+ScopedRenderState SaveWords() {
+  return ScopedRenderState(RenderWord::kDepthWrite, RenderWord::kDepthEnable, RenderWord::kBlendMode,
+                           RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable,
+                           RenderWord::kAlphaFunc, RenderWord::kAlphaRef, RenderWord::kCullEnable);
 }
 
 Vector4 Applied(const Matrix4& r, Vector4 v) {
@@ -263,7 +250,7 @@ void RopeDrawPass(TaskROPE* rope) {
   UpdateRopeVisibility(rope, view, camera != nullptr ? &camera->view : nullptr);
   UpdateRopeFades(rope);
   RenderInterface* ri = gRenderInterface;
-  const SavedWords saved = SaveWords();
+  ScopedRenderState saved = SaveWords();
   const uint32_t savedC = GetThreadRenderWordC(nullptr);
   SetDepthWrite(ri, 1);
   SetDepthEnable(ri, 1);
@@ -287,7 +274,7 @@ void RopeDrawPass(TaskROPE* rope) {
     DrawRopeParts(rope, 0);
   }
   SetThreadRenderWordC(nullptr, savedC);
-  RestoreWords(saved);
+  saved.Restore();
   DrawRopeProjection(rope);
 }
 
@@ -300,9 +287,9 @@ void DrawRopeProjection(TaskROPE* rope) {
   RenderInterface* ri = gRenderInterface;
   const uint32_t savedC = GetThreadRenderWordC(nullptr);
   SetThreadRenderWordC(nullptr, 0);
-  const uint32_t savedA = CullEnable(ri);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   SetAlphaBlendEnable(ri, 1);
-  if (savedA != 0) SetCullEnable(ri, 0);
+  if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
   SetColorWrite(ri, 0);
   SetDepthWrite(ri, 0);
   EnableStencilSides(ri, 1, 1, 4, 5);
@@ -328,25 +315,22 @@ void DrawRopeProjection(TaskROPE* rope) {
     model->DrawSecond();
   }
   SetStencilEnable(ri, 0);
-  SetCullEnable(ri, savedA);
+  cull.Restore();
   SetColorWrite(ri, 1);
   SetDepthWrite(ri, 1);
-  // Saved after the marking set it: the pass leaves alpha blending on.
-  const uint32_t saved8 = AlphaBlendEnable(ri);
-  const uint32_t savedA2 = CullEnable(ri);
-  // Put back before the others, as it was set.
-  ScopedDepthEnable noDepthTest(0);
+  // Saved after the marking set them: the pass leaves alpha blending on,
+  // and the stencil test off, which is how the cover leaves it too.
+  ScopedRenderState cover(RenderWord::kDepthEnable, RenderWord::kAlphaBlendEnable, RenderWord::kStencilEnable,
+                          RenderWord::kCullEnable);
+  SetDepthEnable(ri, 0);
   SetAlphaBlendEnable(ri, 1);
   EnableStencilSides(ri, 0, 3, 0, 0);
-  if (savedA2 != 0) SetCullEnable(ri, 0);
+  if (cover.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
   if (table->coverModel != nullptr) {
     SetBlendMode(ri, 2);
     table->coverModel->Draw();
   }
-  noDepthTest.Restore();
-  SetAlphaBlendEnable(ri, saved8);
-  SetStencilEnable(ri, 0);
-  SetCullEnable(ri, savedA2);
+  cover.Restore();
   SetThreadRenderWordC(nullptr, savedC);
 }
 
@@ -354,7 +338,7 @@ void RopeSecondDrawPass(RopeDrawJob* job) {
   TaskROPE* rope = job != nullptr ? job->owner : nullptr;
   if (rope == nullptr || GetThreadRenderWordB(nullptr) != 0 || rope->RopeJobPart::enabled == 0) return;
   RenderInterface* ri = gRenderInterface;
-  const SavedWords saved = SaveWords();
+  ScopedRenderState saved = SaveWords();
   SetDepthWrite(ri, 1);
   SetDepthEnable(ri, 1);
   SetAlphaBlendEnable(ri, 1);
@@ -369,5 +353,4 @@ void RopeSecondDrawPass(RopeDrawJob* job) {
   } else {
     DrawRopeParts(rope, 1);
   }
-  RestoreWords(saved);
 }

@@ -59,8 +59,8 @@ void StageAnimObject::Draw() {
   if (gRingDrawHelper != nullptr) gRingDrawHelper(sharedEntryIndex, 1, 1);
   RenderInterface* ri = gRenderInterface;
   SetBlendMode(ri, 0);
-  const uint32_t w8 = AlphaBlendEnable(ri), w12 = AlphaTestEnable(ri), w24 = AlphaRef(ri);
-  const uint32_t w80 = DepthFunc(ri), w20 = AlphaFunc(ri);
+  ScopedRenderState state(RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable, RenderWord::kAlphaRef,
+                          RenderWord::kDepthFunc, RenderWord::kAlphaFunc);
   SetAlphaBlendEnable(ri, 1);
   SetAlphaTestEnable(ri, 1);
   SetAlphaRef(ri, 0);
@@ -75,9 +75,4 @@ void StageAnimObject::Draw() {
   if (flags & 0x40) SetAlphaRef(ri, 80);
   if (flags & 0x08) SetDepthWrite(ri, 1);
   if (flags & 0x40) SetBlendMode(ri, 0);
-  SetAlphaBlendEnable(ri, w8);
-  SetAlphaTestEnable(ri, w12);
-  SetAlphaRef(ri, w24);
-  SetDepthFunc(ri, w80);
-  SetAlphaFunc(ri, w20);
 }

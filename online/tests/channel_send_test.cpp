@@ -69,8 +69,7 @@ class PipeConnection : public online_test::RingConnection {
 
   void Process() { ChannelProcessIncoming(&channel, this); }
   void Arrive(const Bytes& wire) {
-    TransportBuffer& in = peer->channel.incomingBuffer;
-    if (in.capacity - in.used >= wire.size()) TransportBufferAppend(&in, wire.data(), uint32_t(wire.size()));
+    ChannelAppendDatagram(&peer->channel, wire.data(), uint32_t(wire.size()));
   }
   // The type and payload of every message of every datagram sent.
   std::vector<std::pair<uint8_t, Bytes>> SentMessages() const {
@@ -283,6 +282,49 @@ TEST_F(ChannelSendTest, ReliableDataIsKeptUntilAcknowledgedAndAnIdleReceiverAckn
   EXPECT_EQ(b_.silences, 1);
 }
 
+// A's last reliable message before a pause is lost: nothing behind it shows
+// B a gap, so A sends it again once nothing has been stamped for a while,
+// and again at that interval while the copies are lost too; once B has it
+// and acknowledges it, nothing goes again.
+TEST_F(ChannelSendTest, ALostLastMessageGoesAgainUntilItIsAcknowledged) {
+  Connect();
+  a_.drop = [] { return true; };
+  ASSERT_EQ(SendData(&a_, AppData({7}), 1), 1u);
+  ASSERT_EQ(SendData(&a_, AppData({8, 8}), 1), 1u);  // the last one before the pause
+  const size_t sent = a_.sent.size();
+  const auto step = [&](uint32_t ms) {
+    fixture_.Advance(ms);
+    ChannelPeriodicStep(&a_.channel, &a_);
+  };
+  step(kChannelTailResendMs - 1);
+  EXPECT_EQ(a_.sent.size(), sent);
+  step(1);  // the first copy, lost as well
+  ASSERT_EQ(a_.sent.size(), sent + 1);
+  EXPECT_EQ(LoadBE16(a_.sent.back().data() + 2), 4);  // the newest kept message
+  step(kChannelTailResendMs - 1);
+  EXPECT_EQ(a_.sent.size(), sent + 1);
+  a_.drop = [] { return false; };
+  step(1);  // the second copy arrives: B sees the gap before it and asks
+  ASSERT_EQ(a_.sent.size(), sent + 2);
+  for (int i = 0; i < 4; ++i) {
+    fixture_.Advance(kChannelGapFirstDelayMs);
+    Exchange();
+  }
+  const auto delivered = b_.Delivered();
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].second, (Bytes{7}));
+  EXPECT_EQ(delivered[1].second, (Bytes{8, 8}));
+  // B acknowledges once a quarter of its time-out has passed without a
+  // header of its own.
+  fixture_.Advance(b_.silenceTimeout / 4);
+  Exchange();
+  a_.Process();
+  EXPECT_EQ(a_.channel.resendBuffer.used, 0u);
+  const size_t settled = a_.sent.size();
+  step(4 * kChannelTailResendMs);
+  EXPECT_EQ(a_.sent.size(), settled);
+}
+
 // 512 reliable payload bytes since B's last header owe an acknowledgement at
 // once; 511 do not.
 TEST_F(ChannelSendTest, FiveHundredTwelveReliableBytesAreAcknowledgedAtOnce) {
@@ -395,6 +437,14 @@ TEST_F(ChannelSendTest, RepeatsOfKeptMessagesGoPackedAheadOfTheNewOne) {
   EXPECT_EQ(delivered[0].second, (Bytes{1}));
   EXPECT_EQ(delivered[1].second, (Bytes{2, 2}));
   EXPECT_EQ(delivered[2].second, (Bytes{3, 3, 3}));
+  // Each reaches the layer above with its own game-data length, the copy
+  // that led the packed datagram too (its first copy was lost): what the
+  // layer above frames the message by.
+  for (size_t at = 0, i = 0; at < b_.ring.size(); ++i) {
+    const TransportMessageHeader h = ReadChannelHeader(b_.ring.data() + at);
+    EXPECT_EQ(h.lengthField, delivered[i].second.size()) << i;
+    at += kChannelHeaderBytes + h.payloadLength;
+  }
 }
 
 TEST_F(ChannelSendTest, AReliableMessageWaitsInTheQueueWhileTheStoreIsFullAndLaterOnesGo) {

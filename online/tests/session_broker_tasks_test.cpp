@@ -30,6 +30,7 @@
 #include "online/tests/task_test_support.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/tests/console_port_base.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -67,6 +68,9 @@ class SessionBrokerTasksTest : public ::testing::Test {
     return table_->IsTaskComplete(t) != 0;
   }
 
+  // The host's probe socket and the lookup's probes on console ports no
+  // other test binds meanwhile (ctest runs tests side by side).
+  const zorn::testing::ConsolePortBase portBase_;
   online_test::OnlineHeapFixture fixture_{1u << 20};
   broker::BrokerServer server_;
   ServiceManagerD24* table_ = nullptr;

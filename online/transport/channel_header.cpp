@@ -97,6 +97,7 @@ void ChannelSequenceInit(ReliableChannel* channel) {
   channel->gapDelayMs = 200;
   ClearTriple(&channel->gapTimer);
   ClearTriple(&channel->lastSendTimer);
+  ClearTriple(&channel->tailTimer);
 }
 
 uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t type, uint32_t payloadLength,
@@ -118,6 +119,7 @@ uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t 
   StoreBE32(header + 4, word);
   ClearTriple(&seq.lastSendTimer);
   TimerStart(&seq.lastSendTimer);
+  ClearTriple(&seq.tailTimer);
   channel->reliableBytesSinceSend = 0;
   return kChannelHeaderBytes;
 }
@@ -191,6 +193,7 @@ ReliableChannel* ChannelAssign(ReliableChannel* channel, const ReliableChannel& 
   channel->gapDelayMs = other.gapDelayMs;
   channel->gapTimer = other.gapTimer;
   channel->lastSendTimer = other.lastSendTimer;
+  channel->tailTimer = other.tailTimer;
   return channel;
 }
 

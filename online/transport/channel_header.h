@@ -76,12 +76,13 @@ struct ReliableChannel {
   uint16_t gapDelayMs = 200;            // wait until the next resend request
   OnlineTimer gapTimer;                 // runs while a gap is outstanding
   OnlineTimer lastSendTimer;            // restarted whenever a header is stamped
+  OnlineTimer tailTimer;                // since the newest kept message last went again (ChannelResendTail)
   TransportBuffer auxBuffer;            // the transport's receive buffer
   uint32_t reliableBytesSinceSend = 0;  // reliable payload bytes received since our last header
   uint32_t channelFlag = 1;
 };
 
-// Send 0, highest seen 0, expected 2, gap delay 200, both timers cleared.
+// Send 0, highest seen 0, expected 2, gap delay 200, the timers cleared.
 void ChannelSequenceInit(ReliableChannel* channel);
 // Fills the 8 bytes at `header` (zeroed by the caller) for a message about to
 // be queued and returns 8: reliable types advance the send number by 2.

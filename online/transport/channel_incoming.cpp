@@ -161,6 +161,24 @@ int32_t ChannelResend(ReliableChannel* channel, ChannelConnection* connection, c
   return int32_t(length);
 }
 
+bool ChannelAppendDatagram(ReliableChannel* channel, const uint8_t* bytes, uint32_t n) {
+  TransportBuffer& in = channel->incomingBuffer;
+  const uint32_t at = in.used;
+  if (TransportBufferAppend(&in, bytes, n) == 0) return false;
+  // Mended: the first message of a packed datagram was taken with the
+  // datagram's length word as its own, so when it was the copy that got
+  // through (a kept message sent again ahead of a new one, its first copy
+  // lost) the layer above could not frame it and dropped it: one lost
+  // datagram held the peer's lockstep until the match timed out. Every
+  // message's game data is its whole payload, so that is its length.
+  if (n >= kChannelHeaderBytes) {
+    const TransportMessageHeader first = ReadChannelHeader(in.data + at);
+    if (kChannelHeaderBytes + uint32_t(first.payloadLength) < n)
+      StoreBE16(in.data + at, uint16_t(first.payloadLength + kChannelLengthFieldBias));
+  }
+  return true;
+}
+
 void ChannelProcessIncoming(ReliableChannel* channel, ChannelConnection* connection) {
   TransportBuffer& in = channel->incomingBuffer;
   if (in.used == 0) return;

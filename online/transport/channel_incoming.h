@@ -75,6 +75,13 @@ ChannelDatagramFault ChannelScreenDatagram(const ReliableChannel* channel, const
 // "forged", "truncated", "out-of-order" (empty for kNone).
 const char* ChannelDatagramFaultName(ChannelDatagramFault fault);
 
+// Appends one datagram as it arrived to the incoming buffer; false, nothing
+// appended, when it does not fit. A datagram packed from several messages
+// carries the game-data bytes of all of them in its first length field (the
+// console protocol's word); its first message is given its own back, as the
+// later ones carry theirs.
+bool ChannelAppendDatagram(ReliableChannel* channel, const uint8_t* bytes, uint32_t n);
+
 // Parses every whole message in the incoming buffer and dispatches it; a
 // message that fails ChannelCheckMessage drops the rest of the buffer (the
 // rest of its datagram and anything behind it cannot be framed).

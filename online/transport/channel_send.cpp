@@ -184,9 +184,33 @@ void ChannelTimersStep(ReliableChannel* channel, ChannelConnection* connection) 
   if (connection->SilenceExpired()) connection->OnSilence();
 }
 
+void ChannelResendTail(ReliableChannel* channel, ChannelConnection* connection) {
+  const TransportBuffer& kept = channel->resendBuffer;
+  if (kept.used < kChannelHeaderBytes || TimerElapsedMs(&channel->lastSendTimer) < kChannelTailResendMs)
+    return;
+  if (channel->tailTimer.running != 0 && TimerElapsedMs(&channel->tailTimer) < kChannelTailResendMs) return;
+  uint32_t newest = 0, size = 0;
+  for (uint32_t offset = 0; offset < kept.used;) {
+    const uint32_t n = QueuedMessageSize(kept.data + offset, kept.used - offset);
+    if (n == 0) break;  // kept messages are whole
+    newest = offset;
+    size = n;
+    offset += n;
+  }
+  if (size == 0) return;
+  connection->TransportSend(kept.data + newest, size);
+  RestartTimer(&channel->tailTimer);
+}
+
 void ChannelPeriodicStep(ReliableChannel* channel, ChannelConnection* connection) {
   ChannelDeliverHeld(channel, connection);
   ChannelCheckGap(channel, connection);
+  // Mended: a reliable message was only sent again when the peer asked for
+  // it, and the peer asks only for a gap it sees behind a later message;
+  // when the last message before a pause was lost (a join's, a set-up's)
+  // both sides waited on each other until the exchange timed out. The newest
+  // kept message goes again while it waits for its acknowledgement.
+  ChannelResendTail(channel, connection);
   ChannelTimersStep(channel, connection);
 }
 

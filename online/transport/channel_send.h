@@ -22,6 +22,9 @@ inline constexpr uint32_t kChannelStateFailed = 0xFFFFFFFFu;  // -1
 // later ones at the second interval while it lasts.
 inline constexpr uint16_t kChannelGapFirstDelayMs = 200;
 inline constexpr uint16_t kChannelGapRepeatDelayMs = 500;
+// The newest kept message goes again once nothing has been stamped for this
+// long, and again at the same interval while it is kept (ChannelResendTail).
+inline constexpr uint16_t kChannelTailResendMs = kChannelGapRepeatDelayMs;
 
 // Header-only messages (zeroed header, payload and game-data length 0),
 // queued with the flush flag; the queue's answer.
@@ -46,6 +49,12 @@ void ChannelSendResendRequest(ReliableChannel* channel, ChannelConnection* conne
 uint32_t ChannelUnackedHasRoom(const ReliableChannel* channel, uint32_t count);
 // Keeps a sent reliable message; 1 when kept.
 uint32_t ChannelStoreUnacked(ReliableChannel* channel, const uint8_t* message, uint32_t count);
+
+// The newest kept (unacknowledged) message sent again, as it is, when no
+// header has been stamped for kChannelTailResendMs and it has not gone again
+// for as long: a lost last message shows the peer no gap, so the peer would
+// never ask for it.
+void ChannelResendTail(ReliableChannel* channel, ChannelConnection* connection);
 
 // Received connect request: answers with an accept, connected, silence
 // time-out defaulted, silence timer and last-sent timer (re)started.

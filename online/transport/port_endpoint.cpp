@@ -87,6 +87,12 @@ OnlineListNode<PeerConnection*>* FindUser(PortEndpoint* endpoint, PeerConnection
 OnlineListObject gPortEndpoints{kTransportAllocTag, nullptr, nullptr, 0};
 const bool kPortEndpointsRegistered =
     (RegisterOnlineInstanceWord(&gPortEndpoints, sizeof gPortEndpoints), true);
+// The port (plus one; 0: none) whose failed bind was logged, until a bind
+// takes: the link opens its transport again every step, and the socket
+// layer has named the cause and what to do once already.
+uint32_t gUnboundPortLogged = 0;
+const bool kUnboundPortRegistered =
+    (RegisterOnlineInstanceWord(&gUnboundPortLogged, sizeof gUnboundPortLogged), true);
 
 }  // namespace
 
@@ -102,14 +108,17 @@ uint32_t TransportOpen(PeerConnection* connection) {
   }
   TransportConfigureSocket(connection);
   const XSOCKADDR_IN any{AF_INET_CONSOLE, connection->ownAddress.port, IN_ADDR{0}};
+  const uint32_t logged = uint32_t(connection->ownAddress.port) + 1;
   if (NetDll_bind(s, &any) != 0) {
-    // The socket layer names the cause (a port another program holds, say).
-    OnlineLog().error("peer transport: port {} cannot be bound; no peer can reach this console on it",
-                      connection->ownAddress.port);
+    if (gUnboundPortLogged != logged)
+      OnlineLog().debug("peer transport: port {} cannot be bound; no peer can reach this console on it",
+                        connection->ownAddress.port);
+    gUnboundPortLogged = logged;
     NetDll_closesocket(s);
     connection->socket = -1;
     return 0;
   }
+  if (gUnboundPortLogged == logged) gUnboundPortLogged = 0;
   return 1;
 }
 
@@ -290,7 +299,7 @@ void PortEndpointRegistryRemove(PortEndpoint* endpoint) {
 }
 
 uint32_t ConnectionAppendIncoming(PeerConnection* connection, const uint8_t* bytes, uint32_t count) {
-  return ByteBufferAppend(&connection->layer.channel.incomingBuffer, bytes, count) != 0 ? 1u : 0u;
+  return ChannelAppendDatagram(&connection->layer.channel, bytes, count) ? 1u : 0u;
 }
 
 void ConnectionProcessIncoming(PeerConnection* connection) {

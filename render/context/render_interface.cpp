@@ -144,6 +144,102 @@ uint32_t ColorWriteAlpha(RenderInterface*) { return Read(&RenderContext::colorWr
 uint32_t CullEnable(RenderInterface*) { return Read(&RenderContext::cullEnable); }
 uint32_t CullMode(RenderInterface*) { return Read(&RenderContext::cullMode); }
 
+namespace {
+
+uint32_t ReadWord(const GuardedWord& w) {
+  RenderInterface* ri = gRenderInterface;
+  switch (w.word) {
+    case RenderWord::kAlphaBlendEnable:
+      return AlphaBlendEnable(ri);
+    case RenderWord::kAlphaTestEnable:
+      return AlphaTestEnable(ri);
+    case RenderWord::kBlendMode:
+      return BlendMode(ri);
+    case RenderWord::kAlphaFunc:
+      return AlphaFunc(ri);
+    case RenderWord::kAlphaRef:
+      return AlphaRef(ri);
+    case RenderWord::kStencilEnable:
+      return StencilEnable(ri);
+    case RenderWord::kDepthEnable:
+      return DepthEnable(ri);
+    case RenderWord::kDepthWrite:
+      return DepthWrite(ri);
+    case RenderWord::kDepthFunc:
+      return DepthFunc(ri);
+    case RenderWord::kColorWrite:
+      return ColorWrite(ri);
+    case RenderWord::kColorWriteAlpha:
+      return ColorWriteAlpha(ri);
+    case RenderWord::kCullEnable:
+      return CullEnable(ri);
+    case RenderWord::kCullMode:
+      return CullMode(ri);
+    case RenderWord::kPixelSamplerAddress:
+      return PixelSamplerAddress(ri, w.sampler);
+    case RenderWord::kPixelSamplerFilter:
+      return PixelSamplerFilter(ri, w.sampler);
+  }
+  return 0;
+}
+
+void WriteWord(const GuardedWord& w, uint32_t value) {
+  RenderInterface* ri = gRenderInterface;
+  switch (w.word) {
+    case RenderWord::kAlphaBlendEnable:
+      return SetAlphaBlendEnable(ri, value);
+    case RenderWord::kAlphaTestEnable:
+      return SetAlphaTestEnable(ri, value);
+    case RenderWord::kBlendMode:
+      return SetBlendMode(ri, value);
+    case RenderWord::kAlphaFunc:
+      return SetAlphaFunc(ri, value);
+    case RenderWord::kAlphaRef:
+      return SetAlphaRef(ri, value);
+    case RenderWord::kStencilEnable:
+      return SetStencilEnable(ri, value);
+    case RenderWord::kDepthEnable:
+      return SetDepthEnable(ri, value);
+    case RenderWord::kDepthWrite:
+      return SetDepthWrite(ri, value);
+    case RenderWord::kDepthFunc:
+      return SetDepthFunc(ri, value);
+    case RenderWord::kColorWrite:
+      return SetColorWrite(ri, value);
+    case RenderWord::kColorWriteAlpha:
+      return SetColorWriteAlpha(ri, value);
+    case RenderWord::kCullEnable:
+      return SetCullEnable(ri, value);
+    case RenderWord::kCullMode:
+      return SetCullMode(ri, value);
+    case RenderWord::kPixelSamplerAddress:
+      return SetPixelSamplerAddress(ri, w.sampler, value);
+    case RenderWord::kPixelSamplerFilter:
+      return SetPixelSamplerFilter(ri, w.sampler, value);
+  }
+}
+
+}  // namespace
+
+void ScopedRenderState::Save() {
+  for (size_t i = 0; i < count_; ++i) saved_[i] = ReadWord(words_[i]);
+}
+
+ScopedRenderState::~ScopedRenderState() { Restore(); }
+
+uint32_t ScopedRenderState::Saved(GuardedWord word) const {
+  for (size_t i = 0; i < count_; ++i)
+    if (words_[i].word == word.word && words_[i].sampler == word.sampler) return saved_[i];
+  return 0;
+}
+
+void ScopedRenderState::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  for (size_t i = 0; i < count_; ++i)
+    if (!words_[i].onlyWhenOn || saved_[i] != 0) WriteWord(words_[i], saved_[i]);
+}
+
 ScopedDepthState::ScopedDepthState(uint32_t write, uint32_t enable, DepthWordOrder order)
     : savedWrite_(DepthWrite(gRenderInterface)), savedEnable_(DepthEnable(gRenderInterface)), order_(order) {
   Set(write, enable);

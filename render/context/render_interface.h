@@ -13,10 +13,11 @@
 // Each operation and the reader of the word it sets form a pair: after
 // SetDepthEnable(v) DepthEnable answers v, unless the context ignored the
 // call (the alpha blend, blend mode, alpha function and cull operations
-// while the thread's lock word is set). Drawing code saves a word, changes it for a draw and
-// restores it through the pair.
+// while the thread's lock word is set). Drawing code that changes words for
+// a draw and puts them back does so through the guards below.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -78,6 +79,95 @@ uint32_t ColorWrite(RenderInterface* ri);
 uint32_t ColorWriteAlpha(RenderInterface* ri);
 uint32_t CullEnable(RenderInterface* ri);
 uint32_t CullMode(RenderInterface* ri);
+
+// The words a render-state guard saves and puts back: each the word the
+// operation of the same name sets, the pixel-sampler ones an entry of their
+// table.
+enum class RenderWord : uint8_t {
+  kAlphaBlendEnable,
+  kAlphaTestEnable,
+  kBlendMode,
+  kAlphaFunc,
+  kAlphaRef,
+  kStencilEnable,
+  kDepthEnable,
+  kDepthWrite,
+  kDepthFunc,
+  kColorWrite,
+  kColorWriteAlpha,
+  kCullEnable,
+  kCullMode,
+  kPixelSamplerAddress,
+  kPixelSamplerFilter,
+};
+
+// One word a ScopedRenderState holds: which word, the sampler of a
+// pixel-sampler word, and whether it is put back only when it was non-zero
+// (for a switch that a draw turns off only when it finds it on: the cull
+// operations record every call, so a put-back call that is not made is a
+// record less).
+struct GuardedWord {
+  constexpr GuardedWord() = default;
+  constexpr GuardedWord(RenderWord w) : word(w) {}  // NOLINT: a guard lists plain words
+  RenderWord word = RenderWord::kAlphaBlendEnable;
+  uint8_t sampler = 0;
+  bool onlyWhenOn = false;
+};
+
+constexpr GuardedWord PixelSamplerAddressWord(uint8_t sampler) {
+  GuardedWord w(RenderWord::kPixelSamplerAddress);
+  w.sampler = sampler;
+  return w;
+}
+constexpr GuardedWord PixelSamplerFilterWord(uint8_t sampler) {
+  GuardedWord w(RenderWord::kPixelSamplerFilter);
+  w.sampler = sampler;
+  return w;
+}
+constexpr GuardedWord PutBackWhenOn(RenderWord word) {
+  GuardedWord w(word);
+  w.onlyWhenOn = true;
+  return w;
+}
+
+// For one draw that changes render state for a while: saves the words given
+// (reading records nothing) and puts them back on leaving, or at Restore,
+// in the order given: each put-back is a record of the command stream (one
+// that the change filter does not drop), so the order is the draw's to
+// state. The draw changes the words itself, with the operations above,
+// when and as far as it needs. Restore puts back at once (later calls and
+// the destructor then do nothing), for a draw that does more after it; Keep
+// leaves the words as the draw set them, for a draw that gives up part way
+// and is documented to leave them so. Acts on the calling thread's context,
+// as the members do.
+class ScopedRenderState {
+ public:
+  static constexpr size_t kMaxWords = 8;
+
+  template <typename... Words>
+  explicit ScopedRenderState(Words... restoreOrder) : words_{GuardedWord(restoreOrder)...} {
+    static_assert(sizeof...(Words) > 0 && sizeof...(Words) <= kMaxWords, "a guard holds 1 to 8 words");
+    count_ = sizeof...(Words);
+    Save();
+  }
+  ~ScopedRenderState();
+  ScopedRenderState(const ScopedRenderState&) = delete;
+  ScopedRenderState& operator=(const ScopedRenderState&) = delete;
+
+  // The value the word had when the guard was made (0 for a word it does
+  // not hold).
+  uint32_t Saved(GuardedWord word) const;
+  void Restore();
+  void Keep() { restored_ = true; }
+
+ private:
+  void Save();
+
+  GuardedWord words_[kMaxWords];
+  uint32_t saved_[kMaxWords] = {};
+  size_t count_ = 0;
+  bool restored_ = false;
+};
 
 // The order in which a depth guard sets its two words and later puts them
 // back. Each change is a render state record of its own, so the order is

@@ -73,6 +73,8 @@ uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b) {
   return 1;
 }
 
+// Not a ScopedRenderState: the pass code's own bracket, whose record the
+// passes keep and give back on each of their ends.
 void SaveRenderContextState(RenderContextStateRecord* record) {
   record->word16 = BlendMode(gRenderInterface);
   record->word8 = AlphaBlendEnable(gRenderInterface);
@@ -116,7 +118,7 @@ uint32_t DrawMeshWithOverlay(ModelRenderNode* node, uint32_t b) {
   alignas(16)
       const float colour[4] = {record.colour[0] * kOverlayColourScale, record.colour[1] * kOverlayColourScale,
                                record.colour[2] * kOverlayColourScale, kOverlayAlpha};
-  const uint32_t saved = CullEnable(gRenderInterface);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   UploadParameter(node, entries.a, VectorValue(colour));
   UploadParameter(node, entries.b, VectorValue(colour));
   SetCullEnable(gRenderInterface, record.contextWord);
@@ -124,7 +126,6 @@ uint32_t DrawMeshWithOverlay(ModelRenderNode* node, uint32_t b) {
   EmitRenderCmd3(scratch, kOverlayRenderState, kOverlayRenderStateValue);
   result |= EmitPassBatchDraw(node, b);
   EmitRenderCmd3(scratch, kOverlayRenderState, 0);
-  SetCullEnable(gRenderInterface, saved);
   return result;
 }
 

@@ -122,10 +122,10 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   if (GetGraphicsArrayEntry(effect) == nullptr) return;
   if (ResolveHandle(declaration) == nullptr) return;
   const Screen screen = DeviceScreen();
-  const uint32_t saved = CullEnable(gRenderInterface);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
   for (uint32_t s = 0; s < textures; ++s) SetPixelSamplerAddress(gRenderInterface, s, view->renderWordB);
-  if (saved != 0) SetCullEnable(gRenderInterface, 0);
+  if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
   alignas(16) uint8_t scratch[48];
   EmitRenderCmd8(scratch, effect, technique, 0, 0);
   EmitVector19(0, texelScale / screen.width, texelScale / screen.height, offset, offset);
@@ -136,7 +136,7 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd34(scratch, &slots[s], s);
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, effect);
-  SetCullEnable(gRenderInterface, saved);
+  cull.Restore();
   for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd35(scratch, nullptr, s);
 }
 
@@ -165,9 +165,9 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     mask &= ~2u;
     stages = 1;
   }
-  const uint32_t saved = CullEnable(gRenderInterface);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
-  if (saved != 0) SetCullEnable(gRenderInterface, 0);
+  if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
   EmitViewportVector(viewport, kPassK);
   if (mask & 1) EmitVector26(2, kPassO, kPassB * float(view->pairA), kPassB * float(view->pairB), kPassO);
   const float srcWidth = float(source->textureWidth);
@@ -268,7 +268,6 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kBlurQuadStride, quad);
   EmitRenderCmd9(scratch, &view->namedBinding);
-  SetCullEnable(gRenderInterface, saved);
 }
 
 void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
@@ -299,9 +298,9 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     sigma2 = sigma * sigma;
   }
   if (target == nullptr) bits &= ~2u;
-  const uint32_t saved = CullEnable(gRenderInterface);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
-  if (saved != 0) SetCullEnable(gRenderInterface, 0);
+  if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
   EmitViewportVector(viewport, kFilterK6);
   if (bits & 1)
     EmitVector26(2, 0.0f, float(view->offsetX) * kFilterK1, float(view->offsetY) * kFilterK1, 0.0f);
@@ -344,15 +343,14 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
   if (passes == 1) {
     EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
     if (bits != 0 && bits != 1 && bits != 4 && bits != 5) {
-      // Mended: the path that ends without a draw gives word A back.
-      SetCullEnable(gRenderInterface, saved);
+      // Mended: the path that ends without a draw gives word A back (the
+      // guard's put-back on leaving).
       return 0;
     }
     EmitRenderCmd8(scratch, &view->namedBinding, kFilterTechniques[bits], 0, 0);
   } else {
     if ((bits & 2) == 0) {
       // Mended: as above.
-      SetCullEnable(gRenderInterface, saved);
       return 0;
     }
     EmitRenderCmd37(scratch, 0, &target->surfaceA);
@@ -385,7 +383,6 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, &view->namedBinding);
-  SetCullEnable(gRenderInterface, saved);
   return 1;
 }
 
@@ -397,6 +394,7 @@ void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_
 uint32_t BeginEffectDraw(EffectDrawObject* object) {
   if (object == nullptr) return 0;
   const Screen screen = DeviceScreen();
+  // Kept in the object, not a guard: the draw goes on after this returns.
   object->savedWordA = CullEnable(gRenderInterface);
   if (object->switchRequest != 0 && screen.veto == 0) {
     SetAlphaBlendEnable(gRenderInterface, 1);

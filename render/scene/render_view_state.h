@@ -9,7 +9,8 @@
 // writes them and drawing code reads them. The records need none either:
 // each recording thread touches only its own record, chosen by its job
 // worker index (0 for a thread without one); the copy from record 0 into a
-// worker's record is made by the worker's frame-start hook.
+// worker's record is made by the worker's frame hook, which the job phase
+// runs on the game thread before any worker's groups.
 #pragma once
 
 #include <atomic>

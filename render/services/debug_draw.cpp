@@ -47,12 +47,13 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
   }
 
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedCull = CullEnable(ri);
-  const uint32_t savedBlendEnable = AlphaBlendEnable(ri);
-  const uint32_t savedBlendMode = BlendMode(ri);
+  // Culling is turned off only where on; it and blending are put back only
+  // where they were on.
+  ScopedRenderState state(PutBackWhenOn(RenderWord::kAlphaBlendEnable), RenderWord::kBlendMode,
+                          PutBackWhenOn(RenderWord::kCullEnable));
   SetAlphaBlendEnable(ri, 0);
   SetBlendMode(ri, 0);
-  if (savedCull != 0) SetCullEnable(ri, 0);
+  if (state.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
 
   alignas(16) uint8_t scratch[64];
   EmitRenderCmd5(scratch, &shader);
@@ -95,10 +96,6 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
   }
   WriteStrip(scratch, strip, n);
   EmitRenderCmd9(scratch, &effect);
-
-  if (savedBlendEnable != 0) SetAlphaBlendEnable(ri, savedBlendEnable);
-  SetBlendMode(ri, savedBlendMode);
-  if (savedCull != 0) SetCullEnable(ri, savedCull);
 }
 
 void DrawScreenRect(void*, float x, float y, float w, float h, uint32_t colour) {

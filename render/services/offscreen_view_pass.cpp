@@ -1,6 +1,7 @@
 #include "render/services/offscreen_view_pass.h"
 
 #include <new>
+#include <optional>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
@@ -221,7 +222,8 @@ void OffscreenViewPassJobRun(OffscreenViewPass* s) {
 void RunOffscreenPassGroups(OffscreenViewPass* s) {
   RenderInterface* ri = gRenderInterface;
   Renderer* r = R();
-  const uint32_t word8 = AlphaBlendEnable(ri), word12 = AlphaTestEnable(ri);
+  // Put back alpha test first, then blending.
+  ScopedRenderState alpha(RenderWord::kAlphaTestEnable, RenderWord::kAlphaBlendEnable);
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);
   if (s->groupMode == 0)
@@ -237,8 +239,6 @@ void RunOffscreenPassGroups(OffscreenViewPass* s) {
   slot21(1);
   if (s->groupMode == 0 || s->groupMode == 2) RunJobGroupNow(kShadowGroupStage);
   if (InGameFlowMode.load() != 1) RunJobGroupNow(kShadowGroupOverlay);
-  SetAlphaTestEnable(ri, word12);
-  SetAlphaBlendEnable(ri, word8);
 }
 
 namespace {
@@ -248,12 +248,14 @@ void TargetPass(OffscreenViewPass* s, bool second) {
   Renderer* r = R();
   ViewCamera* view = r != nullptr ? GetThreadRenderWordA(r) : nullptr;
   const uint32_t lock = r != nullptr ? GetThreadRenderWordB(r) : 0;
-  const uint32_t word104 = CullEnable(ri);
+  ScopedRenderState cull(RenderWord::kCullMode, RenderWord::kCullEnable);
   SetThreadViewFloatA(gRenderViewState.load(), s->passThreadValue);
-  const uint32_t word8 = AlphaBlendEnable(ri);
+  // The set-C pass turns blending off and leaves it so.
+  std::optional<ScopedRenderState> blending;
+  if (!second) blending.emplace(RenderWord::kAlphaBlendEnable);
   SetAlphaBlendEnable(ri, 0);
   if (r != nullptr) MultiplyThreadMatrix(r, &s->lightView);
-  s->savedContextWord = CullMode(ri);
+  s->savedContextWord = cull.Saved(RenderWord::kCullMode);
   SetCullEnable(ri, 1);
   if (s->altStateFlag != 0) SetCullMode(ri, 1);
   if (r != nullptr) SetThreadRenderWordB(r, 1);
@@ -275,14 +277,12 @@ void TargetPass(OffscreenViewPass* s, bool second) {
   Publish(s, second);
   if (r != nullptr) SetThreadRenderWordB(r, lock);
   if (second) {
-    SetCullMode(ri, s->savedContextWord);
-    SetCullEnable(ri, word104);
+    cull.Restore();
     if (r != nullptr) MultiplyThreadMatrix(r, view);
   } else {
     if (r != nullptr) MultiplyThreadMatrix(r, view);
-    SetCullMode(ri, s->savedContextWord);
-    SetCullEnable(ri, word104);
-    SetAlphaBlendEnable(ri, word8);
+    cull.Restore();
+    blending->Restore();
   }
 }
 
@@ -296,7 +296,7 @@ void RenderOffscreenDiagram(OffscreenViewPass* s) {
   Renderer* r = R();
   ViewCamera* view = r != nullptr ? GetThreadRenderWordA(r) : nullptr;
   const uint32_t lock = r != nullptr ? GetThreadRenderWordB(r) : 0;
-  const uint32_t word8 = AlphaBlendEnable(ri);
+  ScopedRenderState blending(RenderWord::kAlphaBlendEnable);
   SetAlphaBlendEnable(ri, 0);
   if (r != nullptr) MultiplyThreadMatrix(r, &s->lightView);
   SetCullEnable(ri, 0);
@@ -315,5 +315,5 @@ void RenderOffscreenDiagram(OffscreenViewPass* s) {
     MultiplyThreadMatrix(r, view);
   }
   SetCullEnable(ri, 1);
-  SetAlphaBlendEnable(ri, word8);
+  blending.Restore();
 }

@@ -136,7 +136,7 @@ void RunPostEffectStage(PostEffectStage* stage) {
   CopyViewBlock(savedView);
 
   RenderInterface* ri = gRenderInterface;
-  const uint32_t cullEnable = CullEnable(ri);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   SetDepthEnable(ri, 0);
   SetStencilEnable(ri, 0);
   SetAlphaFunc(ri, kStageAlphaFunc);
@@ -149,7 +149,7 @@ void RunPostEffectStage(PostEffectStage* stage) {
 
   if (handled == 0 && GetDeviceServiceSource(gDeviceServiceObject.load()) != 0) DrawTwoTextureCopy(stage);
 
-  SetCullEnable(ri, cullEnable);
+  cull.Restore();
   SetDepthEnable(ri, 1);
   if (DisplayModeObject* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);
 }

@@ -53,19 +53,15 @@ void Constants(uint32_t start, const void* data, uint32_t count) {
 }
 void Bind(d3d::Texture* texture, uint32_t sampler) { EmitRenderCmd35(tScratch, texture, sampler); }
 
-struct SamplerState {
-  uint32_t a, b;
-};
-SamplerState SaveSampler(uint32_t i) {
-  RenderInterface* ri = gRenderInterface;
-  return SamplerState{PixelSamplerAddress(ri, i), PixelSamplerFilter(ri, i)};
+// A guard of sampler i's address and filter, put back in that order.
+ScopedRenderState SaveSampler(uint8_t i) {
+  return ScopedRenderState(PixelSamplerAddressWord(i), PixelSamplerFilterWord(i));
 }
 void SetSampler(uint32_t i, uint32_t a, uint32_t b) {
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, i, a);
   SetPixelSamplerFilter(ri, i, b);
 }
-void RestoreSampler(uint32_t i, const SamplerState& s) { SetSampler(i, s.a, s.b); }
 
 d3d::Texture* NewTexture(d3d::Device* d, uint32_t w, uint32_t h, uint32_t format) {
   return d->CreateTexture(w, h, 1, 1, format, 0, 0, 0);
@@ -358,7 +354,8 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
   uint32_t totalPasses = 0;
   for (uint32_t k = 0; k < lines; ++k)
     totalPasses += uint32_t(std::clamp(GlareStarLine(g, k).passes, 1, kStarPassLimit));
-  const SamplerState s3 = SaveSampler(3), s4 = SaveSampler(4);
+  ScopedRenderState s3 = SaveSampler(3);
+  ScopedRenderState s4 = SaveSampler(4);
   SetSampler(3, 2, 1);
   SetSampler(4, 2, 1);
   const float scale0 =
@@ -415,8 +412,8 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
       attenuationScale *= kPassGrowth;
     }
   }
-  RestoreSampler(4, s4);
-  RestoreSampler(3, s3);
+  s4.Restore();
+  s3.Restore();
   EmitRenderCmd9(tScratch, &s->shaderHandles[0]);
   if (totalPasses == 1) return;
   EmitRenderCmd8(tScratch, &s->shaderHandles[1], kMergeProgramName, lines - 1, 1);
@@ -440,7 +437,8 @@ void RunFighterEffects(ScreenEffectService* s) {
   RenderInterface* ri = gRenderInterface;
   if (s->params.effectOn == 0 || s->ready.load() == 0 || r == nullptr || ri == nullptr) return;
   SetThreadRenderWordD(r, 1);
-  const uint32_t w12 = AlphaTestEnable(ri), w8 = AlphaBlendEnable(ri), w16 = BlendMode(ri);
+  ScopedRenderState blending(RenderWord::kAlphaTestEnable, RenderWord::kAlphaBlendEnable,
+                             RenderWord::kBlendMode);
   SetAlphaTestEnable(ri, 0);
   SetAlphaBlendEnable(ri, 0);
   SetBlendMode(ri, 0);
@@ -462,56 +460,56 @@ void RunFighterEffects(ScreenEffectService* s) {
     const uint32_t variant = (R0.afterimageEnabled != 0 ? 1 : 0) + (R0.glareEnabled != 0 ? 2 : 0) +
                              (s->params.extraSourceEnabled != 0 ? 4 : 0);
     EmitRenderCmd8(tScratch, &s->shaderHandles[0], kCompositeProgramName, variant, 1);
-    const SamplerState s3 = SaveSampler(3), s4 = SaveSampler(4);
+    ScopedRenderState s3 = SaveSampler(3);
+    ScopedRenderState s4 = SaveSampler(4);
     SetSampler(3, 2, 2);
     SetSampler(4, 2, 1);
     Bind(s->halfColourTexture, 3);
     Bind(s->halfDepthTexture, 4);
     if (R0.afterimageEnabled != 0) {
-      const SamplerState s10 = SaveSampler(10);
+      ScopedRenderState s10 = SaveSampler(10);
       SetSampler(10, 2, 2);
       Bind(s->quarterColourTextures[i], 10);
       float vector[4] = {R0.afterimageFactor, 0.0f, 0.0f, 0.0f};
       std::memcpy(&vector[1], &R0.reserved, 4);
       Constants(33, vector, 1);
-      RestoreSampler(10, s10);
+      s10.Restore();
     }
     if (R0.glareEnabled != 0) {
-      const SamplerState s5 = SaveSampler(5), s6 = SaveSampler(6);
+      ScopedRenderState s5 = SaveSampler(5);
+      ScopedRenderState s6 = SaveSampler(6);
       SetSampler(5, 2, 2);
       SetSampler(6, 2, 1);
       Bind(s->eighthColourTextures[0], 5);
       Bind(s->eighthDepthTextures[0], 6);
-      RestoreSampler(6, s6);
-      RestoreSampler(5, s5);
+      s6.Restore();
+      s5.Restore();
     }
     if (s->params.extraSourceEnabled != 0) {
-      const SamplerState s8 = SaveSampler(8);
+      ScopedRenderState s8 = SaveSampler(8);
       SetSampler(8, 2, 2);
       Bind(s->halfColourTexture, 8);
-      RestoreSampler(8, s8);
+      s8.Restore();
     }
     DrawEffectQuad(s, uint32_t(s->targetWidth / 2), uint32_t(s->targetHeight / 2), 1);
-    RestoreSampler(4, s4);
-    RestoreSampler(3, s3);
+    s4.Restore();
+    s3.Restore();
     EmitRenderCmd9(tScratch, &s->shaderHandles[0]);
     ResolveInto(kColourResolve, s->fighterColourTextures[i], 0.0f);
     ResolveInto(kDepthResolve, s->fighterDepthTextures[i], 0.0f);
     EmitRenderCmd36(tScratch, 0, &s->quarterColourSurface);
     if (R0.afterimageEnabled != 0) {
       EmitRenderCmd8(tScratch, &s->shaderHandles[0], kQuarterProgramName, 0, 1);
-      const SamplerState s0 = SaveSampler(0);
+      ScopedRenderState s0 = SaveSampler(0);
       SetSampler(0, 2, 2);
       Bind(s->fighterColourTextures[i], 0);
       DrawEffectQuad(s, uint32_t(s->targetWidth / 4), uint32_t(s->targetHeight / 4), 0);
-      RestoreSampler(0, s0);
+      s0.Restore();
       EmitRenderCmd9(tScratch, &s->shaderHandles[0]);
       ResolveInto(kColourResolve, s->quarterColourTextures[i], 0.0f);
     }
   }
-  SetAlphaTestEnable(ri, w12);
-  SetAlphaBlendEnable(ri, w8);
-  SetBlendMode(ri, w16);
+  blending.Restore();
   EmitViewCmds36And39(r);
   SetThreadRenderWordD(r, 0);
   s->runParity ^= 1;

@@ -153,19 +153,16 @@ void DrawScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, floa
 
 void DrawTwoTextureCopy(PostEffectStage* source) {
   RenderInterface* ri = gRenderInterface;
-  const uint32_t alphaBlend = AlphaBlendEnable(ri);
-  const uint32_t alphaTest = AlphaTestEnable(ri);
-  const uint32_t colourWrite = ColorWrite(ri);
-  const uint32_t colourWriteAlpha = ColorWriteAlpha(ri);
-  const uint32_t cullEnable = CullEnable(ri);
-  const uint32_t depthFunc = DepthFunc(ri);
-
+  // Put back in the order they are set.
+  ScopedRenderState state(RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable,
+                          RenderWord::kColorWrite, RenderWord::kColorWriteAlpha, RenderWord::kDepthWrite,
+                          RenderWord::kDepthEnable, RenderWord::kCullEnable, RenderWord::kDepthFunc);
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);
   SetColorWrite(ri, 1);
   SetColorWriteAlpha(ri, 1);
-  // Put back with the others below, in the order they were set.
-  ScopedDepthState depth(1, 1);
+  SetDepthWrite(ri, 1);
+  SetDepthEnable(ri, 1);
   SetCullEnable(ri, 0);
   SetDepthFunc(ri, 1);
 
@@ -186,11 +183,4 @@ void DrawTwoTextureCopy(PostEffectStage* source) {
   RecordScreenQuad(source, kCopyPassUvLow, kCopyPassUvLow, kCopyPassUvHigh, kCopyPassUvHigh);
 
   EmitRenderCmd9(scratch, &parameter);
-  SetAlphaBlendEnable(ri, alphaBlend);
-  SetAlphaTestEnable(ri, alphaTest);
-  SetColorWrite(ri, colourWrite);
-  SetColorWriteAlpha(ri, colourWriteAlpha);
-  depth.Restore();
-  SetCullEnable(ri, cullEnable);
-  SetDepthFunc(ri, depthFunc);
 }

@@ -224,6 +224,102 @@ TEST_F(RenderContextTest, DepthGuardsSetAndRestoreTheirWordsInOrder) {
   }
 }
 
+// The state guard around a draw: it puts back the words it holds in the
+// order it was given them, each change a record of its own, once; a word
+// put back only when on is left as the draw set it when it was off (the
+// cull word records every call, so the call not made is a record less);
+// Keep leaves every word as the draw set it.
+TEST_F(RenderContextTest, StateGuardPutsItsWordsBackInTheOrderGiven) {
+  const auto start = [&] {
+    InitRenderContextDefaults(context);
+    SetAlphaBlendEnable(ri, 1);
+    SetDepthWrite(ri, 1);
+    SetCullMode(ri, 1);
+    SetCullEnable(ri, 1);  // records state 56 as 2
+  };
+  const auto changeAll = [&] {
+    SetAlphaBlendEnable(ri, 0);
+    SetDepthWrite(ri, 0);
+    SetCullEnable(ri, 0);
+    ResetCommandBuffers(rt);  // what follows is the put-back alone
+  };
+  {
+    SCOPED_TRACE("the order given, not the order set");
+    start();
+    {
+      ScopedRenderState state(RenderWord::kDepthWrite, RenderWord::kCullEnable,
+                              RenderWord::kAlphaBlendEnable);
+      EXPECT_EQ(state.Saved(RenderWord::kCullEnable), 1u);
+      EXPECT_EQ(state.Saved(RenderWord::kStencilEnable), 0u);
+      changeAll();
+    }
+    EXPECT_EQ(Recorded(), (std::vector<Rec>{R3(48, 1), R3(56, 2), R3(60, 1)}));
+    EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+    EXPECT_EQ(DepthWrite(ri), 1u);
+    EXPECT_EQ(CullEnable(ri), 1u);
+  }
+  {
+    SCOPED_TRACE("put back early, once, before what follows");
+    start();
+    ScopedRenderState state(RenderWord::kAlphaBlendEnable, RenderWord::kDepthWrite);
+    changeAll();
+    state.Restore();
+    RenderContextRawState(ri, 200, 1);
+    state.Restore();
+    EXPECT_EQ(Recorded(), (std::vector<Rec>{R3(60, 1), R3(48, 1), R3(200, 1)}));
+  }
+  {
+    SCOPED_TRACE("kept as set");
+    start();
+    {
+      ScopedRenderState state(RenderWord::kAlphaBlendEnable, RenderWord::kCullEnable);
+      changeAll();
+      state.Keep();
+    }
+    EXPECT_EQ(Recorded(), std::vector<Rec>{});
+    EXPECT_EQ(AlphaBlendEnable(ri), 0u);
+    EXPECT_EQ(CullEnable(ri), 0u);
+  }
+  for (const bool onlyWhenOn : {false, true}) {
+    SCOPED_TRACE(onlyWhenOn ? "cull off, put back only when on" : "cull off, put back always");
+    start();
+    SetCullEnable(ri, 0);
+    {
+      ScopedRenderState state(onlyWhenOn ? PutBackWhenOn(RenderWord::kCullEnable)
+                                         : GuardedWord(RenderWord::kCullEnable));
+      SetCullEnable(ri, 0);
+      ResetCommandBuffers(rt);
+    }
+    EXPECT_EQ(Recorded(), onlyWhenOn ? std::vector<Rec>{} : std::vector<Rec>{R3(56, 0)});
+  }
+}
+
+// A pixel sampler's words through the guard give the records of the same
+// calls made by hand, and read back as before.
+TEST_F(RenderContextTest, StateGuardPutsBackSamplerWordsAsTheCallsWould) {
+  InitRenderContextDefaults(context);
+  SetPixelSamplerAddress(ri, 3, 2);
+  SetPixelSamplerFilter(ri, 3, 1);
+  const uint32_t address = PixelSamplerAddress(ri, 3), filter = PixelSamplerFilter(ri, 3);
+  SetPixelSamplerAddress(ri, 3, 0);
+  SetPixelSamplerFilter(ri, 3, 2);
+  ResetCommandBuffers(rt);
+  SetPixelSamplerAddress(ri, 3, address);
+  SetPixelSamplerFilter(ri, 3, filter);
+  const std::vector<Rec> byHand = Recorded();
+  ASSERT_FALSE(byHand.empty());
+  {
+    ScopedRenderState sampler(PixelSamplerAddressWord(3), PixelSamplerFilterWord(3));
+    EXPECT_EQ(sampler.Saved(PixelSamplerFilterWord(3)), filter);
+    SetPixelSamplerAddress(ri, 3, 0);
+    SetPixelSamplerFilter(ri, 3, 2);
+    ResetCommandBuffers(rt);
+  }
+  EXPECT_EQ(Recorded(), byHand);
+  EXPECT_EQ(PixelSamplerAddress(ri, 3), address);
+  EXPECT_EQ(PixelSamplerFilter(ri, 3), filter);
+}
+
 // Without a published interface ScopedDepthOff leaves the words alone; the
 // other guards act on the thread's context, as the members do.
 TEST_F(RenderContextTest, OnlyScopedDepthOffNeedsThePublishedInterface) {

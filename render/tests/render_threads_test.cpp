@@ -301,26 +301,58 @@ void SlowServiceHalf(uintptr_t) {
   gSlowHalvesRun.fetch_add(1);
 }
 
-// The service halves run during the frame, in parallel with the game
-// thread: a reader of what they write waits for them, and however late the
-// service thread comes to them they have run once the wait returns.
-TEST_F(RenderThreadsTest, AWaitForTheServicePassReturnsOnceTheFramesServiceHalvesHaveRun) {
+// The service halves run at the start of the next frame, on the service
+// thread or on the game thread: once the game thread has finished the pass
+// (before its update) the halves have run, once, wherever they ran.
+TEST_F(RenderThreadsTest, FinishingTheServicePassReturnsOnceTheFramesServiceHalvesHaveRun) {
   gSlowHalvesRun.store(0);
   gService = CreateRenderService(nullptr);
   ASSERT_NE(gService, nullptr);
   StartThreads({gService});
   FrameCheckpoint(barrier);
-  // Frame 1 posts; the service half runs during frame 2.
+  // Frame 1 posts; the service half runs at the start of frame 2.
   EXPECT_EQ(PostServiceCall(gService, &QuickRenderHalf, &SlowServiceHalf, 0, 0), 0);
   EXPECT_EQ(gSlowHalvesRun.load(), 0);
   FrameCheckpoint(barrier);
-  WaitForServicePass(gService);
+  FinishServicePass(gService);
   EXPECT_EQ(gSlowHalvesRun.load(), 1);
   FrameCheckpoint(barrier);
-  WaitForServicePass(gService);
+  FinishServicePass(gService);
+  FrameCheckpoint(barrier);
   EXPECT_EQ(gSlowHalvesRun.load(), 1);
-  // Without a service there is nothing to wait for.
-  WaitForServicePass(nullptr);
+  // Without a service there is nothing to finish.
+  FinishServicePass(nullptr);
+}
+
+std::atomic<int> gPassHalvesRun{0};
+std::atomic<uint64_t> gPassHalfThread{0};
+void CountingServiceHalf(uintptr_t) {
+  gPassHalfThread = GetCurrentThreadId();
+  gPassHalvesRun.fetch_add(1);
+}
+
+// A pass the service thread has not begun (here its thread never runs) is
+// not waited for: the thread that finishes it runs its halves itself, and
+// once only.
+TEST(RenderServicePassTest, APassTheServiceThreadHasNotBegunRunsOnTheThreadThatFinishesIt) {
+  EnsureRenderTestHeaps();
+  SetThreadHeap(0);
+  gPassHalvesRun.store(0);
+  RenderService* service = CreateRenderService(nullptr);
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(PostServiceCall(service, &QuickRenderHalf, &CountingServiceHalf, 0, 3), 0);
+  FinishServicePass(service);  // nothing is due before the boundary
+  EXPECT_EQ(gPassHalvesRun.load(), 0);
+  ServiceFrameStep(service);  // the boundary, as the render thread runs it
+  FinishServicePass(service);
+  EXPECT_EQ(gPassHalvesRun.load(), 1);
+  EXPECT_EQ(gPassHalfThread.load(), GetCurrentThreadId());
+  EXPECT_EQ(service->passDue.load(), kServicePassIdle);
+  FinishServicePass(service);
+  ServiceFrameStep(service);  // a boundary with nothing posted
+  FinishServicePass(service);
+  EXPECT_EQ(gPassHalvesRun.load(), 1);
+  DeleteRenderService(service, 1);
 }
 
 }  // namespace

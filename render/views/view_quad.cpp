@@ -32,7 +32,7 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
               const Vector4 corners[4], const int32_t colour[4], WriteColour writeColour) {
   RenderInterface* ri = gRenderInterface;
   alignas(16) uint8_t scratch[64];
-  const uint32_t saved = CullEnable(ri);
+  ScopedRenderState cull(RenderWord::kCullEnable);
   const Renderer* renderer = gRenderer.load();
   const uint32_t blendOverride =
       renderer != nullptr ? renderer->blendOverride.load(std::memory_order_relaxed) : 0;
@@ -42,9 +42,12 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
   } else {
     SetAlphaBlendEnable(ri, 0);
   }
-  if (saved != 0) SetCullEnable(ri, 0);
-  if (GetGraphicsArrayEntry(named) == nullptr) return;
-  if (ResolveHandle(shader) == nullptr) return;
+  if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
+  // A quad whose handles do not resolve is not drawn and leaves culling as set.
+  if (GetGraphicsArrayEntry(named) == nullptr || ResolveHandle(shader) == nullptr) {
+    cull.Keep();
+    return;
+  }
 
   EmitRenderCmd8(scratch, named, technique, 0, 0);
   // The display size is read unsigned: a word with the top bit set is a
@@ -72,7 +75,6 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
   }
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, Stride, vertices);
   EmitRenderCmd9(scratch, named);
-  SetCullEnable(ri, saved);
 }
 
 }  // namespace

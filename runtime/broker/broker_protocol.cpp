@@ -1,8 +1,53 @@
 #include "runtime/broker/broker_protocol.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+
 #include "base/blob.h"
 
 namespace broker {
+
+bool ResolveHostPort(const std::string& text, bool portZero, uint32_t* address, uint16_t* port,
+                     std::string* error) {
+  const size_t colon = text.rfind(':');
+  const std::string host = colon == std::string::npos ? std::string() : text.substr(0, colon);
+  const std::string digits = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+  if (host.empty() || digits.empty() || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    *error = "\"" + text + "\" is not HOST:PORT";
+    return false;
+  }
+  const unsigned long number = std::stoul(digits);
+  if (number > 65535 || (number == 0 && !portZero)) {
+    *error = digits + " is not a port (" + (portZero ? "0" : "1") + " to 65535)";
+    return false;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int failed = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (failed != 0 || found == nullptr) {
+    *error = "the host \"" + host + "\" has no IPv4 address (" + ::gai_strerror(failed) + ")";
+    if (found != nullptr) ::freeaddrinfo(found);
+    return false;
+  }
+  *address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+  ::freeaddrinfo(found);
+  *port = uint16_t(number);
+  return true;
+}
+
+std::string AddressText(uint32_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255, (address >> 8) & 255,
+                address & 255);
+  return text;
+}
 
 Bytes EncodeFrame(const BrokerFrame& frame) {
   Bytes out;

@@ -24,6 +24,11 @@ inline constexpr uint32_t kScriptAnyClient = 0;
 inline constexpr uint32_t kScriptOwnClient = 1;
 
 enum BrokerOp : uint16_t {
+  // {u64 user, u8 name length, name, u32 IPv4 address, 36-byte address
+  // block} -> {u32 IPv4 address}: the address the broker knows the console
+  // by and gives its peers (the one its connection comes from; on the
+  // loopback the console's own loopback address, so that consoles on one
+  // machine keep apart).
   kOpHello = 1,
   kOpCreate = 2,
   kOpDelete = 3,
@@ -128,6 +133,17 @@ class BrokerReader {
   size_t size_;
   size_t at_ = 0;
 };
+
+// "HOST:PORT" (a host name or a dotted IPv4 address; a port within 1..65535,
+// or 0 as well with `portZero`): the host's IPv4 address (host order) and
+// the port. False, with what is wrong in `*error`, for text of another form
+// or a name that does not resolve to an IPv4 address.
+bool ResolveHostPort(const std::string& text, bool portZero, uint32_t* address, uint16_t* port,
+                     std::string* error);
+// The address as dotted text.
+std::string AddressText(uint32_t address);
+// 127.0.0.0/8.
+inline bool IsLoopbackAddress(uint32_t address) { return address >> 24 == 127; }
 
 void PutU8(Bytes* b, uint8_t v);
 void PutU32(Bytes* b, uint32_t v);

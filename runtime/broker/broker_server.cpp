@@ -39,7 +39,7 @@ constexpr int kBrokerPollMs = 20;
 
 }  // namespace
 
-bool BrokerServer::Start(uint16_t port, bool testOperations) {
+bool BrokerServer::Start(uint32_t listenAddress, uint16_t port, bool testOperations) {
   if (listenSocket_ >= 0) return false;
   {
     std::lock_guard lock(mutex_);
@@ -59,7 +59,7 @@ bool BrokerServer::Start(uint16_t port, bool testOperations) {
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_addr.s_addr = htonl(listenAddress);
   address.sin_port = htons(port);
   socklen_t length = sizeof address;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
@@ -116,8 +116,14 @@ void BrokerServer::Run() {
     for (const auto& [fd, c] : connections) fds.push_back({fd, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) continue;
     if ((fds[0].revents & POLLIN) != 0) {
-      const int client = ::accept(listenSocket_, nullptr, nullptr);
-      if (client >= 0) connections[client] = std::make_unique<Connection>(identity_);
+      sockaddr_in from{};
+      socklen_t length = sizeof from;
+      const int client = ::accept(listenSocket_, reinterpret_cast<sockaddr*>(&from), &length);
+      if (client >= 0) {
+        connections[client] = std::make_unique<Connection>(identity_);
+        std::lock_guard lock(mutex_);
+        broker_.Connected(uint32_t(client), ntohl(from.sin_addr.s_addr));
+      }
     }
     for (size_t i = 1; i < fds.size(); ++i) {
       if (fds[i].revents == 0) continue;

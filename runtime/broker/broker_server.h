@@ -1,7 +1,8 @@
-// The session broker's TCP front: it listens on 127.0.0.1 only, reads
-// frames from each connection on one thread, answers every request with the
-// broker and ends a connection's sessions when it closes or sends a broken
-// stream. Each connection is a secure channel (secure_channel.h) under the
+// The session broker's TCP front: it listens on one IPv4 address (127.0.0.1
+// unless told another), reads frames from each connection on one thread,
+// tells the broker the address each connection comes from, answers every
+// request with the broker and ends a connection's sessions when it closes or
+// sends a broken stream. Each connection is a secure channel (secure_channel.h) under the
 // broker's identity from its store: the console proves its identity in the
 // handshake, and the broker takes frames only once it has. The requests it
 // refuses and the channels that break are named on standard error.
@@ -31,7 +32,10 @@ class BrokerServer {
   // Listens on 127.0.0.1:port (0: a free port); false when it cannot (or
   // its store has no identity for it). The test operations are taken only
   // with `testOperations`.
-  bool Start(uint16_t port, bool testOperations = false);
+  bool Start(uint16_t port, bool testOperations = false) { return Start(0x7F000001u, port, testOperations); }
+  // Listens on address:port (an IPv4 address in host order; 0 for every
+  // address of the machine).
+  bool Start(uint32_t address, uint16_t port, bool testOperations);
   uint16_t Port() const { return port_; }
   // The broker's identity, which consoles pin at their first meeting.
   const ChannelIdentity& Identity() const { return identity_; }

@@ -166,7 +166,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   } else {
     switch (op) {
       case kOpHello:
-        status = Hello(client, &r);
+        status = Hello(client, &r, &answer);
         break;
       case kOpCreate:
         status = Create(client, &r, &answer);
@@ -249,7 +249,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   return out;
 }
 
-uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
+uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r, Bytes* out) {
   BrokerClient c;
   uint8_t nameLength = 0;
   if (!r->U64(&c.xuid) || !r->U8(&nameLength)) return kBrokerBadRequest;
@@ -257,6 +257,14 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
   if (!r->Raw(reinterpret_cast<uint8_t*>(name.data()), nameLength) || !r->U32(&c.ip) ||
       !r->Raw(c.address, kBrokerAddressBytes))
     return kBrokerBadRequest;
+  // Its peers reach the console where its connection comes from: an
+  // address the console names for itself holds only on the loopback, where
+  // every address is this machine's and consoles on it keep apart by theirs.
+  const auto seen = seen_.find(client);
+  if (seen != seen_.end() && !(IsLoopbackAddress(seen->second) && IsLoopbackAddress(c.ip))) {
+    c.ip = seen->second;
+    StoreBE32(c.address + 4, c.ip);
+  }
   c.name = name;
   c.hello = true;
   // The player is the one whose identity the channel proved: registered at
@@ -269,6 +277,7 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
     // No player (a tool beside the consoles): nothing registered, nothing
     // of anyone's to change.
     clients_[client] = c;
+    PutU32(out, c.ip);
     return kBrokerOk;
   }
   const std::optional<IdentityKey> registered = store_->PlayerIdentity(c.xuid);
@@ -279,6 +288,7 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
     return kBrokerStoreFailed;
   }
   clients_[client] = c;
+  PutU32(out, c.ip);
   return kBrokerOk;
 }
 
@@ -771,6 +781,7 @@ void SessionBroker::Disconnect(uint32_t client) {
     }
   }
   clients_.erase(client);
+  seen_.erase(client);
 }
 
 std::string SessionBroker::Dump() const {

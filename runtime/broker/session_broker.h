@@ -131,6 +131,9 @@ class SessionBroker {
   // for a request held by the script (it is never answered). A refused
   // request changes nothing.
   Bytes Handle(uint32_t client, uint16_t op, const Bytes& body);
+  // A client's connection came from `address` (IPv4, host order): the
+  // address its hello is given (see kOpHello).
+  void Connected(uint32_t client, uint32_t address) { seen_[client] = address; }
   // The client's connection ended: its sessions and memberships go.
   void Disconnect(uint32_t client);
   // The sessions and clients as text (no keys); empty of sessions after
@@ -152,7 +155,7 @@ class SessionBroker {
   void ScriptHold(uint32_t count) { holdNext_ = count; }
 
  private:
-  uint32_t Hello(uint32_t client, BrokerReader* r);
+  uint32_t Hello(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t Create(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t Delete(uint32_t client, BrokerReader* r);
   uint32_t Join(uint32_t client, BrokerReader* r, bool join, uint16_t op, size_t bodyBytes);
@@ -201,6 +204,7 @@ class SessionBroker {
 
   std::unique_ptr<BrokerStore> store_;
   std::map<uint32_t, BrokerClient> clients_;
+  std::map<uint32_t, uint32_t> seen_;  // the address each client's connection comes from
   std::vector<BrokerSession> sessions_;
   struct QosData {
     uint32_t owner = 0;  // the client that published it

@@ -187,6 +187,8 @@ TEST_F(CvarTest, ValuesOutsideAFlagsChoicesOrRangeAreProblemsSayingWhatItTakes) 
     const char* text;
     const char* expected;  // nullptr: taken
   };
+  constexpr const char* kBrokerForm =
+      "empty or HOST:PORT (a host name or an IPv4 address, a port from 1 to 65535)";
   const Case cases[] = {
       {"log_level", "shouty", "one of trace, debug, info, warn, warning, error, critical, off"},
       {"log_level", "debug", nullptr},
@@ -200,8 +202,12 @@ TEST_F(CvarTest, ValuesOutsideAFlagsChoicesOrRangeAreProblemsSayingWhatItTakes) 
       {"anisotropic_override", "17", "a number from 0 to 16"},
       {"net_ip", "300.1.1.1", "an IPv4 address (a.b.c.d)"},
       {"net_ip", "127.0.0.2", nullptr},
-      {"broker", "example.org:80", "empty or 127.0.0.1:PORT (a port from 1 to 65535)"},
-      {"broker", "127.0.0.1:0", "empty or 127.0.0.1:PORT (a port from 1 to 65535)"},
+      {"net_ip", "", nullptr},
+      {"broker", "127.0.0.1:0", kBrokerForm},
+      {"broker", "example.org", kBrokerForm},
+      {"broker", ":4000", kBrokerForm},
+      {"broker", "10.0.0.1:4000", nullptr},
+      {"broker", "broker.example.org:4000", nullptr},
       {"broker", "127.0.0.1:4000", nullptr},
   };
   for (const Case& c : cases) {

@@ -25,6 +25,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xtime.h"
 #include "tools/fixtures/peer_process.h"
 
@@ -409,9 +410,11 @@ TEST(XSocketTest, TheUnansweredTimeRunsFromTheFirstSendUntilADatagramArrives) {
 
 // A console's port is its own though the transport asks for address reuse:
 // neither another program's socket (with reuse of its own) nor a second
-// console socket can bind it while it is bound, the refusal is named with
-// the host port, and the datagrams keep reaching the console.
-TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
+// console socket can bind it while it is bound, the refusal is named once
+// with the host port and what to do (the title's attempts again and again
+// are not), and the datagrams keep reaching the console. A port taken again
+// once it was bound is named again.
+TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamedOnce) {
   const zorn::testing::ConsolePortBase held;
   if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
   const int base = held.base();
@@ -437,17 +440,23 @@ TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
 
   auto sink = std::make_shared<zorn::LogCaptureSink>();
   zorn::AddSink(sink);
+  const auto takenLines = [&] {
+    size_t n = 0;
+    for (const zorn::CapturedLogLine& line : sink->Snapshot())
+      n += line.message.rfind(LOGLINE_SOCKETS_PORT_TAKEN, 0) == 0 ? 1 : 0;
+    return n;
+  };
   SOCKET second = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
   EXPECT_EQ(NetDll_setsockopt(second, SOL_SOCKET_CONSOLE, SO_REUSEADDR_CONSOLE, &one, 4), 0);
-  EXPECT_EQ(NetDll_bind(second, &at), SOCKET_ERROR);
-  zorn::RemoveSink(sink);
-  const std::string named = "console sockets: 127.0.0.2 port " + std::to_string(base + 1000) +
-                            " is taken by another socket (of this or another program); port 1000 of this "
-                            "console cannot be bound";
-  bool found = false;
-  for (const zorn::CapturedLogLine& line : sink->Snapshot())
-    found = found || (line.level == int(spdlog::level::err) && line.message == named);
-  EXPECT_TRUE(found) << named;
+  for (int attempt = 0; attempt < 20; ++attempt) EXPECT_EQ(NetDll_bind(second, &at), SOCKET_ERROR);
+  const std::string named = LOGLINE_SOCKETS_PORT_TAKEN "1000 (host port " + std::to_string(base + 1000) +
+                            " on 127.0.0.2) is held by another program";
+  std::string line;
+  for (const zorn::CapturedLogLine& l : sink->Snapshot())
+    if (l.level == int(spdlog::level::err) && l.message.rfind(named, 0) == 0) line = l.message;
+  EXPECT_EQ(takenLines(), 1u);
+  EXPECT_NE(line.find("--net_ip"), std::string::npos) << line;
+  EXPECT_NE(line.find("--net_port_base"), std::string::npos) << line;
 
   // What is sent to the port reaches the console that holds it.
   const uint8_t bytes[2] = {4, 2};
@@ -455,9 +464,18 @@ TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
   uint8_t buffer[4];
   XSOCKADDR_IN from;
   EXPECT_EQ(ReceiveSoon(console, buffer, sizeof buffer, &from), 2);
-  ::close(other);
-  NetDll_closesocket(second);
+
+  // Freed, the port binds; taken once more, it is named once more.
   NetDll_closesocket(console);
+  ASSERT_EQ(NetDll_bind(second, &at), 0);
+  SOCKET third = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  EXPECT_EQ(NetDll_bind(third, &at), SOCKET_ERROR);
+  EXPECT_EQ(NetDll_bind(third, &at), SOCKET_ERROR);
+  zorn::RemoveSink(sink);
+  EXPECT_EQ(takenLines(), 2u);
+  ::close(other);
+  NetDll_closesocket(third);
+  NetDll_closesocket(second);
 }
 
 // "Any" binds the instance's own address.

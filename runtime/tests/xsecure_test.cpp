@@ -247,6 +247,32 @@ TEST_F(SealTest, WhatThisConsoleSealsOpensWithThePeersKeyAndAnUnknownPeerIsAsked
   zorn::xapi::SetPeerRefresh(nullptr);
 }
 
+// Alice leaves the session and joins it again: the session service gives
+// her the same key anew, and her counters for Bob go on from where they
+// were, so Bob, who still holds what he took, opens what she seals next.
+// A key that is another under the same id starts the pair afresh.
+TEST_F(SealTest, TheSameSessionsKeyGivenAgainKeepsThePairsCounters) {
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  VouchBob();
+  for (uint64_t counter = 1; counter <= 3; ++counter) {
+    std::vector<uint8_t> d = {uint8_t(counter)};
+    ASSERT_EQ(SealDatagram(kAlice, kBob, &d), SealResult::kSealed);
+    EXPECT_EQ(LoadBE64(d.data() + d.size() - zorn::xapi::kSealBytes + 20), counter);
+  }
+  zorn::xapi::EndSessionKey(kId);
+  zorn::xapi::HoldSessionKey(kId, kKey);  // joined again
+  std::vector<uint8_t> again = {4};
+  ASSERT_EQ(SealDatagram(kAlice, kBob, &again), SealResult::kSealed);
+  EXPECT_EQ(LoadBE64(again.data() + again.size() - zorn::xapi::kSealBytes + 20), 4u);
+  uint8_t otherKey[16];
+  std::memcpy(otherKey, kKey, sizeof otherKey);
+  otherKey[0] ^= 1;
+  zorn::xapi::HoldSessionKey(kId, otherKey);
+  std::vector<uint8_t> fresh = {5};
+  ASSERT_EQ(SealDatagram(kAlice, kBob, &fresh), SealResult::kSealed);
+  EXPECT_EQ(LoadBE64(fresh.data() + fresh.size() - zorn::xapi::kSealBytes + 20), 1u);
+}
+
 // Alice's console socket on loopback beside a plain socket at Bob's address
 // and console port: Bob's sealed datagram reaches her; the same bytes again,
 // a plain datagram, one sealed with the session's key alone and one of a

@@ -10,6 +10,7 @@
 
 #include "base/blob.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/qos_probe.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsocket.h"
@@ -106,61 +107,34 @@ DWORD Call(const char* name) {
   return error;
 }
 
-// The broker's QoS operations (its wire format's numbers).
-constexpr uint16_t kBrokerOpQosListen = 10;
+// The broker's QoS lookup (its wire format's number): the service lookup's.
 constexpr uint16_t kBrokerOpQosLookup = 11;
 
-void PublishQosToBroker(const XNKID& keyId, bool published, const std::vector<BYTE>& data) {
-  if (!zorn::xapi::BrokerConfigured()) return;
-  std::vector<uint8_t> body(keyId.ab, keyId.ab + sizeof(keyId.ab));
-  const uint32_t release = published ? 0 : 1;
-  const uint32_t size = published ? uint32_t(data.size()) : 0;
-  for (uint32_t word : {release, size})
-    for (int shift = 24; shift >= 0; shift -= 8) body.push_back(uint8_t(word >> shift));
-  if (published) body.insert(body.end(), data.begin(), data.end());
-  zorn::xapi::BrokerPost(kBrokerOpQosListen, std::move(body), {});
-}
-
-// Fills a lookup's entries from the broker's answer {count, per entry:
-// flags, size, data}; a block released meanwhile is left alone; an answer
-// that does not parse (or no broker) ends every entry without contact.
-void SettleFromBroker(XNQOS* block, DWORD status, const std::vector<uint8_t>& reply,
-                      std::chrono::steady_clock::time_point sent) {
+// Fills a lookup's entries from the probes' outcomes, one per entry; a block
+// released meanwhile is left alone.
+void SettleFromProbes(XNQOS* block, const std::vector<zorn::xapi::QosProbeOutcome>& outcomes) {
   std::lock_guard lock(gNetMutex);
   auto it = std::find_if(gQos.probes.begin(), gQos.probes.end(),
                          [block](const QosHostProbe& p) { return p.block == block; });
   if (it == gQos.probes.end()) return;
   QosHostProbe& probe = *it;
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
-  const WORD rtt = WORD(std::clamp<int64_t>(ms.count(), 1, 0xFFFF));
   probe.replies.assign(block->cxnqos, {});
-  size_t at = 4;
-  const bool counted = status == 0 && reply.size() >= 4 && LoadBE32(reply.data()) == block->cxnqos;
   // Each entry's fields first, then its flags (release): the game thread
   // reads an entry once its flags say it is complete.
   for (DWORD i = 0; i < block->cxnqos; ++i) {
     XNQOSINFO& info = block->axnqosinfo[i];
     BYTE flags = XNET_XNQOSINFO_COMPLETE;
-    if (counted && reply.size() - at >= 5) {
-      const BYTE answered = reply[at];
-      const uint32_t size = LoadBE32(reply.data() + at + 1);
-      at += 5;
-      if (size <= reply.size() - at) {
-        probe.replies[i].assign(reply.begin() + long(at), reply.begin() + long(at + size));
-        at += size;
-        flags = answered;
-        if ((flags & XNET_XNQOSINFO_TARGET_CONTACTED) != 0) {
-          info.cProbesXmit = info.cProbesRecv = 1;
-          info.wRttMinInMsecs = info.wRttMedInMsecs = rtt;
-          info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
-        }
-        if (!probe.replies[i].empty() && (flags & XNET_XNQOSINFO_DATA_RECEIVED) != 0) {
-          info.cbData = WORD(std::min<size_t>(probe.replies[i].size(), 0xFFFF));
-          info.pbData = probe.replies[i].data();
-        }
-      } else {
-        at = reply.size();  // a broken answer: the rest are not reached
+    if (i < outcomes.size() && outcomes[i].answered) {
+      const zorn::xapi::QosProbeOutcome& o = outcomes[i];
+      flags |= XNET_XNQOSINFO_TARGET_CONTACTED;
+      info.cProbesXmit = info.cProbesRecv = 1;
+      info.wRttMinInMsecs = info.wRttMedInMsecs = WORD(std::min<uint32_t>(o.roundTripMs, 0xFFFF));
+      info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
+      if (!o.data.empty()) {
+        probe.replies[i] = o.data;
+        flags |= XNET_XNQOSINFO_DATA_RECEIVED;
+        info.cbData = WORD(probe.replies[i].size());
+        info.pbData = probe.replies[i].data();
       }
     }
     __atomic_store_n(&info.bFlags, flags, __ATOMIC_RELEASE);
@@ -329,11 +303,26 @@ void FillXnAddr(uint32_t ip, XNADDR* out) {
 
 }  // namespace
 
+namespace zorn::xapi {
+
+void MakeConsoleXnAddr(uint32_t ip, XNADDR* out) { FillXnAddr(ip, out); }
+
+bool ConsoleAddress(IN_ADDR* address, bool connect) {
+  if (GivenNetIp(address)) return true;
+  if (BrokerConfigured()) return BrokerSeenAddress(&address->s_addr, connect);
+  address->s_addr = 0x7F000001u;
+  return true;
+}
+
+}  // namespace zorn::xapi
+
 DWORD XNetGetTitleXnAddr(XNADDR* address) {
   const DWORD flags = gTitleAddressFlags.load();
   if (address == nullptr || flags == kXnAddrPending) return flags;
+  // Without an address of its own the console is known by where the broker
+  // reaches it: still being acquired until the broker says.
   IN_ADDR ip;
-  if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
+  if (!zorn::xapi::ConsoleAddress(&ip, true)) return kXnAddrPending;
   FillXnAddr(ip.s_addr, address);
   return flags;
 }
@@ -420,8 +409,6 @@ int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPe
   if ((flags & XNET_QOS_LISTEN_RELEASE) != 0) {
     if (listener != nullptr)
       gQos.listeners.erase(gQos.listeners.begin() + (listener - gQos.listeners.data()));
-    lock.unlock();
-    PublishQosToBroker(*keyId, false, {});
     return 0;
   }
   if (listener == nullptr) {
@@ -432,12 +419,10 @@ int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPe
   if ((flags & XNET_QOS_LISTEN_SET_BITSPERSEC) != 0) listener->bitsPerSecond = bitsPerSecond;
   if ((flags & XNET_QOS_LISTEN_ENABLE) != 0) listener->enabled = true;
   if ((flags & XNET_QOS_LISTEN_DISABLE) != 0) listener->enabled = false;
-  const bool published = listener->enabled;
-  const std::vector<BYTE> reply = listener->data;
+  const bool listening = listener->enabled;
   lock.unlock();
-  // Other processes probe through the broker: it keeps the data of the
-  // key id while this console listens.
-  PublishQosToBroker(*keyId, published, reply);
+  // Other consoles probe this one directly: its stack answers them.
+  if (listening && zorn::xapi::BrokerConfigured()) zorn::xapi::StartQosResponder();
   return 0;
 }
 
@@ -458,30 +443,32 @@ int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* co
   probe.block = NewQosBlock(targets);
   probe.block->cxnqos = targets;
   probe.block->cxnqosPending = targets;
-  const bool viaBroker = zorn::xapi::BrokerConfigured();
-  std::vector<uint8_t> request;
-  if (viaBroker) {
-    // The broker answers for every console; the entries stay unfinished
-    // until its reply.
-    for (int shift = 24; shift >= 0; shift -= 8) request.push_back(uint8_t(targets >> shift));
-    for (const XNKID& k : probe.keyIds) request.insert(request.end(), k.ab, k.ab + sizeof(k.ab));
+  // With a session broker the hosts are other consoles: each is probed
+  // where its address block says it is, and the entries stay unfinished
+  // until every one has answered or timed out.
+  const bool direct = zorn::xapi::BrokerConfigured();
+  std::vector<zorn::xapi::QosProbeTarget> hosts;
+  if (direct) {
+    for (DWORD i = 0; i < targets; ++i) {
+      zorn::xapi::QosProbeTarget t;
+      IN_ADDR in{};
+      if (XNetXnAddrToInAddr(addresses[i], keyIds[i], &in) == 0) t.address = in.s_addr;
+      std::memcpy(t.keyId, keyIds[i]->ab, sizeof t.keyId);
+      hosts.push_back(t);
+    }
   }
   XNQOS* block = probe.block;
   {
     std::lock_guard lock(gNetMutex);
-    if (!gQos.pending && !viaBroker) SettleHostProbe(&probe);
+    if (!gQos.pending && !direct) SettleHostProbe(&probe);
     gNet.qosBlocks.push_back(probe.block);
     *out = probe.block;
     gQos.probes.push_back(std::move(probe));
   }
-  if (viaBroker) {
-    const auto sent = std::chrono::steady_clock::now();
-    auto onReply = [block, sent](DWORD status, const std::vector<uint8_t>& reply) {
-      SettleFromBroker(block, status, reply, sent);
-    };
-    if (!zorn::xapi::BrokerPost(kBrokerOpQosLookup, std::move(request), onReply))
-      SettleFromBroker(block, kXmsgNoSessionService, {}, sent);
-  }
+  if (direct)
+    zorn::xapi::ProbeQosHosts(std::move(hosts), [block](std::vector<zorn::xapi::QosProbeOutcome> outcomes) {
+      SettleFromProbes(block, outcomes);
+    });
   return 0;
 }
 
@@ -513,6 +500,7 @@ bool QosListenData(const XNKID& keyId, std::vector<BYTE>* data, DWORD* bitsPerSe
 }
 
 void ResetQosListeners() {
+  ResetQosProbesForTests();
   std::lock_guard lock(gNetMutex);
   gQos.listeners.clear();
   gQos.pending = false;

@@ -94,9 +94,11 @@ void SetTitleAddressFlagsForTests(DWORD flags);
 
 }  // namespace zorn::xapi
 
-// The console's own network address block: the IPv4 of net_ip at bytes
-// 4..7, 1000 at bytes 8..9 (big-endian), the rest 0; instances on one IP
-// have equal blocks.
+// The console's own network address block: the IPv4 of its address at
+// bytes 4..7, 1000 at bytes 8..9 (big-endian), the rest 0; instances on one
+// IP have equal blocks. Its address is net_ip when that is given; otherwise,
+// with a session broker, the address the broker reaches it at (so its peers
+// on other machines reach it there too); otherwise 127.0.0.1.
 struct XNADDR {
   BYTE bytes[36] = {};
 };
@@ -109,7 +111,18 @@ struct XNKID {
 inline constexpr DWORD kXnAddrPending = 0;
 inline constexpr DWORD kXnAddrKnown = 0x0004;
 inline constexpr DWORD kXnAddrTroubleshoot = 0x8000;
+// With a broker and no net_ip, the first call connects to the broker and
+// waits (a little) for its answer; pending while it has not answered.
 DWORD XNetGetTitleXnAddr(XNADDR* address);
+
+namespace zorn::xapi {
+// The block of a console at `ip`, as XNetGetTitleXnAddr makes it.
+void MakeConsoleXnAddr(uint32_t ip, XNADDR* out);
+// The console's own address as XNetGetTitleXnAddr gives it (`connect`: as
+// it waits for the broker; without: only what is known now); false while
+// the broker has not said.
+bool ConsoleAddress(IN_ADDR* address, bool connect);
+}  // namespace zorn::xapi
 // The IPv4 of a block (its bytes 4..7); 0, or non-zero for a null argument
 // or a block this platform does not make (XNetInAddrToXnAddr's form).
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID* key, IN_ADDR* out);
@@ -163,14 +176,18 @@ inline constexpr DWORD XNET_QOS_LISTEN_SET_DATA = 0x04;
 inline constexpr DWORD XNET_QOS_LISTEN_SET_BITSPERSEC = 0x08;
 inline constexpr DWORD XNET_QOS_LISTEN_RELEASE = 0x10;
 // Publishes (or withdraws) the reply data that probes of this key id
-// receive; 0, or the injected error. The stand-in keeps the listeners of
-// this process only: a probe reaches a host of the same process.
+// receive; 0, or the injected error. With a session broker the console's
+// stack answers the probes other consoles send it (runtime/xapi/qos_probe.h);
+// without one, a probe reaches a listener of the same process.
 int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPerSecond, DWORD flags);
 // Probes `targets` hosts (address, key id and key of each) into a block of
 // that many entries; 0, or the injected error / 87 for missing arrays
-// (nothing allocated). A host listening in this process answers with its
-// reply data (flags 0x0B), any other ends without contact (0x01). The
-// service arguments are not used.
+// (nothing allocated). With a session broker each host is probed directly
+// at the address its block names, and its entry carries the round trip
+// measured in console time; without one, a host listening in this process
+// answers at once. A host that answers gives its reply data (flags 0x0B),
+// any other ends without contact (0x01). The service arguments are not
+// used.
 int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* const* keyIds,
                   const XNKEY* const* keys, DWORD services, const IN_ADDR* serviceAddresses,
                   const DWORD* serviceIds, DWORD probes, DWORD bitsPerSecond, DWORD flags, HANDLE event,

@@ -189,9 +189,15 @@ void HoldSessionKey(const uint8_t id[kSessionKeyIdBytes], const uint8_t key[kSes
     s.keys.push_back(HeldKey{keyId, {}});
     held = &s.keys.back();
   }
-  std::memcpy(held->key.data(), key, kSessionKeyBytes);
   // A key given anew for the id: the pairs agreed under the old one go.
-  for (Peer& p : s.peers) p.pairs.erase(keyId);
+  // Mended: the same key again (a console that left the session's lobby
+  // and joins it again) dropped them too, and its counters began anew,
+  // so the peer, which still held the first join's, took every datagram
+  // of the second as a replay and the join could not be made. The pairs
+  // and their counters stay with the key they were agreed under.
+  if (std::memcmp(held->key.data(), key, kSessionKeyBytes) != 0)
+    for (Peer& p : s.peers) p.pairs.erase(keyId);
+  std::memcpy(held->key.data(), key, kSessionKeyBytes);
   s.current = keyId;
 }
 

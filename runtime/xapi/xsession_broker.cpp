@@ -1,6 +1,7 @@
 #include "runtime/xapi/xsession_broker.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/console_identity.h"
+#include "runtime/xapi/detail/broker_bodies.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -47,6 +50,10 @@ void RefreshVouchedPeers();
 namespace {
 
 using broker::Bytes;
+using zorn::xapi::broker_bodies::DecodeSearchEntries;
+using zorn::xapi::broker_bodies::FilterSearchBody;
+using zorn::xapi::broker_bodies::SearchResultsWriter;
+using zorn::xapi::broker_bodies::StatsWriteBody;
 
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
@@ -54,12 +61,6 @@ constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, 
                 kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060, kMsgPreStart = 0xB001A,
                 kMsgSearch = 0xB001C, kMsgWriteStats = 0xB0025, kMsgUserContext = 0xB0006,
                 kMsgUserProperty = 0xB0007;
-// The most contexts and properties a filter search sends, and the largest
-// value of one (the broker's own bounds).
-constexpr uint32_t kBrokerMostFilters = 64;
-constexpr uint32_t kBrokerMostValueBytes = 1024;
-// The most views one statistics write carries.
-constexpr uint32_t kBrokerMostStatsViews = 16;
 // The largest id list a search by ids sends (the platform's own bound).
 constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 // The connection-status notification a lost broker posts.
@@ -143,6 +144,28 @@ class BrokerClient {
     return queue_.size();
   }
 
+  // Under mutex_: where the broker reaches this console (its hello's
+  // answer), connecting first when no connection is up and waiting up to
+  // kBrokerCallWaitMs for the answer; false when none came.
+  bool SeenAddress(uint32_t* address, bool connect) {
+    std::unique_lock lock(mutex_);
+    if (!seenAddress_ && connect && EnsureConnected())
+      addressKnown_.wait_for(lock, std::chrono::milliseconds(zorn::xapi::kBrokerCallWaitMs),
+                             [this] { return helloAnswered_ || fd_ < 0; });
+    if (!seenAddress_) return false;
+    *address = *seenAddress_;
+    return true;
+  }
+
+  // The own end of the connection to the broker, connecting first when no
+  // connection is up; false when none can be made.
+  bool LocalAddress(uint32_t* address) {
+    std::lock_guard lock(mutex_);
+    if (!EnsureConnected()) return false;
+    *address = localAddress_;
+    return true;
+  }
+
   std::map<int32_t, Bytes> ids;  // service handle -> session id (under mutex_)
   Bytes current;                 // the session this console created last (under mutex_)
   std::mutex mutex_;
@@ -169,30 +192,21 @@ class BrokerClient {
     scriptArmed_ = false;
     scriptSeen_ = 0;
     ownRefusalsLeft_ = 0;
+    seenAddress_.reset();
+    connectFailureNamed_ = false;
   }
 
  private:
-  // Under mutex_.
+  // Under mutex_: the connection up, the hello queued first; false when no
+  // broker can be reached.
   bool EnsureConnected() {
     if (fd_ >= 0) return true;
-    const std::string& flag = FLAGS_broker_storage_();
-    const size_t colon = flag.rfind(':');
-    if (colon == std::string::npos || flag.substr(0, colon) != "127.0.0.1") return false;  // loopback only
-    const int port = std::atoi(flag.c_str() + colon + 1);
-    if (port <= 0 || port > 65535) return false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = Connect();
     if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(fd);
-      return false;
-    }
     fd_ = fd;
     // The channel's handshake runs first on the I/O thread, under this
     // console's identity (its datagrams' seal is agreed from it too).
+    const std::string& flag = FLAGS_broker_storage_();
     const broker::ChannelIdentity& identity = zorn::xapi::ConsoleIdentity();
     zorn::xapi::SetSealIdentity(identity.publicKey.data(), identity.secretKey.data());
     zorn::xapi::SetPeerRefresh(zorn::xapi::RefreshVouchedPeers);
@@ -200,15 +214,16 @@ class BrokerClient {
         true, identity, [flag](const uint8_t key[broker::kIdentityKeyBytes], std::string* why) {
           return zorn::xapi::TakeBrokerIdentity(flag, key, why);
         });
-    // The hello goes first: who this console is and where it is.
+    // The hello goes first: who this console is and where it is (the
+    // broker answers where its peers reach it).
     uint64_t xuid = 0;
     XUserGetXUID(0, &xuid);
     char name[16] = {};
     XUserGetName(0, name, sizeof name);
     IN_ADDR ip{};
-    if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
+    if (!zorn::xapi::GivenNetIp(&ip)) ip.s_addr = localAddress_;
     XNADDR address;
-    XNetGetTitleXnAddr(&address);
+    zorn::xapi::MakeConsoleXnAddr(ip.s_addr, &address);
     Bytes hello;
     broker::PutU64(&hello, xuid);
     const size_t n = strnlen(name, sizeof name);
@@ -219,9 +234,86 @@ class BrokerClient {
     BrokerRequest request;
     request.op = broker::kOpHello;
     request.body = std::move(hello);
+    request.onReply = [this, claimed = ip.s_addr](DWORD status, const Bytes& reply) {
+      helloAnswered_ = true;
+      if (status == 0 && reply.size() >= 4) {
+        seenAddress_ = LoadBE32(reply.data());
+        IN_ADDR given{};
+        if (zorn::xapi::GivenNetIp(&given) && *seenAddress_ != claimed)
+          ZORN_LOG(BrokerLog(), spdlog::level::warn,
+                   LOGLINE_BROKER_REACHES_AT "{}, not at --net_ip={}: its peers send there",
+                   broker::AddressText(*seenAddress_), broker::AddressText(claimed));
+        else
+          ZORN_LOG(BrokerLog(), spdlog::level::debug, LOGLINE_BROKER_REACHES_AT "{}",
+                   broker::AddressText(*seenAddress_));
+      }
+      addressKnown_.notify_all();
+    };
+    helloAnswered_ = false;
     queue_.push_front(std::move(request));
     thread_ = std::thread([this] { Run(); });
     return true;
+  }
+
+  // Under mutex_: a connection to the broker the flag names (a host name or
+  // an address, resolved anew each time); -1 when there is none. A host
+  // that does not answer is given kBrokerConnectWaitMs; the first failure
+  // after a connection (or none) is named in the log.
+  int Connect() {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    std::string why;
+    int fd = -1;
+    if (broker::ResolveHostPort(FLAGS_broker_storage_(), false, &address, &port, &why)) {
+      fd = ConnectWithin(address, port, &why);
+    }
+    if (fd < 0) {
+      if (!connectFailureNamed_)
+        ZORN_LOG(BrokerLog(), spdlog::level::warn, LOGLINE_BROKER_UNREACHABLE "{}: {}",
+                 FLAGS_broker_storage_(), why);
+      connectFailureNamed_ = true;
+      return -1;
+    }
+    connectFailureNamed_ = false;
+    sockaddr_in own{};
+    socklen_t length = sizeof own;
+    localAddress_ = ::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) == 0
+                        ? ntohl(own.sin_addr.s_addr)
+                        : 0x7F000001u;
+    return fd;
+  }
+
+  static int ConnectWithin(uint32_t address, uint16_t port, std::string* why) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      *why = std::strerror(errno);
+      return -1;
+    }
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(address);
+    a.sin_port = htons(port);
+    int error = 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      error = errno;
+      if (error == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        socklen_t length = sizeof error;
+        if (::poll(&p, 1, zorn::xapi::kBrokerConnectWaitMs) != 1) {
+          error = ETIMEDOUT;
+        } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+          error = errno;
+        }
+      }
+    }
+    // The replies are waited for with poll: the socket blocks again.
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK) != 0) error = errno;
+    if (error != 0) {
+      *why = std::strerror(error);
+      ::close(fd);
+      return -1;
+    }
+    return fd;
   }
 
   // Under mutex_: the flag's scripted failure, read once (a connection
@@ -387,6 +479,7 @@ class BrokerClient {
     }
   }
 
+  std::optional<uint32_t> seenAddress_;  // kept over a lost connection
   std::deque<BrokerRequest> queue_;
   std::condition_variable wake_;
   std::thread thread_;
@@ -394,6 +487,10 @@ class BrokerClient {
   int fd_ = -1;
   bool stop_ = false;
   bool inFlight_ = false;
+  uint32_t localAddress_ = 0x7F000001u;  // the connection's own end
+  bool connectFailureNamed_ = false;
+  bool helloAnswered_ = false;  // the current connection's hello
+  std::condition_variable addressKnown_;
   zorn::xapi::BrokerScriptFail script_;
   bool scriptRead_ = false;                  // the flag was read
   bool scriptArmed_ = false;                 // its script waits for its request kind
@@ -417,156 +514,6 @@ bool SessionIdOf(int32_t handle, Bytes* id) {
   return true;
 }
 
-// A property's value as the broker keeps it: 4 or 8 big-endian bytes for
-// the numbers, the data (named by a message-block handle) for text and
-// blocks. False for a type without a form or data that cannot be read.
-bool ExportedValue(const uint8_t* p, Bytes* value) {
-  const uint8_t type = p[8];
-  switch (type) {
-    case kPlatformTypeInt32:
-    case kPlatformTypeFloat:
-      value->assign(p + 16, p + 20);
-      return true;
-    case kPlatformTypeInt64:
-    case kPlatformTypeDouble:
-    case kPlatformTypeValue64:
-      value->assign(p + 16, p + 24);
-      return true;
-    case kPlatformTypeText:
-    case kPlatformTypeBlock: {
-      const uint32_t length = LoadBE32(p + 16);
-      if (length > kBrokerMostValueBytes) return false;
-      value->resize(length);
-      return length == 0 || zorn::xapi::ReadMessageBlock(LoadBE32(p + 20), 0, value->data(), length);
-    }
-    default:
-      return false;
-  }
-}
-
-// A property the broker answers (it keeps the bytes only): the type its id
-// names in its top four bits, a block when the bytes do not fit that type.
-zorn::xapi::ScriptedProperty ImportedProperty(uint32_t id, Bytes value) {
-  zorn::xapi::ScriptedProperty p;
-  p.id = id;
-  p.type = uint8_t(id >> 28);
-  if ((p.type == kPlatformTypeInt32 || p.type == kPlatformTypeFloat) && value.size() == 4) {
-    p.bits = LoadBE32(value.data());
-  } else if ((p.type == kPlatformTypeInt64 || p.type == kPlatformTypeDouble ||
-              p.type == kPlatformTypeValue64) &&
-             value.size() == 8) {
-    p.bits = LoadBE64(value.data());
-  } else if (p.type == kPlatformTypeText && value.size() % 2 == 0) {
-    p.data = std::move(value);
-  } else {
-    p.type = kPlatformTypeBlock;
-    p.data = std::move(value);
-  }
-  return p;
-}
-
-// The broker's search entries as the sessions of a results block; false
-// when its answer does not parse.
-bool DecodeSearchEntries(const Bytes& reply, std::vector<zorn::xapi::ScriptedSession>* out) {
-  constexpr size_t kLeastEntry = 8 + 36 + 16 + 16 + 8;
-  broker::BrokerReader r(reply);
-  uint32_t n = 0;
-  if (!r.U32(&n) || n > r.Left() / kLeastEntry) return false;
-  out->assign(n, {});
-  for (zorn::xapi::ScriptedSession& s : *out) {
-    uint32_t publicSlots = 0, privateSlots = 0, contexts = 0, properties = 0;
-    if (!r.Raw(s.id, 8) || !r.Raw(s.host, 36) || !r.Raw(s.key, 16) || !r.U32(&publicSlots) ||
-        !r.U32(&privateSlots) || !r.U32(&s.filledPublic) || !r.U32(&s.filledPrivate) || !r.U32(&contexts) ||
-        contexts > r.Left() / 8)
-      return false;
-    s.openPublic = publicSlots > s.filledPublic ? publicSlots - s.filledPublic : 0;
-    s.openPrivate = privateSlots > s.filledPrivate ? privateSlots - s.filledPrivate : 0;
-    s.contexts.resize(contexts);
-    for (auto& c : s.contexts) r.U32(&c.first), r.U32(&c.second);
-    if (!r.U32(&properties) || properties > r.Left() / 8) return false;
-    for (uint32_t i = 0; i < properties; ++i) {
-      uint32_t id = 0, length = 0;
-      if (!r.U32(&id) || !r.U32(&length) || length > r.Left()) return false;
-      Bytes value(length);
-      r.Raw(value.data(), length);
-      s.properties.push_back(ImportedProperty(id, std::move(value)));
-    }
-  }
-  return r.Left() == 0;
-}
-
-// Writes a search's answer into the caller's buffer as the platform's
-// results block, cut to the size it gave.
-std::function<void(const Bytes&)> SearchResultsWriter(uint32_t bufferSize, uint32_t bufferHandle) {
-  return [bufferSize, bufferHandle](const Bytes& reply) {
-    const std::vector<uint8_t> results = zorn::xapi::BrokerSearchResults(reply, bufferSize);
-    if (!results.empty()) zorn::xapi::WriteMessageBlock(bufferHandle, results.data(), results.size());
-  };
-}
-
-// The filter search's block {query, user, most results, u16 property
-// count, u16 context count, the two arrays' handles, size, buffer, user
-// count} as the broker's request; false when a filter cannot be read.
-bool FilterSearchBody(const uint8_t* block, Bytes* body) {
-  const uint32_t most = LoadBE32(block + 8);
-  const uint32_t propertyCount = LoadBE16(block + 12), contextCount = LoadBE16(block + 14);
-  if (propertyCount > kBrokerMostFilters || contextCount > kBrokerMostFilters) return false;
-  std::vector<uint8_t> properties(size_t(propertyCount) * kPlatformPropertyBytes);
-  std::vector<uint8_t> contexts(size_t(contextCount) * kPlatformContextBytes);
-  if (!properties.empty() &&
-      !zorn::xapi::ReadMessageBlock(LoadBE32(block + 16), 0, properties.data(), properties.size()))
-    return false;
-  if (!contexts.empty() &&
-      !zorn::xapi::ReadMessageBlock(LoadBE32(block + 20), 0, contexts.data(), contexts.size()))
-    return false;
-  broker::PutU32(body, most);
-  broker::PutU32(body, contextCount);
-  broker::PutRaw(body, contexts.data(), contexts.size());  // id and value words, as sent
-  broker::PutU32(body, propertyCount);
-  for (uint32_t i = 0; i < propertyCount; ++i) {
-    const uint8_t* p = properties.data() + size_t(i) * kPlatformPropertyBytes;
-    Bytes value;
-    if (!ExportedValue(p, &value)) return false;
-    broker::PutU32(body, LoadBE32(p));
-    broker::PutU32(body, uint32_t(value.size()));
-    broker::PutRaw(body, value.data(), value.size());
-  }
-  return true;
-}
-
-// The statistics write's views {view id, property count, the properties'
-// handle} after the session's id and the user; false when one cannot be
-// read.
-bool StatsWriteBody(const uint8_t* block, DWORD size, Bytes* body) {
-  const uint32_t views = LoadBE32(block + 12);
-  if (views == 0 || views > kBrokerMostStatsViews || uint64_t(size) < 16 + uint64_t(views) * 12) return false;
-  broker::PutRaw(body, block + 4, 8);  // the user's id
-  broker::PutU32(body, views);
-  for (uint32_t v = 0; v < views; ++v) {
-    const uint8_t* view = block + 16 + v * 12;
-    const uint32_t count = LoadBE32(view + 4);
-    if (count > kBrokerMostFilters) return false;
-    std::vector<uint8_t> properties(size_t(count) * kPlatformPropertyBytes);
-    if (count != 0 &&
-        !zorn::xapi::ReadMessageBlock(LoadBE32(view + 8), 0, properties.data(), properties.size()))
-      return false;
-    broker::PutU32(body, LoadBE32(view));
-    broker::PutU32(body, count);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* p = properties.data() + size_t(i) * kPlatformPropertyBytes;
-      Bytes value;
-      if (!ExportedValue(p, &value)) return false;
-      const uint32_t column = LoadBE32(p) & 0xFFFF;  // a statistics column's id is 16 bits
-      broker::PutU8(body, uint8_t(column >> 8));
-      broker::PutU8(body, uint8_t(column));
-      broker::PutU8(body, p[8]);
-      broker::PutU32(body, uint32_t(value.size()));
-      broker::PutRaw(body, value.data(), value.size());
-    }
-  }
-  return true;
-}
-
 // The consoles the broker named last, by address.
 struct InstanceCache {
   std::mutex mutex;
@@ -586,6 +533,12 @@ InstanceCache& Instances() {
 namespace zorn::xapi {
 
 bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
+
+bool BrokerSeenAddress(uint32_t* address, bool connect) {
+  return BrokerConfigured() && Client().SeenAddress(address, connect);
+}
+
+bool BrokerLocalAddress(uint32_t* address) { return BrokerConfigured() && Client().LocalAddress(address); }
 
 bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out) {
   constexpr std::string_view kOwnWord = ",own";

@@ -1,5 +1,5 @@
 // The platform's session service over the session broker: while the
-// broker flag names one (127.0.0.1:P only), the session messages of the
+// broker flag names one (HOST:PORT, a name or an IPv4 address), the session messages of the
 // user service (create, delete, join, leave, start, end, modify, the
 // searches, the statistics write) go to it
 // from one I/O thread. A request's record reads ERROR_IO_PENDING until the
@@ -18,8 +18,19 @@
 
 namespace zorn::xapi {
 
-// The broker flag names a broker (host 127.0.0.1 and a port).
+// The broker flag names a broker (a host and a port).
 bool BrokerConfigured();
+// How long a connection to a broker that does not answer is waited for.
+inline constexpr int kBrokerConnectWaitMs = 3000;
+// Where the broker and this console's peers reach it (the broker's answer
+// to its hello, kept over a lost connection): with `connect`, the
+// connection is made first when none is up and the answer waited for up to
+// kBrokerCallWaitMs. False while the broker has not answered.
+bool BrokerSeenAddress(uint32_t* address, bool connect);
+// The console's own end of its connection to the broker (the address of
+// this machine that reaches the broker), connecting first when no
+// connection is up; false when none can be made.
+bool BrokerLocalAddress(uint32_t* address);
 // A scripted broker failure of the tests' flag: just before this console's
 // `nth` request of kind `at`, the broker is told to fail its next `count`
 // requests of kind `kind` with `code`: any console's, or this console's

@@ -14,8 +14,10 @@
 
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/net_conditions.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsecure.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xtime.h"
 
@@ -64,6 +66,8 @@ struct ConsoleSockets {
   };
   std::map<std::pair<uint32_t, uint16_t>, Unsealed> unsealed;
   uint32_t unsealedTotal = 0;
+  // Host endpoints found taken, named once until they bind.
+  std::set<std::pair<uint32_t, uint16_t>> takenNamed;
 };
 
 ConsoleSockets& Sockets() {
@@ -305,6 +309,7 @@ int NetDll_select(int, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, c
 #ifndef _WIN32
   if (readSet == nullptr || writeSet != nullptr || errorSet != nullptr || readSet->count > 64)
     return SOCKET_ERROR;
+  zorn::xapi::ReleaseDueDatagrams();
   pollfd polls[64] = {};
   for (uint32_t i = 0; i < readSet->count; ++i) {
     polls[i].fd = int(readSet->sockets[i]);
@@ -340,25 +345,42 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || address == nullptr) return SOCKET_ERROR;
   XSOCKADDR_IN where = *address;
-  if (IsConsoleSocket(s)) {
+  const bool console = IsConsoleSocket(s);
+  const bool any = console && where.address.s_addr == 0;
+  if (console) {
     where.port = HostPort(where.port);
     // "Any" is the instance's own address, so instances on one machine
     // keep apart.
-    if (where.address.s_addr == 0 && !ParseInAddr(FLAGS_net_ip_storage_().c_str(), &where.address))
-      where.address.s_addr = 0x7F000001u;
+    if (any) where.address.s_addr = zorn::xapi::ConsoleBindAddress();
   }
   const sockaddr_in a = HostAddress(&where);
-  if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return 0;
+  const std::pair<uint32_t, uint16_t> endpoint{where.address.s_addr, where.port};
+  if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    Sockets().takenNamed.erase(endpoint);
+    return 0;
+  }
   const int error = errno;
   const uint32_t ip = where.address.s_addr;
-  if (error == EADDRINUSE)
-    ZORN_LOG(SocketLog(), spdlog::level::err,
-             "console sockets: {}.{}.{}.{} port {} is taken by another socket (of this or another program); "
-             "port {} of this console cannot be bound",
-             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, address->port);
-  else
+  if (error == EADDRINUSE) {
+    // The title tries again and again: the first attempt is named, with
+    // what to do about it, and the others are not.
+    {
+      std::lock_guard<std::mutex> hold(Sockets().lock);
+      if (!Sockets().takenNamed.insert(endpoint).second) return SOCKET_ERROR;
+    }
+    ZORN_LOG(
+        SocketLog(), spdlog::level::err,
+        LOGLINE_SOCKETS_PORT_TAKEN
+        "{} (host port {} on {}.{}.{}.{}) is held by another program, so no peer can reach this console. "
+        "Close that program (another gorvane on this address?), or start this console on an address "
+        "of its own (--net_ip) or with another --net_port_base, the same on every console it plays "
+        "with; further attempts to bind the port are not named",
+        address->port, where.port, ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255);
+  } else {
     ZORN_LOG(SocketLog(), spdlog::level::warn, "console sockets: {}.{}.{}.{} port {} cannot be bound: {}",
              ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, std::strerror(error));
+  }
   return SOCKET_ERROR;
 #else
   return SOCKET_ERROR;
@@ -396,6 +418,7 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
     }
   }
   const sockaddr_in a = HostAddress(&where);
+  zorn::xapi::ReleaseDueDatagrams();
   if (IsConsoleSocket(s)) {
     // Sealed for the console there once this console holds a session key.
     std::vector<uint8_t> sealed(bytes, bytes + length);
@@ -408,11 +431,17 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
       return length;
     }
     if (seal == zorn::xapi::SealResult::kSealed) {
+      // The tests' network between the consoles takes it as it goes out.
+      if (zorn::xapi::ConditionDatagram(int(s), sealed.data(), sealed.size(), where.address.s_addr,
+                                        where.port))
+        return length;
       const ssize_t n =
           ::sendto(int(s), sealed.data(), sealed.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
       return n < 0 ? SOCKET_ERROR : n == ssize_t(sealed.size()) ? length : int(n - zorn::xapi::kSealBytes);
     }
   }
+  if (zorn::xapi::ConditionDatagram(int(s), bytes, size_t(length), where.address.s_addr, where.port))
+    return length;
   const ssize_t n =
       ::sendto(int(s), bytes, size_t(length), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
   return n < 0 ? SOCKET_ERROR : int(n);
@@ -424,6 +453,7 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
 int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || buffer == nullptr || capacity <= 0) return SOCKET_ERROR;
+  zorn::xapi::ReleaseDueDatagrams();
   if (CableIsPulled()) {
     DrainSocket(int(s));
     return 0;
@@ -468,6 +498,7 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
 int NetDll_closesocket(SOCKET s) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET) return SOCKET_ERROR;
+  zorn::xapi::ReleaseSocketDatagrams(int(s));
   {
     std::lock_guard<std::mutex> hold(Sockets().lock);
     Sockets().consoleSockets.erase(s);
@@ -477,6 +508,23 @@ int NetDll_closesocket(SOCKET s) {
   return SOCKET_ERROR;
 #endif
 }
+
+namespace zorn::xapi {
+
+bool GivenNetIp(IN_ADDR* address) {
+  const std::string& text = FLAGS_net_ip_storage_();
+  return !text.empty() && ParseInAddr(text.c_str(), address);
+}
+
+uint32_t ConsoleBindAddress() {
+  IN_ADDR given{};
+  if (GivenNetIp(&given)) return given.s_addr;
+  uint32_t local = 0;
+  if (BrokerConfigured() && BrokerLocalAddress(&local)) return local;
+  return 0x7F000001u;
+}
+
+}  // namespace zorn::xapi
 
 bool ParseInAddr(const char* text, IN_ADDR* address) {
   unsigned a = 0, b = 0, c = 0, d = 0;

@@ -16,7 +16,8 @@ inline constexpr int SOCK_DGRAM_CONSOLE = 2;
 inline constexpr int IPPROTO_UDP_CONSOLE = 17;
 // The console's secure game-data datagram protocol: a UDP socket whose
 // ports below kConsolePortSpan are moved to net_port_base + port (on bind
-// and on sendto), whose "any" address binds net_ip, and whose sources from
+// and on sendto), whose "any" address binds the console's own
+// (ConsoleBindAddress), and whose sources from
 // [net_port_base, net_port_base + kConsolePortSpan) read as port - base, so
 // two instances on one machine both see the console's own port numbers.
 // Its datagrams are sealed with the session's key once the console holds
@@ -67,7 +68,8 @@ struct XTIMEVAL {
 int NetDll_select(int count, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, const XTIMEVAL* timeout);
 // SOCKET_ERROR when the socket layer refuses; an address and port that a
 // socket of this or another program holds already are refused, and named in
-// the log (with the host port a console port lives at).
+// the log once (with the host port a console port lives at and what to do)
+// until a bind of them succeeds.
 int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address);
 // Bytes sent, or SOCKET_ERROR.
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to);
@@ -133,3 +135,13 @@ std::optional<UnansweredDatagrams> UnansweredDatagramTimes();
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.
 bool ParseInAddr(const char* text, IN_ADDR* address);
+
+namespace zorn::xapi {
+// The net_ip flag's address when it is given; false when it is empty.
+bool GivenNetIp(IN_ADDR* address);
+// The host address a console socket bound to "any" binds: net_ip when it
+// is given; otherwise, with a session broker, this machine's end of the
+// connection to it (the address that reaches the broker; connecting first
+// when none is up); otherwise 127.0.0.1.
+uint32_t ConsoleBindAddress();
+}  // namespace zorn::xapi

@@ -26,6 +26,7 @@
 #include "runtime/input_lag.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/net_conditions.h"
 #include "runtime/xapi/peer_wait_pace.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
@@ -619,6 +620,7 @@ std::string ArmTestFacilitiesFromEnvironment() {
     return std::string(kFrameDelayVariable) + "=" + delay + ": microseconds 0.." +
            std::to_string(kFrameDelayMaxMicroseconds);
   gFrameDelayMicroseconds.store(delayMicroseconds);
+  if (std::string net = ArmNetConditionsFromEnvironment(); !net.empty()) return net;
 
   const std::string script = VariableValue(kPadScriptVariable);
   const std::string feed = VariableValue(kPadFeedVariable);
@@ -803,6 +805,7 @@ void BeginTestFrame(uint64_t frame) {
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
   gCurrentFrame.store(int64_t(frame), std::memory_order_release);
   SetFixedClockFrame(frame);
+  ReleaseDueDatagrams();
   if (FixedClockArmed()) PaceFrameForPeers(frame);
   if (!gScriptPlaying.load()) return;
   std::lock_guard lock(gTestFramesMutex);
@@ -986,6 +989,7 @@ void ResetTestFramesForTests() {
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
   gFrameDelayMicroseconds.store(0);
+  SetNetConditions({});
 }
 
 }  // namespace zorn::xapi

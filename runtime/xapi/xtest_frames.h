@@ -60,6 +60,10 @@
 //                              whose other threads get further in real time
 //                              in each frame. A run's frames and pictures
 //                              must not change with it.
+//   ZORN_TEST_NET=delay=MS,jitter=MS,loss=PERCENT[,seed=N]
+//                              every datagram the console sends is delayed,
+//                              jittered and lost as a network between
+//                              consoles would (runtime/xapi/net_conditions.h).
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
@@ -201,6 +205,12 @@ inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 // the frame hash file's clock word.
 #define LOGLINE_TEST_JOB_WORKERS(mode) "job workers " #mode
 #define LOGLINE_TEST_FRAME_DELAY(us) "Test facilities: each frame starts " #us " us late"
+// The network between consoles armed (ZORN_TEST_NET, runtime/xapi/net_conditions.h).
+#define LOGLINE_TEST_NET(delay, jitter, loss, seed)                                                       \
+  "Test facilities: datagrams sent are delayed " #delay " ms, jittered " #jitter " ms and lost at " #loss \
+  " %, seed " #seed
+// A datagram the network lost (debug level): its size and destination follow.
+#define LOGLINE_TEST_NET_LOST "Test facilities: lost a datagram of "
 inline constexpr char kFrameHashClockWord[] = "clock=";
 // The log's own words before each line, as runtime/logging.cpp's pattern
 // prints them: the level of any line, and the logger and level of the
@@ -268,8 +278,10 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_DEVICE_SELECTOR_CANCELLED "device selector cancelled"
 #define LOGLINE_SYSTEM_SCREEN_OPENED "system screen opened"
 #define LOGLINE_SYSTEM_SCREEN_CLOSED "system screen closed"
-// A datagram the console's sockets dropped (runtime/xapi/xsocket.cpp).
+// A datagram the console's sockets dropped, and a console port another
+// program holds (runtime/xapi/xsocket.cpp).
 #define LOGLINE_SOCKETS_DROPPED "console sockets: dropped a datagram of "
+#define LOGLINE_SOCKETS_PORT_TAKEN "console sockets: port "
 // The frames that keep to the console's refresh while its datagrams go
 // unanswered (runtime/xapi/peer_wait_pace.h), from a frame on or no longer.
 #define LOGLINE_PEER_WAIT_PACED "Test facilities: frames paced in host time "
@@ -279,6 +291,12 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_BROKER_SCRIPTED_FAILURE(count, kind, code) LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) #code
 // After the code: the script fails this console's requests only.
 #define LOGLINE_BROKER_SCRIPTED_OWN " (this console's only)"
+// A session broker that cannot be reached: its flag's text and why follow
+// (runtime/xapi/xsession_broker.cpp).
+#define LOGLINE_BROKER_UNREACHABLE "session broker: cannot reach "
+// The address the broker reaches this console at (its hello's answer), which
+// its peers are given.
+#define LOGLINE_BROKER_REACHES_AT "session broker: it reaches this console at "
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 
@@ -350,7 +368,8 @@ inline constexpr std::string_view kTestHookPrefix = "ZORN_TEST_";
 bool TestHooksInEnvironment();
 
 // Reads the variables (the shell calls it once, before the title
-// starts). Answers the text naming what cannot be used (a script that
+// starts), the network's (ZORN_TEST_NET, runtime/xapi/net_conditions.h)
+// among them. Answers the text naming what cannot be used (a script that
 // cannot be read or does not parse, with its file and line; an unknown
 // clock value; a hash file that cannot be written), empty when all is well.
 std::string ArmTestFacilitiesFromEnvironment();

@@ -27,12 +27,8 @@ void RunFighterDrawJob(FighterDrawJob*) {
   uint32_t saved[8] = {};
   CopyViewBlock(saved);
   RenderInterface* ri = gRenderInterface;
-  const uint32_t a = CullEnable(ri);
-  const uint32_t b = DepthEnable(ri);
-  const uint32_t c = StencilEnable(ri);
-  const uint32_t d = DepthWrite(ri);
-  const uint32_t e = AlphaRef(ri);
-  const uint32_t f = AlphaFunc(ri);
+  ScopedRenderState state(RenderWord::kCullEnable, RenderWord::kDepthEnable, RenderWord::kDepthWrite,
+                          RenderWord::kStencilEnable, RenderWord::kAlphaRef, RenderWord::kAlphaFunc);
   SetDepthWrite(ri, 0);
   SetDepthEnable(ri, 0);
   SetStencilEnable(ri, 0);
@@ -45,11 +41,6 @@ void RunFighterDrawJob(FighterDrawJob*) {
     drawable->Draw();
     drawable->BracketDraw(0);
   }
-  SetCullEnable(ri, a);
-  SetDepthEnable(ri, b);
-  SetDepthWrite(ri, d);
-  SetStencilEnable(ri, c);
-  SetAlphaRef(ri, e);
-  SetAlphaFunc(ri, f);
+  state.Restore();
   if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, saved);
 }

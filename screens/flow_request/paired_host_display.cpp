@@ -142,6 +142,8 @@ Object2D* GetFirstDisplayEntry() {
   return hub != nullptr ? GetDisplaySlotObject(hub, 0) : nullptr;
 }
 
+// Not a guard: the display keeps the words and the saved flag itself, so a
+// second save before the restore changes nothing.
 void SaveDisplayRenderState(PairedHostDisplay* d) {
   if (d == nullptr || d->renderSaved == 1 || gDrawManager == nullptr) return;
   RenderInterface* ri = gRenderInterface;

@@ -151,6 +151,8 @@ int32_t FrontEndScreen::ScreenCanAcceptInput() {
   return hub != nullptr && IsStateWord16In134(hub) != 0 ? 0 : 1;
 }
 
+// Not a guard: the screen keeps the words from the settled check to its
+// draw job, which puts them back.
 void FrontEndScreen::SaveScreenRenderStates() {
   RenderInterface* ri = gRenderInterface;
   if (renderStatesSaved != 0 || ri == nullptr) return;

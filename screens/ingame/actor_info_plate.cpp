@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
@@ -206,16 +207,16 @@ void ActorInfoPlate::Draw() {
   if (DrawEnabled() == 0) return;
   TwoDStateRecord state;
   Save2DState(&state);
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t saved = ri != nullptr ? DepthEnable(ri) : 0;
-  if (ri != nullptr) SetDepthEnable(ri, 0);
+  // Without the render interface the depth test is left alone.
+  std::optional<ScopedDepthEnable> noDepthTest;
+  if (gRenderInterface != nullptr) noDepthTest.emplace(0);
   if (banner != nullptr) banner->Draw();
   if (page == 0) {
     for (ScreenTextItem* item : page0) DrawIfVisible(item);
   } else if (page == 1) {
     for (ScreenTextItem* item : page1) DrawIfVisible(item);
   }
-  if (ri != nullptr) SetDepthEnable(ri, saved);
+  noDepthTest.reset();
   Restore2DState(&state);
 }
 

@@ -278,10 +278,9 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   // The screens draw in 2D: blending on, depth off; the caller's states come
   // back afterwards.
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedBlendEnable = AlphaBlendEnable(ri);
-  const uint32_t savedBlendMode = BlendMode(ri);
-  const uint32_t savedSamplerFilter = PixelSamplerFilter(ri, 0);
-  ScopedDepthEnable noDepthTest(0);
+  ScopedRenderState state(RenderWord::kAlphaBlendEnable, RenderWord::kBlendMode, RenderWord::kDepthEnable,
+                          PixelSamplerFilterWord(0));
+  SetDepthEnable(ri, 0);
   SetAlphaBlendEnable(ri, 1);
   SetBlendMode(ri, 0);
   switch (static_cast<uint32_t>(flow->stateCode)) {
@@ -312,8 +311,4 @@ void DrawInGameFlow(InGameFlowTask* flow) {
     default:
       break;
   }
-  SetAlphaBlendEnable(ri, savedBlendEnable);
-  SetBlendMode(ri, savedBlendMode);
-  noDepthTest.Restore();
-  SetPixelSamplerFilter(ri, 0, savedSamplerFilter);
 }

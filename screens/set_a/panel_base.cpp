@@ -158,46 +158,28 @@ void ScreenSetAPanel::SelectionChanged() { PanelHighlightStep(this); }
 
 void ScreenSetAPanel::JobRun() { DrawScreenSetAPanel(this); }
 
-void PanelEnterIdle(ScreenSetAPanel* p) {
-  SetObjectIdle(p);
-  p->displayPhase = 4;
-}
-
-void PanelBeginFadeIn(ScreenSetAPanel* p) {
-  SetObjectOpening(p);
-  p->displayPhase = 1;
-  p->OnState1Start();
-}
-
 namespace {
-// Whether a panel has taken presses since the set last opened.
-bool gSetATookPresses = false;
+
+// Set A's part of the shared panel steps.
+struct SetAPanelHooks {
+  static int32_t& Phase(ScreenSetAPanel* p) { return p->displayPhase; }
+  static void Opening(ScreenSetAPanel* p) { p->OnState1Start(); }
+  static void Listen(ScreenSetAPanel* p) { p->input.StartListening(); }
+  static void Leaving(ScreenSetAPanel* p) { p->OnLeaveStart(); }
+  static bool IsHost(ScreenSetAPanel* p) { return dynamic_cast<ScreenSetAPanelHost*>(p) != nullptr; }
+  static inline bool tookPresses = false;
+  static constexpr zorn::xapi::TestEvent kTakesPresses = zorn::xapi::TestEvent::kSetATakesPresses;
+};
+
 }  // namespace
 
-void NoteScreenSetAOpened() { gSetATookPresses = false; }
+void NoteScreenSetAOpened() { SetAPanelHooks::tookPresses = false; }
 
-void PanelEnterLive(ScreenSetAPanel* p) {
-  // The host only holds the panels the player works in.
-  if (!gSetATookPresses && dynamic_cast<ScreenSetAPanelHost*>(p) == nullptr) {
-    gSetATookPresses = true;
-    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSetATakesPresses);
-  }
-  SetObjectActive(p);
-  p->input.StartListening();
-  p->displayPhase = 3;
-}
-
-void PanelLeaveForward(ScreenSetAPanel* p) {
-  SetObjectClosingConfirmed(p);
-  p->OnLeaveStart();
-  p->displayPhase = 2;
-}
-
-void PanelLeaveBackward(ScreenSetAPanel* p) {
-  SetObjectClosingDismissed(p);
-  p->OnLeaveStart();
-  p->displayPhase = 2;
-}
+void PanelEnterIdle(ScreenSetAPanel* p) { panel_states::EnterIdle<SetAPanelHooks>(p); }
+void PanelBeginFadeIn(ScreenSetAPanel* p) { panel_states::BeginFadeIn<SetAPanelHooks>(p); }
+void PanelEnterLive(ScreenSetAPanel* p) { panel_states::EnterLive<SetAPanelHooks>(p); }
+void PanelLeaveForward(ScreenSetAPanel* p) { panel_states::Leave<SetAPanelHooks>(p, true); }
+void PanelLeaveBackward(ScreenSetAPanel* p) { panel_states::Leave<SetAPanelHooks>(p, false); }
 
 void PanelEnterFinished(ScreenSetAPanel* p) { SetObjectClosed(p); }
 
@@ -237,11 +219,7 @@ void DrawScreenSetAPanel(ScreenSetAPanel* p) {
   if (p->state == 5) return;
   if (gScreenSetAModelView != nullptr && gScreenSetAModelView->drawGate != 0) return;
   ScopedDepthOff depthOff;
-  if (p->display != nullptr && p->display->builtFlag != 0) {
-    const int32_t e = p->ownRequest.panelId;
-    panel_elements::SetEntryLevel(p->display, e, level);
-    Draw2DObject(p->display, e, 1, p->displayPhase);
-  }
+  panel_elements::DrawEntry(p->display, p->ownRequest.panelId, level, p->displayPhase);
 }
 
 uint32_t SubmitPanelServiceRequest(ScreenSetAPanel* p, const ServiceRequest* request, uint32_t tag) {

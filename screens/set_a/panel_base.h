@@ -23,6 +23,7 @@
 #include "screens/set_a/set_a_data.h"
 #include "screens/set_common/list_state.h"
 #include "screens/set_common/panel_input.h"
+#include "screens/set_common/panel_states.h"
 #include "screens/set_common/player_data_flow.h"
 
 class Object2D;
@@ -131,7 +132,7 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   ParamTable params;       // `paramTable`
   int32_t closeCount = 0;  // `frameCounter`
   int32_t kind;
-  int32_t displayPhase = 4;  // `phase`
+  int32_t displayPhase = kPanelPhaseIdle;  // `phase`
   PlayerDataFlow flowMember;
   uint32_t dialogContext = set_a_data::kNoDialog;  // `pendingDialog`
   char textBuffers[set_a_data::kTextBuffers][set_a_data::kTextBufferBytes] = {};

@@ -8,6 +8,7 @@
 #include "engine/files/resource_handle.h"
 #include "render/context/render_interface.h"
 #include "ui/ag2d/ag2d_instance.h"
+#include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
@@ -105,6 +106,12 @@ void SetGroupHidden(Object2D* object, int32_t n, uint32_t hidden) {
 
 void SetEntryLevel(Object2D* object, int32_t n, float level) {
   if (Scene2DNode* g = Group(object, n)) g->colourFactors[3] = level;
+}
+
+void DrawEntry(Object2D* object, int32_t n, float level, int32_t layer) {
+  if (object == nullptr || object->builtFlag == 0) return;
+  SetEntryLevel(object, n, level);
+  Draw2DObject(object, n, 1, layer);
 }
 
 void SetEntryColour(Object2D* object, int32_t n, const float colour[4]) {

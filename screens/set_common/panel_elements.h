@@ -42,6 +42,9 @@ void SetValue(Object2D* object, int32_t n, int32_t value);
 void SetGroupHidden(Object2D* object, int32_t n, uint32_t hidden);
 // The scene entry's drawLevel (the node's alpha factor).
 void SetEntryLevel(Object2D* object, int32_t n, float level);
+// A panel's picture: entry n of a built object drawn at the level, in the
+// layer (the panel's display phase); nothing while the object is not built.
+void DrawEntry(Object2D* object, int32_t n, float level, int32_t layer);
 // The entry's four colour factors.
 void SetEntryColour(Object2D* object, int32_t n, const float colour[4]);
 // Restarts element n's animation instance when it has one.

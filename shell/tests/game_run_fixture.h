@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +94,9 @@ struct GameRun {
   // False: the run follows the host's clock, its frames as fast as a
   // console's, and its waits end wherever the host's speed puts them.
   bool fixedClock = true;
+  // A command the program runs under, its words before the program's (a
+  // network namespace's `ip netns exec NAME`); none when empty.
+  std::vector<std::string> wrapper;
 };
 
 struct RunResult {
@@ -124,8 +128,10 @@ inline std::string GameCommand(const GameRun& run, const std::filesystem::path& 
 
   std::string command = "env";
   for (const std::string& e : environment) command += " " + Quote(e);
-  command += " timeout " + std::to_string(run.timeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-             " --gpu_plugin=" + Quote(run.gpuPlugin) + " --game_data_root=" + Quote(run.gameData.string());
+  command += " timeout " + std::to_string(run.timeoutSeconds);
+  for (const std::string& w : run.wrapper) command += " " + Quote(w);
+  command += " " + Quote(GORVANE_PROGRAM) + " --gpu_plugin=" + Quote(run.gpuPlugin) +
+             " --game_data_root=" + Quote(run.gameData.string());
   if (!run.userData.empty()) command += " --user_data_root=" + Quote(run.userData.string());
   command += " --log_file=" + Quote(run.logFile.string());
   for (const std::string& f : run.flags) command += " " + Quote(f);
@@ -334,19 +340,32 @@ class ConsolesFixture : public GameRunFixture {
   }
 
   // Starts the broker on a free port of 127.0.0.1; its "host:port", or
-  // empty when it did not say its port in time.
-  std::string StartBroker() {
+  // empty when it did not say its port in time. Under `wrapper` (a network
+  // namespace's `ip netns exec NAME`) and on `listen` (an address of its
+  // own) when they are given.
+  std::string StartBroker(const std::vector<std::string>& wrapper = {}, const std::string& listen = {}) {
     int out[2];
     if (::pipe(out) != 0) return {};
+    const pid_t test = ::getpid();
     broker_ = ::fork();
     if (broker_ == 0) {
+      // A test killed before it could stop its broker takes the broker
+      // with it (the signal holds across the exec of `wrapper` too).
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != test) ::_exit(127);
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
       // A broker for tests: the consoles' and the tests' scripted failures
       // are taken; its players and standings in the test's own folder.
-      const std::string data = "--data=" + (dir_ / "broker.sqlite").string();
-      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations", data.c_str(),
-              static_cast<char*>(nullptr));
+      std::vector<std::string> args = wrapper;
+      args.push_back(brokerProgram_);
+      args.push_back(listen.empty() ? "--port=0" : "--listen=" + listen + ":0");
+      args.push_back("--test_operations");
+      args.push_back("--data=" + (dir_ / "broker.sqlite").string());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(out[1]);
@@ -360,7 +379,7 @@ class ConsolesFixture : public GameRunFixture {
       port.push_back(ch);
     }
     ::close(out[0]);
-    brokerAddress_ = port.empty() ? std::string() : "127.0.0.1:" + port;
+    brokerAddress_ = port.empty() ? std::string() : (listen.empty() ? "127.0.0.1" : listen) + ":" + port;
     return brokerAddress_;
   }
 
@@ -403,8 +422,10 @@ class ConsolesFixture : public GameRunFixture {
   int consoleTimeoutSeconds_ = kConsoleTimeoutSeconds;
 
   // Runs one console to its script's close in its folder `name`.
+  // `wrapper`: the command it runs under (GameRun::wrapper).
   ConsoleRun RunConsole(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& flags, const Screen& ownScreen = {}) const {
+                        const std::vector<std::string>& flags, const Screen& ownScreen = {},
+                        const std::vector<std::string>& wrapper = {}) const {
     const Screen& screen = ownScreen.display.empty() ? everyConsoleScreen_ : ownScreen;
     const std::filesystem::path home = Home(name);
     std::filesystem::create_directories(home);
@@ -417,6 +438,7 @@ class ConsolesFixture : public GameRunFixture {
     run.frameHashFile = home / "hashes.txt";
     run.stderrFile = home / "stderr.txt";
     run.fixedClock = consolesOnFixedClock_;
+    run.wrapper = wrapper;
     if (!screen.display.empty()) {
       run.display = screen.display;
       run.gpuPlugin = "xenos";

@@ -117,7 +117,7 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
       "Flag --log_level=shouty: the value is not one of trace, debug, info, warn, warning, error, critical, "
       "off; log_level stays info",
       "Flag --net_port_base=70000: the value is not a number from 1 to 65535; net_port_base stays 40000",
-      "Flag --net_ip=1.2.3: the value is not an IPv4 address (a.b.c.d); net_ip stays 127.0.0.1",
+      "Flag --net_ip=1.2.3: the value is not an IPv4 address (a.b.c.d); net_ip stays ",
       "Flag log_level = 5 in " + config.string() +
           ": the value is not a text in quotes; log_level stays info",
       "Flag game_data_root = 123 in " + config.string() +

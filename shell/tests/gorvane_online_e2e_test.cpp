@@ -446,25 +446,27 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   // The list pick's road, closed once the card is accepted and its presses
   // in the lobby are through (counted from the lobby's opening, however
-  // late a loaded host publishes its session: the host stays in its lobby
-  // well after, and the pictures go on as long). kCloseFrame: that close
-  // on the fixed clock, where the list pick's lobby opens kLobbiesApart
-  // frames after the host's.
+  // late a loaded host publishes its session). The drawing console runs at
+  // the display's pace while the host runs free, so its first search can
+  // come before the host's session is listed and its next one thousands of
+  // the host's frames later: the host stays in its lobby until the other
+  // console has joined, and closes by its own count after that.
   constexpr int kCloseAfterLobby = 1328;
-  constexpr int kLobbiesApart = 983;
-  constexpr int kCloseFrame = 6930;
-  constexpr int kHostClose = kCloseFrame + scripted_roads::kPairHostAfterGuest;
-  // A picture every kShotEvery frames; a screen is seen kFadeFrames after
-  // it opened, when its fade has run.
-  constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
+  // A picture every kShotEvery frames until well after the latest close a
+  // second search gives; a screen is seen kFadeFrames after it opened, when
+  // its fade has run.
+  constexpr int kShotEvery = 25, kFirstShot = 4200, kLastShot = 12000, kFadeFrames = 50;
+  std::string hostScript = scripted_roads::OnlineSearchRoad();
+  scripted_roads::AppendOwnSessionLobby(&hostScript);
+  scripted_roads::AppendWait(&hostScript, scripted_roads::kMemberJoinedWait);
+  scripted_roads::AppendCloseAfterWait(&hostScript, kCloseAfterLobby + scripted_roads::kPairHostAfterGuest);
   const fs::path shots = Shots();
   ConsoleRun host, guest;
-  if (!RunPair(
-          scripted_roads::PairLobbyHostScript(kCloseAfterLobby, kLobbiesApart),
-          scripted_roads::ClosedAfterWait(scripted_roads::ListPickLobbyRoad(), kCloseAfterLobby), &host,
-          &guest, {},
-          {xvfb.display(), process_support::ScreenshotEnvironment(
-                               shots, process_support::FramesEvery(kFirstShot, kShotEvery, kHostClose))}))
+  if (!RunPair(hostScript,
+               scripted_roads::ClosedAfterWait(scripted_roads::ListPickLobbyRoad(), kCloseAfterLobby), &host,
+               &guest, {},
+               {xvfb.display(), process_support::ScreenshotEnvironment(
+                                    shots, process_support::FramesEvery(kFirstShot, kShotEvery, kLastShot))}))
     return;
   ASSERT_EQ(guest.exitCode, 0) << guest.stderrText;
   const int listed = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(6));

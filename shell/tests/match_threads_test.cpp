@@ -1,8 +1,7 @@
 // The whole scripted match through the program built with ThreadSanitizer:
 // the title, the naming, the match against the computer, its end screens
 // and the mode menu again, ended by the road's close. The sanitizer reports
-// no race but the known ones its suppressions name (tools/tsan_match.supp,
-// each with why it is there), so a new one fails the run.
+// no race: one fails the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,8 +29,7 @@ TEST(MatchUnderThreadSanitizer, TheWholeMatchEndsByItsCloseWithNoRaceReported) {
   run.userData = dir / "user";
   run.timeoutSeconds = kRunTimeoutSeconds;
   run.flags = {"--log_level=debug"};
-  run.environment = {"XDG_DATA_HOME=" + (dir / "xdg").string(),
-                     "TSAN_OPTIONS=halt_on_error=0 suppressions=" GORVANE_TSAN_SUPPRESSIONS};
+  run.environment = {"XDG_DATA_HOME=" + (dir / "xdg").string(), "TSAN_OPTIONS=halt_on_error=0"};
   const process_support::RunResult r = process_support::RunGame(run);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.stderrText.find("WARNING: ThreadSanitizer"), std::string::npos) << r.stderrText;

@@ -523,12 +523,17 @@ inline constexpr int kRankedMatches = 3;
 // its start: its Y held only briefly, the visit's START following it.
 inline constexpr int kRankedPauseAfter = kPairHostFightYAfter + 300;
 
-inline std::string RankedConsoleScript(int console) {
+// The ranked choice's road to its entry search.
+inline std::string RankedSearchRoad() {
   std::string s = OnlineChoiceRoad();
   AppendPressesAfterWait(&s, kRankedChoicePresses);
   AppendWait(&s, kEntrySearchOpenedWait);
+  return s;
+}
+inline std::string RankedConsoleScript(int console, int matches = kRankedMatches) {
   return PairMatchesRoad(
-      s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames, kRankedPauseAfter, 2);
+      RankedSearchRoad(), matches, [console](int) { return console == 0; }, kPressHoldFrames,
+      kRankedPauseAfter, 2);
 }
 
 // Two ranked matches in which neither player presses anything in the

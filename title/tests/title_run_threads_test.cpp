@@ -23,6 +23,7 @@
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
 #include "match/cmif/cmif_manager.h"
+#include "render/render_service.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xthread.h"
@@ -267,6 +268,74 @@ TEST(ShutdownDrain, KicksTheJobWorkerEveryPassageAndStaysBounded) {
   DeleteJobWorker(workers[0], 1);
   DeleteFrameBarrier(barrier, 1);
   DestroyEventDispatcher();  // deletes the job with the other handlers
+}
+
+std::atomic<RenderService*> gDrainService{nullptr};
+std::atomic<uint32_t> gDrainServiceHalves{0};
+std::atomic<uint32_t> gKicksBesideAPass{0};
+std::atomic<uint32_t> gDrainKicks{0};
+void DrainRenderHalf(uintptr_t) {}
+void DrainServiceHalf(uintptr_t) { gDrainServiceHalves.fetch_add(1); }
+// Worker 0's frame hook runs on the game thread at the kick: the frame's
+// service halves (the figures' skinning job reads the views it sets) must
+// be over by then.
+void KickSeesThePass(JobWorker*) {
+  gDrainKicks.fetch_add(1);
+  if (gDrainService.load()->passDue.load() != kServicePassIdle) gKicksBesideAPass.fetch_add(1);
+}
+
+// Each passage of the shutdown's wait is a frame boundary that hands the
+// render service a pass: the pass ends before the kick, as in a frame, and
+// runs once a passage, whether or not the service's thread takes it (here
+// it never runs).
+TEST(ShutdownDrain, EachPassageFinishesTheRenderServicePassBeforeTheKick) {
+  gDrainServiceHalves = 0;
+  gKicksBesideAPass = 0;
+  gDrainKicks = 0;
+  if (HeapCount.load() == 0) SetUpTitleHeapsOnce();
+  SetThreadHeap(0);
+  ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  RenderService* service = CreateRenderService(nullptr);
+  ASSERT_NE(service, nullptr);
+  gDrainService = service;
+  RenderService* const before = gRenderService.exchange(service);
+  auto* barrier = NewHeapObject<FrameBarrier>();
+  ASSERT_NE(barrier, nullptr);
+  JobWorkerPool* pool = CreateJobWorkerPool(1, nullptr, nullptr, 1);
+  ASSERT_NE(pool, nullptr);
+  JobWorker* worker = NewHeapObject<JobWorker>(0, GetThreadParams(kJobWorker0Params), kJobWorkerGroupCount,
+                                               nullptr, &KickSeesThePass, nullptr, 1u, 0u);
+  ASSERT_NE(worker, nullptr);
+  SetPoolWorker(pool, worker);
+  RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
+
+  constexpr uint32_t kPassages = 4;
+  // The boundary before the wait and one per passage, each with a call
+  // posted, as the render thread steps the service with everybody held.
+  std::thread master([barrier, service] {
+    for (uint32_t frame = 0; frame < 1 + kPassages; ++frame) {
+      BarrierWaitAll(barrier);
+      EXPECT_EQ(PostServiceCall(service, &DrainRenderHalf, &DrainServiceHalf, 0, 0), 0);
+      ServiceFrameStep(service);
+      RunBarrierCallbacks(barrier);
+      BarrierReleaseAll(barrier);
+    }
+  });
+  FrameCheckpoint(barrier);
+  EXPECT_EQ(DrainBarrierUntilIdle(barrier, &NeverIdle, kPassages), kPassages);
+  master.join();
+  EXPECT_EQ(gDrainKicks.load(), kPassages);
+  EXPECT_EQ(gKicksBesideAPass.load(), 0u);
+  EXPECT_EQ(gDrainServiceHalves.load(), kPassages);
+
+  gRenderService = before;
+  DeleteJobWorkerPool(pool, 1);
+  DeleteJobWorker(worker, 1);
+  DeleteFrameBarrier(barrier, 1);
+  DeleteRenderService(service, 1);
+  DestroyEventDispatcher();
 }
 
 // Scripted runs wait for the background work before each frame: as long as

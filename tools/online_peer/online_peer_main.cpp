@@ -411,8 +411,10 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
   if (*sessionId == 0) return false;
   QosHeard heard;
   GetServiceManagerD28()->Add(&heard);
+  // The found host, probed where its address block says it is.
   PeerIdRecord target;
   StoreBE64(target.value8.bytes, *sessionId);
+  PeerAddressCopy(&target.address.address, hostAddress);
   TaskMessage31 lookup;
   lookup.entries = &target;
   lookup.entryCount = 1;

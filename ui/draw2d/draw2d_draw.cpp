@@ -16,33 +16,19 @@ using namespace draw2d_data;
 namespace {
 
 // The render-context states of 2D drawing: alpha blend on, alpha test on,
-// alpha function and reference, sampler 0's filter.
-struct SavedContextState {
-  uint32_t alphaBlend, alphaTest, alphaFunc, alphaRef, filter0;
-};
-
-SavedContextState SetUpContext(RenderInterface* ri) {
-  SavedContextState s{};
-  s.alphaBlend = AlphaBlendEnable(ri);
-  SetAlphaBlendEnable(ri, kContextAlphaBlend);
-  s.alphaTest = AlphaTestEnable(ri);
-  SetAlphaTestEnable(ri, kContextAlphaTest);
-  s.alphaFunc = AlphaFunc(ri);
-  SetAlphaFunc(ri, kContextAlphaFunc);
-  s.alphaRef = AlphaRef(ri);
-  SetAlphaRef(ri, kContextAlphaRef);
-  s.filter0 = PixelSamplerFilter(ri, 0);
-  SetPixelSamplerFilter(ri, 0, kContextFilter0);
-  return s;
+// alpha function and reference, sampler 0's filter; put back in the order
+// they are set.
+ScopedRenderState SaveContext() {
+  return ScopedRenderState(RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable,
+                           RenderWord::kAlphaFunc, RenderWord::kAlphaRef, PixelSamplerFilterWord(0));
 }
 
-// Restored in the order they were set.
-void RestoreContext(RenderInterface* ri, const SavedContextState& s) {
-  SetAlphaBlendEnable(ri, s.alphaBlend);
-  SetAlphaTestEnable(ri, s.alphaTest);
-  SetAlphaFunc(ri, s.alphaFunc);
-  SetAlphaRef(ri, s.alphaRef);
-  SetPixelSamplerFilter(ri, 0, s.filter0);
+void SetUpContext(RenderInterface* ri) {
+  SetAlphaBlendEnable(ri, kContextAlphaBlend);
+  SetAlphaTestEnable(ri, kContextAlphaTest);
+  SetAlphaFunc(ri, kContextAlphaFunc);
+  SetAlphaRef(ri, kContextAlphaRef);
+  SetPixelSamplerFilter(ri, 0, kContextFilter0);
 }
 
 void DrawSlotFrames(Object2D* o, Scene2DElement* e) {
@@ -102,8 +88,8 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
   if (!object) return;
   Build2DObjectFromResource(object, 0, 0);
   if (object->builtFlag == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  const SavedContextState saved = SetUpContext(ri);
+  ScopedRenderState saved = SaveContext();
+  SetUpContext(gRenderInterface);
   if (advance != 0) {
     const float step = gDisplayTiming.frameStep;
     if (object->imageList && object->imageList->createInstances == 1) {
@@ -127,7 +113,6 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
     if (node->kind == kScene2DNodeLayer && (nodeIndex == -1 || nodeIndex == i))
       Draw2DNode(object, node, layer);
   }
-  RestoreContext(ri, saved);
 }
 
 void Draw2DNode(Object2D* object, Scene2DNode* node, int32_t layer) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -228,9 +229,10 @@ const ThreadParams kWorkerParams[2] = {{0x10000, &JobWorkerLoop, 1, 0, "Worker0"
 
 // Worker `index` of `pool` on the counting hooks: inline on the calling
 // thread, or with inlineFlag 0 on its own.
-JobWorker* AddCountingWorker(JobWorkerPool* pool, uint32_t index, uint32_t inlineFlag) {
+JobWorker* AddCountingWorker(JobWorkerPool* pool, uint32_t index, uint32_t inlineFlag,
+                             WorkerHook frameHook = &CountingFrameHook) {
   auto* worker = NewHeapObject<JobWorker>(index, &kWorkerParams[index], kJobGroupCount, &CountingSyncHook,
-                                          &CountingFrameHook, &RecordingStartHook, inlineFlag, 0u);
+                                          frameHook, &RecordingStartHook, inlineFlag, 0u);
   SetPoolWorker(pool, worker);
   return worker;
 }
@@ -323,14 +325,14 @@ struct LateBatchPool {
   JobWorker* worker0 = nullptr;
   JobWorker* worker1 = nullptr;
 
-  void Build() {
+  void Build(WorkerHook frameHook = &CountingFrameHook) {
     for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
     SetThreadHeap(0);
     barrier = NewHeapObject<FrameBarrier>();
     pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
     pool->takeLateBatches = 1;
-    worker0 = AddCountingWorker(pool, 0, 1);
-    worker1 = AddCountingWorker(pool, 1, 0);
+    worker0 = AddCountingWorker(pool, 0, 1, frameHook);
+    worker1 = AddCountingWorker(pool, 1, 0, frameHook);
     ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
     ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
   }
@@ -444,6 +446,101 @@ TEST_F(EngineThreadsTest, InlineWorkersOnOneThreadEachRunTheirGroupsAsTheCurrent
   DeleteJobWorker(worker0, 1);
   EXPECT_EQ(ThreadContext(), nullptr);
   DeleteJobWorkerPool(pool, 1);
+}
+
+// What each worker's frame hook saw: the thread it ran on, the worker it
+// ran as, and how often worker 0's group had run by then.
+struct FrameHookSight {
+  DWORD thread = 0;
+  JobWorker* context = nullptr;
+  int groupRuns = -1;
+};
+std::mutex gSightLock;
+std::vector<FrameHookSight> gSights[2];
+std::atomic<int> gWorker0GroupRuns{0};
+
+void SightFrameHook(JobWorker* worker) {
+  std::lock_guard lock(gSightLock);
+  gSights[worker->index].push_back({GetCurrentThreadId(), ThreadContext(), gWorker0GroupRuns.load()});
+}
+
+class Worker0Group : public JobHandler {
+ public:
+  explicit Worker0Group(HandlerGroup group) : JobHandler(group) {}
+  void Run() override { gWorker0GroupRuns.fetch_add(1); }
+};
+
+void ClearSights() {
+  gWorker0GroupRuns = 0;
+  for (auto& sights : gSights) sights.clear();
+}
+
+// Frame f's hooks ran on this thread, each as its worker, before worker 0's
+// group of that frame: they saw its f runs of the frames before.
+void ExpectHooksRanAtTheKicks(JobWorker* const (&workers)[2], int frames) {
+  for (uint32_t w = 0; w < 2; ++w) {
+    ASSERT_EQ(gSights[w].size(), size_t(frames)) << w;
+    for (int f = 0; f < frames; ++f) {
+      const FrameHookSight& seen = gSights[w][size_t(f)];
+      EXPECT_EQ(seen.thread, GetCurrentThreadId()) << w << " " << f;
+      EXPECT_EQ(seen.context, workers[w]) << w << " " << f;
+      EXPECT_EQ(seen.groupRuns, f) << w << " " << f;
+    }
+  }
+}
+
+// A frame hook reads what the game thread left for the frame (the render
+// side copies the game thread's view record there): every worker's hook
+// runs at the kick, before any worker's groups, so it sees the same
+// whether its groups then run inline after worker 0's, late on the game
+// thread or on the worker's own thread.
+TEST_F(EngineThreadsTest, InlineWorkersFrameHooksRunBeforeAnyWorkersGroups) {
+  ClearSights();
+  SetThreadHeap(0);
+  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
+  JobWorker* const workers[2] = {AddCountingWorker(pool, 0, 1, &SightFrameHook),
+                                 AddCountingWorker(pool, 1, 1, &SightFrameHook)};
+  SetThreadLocalWord(workers[0]);
+  NewHeapObject<Worker0Group>(45);
+  constexpr int kFrames = 3;
+  for (int f = 0; f < kFrames; ++f) {
+    KickJobWorkers(pool);
+    WaitJobWorkers(pool);
+  }
+  EXPECT_EQ(gWorker0GroupRuns.load(), kFrames);
+  ExpectHooksRanAtTheKicks(workers, kFrames);
+  EXPECT_EQ(ThreadContext(), workers[0]);
+  DeleteJobWorker(workers[1], 1);
+  DeleteJobWorker(workers[0], 1);
+  DeleteJobWorkerPool(pool, 1);
+}
+
+TEST_F(EngineThreadsTest, AThreadedWorkersFrameHookRunsAtTheKickWhereverItsGroupsRun) {
+  ClearSights();
+  LateBatchPool late;
+  ASSERT_NO_FATAL_FAILURE(late.Build(&SightFrameHook));
+  NewHeapObject<Worker0Group>(45);
+  // The first frame's batch is late (the thread has not started), the
+  // others go to whichever thread takes them.
+  KickJobWorkers(late.pool);
+  WaitJobWorkers(late.pool);
+  std::thread renderMaster([&] {
+    for (int passage = 0; passage < kWorkerFrames + 1; ++passage) {
+      BarrierWaitAll(late.barrier);
+      BarrierReleaseAll(late.barrier);
+    }
+  });
+  ResumeEngineThread(late.worker1);
+  FrameCheckpoint(late.barrier);
+  for (int f = 1; f < kWorkerFrames; ++f) {
+    FrameCheckpoint(late.barrier);
+    KickJobWorkers(late.pool);
+    WaitJobWorkers(late.pool);
+  }
+  FrameCheckpoint(late.barrier);
+  renderMaster.join();
+  EXPECT_EQ(gWorker0GroupRuns.load(), kWorkerFrames);
+  ExpectHooksRanAtTheKicks({late.worker0, late.worker1}, kWorkerFrames);
 }
 
 // --- Thread update queues -----------------------------------------------------

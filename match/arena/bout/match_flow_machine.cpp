@@ -39,14 +39,14 @@ constexpr uint32_t kSceneStoreLoaded = 4;
 
 // The scene store (the stage's figure scene data) is loading while it
 // exists with its first entry and has not reached its loaded state. The
-// figure set's skinning job steps that state on the render service's
-// thread while this frame runs: the state is read once the job has run, or
-// the gate would open a frame sooner or later as the threads' timing falls
-// (and the whole match with it).
+// figure set's skinning job steps that state in the render service's pass
+// at the start of the frame: the state is read once the pass has run (the
+// frame loop ends it before the update), or the gate would open a frame
+// sooner or later as the threads' timing falls (and the whole match with it).
 bool SceneStoreLoading() {
   FigureSceneData* store = FigureSceneDataPtr;
   if (store == nullptr || GetEntryA(store, 0) == nullptr) return false;
-  WaitForServicePass(gRenderService.load(std::memory_order_acquire));
+  FinishServicePass(gRenderService.load(std::memory_order_acquire));
   return store->skinState != kSceneStoreLoaded;
 }
 

@@ -1,6 +1,7 @@
 #include "match/arena/stage/task_gstg.h"
 
 #include <cstring>
+#include <optional>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
@@ -430,8 +431,12 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     ThreadRenderWordAA(flag ? 1 : 0);
   }
   StoreThreadRenderWordA((r.flagsC & 0x20) ? 1 : 0);
-  const uint32_t saved20 = AlphaFunc(ri), saved24 = AlphaRef(ri);
-  const uint32_t saved16 = BlendMode(ri), saved76 = DepthWrite(ri);
+  // The blend words come back for a part of letter a; letter o alone leaves
+  // them set. Depth writes, turned off where on, are turned on again, not
+  // put back.
+  std::optional<ScopedRenderState> blend;
+  if (r.flagsA & 0x40) blend.emplace(RenderWord::kBlendMode, RenderWord::kAlphaRef, RenderWord::kAlphaFunc);
+  const uint32_t saved76 = DepthWrite(ri);
   if ((r.flagsA & 0x40) || (r.flagsC & 0x02)) {
     SetBlendMode(ri, 1);
     SetAlphaRef(ri, 1);
@@ -455,11 +460,7 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     drawn = kStageFadeThreshold < alpha;
   }
   if (drawn && gStageNodePorts.draw != nullptr) gStageNodePorts.draw(node);
-  if (r.flagsA & 0x40) {
-    SetBlendMode(ri, saved16);
-    SetAlphaRef(ri, saved24);
-    SetAlphaFunc(ri, saved20);
-  }
+  if (blend) blend->Restore();
   if ((r.flagsA & 0x08) && saved76 != 0) SetDepthWrite(ri, 1);
 }
 

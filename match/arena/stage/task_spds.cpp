@@ -140,13 +140,11 @@ void RunSpotMapJob(TaskSPDS* task) {
     renderer->targetHeight = task->mapHeight;
   }
   EmitRenderCmd36(scratch, 0, &task->mapSurface);
-  const uint32_t w8 = AlphaBlendEnable(ri);
-  const uint32_t w12 = AlphaTestEnable(ri);
-  const uint32_t w16 = BlendMode(ri);
-  const uint32_t w20 = AlphaFunc(ri);
-  const uint32_t w24 = AlphaRef(ri);
-  // Put back before the others, as they were set.
-  ScopedDepthState depth(0, 0);
+  ScopedRenderState state(RenderWord::kDepthWrite, RenderWord::kDepthEnable, RenderWord::kBlendMode,
+                          RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable, RenderWord::kAlphaFunc,
+                          RenderWord::kAlphaRef);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   SetAlphaBlendEnable(ri, 1);
   SetAlphaTestEnable(ri, 1);
   SetBlendMode(ri, 1);
@@ -206,12 +204,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   // tested here, as they show only an earlier replay, which may still run.
   EmitRenderCmd49(scratch, &task->savedTarget);
   EmitRenderCmd49(scratch, &task->savedDepth);
-  depth.Restore();
-  SetBlendMode(ri, w16);
-  SetAlphaBlendEnable(ri, w8);
-  SetAlphaTestEnable(ri, w12);
-  SetAlphaFunc(ri, w20);
-  SetAlphaRef(ri, w24);
+  state.Restore();
   if (renderer != nullptr) {
     renderer->targetWidth = deviceWidth;
     renderer->targetHeight = deviceHeight;

@@ -485,11 +485,12 @@ TEST_F(MatchFlowTest, FigureDataThatNeverFinishesItsBuildIsNamedOnceAndTheGateOp
 // skinning job: far longer than the gate's three calls take.
 constexpr int kLateSkinningJobMilliseconds = 200;
 
-// The figure set's skinning job steps the store's state on the render
-// service's thread while the frame runs. The gate reads the state once the
-// frame's job has run, however late the thread comes to it: here the job
-// ends the build, so the gate never waits for the store and opens on its
-// third call, as it does without figure data.
+// The figure set's skinning job steps the store's state in the render
+// service's pass of the frame. The gate reads the state once the frame's
+// job has run, however late the service thread comes to it (the gate then
+// runs the pass itself): here the job ends the build, so the gate never
+// waits for the store and opens on its third call, as it does without
+// figure data.
 TEST_F(MatchFlowTest, TheStartGateReadsTheFigureDataOnceTheFramesSkinningJobHasRun) {
   FigureSceneData store;
   SkeletonModel entry;
@@ -504,12 +505,13 @@ TEST_F(MatchFlowTest, TheStartGateReadsTheFigureDataOnceTheFramesSkinningJobHasR
                 reinterpret_cast<uintptr_t>(&store), 3),
             0);
   // The frame boundary hands the job to the service thread; this test's
-  // helper thread stands in for it and comes to the job late.
+  // helper thread stands in for it and comes to the job late, when the
+  // pass has been taken.
   ServiceFrameStep(service);
   service->running.store(1);
   std::thread late([service] {
     std::this_thread::sleep_for(std::chrono::milliseconds(kLateSkinningJobMilliseconds));
-    RunServiceCalls(service);
+    FinishServicePass(service);
   });
   StartGate gate;
   for (int i = 0; i < 3; ++i) gate.Update();

@@ -129,12 +129,9 @@ void StageDisplayDraw(StageDisplayTask* display) {
     EmitRenderCmd19(scratch, kStageMatrixRegister, &m, kStageMatrixRows);
   }
   RenderInterface* ri = gRenderInterface;
-  const uint32_t cull = CullEnable(ri);
-  const uint32_t blend = AlphaBlendEnable(ri);
-  const uint32_t alphaTest = AlphaTestEnable(ri);
-  const uint32_t blendMode = BlendMode(ri);
-  const uint32_t alphaFunc = AlphaFunc(ri);
-  const uint32_t alphaRef = AlphaRef(ri);
+  // Put back in the order they are set.
+  ScopedRenderState state(RenderWord::kCullEnable, RenderWord::kBlendMode, RenderWord::kAlphaBlendEnable,
+                          RenderWord::kAlphaTestEnable, RenderWord::kAlphaRef, RenderWord::kAlphaFunc);
   SetCullEnable(ri, kDrawCullEnable);
   SetBlendMode(ri, kDrawBlendMode);
   SetAlphaBlendEnable(ri, 0);
@@ -148,12 +145,7 @@ void StageDisplayDraw(StageDisplayTask* display) {
     if (ElementSetRecord* group = display->slots[s]) group->Draw(display);
   }
   if (f->pointTable != nullptr) DrawStageDisplayPointGroups(display);
-  SetCullEnable(ri, cull);
-  SetBlendMode(ri, blendMode);
-  SetAlphaBlendEnable(ri, blend);
-  SetAlphaTestEnable(ri, alphaTest);
-  SetAlphaRef(ri, alphaRef);
-  SetAlphaFunc(ri, alphaFunc);
+  state.Restore();
   if (RenderViewState* state = gRenderViewState.load()) SetThreadViewWordA(state, 0);
 }
 
@@ -239,8 +231,7 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
   if (display == nullptr || f == nullptr) return;
   RenderInterface* ri = gRenderInterface;
   alignas(16) uint8_t scratch[64];
-  const uint32_t blend = AlphaBlendEnable(ri);
-  const uint32_t alphaTest = AlphaTestEnable(ri);
+  ScopedRenderState alpha(RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable);
   SetAlphaBlendEnable(ri, 1);
   SetAlphaTestEnable(ri, 1);
   const uint32_t flag = StageDisplayDrawFlag != 0 ? 1 : 0;
@@ -264,8 +255,7 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
     }
     EmitRenderCmd9(scratch, &farEffect);
   }
-  SetAlphaBlendEnable(ri, blend);
-  SetAlphaTestEnable(ri, alphaTest);
+  alpha.Restore();
   EmitRenderCmd14(scratch, 0, nullptr, 0, 0);
 }
 

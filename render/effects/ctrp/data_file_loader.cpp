@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "engine/core/engine_heap.h"
 #include "engine/foundation/heap_new.h"
@@ -304,14 +305,17 @@ void DataFileLoader::DrawEffect() {
   if (b.activeWord.load() == 0) return;
   if (b.visibleWord.load() == 0 && visibilityTest.load() == 1) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedDepth = DepthFunc(ri);
-  if (b.keepStateWord == 0) SetDepthFunc(ri, kCtrpForcedDepthFunc);
+  // A block that keeps the state draws with the depth function as it finds it.
+  std::optional<ScopedRenderState> depth;
+  if (b.keepStateWord == 0) {
+    depth.emplace(RenderWord::kDepthFunc);
+    SetDepthFunc(ri, kCtrpForcedDepthFunc);
+  }
   ForEachRenderedGroup(this, [ri](uint32_t, EffectRenderer* r) {
     const uint32_t blend = r->group->record->header.blendMode;
     if (blend <= 2) SetBlendMode(ri, blend);
     r->Draw();
   });
-  if (b.keepStateWord == 0) SetDepthFunc(ri, savedDepth);
 }
 
 void CopyFrameBlock(EffectFrameBlock* dst, const EffectFrameBlock& src) {

@@ -183,10 +183,10 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
   const ViewCamera* view = GetThreadRenderWordA(device);
   if (view == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedCull = CullEnable(ri);
-  const uint32_t savedAlphaTest = AlphaTestEnable(ri);
-  const uint32_t savedDepthWrite = DepthWrite(ri);
   if (GetThreadRenderWordB(device) != 0) return;
+  // The returns below, that find no shader or nothing drawn, leave the
+  // words as set.
+  ScopedRenderState state(RenderWord::kAlphaTestEnable, RenderWord::kDepthWrite, RenderWord::kCullEnable);
   if (device != nullptr && device->blendOverride.load() != 0) {
     SetAlphaBlendEnable(ri, 0);
     SetAlphaTestEnable(ri, 0);
@@ -199,11 +199,14 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
   const uint8_t blend = set.modeByte->load();
   if (blend < 4) SetPixelSamplerAddress(ri, 0, kCtrpBlendValues[blend]);
   SetPixelSamplerFilter(ri, 0, kCtrpSamplerFilter);
-  if (savedCull != 0) SetCullEnable(ri, 0);
+  if (state.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
 
   EffectDrawResources* res = r->DrawResources();
-  if (GetGraphicsArrayEntry(&res->namedParameter) == nullptr) return;
-  if (ResolveHandle(&res->shaderHandle) == nullptr) return;
+  if (GetGraphicsArrayEntry(&res->namedParameter) == nullptr ||
+      ResolveHandle(&res->shaderHandle) == nullptr) {
+    state.Keep();
+    return;
+  }
   const Matrix4 c = view->view;
   const Matrix4 constants = *GetThreadMatrixBlock(device);
   const Matrix4 cull = constants;
@@ -211,7 +214,10 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
   MatrixIdentity(&ci);
   if (v != QuadVariant::kOrientedQuads) FloatKernelM(&ci, c);
   k = r->bufferIndex.load() & 1u;
-  if (r->filled[k].load() == 0) return;
+  if (r->filled[k].load() == 0) {
+    state.Keep();
+    return;
+  }
 
   DrawScratch scratch;
   const Vector4 user{float(int32_t(set.userWord->load())) * kCtrpUserWordScale, 0.0f, 0.0f, 0.0f};
@@ -307,9 +313,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
       if (batch.Append(six)) ++tCtrpQuadsDrawn;
     }
   }
-  SetAlphaTestEnable(ri, savedAlphaTest);
-  SetDepthWrite(ri, savedDepthWrite);
-  SetCullEnable(ri, savedCull);
+  state.Restore();
   SetBlendMode(ri, 0);
 }
 

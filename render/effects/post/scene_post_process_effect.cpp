@@ -20,23 +20,12 @@ const CompositeSamplerEntry kCompositeSamplers[kCompositeSamplerEntries] = {
 
 namespace {
 
-// The six render-context words the run and the composite keep.
-struct SavedWords {
-  uint32_t w12, w8, w72, w76, wA, w16;
-};
-
-SavedWords SaveWords(RenderInterface* ri) {
-  return {AlphaTestEnable(ri), AlphaBlendEnable(ri), DepthEnable(ri),
-          DepthWrite(ri),      CullEnable(ri),       BlendMode(ri)};
-}
-
-void RestoreWords(RenderInterface* ri, const SavedWords& w) {
-  SetAlphaTestEnable(ri, w.w12);
-  SetAlphaBlendEnable(ri, w.w8);
-  SetDepthEnable(ri, w.w72);
-  SetDepthWrite(ri, w.w76);
-  SetCullEnable(ri, w.wA);
-  SetBlendMode(ri, w.w16);
+// The six render-context words the run and the composite keep, put back
+// in this order.
+ScopedRenderState SaveWords() {
+  return ScopedRenderState(RenderWord::kAlphaTestEnable, RenderWord::kAlphaBlendEnable,
+                           RenderWord::kDepthEnable, RenderWord::kDepthWrite, RenderWord::kCullEnable,
+                           RenderWord::kBlendMode);
 }
 
 ViewCamera* ThreadView() {
@@ -75,7 +64,7 @@ uint32_t DrawScenePostProcessEffect(ScenePostProcessEffect* effect) {
   effect->Update();
   RunBloomChain(&effect->chain);
   RenderInterface* ri = gRenderInterface;
-  const SavedWords saved = SaveWords(ri);
+  ScopedRenderState saved = SaveWords();
   SetAlphaTestEnable(ri, 1);
   SetAlphaBlendEnable(ri, 0);
   SetDepthEnable(ri, 0);
@@ -86,7 +75,7 @@ uint32_t DrawScenePostProcessEffect(ScenePostProcessEffect* effect) {
   EmitRenderCmd38(scratch.bytes);
   if (Renderer* renderer = gRenderer.load()) renderer->targetRedirect = 0;
   CompositeScenePostProcess(effect);
-  RestoreWords(ri, saved);
+  saved.Restore();
   return 1;
 }
 
@@ -103,7 +92,7 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   const uint32_t auxiliary = aux->enable != 0 && ThreadView() != nullptr ? 1 : 0;
   const uint32_t mask = range | bloom << 1 | adaptB << 2 | adaptA << 3 | colour << 4 | auxiliary << 5;
   RenderInterface* ri = gRenderInterface;
-  const SavedWords saved = SaveWords(ri);
+  ScopedRenderState saved = SaveWords();
   SetAlphaTestEnable(ri, 0);
   SetAlphaBlendEnable(ri, 0);
   SetDepthEnable(ri, 0);
@@ -121,7 +110,6 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   if (mask & 32) SetViewMatrixConstants(effect);
   DrawCompositePass(effect, mask);
   EmitRenderCmd52(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kEffectC1, 0);
-  RestoreWords(ri, saved);
 }
 
 void BindCompositeTextures(ScenePostProcessEffect* effect, uint32_t range, uint32_t colourBlock,

@@ -4,7 +4,8 @@
 // with the same identity, joins and leaves by user index and by id, a join
 // that does not fit refused, start, end, modify and delete; a cancelled
 // request is never written; a broker that goes away ends what waits with
-// the no-service code; only 127.0.0.1 is used; the filter search finds
+// the no-service code, and one that is not there refuses at once; the
+// console is known by the address the broker reaches it at; the filter search finds
 // another console's session by its host's contexts and properties and this
 // console's own reach the broker; statistics written within a session are
 // read back; presence comes from the broker; only consoles the broker knows
@@ -21,8 +22,12 @@
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/tests/console_port_base.h"
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/net_conditions.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -30,7 +35,10 @@
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsession_search.h"
+#include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstats.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "runtime/xapi/xtime.h"
 
 namespace {
 
@@ -230,10 +238,11 @@ TEST_F(BrokerClientTest, MalformedBlocksAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(zorn::xapi::PendingBrokerRequests(), 0u);
 }
 
-TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOnlyLoopbackIsUsed) {
+TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOneThatIsNotThereRefusesAtOnce) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 0x401, identity), 0u);
   HANDLE listener = XNotifyCreateListener(2);
+  const uint16_t gone = server_.Port();
   server_.Stop();
   EXPECT_EQ(Simple(kStart, 7), kXmsgNoSessionService);
   // The console hears the service go.
@@ -243,16 +252,67 @@ TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOnlyLoopbackIsUsed) 
   EXPECT_EQ(id, 0x02000001u);
   EXPECT_EQ(param, uintptr_t(kXmsgNoSessionService));
   CloseHandle(listener);
+  // Named by a host name, the broker's port where nothing listens any more:
+  // each request is refused at once, and the log names it once.
   zorn::xapi::ResetBrokerClientForTests();
-  FLAGS_broker_storage_() = "10.0.0.1:1";
-  uint8_t other[60] = {};
-  OVERLAPPED o{};
-  uint8_t block[28 + 60] = {};
-  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kCreate, &o, block, sizeof block), kXmsgNoSessionService);
-  (void)other;
+  FLAGS_broker_storage_() = "localhost:" + std::to_string(gone);
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(sink);
+  for (int i = 0; i < 3; ++i) {
+    OVERLAPPED o{};
+    uint8_t block[28 + 60] = {};
+    EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kCreate, &o, block, sizeof block), kXmsgNoSessionService);
+  }
+  zorn::RemoveSink(sink);
+  size_t named = 0;
+  for (const zorn::CapturedLogLine& line : sink->Snapshot())
+    named += line.message.rfind(LOGLINE_BROKER_UNREACHABLE "localhost:", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(named, 1u);
 }
 
-TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
+// A console without an address of its own is known by the one the broker
+// reaches it at: its own address is pending until the broker answers, then
+// that address; with net_ip given (on the loopback, where it holds) it is
+// net_ip, and the broker's answer agrees. Its sockets bound to "any" listen
+// on the machine's end of the connection to the broker.
+TEST_F(BrokerClientTest, TheConsolesOwnAddressIsWhereTheBrokerReachesIt) {
+  XNADDR block;
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), kXnAddrKnown);
+  EXPECT_EQ(LoadBE32(block.bytes + 4), 0x7F000001u);
+  EXPECT_EQ(zorn::xapi::ConsoleBindAddress(), 0x7F000001u);
+  zorn::xapi::ResetBrokerClientForTests();
+  FLAGS_net_ip_storage_() = "127.0.0.2";
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), kXnAddrKnown);
+  EXPECT_EQ(LoadBE32(block.bytes + 4), 0x7F000002u);
+  uint32_t seen = 0;
+  ASSERT_TRUE(zorn::xapi::BrokerSeenAddress(&seen, true));
+  EXPECT_EQ(seen, 0x7F000002u);
+  EXPECT_EQ(zorn::xapi::ConsoleBindAddress(), 0x7F000002u);
+  FLAGS_net_ip_storage_() = "";
+  // No broker answers: the address stays pending.
+  zorn::xapi::ResetBrokerClientForTests();
+  const uint16_t gone = server_.Port();
+  server_.Stop();
+  FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(gone);
+  EXPECT_EQ(XNetGetTitleXnAddr(&block), kXnAddrPending);
+}
+
+// The host listening for a key id answers the probes of it directly, with
+// its reply data and the round trip in console time (under the fixed clock,
+// frames); one no console listens for ends without contact once its time is
+// up. Under the tests' network the round trip is the two ways' delays.
+TEST_F(BrokerClientTest, QosProbesReachTheListeningHostDirectlyAndMeasureTheWayThere) {
+  const zorn::testing::ConsolePortBase held;
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  zorn::xapi::SetClockSource(zorn::xapi::MakeFixedClock());
+  uint64_t frame = 60;
+  struct Back {
+    ~Back() {
+      zorn::xapi::SetNetConditions({});
+      zorn::xapi::ResetQosListeners();
+      zorn::xapi::SetClockSource(nullptr);
+    }
+  } back;
   XNKID key;
   std::memset(key.ab, 0x42, sizeof key.ab);
   const uint8_t reply[] = {1, 2, 3, 4};
@@ -261,25 +321,44 @@ TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
   XNKID unknown;
   std::memset(unknown.ab, 0x43, sizeof unknown.ab);
   XNADDR address;
+  ASSERT_EQ(XNetGetTitleXnAddr(&address), kXnAddrKnown);  // this console's own, where it listens
   XNKEY sessionKey;
   const XNADDR* addresses[2] = {&address, &address};
   const XNKID* ids[2] = {&key, &unknown};
   const XNKEY* keys[2] = {&sessionKey, &sessionKey};
-  XNQOS* qos = nullptr;
-  // The listen travels first (one connection, in order), then the lookup.
-  ASSERT_EQ(XNetQosLookup(2, addresses, ids, keys, 0, nullptr, nullptr, 1, 0, 0, nullptr, &qos), 0);
+  // Frames go by (each a refresh of console time) until every entry is in.
+  const auto lookUp = [&](DWORD targets) {
+    XNQOS* qos = nullptr;
+    EXPECT_EQ(XNetQosLookup(targets, addresses, ids, keys, 0, nullptr, nullptr, 1, 0, 0, nullptr, &qos), 0);
+    for (int i = 0; i < 2000 && qos != nullptr && __atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE) != 0;
+         ++i) {
+      zorn::xapi::SetFixedClockFrame(++frame);
+      zorn::xapi::ReleaseDueDatagrams();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return qos;
+  };
+  XNQOS* qos = lookUp(2);
   ASSERT_NE(qos, nullptr);
-  for (int i = 0; i < 500 && __atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE) != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(__atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE), 0u);
   EXPECT_EQ(qos->axnqosinfo[0].bFlags, 0x0B);
   ASSERT_EQ(qos->axnqosinfo[0].cbData, sizeof reply);
   EXPECT_EQ(std::memcmp(qos->axnqosinfo[0].pbData, reply, sizeof reply), 0);
   EXPECT_GE(qos->axnqosinfo[0].wRttMedInMsecs, 1);
+  EXPECT_LT(qos->axnqosinfo[0].wRttMedInMsecs, 100);
   EXPECT_EQ(qos->axnqosinfo[1].bFlags, XNET_XNQOSINFO_COMPLETE);
   XNetQosRelease(qos);
+
+  zorn::xapi::NetConditions slow;
+  slow.delayMs = 50;
+  zorn::xapi::SetNetConditions(slow);
+  qos = lookUp(1);
+  ASSERT_NE(qos, nullptr);
+  EXPECT_EQ(qos->axnqosinfo[0].bFlags, 0x0B);
+  EXPECT_GE(qos->axnqosinfo[0].wRttMedInMsecs, 100);
+  EXPECT_LE(qos->axnqosinfo[0].wRttMedInMsecs, 134);
+  XNetQosRelease(qos);
   ASSERT_EQ(XNetQosListen(&key, nullptr, 0, 0, XNET_QOS_LISTEN_RELEASE), 0);
-  zorn::xapi::ResetQosListeners();
 }
 
 // Another console at the broker (a raw client): Alice at 127.0.0.2 with

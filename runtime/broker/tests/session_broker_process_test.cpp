@@ -6,7 +6,8 @@
 // requests as usual; an argument it does not know ends it at once. Killed
 // with SIGKILL while results are written and started again on its data
 // file, it has every result it answered and none half kept, knows its
-// players' identities and proves its own as before. The tests end only
+// players' identities and proves its own as before. Told where to listen it
+// listens there, and an address it cannot take ends it. The tests end only
 // their own children.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -345,6 +346,48 @@ TEST(SessionBrokerProcess, AnArgumentItDoesNotKnowEndsItWithCodeTwo) {
   EXPECT_TRUE(printed.empty()) << printed;  // it never listened
   EXPECT_NE(errors.find("session_broker: unknown argument \"--test-operations\""), std::string::npos)
       << errors;
+}
+
+// Told where to listen (--listen=ADDRESS:PORT, here a host name), it
+// listens there and serves a client; a listening address it cannot take
+// ends it at once with code 2, naming what is wrong.
+TEST(SessionBrokerProcess, ItListensWhereItIsToldAndRefusesAnAddressItCannotTake) {
+  const std::string data = peer_process::FreshBrokerData("broker_listen");
+  {
+    BrokerProgram broker = StartBroker({"--listen=localhost:0", data.c_str()});
+    ASSERT_GT(broker.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string line;
+    ASSERT_TRUE(ReadLine(broker.out, &line, deadline));
+    const int port = std::atoi(line.c_str());
+    ASSERT_GT(port, 0);
+    {
+      broker_test::Client client{uint16_t(port)};
+      EXPECT_EQ(client.Hello(0x0009000000000001ull, "A", 2), 0u);
+    }
+    ::kill(broker.pid, SIGTERM);
+    int status = 0;
+    ::waitpid(broker.pid, &status, 0);
+    ::close(broker.out);
+    ::close(broker.err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (const char* listen :
+       {"--listen=127.0.0.1", "--listen=127.0.0.1:70000", "--listen=:4000", "--listen=127.0.0.1:port"}) {
+    SCOPED_TRACE(listen);
+    BrokerProgram broker = StartBroker({listen, data.c_str()});
+    ASSERT_GT(broker.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string printed = ReadAll(broker.out, deadline);
+    const std::string errors = ReadAll(broker.err, deadline);
+    int status = 0;
+    ::waitpid(broker.pid, &status, 0);
+    ::close(broker.out);
+    ::close(broker.err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_TRUE(printed.empty()) << printed;
+    EXPECT_EQ(errors.rfind("session_broker: --listen: ", 0), 0u) << errors;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -865,6 +866,56 @@ TEST_F(BrokerInProcessTest, AScriptOfOnesOwnRequestsGoesWithTheClient) {
   broker_.Disconnect(1);
   ASSERT_EQ(Status(Hello(1, 0x0009000000000002ull, 3)), 0u);
   EXPECT_EQ(Status(broker_.Handle(1, broker::kOpSearch, Words({8}))), 0u);
+}
+
+// A console is known by where its connection comes from: a console on
+// another machine cannot name another address for itself (its peers would
+// send there), and the hello's answer tells it that address; on the
+// loopback the console's own loopback address holds, so consoles on one
+// machine keep apart. Without a connection's address (the broker in
+// process) the console's own stands.
+TEST_F(BrokerInProcessTest, AConsoleIsKnownByTheAddressItsConnectionComesFrom) {
+  struct Case {
+    std::optional<uint32_t> seen;
+    uint8_t claimedLast;  // 127.0.0.claimedLast, or 10.1.1.1 when 0
+    uint32_t known;
+  };
+  const Case cases[] = {
+      {0x0A000205u, 2, 0x0A000205u},  // from 10.0.2.5, claiming 127.0.0.2
+      {0x0A000205u, 0, 0x0A000205u},  // from 10.0.2.5, claiming 10.1.1.1
+      {0x7F000001u, 3, 0x7F000003u},  // over the loopback, claiming 127.0.0.3
+      {0x7F000001u, 0, 0x7F000001u},  // over the loopback, claiming 10.1.1.1
+      {std::nullopt, 4, 0x7F000004u},
+  };
+  uint32_t client = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "client " << client);
+    if (c.seen) broker_.Connected(client, *c.seen);
+    broker::IdentityKey identity{};
+    StoreBE64(identity.data(), 0x0009000000000100ull + client);
+    broker_.Authenticate(client, identity);
+    const uint32_t claimed = c.claimedLast != 0 ? 0x7F000000u | c.claimedLast : 0x0A010101u;
+    Bytes hello;
+    broker::PutU64(&hello, 0x0009000000000100ull + client);
+    broker::PutU8(&hello, 0);
+    broker::PutU32(&hello, claimed);
+    uint8_t block[36] = {};
+    StoreBE32(block + 4, claimed);
+    broker::PutRaw(&hello, block, sizeof block);
+    const Bytes answer = broker_.Handle(client, broker::kOpHello, hello);
+    ASSERT_EQ(answer.size(), 8u);
+    EXPECT_EQ(Status(answer), 0u);
+    EXPECT_EQ(LoadBE32(answer.data() + 4), c.known);
+    // Its peers find it there, its block carrying the same address.
+    const Bytes consoles = broker_.Handle(client, broker::kOpInstances, {});
+    bool listed = false;
+    for (size_t at = 8; at + 40 <= consoles.size(); at += 40)
+      listed = listed ||
+               (LoadBE32(consoles.data() + at) == c.known && LoadBE32(consoles.data() + at + 8) == c.known);
+    EXPECT_TRUE(listed);
+    broker_.Disconnect(client);
+    ++client;
+  }
 }
 
 TEST_F(BrokerInProcessTest, RefusedRequestsAreNamedAFewAtATimeAndCountedWhenTheClientGoes) {

@@ -181,11 +181,9 @@ void Ag2dScreenLayout::Update() { UpdateAndDrawLayout(this); }
 
 void Ag2dScreenLayout::Draw() {
   if (drawFlag == 0) return;
-  RenderInterface* manager = gRenderInterface;
-  const uint32_t saved = PixelSamplerFilter(manager, 0);
-  SetPixelSamplerFilter(manager, 0, sd::kLayoutDrawStateWord);
+  ScopedRenderState filter(PixelSamplerFilterWord(0));
+  SetPixelSamplerFilter(gRenderInterface, 0, sd::kLayoutDrawStateWord);
   if (asset.prepared != 0) Ag2dInstanceStep(&instance);
-  SetPixelSamplerFilter(manager, 0, saved);
 }
 
 void SetLayoutSources(Ag2dLayout* layout, const PachHandle* pack, HandleRef* table, uint32_t count) {

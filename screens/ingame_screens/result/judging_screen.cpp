@@ -31,12 +31,9 @@ int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)
 
 JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     : heapIndex(heapIndex), extraWord(extraWord) {
-  layer = OpenResultLayer(&fade.elements[0]);
   std::memset(fighter, 0, sizeof fighter);
-  std::memset(&names, 0, sizeof names);
   const GameStatics* statics = GetGameStatics();
   roundCount = statics->U8(sd::ScreensStaticsLayout::kRoundCountByte);
-  revealed = 0;
   // At most the scorecard's 32 rounds are summed.
   const int32_t rounds = roundCount < sd::kScoreRounds ? roundCount : sd::kScoreRounds;
   for (int32_t k = 0; k < 2; ++k) {
@@ -72,8 +69,6 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     cards += fmt::format("{}round {} {} to {}", j == 0 ? "" : ", ", j + 1, fighter[0].roundPoints[j],
                          fighter[1].roundPoints[j]);
   EngineLog().debug(LOGLINE_JUDGING_CARDS_GIVE "{}", cards.empty() ? "no round" : cards);
-  phase = 0;
-  countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
   if (RecordHost* host = GetRecordHost()) FacadeActionCheck(host, 0);
 }
@@ -176,11 +171,9 @@ void JudgingPhaseMarksWait(JudgingScreen* s) { MarksWaitStep(s); }
 void JudgingPhaseConfirm(JudgingScreen* s) { ConfirmStep(s); }
 
 void JudgingScreen::Update() {
-  ++shownFrames;
-  if (Closing(this)) return;
   // A missing layer is drawn as nothing; the score is still revealed and
   // confirmed.
-  if (WaitingForLayout(this, "judging screen")) return;
+  if (!UpdateGoesOn(this, "judging screen")) return;
   RefreshScoreTable(this);
   static void (*const kSteps[4])(JudgingScreen*) = {JudgingPhaseReveal, JudgingPhaseMarksIn,
                                                     JudgingPhaseMarksWait, JudgingPhaseConfirm};
@@ -189,11 +182,7 @@ void JudgingScreen::Update() {
     for (int32_t e = sd::kFighter1MarkFirst; e < sd::kFighter1MarkFirst + sd::kMarksPerSide; ++e)
       Hide(layer, e);
   }
-  HideNonLocalMarks(layer);
-  if (phase == 3 && markNamed == 0) {
-    markNamed = 1;
-    NameShownMarks(layer, LOGLINE_JUDGING_MARKS_START);
-  }
+  EndUpdate(this, LOGLINE_JUDGING_MARKS_START);
 }
 
 void JudgingScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }

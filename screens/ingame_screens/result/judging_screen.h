@@ -25,7 +25,9 @@ struct FighterScoreBlock {
   uint32_t nameDiffers;
 };
 
-class JudgingScreen final : public FlowScreen {
+// Its fields besides the fighter blocks and the round count are those it
+// shares with the statistics screen (result_screens::RevealFields).
+class JudgingScreen final : public FlowScreen, public result_screens::RevealFields {
  public:
   // ConstructJudgingScreen (heap index, extra word).
   JudgingScreen(int32_t heapIndex, int32_t extraWord);
@@ -37,26 +39,9 @@ class JudgingScreen final : public FlowScreen {
 
   int32_t heapIndex;
   int32_t extraWord;
-  int32_t closeState = 0;
-  Object2D* layer = nullptr;
-  FloatParamArray fade{1, 0};
-  int32_t doneFlag = 0;
-  int32_t holdWord = -1;
   FighterScoreBlock fighter[2];
-  int32_t winner = 0;
-  int32_t phase = 0;
-  int32_t stepFrames = 0;
-  int32_t countdown = 0;
   int32_t roundCount = 0;
-  int32_t revealed = 0;
-  int32_t drawEnabled = 1;
-  int32_t layoutWait = 0;   // frames waited for the layer
-  int32_t marksWait = 0;    // frames waited for the marks to come in
-  int32_t shownFrames = 0;  // frames updated, for the unattended confirm
-  uint32_t tickCue = screens_data::kNoCue;
-  result_screens::NameTexts names;
   int32_t tableNamed = 0;  // the revealed table named in the log
-  int32_t markNamed = 0;   // the hold marks named in the log
 };
 
 JudgingScreen* ConstructJudgingScreen(void* memory, int32_t heapIndex, int32_t extraWord);

@@ -14,11 +14,8 @@ namespace sd = screens_data;
 using namespace result_screens;
 
 MatchStatsScreen::MatchStatsScreen(int32_t heapIndex) : heapIndex(heapIndex) {
-  layer = OpenResultLayer(&fade.elements[0]);
   std::memset(fighter, 0, sizeof fighter);
-  std::memset(&names, 0, sizeof names);
   rowCount = sd::kStatsRows;
-  revealed = 0;
   const GameStatics* statics = GetGameStatics();
   for (int32_t k = 0; k < 2; ++k) {
     FighterStatsBlock& block = fighter[k];
@@ -31,8 +28,6 @@ MatchStatsScreen::MatchStatsScreen(int32_t heapIndex) : heapIndex(heapIndex) {
   }
   // The match's result names the winner; none counts as 0.
   winner = GetBoutResult().winner == 1 ? 1 : 0;
-  phase = 0;
-  countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kStatsDrawRecord, 1);
 }
 
@@ -84,20 +79,14 @@ void StatsPhaseMarksWait(MatchStatsScreen* s) { MarksWaitStep(s); }
 void StatsPhaseConfirm(MatchStatsScreen* s) { ConfirmStep(s); }
 
 void MatchStatsScreen::Update() {
-  ++shownFrames;
-  if (Closing(this)) return;
   // A missing layer is drawn as nothing; the rows are still revealed and
   // confirmed.
-  if (WaitingForLayout(this, "statistics screen")) return;
+  if (!UpdateGoesOn(this, "statistics screen")) return;
   RefreshStatsTable(this);
   static void (*const kSteps[4])(MatchStatsScreen*) = {StatsPhaseReveal, StatsPhaseMarksIn,
                                                        StatsPhaseMarksWait, StatsPhaseConfirm};
   RunPhase(this, kSteps);
-  HideNonLocalMarks(layer);
-  if (phase == 3 && markNamed == 0) {
-    markNamed = 1;
-    NameShownMarks(layer, LOGLINE_STATS_MARKS_START);
-  }
+  EndUpdate(this, LOGLINE_STATS_MARKS_START);
 }
 
 void MatchStatsScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }

@@ -19,7 +19,9 @@ struct FighterStatsBlock {
   uint32_t nameDiffers;
 };
 
-class MatchStatsScreen final : public FlowScreen {
+// Its fields besides the fighter blocks and the row count are those it
+// shares with the judging screen (result_screens::RevealFields).
+class MatchStatsScreen final : public FlowScreen, public result_screens::RevealFields {
  public:
   // ConstructMatchStatsScreen (heap index).
   explicit MatchStatsScreen(int32_t heapIndex);
@@ -29,25 +31,8 @@ class MatchStatsScreen final : public FlowScreen {
   void Draw() override;
 
   int32_t heapIndex;
-  int32_t closeState = 0;
-  Object2D* layer = nullptr;
-  FloatParamArray fade{1, 0};
-  int32_t doneFlag = 0;
-  int32_t holdWord = -1;
   FighterStatsBlock fighter[2];
-  int32_t winner = 0;
-  int32_t phase = 0;
-  int32_t stepFrames = 0;
-  int32_t countdown = 0;
   int32_t rowCount = 0;
-  int32_t revealed = 0;
-  int32_t drawEnabled = 1;
-  int32_t layoutWait = 0;   // frames waited for the layer
-  int32_t marksWait = 0;    // frames waited for the marks to come in
-  int32_t shownFrames = 0;  // frames updated, for the unattended confirm
-  int32_t markNamed = 0;    // the hold marks named in the log
-  uint32_t tickCue = screens_data::kNoCue;
-  result_screens::NameTexts names;
 };
 
 MatchStatsScreen* ConstructMatchStatsScreen(void* memory, int32_t heapIndex);

@@ -302,4 +302,105 @@ void DrawLayerNodeAtFade(Object2D* layer, const FloatParam* fade, int32_t node) 
   }
 }
 
+RevealFields::RevealFields() {
+  layer = OpenResultLayer(&fade.elements[0]);
+  countdown = DisplayRate() / 2;
+}
+
+void RevealStep(RevealFields* s, int32_t rows) {
+  if (s->countdown > 0) {
+    --s->countdown;
+    if (s->countdown == DisplayRate() / 4 && s->tickCue == sd::kNoCue) StartTick(&s->tickCue);
+  }
+  if (s->countdown <= 0 && ScanPress() >= 0) {
+    s->stepFrames = 0;
+    s->revealed = rows + 1;
+    StopTick(&s->tickCue);
+    s->phase = 1;
+    return;
+  }
+  if (++s->stepFrames > sd::kRevealStepFrames) {
+    s->stepFrames = 0;
+    ++s->revealed;
+    StopTick(&s->tickCue);
+    if (s->revealed == rows + 1) {
+      s->phase = 1;
+    } else if (s->revealed < rows && s->tickCue == sd::kNoCue) {
+      StartTick(&s->tickCue);
+    }
+  }
+}
+
+void MarksInStep(RevealFields* s) {
+  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
+  for (int32_t e : m.entry) {
+    RestartMark(s->layer, e);
+    Show(s->layer, e);
+  }
+  s->phase = 2;
+}
+
+void MarksWaitStep(RevealFields* s) {
+  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
+  if (!MarkEnded(s->layer, m.entry[0]) && !MarkEnded(s->layer, m.entry[1])) {
+    const int32_t wait = sd::kResultMarksWaitSeconds * DisplayRate();
+    if (++s->marksWait < wait) {
+      for (int32_t e : m.entry) Show(s->layer, e);
+      return;
+    }
+    if (s->marksWait == wait) NameStalledMarks();
+  }
+  for (int32_t e : m.hold) {
+    RestartMark(s->layer, e);
+    Show(s->layer, e);
+  }
+  s->phase = 3;
+  s->countdown = DisplayRate() / 2;
+}
+
+void ConfirmStep(RevealFields* s) {
+  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
+  if (s->countdown > 0) {
+    --s->countdown;
+  } else if (ScanPress() >= 0 || GoesOnUnattended(s->shownFrames)) {
+    s->doneFlag = 1;
+  }
+  if (s->doneFlag == 0) {
+    for (int32_t e : m.hold) Show(s->layer, e);
+    return;
+  }
+  for (int32_t e : m.exit) {
+    RestartMark(s->layer, e);
+    Show(s->layer, e);
+  }
+  if (s->closeState == 0) {
+    s->closeState = 1;
+    FloatParamInitFrom(&s->fade.elements[0], sd::kScreenFadeOut);
+  }
+}
+
+bool UpdateGoesOn(RevealFields* s, const char* screenName) {
+  ++s->shownFrames;
+  if (s->closeState > 0) {
+    if (AreFloatParamsArmed(&s->fade) == 1) {
+      s->drawEnabled = 0;
+      ++s->closeState;
+    }
+    return false;
+  }
+  if (LayoutPresent(s->layer)) return true;
+  const int32_t wait = sd::kResultLayoutWaitSeconds * DisplayRate();
+  if (s->layoutWait >= wait) return true;
+  if (++s->layoutWait == wait) NameMissingLayout(screenName);
+  return false;
+}
+
+void EndUpdate(RevealFields* s, const char* marksStart) {
+  HideNonLocalMarks(s->layer);
+  if (s->phase == 3 && s->markNamed == 0) {
+    s->markNamed = 1;
+    NameShownMarks(s->layer, marksStart);
+  }
+}
+
 }  // namespace result_screens

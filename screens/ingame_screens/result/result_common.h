@@ -2,8 +2,8 @@
 // element operations on their 2D layer (slot 11; an element or node the
 // layer lacks is left alone), the rolling number, the fighters' press scan,
 // the tick cue, the name elements, the side hiding, the draw at the fade's
-// opacity and the four phases of the reveal (over any screen with the two
-// screens' phase fields).
+// opacity, and the fields the two keep alike with the four phases of the
+// reveal over them.
 #pragma once
 
 #include <cstddef>
@@ -129,85 +129,40 @@ void NameStalledMarks();
 // (the screen's marks line).
 void NameShownMarks(const Object2D* layer, const char* start);
 
-// The four phases of the reveal over a screen with the fields `phase`,
-// `stepFrames`, `countdown`, `revealed`, `tickCue`, `winner`, `doneFlag`,
-// `closeState`, `fade`, `layer` and `shownFrames`; rows is the number of rows to reveal
-// (the totals come after them).
-template <typename Screen>
-void RevealStep(Screen* s, int32_t rows) {
-  if (s->countdown > 0) {
-    --s->countdown;
-    if (s->countdown == DisplayRate() / 4 && s->tickCue == sd::kNoCue) StartTick(&s->tickCue);
-  }
-  if (s->countdown <= 0 && ScanPress() >= 0) {
-    s->stepFrames = 0;
-    s->revealed = rows + 1;
-    StopTick(&s->tickCue);
-    s->phase = 1;
-    return;
-  }
-  if (++s->stepFrames > sd::kRevealStepFrames) {
-    s->stepFrames = 0;
-    ++s->revealed;
-    StopTick(&s->tickCue);
-    if (s->revealed == rows + 1) {
-      s->phase = 1;
-    } else if (s->revealed < rows && s->tickCue == sd::kNoCue) {
-      StartTick(&s->tickCue);
-    }
-  }
-}
+// What the judging screen and its sibling, the match statistics screen,
+// keep alike, with one meaning in both: the slot-11 layer and the fade, the
+// flow's two words, the winner, the reveal's phase and counters, the waits,
+// the tick cue, the name texts and whether the hold marks were named. Each
+// screen adds its fighter blocks and its row count. Made, it holds the
+// result layer with the fade started in, and the countdown before a skip.
+struct RevealFields {
+  RevealFields();
 
-template <typename Screen>
-void MarksInStep(Screen* s) {
-  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
-  for (int32_t e : m.entry) {
-    RestartMark(s->layer, e);
-    Show(s->layer, e);
-  }
-  s->phase = 2;
-}
+  int32_t closeState = 0;
+  Object2D* layer = nullptr;
+  FloatParamArray fade{1, 0};
+  int32_t doneFlag = 0;
+  int32_t holdWord = -1;
+  int32_t winner = 0;
+  int32_t phase = 0;
+  int32_t stepFrames = 0;
+  int32_t countdown = 0;
+  int32_t revealed = 0;
+  int32_t drawEnabled = 1;
+  int32_t layoutWait = 0;   // frames waited for the layer
+  int32_t marksWait = 0;    // frames waited for the marks to come in
+  int32_t shownFrames = 0;  // frames updated, for the unattended confirm
+  uint32_t tickCue = sd::kNoCue;
+  NameTexts names{};
+  int32_t markNamed = 0;  // the hold marks named in the log
+};
 
-template <typename Screen>
-void MarksWaitStep(Screen* s) {
-  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
-  if (!MarkEnded(s->layer, m.entry[0]) && !MarkEnded(s->layer, m.entry[1])) {
-    const int32_t wait = sd::kResultMarksWaitSeconds * DisplayRate();
-    if (++s->marksWait < wait) {
-      for (int32_t e : m.entry) Show(s->layer, e);
-      return;
-    }
-    if (s->marksWait == wait) NameStalledMarks();
-  }
-  for (int32_t e : m.hold) {
-    RestartMark(s->layer, e);
-    Show(s->layer, e);
-  }
-  s->phase = 3;
-  s->countdown = DisplayRate() / 2;
-}
-
-template <typename Screen>
-void ConfirmStep(Screen* s) {
-  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
-  if (s->countdown > 0) {
-    --s->countdown;
-  } else if (ScanPress() >= 0 || GoesOnUnattended(s->shownFrames)) {
-    s->doneFlag = 1;
-  }
-  if (s->doneFlag == 0) {
-    for (int32_t e : m.hold) Show(s->layer, e);
-    return;
-  }
-  for (int32_t e : m.exit) {
-    RestartMark(s->layer, e);
-    Show(s->layer, e);
-  }
-  if (s->closeState == 0) {
-    s->closeState = 1;
-    FloatParamInitFrom(&s->fade.elements[0], sd::kScreenFadeOut);
-  }
-}
+// The four phases of the reveal; rows is the number of rows to reveal (the
+// totals come after them).
+void RevealStep(RevealFields* s, int32_t rows);
+void MarksInStep(RevealFields* s);
+void MarksWaitStep(RevealFields* s);
+void ConfirmStep(RevealFields* s);
 
 // Runs the step of the current phase through the screen's own step
 // functions (reveal, marks in, marks wait, confirm); any other phase runs
@@ -217,27 +172,13 @@ void RunPhase(Screen* s, void (*const (&steps)[4])(Screen*)) {
   if (s->phase >= 0 && s->phase < 4) steps[s->phase](s);
 }
 
-// The closing: once the fade has finished nothing is drawn any more and
-// the close state counts up. True while closing.
-template <typename Screen>
-bool Closing(Screen* s) {
-  if (s->closeState <= 0) return false;
-  if (AreFloatParamsArmed(&s->fade) == 1) {
-    s->drawEnabled = 0;
-    ++s->closeState;
-  }
-  return true;
-}
-
-// Whether a screen without its built layer still waits for it: a layer not
-// there after the wait is missing, named once, and the screen goes on.
-template <typename Screen>
-bool WaitingForLayout(Screen* s, const char* screenName) {
-  if (LayoutPresent(s->layer)) return false;
-  const int32_t wait = sd::kResultLayoutWaitSeconds * DisplayRate();
-  if (s->layoutWait >= wait) return false;
-  if (++s->layoutWait == wait) NameMissingLayout(screenName);
-  return true;
-}
+// The start of an update: the frame counted; false while the screen closes
+// (once the fade has finished nothing is drawn any more and the close state
+// counts up) or while it still waits for its built layer (a layer not there
+// after the wait is missing, named once, and the screen goes on).
+bool UpdateGoesOn(RevealFields* s, const char* screenName);
+// The end of an update: only the local side's marks in a networked match,
+// and the hold marks named once in phase 3, after the screen's marks line.
+void EndUpdate(RevealFields* s, const char* marksStart);
 
 }  // namespace result_screens

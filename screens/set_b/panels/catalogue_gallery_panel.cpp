@@ -138,11 +138,8 @@ void DrawGalleryPanel(CatalogueGalleryPanel* p) {
   if (gScreenSetBMotionCue != nullptr && gScreenSetBMotionCue->drawGate != 0) return;
   ScopedDepthOff depthOff;
   const float level = p->fade.Current();
-  if (p->subState >= 7 && level > scd::kFadeZero && p->displayObject != nullptr &&
-      p->displayObject->builtFlag != 0) {
-    panel_elements::SetEntryLevel(p->displayObject, p->ownDesc.panelId, level);
-    Draw2DObject(p->displayObject, p->ownDesc.panelId, 1, p->phase);
-  }
+  if (p->subState >= 7 && level > scd::kFadeZero)
+    panel_elements::DrawEntry(p->displayObject, p->ownDesc.panelId, level, p->phase);
   if (p->statusItem != nullptr) DrawListItem(p->statusItem);
 }
 

@@ -130,46 +130,28 @@ int32_t ScreenSetBPanel::FlowHostIdle() {
 
 void ScreenSetBPanel::JobRun() { DrawScreenSetBPanel(this); }
 
-void PanelEnterIdle(ScreenSetBPanel* p) {
-  SetObjectIdle(p);
-  p->phase = 4;
-}
-
-void PanelBeginFadeIn(ScreenSetBPanel* p) {
-  SetObjectOpening(p);
-  p->phase = 1;
-  p->AfterEnterOpening();
-}
-
 namespace {
-// Whether a panel has taken presses since the set last opened.
-bool gSetBTookPresses = false;
+
+// Set B's part of the shared panel steps.
+struct SetBPanelHooks {
+  static int32_t& Phase(ScreenSetBPanel* p) { return p->phase; }
+  static void Opening(ScreenSetBPanel* p) { p->AfterEnterOpening(); }
+  static void Listen(ScreenSetBPanel* p) { p->InputStep(); }
+  static void Leaving(ScreenSetBPanel* p) { p->AfterState3or4(); }
+  static bool IsHost(ScreenSetBPanel* p) { return dynamic_cast<ScreenSetBHostPanel*>(p) != nullptr; }
+  static inline bool tookPresses = false;
+  static constexpr zorn::xapi::TestEvent kTakesPresses = zorn::xapi::TestEvent::kSetBTakesPresses;
+};
+
 }  // namespace
 
-void NoteScreenSetBOpened() { gSetBTookPresses = false; }
+void NoteScreenSetBOpened() { SetBPanelHooks::tookPresses = false; }
 
-void PanelEnterLive(ScreenSetBPanel* p) {
-  // The host only holds the panels the player works in.
-  if (!gSetBTookPresses && dynamic_cast<ScreenSetBHostPanel*>(p) == nullptr) {
-    gSetBTookPresses = true;
-    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSetBTakesPresses);
-  }
-  SetObjectActive(p);
-  p->InputStep();
-  p->phase = 3;
-}
-
-void PanelLeaveForward(ScreenSetBPanel* p) {
-  SetObjectClosingConfirmed(p);
-  p->AfterState3or4();
-  p->phase = 2;
-}
-
-void PanelLeaveBackward(ScreenSetBPanel* p) {
-  SetObjectClosingDismissed(p);
-  p->AfterState3or4();
-  p->phase = 2;
-}
+void PanelEnterIdle(ScreenSetBPanel* p) { panel_states::EnterIdle<SetBPanelHooks>(p); }
+void PanelBeginFadeIn(ScreenSetBPanel* p) { panel_states::BeginFadeIn<SetBPanelHooks>(p); }
+void PanelEnterLive(ScreenSetBPanel* p) { panel_states::EnterLive<SetBPanelHooks>(p); }
+void PanelLeaveForward(ScreenSetBPanel* p) { panel_states::Leave<SetBPanelHooks>(p, true); }
+void PanelLeaveBackward(ScreenSetBPanel* p) { panel_states::Leave<SetBPanelHooks>(p, false); }
 
 void PanelFadeStartA(ScreenSetBPanel* p) { StartPanelFadeBlockIn(&p->fade, scd::kFadeDefaultLength); }
 
@@ -196,11 +178,7 @@ void DrawScreenSetBPanel(ScreenSetBPanel* p, ListStateObject* statusItem) {
   if (p->state == 5) return;
   if (gScreenSetBMotionCue != nullptr && gScreenSetBMotionCue->drawGate != 0) return;
   ScopedDepthOff depthOff;
-  if (p->displayObject != nullptr && p->displayObject->builtFlag != 0) {
-    const int32_t e = p->ownDesc.panelId;
-    panel_elements::SetEntryLevel(p->displayObject, e, level);
-    Draw2DObject(p->displayObject, e, 1, p->phase);
-  }
+  panel_elements::DrawEntry(p->displayObject, p->ownDesc.panelId, level, p->phase);
   if (statusItem != nullptr) DrawListItem(statusItem);
 }
 

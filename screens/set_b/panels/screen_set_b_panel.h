@@ -21,6 +21,7 @@
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/list_state.h"
 #include "screens/set_common/panel_input.h"
+#include "screens/set_common/panel_states.h"
 
 class Object2D;
 class ScreenSetBPanel;
@@ -121,7 +122,7 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
   ParamTable paramKeys;
   uint32_t backPressCount = 0;
   int32_t kindAtConstruction;
-  int32_t phase = 4;
+  int32_t phase = kPanelPhaseIdle;
   ScreenSetBFlowHost flowHost;
   uint32_t pendingRequest = set_b_data::kNoPendingRequest;  // `dialogTag`
   char textBuffers[set_b_data::kTextBuffers][set_b_data::kTextBufferBytes] = {};
