@@ -167,7 +167,7 @@ void DetachActorTasks(TaskBase* head) {
 void RefreshActorLights(Actor* a) {
   if (a == nullptr) return;
   // The registry entry's light task holds the render-state block.
-  if (const TaskLIGX* entry = LockedListEntryAt(gBootRegistry, a->dataListIndex))
+  if (const TaskLIGX* entry = GetLightSetLigx(gBootRegistry, a->dataListIndex))
     a->lightTask.params = entry->params;
   a->lightTask.changeFlags |= kLightFollowView;
 }

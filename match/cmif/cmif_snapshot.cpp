@@ -79,7 +79,7 @@ void TakeChp(CmifActorSnapshot* s, Actor* a) {
   s->hasChp = 1;
   s->chpExhausted = chp->exhausted;
   s->chpCode = chp->lastHitPart;
-  s->chpThreshold = GetStatusCountNext(chp);
+  s->chpThreshold = ChpThreshold(chp);
   for (int32_t i = 0; i < kCmifChpParts; ++i) s->partGrades[i] = ChpPartGrade(chp, i);
   s->totalCurrent = chp->totalCurrent;
   s->totalMaximum = chp->totalMaximum;

@@ -76,7 +76,7 @@ void SceneFadeClearStep::Update() { Step5Update(this); }
 
 void Step5Update(SceneFadeClearStep* step) {
   if (step->phase != 0) return;
-  ComputeLayoutFloats();
+  ApplySceneParameters();
   if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
   step->phase = 1;
 }

@@ -401,7 +401,7 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
   const int modeMenu = process_support::LastWaitEnd(r.log, "mode_menu");
   ASSERT_GE(modeMenu, 0) << r.log;
   ASSERT_EQ(lines.size(), size_t(modeMenu + kMatchSceneCloseAfter + 1));
-  EXPECT_NE(lines.back().find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+  EXPECT_NE(lines.back().find(process_support::SequenceWord(kFightSceneSequenceName)), std::string::npos)
       << lines.back();
 }
 

@@ -340,7 +340,8 @@ void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
   // The fight's sequence was current at the shots.
   ASSERT_GT(lines.size(), size_t(kShotFrame));
   for (int frame : {kHallFrame, kShotFrame})
-    EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+    EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+              std::string::npos)
         << lines[size_t(frame)];
   zorn::testing::RgbaImage hall;
   ASSERT_TRUE(
@@ -427,7 +428,8 @@ CanvasLevels CanvasLevelsOfTheFight(const Result& r, const std::vector<std::stri
     ADD_FAILURE() << "no hash line of frame " << frame;
     return {};
   }
-  EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+  EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+            std::string::npos)
       << lines[size_t(frame)];
   zorn::testing::RgbaImage image;
   if (!zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image)) {

@@ -404,7 +404,7 @@ constexpr uint64_t kFightFramesIn = 60;
 uint64_t FightSceneStart(const std::vector<std::string>& hashes, uint64_t frame) {
   uint64_t start = frame;
   while (start > 0 && start < hashes.size() &&
-         hashes[start - 1].find(process_support::SequenceWord(kSequence6Name)) != std::string::npos)
+         hashes[start - 1].find(process_support::SequenceWord(kFightSceneSequenceName)) != std::string::npos)
     --start;
   return start;
 }
@@ -445,7 +445,7 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
   const std::vector<std::string> hashes = r.frameHashLines;
   ASSERT_GT(hashes.size(), size_t(kSkinnedStageFightFrame));
   for (uint64_t frame : {kFirstStageFightFrame, kSkinnedStageFightFrame}) {
-    EXPECT_NE(hashes[frame].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+    EXPECT_NE(hashes[frame].find(process_support::SequenceWord(kFightSceneSequenceName)), std::string::npos)
         << hashes[frame];
     EXPECT_EQ(frame - FightSceneStart(hashes, frame), kFightFramesIn) << frame;
   }
@@ -521,7 +521,7 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
       // Neither run gave up waiting for background work on the fixed clock.
       EXPECT_EQ(r->log.find(LOGLINE_FIXED_CLOCK_PENDING), std::string::npos) << r->log;
     }
-    EXPECT_NE(hashes.find(process_support::SequenceWord(kSequence6Name)), std::string::npos);
+    EXPECT_NE(hashes.find(process_support::SequenceWord(kFightSceneSequenceName)), std::string::npos);
     process_support::ExpectSameFrameHashes(hashes, ReadFile(dir_ / "second.hashes"));
   }
   {

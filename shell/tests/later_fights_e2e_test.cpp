@@ -248,8 +248,9 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const int shift = shifts[m];
     for (int f : {before, after, clockGone})
-      EXPECT_NE(r.frameHashLines[size_t(f + shift)].find(process_support::SequenceWord(kSequence6Name)),
-                std::string::npos)
+      EXPECT_NE(
+          r.frameHashLines[size_t(f + shift)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+          std::string::npos)
           << f + shift;
     const RgbaImage shown[3] = {Picture(before + shift), Picture(after + shift), Picture(clockGone + shift)};
     const FighterColumns fightersBefore = FightersIn(shown[0]);
@@ -263,7 +264,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   }
   for (int f : backOut) {
     SCOPED_TRACE(fmt::format("frame {}", f));
-    EXPECT_EQ(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
+    EXPECT_EQ(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kFightSceneSequenceName)),
               std::string::npos)
         << r.frameHashLines[size_t(f)];
     const RgbaImage menu = Picture(f);
@@ -332,7 +333,7 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   ASSERT_EQ(r.frameHashLines.size(), size_t(fightBegun + kCloseAfter + 1));
   for (int f : frames) {
     SCOPED_TRACE(fmt::format("frame {}", f));
-    EXPECT_NE(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
+    EXPECT_NE(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kFightSceneSequenceName)),
               std::string::npos)
         << r.frameHashLines[size_t(f)];
     const RgbaImage shown = Picture(f);

@@ -117,13 +117,13 @@ class ResourceStandIn : public ResourcePairObject {};
 
 class ListenerSink : public MemberListenerSink {
  public:
-  void MemberReleased(void*, uint32_t index, const SubModelItem* source) override {
+  void MemberReleased(void*, uint32_t index, const RenderNodeEntry* source) override {
     released.push_back(index);
     sources.push_back(source);
   }
   void ModelReleased(void*, const SkeletonModel* model) override { models.push_back(model); }
   std::vector<uint32_t> released;
-  std::vector<const SubModelItem*> sources;
+  std::vector<const RenderNodeEntry*> sources;
   std::vector<const SkeletonModel*> models;
 };
 
@@ -180,7 +180,7 @@ class ActorTest : public ::testing::Test {
     TaskAppend(&a->taskRoot, body);
     body->shapes.elementCount = 1;
     TaskAppend(&a->taskRoot, new (AllocHeapBlock(sizeof(TaskCATA), kAllocObject)) TaskCATA(a));
-    static const SubModelItem items[2] = {{nullptr, 7}, {nullptr, 9}};
+    static const RenderNodeEntry items[2] = {{nullptr, 7}, {nullptr, 9}};
     SubModelDescriptor descriptor;
     descriptor.items = items;
     descriptor.itemCount = 2;

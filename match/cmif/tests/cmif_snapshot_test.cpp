@@ -319,10 +319,10 @@ class CueServiceScope {
  public:
   CueServiceScope() : saved_(gCueService) { gCueService = &service; }
   ~CueServiceScope() { gCueService = saved_; }
-  CueService service;
+  CueStateService service;
 
  private:
-  CueService* saved_;
+  CueStateService* saved_;
 };
 
 TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
@@ -530,7 +530,7 @@ TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesL
   Actor* a = NewHeapObject<Actor>();
   actors_.push_back(a);
   a->computerControlled = 1;
-  RootSlotEntry* slot = GetRootSlot(0);
+  SlotData* slot = GetRootSlot(0);
   slot->SetU32(SlotDataLayout::kVariantCode, 10000);
   slot->SetU8(kRootSlotCmifSettingByte, 0);
   SetupActorTasks(&a->taskRoot);
@@ -554,7 +554,7 @@ TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
   Actor* a = NewHeapObject<Actor>();
   actors_.push_back(a);
   a->rootSlot = 40;  // outside 0..32: root slot 0
-  RootSlotEntry* slot = GetRootSlot(0);
+  SlotData* slot = GetRootSlot(0);
   slot->SetU8(SlotDataLayout::kSlotByte, 1);
   slot->SetU8(kRootSlotCmifSettingByte, 3);
   SetupActorTasks(&a->taskRoot);  // not a computer actor: no 'CMIF' task

@@ -92,11 +92,11 @@ TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
   PumpFileRequests();
   EXPECT_NE(GetLoaderDataWord(a), 0u);
   EXPECT_NE(GetLoaderDataWord(b), 0u);
-  EXPECT_EQ(GetManagerEntryCount(a), int32_t(sample_data::kSampleManagerPairEntries));
+  EXPECT_EQ(GetHmclPairDataWord(a), int32_t(sample_data::kSampleManagerPairEntries));
   const uint32_t last = sample_data::kSampleManagerPairFirstKey + sample_data::kSampleManagerPairEntries - 1;
-  EXPECT_EQ(FindManagerOption(b, sample_data::kSampleManagerPairFirstKey), 0);
-  EXPECT_EQ(FindManagerOption(b, last), int32_t(sample_data::kSampleManagerPairEntries) - 1);
-  EXPECT_EQ(FindManagerOption(b, last + 1), -1);
+  EXPECT_EQ(FindHmclPairValue(b, sample_data::kSampleManagerPairFirstKey), 0);
+  EXPECT_EQ(FindHmclPairValue(b, last), int32_t(sample_data::kSampleManagerPairEntries) - 1);
+  EXPECT_EQ(FindHmclPairValue(b, last + 1), -1);
   DeleteHeapObject(a, 1);
   DeleteHeapObject(b, 1);
 }
@@ -187,8 +187,8 @@ TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
   ASSERT_NE(hub, nullptr);
   PumpFileRequests();
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 1);
-  BuildHubSlot0IfReady(hub);
-  EXPECT_NE(IsHubSlot0Built(hub), 0u);
+  BuildBaseSlotWhenReady(hub);
+  EXPECT_NE(GetBaseSlotBuilt(hub), 0u);
 }
 
 TEST_F(SampleManagerDataTest, TheStageAndThePlacementPackAreFoundWhereTheLoadersLook) {
