@@ -27,7 +27,7 @@ OUTSIDE_REPOSITORY = {
 }
 # Pages left out for now: the glossary's rows still name some files by the
 # names they had before the online services were renamed.
-NOT_YET_CHECKED = {'glossary.md'}
+NOT_YET_CHECKED = set()
 LINK = re.compile(r'\]\(([^)#\s]+)(?:#[^)]*)?\)')
 CODE_FENCE = re.compile(r'^\s*```')
 
