@@ -55,9 +55,10 @@ test: deps
 	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke test-live-play
 
 # The layer table of the README, the sources' sizes, the committed
-# formatting and headers that compile on their own.
+# formatting, headers that compile on their own and the paths the docs name.
 check: deps
 	python3 tools/check_layers.py
+	python3 tools/check_doc_paths.py
 	python3 tools/check_sizes.py
 	bash tools/check_format.sh
 	bash tools/check_headers.sh

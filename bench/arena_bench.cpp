@@ -99,7 +99,7 @@ void InstallSpotMapWorld() {
   // The key registry holds the plain spot set's key in slot 0; its light
   // set task carries the spots.
   light_set_test::MakeLightSets({kSpotSetKeyPlain});
-  TaskLIGX* lights = LockedListEntryAt(gBootRegistry, 0);
+  TaskLIGX* lights = GetLightSetLigx(gBootRegistry, 0);
   if (lights == nullptr) return;
   for (int32_t i = 0; i < kSpotCount; ++i) {
     lights->registryTenVectorsB[i] = Vector4{float(30 * i - 150), 0.0f, float(150 - 30 * i), 1.0f};

@@ -48,7 +48,7 @@ struct RenderWorld {
   RenderWorld(const RenderWorld&) = delete;
   RenderWorld& operator=(const RenderWorld&) = delete;
 
-  HandleTable items{}, effects{}, registry{}, fonts{};
+  RendererArray items{}, effects{}, registry{}, fonts{};
   RenderThread* rt = nullptr;
   Renderer* renderer = nullptr;
 };

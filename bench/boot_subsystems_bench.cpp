@@ -140,7 +140,7 @@ struct RenderWorld {
     CreateRenderViewState(kRenderViewRecordCount);
     MultiplyThreadMatrix(renderer, &camera);
   }
-  HandleTable items{}, effects{}, registry{};
+  RendererArray items{}, effects{}, registry{};
   RenderThread* rt = nullptr;
   Renderer* renderer = nullptr;
   ViewCamera camera;

@@ -79,7 +79,7 @@ std::vector<std::string> ActorBoneNames() {
 
 class BenchProvider : public SubModelProvider {
  public:
-  SkeletonModel* CreateModel(int32_t, const SubModelItem*, const RenderNodePlayRecord*) override {
+  SkeletonModel* CreateModel(int32_t, const RenderNodeEntry*, const RenderNodePlayRecord*) override {
     std::vector<std::string> names;
     const std::vector<std::string> actor = ActorBoneNames();
     // Half the bones follow the actor's, half are computed from their parents.
@@ -99,7 +99,7 @@ struct Scene {
 Scene* BuildScene() {
   bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
   static BenchProvider provider;
-  static SubModelItem items[kSubModels];
+  static RenderNodeEntry items[kSubModels];
   for (int k = 0; k < kSubModels; ++k) items[k] = {nullptr, uint16_t(100 + k)};
   static SubModelDescriptor descriptor{0, items, kSubModels, &provider};
   Scene* scene = new Scene();

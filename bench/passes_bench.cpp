@@ -156,7 +156,7 @@ void BM_ScalarRecordWriter(benchmark::State& state) {
   World& w = TheWorld();
   alignas(16) const float value[4] = {0.5f, 0, 0, 0};
   alignas(16) uint8_t scratch[32];
-  RecordBetweenResets(state, w, [&] { EmitRenderCmd19(scratch, 8, value, 1); });
+  RecordBetweenResets(state, w, [&] { EmitVertexFloatConstants(scratch, 8, value, 1); });
 }
 BENCHMARK(BM_ScalarRecordWriter);
 

@@ -56,16 +56,16 @@ struct World : bench_support::RenderWorld {
   }
 
   void WriteMix(uint32_t i) {
-    EmitRenderCmd3(gScratch, d3d::rs::kCullMode, i & 3);
-    EmitRenderCmd3(gScratch, d3d::rs::kZEnable, 1);
-    EmitRenderCmd3(gScratch, d3d::rs::kAlphaBlendEnable, i & 1);
-    EmitRenderCmd3(gScratch, d3d::rs::kZWriteEnable, 1);
-    EmitRenderCmd26(gScratch, 8, constants, 4);
-    EmitRenderCmd19(gScratch, 0, constants, 1);
-    EmitRenderCmd4(gScratch, 0, d3d::ss::kMinFilter, 2);
-    EmitRenderCmd14(gScratch, 0, vb, 0, 32);
-    EmitRenderCmd35(gScratch, texture, 0);
-    EmitRenderCmd15(gScratch, d3d::kPrimitiveTriangleList, 0, 0, 64);
+    EmitSetRenderState(gScratch, d3d::rs::kCullMode, i & 3);
+    EmitSetRenderState(gScratch, d3d::rs::kZEnable, 1);
+    EmitSetRenderState(gScratch, d3d::rs::kAlphaBlendEnable, i & 1);
+    EmitSetRenderState(gScratch, d3d::rs::kZWriteEnable, 1);
+    EmitPixelFloatConstants(gScratch, 8, constants, 4);
+    EmitVertexFloatConstants(gScratch, 0, constants, 1);
+    EmitSetSamplerState(gScratch, 0, d3d::ss::kMinFilter, 2);
+    EmitSetStreamSource(gScratch, 0, vb, 0, 32);
+    EmitSetTexture(gScratch, texture, 0);
+    EmitDrawIndexed(gScratch, d3d::kPrimitiveTriangleList, 0, 0, 64);
   }
 
   // Lays the buffers out afresh (what the frame boundary does).

@@ -18,12 +18,12 @@ constexpr char kNamedObjectFormat[] = "%d";
 GameRoot* GetGameRoot() { return gGameRoot; }
 RootSlotTableBlock* GetRootTable() { return &gGameRoot->slotTable; }
 
-RootSlotEntry* GetRootSlot(int32_t index) {
+SlotData* GetRootSlot(int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= static_cast<uint32_t>(kRootSlotCount)) return nullptr;
   return &gGameRoot->slotTable.slots[0][index];
 }
 
-RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k) {
+SlotData* GetEntryB(RootSlotTableBlock* table, int32_t k) {
   if (!table || k < 0 || k >= kRootSlotCount) return nullptr;
   return &table->slots[1][k];
 }

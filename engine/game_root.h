@@ -45,12 +45,11 @@ struct RootHeadWord {
 // match set-up commits its slots into the first array, the match code and the
 // screens read them. The boot defaults touch the side byte, the byte after it
 // and the id word.
-using RootSlotEntry = SlotData;
 inline constexpr size_t kRootSlotSecondByte = SlotDataLayout::kSide + 1;
 
 struct RootSlotTableBlock {
   int32_t head;  // -1 after construction
-  RootSlotEntry slots[3][kRootSlotCount];
+  SlotData slots[3][kRootSlotCount];
   uint32_t tail;  // 0 after construction
 };
 
@@ -272,7 +271,7 @@ using GameStatics = RecordImage<kGameStaticsBytes>;
 GameRoot* GetGameRoot();
 RootSlotTableBlock* GetRootTable();
 // Null for an index below 0 or above 32.
-RootSlotEntry* GetRootSlot(int32_t index);
+SlotData* GetRootSlot(int32_t index);
 RootServicePart* GetRootServicePart();
 RootWordPair* GetRootWordPair();
 inline RootWordPair* GetRootCyclePart() { return GetRootWordPair(); }
@@ -321,14 +320,13 @@ inline void InitRecordA(RecordA* record) { InitRecordA(record->data()); }
 inline constexpr size_t kVariantRecordBytes = 60;
 inline constexpr size_t kVariantRecordCount = 6;
 uint8_t* GetRootPart6B20();
-// InitRootRecordBlock: the six variant records, the entry area and the
+// ResetRootVariantPart: the six variant records, the entry area and the
 // table (InitRootRecordTable, last) at their defaults.
 void ResetRootVariantPart(uint8_t* part);
-inline void InitRootRecordBlock(uint8_t* block) { ResetRootVariantPart(block); }
-// The block's construction with the game root: InitRootRecordBlock; answers
+// The block's construction with the game root: ResetRootVariantPart; answers
 // the block.
 inline uint8_t* ConstructRootRecordBlock(uint8_t* block) {
-  InitRootRecordBlock(block);
+  ResetRootVariantPart(block);
   return block;
 }
 // The table's leading word 0 and its sixteen records at their defaults
@@ -337,7 +335,7 @@ void InitRootRecordTable(uint8_t* table);
 
 // The second copy of the 33 root slot data (table + 9,112 + 276 k in the
 // console layout); null for k outside 0..32.
-RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k);
+SlotData* GetEntryB(RootSlotTableBlock* table, int32_t k);
 
 // The launch buffer (C runtime allocation); null unless something set it.
 extern void* gLaunchBuffer;

@@ -69,7 +69,7 @@ void TitleRegionSettings::ListCodes(uint32_t* list, uint32_t capacity, uint32_t*
 int32_t TitleRegionSettings::QueryValue() { return kRegionQueryValue; }
 
 void CreateRegionSettings() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   CreateHeapSingleton<TitleRegionSettings>(gRegionSettings);
 }
 

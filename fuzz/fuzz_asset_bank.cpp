@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
   FuzzEnsureHeaps();
   SetThreadHeap(1);
-  static HandleTable items{};
+  static RendererArray items{};
   InstallRenderItemTable(&items, 2, 64, 0);
   std::vector<uint8_t> bytes(data, data + size);
   PachHandle pack{};

@@ -85,9 +85,9 @@ struct World {
   }
   d3d::RecordingDevice device;
   Renderer renderer{};
-  HandleTable items{};
-  HandleTable effects{};
-  HandleTable declarationTable{};
+  RendererArray items{};
+  RendererArray effects{};
+  RendererArray declarationTable{};
   RenderThread* rt = nullptr;
   ShaderLibrary library{};
   GameEffect effect{};

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> blob(data, data + size);
   EffectSetDescriptor d;
   FillEffectSetDescriptor(&d, 4, 0, 0, 30, 39, 0);  // kind 4: no file of its own
-  void* memory = HeapNew1(sizeof(EffectSet));
+  void* memory = NewObjectBlock(sizeof(EffectSet));
   if (!memory) return 0;
   EffectSet* set = new (memory) EffectSet(d);
   set->ready = 0;

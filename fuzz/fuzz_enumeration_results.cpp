@@ -24,24 +24,24 @@
 namespace {
 
 void RunStorage(const uint8_t* data, size_t size) {
-  FuzzTaskResults<StorageEnumerateTask, TaskMessage42>(
+  FuzzTaskResults<StorageEnumerateTask, StorageEnumerateMessage>(
       data, size, &StorageEnumerateTask::results, &StorageEnumerateTask::resultsSize,
       [size](StorageEnumerateTask* task) {
-        TaskReply42 out;
+        StorageEnumerateReply out;
         if (task->GetResults(&out) == 1 && uint64_t(out.records.count) * 65 > size) __builtin_trap();
       });
 }
 
 void RunFriends(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  auto* task = FuzzNewTask<FriendListTask, TaskMessage44>();
+  auto* task = FuzzNewTask<FriendListTask, FriendListMessage>();
   if (task == nullptr) return;
   task->buffer = FuzzOnlineBlock(data + 1, size - 1);
   if (task->buffer != nullptr) {
     task->bufferSize = uint32_t(size - 1);
     // The count as Finish bounds it.
     task->entryCount = data[0] < task->bufferSize / 196 ? data[0] : task->bufferSize / 196;
-    TaskReply44 out;
+    FriendListReply out;
     if (task->GetResults(&out) == 1 && out.entries.entries.count > task->entryCount) __builtin_trap();
   }
   OnlineDelete(task, 1);
@@ -52,12 +52,13 @@ void RunPeerLookup(const uint8_t* data, size_t size) {
   const uint32_t peers = (data[0] & 7u) + 1;
   const size_t presence = size_t(data[1]) << 8 | data[2];
   if (presence > size - 3) return;
-  auto* task = FuzzNewTask<PeerSessionLookupTask, TaskMessage16>([&](TaskMessage16* params) {
-    for (uint32_t i = 0; i < peers; ++i) {
-      const Id64 id(0x100 + i);
-      RefVectorPushBack(&params->ids, &id);
-    }
-  });
+  auto* task =
+      FuzzNewTask<PeerSessionLookupTask, PeerSessionLookupMessage>([&](PeerSessionLookupMessage* params) {
+        for (uint32_t i = 0; i < peers; ++i) {
+          const Id64 id(0x100 + i);
+          RefVectorPushBack(&params->ids, &id);
+        }
+      });
   if (task == nullptr) return;
   if (task->Validate() == 1) {
     task->presenceBuffer = FuzzOnlineBlock(data + 3, presence);
@@ -67,7 +68,7 @@ void RunPeerLookup(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < peers; ++i) task->peerFlags[i] = kPeerInSession;
     task->sessionIdCount = 1;
     if (task->presenceBuffer != nullptr && task->searchResults != nullptr) {
-      TaskReply16 out;
+      PeerSessionLookupReply out;
       if (task->GetResults(&out) == 1 && out.records.count != peers) __builtin_trap();
     }
   }

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_inbox_connection.h"
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
@@ -38,42 +38,42 @@ void Run(const uint8_t* data, size_t size) {
   if (size < 2) return;
   const StatePair pair = kStates[data[0] % (sizeof(kStates) / sizeof(kStates[0]))];
   const int frames = 1 + data[1] % 4;
-  std::vector<uint8_t> block(ServiceD08BufferBytes(2, 1));
-  ServiceManagerD08* d08 = OnlineNew<ServiceManagerD08>(5);
-  if (d08 == nullptr) return;
+  std::vector<uint8_t> block(LockstepBufferBytes(2, 1));
+  LockstepManager* lockstep = OnlineNew<LockstepManager>(5);
+  if (lockstep == nullptr) return;
   {
     FuzzConnection a;
     FuzzConnection b;
     PeerConnection* list[2] = {&a, &b};
-    if (ServiceD08Configure(d08, 2, 1, data[0] & 0x80 ? 0 : 1, block.data(), uint32_t(block.size())) &&
-        ServiceD08Start(d08, list, 2, 0)) {
-      ServiceD08AddPeer(d08, 1, &a);
-      ServiceD08AddPeer(d08, 2, &b);
-      for (uint32_t i = 0; i < d08->peers.count; ++i) {
-        d08->peers.data[i]->peerState = pair.state == 7 ? 6 : 4;
-        d08->peers.data[i]->timeLimit = 0;
+    if (LockstepConfigure(lockstep, 2, 1, data[0] & 0x80 ? 0 : 1, block.data(), uint32_t(block.size())) &&
+        LockstepStart(lockstep, list, 2, 0)) {
+      LockstepAddPeer(lockstep, 1, &a);
+      LockstepAddPeer(lockstep, 2, &b);
+      for (uint32_t i = 0; i < lockstep->peers.count; ++i) {
+        lockstep->peers.data[i]->peerState = pair.state == 7 ? 6 : 4;
+        lockstep->peers.data[i]->timeLimit = 0;
       }
-      d08->lockstepState = pair.state;
-      d08->subState = pair.sub;
-      d08->inputDelay = 2;
-      d08->sendPeriod = 1;
-      d08->simFrame[0] = 1;
-      d08->rawDataCallback = RawSink;
+      lockstep->lockstepState = pair.state;
+      lockstep->subState = pair.sub;
+      lockstep->inputDelay = 2;
+      lockstep->sendPeriod = 1;
+      lockstep->simFrame[0] = 1;
+      lockstep->rawDataCallback = RawSink;
       ForEachFuzzRecord(data, size, 2, 1, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
         FuzzConnection* to = (header[0] & 1) ? &b : &a;
         to->inbox.emplace_back(body, body + length);
       });
       for (int f = 0; f < frames; ++f) {
         int32_t result = 0;
-        ServiceD08Update(d08, &result);
-        ServiceD08DeliverReceived(d08);
-        ServiceD08SendPhase(d08);
+        LockstepUpdate(lockstep, &result);
+        LockstepDeliverReceived(lockstep);
+        LockstepSendPhase(lockstep);
         uint8_t out[255];
         for (uint8_t channel : {0, 50, 100, 200, 254})
-          ServiceD08ReadGameData(d08, channel, 1, out, sizeof(out));
+          LockstepReadGameData(lockstep, channel, 1, out, sizeof(out));
       }
     }
-    OnlineDelete(d08, 1);
+    OnlineDelete(lockstep, 1);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "online/service_manager_cf4.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
+#include "online/transport_bridge.h"
 
 inline constexpr uint32_t kFuzzMembers = 4;
 
@@ -30,19 +30,20 @@ struct FuzzSummingSink : PeerSlotSink {
 // the host's, bits 4..7 which keys are confirmed), each with a connected
 // link of its own id that `shape(key, link)` may change before it is added.
 template <typename ShapeLink>
-void AddFuzzMembers(ServiceManagerD14* d14, ServiceManagerD18* d18, uint8_t selector, ShapeLink shape) {
-  d14->keyLimit = kFuzzMembers;
-  d14->localKey = selector & 3;
-  d14->announcedKey = (selector >> 2) & 3;
+void AddFuzzMembers(PeerKeyTable* peerKeys, MembershipManager* membership, uint8_t selector,
+                    ShapeLink shape) {
+  peerKeys->keyLimit = kFuzzMembers;
+  peerKeys->localKey = selector & 3;
+  peerKeys->announcedKey = (selector >> 2) & 3;
   for (uint32_t key = 0; key < kFuzzMembers; ++key) {
     PeerKeyRecord record;
     record.key = key;
     record.associatedWord = (selector >> (4 + key)) & 1;
-    ServiceD14AddRecord(d14, &record);
+    PeerKeysAddRecord(peerKeys, &record);
     PeerLink link;
     link.id = int32_t(key);
     link.linkState = kLinkConnected;
     shape(key, link);
-    LinkVectorAppend(&d18->links, &link);
+    LinkVectorAppend(&membership->links, &link);
   }
 }

@@ -16,9 +16,9 @@
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -33,50 +33,52 @@ struct HandlerFuzzSink : FuzzSummingSink {
   }
 };
 
-void RunControl(ServiceManagerD18* d18, uint8_t kind, uint32_t sender, const uint8_t* body, uint32_t length) {
+void RunControl(MembershipManager* membership, uint8_t kind, uint32_t sender, const uint8_t* body,
+                uint32_t length) {
   MembershipDescriptor descriptor{kMembershipChannelControl, kind, 0, uint8_t(sender)};
   MessageBuffer buffer;
   if (length != 0) MessageBufferSetFirst(&buffer, body, length);
   switch (kind) {
     case kControlSlotAssigned:
-      OnSlotAssigned(d18, sender, &descriptor, &buffer);
+      OnSlotAssigned(membership, sender, &descriptor, &buffer);
       break;
     case kControlJoinRequest:
-      OnJoinRequest(d18, sender, &descriptor, &buffer);
+      OnJoinRequest(membership, sender, &descriptor, &buffer);
       break;
     case kControlJoinRefused:
-      OnJoinRefused(d18, sender, &descriptor, &buffer);
+      OnJoinRefused(membership, sender, &descriptor, &buffer);
       break;
     case kControlMemberListChunk:
-      OnMemberListChunk(d18, sender, &descriptor, &buffer);
+      OnMemberListChunk(membership, sender, &descriptor, &buffer);
       break;
     case kControlHostBlob:
-      OnHostBlob(d18, sender, &descriptor, &buffer);
+      OnHostBlob(membership, sender, &descriptor, &buffer);
       break;
     case kControlSequenceAck:
-      OnSequenceAck(d18, sender, &descriptor, &buffer);
+      OnSequenceAck(membership, sender, &descriptor, &buffer);
       break;
     default:
-      OnControlArrival(d18, sender, &descriptor, &buffer);
+      OnControlArrival(membership, sender, &descriptor, &buffer);
       break;  // 11, 12 and the rest
   }
 }
 
 void RunHandlers(const uint8_t* data, size_t size) {
-  if (size < 3 || CreateServiceManagerCF4(0) == nullptr) return;
-  ServiceManagerD18* d18 = GetServiceManagerD18();
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  if (size < 3 || CreateTransportBridge(0) == nullptr) return;
+  MembershipManager* membership = GetMembershipManager();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   HandlerFuzzSink sink;
-  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
-  d18->ownJoinPending = data[1] != 0xFF && (data[1] & 0x40) != 0 ? 1u : 0u;
-  d18->sequence = data[2];
-  AddFuzzMembers(d14, d18, data[0],
-                 [&](uint32_t key, PeerLink& link) { link.info.loopback = key == d14->localKey ? 1u : 0u; });
-  ForEachFuzzRecord(data, size, 3, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
-    RunControl(d18, header[0], header[1], body, length);
+  TransportBridgeAddPeerSlotSink(GetTransportBridge(), &sink);
+  membership->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
+  membership->ownJoinPending = data[1] != 0xFF && (data[1] & 0x40) != 0 ? 1u : 0u;
+  membership->sequence = data[2];
+  AddFuzzMembers(peerKeys, membership, data[0], [&](uint32_t key, PeerLink& link) {
+    link.info.loopback = key == peerKeys->localKey ? 1u : 0u;
   });
-  DestroyServiceManagerCF4();
+  ForEachFuzzRecord(data, size, 3, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    RunControl(membership, header[0], header[1], body, length);
+  });
+  DestroyTransportBridge();
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
-#include "online/service_manager_cf4.h"
+#include "online/session/membership_manager.h"
 #include "online/session/membership_receive.h"
-#include "online/session/service_manager_d18.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -38,25 +38,25 @@ struct CountingSink : PeerSlotSink {
 };
 
 void RunMembership(const uint8_t* data, size_t size) {
-  if (size < 1 || CreateServiceManagerCF4(0) == nullptr) return;
-  ServiceManagerD18* d18 = GetServiceManagerD18();
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  if (size < 1 || CreateTransportBridge(0) == nullptr) return;
+  MembershipManager* membership = GetMembershipManager();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   CountingSink sink;
-  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  AddFuzzMembers(d14, d18, data[0], [](uint32_t, PeerLink&) {});
+  TransportBridgeAddPeerSlotSink(GetTransportBridge(), &sink);
+  AddFuzzMembers(peerKeys, membership, data[0], [](uint32_t, PeerLink&) {});
   for (uint32_t key = 0; key < kFuzzMembers; ++key) {
     const KeyValuePair member{key, key};
-    PtrVectorPushBack(&d18->networkMembers, &member);
+    PtrVectorPushBack(&membership->networkMembers, &member);
   }
   ForEachFuzzRecord(data, size, 1, 1, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
     const uint8_t sender = header[0];
     if (sender == kEndedConnection) {
-      if (length >= 2) OnConnectionEnded(d18, body[0], body[1]);
+      if (length >= 2) OnConnectionEnded(membership, body[0], body[1]);
     } else {
       OnDatagram(sender, body, length);
     }
   });
-  DestroyServiceManagerCF4();
+  DestroyTransportBridge();
 }
 
 }  // namespace

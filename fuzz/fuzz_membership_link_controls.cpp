@@ -20,9 +20,9 @@
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/link_pump.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -40,19 +40,19 @@ struct LinkFuzzSink : FuzzSummingSink {
 };
 
 void RunLinkControls(const uint8_t* data, size_t size) {
-  if (size < 3 || CreateServiceManagerCF4(0) == nullptr) return;
-  ServiceManagerD18* d18 = GetServiceManagerD18();
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  if (size < 3 || CreateTransportBridge(0) == nullptr) return;
+  MembershipManager* membership = GetMembershipManager();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   LinkFuzzSink sink;
-  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  d18->session.slotCount = kFuzzMembers;
-  d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
-  d18->ownJoinPending = data[2] & 1;
-  d18->slotAssigned = (data[2] >> 1) & 1;
-  AddFuzzMembers(d14, d18, data[0], [&](uint32_t key, PeerLink& link) {
+  TransportBridgeAddPeerSlotSink(GetTransportBridge(), &sink);
+  membership->session.slotCount = kFuzzMembers;
+  membership->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
+  membership->ownJoinPending = data[2] & 1;
+  membership->slotAssigned = (data[2] >> 1) & 1;
+  AddFuzzMembers(peerKeys, membership, data[0], [&](uint32_t key, PeerLink& link) {
     const bool unkeyed = key >= 2 && ((data[2] >> key) & 1) != 0;
     link.id = unkeyed ? -1 : int32_t(key);
-    link.info.loopback = key == d14->localKey ? 1u : 0u;
+    link.info.loopback = key == peerKeys->localKey ? 1u : 0u;
     link.addressKnown = (data[2] >> 4) & 1;
   });
   ForEachFuzzRecord(data, size, 3, 3, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
@@ -61,9 +61,9 @@ void RunLinkControls(const uint8_t* data, size_t size) {
     const MembershipDescriptor descriptor{kMembershipChannelControl, header[1], 0, header[2]};
     MessageBuffer buffer;
     if (length != 0) MessageBufferSetFirst(&buffer, body, length);
-    HandleLinkControl(d18, slot, controlOff, &descriptor, &buffer);
+    HandleLinkControl(membership, slot, controlOff, &descriptor, &buffer);
   });
-  DestroyServiceManagerCF4();
+  DestroyTransportBridge();
 }
 
 }  // namespace

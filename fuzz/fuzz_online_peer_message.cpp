@@ -16,7 +16,7 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
 #include "online/service/notification_manager.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session/session_peer_manager.h"
 #include "online/values/session_descriptor.h"
 #include "runtime/xapi/xconfig.h"
@@ -39,19 +39,19 @@ FrameworkHeap* Heap() {
 
 // Starts the library and hosts a session; null when it did not become
 // active.
-ServiceManagerAA8* Host(OnlineRoot** root) {
+SessionPeerManager* Host(OnlineRoot** root) {
   *root = FrameworkStartup();
   if (*root == nullptr) return nullptr;
   (*root)->ApiSetActiveUserIndex(0);
   UserManager* users = GetUserManager();
   users->gateWord = 1;
-  ServiceManagerAA8* aa8 = CreateServiceManagerAA8(4, 4096, 30.0f);
-  if (aa8 == nullptr) return nullptr;
+  SessionPeerManager* sessionPeers = CreateSessionPeerManager(4, 4096, 30.0f);
+  if (sessionPeers == nullptr) return nullptr;
   PeerAddress address;
   StoreBE32(address.block + 4, 0x7F000009u);
   StoreBE16(address.block + 8, 1000);
   address.port = 40000;
-  ServiceD18SetLocalAddress(GetServiceManagerD18(), &address);
+  MembershipSetLocalAddress(GetMembershipManager(), &address);
   SessionDescriptor session;
   PeerAddressCopy(&session.address.address, &address);
   session.poolASlots = 4;
@@ -62,11 +62,11 @@ ServiceManagerAA8* Host(OnlineRoot** root) {
   SessionJoinParams params;
   params.targetAddress = &target;
   params.session = &session;
-  if (!ServiceAA8BeginJoin(aa8, &params, nullptr, 0)) return nullptr;
-  for (int i = 0; i < 10 && aa8->state != kSessionActive; ++i) OnlineServicesUpdate(*root);
+  if (!SessionPeersBeginJoin(sessionPeers, &params, nullptr, 0)) return nullptr;
+  for (int i = 0; i < 10 && sessionPeers->state != kSessionActive; ++i) OnlineServicesUpdate(*root);
   users->sessionState = 1;
   users->sessionValid = 1;
-  return aa8->state == kSessionActive ? aa8 : nullptr;
+  return sessionPeers->state == kSessionActive ? sessionPeers : nullptr;
 }
 
 struct Reader {
@@ -91,9 +91,9 @@ struct Reader {
 
 void Run(const uint8_t* data, size_t size) {
   OnlineRoot* root = nullptr;
-  ServiceManagerAA8* aa8 = Host(&root);
+  SessionPeerManager* sessionPeers = Host(&root);
   Reader in{data, size};
-  for (int records = 0; aa8 != nullptr && records < 64; ++records) {
+  for (int records = 0; sessionPeers != nullptr && records < 64; ++records) {
     const uint8_t* head = nullptr;
     std::vector<uint8_t> first, second;
     if (!in.Take(3, &head) || !in.Block(&first) || !in.Block(&second)) break;
@@ -107,26 +107,26 @@ void Run(const uint8_t* data, size_t size) {
         message.classByte = head[2];
         MessageBufferSetFirst(&message, first.data(), uint32_t(first.size()));
         MessageBufferSetSecond(&message, second.data(), uint32_t(second.size()));
-        aa8->OnPeerMessage(sender, &message);
+        sessionPeers->OnPeerMessage(sender, &message);
         break;
       }
       case 1:
         DispatchPeerMessage(GetNotificationManager(), sender, head[2], firstData, uint32_t(first.size()));
         break;
       case 2:
-        OnSessionListenerMessage(aa8, sender, head[2] % 4, firstData, uint32_t(first.size()));
+        OnSessionListenerMessage(sessionPeers, sender, head[2] % 4, firstData, uint32_t(first.size()));
         break;
       default:
         OnlineServicesUpdate(root);
         break;
     }
     // A message may end the session; the manager lives until shutdown.
-    aa8 = GetServiceManagerAA8();
+    sessionPeers = GetSessionPeerManager();
   }
   if (root != nullptr) {
     for (int i = 0; i < 3; ++i) OnlineServicesUpdate(root);
   }
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   FrameworkShutdown();
 }
 

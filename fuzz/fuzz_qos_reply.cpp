@@ -13,9 +13,9 @@
 
 #include "fuzz/fuzz_online_heap.h"
 #include "online/root/framework_heap.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d28.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/listener_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/qos_manager.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -33,8 +33,8 @@ class QosReplyCheck : public HubListener {
 };
 
 void RunQosReplyInput(const uint8_t* data, size_t size) {
-  ServiceManagerD30* manager = CreateServiceManagerD30();
-  ServiceManagerD28* registry = CreateServiceManagerD28();
+  QosManager* manager = CreateQosManager();
+  ListenerRegistry* registry = CreateListenerRegistry();
   QosReplyCheck check;
   check.limit = uint32_t(size);
   if (manager != nullptr && registry != nullptr && registry->Add(&check)) {
@@ -52,8 +52,8 @@ void RunQosReplyInput(const uint8_t* data, size_t size) {
     if (check.heard != 1) __builtin_trap();
     XNetQosListen(&key, nullptr, 0, 0, XNET_QOS_LISTEN_RELEASE);
   }
-  DestroyServiceManagerD28();
-  DestroyServiceManagerD30();
+  DestroyListenerRegistry();
+  DestroyQosManager();
   if (zorn::xapi::OutstandingQosBlocks() != 0) __builtin_trap();
 }
 

@@ -26,15 +26,15 @@ void RunHandover(const uint8_t* data, size_t size) {
   params.localPeer = 0;
   params.session.poolASlots = 4;
   params.session.poolAFilled = kFuzzFilled;
-  RequestKind13 request(&params);
+  SessionHandoverRequest request(&params);
   request.state = 11;
   ForEachFuzzRecord(data, size, 0, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
     const uint8_t sender = header[0];
     const uint8_t kind = header[1];
     const uint32_t copiedBefore = request.sessionCopied;
     const uint32_t took = request.OnServiceMessage(sender, kind, length != 0 ? body : nullptr, length);
-    if (took != 0 &&
-        (sender != kFuzzNewMember || kind != kKind13DescriptionMessage || request.sessionCopied != 1))
+    if (took != 0 && (sender != kFuzzNewMember || kind != kSessionHandoverDescriptionMessage ||
+                      request.sessionCopied != 1))
       __builtin_trap();
     if (took == 0 && request.sessionCopied != copiedBefore) __builtin_trap();
     // The adopted description keeps this console's fills.

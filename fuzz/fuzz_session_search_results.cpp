@@ -16,10 +16,10 @@
 namespace {
 
 void RunSearchResultsInput(const uint8_t* data, size_t size) {
-  FuzzTaskResults<SessionSearchTask, TaskMessage5>(
+  FuzzTaskResults<SessionSearchTask, SessionSearchMessage>(
       data, size, &SessionSearchTask::resultBuffer, &SessionSearchTask::resultBufferSize,
       [size](SessionSearchTask* task) {
-        TaskReply5 out;
+        SessionSearchReply out;
         if (task->GetResults(&out) == 1 && uint64_t(out.results.count) * 92 > size) __builtin_trap();
       });
 }

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.partBlock.SlotRecordRef[slot] = &descriptor;
   CharacterRig* rig = new CharacterRig(body);
   rig->partHolders[0] =
-      ConstructPartModelHolder(HeapNew1(sizeof(PartModelHolder)), 0, int32_t(slot), body, part);
+      ConstructPartModelHolder(NewObjectBlock(sizeof(PartModelHolder)), 0, int32_t(slot), body, part);
   InitRigChainPoints(rig, &state);
   const int32_t result = rig->Assemble(&state);
   if (result != (bodyCount + partCount <= kGlobalBoneCount ? 1 : 0)) __builtin_trap();

@@ -46,7 +46,7 @@ void RunRecord(const uint8_t* record) {
     source.sourceId = uint32_t(kCategory) * 100 + tens * 10;
     source.heapIndex = 1;
     SourceItemLoader* loader =
-        ConstructSourceItemLoader(HeapNew1(uint32_t(sizeof(SourceItemLoader))), &source);
+        ConstructSourceItemLoader(NewObjectBlock(uint32_t(sizeof(SourceItemLoader))), &source);
     if (!loader) return;
     for (int frame = 0; frame < 4 && !IsSourceItemLoaderDone(loader); ++frame) SourceItemLoaderRun(loader);
     DeleteSourceItemLoader(loader, 1);
@@ -54,7 +54,7 @@ void RunRecord(const uint8_t* record) {
   }
 
   // The participant block adopting the set.
-  void* memory = HeapNew1(uint32_t(sizeof(ParticipantStateBlock)));
+  void* memory = NewObjectBlock(uint32_t(sizeof(ParticipantStateBlock)));
   ParticipantStateBlock* block = ConstructParticipantStateBlock(memory);
   if (!block) return;
   AdoptStateRecord(block, record, 5);

@@ -16,9 +16,9 @@
 namespace {
 
 void RunStatsResultsInput(const uint8_t* data, size_t size) {
-  FuzzTaskResults<StatsReadTask, TaskMessage36>(
+  FuzzTaskResults<StatsReadTask, StatsReadMessage>(
       data, size, &StatsReadTask::results, &StatsReadTask::resultsSize, [size](StatsReadTask* task) {
-        TaskReply36 out;
+        StatsReadReply out;
         if (task->GetResults(&out) == 1 && uint64_t(out.rows.count) * 48 > size) __builtin_trap();
       });
 }

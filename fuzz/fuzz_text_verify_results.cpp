@@ -24,7 +24,7 @@ FrameworkHeap* TextVerifyFuzzHeap() { return FuzzOnlineHeap(4u << 20); }
 void RunTextVerifyInput(const uint8_t* data, size_t size) {
   if (size < 1) return;
   const uint32_t texts = data[0] & 7u;
-  auto* task = FuzzNewTask<TextVerifyTask, TaskParams47>([&](TaskParams47* params) {
+  auto* task = FuzzNewTask<TextVerifyTask, TextVerifyParams>([&](TextVerifyParams* params) {
     for (uint32_t i = 0; i < texts; ++i) {
       OnlineString line(2);
       OnlineStringAssign(&line, "text");
@@ -35,7 +35,7 @@ void RunTextVerifyInput(const uint8_t* data, size_t size) {
   if (task->Validate() == 1 && task->response != nullptr) {
     const size_t n = size - 1 < task->responseSize ? size - 1 : task->responseSize;
     std::memcpy(task->response, data + 1, n);
-    TaskResult47 out;
+    TextVerifyResult out;
     if (task->GetResults(&out) == 1 && out.words.count > texts) __builtin_trap();
   }
   OnlineDelete(task, 1);

@@ -14,13 +14,13 @@
 #include "fuzz/fuzz_online_heap.h"
 #include "online/root/framework_heap.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/services/voice_containers.h"
 
 namespace {
 
 void RunVoiceInput(const uint8_t* data, size_t size) {
-  ServiceManagerD2C* voice = CreateServiceManagerD2C();
+  VoiceChatManager* voice = CreateVoiceChatManager();
   if (voice == nullptr) return;
   const uint64_t ids[3] = {0x0009000000000001ull, 0xA1, 0xB2};
   voice->AddMember(1, 0, Id64(ids[0]));
@@ -48,7 +48,7 @@ void RunVoiceInput(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < voice->remotes.count; ++i)
       if (voice->remotes.data[i].outgoing.length > appended) __builtin_trap();
   }
-  DestroyServiceManagerD2C();
+  DestroyVoiceChatManager();
 }
 
 }  // namespace

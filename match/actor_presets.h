@@ -9,5 +9,3 @@
 class Actor;
 
 void ApplyActorParamCode(Actor* actor, int32_t code);
-// The match tasks' name for it.
-inline void ApplyActorPreset(Actor* actor, int32_t code) { ApplyActorParamCode(actor, code); }

@@ -19,7 +19,6 @@ class MatchServiceHub {
   uint32_t reserved = 0;  // the hub holds no data of its own
 };
 // The actor system's name for the same object.
-using ActorSystem = MatchServiceHub;
 
 // The hub's marker object: no data, no operations of its own.
 struct MatchMarker {
@@ -65,9 +64,6 @@ void RemoveCallbackPair(CallbackList* list, void* context, SlotNoteCallback call
 // The function of the hub's own listener pairs: does nothing.
 void HubNoOpCallback(void* context, CallbackList* list, const SlotNote* note);
 
-// The actor system's names for the hub's operations.
-inline MatchServiceHub* ConstructActorSystem(void* memory) { return CreateMatchServices(memory); }
-inline void DestroyActorSystem(MatchServiceHub* hub) { DestroyMatchServices(hub); }
 // Boot creator: allocate the hub, CreateMatchServices, store (null when the
 // allocation fails).
 void CreateActorSystem();

@@ -5,14 +5,14 @@
 #include "match/sound/named_sound_cue.h"
 #include "match/sound/sound_system.h"
 
-CueService* gCueService = nullptr;
+CueStateService* gCueService = nullptr;
 
 namespace {
 
 constexpr uint32_t kCue100092 = 100092;
 
 uint32_t Record(uint32_t cueId, uint32_t option) {
-  CueService* s = GetCueService();
+  CueStateService* s = GetCueService();
   if (s == nullptr) return 0;
   s->lastRequestId = cueId;
   s->lastRequestOption = option;
@@ -43,7 +43,7 @@ CueSoundData gBootCueRemapData;
 
 }  // namespace
 
-CueService* GetCueService() { return gCueService; }
+CueStateService* GetCueService() { return gCueService; }
 
 void CreateCueStateService(uint32_t heapIndex) {
   if (gCueService != nullptr) return;
@@ -94,23 +94,23 @@ uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) {
   return recorded;
 }
 
-uint32_t CueServiceOrFlags(CueService* service, uint32_t mask) {
+uint32_t CueServiceOrFlags(CueStateService* service, uint32_t mask) {
   if (service == nullptr) return 0;
   service->flags |= mask;
   return 1;
 }
 
-uint32_t GetCurrentCueObject(CueService* service, CueObject** out) {
+uint32_t GetCurrentCueObject(CueStateService* service, CueObject** out) {
   *out = service != nullptr ? service->currentObject : nullptr;
   return 0;
 }
 
-void CueServiceCurrentWord(CueService* service, uint32_t* out) {
+void CueServiceCurrentWord(CueStateService* service, uint32_t* out) {
   *out = service != nullptr ? service->currentWord : 0;
 }
 
 uint32_t CueServiceRun(uint32_t cueWord, uint32_t, uint32_t) {
-  CueService* s = GetCueService();
+  CueStateService* s = GetCueService();
   if (s == nullptr) return 0;
   s->lastRunWord = cueWord;
   return 1;
@@ -128,14 +128,14 @@ uint32_t CueCall100092() { return CueRequestB(kCue100092, 0); }
 uint32_t CueCallB(uint32_t cueId) { return CueServiceRequest(cueId, 0); }
 
 uint32_t CueServiceSetFlags(uint32_t mask) {
-  CueService* s = GetCueService();
+  CueStateService* s = GetCueService();
   if (s == nullptr) return 0;
   CueServiceOrFlags(s, mask);
   return 1;
 }
 
 uint32_t CueServiceCallA() {
-  CueService* s = GetCueService();
+  CueStateService* s = GetCueService();
   if (s == nullptr) return 0;
   CueObject* object = nullptr;
   GetCurrentCueObject(s, &object);
@@ -144,7 +144,7 @@ uint32_t CueServiceCallA() {
 }
 
 uint32_t CueServiceCallB() {
-  CueService* s = GetCueService();
+  CueStateService* s = GetCueService();
   if (s == nullptr) return 1;
   CueObject* object = nullptr;
   GetCurrentCueObject(s, &object);
@@ -153,7 +153,7 @@ uint32_t CueServiceCallB() {
 }
 
 uint32_t CueServiceCallC() {
-  CueService* s = GetCueService();
+  CueStateService* s = GetCueService();
   if (s == nullptr) return 1;
   if (s->slotPlayer != nullptr) return StartCueSlot(s->slotPlayer, 0, 0);
   uint32_t word = 0;

@@ -16,7 +16,7 @@ class CueObject {
 };
 
 // Null while the service does not exist.
-extern CueService* gCueService;
+extern CueStateService* gCueService;
 // The boot makes the service after the sound system, on the sound heap,
 // and the shutdown deletes it before the sound system. The service is made
 // with the game's music, cue-slot, stream and event-cue players and its cue
@@ -31,11 +31,11 @@ void DestroyCueStateService();
 uint32_t CueRequestA(uint32_t cueId, uint32_t option);
 uint32_t CueRequestB(uint32_t cueId, uint32_t option);
 uint32_t CueServiceRequest(uint32_t cueId, uint32_t option);
-uint32_t CueServiceOrFlags(CueService* service, uint32_t mask);
+uint32_t CueServiceOrFlags(CueStateService* service, uint32_t mask);
 // Writes the current cue object into *out; answers 0.
-uint32_t GetCurrentCueObject(CueService* service, CueObject** out);
+uint32_t GetCurrentCueObject(CueStateService* service, CueObject** out);
 // Writes the current cue word (0 = none) into *out.
-void CueServiceCurrentWord(CueService* service, uint32_t* out);
+void CueServiceCurrentWord(CueStateService* service, uint32_t* out);
 uint32_t CueServiceRun(uint32_t cueWord, uint32_t optionA, uint32_t optionB);
 uint32_t CueObjectOpA(CueObject* object, uint32_t index);
 uint32_t CueObjectOpB(CueObject* object, uint32_t code, uint32_t zero);

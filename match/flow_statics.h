@@ -69,11 +69,10 @@ class TaskBase;
 extern TaskBase* SceneTaskList;
 // 1 while the staged intro of the match runs (`MatchOpeningWord`); the match
 // session sets it. The arena scene update reads it through
-// GetMatchOpeningWord (its name there `GetModeSixFlag`).
+// GetMatchOpeningWord (its name there `GetMatchOpeningWord`).
 extern std::atomic<uint32_t> MatchIntroActive;
 inline constexpr std::atomic<uint32_t>& MatchOpeningWord = MatchIntroActive;
 uint32_t GetMatchOpeningWord();
-inline uint32_t GetModeSixFlag() { return GetMatchOpeningWord(); }
 // The watched action object (the match presenter's current item, null while
 // none): the action id whose variants the fighters' random choice leaves
 // alone (match/tasks/actor_frame_step.h).

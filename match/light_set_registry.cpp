@@ -36,7 +36,7 @@ class LockScope {
 
 template <typename T>
 T* NewArray(uint32_t count) {
-  return static_cast<T*>(HeapNew2(count >= 0x40000000u ? 0xFFFFFFFFu : count * uint32_t(sizeof(T))));
+  return static_cast<T*>(NewArrayBlock(count >= 0x40000000u ? 0xFFFFFFFFu : count * uint32_t(sizeof(T))));
 }
 
 void FreeArray(void* block) { HeapFree(block, kAllocArray); }
@@ -134,7 +134,7 @@ void FreeLightList(LightList* list) {
 }
 
 LightList* NewLightList(uint32_t count) {
-  void* memory = HeapNew2(sizeof(LightList));
+  void* memory = NewArrayBlock(sizeof(LightList));
   if (memory == nullptr) return nullptr;
   auto* list = new (memory) LightList();
   if (count == 0) return list;
@@ -172,7 +172,7 @@ LightList* LightListFromBlock(uint8_t* block, uint32_t size) {
 LightSetRegistry::LightSetRegistry()
     : FrameHandler(kLightSetRegistryGroup, 1), TaskBase(0), intensity(boot_data::kUnitHigh) {
   MutexInit(&lock);
-  void* memory = HeapNew1(sizeof(LightSourceTable));
+  void* memory = NewObjectBlock(sizeof(LightSourceTable));
   sourceTable = memory != nullptr ? ConstructLightSourceTable(memory, 0) : nullptr;
   ResetTargetSlots(this);
 }

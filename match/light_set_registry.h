@@ -145,17 +145,11 @@ void BuildLightSets(LightSetRegistry* registry, LightList* list);
 // then one light set per run of equal 16-bit ids (BuildLightSets over the
 // block's light list). Records that are no bank give no entries; the block
 // is kept (or freed) either way. LockedPoolReset clears the entries (and
-// frees the records), LockedListSet switches the registry's and its 'CMOL'
-// tasks' updates, LockedListCount its 'LIGX' tasks' updates. Nothing
+// frees the records), SetCmolUpdatesEnabled switches the registry's and its 'CMOL'
+// tasks' updates, SetLigxUpdatesEnabled its 'LIGX' tasks' updates. Nothing
 // without a registry.
 void CmolBuild(LightSetRegistry* registry, uint8_t* records, uint32_t size);
 void LockedPoolReset(LightSetRegistry* registry);
-inline void LockedListSet(LightSetRegistry* registry, uint32_t value) {
-  SetCmolUpdatesEnabled(registry, value);
-}
-inline void LockedListCount(LightSetRegistry* registry, uint32_t value) {
-  SetLigxUpdatesEnabled(registry, value);
-}
 void CreateSpecialLightSet(LightSetRegistry* registry, LightList* list);
 void SetSpecialLightSetActive(LightSetRegistry* registry, uint32_t flag);
 void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value);
@@ -187,9 +181,6 @@ void LigxHostKick(LightSetRegistry* registry);
 inline LightSetRegistry*& gBootRegistry = gLightSetRegistry;
 inline int32_t LockedListIndexOf(LightSetRegistry* registry, uint32_t id) {
   return FindLightSetIndex(registry, int32_t(id));
-}
-inline TaskLIGX* LockedListEntryAt(LightSetRegistry* registry, int32_t index) {
-  return GetLightSetLigx(registry, index);
 }
 inline uint32_t RegistryFlagCheck(const LightSetRegistry* registry) {
   return registry != nullptr ? registry->specialActive.load() : 0u;

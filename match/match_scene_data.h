@@ -253,12 +253,12 @@ enum S4atOpcode : uint8_t {
   kS4atOpClearSwitch = 57,          // EventClearSwitch (rec[1])
   kS4atOpSetPendingTurn = 58,       // EventSetPendingTurn (s(1))
   kS4atOpCmopParam = 65,            // EventCmopParam (rec[1], s(2), s(4))
-  kS4atOpContact = 67,              // OnEvent67: partner contact (rec[1..10])
+  kS4atOpContact = 67,              // OnContact: partner contact (rec[1..10])
   kS4atOpEndContact = 68,           // EventEndContact (rec[1], rec[2])
   kS4atOpIkTargetFromData = 69,     // EventIkTargetFromData (rec[1])
   kS4atOpIkOpponentChain = 70,      // EventIkOpponentChain (rec[1..3])
   kS4atOpSetActionFrames = 71,      // EventSetActionFrames (w(1))
-  kS4atOpTargetContact = 74,        // OnEvent67: contact on a chosen target, or an 'IKTE' chain value
+  kS4atOpTargetContact = 74,        // OnContact: contact on a chosen target, or an 'IKTE' chain value
   kS4atOpIkTableChain = 76,         // EventIkTableChain (rec[1], rec[2])
   kS4atOpClearWordA = 78,           // ClearS4atWord7
   kS4atOpClearGate = 79,            // ClearS4atOverride
@@ -275,11 +275,11 @@ enum S4atOpcode : uint8_t {
   kS4atOpSubModelVisible = 108,     // ScriptSetSubModelVisible (u16(1), b3)
   kS4atOpIkteStep = 109,            // ScriptIkteStep (b1, b2)
   kS4atOpSpawnCobl = 111,           // ScriptSpawnCobl (b1..b7)
-  kS4atOpLook = 139,                // OnEvent139 (rec[1..3])
+  kS4atOpLook = 139,                // OnLook (rec[1..3])
   kS4atOpLookAlt = 140,             // the runner's byte form (rec[1]): ReturnTrue
   kS4atOpSetMotionTime = 192,       // ScriptSetMotionTime (b1)
   kS4atOpSetThirdActionWord = 193,  // ScriptSetThirdActionWord (b1)
-  kS4atOpClearContactTarget = 229,  // OnEvent67: the slot's target back to the partner
+  kS4atOpClearContactTarget = 229,  // OnContact: the slot's target back to the partner
   // The actor script task's own events (ActorScriptTask, match/events/motion_switch_events.h).
   kS4atOpPairedActionStart = 50,      // EventPairedActionStart (w(1))
   kS4atOpPairedActionStartFull = 51,  // EventPairedActionStartFull (w(1), rec[3..5])

@@ -19,7 +19,7 @@
 #include "render/renderer.h"
 #include "render/views/draw_manager.h"
 
-Sequence6HandOvers gSequence6HandOvers;
+FightSceneHandOvers gFightSceneHandOvers;
 int32_t SharedFrameCountdown = 0;
 
 namespace {
@@ -39,7 +39,7 @@ bool OnlineSessionWordSet() { return gGameRoot != nullptr && GetGameRootPart()->
 
 }  // namespace
 
-Sequence6::Sequence6() : Sequence(kSequence6Id, kSequence6Name) {
+FightSceneSequence::FightSceneSequence() : Sequence(kFightSceneSequenceId, kFightSceneSequenceName) {
   SetThreadHeap(0);
   SequencePartParams params;
   InitSequenceParts(&params);
@@ -48,41 +48,41 @@ Sequence6::Sequence6() : Sequence(kSequence6Id, kSequence6Name) {
   params.words[2] = 1;
   SequencePart* part = ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
   // Without a part the factory has nowhere to go.
-  if (part != nullptr) StoreWordAt8(part, NewHeapObject<Sequence6JobFactory>());
+  if (part != nullptr) StoreWordAt8(part, NewHeapObject<FightSceneJobFactory>());
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
   GameModeWord = 1;
   SetThreadHeap(LastHeapIndex());
 }
 
-Sequence6::~Sequence6() {
+FightSceneSequence::~FightSceneSequence() {
   const uint32_t next = GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode);
-  if (next <= 3 || next == 12 || next == 13) Call(gSequence6HandOvers.profileManagerPortsStep);
-  Call(gSequence6HandOvers.sequenceEndRequest);
+  if (next <= 3 || next == 12 || next == 13) Call(gFightSceneHandOvers.profileManagerPortsStep);
+  Call(gFightSceneHandOvers.sequenceEndRequest);
   DestroyCurrentSequencePart();
   ReleaseMatchSetup();
 }
 
-void Sequence6::OnFrameStart() { Sequence6ForwardToPart(this); }
-void Sequence6::OnAfterFrameGroups() { Sequence6AfterFrameGroups(this); }
-void Sequence6::OnFrameEnd() { Sequence6FrameStep(this); }
-uint32_t Sequence6::FrameGroupFilter(int32_t group, uint32_t defaultValue) {
-  return Sequence6GateFrameGroup(this, group, defaultValue);
+void FightSceneSequence::OnFrameStart() { FightSceneForwardToPart(this); }
+void FightSceneSequence::OnAfterFrameGroups() { FightSceneAfterFrameGroups(this); }
+void FightSceneSequence::OnFrameEnd() { FightSceneFrameStep(this); }
+uint32_t FightSceneSequence::FrameGroupFilter(int32_t group, uint32_t defaultValue) {
+  return FightSceneGateFrameGroup(this, group, defaultValue);
 }
-uint32_t Sequence6::JobGroupFilter(int32_t group, uint32_t defaultValue) {
-  return Sequence6GateJobGroup(this, group, defaultValue);
-}
-
-void CreateSequence6(void* memory) {
-  if (memory != nullptr) new (memory) Sequence6();
+uint32_t FightSceneSequence::JobGroupFilter(int32_t group, uint32_t defaultValue) {
+  return FightSceneGateJobGroup(this, group, defaultValue);
 }
 
-Sequence6* Sequence6DeletingDestructor(Sequence6* sequence, uint32_t flags) {
+void CreateFightSceneSequence(void* memory) {
+  if (memory != nullptr) new (memory) FightSceneSequence();
+}
+
+FightSceneSequence* FightSceneDeletingDestructor(FightSceneSequence* sequence, uint32_t flags) {
   return DeleteHeapObject(sequence, flags);
 }
 
-void Sequence6ForwardToPart(Sequence6*) { CallHeldObjectSlotB(CurrentSequencePart); }
+void FightSceneForwardToPart(FightSceneSequence*) { CallHeldObjectSlotB(CurrentSequencePart); }
 
-void Sequence6AfterFrameGroups(Sequence6*) {
+void FightSceneAfterFrameGroups(FightSceneSequence*) {
   uint32_t a = 0, b = 0;
   RenderContextStateCall2(gDrawManager, &a, &b);
   if (a != kFightRenderStateA || b != kFightRenderStateB)
@@ -90,7 +90,7 @@ void Sequence6AfterFrameGroups(Sequence6*) {
   CallHeldObjectSlot(CurrentSequencePart);
 }
 
-int32_t ChooseNextSequenceCode(const Sequence6*) {
+int32_t ChooseNextSequenceCode(const FightSceneSequence*) {
   const GameStatics* statics = GetGameStatics();
   switch (statics->U8(kStaticsExitChoice)) {
     case 1:
@@ -104,10 +104,10 @@ int32_t ChooseNextSequenceCode(const Sequence6*) {
   }
 }
 
-void Sequence6FrameStep(Sequence6* sequence) {
+void FightSceneFrameStep(FightSceneSequence* sequence) {
   CallHeldObjectSlotC(CurrentSequencePart);
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(CurrentSequencePart);
   }
   if (IsSequencePartIdle(CurrentSequencePart) == 0) {
@@ -117,7 +117,7 @@ void Sequence6FrameStep(Sequence6* sequence) {
   const int32_t code = ChooseNextSequenceCode(sequence);
   // A repeat is asked for one match at a time (the results' retry).
   GetGameStatics()->SetU8(kStaticsRepeatFlag, 0);
-  Sequence6DeletingDestructor(sequence, 1);
+  FightSceneDeletingDestructor(sequence, 1);
   SetThreadHeap(0);
   // Leaving the match, its fighters go with it: left in their slots they
   // would go on drawing over the next screens from the match's last view.
@@ -125,30 +125,30 @@ void Sequence6FrameStep(Sequence6* sequence) {
   if (code != 2) ResetActorSlotsIfReady();
   switch (code) {
     case 2:
-      RestartSequence6();
+      RestartFightScene();
       break;
     case 3:
       GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
-      Call(gSequence6HandOvers.createSequence2);
+      Call(gFightSceneHandOvers.createScreenTableSequence);
       break;
     case 4:
-      Call(gSequence6HandOvers.nextSequenceSwitch);
+      Call(gFightSceneHandOvers.nextSequenceSwitch);
       break;
     case 5:
-      Call(gSequence6HandOvers.enterSequence4A);
+      Call(gFightSceneHandOvers.enterFrontEndA);
       break;
     case 6:
-      Call(gSequence6HandOvers.enterSequence4B);
+      Call(gFightSceneHandOvers.enterFrontEndB);
       break;
     case 7:
-      Call(gSequence6HandOvers.enterSequence4C);
+      Call(gFightSceneHandOvers.enterFrontEndC);
       break;
     default:
       break;
   }
 }
 
-uint32_t Sequence6GateFrameGroup(Sequence6*, int32_t group, uint32_t defaultValue) {
+uint32_t FightSceneGateFrameGroup(FightSceneSequence*, int32_t group, uint32_t defaultValue) {
   if (OnlineSessionWordSet() && IsOnlineSessionObjectPresent() == 1) {
     uint32_t use = 0;
     const uint32_t result = OnlineStateStep(group, defaultValue, &use);
@@ -173,7 +173,7 @@ uint32_t Sequence6GateFrameGroup(Sequence6*, int32_t group, uint32_t defaultValu
   return 0;
 }
 
-uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defaultValue) {
+uint32_t FightSceneGateJobGroup(FightSceneSequence* sequence, int32_t group, uint32_t defaultValue) {
   Renderer* renderer = gRenderer.load(std::memory_order_acquire);
   if (renderer != nullptr && GetThreadRenderWordB(renderer) != 0) return defaultValue;
   if (group == 13 && defaultValue != 0) {
@@ -230,7 +230,7 @@ void DestroyCurrentSequencePart() {
   CurrentSequencePart = nullptr;
 }
 
-void RestartSequence6() {
+void RestartFightScene() {
   GameStatics* statics = GetGameStatics();
   statics->Fill(GameStaticsLayout::kMatchRecord, GameStaticsLayout::kMatchRecordSize, 0);
   statics->SetU8(kStaticsWinnerByteA, 0xFF);
@@ -238,7 +238,7 @@ void RestartSequence6() {
   statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
   SharedFrameCountdown = 0;
   SetThreadHeap(0);
-  CreateSequence6(AllocHeapBlock(sizeof(Sequence6), kAllocObject));
+  CreateFightSceneSequence(AllocHeapBlock(sizeof(FightSceneSequence), kAllocObject));
 }
 
-void TransitionCallbackC() { SaveRootSlotAndStartSequence6(); }
+void TransitionCallbackC() { SaveRootSlotAndStartFightScene(); }

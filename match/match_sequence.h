@@ -15,65 +15,65 @@
 // What the sequence hands over to: the creators of the sequences that
 // follow it and two services of other subsystems. The title installs them
 // at boot; a null entry does nothing.
-struct Sequence6HandOvers {
-  void (*createSequence2)() = nullptr;     // code 3
-  void (*nextSequenceSwitch)() = nullptr;  // code 4
-  void (*enterSequence4A)() = nullptr;     // code 5
-  void (*enterSequence4B)() = nullptr;     // code 6
-  void (*enterSequence4C)() = nullptr;     // code 7
+struct FightSceneHandOvers {
+  void (*createScreenTableSequence)() = nullptr;  // code 3
+  void (*nextSequenceSwitch)() = nullptr;         // code 4
+  void (*enterFrontEndA)() = nullptr;             // code 5
+  void (*enterFrontEndB)() = nullptr;             // code 6
+  void (*enterFrontEndC)() = nullptr;             // code 7
   // The profile manager's ports step, for next-sequence codes 0-3, 12, 13.
   void (*profileManagerPortsStep)() = nullptr;
   // The renderer's request to end the sequence's drawing.
   void (*sequenceEndRequest)() = nullptr;
 };
-extern Sequence6HandOvers gSequence6HandOvers;
+extern FightSceneHandOvers gFightSceneHandOvers;
 
 // Set to 30 by other code, counted down by the sequence while it runs.
 extern int32_t SharedFrameCountdown;
 
-inline constexpr int32_t kSequence6Id = 6;
+inline constexpr int32_t kFightSceneSequenceId = 6;
 // The sequence's name (the title's data names it; this one says what it is).
-inline constexpr const char* kSequence6Name = "FightScene";
-inline constexpr uint32_t kSequence6WorkWords = 30;
+inline constexpr const char* kFightSceneSequenceName = "FightScene";
+inline constexpr uint32_t kFightSceneWorkWords = 30;
 
-class Sequence6 final : public Sequence {
+class FightSceneSequence final : public Sequence {
  public:
-  // CreateSequence6: the base (id 6), the sequence part with the parameter
+  // CreateFightSceneSequence: the base (id 6), the sequence part with the parameter
   // words {1, 0, 1, 1} and the job factory on heap 0, the statics' scene
   // word 2, GameModeWord 1, then the last heap selected.
-  Sequence6();
+  FightSceneSequence();
   // Sequence6Dtor: the profile ports step for next-sequence codes 0-3, 12
   // and 13, the renderer's end request, the sequence part deleted, the
   // match set-up's scene task lists, play area tracker and render service
   // list released, then the base destructor.
-  ~Sequence6() override;
+  ~FightSceneSequence() override;
 
   // The three phases forward, in order, to the three forwarded operations
   // of the current part's job; the last one also steps the part and hands
   // over when it is idle.
-  void OnFrameStart() override;                                              // Sequence6ForwardToPart
-  void OnAfterFrameGroups() override;                                        // Sequence6AfterFrameGroups
-  void OnFrameEnd() override;                                                // Sequence6FrameStep
-  uint32_t FrameGroupFilter(int32_t group, uint32_t defaultValue) override;  // Sequence6GateFrameGroup
-  uint32_t JobGroupFilter(int32_t group, uint32_t defaultValue) override;    // Sequence6GateJobGroup
+  void OnFrameStart() override;                                              // FightSceneForwardToPart
+  void OnAfterFrameGroups() override;                                        // FightSceneAfterFrameGroups
+  void OnFrameEnd() override;                                                // FightSceneFrameStep
+  uint32_t FrameGroupFilter(int32_t group, uint32_t defaultValue) override;  // FightSceneGateFrameGroup
+  uint32_t JobGroupFilter(int32_t group, uint32_t defaultValue) override;    // FightSceneGateJobGroup
 
   uint32_t modeFlag = 1;
   uint16_t fighterDrawMask = 0;  // bit i: fighter slot i was drawn by the job gate this frame
   uint32_t wordAfterMask = 0;
-  uint32_t workBlock[kSequence6WorkWords] = {};
+  uint32_t workBlock[kFightSceneWorkWords] = {};
 };
 
-void CreateSequence6(void* memory);
+void CreateFightSceneSequence(void* memory);
 // Deleting destructor; bit 0 frees the object.
-Sequence6* Sequence6DeletingDestructor(Sequence6* sequence, uint32_t flags);
-void Sequence6ForwardToPart(Sequence6* sequence);
-void Sequence6AfterFrameGroups(Sequence6* sequence);
-void Sequence6FrameStep(Sequence6* sequence);
-uint32_t Sequence6GateFrameGroup(Sequence6* sequence, int32_t group, uint32_t defaultValue);
-uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defaultValue);
+FightSceneSequence* FightSceneDeletingDestructor(FightSceneSequence* sequence, uint32_t flags);
+void FightSceneForwardToPart(FightSceneSequence* sequence);
+void FightSceneAfterFrameGroups(FightSceneSequence* sequence);
+void FightSceneFrameStep(FightSceneSequence* sequence);
+uint32_t FightSceneGateFrameGroup(FightSceneSequence* sequence, int32_t group, uint32_t defaultValue);
+uint32_t FightSceneGateJobGroup(FightSceneSequence* sequence, int32_t group, uint32_t defaultValue);
 // exitChoice 1 gives 5, 2 gives 6, 4 gives 7; otherwise repeatFlag non-zero
 // gives 2, else 4.
-int32_t ChooseNextSequenceCode(const Sequence6* sequence);
+int32_t ChooseNextSequenceCode(const FightSceneSequence* sequence);
 // The first part of the sequence: the match set-up job (MatchSetupJob,
 // match/motion/match_setup_job.h). `ConstructSequencePartA` constructs it in
 // storage with the construction argument (the set-up job takes none of its
@@ -87,7 +87,7 @@ SceneJob* CreateSequencePartA(SceneJobFactory* factory, int32_t argument);
 void DestroyCurrentSequencePart();
 // The match results cleared (winner bytes 0xFF), the scene word 2, the
 // countdown 0, and a new sequence 6 on heap 0.
-void RestartSequence6();
+void RestartFightScene();
 
 // Where the statics keep what the hand-over reads: `exitChoice` is byte 88,
 // the low byte of the set-up's word 184 (0, no exit choice, after every

@@ -9,7 +9,7 @@
 namespace {
 
 void MatchVariantFileName(char* out, uint32_t outSize, uint32_t code) {
-  VariantFileName(nullptr, out, outSize, code);
+  BuildIdFileName(nullptr, out, outSize, code);
 }
 
 const char* LocatorText(uint32_t id) { return gRecordLocator ? gRecordLocator->TextById(id) : nullptr; }

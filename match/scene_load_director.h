@@ -108,27 +108,18 @@ void ResetActorSlotsIfPresent();
 // it; whoever wants a figure there names it again.
 void ForgetReleasedSlots();
 
-// The names the system services use for the director's operations.
-inline void PostSceneRequest(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
-  RequestScene(a, b, c, d, e, f, g);
-}
-inline int32_t ScanEntries36() { return AllSlotsReady(); }
 // `ScanRegistryTable`: the boot resource set keeps no registry table of its
 // own, so the scan only counts its calls. `resourceSetBusy`: the set's busy
 // word, which nothing in the game raises.
 inline uint32_t gRegistryTableScans = 0;
 inline void ScanRegistryTable() { ++gRegistryTableScans; }
 inline uint32_t gResourceSetBusy = 0;
-inline void ScanEntriesLoop9() { RebuildAllActors(); }
-inline void ScanEntriesFe5c() { RefreshAllSlots(); }
-inline int32_t GetFieldAt64() { return IsStagePending(); }
 
 // The actor parameter host's names for the same operations, as the front
 // end's screens call them (the host is the director): a slot's parameter
 // readiness, the actor rebuild of a slot, the slot refresh, the slot's word
 // A (its deferred build) and the record check, which is the seven-word stage
 // request (compared with the held words, stored when they differ).
-using ActorParamHost = SceneLoadDirector;
 inline int32_t IsSlotParamReady(SceneLoadDirector* /*host*/, int32_t slot) { return IsSlotReady(slot); }
 inline void ScanEntries80(SceneLoadDirector* host, int32_t slot, int32_t value, int32_t force) {
   if (host != nullptr) RebuildActor(host, slot, value, force);

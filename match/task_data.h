@@ -306,6 +306,10 @@ inline constexpr int32_t kActorOpponentTwice = 6;  // given: from this opponent 
 inline constexpr float kActorRoundMotionFloat =
     1.0f;  // the 'MCTL' parameter and the 'SARA' float after a round reset
 inline constexpr float kActorDefaultHeading = 0.0f;  // the heading without an opponent object
+// How far a fighter on its feet turns toward its opponent in a frame of the
+// fight (radians): a quarter turn in about a quarter of a second. Walking
+// turns it faster (the navigator's own step).
+inline constexpr float kFighterFaceTurnStep = 0.1f;
 // The 'CMOP' parameters of the round reset (given).
 inline constexpr int32_t kActorCmopBandLow = 20500;
 inline constexpr int32_t kActorCmopBandHigh = 21499;

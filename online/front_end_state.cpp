@@ -299,13 +299,13 @@ int32_t BeginWithArgs(FrontEndState* state, int32_t kind, int32_t a, int32_t b, 
 
 }  // namespace
 
-int32_t BeginOnlineRequestKind29(FrontEndState* state) {
+int32_t BeginOnlineFriendList(FrontEndState* state) {
   // The stored-id read into the user record table's id list.
   return state != nullptr ? int32_t(BeginStoredIdArrayRequest()) : 0;
 }
 
-int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b) {
-  return BeginWithArgs(state, kRequestKind30, a, b, 0);
+int32_t BeginOnlineStatsWriteOne(FrontEndState* state, int32_t a, int32_t b) {
+  return BeginWithArgs(state, kStatsWriteOneRequestKind, a, b, 0);
 }
 
 int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b) {

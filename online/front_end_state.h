@@ -88,8 +88,8 @@ struct FrontEndState {
 
 // The request kinds the front end starts (the command codes' requests).
 inline constexpr int32_t kRequestKindChoice = 15;
-inline constexpr int32_t kRequestKind29 = 29;
-inline constexpr int32_t kRequestKind30 = 30;
+inline constexpr int32_t kFriendListRequestKind = 29;
+inline constexpr int32_t kStatsWriteOneRequestKind = 30;
 inline constexpr int32_t kRequestKindB = 31;
 inline constexpr int32_t kRequestKindIdList = 32;
 inline constexpr int32_t kRequestKindIdArray = 33;
@@ -204,9 +204,9 @@ void RunOnlineStepC(FrontEndState* state);
 int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t flag);
 // The library's stored-id read into the user record table's id list (in
 // user 0's slot): non-zero when started; 0 without the object or the library.
-int32_t BeginOnlineRequestKind29(FrontEndState* state);
+int32_t BeginOnlineFriendList(FrontEndState* state);
 // Requests with arguments: non-zero when started.
-int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b);
+int32_t BeginOnlineStatsWriteOne(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit);
 int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a);

@@ -16,26 +16,26 @@ uint32_t ListenerListRemove(ListenerList* list, void* object) {
   return ListRemoveFirstMatch(&list->listeners, object);
 }
 
-uint32_t ServiceD20SetCurrent(ServiceManagerD20* manager, ListenerList* list) {
+uint32_t NotificationHubSetCurrent(NotificationHub* manager, ListenerList* list) {
   if (manager == nullptr || list == nullptr || manager->currentList != nullptr) return 0;
   manager->currentList = list;
   return 1;
 }
 
-void ServiceD20ClearCurrent(ServiceManagerD20* manager) {
+void NotificationHubClearCurrent(NotificationHub* manager) {
   if (manager != nullptr) manager->currentList = nullptr;
 }
 
 uint32_t ListenerAttach(void* object, ListenerList* list) {
-  ServiceManagerD20* manager = GetServiceManagerD20();
-  if (!ServiceD20SetCurrent(manager, list)) return 0;
-  if (!ListenerListAdd(list, object)) ServiceD20ClearCurrent(manager);
+  NotificationHub* manager = GetNotificationHub();
+  if (!NotificationHubSetCurrent(manager, list)) return 0;
+  if (!ListenerListAdd(list, object)) NotificationHubClearCurrent(manager);
   return 1;
 }
 
 void ListenerDetach(void* object) {
-  ServiceManagerD20* manager = GetServiceManagerD20();
+  NotificationHub* manager = GetNotificationHub();
   if (manager == nullptr || manager->currentList == nullptr) return;
   ListenerListRemove(manager->currentList, object);
-  ServiceD20ClearCurrent(manager);
+  NotificationHubClearCurrent(manager);
 }

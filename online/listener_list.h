@@ -1,5 +1,5 @@
 // The listener lists objects attach themselves to while a session service
-// task runs: the notification hub ServiceManagerD20 keeps the current list,
+// task runs: the notification hub NotificationHub keeps the current list,
 // ListenerAttach and ListenerDetach add an object to it and take it away
 // again.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "online/online_list.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 
 // The one-word interface several requests embed to be attachable.
 class ListenerLink {
@@ -38,8 +38,8 @@ uint32_t ListenerListAdd(ListenerList* list, void* object);
 uint32_t ListenerListRemove(ListenerList* list, void* object);
 
 // 1 when the list is non-null and none is current (it becomes current).
-uint32_t ServiceD20SetCurrent(ServiceManagerD20* manager, ListenerList* list);
-void ServiceD20ClearCurrent(ServiceManagerD20* manager);
+uint32_t NotificationHubSetCurrent(NotificationHub* manager, ListenerList* list);
+void NotificationHubClearCurrent(NotificationHub* manager);
 
 // 1 when the list became current (the object added to it); 0 without the
 // manager, with a null list or while another list is current. A failed add

@@ -28,7 +28,7 @@ inline constexpr float kOnlineHoldLimit = 4.0f;
 inline constexpr float kOnlineBaseJoinLimit = 10.0f;
 // What a session hand-over adds to the user manager's time value: the
 // same few round trips, so that it ends before the join watch gives up.
-inline constexpr float kKind13TimeAllowance = kOnlineBaseJoinLimit - 1.0f;
+inline constexpr float kSessionHandoverTimeAllowance = kOnlineBaseJoinLimit - 1.0f;
 
 // ---------------------------------------------------------------------------
 // Session peer manager.

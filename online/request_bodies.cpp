@@ -5,8 +5,8 @@
 #include "online/managers/user_manager.h"
 #include "online/request_factory.h"
 #include "online/root/online_object.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/values/id_values.h"
 
 namespace {
@@ -23,7 +23,7 @@ const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,
 template <typename Op, typename Checks, typename Fill>
 OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
                           Checks checks, Fill fill, void (*noObject)() = nullptr) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   UserManager* users = GetUserManager();
   if (registry == nullptr) {
     *out = OperationRecord{};
@@ -33,36 +33,36 @@ OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_
   }
   bool isFree = true;
   for (uint32_t k : conflicts) {
-    if (ServiceAA0HasEntry(registry, k)) {
+    if (OperationRegistryHasEntry(registry, k)) {
       isFree = false;
       break;
     }
   }
-  *out = ServiceAA0Register(registry, kind);
+  *out = OperationRegistryRegister(registry, kind);
   if (out->resultCode != 0) return *out;
   if (users == nullptr) {
-    ServiceAA0Finish(registry, out, kOpNotNow, 0);
+    OperationRegistryFinish(registry, out, kOpNotNow, 0);
     return *out;
   }
   const uint32_t refusal = checks(isFree, users);
   if (refusal != 0) {
-    ServiceAA0Finish(registry, out, refusal, 0);
+    OperationRegistryFinish(registry, out, refusal, 0);
     return *out;
   }
   auto* operation = OnlineNew<Op>(1);
   if (operation == nullptr) {
     if (noObject != nullptr) noObject();
-    ServiceAA0Finish(registry, out, kOpNoStorage, 0);
+    OperationRegistryFinish(registry, out, kOpNoStorage, 0);
     return *out;
   }
   void* payload = nullptr;
   const uint32_t requestKind = fill(operation, users, &payload);
   if (requestKind == 0 || CreateOnlineRequest(operation, requestKind, payload) == nullptr) {
     OnlineDelete(operation, 1);
-    ServiceAA0Finish(registry, out, kOpNoStorage, 0);
+    OperationRegistryFinish(registry, out, kOpNoStorage, 0);
     return *out;
   }
-  ServiceAA0Attach(registry, out, operation);
+  OperationRegistryAttach(registry, out, operation);
   return *out;
 }
 
@@ -73,7 +73,7 @@ uint32_t SignedOnAndFree(bool isFree, const UserManager* users) {
 
 }  // namespace
 
-OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config) {
+OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* config) {
   return RunBodyOf<SignOnOperation>(
       out, 1, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -94,7 +94,7 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
       });
 }
 
-OperationRecord BeginRequestKind7(OperationRecord* out) {
+OperationRecord BeginSessionReset(OperationRecord* out) {
   return RunBodyOf<SignOnOperation>(
       out, 2, {1, 2}, SignedOnAndFree,
       [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
@@ -125,8 +125,8 @@ uint32_t SignOffRequestKind(uint32_t sessionState) {
   return kSignOffRequestKind;
 }
 
-OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
-                                   uint32_t length) {
+OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                 uint32_t length) {
   return RunBodyOf<SessionOperation>(
       out, 18, {35},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -154,14 +154,14 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
         return 3;
       },
       // Without the operation no session can follow: its peer manager goes.
-      DestroyServiceManagerAA8);
+      DestroySessionPeerManager);
 }
 
-OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                   IdTextList* results) {
-  return RunBodyOf<Kind29Operation>(
+OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                IdTextList* results) {
+  return RunBodyOf<FriendListOperation>(
       out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
-      [&](Kind29Operation* op, UserManager* users, void** payload) -> uint32_t {
+      [&](FriendListOperation* op, UserManager* users, void** payload) -> uint32_t {
         op->payload.userIndex = users->activeUserIndex;
         op->payload.id.value = users->titleId.value;
         op->payload.words[0] = b;
@@ -173,7 +173,7 @@ OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b,
       });
 }
 
-OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element) {
+OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const PayloadElement* element) {
   return RunBodyOf<Kind30Operation>(
       out, 35, {1, 2, 13, 14, 18, 19},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -193,8 +193,8 @@ OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const P
       });
 }
 
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
-                                       uint32_t count, uint32_t flag) {
+OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
+                                    uint32_t count, uint32_t flag) {
   return RunBodyOf<Kind30Operation>(
       out, flag != 0 ? 36 : 35, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -221,8 +221,8 @@ OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, Pay
       });
 }
 
-OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
-                                   TypedValueTarget* target) {
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+                               TypedValueTarget* target) {
   return RunBodyOf<Kind30Operation>(
       out, 38, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
@@ -265,8 +265,8 @@ void ArmRetries(SessionRecordOperation* op) {
 
 }  // namespace
 
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
-                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length) {
+OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                   uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length) {
   UserManager* first = GetUserManager();
   // Cleared before any test: a refused call leaves them 0 too.
   if (first != nullptr) {
@@ -277,12 +277,12 @@ OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_
   return RunBodyOf<SessionRecordOperation>(
       out, kind, kRecordConflicts,
       [](bool isFree, const UserManager* users) -> uint32_t {
-        if (GetServiceManagerAA8() == nullptr || users->gateWord == 0 || users->sessionState != 1 || !isFree)
+        if (GetSessionPeerManager() == nullptr || users->gateWord == 0 || users->sessionState != 1 || !isFree)
           return kOpNotNow;
         return 0;
       },
       [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
-        const ServiceManagerAA8* peers = GetServiceManagerAA8();
+        const SessionPeerManager* peers = GetSessionPeerManager();
         SessionInfoBuffer& b = op->recordBuffer;
         b.userIndex = users->activeUserIndex;
         b.wordA = peers->localIsHost;
@@ -357,21 +357,23 @@ OperationRecord BeginRequestVarKindB(OperationRecord* out) {
       });
 }
 
-uint32_t Kind50Operation::CheckRequest(OnlineRequest* r) { return Kind50OperationPollRequest(this, r); }
+uint32_t QosServiceLookupOperation::CheckRequest(OnlineRequest* r) {
+  return QosServiceLookupOperationPollRequest(this, r);
+}
 
-uint32_t Kind50OperationPollRequest(Kind50Operation* operation, OnlineRequest* request) {
+uint32_t QosServiceLookupOperationPollRequest(QosServiceLookupOperation* operation, OnlineRequest* request) {
   return OnlineOperationCheckRequest(operation, request);
 }
 
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
-  return RunBodyOf<Kind50Operation>(
+  return RunBodyOf<QosServiceLookupOperation>(
       out, 60, {},
       [&](bool, const UserManager* users) -> uint32_t {
         if (users->gateWord == 0) return kOpNotNow;
         if (retryWord == nullptr) return kOpBadArguments;
         return 0;
       },
-      [&](Kind50Operation* op, UserManager* users, void** payload) -> uint32_t {
+      [&](QosServiceLookupOperation* op, UserManager* users, void** payload) -> uint32_t {
         op->type15.userIndex = users->activeUserIndex;
         op->type15.resultWord = retryWord;
         *payload = &op->type15;

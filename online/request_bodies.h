@@ -22,7 +22,7 @@ class SessionDescriptor;
 
 // The small operation classes: one request each, whose end ends the
 // operation with the request's status and value.
-class Kind29Operation : public OnlineOperation {
+class FriendListOperation : public OnlineOperation {
  public:
   Type17Payload payload;
 };
@@ -33,12 +33,12 @@ class Kind30Operation : public OnlineOperation {
 };
 
 // The host selection: only the type-15 payload goes to its request.
-class Kind50Operation : public OnlineOperation {
+class QosServiceLookupOperation : public OnlineOperation {
  public:
-  Kind50Operation() = default;  // Kind50OperationCtor
-  // Kind50OperationDtor: type 16 first, then 15, then 14.
-  ~Kind50Operation() override = default;
-  uint32_t CheckRequest(OnlineRequest* request) override;  // Kind50OperationPollRequest
+  QosServiceLookupOperation() = default;  // QosServiceLookupOperationCtor
+  // QosServiceLookupOperationDtor: type 16 first, then 15, then 14.
+  ~QosServiceLookupOperation() override = default;
+  uint32_t CheckRequest(OnlineRequest* request) override;  // QosServiceLookupOperationPollRequest
 
   Type14Payload type14;
   Type15Payload type15;
@@ -46,7 +46,7 @@ class Kind50Operation : public OnlineOperation {
   uint32_t word = 0;
 };
 
-uint32_t Kind50OperationPollRequest(Kind50Operation* operation, OnlineRequest* request);
+uint32_t QosServiceLookupOperationPollRequest(QosServiceLookupOperation* operation, OnlineRequest* request);
 
 // The request kinds of sign-on and sign-off: sign-off leaves a session
 // it is in (41), a session it hosts alone (7), or only signs off (2).
@@ -63,37 +63,37 @@ inline constexpr uint32_t kOpHostIsLocal = 0x40000008;
 // Refused while signed on or while a sign-on/sign-off is pending; a
 // configuration whose third setting is 0 is a bad argument. Keeps the
 // title id and first setting in the user manager.
-OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config);
+OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* config);
 // Refused while not signed on or while a sign-on/sign-off is pending.
-OperationRecord BeginRequestKind7(OperationRecord* out);
+OperationRecord BeginSessionReset(OperationRecord* out);
 // The request kind sign-off asks for in a session state.
 uint32_t SignOffRequestKind(uint32_t sessionState);
 // A session started from a description and caller data: refused in a
 // session, while an element list is sent (kind 35), without a description,
 // or when the session's host is this console (kOpHostIsLocal).
-OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
-                                   uint32_t length);
-OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                   IdTextList* results = nullptr);
+OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                 uint32_t length);
+OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                IdTextList* results = nullptr);
 // One element under an owner word (request kind 30); a null element is a bad
 // argument.
-OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element);
+OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const PayloadElement* element);
 // A list of elements (request kind 31 with the flag, which needs a session
 // and gives the caller's elements the owner word; else 30). A null array, a
 // count 0 or a null element is a bad argument.
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
-                                       uint32_t count, uint32_t flag);
+OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
+                                    uint32_t count, uint32_t flag);
 // A typed value for a target that must accept its number (request kind 33).
-OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
-                                   TypedValueTarget* target);
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+                               TypedValueTarget* target);
 // The session-record bodies: refused while any session or session-record
 // operation is pending or in the wrong session state. Operation kind 45 (46
 // with a variant): request kind 42 (start of a game, state 2).
 OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant);
 // Operation kind 42 (43 while the event context is set): a member update,
 // then a start (state 1). Mode 1 or 2 sets word B or C.
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
-                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
+OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                   uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
 // Operation kind 44 (= BeginRequestKind41): request kind 41 with the code
 // (end of a game, states 2 and 3).
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
@@ -106,6 +106,6 @@ OperationRecord BeginRequestVarKindB(OperationRecord* out);
 inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
-inline OperationRecord BeginRequestKind50(OperationRecord* out, uint32_t* retryWord) {
+inline OperationRecord BeginQosServiceLookup(OperationRecord* out, uint32_t* retryWord) {
   return BeginHostSelection(out, retryWord);
 }

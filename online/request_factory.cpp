@@ -97,49 +97,49 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
   switch (kind) {
     case 1:
     case 2:
-      return OnlineNew<RequestKind1Or2>(1, payload, kind);
+      return OnlineNew<OnlineStartRequest>(1, payload, kind);
     case 3:
-      return OnlineNew<RequestKind3>(1, payload);
+      return OnlineNew<NewSessionRequest>(1, payload);
     case 4:
     case 5:
-      return OnlineNew<RequestKind4Or5>(1, payload, kind);
+      return OnlineNew<SessionSearchRequest>(1, payload, kind);
     case 6:
-      return OnlineNew<RequestKind6>(1, payload);
+      return OnlineNew<SessionAddressRequest>(1, payload);
     case 7:
-      return OnlineNew<RequestKind7>(1, payload);
+      return OnlineNew<SessionResetRequest>(1, payload);
     case 8:
-      return OnlineNew<RequestKind8>(1, payload);
+      return OnlineNew<SessionDeleteRequest>(1, payload);
     case 10:
     case 12:
-      return OnlineNew<RequestKind10Or12>(1, payload, kind);
+      return OnlineNew<MemberChangeRequest>(1, payload, kind);
     case 11:
-      return OnlineNew<RequestKind11>(1, payload);
+      return OnlineNew<PeerHandshakeRequest>(1, payload);
     case 13:
-      return OnlineNew<RequestKind13>(1, payload);
+      return OnlineNew<SessionHandoverRequest>(1, payload);
     case 14:
-      return OnlineNew<RequestKind14>(1, payload);
+      return OnlineNew<VoiceLocalFlagRequest>(1, payload);
     case 15:
-      return OnlineNew<RequestKind15>(1, payload);
+      return OnlineNew<PeerSessionLookupRequest>(1, payload);
     case 16:
-      return OnlineNew<RequestKind16>(1, payload);
+      return OnlineNew<GameInviteRequest>(1, payload);
     case 17:
-      return OnlineNew<RequestKind17>(1, payload);
+      return OnlineNew<FlagByteRequest>(1, payload);
     case 29:
-      return OnlineNew<RequestKind29>(1, payload);
+      return OnlineNew<FriendListRequest>(1, payload);
     case 32:
-      return OnlineNew<RequestKind32>(1, payload);
+      return OnlineNew<SessionSequenceRequest>(1, payload);
     case 33:
-      return OnlineNew<RequestKind33>(1, payload);
+      return OnlineNew<StatsReadRequest>(1, payload);
     case 34:
     case 35:
     case 36:
-      return OnlineNew<RequestKind34To36>(1, payload, kind);
+      return OnlineNew<UserQueryRequest>(1, payload, kind);
     case 37:
-      return OnlineNew<RequestKind37>(1, payload);
+      return OnlineNew<ServerPathRequest>(1, payload);
     case 38:
-      return OnlineNew<RequestKind38>(1, payload);
+      return OnlineNew<StorageDownloadRequest>(1, payload);
     case 39:
-      return OnlineNew<RequestKind39>(1, payload);
+      return OnlineNew<StorageEnumerateRequest>(1, payload);
     case 40:
       return OnlineNew<MemberSyncRequest>(1, payload);
     case 41:
@@ -151,17 +151,17 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
     case 46:
       return OnlineNew<SessionNetworkRequest>(1, payload, kind);
     case 49:
-      return OnlineNew<RequestKind49>(1, payload);
+      return OnlineNew<TextCheckRequest>(1, payload);
     case 50:
-      return OnlineNew<RequestKind50>(1, payload);
+      return OnlineNew<QosServiceLookupRequest>(1, payload);
     case 51:
-      return OnlineNew<RequestKind51>(1, payload);
+      return OnlineNew<TextEnumerateRequest>(1, payload);
     case 52:
-      return OnlineNew<RequestKind52>(1, payload);
+      return OnlineNew<SignInCheckRequest>(1, payload);
     case 53:
-      return OnlineNew<RequestKind53>(1, payload);
+      return OnlineNew<PendingDrainRequest>(1, payload);
     default:
-      return OnlineNew<RequestKind30Or31>(1, payload, kind);
+      return OnlineNew<StatsWriteRequest>(1, payload, kind);
   }
 }
 
@@ -176,7 +176,7 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, OnlineRequestKind
     SetOnlineAllocTag(0);
     return nullptr;
   }
-  ServiceManagerD0C* taskService = users != nullptr ? users->serviceD0C : nullptr;
+  SessionServices* taskService = users != nullptr ? users->sessionServices : nullptr;
   OnlineRequest* request = nullptr;
   // A kind whose outcome a test scripted keeps the scripted request: the
   // operation tests stand it in for the kind's class.

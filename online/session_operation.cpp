@@ -81,9 +81,9 @@ uint32_t SessionTimeLimitMs(float timeValue) {
 }
 
 void PassSessionTimeLimits(float timeValue) {
-  if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(peers, timeValue);
+  if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersSetTimeLimit(peers, timeValue);
   if (NetworkCoreManager* core = GetNetworkCoreManager())
-    NetworkCoreSetD04ValueA(core, SessionTimeLimitMs(timeValue));
+    NetworkCoreSetNetSessionValueA(core, SessionTimeLimitMs(timeValue));
 }
 
 void EndUserSession() {
@@ -133,10 +133,10 @@ uint32_t SessionOperationPollRequest(SessionOperation* op, OnlineRequest* reques
   } else if (own == 25) {
     waitFor = kJoinWaits;
   }
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   if (waitFor != nullptr && registry != nullptr) {
     for (int i = 0; i < 3; ++i) {
-      if (ServiceAA0HasEntry(registry, waitFor[i])) return request != nullptr ? request->stateWord : 0;
+      if (OperationRegistryHasEntry(registry, waitFor[i])) return request != nullptr ? request->stateWord : 0;
     }
   }
   return OnlineOperationCheckRequest(op, request);
@@ -198,7 +198,7 @@ uint32_t SessionAfterCreate(SessionOperation* op) {
   } else {
     const SessionDescriptor& session = op->sessionRecord.session;
     const uint32_t peers = OnlineGetFieldB(&session) + OnlineGetFieldC(&session);
-    if (CreateServiceManagerAA8(peers, users->slotBufferSize, users->floatB) == nullptr) {
+    if (CreateSessionPeerManager(peers, users->slotBufferSize, users->floatB) == nullptr) {
       op->finalCode = kOpNoStorage;
       if (!SessionAskFor(op, kSessionKindDelete, &op->sessionRecord))
         return SessionFinishWith(op, kOpNoStorage);
@@ -230,7 +230,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
   users->sessionWordA = op->sessionRecord.words[0];
   copy.poolAFilled = 0;
   copy.poolBFilled = 0;
-  if (GetServiceManagerAA8() == nullptr) {
+  if (GetSessionPeerManager() == nullptr) {
     op->finalCode = kSessionNoPeerManager;
   } else {
     IdSessionRecordB& update = op->memberUpdate;
@@ -247,7 +247,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
 
 uint32_t SessionIssueMemberUpdate(SessionOperation* op) {
   if (SessionAskFor(op, kSessionKindMemberUpdate, &op->memberUpdate)) return 0;
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   if (op->sessionRecord.word != 0 && SessionAskFor(op, kSessionKindDelete, &op->sessionRecord)) return 0;
   return SessionFinishWith(op, kOpStepFailed);
 }
@@ -261,7 +261,7 @@ uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
   op->memberUpdate.session.auxFlag2 = users->kind12State;
   SessionInfoReplace(users, &op->memberUpdate.session);
   if (!SessionJoinKind(op->operationKind)) return 1;
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state == kPeerManagerActiveState) {
     SetUserSessionState(users, 1);
     return 1;
@@ -273,7 +273,7 @@ uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
 uint32_t SessionAfterLeave(SessionOperation* op) {
   UserManager* users = GetUserManager();
   OnlineLog().debug(LOGLINE_SESSION_LEFT);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   users->sessionWordA = 0;
   users->kind12State = 0;
   users->kind12Flag = 0;
@@ -320,7 +320,7 @@ uint32_t SessionAfterKind53(SessionOperation* op) {
 uint32_t SessionRegisterFailed(SessionOperation* op, const uint32_t* status) {
   op->finalCode = *status;
   ClearUserSessionInfo(GetUserManager());
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   return SessionAskOrFinish(op, kSessionKindDelete, &op->sessionRecord, kOpStepFailed);
 }
 
@@ -337,7 +337,7 @@ uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
     users->kind12Flag = 0;
     return 1;
   }
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SessionFinishWith(op, kOpStepFailed);
   IdSessionRecordB& retry = op->retryRecord;
   retry.userIndex = users->activeUserIndex;

@@ -30,7 +30,7 @@ class SessionOperation : public OnlineOperation {
   IdSessionRecordB retryRecord;       // kind 12
   JoinParams joinParams;              // kind 13: the query result (its word and session)
   SessionInfoBuffer endOfGameBuffer;  // kind 41
-  Kind53Params kind53Params;
+  PendingDrainParams kind53Params;
   uint32_t finalCode = 0;   // reported when the clean-up ends
   int32_t retriesLeft = 0;  // retries left for request kind 12
 };

@@ -5,8 +5,8 @@
 #include "online/request_factory.h"
 #include "online/requests/online_request.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_cf4.h"
 #include "online/session_operation.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ uint32_t SessionRecordOperationPollRequest(SessionRecordOperation* op, OnlineReq
   // The session-record operations wait while a join, member update or
   // migration join is pending; the request is not driven meanwhile.
   if (op->operationKind >= 42 && op->operationKind <= 47) {
-    if (ServiceManagerAA0* registry = GetServiceManagerAA0()) {
-      if (ServiceAA0HasEntry(registry, 15) || ServiceAA0HasEntry(registry, 20) ||
-          ServiceAA0HasEntry(registry, 25))
+    if (OperationRegistry* registry = GetOperationRegistry()) {
+      if (OperationRegistryHasEntry(registry, 15) || OperationRegistryHasEntry(registry, 20) ||
+          OperationRegistryHasEntry(registry, 25))
         return request != nullptr ? request->stateWord : 0;
     }
   }
@@ -107,7 +107,7 @@ uint32_t SessionRecordOperationFailed(SessionRecordOperation* op, uint32_t kind,
     const uint32_t h = RecordWordH(&op->recordBuffer);
     SessionInfoBufferAssign(&op->recordBuffer, &users->sessionInfoBuffer);
     RecordWordH(&op->recordBuffer) = h;
-    RecordWordI(&op->recordBuffer) = ServiceD18Forward();
+    RecordWordI(&op->recordBuffer) = MembershipForward();
     RecordWordG(&op->recordBuffer) = 1;
     return RecordAskOrFinish(op, kRecordKindEnd, kOpNoStorage);
   }

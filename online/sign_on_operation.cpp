@@ -36,8 +36,8 @@ uint32_t SignOnOperationPollRequest(SignOnOperation* op, OnlineRequest* request)
   // A sign-off waits until every other pending operation has ended: its
   // request is not driven meanwhile.
   if (op->operationKind == kSignOffOperationKind) {
-    ServiceManagerAA0* registry = GetServiceManagerAA0();
-    if (registry != nullptr && ServiceAA0HasOtherKind(registry, op->operationKind)) return 0;
+    OperationRegistry* registry = GetOperationRegistry();
+    if (registry != nullptr && OperationRegistryHasOtherKind(registry, op->operationKind)) return 0;
   }
   return OnlineOperationCheckRequest(op, request);
 }
@@ -74,7 +74,7 @@ uint32_t SignOnOperationFailed(SignOnOperation*, uint32_t, uint32_t*) {
 }
 
 uint32_t SignOnAfterLeave(SignOnOperation* op) {
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   if (UserManager* users = GetUserManager()) users->sessionWordA = 0;
   return SignOnAskOrFinish(op, kSignOffDeleteRequestKind, &op->sessionRecord, kOpNoStorage);
 }

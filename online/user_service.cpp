@@ -4,15 +4,15 @@
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/requests/online_result.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/values/session_descriptor.h"
 
 namespace {
 
 // One hand-over: the payload and a bare result of its type, two output
 // words that start at 0 and the delivery constant.
-uint32_t HandOver(ServiceManagerD0C* callbacks, uint32_t type, ClientPayload* payload) {
+uint32_t HandOver(SessionServices* callbacks, uint32_t type, ClientPayload* payload) {
   OnlineResult result(type);
   uint32_t unreadOutA = 0;
   uint32_t unreadOutB = 0;
@@ -20,18 +20,18 @@ uint32_t HandOver(ServiceManagerD0C* callbacks, uint32_t type, ClientPayload* pa
                                          kClientDeliveryConstant);
 }
 
-ServiceManagerD0C* ClientCallbacksOf(const UserManager* users) {
-  return users != nullptr ? users->serviceD0C : nullptr;
+SessionServices* ClientCallbacksOf(const UserManager* users) {
+  return users != nullptr ? users->sessionServices : nullptr;
 }
 
 }  // namespace
 
 uint32_t UserServiceSendData(const void* data, uint32_t length) {
   const UserManager* users = GetUserManager();
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
-  if (!ServiceAA8SendA(aa8, kUserDataMessageType, data, length, 1, 1, 0)) return 0;
-  ServiceManagerD0C* callbacks = ClientCallbacksOf(users);
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr) return 0;
+  if (!SessionPeersSendA(sessionPeers, kUserDataMessageType, data, length, 1, 1, 0)) return 0;
+  SessionServices* callbacks = ClientCallbacksOf(users);
   if (callbacks == nullptr) return 0;
   DataBlockPayload payload;
   if (!DataBlockPayloadSetData(&payload, data, length)) return 0;
@@ -39,7 +39,7 @@ uint32_t UserServiceSendData(const void* data, uint32_t length) {
 }
 
 uint32_t UserServiceReportSessions(const SessionCollection* collection) {
-  ServiceManagerD0C* callbacks = ClientCallbacksOf(GetUserManager());
+  SessionServices* callbacks = ClientCallbacksOf(GetUserManager());
   if (callbacks == nullptr || collection == nullptr) return 0;
   const Id64 unknownUser(0);
   SessionRefListPayload payload;
@@ -55,7 +55,7 @@ uint32_t UserServiceReportSessions(const SessionCollection* collection) {
 }
 
 uint32_t UserServiceSignal() {
-  ServiceManagerD0C* callbacks = ClientCallbacksOf(GetUserManager());
+  SessionServices* callbacks = ClientCallbacksOf(GetUserManager());
   if (callbacks == nullptr) return 0;
   EmptyClientPayload payload;
   return HandOver(callbacks, kEmptyClientPayloadType, &payload);

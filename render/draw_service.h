@@ -14,8 +14,6 @@ inline SlotTable12*& gDrawService = SlotRemapTable;
 extern void* DrawBufferA;
 extern void* DrawBufferB;
 
-inline SlotTable12* ConstructDrawService(void* memory) { return ConstructSharedSlotTable(memory); }
-inline void DestroyDrawService(SlotTable12* table) { DestroySharedSlotTable(table); }
 // Boot creator: allocate, construct, publish (null when the allocation
 // fails); shutdown step: destroy, free, clear.
 void CreateDrawService();

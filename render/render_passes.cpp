@@ -52,7 +52,7 @@ void RunRenderPassJobB(TexturedMaterial* view) {
   if (view == nullptr || !Enabled(*view)) return;
   Vector4 corners[4];
   ComputeViewCorners(view, corners);
-  if (RenderPassBig1(view, corners, view->colour)) Record(&tPassB, *view, corners, view->texture);
+  if (RenderBlurFilterPass(view, corners, view->colour)) Record(&tPassB, *view, corners, view->texture);
 }
 
 void RunRenderPassJobC(CornerColourMaterial* view) { DrawAtViewCorners(view, EmitViewQuadCornerColours); }

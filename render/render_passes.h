@@ -7,7 +7,7 @@
 // (its alpha): 0 draws nothing.
 //
 //   A: a ShaderMaterial through EmitViewQuad (render/views/view_quad.h);
-//   B: a TexturedMaterial through the blur filter pass RenderPassBig1;
+//   B: a TexturedMaterial through the blur filter pass RenderBlurFilterPass;
 //   C: a CornerColourMaterial through EmitViewQuadCornerColours;
 //   D: a FiveSlotMaterial through DrawScreenRectPass;
 //   E: a SixSlotMaterial through RenderPassCombine;

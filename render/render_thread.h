@@ -27,7 +27,6 @@ struct WorkerBufferRow {
   int32_t buffer;       // buffer index; -1 terminates
   uint32_t size;        // size of buffer k for row k, in table granules
 };
-using WorkerBufferTable = WorkerBufferRow;
 
 using RenderSetupCallback = void (*)();
 
@@ -51,8 +50,8 @@ class RenderThread : public EngineThread {
   uint32_t tripleBufferFlag = 0;
   uint32_t heapCategory = 0;
   uint32_t bufferCount = 0;
-  const WorkerBufferTable* currentTable = nullptr;
-  std::atomic<const WorkerBufferTable*> pendingTable{nullptr};
+  const WorkerBufferRow* currentTable = nullptr;
+  std::atomic<const WorkerBufferRow*> pendingTable{nullptr};
   uint32_t tableGranule = kWorkerTableGranule;
   uint32_t threadSlotCount = 0;
   int32_t* slotMap = nullptr;
@@ -100,16 +99,16 @@ void CommitRecord(uint32_t extraUnits);
 
 // Render thread, at the frame boundary.
 void ResetCommandBuffers(RenderThread* renderThread);
-void SetWorkerBufferTable(RenderThread* renderThread, const WorkerBufferTable* table);
-const WorkerBufferTable* GetWorkerBufferTable(RenderThread* renderThread);
+void SetWorkerBufferTable(RenderThread* renderThread, const WorkerBufferRow* table);
+const WorkerBufferRow* GetWorkerBufferTable(RenderThread* renderThread);
 // The job worker pool's group hooks.
 uint32_t WorkerGroupBegin(uint32_t group, uint32_t worker);
 void WorkerGroupEnd(uint32_t group, uint32_t worker);
 
 // Marker record writers; the scratch area is the caller's and is not written.
-void EmitRenderCmd61(void* scratch);
-void EmitRenderCmd62(void* scratch);
-void EmitRenderCmd63(void* scratch, uint32_t a, uint32_t b);
+void EmitBeginDisplayTargets(void* scratch);
+void EmitEndDisplayTargets(void* scratch);
+void EmitSetDisplayArguments(void* scratch, uint32_t a, uint32_t b);
 void PostFrameMarker(void* scratch);
 
 // The thread and the frame hand-off.

@@ -242,8 +242,8 @@ void BindBackBufferTargets(Renderer* renderer) {
 
 void EmitViewCmds36And39(Renderer* renderer) {
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd36(scratch, 0, &renderer->colourSurface);
-  EmitRenderCmd39(scratch, &renderer->depthSurface);
+  EmitSetRenderTarget(scratch, 0, &renderer->colourSurface);
+  EmitSetDepthStencil(scratch, &renderer->depthSurface);
   renderer->targetRedirect = 0;
 }
 

@@ -3,10 +3,10 @@
 #include <new>
 
 namespace {
-const RegistryItemType kRegistryItemType{uint32_t(sizeof(RegistryItem)), RegistryItemInit};
+const RegistryItemType kRegistryItemType{uint32_t(sizeof(ControllerDevice)), RegistryItemInit};
 }  // namespace
 
-RegistryDriver* RegistryItemInit(void* block) { return new (block) RegistryItem(); }
+RegistryDriver* RegistryItemInit(void* block) { return new (block) ControllerDevice(); }
 
 void InstallRegistryItem() { SetRegistryItemType(&kRegistryItemType); }
 

@@ -8,10 +8,8 @@
 #include "engine/foundation/registry_item.h"
 #include "ui/input/controller_device.h"
 
-using RegistryItem = ControllerDevice;
-
 // Constructs the item (a controller device) in a block of at least
-// sizeof(RegistryItem) bytes.
+// sizeof(ControllerDevice) bytes.
 RegistryDriver* RegistryItemInit(void* block);
 
 // Hands the item to the engine's CreateRegistryItem, which makes the input

@@ -210,22 +210,22 @@ void StateObject::ObjectFrameRun() { DispatchObjectState(this); }
 void DispatchObjectState(StateObject* object) {
   if (object == nullptr) return;
   switch (object->state) {
-    case 0:
+    case StateObject::kObjectIdle:
       object->OnIdleState();
       break;
-    case 1:
+    case StateObject::kObjectOpening:
       object->OnOpeningState();
       break;
-    case 2:
+    case StateObject::kObjectActive:
       object->OnActiveState();
       break;
-    case 3:
+    case StateObject::kObjectClosingConfirmed:
       object->OnClosingConfirmedState();
       break;
-    case 4:
+    case StateObject::kObjectClosingDismissed:
       object->OnClosingDismissedState();
       break;
-    case 5:
+    case StateObject::kObjectClosed:
       object->OnClosedState();
       break;
     default:
@@ -233,31 +233,35 @@ void DispatchObjectState(StateObject* object) {
   }
 }
 
-void SetObjectIdle(StateObject* object) { object->state = 0; }
+void SetObjectIdle(StateObject* object) { object->state = StateObject::kObjectIdle; }
 
 void SetObjectOpening(StateObject* object) {
-  object->state = 1;
+  object->state = StateObject::kObjectOpening;
   object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordOpening]);
 }
 
-void SetObjectActive(StateObject* object) { object->state = 2; }
+void SetObjectActive(StateObject* object) { object->state = StateObject::kObjectActive; }
 
 void SetObjectClosingConfirmed(StateObject* object) {
-  object->state = 3;
+  object->state = StateObject::kObjectClosingConfirmed;
   object->stateFlag = 1;
   object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordClosingConfirmed]);
 }
 
 void SetObjectClosingDismissed(StateObject* object) {
-  object->state = 4;
+  object->state = StateObject::kObjectClosingDismissed;
   object->stateFlag = 0;
   object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordClosingDismissed]);
 }
 
-void SetObjectClosed(StateObject* object) { object->state = 5; }
+void SetObjectClosed(StateObject* object) { object->state = StateObject::kObjectClosed; }
 
-int32_t IsObjectActive(const StateObject* object) { return object != nullptr && object->state == 2 ? 1 : 0; }
-int32_t IsObjectClosed(const StateObject* object) { return object != nullptr && object->state == 5 ? 1 : 0; }
+int32_t IsObjectActive(const StateObject* object) {
+  return object != nullptr && object->state == StateObject::kObjectActive ? 1 : 0;
+}
+int32_t IsObjectClosed(const StateObject* object) {
+  return object != nullptr && object->state == StateObject::kObjectClosed ? 1 : 0;
+}
 int32_t GetStateFlag(const StateObject* object) { return object != nullptr ? object->stateFlag : 0; }
 int32_t IsStateFlagClear(const StateObject* object) {
   return object != nullptr && object->stateFlag == 0 ? 1 : 0;

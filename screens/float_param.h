@@ -20,7 +20,6 @@ struct FloatParamDescriptor {
   float delay;
   float elapsed;
 };
-using FloatParamBlock = FloatParamDescriptor;
 
 class FloatParam : public FrameHandler {
  public:
@@ -60,16 +59,8 @@ void FloatParamInitB(FloatParam* param);
 // Stops the tween: all six floats 0, then with keepTarget current = the
 // target it had; finished 0, active 0.
 void ClearFloatParam(FloatParam* param, uint32_t keepTarget);
-inline void ResetFloatParamKeys(FloatParam* param, uint32_t keepTarget) {
-  ClearFloatParam(param, keepTarget);
-}
-inline void FloatParamSetupDraft(FloatParam* param, uint32_t keepTarget) {
-  ClearFloatParam(param, keepTarget);
-}
 void UpdateFloatParam(FloatParam* param);
 inline float FloatParamCurrent(const FloatParam* param) { return param->Current(); }
-// One frame of the parameter, for owners that step it themselves.
-inline void FloatParamStep(FloatParam* param) { UpdateFloatParam(param); }
 
 inline constexpr int32_t kFloatParamArraySize = 10;
 
@@ -87,9 +78,6 @@ struct FloatParamArray {
 // The element operations; an index outside 0..9 is ignored.
 void SetFloatParamElement(FloatParamArray* array, int32_t index, const FloatParamDescriptor* descriptor);
 void ClearFloatParamElement(FloatParamArray* array, int32_t index, uint32_t keepTarget);
-inline void ParamTableInitB(FloatParamArray* array, int32_t index, uint32_t keepTarget) {
-  ClearFloatParamElement(array, index, keepTarget);
-}
 // 1 when count <= 0 or every element below count (at most 10) has finished.
 int32_t AreFloatParamsFinished(const FloatParamArray* array);
 inline int32_t AreFloatParamsArmed(const FloatParamArray* array) { return AreFloatParamsFinished(array); }
@@ -130,10 +118,6 @@ void SetFloatParamKey(ParamTable* table, int32_t index, float start, float targe
 // The same with the given current value.
 void SetFloatParamKeyAt(ParamTable* table, int32_t index, float start, float target, int32_t frames,
                         float current);
-inline void StartFloatParamKey(ParamTable* table, int32_t index, float start, float target, int32_t frames,
-                               float current) {
-  SetFloatParamKeyAt(table, index, start, target, frames, current);
-}
 // Places the key just before its target (one lead of steps), not below
 // start; cycles 0, forward.
 void EvalFloatParamKey(ParamTable* table, int32_t index);
@@ -161,7 +145,16 @@ class StateObject : public FrameHandler {
   virtual void OnClosedState() {}
   virtual void OnStateFeedback(int32_t /*feedbackId*/) {}
 
-  int32_t state = 0;
+  // The object's states (`state`), one handler each.
+  enum State : int32_t {
+    kObjectIdle = 0,
+    kObjectOpening = 1,
+    kObjectActive = 2,
+    kObjectClosingConfirmed = 3,
+    kObjectClosingDismissed = 4,
+    kObjectClosed = 5,
+  };
+  int32_t state = kObjectIdle;
   int32_t stateFlag = 0;
   int32_t stateWord = 1;
 };
@@ -181,4 +174,3 @@ int32_t IsObjectActive(const StateObject* object);
 int32_t IsObjectClosed(const StateObject* object);
 int32_t GetStateFlag(const StateObject* object);
 int32_t IsStateFlagClear(const StateObject* object);
-inline int32_t GetObjectStateBit(const StateObject* object) { return IsStateFlagClear(object); }

@@ -76,7 +76,7 @@ uint32_t DispatchPackEntries(PackEntryDispatcher* d, const uint8_t* blob, uint32
   PachHandle pack;
   PachOpen(&pack, blob, size, 0);
   for (int32_t k = 0; k < d->handlerCount; ++k) {
-    ScopedThreadHeap heap0{0u};
+    ScopedThreadHeap onHeapZero{0u};
     const int32_t i = PachFindEntry(&pack, d->handlers[k].key);
     const uint32_t entrySize = i != -1 ? PachEntrySize(&pack, i) : 0;
     const uint8_t* data = i != -1 ? PachEntryData(&pack, i) : nullptr;

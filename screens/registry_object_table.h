@@ -1,5 +1,5 @@
 // The registry object table (`RegistryObjectTable`, the screens'
-// `RegistryEntryTable`): six configuration words (written by the boot after
+// `RegistryObjectTable`): six configuration words (written by the boot after
 // construction) and one two-word record per entry of the engine's indexed
 // registry at construction (the entry and the table). And the pack entry
 // dispatcher (`PackEntryDispatcher`): a resource handle that loads one pack
@@ -14,12 +14,11 @@
 class ButtonState;
 struct RegistryObjectTable;
 
-// {the registry entry, the owning table} (`RegistryEntryRecord`).
+// {the registry entry, the owning table} (`RegistryObject`).
 struct RegistryObject {
   ButtonState* entry;
   RegistryObjectTable* table;
 };
-using RegistryEntryRecord = RegistryObject;
 
 struct RegistryObjectTable {
   uint32_t config[6];
@@ -27,26 +26,20 @@ struct RegistryObjectTable {
       entries;  // array block (kind 2) of `entryCount` records (kind 1); null slots where one failed
   uint32_t entryCount;
 };
-using RegistryEntryTable = RegistryObjectTable;
 
 // Null while absent.
 extern RegistryObjectTable* gRegistryObjectTable;
 
-// Sets six consecutive words to 0 (`InitRegistryConfig`).
+// Sets six consecutive words to 0 (`ClearSixWords`).
 void ClearSixWords(uint32_t* words);
-inline void InitRegistryConfig(uint32_t* words) { ClearSixWords(words); }
 // The first word := a, the second := b (`InitPairRecord`).
 void InitPairRecord(RegistryObject* record, ButtonState* entry, RegistryObjectTable* table);
-// ConstructRegistryEntryTable: the words cleared, the registry's entry
+// ConstructRegistryObjectTable: the words cleared, the registry's entry
 // count, the pointer array and one record per entry. An array that cannot
 // be had leaves the table with no entries.
 RegistryObjectTable* ConstructRegistryObjectTable(void* memory);
-inline RegistryObjectTable* ConstructRegistryEntryTable(void* memory) {
-  return ConstructRegistryObjectTable(memory);
-}
 // Frees the records and the array; the caller frees the table.
 void DestroyRegistryObjectTable(RegistryObjectTable* table);
-inline void DestroyRegistryEntryTable(RegistryObjectTable* table) { DestroyRegistryObjectTable(table); }
 // Boot creator: allocate, construct, store (null when the allocation fails).
 void CreateRegistryObjectTable();
 // Copies the six configuration words into the table; does nothing without

@@ -285,7 +285,7 @@ uint32_t BootServices() {
                            kSerialListCapacity);
   SetSequenceListener(NewHeapObject<SystemSequenceListener>());
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     if (auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject))) {
       ConstructAsyncJobQueue(queue, GetThreadHeap(), kAsyncJobConfiguration);
     }
@@ -295,7 +295,7 @@ uint32_t BootServices() {
   // controller device: installed before the pad input boot makes the
   // registry (an engine seam, see title/engine_seams.cpp).
   InstallRegistryItem();
-  InitFontRegistry();
+  BootPadInput();
   CreateVibrationModule();
   for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);
   CreateDisplayModeObject();
@@ -342,14 +342,14 @@ uint32_t BootVideo() {
 }
 
 uint32_t BootSubsystems() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
   // What the record store asks of the match and the front end, before
   // anything asks the store.
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
-  InstallSequence6HandOvers();
+  InstallFightSceneHandOvers();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
@@ -389,7 +389,7 @@ uint32_t BootSubsystems() {
   CreateFlowWordA();
   CreateFlowWordB();
   // The record stores' boot set-up (the player record store with it).
-  ResetGameState(0);
+  SetUpRecordStores(0);
   InitGameDefaults();
   // The record store's tables from the game-data folder: unlocks, stages
   // and the modes whose rules the match set-up publishes. On damaged modes
@@ -473,7 +473,7 @@ uint32_t BootSubsystems() {
 const std::string& BootStopReason() { return StopReason(); }
 
 uint32_t BootSequence() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   StopReason().clear();
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;

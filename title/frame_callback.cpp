@@ -34,7 +34,7 @@ void FrameCallback(uintptr_t) {
     ActiveManagerValue = PendingManagerValue;
     PendingManagerValue = -1;
   }
-  if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
+  if (ProfileManager* profile = gProfileManager) UpdateProfileManager(profile);
   WatchAutomaticMatchPress();
   // Both objects are read before either step runs.
   OnlineLayer* layer = gOnlineLayer;

@@ -12,7 +12,7 @@ namespace {
 // The root's parts are built one by one in the block.
 GameRoot* ConstructGameRoot(void* memory) {
   auto* root = static_cast<GameRoot*>(memory);
-  ConstructRootHead(&root->head);
+  InitGameRootHead(&root->head);
   ConstructRootSlotTable(&root->slotTable);
   ConstructRootServicePart(&root->servicePart);
   root->wordPair = RootWordPair{};
@@ -23,7 +23,7 @@ GameRoot* ConstructGameRoot(void* memory) {
 }  // namespace
 
 void CreateCoreSingletons() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   CreateHeapSingleton(gGameRoot, &ConstructGameRoot);
 }
 

@@ -233,7 +233,7 @@ DWORD MainLoop(void* argument) {
 
   FileService* fileService = nullptr;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     fileService = NewHeapObject<FileService>(GetThreadParams(kFileServiceParams));
   }
   if (fileService == nullptr || fileService->threadHandle == nullptr)
@@ -242,7 +242,7 @@ DWORD MainLoop(void* argument) {
   InstallFileServicePort();
 
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     if (auto* loader = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject))) {
       ConstructBootLoader(loader);
     } else {
@@ -252,7 +252,7 @@ DWORD MainLoop(void* argument) {
 
   FrameBarrier* barrier = nullptr;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     barrier = NewHeapObject<FrameBarrier>();
     if (barrier == nullptr) EndTitleAtStartup(thread, "frame barrier");
     RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
@@ -273,7 +273,7 @@ DWORD MainLoop(void* argument) {
 
   IoServiceThread* ioThread = nullptr;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     ioThread = NewHeapObject<IoServiceThread>();
     if (ioThread == nullptr || ioThread->threadHandle == nullptr)
       EndTitleAtStartup(thread, "I/O service thread");
@@ -323,8 +323,8 @@ DWORD MainLoop(void* argument) {
   SetAfterThreadQueueMerge(&SettleAfterThreadQueueMerge);
 
   {
-    ScopedThreadHeap heap0(0);
-    CreateSequence2();
+    ScopedThreadHeap onHeapZero(0);
+    CreateScreenTableSequence();
   }
   InitFrameTimingRecord(&FrameTimings.records[0], kFrameTimingGameColour);
   FrameCheckpoint(barrier);

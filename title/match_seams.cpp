@@ -97,7 +97,7 @@ uint16_t FacadeStartEffect(uint32_t effectId) {
   return uint16_t(CallVirtualSlot2At12(gRecordHost, effectId));
 }
 uint32_t FacadeCanStopEffect() {
-  const RecordHost* host = gRecordHost;
+  const SoundSystem* host = gRecordHost;
   return host != nullptr && host->cuePlayer != nullptr ? 1 : 0;
 }
 void FacadeStopEffect(uint16_t handle) { CallVirtualSlot5At12(gRecordHost, handle, 1); }

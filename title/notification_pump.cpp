@@ -18,7 +18,7 @@
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
-#include "screens/frontend/sequence4.h"
+#include "screens/frontend/front_end_sequence.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/notification_service.h"
@@ -81,7 +81,8 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
     dim.size.x = kOverlayDimSize[0];
     dim.size.y = kOverlayDimSize[1];
     // Placed by its top-left corner: the quad spans position .. position + size.
-    PlaceViewLeftAligned(&dim, Vector4{kOverlayDimPosition[0], kOverlayDimPosition[1], kViewC1, kViewC0});
+    PlaceViewLeftAligned(&dim,
+                         Vector4{kOverlayDimPosition[0], kOverlayDimPosition[1], kMatrixZero, kMatrixOne});
     RunRenderPassJobA(&dim);
 
     Name16 name;
@@ -110,10 +111,10 @@ void PumpSystemNotifications(SystemNotificationPump* pump) {
   const uint32_t n = NotificationServiceWord();
   const uint32_t relaunchWord = gGameRoot != nullptr ? GetGameRootPart()->relaunchModeWord : 0;
   const uint32_t sharedFrameMode = gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0;
-  if (relaunchWord == 0 && SystemServiceAlert() == 0 && n == 0) return;
+  if (relaunchWord == 0 && HubNotificationPending() == 0 && n == 0) return;
   if (sharedFrameMode != 0 && OnlineLeaveCheck() != 0) return;
   if (pump->suppress != 0) return;
-  pump->alertFlag = (SystemServiceAlert() != 0 && relaunchWord == 0) ? 1 : 0;
+  pump->alertFlag = (HubNotificationPending() != 0 && relaunchWord == 0) ? 1 : 0;
   if (OverlayResourceReady() != 0) DrawNotificationOverlay(n, pump->alertFlag);
   pump->relaunchRequest = 1;
 }

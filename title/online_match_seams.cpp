@@ -17,7 +17,7 @@
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/root/online_log.h"
-#include "online/service_manager_cf4.h"
+#include "online/transport_bridge.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
 #include "screens/ingame/results_rewards.h"
@@ -80,7 +80,7 @@ OnlineMatchScenePort GameScenePort() {
   port.actorControllerIndex = [](int32_t c) {
     Actor* actor = ActorAt(c);
     if (actor == nullptr || actor->computerControlled != 0 || GetGameRoot() == nullptr) return -1;
-    const RootSlotEntry* slot = GetRootSlot(actor->rootSlot);
+    const SlotData* slot = GetRootSlot(actor->rootSlot);
     return slot != nullptr ? int32_t(int8_t(slot->data()[SlotDataLayout::kSlotNumber])) : -1;
   };
   port.currentInterpreterValue = [](int32_t c) {
@@ -90,7 +90,7 @@ OnlineMatchScenePort GameScenePort() {
   // The record index each player slot holds (its number in the root's
   // slot table; the match set-up numbers slot k with record k).
   port.playerSlotRecordIndex = [](uint32_t k) -> int32_t {
-    const RootSlotEntry* slot = k < 2 && GetGameRoot() != nullptr ? GetRootSlot(int32_t(k)) : nullptr;
+    const SlotData* slot = k < 2 && GetGameRoot() != nullptr ? GetRootSlot(int32_t(k)) : nullptr;
     return slot != nullptr ? int32_t(int8_t(slot->data()[SlotDataLayout::kSlotNumber])) : -1;
   };
   // The local fighter's word of this frame: its pad task's sampling of the

@@ -52,7 +52,7 @@ void InitRenderThreadResources() {
   InitPassResources();
   InitTextResources();
   CreateLineShader();
-  InitEffectDataResources();
+  CreateEffectSharedResources();
   InitMotionResources();
 }
 

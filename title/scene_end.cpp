@@ -34,7 +34,7 @@ void ReleaseActors() {
 }  // namespace
 
 uint32_t EndCurrentScene() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   ReleaseActors();
   // A match's render task list goes only with its set-up's release, which
   // a close in the match never reaches: it goes here, while the match's

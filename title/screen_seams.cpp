@@ -89,7 +89,8 @@ const BootSeam kScreenSeams[] = {
     {"SetFighterSideHost", [] { return FighterSideHostInstalled(); }, nullptr},
     {"SetKeyedRecordQuery", [] { return KeyedRecordQueryInstalled(); }, nullptr},
     {"gCatalogueEntryLister", [] { return gCatalogueEntryLister != nullptr; }, nullptr},
-    {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
+    {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createScreenTableSequence != nullptr; },
+     nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
     {"gMatchPreparationHooks.postSceneRequest",
@@ -139,8 +140,8 @@ MenuSideScreens MenuSideScreenMakers() {
 void StartIndicatorMembers(int32_t) {
   HmclRootBase* root = gHmclRoot;
   if (root == nullptr) return;
-  HmclStateRelease0(root->pairHolderA, manager_data::kPairNameA);
-  HmclStateRelease1(root->pairHolderB, manager_data::kPairNameB);
+  LoadHmclPairA(root->pairHolderA, manager_data::kPairNameA);
+  LoadHmclPairB(root->pairHolderB, manager_data::kPairNameB);
 }
 
 uint32_t IndicatorMembersReady() {
@@ -154,7 +155,7 @@ uint32_t IndicatorMembersReady() {
 
 // The record host is the sound system; its activity is the sound data load.
 int32_t SoundSystemHostState() {
-  const RecordHost* host = GetRecordHost();
+  const SoundSystem* host = GetRecordHost();
   if (host == nullptr) return kRecordHostAbsent;
   return IsSoundDataLoaded(host->dataLoader) != 0 ? kRecordHostDone : kRecordHostBusy;
 }
@@ -239,9 +240,9 @@ void InstallScreenSeams() {
   if (gCatalogueEntryLister == nullptr) gCatalogueEntryLister = new TitleCatalogueLister();
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
-  creators.createSequence2 = &CreateSequence2;
-  creators.createSequence3WithCue = &CreateSequence3Intro;
-  creators.createSequence3OnHeap0 = &CreateSequence3OnHeap0;
+  creators.createScreenTableSequence = &CreateScreenTableSequence;
+  creators.createIntroTransition = &CreateIntroTransition;
+  creators.createOnlineMenuTransitionOnHeap0 = &CreateOnlineMenuTransitionOnHeap0;
   creators.returnToMainFrontEnd = &CreateFrontEndSequenceE;
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load
@@ -250,13 +251,13 @@ void InstallScreenSeams() {
   // demonstration's scene request, and its slots are ready once their
   // figure data records are in use.
   MatchPreparationHooks hooks;
-  hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
-  hooks.sceneEntriesReady = [] { return ScanEntries36(); };
+  hooks.sceneRequestBusy = [] { return IsStagePending(); };
+  hooks.sceneEntriesReady = [] { return AllSlotsReady(); };
   hooks.postSceneRequest = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
-    PostSceneRequest(a, b, c, d, e, f, g);
+    RequestScene(a, b, c, d, e, f, g);
   };
-  hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
-  hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
+  hooks.postActorBuilds = [] { RebuildAllActors(); };
+  hooks.setUpEntriesForMatch = [] { RefreshAllSlots(); };
   hooks.actorSlotsReady = [] { return AreActorSlotsReady(gActorSlotManager); };
   hooks.takeFighterActors = [] { TakeFighterActors(gActorSlotManager); };
   hooks.itemListAuxWord = &GetItemListAuxWord;

@@ -15,7 +15,7 @@ const ScreenTableEntry* ScreenTable = kTitleScreenTable;
 uint32_t ScreenTableLength = kTitleScreenTableLength;
 int32_t ScreenIndex = 0;
 uint8_t ScreenVisited[kScreenVisitedFlags] = {};
-Sequence2Holder* gSequence2Holder = nullptr;
+ScreenTableHolder* gScreenTableHolder = nullptr;
 ScreenTableSequence* gScreenTableSequence = nullptr;
 
 namespace {
@@ -30,16 +30,17 @@ void DeleteScreen(Screen* screen) { DeleteHeapObject(screen, 1); }
 
 }  // namespace
 
-ScreenTableSequence::ScreenTableSequence() : Sequence(kSequence2Id, kSequence2Name) {
+ScreenTableSequence::ScreenTableSequence() : Sequence(kScreenTableSequenceId, kScreenTableSequenceName) {
   if (ScreenIndex == 0) std::memset(ScreenVisited, 0, sizeof(ScreenVisited));
-  CreateSequence2Holder();
+  CreateScreenTableHolder();
   EnterScreenEntry(this);
 }
 
 ScreenTableSequence::~ScreenTableSequence() {
   if (currentScreen != nullptr) DeleteScreen(currentScreen);
   currentScreen = nullptr;
-  DestroyHeapSingleton(gSequence2Holder, [](Sequence2Holder* holder) { ReleaseOwnedObject(&holder->owned); });
+  DestroyHeapSingleton(gScreenTableHolder,
+                       [](ScreenTableHolder* holder) { ReleaseOwnedObject(&holder->owned); });
   if (gScreenTableSequence == this) gScreenTableSequence = nullptr;
 }
 
@@ -47,14 +48,14 @@ void ScreenTableSequence::OnAfterFrameGroups() { ScreenTableStep(this); }
 
 void ScreenTableSequence::OnFrameEnd() {
   // The dispatcher does not touch the sequence after this call.
-  if (endRequested != 0) DeleteSequence2(this, 1);
+  if (endRequested != 0) DeleteScreenTableSequence(this, 1);
 }
 
-ScreenTableSequence* ConstructSequence2(void* memory) { return new (memory) ScreenTableSequence(); }
+ScreenTableSequence* ConstructScreenTableSequence(void* memory) { return new (memory) ScreenTableSequence(); }
 
-void CreateSequence2Holder() {
-  CreateHeapSingleton(gSequence2Holder, [](void* memory) {
-    auto* holder = static_cast<Sequence2Holder*>(memory);
+void CreateScreenTableHolder() {
+  CreateHeapSingleton(gScreenTableHolder, [](void* memory) {
+    auto* holder = static_cast<ScreenTableHolder*>(memory);
     holder->owned = nullptr;
     return holder;
   });
@@ -102,7 +103,7 @@ void ScreenTableStep(ScreenTableSequence* sequence) {
   EngineLog().warn("screen table: no entry made a screen within {} steps", kScreenVisitedFlags);
 }
 
-ScreenTableSequence* DeleteSequence2(ScreenTableSequence* sequence, uint32_t flags) {
+ScreenTableSequence* DeleteScreenTableSequence(ScreenTableSequence* sequence, uint32_t flags) {
   return DeleteHeapObject(sequence, flags);
 }
 

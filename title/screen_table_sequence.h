@@ -23,7 +23,7 @@ struct ScreenTableEntry {
 };
 
 inline constexpr uint32_t kScreenVisitedFlags = 64;
-inline constexpr int32_t kSequence2Id = 2;
+inline constexpr int32_t kScreenTableSequenceId = 2;
 
 // The table in use and its length (the title's, or a test's).
 extern const ScreenTableEntry* ScreenTable;
@@ -34,20 +34,20 @@ extern uint8_t ScreenVisited[kScreenVisitedFlags];
 // The object the holder owns, one of the system services' (none puts one
 // there yet); the id-2 sequence's destructor deletes it through its virtual
 // destructor.
-class Sequence2HeldObject {
+class ScreenTableHeldObject {
  public:
-  virtual ~Sequence2HeldObject() = default;
+  virtual ~ScreenTableHeldObject() = default;
 };
 
-struct Sequence2Holder {
-  Sequence2HeldObject* owned;
+struct ScreenTableHolder {
+  ScreenTableHeldObject* owned;
 };
-extern Sequence2Holder* gSequence2Holder;
+extern ScreenTableHolder* gScreenTableHolder;
 
 class ScreenTableSequence final : public Sequence {
  public:
-  ScreenTableSequence();            // ConstructSequence2
-  ~ScreenTableSequence() override;  // DestroySequence2
+  ScreenTableSequence();            // ConstructScreenTableSequence
+  ~ScreenTableSequence() override;  // DestroyScreenTableSequence
   // The table runs after the frame-handler groups.
   void OnAfterFrameGroups() override;
   // Ends the sequence (deletes it) when its table asked for the end.
@@ -60,11 +60,11 @@ class ScreenTableSequence final : public Sequence {
 // The id-2 sequence global (null when none or the allocation failed).
 extern ScreenTableSequence* gScreenTableSequence;
 
-ScreenTableSequence* ConstructSequence2(void* memory);
+ScreenTableSequence* ConstructScreenTableSequence(void* memory);
 void EnterScreenEntry(ScreenTableSequence* sequence);
 void ScreenTableStep(ScreenTableSequence* sequence);
-ScreenTableSequence* DeleteSequence2(ScreenTableSequence* sequence, uint32_t flags);
-void CreateSequence2Holder();
+ScreenTableSequence* DeleteScreenTableSequence(ScreenTableSequence* sequence, uint32_t flags);
+void CreateScreenTableHolder();
 // A leave function of the table: asks the running id-2 sequence to end at
 // the end of this frame, with nothing after it. Answers 1.
 uint32_t EndScreenTable();

@@ -28,7 +28,7 @@
 #include "online/front_end_state.h"
 #include "screens/flow_request/system_flow_steps.h"
 #include "screens/frontend/flow_sequences.h"
-#include "screens/frontend/sequence4.h"
+#include "screens/frontend/front_end_sequence.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_menu_control.h"
 #include "screens/match_control/match_session.h"
@@ -53,11 +53,11 @@ void* AllocSequence() {
 
 void CueStep() {
   if (CueServiceCallA() == 0) CueServiceCallC();
-  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  if (CueStateService* s = GetCueService()) SetCueState(s, 16);
 }
 
 void BuildFrontEnd(int32_t a, int32_t b) {
-  if (void* memory = AllocSequence<FrontEndSequence>()) ConstructSequence4(memory, a, b);
+  if (void* memory = AllocSequence<FrontEndSequence>()) ConstructFrontEndSequence(memory, a, b);
 }
 
 void RestartPath() {
@@ -80,78 +80,79 @@ void FrontEndSwitch(int32_t a, int32_t b) {
 }  // namespace
 
 TransitionSequence::TransitionSequence(int32_t handOverValue, void (*factory)())
-    : Sequence(kSequence3Id, kSequence3Name), handOverValue(handOverValue), factory(factory) {
+    : Sequence(kTransitionSequenceId, kTransitionSequenceName),
+      handOverValue(handOverValue),
+      factory(factory) {
   TransitionHandOverValue = handOverValue;
 }
 
-void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)()) {
+void ConstructTransitionSequence(void* memory, int32_t handOverValue, void (*factory)()) {
   auto* sequence = new (memory) TransitionSequence(handOverValue, factory);
   if (sequence->factory != nullptr) sequence->factory();
   DeleteHeapObject(sequence, 1);
 }
 
-void CreateSequence2() { CreateHeapSingleton(gScreenTableSequence, &ConstructSequence2); }
+void CreateScreenTableSequence() { CreateHeapSingleton(gScreenTableSequence, &ConstructScreenTableSequence); }
 
-void CreateSequence6OnHeap0() {
+void CreateFightSceneSequenceOnHeap0() {
   SetThreadHeap(0);
-  if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);
+  if (void* memory = AllocSequence<FightSceneSequence>()) CreateFightSceneSequence(memory);
 }
 
-void EnterSequence4(int32_t a, int32_t b) {
+void EnterFrontEnd(int32_t a, int32_t b) {
   SetThreadHeap(0);
   EnterFrontEndMemoryLayout(0);
   BuildFrontEnd(a, b);
   CueStep();
 }
 
-void EnterSequence4A() { EnterSequence4(1, 1); }
-void EnterSequence4B() { EnterSequence4(2, 6); }
-void EnterSequence4C() { EnterSequence4(1, 3); }
+void EnterFrontEndA() { EnterFrontEnd(1, 1); }
+void EnterFrontEndB() { EnterFrontEnd(2, 6); }
+void EnterFrontEndC() { EnterFrontEnd(1, 3); }
 
-void InstallSequence6HandOvers() {
-  gSequence6HandOvers.createSequence2 = &CreateSequence2;
-  gSequence6HandOvers.nextSequenceSwitch = &NextSequenceSwitch;
-  gSequence6HandOvers.enterSequence4A = &EnterSequence4A;
-  gSequence6HandOvers.enterSequence4B = &EnterSequence4B;
-  gSequence6HandOvers.enterSequence4C = &EnterSequence4C;
+void InstallFightSceneHandOvers() {
+  gFightSceneHandOvers.createScreenTableSequence = &CreateScreenTableSequence;
+  gFightSceneHandOvers.nextSequenceSwitch = &NextSequenceSwitch;
+  gFightSceneHandOvers.enterFrontEndA = &EnterFrontEndA;
+  gFightSceneHandOvers.enterFrontEndB = &EnterFrontEndB;
+  gFightSceneHandOvers.enterFrontEndC = &EnterFrontEndC;
   // The front end's mode switch creates the next top-level sequences
   // through these; it has switched the thread to heap 0.
-  Sequence4Creators creators;
-  creators.sequence2 = &CreateSequence2;
-  creators.sequence6 = &CreateSequence6OnHeap0;
-  creators.sequence3 = &CreateSequence3OnHeap0;
+  FrontEndSequenceCreators creators;
+  creators.screenTable = &CreateScreenTableSequence;
+  creators.fightScene = &CreateFightSceneSequenceOnHeap0;
+  creators.onlineMenuTransition = &CreateOnlineMenuTransitionOnHeap0;
   creators.screenSetA = [](int32_t flag, int32_t playerIndex, int32_t argument) {
-    if (void* memory = AllocSequence<ScreenSetASequence>())
-      ScreenSetAEnter(memory, flag, playerIndex, argument);
+    if (void* memory = AllocSequence<ScreenSetAScene>()) ScreenSetAEnter(memory, flag, playerIndex, argument);
   };
   creators.screenSetB = [](int32_t playerIndex, int32_t a, int32_t b) {
     if (void* memory = AllocSequence<ScreenSetBSequence>()) ScreenSetBEnter(memory, playerIndex, a, b);
   };
-  creators.sequence8 = [] {
-    if (void* memory = AllocSequence<SystemSequence8>()) CreateSequence8(memory);
+  creators.sequenceSelectMenu = [] {
+    if (void* memory = AllocSequence<SequenceSelectMenu>()) ConstructSequenceSelectMenu(memory);
   };
-  SetSequence4Creators(creators);
+  SetFrontEndSequenceCreators(creators);
 }
 
-void MakeSequence22() {
+void MakeMatchSessionSequence() {
   EnterFrontEndMemoryLayout(0);
-  ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<MatchSessionSequence>()) CreateSequence22(memory);
+  ScopedThreadHeap onHeapZero(0);
+  if (void* memory = AllocSequence<MatchSessionSequence>()) CreateMatchSessionSequence(memory);
 }
 
-void MakeSequence11() {
+void MakeOnlineSceneSequence() {
   EnterFrontEndMemoryLayout(0);
-  ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<OnlineSceneSequence>()) CreateSequence11(memory);
+  ScopedThreadHeap onHeapZero(0);
+  if (void* memory = AllocSequence<OnlineSceneSequence>()) CreateOnlineSceneSequence(memory);
 }
 
-void MakeSequence10() {
+void MakeOnlineMenuSequence() {
   GetGameRootPart()->sharedFrameMode = 1;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   CueServiceCallC();
-  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  if (CueStateService* s = GetCueService()) SetCueState(s, 16);
   const int32_t mode = (GetGameRootPart()->onlineSessionWord == 0 && GetFrontEndStateWordA() != 0) ? 2 : 0;
-  if (void* memory = AllocSequence<OnlineMenuSequence>()) CreateSequence10(memory, mode);
+  if (void* memory = AllocSequence<OnlineMenuSequence>()) CreateOnlineMenuSequence(memory, mode);
 }
 
 void EnterFrontEndMemoryLayout(uint32_t ignored) { EnsureGameStaticsReady(ignored); }
@@ -174,11 +175,11 @@ void NextSequenceSwitch() {
       break;
     case 8:
       EndAutomaticMatch();
-      CreateSequence2();
+      CreateScreenTableSequence();
       break;
     case 10:
       SnapshotGameStatics();
-      if (void* memory = AllocSequence<SystemSequence8>()) ConstructSequence8(memory);
+      if (void* memory = AllocSequence<SequenceSelectMenu>()) ConstructSequenceSelectMenu(memory);
       break;
     case 12:
     case 13:
@@ -208,7 +209,7 @@ void CreateFrontEndSequenceD() { FrontEndSwitch(2, 6); }
 
 void CreateFrontEndSequenceE() {
   SetThreadHeap(0);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   ForwardFloatToManagerS98(kFrontEndSequenceEValue);
   BuildFrontEnd(3, 0);
 }
@@ -217,21 +218,24 @@ void CreateRestartSequence() {
   ResetActorSlotsIfReady();
   EnterFrontEndMemoryLayout(0);
   CueServiceCallC();
-  if (CueService* s = GetCueService()) SetCueState(s, 16);
-  ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 6, &MakeSequence11);
+  if (CueStateService* s = GetCueService()) SetCueState(s, 16);
+  ScopedThreadHeap onHeapZero(0);
+  if (void* memory = AllocSequence<TransitionSequence>())
+    ConstructTransitionSequence(memory, 6, &MakeOnlineSceneSequence);
 }
 
-void CreateSequence3OnHeap0() {
-  ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 6, &MakeSequence10);
+void CreateOnlineMenuTransitionOnHeap0() {
+  ScopedThreadHeap onHeapZero(0);
+  if (void* memory = AllocSequence<TransitionSequence>())
+    ConstructTransitionSequence(memory, 6, &MakeOnlineMenuSequence);
 }
 
-void CreateSequence3Intro() {
+void CreateIntroTransition() {
   SetThreadHeap(0);
-  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 3, &TransitionCallbackC);
+  if (void* memory = AllocSequence<TransitionSequence>())
+    ConstructTransitionSequence(memory, 3, &TransitionCallbackC);
   if (GetGameRootPart()->sharedFrameMode == 0) {
-    if (CueService* s = GetCueService()) SetCueState(s, 17);
+    if (CueStateService* s = GetCueService()) SetCueState(s, 17);
   }
 }
 
@@ -239,43 +243,44 @@ namespace {
 
 // The switchable-sequence global is the id-2 sequence's.
 void DropSwitchableSequence() {
-  if (ScreenTableSequence* held = gScreenTableSequence) DeleteSequence2(held, 1);
+  if (ScreenTableSequence* held = gScreenTableSequence) DeleteScreenTableSequence(held, 1);
   gScreenTableSequence = nullptr;
 }
 
-void MakeSequence22Here() {
-  if (void* memory = AllocSequence<MatchSessionSequence>()) CreateSequence22(memory);
+void MakeMatchSessionSequenceHere() {
+  if (void* memory = AllocSequence<MatchSessionSequence>()) CreateMatchSessionSequence(memory);
 }
 
 }  // namespace
 
-uint32_t SwitchToSequence4() {
+uint32_t SwitchToFrontEnd() {
   DropSwitchableSequence();
-  ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<FrontEndSequence>()) ConstructSequence4(memory, 0, 0);
+  ScopedThreadHeap onHeapZero(0);
+  if (void* memory = AllocSequence<FrontEndSequence>()) ConstructFrontEndSequence(memory, 0, 0);
   return 1;
 }
 
-uint32_t SwitchToSequence22() {
+uint32_t SwitchToMatchSession() {
   DropSwitchableSequence();
   // A new match session starts without the last one's return selection.
   ClearReturnSelection();
   SetThreadHeap(0);
-  MakeSequence22Here();
+  MakeMatchSessionSequenceHere();
   return 1;
 }
 
-uint32_t SwitchToSequence3() {
+uint32_t SwitchToOnlineMenuTransition() {
   if (StartupSkipFlag != 0) return 0;
   DropSwitchableSequence();
-  CreateSequence3OnHeap0();
+  CreateOnlineMenuTransitionOnHeap0();
   return 1;
 }
 
-uint32_t SwitchToSequence3Value1() {
+uint32_t SwitchToMatchSessionTransition() {
   DropSwitchableSequence();
   EnterFrontEndMemoryLayout(1);
-  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 1, &MakeSequence22);
+  if (void* memory = AllocSequence<TransitionSequence>())
+    ConstructTransitionSequence(memory, 1, &MakeMatchSessionSequence);
   return 1;
 }
 
@@ -283,14 +288,14 @@ namespace {
 
 uint32_t RunRoutine(int32_t code) {
   switch (code) {
-    case kRoutineSwitchToSequence4:
-      return SwitchToSequence4();
-    case kRoutineSwitchToSequence22:
-      return SwitchToSequence22();
-    case kRoutineSwitchToSequence3:
-      return SwitchToSequence3();
-    case kRoutineSwitchToSequence3Value1:
-      return SwitchToSequence3Value1();
+    case kRoutineSwitchToFrontEnd:
+      return SwitchToFrontEnd();
+    case kRoutineSwitchToMatchSession:
+      return SwitchToMatchSession();
+    case kRoutineSwitchToOnlineMenuTransition:
+      return SwitchToOnlineMenuTransition();
+    case kRoutineSwitchToMatchSessionTransition:
+      return SwitchToMatchSessionTransition();
     case kRoutineStartAutomaticMatch:
       return StartAutomaticMatch();
     default:
@@ -299,7 +304,7 @@ uint32_t RunRoutine(int32_t code) {
 }
 
 bool KnownRoutine(int32_t code) {
-  return code >= kRoutineSwitchToSequence4 && code <= kRoutineStartAutomaticMatch;
+  return code >= kRoutineSwitchToFrontEnd && code <= kRoutineStartAutomaticMatch;
 }
 
 }  // namespace
@@ -317,12 +322,12 @@ uint32_t RunLaunchRoutine() {
     } else {
       EngineLog().warn(LOGLINE_ROUTINE_TABLE_UNKNOWN({}, {}) "; on to the front end", kind, code);
     }
-    return SwitchToSequence4();
+    return SwitchToFrontEnd();
   }
   EngineLog().info(LOGLINE_ROUTINE_TABLE_RUNS({}, {}), kind, code);
   // A relaunch's own routine runs once: the title's next pass goes on to
   // the front end.
-  if (code != kRoutineSwitchToSequence4) launch->kind = kLaunchKindNone;
+  if (code != kRoutineSwitchToFrontEnd) launch->kind = kLaunchKindNone;
   return RunRoutine(code);
 }
 
@@ -406,8 +411,8 @@ uint32_t StartAutomaticMatch() {
   AutomaticMatchWord = 1;
   EngineLog().info(LOGLINE_AUTOMATIC_MATCH_START "{}, fighters {} and {}", gAutomaticMatchCounters.stage,
                    gAutomaticMatchCounters.fighter[0], gAutomaticMatchCounters.fighter[1]);
-  ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);
+  ScopedThreadHeap onHeapZero(0);
+  if (void* memory = AllocSequence<FightSceneSequence>()) CreateFightSceneSequence(memory);
   return 1;
 }
 
@@ -428,7 +433,7 @@ int32_t StartPressedPad() {
 }  // namespace
 
 void WatchAutomaticMatchPress() {
-  if (AutomaticMatchWord != 1 || CurrentSequenceId() != kSequence6Id ||
+  if (AutomaticMatchWord != 1 || CurrentSequenceId() != kFightSceneSequenceId ||
       GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode) != amd::kSetupMode) {
     return;
   }

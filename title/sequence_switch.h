@@ -7,7 +7,7 @@
 
 #include "engine/core/sequence.h"
 
-inline constexpr int32_t kSequence3Id = 3;
+inline constexpr int32_t kTransitionSequenceId = 3;
 
 // The transient id-3 sequence: builds the next sequence through its
 // callback and deletes itself before its constructor returns.
@@ -22,19 +22,19 @@ class TransitionSequence final : public Sequence {
 // Where the next sequence reads the id-3 hand-over value.
 extern int32_t TransitionHandOverValue;
 
-void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)());
-void CreateSequence2();
-void CreateSequence6OnHeap0();
+void ConstructTransitionSequence(void* memory, int32_t handOverValue, void (*factory)());
+void CreateScreenTableSequence();
+void CreateFightSceneSequenceOnHeap0();
 // The front end (id 4) after the fight, with the argument pairs (1, 1),
 // (2, 6) and (1, 3).
-void EnterSequence4A();
-void EnterSequence4B();
-void EnterSequence4C();
+void EnterFrontEndA();
+void EnterFrontEndB();
+void EnterFrontEndC();
 // Tells the fight sequence (id 6) what to create when it ends.
-void InstallSequence6HandOvers();
-void MakeSequence22();
-void MakeSequence11();
-void MakeSequence10();
+void InstallFightSceneHandOvers();
+void MakeMatchSessionSequence();
+void MakeOnlineSceneSequence();
+void MakeOnlineMenuSequence();
 
 void NextSequenceSwitch();
 void EnterFrontEndMemoryLayout(uint32_t ignored);
@@ -45,23 +45,23 @@ void CreateFrontEndSequenceC();
 void CreateFrontEndSequenceD();
 void CreateFrontEndSequenceE();
 void CreateRestartSequence();
-void CreateSequence3OnHeap0();
-void CreateSequence3Intro();
+void CreateOnlineMenuTransitionOnHeap0();
+void CreateIntroTransition();
 
 // The system services' switches of the top-level sequence, reached through
 // the step table's routines: each deletes the sequence held in the
 // switchable-sequence global (the id-2 sequence), clears it and creates the
 // new sequence; 1 when it switched (a failed allocation still counts).
 // The id-4 front end (0, 0) on heap 0; the caller's heap restored.
-uint32_t SwitchToSequence4();
+uint32_t SwitchToFrontEnd();
 // The match set-up globals reset, then the id-22 sequence; heap 0 stays.
-uint32_t SwitchToSequence22();
+uint32_t SwitchToMatchSession();
 // The id-3 transition to the id-10 sequence on heap 0, unless the start-up
 // flow was skipped (StartupSkipFlag): then nothing and 0.
-uint32_t SwitchToSequence3();
+uint32_t SwitchToOnlineMenuTransition();
 // The front-end memory layout, then an id-3 transition with value 1 to the
 // id-22 sequence, on the current heap.
-uint32_t SwitchToSequence3Value1();
+uint32_t SwitchToMatchSessionTransition();
 
 // The end of the title's start-up chain: the routine the game data's
 // routine table names for the launch kind (title_data.h's codes), its

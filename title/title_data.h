@@ -62,8 +62,8 @@ inline constexpr char kBootFileName[] = "game:\\boot.pak";
 inline constexpr uint32_t kBootFileOpenFlags = 4;
 
 // Names of the sequences built by the engine core.
-inline constexpr char kSequence2Name[] = "ScreenTable";
-inline constexpr char kSequence3Name[] = "Transition";
+inline constexpr char kScreenTableSequenceName[] = "ScreenTable";
+inline constexpr char kTransitionSequenceName[] = "Transition";
 
 // The float the id-4 sequence E hands to the online root before it builds.
 inline constexpr float kFrontEndSequenceEValue = 1.0f;
@@ -95,10 +95,10 @@ inline constexpr uint32_t kTitleStartFailedStatus = 1;
 // start-up chain. Ours: one per sequence switch routine and the automatic
 // match.
 enum RoutineCode : int32_t {
-  kRoutineSwitchToSequence4 = 1,
-  kRoutineSwitchToSequence22 = 2,
-  kRoutineSwitchToSequence3 = 3,
-  kRoutineSwitchToSequence3Value1 = 4,
+  kRoutineSwitchToFrontEnd = 1,
+  kRoutineSwitchToMatchSession = 2,
+  kRoutineSwitchToOnlineMenuTransition = 3,
+  kRoutineSwitchToMatchSessionTransition = 4,
   kRoutineStartAutomaticMatch = 5,
 };
 

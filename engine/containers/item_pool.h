@@ -34,12 +34,3 @@ void* TakeItem(ItemPool* pool);
 void GiveBackItem(ItemPool* pool, void* item);
 // Frees every block, items still handed out too.
 void DestroyItemPool(ItemPool* pool);
-
-// The file layer's names.
-inline void BlockPoolInit(ItemPool* pool, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
-                          int32_t firstChunkNow) {
-  InitItemPool(pool, itemSize, itemsPerChunk, heapIndex, firstChunkNow);
-}
-inline void* BlockPoolAlloc(ItemPool* pool) { return TakeItem(pool); }
-inline void BlockPoolFree(ItemPool* pool, void* item) { GiveBackItem(pool, item); }
-inline void BlockPoolDestroy(ItemPool* pool) { DestroyItemPool(pool); }

@@ -25,7 +25,7 @@ class ListObject {
  public:
   ListObject() = default;
   ListObject(uint32_t heap, uint32_t perChunk) : nodesPerChunk(perChunk), heapIndex(heap) {}
-  virtual ~ListObject();  // ListObjectDestroy
+  virtual ~ListObject();  // ListObjectClear
   ListObject(const ListObject&) = delete;
   ListObject& operator=(const ListObject&) = delete;
 
@@ -72,13 +72,8 @@ void ListObjectClear(ListObject<T>* list) {
 }
 
 template <typename T>
-void ListObjectDestroy(ListObject<T>* list) {
-  ListObjectClear(list);
-}
-
-template <typename T>
 ListObject<T>::~ListObject() {
-  ListObjectDestroy(this);
+  ListObjectClear(this);
 }
 
 namespace list_object_detail {

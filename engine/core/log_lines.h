@@ -23,7 +23,7 @@
 
 // The match flow's step kind changed (match/stage/stage_load_sequence.cpp).
 #define LOGLINE_MATCH_FLOW_STEP(from, to) "match flow: step kind " #from " -> " #to
-// The front end's step (screens/frontend/sequence4.cpp).
+// The front end's step (screens/frontend/front_end_sequence.cpp).
 #define LOGLINE_FRONT_END_STEP(step) "front end: step " #step
 // The screen table's entry (title/screen_table_sequence.cpp).
 #define LOGLINE_SCREEN_TABLE_ENTRY(entry) "screen table: entry " #entry
@@ -167,8 +167,8 @@
   "online match: this console's own participant " #c " is gone; no notice"
 // The win a departure gives (title/online_match_seams.cpp).
 #define LOGLINE_WIN_BY_DEPARTURE(slot) "online match: the win by departure of slot " #slot
-// The lockstep session timed out and a peer went silent (online/lockstep/d08_frame.cpp,
-// online/lockstep/d08_setup.cpp).
+// The lockstep session timed out and a peer went silent (online/lockstep/lockstep_frame.cpp,
+// online/lockstep/lockstep_setup.cpp).
 #define LOGLINE_WENT_SILENT " went silent: "
 #define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer LOGLINE_WENT_SILENT
 #define LOGLINE_PEER_SILENT_QUIET(peer) LOGLINE_PEER_SILENT(peer) "nothing from it for "
@@ -244,7 +244,7 @@
 #define LOGLINE_LOBBY_RECORD_FREE(record) "; record " #record " is free"
 #define LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE(record) " left" LOGLINE_LOBBY_RECORD_FREE(record)
 // A lockstep peer's lost connection and the session's stop
-// (online/lockstep/d08_frame.cpp).
+// (online/lockstep/lockstep_frame.cpp).
 #define LOGLINE_LOCKSTEP_CONNECTION_START "lockstep: the connection of peer "
 #define LOGLINE_LOCKSTEP_IS_LOST " is lost"
 #define LOGLINE_LOCKSTEP_CONNECTION_LOST(peer) \
@@ -254,7 +254,7 @@
 #define LOGLINE_LOCKSTEP_STOPPING_AT_FRAME LOGLINE_LOCKSTEP_STOPPING_AT " "
 #define LOGLINE_LOCKSTEP_STOP_SETTLED_AT "lockstep: the stop is settled at frame"
 #define LOGLINE_LOCKSTEP_STOP_SETTLED LOGLINE_LOCKSTEP_STOP_SETTLED_AT " "
-// A peer's session message and the session's time-out (online/net/d04_session.cpp).
+// A peer's session message and the session's time-out (online/net/net_session_steps.cpp).
 #define LOGLINE_NETWORK_SESSION_MESSAGE(peer) "network session: peer " #peer "'s session message arrived"
 #define LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR(count) " (" #count " so far)"
 #define LOGLINE_NETWORK_SESSION_TIMED_OUT "network session: the session timed out; stopping it in order"
@@ -386,7 +386,7 @@
 #define LOGLINE_RECORD_SCREEN_OPTION_CELL LOGLINE_RECORD_SCREEN_OPTION " cell"
 #define LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(option) LOGLINE_RECORD_SCREEN_OPTION " " #option " chosen"
 #define LOGLINE_RECORD_SCREEN_NO_FIGHTER "has no fighter it can choose"
-// The match the front end starts (screens/frontend/sequence4.cpp).
+// The match the front end starts (screens/frontend/front_end_sequence.cpp).
 #define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
 #define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
 #define LOGLINE_FRONT_END_MATCH_CODES_START(a) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and "
@@ -712,6 +712,8 @@
 #define LOGLINE_CMIF_ISSUES_MOVE(fighter) LOGLINE_CMIF_ISSUES(fighter) " move "
 #define LOGLINE_CMIF_OPPONENT_AWAY ", its opponent "
 #define LOGLINE_CMIF_MANAGER_THREAD "CMIF manager thread"
+// The level a computer fighter plays at (match/actors/setup_actor_tasks.cpp).
+#define LOGLINE_CMIF_PLAYS_AT_LEVEL(fighter, level) "CMIF: fighter " #fighter " plays at level " #level
 // Bodies parting, an actor held at the stage's edge and let go, a body's item
 // shapes and the 'TRIP' shape data (match/collision/).
 #define LOGLINE_BODIES_PART(a, b) "bodies: actors " #a " and " #b " part, "
@@ -890,7 +892,7 @@
   LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
 #define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
 // The online services' host probes, their reply bytes and the platform
-// session's members (online/service_manager_d0c.cpp,
+// session's members (online/session_services.cpp,
 // online/tasks/session_membership_task.cpp).
 #define LOGLINE_ONLINE_SERVICES "online services: "
 #define LOGLINE_HOSTS_PROBED(count, outcome) \

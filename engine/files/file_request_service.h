@@ -60,12 +60,6 @@ int32_t RequestIdReleaseAbandoned(FileRequestId id);
 // The stream request operations on a key (request id and serial); a key
 // that names no request does nothing and answers 0.
 inline int32_t IsStreamRequestBusy(FileRequestId key) { return PackCheckA(key); }  // states 1..5
-inline int32_t IsStreamRequestState6(FileRequestId key) { return PackCheckB(key); }
-inline int32_t IsStreamRequestState9(FileRequestId key) { return RequestIdComplete(key); }
-// The forced reset, repeated 1 ms apart (at most
-// files_data::kStreamReleaseWaitLimitMs attempts).
-inline void ReleaseStreamRequest(FileRequestId key) { RequestIdRelease(key); }
-inline int32_t ResetStreamRequestInState16(FileRequestId key) { return RequestIdReleaseAbandoned(key); }
 // One reset without force: its result (non-zero = reset).
 int32_t TryResetStreamRequest(FileRequestId key);
 

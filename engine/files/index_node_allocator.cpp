@@ -23,11 +23,11 @@ void* AllocOn(uint32_t heap, size_t size) {
 
 IndexNodeAllocator::IndexNodeAllocator(uint32_t heapIndex) : heap(heapIndex) {
   const int32_t onHeap = int32_t(heapIndex);
-  BlockPoolInit(&pool64, 68, 1, onHeap, 1);
-  BlockPoolInit(&pool128, 132, 1, onHeap, 1);
-  BlockPoolInit(&pool256, 260, 1, onHeap, 1);
-  BlockPoolInit(&pool512, 516, 1, onHeap, 1);
-  BlockPoolInit(&nodePool, uint32_t(sizeof(DirectoryNode)), 1024, onHeap, 1);
+  InitItemPool(&pool64, 68, 1, onHeap, 1);
+  InitItemPool(&pool128, 132, 1, onHeap, 1);
+  InitItemPool(&pool256, 260, 1, onHeap, 1);
+  InitItemPool(&pool512, 516, 1, onHeap, 1);
+  InitItemPool(&nodePool, uint32_t(sizeof(DirectoryNode)), 1024, onHeap, 1);
 }
 
 void* IndexNodeAllocator::BlockAlloc(uint32_t size) {
@@ -48,7 +48,7 @@ void* IndexNodeAllocator::BlockAlloc(uint32_t size) {
   }
   uint8_t* block;
   if (pool) {
-    block = static_cast<uint8_t*>(BlockPoolAlloc(pool));
+    block = static_cast<uint8_t*>(TakeItem(pool));
   } else {
     block = static_cast<uint8_t*>(AllocOn(heap, size_t(size) + 4));
     cls = size;
@@ -63,16 +63,16 @@ void IndexNodeAllocator::BlockFree(void* address) {
   uint8_t* block = static_cast<uint8_t*>(address) - 4;
   switch (LoadLE32(block)) {
     case 64:
-      BlockPoolFree(&pool64, block);
+      GiveBackItem(&pool64, block);
       break;
     case 128:
-      BlockPoolFree(&pool128, block);
+      GiveBackItem(&pool128, block);
       break;
     case 256:
-      BlockPoolFree(&pool256, block);
+      GiveBackItem(&pool256, block);
       break;
     case 512:
-      BlockPoolFree(&pool512, block);
+      GiveBackItem(&pool512, block);
       break;
     default:
       HeapFree(block, kAllocPlain);
@@ -94,14 +94,14 @@ void DestroyIndexNodeAllocator() {
 
 DirectoryNode* IndexNodeAlloc(IndexNodeAllocator* allocator) {
   if (!allocator) return nullptr;
-  void* block = BlockPoolAlloc(&allocator->nodePool);
+  void* block = TakeItem(&allocator->nodePool);
   if (!block) return nullptr;
   // Nodes come back cleared, recycled or not.
   return new (block) DirectoryNode{};
 }
 
 void IndexNodeFree(IndexNodeAllocator* allocator, DirectoryNode* node) {
-  if (allocator && node) BlockPoolFree(&allocator->nodePool, node);
+  if (allocator && node) GiveBackItem(&allocator->nodePool, node);
 }
 
 void* IndexBlockAlloc(IndexNodeAllocator* allocator, uint32_t size) {

@@ -72,7 +72,7 @@ class ButtonState {
   uint32_t RepeatAssignment(uint32_t j) const;
   uint32_t HeldAssignment(uint32_t j) const;
   uint32_t HeldBeforeAssignment(uint32_t j) const;
-  uint32_t TestFlagWord2Bits4To15() const { return (PressedCodes() & 0xfff0u) != 0 ? 1 : 0; }
+  uint32_t IsAnyButtonPressed() const { return (PressedCodes() & 0xfff0u) != 0 ? 1 : 0; }
 
   // The values the controller device writes per code are read and written
   // through the value-block accessors (engine/foundation/flag_predicates.h).

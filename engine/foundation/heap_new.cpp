@@ -11,8 +11,8 @@ void* NewBlock(uint32_t size, uint32_t kind) {
 
 }  // namespace
 
-void* HeapNew1(uint32_t size) { return NewBlock(size, kAllocObject); }
-void* HeapNew2(uint32_t size) { return NewBlock(size, kAllocArray); }
+void* NewObjectBlock(uint32_t size) { return NewBlock(size, kAllocObject); }
+void* NewArrayBlock(uint32_t size) { return NewBlock(size, kAllocArray); }
 void HeapDelete(void* block) { HeapFree(block, kAllocObject); }
 
 void ArrayElementIterator(void* base, uint32_t elementSize, int32_t count, void (*op)(void*)) {

@@ -19,8 +19,8 @@
 // A block of size bytes: by bytes from the thread's current heap, or by
 // 16-byte units ((size + 15) >> 4 in 32 bits) when the thread allocates
 // from the top; null when the heap has no room.
-void* HeapNew1(uint32_t size);  // kind 1, single object
-void* HeapNew2(uint32_t size);  // kind 2, array
+void* NewObjectBlock(uint32_t size);  // kind 1, single object
+void* NewArrayBlock(uint32_t size);   // kind 2, array
 // Frees a single object's block (kind 1); null does nothing. Run the
 // object's destructor first.
 void HeapDelete(void* block);
@@ -30,7 +30,7 @@ void HeapDelete(void* block);
 void ArrayElementIterator(void* base, uint32_t elementSize, int32_t count, void (*op)(void*));
 void ArrayElementIteratorReverse(void* base, uint32_t elementSize, int32_t count, void (*op)(void*));
 
-// Array new: one HeapNew2 block with the count in front of the elements,
+// Array new: one NewArrayBlock block with the count in front of the elements,
 // constructed first to last; null (nothing constructed) when the block
 // cannot be had.
 inline constexpr uint32_t kArrayCountBytes = 16;  // keeps the elements 16-byte aligned
@@ -39,7 +39,7 @@ template <typename T>
 T* HeapNewArray(uint32_t count) {
   uint64_t bytes = uint64_t(kArrayCountBytes) + uint64_t(count) * sizeof(T);
   if (bytes > 0xFFFFFFFFu) return nullptr;
-  void* block = HeapNew2(uint32_t(bytes));
+  void* block = NewArrayBlock(uint32_t(bytes));
   if (!block) return nullptr;
   *static_cast<uint32_t*>(block) = count;
   T* elements = reinterpret_cast<T*>(static_cast<uint8_t*>(block) + kArrayCountBytes);

@@ -23,7 +23,7 @@ const RegistryItemType* CurrentRegistryItemType() { return gRegistryItemType.loa
 RegistryDriver* CreateRegistryItem() {
   const RegistryItemType* type = gRegistryItemType.load();
   if (!type->construct) return nullptr;
-  void* block = HeapNew1(type->size);
+  void* block = NewObjectBlock(type->size);
   if (!block) return nullptr;
   return type->construct(block);
 }

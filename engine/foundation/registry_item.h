@@ -38,7 +38,7 @@ void SetRegistryItemType(const RegistryItemType* type);
 // The item type CreateRegistryItem makes now.
 const RegistryItemType* CurrentRegistryItemType();
 
-// Allocates the item on the calling thread's current heap (HeapNew1) and
+// Allocates the item on the calling thread's current heap (NewObjectBlock) and
 // constructs it there; null when the allocation fails. Release it with
 // DeleteHeapObject(item, 1).
 RegistryDriver* CreateRegistryItem();

@@ -27,9 +27,8 @@ float YawBetweenPoints(const Vector3& from, const Vector3& to);
 float Vec3Distance(const Vector3& p, const Vector3& q);
 float Vec3Length(const Vector3& v);
 // Scales x, y, z of v to unit length (by 0 when the length is not above 0)
-// and sets w to 0; answers the length it had. Also known as FloatKernelR.
+// and sets w to 0; answers the length it had.
 float Vec3Normalize(Vector4* v);
-inline float FloatKernelR(Vector4* v) { return Vec3Normalize(v); }
 float DistanceXZ(const Vector3& a, const Vector3& b);
 float Vec3DistanceSquared(const Vector3& a, const Vector3& b);
 // out = b * (1 - t) + a * t, element by element (out may alias a or b).

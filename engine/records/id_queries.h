@@ -31,9 +31,6 @@ int32_t QueryIdValueTextInt(int32_t id, int32_t key, char* buffer, uint32_t buff
 double QueryRecordValue(const uint8_t* record, int32_t id, int32_t key);
 int32_t QueryRecordValueAsInt(const uint8_t* record, int32_t id, int32_t key);
 // The front end's name: a record's value k for the record word (its id).
-inline int32_t QueryValueAsIntB(const uint8_t* record, int32_t word, int32_t key) {
-  return QueryRecordValueAsInt(record, word, key);
-}
 int32_t QueryRecordValueText(const uint8_t* record, int32_t id, int32_t key, char* buffer,
                              uint32_t bufferSize);
 int32_t QueryRecordValueTextInt(const uint8_t* record, int32_t id, int32_t key, char* buffer,

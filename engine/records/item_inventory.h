@@ -54,10 +54,6 @@ uint8_t* GetWordEntry(uint8_t* inventory, int32_t k);
 // amount as they are; -1 when the key is absent and no entry is free, or for
 // a null inventory.
 int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source);
-// The prize code's name of the same addition.
-inline int32_t AddCountedItem(uint8_t* inventory, const CountedItemEntry& source) {
-  return AddWordEntryAmount(inventory, source);
-}
 
 // Meter pair k (0..4) of the inventory: {meter (shown as a bar), level
 // (shown as a number)}, two s32 at 8,516 + 8k. Reads answer 0 and writes do

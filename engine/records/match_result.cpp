@@ -98,7 +98,7 @@ void RecordMatchResult(MatchSetup* setup) {
     const uint8_t* slot = record + R::kSlotData;
     uint8_t* e = Entry(block, k);
     StoreBE32(e + E::kAssignedId, LoadBE32(record + R::kAssignedId));
-    const uint8_t* root = RootSlotOrNull(GetEntry80Byte4(k));
+    const uint8_t* root = RootSlotOrNull(ResolveRecordSlot(k));
     if (!root) continue;
     StoreBE32(e + E::kVariantIndex, TensDigit(LoadBE32(root + S::kVariantCode)));
     StoreBE32(e + E::kSlotWord, LoadBE32(slot + S::kSlotWord));
@@ -131,7 +131,7 @@ void RecordMatchResult(MatchSetup* setup) {
     case 8:
       if (deciding == -1) {
         MarkNoSide(setup);
-      } else if (sideOfRoot(GetEntry80Byte4(deciding), side)) {
+      } else if (sideOfRoot(ResolveRecordSlot(deciding), side)) {
         MarkSides(setup, side);
         MarkNamed(block, deciding, second);
       }

@@ -79,10 +79,10 @@ void ConstructMatchSetup(MatchSetup* setup) {
   setup->Zero();
   setup->SetU32(MatchSetupLayout::kState, 0);
   setup->SetU32(MatchSetupLayout::kModeNumber, records_data::kDefaultModeNumber);
-  for (int32_t k = 0; k < kExtraSlots; ++k) InitSlotRecordDataB(GetExtraSlotData(setup, k));
+  for (int32_t k = 0; k < kExtraSlots; ++k) InitSlotRecordData(GetExtraSlotData(setup, k));
   for (int32_t i = 0; i < int32_t(MatchSetupLayout::kSlotCount); ++i) {
     uint8_t* record = GetSlotRecord(setup, i);
-    InitSlotRecordDataB(record + R::kSlotData);
+    InitSlotRecordData(record + R::kSlotData);
     ResetSlotTable(record + R::kImage + PlayerRecordLayout::kSlotEntries);
     ResetPlayerRecord(record + R::kImage);
   }

@@ -54,8 +54,6 @@ inline void SetSlotValue(MatchSetup* setup, int32_t i, int32_t value) {
 }
 void RefreshExtraSlotA(MatchSetup* setup);
 void RefreshExtraSlotsB(MatchSetup* setup);
-inline void RefreshStoreCategoryA(MatchSetup* setup) { RefreshExtraSlotA(setup); }
-inline void RefreshStoreCategoryB(MatchSetup* setup) { RefreshExtraSlotsB(setup); }
 
 void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings);
 void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant,
@@ -74,8 +72,6 @@ void CommitSlotChanges(MatchSetup* setup);
 // The set-up's four saved words are its four set-up values; the bout set-up
 // takes them when a bout is begun and gives them back when it is applied.
 // Refreshing them is left to the set-up values' own writers: nothing here.
-inline int32_t GetHolderSavedWord(const MatchSetup* setup, int32_t k) { return GetSetupValue(setup, k); }
-inline void SetHolderSavedWord(MatchSetup* setup, int32_t k, int32_t v) { SetSetupValue(setup, k, v); }
 inline void RefreshHolderSavedWords(MatchSetup*) {}
 // A 76-byte settings label takes a mode's 7-byte code: code bytes 0..2 over
 // label bytes 0..2, code bytes 3..6 over label bytes 21..24.

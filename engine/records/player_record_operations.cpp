@@ -186,7 +186,7 @@ void LoadRecordStoreImage(const uint8_t* source) {
               size_t(ColourSetLayout::kCount) * ColourSetLayout::kSize);
   for (int32_t k = 0; k < PlayerStateRecordLayout::kCount; ++k) {
     const size_t at = size_t(k) * PlayerStateRecordLayout::kSize;
-    CopyStateRecord21(GetPlayerStateRecords() + at, source + S::kStateRecords + at);
+    CopyPlayerStateRecord(GetPlayerStateRecords() + at, source + S::kStateRecords + at);
   }
 }
 
@@ -200,7 +200,7 @@ void CopyPlayerRecordArea(uint8_t* destination, const uint8_t* source) {
   std::memmove(destination, source, kRecords + kColours);
   for (int32_t k = 0; k < PlayerStateRecordLayout::kCount; ++k) {
     const size_t at = kStateOffset + size_t(k) * PlayerStateRecordLayout::kSize;
-    CopyStateRecord21(destination + at, source + at);
+    CopyPlayerStateRecord(destination + at, source + at);
   }
 }
 

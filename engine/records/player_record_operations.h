@@ -59,11 +59,6 @@ void SetByteAtOffset(uint8_t* const* block, int32_t i, uint8_t value);
 // record store's element block; null outside 0..174.
 uint8_t* GetTableRecordSlotItems(int32_t tableIndex);
 
-// Lookups by record id over both kinds of record: ids 0..6 the player
-// records, the others the table records (null for an id without one).
-inline uint8_t* GetRecordByIdEntry(int32_t id) { return GetRecordById(id); }
-inline uint8_t* GetRecordValueBlock(int32_t id) { return GetRecordByIdChecked(id); }
-inline uint8_t* GetRecordValueBlockEntry(int32_t id) { return GetRecordByIdChecked(id); }
 // Ids 0..6: the first of the player record's eleven slot entries; else null.
 uint8_t* GetPlayerRecordSlots(int32_t id);
 // Ids 0..6: null; else the first of the table record's eleven slot items,

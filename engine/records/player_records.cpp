@@ -66,7 +66,7 @@ int32_t CatalogueValueAt(const uint8_t* record, int32_t mode, int32_t slot, int3
 }
 int32_t CatalogueRateValue(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor) {
   const SlotItemRecord* item = GetSlotCatalogueItem(record, mode, slot);
-  return item != nullptr ? RateTableValue(item, row, factor) : 0;
+  return item != nullptr ? SlotItemRatePercent(item, row, factor) : 0;
 }
 SlotItemValueAtFn gSlotValueAt = &CatalogueValueAt;
 SlotItemRateValueFn gSlotRateValue = &CatalogueRateValue;
@@ -417,7 +417,7 @@ void DeletePlayerRecord(uint8_t* record) {
   }
   // Root slot 0's selection code of this record moves to the newly selected
   // record's first entry.
-  if (RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(0) : nullptr;
+  if (SlotData* slot = GetGameRoot() != nullptr ? GetRootSlot(0) : nullptr;
       slot != nullptr && store != nullptr) {
     if (CategoryOfId(slot->U32(SlotDataLayout::kVariantCode)) == ownId) {
       const int32_t selected = int32_t(LoadBE32(store + ItemInventoryLayout::kSelectedRecord));

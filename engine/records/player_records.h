@@ -64,9 +64,6 @@ inline int32_t GetIdEntryValue(uint8_t* inventory, int32_t index, int32_t /*key*
 int32_t RemoveIdEntry(uint8_t* store, int32_t index);
 // The number of used entries of (slot, item id).
 int32_t RecountEntryPairs(uint8_t* store, int32_t slot, int32_t itemId);
-inline int32_t CountIdEntryMatches(uint8_t* store, int32_t slot, int32_t itemId) {
-  return RecountEntryPairs(store, slot, itemId);
-}
 // The index of the first entry of (slot, item id), -1 when none.
 int32_t FindIdEntryIndex(uint8_t* store, int32_t slot, int32_t itemId);
 // The store's five counted entries {u16 key, u16 count}: the entry with the
@@ -82,15 +79,9 @@ uint16_t FindIdEntryValue(uint8_t* store, int32_t slot, int32_t itemId);
 // 1 when a used pair entry is (key, id); else the keyed record service's
 // answer for the pair (PairKeyedTest).
 int32_t FindShortEntryA(uint8_t* store, int32_t key, int32_t id);
-inline int32_t HasPairEntry(uint8_t* store, int32_t first, int32_t second) {
-  return FindShortEntryA(store, first, second);
-}
 // The index of the used pair entry equal to (first, second); else the first
 // free entry takes it; -1 when none is free or without a store.
 int32_t FindOrAddOwnedPair(uint8_t* store, uint16_t first, uint16_t second);
-inline int32_t AddPairEntry(uint8_t* store, uint16_t first, uint16_t second) {
-  return FindOrAddOwnedPair(store, first, second);
-}
 
 // The obtained-item registry of the statics: `registry` is its four service
 // words, the 1,000 pairs {slot, item id} follow 16 bytes on; the used pairs
@@ -102,12 +93,6 @@ int32_t HasIdPair(const uint8_t* registry, uint16_t slot, uint16_t itemId);
 // A pair not yet present takes the first free pair and the item (slot, item
 // id, 0, 0) is added to the store's inventory; a present pair: nothing.
 void AddIdPair(uint8_t* registry, uint16_t slot, uint16_t itemId);
-inline int32_t IsItemObtained(const uint8_t* registry, uint16_t slot, uint16_t itemId) {
-  return HasIdPair(registry, slot, itemId);
-}
-inline void RecordObtainedItem(uint8_t* registry, uint16_t slot, uint16_t itemId) {
-  AddIdPair(registry, slot, itemId);
-}
 
 // A record slot's item: mode 0 the inventory entry its index names (null
 // for an index of 1,000 or more), mode 1 its inline copy; null for a slot
@@ -129,7 +114,7 @@ void SetSlotEntryValue(uint8_t* record, int32_t mode, int32_t slot, int32_t valu
 // null without an item, a catalogue or such a catalogue item.
 const SlotItemRecord* GetSlotCatalogueItem(const uint8_t* record, int32_t mode, int32_t slot);
 // ScaledSlotValue of the slot's catalogue item at a level, and its rate
-// table value (RateTableValue) for a row and a factor; 0 without one.
+// table value (SlotItemRatePercent) for a row and a factor; 0 without one.
 int32_t GetSlotItemValueAt(const uint8_t* record, int32_t mode, int32_t slot, int32_t level);
 int32_t GetSlotItemRateValue(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor);
 // Over slots 1..10 with an item: the value at the level (item value minus
@@ -146,9 +131,6 @@ void SetSlotItemValueHooks(SlotItemValueAtFn valueAt, SlotItemRateValueFn rateVa
 // names none); then RecordDataCompose, also for an empty template. Nothing
 // without such a template.
 void EquipTemplateItems(uint8_t* record, int32_t templateId);
-// The player-data flows' name of it: a new record takes the items of the
-// template filed under the code.
-inline void ApplyRecordSelections(uint8_t* record, int32_t code) { EquipTemplateItems(record, code); }
 // The record's items removed from the inventory (slots 1..10, each index read
 // just before its removal), the inventory's and the game root's selected
 // record moved to the first other record in use when it was this one, then

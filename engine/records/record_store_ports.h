@@ -11,7 +11,7 @@
 
 struct ServiceRequest;
 
-// VariantFileName: writes the data-file name of a variant code into out
+// BuildIdFileName: writes the data-file name of a variant code into out
 // (outSize bytes, zero-terminated). Without it no variant has a file.
 using VariantFileNameHook = void (*)(char* out, uint32_t outSize, uint32_t code);
 void SetVariantFileNameHook(VariantFileNameHook hook);

@@ -10,11 +10,9 @@
 // too). The root's creation runs it before the root's other parts.
 inline constexpr uint32_t kRootHeadNoPad = 0xFFFFFFFFu;
 void InitGameRootHead(RootHead* head);
-inline void ConstructRootHead(RootHead* head) { InitGameRootHead(head); }
 void ConstructRootServicePart(RootServicePart* part);
 // The gated word of the root's head (1: the system services may be used;
 // AreSystemServicesUsable, 0 for a missing root) set and cleared.
-inline uint32_t GetEnableWord(const GameRoot* root) { return AreSystemServicesUsable(root); }
 void EnableSystemServices(GameRoot* root);
 void DisableSystemServices(GameRoot* root);
 // The head's active user (word 0) as a signed index; -1 without a root.

@@ -64,7 +64,7 @@ uint32_t gParticipantSlotStride = 1;
 const uint32_t* gParticipantSlotHeader = nullptr;
 }  // namespace
 
-int32_t GetEntry80Byte4(int32_t k) {
+int32_t ResolveRecordSlot(int32_t k) {
   if (gParticipantSlotHeader != nullptr && *gParticipantSlotHeader != 0) return k;
   if (!gParticipantSlotMap) return k;
   // Not checked by the callers: an index past the records has no slot.

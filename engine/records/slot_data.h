@@ -6,7 +6,6 @@
 #include <cstdint>
 
 void InitSlotRecordData(uint8_t* slot);
-inline void InitSlotRecordDataB(uint8_t* slot) { InitSlotRecordData(slot); }
 uint8_t* ConstructSlotRecordData(uint8_t* slot);
 // Fills the three 8-byte number texts; -1 gives the placeholder text.
 void SetSlotNumberTexts(uint8_t* slot, int32_t first, int32_t second, int32_t third);
@@ -19,8 +18,7 @@ int32_t ClampIndex32(int32_t value);
 // record table does not exist (it maps participants one to one); else that
 // table's signed slot byte of actor record k (255 reads -1: none; -1 too
 // for a k outside the table).
-int32_t GetEntry80Byte4(int32_t k);
-inline int32_t ResolveRecordSlot(int32_t k) { return GetEntry80Byte4(k); }
+int32_t ResolveRecordSlot(int32_t k);
 // Installs the boot record table's slot bytes: `count` bytes `stride`
 // bytes apart (null: identity mapping). The record table owns them.
 void SetParticipantSlotMap(const int8_t* map, int32_t count, uint32_t stride = 1);

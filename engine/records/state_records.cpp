@@ -57,7 +57,7 @@ void CopyParticipantRecord(uint8_t* destination, const uint8_t* source) {
     std::memmove(destination, source, StateItemTableLayout::kSize);
 }
 
-void CopyStateRecord21(uint8_t* destination, const uint8_t* source) {
+void CopyPlayerStateRecord(uint8_t* destination, const uint8_t* source) {
   if (destination && source && destination != source)
     std::memmove(destination, source, PlayerStateRecordLayout::kSize);
 }

@@ -150,22 +150,12 @@ void StateNameBuild(uint8_t* block, const uint8_t* slots, const uint8_t* state);
 // Whole copies of a state item table (a participant record) and of a
 // stored set.
 void CopyParticipantRecord(uint8_t* destination, const uint8_t* source);
-void CopyStateRecord21(uint8_t* destination, const uint8_t* source);
-// The player records' names of the same two copies.
-inline void CopyExpandedRecord(uint8_t* destination, const uint8_t* source) {
-  CopyParticipantRecord(destination, source);
-}
-inline void CopyPlayerStateRecord(uint8_t* destination, const uint8_t* source) {
-  CopyStateRecord21(destination, source);
-}
+void CopyPlayerStateRecord(uint8_t* destination, const uint8_t* source);
 // A player record's profile (its first 640 bytes) into a table: bytes
 // 0..419 to 0, 420..551 to 420, byte 568 to the flag (1,552), bytes
 // 569..635 to 1,553..1,619 and the word at 636 to the checksum word; the
 // table's item records are not touched.
 void CopyProfileIntoTable(const uint8_t* profile, uint8_t* table);
-inline void CopyRecordToExpanded(const uint8_t* profile, uint8_t* table) {
-  CopyProfileIntoTable(profile, table);
-}
 // The reverse: the table's profile, extension, flag, field and checksum word
 // into a player record's bytes 0..551, 568, 569..635 and 636; its words at
 // 552..567 and its slot entries are not touched.

@@ -41,17 +41,6 @@ enum ContentItemOffer : int32_t {
   kContentItemWithheld = 2
 };
 int32_t ContentItemOfferOf(int32_t slot, int32_t itemId);
-// The shops' names: an item's state bits (1 offered, 4 seen) and whether
-// it lacks requirement J.
-inline int32_t TestItemStateBits(int32_t slot, int32_t itemId, int32_t mask) {
-  return TestItemFlag(slot, itemId, mask);
-}
-inline void SetItemStateBits(int32_t slot, int32_t itemId, int32_t bits) {
-  SetItemFlagBits(slot, itemId, bits);
-}
-inline int32_t IsItemRequirementClear(int32_t kind, int32_t slot, int32_t itemId) {
-  return ItemRequirementAbsent(kind, slot, itemId);
-}
 // The record store's progress value of requirement kind 1..5 (0 without
 // the store).
 int32_t RequirementProgress(int32_t kind);

@@ -20,7 +20,7 @@ uint8_t* CopyMemberBytes(const uint8_t* data, uint32_t size) {
   if (data == nullptr || size == 0) return nullptr;
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(0);
-  auto* block = static_cast<uint8_t*>(HeapNew2(size));
+  auto* block = static_cast<uint8_t*>(NewArrayBlock(size));
   SetThreadHeap(saved);
   if (block != nullptr) CopyBytes(block, data, size);
   return block;
@@ -44,7 +44,7 @@ void ClearWordPair(RecordTableSet* member) { *member = {}; }
 void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
 void ConstructRecordGrid(RecordGrid* member) { *member = {}; }
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
-void ConstructDataMember6(ResourcePair* member) { *member = {}; }
+void ConstructResourcePair(ResourcePair* member) { *member = {}; }
 
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
@@ -58,7 +58,7 @@ void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t si
   const uint32_t n = pack.hasMagic != 0 ? pack.count : 1;  // a magic-less blob is one entry
   RecordTableEntry* entries = nullptr;
   if (n != 0 && n <= UINT32_MAX / sizeof(RecordTableEntry)) {
-    entries = static_cast<RecordTableEntry*>(HeapNew2(uint32_t(n * sizeof(RecordTableEntry))));
+    entries = static_cast<RecordTableEntry*>(NewArrayBlock(uint32_t(n * sizeof(RecordTableEntry))));
   }
   if (entries != nullptr) {
     for (uint32_t i = 0; i < n; ++i) entries[i] = {};
@@ -78,7 +78,7 @@ void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t si
         continue;
       }
       const uint32_t bytes = e.recordCount * kRecordTableRecordBytes;
-      e.records = static_cast<uint8_t*>(HeapNew2(bytes));
+      e.records = static_cast<uint8_t*>(NewArrayBlock(bytes));
       if (e.records == nullptr) {
         e.recordCount = 0;
         continue;
@@ -133,7 +133,7 @@ void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, ui
   const uint32_t n = nested->hasMagic != 0 && nested->count > 0 ? nested->count - 1 : 0;
   member->counts[cell] = 0;
   if (n == 0 || n > UINT32_MAX / sizeof(GridEntry)) return;
-  auto* entries = static_cast<GridEntry*>(HeapNew2(uint32_t(n * sizeof(GridEntry))));
+  auto* entries = static_cast<GridEntry*>(NewArrayBlock(uint32_t(n * sizeof(GridEntry))));
   if (entries == nullptr) return;
   for (uint32_t k = 0; k < n; ++k) {
     const uint8_t* d = PachEntryData(nested, int32_t(k));
@@ -146,7 +146,7 @@ void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, ui
     e.records = nullptr;
     if (e.recordCount == 0) continue;
     const uint32_t bytes = uint32_t(e.recordCount) * kGridRecordBytes;
-    e.records = static_cast<uint8_t*>(HeapNew2(bytes));
+    e.records = static_cast<uint8_t*>(NewArrayBlock(bytes));
     if (e.records == nullptr) {
       e.recordCount = 0;
       continue;
@@ -164,7 +164,7 @@ void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, ui
 
 void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
-  DestroyDataMember4(member);
+  DestroyRecordArray(member);
   member->recordBytes = kPairKeyRecordBytes;
   const uint32_t count = size / kPairKeyRecordBytes;
   member->records = CopyMemberBytes(data, count * kPairKeyRecordBytes);
@@ -183,7 +183,7 @@ void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
   if (count != 0 && count <= UINT32_MAX / kWideRecordBytes) {
     const uint32_t saved = GetThreadHeap();
     SetThreadHeap(0);
-    auto* records = static_cast<uint8_t*>(HeapNew2(count * kWideRecordBytes));
+    auto* records = static_cast<uint8_t*>(NewArrayBlock(count * kWideRecordBytes));
     SetThreadHeap(saved);
     if (records != nullptr) {
       std::memset(records, 0, size_t(count) * kWideRecordBytes);

@@ -91,14 +91,9 @@ inline constexpr uint32_t kResourcePairKeys = 2;
 void ClearWordPair(RecordTableSet* member);  // member 1's constructor
 void ConstructDataMember2(StageRecordBlock* member);
 void ConstructRecordGrid(RecordGrid* member);
-inline void ConstructDataMember3(RecordGrid* member) { ConstructRecordGrid(member); }
 // Empty: count 0, no records; `recordBytes` is the size of the member's records.
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes);
-inline void ConstructDataMember4(RecordArray* member, uint32_t recordBytes) {
-  ConstructRecordArray(member, recordBytes);
-}
-void ConstructDataMember6(ResourcePair* member);
-inline void ConstructResourcePair(ResourcePair* member) { ConstructDataMember6(member); }
+void ConstructResourcePair(ResourcePair* member);
 
 // The loaders: each replaces its member's contents with the file's bytes
 // (copied on heap 0; the caller keeps its buffer). A failed copy leaves the
@@ -135,9 +130,7 @@ void ReleaseResourcePair(ResourcePair* member);
 void ReleaseRecordTableSet(RecordTableSet* member);
 void DestroyDataMember2(StageRecordBlock* member);
 void ClearRecordGrid(RecordGrid* member);
-inline void DestroyDataMember3(RecordGrid* member) { ClearRecordGrid(member); }
 void DestroyRecordArray(RecordArray* member);
-inline void DestroyDataMember4(RecordArray* member) { DestroyRecordArray(member); }
 void DestroyDataMember6(ResourcePair* member);
 
 // The first 12-byte record of member 4 whose byte 0 is key A and byte 1 key

@@ -31,14 +31,14 @@ ByteView GameDataEntry(const PachHandle* pack, uint32_t id) {
 
 template <typename Header>
 Header* NewGameDataHeader() {
-  void* memory = HeapNew1(sizeof(Header));
+  void* memory = NewObjectBlock(sizeof(Header));
   return memory != nullptr ? new (memory) Header{} : nullptr;
 }
 
 template <typename Row>
 Row* NewGameDataRecords(uint32_t count) {
   // count is bounded by the entry's bytes, so the product fits.
-  void* memory = HeapNew2(uint32_t(count * sizeof(Row)));
+  void* memory = NewArrayBlock(uint32_t(count * sizeof(Row)));
   if (memory == nullptr) return nullptr;
   std::memset(memory, 0, count * sizeof(Row));
   return static_cast<Row*>(memory);
@@ -144,7 +144,7 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
     const size_t present = bytes.size() >= 4 ? (bytes.size() - 4) / kGameDataRecord16Bytes : 0;
     const uint32_t count = stored < present ? stored : uint32_t(present);
     if (count > 0) {
-      if (auto* records = static_cast<uint8_t*>(HeapNew2(count * kGameDataRecord16Bytes))) {
+      if (auto* records = static_cast<uint8_t*>(NewArrayBlock(count * kGameDataRecord16Bytes))) {
         CopyBytes(records, bytes.data() + 4, size_t(count) * kGameDataRecord16Bytes);
         raw->records = records;
         raw->count = count;
@@ -453,10 +453,10 @@ SlotDataTables* ConstructGameDataTables(SlotDataTables* t) {
   t->pairTable = nullptr;
   t->table31 = nullptr;
   ConstructDataMember2(&t->member2);
-  ConstructDataMember3(&t->member3);
-  ConstructDataMember4(&t->member4, kPairKeyRecordBytes);
-  ConstructDataMember4(&t->member5, kWideRecordBytes);
-  ConstructDataMember6(&t->member6);
+  ConstructRecordGrid(&t->member3);
+  ConstructRecordArray(&t->member4, kPairKeyRecordBytes);
+  ConstructRecordArray(&t->member5, kWideRecordBytes);
+  ConstructResourcePair(&t->member6);
   std::memset(t->blocks, 0, sizeof t->blocks);
   return t;
 }
@@ -504,9 +504,9 @@ void DestroyGameDataTables(SlotDataTables* t) {
   if (t == nullptr) return;
   ResetGameDataTables(t);
   DestroyDataMember6(&t->member6);
-  DestroyDataMember4(&t->member5);
-  DestroyDataMember4(&t->member4);
-  DestroyDataMember3(&t->member3);
+  DestroyRecordArray(&t->member5);
+  DestroyRecordArray(&t->member4);
+  ClearRecordGrid(&t->member3);
   DestroyDataMember2(&t->member2);
   ReleaseRecordTableSet(&t->member1);
 }
@@ -514,7 +514,7 @@ void DestroyGameDataTables(SlotDataTables* t) {
 SlotDataTables* CreateGameDataTables() {
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(0);
-  void* memory = HeapNew1(sizeof(SlotDataTables));
+  void* memory = NewObjectBlock(sizeof(SlotDataTables));
   SetThreadHeap(saved);
   gSlotDataTables = memory != nullptr ? ConstructGameDataTables(new (memory) SlotDataTables()) : nullptr;
   return gSlotDataTables;

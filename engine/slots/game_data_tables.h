@@ -1,4 +1,4 @@
-// The game data tables object (`GameDataTables`, the code's SlotDataTables):
+// The game data tables object (`SlotDataTables`, the code's SlotDataTables):
 // its construction, reset and destruction, the loader of the game data pack
 // and the member load callbacks, and the small table queries.
 //

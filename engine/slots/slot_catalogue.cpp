@@ -94,7 +94,7 @@ void EmptyExtraCell(CatalogueExtraCell* cell) {
 // array holds both, then the old one goes. Null when it cannot be had (the
 // old array is untouched then).
 uint8_t* GrowArray(uint8_t* old, uint32_t oldCount, const uint8_t* added, uint32_t n, uint32_t recordSize) {
-  auto* grown = static_cast<uint8_t*>(HeapNew2((oldCount + n) * recordSize));
+  auto* grown = static_cast<uint8_t*>(NewArrayBlock((oldCount + n) * recordSize));
   if (!grown) return nullptr;
   if (old && oldCount) std::memcpy(grown, old, size_t(oldCount) * recordSize);
   if (n) std::memcpy(grown + size_t(oldCount) * recordSize, added, size_t(n) * recordSize);

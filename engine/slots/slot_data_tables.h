@@ -163,7 +163,7 @@ struct ChoiceCodeTextRow {
   uint16_t textId;
 };
 
-// The one object of the game's numeric tables (`GameDataTables`). Its own
+// The one object of the game's numeric tables (`SlotDataTables`). Its own
 // fields come first, in their order: the tables of the game data pack
 // (LoadGameDataTables, game_data_tables.h) and the six member objects. The
 // named tables after them are the readers' views of the loaded tables (set
@@ -250,7 +250,6 @@ struct SlotDataTables {
   std::vector<ConditionRecord> conditionRecordStore;
   SlotDataTable<ConditionRecord> conditionRecordView{};
 };
-using GameDataTables = SlotDataTables;
 
 extern SlotDataTables* gSlotDataTables;
 

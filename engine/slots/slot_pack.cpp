@@ -70,7 +70,7 @@ void AppendSlotTablePack(SlotTable* table, const uint8_t* data, uint32_t size) {
   if (oldBytes > 0) {
     ScopedThreadHeap scope(kScratchHeap);
     SetHeapAllocMode(1);
-    scratch = static_cast<SlotItemRecord*>(HeapNew2(uint32_t(oldBytes)));
+    scratch = static_cast<SlotItemRecord*>(NewArrayBlock(uint32_t(oldBytes)));
     SlotItemRecord* old = Cell(table, 0, 1)->records;
     if (!scratch) {
       // Without room for the copy the table keeps what it has.
@@ -85,7 +85,7 @@ void AppendSlotTablePack(SlotTable* table, const uint8_t* data, uint32_t size) {
   SlotItemRecord* block;
   {
     ScopedThreadHeap scope(kRecordHeap);
-    block = static_cast<SlotItemRecord*>(HeapNew2(uint32_t(newBytes)));
+    block = static_cast<SlotItemRecord*>(NewArrayBlock(uint32_t(newBytes)));
     if (block) FillBytes(block, 0, size_t(newBytes));
   }
   if (!block) {

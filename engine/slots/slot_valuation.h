@@ -15,19 +15,6 @@ int32_t SlotItemValueCount(const SlotItemRecord* item, int32_t amount);
 int32_t ScaledSlotValue(const SlotItemRecord* item, int32_t n);
 // rate * amount capped at 100 (0 for amounts of 0 or below).
 int32_t SlotItemRatePercent(const SlotItemRecord* item, int32_t row, int32_t amount);
-// The records' name of the same value: the rate table byte of (row, the
-// item's rate column) times the factor, at most 100.
-inline int32_t RateTableValue(const SlotItemRecord* item, int32_t row, int32_t factor) {
-  return SlotItemRatePercent(item, row, factor);
-}
-// The level purchase's names: the levels a money price buys (the price over
-// the item's value, rounded as the price was) and the levels n points buy.
-inline int32_t ItemLevelTermA(const SlotItemRecord* item, int32_t price) {
-  return SlotItemValueCount(item, price);
-}
-inline int32_t ItemLevelTermB(const SlotItemRecord* item, int32_t row, int32_t n) {
-  return SlotItemRatePercent(item, row, n);
-}
 // percent / rate rounded up (0 without a positive rate).
 int32_t SlotItemRateCount(const SlotItemRecord* item, int32_t row, int32_t percent);
 // The text id of rate row `row`'s name (its 16-bit word at byte 12); -1

@@ -167,7 +167,7 @@ void DetachActorTasks(TaskBase* head) {
 void RefreshActorLights(Actor* a) {
   if (a == nullptr) return;
   // The registry entry's light task holds the render-state block.
-  if (const TaskLIGX* entry = LockedListEntryAt(gBootRegistry, a->dataListIndex))
+  if (const TaskLIGX* entry = GetLightSetLigx(gBootRegistry, a->dataListIndex))
     a->lightTask.params = entry->params;
   a->lightTask.changeFlags |= kLightFollowView;
 }
@@ -187,6 +187,26 @@ void UpdateOpponentHeading(Actor* a) {
   a->facingAngle = YawBetweenPoints(Vector3{from.x, from.y, from.z}, Vector3{to.x, to.y, to.z});
   FloatKernelP(&a->facingAngle);
   a->pairValue = PairTableValue(a->tableIndex, a->opponent->tableIndex);
+}
+
+void FaceFighterTowardOpponent(Actor* a) {
+  if (a == nullptr || a->opponent == nullptr) return;
+  const Vector4& from = a->position;
+  const Vector4& to = a->opponent->position;
+  if (from.x == to.x && from.z == to.z) return;  // no bearing
+  float bearing = YawBetweenPoints(Vector3{from.x, from.y, from.z}, Vector3{to.x, to.y, to.z});
+  FloatKernelP(&bearing);
+  a->wantedFacing = bearing;
+  if (a->facingDriveWord != 0 || IsActionIn2050To2051Or2089(a) != 0 ||
+      IsActionIdValueIn2000To2005(a->actionId) != 0)
+    return;
+  const float before = a->facingAngle;
+  TurnAngleToward(&a->facingAngle, bearing, kFighterFaceTurnStep);
+  float turn = a->facingAngle - before;
+  FloatKernelP(&turn);
+  float heading = a->orientation.y + turn;
+  FloatKernelP(&heading);
+  a->orientation.y = heading;
 }
 
 int32_t KeptTaskTag(const void*, const TaskBase* task) {

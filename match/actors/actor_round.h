@@ -50,6 +50,13 @@ void RefreshActorLights(Actor* actor);
 // position to the opponent's (wrapped) and the pair value of the two table
 // indices. Nothing for null.
 void UpdateOpponentHeading(Actor* actor);
+// In the fight, each frame: the fighter's wanted facing is the bearing to its
+// opponent (the navigator turns a walking fighter toward it), and a fighter on
+// its feet turns its facing toward it by kFighterFaceTurnStep; its heading (the
+// body, its blows and its walk) turns with its facing. A fighter that is down,
+// in a paired action or whose facing is driven elsewhere keeps its facing.
+// Nothing without an opponent.
+void FaceFighterTowardOpponent(Actor* actor);
 // 1 when the task's tag is one of the 27 kept tags; else 0 (also for null).
 int32_t KeptTaskTag(const void* ignored, const TaskBase* task);
 // 0 for role 3 or 2 in game mode 5 and for roles 10..13; else 1.

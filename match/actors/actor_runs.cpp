@@ -9,6 +9,7 @@
 #include "engine/records/id_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_round.h"
 #include "match/camera/ring_camera.h"
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_subm.h"
@@ -92,6 +93,8 @@ void ActorFrameRun(Actor* a) {
   a->positionOlder = a->positionPrev;
   a->positionPrev = a->positionNow;
   if (a->positionSource != nullptr) a->positionNow = *a->positionSource;
+  // The two fighters face each other while they fight.
+  if (FightActiveWord != 0 && (a->tableIndex == 0 || a->tableIndex == 1)) FaceFighterTowardOpponent(a);
   a->FrameUpdate(0);
   if (a->opponentSlot >= kActorOpponentTwice) a->FrameUpdate(1);
 }

@@ -192,7 +192,7 @@ int32_t AllocArray8(SlotWordVector<T>* vector, uint32_t count) {
     HeapFree(vector->begin, kAllocArray);
     *vector = SlotWordVector<T>{};
     const uint64_t bytes = uint64_t(count) * sizeof(T);
-    auto* block = static_cast<T*>(bytes <= 0xFFFFFFFFu ? HeapNew2(uint32_t(bytes)) : nullptr);
+    auto* block = static_cast<T*>(bytes <= 0xFFFFFFFFu ? NewArrayBlock(uint32_t(bytes)) : nullptr);
     // Without storage the vector stays empty rather than claiming words.
     if (block == nullptr) return 0;
     vector->begin = block;
@@ -421,7 +421,7 @@ int32_t AreActorSlotsReady(ActorSlotManager* manager) {
   return 1;
 }
 
-uint32_t RootSlotIsComputerControlled(const RootSlotEntry* slot) {
+uint32_t RootSlotIsComputerControlled(const SlotData* slot) {
   if (slot == nullptr || slot->U8(SlotDataLayout::kNoPosition) != 0) return 1;
   const uint32_t position = slot->U8(SlotDataLayout::kPosition);
   if (position >= uint32_t(RootHeadWord::kSlotFlagCount) || gGameRoot == nullptr) return 1;
@@ -445,7 +445,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
     const ParamRecord* entry = FindParamRecord(ActorSetupTable, int32_t(i));
     if (entry == nullptr || entry->rootSlotId < 0) continue;
     // A root-slot id the root's table does not have names no record.
-    const RootSlotEntry* root = GetGameRoot() != nullptr ? GetRootSlot(entry->rootSlotId) : nullptr;
+    const SlotData* root = GetGameRoot() != nullptr ? GetRootSlot(entry->rootSlotId) : nullptr;
     if (root == nullptr || root->U32(SlotDataLayout::kVariantCode) == scene_data::kNoFigureId) continue;
     const int32_t index = TableIndexOfSlot(i);
     if (index == -1) continue;
@@ -501,7 +501,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
     // The actor's set-up after its tasks were built (its task root's reset
     // operation): it also resets the motion state.
     SetupActorTasks(&actor->taskRoot);
-    const RootSlotEntry* root = GetGameRoot() != nullptr ? GetRootSlot(actor->rootSlot) : nullptr;
+    const SlotData* root = GetGameRoot() != nullptr ? GetRootSlot(actor->rootSlot) : nullptr;
     if (root != nullptr) actor->frameBlock.rootPick = root->S8(SlotDataLayout::kSide);
   }
 }

@@ -183,7 +183,7 @@ void TakeFighterActors(ActorSlotManager* manager);
 // position names a controller the game root does not count as present
 // (the front end's opponent), is played by the computer; 1 then, else 0.
 // Null (no slot) counts as the computer's.
-uint32_t RootSlotIsComputerControlled(const RootSlotEntry* slot);
+uint32_t RootSlotIsComputerControlled(const SlotData* slot);
 // Assigns the scene's slot definitions to the slots' actors and rebuilds
 // ActorTable; each placed actor learns from its root slot whether the
 // computer controls it (`computerControlled`, and its `controllerWord`: the

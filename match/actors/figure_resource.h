@@ -82,7 +82,6 @@ struct FigureResource {
 };
 
 // The build descriptor of a slot build is the slot's figure record.
-using BuildDescriptor = FigureResource;
 
 // Constructs a record in place: handles cleared, a fresh render node, a
 // fresh graphics resource (null when its allocation fails), no entries, no

@@ -41,7 +41,7 @@ bool HasRequest(const FigureResourceTable* table, int32_t entry) {
 }
 
 void SetCueStateIfPresent(uint32_t code) {
-  if (CueService* cue = GetCueService()) SetCueState(cue, code);
+  if (CueStateService* cue = GetCueService()) SetCueState(cue, code);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void SizeFigureResourceTable(FigureResourceTable* table, int32_t count) {
   table->categoryLoaders = HeapNewArray<FigureCategoryLoader>(n);
   uint64_t wordBytes = uint64_t(n) * sizeof(uint32_t);
   table->loaderKinds =
-      wordBytes <= 0xFFFFFFFFu ? static_cast<uint32_t*>(HeapNew2(uint32_t(wordBytes))) : nullptr;
+      wordBytes <= 0xFFFFFFFFu ? static_cast<uint32_t*>(NewArrayBlock(uint32_t(wordBytes))) : nullptr;
   if (table->loaderKinds != nullptr) {
     for (uint32_t i = 0; i < n; ++i) table->loaderKinds[i] = 1;
   }

@@ -52,7 +52,7 @@
 
 namespace {
 
-void* DefaultAllocator(uint32_t bytes, int32_t) { return HeapNew1(bytes); }
+void* DefaultAllocator(uint32_t bytes, int32_t) { return NewObjectBlock(bytes); }
 
 // Read by builds on the async-job thread as well as the game thread.
 std::atomic<ActorBuildAllocator> gAllocator{&DefaultAllocator};
@@ -183,7 +183,7 @@ void BuildRow(Build& b, int32_t row) {
       if (b.alt) {
         b.s4at = CreateS4atTask(a, b.taskVariant);
       } else {
-        b.s4at = ConstructS4atFor(Allocate<TaskS4ATMatch>(row), &a->taskRoot);
+        b.s4at = ConstructS4atFor(Allocate<ActorScriptTask>(row), &a->taskRoot);
         First(a, b.s4at, 22);
       }
       break;
@@ -285,10 +285,10 @@ void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry) {
   // The extra-task factory has no task kind in this game: nothing to attach.
 }
 
-TaskS4ATMatch* CreateS4atTask(Actor* actor, int32_t kind) {
+ActorScriptTask* CreateS4atTask(Actor* actor, int32_t kind) {
   if (kind != 1 && kind != 5) return nullptr;
-  TaskS4ATMatch* task =
-      ConstructS4atFor(Allocate<TaskS4ATMatch>(21), actor != nullptr ? &actor->taskRoot : nullptr);
+  ActorScriptTask* task =
+      ConstructS4atFor(Allocate<ActorScriptTask>(21), actor != nullptr ? &actor->taskRoot : nullptr);
   // A task that could not be made is not added: the root gets no null member.
   if (task != nullptr && actor != nullptr) TaskInsertByOrder(&actor->taskRoot, task, 22);
   return task;
@@ -333,7 +333,7 @@ int32_t MatchBuilder(Actor* actor) {
 }
 
 void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setupEntry,
-                     BuildDescriptor* descriptor) {
+                     FigureResource* descriptor) {
   Renderer* renderer = gRenderer.load();
   const float savedHold = GetDeviceHoldLimit(renderer);
   SetDeviceHoldLimit(renderer, scene_data::kBuildDeviceHoldLimit);

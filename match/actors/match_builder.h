@@ -44,7 +44,6 @@
 
 class Actor;
 class ActorScriptTask;
-using TaskS4ATMatch = ActorScriptTask;
 class TaskBase;
 class TaskSUBM;
 struct ActorSlotManager;
@@ -60,7 +59,7 @@ int32_t MatchBuilder(Actor* actor);
 // Builds a new actor for `slot`. A failed actor allocation ends the build:
 // the slot then receives no actor.
 void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setupEntry,
-                     BuildDescriptor* descriptor);
+                     FigureResource* descriptor);
 // Row 7: the 'CPRO' task, on `auxTaskList` with order number 1, for task
 // variants 1, 2, 3 and 5.
 void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry);
@@ -75,11 +74,11 @@ void BuildAllActorTasks(void* context);
 // 22; null for other kinds and when the allocation fails (nothing is added
 // then). Without an actor the task is made on no list and handed back
 // unplaced.
-TaskS4ATMatch* CreateS4atTask(Actor* actor, int32_t kind);
+ActorScriptTask* CreateS4atTask(Actor* actor, int32_t kind);
 
 // The builders take the block of every row's task (and the actor) from an
-// allocator: HeapNew1 unless another is installed. Tests install one to
+// allocator: NewObjectBlock unless another is installed. Tests install one to
 // follow the failure of a single row. `row` is the row number of the task
-// table (kBuilderActorRow for the actor). Null restores HeapNew1.
+// table (kBuilderActorRow for the actor). Null restores NewObjectBlock.
 using ActorBuildAllocator = void* (*)(uint32_t bytes, int32_t row);
 void SetActorBuildAllocator(ActorBuildAllocator allocator);

@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kNameBytes = 16;
 
 SharedRecord* NewSharedRecord() {
-  void* memory = HeapNew1(sizeof(SharedRecord));
+  void* memory = NewObjectBlock(sizeof(SharedRecord));
   if (memory == nullptr) return nullptr;
   auto* record = new (memory) SharedRecord;
   record->table = MotionTable{};  // no bank loaded yet
@@ -107,7 +107,7 @@ void ExtractTable(const PachHandle* pack, uint32_t key, uint8_t** slot, uint32_t
 }
 
 PackedRecordTables* NewRecordTables() {
-  void* memory = HeapNew1(sizeof(PackedRecordTables));
+  void* memory = NewObjectBlock(sizeof(PackedRecordTables));
   if (memory == nullptr) return nullptr;
   auto* tables = new (memory) PackedRecordTables();
   ConstructPackedRecordTables(tables);
@@ -285,10 +285,10 @@ uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint3
       if (gHolderTables != nullptr) gPackedRecordTables.store(gHolderTables, std::memory_order_release);
       if (holder != nullptr) holder->done.store(1, std::memory_order_release);
     } else if (loader->variantFlag != 0) {
-      ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->firstNumber,
+      ConstructStagedPackLoader(NewObjectBlock(sizeof(StagedPackLoader)), holder, loader->firstNumber,
                                 loader->carryA, loader->carryB, loader->variant, loader->variantFlag);
     } else {
-      ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->number + 1,
+      ConstructStagedPackLoader(NewObjectBlock(sizeof(StagedPackLoader)), holder, loader->number + 1,
                                 loader->carryA, loader->carryB, 0, 0);
     }
   }
@@ -308,7 +308,7 @@ void EnsureAuxObject36() {
   ScopedThreadHeap heap(LastHeapIndex());
   HeapStateSave mode;
   EnterTopAllocScope(&mode);
-  void* memory = HeapNew1(sizeof(StagedPackLoader));
+  void* memory = NewObjectBlock(sizeof(StagedPackLoader));
   LeaveAllocScope(&mode);
   ConstructStagedPackLoader(memory, holder, 0, 0, 0, 0, 1);
 }

@@ -8,9 +8,6 @@
 // Writes the file name of a numeric id (hundreds and remainder) into out
 // (outSize bytes, zero-terminated). The context is not read.
 void BuildIdFileName(const void* context, char* out, uint32_t outSize, uint32_t id);
-inline void VariantFileName(const void* object, char* out, uint32_t outSize, uint32_t code) {
-  BuildIdFileName(object, out, outSize, code);
-}
 
 class JobWorker;
 

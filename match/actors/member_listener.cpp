@@ -1,6 +1,6 @@
 #include "match/actors/member_listener.h"
 
-void NotifyMemberReleased(MemberListener* listener, uint32_t index, const SubModelItem* source) {
+void NotifyMemberReleased(MemberListener* listener, uint32_t index, const RenderNodeEntry* source) {
   if (listener == nullptr || listener->inner == nullptr) return;
   listener->inner->MemberReleased(listener->memberTable, index, source);
 }

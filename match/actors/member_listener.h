@@ -9,14 +9,13 @@
 
 class SkeletonModel;
 struct RenderNodeEntry;
-using SubModelItem = RenderNodeEntry;  // match/contacts/task_subm.h
 
 // The listening code: its operation 7 hears of one released member, its
 // model operation of a released model.
 class MemberListenerSink {
  public:
   virtual ~MemberListenerSink() = default;
-  virtual void MemberReleased(void* memberTable, uint32_t index, const SubModelItem* source) = 0;
+  virtual void MemberReleased(void* memberTable, uint32_t index, const RenderNodeEntry* source) = 0;
   virtual void ModelReleased(void* memberTable, const SkeletonModel* model) = 0;
 };
 
@@ -27,7 +26,7 @@ struct MemberListener {
 
 // With an inner object: its MemberReleased(member table, index, source);
 // nothing otherwise (also for a null listener).
-void NotifyMemberReleased(MemberListener* listener, uint32_t index, const SubModelItem* source);
+void NotifyMemberReleased(MemberListener* listener, uint32_t index, const RenderNodeEntry* source);
 // Withdraws the model's entries from the listener: its inner object's
 // ModelReleased; nothing without one.
 void ReleaseModelFromListener(MemberListener* listener, const SkeletonModel* model);

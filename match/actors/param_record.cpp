@@ -16,7 +16,7 @@ void InitParamRecord(ParamRecord* record) {
   record->params[2] = 2;
 }
 
-ParamRecord* FindParamRecord(ActorSetupTableRecords* table, int32_t i) {
+ParamRecord* FindParamRecord(ParamRecordTable* table, int32_t i) {
   if (table == nullptr || i < 0 || i >= kActorSetupEntries) return nullptr;
   return &table->entries[i];
 }
@@ -25,7 +25,7 @@ void InitParamRecordShort(ShortParamRecord* record) {
   if (record != nullptr) *record = ShortParamRecord{};
 }
 
-ShortParamRecord* FindShortParamRecord(ActorSetupTableRecords* table, int32_t i) {
+ShortParamRecord* FindShortParamRecord(ParamRecordTable* table, int32_t i) {
   if (table == nullptr || i < 0 || i >= kShortSetupEntries) return nullptr;
   return &table->shortEntries[i];
 }

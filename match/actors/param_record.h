@@ -82,7 +82,6 @@ struct ParamRecordTable {
   ParamRecord entries[kActorSetupEntries];
   uint32_t trailingWords[2] = {};
 };
-using ActorSetupTableRecords = ParamRecordTable;
 
 // `ActorSetupTable` (`ActorParamTable`): null while the boot-created records
 // do not exist.
@@ -102,9 +101,9 @@ inline ParamRecord* GetParamRecord(ParamRecordTable* table, int32_t i) { return 
 
 // The address of record i of the table; null without a table or for i
 // outside 0..8.
-ParamRecord* FindParamRecord(ActorSetupTableRecords* table, int32_t i);
+ParamRecord* FindParamRecord(ParamRecordTable* table, int32_t i);
 // The address of short entry i; null without a table or for i outside 0..11.
-ShortParamRecord* FindShortParamRecord(ActorSetupTableRecords* table, int32_t i);
+ShortParamRecord* FindShortParamRecord(ParamRecordTable* table, int32_t i);
 // Boot creator (allocate, ConstructParamRecordTable, store) and shutdown
 // step (DestroyParamRecordTable, free, clear).
 void CreateActorSetupTable();

@@ -1,6 +1,8 @@
 #include "match/actors/setup_actor_tasks.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_data.h"
@@ -26,7 +28,7 @@ namespace {
 
 // GetRootSlot(ClampIndex32(index)): an index outside 0..32 selects slot 0;
 // null without a game root.
-const RootSlotEntry* RootSlotOf(const Actor* a) {
+const SlotData* RootSlotOf(const Actor* a) {
   if (GetGameRoot() == nullptr) return nullptr;
   return GetRootSlot(ClampIndex32(a->rootSlot));
 }
@@ -39,7 +41,7 @@ void SetupActorTasks(TaskBase* head) {
   ClearActorCounters(actor->taskLinks);
   ConnectActorTasks(actor->taskLinks, actor);
   if (GameModeWord == 1 || GameModeWord == 6) {
-    if (const RootSlotEntry* slot = RootSlotOf(actor))
+    if (const SlotData* slot = RootSlotOf(actor))
       actor->roleCode = int32_t(slot->U32(SlotDataLayout::kSlotWord));
   }
   ResetActorMotionState(head);
@@ -49,7 +51,7 @@ void SetupActorTasks(TaskBase* head) {
   SetThreadHeap(actor->heapCategory);
   TaskCMIF* cmif = FindActorCmifTask(actor);
   if (actor->IsComputerActor() != 0) {
-    const RootSlotEntry* slot = RootSlotOf(actor);
+    const SlotData* slot = RootSlotOf(actor);
     const uint32_t slotWord = slot != nullptr ? slot->U32(SlotDataLayout::kSlotWord) : 0;
     const uint8_t slotByte = slot != nullptr ? slot->U8(SlotDataLayout::kSlotByte) : 0;
     const uint8_t setting = slot != nullptr ? slot->U8(kRootSlotCmifSettingByte) : 0;
@@ -59,7 +61,13 @@ void SetupActorTasks(TaskBase* head) {
                                                     actor->heapCategory)) {
       AddToAuxList(actor, task);
     }
-    SetActorCmifLevel(actor, setting);
+    // A slot that carries no setting: the level of the fighter's place on
+    // the ladder.
+    const uint32_t level =
+        setting != 0 ? setting
+                     : CmifLadderLevel(slot != nullptr ? slot->U32(SlotDataLayout::kVariantCode) : 0);
+    SetActorCmifLevel(actor, level);
+    EngineLog().debug(LOGLINE_CMIF_PLAYS_AT_LEVEL({}, {}), actor->tableIndex, level);
   }
   SetThreadHeap(previous);
 

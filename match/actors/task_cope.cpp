@@ -21,7 +21,7 @@ TaskCOPE::TaskCOPE(Actor* actor)
   if (actor != nullptr) {
     actor->frameBlock = FrameBlock{};
     actor->frameBlock.frameIndex = -1;
-    interpreter = CreatePadTask(actor);
+    interpreter = CreateTaskgPAD(actor);
     if (interpreter != nullptr) {
       TaskAppend(&actor->taskRoot, interpreter);
       PadEnabled(interpreter) = 0;

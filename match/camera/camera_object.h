@@ -1,4 +1,4 @@
-// The camera base class (`CameraObject`, also `CameraBase`): every camera the
+// The camera base class (`CameraObject`, also `CameraObject`): every camera the
 // camera manager holds derives from it (the ring camera, the match camera).
 // It carries the camera's view record, which the manager reads for its
 // current camera, and the words by which the manager knows and switches it:
@@ -13,7 +13,7 @@
 #include "engine/math/math_types.h"
 
 // The camera view record (`CallFloatInitPair` fills it).
-// The motion managers read the same record (`TransformRecord`) by offset:
+// The motion managers read the same record (`CameraViewRecord`) by offset:
 // the vectors start at 80 and the second matrix at 128, so two gaps are
 // kept that nothing writes.
 struct CameraViewRecord {
@@ -60,7 +60,6 @@ class CameraObject {
   int32_t cameraId = -1;
 };
 // The ring code's name of the same class.
-using CameraBase = CameraObject;
 
 // activeState = value; when it changed: a change from non-zero to 0 calls
 // the camera's SwitchOff first, then the camera manager (when there is one)

@@ -18,18 +18,18 @@ uint32_t SetupConfigureManager(CameraSetupScript* script, const uint32_t record[
 
 uint32_t SetupRegisterCamera(CameraSetupScript* script, int32_t id, CameraObject* camera, uint32_t kind) {
   if (script == nullptr || script->manager == nullptr) return 0;
-  return RegisterCamera(script->manager, id, camera, kind);
+  return AddViewSource(script->manager, id, camera, kind);
 }
 
 uint32_t SetupRunCameras(CameraSetupScript* script, int32_t id) {
   if (script == nullptr || script->manager == nullptr) return 0;
-  ManagerObjectsRun(script->manager, id);
+  RaiseViewSource(script->manager, id);
   return 1;
 }
 
 uint32_t SetupAddCameraHook(CameraSetupScript* script, int32_t key, ManagedObject* object) {
   if (script == nullptr || script->manager == nullptr) return 0;
-  return RegisterCameraHook(script->manager, key, object);
+  return AddOwnedObject(script->manager, key, object);
 }
 
 void SetupSetManagerWord(CameraSetupScript* script, int32_t value) {

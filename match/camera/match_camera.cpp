@@ -190,7 +190,7 @@ MatchCamera::MatchCamera() {
   // The previous instance goes: the manager removes and deletes it when it
   // holds it.
   if (MatchCameraInstance != nullptr && gCameraManager != nullptr)
-    UnregisterCamera(gCameraManager, MatchCameraInstance);
+    RemoveViewSource(gCameraManager, MatchCameraInstance);
   MatchCameraInstance = this;
   ResetMatchCamera(this);
 }
@@ -480,7 +480,7 @@ void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, cons
   camera->StartCameraEvent(CameraEventRecord{actionId, secondKey, thirdKey, kZero}, source, actor, parameter);
   camera->keepOnActionChange = keep;
   if (gCameraManager != nullptr) {
-    ManagerObjectsRun(gCameraManager, cameraId);
+    RaiseViewSource(gCameraManager, cameraId);
     gCameraManager->Run();
   }
   // The stage's view-dependent object: the second part reference.

@@ -1,4 +1,4 @@
-// The match camera (`MatchCamera`, also `ScriptPlayer`): the camera of a
+// The match camera (`MatchCamera`, also `MatchCamera`): the camera of a
 // match scene, registered with the camera manager as id 1, kind 2. It plays
 // camera events tied to an actor's action (a key stream of camera poses and
 // an opcode stream of camera and scene commands, both packed records of the
@@ -143,7 +143,6 @@ class MatchCamera : public CameraObject {
   float shakeAmplitude = 0.0f;
 };
 // The ring code's name of the same class.
-using ScriptPlayer = MatchCamera;
 
 // The one match camera; null while none exists.
 extern MatchCamera* MatchCameraInstance;

@@ -54,7 +54,7 @@ RopeReaction DefaultReaction() {
   RopeReaction r{};
   r.weightMax = 1.0f;
   r.weightStep = kCamReactionWeightStep;
-  r.targetSphere = BoundSphere{};
+  r.targetSphere = ShapeElement{};
   r.untimed = 1;
   return r;
 }
@@ -83,7 +83,7 @@ float gBasePitch = kCamInitialPitch;
 RingCamera::RingCamera() {
   targetPitch = kCamInitialPitch;
   justReset = 0;
-  ropeReaction.targetSphere = BoundSphere{};
+  ropeReaction.targetSphere = ShapeElement{};
   mode = 1;
   ResetCameraState(this);
   lookDirection = eyePosition = kOrigin;
@@ -94,7 +94,7 @@ RingCamera::~RingCamera() = default;
 
 void RingCamera::Update() { RingCameraUpdate(this); }
 void RingCamera::PlaceNow() { RingCameraPlaceNow(this); }
-const BoundSphere* RingCamera::FighterSphere() { return ComputeFighterSphere(this); }
+const ShapeElement* RingCamera::FighterSphere() { return ComputeFighterSphere(this); }
 void RingCamera::StartShake(float amplitude, int32_t curve, int32_t frames) {
   StartCameraShake(this, amplitude, curve, frames);
 }
@@ -141,7 +141,7 @@ void CountActiveFighters(RingCamera* camera) {
     if (Eligible(GetActorTableEntry(i))) camera->activeFighters += 1;
 }
 
-void MergeBoundSphere(BoundSphere* a, const BoundSphere& b) {
+void MergeBoundSphere(ShapeElement* a, const ShapeElement& b) {
   const float d = Vec3Distance(V3(a->centre), V3(b.centre));
   // A sphere that holds the other replaces it with its tag.
   const bool replaced = !(a->size > b.size + d) && b.size > a->size + d;
@@ -149,9 +149,9 @@ void MergeBoundSphere(BoundSphere* a, const BoundSphere& b) {
   if (replaced) a->flags = b.flags;
 }
 
-const BoundSphere* ComputeFighterSphere(RingCamera* camera) {
-  static BoundSphere result;
-  result = BoundSphere{};
+const ShapeElement* ComputeFighterSphere(RingCamera* camera) {
+  static ShapeElement result;
+  result = ShapeElement{};
   camera->referenceHeight = kCamReferenceHeight;
   camera->topHeight = 0.0f;
   for (int32_t i = 0; i < 2; ++i) {
@@ -179,7 +179,7 @@ const BoundSphere* ComputeFighterSphere(RingCamera* camera) {
     }
     if (!Eligible(actor)) continue;
     camera->topHeight = std::fmax(camera->topHeight, camera->fighterBasePoint[i].z);
-    BoundSphere s;
+    ShapeElement s;
     s.centre = camera->fighterBasePoint[i];
     s.centre.y = s.centre.y - kCamCentreDrop;
     s.flags = 0;
@@ -320,7 +320,7 @@ void BuildLookToViewMatrix(Matrix4* out, const Vector4& eye, const Vector4& dire
   FloatKernelM(out, w);
 }
 
-void PlaceRingCameraOnOrbit(RingCamera* c, const BoundSphere& sphere) {
+void PlaceRingCameraOnOrbit(RingCamera* c, const ShapeElement& sphere) {
   const Vector4 d0 = c->lookDirection;
   const Vector4 e0 = c->eyePosition;
   MatrixRotationYX(&c->orbitMatrix, Vector4{c->pitch, c->yaw, 0.0f, 1.0f});
@@ -355,7 +355,7 @@ void PlaceRingCameraOnOrbit(RingCamera* c, const BoundSphere& sphere) {
 }
 
 void UpdateActorDepthRange() {
-  DepthRangeObject* range = gDepthRangeObject;
+  OffscreenViewPass* range = gDepthRangeObject;
   // Without a manager there is no view to measure in.
   if (range == nullptr || gCameraManager == nullptr || gCameraManager->overrideActive != 0 ||
       JobEnabled(range) == 0)
@@ -379,7 +379,7 @@ void UpdateActorDepthRange() {
 
 // --- framing -----------------------------------------------------------------------------
 
-void ComputeFighterFraming(RingCamera* c, const BoundSphere& sphere) {
+void ComputeFighterFraming(RingCamera* c, const ShapeElement& sphere) {
   const Actor* a0 = GetActorTableEntry(0);
   const Actor* a1 = GetActorTableEntry(1);
   const float* block = kCamNormalBlock;
@@ -552,7 +552,7 @@ void RingCameraUpdate(RingCamera* c) {
   c->quickBlend = 0;
   CountActiveFighters(c);
   if (int32_t(c->activeFighters) > 0) {
-    const BoundSphere sphere = *c->FighterSphere();
+    const ShapeElement sphere = *c->FighterSphere();
     ComputeFighterFraming(c, sphere);
     c->orbitDistance = c->orbitDistanceTarget;
     PlaceRingCameraOnOrbit(c, sphere);
@@ -624,7 +624,7 @@ void RingCameraPlaceNow(RingCamera* c) {
   ResetCameraState(c);
   CountActiveFighters(c);
   if (c->activeFighters == 0) return;
-  const BoundSphere sphere = *c->FighterSphere();
+  const ShapeElement sphere = *c->FighterSphere();
   ComputeFighterFraming(c, sphere);
   c->orbitDistance = c->orbitDistanceTarget;
   c->pitch = c->targetPitch;

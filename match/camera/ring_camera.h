@@ -16,7 +16,6 @@ class Actor;
 
 // The camera's sphere is a shape element: centre, radius (`size`) and tag
 // (`flags`).
-using BoundSphere = ShapeElement;
 
 struct RopeReaction {
   uint32_t active;
@@ -27,7 +26,7 @@ struct RopeReaction {
   float weightMax;
   float weightStep;
   float holdTime;
-  BoundSphere targetSphere;
+  ShapeElement targetSphere;
   uint32_t untimed;
 };
 
@@ -53,7 +52,7 @@ class RingCamera : public CameraObject {
   void RunFrame() override { Update(); }
   virtual void Update();                                                    // RingCameraUpdate
   virtual void PlaceNow();                                                  // RingCameraPlaceNow
-  virtual const BoundSphere* FighterSphere();                               // ComputeFighterSphere
+  virtual const ShapeElement* FighterSphere();                              // ComputeFighterSphere
   virtual void StartShake(float amplitude, int32_t curve, int32_t frames);  // StartCameraShake
   virtual void CullParts();                                                 // RingCameraCullParts
 
@@ -107,8 +106,8 @@ RingCamera* RingListQuery();
 bool RopeContactTest(const Actor* actor);
 bool AreFightersOnRopes();
 void CountActiveFighters(RingCamera* camera);
-const BoundSphere* ComputeFighterSphere(RingCamera* camera);
-void MergeBoundSphere(BoundSphere* a, const BoundSphere& b);
+const ShapeElement* ComputeFighterSphere(RingCamera* camera);
+void MergeBoundSphere(ShapeElement* a, const ShapeElement& b);
 
 // --- reset, shake, snaps, culling -----------------------------------------------
 void ResetCameraState(RingCamera* camera);
@@ -123,9 +122,9 @@ void CopyCameraViewBlock(CameraViewRecord* destination, const CameraViewRecord* 
 void RingCameraUpdate(RingCamera* camera);
 void RingCameraPlaceNow(RingCamera* camera);
 void BuildLookToViewMatrix(Matrix4* out, const Vector4& eye, const Vector4& direction, const Vector4& up);
-void PlaceRingCameraOnOrbit(RingCamera* camera, const BoundSphere& sphere);
+void PlaceRingCameraOnOrbit(RingCamera* camera, const ShapeElement& sphere);
 void UpdateActorDepthRange();
-void ComputeFighterFraming(RingCamera* camera, const BoundSphere& sphere);
+void ComputeFighterFraming(RingCamera* camera, const ShapeElement& sphere);
 void StartRopeReaction(RingCamera* camera, const ZoomEnvelope* envelope, const RopeReaction* request);
 void RequestRopeContactReaction(RingCamera* camera, const Actor* actor);
 void UpdateRopeReactions(RingCamera* camera);

@@ -158,6 +158,14 @@ inline constexpr uint32_t kCmifSnapshotSphereCount = 20;
 // The root slot's byte that carries the 'CMIF' setting (the profile level):
 // the slot layout's unnamed byte 44 (the set-up names no offset for it).
 inline constexpr size_t kRootSlotCmifSettingByte = 44;
+// The profile levels (0 the easiest; conditions 20..24 and the delay
+// table's columns ask for them). A computer fighter whose slot carries no
+// setting takes, in a ladder bout, its level from its record's place on the
+// ladder: the ladder's first record the easiest level, its last the
+// hardest, the others spread between; a fighter the ladder does not hold, a
+// ladder of one record and every other match (the automatic match among
+// them), the easiest.
+inline constexpr uint32_t kCmifLevels = 5;
 // The decision flag the set-up gives a computer actor's new 'CMIF' task: it
 // decides. (The root slot's flag byte marks the players' slots, so both
 // fighters of an automatic match have it clear.)

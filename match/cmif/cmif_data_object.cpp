@@ -64,7 +64,7 @@ void StartCmifDataLoad(CmifDataObject* object) {
     return;
   }
   object->second.state.store(1);
-  ScopedThreadHeap heap0{0};
+  ScopedThreadHeap onHeapZero{0};
   CmifService* service = GetCmifService();
   if (service == nullptr) {
     service = CreateCmifService(0);

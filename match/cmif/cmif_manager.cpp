@@ -12,6 +12,7 @@
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_pad.h"
+#include "match/cmif/cmif_random.h"
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
@@ -123,8 +124,8 @@ void NameCmifMoves() {
     if (task == nullptr || task != snap.cmifTask || task->brain == nullptr || task->brain->profile == nullptr)
       continue;
     const CmifInputRecord* record = task->brain->profile->profileBlock;
-    if (record == nullptr || record->moveCode == task->namedMove) continue;
-    task->namedMove = record->moveCode;
+    if (record == nullptr || record->issueCount == task->namedIssues) continue;
+    task->namedIssues = record->issueCount;
     // The distance is the pass's own, from the situation it decided on.
     const CmifSituation* situation = task->brain->situation;
     if (record->moveCode != 0)
@@ -141,12 +142,19 @@ DWORD CmifWorkerLoop(void* manager) {
   return 0;
 }
 
+thread_local bool tCmifInPass = false;
+
 void CmifRunPass() {
   PassDataLock lock;
+  // Mended: the pass drew the shared byte table wherever the game thread's
+  // own draws of the frame had taken its index, so a frame came out one way
+  // or another by which thread ran first; it draws from the snapshot's.
+  tCmifInPass = true;
   for (CmifActorSnapshot& snap : gCmifSnapshot.actors) {
     if (snap.actor == nullptr || snap.cmifTask == nullptr) continue;
     CmifProcessActor(snap.cmifTask);
   }
+  tCmifInPass = false;
 }
 
 void CmifWorkerRun(CmifManagerThread* manager) {

@@ -76,7 +76,7 @@ void CmifManagerKick(CmifManagerThread* manager);
 // to the actors.
 void CmifManagerJoin(CmifManagerThread* manager);
 // Game thread, after a pass: a debug line for every actor whose brain
-// issued a new move code since the last line (its decisions, as the log
+// issued a move since the last line (its decisions, as the log
 // shows them), with how far its opponent stood when it decided.
 void NameCmifMoves();
 // The worker thread's entry; its argument is the manager.

@@ -28,6 +28,9 @@ struct CmifInputRecord {
   int32_t moveCode;      // the last move code issued
   uint32_t idleCount;    // passes with command index 0
   float step;            // unit / rate
+  // Moves issued so far (IssueMoveCode); never reset, so that the log can
+  // name a move issued again after the same move.
+  uint32_t issueCount = 0;
 };
 void InitCmifInputRecord(CmifInputRecord* record);
 void ResetCmifInputRecord(CmifInputRecord* record);

@@ -5,6 +5,7 @@
 #include "engine/core/task_list.h"
 #include "engine/game_root.h"
 #include "engine/math/matrix.h"
+#include "engine/random.h"
 #include "match/actors/actor.h"
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/task_cmif.h"
@@ -78,7 +79,7 @@ void TakeChp(CmifActorSnapshot* s, Actor* a) {
   s->hasChp = 1;
   s->chpExhausted = chp->exhausted;
   s->chpCode = chp->lastHitPart;
-  s->chpThreshold = GetStatusCountNext(chp);
+  s->chpThreshold = ChpThreshold(chp);
   for (int32_t i = 0; i < kCmifChpParts; ++i) s->partGrades[i] = ChpPartGrade(chp, i);
   s->totalCurrent = chp->totalCurrent;
   s->totalMaximum = chp->totalMaximum;
@@ -178,6 +179,8 @@ void CmifTakeSnapshot() {
   f.matchControlCount = GetSceneControlCount();
   f.cmwo = GetCmwoPayload();
   f.service = GetCmifService();
+  f.randomNext = RandomByteIndex.load(std::memory_order_relaxed);
+  f.randomDrawn = 0;
   for (int32_t k = 0; k < kActorTableSize; ++k) TakeActor(&f.actors[k], GetActorTableEntry(k));
 }
 
@@ -202,6 +205,10 @@ void CmifApplyActorWrites(CmifActorSnapshot* snap) {
 
 void CmifApplySnapshotWrites() {
   for (CmifActorSnapshot& s : gCmifSnapshot.actors) CmifApplyActorWrites(&s);
+  if (gCmifSnapshot.randomDrawn != 0) {
+    RandomByteIndex.fetch_add(uint8_t(gCmifSnapshot.randomDrawn), std::memory_order_relaxed);
+    gCmifSnapshot.randomDrawn = 0;
+  }
 }
 
 CmifActorSnapshot* CmifSnapshotOf(const Actor* actor) {

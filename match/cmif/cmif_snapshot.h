@@ -129,6 +129,11 @@ struct CmifFrameSnapshot {
   TaskCMWO* cmwo = nullptr;       // GetCmwoPayload
   CmifService* service = nullptr;
   CmifActorSnapshot actors[kActorTableSize];
+  // The pass's draws of the game-wide byte table: from the table's index as
+  // the snapshot took it, counted; the writes move the game-wide index on
+  // by the count (CmifDrawByte, match/cmif/cmif_random.h).
+  uint8_t randomNext = 0;
+  uint32_t randomDrawn = 0;
 };
 
 // The one snapshot; written by the kick, read by the pass.
@@ -137,7 +142,8 @@ extern CmifFrameSnapshot gCmifSnapshot;
 // Game thread: copies the actors of ActorTable and the global words.
 void CmifTakeSnapshot();
 // Copies the pass's writes of every actor to the live actor still at its
-// table index; then clears the write marks.
+// table index; then clears the write marks, and moves the game-wide random
+// byte index on by the pass's draws.
 void CmifApplySnapshotWrites();
 // The same for one actor (the inline path).
 void CmifApplyActorWrites(CmifActorSnapshot* snap);

@@ -5,10 +5,18 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/slots/category_ids.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
 #include "match/cmif/cmif_brain.h"
+#include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_decider.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_module.h"
+#include "match/cmif/cmif_pad.h"
+#include "match/data/rule_choices.h"
+#include "match/steps/match_step_data.h"
 #include "match/task_tags.h"
 
 void CmifInlinePart::Run() { CmifInlineRun(static_cast<TaskCMIF*>(this)); }
@@ -83,6 +91,28 @@ void SetActorCmifLevel(Actor* actor, uint32_t level) {
   if (task == nullptr || task->brain == nullptr) return;
   CmifWaitForPass();
   SetBrainProfileLevel(task->brain, level);
+}
+
+void RestartActorCmifDecisions(Actor* actor) {
+  TaskCMIF* task = FindActorCmifTask(actor);
+  if (task == nullptr || task->brain == nullptr) return;
+  CmifWaitForPass();
+  if (task->brain->decider != nullptr) ResetCmifScriptTableEntries(task->brain->decider);
+  if (task->brain->profile != nullptr) ResetCmifProfileBlock(task->brain->profile->profileBlock);
+}
+
+uint32_t CmifLadderLevel(uint32_t characterCode) {
+  // Only a ladder bout (the mode whose wins climb the ladder) has a place on
+  // it: the automatic match and the other modes play the easiest level.
+  const GameStatics* statics = GetGameStatics();
+  if (gSlotDataTables == nullptr || statics == nullptr ||
+      statics->S32(GameStaticsLayout::kNextSequenceCode) != kUnlockSequence)
+    return 0;
+  int32_t records = 0;
+  const int32_t place = FindRuleRecordPlace(&gSlotDataTables->member1, CurrentRuleGroup(),
+                                            uint32_t(CategoryOfId(characterCode)), &records);
+  if (place < 0 || records < 2) return 0;
+  return uint32_t(place) * (kCmifLevels - 1) / uint32_t(records - 1);
 }
 
 void SetActorCmifControl(Actor* actor, uint32_t value) {

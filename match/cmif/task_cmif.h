@@ -55,8 +55,9 @@ class TaskCMIF : public TaskBase, public CmifInlinePart, public CmifJobPart {
   // The controller's mode word: what the actor passes to its controller
   // (PassToActorController) and reads back (ActorControllerMode).
   uint32_t modeWord = 0;
-  // The brain's move code the log named last (NameCmifMoves).
-  int32_t namedMove = 0;
+  // The brain's issued moves the log has named (NameCmifMoves): each issue
+  // is named once, a move issued again as well.
+  uint32_t namedIssues = 0;
 };
 
 // ConstructTaskCMIF on the given memory; null for null memory.
@@ -73,6 +74,14 @@ void UnbindTaskBrain(TaskCMIF* task);
 // The actor's profile level (the set-up's CMIF setting byte); an actor
 // without a 'CMIF' task or brain is left as it is.
 void SetActorCmifLevel(Actor* actor, uint32_t level);
+// A new round: the fighter's running script and the pad command it holds
+// are dropped (after the pass under way), so that it decides afresh from
+// where the round places it. Nothing for an actor without a brain.
+void RestartActorCmifDecisions(Actor* actor);
+// The level of a computer fighter of `characterCode` in a ladder bout by its
+// record's place on the current ladder; 0 in other matches (kCmifLevels,
+// match/cmif/cmif_data.h).
+uint32_t CmifLadderLevel(uint32_t characterCode);
 // The computer-control side of the slot manager's activity setter
 // (`AssignActorToSlot`, SetSlotActorActive): the actor's `cmifControl` (its
 // `active()` word) and the enabled word of its 'CMIF' task's frame handler.

@@ -11,7 +11,7 @@
 #include "engine/math/math_types.h"
 
 // A sphere with its flags; also the camera's bounding sphere
-// (`BoundSphere`, match/camera/ring_camera.h, whose tag is the flags word).
+// (`ShapeElement`, match/camera/ring_camera.h, whose tag is the flags word).
 struct ShapeElement {
   Vector4 centre;  // x, y, z; w 0.0 marks an element the shape set does not use now
   float size;      // radius; kFloatZero = the element is skipped

@@ -60,7 +60,7 @@ int32_t PushSphereOffTriangleEdges(const TripRegion& region, ShapeElement* spher
     Vector4 d{0.0f, c2.y, c2.z, 0.0f};
     const float dist = Vec3Length(TripXYZ(d));
     if (!(sphere->size > dist)) continue;
-    FloatKernelR(&d);
+    Vec3Normalize(&d);
     c2.y = sphere->size * d.y;
     c2.z = sphere->size * d.z;
     FloatKernelM(&m, m);

@@ -258,7 +258,7 @@ void ChpRegenerate(TaskCHP* chp) {
   Actor* actor = chp->actor;
   if (actor == nullptr) return;
   if (GetGameStatics()->U32(GameStaticsLayout::kHoldWord) != 0) return;
-  if (InterpretStream51B(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
+  if (IsCommand51Held(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
   if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
       IsActionIn2100To2139Or2160(actor) != 0 || IsActionIn2010To2014(actor) != 0 ||
       IsActionIn2070To2077(actor) != 0 || actor->holdByte != 0)

@@ -197,7 +197,6 @@ int32_t ChpThresholdReached(TaskCHP* chp);
 extern uint8_t pauseJitterCursor;
 
 // --- names other code uses for the same operations --------------------------
-inline int32_t GetStatusCountNext(const TaskCHP* chp) { return ChpThreshold(chp); }
 inline int32_t ClassifyStatusRatio(const TaskCHP* /*chp*/, float ratio) { return ConditionGrade(ratio); }
 inline int32_t ElementFloatUpdate48(TaskCHP* chp, uint32_t element) {
   return ChpPartGrade(chp, int32_t(element));
@@ -205,6 +204,3 @@ inline int32_t ElementFloatUpdate48(TaskCHP* chp, uint32_t element) {
 // The hit level 0..3 whose threshold the damage amount reaches, -1 below the
 // first. The opponent's object and the attacker do not change the levels.
 int32_t HitLevelFromAmount(const TaskCHP* opponent, const Actor* attacker, int32_t amount);
-inline int32_t ApplyHitDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, int32_t attackerIndex) {
-  return ChpApplyDamage(chp, hit, mask, attackerIndex);
-}

@@ -143,7 +143,7 @@ int32_t DecideThrowId(ActorShapeSet* task, ContactQuery*) {
       if (IsActionId27xx(b) != 0) return 2004;
       return stance == 1 ? 2002 : 2000;
     }
-    if (stance == 2 || stance == 3) CountActorEvent(32, b);
+    if (stance == 2 || stance == 3) RecordActorEvent(32, b);
     return -1;
   }
   if (IsActorWordCTwo(a) != 0 || IsActionIdOdd2001To2005(a) != 0) {
@@ -151,7 +151,7 @@ int32_t DecideThrowId(ActorShapeSet* task, ContactQuery*) {
       if (IsActionId27xx(b) != 0) return 2005;
       return stance == 3 ? 2003 : 2001;
     }
-    if (stance == 0 || stance == 1) CountActorEvent(33, b);
+    if (stance == 0 || stance == 1) RecordActorEvent(33, b);
     return -1;
   }
   return -1;

@@ -136,7 +136,7 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
       return -1;
     }
     ++fb.hitCount;
-    CountActorEvent(6, partner);
+    RecordActorEvent(6, partner);
     if (!special && chp->ChpFinishCheck() != 0) {
       block = 20;
       fb.hitFlagC = 1;

@@ -131,7 +131,7 @@ void StartContact(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4
   if (ikte == nullptr || offsetPtr == nullptr) return;  // no chain to hand over: no contact
   task->spotIndex[slot] = spotIndex;
   task->contactOffset[slot] = *offsetPtr;
-  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
+  StartChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
                   IkteChainMode(ikte, uint32_t(slot)) | kContactChainBit);
 }
 
@@ -156,7 +156,7 @@ void StartCnspChannel(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vec
   task->duration[slot] = frames;
   task->channelActive[slot] = 1;
   task->rampB[slot] = kFloatZero;
-  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
+  StartChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
                   IkteChainMode(ikte, uint32_t(slot)) | kContactChainBit);
 }
 
@@ -166,7 +166,7 @@ void EndContact(TaskCNSP* task, int32_t slot, float frames) {
   task->contactOffset[slot] = kIdleOffset;
   TaskIKTE* ikte = task->actor != nullptr ? GetTaskIKTE(&task->actor->taskRoot) : nullptr;
   if (ikte == nullptr) return;
-  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
+  StartChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
                   IkteChainMode(ikte, uint32_t(slot)) & kChainModeMask);
 }
 

@@ -99,7 +99,7 @@ void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescr
                        SkeletonModel* actorModel) {
   *entry = SubModelEntry{};
   if (descriptor == nullptr || descriptor->items == nullptr || index >= descriptor->itemCount) return;
-  const SubModelItem* item = &descriptor->items[index];
+  const RenderNodeEntry* item = &descriptor->items[index];
   entry->definitionWord = item;
   entry->key = item->nodeTag;
   entry->entryIndex = uint16_t(index);

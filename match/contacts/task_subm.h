@@ -26,13 +26,12 @@ inline constexpr HandlerGroup kSubModelFrameGroup = 24;
 // record (match/actors/figure_resource.h): the data node the entry's model
 // is set up from (its bones and batches; null: a model without bones) and
 // the entry's key (`nodeTag`).
-using SubModelItem = RenderNodeEntry;
 
 // What the root is built from (read only): the word handed to each new
 // model, the items, their count and an optional model provider.
 struct SubModelDescriptor {
   uint32_t word = 0;
-  const SubModelItem* items = nullptr;
+  const RenderNodeEntry* items = nullptr;
   uint32_t itemCount = 0;
   SubModelProvider* provider = nullptr;
 };
@@ -45,16 +44,16 @@ inline constexpr uint16_t kSubModelKeyFixedA = 30000;
 inline constexpr uint16_t kSubModelKeyFixedC = 30002;
 
 struct SubModelEntry {
-  SkeletonModel* skeleton;             // the sub-model, or null when none could be made
-  const SubModelItem* definitionWord;  // the item the entry was built from
-  int32_t* boneLinks;                  // per sub-model bone: the actor's bone it copies, or -1
-  uint16_t key;                        // the item's id
-  uint16_t entryIndex;                 // the entry's position in the list
-  uint32_t shown;                      // 1 after set-up; 0 entries are not drawn
-  uint32_t follow;                     // 1 after set-up; 0 entries do not copy the pose
-  float depthBias;                     // 0 after set-up; above 0 draws with a depth bias
-  uint8_t mark;                        // 0 after set-up
-  uint8_t boneMode;                    // 2 after set-up: how unmapped bones are computed
+  SkeletonModel* skeleton;                // the sub-model, or null when none could be made
+  const RenderNodeEntry* definitionWord;  // the item the entry was built from
+  int32_t* boneLinks;                     // per sub-model bone: the actor's bone it copies, or -1
+  uint16_t key;                           // the item's id
+  uint16_t entryIndex;                    // the entry's position in the list
+  uint32_t shown;                         // 1 after set-up; 0 entries are not drawn
+  uint32_t follow;                        // 1 after set-up; 0 entries do not copy the pose
+  float depthBias;                        // 0 after set-up; above 0 draws with a depth bias
+  uint8_t mark;                           // 0 after set-up
+  uint8_t boneMode;                       // 2 after set-up: how unmapped bones are computed
 };
 
 class TaskSUBM : public FrameHandler, public TaskBase {

@@ -11,9 +11,7 @@
 
 #include "match/data/packed_record_tables.h"
 
-using PackedRecordSet = PackedRecordTables;
-
 // The set of the current match; null while there is none.
-inline const PackedRecordSet* CurrentPackedRecordSet() {
+inline const PackedRecordTables* CurrentPackedRecordSet() {
   return gPackedRecordTables.load(std::memory_order_acquire);
 }

@@ -2,7 +2,7 @@
 // and 14 bare tables, attached from pack entries by the match builder and
 // looked up by a three-part key (16-bit id, first selector byte, second
 // selector byte). The motion code knows the same object as its motion
-// library (`MotionLibrary`): the block tables hold the motions' key streams
+// library (`PackedRecordTables`): the block tables hold the motions' key streams
 // (`bankSetA`), the bare tables their event tracks (`bankSetB`), the shared
 // header the 256 joint names of 16 characters (`jointNames`) and the bare
 // header the 256-byte event length table (`eventLength`).
@@ -52,7 +52,6 @@ struct PackedRecordTables {
   uint32_t bareHeaderCopied = 0;
 };
 // The motion code's name of the same object.
-using MotionLibrary = PackedRecordTables;
 
 // The match's tables; null while the match data is not loaded. The match
 // data holder makes the object and fills it on the thread that delivers
@@ -83,13 +82,9 @@ inline constexpr uint32_t PackedKey(uint32_t id, uint32_t first, uint32_t second
 // the view filled when one is given (nothing written otherwise).
 uintptr_t PackedRecordWalk(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second,
                            PackedRecordView* view);
-// The same over the bare tables (`PackedRecordWalkAt56`).
+// The same over the bare tables (`BareRecordWalk`).
 uintptr_t BareRecordWalk(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second,
                          PackedRecordView* view);
-inline uintptr_t PackedRecordWalkAt56(const PackedRecordTables* tables, uint32_t id, uint32_t first,
-                                      uint32_t second, PackedRecordView* view) {
-  return BareRecordWalk(tables, id, first, second, view);
-}
 int32_t TestPackedRecord(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second);
 // 1 when the key is found and value (signed) is below the entry's unsigned
 // 16-bit limit (bytes 8..9); 0 otherwise (`PackedRecordTimeBefore`).
@@ -98,8 +93,8 @@ int32_t IsBelowRecordLimit(const PackedRecordTables* tables, uint32_t id, uint32
 
 // Joint name k of the shared header (16 characters, not always terminated);
 // the library counts as loaded once the header was copied (`namesLoaded`).
-inline const uint8_t* LibraryJointName(const MotionLibrary* library, uint32_t k) {
+inline const uint8_t* LibraryJointName(const PackedRecordTables* library, uint32_t k) {
   return library->sharedHeader + (k & 0xFF) * kLibraryJointNameBytes;
 }
-inline uint32_t LibraryNamesLoaded(const MotionLibrary* library) { return library->sharedHeaderCopied; }
-inline const uint8_t* LibraryEventLength(const MotionLibrary* library) { return library->bareHeader; }
+inline uint32_t LibraryNamesLoaded(const PackedRecordTables* library) { return library->sharedHeaderCopied; }
+inline const uint8_t* LibraryEventLength(const PackedRecordTables* library) { return library->bareHeader; }

@@ -45,6 +45,20 @@ int32_t FindRuleRecordRank(const RecordTableSet* set, int32_t entry, uint32_t ke
   return kRuleDefaultRank;
 }
 
+int32_t FindRuleRecordPlace(const RecordTableSet* set, int32_t entry, uint32_t key, int32_t* records) {
+  if (records != nullptr) *records = 0;
+  const RecordTableEntry* e = RuleEntry(set, entry);
+  if (e == nullptr) return -1;
+  for (uint32_t k = 0; k < e->recordCount; ++k) {
+    if (LoadBE32(RuleRecord(e, int32_t(k)) + kRuleKeyOffset) != key) continue;
+    if (records != nullptr) *records = int32_t(e->recordCount);
+    return int32_t(k);
+  }
+  return -1;
+}
+
+int32_t CurrentRuleGroup() { return StoreWord(kCurrentGroupWord); }
+
 int32_t PickRuleChoices(const RecordTableSet* set, int32_t entry, int32_t record,
                         RuleChoicePick output[kRulePickMax]) {
   const uint8_t* r = RuleRecord(RuleEntry(set, entry), record);

@@ -29,6 +29,14 @@ struct RuleChoicePick {
 // The rank value - 1 of the entry's first record with the key; 4 when none
 // has it, the entry is empty or not loaded.
 int32_t FindRuleRecordRank(const RecordTableSet* set, int32_t entry, uint32_t key);
+// The place (0 the first) of the entry's first record with the key among
+// the entry's records, and in `records` (when given) how many the entry
+// holds; -1 (and 0 records) when the entry holds no such record or is not
+// loaded.
+int32_t FindRuleRecordPlace(const RecordTableSet* set, int32_t entry, uint32_t key, int32_t* records);
+// The record store's current group (the entry of the ladder the player
+// fights on); 0 without a record store.
+int32_t CurrentRuleGroup();
 // Draws (RandomByteTable bytes) each non-zero chance of record k of the
 // entry; more than three passes are shuffled and cut to three. Answers the
 // pairs written; 0 for a record that is not loaded.

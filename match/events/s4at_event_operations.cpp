@@ -235,7 +235,7 @@ int32_t EventSetControlBits(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t EventActorPreset(TaskS4AT* task, EventRecord record) {
-  ApplyActorPreset(task->actor, record[1]);
+  ApplyActorParamCode(task->actor, record[1]);
   return 1;
 }
 
@@ -423,8 +423,8 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
   if (character == nullptr) return 1;
   TasklMoG* linked = LinkedRecord(character);
   if (linked == nullptr) return 1;
-  FloatBlockC blockA;
-  FloatBlockB blockB;
+  ChannelBlock blockA;
+  PoseBlock blockB;
   InitFloatBlockC(&blockA);
   InitFloatBlockB(&blockB);
   // The linked record carries no byte-coded pose data: block A starts empty.
@@ -474,7 +474,7 @@ int32_t ScriptSetMotionTime(TaskS4AT* task, EventRecord record) {
   TaskMCTL* mc = task->motionControl;
   if (mc == nullptr) return 1;
   const int32_t time = 2 * record[1];
-  SetMctlTime(mc, time);
+  SetMotionTimeFromInt(mc, time);
   SetLinkedPose(task->character, float(time));
   EngineLog().debug(LOGLINE_FIGHTER({}) LOGLINE_MOTION_TIME_SET({}), IndexOf(task->character), time);
   return 1;
@@ -566,7 +566,7 @@ int32_t ScriptCmopParams(TaskS4AT* task, EventRecord record) {
 
 int32_t ScriptCmopSelect(TaskS4AT* task, EventRecord record) {
   TaskCMOP* cmop = PayloadOf<TaskCMOP>(FindTaskByTag(task, kTagCMOP));
-  if (cmop != nullptr) SelectCmopEntry(cmop, record[1]);
+  if (cmop != nullptr) SetCmopMode(cmop, record[1]);
   return 1;
 }
 
@@ -635,7 +635,7 @@ int32_t ApplyTargetReaction(Actor* target) {
 
 // The contact operation of opcodes 67, 74 and 229, told apart by the
 // record's opcode.
-int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
+int32_t TaskS4AT::OnContact(Actor* character, EventRecord record) {
   if (character == nullptr) return 1;
   const uint8_t opcode = record.opcode();
   if (opcode == 74 && record[10] == 255) {
@@ -674,7 +674,7 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
 // manager, names none).
 // Then, with an opponent, the look task looks at it at that rate, made and
 // appended to the motion task list when there is none.
-int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) {
+int32_t TaskS4AT::OnLook(Actor* character, uint8_t a, uint8_t b, uint8_t c) {
   if (character == nullptr) return 1;
   float rate = kLookRate;
   if (a > 0) rate = rate / float(a);

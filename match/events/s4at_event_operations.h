@@ -65,7 +65,7 @@ int32_t EventControlEntry(TaskS4AT* task, EventRecord record);
 int32_t EventSetControlBits(TaskS4AT* task, EventRecord record);
 
 // The actor and its other tasks.
-// ApplyActorPreset(actor, rec[1]).
+// ApplyActorParamCode(actor, rec[1]).
 int32_t EventActorPreset(TaskS4AT* task, EventRecord record);
 // `EventSetRopeHold`: when character, SetGratEntry(character, rec[1], the
 // body point rec[2] - 1), the points 0/1 and 2/3 exchanged while the
@@ -176,7 +176,7 @@ int32_t ScriptCmopParam(TaskS4AT* task, EventRecord record);
 // s16(3) and s16(5) (mirrored: s16(5) - 200 and s16(3) + 200); then the
 // delays of sides 1 and 2 = float(2 x b7) and their wake flags = 1.
 int32_t ScriptCmopParams(TaskS4AT* task, EventRecord record);
-// When the 'CMOP' task is found: SelectCmopEntry(cmop, b1).
+// When the 'CMOP' task is found: SetCmopMode(cmop, b1).
 int32_t ScriptCmopSelect(TaskS4AT* task, EventRecord record);
 // When the character's 'SUBM' task is found: SetSubModelFollowById /
 // SetSubModelEnabledByKey(subm, u16(1), b3).

@@ -41,53 +41,115 @@ struct ActorEntry {
 
 // The plain form whose walk ends with 0 after the operation.
 constexpr PlainEntry kTerminalOperations[] = {
-    {1, &TaskS4AT::OnEvent1},   {2, &TaskS4AT::OnEvent2},   {3, &TaskS4AT::OnEvent3},
-    {4, &TaskS4AT::OnEvent4},   {5, &TaskS4AT::OnEvent5},   {10, &TaskS4AT::OnEvent10},
-    {48, &TaskS4AT::OnEvent48}, {50, &TaskS4AT::OnEvent50}, {51, &TaskS4AT::OnEvent51},
-    {52, &TaskS4AT::OnEvent52}, {55, &TaskS4AT::OnEvent55}, {88, &TaskS4AT::OnEvent88},
-    {89, &TaskS4AT::OnEvent89}, {90, &TaskS4AT::OnEvent90}, {110, &TaskS4AT::OnEvent110},
+    {1, &TaskS4AT::OnRequestAction},
+    {2, &TaskS4AT::OnRequestActionTimed},
+    {3, &TaskS4AT::OnRequestActionWord},
+    {4, &TaskS4AT::OnRequestMotion},
+    {5, &TaskS4AT::OnRestartMotion},
+    {10, &TaskS4AT::OnRequestMotionB},
+    {48, &TaskS4AT::OnSubStateReset},
+    {50, &TaskS4AT::OnPairedActionStart},
+    {51, &TaskS4AT::OnPairedActionStartFull},
+    {52, &TaskS4AT::OnGroupActionStart},
+    {55, &TaskS4AT::OnActionWithAlternate},
+    {88, &TaskS4AT::OnEvent88},
+    {89, &TaskS4AT::OnEvent89},
+    {90, &TaskS4AT::OnEvent90},
+    {110, &TaskS4AT::OnEvent110},
 };
 
 // The plain form after which the walk goes on.
 constexpr PlainEntry kPlainOperations[] = {
-    {0, &TaskS4AT::OnEvent0},     {7, &TaskS4AT::OnEvent7},     {8, &TaskS4AT::OnEvent8},
-    {13, &TaskS4AT::OnEvent13},   {15, &TaskS4AT::OnEvent15},   {16, &TaskS4AT::OnEvent16},
-    {18, &TaskS4AT::OnEvent18},   {21, &TaskS4AT::OnEvent21},   {23, &TaskS4AT::OnEvent23},
-    {26, &TaskS4AT::OnEvent26},   {27, &TaskS4AT::OnEvent27},   {32, &TaskS4AT::OnEvent32},
-    {33, &TaskS4AT::OnEvent33},   {34, &TaskS4AT::OnEvent34},   {35, &TaskS4AT::OnEvent35},
-    {36, &TaskS4AT::OnEvent36},   {40, &TaskS4AT::OnEvent40},   {41, &TaskS4AT::OnEvent41},
-    {53, &TaskS4AT::OnEvent53},   {56, &TaskS4AT::OnEvent56},   {57, &TaskS4AT::OnEvent57},
-    {58, &TaskS4AT::OnEvent58},   {65, &TaskS4AT::OnEvent65},   {69, &TaskS4AT::OnEvent69},
-    {70, &TaskS4AT::OnEvent70},   {71, &TaskS4AT::OnEvent71},   {76, &TaskS4AT::OnEvent76},
-    {78, &TaskS4AT::OnEvent78},   {79, &TaskS4AT::OnEvent79},   {80, &TaskS4AT::OnEvent80},
-    {81, &TaskS4AT::OnEvent81},   {82, &TaskS4AT::OnEvent82},   {84, &TaskS4AT::OnEvent84},
-    {86, &TaskS4AT::OnEvent86},   {87, &TaskS4AT::OnEvent87},   {92, &TaskS4AT::OnEvent92},
-    {94, &TaskS4AT::OnEvent94},   {95, &TaskS4AT::OnEvent95},   {107, &TaskS4AT::OnEvent107},
-    {108, &TaskS4AT::OnEvent108}, {109, &TaskS4AT::OnEvent109}, {111, &TaskS4AT::OnEvent111},
-    {114, &TaskS4AT::OnEvent114}, {117, &TaskS4AT::OnEvent117}, {118, &TaskS4AT::OnEvent118},
-    {122, &TaskS4AT::OnEvent122}, {124, &TaskS4AT::OnEvent124}, {141, &TaskS4AT::OnEvent141},
-    {142, &TaskS4AT::OnEvent142}, {143, &TaskS4AT::OnEvent143}, {148, &TaskS4AT::OnEvent148},
-    {149, &TaskS4AT::OnEvent149}, {150, &TaskS4AT::OnEvent150}, {151, &TaskS4AT::OnEvent151},
-    {153, &TaskS4AT::OnEvent153}, {154, &TaskS4AT::OnEvent154}, {155, &TaskS4AT::OnEvent155},
-    {162, &TaskS4AT::OnEvent162}, {166, &TaskS4AT::OnEvent166}, {167, &TaskS4AT::OnEvent167},
-    {171, &TaskS4AT::OnEvent171}, {180, &TaskS4AT::OnEvent180}, {181, &TaskS4AT::OnEvent181},
-    {182, &TaskS4AT::OnEvent182}, {183, &TaskS4AT::OnEvent183}, {184, &TaskS4AT::OnEvent184},
-    {185, &TaskS4AT::OnEvent185}, {186, &TaskS4AT::OnEvent186}, {187, &TaskS4AT::OnEvent187},
-    {188, &TaskS4AT::OnEvent188}, {189, &TaskS4AT::OnEvent189}, {190, &TaskS4AT::OnEvent190},
-    {191, &TaskS4AT::OnEvent191}, {192, &TaskS4AT::OnEvent192}, {193, &TaskS4AT::OnEvent193},
-    {224, &TaskS4AT::OnEvent224}, {225, &TaskS4AT::OnEvent225}, {227, &TaskS4AT::OnEvent227},
+    {0, &TaskS4AT::OnNoOperation},
+    {7, &TaskS4AT::OnSetControlWord1},
+    {8, &TaskS4AT::OnClearControlWord30},
+    {13, &TaskS4AT::OnControlEntry},
+    {15, &TaskS4AT::OnSetControlBits},
+    {16, &TaskS4AT::OnActorPreset},
+    {18, &TaskS4AT::OnSetGratEntry},
+    {21, &TaskS4AT::OnClearGratEntry},
+    {23, &TaskS4AT::OnManageYNav},
+    {26, &TaskS4AT::OnApplyToSelf},
+    {27, &TaskS4AT::OnApplyToTarget},
+    {32, &TaskS4AT::OnSetPartnerSlot},
+    {33, &TaskS4AT::OnCountRequest},
+    {34, &TaskS4AT::OnFacadeAction},
+    {35, &TaskS4AT::OnFacadeActionWord},
+    {36, &TaskS4AT::OnPostCue},
+    {40, &TaskS4AT::OnPostCueAt},
+    {41, &TaskS4AT::OnSetValue},
+    {53, &TaskS4AT::OnSetRequestState},
+    {56, &TaskS4AT::OnSetSwitch},
+    {57, &TaskS4AT::OnClearSwitch},
+    {58, &TaskS4AT::OnSetPendingTurn},
+    {65, &TaskS4AT::OnCmopParam},
+    {69, &TaskS4AT::OnIkTargetFromData},
+    {70, &TaskS4AT::OnIkOpponentChain},
+    {71, &TaskS4AT::OnSetActionFrames},
+    {76, &TaskS4AT::OnIkTableChain},
+    {78, &TaskS4AT::OnClearWordA},
+    {79, &TaskS4AT::OnClearGate},
+    {80, &TaskS4AT::OnPostActorEvent},
+    {81, &TaskS4AT::OnAddActorFloat},
+    {82, &TaskS4AT::OnSetOwnerWord},
+    {84, &TaskS4AT::OnRequestVibration},
+    {86, &TaskS4AT::OnSetActorFlags},
+    {87, &TaskS4AT::OnSaraStep},
+    {92, &TaskS4AT::OnScriptCmopParam},
+    {94, &TaskS4AT::OnScriptCmopParams},
+    {95, &TaskS4AT::OnCmopSelect},
+    {107, &TaskS4AT::OnSubModelFollow},
+    {108, &TaskS4AT::OnSubModelVisible},
+    {109, &TaskS4AT::OnIkteStep},
+    {111, &TaskS4AT::OnSpawnCobl},
+    {114, &TaskS4AT::OnSetLmogBlendFrames},
+    {117, &TaskS4AT::OnSetTurn},
+    {118, &TaskS4AT::OnMoveByOffset},
+    {122, &TaskS4AT::OnSnapToLmogPose},
+    {124, &TaskS4AT::OnReleaseSyncGroup},
+    {141, &TaskS4AT::OnEvent141},
+    {142, &TaskS4AT::OnEvent142},
+    {143, &TaskS4AT::OnEvent143},
+    {148, &TaskS4AT::OnEvent148},
+    {149, &TaskS4AT::OnEvent149},
+    {150, &TaskS4AT::OnEvent150},
+    {151, &TaskS4AT::OnEvent151},
+    {153, &TaskS4AT::OnEvent153},
+    {154, &TaskS4AT::OnEvent154},
+    {155, &TaskS4AT::OnEvent155},
+    {162, &TaskS4AT::OnEvent162},
+    {166, &TaskS4AT::OnEvent166},
+    {167, &TaskS4AT::OnEvent167},
+    {171, &TaskS4AT::OnEvent171},
+    {180, &TaskS4AT::OnEvent180},
+    {181, &TaskS4AT::OnEvent181},
+    {182, &TaskS4AT::OnEvent182},
+    {183, &TaskS4AT::OnEvent183},
+    {184, &TaskS4AT::OnEvent184},
+    {185, &TaskS4AT::OnEvent185},
+    {186, &TaskS4AT::OnEvent186},
+    {187, &TaskS4AT::OnEvent187},
+    {188, &TaskS4AT::OnEvent188},
+    {189, &TaskS4AT::OnEvent189},
+    {190, &TaskS4AT::OnEvent190},
+    {191, &TaskS4AT::OnEvent191},
+    {192, &TaskS4AT::OnSetMotionTime},
+    {193, &TaskS4AT::OnSetThirdActionWord},
+    {224, &TaskS4AT::OnEvent224},
+    {225, &TaskS4AT::OnEvent225},
+    {227, &TaskS4AT::OnEvent227},
     {228, &TaskS4AT::OnEvent228},
 };
 
-// The character form (OnEvent44 also serves 46, OnEvent67 also 74 and 229).
+// The character form (OnEvent44 also serves 46, OnContact also 74 and 229).
 constexpr ActorEntry kCharacterOperations[] = {
-    {42, &TaskS4AT::OnEvent42},   {43, &TaskS4AT::OnEvent43},   {44, &TaskS4AT::OnEvent44},
-    {45, &TaskS4AT::OnEvent45},   {46, &TaskS4AT::OnEvent44},   {62, &TaskS4AT::OnEvent62},
-    {63, &TaskS4AT::OnEvent63},   {66, &TaskS4AT::OnEvent66},   {67, &TaskS4AT::OnEvent67},
-    {68, &TaskS4AT::OnEvent68},   {74, &TaskS4AT::OnEvent67},   {75, &TaskS4AT::OnEvent75},
-    {105, &TaskS4AT::OnEvent105}, {120, &TaskS4AT::OnEvent120}, {121, &TaskS4AT::OnEvent121},
-    {125, &TaskS4AT::OnEvent125}, {126, &TaskS4AT::OnEvent126}, {137, &TaskS4AT::OnEvent137},
-    {179, &TaskS4AT::OnEvent179}, {229, &TaskS4AT::OnEvent67},
+    {42, &TaskS4AT::OnEvent42},    {43, &TaskS4AT::OnEvent43},   {44, &TaskS4AT::OnEvent44},
+    {45, &TaskS4AT::OnEvent45},    {46, &TaskS4AT::OnEvent44},   {62, &TaskS4AT::OnEvent62},
+    {63, &TaskS4AT::OnEvent63},    {66, &TaskS4AT::OnEvent66},   {67, &TaskS4AT::OnContact},
+    {68, &TaskS4AT::OnEndContact}, {74, &TaskS4AT::OnContact},   {75, &TaskS4AT::OnEvent75},
+    {105, &TaskS4AT::OnEvent105},  {120, &TaskS4AT::OnEvent120}, {121, &TaskS4AT::OnEvent121},
+    {125, &TaskS4AT::OnEvent125},  {126, &TaskS4AT::OnEvent126}, {137, &TaskS4AT::OnEvent137},
+    {179, &TaskS4AT::OnEvent179},  {229, &TaskS4AT::OnContact},
 };
 
 // The actor form: the motion owner goes in.
@@ -183,15 +245,15 @@ WalkStep RunSpecialOperation(TaskS4AT* task, uint8_t opcode, const EventRecord& 
       phaseRateFrames = record[2];
       return kGoOn;
     case 49:
-      task->OnEvent49(task->character, record.w(1));
+      task->OnActionById(task->character, record.w(1));
       return EndWith(0);
     case 54:
-      return EndWith(task->OnEvent54(record));
+      return EndWith(task->OnPassPartner(record));
     case 139:
-      task->OnEvent139(task->character, record[1], record[2], record[3]);
+      task->OnLook(task->character, record[1], record[2], record[3]);
       return kGoOn;
     case 140:
-      task->OnEvent140(task->character, record[1]);
+      task->OnLookAlt(task->character, record[1]);
       return kGoOn;
     default:
       return kGoOn;

@@ -239,8 +239,8 @@ void DrawFadeOverlay(TaskFADE* fade) {
     const Renderer* renderer = gRenderer.load(std::memory_order_acquire);
     material->size.x = renderer != nullptr ? float(int32_t(renderer->targetWidth)) : 0.0f;
     material->size.y = renderer != nullptr ? float(int32_t(renderer->targetHeight)) : 0.0f;
-    material->pivot[0] = kViewC1;
-    material->pivot[1] = kViewC1;
+    material->pivot[0] = kMatrixZero;
+    material->pivot[1] = kMatrixZero;
     material->colour[0] = red;
     material->colour[1] = green;
     material->colour[2] = blue;

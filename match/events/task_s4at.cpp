@@ -92,8 +92,8 @@ int32_t TaskS4AT::IsS4atEventAllowed(int32_t opcode) {
 // The class's table: each opcode's operation (match/match_scene_data.h lists
 // them); slots without an operation of their own run ReturnTrue.
 int32_t TaskS4AT::OnEvent66(Actor*, EventRecord) { return ReturnTrue(); }
-// OnEvent139 and OnEvent67 are event operations of their own (s4at_event_operations.cpp).
-int32_t TaskS4AT::OnEvent140(Actor*, uint8_t) { return ReturnTrue(); }
+// OnLook and OnContact are event operations of their own (s4at_event_operations.cpp).
+int32_t TaskS4AT::OnLookAlt(Actor*, uint8_t) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent100(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent101(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent102(Actor*, EventRecord) { return ReturnTrue(); }
@@ -104,7 +104,7 @@ int32_t TaskS4AT::OnEvent105(Actor*, EventRecord) { return ReturnTrue(); }
 void TaskS4AT::UnlistedSlotAfterOnEvent105A() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent105B() {}
 int32_t TaskS4AT::OnEvent75(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent68(Actor* character, EventRecord record) {
+int32_t TaskS4AT::OnEndContact(Actor* character, EventRecord record) {
   return EventEndContact(this, character, record);
 }
 int32_t TaskS4AT::OnEvent44(Actor*, EventRecord) { return ReturnTrue(); }
@@ -115,7 +115,7 @@ int32_t TaskS4AT::OnEvent98(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent99(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent138(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent162(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent117(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnSetTurn(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent171(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent62(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent63(Actor*, EventRecord) { return ReturnTrue(); }
@@ -127,78 +127,80 @@ int32_t TaskS4AT::OnEvent126(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent179(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent156(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent157(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent49(Actor*, int32_t) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent54(EventRecord record) { return EventPassPartner(this, record); }
-int32_t TaskS4AT::OnEvent108(EventRecord record) { return ScriptSetSubModelVisible(this, record); }
+int32_t TaskS4AT::OnActionById(Actor*, int32_t) { return ReturnTrue(); }
+int32_t TaskS4AT::OnPassPartner(EventRecord record) { return EventPassPartner(this, record); }
+int32_t TaskS4AT::OnSubModelVisible(EventRecord record) { return ScriptSetSubModelVisible(this, record); }
 int32_t TaskS4AT::OnEvent141(EventRecord) { return ReturnTrue(); }
 void TaskS4AT::UnlistedSlotAfterOnEvent141() {}
-int32_t TaskS4AT::OnEvent1(EventRecord record) { return EventRequestAction(this, record); }
-int32_t TaskS4AT::OnEvent10(EventRecord record) { return ScriptRequestMotionB(this, record); }
-int32_t TaskS4AT::OnEvent48(EventRecord record) { return EventSubStateReset(this, record); }
+int32_t TaskS4AT::OnRequestAction(EventRecord record) { return EventRequestAction(this, record); }
+int32_t TaskS4AT::OnRequestMotionB(EventRecord record) { return ScriptRequestMotionB(this, record); }
+int32_t TaskS4AT::OnSubStateReset(EventRecord record) { return EventSubStateReset(this, record); }
 int32_t TaskS4AT::OnEvent88(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent50(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent2(EventRecord record) { return EventRequestActionTimed(this, record); }
-int32_t TaskS4AT::OnEvent51(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent3(EventRecord record) { return EventRequestActionWordTimed(this, record); }
-int32_t TaskS4AT::OnEvent4(EventRecord record) { return ScriptRequestMotion(this, record); }
-int32_t TaskS4AT::OnEvent5(EventRecord record) { return ScriptRestartMotion(this, record); }
-int32_t TaskS4AT::OnEvent52(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnPairedActionStart(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnRequestActionTimed(EventRecord record) { return EventRequestActionTimed(this, record); }
+int32_t TaskS4AT::OnPairedActionStartFull(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnRequestActionWord(EventRecord record) {
+  return EventRequestActionWordTimed(this, record);
+}
+int32_t TaskS4AT::OnRequestMotion(EventRecord record) { return ScriptRequestMotion(this, record); }
+int32_t TaskS4AT::OnRestartMotion(EventRecord record) { return ScriptRestartMotion(this, record); }
+int32_t TaskS4AT::OnGroupActionStart(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent90(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent53(EventRecord record) { return EventSetRequestState(this, record); }
+int32_t TaskS4AT::OnSetRequestState(EventRecord record) { return EventSetRequestState(this, record); }
 int32_t TaskS4AT::OnEvent110(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent55(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent13(EventRecord record) { return EventControlEntry(this, record); }
-int32_t TaskS4AT::OnEvent15(EventRecord record) { return EventSetControlBits(this, record); }
-int32_t TaskS4AT::OnEvent118(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent56(EventRecord record) { return EventSetSwitch(this, record); }
-int32_t TaskS4AT::OnEvent71(EventRecord record) { return EventSetActionFrames(this, record); }
-int32_t TaskS4AT::OnEvent58(EventRecord record) { return EventSetPendingTurn(this, record); }
-int32_t TaskS4AT::OnEvent109(EventRecord record) { return ScriptIkteStep(this, record); }
-int32_t TaskS4AT::OnEvent87(EventRecord record) { return ScriptSaraStep(this, record); }
-int32_t TaskS4AT::OnEvent94(EventRecord record) { return ScriptCmopParams(this, record); }
-int32_t TaskS4AT::OnEvent84(EventRecord record) { return ScriptRequestVibration(this, record); }
-int32_t TaskS4AT::OnEvent92(EventRecord record) { return ScriptCmopParam(this, record); }
-int32_t TaskS4AT::OnEvent78(EventRecord) {
+int32_t TaskS4AT::OnActionWithAlternate(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnControlEntry(EventRecord record) { return EventControlEntry(this, record); }
+int32_t TaskS4AT::OnSetControlBits(EventRecord record) { return EventSetControlBits(this, record); }
+int32_t TaskS4AT::OnMoveByOffset(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnSetSwitch(EventRecord record) { return EventSetSwitch(this, record); }
+int32_t TaskS4AT::OnSetActionFrames(EventRecord record) { return EventSetActionFrames(this, record); }
+int32_t TaskS4AT::OnSetPendingTurn(EventRecord record) { return EventSetPendingTurn(this, record); }
+int32_t TaskS4AT::OnIkteStep(EventRecord record) { return ScriptIkteStep(this, record); }
+int32_t TaskS4AT::OnSaraStep(EventRecord record) { return ScriptSaraStep(this, record); }
+int32_t TaskS4AT::OnScriptCmopParams(EventRecord record) { return ScriptCmopParams(this, record); }
+int32_t TaskS4AT::OnRequestVibration(EventRecord record) { return ScriptRequestVibration(this, record); }
+int32_t TaskS4AT::OnScriptCmopParam(EventRecord record) { return ScriptCmopParam(this, record); }
+int32_t TaskS4AT::OnClearWordA(EventRecord) {
   ClearS4atWord7(this);
   return 1;
 }
-int32_t TaskS4AT::OnEvent82(EventRecord record) { return ScriptSetOwnerWord(this, record); }
-int32_t TaskS4AT::OnEvent0(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnSetOwnerWord(EventRecord record) { return ScriptSetOwnerWord(this, record); }
+int32_t TaskS4AT::OnNoOperation(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent151(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent166(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent167(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent81(EventRecord record) { return ScriptAddActorFloat(this, record); }
-int32_t TaskS4AT::OnEvent80(EventRecord record) { return ScriptPostActorEvent(this, record); }
-int32_t TaskS4AT::OnEvent79(EventRecord) {
+int32_t TaskS4AT::OnAddActorFloat(EventRecord record) { return ScriptAddActorFloat(this, record); }
+int32_t TaskS4AT::OnPostActorEvent(EventRecord record) { return ScriptPostActorEvent(this, record); }
+int32_t TaskS4AT::OnClearGate(EventRecord) {
   ClearS4atOverride(this);
   return 1;
 }
-int32_t TaskS4AT::OnEvent107(EventRecord record) { return ScriptSetSubModelFollow(this, record); }
-int32_t TaskS4AT::OnEvent16(EventRecord record) { return EventActorPreset(this, record); }
-int32_t TaskS4AT::OnEvent21(EventRecord record) { return EventClearGratEntry(this, record); }
-int32_t TaskS4AT::OnEvent23(EventRecord record) { return EventManageYNav(this, record); }
+int32_t TaskS4AT::OnSubModelFollow(EventRecord record) { return ScriptSetSubModelFollow(this, record); }
+int32_t TaskS4AT::OnActorPreset(EventRecord record) { return EventActorPreset(this, record); }
+int32_t TaskS4AT::OnClearGratEntry(EventRecord record) { return EventClearGratEntry(this, record); }
+int32_t TaskS4AT::OnManageYNav(EventRecord record) { return EventManageYNav(this, record); }
 int32_t TaskS4AT::OnEvent89(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent95(EventRecord record) { return ScriptCmopSelect(this, record); }
-int32_t TaskS4AT::OnEvent86(EventRecord record) { return ScriptSetActorFlags(this, record); }
+int32_t TaskS4AT::OnCmopSelect(EventRecord record) { return ScriptCmopSelect(this, record); }
+int32_t TaskS4AT::OnSetActorFlags(EventRecord record) { return ScriptSetActorFlags(this, record); }
 int32_t TaskS4AT::ApplyEventToActor(EventRecord, Actor*, Actor*) { return 1; }
-int32_t TaskS4AT::OnEvent33(EventRecord record) { return EventCountRequest(this, record); }
-int32_t TaskS4AT::OnEvent34(EventRecord record) { return EventFacadeAction(this, record); }
-int32_t TaskS4AT::OnEvent35(EventRecord record) { return EventFacadeActionWord(this, record); }
-int32_t TaskS4AT::OnEvent36(EventRecord record) { return EventPostCue(this, record); }
-int32_t TaskS4AT::OnEvent32(EventRecord record) { return EventSetPartnerSlot(this, record); }
+int32_t TaskS4AT::OnCountRequest(EventRecord record) { return EventCountRequest(this, record); }
+int32_t TaskS4AT::OnFacadeAction(EventRecord record) { return EventFacadeAction(this, record); }
+int32_t TaskS4AT::OnFacadeActionWord(EventRecord record) { return EventFacadeActionWord(this, record); }
+int32_t TaskS4AT::OnPostCue(EventRecord record) { return EventPostCue(this, record); }
+int32_t TaskS4AT::OnSetPartnerSlot(EventRecord record) { return EventSetPartnerSlot(this, record); }
 void TaskS4AT::UnlistedSlotAfterOnEvent32A() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent32B() {}
 int32_t TaskS4AT::OnEvent148(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent149(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent150(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent57(EventRecord record) { return EventClearSwitch(this, record); }
-int32_t TaskS4AT::OnEvent76(EventRecord record) { return EventIkTableChain(this, record); }
-int32_t TaskS4AT::OnEvent65(EventRecord record) { return EventCmopParam(this, record); }
-int32_t TaskS4AT::OnEvent114(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnClearSwitch(EventRecord record) { return EventClearSwitch(this, record); }
+int32_t TaskS4AT::OnIkTableChain(EventRecord record) { return EventIkTableChain(this, record); }
+int32_t TaskS4AT::OnCmopParam(EventRecord record) { return EventCmopParam(this, record); }
+int32_t TaskS4AT::OnSetLmogBlendFrames(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent224(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent180(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent124(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent111(EventRecord record) { return ScriptSpawnCobl(this, record); }
+int32_t TaskS4AT::OnReleaseSyncGroup(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnSpawnCobl(EventRecord record) { return ScriptSpawnCobl(this, record); }
 int32_t TaskS4AT::OnEvent185(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent186(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent181(EventRecord) { return ReturnTrue(); }
@@ -210,20 +212,20 @@ int32_t TaskS4AT::OnEvent191(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent183(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent182(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent184(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent7(EventRecord record) { return EventSetControlWord1(this, record); }
-int32_t TaskS4AT::OnEvent8(EventRecord record) { return EventClearControlWord30(this, record); }
-int32_t TaskS4AT::OnEvent26(EventRecord record) { return EventApplyToSelf(this, record); }
-int32_t TaskS4AT::OnEvent122(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent192(EventRecord record) { return ScriptSetMotionTime(this, record); }
-int32_t TaskS4AT::OnEvent193(EventRecord record) { return ScriptSetThirdActionWord(this, record); }
-int32_t TaskS4AT::OnEvent40(EventRecord record) { return EventPostCueAt(this, record); }
-int32_t TaskS4AT::OnEvent41(EventRecord record) { return EventSetValue(this, record); }
-int32_t TaskS4AT::OnEvent69(EventRecord record) { return EventIkTargetFromData(this, record); }
-int32_t TaskS4AT::OnEvent70(EventRecord record) { return EventIkOpponentChain(this, record); }
-int32_t TaskS4AT::OnEvent27(EventRecord record) { return EventApplyToTarget(this, record); }
+int32_t TaskS4AT::OnSetControlWord1(EventRecord record) { return EventSetControlWord1(this, record); }
+int32_t TaskS4AT::OnClearControlWord30(EventRecord record) { return EventClearControlWord30(this, record); }
+int32_t TaskS4AT::OnApplyToSelf(EventRecord record) { return EventApplyToSelf(this, record); }
+int32_t TaskS4AT::OnSnapToLmogPose(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnSetMotionTime(EventRecord record) { return ScriptSetMotionTime(this, record); }
+int32_t TaskS4AT::OnSetThirdActionWord(EventRecord record) { return ScriptSetThirdActionWord(this, record); }
+int32_t TaskS4AT::OnPostCueAt(EventRecord record) { return EventPostCueAt(this, record); }
+int32_t TaskS4AT::OnSetValue(EventRecord record) { return EventSetValue(this, record); }
+int32_t TaskS4AT::OnIkTargetFromData(EventRecord record) { return EventIkTargetFromData(this, record); }
+int32_t TaskS4AT::OnIkOpponentChain(EventRecord record) { return EventIkOpponentChain(this, record); }
+int32_t TaskS4AT::OnApplyToTarget(EventRecord record) { return EventApplyToTarget(this, record); }
 int32_t TaskS4AT::OnEvent42(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent43(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent18(EventRecord record) { return EventSetGratEntry(this, record); }
+int32_t TaskS4AT::OnSetGratEntry(EventRecord record) { return EventSetGratEntry(this, record); }
 int32_t TaskS4AT::OnEvent142(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent143(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent153(EventRecord) { return ReturnTrue(); }
@@ -271,15 +273,27 @@ int32_t ActorScriptTask::S4atActorEvent(Actor*, Actor* eventTarget, EventRecord)
   return ApplyTargetReaction(eventTarget);
 }
 
-int32_t ActorScriptTask::OnEvent50(EventRecord record) { return EventPairedActionStart(this, record); }
-int32_t ActorScriptTask::OnEvent51(EventRecord record) { return EventPairedActionStartFull(this, record); }
-int32_t ActorScriptTask::OnEvent52(EventRecord record) { return EventGroupActionStart(this, record); }
-int32_t ActorScriptTask::OnEvent55(EventRecord record) { return EventActionWithAlternate(this, record); }
-int32_t ActorScriptTask::OnEvent114(EventRecord record) { return EventSetLmogBlendFrames(this, record); }
-int32_t ActorScriptTask::OnEvent122(EventRecord record) { return EventSnapToLmogPose(this, record); }
-int32_t ActorScriptTask::OnEvent124(EventRecord record) { return EventReleaseSyncGroup(this, record); }
-int32_t ActorScriptTask::OnEvent117(EventRecord record) { return EventSetTurn(this, record); }
-int32_t ActorScriptTask::OnEvent118(EventRecord record) { return EventMoveByOffset(this, record); }
+int32_t ActorScriptTask::OnPairedActionStart(EventRecord record) {
+  return EventPairedActionStart(this, record);
+}
+int32_t ActorScriptTask::OnPairedActionStartFull(EventRecord record) {
+  return EventPairedActionStartFull(this, record);
+}
+int32_t ActorScriptTask::OnGroupActionStart(EventRecord record) {
+  return EventGroupActionStart(this, record);
+}
+int32_t ActorScriptTask::OnActionWithAlternate(EventRecord record) {
+  return EventActionWithAlternate(this, record);
+}
+int32_t ActorScriptTask::OnSetLmogBlendFrames(EventRecord record) {
+  return EventSetLmogBlendFrames(this, record);
+}
+int32_t ActorScriptTask::OnSnapToLmogPose(EventRecord record) { return EventSnapToLmogPose(this, record); }
+int32_t ActorScriptTask::OnReleaseSyncGroup(EventRecord record) {
+  return EventReleaseSyncGroup(this, record);
+}
+int32_t ActorScriptTask::OnSetTurn(EventRecord record) { return EventSetTurn(this, record); }
+int32_t ActorScriptTask::OnMoveByOffset(EventRecord record) { return EventMoveByOffset(this, record); }
 int32_t ActorScriptTask::SwitchActionSnapRoot(Actor* actor, int32_t action) {
   return ::SwitchActionSnapRoot(this, actor, action);
 }

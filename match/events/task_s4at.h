@@ -91,20 +91,21 @@ class TaskS4AT : public TaskBase {
   // The body of DeleteTaskS4AT (`DestroyTaskS4AT`): the member goes.
   ~TaskS4AT() override;
 
-  // The operations, in the order of the class's table. The per-opcode
-  // operations are named after their opcode (OnEvent67 also serves 74 and
-  // 229, OnEvent44 also 46); each runs the event operation the title gives
-  // its opcode (s4at_event_operations.h, match/match_scene_data.h) and answers its
-  // result. The unlisted slots are operations of the class these tasks do
-  // not use; they do nothing.
+  // The operations, in the order of the class's table. A per-opcode
+  // operation is named after the operation the title gives its opcode (On
+  // and the opcode's name in S4atOpcode), a slot the title leaves empty after
+  // the opcode itself (OnContact also serves 74 and 229, OnEvent44 also 46);
+  // each runs the event operation the title gives its opcode (s4at_event_operations.h,
+  // match/match_scene_data.h) and answers its result. The unlisted slots are operations of the class these
+  // tasks do not use; they do nothing.
   virtual int32_t RunS4atEvents(int32_t length, const uint8_t* stream, const uint8_t* lengthTable,
                                 int32_t filterOpcode, int32_t allRecords);
   // Told of a record by EventClearControlWord30; this class does nothing and
   // answers 1 (the match class reacts on the event target).
   virtual int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record);
   virtual int32_t OnEvent66(Actor* character, EventRecord record);
-  virtual int32_t OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c);
-  virtual int32_t OnEvent140(Actor* character, uint8_t a);
+  virtual int32_t OnLook(Actor* character, uint8_t a, uint8_t b, uint8_t c);
+  virtual int32_t OnLookAlt(Actor* character, uint8_t a);
   virtual int32_t OnEvent100(Actor* actor, EventRecord record);
   virtual int32_t OnEvent101(Actor* actor, EventRecord record);
   virtual int32_t OnEvent102(Actor* actor, EventRecord record);
@@ -114,9 +115,9 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnEvent105(Actor* character, EventRecord record);
   virtual void UnlistedSlotAfterOnEvent105A();
   virtual void UnlistedSlotAfterOnEvent105B();
-  virtual int32_t OnEvent67(Actor* character, EventRecord record);
+  virtual int32_t OnContact(Actor* character, EventRecord record);
   virtual int32_t OnEvent75(Actor* character, EventRecord record);
-  virtual int32_t OnEvent68(Actor* character, EventRecord record);
+  virtual int32_t OnEndContact(Actor* character, EventRecord record);
   virtual int32_t OnEvent44(Actor* character, EventRecord record);
   virtual int32_t OnEvent45(Actor* character, EventRecord record);
   virtual int32_t OnEvent96(Actor* actor, EventRecord record);
@@ -125,7 +126,7 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnEvent99(Actor* actor, EventRecord record);
   virtual int32_t OnEvent138(Actor* actor, EventRecord record);
   virtual int32_t OnEvent162(EventRecord record);
-  virtual int32_t OnEvent117(EventRecord record);
+  virtual int32_t OnSetTurn(EventRecord record);
   virtual int32_t OnEvent171(EventRecord record);
   virtual int32_t OnEvent62(Actor* character, EventRecord record);
   virtual int32_t OnEvent63(Actor* character, EventRecord record);
@@ -137,72 +138,72 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnEvent179(Actor* character, EventRecord record);
   virtual int32_t OnEvent156(Actor* none, EventRecord record);
   virtual int32_t OnEvent157(Actor* none, EventRecord record);
-  virtual int32_t OnEvent49(Actor* character, int32_t id);
-  virtual int32_t OnEvent54(EventRecord record);
-  virtual int32_t OnEvent108(EventRecord record);
+  virtual int32_t OnActionById(Actor* character, int32_t id);
+  virtual int32_t OnPassPartner(EventRecord record);
+  virtual int32_t OnSubModelVisible(EventRecord record);
   virtual int32_t OnEvent141(EventRecord record);
   virtual void UnlistedSlotAfterOnEvent141();
-  virtual int32_t OnEvent1(EventRecord record);
-  virtual int32_t OnEvent10(EventRecord record);
-  virtual int32_t OnEvent48(EventRecord record);
+  virtual int32_t OnRequestAction(EventRecord record);
+  virtual int32_t OnRequestMotionB(EventRecord record);
+  virtual int32_t OnSubStateReset(EventRecord record);
   virtual int32_t OnEvent88(EventRecord record);
-  virtual int32_t OnEvent50(EventRecord record);
-  virtual int32_t OnEvent2(EventRecord record);
-  virtual int32_t OnEvent51(EventRecord record);
-  virtual int32_t OnEvent3(EventRecord record);
-  virtual int32_t OnEvent4(EventRecord record);
-  virtual int32_t OnEvent5(EventRecord record);
-  virtual int32_t OnEvent52(EventRecord record);
+  virtual int32_t OnPairedActionStart(EventRecord record);
+  virtual int32_t OnRequestActionTimed(EventRecord record);
+  virtual int32_t OnPairedActionStartFull(EventRecord record);
+  virtual int32_t OnRequestActionWord(EventRecord record);
+  virtual int32_t OnRequestMotion(EventRecord record);
+  virtual int32_t OnRestartMotion(EventRecord record);
+  virtual int32_t OnGroupActionStart(EventRecord record);
   virtual int32_t OnEvent90(EventRecord record);
-  virtual int32_t OnEvent53(EventRecord record);
+  virtual int32_t OnSetRequestState(EventRecord record);
   virtual int32_t OnEvent110(EventRecord record);
-  virtual int32_t OnEvent55(EventRecord record);
-  virtual int32_t OnEvent13(EventRecord record);
-  virtual int32_t OnEvent15(EventRecord record);
-  virtual int32_t OnEvent118(EventRecord record);
-  virtual int32_t OnEvent56(EventRecord record);
-  virtual int32_t OnEvent71(EventRecord record);
-  virtual int32_t OnEvent58(EventRecord record);
-  virtual int32_t OnEvent109(EventRecord record);
-  virtual int32_t OnEvent87(EventRecord record);
-  virtual int32_t OnEvent94(EventRecord record);
-  virtual int32_t OnEvent84(EventRecord record);
-  virtual int32_t OnEvent92(EventRecord record);
-  virtual int32_t OnEvent78(EventRecord record);
-  virtual int32_t OnEvent82(EventRecord record);
-  virtual int32_t OnEvent0(EventRecord record);
+  virtual int32_t OnActionWithAlternate(EventRecord record);
+  virtual int32_t OnControlEntry(EventRecord record);
+  virtual int32_t OnSetControlBits(EventRecord record);
+  virtual int32_t OnMoveByOffset(EventRecord record);
+  virtual int32_t OnSetSwitch(EventRecord record);
+  virtual int32_t OnSetActionFrames(EventRecord record);
+  virtual int32_t OnSetPendingTurn(EventRecord record);
+  virtual int32_t OnIkteStep(EventRecord record);
+  virtual int32_t OnSaraStep(EventRecord record);
+  virtual int32_t OnScriptCmopParams(EventRecord record);
+  virtual int32_t OnRequestVibration(EventRecord record);
+  virtual int32_t OnScriptCmopParam(EventRecord record);
+  virtual int32_t OnClearWordA(EventRecord record);
+  virtual int32_t OnSetOwnerWord(EventRecord record);
+  virtual int32_t OnNoOperation(EventRecord record);
   virtual int32_t OnEvent151(EventRecord record);
   virtual int32_t OnEvent166(EventRecord record);
   virtual int32_t OnEvent167(EventRecord record);
-  virtual int32_t OnEvent81(EventRecord record);
-  virtual int32_t OnEvent80(EventRecord record);
-  virtual int32_t OnEvent79(EventRecord record);
-  virtual int32_t OnEvent107(EventRecord record);
-  virtual int32_t OnEvent16(EventRecord record);
-  virtual int32_t OnEvent21(EventRecord record);
-  virtual int32_t OnEvent23(EventRecord record);
+  virtual int32_t OnAddActorFloat(EventRecord record);
+  virtual int32_t OnPostActorEvent(EventRecord record);
+  virtual int32_t OnClearGate(EventRecord record);
+  virtual int32_t OnSubModelFollow(EventRecord record);
+  virtual int32_t OnActorPreset(EventRecord record);
+  virtual int32_t OnClearGratEntry(EventRecord record);
+  virtual int32_t OnManageYNav(EventRecord record);
   virtual int32_t OnEvent89(EventRecord record);
-  virtual int32_t OnEvent95(EventRecord record);
-  virtual int32_t OnEvent86(EventRecord record);
+  virtual int32_t OnCmopSelect(EventRecord record);
+  virtual int32_t OnSetActorFlags(EventRecord record);
   virtual int32_t ApplyEventToActor(EventRecord record, Actor* target, Actor* source);
-  virtual int32_t OnEvent33(EventRecord record);
-  virtual int32_t OnEvent34(EventRecord record);
-  virtual int32_t OnEvent35(EventRecord record);
-  virtual int32_t OnEvent36(EventRecord record);
-  virtual int32_t OnEvent32(EventRecord record);
+  virtual int32_t OnCountRequest(EventRecord record);
+  virtual int32_t OnFacadeAction(EventRecord record);
+  virtual int32_t OnFacadeActionWord(EventRecord record);
+  virtual int32_t OnPostCue(EventRecord record);
+  virtual int32_t OnSetPartnerSlot(EventRecord record);
   virtual void UnlistedSlotAfterOnEvent32A();
   virtual void UnlistedSlotAfterOnEvent32B();
   virtual int32_t OnEvent148(EventRecord record);
   virtual int32_t OnEvent149(EventRecord record);
   virtual int32_t OnEvent150(EventRecord record);
-  virtual int32_t OnEvent57(EventRecord record);
-  virtual int32_t OnEvent76(EventRecord record);
-  virtual int32_t OnEvent65(EventRecord record);
-  virtual int32_t OnEvent114(EventRecord record);
+  virtual int32_t OnClearSwitch(EventRecord record);
+  virtual int32_t OnIkTableChain(EventRecord record);
+  virtual int32_t OnCmopParam(EventRecord record);
+  virtual int32_t OnSetLmogBlendFrames(EventRecord record);
   virtual int32_t OnEvent224(EventRecord record);
   virtual int32_t OnEvent180(EventRecord record);
-  virtual int32_t OnEvent124(EventRecord record);
-  virtual int32_t OnEvent111(EventRecord record);
+  virtual int32_t OnReleaseSyncGroup(EventRecord record);
+  virtual int32_t OnSpawnCobl(EventRecord record);
   virtual int32_t OnEvent185(EventRecord record);
   virtual int32_t OnEvent186(EventRecord record);
   virtual int32_t OnEvent181(EventRecord record);
@@ -214,20 +215,20 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnEvent183(EventRecord record);
   virtual int32_t OnEvent182(EventRecord record);
   virtual int32_t OnEvent184(EventRecord record);
-  virtual int32_t OnEvent7(EventRecord record);
-  virtual int32_t OnEvent8(EventRecord record);
-  virtual int32_t OnEvent26(EventRecord record);
-  virtual int32_t OnEvent122(EventRecord record);
-  virtual int32_t OnEvent192(EventRecord record);
-  virtual int32_t OnEvent193(EventRecord record);
-  virtual int32_t OnEvent40(EventRecord record);
-  virtual int32_t OnEvent41(EventRecord record);
-  virtual int32_t OnEvent69(EventRecord record);
-  virtual int32_t OnEvent70(EventRecord record);
-  virtual int32_t OnEvent27(EventRecord record);
+  virtual int32_t OnSetControlWord1(EventRecord record);
+  virtual int32_t OnClearControlWord30(EventRecord record);
+  virtual int32_t OnApplyToSelf(EventRecord record);
+  virtual int32_t OnSnapToLmogPose(EventRecord record);
+  virtual int32_t OnSetMotionTime(EventRecord record);
+  virtual int32_t OnSetThirdActionWord(EventRecord record);
+  virtual int32_t OnPostCueAt(EventRecord record);
+  virtual int32_t OnSetValue(EventRecord record);
+  virtual int32_t OnIkTargetFromData(EventRecord record);
+  virtual int32_t OnIkOpponentChain(EventRecord record);
+  virtual int32_t OnApplyToTarget(EventRecord record);
   virtual int32_t OnEvent42(Actor* character, EventRecord record);
   virtual int32_t OnEvent43(Actor* character, EventRecord record);
-  virtual int32_t OnEvent18(EventRecord record);
+  virtual int32_t OnSetGratEntry(EventRecord record);
   virtual int32_t OnEvent142(EventRecord record);
   virtual int32_t OnEvent143(EventRecord record);
   virtual int32_t OnEvent153(EventRecord record);
@@ -288,15 +289,15 @@ class ActorScriptTask : public TaskS4AT {
  public:
   explicit ActorScriptTask(TaskBase* taskRoot);
   int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record) override;
-  int32_t OnEvent50(EventRecord record) override;
-  int32_t OnEvent51(EventRecord record) override;
-  int32_t OnEvent52(EventRecord record) override;
-  int32_t OnEvent55(EventRecord record) override;
-  int32_t OnEvent114(EventRecord record) override;
-  int32_t OnEvent117(EventRecord record) override;
-  int32_t OnEvent118(EventRecord record) override;
-  int32_t OnEvent122(EventRecord record) override;
-  int32_t OnEvent124(EventRecord record) override;
+  int32_t OnPairedActionStart(EventRecord record) override;
+  int32_t OnPairedActionStartFull(EventRecord record) override;
+  int32_t OnGroupActionStart(EventRecord record) override;
+  int32_t OnActionWithAlternate(EventRecord record) override;
+  int32_t OnSetLmogBlendFrames(EventRecord record) override;
+  int32_t OnSetTurn(EventRecord record) override;
+  int32_t OnMoveByOffset(EventRecord record) override;
+  int32_t OnSnapToLmogPose(EventRecord record) override;
+  int32_t OnReleaseSyncGroup(EventRecord record) override;
   // The operation the task's table reaches SwitchActionSnapRoot through.
   virtual int32_t SwitchActionSnapRoot(Actor* actor, int32_t action);
 
@@ -307,9 +308,7 @@ class ActorScriptTask : public TaskS4AT {
   uint16_t halfC = 0;
 };
 // The builders' name for the class.
-using TaskS4ATMatch = ActorScriptTask;
-// `ScriptEvent`: the record an event routine receives.
-using ScriptEvent = EventRecord;
+// `EventRecord`: the record an event routine receives.
 
 // ConstructS4atFor: the actor script task on the given memory.
 ActorScriptTask* ConstructS4atFor(void* memory, TaskBase* taskRoot);

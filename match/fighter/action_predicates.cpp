@@ -104,7 +104,7 @@ int32_t IsActionIdValueIn2300To2799(int32_t value) { return Answer(Is2300To2799(
 int32_t IsActionIdValueIn20500To20523(int32_t value) { return Answer(In(value, 20500, 20523)); }
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
   if (!In(value, 2700, 2799)) return 0;
-  const PackedRecordSet* set = CurrentPackedRecordSet();
+  const PackedRecordTables* set = CurrentPackedRecordSet();
   if (TestPackedRecord(set, uint32_t(value), 20, 0) != 0) return 1;
   return Answer(TestPackedRecord(set, uint32_t(value), 22, 0) != 0);
 }

@@ -171,13 +171,13 @@ void ReleaseFigureMeshBuffers(FigureSceneData* data) {
   for (MeshSlotRecord& slot : data->meshSlots) {
     if (slot.indexBuffers != nullptr) {
       for (uint32_t k = 0; k < slot.subMeshCount; ++k)
-        if (slot.indexBuffers[k] != nullptr) EmitRenderCmd43(scratch, slot.indexBuffers[k]);
+        if (slot.indexBuffers[k] != nullptr) EmitReleaseResourceA(scratch, slot.indexBuffers[k]);
       FreeArray(slot.indexBuffers);
     }
     for (d3d::VertexBuffer**& buffers : {std::ref(slot.buffersA), std::ref(slot.buffersB)}) {
       if (buffers == nullptr) continue;
       for (uint32_t k = 0; k < slot.subMeshCount; ++k)
-        if (buffers[k] != nullptr) EmitRenderCmd44(scratch, buffers[k]);
+        if (buffers[k] != nullptr) EmitReleaseResourceB(scratch, buffers[k]);
       FreeArray(buffers);
     }
     FreeArray(slot.writePointersA);
@@ -185,9 +185,9 @@ void ReleaseFigureMeshBuffers(FigureSceneData* data) {
     FreeArray(slot.indexCounts);
     slot.subMeshCount = 0;
   }
-  if (data->quadIndices != nullptr) EmitRenderCmd43(scratch, data->quadIndices);
+  if (data->quadIndices != nullptr) EmitReleaseResourceA(scratch, data->quadIndices);
   data->quadIndices = nullptr;
-  if (data->quadVertices != nullptr) EmitRenderCmd44(scratch, data->quadVertices);
+  if (data->quadVertices != nullptr) EmitReleaseResourceB(scratch, data->quadVertices);
   data->quadVertices = nullptr;
 }
 

@@ -772,7 +772,7 @@ void ResetIkteTargets(TaskIKTE* task) {
   for (int32_t c = 0; c < kIkChains; ++c) ResetIkChainTarget(task, c);
 }
 
-void TaskIKTE::ApplyBlock(const FloatBlockB& block) { BuildIkMotionPose(this, &block); }
+void TaskIKTE::ApplyBlock(const PoseBlock& block) { BuildIkMotionPose(this, &block); }
 void TaskIKTE::OpponentChain(int32_t kind, int32_t source, int32_t frames) {
   SetIkChainHeightTarget(this, uint32_t(kind), uint32_t(source), frames);
 }
@@ -795,7 +795,7 @@ void TaskIKTE::SetChainValue(int32_t value) {
   EngineLog().debug("'IKTE' limb reach {}: the reach is measured from the skeleton", value);
 }
 
-void IkteApplyBlock(TaskIKTE* task, const FloatBlockB* block) {
+void IkteApplyBlock(TaskIKTE* task, const PoseBlock* block) {
   if (task != nullptr && block != nullptr) task->ApplyBlock(*block);
 }
 void IkteOpponentChain(TaskIKTE* task, int32_t kind, int32_t source, int32_t frames) {
@@ -816,16 +816,16 @@ void IkteSetChainValue(TaskIKTE* task, int32_t value) {
   if (task != nullptr) task->SetChainValue(value);
 }
 
-void SetIkKeyFromAction(FloatBlockC* block, int32_t actionId, int32_t subState, int32_t param) {
+void SetIkKeyFromAction(ChannelBlock* block, int32_t actionId, int32_t subState, int32_t param) {
   if (block == nullptr) return;
   block->motionId = uint16_t(actionId & 0xFFFF);
   block->motionBank = uint8_t(subState & 0xFF);
   block->motionVariant = uint8_t(param & 0xFF);
 }
 
-void ParseByteRecord(FloatBlockC*, const uint8_t*) {}
+void ParseByteRecord(ChannelBlock*, const uint8_t*) {}
 
-void IkSolveFromRecord(TasklMoG* linkedRecord, FloatBlockC* blockA, FloatBlockB* blockB) {
+void IkSolveFromRecord(TasklMoG* linkedRecord, ChannelBlock* blockA, PoseBlock* blockB) {
   if (linkedRecord == nullptr || blockA == nullptr || blockB == nullptr) return;
   if (blockA->motionRef.entriesEnd == nullptr &&
       PackedRecordWalk(linkedRecord->library, blockA->motionId, blockA->motionBank, blockA->motionVariant,

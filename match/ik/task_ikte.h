@@ -27,8 +27,6 @@ inline constexpr uint32_t kIkteChainCount = kIkChains;
 
 // The pose solve from a record samples a motion channel (block A) into a
 // pose (block B): the motion records of the blender.
-using FloatBlockC = ChannelBlock;
-using FloatBlockB = PoseBlock;
 
 struct IkChain {
   float basePoint[3];
@@ -84,7 +82,7 @@ class TaskIKTE : public TaskBase {
   // The request forwarders of the event operations (each the request of the
   // same name below); virtual so that tests can watch them.
   virtual void SetupStep(int32_t mode, int32_t frames);                      // FloatKernelH
-  virtual void ApplyBlock(const FloatBlockB& block);                         // BuildIkMotionPose
+  virtual void ApplyBlock(const PoseBlock& block);                           // BuildIkMotionPose
   virtual void OpponentChain(int32_t kind, int32_t source, int32_t frames);  // SetIkChainHeightTarget
   virtual void TableChain(int32_t code, int32_t frames);                     // FadeOutChainOffset
   // The limb-target command: SelectChain(active, limb) pulls limb 0..3
@@ -136,12 +134,9 @@ uint32_t IkBinaryAngle(float radians);
 
 // Requests. A chain or code outside the chains, a missing pose block or a
 // missing end joint leaves everything as it was.
-// `StartChainBlend` (= `SetIkChainBlend`): a new target source for one
+// `StartChainBlend` (= `StartChainBlend`): a new target source for one
 // chain, blended in from the end joint's present position over duration.
 void StartChainBlend(TaskIKTE* task, uint32_t chain, int32_t duration, uint32_t mode);
-inline void SetIkChainBlend(TaskIKTE* task, uint32_t chain, int32_t duration, uint32_t mode) {
-  StartChainBlend(task, chain, duration, mode);
-}
 // The same over the default duration, or at once (immediate non-zero).
 void FloatKernelC(TaskIKTE* task, uint32_t mode, uint32_t chain, int32_t immediate);
 void FadeOutChainOffset(TaskIKTE* task, int32_t code, int32_t frames);
@@ -157,7 +152,7 @@ void ResetIkteTargets(TaskIKTE* task);
 
 // The event operations' forwarders: each calls the task's operation;
 // nothing for a null task.
-void IkteApplyBlock(TaskIKTE* task, const FloatBlockB* block);
+void IkteApplyBlock(TaskIKTE* task, const PoseBlock* block);
 void IkteOpponentChain(TaskIKTE* task, int32_t kind, int32_t source, int32_t frames);
 void IkteTableChain(TaskIKTE* task, int32_t code, int32_t frames);
 void IkteSelectChain(TaskIKTE* task, int32_t mode, int32_t chain);
@@ -176,6 +171,6 @@ void IkteSetLimbReach(TaskIKTE* task, int32_t value);
 // and the sampling of block A's motion at its frame into block B with the
 // linked task's slot table (`IkSolveFromRecord` = SampleMotionPose; block A's
 // motion is bound from the library first when it is not).
-void SetIkKeyFromAction(FloatBlockC* block, int32_t actionId, int32_t subState, int32_t param);
-void ParseByteRecord(FloatBlockC* block, const uint8_t* data);
-void IkSolveFromRecord(TasklMoG* linkedRecord, FloatBlockC* blockA, FloatBlockB* blockB);
+void SetIkKeyFromAction(ChannelBlock* block, int32_t actionId, int32_t subState, int32_t param);
+void ParseByteRecord(ChannelBlock* block, const uint8_t* data);
+void IkSolveFromRecord(TasklMoG* linkedRecord, ChannelBlock* blockA, PoseBlock* blockB);

@@ -3,7 +3,7 @@
 // and, for list-A elements of kind 2, a position channel, each moving from a
 // start to a target over a duration, with the joint's rest transform. The
 // 'CMOP' task's key streams set the targets (the key setters below); the
-// task's visit (`Task3MFAUpdate`, also `Step3MFA`) moves the channels and
+// task's visit (`Task3MFAUpdate`, also `Task3MFAUpdate`) moves the channels and
 // writes the skeleton's current joint matrices.
 #pragma once
 
@@ -88,9 +88,8 @@ JointElement* FindElementA(Task3MFA* task, int32_t key);
 JointElement* FindElementB(Task3MFA* task, int32_t key);
 void RestoreRestPositions(Task3MFA* task);
 void CaptureRestPositions(Task3MFA* task);
-// `Task3MFAUpdate` = `Step3MFA`.
+// `Task3MFAUpdate` = `Task3MFAUpdate`.
 void Task3MFAUpdate(Task3MFA* task);
-inline void Step3MFA(Task3MFA* task) { Task3MFAUpdate(task); }
 // The payload of the '3MFA' task found from `anchor`, or null.
 Task3MFA* GetTask3MFA(TaskBase* anchor);
 

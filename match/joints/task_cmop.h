@@ -63,8 +63,7 @@ void TaskCMOPUpdate(TaskCMOP* task);
 // without a record or data.
 MotionBlock FetchKeyStreamEntry(const MotionTable* bank, MotionEntryRef* cacheSlot, int32_t id, int32_t subA,
                                 int32_t subB, int32_t entry);
-// `SetCmopMode` (= `SelectCmopEntry`): the mode stored, list-A elements 2
+// `SetCmopMode` (= `SetCmopMode`): the mode stored, list-A elements 2
 // and 3 retargeted (mode 2 at once).
 void SetCmopMode(TaskCMOP* task, int32_t mode);
-inline void SelectCmopEntry(TaskCMOP* task, int32_t entry) { SetCmopMode(task, entry); }
 void UpdateCmopModeFlip(TaskCMOP* task);

@@ -102,7 +102,7 @@ void EvaluateJointRotationKind7(TaskMoHo* task, MoHoJoint* joint, int32_t jointI
   Vector4& v = joint->rotationValue;
   const Vector4& k = joint->rotationKey;
   const Vector4& s = joint->rotationWork;
-  if (w < kFixedStep) w = kKind7MinWeight;
+  if (w < kFixedStep) w = kSessionResetMinWeight;
   v.x = k.x;
   v.y = k.y * w;
   v.z = std::fma(k.z, w, -k.x);

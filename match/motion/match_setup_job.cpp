@@ -23,7 +23,7 @@
 #include "render/services/render_task_list.h"
 #include "render/services/scene_post_effects.h"
 
-SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
+SceneJob* FightSceneJobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
 
 SceneJob* MatchJobFactory::Create(int32_t argument) {
   return NewHeapObject<StageLoadSequence>(HandlerGroup(argument));
@@ -67,33 +67,34 @@ void CreateSimObject() {
   playAreaTracker = memory != nullptr ? ConstructPlayAreaTracker(memory) : nullptr;
 }
 
-void StartSequence6() {
+void StartFightScene() {
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
   SharedFrameCountdown = 0;
   SetThreadHeap(0);
-  if (void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject)) CreateSequence6(memory);
+  if (void* memory = AllocHeapBlock(sizeof(FightSceneSequence), kAllocObject))
+    CreateFightSceneSequence(memory);
 }
 
-void SaveRootSlotAndStartSequence6() {
+void SaveRootSlotAndStartFightScene() {
   // The match starts from the slots the intro committed: the first array of
   // the root's slot table becomes the second.
   if (gGameRoot != nullptr) {
-    const RootSlotEntry* first = GetRootSlot(0);
+    const SlotData* first = GetRootSlot(0);
     std::copy(first, first + kRootSlotCount, GetEntryB(GetRootTable(), 0));
   }
-  StartSequence6();
+  StartFightScene();
 }
 
-void RestoreRootSlotAndStartSequence6() {
+void RestoreRootSlotAndStartFightScene() {
   if (gGameRoot != nullptr) {
-    const RootSlotEntry* saved = GetEntryB(GetRootTable(), 0);
+    const SlotData* saved = GetEntryB(GetRootTable(), 0);
     std::copy(saved, saved + kRootSlotCount, GetRootSlot(0));
   }
   GameStatics* statics = GetGameStatics();
   statics->Fill(GameStaticsLayout::kMatchRecord, GameStaticsLayout::kMatchRecordSize, 0);
   statics->SetU8(kStaticsWinnerByteA, 0xFF);
   statics->SetU8(kStaticsWinnerByteB, 0xFF);
-  StartSequence6();
+  StartFightScene();
 }
 
 namespace {
@@ -158,7 +159,7 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   // overlay object of its own.
   CreateFacadeObjectB();
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     if (GameModeWord == 1 || GameModeWord == 6 || GameModeWord == 7) {
       StoreWordAt8(CurrentSequencePart, NewHeapObject<MatchJobFactory>());
     }

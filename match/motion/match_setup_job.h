@@ -39,7 +39,7 @@ MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags);
 
 // The fight sequence's job factory: its create operation makes the set-up
 // job on the current heap (null when there is no room).
-class Sequence6JobFactory final : public SceneJobFactory {
+class FightSceneJobFactory final : public SceneJobFactory {
  public:
   SceneJob* Create(int32_t argument) override;
 };
@@ -72,10 +72,10 @@ void CreateSimObject();
 // layout word) kMatchMemoryLayout, the match start word (the shared frame
 // countdown) 0, heap 0 selected (it stays selected) and the sequence made in
 // a new block (nothing when there is no room).
-void StartSequence6();
+void StartFightScene();
 // The root slot table's first array saved over its second, then
-// StartSequence6 (`TransitionCallbackC`).
-void SaveRootSlotAndStartSequence6();
+// StartFightScene (`TransitionCallbackC`).
+void SaveRootSlotAndStartFightScene();
 // The second array restored over the first, the statics' result area
-// zeroed and both winner bytes 0xFF, then StartSequence6.
-void RestoreRootSlotAndStartSequence6();
+// zeroed and both winner bytes 0xFF, then StartFightScene.
+void RestoreRootSlotAndStartFightScene();

@@ -33,10 +33,6 @@ void AdvanceMotionClock(float* clock, float rate);
 // The owner's motion time (through the task's reference) = float(frames);
 // nothing without the task or the reference.
 void SetMotionTimeFromInt(TaskMCTL* motionControl, int32_t frames);
-// The script events' name of the same store.
-inline void SetMctlTime(TaskMCTL* motionControl, int32_t value) {
-  SetMotionTimeFromInt(motionControl, value);
-}
 // Re-bases a figure's first motion point record on its owner's ground
 // position: the owner's placed x and z (`position`) become its ground
 // point's (`positionSource`); the record's origin x and z (the rest

@@ -162,7 +162,7 @@ inline constexpr float kAngleUnit = float(2.0 * std::numbers::pi / 65536.0);
 // The share of the x angle that key mode 2 gives the forearm twist bones.
 inline constexpr float kTwistShare = 0.5f;
 // The weight kind 7 uses instead of a weight below kFixedStep: the key.
-inline constexpr float kKind7MinWeight = 0.0f;
+inline constexpr float kSessionResetMinWeight = 0.0f;
 // The band in which a probe direction lies on the x axis, and the z of the
 // second probe vector.
 inline constexpr float kFlatLow = -1.0e-5f;

@@ -207,7 +207,7 @@ float MotionLastFrame(const PackedRecordView& motion) {
   return float(keys - 1) / kKeyRateFactor;
 }
 
-int32_t AdvanceChannel(ChannelBlock* c, const MotionLibrary* library) {
+int32_t AdvanceChannel(ChannelBlock* c, const PackedRecordTables* library) {
   // The layer's own key; the match's tables through the layer's look-up.
   const bool found =
       library == gPackedRecordTables

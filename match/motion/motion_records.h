@@ -129,7 +129,7 @@ float MotionLastFrame(const PackedRecordView& motion);
 // frame a looping channel (`loopFrame` >= 0) goes back to `loopFrame` plus
 // the overshoot; otherwise it holds the last frame. Answers 1 (and `ended`
 // 1) in the step that reached the end, else 0; an unbound motion never ends.
-int32_t AdvanceChannel(ChannelBlock* channel, const MotionLibrary* library);
+int32_t AdvanceChannel(ChannelBlock* channel, const PackedRecordTables* library);
 
 // Key routines of the sampler (sampling mode S 0..15).
 int32_t MotionKeyCount(uint32_t mode, int32_t baseKeys);
@@ -187,18 +187,3 @@ void LevelFaderStep(FloatParamRecord* record);
 void LevelFaderStartFadeOut(FloatParamRecord* record, float frames);
 void ConstructFaderSlot(BlendLayer* layer);
 void FaderSlotReset(BlendLayer* layer);
-inline void MotionLayerReset(ChannelBlock* channel) { InitFloatBlockA(channel); }
-inline void ConstructMotionLayer(ChannelBlock* channel) { InitFloatBlockC(channel); }
-inline void ConstructPoseBuffer(PoseBlock* pose) { InitFloatBlockB(pose); }
-inline void PoseBufferReset(PoseBlock* pose) { ResetMotionPose(pose); }
-inline void PoseBufferSetCount(PoseBlock* pose, int32_t n) { SetMotionPoseCount(pose, n); }
-inline void PoseBufferCopy(PoseBlock* destination, const PoseBlock* source, int32_t n) {
-  CopyMotionPose(destination, source, n);
-}
-inline void MotionLayerShiftTimes(ChannelBlock* channel) { LatchChannelFrame(channel); }
-inline int32_t MotionLayerAdvance(ChannelBlock* channel, const MotionLibrary* library) {
-  return AdvanceChannel(channel, library);
-}
-inline int32_t ScaledFrameCount(uint32_t mode, int32_t baseKeys) { return MotionKeyCount(mode, baseKeys); }
-inline int32_t TimeWhole(uint32_t mode, float t) { return MotionKeyIndex(mode, t); }
-inline float TimeFraction(uint32_t mode, float t) { return MotionKeyFraction(mode, t); }

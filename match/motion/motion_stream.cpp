@@ -629,7 +629,8 @@ bool WidthsUsable(const TaskMoDt* task) {
 void WritePendingRootTranslation(MoHoJoint* j, const Vector4& target, int32_t n) {
   j->pendingTranslationTarget = Vector4{target.x, target.y, target.z, 1.0f};
   float timer = float(int16_t(n & 0xFFFF));
-  if (uint32_t(n) <= 2 && HasMovedApart(j->translationTarget, j->pendingTranslationTarget) != 0) timer = 1.0f;
+  if (uint32_t(n) <= 2 && VecDiffersBeyondTolerance(j->translationTarget, j->pendingTranslationTarget) != 0)
+    timer = 1.0f;
   j->pendingTranslationDuration = timer;
 }
 // Taken only while the slot is open (TranslationSlotOpen).

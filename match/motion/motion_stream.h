@@ -65,10 +65,6 @@ uint32_t ApplyJointRotationKey(TaskMoDt* task, int32_t joint, const uint8_t* key
 // keeps each key's own count; slowFactor multiplies the durations.
 int32_t DecodeMotionStep(TaskMoDt* task, const uint8_t* data, uint32_t length, int32_t motionFrame,
                          int32_t fixedCount, int32_t slowFactor);
-inline int32_t PlayEventBlock(TaskMoDt* task, const uint8_t* data, uint32_t length, int32_t motionFrame,
-                              int32_t fixedCount, int32_t slowFactor) {
-  return DecodeMotionStep(task, data, length, motionFrame, fixedCount, slowFactor);
-}
 // One bit-packed frame at data + pos (length bytes in all): the position
 // after it, or pos itself for the end byte 0x3E, a byte that is no frame, a
 // frame that does not fit, or one that names joints the holder does not

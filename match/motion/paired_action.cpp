@@ -126,7 +126,7 @@ int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking) {
   if (shapes == nullptr || shapes->inputPtr == nullptr) return 0;
   const uint32_t byte = ContactInputByte(*shapes->inputPtr, 2);
   const int32_t category = byte < kPairCategoryCount ? kPairCategoryTable[byte] : 0;
-  const PackedRecordSet* records = CurrentPackedRecordSet();
+  const PackedRecordTables* records = CurrentPackedRecordSet();
   const uint32_t actionId = uint32_t(int32_t(a->actionId));
   TaskCHP* chooser = CounterBlockFirst(b);
   int32_t chosen = 0;

@@ -14,18 +14,6 @@ struct PachHandle;
 // block the records (array block, kind 2), loaded from the part's pack
 // entry. The names below are the item entry's names for the same object
 // and operations.
-using PartMember = NodeValueArray;
-
-// Constructs the member empty.
-inline PartMember* InitPartMember(PartMember* member) { return ConstructNodeValueArray(member); }
-// Frees the records and clears the count and the pointer.
-inline void ResetPartMember(PartMember* member) { ClearNodeValueArray(member); }
-inline void DestroyPartMember(PartMember* member) { DestroyNodeValueArray(member); }
-// The entry with the key as node value records: 1 when it loaded, else 0
-// with the member empty.
-inline int32_t LoadPartMember(PartMember* member, const PachHandle* view, uint32_t key) {
-  return LoadNodeValueArray(member, view, key);
-}
 
 // A block named by its first word and two further words.
 struct PartBlock {

@@ -101,7 +101,7 @@ void QuatFromTwoVectors(Vector4* out, const Vector4& a, const Vector4& b) {
     *out = identity;
     return;
   }
-  FloatKernelR(&c);
+  Vec3Normalize(&c);
   float d = a.z * b.z;
   d = d + a.x * b.x;
   d = d + a.y * b.y;

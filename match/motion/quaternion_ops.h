@@ -46,5 +46,3 @@ void QuaternionProduct(Vector4* out, const Vector4& a, const Vector4& b);
 // out = the quaternion of m's rotation (rows 0..2, columns 0..2): the
 // inverse of FloatKernelB, giving q or -q (the same rotation).
 void QuatFromMatrix(Vector4* out, const Matrix4& m);
-// The other name of the product.
-inline void QuatMultiply(Vector4* out, const Vector4& q, const Vector4& p) { QuaternionProduct(out, q, p); }

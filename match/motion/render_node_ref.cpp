@@ -46,7 +46,7 @@ void ReleaseNodeHolder(NodeHolder* holder) {
     }
   }
   if (holder->ownsNode != 0) {
-    if (holder->node != nullptr) DeleteRenderNodeB(holder->node, 1);
+    if (holder->node != nullptr) RenderNodeBDelete(holder->node, 1);
     holder->node = nullptr;  // ownsNode stays as it is
   }
 }

@@ -1,5 +1,5 @@
 // A holder of a render node (`NodeHolder`, the node loaders'
-// `RenderNodeRef`): the node, whether the holder made it (and deletes it on
+// `NodeHolder`): the node, whether the holder made it (and deletes it on
 // release), and which of the node's paired operations were started, so
 // that its release ends exactly those: the activation (the node's set-up
 // with its two sizes), the prepared elements (room for records), and the
@@ -19,7 +19,6 @@ struct NodeHolder {
   uint32_t pendingB = 0;  // set by the users: the release clears the node's attached pair
   uint32_t pendingC = 0;  // set by the users: the release clears the node's parameter table
 };
-using RenderNodeRef = NodeHolder;
 
 // Takes the node, or allocates one it owns when node is null (ownsNode is 1
 // even when the heap has none); the other words 0.
@@ -33,11 +32,3 @@ void PrepareNodeElements(NodeHolder* holder, int32_t count);
 // node the holder does not own stays its owner's; a second call finds
 // nothing to end.
 void ReleaseNodeHolder(NodeHolder* holder);
-
-// The node loaders' names of the same operations.
-inline void InitRenderNodeRef(RenderNodeRef* ref, RenderNodeB* node) { InitNodeHolder(ref, node); }
-inline void ConfigureRenderNodeRef(RenderNodeRef* ref, uint32_t sizeA, uint32_t sizeB) {
-  ActivateNodeHolder(ref, sizeA, sizeB);
-}
-inline void ReleaseRenderNodeRef(RenderNodeRef* ref) { ReleaseNodeHolder(ref); }
-inline void PrepareRenderNodeRef(RenderNodeRef* ref, int32_t count) { PrepareNodeElements(ref, count); }

@@ -39,7 +39,7 @@ class TaskgRAT : public TaskBase {
 TaskgRAT* ConstructTaskgRAT(void* memory, Actor* actor);
 
 // Where a held point's contact goes (rope, side code, rope level, along,
-// height above the rope, depth): the rope's RopeApplyContact. A recorder
+// height above the rope, depth): the rope's PlaceRopeContactPoint. A recorder
 // may stand in to see the contacts the holds make.
 using RopeContactSink = void (*)(TaskROPE* rope, int32_t side, int32_t level, float along, float height,
                                  float depth);

@@ -134,7 +134,7 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
   task->skeleton = ActorSkeleton(actor);
   task->eventsOff = 0;
   task->jointCount = 0;
-  const MotionLibrary* library = task->library;
+  const PackedRecordTables* library = task->library;
   if (library == nullptr || LibraryNamesLoaded(library) == 0) return;
 
   int16_t scratchIndex[kLibraryJointNames];

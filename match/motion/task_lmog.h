@@ -50,10 +50,10 @@ class TasklMoG : public TaskBase {
   virtual void Rebind();
 
   Actor* actor;
-  SkeletonModel* skeleton = nullptr;       // the actor's skeleton (`skeletonModel`)
-  const MotionLibrary* library = nullptr;  // the library at set-up time
-  TaskIKTE* ikTask = nullptr;              // written by the actor's 'IKTE' constructor
-  TaskS4AT* s4atTask = nullptr;            // hears the motion events; null: none
+  SkeletonModel* skeleton = nullptr;            // the actor's skeleton (`skeletonModel`)
+  const PackedRecordTables* library = nullptr;  // the library at set-up time
+  TaskIKTE* ikTask = nullptr;                   // written by the actor's 'IKTE' constructor
+  TaskS4AT* s4atTask = nullptr;                 // hears the motion events; null: none
   uint32_t eventsOff = 0;
   int32_t dominantChannel = 0;  // -1: chosen by weight each frame
   int32_t jointCount = 0;       // bound library joints (at most 128)

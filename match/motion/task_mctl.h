@@ -85,13 +85,8 @@ TaskMCTL* ConstructTaskMCTLFromList(void* storage, TaskBase* taskList);
 // The owner given; only the bone map is looked up in `taskList` (the
 // stage figures' builder).
 TaskMCTL* ConstructTaskMCTLForActor(void* storage, TaskBase* taskList, MotionObject* owner);
-// `ConstructTaskMCTLFigure`: the 'MCTL' task of a figure container.
-inline TaskMCTL* ConstructTaskMCTLFigure(void* storage, TaskBase* taskList, MotionObject* figure) {
-  return ConstructTaskMCTLForActor(storage, taskList, figure);
-}
 // Deleting destructor: bit 0 of flags frees the block.
 TaskMCTL* DestroyTaskMCTL(TaskMCTL* task, uint32_t flags);
-inline TaskMCTL* DeleteTaskMCTL(TaskMCTL* task, uint32_t flags) { return DestroyTaskMCTL(task, flags); }
 // The payload of the 'MCTL' task found from `list` by tag, or null.
 TaskMCTL* GetTaskMCTL(TaskBase* list);
 

@@ -274,7 +274,7 @@ int32_t MotionDataStep(TaskMoDt* task) {
     int32_t result = 0;
     if (!fifty || blockFrame >= task->delivery.nextFrame)
       result =
-          PlayEventBlock(task, block.data, block.length, TruncateSaturating(frameTime), -1, durationFactor);
+          DecodeMotionStep(task, block.data, block.length, TruncateSaturating(frameTime), -1, durationFactor);
     if (fifty) task->delivery.nextFrame = std::max(task->delivery.nextFrame, blockFrame + 1);
     if (fifty && task->restart != 0) {
       const float ahead = frameTime + step * kPeriodTwo + kLookAheadBias;

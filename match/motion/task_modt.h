@@ -79,9 +79,8 @@ class TaskMoDt : public TaskBase {
 TaskMoDt* ConstructTaskMoDt(void* storage, TaskBase* taskList, const MotionTable* table);
 // Deleting destructor (`DestroyTaskMoDt`): bit 0 of flags frees the task.
 TaskMoDt* DestroyTaskMoDt(TaskMoDt* task, uint32_t flags);
-// `motionBank`, or DefaultMotionTable when it is null (`GetMotionTable`).
+// `motionBank`, or DefaultMotionTable when it is null (`GetMotionBank`).
 const MotionTable* GetMotionBank(const TaskMoDt* task);
-inline const MotionTable* GetMotionTable(const TaskMoDt* task) { return GetMotionBank(task); }
 // The payload of the 'MoDt' task found from `list` by tag, or null.
 TaskMoDt* GetTaskMoDt(TaskBase* list);
 
@@ -98,7 +97,6 @@ extern MotionScriptRunFn gMotionScriptRun;
 // 'MoHo' task; MotionDataStep, and unless it answered -1, `extraSteps` more
 // steps.
 void StepTaskMoDt(TaskMoDt* task);
-// The step proper (`RunMotionDataStep`): 0 = nothing played this call, -1 =
+// The step proper (`MotionDataStep`): 0 = nothing played this call, -1 =
 // the motion has ended, 1 = a block was played.
 int32_t MotionDataStep(TaskMoDt* task);
-inline int32_t RunMotionDataStep(TaskMoDt* task) { return MotionDataStep(task); }

@@ -67,7 +67,7 @@ class TaskMoHo : public TaskBase {
  public:
   // ConstructTaskMoHo.
   TaskMoHo(TaskBase* searchFrom, int32_t jointCount, int32_t skeletonMode);
-  // DestroyTaskMoHo: frees `poseBuffer`, then `joints`, then the member.
+  // DeleteTaskMoHo: frees `poseBuffer`, then `joints`, then the member.
   ~TaskMoHo() override;
   // The per-frame work: UpdateTaskMoHo.
   void Visit() override;
@@ -104,7 +104,6 @@ class TaskMoHo : public TaskBase {
 TaskMoHo* ConstructTaskMoHo(void* storage, TaskBase* searchFrom, int32_t jointCount, int32_t skeletonMode);
 // Deleting destructor: bit 0 of flags frees the task.
 TaskMoHo* DeleteTaskMoHo(TaskMoHo* task, uint32_t flags);
-inline TaskMoHo* DestroyTaskMoHo(TaskMoHo* task, uint32_t flags) { return DeleteTaskMoHo(task, flags); }
 // The payload of the 'MoHo' task found from `list` by tag, or null.
 TaskMoHo* GetTaskMoHo(TaskBase* list);
 
@@ -130,7 +129,6 @@ void StartJointTranslation(MoHoJoint* joint, float horizontalScale);
 // 1 when the two points differ by more than the tolerances (kBlendIdle for
 // x and z, kRoundScale for y); always 0 while the game mode word is 1.
 int32_t VecDiffersBeyondTolerance(const Vector4& a, const Vector4& b);
-inline int32_t HasMovedApart(const Vector4& a, const Vector4& b) { return VecDiffersBeyondTolerance(a, b); }
 
 // The bone index of joint i (the bone map's slot i), -1 without a bone map.
 int32_t JointBoneIndex(const TaskMoHo* task, int32_t joint);

@@ -89,7 +89,7 @@ void SetupTaskMotS(TaskMotS* task, SkeletonModel* skeleton) {
   task->jointCount = 0;
   task->eventChannel = 0;
   task->library = gPackedRecordTables;
-  const MotionLibrary* library = task->library;
+  const PackedRecordTables* library = task->library;
   if (library == nullptr || LibraryNamesLoaded(library) == 0) return;
   int16_t scratchIndex[kLibraryJointNames];
   char scratchName[kLibraryJointNames][16];

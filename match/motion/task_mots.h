@@ -33,7 +33,7 @@ class TaskMotS : public TaskBase {
   virtual void Rebind();
 
   SkeletonModel* skeleton = nullptr;
-  const MotionLibrary* library = nullptr;
+  const PackedRecordTables* library = nullptr;
   TaskATTS* eventTask = nullptr;
   int32_t jointCount = 0;
   int32_t eventChannel = 0;  // `startFlag`

@@ -24,7 +24,7 @@ float SteerViewHeading() { return gCameraManager != nullptr ? gCameraManager->vi
 void NavigatorSteer(YNavNavigator* navigator) {
   if (navigator == nullptr || navigator->actor == nullptr) return;
   const TaskgPAD* pad = navigator->pad;
-  const int32_t active = InterpretStream51(pad);
+  const int32_t active = IsStickActiveWithoutCommand51(pad);
   float x = 0.0f;
   float z = 0.0f;
   if (pad != nullptr) StickMoveVectorUnlessCommand51(pad, &x, &z);

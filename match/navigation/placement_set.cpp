@@ -85,7 +85,7 @@ bool LoadPlacementRecords(PlacementSet* set, ByteView data) {
     return false;
   }
   ScopedThreadHeap heap(0);
-  void* block = HeapNew2(uint32_t(uint64_t(*count) * sizeof(PlacementRecord)));
+  void* block = NewArrayBlock(uint32_t(uint64_t(*count) * sizeof(PlacementRecord)));
   if (block == nullptr) {
     EngineLog().warn("no memory for {} placement records", *count);
     return false;
@@ -138,7 +138,7 @@ void SortPlacementActors(PlacementSet* set) {
       case kRoleFixedSpot: {
         const PlacementSpot& spot = kPlacementFixedSpots[fixedRow++];
         PlacementPutAt(actor, spot.x, spot.y, spot.z);
-        SetActorHeading(actor, spot.heading);
+        SetActorFacing(actor, spot.heading);
         actor->heightMode = 1;
         actor->rolePlacedFlag = 1;
         StoreWordAt8(&actor->savedStatusRecord, 1);

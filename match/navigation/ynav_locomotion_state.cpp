@@ -76,7 +76,7 @@ int32_t YNavLocomotionState::Update(TaskBase* task) {
   TasklMoG* lmog = n->motionTask;
   ChannelBlock* blockA = LmogChannel(lmog, kMoveBlockA);
   ChannelBlock* blockB = LmogChannel(lmog, kMoveBlockB);
-  const int32_t present = InterpretStream51B(pad);
+  const int32_t present = IsCommand51Held(pad);
   const int32_t matched = IsCommand51HeldAndPressed(pad);
   int32_t dirSector = 0;
 

@@ -64,7 +64,7 @@ int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool byte1, int32_t s
 }
 
 // The quarter test of the stick-up family: direction byte 1 in quarter 1.
-bool StickInQuarter1(const TaskgPAD* pad) { return PadDirectionInQuarter1(pad) != 0; }
+bool StickInQuarter1(const TaskgPAD* pad) { return PadDirectionInFirstSector(pad) != 0; }
 
 bool ActionFamilyTest(const TaskgPAD* pad) {
   const Actor* a = pad->owner;

@@ -54,7 +54,7 @@ int32_t PadActionStickForwardCommand(const TaskgPAD* pad, uint32_t id);  // 28, 
 int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id);       // 30, 31, 36, 37
 int32_t PadStateCommand42(const TaskgPAD* pad, uint32_t id);             // 38, 39, 40, 41
 // The predicate of command `id` 14..41 as the table of pad conditions names
-// it (PadCondition14..41 forward to it).
+// it (PadCondition<14> .. PadCondition<41> forward to it).
 int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id);
 
 // The combined queries.
@@ -67,9 +67,6 @@ int32_t PadStream43Active(const TaskgPAD* pad);
 int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad);
 int32_t MarkCommand52WithStick(TaskgPAD* pad);
 int32_t PadDirection4(const TaskgPAD* pad);  // 0..4
-// The older names of the same routines.
-inline int32_t InterpretStream51B(const TaskgPAD* pad) { return IsCommand51Held(pad); }
-inline int32_t InterpretStream51(const TaskgPAD* pad) { return IsStickActiveWithoutCommand51(pad); }
 // 1 unless the pad word equals the last frame's and the buttons pressed now
 // equal those of the frame before; then 0. 0 for no pad.
 int32_t PadWordsDiffer(const TaskgPAD* pad);

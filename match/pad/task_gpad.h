@@ -73,7 +73,6 @@ inline std::atomic<uint32_t>& PadEnabled(TaskgPAD* pad) { return pad->FrameHandl
 // `CreateTaskgPAD`: allocates (kind 1, current heap) and constructs the
 // actor's pad task; null when the allocation fails.
 TaskgPAD* CreateTaskgPAD(Actor* actor);
-inline TaskgPAD* CreatePadTask(Actor* actor) { return CreateTaskgPAD(actor); }
 // The actor's pad task (its cached 'gPAD' link, else the tag search).
 TaskgPAD* ActorPadTask(Actor* actor);
 
@@ -101,10 +100,9 @@ int32_t PadPressed01OrTurnedToSectors5To6(const TaskgPAD* pad);
 int32_t PadPressed04OrTurnedToSectors1To2(const TaskgPAD* pad);
 int32_t PadStateChanged(const TaskgPAD* pad);
 int32_t PadDirectionLevel(const TaskgPAD* pad);  // 0..5
-int32_t PadDirectionInQuarter1(const TaskgPAD* pad);
+int32_t PadDirectionInFirstSector(const TaskgPAD* pad);
 // The navigation's name of the same test: the movement stick in its first
 // sector (an idle or low stick is in none).
-inline int32_t PadDirectionInFirstSector(const TaskgPAD* pad) { return PadDirectionInQuarter1(pad); }
 int32_t PadPreviousDirection4(const TaskgPAD* pad);  // 0..4
 inline uint32_t InputConfirmPressed(const TaskgPAD* pad) { return uint32_t(PadNewlyPressed40(pad)); }
 inline uint32_t InputBit32Pressed(const TaskgPAD* pad) { return uint32_t(PadNewlyPressed20(pad)); }

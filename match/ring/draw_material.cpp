@@ -23,7 +23,7 @@ void RingDrawHelper(int32_t index, uint32_t kind, uint32_t mark) {
   if (kind == 1 && drawMaterialOverride[1] >= 0) index = drawMaterialOverride[1];
   if (kind == 0 && drawMaterialOverride[0] >= 0) index = drawMaterialOverride[0];
   if (index < 0) return;
-  if (TaskLIGX* entry = LockedListEntryAt(gBootRegistry, index)) {
+  if (TaskLIGX* entry = GetLightSetLigx(gBootRegistry, index)) {
     if (mark != 0) entry->changeFlags |= 1u;
     ApplyRegistryEntry(entry);
   }

@@ -15,4 +15,3 @@ extern std::atomic<int32_t> drawMaterialOverride[2];
 void RingDrawHelper(int32_t index, uint32_t kind, uint32_t mark);
 void ApplyDrawMaterialEntry(TaskLIGX* entry, uint32_t kind);
 void ResetDrawMaterialOverrides();
-inline void ResetRingPairWords() { ResetDrawMaterialOverrides(); }

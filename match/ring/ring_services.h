@@ -1,6 +1,6 @@
 // Small services of the ring module: the 50/25 Hz display test and the
 // adapter that lets a task member be stepped by a frame handler of group 15.
-// (The vector normalisation is engine/math/angles.h's FloatKernelR, the
+// (The vector normalisation is engine/math/angles.h's Vec3Normalize, the
 // point transform engine/math/matrix.h's TransformPoint.)
 #pragma once
 

@@ -1,4 +1,4 @@
-// The rope node layout (`RopeNodeBlock`): the 96 rope nodes of the four ring
+// The rope node layout (`RopeLayout`): the 96 rope nodes of the four ring
 // sides (24 a side, node 24 s + j), the four corner posts (96..99), the 104
 // links between them and the links' rest lengths. The ropes are not
 // simulated: the layout is built once with the rope height, rebuilt on a
@@ -37,7 +37,6 @@ struct RopeLayout {
   float spareFloat;
   float blockTuning;
 };
-using RopeNodeBlock = RopeLayout;
 
 // The distance of a rope side from the ring's centre (`ringHalfSize`).
 extern float ringHalfSize;
@@ -56,10 +55,6 @@ void SetRopeLayoutNode(RopeLayout* layout, int32_t s, int32_t k, const Vector4& 
 // The older names of the same three operations.
 inline RopeLayout* ConstructRopeNodeBlock(RopeLayout* block, float height, int32_t word) {
   return ConstructRopeLayout(block, word, height);
-}
-inline void LayRopeNodes(RopeLayout* block, float height) { BuildRopeLayout(block, height); }
-inline void PlaceRopeNode(RopeLayout* block, int32_t side, int32_t index, const Vector4& point) {
-  SetRopeLayoutNode(block, side, index, point);
 }
 
 // Maps a ground position with a heading {x, angle, z} (a point (x, y, z, w)

@@ -1,4 +1,4 @@
-// The stage part table (`RingPartHolder`): the stage-wide directory of the
+// The stage part table (`StagePartTable`): the stage-wide directory of the
 // models the ring and rope code draws and animates, by role, and the ring's
 // countdown words. The arena set-up creates it and fills its slots;
 // `stagePartTable` is the live one.
@@ -33,7 +33,6 @@ class StagePartTable {
   int32_t extraWordA = 0;
   int32_t extraWordB = 0;
 };
-using RingPartHolder = StagePartTable;
 
 extern StagePartTable* stagePartTable;
 extern uint32_t stageSetupWord;

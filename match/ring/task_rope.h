@@ -100,7 +100,3 @@ RopeDrawJob* DeleteRopeDrawJob(RopeDrawJob* job, uint32_t flags);
 // 1 and 2 move nothing.
 void PlaceRopeContactPoint(TaskROPE* rope, int32_t sideCode, int32_t ropeIndex, float along, float height,
                            float depth);
-inline void RopeApplyContact(TaskROPE* rope, int32_t sideCode, int32_t ropeIndex, float along, float height,
-                             float depth) {
-  PlaceRopeContactPoint(rope, sideCode, ropeIndex, along, height, depth);
-}

@@ -188,7 +188,6 @@ class CueStateService {
   uint32_t requestCount = 0;
   uint32_t lastRunWord = 0;
 };
-using CueService = CueStateService;
 
 CueStateService* GetCueService();
 uint32_t AddCueServiceBits(CueStateService* service, uint32_t bits);

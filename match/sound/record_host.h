@@ -5,7 +5,6 @@
 
 #include "match/sound/sound_system.h"
 
-using RecordHost = SoundSystem;
 inline SoundSystem*& gRecordHost = gSoundSystem;
 
 inline SoundSystem* GetRecordHost() { return gSoundSystem; }
@@ -39,8 +38,6 @@ inline void AddRecordHostAward(RecordHostSubObject* object, uint32_t amount) {
   object->runningTotal += amount;
   object->shownTotal = object->runningTotal;
 }
-inline void CreateRecordHost(uint32_t heapIndex) { CreateSoundSystem(heapIndex); }
-inline void DestroyRecordHost() { DestroySoundSystem(); }
 inline uint32_t SetPercentSlot(SoundManager* host, uint32_t slot, uint32_t value) {
   return SetUserPercent(host, int32_t(slot), value);
 }
@@ -50,33 +47,26 @@ inline uint32_t SetPercentSlotB(SoundManager* host, uint32_t slot, uint32_t valu
 inline uint32_t GetPercentSlot(const SoundManager* host, uint32_t slot) {
   return GetScenePercent(host, int32_t(slot));
 }
-inline void StartHostActivity(SoundManager* host, const char* name) { LoadSoundData(host, name); }
 inline uint32_t RecordHostQuery(uint32_t cueId) { return PlayCue(int32_t(cueId)); }
-inline uint32_t RecordHostQueryB(uint32_t handle) { return IsCueActive(handle); }
 inline uint32_t RecordHostActivate(uint32_t cueId, uint32_t repeat) {
   return RequestMusic(int32_t(cueId), repeat);
 }
-inline uint32_t RecordHostDeactivate() { return CancelMusic(); }
-inline uint32_t RecordHostStepA() { return StartActorSounds(); }
-inline uint32_t RecordHostStepB() { return StopActorSounds(); }
-inline uint32_t RecordHostStepC() { return ResetActorSounds(); }
-inline void RecordHostInterfaceSlot5(uint32_t handle, uint32_t quick) { StopCue(handle, quick); }
 
 // The in-game screens' calls on the facade. The action check is a cue
 // query with the value and, while a music request is pending, that request
 // cleared; the cue calls start a cue (its handle, kNoCue without the
 // system), ask whether one still runs and stop one.
-inline void FacadeActionCheck(RecordHost* host, uint32_t value) {
+inline void FacadeActionCheck(SoundSystem* host, uint32_t value) {
   if (host == nullptr) return;
   SystemPlayCue(host, int32_t(value));
   if (host->musicRequested != 0) CancelMusic();
 }
-inline uint32_t CallVirtualSlot2At12(RecordHost* host, uint32_t id) {
+inline uint32_t CallVirtualSlot2At12(SoundSystem* host, uint32_t id) {
   return host != nullptr ? SystemPlayCue(host, int32_t(id)) & 0xFFFFu : kNoCue;
 }
-inline uint32_t CallVirtualSlot3At12(RecordHost* host, uint32_t handle) {
+inline uint32_t CallVirtualSlot3At12(SoundSystem* host, uint32_t handle) {
   return host != nullptr ? SystemIsCueActive(host, handle) : 0;
 }
-inline void CallVirtualSlot5At12(RecordHost* host, uint32_t handle, uint32_t flag) {
+inline void CallVirtualSlot5At12(SoundSystem* host, uint32_t handle, uint32_t flag) {
   if (host != nullptr) SystemStopCue(host, handle, flag);
 }

@@ -1,4 +1,4 @@
-// The play-area tracker (`RingAreaInstance`): the centre of the play area,
+// The play-area tracker (`PlayAreaTracker`): the centre of the play area,
 // whose x and z follow the actors toward the midpoint of the outermost ones
 // while the far one stays within the follow limit. The actor placement reads
 // the centre and the half-widths and blocks one direction for a frame when
@@ -32,7 +32,6 @@ class PlayAreaTracker : public FrameHandler {
   uint32_t blockDecreaseZ = 0;
   float defaultLimits[4];
 };
-using RingAreaInstance = PlayAreaTracker;
 
 extern PlayAreaTracker* playAreaTracker;
 

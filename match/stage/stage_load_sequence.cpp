@@ -76,7 +76,7 @@ StageLoadSequence::~StageLoadSequence() {
   holder = nullptr;
   if (GameModeWord != kStageModeWithoutGroup15) DeleteGroup15Task();
   DestroyBoutOutcomeTask();
-  DeleteSecondSharedObject();
+  DestroySessionWatch();
   if (jobAFactory != nullptr) DeleteJobFactory(jobAFactory, 1);
   jobAFactory = nullptr;
   if (jobBFactory != nullptr) DeleteJobFactory(jobBFactory, 1);

@@ -1,7 +1,7 @@
 // Step sequences: set-up work run as steps, one piece per frame, on the game
 // thread. A `StepSequence` is a frame handler that asks whether it is ready
 // and runs the handler of its current step (0..3); a `LoadStepSequence`
-// (`SceneSequencer`) adds two stage jobs that its step handlers create on
+// (`LoadStepSequence`) adds two stage jobs that its step handlers create on
 // demand and drive one state per frame. A load sequence is also a scene job
 // of the sequence part: it reports itself finished once its steps are done.
 #pragma once
@@ -58,7 +58,6 @@ class LoadStepSequence : public StepSequence, public SceneJob {
   StageJob* jobA = nullptr;
   StageJob* jobB = nullptr;
 };
-using SceneSequencer = LoadStepSequence;
 
 LoadStepSequence* DeleteLoadStepSequence(LoadStepSequence* sequence, uint32_t flags);
 // The step handlers of the two jobs: 1 when they advanced the sequence.

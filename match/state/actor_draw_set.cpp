@@ -79,7 +79,7 @@ void CopyParams(uint32_t copy[6], const uint32_t params[6]) {
   std::memcpy(&copy[0], &one, 4);
 }
 
-void SetMaterialBytes(PassObject* node) {
+void SetMaterialBytes(ModelRenderNode* node) {
   for (int32_t m = 0; m < state_data::kMaterialCount; ++m)
     SetNodeMaterialByte(node, m, state_data::kNodeMaterialTable[size_t(m)]);
   for (int32_t m = 0; m < state_data::kMaterialCount; ++m)
@@ -109,7 +109,8 @@ void ConstructActorDrawSet(ActorDrawSet* set, StateModuleBase* module, FigureRes
   for (DrawEntry& e : set->DrawEntries) e = DrawEntry{};
   set->Actor = nullptr;
   RenderNodeB* model = record ? record->figureNode : nullptr;
-  void* memory = HeapNew1(kind == 1 ? uint32_t(sizeof(DualCharacterRig)) : uint32_t(sizeof(CharacterRig)));
+  void* memory =
+      NewObjectBlock(kind == 1 ? uint32_t(sizeof(DualCharacterRig)) : uint32_t(sizeof(CharacterRig)));
   if (memory) {
     set->DrawingModule = kind == 1 ? new (memory) DualCharacterRig(model) : new (memory) CharacterRig(model);
   }
@@ -244,11 +245,11 @@ void InitDrawingModuleSlots(CharacterRig* instance, StateModuleBase* owner) {
   InitRigChainPoints(instance, owner);
 }
 
-PassObject* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t params[6]) {
+ModelRenderNode* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t params[6]) {
   if (!set) return nullptr;
   uint32_t copy[6];
   CopyParams(copy, params);
-  PassObject* node = AllocRenderNodeA();
+  ModelRenderNode* node = AllocRenderNodeA();
   if (!node) return nullptr;  // no room for the node: nothing to hand on
   node->Setup(value, copy);
   SetMaterialBytes(node);
@@ -262,11 +263,12 @@ PassObject* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t 
   return node;
 }
 
-PassObject* BuildDrawSetNodeB(ActorDrawSet* set, uint32_t value, uint32_t second, const uint32_t params[6]) {
+ModelRenderNode* BuildDrawSetNodeB(ActorDrawSet* set, uint32_t value, uint32_t second,
+                                   const uint32_t params[6]) {
   if (!set) return nullptr;
   uint32_t copy[6];
   CopyParams(copy, params);
-  PassObject* node = AllocRenderNodeA();
+  ModelRenderNode* node = AllocRenderNodeA();
   if (!node) return nullptr;
   node->Setup(second, copy);
   SetMaterialBytes(node);
@@ -282,9 +284,9 @@ void IssueDrawSetModelNode(ActorDrawSet* set, uint32_t model, const uint32_t par
   ScopedThreadHeap heap(LastHeapIndex());
   if (set->DrawingModule) set->DrawingModule->Refresh();
   copy[1] = 1;
-  if (PassObject* node = AllocRenderNodeA()) {
+  if (ModelRenderNode* node = AllocRenderNodeA()) {
     node->Setup(model, copy);
-    DeleteRenderNodeA(node, 1);
+    DestroyModelRenderNode(node, 1);
   }
 }
 
@@ -297,9 +299,9 @@ void IssueDrawSetItemNode(ActorDrawSet* set, int32_t index, const uint32_t param
   // Only the instance's items exist to be asked for.
   if (!set->DrawingModule || index < 0 || index >= int32_t(std::size(set->DrawingModule->partHolders)))
     return;
-  if (PassObject* node = AllocRenderNodeA()) {
+  if (ModelRenderNode* node = AllocRenderNodeA()) {
     node->SetupModel(GetRigItemModel(set->DrawingModule, index), copy);
-    DeleteRenderNodeA(node, 1);
+    DestroyModelRenderNode(node, 1);
   }
 }
 

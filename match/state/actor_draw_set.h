@@ -17,7 +17,6 @@
 class Actor;
 class CharacterRig;
 class ModelRenderNode;
-using PassObject = ModelRenderNode;  // render/passes/pass_object.h
 class StateModuleBase;
 struct FigureResource;
 
@@ -81,8 +80,9 @@ void InitDrawingModuleSlots(CharacterRig* instance, StateModuleBase* owner);
 // Render-node requests. params is the six-word block (word 0 becomes the
 // draw-entry default, word 1 may become 1); the node gets the address of
 // the operation's own copy.
-PassObject* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t params[6]);
-PassObject* BuildDrawSetNodeB(ActorDrawSet* set, uint32_t value, uint32_t second, const uint32_t params[6]);
+ModelRenderNode* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t params[6]);
+ModelRenderNode* BuildDrawSetNodeB(ActorDrawSet* set, uint32_t value, uint32_t second,
+                                   const uint32_t params[6]);
 void IssueDrawSetModelNode(ActorDrawSet* set, uint32_t model, const uint32_t params[6]);
 void IssueDrawSetItemNode(ActorDrawSet* set, int32_t index, const uint32_t params[6]);
 void SendDrawSetCommand(ActorDrawSet* set, uint32_t a, uint32_t b);

@@ -40,7 +40,7 @@ namespace {
 
 template <typename T>
 void* Block() {
-  return HeapNew1(uint32_t(sizeof(T)));
+  return NewObjectBlock(uint32_t(sizeof(T)));
 }
 
 // A build that cannot go on leaves the slot empty: the actor (with the

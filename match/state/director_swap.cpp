@@ -62,11 +62,11 @@ void SwapDirectorSlots(StateDirector* d) {
   if (old) SetDirectorActorShown(old, 0);
   d->BuildSlot = (d->BuildSlot - 1) & 1;
   d->CurrentSlot = (d->CurrentSlot - 1) & 1;
-  PresentedMotionState* block = GetBlockAPlus();
+  PresentedMotionState* block = GetPresentedMotionState();
   if (d->ForceInitialMotion == 0 && old) {
-    CarryMotionToNewActor(block);
+    MirrorStateParticipantMotion(block);
   } else {
-    StartInitialMotion(block);
+    MotionStateReset(block);
     d->ForceInitialMotion = 0;
   }
   Actor* shown = GetStateEntryBySlot(d);

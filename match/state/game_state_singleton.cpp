@@ -65,10 +65,11 @@ GameStateSingleton* ConstructStateHandler(void* memory, uint32_t partArgument, u
 
 void CreateGameStateParts(GameStateSingleton* s, uint32_t partArgument) {
   if (!s || s->WithoutParts != 0) return;
-  s->StateRecordBlock = ConstructParticipantStateBlock(HeapNew1(uint32_t(sizeof(ParticipantStateBlock))));
-  s->StateDirector = ConstructStateDirector(HeapNew1(uint32_t(sizeof(StateDirector))));
-  s->StateModule = ConstructStateModule(HeapNew1(uint32_t(sizeof(StateModule))), 0, partArgument);
-  if (void* memory = HeapNew1(uint32_t(sizeof(AppearanceSnapshotHandler))))
+  s->StateRecordBlock =
+      ConstructParticipantStateBlock(NewObjectBlock(uint32_t(sizeof(ParticipantStateBlock))));
+  s->StateDirector = ConstructStateDirector(NewObjectBlock(uint32_t(sizeof(StateDirector))));
+  s->StateModule = ConstructStateModule(NewObjectBlock(uint32_t(sizeof(StateModule))), 0, partArgument);
+  if (void* memory = NewObjectBlock(uint32_t(sizeof(AppearanceSnapshotHandler))))
     s->StateDrawModule = new (memory) AppearanceSnapshotHandler(LastHeapIndex(), LastHeapIndex());
 }
 

@@ -109,8 +109,8 @@ ItemEntry::ItemEntry(uint32_t index, StateModuleBase* owner, uint8_t* item, uint
   descriptor = reinterpret_cast<const AppearanceDescriptor*>(item);
   ResetItemEntry(this, 0);
   if (withCopies != 0) {
-    CatalogueItemCopy = static_cast<uint8_t*>(HeapNew1(CatalogueItemLayout::kSize));
-    CatalogueExtraCopy = static_cast<uint8_t*>(HeapNew1(CatalogueExtraLayout::kSize));
+    CatalogueItemCopy = static_cast<uint8_t*>(NewObjectBlock(CatalogueItemLayout::kSize));
+    CatalogueExtraCopy = static_cast<uint8_t*>(NewObjectBlock(CatalogueExtraLayout::kSize));
     if (CatalogueItemCopy) std::memset(CatalogueItemCopy, 0, CatalogueItemLayout::kSize);
     if (CatalogueExtraCopy) std::memset(CatalogueExtraCopy, 0, CatalogueExtraLayout::kSize);
   }
@@ -123,7 +123,7 @@ ItemEntry::~ItemEntry() {
   ReleaseVariantAssets(this);
   ReleasePartRecords(this);
   for (int32_t k = kItemEntryParts - 1; k >= 0; --k) {
-    DestroyPartMember(&PartRecords[k].Member);
+    DestroyNodeValueArray(&PartRecords[k].Member);
     ReleasePartBlock(&PartRecords[k].Block);
   }
 }
@@ -159,7 +159,7 @@ void ResetItemEntry(ItemEntry* entry, uint32_t reinitItem) {
   for (PartRecord& p : entry->PartRecords) {
     p.AltPackedData = nullptr;
     p.Block = PartBlock{};
-    ResetPartMember(&p.Member);
+    ClearNodeValueArray(&p.Member);
   }
   if (reinitItem != 0) InitItemRecord(entry->Item);
   entry->LinkFlag = 0;
@@ -187,7 +187,7 @@ void AssignItemEntry(ItemEntry* dest, ItemEntry* src) {
   ReleaseVariantAssets(dest);
   ReleasePartRecords(dest);
   for (PartRecord& p : dest->PartRecords) {
-    ResetPartMember(&p.Member);
+    ClearNodeValueArray(&p.Member);
     ReleasePartBlock(&p.Block);
   }
   dest->Phase = src->Phase;
@@ -413,7 +413,7 @@ void LoadPartRecords(ItemEntry* entry, const PachHandle* view) {
     record.PackedData = copy;
     record.PackedSize = size;
     LoadPartUnpacked(entry, view, k, &record);
-    LoadPartMember(&record.Member, view, state_data::kPartMemberKey + uint32_t(k));
+    LoadNodeValueArray(&record.Member, view, state_data::kPartMemberKey + uint32_t(k));
   }
 }
 

@@ -37,7 +37,7 @@ inline constexpr uint32_t kTemporaryEntryIndex = 100;
 // The part record is the drawing side's part descriptor: its first two
 // words, PackedData (pack entry 2000 + k as stored, plain block, kind 0) and
 // PackedSize, are the descriptor's data the rig copies, and its Member
-// (a PartMember, pack entry 2400 + k: node value records) holds the
+// (a NodeValueArray, pack entry 2400 + k: node value records) holds the
 // part's chain points.
 struct PartRecord : PartDescriptor {
   uint8_t* AltPackedData = nullptr;

@@ -19,13 +19,13 @@ constexpr size_t kBpeUnpackedSize = 12;
 
 NodeLoader::NodeLoader(RenderNodeB* node, uint32_t alternate)
     : WorkSize(state_data::kNodeWorkSize), UseAlternate(alternate) {
-  InitRenderNodeRef(&NodeRef, node);
-  ConfigureRenderNodeRef(&NodeRef, state_data::kNodeWorkSize, state_data::kNodeSecondSize);
+  InitNodeHolder(&NodeRef, node);
+  ActivateNodeHolder(&NodeRef, state_data::kNodeWorkSize, state_data::kNodeSecondSize);
 }
 
 NodeLoader::~NodeLoader() {
-  ReleaseRenderNodeRef(&NodeRef);
-  ReleaseRenderNodeRef(&NodeRef);  // the reference's own release finds nothing left
+  ReleaseNodeHolder(&NodeRef);
+  ReleaseNodeHolder(&NodeRef);  // the reference's own release finds nothing left
 }
 
 NodeSlotLoader::NodeSlotLoader(RenderNodeB* node, uint32_t alternate) : NodeLoader(node, alternate) {}
@@ -67,7 +67,7 @@ void NodeSlotLoader::CopyModelRecords() {
   if (!model || model->IsReady() == 0) return;
   const int32_t n = model->RecordCount();
   if (n <= 0) return;
-  PrepareRenderNodeRef(&NodeRef, n);
+  PrepareNodeElements(&NodeRef, n);
   if (!Slots[1] || Slots[1]->IsReady() == 0 || !NodeRef.node) return;
   const int32_t m = Slots[1]->RecordCount();
   const uint8_t* from = Slots[1]->RecordArray(0);
@@ -92,7 +92,7 @@ NodeSlotLoader* DeleteNodeSlotLoader(NodeSlotLoader* loader, uint32_t flags) {
 void ReleaseNodeSlots(NodeSlotLoader* loader) {
   if (!loader) return;
   for (RenderNodeB*& node : loader->Slots) {
-    if (node) DeleteRenderNodeB(node, 1);
+    if (node) RenderNodeBDelete(node, 1);
     node = nullptr;
   }
 }

@@ -23,7 +23,7 @@ class NodeLoader {
   // DestroyNodeLoader: the reference released.
   virtual ~NodeLoader();
 
-  RenderNodeRef NodeRef;
+  NodeHolder NodeRef;
   uint32_t WorkSize;
   uint32_t UseAlternate;
 };

@@ -52,7 +52,7 @@ void AdoptStateRecord(ParticipantStateBlock* block, const uint8_t* source, int32
   block->stateId = id;
   block->mode = 0;
   block->currentIndex = -1;
-  CopyStateRecord21(block->stateRecord.data(), source);
+  CopyPlayerStateRecord(block->stateRecord.data(), source);
 }
 
 void RefreshStateRecordId(ParticipantStateBlock* block, int32_t id) {

@@ -24,7 +24,7 @@ void BuildArray(SourceItemLoader* l, Fill fill) {
   ScopedThreadHeap heap(l->Source->heapIndex);
   HeapStateSave scope;
   EnterTopAllocScope(&scope);
-  auto* array = static_cast<uint8_t*>(HeapNew1(uint32_t(kItemRecords11Size)));
+  auto* array = static_cast<uint8_t*>(NewObjectBlock(uint32_t(kItemRecords11Size)));
   if (array) {
     // Every record starts initialised: a fill need not write all eleven.
     for (size_t k = 0; k < kItemRecords11; ++k) ClearStateRecord(ItemRecordAt(array, k));
@@ -85,7 +85,7 @@ void SourceItemLoaderRun(SourceItemLoader* l) {
     case 9: {
       const uint8_t* stored = StoredSetOfCategory(CategoryOfId2(id));
       if (stored) {
-        CopyStateRecord21(l->Record.data(), stored);
+        CopyPlayerStateRecord(l->Record.data(), stored);
       } else {
         InitStateRecord21(l->Record.data());  // no stored set: fails its check
       }

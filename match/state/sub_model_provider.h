@@ -7,7 +7,6 @@
 class SkeletonModel;
 struct RenderNodePlayRecord;
 struct RenderNodeEntry;
-using SubModelItem = RenderNodeEntry;  // match/contacts/task_subm.h
 
 class SubModelProvider {
  public:
@@ -15,6 +14,6 @@ class SubModelProvider {
   // A new model for entry index of item, made with the render record; null
   // when none can be made. The entry owns it (it is deleted with the entry's
   // set through its deleting destructor with 1).
-  virtual SkeletonModel* CreateModel(int32_t index, const SubModelItem* item,
+  virtual SkeletonModel* CreateModel(int32_t index, const RenderNodeEntry* item,
                                      const RenderNodePlayRecord* record) = 0;
 };

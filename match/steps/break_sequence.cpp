@@ -63,7 +63,7 @@ int32_t BreakRuleWord(const uint8_t* rule, size_t offset) { return int32_t(LoadB
 void SetFighterGlms(Actor* fighter, int32_t state) {
   TaskBase* member = FindTaskByTag(&fighter->taskRoot, kTagGLMS);
   if (member != nullptr && member->payload != nullptr)
-    SetGlmsState(static_cast<TaskGLMS*>(member->payload), state);
+    SetGLMSState(static_cast<TaskGLMS*>(member->payload), state);
 }
 
 void ResetScriptPlayerIfAny() {
@@ -126,7 +126,7 @@ int32_t StartBreakSequence(BreakSequence* record) {
     InGameFlow().ResetFlowTimers(flow, 1);
     InGameFlow().OpenBreakScreen(flow);
   }
-  if (RecordHost* host = GetRecordHost()) {
+  if (SoundSystem* host = GetRecordHost()) {
     gRecordHostState.hostRunning = 0;
     record->savedLevel = gRecordHostState.hostLevel;
     if (const uint8_t* rule = CurrentBreakRule()) {
@@ -175,7 +175,7 @@ void PlayConditionReactions(BreakSequence* record) {
 
 void RestoreHostLevels(BreakSequence* record) {
   SceneRateFactor = FightRateFactor;
-  if (RecordHost* host = GetRecordHost()) {
+  if (SoundSystem* host = GetRecordHost()) {
     gRecordHostState.hostRunning = 1;
     int32_t total = gRecordHostState.hostLevelTotal;
     if (const uint8_t* rule = CurrentBreakRule()) {

@@ -129,7 +129,7 @@ int32_t ScanFollowUpTable(TaskCOPE* cope, Actor* actor) {
       CopeScanRows(cope, actor, gFollowUpTable))
     return 1;
   if (actor->navFrame != 0 && frame >= int32_t(actor->navFrame) &&
-      InterpretStream51(cope->interpreter) != 0) {
+      IsStickActiveWithoutCommand51(cope->interpreter) != 0) {
     ManageYNavTask(actor);
     return 1;
   }

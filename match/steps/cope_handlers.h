@@ -39,10 +39,9 @@ inline constexpr uint32_t kComboRowCount = 12;
 extern CopeMoveRow gFollowUpTable[kFollowUpRowCount];
 extern CopeMoveRow gComboTable[kComboRowCount];
 
-// `RunCopeInputHandlers`: calls the non-empty entries in order with (cope,
+// `RunCopeHandlers`: calls the non-empty entries in order with (cope,
 // its actor) and stops at the first that answers non-zero.
 void RunCopeHandlers(TaskCOPE* cope);
-inline void RunCopeInputHandlers(TaskCOPE* cope) { RunCopeHandlers(cope); }
 
 // Sets the active flag of the 'COPE' task of every actor in the actor table
 // (the start of the introduction switches them all off with 0).

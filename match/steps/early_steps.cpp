@@ -11,6 +11,7 @@
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/task_ynav.h"
+#include "match/cmif/task_cmif.h"
 #include "match/condition/task_chp.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
@@ -75,7 +76,7 @@ void SceneFadeClearStep::Update() { Step5Update(this); }
 
 void Step5Update(SceneFadeClearStep* step) {
   if (step->phase != 0) return;
-  ComputeLayoutFloats();
+  ApplySceneParameters();
   if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
   step->phase = 1;
 }
@@ -95,8 +96,20 @@ void FightStart(FightStartStep* step) {
   SetCopeTasksActive(1);
   // The fighters' pads drive them from the fight's start: their 'COPE'
   // tasks run the pad, the control step and the input handlers.
-  for (int32_t i = 0; i < 2; ++i)
-    if (Actor* fighter = ActorAt(i)) fighter->copeMode = 1;
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* fighter = ActorAt(i);
+    if (fighter == nullptr) continue;
+    fighter->copeMode = 1;
+    // Mended: the round's end leaves each fighter a pending request that only
+    // its next navigation takes; a fighter that stood still through the break
+    // carried it into this round, where no blow lands on it or by it until it
+    // walks. The fight's start drops what the round before left pending.
+    fighter->controlRecord[kRequestWord] = 0;
+    // Mended: a computer fighter's script begun before the bell played on
+    // after the break, a punch thrown from where the round placed it; the
+    // fight's start has it decide afresh.
+    RestartActorCmifDecisions(fighter);
+  }
   LogFightersAtStart();
   AddStandbyTasks();
   FightActiveWord = 1;

@@ -31,9 +31,9 @@ const ButtonState* FlowRegistryEntry(int32_t index) {
 // order (engine/foundation/flag_predicates.h): slot 148 is the first member
 // after the four pressed-assignment tests, slots 54 and 56 are pressed(6)
 // and pressed(8).
-uint32_t RegistryPressQuery(int32_t index) { return TestFlagWord2Bits4To15(FlowRegistryEntry(index)); }
-uint32_t RegistrySkipQuery(int32_t index) { return TestFlagWord2Bit8(FlowRegistryEntry(index)); }
-uint32_t RegistryEndQuery(int32_t index) { return TestFlagWord2Bit6(FlowRegistryEntry(index)); }
+uint32_t RegistryPressQuery(int32_t index) { return IsAnyButtonPressed(FlowRegistryEntry(index)); }
+uint32_t RegistrySkipQuery(int32_t index) { return IsStartPressed(FlowRegistryEntry(index)); }
+uint32_t RegistryEndQuery(int32_t index) { return IsFaceBottomPressed(FlowRegistryEntry(index)); }
 
 // Switches a task member in or out of play: the engine's visits skip it
 // while its active word is 0. A missing task or one without an object is

@@ -30,8 +30,8 @@ uint32_t IsLinkStateReady(const FrontEndLink* link) {
 void StageLookupsAndFlow() {
   FrontEndOverlay().FinishOverlay();
   if (CurrentFlowStateId(gMatchFlowMachine) == kOpeningStepKind) {
-    StageLookupC3ddRingRope(1, 1);
-    StageLookupAllParts(1, 1);
+    SetArenaUpdateEnabled(1, 1);
+    SetArenaDrawEnabled(1, 1);
   }
   ++gStageLookups;
 }

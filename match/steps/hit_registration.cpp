@@ -104,7 +104,7 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   int32_t amount = 0;
   TaskCHP* blocker = HitBlockerOf(defender);
   if (blocker != nullptr && attacker->hitRecord != nullptr)
-    amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
+    amount = ChpApplyDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
   // The blow costs the attacker too: its own condition takes the record's
   // damages to its parts 3 and 4 (and keeps the record).
   if (TaskCHP* own = HitBlockerOf(attacker); own != nullptr && attacker->hitRecord != nullptr) {
@@ -132,7 +132,7 @@ void RegisterSlotDamage(Actor* source, Actor* actor) {
   TaskCHP* blocker = HitBlockerOf(actor);
   if (blocker == nullptr || actor->taskLinks[kTaskLinkCPRO] == nullptr) return;
   if (actor->damageData != nullptr)
-    ApplyHitDamage(blocker, actor->damageData, kSlotDamageClass, actor->sourceSlot);
+    ChpApplyDamage(blocker, actor->damageData, kSlotDamageClass, actor->sourceSlot);
   if (source == nullptr) {
     // The slot comes from the actor's own words: only the table's slots.
     if (actor->sourceSlot < 0 || actor->sourceSlot >= kActorTableSize) return;
@@ -158,5 +158,5 @@ void TriggerHitLevelEffect(Actor* attacker, int32_t amount) {
     return;
   }
   const GameDataRecord0& entry = table->rows[level];
-  if (entry.word8 != 0) TriggerArenaCmvb(entry.word0, int32_t(entry.word8), entry.float12);
+  if (entry.word8 != 0) StartStageCMVB(entry.word0, int32_t(entry.word8), entry.float12);
 }

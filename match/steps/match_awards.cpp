@@ -23,7 +23,7 @@ int32_t SequenceCode() { return GetGameStatics()->S32(GameStaticsLayout::kNextSe
 
 // Word A or B of player i's root slot record; 0 without one.
 int32_t PlayerSlotWord(int32_t player, size_t offset) {
-  const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(player));
+  const SlotData* slot = GetRootSlot(ResolveRecordSlot(player));
   return slot != nullptr ? slot->S32(offset) : 0;
 }
 

@@ -158,7 +158,7 @@ int32_t BeginMatchIntro(MatchIntro* record) {
     }
     SetTaskMemberActive(refl, 0);
   }
-  ComputeLayoutFloats();
+  ApplySceneParameters();
   GlobalI = 1;
   return 1;
 }
@@ -173,7 +173,7 @@ bool SoloMotionOver(MatchIntro* record, int32_t skipper) {
 
 void StopFighterDisplay(MatchIntro* record) {
   if (record->introFighter != 0 && record->introFighter != 1) return;
-  if (IntroDisplay* display = record->introDisplays[record->introFighter])
+  if (ActorInfoPlate* display = record->introDisplays[record->introFighter])
     InGameFlow().StopIntroDisplay(display);
 }
 
@@ -258,7 +258,7 @@ void EndMatchIntro(MatchIntro* record) {
 }
 
 void ReleaseIntroDisplays(MatchIntro* record) {
-  for (IntroDisplay*& display : record->introDisplays) {
+  for (ActorInfoPlate*& display : record->introDisplays) {
     if (display != nullptr) InGameFlow().DeleteIntroDisplay(display, 1);
     display = nullptr;
   }
@@ -266,7 +266,7 @@ void ReleaseIntroDisplays(MatchIntro* record) {
 
 void SwitchIntroDisplay(MatchIntro* record, uint8_t flag) {
   if (record->introFighter != 0 && record->introFighter != 1) return;
-  IntroDisplay* display = record->introDisplays[record->introFighter];
+  ActorInfoPlate* display = record->introDisplays[record->introFighter];
   if (display == nullptr) return;
   if (flag == 1) {
     InGameFlow().IntroDisplayOn(display);

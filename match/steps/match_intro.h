@@ -10,7 +10,6 @@
 
 // Each fighter's display is its info plate.
 class ActorInfoPlate;
-using IntroDisplay = ActorInfoPlate;
 
 // A plain record of nine words.
 struct MatchIntro {
@@ -19,7 +18,7 @@ struct MatchIntro {
   int32_t introFighter = 0;  // 0, 1, then 2 once both solo motions are over
   // Entry 1 starts set, so the pair motion ends with fighter 0's.
   uint32_t pairFinished[2] = {0, 1};
-  IntroDisplay* introDisplays[2] = {};
+  ActorInfoPlate* introDisplays[2] = {};
   uint32_t skipCuePending = 1;
   int32_t introState = 1;  // 1 .. 5
 };

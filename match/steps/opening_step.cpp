@@ -72,8 +72,8 @@ int32_t MatchOpeningStep::Finished() {
 void EnterOpeningStep(MatchOpeningStep* /*step*/) {
   if (gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr)
     gFrontEndLinkHolder->link->linkFlag = 0;
-  StageLookupC3ddRingRope(1, 1);
-  StageLookupAllParts(1, 1);
+  SetArenaUpdateEnabled(1, 1);
+  SetArenaDrawEnabled(1, 1);
   for (int32_t i = 0; i < 2; ++i) ResetFighterSlot(i, 0);
 }
 
@@ -146,7 +146,7 @@ int32_t OpeningPastStart(const MatchOpeningStep* step) { return step->phase >= 3
 
 void StageLookupsAndFlow(MatchOpeningStep* step) {
   FrontEndOverlay().FinishOverlay();
-  StageLookupC3ddRingRope(1, 1);
-  StageLookupAllParts(1, 1);
+  SetArenaUpdateEnabled(1, 1);
+  SetArenaDrawEnabled(1, 1);
   OpeningFinish(step);
 }

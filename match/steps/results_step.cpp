@@ -48,7 +48,7 @@ void CountDownUnlock() {
   const size_t counterWord = 2 + size_t(index);
   int32_t counter = LoadWord(base, counterWord);
   // GetRootSlot answers null outside the table's 33 entries.
-  const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(1));
+  const SlotData* slot = GetRootSlot(ResolveRecordSlot(1));
   if (slot == nullptr) return;
   const int32_t threshold = slot->S32(SlotDataLayout::kUnlockThreshold);
   if (threshold == -1 || counter < threshold) return;

@@ -20,7 +20,7 @@ class ScreenServicesPort {
   virtual void NotifyPairedHandlers(int32_t) {}
 
   // The render mode service (nothing without it): the fight's refresh
-  // (`DeviceServiceRefresh`), a mode asked at a resolution and refreshed
+  // (`ViewParamsApply`), a mode asked at a resolution and refreshed
   // (`SetRequestArgs`, then the refresh), and the saved mode restored
   // (`SetRendererParam`).
   virtual void RefreshRenderMode() {}

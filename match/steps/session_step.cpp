@@ -78,7 +78,7 @@ int32_t Step7OpenFight(IntroductionStep* step) {
   if (NetworkMatchWord() != 0) {
     if (flow != nullptr) InGameFlow().ResetFlowOverlay(flow);
     if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
-    ComputeLayoutFloats();
+    ApplySceneParameters();
   }
   if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
   if (flow != nullptr) {

@@ -28,14 +28,14 @@ void EnsureGroup15Task() {
 
 void DeleteGroup15Task() { DeleteHeapObjectAndClear(gGroup15Task); }
 
-void ArmDeferredCue(DeferredCueTask* task, int32_t frames) {
+void ArmDeferredCue(Group15Task* task, int32_t frames) {
   SetGlobalB(0);
   task->countdown = frames;
   task->mode = 1;
   task->done = 0;
 }
 
-void DeferredCueUpdate(DeferredCueTask* task) {
+void DeferredCueUpdate(Group15Task* task) {
   if (!(task->done == 0 || (task->mode == 2 && task->phaseWord != 2))) return;
   if (task->mode != 0 && task->mode != 1) {
     task->done = 1;

@@ -1,5 +1,5 @@
 // Two shared objects of the stage's tasks that the stage load sequence
-// brackets. The group-15 task is the deferred cue task (`DeferredCueTask`):
+// brackets. The group-15 task is the deferred cue task (`Group15Task`):
 // it requests cue 100092 a given number of frames after it was armed, then
 // reports itself done; the fade code waits for its done word. The second
 // shared object is the session watch (match/arena/bout/session_watcher.h).
@@ -23,19 +23,16 @@ class Group15Task : public FrameHandler, public TaskBase {
   int32_t countdown = 0;
   int32_t phaseWord = 2;
 };
-using DeferredCueTask = Group15Task;
 
 extern Group15Task* gGroup15Task;
 inline Group15Task*& DeferredCueInstance = gGroup15Task;
 
-// `CreateDeferredCueTask`: on the last heap; nothing when it exists (null
+// `EnsureGroup15Task`: on the last heap; nothing when it exists (null
 // when the allocation fails).
 void EnsureGroup15Task();
-inline void CreateDeferredCueTask() { EnsureGroup15Task(); }
-// `DestroyDeferredCueTask`.
+// `DeleteGroup15Task`.
 void DeleteGroup15Task();
-inline void DestroyDeferredCueTask() { DeleteGroup15Task(); }
 
 // Global B := 0, then the countdown, mode 1, done 0.
-void ArmDeferredCue(DeferredCueTask* task, int32_t frames);
-void DeferredCueUpdate(DeferredCueTask* task);
+void ArmDeferredCue(Group15Task* task, int32_t frames);
+void DeferredCueUpdate(Group15Task* task);

@@ -40,4 +40,4 @@ void FacadeActionCheck();
 // (The hit reaction report, FacadeActionBuild, is match/fighter/action_facade.h's.)
 // `PairedHandlerHost` (the facade operation; not screens/services/paired_handler_host.h's object).
 uint32_t QueryPairedHandlerHost(uint32_t value);
-// (The layout floats, ComputeLayoutFloats, are render/services/scene_param_tables.h's.)
+// (The layout floats, ApplySceneParameters, are render/services/scene_param_tables.h's.)

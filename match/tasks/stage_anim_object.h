@@ -1,4 +1,4 @@
-// The arena flipbook (`StageAnimObject`, also `ArenaFlipbook`): one of the
+// The arena flipbook (`StageAnimObject`, also `StageAnimObject`): one of the
 // stage's timelines (pack keys 60010-60025) of up to 24 entries, each a
 // drawable index with a duration. Its frame handler (group 10) advances the
 // current time by the frame step and starts the timeline again at its
@@ -54,13 +54,11 @@ class StageAnimObject : public SerialHandler, public StageAnimFramePart, public 
   TaskgSTG* arena = nullptr;  // its nodes are the drawable table
   int32_t sharedEntryIndex = -1;
 };
-using ArenaFlipbook = StageAnimObject;
 
-// ArenaFlipbookRestart: time 0.
+// ResetAnimObject: time 0.
 inline void ResetAnimObject(StageAnimObject* object) {
   if (object != nullptr) object->currentTime = 0;
 }
-inline void ArenaFlipbookRestart(StageAnimObject* object) { ResetAnimObject(object); }
 // The entry the current time falls in: the first whose end lies after it,
 // else the last; -1 without entries.
 int32_t ArenaFlipbookEntry(const StageAnimObject* object);

@@ -231,7 +231,7 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
   if (a == nullptr || o == nullptr || GetTaskDWMG(a) != nullptr) return 0;
   HeapStateSave scope;
   EnterLastHeapScope(&scope);
-  void* memory = HeapNew1(sizeof(TaskDWMG));
+  void* memory = NewObjectBlock(sizeof(TaskDWMG));
   TaskDWMG* task = memory != nullptr ? new (memory) TaskDWMG(a, o) : nullptr;
   // A failed allocation hands the list no task.
   if (task != nullptr && a->auxTaskList != nullptr) {
@@ -308,7 +308,7 @@ void DwmgEndingPhase(TaskDWMG* t) {
     AddDmyP(t->opponent);
     SetThreadHeap(scope.word0);
   }
-  CountActorEvent(kDwmgEndEvent, a);
+  RecordActorEvent(kDwmgEndEvent, a);
   t->finished = 1;
 }
 

@@ -13,8 +13,8 @@ TaskExAC* ConstructTaskExAC(void* task, Actor* actor) {
   if (task == nullptr) return nullptr;
   // Without the list to hold them the two tasks would belong to nobody.
   if (TaskBase* list = actor != nullptr ? actor->taskListC : nullptr) {
-    if (TaskKidB* kidb = ConstructTaskKidB(HeapNew1(sizeof(TaskKidB)), actor)) TaskAppend(list, kidb);
-    if (TaskSATK* satk = ConstructTaskSATK(HeapNew1(sizeof(TaskSATK)), actor)) TaskAppend(list, satk);
+    if (TaskKidB* kidb = ConstructTaskKidB(NewObjectBlock(sizeof(TaskKidB)), actor)) TaskAppend(list, kidb);
+    if (TaskSATK* satk = ConstructTaskSATK(NewObjectBlock(sizeof(TaskSATK)), actor)) TaskAppend(list, satk);
   }
   return new (task) TaskExAC(actor);
 }

@@ -62,10 +62,9 @@ TaskGLMS* GetTaskGLMS(TaskBase* list);
 // heap without room.
 GlmsStateObject* CreateGlmsStateObject(TaskGLMS* owner, int32_t row, uint32_t kind);
 void GlmsEnterInitialState(TaskGLMS* task);
-// `SetGLMSState` (`SetGlmsState`, `ForwardToAfA`): every row to the
+// `SetGLMSState` (`SetGLMSState`, `ForwardToAfA`): every row to the
 // state; 1, or 0 (nothing changes) for a state outside 0..4 or a null task.
 int32_t SetGLMSState(TaskGLMS* task, int32_t state);
-inline int32_t SetGlmsState(TaskGLMS* task, int32_t state) { return SetGLMSState(task, state); }
 // One row; 0 for a row outside 0..3 or a state outside 0..4.
 int32_t SetGLMSRowState(TaskGLMS* task, int32_t row, int32_t state);
 void UpdateGlmsRows(TaskGLMS* task);

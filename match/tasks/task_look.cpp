@@ -182,7 +182,7 @@ void LookUpdate(TaskLOOK* t) {
   TransformVectorByTranspose(&v, m);
   const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
   if (lengthSquared != 0.0f)
-    FloatKernelR(&v);
+    Vec3Normalize(&v);
   else
     v = {0.0f, 0.0f, 1.0f, 1.0f};
   float y = ZoneClamp(std::atan2(v.y, -v.z));

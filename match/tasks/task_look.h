@@ -45,7 +45,9 @@ inline TaskLOOK* ConstructTaskLOOK(void* task, Actor* actor) {
 }
 // Allocates (kind 1, current heap) and constructs the task; null when the
 // allocation fails.
-inline TaskLOOK* CreateTaskLOOK(Actor* actor) { return ConstructTaskLOOK(HeapNew1(sizeof(TaskLOOK)), actor); }
+inline TaskLOOK* CreateTaskLOOK(Actor* actor) {
+  return ConstructTaskLOOK(NewObjectBlock(sizeof(TaskLOOK)), actor);
+}
 
 void LookUpdate(TaskLOOK* task);
 // The 'MoHo' second joint to identity, the current angles to rest, the
@@ -55,8 +57,7 @@ void ResetLookPose(TaskLOOK* task);
 void ActivateTaskLOOK(TaskLOOK* task);
 void LookEaseToRest(TaskLOOK* task);
 void ApplyLookRotation(TaskLOOK* task);
-// `SetActorHeading`: the facing angle stored, then wrapped once.
+// `SetActorFacing`: the facing angle stored, then wrapped once.
 void SetActorFacing(Actor* actor, float angle);
-inline void SetActorHeading(Actor* actor, float angle) { SetActorFacing(actor, angle); }
 // The world matrix of the actor's bone map slot (its 'CMMD' task), or null.
 const Matrix4* GetActorJointMatrix(Actor* actor, int32_t slot);

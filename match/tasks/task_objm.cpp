@@ -375,7 +375,7 @@ void TaskOBJBVisit(TaskOBJB* task) {
   const float ax = m.at(0, 0), ay = m.at(0, 1), az = m.at(0, 2);
   const float dx = eye.x - m.at(3, 0), dy = eye.y - m.at(3, 1), dz = eye.z - m.at(3, 2);
   Vector4 n{ay * dz - az * dy, az * dx - ax * dz, ax * dy - ay * dx, 0.0f};
-  FloatKernelR(&n);
+  Vec3Normalize(&n);
   m.at(1, 0) = n.x;
   m.at(1, 1) = n.y;
   m.at(1, 2) = n.z;

@@ -30,7 +30,7 @@ using Texts = std::vector<std::string>;
 // Hands out the prepared models, one per item index.
 class ListProvider : public SubModelProvider {
  public:
-  SkeletonModel* CreateModel(int32_t index, const SubModelItem*, const RenderNodePlayRecord*) override {
+  SkeletonModel* CreateModel(int32_t index, const RenderNodeEntry*, const RenderNodePlayRecord*) override {
     return size_t(index) < models.size() ? models[size_t(index)] : nullptr;
   }
   std::vector<SkeletonModel*> models;
@@ -82,7 +82,7 @@ class ActorModelListTest : public pass_test::PassWorld {
     actor.tableIndex = setupIndex;
     provider.models.clear();
     for (uint32_t k = 0; k < count; ++k) provider.models.push_back(MakeSkeleton(k + 1));
-    items.assign(count, SubModelItem{nullptr, 1});
+    items.assign(count, RenderNodeEntry{nullptr, 1});
     descriptor.items = items.data();
     descriptor.itemCount = count;
     descriptor.provider = &provider;
@@ -104,7 +104,7 @@ class ActorModelListTest : public pass_test::PassWorld {
   SkeletonModel* actorModel = nullptr;
   Actor actor;
   ListProvider provider;
-  std::vector<SubModelItem> items;
+  std::vector<RenderNodeEntry> items;
   SubModelDescriptor descriptor;
   TaskSUBM* root = nullptr;
 };

@@ -52,7 +52,7 @@ class CountedActor : public Actor {
 };
 
 void* FailActorAllocation(uint32_t bytes, int32_t row) {
-  return row == kBuilderActorRow ? nullptr : HeapNew1(bytes);
+  return row == kBuilderActorRow ? nullptr : NewObjectBlock(bytes);
 }
 
 class SlotManagerTest : public ::testing::Test {
@@ -112,7 +112,7 @@ class SlotManagerTest : public ::testing::Test {
 
   engine_test::FillableHeaps heaps_{size_t(24) << 20};
   ActorSlotManager manager_;
-  ActorSetupTableRecords setup_;
+  ParamRecordTable setup_;
   ActorEventLists lists_;
   uint32_t savedMode_ = 0;
 };
@@ -438,7 +438,7 @@ class SlotAssignmentTest : public SlotManagerTest {
     gGameRoot = savedRoot_;
     SlotManagerTest::TearDown();
   }
-  RootSlotEntry& Root(int32_t id) { return *GetRootSlot(id); }
+  SlotData& Root(int32_t id) { return *GetRootSlot(id); }
   std::unique_ptr<GameRoot> root_;
   GameRoot* savedRoot_ = nullptr;
 };
@@ -459,7 +459,7 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     entry.rootSlotId = int8_t(10 + i);
     entry.sourceIndex = i == 1 ? 5 : 255;
     entry.styleByte = uint8_t(0x40 + i);
-    RootSlotEntry& root = Root(10 + i);
+    SlotData& root = Root(10 + i);
     root.SetU32(SlotDataLayout::kVariantCode, 1000 + uint32_t(i));
     root.SetS8(SlotDataLayout::kPositionValues + 0, int8_t(-i));
     root.SetS8(SlotDataLayout::kPositionValues + 1, 1);
@@ -622,7 +622,7 @@ TEST_F(SlotAssignmentTest, TheComputerControlsTheFightersOfSlotsWithoutAPresentC
     ASSERT_NE(actor, nullptr);
     for (int32_t k = 0; k < kActorSetupEntries; ++k) setup_.entries[k].rootSlotId = -1;
     setup_.entries[i].rootSlotId = int8_t(10 + i);
-    RootSlotEntry& root = Root(int32_t(10 + i));
+    SlotData& root = Root(int32_t(10 + i));
     root.SetU32(SlotDataLayout::kVariantCode, 1000);
     root.SetU8(SlotDataLayout::kNoPosition, c.noPosition);
     root.SetU8(SlotDataLayout::kPosition, c.position);
@@ -661,13 +661,13 @@ struct EntrySpec {
 };
 SwitchedTasks GiveTasks(Actor* actor, const EntrySpec* entries, size_t count) {
   SwitchedTasks t{};
-  t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor, 0, 0, 0);
+  t.cmif = ConstructTaskCMIF(NewObjectBlock(sizeof(TaskCMIF)), actor, 0, 0, 0);
   TaskAppend(actor->auxTaskList, t.cmif);
-  t.cata = new (HeapNew1(sizeof(TaskCATA))) TaskCATA(actor);
+  t.cata = new (NewObjectBlock(sizeof(TaskCATA))) TaskCATA(actor);
   TaskAppend(&actor->taskRoot, t.cata);
-  t.drtr = ConstructTaskDRTR(HeapNew1(sizeof(TaskDRTR)), actor);
+  t.drtr = ConstructTaskDRTR(NewObjectBlock(sizeof(TaskDRTR)), actor);
   TaskAppend(&actor->taskRoot, t.drtr);
-  t.subm = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
+  t.subm = ConstructTaskSUBM(NewObjectBlock(sizeof(TaskSUBM)), nullptr, nullptr, actor);
   ReserveSubModelEntries(t.subm, uint32_t(count));
   for (size_t i = 0; i < count; ++i) {
     t.subm->begin[i] = SubModelEntry{};

@@ -67,7 +67,7 @@ void HeardReleased(void* context, CallbackList*, const SlotNote* note) {
 std::atomic<bool> gFailNextActor{false};
 void* FailOneActor(uint32_t bytes, int32_t row) {
   if (row == kBuilderActorRow && gFailNextActor.exchange(false)) return nullptr;
-  return HeapNew1(bytes);
+  return NewObjectBlock(bytes);
 }
 
 class SlotThreadsTest : public ::testing::Test {
@@ -118,7 +118,7 @@ class SlotThreadsTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_{size_t(32) << 20, 3, 8192};
   ActorSlotManager manager_;
-  ActorSetupTableRecords setup_;
+  ParamRecordTable setup_;
   ActorEventLists lists_;
   Notes notes_;
   std::unique_ptr<AsyncWorker> worker_ = std::make_unique<AsyncWorker>();

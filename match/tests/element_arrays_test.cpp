@@ -41,7 +41,7 @@ TEST_F(ElementArrayTest, FlagsChooseTheFormAndWhetherToFree) {
   HeapFree(reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes, kAllocArray);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
 
-  auto* one = static_cast<Element48*>(HeapNew1(sizeof(Element48)));
+  auto* one = static_cast<Element48*>(NewObjectBlock(sizeof(Element48)));
   ASSERT_NE(one, nullptr);
   new (one) Element48();
   EXPECT_EQ(DeleteElementArray48(one, 1), one);

@@ -87,7 +87,7 @@ TEST(CueForwarderTest, DefaultsWithoutTheServiceOrACurrentCue) {
   EXPECT_EQ(CueServiceCallC(), 1u);
   EXPECT_EQ(CueServiceSetFlags(4), 0u);
   EXPECT_EQ(CueCallA(10), 0u);
-  CueService service;
+  CueStateService service;
   gCueService = &service;
   EXPECT_EQ(CueServiceCallA(), 0u);
   EXPECT_EQ(CueServiceCallB(), 1u);
@@ -162,7 +162,7 @@ class VetoActor : public Actor {
 };
 
 TEST_F(FighterTest, PadsVibrateUnlessTheActorVetoes) {
-  VibrationModule* module = NewHeapObject<VibrationModule>();
+  VibrationService* module = NewHeapObject<VibrationService>();
   for (uint32_t c = 0; c < kVibrationControllers; ++c) SetControllerWordA(c, 1);
   std::vector<fixtures::VibrationPatternSpec> patterns(8, fixtures::VibrationPatternSpec{1, {{1, 1}}});
   const std::vector<uint8_t> data = fixtures::WriteVibrationPatternData(patterns, true);

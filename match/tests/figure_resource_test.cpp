@@ -406,7 +406,7 @@ class FigureTableTest : public FigureResourceTest {
     ReleaseFigureArrays(&table_);
   }
   FigureResourceTable table_;
-  CueService cue_;
+  CueStateService cue_;
 };
 
 TEST_F(FigureTableTest, SizingMakesConstructedRecordsAndPlainLoaders) {

@@ -11,10 +11,13 @@
 #include "engine/game_root.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
+#include "match/actor_table.h"
+#include "match/arena/bout/bout_outcome.h"
 #include "match/condition_data.h"
 #include "match/fighter/task_actl.h"
 #include "match/motion/motion_records.h"
 #include "match/motion/task_lmog.h"
+#include "match/steps/early_steps.h"
 #include "match/tests/contact_test_support.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -186,6 +189,30 @@ TEST_P(LandedBlowReachTest, APunchAtPunchingDistanceLandsOnceAndOneOutOfReachNev
 
 INSTANTIATE_TEST_SUITE_P(Distances, LandedBlowReachTest,
                          ::testing::Values(Reach{50.0f, true}, Reach{1000.0f, false}));
+
+// A fighter that stands still through the break between rounds takes no
+// navigation that would take its round-end request; the next round's fight
+// start drops it, and a punch in reach lands on that fighter again.
+TEST_F(LandedBlowTest, APunchInReachLandsInTheRoundAfterABreakTheStruckFighterStoodThrough) {
+  SetUp2(50.0f);
+  SetActorTableEntry(0, &a_.actor);
+  SetActorTableEntry(1, &b_.actor);
+  auto punch = [this] {
+    StartPunch(&a_);
+    for (int32_t f = 0; f <= sample_data::kSamplePunchClearFrame; ++f) Frame(&a_);
+  };
+  ResetFightersAtRoundEnd();
+  punch();  // the round is over: nothing lands
+  EXPECT_EQ(gRegisteredHitTrace.count, 0u);
+  FightStartStep step;
+  FightStart(&step);
+  ASSERT_EQ(step.phase, 1);
+  punch();
+  EXPECT_EQ(gRegisteredHitTrace.count, 1u);
+  EXPECT_EQ(gRegisteredHitTrace.defender, &b_.actor);
+  SetActorTableEntry(0, nullptr);
+  SetActorTableEntry(1, nullptr);
+}
 
 }  // namespace
 

@@ -117,7 +117,7 @@ uint8_t* LightTrackBlock(const std::vector<std::pair<uint16_t, uint8_t>>& tracks
     bank.motions.push_back(track);
   }
   const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(bank);
-  auto* block = static_cast<uint8_t*>(HeapNew2(uint32_t(bytes.size())));
+  auto* block = static_cast<uint8_t*>(NewArrayBlock(uint32_t(bytes.size())));
   std::memcpy(block, bytes.data(), bytes.size());
   *size = uint32_t(bytes.size());
   return block;

@@ -210,7 +210,7 @@ int gFailRow = -1;
 std::map<int, int> gAllocations;
 void* CountingAllocator(uint32_t bytes, int32_t row) {
   ++gAllocations[row];
-  return row == gFailRow ? nullptr : HeapNew1(bytes);
+  return row == gFailRow ? nullptr : NewObjectBlock(bytes);
 }
 
 constexpr uint32_t kEntryHeap = 2;
@@ -244,7 +244,8 @@ class BuilderTest : public ::testing::Test {
     SetActorTableEntry(k, actor);
     actors_.push_back(actor);
     if (withRoot)
-      TaskAppend(&actor->taskRoot, ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor));
+      TaskAppend(&actor->taskRoot,
+                 ConstructTaskSUBM(NewObjectBlock(sizeof(TaskSUBM)), nullptr, nullptr, actor));
     return actor;
   }
   // A slot build of entry k; the actor is kept for the tear-down.
@@ -258,7 +259,7 @@ class BuilderTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(24) << 20, 3, 4096};
-  ActorSetupTableRecords setup_;
+  ParamRecordTable setup_;
   std::vector<Actor*> actors_;
   uint32_t savedMode_ = 0;
 };
@@ -299,7 +300,7 @@ std::string Describe(const Combination& c) {
 
 // Gives set-up entry `slot` the combination's role and variant and the game
 // its mode.
-void UseCombination(ActorSetupTableRecords* setup, int32_t slot, const Combination& c) {
+void UseCombination(ParamRecordTable* setup, int32_t slot, const Combination& c) {
   setup->entries[slot].role = uint8_t(c.role);
   setup->entries[slot].taskVariant = c.variant;
   GameModeWord = c.mode;
@@ -588,11 +589,11 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
     EXPECT_EQ(CreateS4atTask(actor, kind), nullptr) << kind;
   }
   EXPECT_TRUE(gAllocations.empty());
-  TaskS4ATMatch* one = CreateS4atTask(actor, 1);
+  ActorScriptTask* one = CreateS4atTask(actor, 1);
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->order, 22u);
   EXPECT_EQ(one->character, actor);
-  TaskS4ATMatch* five = CreateS4atTask(actor, 5);
+  ActorScriptTask* five = CreateS4atTask(actor, 5);
   ASSERT_NE(five, nullptr);
   // A task that could not be made leaves the list as it was.
   gFailRow = 21;
@@ -602,7 +603,7 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
   EXPECT_EQ(before, 2u);
   // Without an actor the task is made and handed back unplaced.
   gFailRow = -1;
-  TaskS4ATMatch* loose = CreateS4atTask(nullptr, 5);
+  ActorScriptTask* loose = CreateS4atTask(nullptr, 5);
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->character, nullptr);
   DeleteTask(loose, 1);
@@ -612,7 +613,7 @@ TEST_F(BuilderTest, TheTaskRootIsFoundByTag) {
   Actor* actor = TableActor(0, false);
   EXPECT_EQ(GetTaskSUBM(&actor->taskRoot), nullptr);
   EXPECT_EQ(GetTaskSUBM(nullptr), nullptr);
-  auto* root = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
+  auto* root = ConstructTaskSUBM(NewObjectBlock(sizeof(TaskSUBM)), nullptr, nullptr, actor);
   TaskAppend(&actor->taskRoot, root);
   EXPECT_EQ(GetTaskSUBM(&actor->taskRoot), root);
 }

@@ -83,8 +83,8 @@ class MatchDataTest : public ::testing::Test {
     for (int steps = 0; FileRequestsPending() && steps < 2000; ++steps) FileRequestServicePump();
   }
   StagedPackLoader* Start(uint32_t number, int32_t startVariant, uint32_t variantFlag) {
-    return ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), &holder_, number, 7, 8, startVariant,
-                                     variantFlag);
+    return ConstructStagedPackLoader(NewObjectBlock(sizeof(StagedPackLoader)), &holder_, number, 7, 8,
+                                     startVariant, variantFlag);
   }
 
   engine_test::ArenaHeaps heaps_;
@@ -350,7 +350,7 @@ TEST_F(MatchDataTest, TheCreatorStartsAChainOnlyWhileTheHolderIsNotDone) {
 }
 
 TEST_F(MatchDataTest, SceneSupportTearDownTakesTheHolderAndItsRecords) {
-  auto* holder = static_cast<MatchDataHolder*>(HeapNew1(sizeof(MatchDataHolder)));
+  auto* holder = static_cast<MatchDataHolder*>(NewObjectBlock(sizeof(MatchDataHolder)));
   DestroyMatchDataShared();
   gMatchDataHolder = ConstructMatchDataHolder(new (holder) MatchDataHolder());
   holder->tablesB[2] = static_cast<uint8_t*>(AllocHeapBlock(32, kAllocPlain));

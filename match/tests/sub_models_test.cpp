@@ -30,7 +30,7 @@ using pose_test::PoseModel;
 // Makes each entry's model from a bone list given per item index.
 class TestProvider : public SubModelProvider {
  public:
-  SkeletonModel* CreateModel(int32_t index, const SubModelItem*,
+  SkeletonModel* CreateModel(int32_t index, const RenderNodeEntry*,
                              const RenderNodePlayRecord* record) override {
     seenScale = record->scale;
     seenWordD = uint32_t(record->modeWord);
@@ -56,7 +56,7 @@ class SubModelTest : public FighterTest {
   SubModelTest() { actor_.skeletonModel = &actorModel_; }
   ~SubModelTest() override { actor_.skeletonModel = nullptr; }
 
-  TaskSUBM* Build(std::vector<SubModelItem> items) {
+  TaskSUBM* Build(std::vector<RenderNodeEntry> items) {
     items_ = std::move(items);
     descriptor_.word = 0xAB;
     descriptor_.items = items_.data();
@@ -71,7 +71,7 @@ class SubModelTest : public FighterTest {
   PoseModel actorModel_{{{"Hips", -1}, {"Spine", 0}, {"Head", 1}, {"Hand", 1}}};
   DrawingActor actor_;
   TestProvider provider_;
-  std::vector<SubModelItem> items_;
+  std::vector<RenderNodeEntry> items_;
   SubModelDescriptor descriptor_;
 };
 

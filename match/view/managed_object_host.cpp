@@ -187,7 +187,7 @@ void SetupManagedObjectHost(ManagedObjectHost* host, const uint32_t descriptor[2
   void* memory = n != 0 && bytes <= UINT32_MAX ? AllocHeapBlock(uint32_t(bytes), kAllocArray) : nullptr;
   if (memory != nullptr) {
     auto* records = static_cast<CameraViewRecord*>(memory);
-    for (uint32_t i = 0; i < n; ++i) ConstructTransformRecord(new (&records[i]) TransformRecord);
+    for (uint32_t i = 0; i < n; ++i) ConstructTransformRecord(new (&records[i]) CameraViewRecord);
     host->viewRecords = records;
   }
   PrepareVector(&host->ownedObjects, kViewSourceCapacity);

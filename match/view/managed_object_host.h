@@ -1,4 +1,4 @@
-// The view director (`ManagedObjectHost`, also `CameraManager`): the one
+// The view director (`ManagedObjectHost`, also `ManagedObjectHost`): the one
 // object that decides each frame which view the game renders from. It keeps
 // up to sixteen view sources (the cameras, sorted by key), selects the
 // enabled one of the highest group and sequence, lets an override source
@@ -84,7 +84,6 @@ class ManagedObjectHost : public FrameHandler {
   // render context (its four-float block).
   float renderValueBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
-using CameraManager = ManagedObjectHost;
 
 // The only director (the scene globals' `ManagedObjectHost` word); null
 // while there is none. Set by the constructor, cleared by the destructor.
@@ -131,29 +130,19 @@ void ClearManagedObjectHost(ManagedObjectHost* host);
 void ReleaseManagedObjectHost(ManagedObjectHost* host);
 // Clears the host, then runs the builder bound to it.
 void ManagerListHelper(ManagedObjectHost* host, CameraSetupScript* builder);
-// `AddViewSource` (`RegisterCamera`): key and priority (group << 16 | the
+// `AddViewSource` (`AddViewSource`): key and priority (group << 16 | the
 // next sequence of the group) written into the source, {key, source}
 // inserted in key order; 0 when the vector is full.
 uint32_t AddViewSource(ManagedObjectHost* host, int32_t key, CameraObject* source, uint32_t group);
-inline uint32_t RegisterCamera(ManagedObjectHost* host, int32_t key, CameraObject* source, uint32_t group) {
-  return AddViewSource(host, key, source, group);
-}
 // `AddOwnedBlock`: {key, block} in key order; 0 when full.
 uint32_t AddOwnedBlock(ManagedObjectHost* host, int32_t key, void* block);
-// Adds an object the clear deletes (`RegisterCameraHook`); 0 when full.
+// Adds an object the clear deletes (`AddOwnedObject`); 0 when full.
 uint32_t AddOwnedObject(ManagedObjectHost* host, int32_t key, ManagedObject* object);
-inline uint32_t RegisterCameraHook(ManagedObjectHost* host, int32_t key, ManagedObject* object) {
-  return AddOwnedObject(host, key, object);
-}
-// `RemoveViewSource` (`UnregisterCamera`): deactivated when current, deleted,
+// `RemoveViewSource` (`RemoveViewSource`): deactivated when current, deleted,
 // removed, reselected; 0 when the source is not in the list.
 uint32_t RemoveViewSource(ManagedObjectHost* host, CameraObject* source);
-inline uint32_t UnregisterCamera(ManagedObjectHost* host, CameraObject* source) {
-  return RemoveViewSource(host, source);
-}
-// `RaiseViewSource` (`ManagerObjectsRun`): enables the source of the key,
+// `RaiseViewSource` (`RaiseViewSource`): enables the source of the key,
 // puts it on top of its group and reselects; nothing for an unknown key.
 void RaiseViewSource(ManagedObjectHost* host, int32_t key);
-inline void ManagerObjectsRun(ManagedObjectHost* host, int32_t key) { RaiseViewSource(host, key); }
 // The source registered under the key (binary search), or null.
 CameraObject* FindCameraById(const ManagedObjectHost* host, int32_t key);

@@ -52,7 +52,7 @@ int32_t SceneLoadPhase::ResetMatchCounters() {
   ScopedThreadHeap heap(LastHeapIndex());
   ResetStageObject(gStageObject, 0);
   const RenderTaskListDescriptor parameters{kStageRenderParameter};
-  CreateStageRenderObject(&parameters);
+  CreateRenderTaskList(&parameters);
   ClockHoldWord = 0;
   FightTickWord = 0;
   return 1;
@@ -65,7 +65,7 @@ int32_t SceneLoadPhase::ScanBootTableA() {
 
 int32_t SceneLoadPhase::ScanBootTableB() {
   if (gResourceSetBusy != 0) return 0;
-  return ScanEntries36();
+  return AllSlotsReady();
 }
 
 int32_t SceneLoadPhase::PrepareSceneSystems() {
@@ -75,7 +75,7 @@ int32_t SceneLoadPhase::PrepareSceneSystems() {
     CreateTaskRCTL();
   }
   CreateTaskCKyo();
-  ScanEntriesLoop9();
+  RebuildAllActors();
   return 1;
 }
 
@@ -90,7 +90,7 @@ int32_t SceneLoadPhase::StartSceneRendering() {
   ScopedThreadHeap heap(LastHeapIndex());
   SlotManagerCallA();
   ArenaCallVirtualB();
-  StageLookupC3ddRingRope(0, 1);
+  SetArenaUpdateEnabled(0, 1);
   StageRenderFlags.words[0] = 1;
   ScreenServices().RequestRenderMode(GameModeWord.load() == kModeTwoRequest ? 2 : 1, kRequestResolution);
   PhaseBindRenderWords(1);
@@ -107,8 +107,8 @@ int32_t SceneUnloadPhase::StartUnloadOverlay() {
 int32_t SceneUnloadPhase::StopSceneRendering() {
   if (FrontEndOverlay().IsOverlayActive() != 0 && FrontEndOverlay().IsOverlayEnded() == 0) return 0;
   if (gCameraManager != nullptr) gCameraManager->enabled = 0;
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
   for (Actor* actor : ActorPoolTable) {

@@ -148,7 +148,7 @@ uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* 
   uint8_t image[fd::kSetupRecordLength];
   WriteSettingsImage(settings, image);
   return BeginUserSlot(fd::kLibraryUser,
-                       root->ApiBeginRequestKind3(&descriptor, image, fd::kSetupRecordLength));
+                       root->ApiBeginNewSession(&descriptor, image, fd::kSetupRecordLength));
 }
 
 uint32_t ReadListedDescriptor(OnlineUserRecord* s, uint32_t index, uint32_t fieldsOnly) {
@@ -189,7 +189,7 @@ uint32_t BeginRequestForListedDescriptor(FrontEndState* state, uint32_t index) {
   gLobbyAuthorityWord = 0;  // a joining console is not the host
   if (state != nullptr) ReadListedDescriptor(&state->sessionSettings, index, 0);
   HandSessionFloats(root, count);
-  const uint32_t recorded = BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind3B(entry, nullptr, 0));
+  const uint32_t recorded = BeginUserSlot(fd::kLibraryUser, root->ApiBeginNewSessionB(entry, nullptr, 0));
   local->~GameSessionDescriptor();
   return recorded;
 }
@@ -206,7 +206,7 @@ uint32_t BeginPropertyListRequest(const OnlineEntryRecord* values) {
   list->Clear();
   // The library keeps its own copy of the values; the list is what it sizes
   // and fills.
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind4(&search, list, fd::kSearchResultCount));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginSessionSearch(&search, list, fd::kSearchResultCount));
 }
 
 uint32_t BeginHandoffRequest() {
@@ -215,7 +215,7 @@ uint32_t BeginHandoffRequest() {
   SessionDescriptorList* list = GetSessionDescriptorList();
   if (root == nullptr || list == nullptr) return 0;
   list->Clear();
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind5(GetHandoffObject(), list));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginSessionSearchWithBlock(GetHandoffObject(), list));
 }
 
 // --- Id-list and record requests -------------------------------------------
@@ -243,7 +243,7 @@ uint32_t BeginIdRequest(uint32_t slot, uint64_t id, uint32_t further) {
   list->Clear();
   const Id64 listed(id);
   const IdList ids(&listed);
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind33(target, &ids, list));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginStatsRead(target, &ids, list));
 }
 
 uint32_t BeginIdPairRequest(uint32_t slot, uint64_t value, uint32_t word) {
@@ -254,7 +254,7 @@ uint32_t BeginIdPairRequest(uint32_t slot, uint64_t value, uint32_t word) {
   if (root == nullptr || list == nullptr || !SessionRequestSlotTarget(slot, &target)) return 0;
   list->Clear();
   const IdList pair(value, word);
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind33(target, &pair, list));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginStatsRead(target, &pair, list));
 }
 
 uint32_t BeginStoredIdRequest(uint32_t slot) {
@@ -270,7 +270,7 @@ uint32_t BeginStoredIdRequest(uint32_t slot) {
   OperationRecord handle;
   {
     const IdList set(&ids);
-    handle = root->ApiBeginRequestKind33(target, &set, list);
+    handle = root->ApiBeginStatsRead(target, &set, list);
   }
   RefVectorRelease(&ids);
   return BeginUserSlot(fd::kLibraryUser, handle);
@@ -278,7 +278,7 @@ uint32_t BeginStoredIdRequest(uint32_t slot) {
 
 OperationRecord BeginRecordArrayRequest(OnlineRoot* root, uint32_t target, PayloadElement* const* records,
                                         uint32_t count) {
-  if (count == 0) return root->ApiBeginRequestKind30Or31(target, nullptr, 0);
+  if (count == 0) return root->ApiBeginStatsWriteList(target, nullptr, 0);
   PtrVector pointers;
   pointers.growthStep = fd::kRecordPointerStep;
   for (uint32_t k = 0; k < count; ++k) {
@@ -293,7 +293,7 @@ OperationRecord BeginRecordArrayRequest(OnlineRoot* root, uint32_t target, Paylo
     }
   }
   const OperationRecord handle =
-      root->ApiBeginRequestKind30Or31(target, reinterpret_cast<PayloadElement* const*>(pointers.data), count);
+      root->ApiBeginStatsWriteList(target, reinterpret_cast<PayloadElement* const*>(pointers.data), count);
   PtrVectorRelease(&pointers);
   return handle;
 }
@@ -408,13 +408,13 @@ uint32_t GetDescriptorListCount() {
 
 uint32_t SessionEndFlagIfServiceOff() {
   OnlineRoot* root = RootServiceGet();
-  if (root == nullptr || GetServiceManagerAA8() != nullptr) return 0;
+  if (root == nullptr || GetSessionPeerManager() != nullptr) return 0;
   return AnyUserRequestPending(nullptr) == 0 ? GetUserRecordStatusWord(kSessionEndFlag) : 0;
 }
 
 uint32_t SessionEndFlagIfServiceOn() {
   OnlineRoot* root = RootServiceGet();
-  if (root == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  if (root == nullptr || GetSessionPeerManager() == nullptr) return 0;
   return AnyUserRequestPending(nullptr) == 0 ? GetUserRecordStatusWord(kSessionEndFlag) : 0;
 }
 
@@ -426,7 +426,7 @@ uint32_t BeginUserWordRequest(uint32_t user, const OnlineRecord* record) {
   // The target table has a word for users 0 and 1 only.
   if (root == nullptr || single == nullptr || !SessionRequestSlotTarget(user, &target)) return 0;
   PropertyRecordFromOnlineRecord(single, record);
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind30(target, single));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginStatsWriteOne(target, single));
 }
 
 uint32_t BeginStoredIdArrayRequest() {
@@ -435,7 +435,7 @@ uint32_t BeginStoredIdArrayRequest() {
   OnlineArray* stored = GetStoredIdArray();
   if (root == nullptr || stored == nullptr) return 0;
   stored->Clear();
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind29(0, 0, fd::kStoredIdLimit, stored));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginFriendList(0, 0, fd::kStoredIdLimit, stored));
 }
 
 uint32_t RunUserServiceOpA(FrontEndState* state) {

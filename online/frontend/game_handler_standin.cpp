@@ -32,10 +32,11 @@ uint32_t GameHandlerStandin::OnPeerData(uint32_t a, const Id64* senderId, uint32
   if (a != kGameHandlerDataWord || senderId == nullptr) return 0;
   ++receivedCount;
   const Id64 sender = *senderId;
-  if (ServiceManagerD20* hub = GetServiceManagerD20()) {
+  if (NotificationHub* hub = GetNotificationHub()) {
     // The hub records what the notice asks for; kind 1 is answered here
     // (with kind 2, to that peer), so the hub does not owe a broadcast too.
-    if (b != kGameHandlerAskKind) ServiceD20OnNotice(hub, &sender, b, block, block != nullptr ? length : 0);
+    if (b != kGameHandlerAskKind)
+      NotificationHubOnNotice(hub, &sender, b, block, block != nullptr ? length : 0);
     PostVoiceMessage(hub, &sender, b, block, block != nullptr ? length : 0);
   }
   if (b == kGameHandlerAskKind) {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "online/service/notification_manager.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 
 class GameHandlerStandin : public HubGameHandler, public DataListener {
  public:

@@ -36,7 +36,7 @@ uint32_t ForwardFloatToUserManager(FrontEndState*, float value) {
 
 uint32_t GetLibraryIndexA(FrontEndState*) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiGetD14Word32() : 0;
+  return root != nullptr ? root->ApiGetPeerKeysWord32() : 0;
 }
 
 uint32_t IsLibraryIndexA(FrontEndState* state, uint32_t index) {
@@ -45,7 +45,7 @@ uint32_t IsLibraryIndexA(FrontEndState* state, uint32_t index) {
 
 uint32_t GetLibraryIndexB(FrontEndState*) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiGetD14Word28() : 0;
+  return root != nullptr ? root->ApiGetPeerKeysWord28() : 0;
 }
 
 uint32_t SetPeerRecordFlag(FrontEndState*, uint32_t flag, uint32_t key) {
@@ -75,7 +75,7 @@ uint32_t IsNetworkCoreF(FrontEndState*) {
 
 uint32_t IsParticipantReachable(FrontEndState*, uint32_t key) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiServiceAA8QueryD04(key) : 0;
+  return root != nullptr ? root->ApiSessionPeersQueryNetSession(key) : 0;
 }
 
 uint32_t GetOnlineUserStateA(FrontEndState*) {
@@ -91,7 +91,7 @@ uint32_t IsOnlineUserStateB(FrontEndState*) {
 uint32_t IsOnlineServiceStateF(FrontEndState*) {
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr || root->ApiGetUserStateB() == 0) return 0;
-  return root->ApiServiceAA8F();
+  return root->ApiSessionPeersF();
 }
 
 uint32_t GetNetworkClock(FrontEndState*) {
@@ -110,16 +110,16 @@ uint32_t RunUserServiceOpC(FrontEndState*) {
 }
 
 uint32_t BeginLeaveRequestA(FrontEndState*) {
-  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestKind53(); });
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginPendingDrain(); });
 }
 
 uint32_t BeginLeaveRequestB(FrontEndState*) {
-  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestKind53B(); });
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginPendingDrainB(); });
 }
 
 uint32_t BeginLobbyServiceRequest(FrontEndState*) {
   return BeginLibraryUserRequest(
-      [](OnlineRoot* root) { return root->ApiBeginRequestKind10B(kLobbyServiceWord, kLobbyServiceWord); });
+      [](OnlineRoot* root) { return root->ApiBeginMemberChangeB(kLobbyServiceWord, kLobbyServiceWord); });
 }
 
 uint32_t BeginSessionRequest(FrontEndState*) {
@@ -139,7 +139,7 @@ uint32_t DispatchUserRequest(FrontEndState*, uint32_t user) {
   OnlineRoot* root = RootServiceGet();
   if (IsUserSlotBusy(user) == 0 || root == nullptr) return 0;
   OperationRecord handle = GetUserRequestHandle(user);
-  const uint32_t result = root->ApiServiceAA0Dispatch(&handle);
+  const uint32_t result = root->ApiOperationRegistryDispatch(&handle);
   SetUserSlotResultWord(user, result);
   return result;
 }
@@ -154,12 +154,12 @@ uint32_t AnyUserRequestPending(FrontEndState*) {
 
 uint32_t SendSessionMessage(FrontEndState*, uint32_t id, const uint8_t* data, uint32_t size, uint32_t flag) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiServiceAA8A(id, data, size, flag) : 0;
+  return root != nullptr ? root->ApiSessionPeersA(id, data, size, flag) : 0;
 }
 
 uint32_t WriteSessionValue(FrontEndState*, uint32_t id, const uint8_t* data, uint32_t size) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiServiceAA8D(id, data, size) : 0;
+  return root != nullptr ? root->ApiSessionPeersD(id, data, size) : 0;
 }
 
 uint32_t ReadSessionValue(FrontEndState* state, uint32_t id, uint32_t key, uint8_t* data, uint32_t size) {
@@ -167,13 +167,13 @@ uint32_t ReadSessionValue(FrontEndState* state, uint32_t id, uint32_t key, uint8
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr || data == nullptr || IsParticipantReachable(state, key) == 0) return 0;
   // A short read counts as not read.
-  return root->ApiServiceAA8E(id, key, data, size) == size ? 1 : 0;
+  return root->ApiSessionPeersE(id, key, data, size) == size ? 1 : 0;
 }
 
 uint32_t IsFriendOfLocalUser(FrontEndState*, uint32_t key, uint32_t allUsers) {
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr) return 0;
-  if (root->ApiGetD14Word28() == key) return 1;
+  if (root->ApiGetPeerKeysWord28() == key) return 1;
   NameAndId found;
   if (root->ApiUserRecordLookup(key, &found) == 0) return 0;
   const uint64_t id = found.id.value;

@@ -93,7 +93,7 @@ uint32_t FinishUserRequest(uint32_t user) {
   OperationRecord handle = LoadHandle(table, user);
   // Without the library nothing runs any more; a handle the library never
   // recorded counts as failed.
-  if (root != nullptr && root->ApiServiceAA0Check(&handle) != 0) {
+  if (root != nullptr && root->ApiOperationRegistryCheck(&handle) != 0) {
     StoreHandle(table, user, handle);
     return 0;
   }
@@ -267,7 +267,7 @@ void OnlineServicesStart(FrontEndState* state) {
   if (OnlineRoot* root = RootServiceGet()) {
     // Room for the game's session messages in each peer slot; the library
     // may refuse while busy, and the default then stays.
-    (void)root->ApiUserAndServiceAA0Query(fd::kUserManagerValue);
+    (void)root->ApiUserAndOperationRegistryQuery(fd::kUserManagerValue);
     CreateLayerEventListener();
     if (gLayerEventListener != nullptr) root->ApiAddEventListener(gLayerEventListener);
     root->ApiSetActiveUserIndex(0xFF);
@@ -277,7 +277,7 @@ void OnlineServicesStart(FrontEndState* state) {
     config.setting2 = fd::kConfigProcessor;
     config.setting3 = fd::kRecordHostStartupValue;
     root->ApiNetworkCoreE(1);
-    const OperationRecord handle = root->ApiBeginRequestKind1(&config);
+    const OperationRecord handle = root->ApiBeginOnlineStart(&config);
     BeginUserSlot(fd::kLibraryUser, handle);
   }
   state->stateWord = kOnlineStarting;
@@ -308,7 +308,7 @@ void ConfirmOnlineStart(FrontEndState* state) {
 void BeginOnlineStop(FrontEndState* state) {
   if (OnlineRoot* root = RootServiceGet()) {
     if (gLayerEventListener != nullptr) root->ApiRemoveEventListener(gLayerEventListener);
-    const OperationRecord handle = root->ApiBeginRequestKind7();
+    const OperationRecord handle = root->ApiBeginSessionReset();
     BeginUserSlot(fd::kLibraryUser, handle);
   }
   state->stateWord = kOnlineStopping;

@@ -169,19 +169,19 @@ class LibraryLobbyLink : public LobbyLink {
  public:
   uint32_t SendSessionMessage(const SessionMessageRecord& m) override {
     OnlineRoot* root = RootServiceGet();
-    return root != nullptr ? root->ApiServiceAA8A(m.id, m.data, m.size, 1) : 0;
+    return root != nullptr ? root->ApiSessionPeersA(m.id, m.data, m.size, 1) : 0;
   }
   uint32_t SendSessionReply(const SessionMessageRecord& m) override {
     OnlineRoot* root = RootServiceGet();
-    return root != nullptr ? root->ApiServiceAA8B(m.key, m.id, m.data, m.size, 1) : 0;
+    return root != nullptr ? root->ApiSessionPeersB(m.key, m.id, m.data, m.size, 1) : 0;
   }
   uint32_t SendSessionRequest(const SessionMessageRecord& m) override {
     OnlineRoot* root = RootServiceGet();
-    return root != nullptr ? root->ApiServiceAA8C(m.id, m.data, m.size, 1) : 0;
+    return root != nullptr ? root->ApiSessionPeersC(m.id, m.data, m.size, 1) : 0;
   }
   uint32_t HostPeerIndex() override {
     OnlineRoot* root = RootServiceGet();
-    return root != nullptr ? root->ApiGetD14Word32() : 0;
+    return root != nullptr ? root->ApiGetPeerKeysWord32() : 0;
   }
   uint64_t GetUserIdForKey(uint32_t key) override {
     OnlineRoot* root = RootServiceGet();

@@ -1,9 +1,9 @@
 #include "online/managers/network_core.h"
 
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
+#include "online/net/net_session_manager.h"
+#include "online/net/network_listeners.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_cfc.h"
-#include "online/net/service_manager_d04.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 
@@ -13,8 +13,8 @@ OnlineSingletonSlot<NetworkCoreManager> gNetworkCoreManager;
 
 bool Busy() { return IsNetworkBusy(GetNetworkPlatform()) != 0; }
 
-ServiceManagerD04* D04() { return GetServiceManagerD04(); }
-ServiceManagerD08* D08() { return GetServiceManagerD08(); }
+NetSessionManager* NetSession() { return GetNetSessionManager(); }
+LockstepManager* Lockstep() { return GetLockstepManager(); }
 NetworkPlatform* Platform() { return GetNetworkPlatform(); }
 
 // A start the thread refuses (the platform is up already) withdraws the
@@ -48,21 +48,21 @@ NetworkCoreManager* GetNetworkCoreManager() { return gNetworkCoreManager.value; 
 
 NetworkCoreManager* CreateNetworkCore() {
   if (gNetworkCoreManager.value != nullptr) return gNetworkCoreManager.value;
-  if (GetNetworkPlatform() != nullptr || GetServiceManagerCFC() != nullptr || GetNetworkThread() != nullptr ||
-      GetServiceManagerD04() != nullptr)
+  if (GetNetworkPlatform() != nullptr || GetNetworkListeners() != nullptr || GetNetworkThread() != nullptr ||
+      GetNetSessionManager() != nullptr)
     return nullptr;
   gNetworkCoreManager.value = OnlineNew<NetworkCoreManager>(5);
   if (gNetworkCoreManager.value == nullptr) return nullptr;
   CreateNetworkPlatform();
   if (GetNetworkPlatform() != nullptr) {
-    CreateServiceManagerCFC();
-    if (GetServiceManagerCFC() != nullptr) {
+    CreateNetworkListeners();
+    if (GetNetworkListeners() != nullptr) {
       CreateNetworkThread();
       if (GetNetworkThread() != nullptr) {
-        CreateServiceManagerD04();
-        if (GetServiceManagerD04() != nullptr) {
-          CreateServiceManagerD08();
-          if (GetServiceManagerD08() != nullptr) return gNetworkCoreManager.value;
+        CreateNetSessionManager();
+        if (GetNetSessionManager() != nullptr) {
+          CreateLockstepManager();
+          if (GetLockstepManager() != nullptr) return gNetworkCoreManager.value;
         }
       }
     }
@@ -72,17 +72,17 @@ NetworkCoreManager* CreateNetworkCore() {
 }
 
 void DestroyNetworkCore() {
-  if (GetServiceManagerD08() != nullptr) DestroyServiceManagerD08();
-  if (GetServiceManagerD04() != nullptr) DestroyServiceManagerD04();
+  if (GetLockstepManager() != nullptr) DestroyLockstepManager();
+  if (GetNetSessionManager() != nullptr) DestroyNetSessionManager();
   if (GetNetworkThread() != nullptr) DestroyNetworkThread();
-  if (GetServiceManagerCFC() != nullptr) DestroyServiceManagerCFC();
+  if (GetNetworkListeners() != nullptr) DestroyNetworkListeners();
   if (GetNetworkPlatform() != nullptr) DestroyNetworkPlatform();
   OnlineDestroySingleton(gNetworkCoreManager.value);
 }
 
 void NetworkCoreUpdate(NetworkCoreManager*) {
   NetworkThreadStep(GetNetworkThread());
-  ServiceD04Update(D04());
+  NetSessionUpdate(NetSession());
 }
 
 uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
@@ -97,82 +97,96 @@ uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t 
   return PushNetworkCoreRecord(core, key, port, text16, 0, transport);
 }
 
-uint32_t ServiceCFCForwardB(NetworkCoreManager*, NetworkListener* listener) {
-  return ServiceCFCAddEntry(GetServiceManagerCFC(), listener);
+uint32_t NetworkListenersForwardB(NetworkCoreManager*, NetworkListener* listener) {
+  return NetworkListenersAddEntry(GetNetworkListeners(), listener);
 }
 
-uint32_t ServiceCFCForwardA(NetworkCoreManager*, NetworkListener* listener) {
-  return ServiceCFCRemoveEntry(GetServiceManagerCFC(), listener);
+uint32_t NetworkListenersForwardA(NetworkCoreManager*, NetworkListener* listener) {
+  return NetworkListenersRemoveEntry(GetNetworkListeners(), listener);
 }
 
-uint32_t NetworkCoreForwardD04D(NetworkCoreManager*) {
-  return Busy() ? kNetworkBusy : ServiceD04PhaseA(D04());
+uint32_t NetworkCoreForwardNetSessionD(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : NetSessionPhaseA(NetSession());
 }
-uint32_t NetworkCoreForwardD04E(NetworkCoreManager*) {
-  return Busy() ? kNetworkBusy : ServiceD04PhaseB(D04());
+uint32_t NetworkCoreForwardNetSessionE(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : NetSessionPhaseB(NetSession());
 }
-uint32_t NetworkCoreForwardD04F(NetworkCoreManager*) {
-  return Busy() ? kNetworkBusy : ServiceD04PhaseC(D04());
+uint32_t NetworkCoreForwardNetSessionF(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : NetSessionPhaseC(NetSession());
 }
-uint32_t IsNetworkAndD04Ready(NetworkCoreManager*) { return Busy() ? kNetworkBusy : ServiceD04PhaseD(D04()); }
+uint32_t IsNetworkAndNetSessionReady(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : NetSessionPhaseD(NetSession());
+}
 
-uint32_t NetworkCoreForwardD04A(NetworkCoreManager*, uint8_t kind, const void* data, uint8_t length) {
+uint32_t NetworkCoreForwardNetSessionA(NetworkCoreManager*, uint8_t kind, const void* data, uint8_t length) {
   if (data == nullptr || length == 0) return 0;
-  return ServiceD04QueueMessage(D04(), kind, data, length);
+  return NetSessionQueueMessage(NetSession(), kind, data, length);
 }
 
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t channel, uint32_t key, uint8_t* buffer,
-                                uint32_t size) {
+uint32_t NetworkCoreForwardNetSessionG(NetworkCoreManager*, uint32_t channel, uint32_t key, uint8_t* buffer,
+                                       uint32_t size) {
   if (buffer == nullptr || size == 0) return 0;
-  return ServiceD04PeerCall(D04(), channel, key, buffer, size);
+  return NetSessionPeerCall(NetSession(), channel, key, buffer, size);
 }
 
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+uint32_t NetworkCoreForwardNetSessionG(NetworkCoreManager*, uint32_t, uint32_t, uint32_t, uint32_t) {
+  return 0;
+}
 
-uint32_t NetworkCoreForwardD04H(NetworkCoreManager*) { return ServiceD04TransportCallD(D04()); }
-uint32_t NetworkCoreForwardD04I(NetworkCoreManager*) { return ServiceD04TransportCallE(D04()); }
-uint32_t NetworkCoreForwardD04J(NetworkCoreManager*) { return ServiceD04TestTransport(D04()); }
-uint32_t NetworkCoreForwardD04K(NetworkCoreManager*, uint32_t first, uint32_t second) {
-  return ServiceD04TransportCallA(D04(), first, second);
+uint32_t NetworkCoreForwardNetSessionH(NetworkCoreManager*) { return NetSessionTransportCallD(NetSession()); }
+uint32_t NetworkCoreForwardNetSessionI(NetworkCoreManager*) { return NetSessionTransportCallE(NetSession()); }
+uint32_t NetworkCoreForwardNetSessionJ(NetworkCoreManager*) { return NetSessionTestTransport(NetSession()); }
+uint32_t NetworkCoreForwardNetSessionK(NetworkCoreManager*, uint32_t first, uint32_t second) {
+  return NetSessionTransportCallA(NetSession(), first, second);
 }
-uint32_t NetworkCoreForwardD04L(NetworkCoreManager*, uint32_t peer, uint32_t bit) {
-  return ServiceD04TestPeerFlag(D04(), peer, bit);
+uint32_t NetworkCoreForwardNetSessionL(NetworkCoreManager*, uint32_t peer, uint32_t bit) {
+  return NetSessionTestPeerFlag(NetSession(), peer, bit);
 }
-uint32_t NetworkCoreGetD04ValueF(NetworkCoreManager*) { return ServiceD04GetValueF(D04()); }
+uint32_t NetworkCoreGetNetSessionValueF(NetworkCoreManager*) { return NetSessionGetValueF(NetSession()); }
 uint32_t IsNetworkBusy(NetworkCoreManager*) {
   return IsNetworkBusy(static_cast<const NetworkPlatform*>(Platform()));
 }
 
-uint32_t NetworkCoreSetD04ValueA(NetworkCoreManager*, uint32_t value) {
-  ServiceD04SetValueA(D04(), value);
+uint32_t NetworkCoreSetNetSessionValueA(NetworkCoreManager*, uint32_t value) {
+  NetSessionSetValueA(NetSession(), value);
   return value;
 }
 
-uint32_t NetworkCoreGetD04ValueA(NetworkCoreManager*) { return ServiceD04GetValueA(D04()); }
-void NetworkCoreSetD08ShortA(NetworkCoreManager*, uint16_t value) { ServiceD04SetD08ShortA(D04(), value); }
-uint16_t NetworkCoreForwardD04C(NetworkCoreManager*) { return ServiceD04GetD08ShortA(D04()); }
-
-uint32_t NetworkCoreConfigureD04(NetworkCoreManager*, uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4,
-                                 uint32_t s5, uint32_t s6) {
-  return ServiceD04Configure(D04(), s1, s2, s3, s4, s5, s6);
+uint32_t NetworkCoreGetNetSessionValueA(NetworkCoreManager*) { return NetSessionGetValueA(NetSession()); }
+void NetworkCoreSetLockstepShortA(NetworkCoreManager*, uint16_t value) {
+  NetSessionSetLockstepShortA(NetSession(), value);
+}
+uint16_t NetworkCoreForwardNetSessionC(NetworkCoreManager*) {
+  return NetSessionGetLockstepShortA(NetSession());
 }
 
-uint32_t NetworkCoreForwardD04Q(NetworkCoreManager*, uint32_t peer) {
-  return ServiceD04TestPeerRecord(D04(), peer);
-}
-void NetworkCoreSetD04ValueB(NetworkCoreManager*, uint32_t value) { ServiceD04SetValueB(D04(), value); }
-
-uint32_t NetworkCoreForwardD04S(NetworkCoreManager*) {
-  ServiceManagerD04* d04 = D04();
-  return d04->inlineNetworkStep == 0 ? 0 : ServiceD04Flush(d04);
+uint32_t NetworkCoreConfigureNetSession(NetworkCoreManager*, uint32_t s1, uint32_t s2, uint32_t s3,
+                                        uint32_t s4, uint32_t s5, uint32_t s6) {
+  return NetSessionConfigure(NetSession(), s1, s2, s3, s4, s5, s6);
 }
 
-uint32_t NetworkCoreForwardD04T(NetworkCoreManager*, uint32_t first, uint32_t second) {
-  return D08() != nullptr ? ServiceD04TransportCallC(D04(), first, second) : 0;
+uint32_t NetworkCoreForwardNetSessionQ(NetworkCoreManager*, uint32_t peer) {
+  return NetSessionTestPeerRecord(NetSession(), peer);
+}
+void NetworkCoreSetNetSessionValueB(NetworkCoreManager*, uint32_t value) {
+  NetSessionSetValueB(NetSession(), value);
 }
 
-void NetworkCoreSetD08ShortB(NetworkCoreManager*, uint16_t value) { ServiceD04SetD08ShortB(D04(), value); }
-void NetworkCoreSetD04ShortA(NetworkCoreManager*, uint16_t value) { ServiceD04SetShortA(D04(), value); }
+uint32_t NetworkCoreForwardNetSessionS(NetworkCoreManager*) {
+  NetSessionManager* netSession = NetSession();
+  return netSession->inlineNetworkStep == 0 ? 0 : NetSessionFlush(netSession);
+}
+
+uint32_t NetworkCoreForwardNetSessionT(NetworkCoreManager*, uint32_t first, uint32_t second) {
+  return Lockstep() != nullptr ? NetSessionTransportCallC(NetSession(), first, second) : 0;
+}
+
+void NetworkCoreSetLockstepShortB(NetworkCoreManager*, uint16_t value) {
+  NetSessionSetLockstepShortB(NetSession(), value);
+}
+void NetworkCoreSetNetSessionShortA(NetworkCoreManager*, uint16_t value) {
+  NetSessionSetShortA(NetSession(), value);
+}
 
 uint32_t NetworkCoreStartNetwork(NetworkCoreManager*, const uint32_t* settings) {
   if (Busy()) return kNetworkBusy;
@@ -206,9 +220,9 @@ uint32_t NetworkCoreStopNetwork(NetworkCoreManager*) {
   return RequestNetworkStop(GetNetworkThread());
 }
 
-uint32_t NetworkCoreStepD08(NetworkCoreManager*) {
-  D04()->stopBegun = 1;
-  return ServiceD08Step(D08());
+uint32_t NetworkCoreStepLockstep(NetworkCoreManager*) {
+  NetSession()->stopBegun = 1;
+  return LockstepStep(Lockstep());
 }
 
 const NetworkStatus* GetNetworkStatus(NetworkCoreManager*) { return &Platform()->status; }
@@ -226,21 +240,23 @@ uint32_t HasNetworkFailureReason(NetworkCoreManager*) {
   return Platform()->status.failureReason != 0 ? 1 : 0;
 }
 void ClearNetworkFailureReason(NetworkCoreManager*) { Platform()->status.failureReason = 0; }
-uint16_t NetworkCoreForwardD08A(NetworkCoreManager*) { return D08()->simFrame[0]; }
-uint32_t NetworkCoreForwardD08B(NetworkCoreManager*) { return ServiceD08CombinedShorts(D08()); }
+uint16_t NetworkCoreForwardLockstepA(NetworkCoreManager*) { return Lockstep()->simFrame[0]; }
+uint32_t NetworkCoreForwardLockstepB(NetworkCoreManager*) { return LockstepCombinedShorts(Lockstep()); }
 
-uint32_t NetworkCoreForwardD04W(NetworkCoreManager*) {
-  (void)D04();
+uint32_t NetworkCoreForwardNetSessionW(NetworkCoreManager*) {
+  (void)NetSession();
   return 0;
 }
 
-uint32_t NetworkCoreForwardD08C(NetworkCoreManager*) { return D08()->lockstepState == -1 ? 1 : 0; }
-uint32_t NetworkCoreForwardD04B(NetworkCoreManager*) { return D04()->suspendOnce; }
-void NetworkCoreSetD04OperationParam(NetworkCoreManager*, uint32_t value) {
-  if (ServiceManagerD04* d04 = D04()) d04->operationParam = value;
+uint32_t NetworkCoreForwardLockstepC(NetworkCoreManager*) { return Lockstep()->lockstepState == -1 ? 1 : 0; }
+uint32_t NetworkCoreForwardNetSessionB(NetworkCoreManager*) { return NetSession()->suspendOnce; }
+void NetworkCoreSetNetSessionOperationParam(NetworkCoreManager*, uint32_t value) {
+  if (NetSessionManager* netSession = NetSession()) netSession->operationParam = value;
 }
-void NetworkCoreSetD04ValueC(NetworkCoreManager*, uint32_t value) { D04()->frameRate = value; }
-void NetworkCoreSetD04ValueD(NetworkCoreManager*, uint32_t value) { D04()->inlineNetworkStep = value; }
-uint32_t NetworkCoreGetD04ValueD(NetworkCoreManager*) { return D04()->inlineNetworkStep; }
-uint32_t NetworkCoreGetD04ValueE(NetworkCoreManager*) { return D04()->heartbeatCount; }
-void NetworkCoreClearD04ValueE(NetworkCoreManager*) { D04()->heartbeatCount = 0; }
+void NetworkCoreSetNetSessionValueC(NetworkCoreManager*, uint32_t value) { NetSession()->frameRate = value; }
+void NetworkCoreSetNetSessionValueD(NetworkCoreManager*, uint32_t value) {
+  NetSession()->inlineNetworkStep = value;
+}
+uint32_t NetworkCoreGetNetSessionValueD(NetworkCoreManager*) { return NetSession()->inlineNetworkStep; }
+uint32_t NetworkCoreGetNetSessionValueE(NetworkCoreManager*) { return NetSession()->heartbeatCount; }
+void NetworkCoreClearNetSessionValueE(NetworkCoreManager*) { NetSession()->heartbeatCount = 0; }

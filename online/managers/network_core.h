@@ -1,7 +1,7 @@
 // NetworkCoreManager: the library's single entry object for the network
 // layer. It creates the five managers of that layer in a fixed order
-// (NetworkPlatform, ServiceManagerCFC, NetworkThread, ServiceManagerD04,
-// ServiceManagerD08), destroys them in the reverse order, runs the layer's
+// (NetworkPlatform, NetworkListeners, NetworkThread, NetSessionManager,
+// LockstepManager), destroys them in the reverse order, runs the layer's
 // per-frame step and offers the operations the rest of the library and the
 // entry layer call instead of reaching the managers themselves. It also
 // keeps a small list of fixed-size records for the connection code.
@@ -58,48 +58,49 @@ inline void NetworkCoreClearTableRef(NetworkCoreManager* core) {
   if (core != nullptr) core->addressTableRef = nullptr;
 }
 
-// Listener forwards to ServiceManagerCFC.
-uint32_t ServiceCFCForwardB(NetworkCoreManager* core, NetworkListener* listener);
-uint32_t ServiceCFCForwardA(NetworkCoreManager* core, NetworkListener* listener);
-// Session requests of ServiceManagerD04 (busy: 2).
-uint32_t NetworkCoreForwardD04D(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04E(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04F(NetworkCoreManager* core);
-uint32_t IsNetworkAndD04Ready(NetworkCoreManager* core);
+// Listener forwards to NetworkListeners.
+uint32_t NetworkListenersForwardB(NetworkCoreManager* core, NetworkListener* listener);
+uint32_t NetworkListenersForwardA(NetworkCoreManager* core, NetworkListener* listener);
+// Session requests of NetSessionManager (busy: 2).
+uint32_t NetworkCoreForwardNetSessionD(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionE(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionF(NetworkCoreManager* core);
+uint32_t IsNetworkAndNetSessionReady(NetworkCoreManager* core);
 // Queues a raw message: 0 for null data or a length of 0.
-uint32_t NetworkCoreForwardD04A(NetworkCoreManager* core, uint8_t kind, const void* data, uint8_t length);
+uint32_t NetworkCoreForwardNetSessionA(NetworkCoreManager* core, uint8_t kind, const void* data,
+                                       uint8_t length);
 // A peer's session value: the game data of a channel from the peer with the
 // key, into the caller's buffer of size bytes; the bytes read, 0 for a null
 // buffer, a size of 0 or nothing to read.
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager* core, uint32_t channel, uint32_t key, uint8_t* buffer,
-                                uint32_t size);
+uint32_t NetworkCoreForwardNetSessionG(NetworkCoreManager* core, uint32_t channel, uint32_t key,
+                                       uint8_t* buffer, uint32_t size);
 // The same read with its buffer named by a 32-bit word: a word cannot carry
 // a host buffer, so nothing is read (0).
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager* core, uint32_t channel, uint32_t key, uint32_t bufferWord,
-                                uint32_t size);
-uint32_t NetworkCoreForwardD04H(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04I(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04J(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04K(NetworkCoreManager* core, uint32_t first, uint32_t second);
-uint32_t NetworkCoreForwardD04L(NetworkCoreManager* core, uint32_t peer, uint32_t bit);
-uint32_t NetworkCoreGetD04ValueF(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionG(NetworkCoreManager* core, uint32_t channel, uint32_t key,
+                                       uint32_t bufferWord, uint32_t size);
+uint32_t NetworkCoreForwardNetSessionH(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionI(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionJ(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionK(NetworkCoreManager* core, uint32_t first, uint32_t second);
+uint32_t NetworkCoreForwardNetSessionL(NetworkCoreManager* core, uint32_t peer, uint32_t bit);
+uint32_t NetworkCoreGetNetSessionValueF(NetworkCoreManager* core);
 uint32_t IsNetworkBusy(NetworkCoreManager* core);
-uint32_t NetworkCoreSetD04ValueA(NetworkCoreManager* core, uint32_t value);
+uint32_t NetworkCoreSetNetSessionValueA(NetworkCoreManager* core, uint32_t value);
 // The network time limit handed to the session manager.
-inline void NetworkCoreQueryD04(NetworkCoreManager* core, uint32_t value) {
-  NetworkCoreSetD04ValueA(core, value);
+inline void NetworkCoreQueryNetSession(NetworkCoreManager* core, uint32_t value) {
+  NetworkCoreSetNetSessionValueA(core, value);
 }
-uint32_t NetworkCoreGetD04ValueA(NetworkCoreManager* core);
-void NetworkCoreSetD08ShortA(NetworkCoreManager* core, uint16_t value);
-uint16_t NetworkCoreForwardD04C(NetworkCoreManager* core);
-uint32_t NetworkCoreConfigureD04(NetworkCoreManager* core, uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4,
-                                 uint32_t s5, uint32_t s6);
-uint32_t NetworkCoreForwardD04Q(NetworkCoreManager* core, uint32_t peer);
-void NetworkCoreSetD04ValueB(NetworkCoreManager* core, uint32_t value);
-uint32_t NetworkCoreForwardD04S(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04T(NetworkCoreManager* core, uint32_t first, uint32_t second);
-void NetworkCoreSetD08ShortB(NetworkCoreManager* core, uint16_t value);
-void NetworkCoreSetD04ShortA(NetworkCoreManager* core, uint16_t value);
+uint32_t NetworkCoreGetNetSessionValueA(NetworkCoreManager* core);
+void NetworkCoreSetLockstepShortA(NetworkCoreManager* core, uint16_t value);
+uint16_t NetworkCoreForwardNetSessionC(NetworkCoreManager* core);
+uint32_t NetworkCoreConfigureNetSession(NetworkCoreManager* core, uint32_t s1, uint32_t s2, uint32_t s3,
+                                        uint32_t s4, uint32_t s5, uint32_t s6);
+uint32_t NetworkCoreForwardNetSessionQ(NetworkCoreManager* core, uint32_t peer);
+void NetworkCoreSetNetSessionValueB(NetworkCoreManager* core, uint32_t value);
+uint32_t NetworkCoreForwardNetSessionS(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionT(NetworkCoreManager* core, uint32_t first, uint32_t second);
+void NetworkCoreSetLockstepShortB(NetworkCoreManager* core, uint16_t value);
+void NetworkCoreSetNetSessionShortA(NetworkCoreManager* core, uint16_t value);
 uint32_t NetworkCoreStartNetwork(NetworkCoreManager* core, const uint32_t* settings);
 uint32_t NetworkCoreStopNetwork(NetworkCoreManager* core);
 // The start with a start-up configuration: busy -> 2; else the start flag
@@ -117,7 +118,7 @@ uint32_t NetworkCoreLastError(NetworkCoreManager* core);
 uint32_t NetworkCoreIsRunning(NetworkCoreManager* core);
 // 1 when the platform was never started or has stopped.
 uint32_t NetworkCoreIsStopped(NetworkCoreManager* core);
-uint32_t NetworkCoreStepD08(NetworkCoreManager* core);
+uint32_t NetworkCoreStepLockstep(NetworkCoreManager* core);
 // The platform's state block: platform state, then sub-state (the session
 // state).
 // The state words (platform state first).
@@ -128,15 +129,15 @@ void NetworkCoreForwardPlatformB(NetworkCoreManager* core, const class NetworkEn
 uint32_t NetworkPlatformAccessor(NetworkCoreManager* core);
 uint32_t HasNetworkFailureReason(NetworkCoreManager* core);
 void ClearNetworkFailureReason(NetworkCoreManager* core);
-uint16_t NetworkCoreForwardD08A(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD08B(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04W(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD08C(NetworkCoreManager* core);
-uint32_t NetworkCoreForwardD04B(NetworkCoreManager* core);
+uint16_t NetworkCoreForwardLockstepA(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardLockstepB(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionW(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardLockstepC(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardNetSessionB(NetworkCoreManager* core);
 // The parameter word for the session manager's next network operation.
-void NetworkCoreSetD04OperationParam(NetworkCoreManager* core, uint32_t value);
-void NetworkCoreSetD04ValueC(NetworkCoreManager* core, uint32_t value);
-void NetworkCoreSetD04ValueD(NetworkCoreManager* core, uint32_t value);
-uint32_t NetworkCoreGetD04ValueD(NetworkCoreManager* core);
-uint32_t NetworkCoreGetD04ValueE(NetworkCoreManager* core);
-void NetworkCoreClearD04ValueE(NetworkCoreManager* core);
+void NetworkCoreSetNetSessionOperationParam(NetworkCoreManager* core, uint32_t value);
+void NetworkCoreSetNetSessionValueC(NetworkCoreManager* core, uint32_t value);
+void NetworkCoreSetNetSessionValueD(NetworkCoreManager* core, uint32_t value);
+uint32_t NetworkCoreGetNetSessionValueD(NetworkCoreManager* core);
+uint32_t NetworkCoreGetNetSessionValueE(NetworkCoreManager* core);
+void NetworkCoreClearNetSessionValueE(NetworkCoreManager* core);

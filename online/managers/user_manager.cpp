@@ -6,9 +6,9 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 #include "runtime/xapi/xconfig.h"
 
 namespace {
@@ -109,7 +109,8 @@ OnlineString* GetUserNameString(UserManager* users) { return &users->userName; }
 
 void SetUserId64(UserManager* users, Id64 id) {
   users->userId.value = id.value;
-  if (users->serviceD0C != nullptr) users->serviceD0C->D0CSetD1CId(&users->userId);
+  if (users->sessionServices != nullptr)
+    users->sessionServices->SessionServicesSetMemberRegistryId(&users->userId);
 }
 
 Id64 GetUserId64Copy(const UserManager* users) { return Id64(users->userId); }
@@ -128,21 +129,22 @@ uint32_t GetUserLimit(const UserManager* users) { return users->maxUsers; }
 void SetUserFloatA(UserManager* users, float value) {
   users->floatA = value;
   users->floatAChanged = 1;
-  if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(aa8, value);
+  if (SessionPeerManager* sessionPeers = GetSessionPeerManager())
+    SessionPeersSetTimeLimit(sessionPeers, value);
 }
 
 float OnlineGetFloatA(const UserManager* users) { return users->floatA; }
 
 uint32_t SetUserFloatD(UserManager* users, float value) {
   users->floatD = value;
-  if (users->serviceD0C == nullptr) return 0;
-  return users->serviceD0C->D0CRangeCheck(users->sessionState == 3 ? kUserFloatD : value);
+  if (users->sessionServices == nullptr) return 0;
+  return users->sessionServices->SessionServicesRangeCheck(users->sessionState == 3 ? kUserFloatD : value);
 }
 
 uint32_t SetUserSessionState(UserManager* users, uint32_t state) {
   users->sessionState = state;
-  if (users->serviceD0C == nullptr) return 0;
-  return users->serviceD0C->D0CRangeCheck(state == 3 ? kUserFloatD : users->floatD);
+  if (users->sessionServices == nullptr) return 0;
+  return users->sessionServices->SessionServicesRangeCheck(state == 3 ? kUserFloatD : users->floatD);
 }
 
 void SetUserIntervalWord(UserManager* users, uint32_t value) {
@@ -268,8 +270,8 @@ uint32_t CountJoinedUserEntries(const UserManager* users) {
 namespace {
 
 uint32_t PeerCheck(const UserManager* users, uint32_t peer, uint32_t wantedState) {
-  if (GetServiceManagerAA8() == nullptr) return 0;
-  if (FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
+  if (GetSessionPeerManager() == nullptr) return 0;
+  if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   if (peer >= kUserPeerCount) return 0;
   const UserEntry& e = users->entries[peer];
   return EntryJoined(e) && e.state == wantedState ? 1 : 0;
@@ -282,10 +284,10 @@ uint32_t UserManagerPeerCheckA(const UserManager* users, uint32_t peer) { return
 uint32_t UserManagerPeerCheckB(const UserManager* users, uint32_t peer) { return PeerCheck(users, peer, 2); }
 
 uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
-  if (FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
-  if (users->sessionState == 3 && ServiceAA8QueryD04(aa8, peer) == 0) return 0;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr) return 0;
+  if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
+  if (users->sessionState == 3 && SessionPeersQueryNetSession(sessionPeers, peer) == 0) return 0;
   if (peer >= kUserPeerCount || !EntryJoined(users->entries[peer])) return 1;
   return users->entries[peer].state == 0 ? 1 : 0;
 }

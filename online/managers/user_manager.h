@@ -14,7 +14,7 @@
 #include "online/session_member.h"
 #include "online/values/id_values.h"
 
-class ServiceManagerD0C;
+class SessionServices;
 
 inline constexpr uint32_t kUserPeerCount = 30;
 inline constexpr uint32_t kUserBlockBytes = 1024;
@@ -38,7 +38,7 @@ class UserManager {
   UserManager& operator=(const UserManager&) = delete;
   virtual ~UserManager();
 
-  ServiceManagerD0C* serviceD0C = nullptr;
+  SessionServices* sessionServices = nullptr;
   uint32_t gateWord = 0;
   PeerAddressValue address;
   Id32 titleId;

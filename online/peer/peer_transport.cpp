@@ -4,7 +4,7 @@
 
 #include "base/blob.h"
 #include "online/lockstep/lockstep_containers.h"
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/online_data.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_log.h"
@@ -80,7 +80,7 @@ bool TransportDatagramWellFormed(const uint8_t* bytes, uint32_t n) {
 PeerConnection::~PeerConnection() {
   // The lockstep manager may still hold it (a link handed to the network
   // core): it forgets it before the memory goes.
-  ServiceD08ForgetConnection(GetServiceManagerD08(), this);
+  LockstepForgetConnection(GetLockstepManager(), this);
   // A user of a port's shared socket leaves it (the last one closes it).
   if (layer.attached)
     DetachFromPortEndpoint(this);

@@ -174,7 +174,7 @@ uint32_t RowFilterCompare(const void*, uint32_t op, int64_t threshold, int64_t v
   }
 }
 
-void TaskReply42Entry::Reset() {
+void StorageEnumerateReplyEntry::Reset() {
   wordA = 0;
   wordB = 0;
   wordC = 0;
@@ -183,7 +183,8 @@ void TaskReply42Entry::Reset() {
   id.value = 0;
 }
 
-uint32_t NamedIdRecordAssign(TaskReply42Entry* destination, const TaskReply42Entry* source) {
+uint32_t NamedIdRecordAssign(StorageEnumerateReplyEntry* destination,
+                             const StorageEnumerateReplyEntry* source) {
   if (destination == source) return 1;
   destination->wordA = source->wordA;
   destination->wordB = source->wordB;
@@ -194,9 +195,9 @@ uint32_t NamedIdRecordAssign(TaskReply42Entry* destination, const TaskReply42Ent
   return first && second ? 1 : 0;
 }
 
-void NamedIdRecordDelete(TaskReply42Entry* record, uint32_t flags) {
+void NamedIdRecordDelete(StorageEnumerateReplyEntry* record, uint32_t flags) {
   if (record == nullptr) return;
-  record->~TaskReply42Entry();
+  record->~StorageEnumerateReplyEntry();
   if (flags & 1) HookFree2(record);
 }
 
@@ -211,9 +212,11 @@ void MoveOnlineText(OnlineString* to, OnlineString* from) {
 }
 
 struct NamedIdOps {
-  static void Construct(TaskReply42Entry* slot) { new (slot) TaskReply42Entry; }
-  static uint32_t Assign(TaskReply42Entry* d, const TaskReply42Entry* s) { return NamedIdRecordAssign(d, s); }
-  static void Move(TaskReply42Entry* d, TaskReply42Entry* s) {
+  static void Construct(StorageEnumerateReplyEntry* slot) { new (slot) StorageEnumerateReplyEntry; }
+  static uint32_t Assign(StorageEnumerateReplyEntry* d, const StorageEnumerateReplyEntry* s) {
+    return NamedIdRecordAssign(d, s);
+  }
+  static void Move(StorageEnumerateReplyEntry* d, StorageEnumerateReplyEntry* s) {
     d->wordA = s->wordA;
     d->wordB = s->wordB;
     d->wordC = s->wordC;
@@ -221,34 +224,36 @@ struct NamedIdOps {
     MoveOnlineText(&d->firstText, &s->firstText);
     MoveOnlineText(&d->secondText, &s->secondText);
   }
-  static void Destroy(TaskReply42Entry* r) { NamedIdRecordDelete(r, 0); }
+  static void Destroy(StorageEnumerateReplyEntry* r) { NamedIdRecordDelete(r, 0); }
 };
 
 }  // namespace
 
 uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount) {
-  return ClassVectorGrow<TaskReply42Entry, NamedIdOps>(v, amount);
+  return ClassVectorGrow<StorageEnumerateReplyEntry, NamedIdOps>(v, amount);
 }
 
 uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n) {
-  return ClassVectorReserve<TaskReply42Entry, NamedIdOps, &NamedIdVectorGrow>(v, n);
+  return ClassVectorReserve<StorageEnumerateReplyEntry, NamedIdOps, &NamedIdVectorGrow>(v, n);
 }
 
 uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source) {
-  return ClassVectorAssign<TaskReply42Entry, NamedIdOps, &NamedIdVectorGrow>(destination, source);
+  return ClassVectorAssign<StorageEnumerateReplyEntry, NamedIdOps, &NamedIdVectorGrow>(destination, source);
 }
 
-uint32_t NamedIdVectorAppend(NamedIdVector* v, const TaskReply42Entry* record) {
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const StorageEnumerateReplyEntry* record) {
   if (!NamedIdVectorReserve(v, 1) || v->data == nullptr) return 0;
-  TaskReply42Entry* slot = &v->data[v->count];
+  StorageEnumerateReplyEntry* slot = &v->data[v->count];
   NamedIdOps::Construct(slot);
   if (!NamedIdOps::Assign(slot, record)) {
     NamedIdOps::Destroy(slot);
-    std::memset(static_cast<void*>(slot), 0, sizeof(TaskReply42Entry));
+    std::memset(static_cast<void*>(slot), 0, sizeof(StorageEnumerateReplyEntry));
     return 0;
   }
   ++v->count;
   return 1;
 }
 
-void DestroyNamedIdRecords(NamedIdVector* v) { ClassVectorDestroyAll<TaskReply42Entry, NamedIdOps>(v); }
+void DestroyNamedIdRecords(NamedIdVector* v) {
+  ClassVectorDestroyAll<StorageEnumerateReplyEntry, NamedIdOps>(v);
+}

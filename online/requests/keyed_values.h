@@ -182,12 +182,12 @@ inline uint32_t RowFilterOmits(const void* request, uint32_t op, int64_t thresho
 }
 
 // An element of the enumerating results: three words, two texts and an id.
-class TaskReply42Entry {
+class StorageEnumerateReplyEntry {
  public:
-  TaskReply42Entry() = default;
-  TaskReply42Entry(const TaskReply42Entry&) = delete;
-  TaskReply42Entry& operator=(const TaskReply42Entry&) = delete;
-  virtual ~TaskReply42Entry() = default;
+  StorageEnumerateReplyEntry() = default;
+  StorageEnumerateReplyEntry(const StorageEnumerateReplyEntry&) = delete;
+  StorageEnumerateReplyEntry& operator=(const StorageEnumerateReplyEntry&) = delete;
+  virtual ~StorageEnumerateReplyEntry() = default;
   // Words 0, texts and id cleared.
   virtual void Reset();
 
@@ -198,16 +198,17 @@ class TaskReply42Entry {
   Id64 id;
   uint32_t wordC = 0;
 };
-inline void NamedIdRecordReset(TaskReply42Entry* r) { r->Reset(); }
+inline void NamedIdRecordReset(StorageEnumerateReplyEntry* r) { r->Reset(); }
 // Words, both texts and the id; 0 when a text could not be copied.
-uint32_t NamedIdRecordAssign(TaskReply42Entry* destination, const TaskReply42Entry* source);
-void NamedIdRecordDelete(TaskReply42Entry* record, uint32_t flags);
-using NamedIdVector = OnlineArrayHead<TaskReply42Entry>;
+uint32_t NamedIdRecordAssign(StorageEnumerateReplyEntry* destination,
+                             const StorageEnumerateReplyEntry* source);
+void NamedIdRecordDelete(StorageEnumerateReplyEntry* record, uint32_t flags);
+using NamedIdVector = OnlineArrayHead<StorageEnumerateReplyEntry>;
 uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount);
 uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n);
 uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source);
 // 1 after appending a copy; 0 when the vector cannot grow or a copy fails.
-uint32_t NamedIdVectorAppend(NamedIdVector* v, const TaskReply42Entry* record);
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const StorageEnumerateReplyEntry* record);
 // Every record destroyed, count 0; the storage stays.
 void DestroyNamedIdRecords(NamedIdVector* v);
-using NamedIdRecord = TaskReply42Entry;
+using NamedIdRecord = StorageEnumerateReplyEntry;

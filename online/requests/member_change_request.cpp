@@ -4,16 +4,17 @@
 #include "online/managers/user_manager.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
 // The operation kinds the wait for an idle session waits out.
 constexpr uint32_t kMemberChangeWaitKinds[2] = {15, 20};
 
-void RestartMemberChangeTimer(RequestKind10Or12* request) {
+void RestartMemberChangeTimer(MemberChangeRequest* request) {
   TimerStop(&request->stepTimer);
   ClearTriple(&request->stepTimer);
   TimerStart(&request->stepTimer);
@@ -21,7 +22,7 @@ void RestartMemberChangeTimer(RequestKind10Or12* request) {
 
 // The common guards of the mode operations: the time limit, then the
 // argument. 1 after completing the request.
-uint32_t MemberChangeExpired(RequestKind10Or12* request) {
+uint32_t MemberChangeExpired(MemberChangeRequest* request) {
   if (TimerElapsed(&request->stepTimer) > request->timeLimit) {
     CompleteRequest(request, kRequestStatusTimedOut, 0);
     return 1;
@@ -62,14 +63,14 @@ uint32_t AbortTask(TaskRequest* request) {
 
 uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
   UserManager* users = GetUserManager();
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (users == nullptr || peers == nullptr) return 0;
   SessionMemberListClear(&record->secondList);
   for (uint32_t i = 0; i < peers->peerCount; ++i) {
     NameAndId identity;
-    if (!ServiceAA8FillRecord(peers, i, &identity)) continue;
+    if (!SessionPeersFillRecord(peers, i, &identity)) continue;
     PeerAddressValue address;
-    ServiceAA8GetPeerAddress(peers, i, &address);
+    SessionPeersGetPeerAddress(peers, i, &address);
     if (SessionMemberListFindId(&users->userRecords, &identity.id) >= 0) continue;
     if (!IdSessionRecordBAddSecondMember(record, i, &identity, &address)) return 0;
   }
@@ -91,9 +92,9 @@ uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
   // join of the session was refused as full.
   for (uint32_t i = 0; i < users->userRecords.count; ++i) {
     const SessionMemberRecord& member = users->userRecords.data[i];
-    if (member.slotWord == GetD14LocalKey() || IsDepartedPeer(users, member.slotWord)) continue;
+    if (member.slotWord == GetPeerKeysLocalKey() || IsDepartedPeer(users, member.slotWord)) continue;
     NameAndId present;
-    if (ServiceAA8FillRecord(peers, member.slotWord, &present) &&
+    if (SessionPeersFillRecord(peers, member.slotWord, &present) &&
         present.id.value == member.identity.id.value)
       continue;
     if (!IdSessionRecordBAddFirstMember(record, member.slotWord, &member.identity, &member.address)) return 0;
@@ -103,12 +104,12 @@ uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
 
 uint32_t MemberChangeCheckMembers(const IdSessionRecordB* record) {
   UserManager* users = GetUserManager();
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (users == nullptr || peers == nullptr) return 0;
   for (uint32_t i = 0; i < record->secondList.count; ++i) {
     const SessionMemberRecord& joiner = record->secondList.data[i];
     NameAndId known;
-    if (!ServiceAA8FillRecord(peers, joiner.slotWord, &known) || known.id.value != joiner.identity.id.value)
+    if (!SessionPeersFillRecord(peers, joiner.slotWord, &known) || known.id.value != joiner.identity.id.value)
       return 0;
     if (SessionMemberListFindId(&users->userRecords, &joiner.identity.id) >= 0) return 0;
   }
@@ -118,48 +119,48 @@ uint32_t MemberChangeCheckMembers(const IdSessionRecordB* record) {
   return 1;
 }
 
-uint32_t RequestKind10Or12::RequestStart() {
+uint32_t MemberChangeRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecordB* record = MemberChangeArgument(this);
   if (record == nullptr || taskService == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr)
+  if (GetUserManager() == nullptr || GetSessionPeerManager() == nullptr)
     return RefuseStart(this, kRequestManagerGone);
   if (!RebuildMemberLists(this, record)) return RefuseStart(this, kRequestStatusNoStorage);
   RestartMemberChangeTimer(this);
-  return RequestKind10Or12SelectStage(this);
+  return MemberChangeSelectStage(this);
 }
 
-uint32_t RequestKind10Or12::RequestUpdate() {
+uint32_t MemberChangeRequest::RequestUpdate() {
   switch (stage) {
     case kMemberChangeWaitIdle:
     case kMemberChangeRestartedWait:
-      return RequestKind10Or12WaitIdle(this);
+      return MemberChangeWaitIdle(this);
     case kMemberChangeApply:
-      return RequestKind10Or12ApplyChange(this);
+      return MemberChangeApplyChange(this);
     case kMemberChangeWaitReply:
-      return RequestKind10Or12WaitReply(this);
+      return MemberChangeWaitReply(this);
     case kMemberChangeCheckStage: {
-      const uint32_t answer = RequestKind10Or12CheckStage(this);
+      const uint32_t answer = MemberChangeCheckStage(this);
       // The notice gets a time limit of its own.
-      if (answer == 0 && stage == kMemberChangeNotice) RequestKind10Or12EnterMode6(this);
+      if (answer == 0 && stage == kMemberChangeNotice) MemberChangeEnterMode6(this);
       return answer;
     }
     case kMemberChangeNotice:
     case kMemberChangeRestartedNotice:
-      return RequestKind10Or12NoticeMode(this);
+      return MemberChangeNoticeMode(this);
     default:
       return 0;
   }
 }
 
-uint32_t RequestKind10Or12::RequestCancelHook(uint32_t) { return AbortTask(this); }
+uint32_t MemberChangeRequest::RequestCancelHook(uint32_t) { return AbortTask(this); }
 
-uint32_t RequestKind10Or12::ReadyForNotice() {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+uint32_t MemberChangeRequest::ReadyForNotice() {
+  const SessionPeerManager* peers = GetSessionPeerManager();
   return peers != nullptr && peers->state == kSessionActive ? 1 : 0;
 }
 
-uint32_t RequestKind10Or12SelectStage(RequestKind10Or12* request) {
+uint32_t MemberChangeSelectStage(MemberChangeRequest* request) {
   const IdSessionRecordB* record = MemberChangeArgument(request);
   if (record == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -170,23 +171,23 @@ uint32_t RequestKind10Or12SelectStage(RequestKind10Or12* request) {
   return 1;
 }
 
-uint32_t RequestKind10Or12WaitIdle(RequestKind10Or12* request) {
+uint32_t MemberChangeWaitIdle(MemberChangeRequest* request) {
   if (MemberChangeExpired(request)) return 1;
   const IdSessionRecordB* record = MemberChangeArgument(request);
   const UserManager* users = GetUserManager();
   if ((MemberChangeFlags(record) & kMemberChangeMoreWork) != 0 && users != nullptr &&
       users->pendingActionWord != 0)
     return 0;
-  if (ServiceManagerAA0* registry = GetServiceManagerAA0()) {
+  if (OperationRegistry* registry = GetOperationRegistry()) {
     for (uint32_t kind : kMemberChangeWaitKinds) {
-      if (ServiceAA0HasEntry(registry, kind)) return 0;
+      if (OperationRegistryHasEntry(registry, kind)) return 0;
     }
   }
   request->stage = kMemberChangeApply;
   return 0;
 }
 
-uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
+uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
     return 1;
@@ -197,7 +198,7 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
     return 1;
   }
   UserManager* users = GetUserManager();
-  if (users == nullptr || GetServiceManagerAA8() == nullptr) {
+  if (users == nullptr || GetSessionPeerManager() == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
     return 1;
   }
@@ -206,7 +207,7 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
     return 1;
   }
   SessionInfo& d = record->session;
-  TaskMessage9 message;
+  SessionMembershipMessage message;
   message.userByte = record->userIndex;
   message.wordsA[0] = record->word;
   message.wordsA[1] = OnlineGetFieldB(&d);
@@ -224,7 +225,8 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
   for (uint32_t i = 0; i < record->firstList.count; ++i) {
     const SessionMemberRecord& leaver = record->firstList.data[i];
     const uint32_t privateWord = leaver.identity.flag;
-    if (!TaskMessage9AddLeaver(&message, leaver.identity.id, leaver.address, privateWord)) return fail();
+    if (!SessionMembershipMessageAddLeaver(&message, leaver.identity.id, leaver.address, privateWord))
+      return fail();
     // A fill never drops below 0 (the session keeps these fills).
     if (privateWord == 0) {
       if (OnlineGetFieldD(&d) != 0) OnlineSetFieldC(&d, OnlineGetFieldD(&d) - 1);
@@ -251,7 +253,8 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
       return fail();
     }
     joiner.identity.flag = granted;
-    if (!TaskMessage9AddJoiner(&message, joiner.identity.id, joiner.address, granted)) return fail();
+    if (!SessionMembershipMessageAddJoiner(&message, joiner.identity.id, joiner.address, granted))
+      return fail();
   }
 
   const uint32_t flags = MemberChangeFlags(record);
@@ -268,7 +271,8 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
     message.wordsA[2] = OnlineGetFieldE(&copy);
   }
 
-  request->task = request->taskService->StartTask(kMemberChangeTaskKind, &message, OnlineGetFloat28(request));
+  request->task =
+      request->taskService->StartTask(kSessionMembershipTaskKind, &message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -278,10 +282,10 @@ uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request) {
   return 0;
 }
 
-uint32_t RequestKind10Or12WaitReply(RequestKind10Or12* request) {
-  ServiceManagerD0C* service = request->taskService;
+uint32_t MemberChangeWaitReply(MemberChangeRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return 0;
-  EmptyTaskReply reply(kMemberChangeTaskKind);
+  EmptyTaskReply reply(kSessionMembershipTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     const IdSessionRecordB* record = MemberChangeArgument(request);
     if (record == nullptr) {
@@ -299,7 +303,7 @@ uint32_t RequestKind10Or12WaitReply(RequestKind10Or12* request) {
   return 1;
 }
 
-uint32_t RequestKind10Or12CheckStage(RequestKind10Or12* request) {
+uint32_t MemberChangeCheckStage(MemberChangeRequest* request) {
   const IdSessionRecordB* record = MemberChangeArgument(request);
   if (record == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -311,21 +315,21 @@ uint32_t RequestKind10Or12CheckStage(RequestKind10Or12* request) {
   return 0;
 }
 
-uint32_t RequestKind10Or12SendNotice(RequestKind10Or12* request) {
+uint32_t MemberChangeSendNotice(MemberChangeRequest* request) {
   if (MemberChangeExpired(request)) return 1;
   const uint32_t flags = MemberChangeFlags(MemberChangeArgument(request));
   if ((flags & kMemberChangeNotify) == 0) return 0;
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
     return 1;
   }
   const uint8_t body = 0;
   const uint32_t code = (flags & kMemberChangeTakeUserFills) != 0 ? kModeNoticeOn : kModeNoticeOff;
-  return ServiceAA8QueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
+  return SessionPeersQueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
 }
 
-uint32_t RequestKind10Or12PublishFlag(RequestKind10Or12* request) {
+uint32_t MemberChangePublishFlag(MemberChangeRequest* request) {
   const IdSessionRecordB* record = MemberChangeArgument(request);
   if (record == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -344,20 +348,20 @@ uint32_t RequestKind10Or12PublishFlag(RequestKind10Or12* request) {
   return 1;
 }
 
-uint32_t RequestKind10Or12NoticeMode(RequestKind10Or12* request) {
-  if (RequestKind10Or12SendNotice(request) == 0) return 0;
+uint32_t MemberChangeNoticeMode(MemberChangeRequest* request) {
+  if (MemberChangeSendNotice(request) == 0) return 0;
   if (request->status != 0) return 1;
-  RequestKind10Or12PublishFlag(request);
+  MemberChangePublishFlag(request);
   return 1;
 }
 
-uint32_t RequestKind10Or12EnterMode1(RequestKind10Or12* request) {
+uint32_t MemberChangeEnterMode1(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedWait;
   return 0;
 }
 
-uint32_t RequestKind10Or12EnterMode6(RequestKind10Or12* request) {
+uint32_t MemberChangeEnterMode6(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedNotice;
   return 0;

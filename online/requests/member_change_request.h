@@ -18,10 +18,10 @@
 
 #include "online/online_timer.h"
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
 class IdSessionRecordB;
 
-inline constexpr uint32_t kMemberChangeTaskKind = 9;
 // The end of a change whose members no longer match the session's.
 inline constexpr uint32_t kMemberChangeCheckFailed = 0x10000001;
 // The service messages that tell the members the mode changed: 22 with
@@ -41,12 +41,12 @@ inline constexpr int32_t kMemberChangeCheckStage = 4;
 inline constexpr int32_t kMemberChangeNotice = 5;
 inline constexpr int32_t kMemberChangeRestartedNotice = 6;
 
-class RequestKind10Or12 : public TaskRequest {
+class MemberChangeRequest : public TaskRequest {
  public:
-  // RequestKind10Or12Ctor; the kind (10 or 12) is only the request's name.
-  explicit RequestKind10Or12(void* argument, uint32_t kind = 10) : TaskRequest(argument, kind) {}
+  // MemberChangeCtor; the kind (10 or 12) is only the request's name.
+  explicit MemberChangeRequest(void* argument, uint32_t kind = 10) : TaskRequest(argument, kind) {}
   uint32_t RequestStart() override;                      // the class's start
-  uint32_t RequestUpdate() override;                     // RequestKind10Or12Update
+  uint32_t RequestUpdate() override;                     // MemberChangeUpdate
   uint32_t RequestCancelHook(uint32_t reason) override;  // AbortTask
   // The readiness operation: non-zero when the notice (mode 5) is to be
   // taken, which is while the session peer manager runs and can send.
@@ -78,14 +78,14 @@ uint32_t RebuildMemberLists(RequestBase* request, IdSessionRecordB* record);
 // leaver is still in the user manager's member table. 1 when it holds.
 uint32_t MemberChangeCheckMembers(const IdSessionRecordB* record);
 
-uint32_t RequestKind10Or12SelectStage(RequestKind10Or12* request);
-uint32_t RequestKind10Or12WaitIdle(RequestKind10Or12* request);
-uint32_t RequestKind10Or12ApplyChange(RequestKind10Or12* request);
-uint32_t RequestKind10Or12WaitReply(RequestKind10Or12* request);
-uint32_t RequestKind10Or12CheckStage(RequestKind10Or12* request);
-uint32_t RequestKind10Or12SendNotice(RequestKind10Or12* request);
-uint32_t RequestKind10Or12PublishFlag(RequestKind10Or12* request);
-uint32_t RequestKind10Or12EnterMode1(RequestKind10Or12* request);
-uint32_t RequestKind10Or12EnterMode6(RequestKind10Or12* request);
+uint32_t MemberChangeSelectStage(MemberChangeRequest* request);
+uint32_t MemberChangeWaitIdle(MemberChangeRequest* request);
+uint32_t MemberChangeApplyChange(MemberChangeRequest* request);
+uint32_t MemberChangeWaitReply(MemberChangeRequest* request);
+uint32_t MemberChangeCheckStage(MemberChangeRequest* request);
+uint32_t MemberChangeSendNotice(MemberChangeRequest* request);
+uint32_t MemberChangePublishFlag(MemberChangeRequest* request);
+uint32_t MemberChangeEnterMode1(MemberChangeRequest* request);
+uint32_t MemberChangeEnterMode6(MemberChangeRequest* request);
 // Mode 5 (and 6): the notice, then, once it is queued, the flag.
-uint32_t RequestKind10Or12NoticeMode(RequestKind10Or12* request);
+uint32_t MemberChangeNoticeMode(MemberChangeRequest* request);

@@ -8,12 +8,12 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
 #include "online/session_operation.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ void FreeWords(WordArray* words) {
 
 // A tagged body sent to the whole session; true when it was handed on.
 template <typename Write>
-bool SendTagged(ServiceManagerAA8* peers, uint32_t kind, Write write) {
+bool SendTagged(SessionPeerManager* peers, uint32_t kind, Write write) {
   TaggedBuffer body(1);
   if (!write(&body)) return false;
-  return ServiceAA8SendA(peers, kind, body.data, body.size, 1, 1, 0) != 0;
+  return SessionPeersSendA(peers, kind, body.data, body.size, 1, 1, 0) != 0;
 }
 
 }  // namespace
@@ -100,18 +100,18 @@ uint32_t CountActiveSyncKeys(MemberSyncRequest* request) {
 }
 
 void SendSyncAnnouncements(MemberSyncRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) {
     CompleteRequest(request, kMemberSyncNoSession, 0);
     return;
   }
   UserManager* users = GetUserManager();
-  const ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  const TransportBridge* bridge = GetTransportBridge();
   for (uint32_t key = 0; users != nullptr && key < kMemberSyncKeys; ++key) {
-    if (!FindD14RecordThunk(cf4, key) || !TestUserByteFlag(users, key)) continue;
+    if (!FindPeerKeysRecordThunk(bridge, key) || !TestUserByteFlag(users, key)) continue;
     TaggedBuffer body(1);
     if (!TaggedBufferWriteType3(&body, uint8_t(GetUserByteValue(users, key)))) continue;
-    if (ServiceAA8SendTo(peers, key, kSyncAckMessage, body.data, body.size, 1, 1, 0))
+    if (SessionPeersSendTo(peers, key, kSyncAckMessage, body.data, body.size, 1, 1, 0))
       SetUserByteFlag(users, key, 0);
   }
   uint32_t mask = 0;
@@ -122,14 +122,14 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
   WordArray& pending = request->pendingMaskKeys;
   while (pending.count != 0 && pending.data != nullptr) {
     const uint32_t key = pending.data[0];
-    if (!FindD14RecordThunk(cf4, key)) {
+    if (!FindPeerKeysRecordThunk(bridge, key)) {
       PtrVectorRemoveAt(&pending, 0);
       return;
     }
     TaggedBuffer body(1);
     const uint8_t sequence = users != nullptr ? uint8_t(GetUserByteValue(users, key)) : 0;
     if (!TaggedBufferWriteType3(&body, sequence) || !TaggedBufferWriteUInt(&body, mask)) return;
-    if (!ServiceAA8SendTo(peers, key, kSyncMaskMessage, body.data, body.size, 1, 1, 0)) return;
+    if (!SessionPeersSendTo(peers, key, kSyncMaskMessage, body.data, body.size, 1, 1, 0)) return;
     PtrVectorRemoveAt(&pending, 0);
   }
 }
@@ -137,8 +137,8 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
 uint32_t MemberSyncRequest::RequestStart() {
   if (MemberSyncArgument(this) == nullptr || taskService == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
-  if (GetServiceManagerAA8() == nullptr) return RefuseStart(this, kMemberSyncNoSession);
-  const uint32_t n = ServiceD18Forward();
+  if (GetSessionPeerManager() == nullptr) return RefuseStart(this, kMemberSyncNoSession);
+  const uint32_t n = MembershipForward();
   if (n == 0) return RefuseStart(this, kMemberSyncNoMembers);
   expectedMemberCount = n;
   TimerStart(&stepTimer);
@@ -230,7 +230,7 @@ uint32_t MemberSyncRequest::RequestUpdate() {
       syncStep = 24;
       break;
     case 25:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8SetPeerFlags(peers, 1);
+      if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersSetPeerFlags(peers, 1);
       syncStep = 26;
       break;
     default:
@@ -272,11 +272,11 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
   if (buffer == nullptr) return CompleteRequest(request, kRequestStatusUnusable, 0);
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
-  if (ServiceManagerAA0* registry = GetServiceManagerAA0()) {
+  if (OperationRegistry* registry = GetOperationRegistry()) {
     for (uint32_t kind : kSyncWaitKinds) {
-      if (ServiceAA0HasEntry(registry, kind)) return;
+      if (OperationRegistryHasEntry(registry, kind)) return;
     }
   }
   UserManager* users = GetUserManager();
@@ -297,7 +297,7 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
   } else {
     for (UserEntry& entry : users->entries) entry = UserEntry{};
   }
-  const uint32_t own = GetD14Word28();
+  const uint32_t own = GetPeerKeysWord28();
   if (own >= kMemberSyncKeys) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   SetUserByteValue(users, own, GetUserByteValue(users, own) + 1);  // 7 bits, wrapping
   request->localSequence = GetUserByteValue(users, own);
@@ -312,7 +312,7 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
 void MemberSyncElectLeader(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
-  if (GetServiceManagerAA8() == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
+  if (GetSessionPeerManager() == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   SendSyncAnnouncements(request);
   if (CountActiveSyncKeys(request) < request->requiredMemberCount) return;
   if (UserManager* users = GetUserManager()) {
@@ -320,16 +320,16 @@ void MemberSyncElectLeader(MemberSyncRequest* request) {
     PtrVectorFree(&users->activePeers);
   }
   for (MemberReply& reply : request->memberReplies) reply = MemberReply{};
-  const ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  const TransportBridge* bridge = GetTransportBridge();
   for (uint32_t key = 0; key < kMemberSyncKeys; ++key) {
-    if (FindD14RecordThunk(cf4, key)) PtrVectorPushBack(&request->pendingMaskKeys, &key);
+    if (FindPeerKeysRecordThunk(bridge, key)) PtrVectorPushBack(&request->pendingMaskKeys, &key);
   }
   uint32_t leader = kSyncNoLeader;
   for (uint32_t i = 0; i < request->ackedKeys.count; ++i) {
     if (request->ackedKeys.data[i] < leader) leader = request->ackedKeys.data[i];
   }
   TimerStart(&request->stepTimer);
-  if (leader == GetD14Word28()) {
+  if (leader == GetPeerKeysWord28()) {
     request->isLeader = 1;
     request->syncStep = 3;
     return;
@@ -341,12 +341,12 @@ void MemberSyncCollectMasks(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   if (SyncTimedOut(request) || request->maskMismatch)
     return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   SendSyncAnnouncements(request);
   if (request->reportedMasks.count < request->requiredMemberCount) return;
   const uint8_t go = 0;
-  if (ServiceAA8SendA(peers, kSyncGoMessage, &go, 1, 1, 1, 0)) {
+  if (SessionPeersSendA(peers, kSyncGoMessage, &go, 1, 1, 1, 0)) {
     TimerStart(&request->stepTimer);
     request->syncStep = 4;
   }
@@ -354,7 +354,7 @@ void MemberSyncCollectMasks(MemberSyncRequest* request) {
 
 void MemberSyncGoAndMode(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   if (SyncTimedOut(request) || request->maskMismatch)
     return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
@@ -375,18 +375,18 @@ void MemberSyncGoAndMode(MemberSyncRequest* request) {
 void MemberSyncConfirmMembers(MemberSyncRequest* request) {
   constexpr int32_t kUndoTask = 20;
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kUndoTask);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kUndoTask);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kUndoTask);
-  if (request->expectedMemberCount != ServiceD18Forward() || ServiceAA8FaultWord(peers) != 0)
+  if (request->expectedMemberCount != MembershipForward() || SessionPeersFaultWord(peers) != 0)
     return SyncFail(request, 0x20000001, kUndoTask);
-  const ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  const TransportBridge* bridge = GetTransportBridge();
   uint32_t confirmed = 0;
   for (uint32_t key = 0; key < peers->peerCount; ++key) {
-    if (FindD14RecordThunk(cf4, key) && ServiceAA8GetPeerFlag(peers, key) == 2) ++confirmed;
+    if (FindPeerKeysRecordThunk(bridge, key) && SessionPeersGetPeerFlag(peers, key) == 2) ++confirmed;
   }
   if (confirmed < request->requiredMemberCount) return;
-  if (ServiceAA8Readiness(peers) == 0) return;
+  if (SessionPeersReadiness(peers) == 0) return;
   const UserManager* users = GetUserManager();
   if (users == nullptr) return SyncFail(request, kRequestManagerGone, kUndoTask);
   const WordArray& keys = users->activePeers;
@@ -399,8 +399,8 @@ void MemberSyncConfirmMembers(MemberSyncRequest* request) {
   if (inPlay < 2) return SyncFail(request, kRequestManagerGone, kUndoTask);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer != nullptr && (MemberSyncModeA(buffer) != 0 || MemberSyncModeB(buffer) != 0)) {
-    if (!ServiceAA8PrepareMemberTable(peers)) return SyncFail(request, 0x20000001, kUndoTask);
-    request->syncStep = ServiceD18Forward() >= 2 && request->requiredMemberCount >= 2 ? 11 : kSyncFinishStep;
+    if (!SessionPeersPrepareMemberTable(peers)) return SyncFail(request, 0x20000001, kUndoTask);
+    request->syncStep = MembershipForward() >= 2 && request->requiredMemberCount >= 2 ? 11 : kSyncFinishStep;
     return;
   }
   ClearTriple(&request->stepTimer);
@@ -471,15 +471,15 @@ uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t, const uint8_t
   return 0;
 }
 
-void TaskParams34::Reset() {
-  TaskMessage34::Reset();
+void SessionStartParams::Reset() {
+  SessionStartMessage::Reset();
   userIndex = 255;
   sessionId.Clear();
   sessionKey.Clear();
   serviceWord = spareWord = ownKey = 0;
 }
 
-void TaskParams34Assign(TaskParams34* record, const TaskParams34* other) {
+void SessionStartParamsAssign(SessionStartParams* record, const SessionStartParams* other) {
   record->userIndex = other->userIndex;
   record->sessionId = other->sessionId;
   record->sessionKey = other->sessionKey;
@@ -493,13 +493,13 @@ void TaskParams34Assign(TaskParams34* record, const TaskParams34* other) {
   record->typeCode = other->typeCode;
 }
 
-TaskMessage* TaskParams34::Clone() const {
+TaskMessage* SessionStartParams::Clone() const {
   SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(TaskParams34));
+  void* place = OnlineAlloc(sizeof(SessionStartParams));
   SetOnlineAllocTag(0);
   if (place == nullptr) return nullptr;
-  auto* copy = new (place) TaskParams34;
-  TaskParams34Assign(copy, this);
+  auto* copy = new (place) SessionStartParams;
+  SessionStartParamsAssign(copy, this);
   return copy;
 }
 
@@ -530,8 +530,8 @@ bool SyncExchange(const SessionInfoBuffer* buffer) {
 
 // The confirmed member count and the session's fault word as they stood at
 // the start; false after failing with 0x20000001.
-bool SyncMembersUnchanged(MemberSyncRequest* request, const ServiceManagerAA8* peers) {
-  if (request->expectedMemberCount == ServiceD18Forward() && ServiceAA8FaultWord(peers) == 0) return true;
+bool SyncMembersUnchanged(MemberSyncRequest* request, const SessionPeerManager* peers) {
+  if (request->expectedMemberCount == MembershipForward() && SessionPeersFaultWord(peers) == 0) return true;
   SyncFail(request, 0x20000001, kSyncUndoStart);
   return false;
 }
@@ -539,7 +539,7 @@ bool SyncMembersUnchanged(MemberSyncRequest* request, const ServiceManagerAA8* p
 // Waits for a task and takes its plain reply: 1 when it came, 0 while the
 // task runs, -1 after completing with the task's mapped status.
 int32_t SyncTaskOutcome(MemberSyncRequest* request, uint32_t kind) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->taskHandle)) return 0;
   PlainTaskMessage reply(kind);
   if (service->FetchTaskReply(&request->taskHandle, &reply)) return 1;
@@ -562,13 +562,13 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
   const uint32_t pairs = GetUserPairCount(users);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncClosingStep);
   if (!SyncExchange(buffer)) {
-    if (ServiceD18Forward() < 2) return SyncHardFail(request, kRequestStatusTimedOut);
-    if (pairs < ServiceD18Forward()) return;
+    if (MembershipForward() < 2) return SyncHardFail(request, kRequestStatusTimedOut);
+    if (pairs < MembershipForward()) return;
   } else {
     if (request->requiredMemberCount < 2) return SyncHardFail(request, kRequestManagerGone);
     if (pairs < request->requiredMemberCount) return;
@@ -579,13 +579,13 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   ClearTriple(&request->stepTimer);
   if (players > kSyncMostPlayers || players + others > kSyncMostMembers)
     return SyncHardFail(request, kRequestManagerGone);
-  TaskParams34 record;
+  SessionStartParams record;
   record.userIndex = buffer->userIndex;
   record.sessionId = buffer->session.sessionId;
   record.sessionKey = buffer->session.sessionKey;
   record.preStartValue = OnlineGetQwordA(&buffer->session);
   record.serviceWord = peers->latencyAggregate;
-  record.ownKey = GetD14Word28();
+  record.ownKey = GetPeerKeysWord28();
   record.expectedMembers = request->requiredMemberCount;
   if (MemberSyncExchangeFlagA(buffer) != 0) {
     // The service's own check decides whether the exchange goes on without
@@ -621,11 +621,11 @@ void MemberSyncWaitSessionTask(MemberSyncRequest* request) {
 
 void MemberSyncSendConfirmCode(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
   if (!SyncMembersUnchanged(request, peers)) return;
-  if (ServiceAA8SendCode(peers, kSyncConfirmCode)) request->syncStep = 8;
+  if (SessionPeersSendCode(peers, kSyncConfirmCode)) request->syncStep = 8;
 }
 
 void MemberSyncStartConfirmTimer(MemberSyncRequest* request) {
@@ -636,15 +636,15 @@ void MemberSyncStartConfirmTimer(MemberSyncRequest* request) {
 
 void MemberSyncSendMemberCounts(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
   if (!SyncMembersUnchanged(request, peers)) return;
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncUndoStart);
   if (request->isLeader != 0 &&
-      !ServiceAA8SendBlob(peers, MemberSyncBlobId(buffer), buffer->dataLength != 0 ? buffer->data : nullptr,
-                          buffer->dataLength))
+      !SessionPeersSendBlob(peers, MemberSyncBlobId(buffer), buffer->dataLength != 0 ? buffer->data : nullptr,
+                            buffer->dataLength))
     return;
   const uint32_t mode = SyncMode(buffer);
   const uint32_t required = request->requiredMemberCount;
@@ -663,13 +663,13 @@ void MemberSyncStartNetworkOp(MemberSyncRequest* request) {
     return;
   }
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoNetwork);
-  if (GetServiceManagerAA8() == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  if (GetSessionPeerManager() == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
   NetworkCoreManager* core = GetNetworkCoreManager();
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (core == nullptr || buffer == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
   ClearNetworkFailureReason(core);
-  NetworkCoreSetD04OperationParam(core, MemberSyncNetworkParam(buffer));
-  if (NetworkCoreForwardD04D(core) != 0) {
+  NetworkCoreSetNetSessionOperationParam(core, MemberSyncNetworkParam(buffer));
+  if (NetworkCoreForwardNetSessionD(core) != 0) {
     ClearNetworkFailureReason(core);
     return SyncFail(request, 0x20000001, kSyncUndoNetwork);
   }
@@ -680,7 +680,7 @@ void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   UserManager* users = GetUserManager();
   if (core == nullptr || users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
-  if (request->cancelRequested) NetworkCoreQueryD04(core, 1);
+  if (request->cancelRequested) NetworkCoreQueryNetSession(core, 1);
   if (IsNetworkBusy(core)) return;
   SetUserFlagBit(users, kSyncFlagNetwork, 1);
   if (HasNetworkFailureReason(core)) {
@@ -693,7 +693,7 @@ void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
     ClearNetworkFailureReason(core);
     return;
   }
-  NetworkCoreQueryD04(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
+  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
   request->syncStep = 13;
 }
 
@@ -704,14 +704,14 @@ void MemberSyncStartReadyTimer(MemberSyncRequest* request) {
 }
 
 void MemberSyncSendReady(MemberSyncRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
   request->readyPayload = 1;
   uint8_t body[4];
   StoreBE32(body, request->readyPayload);
-  if (ServiceAA8QueueMessage(peers, kSyncReadyMessage, body, 4, 1)) {
+  if (SessionPeersQueueMessage(peers, kSyncReadyMessage, body, 4, 1)) {
     SyncRestartTimer(request);
     request->syncStep = 15;
   }
@@ -747,7 +747,7 @@ void MemberSyncUndoNetworkOp(MemberSyncRequest* request) {
     request->syncStep = kSyncUndoStart;
     return;
   }
-  if (IsNetworkAndD04Ready(core)) {
+  if (IsNetworkAndNetSessionReady(core)) {
     ClearNetworkFailureReason(core);
     return SyncFail(request, 0x20000001, kSyncFinishStep);
   }
@@ -765,15 +765,15 @@ void MemberSyncWaitNetworkUndone(MemberSyncRequest* request) {
 }
 
 void MemberSyncStartUndoTask(MemberSyncRequest* request) {
-  if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8ResetPeers(peers);
+  if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersResetPeers(peers);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   UserManager* users = GetUserManager();
   if (buffer == nullptr || users == nullptr) {
     request->syncStep = 22;
     return;
   }
-  TaskParams35 record;
-  TaskParams35FromBuffer(&record, buffer);
+  SessionEndParams record;
+  SessionEndParamsFromBuffer(&record, buffer);
   record.localOnly = 1;
   if (!SyncExchange(buffer)) {
     for (UserEntry& entry : users->entries) entry = UserEntry{};
@@ -808,12 +808,12 @@ void MemberSyncWaitUndoTask(MemberSyncRequest* request) {
 }
 
 void MemberSyncSendClosingCode(MemberSyncRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr || SyncTimedOut(request) || peers->state != kSessionActive) {
     request->syncStep = 25;
     return;
   }
-  if (ServiceAA8SendCode(peers, kSyncClosingCode)) request->syncStep = 25;
+  if (SessionPeersSendCode(peers, kSyncClosingCode)) request->syncStep = 25;
 }
 
 void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {
@@ -828,14 +828,14 @@ void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {
 }
 
 void MemberSyncSendClosingMessage(MemberSyncRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncFinishStep);
   if (peers->state == kSessionIdle || request->cancelRequested || SyncTimedOut(request)) {
     request->syncStep = kSyncFinishStep;
     return;
   }
   const uint8_t body = 0;
-  if (ServiceAA8SendA(peers, kSyncClosingMessage, &body, 1, 1, 1, 0)) request->syncStep = kSyncFinishStep;
+  if (SessionPeersSendA(peers, kSyncClosingMessage, &body, 1, 1, 1, 0)) request->syncStep = kSyncFinishStep;
 }
 
 uint32_t MemberSyncFinish(MemberSyncRequest*) {

@@ -59,10 +59,10 @@ inline constexpr uint32_t kSyncFlagRecorded = 6;
 // the task reads the start record's words (the session's 64-bit value and
 // the member count); the user, session id and key, the session's word and
 // the own key travel with it.
-class TaskParams34 : public TaskMessage34 {
+class SessionStartParams : public SessionStartMessage {
  public:
-  TaskParams34() = default;
-  void Reset() override;  // TaskParams34Reset: the type code stays
+  SessionStartParams() = default;
+  void Reset() override;  // SessionStartParamsReset: the type code stays
   TaskMessage* Clone() const override;
   uint8_t userIndex = 255;
   SessionIdValue sessionId;
@@ -71,7 +71,7 @@ class TaskParams34 : public TaskMessage34 {
   uint32_t spareWord = 0;
   uint32_t ownKey = 0;
 };
-void TaskParams34Assign(TaskParams34* record, const TaskParams34* other);
+void SessionStartParamsAssign(SessionStartParams* record, const SessionStartParams* other);
 
 struct MemberReply {
   uint32_t received = 0;

@@ -5,8 +5,8 @@
 #include "online/net/network_config.h"
 #include "online/request_payloads.h"
 #include "online/requests/search_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_operation.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -15,69 +15,69 @@ SignOnPayload* NetworkVoiceArgument(RequestBase* request) {
 }
 
 // The network is gone: nothing more can be asked of it.
-void NetworkVoiceEnd(RequestKind1Or2* request, uint32_t status, uint32_t value) {
+void NetworkVoiceEnd(OnlineStartRequest* request, uint32_t status, uint32_t value) {
   CompleteRequest(request, status, value);
   request->step = 13;
 }
 
 // A task that ended without a reply: its mapped result, then `next`.
-void NetworkVoiceTaskFailed(RequestKind1Or2* request, int32_t next) {
+void NetworkVoiceTaskFailed(OnlineStartRequest* request, int32_t next) {
   CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
 
 }  // namespace
 
-RequestKind1Or2::RequestKind1Or2(void* argument, uint32_t kind)
+OnlineStartRequest::OnlineStartRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind, kind == 2 ? 1 : 0), kindWord(kind == 2 ? 1 : 0) {}
 
-uint32_t RequestKind1Or2::RequestStart() {
+uint32_t OnlineStartRequest::RequestStart() {
   SignOnPayload* record = NetworkVoiceArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   if (kindWord == 1) {
     step = 10;
     return 1;
   }
-  if (kindWord != 0) return RefuseStart(this, kKind1Or2NoNetwork);
+  if (kindWord != 0) return RefuseStart(this, kOnlineStartNoNetwork);
   if (record->configuration.setting1 > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
   step = 1;
   return 1;
 }
 
-uint32_t RequestKind1Or2::RequestUpdate() {
+uint32_t OnlineStartRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      if (kindWord == 0) Kind1Or2StartNetwork(this);
+      if (kindWord == 0) OnlineStartStartNetwork(this);
       break;
     case 2:
-      Kind1Or2AwaitNetworkStart(this);
+      OnlineStartAwaitNetworkStart(this);
       break;
     case 3:
       step = 7;
       break;
     case 4:
-      Kind1Or2RequestStop(this);
+      OnlineStartRequestStop(this);
       break;
     case 5:
-      Kind1Or2AwaitStop(this);
+      OnlineStartAwaitStop(this);
       break;
     case 6:
       step = 13;
       break;
     case 7:
-      Kind1Or2StartVoiceTask(this);
+      OnlineStartStartVoiceTask(this);
       break;
     case 8:
-      Kind1Or2AwaitVoiceTask(this);
+      OnlineStartAwaitVoiceTask(this);
       break;
     case 9:
-      Kind1Or2TakeUser(this);
+      OnlineStartTakeUser(this);
       break;
     case 10:
-      Kind1Or2StartReset(this);
+      OnlineStartStartReset(this);
       break;
     case 11:
-      Kind1Or2AwaitReset(this);
+      OnlineStartAwaitReset(this);
       break;
     case 12:
       step = 4;
@@ -90,7 +90,7 @@ uint32_t RequestKind1Or2::RequestUpdate() {
   return 0;
 }
 
-void Kind1Or2StartNetwork(RequestKind1Or2* request) {
+void OnlineStartStartNetwork(OnlineStartRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) {
     NetworkVoiceEnd(request, kRequestManagerGone, 0);
@@ -110,7 +110,7 @@ void Kind1Or2StartNetwork(RequestKind1Or2* request) {
   request->step = 2;
 }
 
-void Kind1Or2AwaitNetworkStart(RequestKind1Or2* request) {
+void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) {
     NetworkVoiceEnd(request, kRequestManagerGone, 0);
@@ -137,14 +137,14 @@ void Kind1Or2AwaitNetworkStart(RequestKind1Or2* request) {
     NetworkVoiceEnd(request, kRequestManagerGone, 0);
     return;
   }
-  NetworkCoreQueryD04(core, SessionTimeLimitMs(users->floatB));
+  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(users->floatB));
   request->step = 3;
 }
 
-void Kind1Or2RequestStop(RequestKind1Or2* request) {
+void OnlineStartRequestStop(OnlineStartRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) {
-    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
   if (IsNetworkChangePending(core)) return;
@@ -155,48 +155,48 @@ void Kind1Or2RequestStop(RequestKind1Or2* request) {
   }
   ClearNetworkFailureReason(core);
   if (NetworkCoreRequestStop(core) != 0) {
-    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
   request->step = 5;
 }
 
-void Kind1Or2AwaitStop(RequestKind1Or2* request) {
+void OnlineStartAwaitStop(OnlineStartRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) {
-    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
   if (IsNetworkChangePending(core)) return;
   if (HasNetworkFailureReason(core)) {
     ClearNetworkFailureReason(core);
-    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
   request->step = 6;
 }
 
-void Kind1Or2StartVoiceTask(RequestKind1Or2* request) {
+void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
   const auto* record = static_cast<SignOnPayload*>(request->operation);
   const OnlineConfig& settings = record->configuration;
-  TaskMessage1 message;
+  OnlineStartMessage message;
   message.userByte = record->userIndex;
   message.id.value = settings.titleId.value;
   message.words[0] = settings.setting1;
   message.words[2] = settings.setting2;
   message.words[3] = settings.setting3;
-  request->task = request->taskService->StartTask(kVoiceStartTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kOnlineStartTaskKind, &message, OnlineGetFloat28(request));
   // A task that could not be listed is seen as a task without a reply.
   request->step = 8;
 }
 
-void Kind1Or2AwaitVoiceTask(RequestKind1Or2* request) {
+void OnlineStartAwaitVoiceTask(OnlineStartRequest* request) {
   if (!request->taskService->IsTaskRunning(&request->task)) request->step = 9;
 }
 
-void Kind1Or2TakeUser(RequestKind1Or2* request) {
+void OnlineStartTakeUser(OnlineStartRequest* request) {
   auto* record = static_cast<SignOnPayload*>(request->operation);
-  TaskReply1 reply;
+  OnlineStartReply reply;
   if (request->taskService->FetchTaskReply(&request->task, &reply)) {
     if (!SignOnPayloadSetName(record, &reply.name)) {
       // The user's name could not be kept: the sign-on is not whole.
@@ -211,15 +211,15 @@ void Kind1Or2TakeUser(RequestKind1Or2* request) {
   NetworkVoiceTaskFailed(request, 4);
 }
 
-void Kind1Or2StartReset(RequestKind1Or2* request) {
-  TaskMessage2 message;
-  request->task = request->taskService->StartTask(kVoiceResetTaskKind, &message, OnlineGetFloat28(request));
+void OnlineStartStartReset(OnlineStartRequest* request) {
+  OnlineStopMessage message;
+  request->task = request->taskService->StartTask(kOnlineStopTaskKind, &message, OnlineGetFloat28(request));
   request->step = 11;
 }
 
-void Kind1Or2AwaitReset(RequestKind1Or2* request) {
+void OnlineStartAwaitReset(OnlineStartRequest* request) {
   if (request->taskService->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kVoiceResetTaskKind);
+  EmptyTaskReply reply(kOnlineStopTaskKind);
   if (request->taskService->FetchTaskReply(&request->task, &reply)) {
     request->step = 12;
     return;
@@ -227,9 +227,11 @@ void Kind1Or2AwaitReset(RequestKind1Or2* request) {
   NetworkVoiceTaskFailed(request, 13);
 }
 
-uint32_t RequestKind1Or2::FilterFinalStatus(uint32_t status) { return FilterStatusKind1Or2(this, status); }
+uint32_t OnlineStartRequest::FilterFinalStatus(uint32_t status) {
+  return FilterOnlineStartStatus(this, status);
+}
 
-uint32_t FilterStatusKind1Or2(const RequestKind1Or2* request, uint32_t status) {
+uint32_t FilterOnlineStartStatus(const OnlineStartRequest* request, uint32_t status) {
   static constexpr uint32_t kKind1Kept[] = {0x10000001, 0x10000003, 0x10000004, 0x10000005, 0x10000006,
                                             0x10000008, 0x1000000A, 0x40000001, 0x40000009};
   static constexpr uint32_t kKind2Kept[] = {0x10000001, 0x10000003, 0x10000005,

@@ -10,36 +10,35 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kVoiceStartTaskKind = 1;
-inline constexpr uint32_t kVoiceResetTaskKind = 2;
 // The most users a kind-1 sign-on record may ask for.
 inline constexpr uint32_t kKind1MaxUsers = 30;
 // The network error word that ends a kind-1 start with the network-lost
 // status.
 inline constexpr uint32_t kKind1NetworkLostWord = 13;
 inline constexpr uint32_t kKind1NetworkLostStatus = 0x40000009;
-inline constexpr uint32_t kKind1Or2NoNetwork = 0x10000007;
+inline constexpr uint32_t kOnlineStartNoNetwork = 0x10000007;
 
-class RequestKind1Or2 : public TaskRequest {
+class OnlineStartRequest : public TaskRequest {
  public:
   // kind: 1 or 2.
-  RequestKind1Or2(void* argument, uint32_t kind);        // RequestKind1Or2Ctor
-  uint32_t RequestStart() override;                      // Kind1Or2Start
-  uint32_t RequestUpdate() override;                     // Kind1Or2Update
-  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind1Or2
+  OnlineStartRequest(void* argument, uint32_t kind);     // OnlineStartCtor
+  uint32_t RequestStart() override;                      // OnlineStartStart
+  uint32_t RequestUpdate() override;                     // OnlineStartUpdate
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterOnlineStartStatus
 
   int32_t kindWord;  // 0 for kind 1, 1 for kind 2
   int32_t step = 0;  // the class's own state
 };
 
-void Kind1Or2StartNetwork(RequestKind1Or2* request);       // 1
-void Kind1Or2AwaitNetworkStart(RequestKind1Or2* request);  // 2
-void Kind1Or2RequestStop(RequestKind1Or2* request);        // 4
-void Kind1Or2AwaitStop(RequestKind1Or2* request);          // 5
-void Kind1Or2StartVoiceTask(RequestKind1Or2* request);     // 7
-void Kind1Or2AwaitVoiceTask(RequestKind1Or2* request);     // 8
-void Kind1Or2TakeUser(RequestKind1Or2* request);           // 9
-void Kind1Or2StartReset(RequestKind1Or2* request);         // 10
-void Kind1Or2AwaitReset(RequestKind1Or2* request);         // 11
-uint32_t FilterStatusKind1Or2(const RequestKind1Or2* request, uint32_t status);
+void OnlineStartStartNetwork(OnlineStartRequest* request);       // 1
+void OnlineStartAwaitNetworkStart(OnlineStartRequest* request);  // 2
+void OnlineStartRequestStop(OnlineStartRequest* request);        // 4
+void OnlineStartAwaitStop(OnlineStartRequest* request);          // 5
+void OnlineStartStartVoiceTask(OnlineStartRequest* request);     // 7
+void OnlineStartAwaitVoiceTask(OnlineStartRequest* request);     // 8
+void OnlineStartTakeUser(OnlineStartRequest* request);           // 9
+void OnlineStartStartReset(OnlineStartRequest* request);         // 10
+void OnlineStartAwaitReset(OnlineStartRequest* request);         // 11
+uint32_t FilterOnlineStartStatus(const OnlineStartRequest* request, uint32_t status);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-class ServiceManagerD0C;
+class SessionServices;
 
 class OnlineRequest {
  public:
@@ -27,7 +27,7 @@ class OnlineRequest {
   uint32_t kind;
   uint32_t mode;
   void* payload;  // the issuing description
-  ServiceManagerD0C* clientObject = nullptr;
+  SessionServices* clientObject = nullptr;
   uint32_t status = 0;     // the request's result code
   uint32_t value = 0;      // the request's result value
   uint32_t stateWord = 0;  // the last state answer (0 until first driven)

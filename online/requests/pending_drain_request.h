@@ -10,27 +10,27 @@
 #include "online/requests/request_base.h"
 
 // The statuses kind 52 ends with.
-inline constexpr uint32_t kKind52NotSignedIn = 0x40000004;
-inline constexpr uint32_t kKind52NoLink = 0x20000001;
-inline constexpr uint32_t kKind52SignedOut = 0x10000004;
+inline constexpr uint32_t kSignInCheckNotSignedIn = 0x40000004;
+inline constexpr uint32_t kSignInCheckNoLink = 0x20000001;
+inline constexpr uint32_t kSignInCheckSignedOut = 0x10000004;
 // The sign-in state of a user signed in to the service.
-inline constexpr uint32_t kKind52SignedInState = 2;
+inline constexpr uint32_t kSignInCheckSignedInState = 2;
 
-class RequestKind53 : public TaskRequest {
+class PendingDrainRequest : public TaskRequest {
  public:
-  explicit RequestKind53(void* argument) : TaskRequest(argument, 53) {}  // RequestKind53Ctor
-  uint32_t RequestStart() override;                                      // RequestKind53Start
-  uint32_t RequestUpdate() override;                                     // RequestKind53Poll
+  explicit PendingDrainRequest(void* argument) : TaskRequest(argument, 53) {}  // PendingDrainCtor
+  uint32_t RequestStart() override;                                            // PendingDrainStart
+  uint32_t RequestUpdate() override;                                           // PendingDrainPoll
 };
 
-class RequestKind52 : public RequestBase {
+class SignInCheckRequest : public RequestBase {
  public:
-  explicit RequestKind52(void* argument) : RequestBase(argument, 52) {}  // RequestKind52Ctor
-  uint32_t RequestStart() override;                                      // RequestKind52Start
-  uint32_t RequestUpdate() override;                                     // RequestKind52Poll
-  uint32_t FilterFinalStatus(uint32_t status) override;                  // RequestKind52MapStatus
+  explicit SignInCheckRequest(void* argument) : RequestBase(argument, 52) {}  // SignInCheckCtor
+  uint32_t RequestStart() override;                                           // SignInCheckStart
+  uint32_t RequestUpdate() override;                                          // SignInCheckPoll
+  uint32_t FilterFinalStatus(uint32_t status) override;                       // SignInCheckMapStatus
 
   uint32_t word = 0;
 };
 
-uint32_t RequestKind52MapStatus(uint32_t status);
+uint32_t SignInCheckMapStatus(uint32_t status);

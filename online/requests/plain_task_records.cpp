@@ -7,7 +7,7 @@
 
 using task_record_detail::CloneFilledRecord;
 
-void TaskMessage42::Reset() {
+void StorageEnumerateMessage::Reset() {
   word = 2;
   flag = 0;
   extraA = 0;
@@ -15,7 +15,7 @@ void TaskMessage42::Reset() {
   text.Clear();
 }
 
-uint32_t TaskMessage42Copy(TaskMessage42* record, const TaskMessage42* source) {
+uint32_t StorageEnumerateMessageCopy(StorageEnumerateMessage* record, const StorageEnumerateMessage* source) {
   record->word = source->word;
   record->flag = source->flag;
   record->extraA = source->extraA;
@@ -25,11 +25,12 @@ uint32_t TaskMessage42Copy(TaskMessage42* record, const TaskMessage42* source) {
   return ok;
 }
 
-TaskMessage* TaskMessage42::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage42* c) { return TaskMessage42Copy(c, this); });
+TaskMessage* StorageEnumerateMessage::Clone() const {
+  return CloneFilledRecord(
+      this, [this](StorageEnumerateMessage* c) { return StorageEnumerateMessageCopy(c, this); });
 }
 
-void TaskMessage41::Reset() {
+void StorageDownloadMessage::Reset() {
   word = 2;
   flag = 0;
   descriptor = 0;
@@ -39,7 +40,7 @@ void TaskMessage41::Reset() {
   userId.Clear();
 }
 
-uint32_t TaskMessage41Copy(TaskMessage41* record, const TaskMessage41* source) {
+uint32_t StorageDownloadMessageCopy(StorageDownloadMessage* record, const StorageDownloadMessage* source) {
   record->word = source->word;
   record->flag = source->flag;
   record->descriptor = source->descriptor;
@@ -51,25 +52,26 @@ uint32_t TaskMessage41Copy(TaskMessage41* record, const TaskMessage41* source) {
   return ok;
 }
 
-TaskMessage* TaskMessage41::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage41* c) { return TaskMessage41Copy(c, this); });
+TaskMessage* StorageDownloadMessage::Clone() const {
+  return CloneFilledRecord(this,
+                           [this](StorageDownloadMessage* c) { return StorageDownloadMessageCopy(c, this); });
 }
 
-void TaskMessage40Text::Reset() {
+void UserQueryTextMessage::Reset() {
   word = 2;
   flag = 0;
   text.Clear();
 }
 
-TaskMessage* TaskMessage40Text::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage40Text* c) {
+TaskMessage* UserQueryTextMessage::Clone() const {
+  return CloneFilledRecord(this, [this](UserQueryTextMessage* c) {
     c->word = word;
     c->flag = flag;
     return OnlineStringAssign(&c->text, text.data);
   });
 }
 
-void TaskMessage40::Reset() {
+void UserQueryMessage::Reset() {
   word = 2;
   flag = 0;
   extraA = 0;
@@ -79,7 +81,7 @@ void TaskMessage40::Reset() {
   value = 0;
 }
 
-uint32_t TaskMessage40Copy(TaskMessage40* record, const TaskMessage40* source) {
+uint32_t UserQueryMessageCopy(UserQueryMessage* record, const UserQueryMessage* source) {
   record->word = source->word;
   record->flag = source->flag;
   const uint32_t ok = OnlineStringAssign(&record->text, source->text.data);
@@ -91,8 +93,8 @@ uint32_t TaskMessage40Copy(TaskMessage40* record, const TaskMessage40* source) {
   return ok;
 }
 
-TaskMessage* TaskMessage40::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage40* c) { return TaskMessage40Copy(c, this); });
+TaskMessage* UserQueryMessage::Clone() const {
+  return CloneFilledRecord(this, [this](UserQueryMessage* c) { return UserQueryMessageCopy(c, this); });
 }
 
 template <uint32_t kType, bool kReply>
@@ -119,15 +121,15 @@ template class TaskWordRecord<38, false>;
 template class TaskWordRecord<41, true>;
 template class TaskWordRecord<17, false>;
 
-void TaskMessage44::Reset() {
+void FriendListMessage::Reset() {
   flag = 0;
   wordA = 0;
   wordB = 0;
   value.Clear();
 }
 
-TaskMessage* TaskMessage44::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage44* c) {
+TaskMessage* FriendListMessage::Clone() const {
+  return CloneFilledRecord(this, [this](FriendListMessage* c) {
     c->flag = flag;
     c->wordA = wordA;
     c->wordB = wordB;
@@ -136,15 +138,17 @@ TaskMessage* TaskMessage44::Clone() const {
   });
 }
 
-TaskReply44::TaskReply44() : PlainTaskMessage(44) { entries.entries.allocationTag = kTaskRecordAllocTag; }
+FriendListReply::FriendListReply() : PlainTaskMessage(44) {
+  entries.entries.allocationTag = kTaskRecordAllocTag;
+}
 
-void TaskReply44::Reset() {
+void FriendListReply::Reset() {
   DestroyTableEntries48(&entries.entries);
   typeCode = 0;
 }
 
-TaskMessage* TaskReply44::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply44* c) {
+TaskMessage* FriendListReply::Clone() const {
+  return CloneFilledRecord(this, [this](FriendListReply* c) {
     for (uint32_t i = 0; i < entries.entries.count; ++i) {
       if (!IdTextListAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
     }
@@ -152,28 +156,28 @@ TaskMessage* TaskReply44::Clone() const {
   });
 }
 
-TaskMessage* TaskMessage24::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage24* c) {
+TaskMessage* FlagByteMessage::Clone() const {
+  return CloneFilledRecord(this, [this](FlagByteMessage* c) {
     c->flag = flag;
     return uint32_t(1);
   });
 }
 
-void TaskReply24::Reset() {
+void FlagByteReply::Reset() {
   typeCode = 0;
   std::memset(block, 0, sizeof(block));
 }
 
-TaskMessage* TaskReply24::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply24* c) {
+TaskMessage* FlagByteReply::Clone() const {
+  return CloneFilledRecord(this, [this](FlagByteReply* c) {
     std::memcpy(c->block, block, sizeof(block));
     return uint32_t(1);
   });
 }
 
-TaskMessage23::~TaskMessage23() { RefVectorRelease(&ids); }
+GameInviteMessage::~GameInviteMessage() { RefVectorRelease(&ids); }
 
-void TaskMessage23::Reset() {
+void GameInviteMessage::Reset() {
   flag = 0;
   wordA = 0;
   wordB = 0;
@@ -182,7 +186,7 @@ void TaskMessage23::Reset() {
   secondText.Clear();
 }
 
-uint32_t TaskMessage23Copy(TaskMessage23* record, const TaskMessage23* source) {
+uint32_t GameInviteMessageCopy(GameInviteMessage* record, const GameInviteMessage* source) {
   if (record == source) return 1;
   record->flag = source->flag;
   const uint32_t ids = Id64ArrayAssign(&record->ids, &source->ids);
@@ -194,23 +198,24 @@ uint32_t TaskMessage23Copy(TaskMessage23* record, const TaskMessage23* source) {
   return ids && first && second ? 1u : 0u;
 }
 
-TaskMessage* TaskMessage23::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage23* c) { return TaskMessage23Copy(c, this); });
+TaskMessage* GameInviteMessage::Clone() const {
+  return CloneFilledRecord(this, [this](GameInviteMessage* c) { return GameInviteMessageCopy(c, this); });
 }
 
-TaskMessage16::~TaskMessage16() { RefVectorRelease(&ids); }
+PeerSessionLookupMessage::~PeerSessionLookupMessage() { RefVectorRelease(&ids); }
 
-void TaskMessage16::Reset() {
-  TaskMessage16ClearIds(this);
+void PeerSessionLookupMessage::Reset() {
+  PeerSessionLookupMessageClearIds(this);
   address.Clear();
   value8.Clear();
   value16.Clear();
   flag = 0xFF;
 }
 
-void TaskMessage16ClearIds(TaskMessage16* record) { RefVectorRelease(&record->ids); }
+void PeerSessionLookupMessageClearIds(PeerSessionLookupMessage* record) { RefVectorRelease(&record->ids); }
 
-uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source) {
+uint32_t PeerSessionLookupMessageAssign(PeerSessionLookupMessage* record,
+                                        const PeerSessionLookupMessage* source) {
   if (record == source) return 1;
   const uint32_t ok = Id64ArrayAssign(&record->ids, &source->ids);
   PeerAddressCopy(&record->address.address, &source->address.address);
@@ -221,8 +226,9 @@ uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source)
   return ok;
 }
 
-TaskMessage* TaskMessage16::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage16* c) { return TaskMessage16Assign(c, this); });
+TaskMessage* PeerSessionLookupMessage::Clone() const {
+  return CloneFilledRecord(
+      this, [this](PeerSessionLookupMessage* c) { return PeerSessionLookupMessageAssign(c, this); });
 }
 
 void TaskProgressQuery::Reset() {

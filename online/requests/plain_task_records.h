@@ -13,9 +13,9 @@
 #include "online/values/id_values.h"
 
 // Type 42: word 2, flag 0, two extra words, a text.
-class TaskMessage42 : public TaskMessage {
+class StorageEnumerateMessage : public TaskMessage {
  public:
-  TaskMessage42() : TaskMessage(42) {}
+  StorageEnumerateMessage() : TaskMessage(42) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   uint32_t word = 2;
@@ -26,13 +26,13 @@ class TaskMessage42 : public TaskMessage {
 };
 // Word, flag, both extra words, the text, the type code; 0 when the text
 // could not be copied.
-uint32_t TaskMessage42Copy(TaskMessage42* record, const TaskMessage42* source);
+uint32_t StorageEnumerateMessageCopy(StorageEnumerateMessage* record, const StorageEnumerateMessage* source);
 
 // Type 41: word 2, flag 0xFF, a text, a user id, a descriptor word, two
 // parameter words.
-class TaskMessage41 : public TaskMessage {
+class StorageDownloadMessage : public TaskMessage {
  public:
-  TaskMessage41() : TaskMessage(41) {}
+  StorageDownloadMessage() : TaskMessage(41) {}
   void Reset() override;  // flag 0 after it
   TaskMessage* Clone() const override;
   uint32_t word = 2;
@@ -43,12 +43,12 @@ class TaskMessage41 : public TaskMessage {
   uint32_t parameterA = 0;
   uint32_t parameterB = 0;
 };
-uint32_t TaskMessage41Copy(TaskMessage41* record, const TaskMessage41* source);
+uint32_t StorageDownloadMessageCopy(StorageDownloadMessage* record, const StorageDownloadMessage* source);
 
 // Type 40 with a text only: word 2, flag 0, a text.
-class TaskMessage40Text : public TaskMessage {
+class UserQueryTextMessage : public TaskMessage {
  public:
-  TaskMessage40Text() : TaskMessage(40) {}
+  UserQueryTextMessage() : TaskMessage(40) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   uint32_t word = 2;
@@ -58,9 +58,9 @@ class TaskMessage40Text : public TaskMessage {
 
 // Type 40: word 2, flag 0xFF, two extra words, a text, a descriptor word and
 // a 64-bit value.
-class TaskMessage40 : public TaskMessage {
+class UserQueryMessage : public TaskMessage {
  public:
-  TaskMessage40() : TaskMessage(40) {}
+  UserQueryMessage() : TaskMessage(40) {}
   void Reset() override;  // flag 0 after it
   TaskMessage* Clone() const override;
   uint32_t word = 2;
@@ -71,7 +71,7 @@ class TaskMessage40 : public TaskMessage {
   uint32_t descriptor = 0;
   uint64_t value = 0;
 };
-uint32_t TaskMessage40Copy(TaskMessage40* record, const TaskMessage40* source);
+uint32_t UserQueryMessageCopy(UserQueryMessage* record, const UserQueryMessage* source);
 
 // One word of payload: type 38 (sent), 41 (a reply), 17 (sent).
 template <uint32_t kType, bool kReply>
@@ -84,14 +84,14 @@ class TaskWordRecord : public TaskMessage {
   TaskMessage* Clone() const override;
   uint32_t word = 0;
 };
-using TaskMessage38 = TaskWordRecord<38, false>;
-using TaskReply41 = TaskWordRecord<41, true>;
-using TaskMessage17 = TaskWordRecord<17, false>;
+using UnsupportedMessage = TaskWordRecord<38, false>;
+using StorageDownloadReply = TaskWordRecord<41, true>;
+using VoiceLocalFlagSetMessage = TaskWordRecord<17, false>;
 
 // Type 44: flag 0, two words, an Id32.
-class TaskMessage44 : public TaskMessage {
+class FriendListMessage : public TaskMessage {
  public:
-  TaskMessage44() : TaskMessage(44) {}
+  FriendListMessage() : TaskMessage(44) {}
   void Reset() override;  // flag and both words 0, the Id32 cleared
   TaskMessage* Clone() const override;
   uint8_t flag = 0;
@@ -101,36 +101,36 @@ class TaskMessage44 : public TaskMessage {
 };
 
 // Type 44 reply: the found entries (id, text, two words).
-class TaskReply44 : public PlainTaskMessage {
+class FriendListReply : public PlainTaskMessage {
  public:
-  TaskReply44();
-  void Reset() override;  // TaskReply44Reset: the entries destroyed, the type code 0
+  FriendListReply();
+  void Reset() override;  // FriendListReplyReset: the entries destroyed, the type code 0
   TaskMessage* Clone() const override;
   IdTextList entries;
 };
 
 // Type 24: flag 255 (sent); the reply an 84-byte block.
-class TaskMessage24 : public TaskMessage {
+class FlagByteMessage : public TaskMessage {
  public:
-  TaskMessage24() : TaskMessage(24) {}
+  FlagByteMessage() : TaskMessage(24) {}
   void Reset() override { flag = 255; }
   TaskMessage* Clone() const override;
   uint8_t flag = 255;
 };
-inline constexpr uint32_t kTaskReply24Bytes = 84;
-class TaskReply24 : public PlainTaskMessage {
+inline constexpr uint32_t kFlagByteReplyBytes = 84;
+class FlagByteReply : public PlainTaskMessage {
  public:
-  TaskReply24() : PlainTaskMessage(24) {}
+  FlagByteReply() : PlainTaskMessage(24) {}
   void Reset() override;
   TaskMessage* Clone() const override;
-  uint8_t block[kTaskReply24Bytes] = {};
+  uint8_t block[kFlagByteReplyBytes] = {};
 };
 
 // Type 23: flag 0, ids, two words, two texts.
-class TaskMessage23 : public TaskMessage {
+class GameInviteMessage : public TaskMessage {
  public:
-  TaskMessage23() : TaskMessage(23) {}
-  ~TaskMessage23() override;
+  GameInviteMessage() : TaskMessage(23) {}
+  ~GameInviteMessage() override;
   void Reset() override;  // flag and both words 0, the ids and both texts gone
   TaskMessage* Clone() const override;
   uint8_t flag = 0;
@@ -142,14 +142,15 @@ class TaskMessage23 : public TaskMessage {
 };
 // The flag, the ids, both words, both texts and the type code; 0 when the
 // ids or a text could not be copied.
-uint32_t TaskMessage23Copy(TaskMessage23* record, const TaskMessage23* source);
+uint32_t GameInviteMessageCopy(GameInviteMessage* record, const GameInviteMessage* source);
 
 // Type 16: ids, an address, an 8-byte and a 16-byte value, a flag byte.
-class TaskMessage16 : public TaskMessage {
+class PeerSessionLookupMessage : public TaskMessage {
  public:
-  TaskMessage16() : TaskMessage(16) {}
-  ~TaskMessage16() override;
-  void Reset() override;  // TaskMessage16Reset: ids gone, address, id and key reset, user index 255
+  PeerSessionLookupMessage() : TaskMessage(16) {}
+  ~PeerSessionLookupMessage() override;
+  void Reset()
+      override;  // PeerSessionLookupMessageReset: ids gone, address, id and key reset, user index 255
   TaskMessage* Clone() const override;
   Id64Array ids{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   PeerAddressValue address;
@@ -158,10 +159,11 @@ class TaskMessage16 : public TaskMessage {
   uint8_t flag = 0xFF;  // the user index
 };
 // Only the id list emptied (storage freed).
-void TaskMessage16ClearIds(TaskMessage16* record);
+void PeerSessionLookupMessageClearIds(PeerSessionLookupMessage* record);
 // The ids, the address, the 8 and 16 value bytes, the flag and the type
 // code; 0 when the ids could not be copied.
-uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source);
+uint32_t PeerSessionLookupMessageAssign(PeerSessionLookupMessage* record,
+                                        const PeerSessionLookupMessage* source);
 
 // The progress query posted to a running task: command 2, a word and the
 // result word.
@@ -176,14 +178,3 @@ class TaskProgressQuery : public TaskMessage {
 };
 
 // The other names of the same records.
-using TaskParams42 = TaskMessage42;
-using TaskParams40 = TaskMessage40Text;
-using TaskParams40B = TaskMessage40;
-using TaskParams38 = TaskMessage38;
-using TaskResult41 = TaskReply41;
-using TaskParams44 = TaskMessage44;
-using TaskParams24 = TaskMessage24;
-using TaskResult24 = TaskReply24;
-using TaskParams23 = TaskMessage23;
-using TaskParams16 = TaskMessage16;
-using TaskParams17 = TaskMessage17;

@@ -3,8 +3,8 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
-TaskMessage* TaskMessage31::Clone() const {
-  auto* copy = OnlineNew<TaskMessage31>(kOnlineTagRequests);
+TaskMessage* QosLookupStartMessage::Clone() const {
+  auto* copy = OnlineNew<QosLookupStartMessage>(kOnlineTagRequests);
   if (copy == nullptr) return nullptr;
   copy->typeCode = typeCode;
   copy->entries = entries;
@@ -20,8 +20,8 @@ TaskMessage* QosCheckRecord::Clone() const {
   return copy;
 }
 
-TaskMessage* TaskMessage33::Clone() const {
-  auto* copy = OnlineNew<TaskMessage33>(kOnlineTagRequests);
+TaskMessage* QosListenDataMessage::Clone() const {
+  auto* copy = OnlineNew<QosListenDataMessage>(kOnlineTagRequests);
   if (copy == nullptr) return nullptr;
   copy->typeCode = typeCode;
   copy->data = data;

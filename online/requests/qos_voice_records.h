@@ -22,9 +22,9 @@ inline constexpr uint32_t kVoiceHasVoiceQueryRecordKind = 21;
 inline constexpr uint32_t kVoiceTalkingQueryRecordKind = 22;
 
 // Kind 31: the hosts to probe (address, session id and key of each entry).
-class TaskMessage31 : public TaskMessage {
+class QosLookupStartMessage : public TaskMessage {
  public:
-  TaskMessage31() : TaskMessage(kQosLookupStartRecordKind) {}
+  QosLookupStartMessage() : TaskMessage(kQosLookupStartRecordKind) {}
   TaskMessage* Clone() const override;
   const PeerIdRecord* entries = nullptr;  // borrowed
   uint32_t entryCount = 0;
@@ -48,9 +48,9 @@ class QosCheckRecord : public TaskMessage {
 };
 
 // Kind 33: the game bytes to publish as the listen reply data.
-class TaskMessage33 : public TaskMessage {
+class QosListenDataMessage : public TaskMessage {
  public:
-  TaskMessage33() : TaskMessage(kQosListenDataRecordKind) {}
+  QosListenDataMessage() : TaskMessage(kQosListenDataRecordKind) {}
   TaskMessage* Clone() const override;
   const uint8_t* data = nullptr;  // borrowed
   uint32_t length = 0;

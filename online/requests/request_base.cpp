@@ -5,8 +5,8 @@
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 RequestBase::RequestBase(void* argument, uint32_t kind, uint32_t mode)
     : OnlineRequest(kind, mode, argument), operation(argument), timeLimit(kDefaultRequestTimeLimit) {
@@ -169,7 +169,7 @@ uint32_t StartRequestTask(TaskRequest* request, uint32_t kind, const TaskMessage
 }
 
 uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 1;
@@ -181,7 +181,7 @@ uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
 }
 
 void CompleteWithTaskResult(RequestBase* request, TaskHandle* task) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   const uint32_t value = service->GetTaskResultValue(task);
   const uint32_t code = service->GetTaskResultCode(task);
   CompleteRequest(request, request->RequestMapReplyCode(code), value);
@@ -198,7 +198,7 @@ uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return 0;
   if (IsNetworkBusy(core)) {
-    NetworkCoreQueryD04(core, 1);
+    NetworkCoreQueryNetSession(core, 1);
     return 0;
   }
   return SignalTaskStop(request, task, request->cancelReason);
@@ -225,6 +225,6 @@ bool KeepsSessionStatus(uint32_t status) {
 }
 
 uint32_t CancelOnMemberFailure(RequestBase* request, uint32_t key, uint32_t code) {
-  request->RequestBase::RequestFire(key == GetD14Word28() ? code : kRequestStatusTimedOut);
+  request->RequestBase::RequestFire(key == GetPeerKeysWord28() ? code : kRequestStatusTimedOut);
   return 0;
 }

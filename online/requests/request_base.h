@@ -17,7 +17,7 @@
 #include "online/requests/online_request.h"
 #include "online/requests/task_message.h"
 
-class ServiceManagerD0C;
+class SessionServices;
 
 // The library's status codes the base itself produces.
 inline constexpr uint32_t kRequestStatusNoStorage = 0x10000001;
@@ -78,7 +78,7 @@ class RequestBase : public OnlineRequest, public OnlineEventListener, public Pee
   float timeLimit;
   OnlineTimer pauseTimer;
   uint32_t cancelRequested = 0;
-  ServiceManagerD0C* taskService = nullptr;
+  SessionServices* taskService = nullptr;
   uint32_t cancelReason = 0;
 };
 

@@ -3,7 +3,7 @@
 #include "online/managers/user_manager.h"
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/values/named_property_record.h"
 
 namespace {
@@ -46,12 +46,12 @@ uint32_t FillRowFromElement(IdPropertyItem* row, PayloadElement* element, bool o
 
 }  // namespace
 
-RequestKind30Or31::RequestKind30Or31(void* argument, uint32_t kind)
+StatsWriteRequest::StatsWriteRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind), kindWord(kind == 31 ? 1 : 0) {}
 
-uint32_t RequestKind30Or31::RequestStart() { return RequestKind30Or31Start(this); }
+uint32_t StatsWriteRequest::RequestStart() { return StatsWriteStart(this); }
 
-uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
+uint32_t StatsWriteStart(StatsWriteRequest* request) {
   auto* record = static_cast<RequestPayload*>(request->operation);
   if (record == nullptr || record->typeCode != kType11PayloadType || request->taskService == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -63,7 +63,7 @@ uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
     return 0;
   }
   auto* payload = static_cast<Type11Payload*>(record);
-  TaskMessage37 list;
+  StatsWriteMessage list;
   list.flagByte = payload->userIndex;
   list.ownOwners = request->kindWord == 1 ? 1 : 0;
   for (uint32_t i = 0; i < payload->elements.count; ++i) {
@@ -75,7 +75,7 @@ uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
       return 0;
     }
   }
-  request->task = request->taskService->StartTask(kRowWriteTaskKind, &list, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kStatsWriteTaskKind, &list, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     // A full task table: nothing was started, so nothing would ever end it.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -84,14 +84,14 @@ uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
   return 1;
 }
 
-uint32_t RequestKind30Or31::RequestUpdate() {
-  PlainTaskMessage reply(kRowWriteTaskKind);
+uint32_t StatsWriteRequest::RequestUpdate() {
+  PlainTaskMessage reply(kStatsWriteTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind30Or31::FilterFinalStatus(uint32_t status) { return FilterStatusKind30Or31(status); }
+uint32_t StatsWriteRequest::FilterFinalStatus(uint32_t status) { return FilterStatsWriteStatus(status); }
 
-uint32_t FilterStatusKind30Or31(uint32_t status) {
+uint32_t FilterStatsWriteStatus(uint32_t status) {
   return MapListedStatus(status, {0x2000000C, 0x40000001, 0x40000002, 0x40000003, 0x40000007, 0x40000009},
                          {{0, {0x40000004}}});
 }

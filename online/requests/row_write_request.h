@@ -8,22 +8,20 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-class RequestKind30Or31 : public TaskRequest {
+class StatsWriteRequest : public TaskRequest {
  public:
   // kind: 30 or 31.
-  RequestKind30Or31(void* argument, uint32_t kind);  // RequestKind30Or31Ctor
-  uint32_t RequestStart() override;                  // RequestKind30Or31Start (below)
+  StatsWriteRequest(void* argument, uint32_t kind);  // StatsWriteCtor
+  uint32_t RequestStart() override;                  // StatsWriteStart (below)
   uint32_t RequestUpdate() override;
-  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind30Or31
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatsWriteStatus
 
   int32_t kindWord;  // 0 for kind 30, 1 for kind 31
 };
 
-// The task kind the rows are sent to (and the reply's type).
-inline constexpr uint32_t kRowWriteTaskKind = 37;
-
 // The start: 1 when the rows went to a type-37 task; 0 when the request was
 // completed with a failure status instead.
-uint32_t RequestKind30Or31Start(RequestKind30Or31* request);
-uint32_t FilterStatusKind30Or31(uint32_t status);
+uint32_t StatsWriteStart(StatsWriteRequest* request);
+uint32_t FilterStatsWriteStatus(uint32_t status);

@@ -39,60 +39,62 @@ struct SearchEntryOps {
 
 }  // namespace
 
-void TaskMessage1::Reset() {
+void OnlineStartMessage::Reset() {
   userByte = 0;
   id.Clear();
   words[0] = 30;
   words[1] = words[2] = words[3] = 0;
 }
 
-void TaskMessage1Copy(TaskMessage1* message, const TaskMessage1* source) {
+void OnlineStartMessageCopy(OnlineStartMessage* message, const OnlineStartMessage* source) {
   message->typeCode = source->typeCode;
   message->userByte = source->userByte;
   message->id.value = source->id.value;
   std::memcpy(message->words, source->words, sizeof(message->words));
 }
 
-TaskMessage* TaskMessage1::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage1* c) {
-    TaskMessage1Copy(c, this);
+TaskMessage* OnlineStartMessage::Clone() const {
+  return CloneFilledRecord(this, [this](OnlineStartMessage* c) {
+    OnlineStartMessageCopy(c, this);
     return uint32_t(1);
   });
 }
 
-TaskMessage* TaskMessage2::Clone() const {
-  return CloneFilledRecord(this, [](TaskMessage2*) { return uint32_t(1); });
+TaskMessage* OnlineStopMessage::Clone() const {
+  return CloneFilledRecord(this, [](OnlineStopMessage*) { return uint32_t(1); });
 }
 
-void TaskReply1::Reset() {
+void OnlineStartReply::Reset() {
   name.Clear();
   id.Clear();
 }
 
-TaskMessage* TaskReply1::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply1* c) {
+TaskMessage* OnlineStartReply::Clone() const {
+  return CloneFilledRecord(this, [this](OnlineStartReply* c) {
     c->id.value = id.value;
     return OnlineStringCopy(&c->name, &name);
   });
 }
 
-TaskMessage3::~TaskMessage3() { TaskParams3SetBlob(this, nullptr, 0); }
+SessionCreateMessage::~SessionCreateMessage() { SessionCreateMessageSetBlob(this, nullptr, 0); }
 
-void TaskMessage3::Reset() {
+void SessionCreateMessage::Reset() {
   KeyedValueSetClear(this);
   byte = 255;
   std::memset(words, 0, sizeof(words));
   address.Clear();
   sessionId.Clear();
   key.Clear();
-  TaskParams3SetBlob(this, nullptr, 0);
+  SessionCreateMessageSetBlob(this, nullptr, 0);
   flagWord = 1;
   lastWord = 0;
 }
 
-void TaskMessage3ResetThunk(PropertyValueList* part) { static_cast<TaskMessage3*>(part)->Reset(); }
+void SessionCreateMessageResetThunk(PropertyValueList* part) {
+  static_cast<SessionCreateMessage*>(part)->Reset();
+}
 
-uint32_t TaskParams3SetBlob(TaskMessage3* record, const uint8_t* bytes, uint32_t length) {
+uint32_t SessionCreateMessageSetBlob(SessionCreateMessage* record, const uint8_t* bytes, uint32_t length) {
   if (record->blob != nullptr) HookFree2(record->blob);
   record->blob = nullptr;
   record->blobLength = 0;
@@ -107,7 +109,7 @@ uint32_t TaskParams3SetBlob(TaskMessage3* record, const uint8_t* bytes, uint32_t
   return 1;
 }
 
-uint32_t TaskMessage3Assign(TaskMessage3* record, const TaskMessage3* source) {
+uint32_t SessionCreateMessageAssign(SessionCreateMessage* record, const SessionCreateMessage* source) {
   if (record == source) return 1;
   record->byte = source->byte;
   std::memcpy(record->words, source->words, sizeof(record->words));
@@ -117,24 +119,25 @@ uint32_t TaskMessage3Assign(TaskMessage3* record, const TaskMessage3* source) {
   record->flagWord = source->flagWord;
   record->lastWord = source->lastWord;
   record->typeCode = source->typeCode;
-  const uint32_t blob = TaskParams3SetBlob(record, source->blob, source->blobLength);
+  const uint32_t blob = SessionCreateMessageSetBlob(record, source->blob, source->blobLength);
   const uint32_t values = KeyedValueVectorAssign(&record->values, &source->values);
   return blob && values ? 1 : 0;
 }
 
-TaskMessage* TaskMessage3::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage3* c) { return TaskMessage3Assign(c, this); });
+TaskMessage* SessionCreateMessage::Clone() const {
+  return CloneFilledRecord(this,
+                           [this](SessionCreateMessage* c) { return SessionCreateMessageAssign(c, this); });
 }
 
-void TaskReply3::Reset() {
+void SessionCreateReply::Reset() {
   address.Clear();
   sessionId.Clear();
   key.Clear();
   value = 0;
 }
 
-TaskMessage* TaskReply3::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply3* c) {
+TaskMessage* SessionCreateReply::Clone() const {
+  return CloneFilledRecord(this, [this](SessionCreateReply* c) {
     PeerAddressCopy(&c->address.address, &address.address);
     c->sessionId = sessionId;
     c->key = key;
@@ -147,12 +150,12 @@ uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source)
   return WordArrayAssign(vector, source);
 }
 
-TaskMessage5::~TaskMessage5() {
+SessionSearchMessage::~SessionSearchMessage() {
   PtrVectorFree(&entries16);
   PtrVectorFree(&descriptors);
 }
 
-void TaskMessage5::Reset() {
+void SessionSearchMessage::Reset() {
   // The descriptor list keeps its entries.
   KeyedValueSetClear(this);
   PtrVectorFree(&entries16);
@@ -165,7 +168,7 @@ void TaskMessage5::Reset() {
   std::memset(block, 0, sizeof(block));
 }
 
-uint32_t TaskParams5Assign(TaskMessage5* record, const TaskMessage5* source) {
+uint32_t SessionSearchMessageAssign(SessionSearchMessage* record, const SessionSearchMessage* source) {
   if (record == source) return 1;
   record->byte = source->byte;
   std::memcpy(record->words, source->words, sizeof(record->words));
@@ -181,8 +184,9 @@ uint32_t TaskParams5Assign(TaskMessage5* record, const TaskMessage5* source) {
   return values && entries && descriptors ? 1 : 0;
 }
 
-TaskMessage* TaskMessage5::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage5* c) { return TaskParams5Assign(c, this); });
+TaskMessage* SessionSearchMessage::Clone() const {
+  return CloneFilledRecord(this,
+                           [this](SessionSearchMessage* c) { return SessionSearchMessageAssign(c, this); });
 }
 
 uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEntry* entry) {
@@ -203,20 +207,20 @@ void DestroyElements16B(SessionSearchVector* v) {
 }
 
 // The destructor is the clear; only the class pointer differs.
-TaskReply5::~TaskReply5() { TaskReply5Clear(this); }
+SessionSearchReply::~SessionSearchReply() { SessionSearchReplyClear(this); }
 
-void TaskReply5::Reset() {
-  TaskReply5Clear(this);
+void SessionSearchReply::Reset() {
+  SessionSearchReplyClear(this);
   typeCode = 0;
 }
 
-void TaskReply5Clear(TaskReply5* reply) {
+void SessionSearchReplyClear(SessionSearchReply* reply) {
   DestroyElements16B(&reply->results);
   PtrVectorFree(&reply->results);
 }
 
-TaskMessage* TaskReply5::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply5* c) {
+TaskMessage* SessionSearchReply::Clone() const {
+  return CloneFilledRecord(this, [this](SessionSearchReply* c) {
     for (uint32_t i = 0; i < results.count; ++i) {
       if (!SessionSearchVectorAppend(&c->results, &results.data[i])) return uint32_t(0);
     }

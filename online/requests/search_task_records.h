@@ -12,30 +12,30 @@
 #include "online/values/property_field.h"
 
 // Type 1: a user byte, an id and four words (the first 30).
-class TaskMessage1 : public TaskMessage {
+class OnlineStartMessage : public TaskMessage {
  public:
-  TaskMessage1() : TaskMessage(1) {}
-  void Reset() override;  // TaskMessage1Reset: the cleared values
+  OnlineStartMessage() : TaskMessage(1) {}
+  void Reset() override;  // OnlineStartMessageReset: the cleared values
   TaskMessage* Clone() const override;
   uint8_t userByte = 0;
   Id32 id;
   uint32_t words[4] = {30, 0, 0, 0};
 };
 // Type code, byte, id and words.
-void TaskMessage1Copy(TaskMessage1* message, const TaskMessage1* source);
+void OnlineStartMessageCopy(OnlineStartMessage* message, const OnlineStartMessage* source);
 
 // Type 2: no payload (the voice chat reset).
-class TaskMessage2 : public TaskMessage {
+class OnlineStopMessage : public TaskMessage {
  public:
-  TaskMessage2() : TaskMessage(2) {}
+  OnlineStopMessage() : TaskMessage(2) {}
   TaskMessage* Clone() const override;
 };
 
 // Type 1 reply: the user's name and id.
-class TaskReply1 : public PlainTaskMessage {
+class OnlineStartReply : public PlainTaskMessage {
  public:
-  TaskReply1() : PlainTaskMessage(1) {}
-  void Reset() override;  // TaskReply1Reset: name and id reset
+  OnlineStartReply() : PlainTaskMessage(1) {}
+  void Reset() override;  // OnlineStartReplyReset: name and id reset
   TaskMessage* Clone() const override;
   OnlineString name{kTaskRecordAllocTag};
   Id64 id;
@@ -43,11 +43,11 @@ class TaskReply1 : public PlainTaskMessage {
 
 // Type 3: the session's properties, byte 255, seven words, an address, a
 // session id and key, a blob and two words (1, 0).
-class TaskMessage3 : public TaskMessage, public PropertyValueList {
+class SessionCreateMessage : public TaskMessage, public PropertyValueList {
  public:
-  TaskMessage3() : TaskMessage(3) {}
-  ~TaskMessage3() override;
-  void Reset() override;  // TaskParams3Reset: byte 255, blob freed, the next-to-last word 1
+  SessionCreateMessage() : TaskMessage(3) {}
+  ~SessionCreateMessage() override;
+  void Reset() override;  // SessionCreateMessageReset: byte 255, blob freed, the next-to-last word 1
   TaskMessage* Clone() const override;
   uint8_t byte = 255;
   uint32_t words[7] = {};
@@ -60,17 +60,17 @@ class TaskMessage3 : public TaskMessage, public PropertyValueList {
   uint32_t lastWord = 0;
 };
 // 1, or 0 when a copy failed.
-uint32_t TaskMessage3Assign(TaskMessage3* record, const TaskMessage3* source);
+uint32_t SessionCreateMessageAssign(SessionCreateMessage* record, const SessionCreateMessage* source);
 // Replaces the blob with a copy of the bytes (none for a null source or
 // length 0); 0 when the copy could not be stored (no blob then).
-uint32_t TaskParams3SetBlob(TaskMessage3* record, const uint8_t* bytes, uint32_t length);
-void TaskMessage3ResetThunk(PropertyValueList* part);
+uint32_t SessionCreateMessageSetBlob(SessionCreateMessage* record, const uint8_t* bytes, uint32_t length);
+void SessionCreateMessageResetThunk(PropertyValueList* part);
 
 // Type 3 reply: the created session's properties, address, id, key and a
 // 64-bit value.
-class TaskReply3 : public PlainTaskMessage, public PropertyValueList {
+class SessionCreateReply : public PlainTaskMessage, public PropertyValueList {
  public:
-  TaskReply3() : PlainTaskMessage(3) {}
+  SessionCreateReply() : PlainTaskMessage(3) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   PeerAddressValue address;
@@ -115,11 +115,11 @@ using FieldDescriptorVector = OnlineArrayHead<FieldDescriptor>;
 // Type 5: the search's properties, 16-byte entries, field descriptors, a
 // byte, three words, a key, a session id, an address, a word and an 84-byte
 // block.
-class TaskMessage5 : public TaskMessage, public PropertyValueList {
+class SessionSearchMessage : public TaskMessage, public PropertyValueList {
  public:
-  TaskMessage5() : TaskMessage(5) {}
-  ~TaskMessage5() override;
-  void Reset() override;  // TaskMessage5Reset: everything cleared but the descriptor list
+  SessionSearchMessage() : TaskMessage(5) {}
+  ~SessionSearchMessage() override;
+  void Reset() override;  // SessionSearchMessageReset: everything cleared but the descriptor list
   TaskMessage* Clone() const override;
   Entry16Vector entries16{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   FieldDescriptorVector descriptors{kTaskRecordAllocTag, nullptr, 0, 0, 16};
@@ -133,7 +133,7 @@ class TaskMessage5 : public TaskMessage, public PropertyValueList {
 };
 // Every member, the field descriptors included (the task works on its own
 // copy and reads them); 0 when a list could not be copied.
-uint32_t TaskParams5Assign(TaskMessage5* record, const TaskMessage5* source);
+uint32_t SessionSearchMessageAssign(SessionSearchMessage* record, const SessionSearchMessage* source);
 
 // One found session: its properties, address, id, key and four counts.
 class SessionSearchEntry : public PropertyValueList {
@@ -149,10 +149,10 @@ uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEn
 void DestroyElements16B(SessionSearchVector* v);
 
 // Type 5 reply: the found sessions.
-class TaskReply5 : public PlainTaskMessage {
+class SessionSearchReply : public PlainTaskMessage {
  public:
-  TaskReply5() : PlainTaskMessage(5) {}
-  ~TaskReply5() override;
+  SessionSearchReply() : PlainTaskMessage(5) {}
+  ~SessionSearchReply() override;
   void Reset() override;
   TaskMessage* Clone() const override;
   SessionSearchVector results{kTaskRecordAllocTag, nullptr, 0, 0, 16};
@@ -163,10 +163,4 @@ class TaskReply5 : public PlainTaskMessage {
 using HostResultRecord = SessionSearchEntry;
 inline void DestroyElements120(SessionSearchVector* v) { DestroyElements16B(v); }
 // The reply's results destroyed and their storage freed.
-void TaskReply5Clear(TaskReply5* reply);
-
-using TaskParams1 = TaskMessage1;
-using TaskParams3 = TaskMessage3;
-using TaskResult3 = TaskReply3;
-using TaskParams5 = TaskMessage5;
-using TaskResult5 = TaskReply5;
+void SessionSearchReplyClear(SessionSearchReply* reply);

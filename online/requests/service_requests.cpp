@@ -3,7 +3,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -22,23 +22,23 @@ bool ServiceInRange(uint32_t status, uint32_t first, uint32_t last) {
 
 }  // namespace
 
-uint32_t RequestKind39::RequestStart() {
+uint32_t StorageEnumerateRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage42 message;
+  StorageEnumerateMessage message;
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   message.extraA = record->secondPair[0];
   message.extraB = record->secondPair[1];
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return StartRequestTask(this, kKind39TaskKind, &message);
+  return StartRequestTask(this, kStorageEnumerateTaskKind, &message);
 }
 
-uint32_t RequestKind39::RequestUpdate() {
+uint32_t StorageEnumerateRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply42 reply;
+  StorageEnumerateReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   const auto* record = static_cast<Type12Payload*>(operation);
   ServiceOutputTable* table = record->outputTable;
@@ -63,12 +63,14 @@ uint32_t RequestKind39::RequestUpdate() {
   return 1;
 }
 
-uint32_t RequestKind39::FilterFinalStatus(uint32_t status) { return FilterStatusKind39(status); }
+uint32_t StorageEnumerateRequest::FilterFinalStatus(uint32_t status) {
+  return FilterStorageEnumerateStatus(status);
+}
 
-uint32_t RequestKind38::RequestStart() {
+uint32_t StorageDownloadRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage41 message;
+  StorageDownloadMessage message;
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   message.descriptor = record->descriptor.secondWord;
@@ -77,47 +79,49 @@ uint32_t RequestKind38::RequestStart() {
   message.userId.value = record->descriptor.userId.value;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return StartRequestTask(this, kKind38TaskKind, &message);
+  return StartRequestTask(this, kStorageDownloadTaskKind, &message);
 }
 
-uint32_t RequestKind38::RequestUpdate() {
+uint32_t StorageDownloadRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply41 reply;
+  StorageDownloadReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   if (uint32_t* result = static_cast<Type12Payload*>(operation)->resultWord) *result = reply.word;
   return 1;
 }
 
-uint32_t RequestKind38::FilterFinalStatus(uint32_t status) { return RequestKind38MapStatus(status); }
+uint32_t StorageDownloadRequest::FilterFinalStatus(uint32_t status) {
+  return StorageDownloadMapStatus(status);
+}
 
-uint32_t RequestKind37::RequestStart() {
+uint32_t ServerPathRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage40Text message;  // type code 40 for a task of kind 43
+  UserQueryTextMessage message;  // type code 40 for a task of kind 43
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return StartRequestTask(this, kKind37TaskKind, &message);
+  return StartRequestTask(this, kStoragePathRequestTaskKind, &message);
 }
 
-uint32_t RequestKind37::RequestUpdate() {
-  PlainTaskMessage reply(kKind37TaskKind);
+uint32_t ServerPathRequest::RequestUpdate() {
+  PlainTaskMessage reply(kStoragePathRequestTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind37::FilterFinalStatus(uint32_t status) { return FilterStatusKind37(status); }
+uint32_t ServerPathRequest::FilterFinalStatus(uint32_t status) { return FilterServerPathStatus(status); }
 
-RequestKind34To36::RequestKind34To36(void* argument, uint32_t kind)
+UserQueryRequest::UserQueryRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind, kind - 34), variant(int32_t(kind) - 34) {}
 
-uint32_t RequestKind34To36::RequestStart() {
+uint32_t UserQueryRequest::RequestStart() {
   Type12Payload* record = ServiceArgument(this);
-  if (record == nullptr) return ServiceRefuse(this, kKind34To36NoRecord);
+  if (record == nullptr) return ServiceRefuse(this, kUserQueryNoRecord);
   if (record->firstPair[0] == 0 && record->firstPair[1] == 0)
     return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage40 message;
+  UserQueryMessage message;
   message.word = record->descriptor.firstWord;
   message.flag = record->userIndex;
   message.extraA = record->firstPair[0];
@@ -125,17 +129,17 @@ uint32_t RequestKind34To36::RequestStart() {
   message.descriptor = record->descriptor.secondWord;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return StartRequestTask(this, kKind34To36TaskKind, &message);
+  return StartRequestTask(this, kUserQueryTaskKind, &message);
 }
 
-uint32_t RequestKind34To36::RequestUpdate() {
-  PlainTaskMessage reply(kKind34To36TaskKind);
+uint32_t UserQueryRequest::RequestUpdate() {
+  PlainTaskMessage reply(kUserQueryTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind34To36::FilterFinalStatus(uint32_t status) { return FilterStatusKind34To36(status); }
+uint32_t UserQueryRequest::FilterFinalStatus(uint32_t status) { return FilterUserQueryStatus(status); }
 
-uint32_t RequestKind34To36QueryProgress(RequestKind34To36* request, const void* query) {
+uint32_t UserQueryQueryProgress(UserQueryRequest* request, const void* query) {
   const auto* record = static_cast<const RequestPayload*>(query);
   if (record == nullptr || record->typeCode != kType12PayloadType || request->taskService == nullptr)
     return 0;
@@ -149,56 +153,58 @@ uint32_t RequestKind34To36QueryProgress(RequestKind34To36* request, const void* 
   return 1;
 }
 
-uint32_t CancelWithCode20000007(RequestKind34To36* request) {
-  request->Cancel(kKind34To36CancelCode);
+uint32_t CancelWithCode20000007(UserQueryRequest* request) {
+  request->Cancel(kUserQueryCancelCode);
   return 0;
 }
 
-uint32_t RequestKind32::RequestStart() {
+uint32_t SessionSequenceRequest::RequestStart() {
   auto* record = static_cast<RequestPayload*>(operation);
   if (record == nullptr || record->typeCode != kType11PayloadType || taskService == nullptr)
     return ServiceRefuse(this, kRequestStatusUnusable);
-  TaskMessage38 message;
+  UnsupportedMessage message;
   message.word = static_cast<Type11Payload*>(record)->ownerWord;
-  return StartRequestTask(this, kKind32TaskKind, &message);
+  return StartRequestTask(this, kUnsupportedTaskKind, &message);
 }
 
-uint32_t RequestKind32::RequestUpdate() {
-  PlainTaskMessage reply(kKind32TaskKind);
+uint32_t SessionSequenceRequest::RequestUpdate() {
+  PlainTaskMessage reply(kUnsupportedTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind32::FilterFinalStatus(uint32_t status) { return FilterStatusKind32(status); }
+uint32_t SessionSequenceRequest::FilterFinalStatus(uint32_t status) {
+  return FilterSessionSequenceStatus(status);
+}
 
-uint32_t FilterStatusKind39(uint32_t status) {
+uint32_t FilterStorageEnumerateStatus(uint32_t status) {
   if (ServiceInRange(status, 0x10000001, 0x1000000B) || status == 0x2000000C ||
       ServiceInRange(status, 0x40000001, 0x40000004) || status == 0x40000007)
     return status;
   return kRequestGenericFailure;
 }
 
-uint32_t RequestKind38MapStatus(uint32_t status) {
+uint32_t StorageDownloadMapStatus(uint32_t status) {
   if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x2000000C ||
       ServiceInRange(status, 0x40000001, 0x40000004) || status == 0x40000007)
     return status;
   return kRequestGenericFailure;
 }
 
-uint32_t FilterStatusKind37(uint32_t status) {
+uint32_t FilterServerPathStatus(uint32_t status) {
   if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x2000000C ||
       ServiceInRange(status, 0x40000001, 0x40000007))
     return status;
   return kRequestGenericFailure;
 }
 
-uint32_t FilterStatusKind34To36(uint32_t status) {
+uint32_t FilterUserQueryStatus(uint32_t status) {
   if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x20000007 || status == 0x20000009 ||
       ServiceInRange(status, 0x40000001, 0x40000003) || status == 0x40000007)
     return status;
   return kRequestGenericFailure;
 }
 
-uint32_t FilterStatusKind32(uint32_t status) {
+uint32_t FilterSessionSequenceStatus(uint32_t status) {
   if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x20000007 || status == 0x20000009 ||
       ServiceInRange(status, 0x40000001, 0x40000008))
     return status;

@@ -3,9 +3,9 @@
 #include "online/managers/user_manager.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -13,81 +13,82 @@ IdSessionRecord* SessionAddressArgument(RequestBase* request) {
   return RequestArgumentOf<IdSessionRecord>(request, kIdSessionRecordType);
 }
 
-IdSessionRecord* SessionAddressRecordOf(RequestKind6* request) {
+IdSessionRecord* SessionAddressRecordOf(SessionAddressRequest* request) {
   return static_cast<IdSessionRecord*>(request->operation);
 }
 
 // A task that ended without a reply: its mapped result, then `next`.
-void SessionAddressTaskFailed(RequestKind6* request, int32_t next) {
+void SessionAddressTaskFailed(SessionAddressRequest* request, SessionAddressRequest::Step next) {
   CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
 
 }  // namespace
 
-RequestKind6::RequestKind6(void* argument) : TaskRequest(argument, 6) {
+SessionAddressRequest::SessionAddressRequest(void* argument) : TaskRequest(argument, 6) {
   if (IdSessionRecord* record = SessionAddressArgument(this))
     ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
 }
 
-uint32_t RequestKind6::RequestStart() { return Kind6Start(this, &step); }
+uint32_t SessionAddressRequest::RequestStart() { return SessionAddressStart(this, &step); }
 
-uint32_t Kind6Start(TaskRequest* request, int32_t* step) {
+uint32_t SessionAddressStart(TaskRequest* request, int32_t* step) {
   if (SessionAddressArgument(request) == nullptr || request->taskService == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
-  if (GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(request, kKind6NoSessionManager, 0);
+  if (GetSessionPeerManager() == nullptr) {
+    CompleteRequest(request, kSessionAddressNoSessionManager, 0);
     return 0;
   }
-  *step = 1;
+  *step = kTaskRequestFirstStep;
   return 1;
 }
 
-uint32_t RequestKind6::RequestUpdate() {
+uint32_t SessionAddressRequest::RequestUpdate() {
   switch (step) {
-    case 1:
-      RequestKind6Step1(this);
+    case kStartAddressTask:
+      SessionAddressStartTask(this);
       break;
-    case 2:
-      Kind6TakeAddresses(this);
+    case kTakeAddresses:
+      SessionAddressTakeAddresses(this);
       break;
-    case 3:
-      step = 4;
+    case kAddressesTaken:
+      step = kBeginSetup;
       break;
-    case 4:
-      Kind6BeginSetup(this);
+    case kBeginSetup:
+      SessionAddressBeginSetup(this);
       break;
-    case 5:
-      RequestKind6Step5(this);
+    case kAwaitSetup:
+      SessionAddressAwaitSetup(this);
       break;
-    case 6:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8(); peers != nullptr) {
-        if (const UserManager* users = GetUserManager()) ServiceAA8RecordQuery(peers, OnlineGetFloatA(users));
+    case kQueryRecords:
+      if (SessionPeerManager* peers = GetSessionPeerManager(); peers != nullptr) {
+        if (const UserManager* users = GetUserManager())
+          SessionPeersRecordQuery(peers, OnlineGetFloatA(users));
       }
-      step = 13;
+      step = kDone;
       break;
-    case 7:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8Reset(peers);
-      step = 8;
+    case kResetPeers:
+      if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
+      step = kAwaitReset;
       break;
-    case 8:
-      RequestKind6Step8(this);
+    case kAwaitReset:
+      SessionAddressAwaitReset(this);
       break;
-    case 9:
-      step = 10;
+    case kPeersReset:
+      step = kStartLeaveTask;
       break;
-    case 10:
-      RequestKind6Step10(this);
+    case kStartLeaveTask:
+      SessionAddressStartLeave(this);
       break;
-    case 11:
-      RequestKind6Step11(this);
+    case kAwaitLeave:
+      SessionAddressAwaitLeave(this);
       break;
-    case 12:
-      step = 13;
+    case kLeft:
+      step = kDone;
       break;
-    case 13:
+    case kDone:
       return 1;
     default:
       break;
@@ -95,10 +96,10 @@ uint32_t RequestKind6::RequestUpdate() {
   return 0;
 }
 
-void RequestKind6Step1(RequestKind6* request) {
+void SessionAddressStartTask(SessionAddressRequest* request) {
   IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
-  TaskMessage6 message;
+  TitleAddressMessage message;
   message.value = record->word;  // the control word
   PeerAddressCopy(&message.address.address, &session.address.address);
   message.sessionId = session.sessionId;
@@ -106,53 +107,52 @@ void RequestKind6Step1(RequestKind6* request) {
   message.countA = OnlineGetFieldB(&session);
   message.countB = OnlineGetFieldC(&session);
   message.countC = OnlineGetFieldH(&session);
-  request->task =
-      request->taskService->StartTask(kSessionAddressTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kTitleAddressTaskKind, &message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
-    request->step = 13;
+    request->step = SessionAddressRequest::kDone;
     return;
   }
-  request->step = 2;
+  request->step = SessionAddressRequest::kTakeAddresses;
 }
 
-void Kind6TakeAddresses(RequestKind6* request) {
-  ServiceManagerD0C* service = request->taskService;
+void SessionAddressTakeAddresses(SessionAddressRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  TaskReply6 reply;
+  TitleAddressReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) {
-    SessionAddressTaskFailed(request, 13);
+    SessionAddressTaskFailed(request, SessionAddressRequest::kDone);
     return;
   }
   IdSessionRecord* record = SessionAddressRecordOf(request);
   PeerAddressCopy(&record->session.address.address, &reply.addressB.address);
   PeerAddressCopy(&request->address.address, &reply.addressA.address);
   record->words[0] = reply.value;  // the record's result word
-  request->step = 3;
+  request->step = SessionAddressRequest::kAddressesTaken;
 }
 
-void Kind6BeginSetup(RequestKind6* request) {
+void SessionAddressBeginSetup(SessionAddressRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
   if (peers == nullptr || users == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   const uint32_t slots = OnlineGetFieldB(&users->sessionInfo) + OnlineGetFieldC(&users->sessionInfo);
   if (users->floatAChanged != 0) {
     OnlineSetFloat28(request, users->floatA);
   } else {
-    ServiceAA8SetTimeLimit(peers, OnlineGetFloat28(request));
+    SessionPeersSetTimeLimit(peers, OnlineGetFloat28(request));
     if (slots >= 3) {
       const float extra = float(slots - 2) * kRequestTimeLimitStep;
-      ServiceAA8SetTimeLimit(peers, OnlineGetFloat28(request) + extra);
+      SessionPeersSetTimeLimit(peers, OnlineGetFloat28(request) + extra);
     }
   }
   IdSessionRecord* record = SessionAddressRecordOf(request);
@@ -160,7 +160,7 @@ void Kind6BeginSetup(RequestKind6* request) {
   PeerAddressCopy(&setup.address.address, &request->address.address);
   if (!SessionDescriptorAssign(&setup.session, &record->session)) {
     CompleteRequest(request, kRequestStatusNoStorage, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   setup.word = record->word;
@@ -169,72 +169,74 @@ void Kind6BeginSetup(RequestKind6* request) {
   params.session = &setup.session;
   params.joinWord = setup.word;
   const uint8_t* data = IdSessionRecordGetData(record);
-  if (ServiceAA8BeginSetup(peers, &params, data,
-                           data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
-    request->step = 5;
+  if (SessionPeersBeginSetup(peers, &params, data,
+                             data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+    request->step = SessionAddressRequest::kAwaitSetup;
     return;
   }
   CompleteRequest(request, peers->resultCode, 0);
-  request->step = 10;
+  request->step = SessionAddressRequest::kStartLeaveTask;
 }
 
-void RequestKind6Step5(RequestKind6* request) {
+void SessionAddressAwaitSetup(SessionAddressRequest* request) {
   if (request->cancelRequested) {
     CompleteRequest(request, kRequestStatusCancelled, 0);
-    request->step = 7;
+    request->step = SessionAddressRequest::kResetPeers;
     return;
   }
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) {
     CompleteRequest(request, kRequestManagerGone, 0);
-    request->step = 10;
+    request->step = SessionAddressRequest::kStartLeaveTask;
     return;
   }
   if (peers->state != kSessionIdle && peers->state != kSessionActive) return;
   if (peers->resultCode != 0) {
     CompleteRequest(request, peers->resultCode, 0);
-    request->step = 7;
+    request->step = SessionAddressRequest::kResetPeers;
     return;
   }
-  request->step = 6;
+  request->step = SessionAddressRequest::kQueryRecords;
 }
 
-void RequestKind6Step8(RequestKind6* request) {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+void SessionAddressAwaitReset(SessionAddressRequest* request) {
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) CompleteRequest(request, peers->resultCode, 0);
-  request->step = 9;
+  request->step = SessionAddressRequest::kPeersReset;
 }
 
-void RequestKind6Step10(RequestKind6* request) {
+void SessionAddressStartLeave(SessionAddressRequest* request) {
   const IdSessionRecord* record = SessionAddressRecordOf(request);
   const SessionInfo& session = record->session;
-  TaskMessage8 message;
+  SessionLeaveMessage message;
   message.value = record->word;
   PeerAddressCopy(&message.address.address, &session.address.address);
   message.sessionId = session.sessionId;
   message.key = session.sessionKey;
-  request->task =
-      request->taskService->StartTask(kSessionAddressCloseTaskKind, &message, OnlineGetFloat28(request));
-  request->step = 11;
+  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
+  request->step = SessionAddressRequest::kAwaitLeave;
 }
 
-void RequestKind6Step11(RequestKind6* request) {
-  ServiceManagerD0C* service = request->taskService;
+void SessionAddressAwaitLeave(SessionAddressRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kSessionAddressCloseTaskKind);
+  EmptyTaskReply reply(kSessionLeaveTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
-    request->step = 12;
+    request->step = SessionAddressRequest::kLeft;
     return;
   }
-  SessionAddressTaskFailed(request, 13);
+  SessionAddressTaskFailed(request, SessionAddressRequest::kDone);
 }
 
-uint32_t RequestKind6::RequestCancelHook(uint32_t) {
-  if (step < 1 || step > 3) return 1;
+uint32_t SessionAddressRequest::RequestCancelHook(uint32_t) {
+  if (step < SessionAddressRequest::kStartAddressTask || step > SessionAddressRequest::kAddressesTaken)
+    return 1;
   return SignalTaskStop(this, &task, 0);
 }
 
-uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return MapStatus(status); }
+uint32_t SessionAddressRequest::FilterFinalStatus(uint32_t status) { return MapStatus(status); }
 
-uint32_t RequestKind6::MapStatus(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000007); }
+uint32_t SessionAddressRequest::MapStatus(uint32_t status) {
+  return FilterSessionLookupStatus(status, 0x40000007);
+}

@@ -3,8 +3,8 @@
 #include "online/managers/user_manager.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ IdSessionRecord* SessionCreateArgument(RequestBase* request) {
   return RequestArgumentOf<IdSessionRecord>(request, kIdSessionRecordType);
 }
 
-void SessionCreateEnd(RequestKind3* request, uint32_t status) {
+void SessionCreateEnd(NewSessionRequest* request, uint32_t status) {
   CompleteRequest(request, status, 0);
   request->step = 7;
 }
 
 // The session's properties into the message, one value per field (an
 // empty one for a field without a value); 0 when one could not be stored.
-uint32_t SessionCreatePackProperties(TaskMessage3* message, SessionInfo* session) {
+uint32_t SessionCreatePackProperties(SessionCreateMessage* message, SessionInfo* session) {
   const uint32_t fields = PropertyRecordFieldCount(session);
   for (uint32_t i = 0; i < fields; ++i) {
     const Variant* value = PropertyRecordAt(session, i);
@@ -33,7 +33,7 @@ uint32_t SessionCreatePackProperties(TaskMessage3* message, SessionInfo* session
 
 // The created session's values into the record's session; 0 when a value
 // could not be stored.
-uint32_t SessionCreateTakeValues(SessionInfo* session, const TaskReply3* reply) {
+uint32_t SessionCreateTakeValues(SessionInfo* session, const SessionCreateReply* reply) {
   for (uint32_t i = 0; i < reply->values.count; ++i) {
     const KeyedValue& v = reply->values.data[i];
     if (!PropertyRecordSet(session, v.key, &v.value.value)) return 0;
@@ -47,12 +47,12 @@ uint32_t SessionCreateTakeValues(SessionInfo* session, const TaskReply3* reply) 
 
 }  // namespace
 
-RequestKind3::RequestKind3(void* argument) : TaskRequest(argument, 3) {
+NewSessionRequest::NewSessionRequest(void* argument) : TaskRequest(argument, 3) {
   if (IdSessionRecord* record = SessionCreateArgument(this))
     ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
 }
 
-uint32_t RequestKind3::RequestStart() {
+uint32_t NewSessionRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   if (SessionCreateArgument(this) == nullptr || taskService == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
@@ -60,23 +60,23 @@ uint32_t RequestKind3::RequestStart() {
   return 1;
 }
 
-uint32_t RequestKind3::RequestUpdate() {
+uint32_t NewSessionRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      Kind3StartCreate(this);
+      NewSessionStartCreate(this);
       break;
     case 2:
-      Kind3TakeSession(this);
+      NewSessionTakeSession(this);
       break;
     case 3:
     case 6:
       step = 7;
       break;
     case 4:
-      RequestKind3StartTask4(this);
+      NewSessionStartTask4(this);
       break;
     case 5:
-      RequestKind3FetchAck(this);
+      NewSessionFetchAck(this);
       break;
     case 7:
       return 1;
@@ -86,7 +86,7 @@ uint32_t RequestKind3::RequestUpdate() {
   return 0;
 }
 
-void Kind3StartCreate(RequestKind3* request) {
+void NewSessionStartCreate(NewSessionRequest* request) {
   if (request->cancelRequested) {
     SessionCreateEnd(request, kRequestStatusCancelled);
     return;
@@ -98,7 +98,7 @@ void Kind3StartCreate(RequestKind3* request) {
     SessionCreateEnd(request, kRequestManagerGone);
     return;
   }
-  TaskMessage3 message;
+  SessionCreateMessage message;
   message.byte = record->userIndex;
   message.words[0] = OnlineGetFieldB(&session);
   message.words[1] = OnlineGetFieldC(&session);
@@ -110,7 +110,8 @@ void Kind3StartCreate(RequestKind3* request) {
   message.lastWord = OnlineGetFieldK(&session);
   users->sessionInfo.auxFlag3 = OnlineGetFieldK(&session);
   const uint8_t* data = IdSessionRecordGetData(record);
-  if (!TaskParams3SetBlob(&message, data, data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+  if (!SessionCreateMessageSetBlob(&message, data,
+                                   data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
     SessionCreateEnd(request, kRequestStatusNoStorage);
     return;
   }
@@ -133,11 +134,11 @@ void Kind3StartCreate(RequestKind3* request) {
   request->step = 2;
 }
 
-void Kind3TakeSession(RequestKind3* request) {
-  ServiceManagerD0C* service = request->taskService;
+void NewSessionTakeSession(NewSessionRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   auto* record = static_cast<IdSessionRecord*>(request->operation);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   if (service->FetchTaskReply(&request->task, &reply) &&
       (record->word == 0 || SessionCreateTakeValues(&record->session, &reply))) {
     request->step = 3;
@@ -147,20 +148,20 @@ void Kind3TakeSession(RequestKind3* request) {
   request->step = 4;
 }
 
-void RequestKind3StartTask4(RequestKind3* request) {
+void NewSessionStartTask4(NewSessionRequest* request) {
   const auto* record = static_cast<IdSessionRecord*>(request->operation);
-  TaskMessage4 message;  // id and key stay zero
+  SessionDeleteMessage message;  // id and key stay zero
   message.userByte = record->userIndex;
   message.value = record->word;
   request->task =
-      request->taskService->StartTask(kSessionCounterpartTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionDeleteTaskKind, &message, OnlineGetFloat28(request));
   request->step = 5;
 }
 
-void RequestKind3FetchAck(RequestKind3* request) {
-  ServiceManagerD0C* service = request->taskService;
+void NewSessionFetchAck(NewSessionRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kSessionCounterpartTaskKind);
+  EmptyTaskReply reply(kSessionDeleteTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     request->step = 6;
     return;
@@ -169,7 +170,7 @@ void RequestKind3FetchAck(RequestKind3* request) {
   request->step = 7;
 }
 
-uint32_t RequestKind3::RequestCancelHook(uint32_t) {
+uint32_t NewSessionRequest::RequestCancelHook(uint32_t) {
   if (step < 1 || step > 3) return 1;
   return SignalTaskStop(this, &task, 0);
 }

@@ -10,21 +10,19 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kSessionCreateTaskKind = 3;
-inline constexpr uint32_t kSessionCounterpartTaskKind = 4;
-
-class RequestKind3 : public TaskRequest {
+class NewSessionRequest : public TaskRequest {
  public:
-  explicit RequestKind3(void* argument);  // RequestKind3Ctor: the time limit scaled by the session's slots
-  uint32_t RequestStart() override;       // Kind3StartOp
-  uint32_t RequestUpdate() override;      // Kind3Update
-  uint32_t RequestCancelHook(uint32_t reason) override;  // Kind3CancelHook
+  explicit NewSessionRequest(void* argument);  // NewSessionCtor: the time limit scaled by the session's slots
+  uint32_t RequestStart() override;            // NewSessionStartOp
+  uint32_t RequestUpdate() override;           // NewSessionUpdate
+  uint32_t RequestCancelHook(uint32_t reason) override;  // NewSessionCancelHook
 
   int32_t step = 0;
 };
 
-void Kind3StartCreate(RequestKind3* request);        // 1
-void Kind3TakeSession(RequestKind3* request);        // 2
-void RequestKind3StartTask4(RequestKind3* request);  // 4
-void RequestKind3FetchAck(RequestKind3* request);    // 5
+void NewSessionStartCreate(NewSessionRequest* request);  // 1
+void NewSessionTakeSession(NewSessionRequest* request);  // 2
+void NewSessionStartTask4(NewSessionRequest* request);   // 4
+void NewSessionFetchAck(NewSessionRequest* request);     // 5

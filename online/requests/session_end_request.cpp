@@ -5,10 +5,10 @@
 #include "online/requests/keyed_values.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -19,18 +19,18 @@ void SessionEndWith(SessionEndRequest* request, uint32_t status) {
 
 }  // namespace
 
-void TaskParams35::Reset() {
+void SessionEndParams::Reset() {
   userIndex = 255;
   sessionWordA = sessionWordB = sessionWordC = sessionWordD = 0;
   localOnly = 0;
 }
 
-TaskMessage* TaskParams35::Clone() const {
+TaskMessage* SessionEndParams::Clone() const {
   SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(TaskParams35));
+  void* place = OnlineAlloc(sizeof(SessionEndParams));
   SetOnlineAllocTag(0);
   if (place == nullptr) return nullptr;
-  auto* copy = new (place) TaskParams35;
+  auto* copy = new (place) SessionEndParams;
   copy->userIndex = userIndex;
   copy->sessionWordA = sessionWordA;
   copy->sessionWordB = sessionWordB;
@@ -45,7 +45,7 @@ SessionInfoBuffer* SessionEndArgument(RequestBase* request) {
   return RequestArgumentOf<SessionInfoBuffer>(request, kSessionInfoBufferType);
 }
 
-void TaskParams35FromBuffer(TaskParams35* record, const SessionInfoBuffer* buffer) {
+void SessionEndParamsFromBuffer(SessionEndParams* record, const SessionInfoBuffer* buffer) {
   record->userIndex = buffer->userIndex;
   record->sessionWordA = OnlineGetFieldB(&buffer->session);
   record->sessionWordB = OnlineGetFieldC(&buffer->session);
@@ -63,7 +63,7 @@ SessionEndRequest::SessionEndRequest(void* argument) : TaskRequest(argument, 41)
 uint32_t SessionEndRequest::RequestStart() {
   if (SessionEndArgument(this) == nullptr || taskService == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
-  if (GetServiceManagerAA8() == nullptr) return RefuseStart(this, kRequestManagerGone);
+  if (GetSessionPeerManager() == nullptr) return RefuseStart(this, kRequestManagerGone);
   TimerStart(&stepTimer);
   endStep = 1;
   return 1;
@@ -116,19 +116,19 @@ uint32_t SessionEndRequest::FilterFinalStatus(uint32_t status) { return SessionE
 uint32_t SessionEndRequest::RequestFire(uint32_t reason) { return AbortViaVirtual(this, &aborted, reason); }
 
 uint32_t SessionEndRequest::OnPeerError(uint32_t peer, uint32_t code) {
-  GetServiceManagerAA8();
-  GetServiceManagerCF4();
+  GetSessionPeerManager();
+  GetTransportBridge();
   return CancelOnMemberFailure(this, peer, code);
 }
 
 void SessionEndSendClosing(SessionEndRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
   const UserManager* users = GetUserManager();
   if (users != nullptr && TestUserFlagBit(users, kUserFlagTellSession) && peers->state != kSessionIdle &&
       request->cancelRequested == 0 && !(TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request))) {
     const uint8_t body = 0;
-    if (!ServiceAA8SendA(peers, kSessionEndMessage, &body, 1, 1, 1, 0)) return;
+    if (!SessionPeersSendA(peers, kSessionEndMessage, &body, 1, 1, 1, 0)) return;
   }
   request->endStep = 2;
 }
@@ -151,7 +151,7 @@ void SessionEndCheckNetwork(SessionEndRequest* request) {
     return;
   }
   ClearNetworkFailureReason(core);
-  if (IsNetworkAndD04Ready(core)) {
+  if (IsNetworkAndNetSessionReady(core)) {
     ClearNetworkFailureReason(core);
     return SessionEndWith(request, kRequestManagerGone);
   }
@@ -173,8 +173,8 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
   const UserManager* users = GetUserManager();
   if (buffer == nullptr) return SessionEndWith(request, kRequestStatusUnusable);
   if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
-  TaskParams35 message;
-  TaskParams35FromBuffer(&message, buffer);
+  SessionEndParams message;
+  SessionEndParamsFromBuffer(&message, buffer);
   message.localOnly = SessionEndExchangeFlagA(buffer) == 0 ? 1 : 0;
   if (SessionEndExchangeFlagA(buffer) != 0 || !TestUserFlagBit(users, kUserFlagStartTaskRan)) {
     request->endStep = 7;
@@ -189,7 +189,7 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
 }
 
 void SessionEndWaitUndoTask(SessionEndRequest* request) {
-  ServiceManagerD0C* service = request->taskService;
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   PlainTaskMessage reply(kSessionEndTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
@@ -202,9 +202,9 @@ void SessionEndWaitUndoTask(SessionEndRequest* request) {
 }
 
 void SessionEndResetPeers(SessionEndRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
-  ServiceAA8ResetPeers(peers);
+  SessionPeersResetPeers(peers);
   if (UserManager* users = GetUserManager()) ClearUserFlagBits(users);
   request->endStep = 10;
 }

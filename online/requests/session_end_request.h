@@ -10,10 +10,10 @@
 
 #include "online/online_timer.h"
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
 class SessionInfoBuffer;
 
-inline constexpr uint32_t kSessionEndTaskKind = 35;
 inline constexpr uint32_t kSessionEndMessage = 14;  // the session message of step 1
 // The user flag bits the request reads: 1 the start task ran, 2 the network
 // operation runs, 5 tell the session.
@@ -24,10 +24,10 @@ inline constexpr int32_t kSessionEndFinished = 11;
 
 // Type 35: the user index (255 none), the session's four slot words and
 // whether only this console ends.
-class TaskParams35 : public TaskMessage {
+class SessionEndParams : public TaskMessage {
  public:
-  TaskParams35() : TaskMessage(kSessionEndTaskKind) {}
-  void Reset() override;  // TaskParams35Reset: the type code stays
+  SessionEndParams() : TaskMessage(kSessionEndTaskKind) {}
+  void Reset() override;  // SessionEndParamsReset: the type code stays
   TaskMessage* Clone() const override;
   uint8_t userIndex = 255;
   uint32_t sessionWordA = 0, sessionWordB = 0, sessionWordC = 0, sessionWordD = 0;
@@ -55,7 +55,7 @@ class SessionEndRequest : public TaskRequest {
 SessionInfoBuffer* SessionEndArgument(RequestBase* request);
 // The undo task's user and the session's four slot words from the record
 // buffer; whether only this console ends stays as it was.
-void TaskParams35FromBuffer(TaskParams35* record, const SessionInfoBuffer* buffer);
+void SessionEndParamsFromBuffer(SessionEndParams* record, const SessionInfoBuffer* buffer);
 // The record buffer's exchange flag A (its word D).
 uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer);
 void SessionEndSendClosing(SessionEndRequest* request);

@@ -24,30 +24,30 @@
 class JoinParams;
 class SessionInfo;
 
-inline constexpr uint32_t kKind13AnnounceTask = 10;
-inline constexpr uint32_t kKind13LookupTask = 48;
-inline constexpr uint32_t kKind13LookupType = 47;  // the lookup message's type code
-inline constexpr uint32_t kKind13DescriptionTask = 11;
+inline constexpr uint32_t kSessionHandoverAnnounceTask = 10;
+inline constexpr uint32_t kSessionHandoverLookupTask = 48;
+inline constexpr uint32_t kSessionHandoverLookupType = 47;  // the lookup message's type code
+inline constexpr uint32_t kSessionHandoverDescriptionTask = 11;
 // The service message that carries the session description.
-inline constexpr uint32_t kKind13DescriptionMessage = 5;
+inline constexpr uint32_t kSessionHandoverDescriptionMessage = 5;
 // The session property that holds the argument's text after the reply.
-inline constexpr uint32_t kKind13TextProperty = 0x40008109;
+inline constexpr uint32_t kSessionHandoverTextProperty = 0x40008109;
 // The end of a reply whose text could not be kept in the session.
-inline constexpr uint32_t kKind13PropertyFailed = 0x00010009;
+inline constexpr uint32_t kSessionHandoverPropertyFailed = 0x00010009;
 // A description message that cannot be read.
-inline constexpr uint32_t kKind13BadDescription = 0x20000006;
-inline constexpr uint32_t kKind13ClaimRefused = 0x40000001;
-inline constexpr int32_t kKind13Finished = 22;
+inline constexpr uint32_t kSessionHandoverBadDescription = 0x20000006;
+inline constexpr uint32_t kSessionHandoverClaimRefused = 0x40000001;
+inline constexpr int32_t kSessionHandoverFinished = 22;
 
-class RequestKind13 : public TaskRequest {
+class SessionHandoverRequest : public TaskRequest {
  public:
-  explicit RequestKind13(void* argument) : TaskRequest(argument, 13) {}  // RequestKind13Ctor
-  ~RequestKind13() override;          // the membership manager no longer names the new host
-  uint32_t RequestStart() override;   // RequestKind13Start
-  uint32_t RequestUpdate() override;  // the state dispatcher
-  uint32_t RequestCancelHook(uint32_t reason) override;  // RequestKind13CancelHook
-  uint32_t FilterFinalStatus(uint32_t status) override;  // RequestKind13MapStatus
-  // Kind13OnPeerMessage: a session description (message 5) from the new
+  explicit SessionHandoverRequest(void* argument) : TaskRequest(argument, 13) {}  // SessionHandoverCtor
+  ~SessionHandoverRequest() override;  // the membership manager no longer names the new host
+  uint32_t RequestStart() override;    // SessionHandoverStart
+  uint32_t RequestUpdate() override;   // the state dispatcher
+  uint32_t RequestCancelHook(uint32_t reason) override;  // SessionHandoverCancelHook
+  uint32_t FilterFinalStatus(uint32_t status) override;  // SessionHandoverMapStatus
+  // SessionHandoverOnPeerMessage: a session description (message 5) from the new
   // member becomes the argument's; a malformed one ends the request.
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
 
@@ -58,32 +58,32 @@ class RequestKind13 : public TaskRequest {
 };
 
 // The argument record when present and of type 7, else null.
-JoinParams* Kind13Argument(RequestBase* request);
+JoinParams* SessionHandoverArgument(RequestBase* request);
 // The argument's words: the new member's key, the claim word (this console
 // is the new member) and the announce word (run states 1 to 3 first).
-uint32_t Kind13PeerKey(const JoinParams* record);
-uint32_t Kind13ClaimWord(const JoinParams* record);
-uint32_t Kind13AnnounceWord(const JoinParams* record);
+uint32_t SessionHandoverPeerKey(const JoinParams* record);
+uint32_t SessionHandoverClaimWord(const JoinParams* record);
+uint32_t SessionHandoverAnnounceWord(const JoinParams* record);
 
 // The source becomes the argument's session description, with the
 // argument's own slot fills; the adopted flag is set.
-void Kind13AdoptSession(RequestKind13* request, const SessionInfo* source);
+void SessionHandoverAdoptSession(SessionHandoverRequest* request, const SessionInfo* source);
 
-void Kind13Step1(RequestKind13* request);
-void Kind13Step2(RequestKind13* request);
-void Kind13Step4(RequestKind13* request);
-void Kind13Step5(RequestKind13* request);
-void Kind13Step7(RequestKind13* request);
-void Kind13Step8(RequestKind13* request);
-void Kind13Step9(RequestKind13* request);
-void Kind13Step10(RequestKind13* request);
-void RequestKind13Step11(RequestKind13* request);
-void Kind13Step13(RequestKind13* request);
-void RequestKind13Step14(RequestKind13* request);
-void RequestKind13Step15(RequestKind13* request);
-void RequestKind13Step16(RequestKind13* request);
-void Kind13Step17(RequestKind13* request);
-void RequestKind13Step19(RequestKind13* request);
-void Kind13Step20(RequestKind13* request);
-void Kind13Step21(RequestKind13* request);
-uint32_t RequestKind13MapStatus(uint32_t status);
+void SessionHandoverStep1(SessionHandoverRequest* request);
+void SessionHandoverStep2(SessionHandoverRequest* request);
+void SessionHandoverStep4(SessionHandoverRequest* request);
+void SessionHandoverStep5(SessionHandoverRequest* request);
+void SessionHandoverStep7(SessionHandoverRequest* request);
+void SessionHandoverStep8(SessionHandoverRequest* request);
+void SessionHandoverStep9(SessionHandoverRequest* request);
+void SessionHandoverStep10(SessionHandoverRequest* request);
+void SessionHandoverStep11(SessionHandoverRequest* request);
+void SessionHandoverStep13(SessionHandoverRequest* request);
+void SessionHandoverStep14(SessionHandoverRequest* request);
+void SessionHandoverStep15(SessionHandoverRequest* request);
+void SessionHandoverStep16(SessionHandoverRequest* request);
+void SessionHandoverStep17(SessionHandoverRequest* request);
+void SessionHandoverStep19(SessionHandoverRequest* request);
+void SessionHandoverStep20(SessionHandoverRequest* request);
+void SessionHandoverStep21(SessionHandoverRequest* request);
+uint32_t SessionHandoverMapStatus(uint32_t status);

@@ -1,10 +1,10 @@
 #include "online/requests/session_key_requests.h"
 
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -14,54 +14,56 @@ IdSessionRecord* SessionKeyArgument(RequestBase* request) {
 
 }  // namespace
 
-uint32_t RequestKind11::RequestStart() {
+uint32_t PeerHandshakeRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecord* record = SessionKeyArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage12 message;
+  PeerHandshakeMessage message;
   message.userByte = record->userIndex;
   message.user.value = record->id64.value;
   message.sessionId = *OnlineFieldAddr80(&record->session);
   message.key = *OnlineFieldAddr92(&record->session);
-  return StartRequestTask(this, kKind11TaskKind, &message);
+  return StartRequestTask(this, kPeerHandshakeTaskKind, &message);
 }
 
-uint32_t RequestKind11::RequestUpdate() { return RequestKind11Update(this); }
+uint32_t PeerHandshakeRequest::RequestUpdate() { return PeerHandshakeUpdate(this); }
 
-uint32_t RequestKind11::FilterFinalStatus(uint32_t status) { return RequestKind11MapStatus(status); }
+uint32_t PeerHandshakeRequest::FilterFinalStatus(uint32_t status) { return PeerHandshakeMapStatus(status); }
 
-uint32_t RequestKind11::OnPeerError(uint32_t peer, uint32_t code) {
-  if (GetServiceManagerAA8() != nullptr && code != kKind11IgnoredEvent && peer == GetD14Word28())
+uint32_t PeerHandshakeRequest::OnPeerError(uint32_t peer, uint32_t code) {
+  if (GetSessionPeerManager() != nullptr && code != kPeerHandshakeIgnoredEvent && peer == GetPeerKeysWord28())
     RequestFire(code);
   return 0;
 }
 
-uint32_t RequestKind8::RequestStart() {
+uint32_t SessionDeleteRequest::RequestStart() {
   IdSessionRecord* record = SessionKeyArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage4 message;
+  SessionDeleteMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
   message.sessionId = *OnlineFieldAddr80(&record->session);
   message.key = *OnlineFieldAddr92(&record->session);
-  return StartRequestTask(this, kKind8TaskKind, &message);
+  return StartRequestTask(this, kSessionDeleteTaskKind, &message);
 }
 
-uint32_t RequestKind8::RequestUpdate() { return RequestKind11Update(this); }
+uint32_t SessionDeleteRequest::RequestUpdate() { return PeerHandshakeUpdate(this); }
 
-uint32_t RequestKind8::FilterFinalStatus(uint32_t status) { return FilterStatusKind8(status); }
+uint32_t SessionDeleteRequest::FilterFinalStatus(uint32_t status) {
+  return FilterSessionDeleteStatus(status);
+}
 
-uint32_t RequestKind11Update(TaskRequest* request) {
-  EmptyTaskReply reply(kKind8TaskKind);
+uint32_t PeerHandshakeUpdate(TaskRequest* request) {
+  EmptyTaskReply reply(kSessionDeleteTaskKind);
   return TaskRequestPoll(request, &reply);
 }
 
-uint32_t RequestKind11MapStatus(uint32_t status) {
+uint32_t PeerHandshakeMapStatus(uint32_t status) {
   return MapListedStatus(
       status, {0x20000001, 0x20000002, 0x2000000C, 0x40000001, 0x40000002, 0x40000007, 0x40000008});
 }
 
-uint32_t FilterStatusKind8(uint32_t status) {
+uint32_t FilterSessionDeleteStatus(uint32_t status) {
   switch (status) {
     case 0x10000001:
     case 0x10000002:

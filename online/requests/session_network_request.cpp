@@ -5,9 +5,9 @@
 #include "online/managers/user_manager.h"
 #include "online/root/online_log.h"
 #include "online/service/notification_manager.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void NetRestartTimer(SessionNetworkRequest* request) {
   TimerStart(&request->stepTimer);
 }
 
-uint32_t OwnKey() { return GetD14Word28(); }
+uint32_t OwnKey() { return GetPeerKeysWord28(); }
 // The own member entry is in state 1 (check A) or in state 2 (check B).
 bool OwnPassesPeerCheckA(const UserManager* users) { return UserManagerPeerCheckA(users, OwnKey()) != 0; }
 bool OwnPassesPeerCheckB(const UserManager* users) { return UserManagerPeerCheckB(users, OwnKey()) != 0; }
@@ -45,10 +45,10 @@ uint32_t NetPhase(NetworkCoreManager* core) { return NetworkPlatformSubState(cor
 // The members whose session service reports them, and of those the ones in
 // state 1.
 uint32_t ReportingPeers(const UserManager* users, uint32_t* passingCheckA) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   uint32_t n = 0, m = 0;
   for (uint32_t i = 0; peers != nullptr && i < kUserPeerCount; ++i) {
-    if (ServiceAA8QueryD04(peers, i) == 0) continue;
+    if (SessionPeersQueryNetSession(peers, i) == 0) continue;
     ++n;
     if (UserManagerPeerCheckA(users, i)) ++m;
   }
@@ -97,7 +97,7 @@ SessionNetworkRequest::SessionNetworkRequest(void* argument, uint32_t kind)
 
 uint32_t DetermineOwnRole(SessionNetworkRequest* request) {
   const UserManager* users = GetUserManager();
-  if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
   request->ownRole = 0;
   if (OwnPassesPeerCheckB(users)) {
     request->ownRole = 2;
@@ -237,7 +237,7 @@ uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t 
 
 void SessionNetworkAnnounce(SessionNetworkRequest* request) {
   if (request->cancelRequested) return NetEnd(request, kRequestStatusCancelled);
-  if (ServiceD18Forward() < 2) {
+  if (MembershipForward() < 2) {
     // Alone in the session: nothing to announce.
     request->netStep = 4;
     return;
@@ -248,10 +248,11 @@ void SessionNetworkAnnounce(SessionNetworkRequest* request) {
   ClearNetworkFailureReason(core);
   if (!OwnPassesPeerCheckA(users) && !OwnPassesPeerCheckB(users))
     return NetEnd(request, kRequestStatusTimedOut);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
   const uint8_t body[4] = {};
-  if (!ServiceAA8SendA(peers, kSessionNetworkAnnounce, body, 4, 1, 1, 0)) return NetEnd(request, 0x20000005);
+  if (!SessionPeersSendA(peers, kSessionNetworkAnnounce, body, 4, 1, 1, 0))
+    return NetEnd(request, 0x20000005);
   TimerStart(&request->stepTimer);
   request->netStep = 2;
 }
@@ -286,7 +287,7 @@ void SessionNetworkStartWhenAnnounced(SessionNetworkRequest* request) {
   }
   FreeUserKeyListB(users);
   if (OwnPassesPeerCheckA(users)) {
-    if (NetworkCoreForwardD04E(core) == 0) {
+    if (NetworkCoreForwardNetSessionE(core) == 0) {
       request->netStep = 3;
       return;
     }
@@ -305,7 +306,7 @@ void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
-  if (request->cancelRequested) NetworkCoreQueryD04(core, 1);
+  if (request->cancelRequested) NetworkCoreQueryNetSession(core, 1);
   bool ready;
   if (OwnPassesPeerCheckB(users)) {
     ready = NetPhase(core) == 7;
@@ -333,11 +334,11 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
   }
   uint32_t m = 0;
   const uint32_t n = ReportingPeers(users, &m);
-  if (m != 0 && n != 1 && ServiceD18Forward() != 1) {
+  if (m != 0 && n != 1 && MembershipForward() != 1) {
     if (request->announced == 0) {
       if (OwnPassesPeerCheckB(users)) {
         SendClockMessage(GetNotificationManager(), 1);
-        request->settleCount = 2u * NetworkCoreForwardD04C(core);
+        request->settleCount = 2u * NetworkCoreForwardNetSessionC(core);
       }
       request->announced = 1;
       return;
@@ -351,15 +352,15 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
       return;
     }
     const uint8_t body[4] = {};
-    if (NetworkCoreForwardD04A(core, kSessionNetworkMessage, body, 4) == 4) {
+    if (NetworkCoreForwardNetSessionA(core, kSessionNetworkMessage, body, 4) == 4) {
       OnlineLog().debug(LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED);
       NetRestartTimer(request);
-      request->settleCount = 4u * NetworkCoreForwardD04C(core);
+      request->settleCount = 4u * NetworkCoreForwardNetSessionC(core);
       request->netStep = 6;
     }
     return;
   }
-  if (IsNetworkAndD04Ready(core)) {
+  if (IsNetworkAndNetSessionReady(core)) {
     ClearNetworkFailureReason(core);
     return NetEnd(request, 0x20000001);
   }
@@ -371,14 +372,14 @@ void SessionNetworkWaitMessageSettled(SessionNetworkRequest* request) {
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
   if (!NetTimedOut(request)) {
-    if (NetworkCoreForwardD04B(core)) return;
-    if (NetworkCoreGetD04ValueE(core) < ReportingPeers(users, nullptr)) return;
+    if (NetworkCoreForwardNetSessionB(core)) return;
+    if (NetworkCoreGetNetSessionValueE(core) < ReportingPeers(users, nullptr)) return;
     if (request->settleCount != 0) {
       --request->settleCount;
       return;
     }
   }
-  NetworkCoreClearD04ValueE(core);
+  NetworkCoreClearNetSessionValueE(core);
   request->netStep = 7;
 }
 
@@ -397,9 +398,9 @@ void SessionNetworkCheckPhase(SessionNetworkRequest* request) {
   if (!NetModeC(request, &modeC)) return;
   uint32_t r;
   if (modeC != 0) {
-    r = IsNetworkAndD04Ready(core);
+    r = IsNetworkAndNetSessionReady(core);
   } else if (request->ownRole == 1) {
-    r = NetworkCoreForwardD04F(core);
+    r = NetworkCoreForwardNetSessionF(core);
   } else {
     request->netStep = 8;
     return;
@@ -421,8 +422,8 @@ void SessionNetworkTidyAfterPhase(SessionNetworkRequest* request) {
   if (request->ownRole == 1 && IsNetworkBusy(core)) return;
   if (modeC != 0) SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
   if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
-  if (peers != nullptr && modeC != 0) ServiceAA8ResetPeers(peers);
+  SessionPeerManager* peers = GetSessionPeerManager();
+  if (peers != nullptr && modeC != 0) SessionPeersResetPeers(peers);
   request->netStep = 9;
 }
 
@@ -438,13 +439,13 @@ void SessionNetworkChooseNotice(SessionNetworkRequest* request) {
 }
 
 void SessionNetworkTellSession(SessionNetworkRequest* request) {
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
   const UserManager* users = GetUserManager();
   if (users != nullptr && TestUserFlagBit(users, kUserFlagTellNetwork) && peers->state != kSessionIdle &&
       request->cancelRequested == 0 && !NetTimedOut(request)) {
     const uint8_t body = 0;
-    if (!ServiceAA8SendA(peers, kSessionNetworkNotice, &body, 1, 1, 1, 0)) return;
+    if (!SessionPeersSendA(peers, kSessionNetworkNotice, &body, 1, 1, 1, 0)) return;
   }
   request->netStep = kSessionNetworkDone;
 }
@@ -454,7 +455,7 @@ void SessionNetworkSetSwitch(SessionNetworkRequest* request) {
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
-  if (NetworkCoreForwardD04K(core, kSessionNetworkSwitch, request->linkToggle) == 0) {
+  if (NetworkCoreForwardNetSessionK(core, kSessionNetworkSwitch, request->linkToggle) == 0) {
     // Refused: the next call tries the other value.
     request->linkToggle = request->linkToggle == 0 ? 1 : 0;
     return;
@@ -467,7 +468,7 @@ void SessionNetworkWaitSwitchReported(SessionNetworkRequest* request) {
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
-  if (NetworkCoreForwardD04L(core, OwnKey(), kSessionNetworkSwitch) == request->linkToggle)
+  if (NetworkCoreForwardNetSessionL(core, OwnKey(), kSessionNetworkSwitch) == request->linkToggle)
     request->netStep = 13;
 }
 
@@ -482,19 +483,20 @@ void SessionNetworkJoinOrWithdraw(SessionNetworkRequest* request) {
   if (NetTimedOut(request)) NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
-  const uint32_t r = request->waitForClear == 0 ? NetworkCoreForwardD04H(core) : NetworkCoreForwardD04I(core);
+  const uint32_t r =
+      request->waitForClear == 0 ? NetworkCoreForwardNetSessionH(core) : NetworkCoreForwardNetSessionI(core);
   if (r == 0) return;
   NetRestartTimer(request);
   request->netStep = 16;
 }
 
 void SessionNetworkWaitTakingPart(SessionNetworkRequest* request) {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr || peers->state == kSessionIdle) return NetEnd(request, kRequestManagerGone);
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
-  const uint32_t taking = NetworkCoreForwardD04J(core);
+  const uint32_t taking = NetworkCoreForwardNetSessionJ(core);
   if (request->waitForClear == 0 ? taking == 0 : taking != 0) return;
   request->netStep = 17;
 }

@@ -5,7 +5,7 @@
 #include "online/requests/search_task_records.h"
 #include "online/service/operation_bodies.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ Kind4Params* SessionQueryArgument(RequestBase* request) {
 
 // The query's member entries and properties into the message; the status to
 // complete with otherwise (0 when the message is whole).
-uint32_t SessionQueryPackQuery(TaskMessage5* message, PropertyList* query) {
+uint32_t SessionQueryPackQuery(SessionSearchMessage* message, PropertyList* query) {
   for (uint32_t i = 0; i < query->items.count; ++i) {
     const PropertyListItem& item = query->items.data[i];
     SearchMemberEntry entry;
@@ -38,7 +38,7 @@ uint32_t SessionQueryPackQuery(TaskMessage5* message, PropertyList* query) {
 
 // The fields every member gains, then member 0's schema as the descriptor
 // list; the status to complete with otherwise (0 when done).
-uint32_t SessionQueryPackSchema(TaskMessage5* message, RequestCountObject* members) {
+uint32_t SessionQueryPackSchema(SessionSearchMessage* message, RequestCountObject* members) {
   if (members == nullptr) return kRequestStatusUnusable;
   const uint32_t count = members->CountValue();
   if (count == 0) return kRequestStatusUnusable;
@@ -84,14 +84,14 @@ uint32_t SessionQueryCopyResult(SessionInfo* element, const HostResultRecord* fo
 
 }  // namespace
 
-RequestKind4Or5::RequestKind4Or5(void* argument, uint32_t kind)
+SessionSearchRequest::SessionSearchRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind, kind == 5 ? 1 : 0), variant(kind == 5 ? 1 : 0) {}
 
-uint32_t RequestKind4Or5::RequestStart() {
+uint32_t SessionSearchRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Kind4Params* record = SessionQueryArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage5 message;
+  SessionSearchMessage message;
   message.words[2] = variant == 1 ? 1 : 0;  // the kind-5 flag
   message.byte = record->userIndex;
   message.words[0] = record->query.firstWord;   // query word A
@@ -101,7 +101,7 @@ uint32_t RequestKind4Or5::RequestStart() {
   uint32_t failure = SessionQueryPackQuery(&message, &record->query);
   if (failure == 0) failure = SessionQueryPackSchema(&message, record->object);
   if (failure != 0) return RefuseStart(this, failure);
-  task = taskService->StartTask(kSessionQueryTaskKind, &message, OnlineGetFloat28(this));
+  task = taskService->StartTask(kSessionSearchTaskKind, &message, OnlineGetFloat28(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(this, kRequestStatusNoStorage, 0);
@@ -110,13 +110,13 @@ uint32_t RequestKind4Or5::RequestStart() {
   return 1;
 }
 
-uint32_t RequestKind4Or5::RequestUpdate() { return RequestKind4Or5FetchResults(this); }
+uint32_t SessionSearchRequest::RequestUpdate() { return SessionSearchFetchResults(this); }
 
-uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request) {
-  ServiceManagerD0C* service = request->taskService;
+uint32_t SessionSearchFetchResults(SessionSearchRequest* request) {
+  SessionServices* service = request->taskService;
   if (service == nullptr) return TaskRequestPoll(request, nullptr);
   if (service->IsTaskRunning(&request->task)) return 0;
-  TaskReply5 reply;
+  SessionSearchReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) return TaskRequestPoll(request, nullptr);
   auto* record = static_cast<Kind4Params*>(request->operation);
   RequestCountObject* list = record->object;
@@ -138,9 +138,11 @@ uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request) {
   return 1;
 }
 
-uint32_t RequestKind4Or5::FilterFinalStatus(uint32_t status) { return FilterStatusKind4Or5(status); }
+uint32_t SessionSearchRequest::FilterFinalStatus(uint32_t status) {
+  return FilterSessionSearchStatus(status);
+}
 
-uint32_t FilterStatusKind4Or5(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000008); }
+uint32_t FilterSessionSearchStatus(uint32_t status) { return FilterSessionLookupStatus(status, 0x40000008); }
 
 uint32_t FilterSessionLookupStatus(uint32_t status, uint32_t lookupFailure) {
   const uint32_t other = lookupFailure == 0x40000007 ? 0x40000008 : 0x40000007;

@@ -8,25 +8,23 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-// The task kind of the search (and the reply's type).
-inline constexpr uint32_t kSessionQueryTaskKind = 5;
-
-class RequestKind4Or5 : public TaskRequest {
+class SessionSearchRequest : public TaskRequest {
  public:
   // kind: 4 or 5.
-  RequestKind4Or5(void* argument, uint32_t kind);        // RequestKind4Or5Ctor
-  uint32_t RequestStart() override;                      // Kind4Or5Start
-  uint32_t RequestUpdate() override;                     // Kind4Or5Update
-  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind4Or5
+  SessionSearchRequest(void* argument, uint32_t kind);   // SessionSearchCtor
+  uint32_t RequestStart() override;                      // SessionSearchStart
+  uint32_t RequestUpdate() override;                     // SessionSearchUpdate
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterSessionSearchStatus
 
   uint32_t variant;  // 0 for kind 4, 1 for kind 5
 };
 
 // 0 while the task runs; 1 once the results were copied or the request
 // completed with the task's mapped result.
-uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request);
-uint32_t FilterStatusKind4Or5(uint32_t status);
+uint32_t SessionSearchFetchResults(SessionSearchRequest* request);
+uint32_t FilterSessionSearchStatus(uint32_t status);
 // The final status of a session lookup (kinds 4, 5 and 6): they differ only
 // in which of 0x40000007 and 0x40000008 reports a failed lookup; the
 // service's failures and the other of the two read as that one.

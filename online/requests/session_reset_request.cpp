@@ -3,37 +3,37 @@
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
-RequestKind7::~RequestKind7() { PtrVectorFree(&pendingKinds); }
+SessionResetRequest::~SessionResetRequest() { PtrVectorFree(&pendingKinds); }
 
-uint32_t RequestKind7::RequestStart() { return Kind6Start(this, &step); }
+uint32_t SessionResetRequest::RequestStart() { return SessionAddressStart(this, &step); }
 
-uint32_t RequestKind7::RequestUpdate() {
+uint32_t SessionResetRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      Kind7RecordPendingKinds(this);
+      SessionResetRecordPendingKinds(this);
       break;
     case 2:
-      Kind7DropFinishedKinds(this);
+      SessionResetDropFinishedKinds(this);
       break;
     case 3:
-      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8Reset(peers);
+      if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
       step = 4;
       break;
     case 4:
-      Kind7WaitServiceIdle(this);
+      SessionResetWaitServiceIdle(this);
       break;
     case 5:
       step = 6;
       break;
     case 6:
-      Kind7StartTask8(this);
+      SessionResetStartTask8(this);
       break;
     case 7:
-      Kind7WaitReply(this);
+      SessionResetWaitReply(this);
       break;
     case 8:
       step = 9;
@@ -46,33 +46,33 @@ uint32_t RequestKind7::RequestUpdate() {
   return 0;
 }
 
-void Kind7RecordPendingKinds(RequestKind7* request) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
-  for (uint32_t kind : kKind7WaitedKinds) {
+void SessionResetRecordPendingKinds(SessionResetRequest* request) {
+  OperationRegistry* registry = GetOperationRegistry();
+  for (uint32_t kind : kSessionResetWaitedKinds) {
     // A kind that cannot be recorded is not waited for.
-    if (registry != nullptr && ServiceAA0HasEntry(registry, kind))
+    if (registry != nullptr && OperationRegistryHasEntry(registry, kind))
       PtrVectorPushBack(&request->pendingKinds, &kind);
   }
   request->step = 2;
 }
 
-void Kind7DropFinishedKinds(RequestKind7* request) {
+void SessionResetDropFinishedKinds(SessionResetRequest* request) {
   WordArray& kinds = request->pendingKinds;
   if (kinds.count == 0) {
     request->step = 3;
     return;
   }
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   for (uint32_t i = 0; i < kinds.count; ++i) {
-    if (registry == nullptr || !ServiceAA0HasEntry(registry, kinds.data[i])) {
+    if (registry == nullptr || !OperationRegistryHasEntry(registry, kinds.data[i])) {
       PtrVectorRemoveAt(&kinds, i);
       return;
     }
   }
 }
 
-void Kind7WaitServiceIdle(RequestKind7* request) {
-  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+void SessionResetWaitServiceIdle(SessionResetRequest* request) {
+  const SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) {
     CompleteRequest(request, peers->resultCode, 0);
@@ -82,23 +82,23 @@ void Kind7WaitServiceIdle(RequestKind7* request) {
   request->step = 5;
 }
 
-void Kind7StartTask8(RequestKind7* request) {
+void SessionResetStartTask8(SessionResetRequest* request) {
   auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDescriptor* session = &record->session;
-  TaskMessage8 message;
+  SessionLeaveMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
   PeerAddressCopy(&message.address.address, &OnlineFieldAddr32(session)->address);
   message.sessionId = *OnlineFieldAddr80(session);
   message.key = *OnlineFieldAddr92(session);
-  request->task = request->taskService->StartTask(kSessionResetTaskKind, &message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
   request->step = 7;
 }
 
-void Kind7WaitReply(RequestKind7* request) {
-  ServiceManagerD0C* service = request->taskService;
+void SessionResetWaitReply(SessionResetRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  EmptyTaskReply reply(kSessionResetTaskKind);
+  EmptyTaskReply reply(kSessionLeaveTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     request->step = 8;
     return;
@@ -107,9 +107,9 @@ void Kind7WaitReply(RequestKind7* request) {
   request->step = 9;
 }
 
-uint32_t RequestKind7::FilterFinalStatus(uint32_t status) { return FilterStatusKind7(status); }
+uint32_t SessionResetRequest::FilterFinalStatus(uint32_t status) { return FilterSessionResetStatus(status); }
 
-uint32_t FilterStatusKind7(uint32_t status) {
+uint32_t FilterSessionResetStatus(uint32_t status) {
   switch (status) {
     case 0x10000003:
       return 0x40000008;

@@ -8,28 +8,28 @@
 
 #include "online/online_array.h"
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kSessionResetTaskKind = 8;
 // The operation kinds whose pending operations the reset waits for.
-inline constexpr uint32_t kKind7WaitedKinds[] = {15, 20, 42, 43, 44, 45, 46, 47, 48, 49};
+inline constexpr uint32_t kSessionResetWaitedKinds[] = {15, 20, 42, 43, 44, 45, 46, 47, 48, 49};
 // The pending kinds' list: allocation tag 3, growth step 16.
-inline constexpr uint32_t kKind7PendingTag = 3;
+inline constexpr uint32_t kSessionResetPendingTag = 3;
 
-class RequestKind7 : public TaskRequest {
+class SessionResetRequest : public TaskRequest {
  public:
-  explicit RequestKind7(void* argument) : TaskRequest(argument, 7) {}  // RequestKind7Ctor
-  ~RequestKind7() override;                                            // RequestKind7Dtor
-  uint32_t RequestStart() override;                                    // Kind6Start
-  uint32_t RequestUpdate() override;                                   // RequestKind7Update
-  uint32_t FilterFinalStatus(uint32_t status) override;                // FilterStatusKind7
+  explicit SessionResetRequest(void* argument) : TaskRequest(argument, 7) {}  // SessionResetCtor
+  ~SessionResetRequest() override;                                            // SessionResetDtor
+  uint32_t RequestStart() override;                                           // SessionAddressStart
+  uint32_t RequestUpdate() override;                                          // SessionResetUpdate
+  uint32_t FilterFinalStatus(uint32_t status) override;                       // FilterSessionResetStatus
 
   int32_t step = 0;
-  WordArray pendingKinds{kKind7PendingTag, nullptr, 0, 0, 16};
+  WordArray pendingKinds{kSessionResetPendingTag, nullptr, 0, 0, 16};
 };
 
-void Kind7RecordPendingKinds(RequestKind7* request);  // 1
-void Kind7DropFinishedKinds(RequestKind7* request);   // 2
-void Kind7WaitServiceIdle(RequestKind7* request);     // 4
-void Kind7StartTask8(RequestKind7* request);          // 6
-void Kind7WaitReply(RequestKind7* request);           // 7
-uint32_t FilterStatusKind7(uint32_t status);
+void SessionResetRecordPendingKinds(SessionResetRequest* request);  // 1
+void SessionResetDropFinishedKinds(SessionResetRequest* request);   // 2
+void SessionResetWaitServiceIdle(SessionResetRequest* request);     // 4
+void SessionResetStartTask8(SessionResetRequest* request);          // 6
+void SessionResetWaitReply(SessionResetRequest* request);           // 7
+uint32_t FilterSessionResetStatus(uint32_t status);

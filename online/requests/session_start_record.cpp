@@ -3,15 +3,15 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
-void TaskMessage34::Reset() {
+void SessionStartMessage::Reset() {
   memberFlags = 0;
   preStartValue = 0;
   waitForMembers = 0;
   expectedMembers = 0;
 }
 
-TaskMessage* TaskMessage34::Clone() const {
-  auto* copy = OnlineNew<TaskMessage34>(kOnlineTagRequests);
+TaskMessage* SessionStartMessage::Clone() const {
+  auto* copy = OnlineNew<SessionStartMessage>(kOnlineTagRequests);
   if (copy == nullptr) return nullptr;
   copy->typeCode = typeCode;
   copy->memberFlags = memberFlags;

@@ -9,9 +9,9 @@
 
 inline constexpr uint32_t kSessionStartRecordKind = 34;
 
-class TaskMessage34 : public TaskMessage {
+class SessionStartMessage : public TaskMessage {
  public:
-  TaskMessage34() : TaskMessage(kSessionStartRecordKind) {}
+  SessionStartMessage() : TaskMessage(kSessionStartRecordKind) {}
   void Reset() override;
   TaskMessage* Clone() const override;
 

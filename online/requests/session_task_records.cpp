@@ -60,27 +60,27 @@ void DestroyUserAddressEntries(UserAddressEntryVector* v) {
   ClassVectorDestroyAll<UserAddressEntry, UserAddressEntryOps>(v);
 }
 
-void TaskMessage10::Reset() {
+void PeerBroadcastMessage::Reset() {
   localUser.Clear();
   peerUser.Clear();
 }
 
-TaskMessage* TaskMessage10::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage10* c) {
+TaskMessage* PeerBroadcastMessage::Clone() const {
+  return CloneFilledRecord(this, [this](PeerBroadcastMessage* c) {
     c->localUser.value = localUser.value;
     c->peerUser.value = peerUser.value;
     return uint32_t(1);
   });
 }
 
-void TaskReply11::Reset() {
+void SessionHostChangeReply::Reset() {
   address.Clear();
   sessionId.Clear();
   key.Clear();
 }
 
-TaskMessage* TaskReply11::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply11* c) {
+TaskMessage* SessionHostChangeReply::Clone() const {
+  return CloneFilledRecord(this, [this](SessionHostChangeReply* c) {
     PeerAddressCopy(&c->address.address, &address.address);
     c->sessionId = sessionId;
     c->key = key;
@@ -88,7 +88,7 @@ TaskMessage* TaskReply11::Clone() const {
   });
 }
 
-void TaskMessage11::Reset() {
+void SessionHostChangeMessage::Reset() {
   KeyedValueSetClear(this);
   byte = 0;
   word = 0;
@@ -99,7 +99,8 @@ void TaskMessage11::Reset() {
   key.Clear();
 }
 
-uint32_t TaskMessage11Copy(TaskMessage11* message, const TaskMessage11* source) {
+uint32_t SessionHostChangeMessageCopy(SessionHostChangeMessage* message,
+                                      const SessionHostChangeMessage* source) {
   if (message == source) return 1;
   if (!KeyedValueVectorAssign(&message->values, &source->values)) return 0;
   message->byte = source->byte;
@@ -113,24 +114,27 @@ uint32_t TaskMessage11Copy(TaskMessage11* message, const TaskMessage11* source) 
   return 1;
 }
 
-TaskMessage* TaskMessage11::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage11* c) { return TaskMessage11Copy(c, this); });
+TaskMessage* SessionHostChangeMessage::Clone() const {
+  return CloneFilledRecord(
+      this, [this](SessionHostChangeMessage* c) { return SessionHostChangeMessageCopy(c, this); });
 }
 
-void TaskMessage11ResetThunk(PropertyValueList* part) { static_cast<TaskMessage11*>(part)->Reset(); }
-
-void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags) {
-  TaskMessageDelete(static_cast<TaskMessage11*>(part), flags);
+void SessionHostChangeMessageResetThunk(PropertyValueList* part) {
+  static_cast<SessionHostChangeMessage*>(part)->Reset();
 }
 
-void TaskMessage12::Reset() {
+void SessionHostChangeMessageDeleteThunk(PropertyValueList* part, uint32_t flags) {
+  TaskMessageDelete(static_cast<SessionHostChangeMessage*>(part), flags);
+}
+
+void PeerHandshakeMessage::Reset() {
   userByte = 0;
   user.Clear();
   sessionId.Clear();
   key.Clear();
 }
 
-void TaskMessage12Copy(TaskMessage12* message, const TaskMessage12* source) {
+void PeerHandshakeMessageCopy(PeerHandshakeMessage* message, const PeerHandshakeMessage* source) {
   if (message == source) return;
   message->userByte = source->userByte;
   message->user.value = source->user.value;
@@ -139,22 +143,22 @@ void TaskMessage12Copy(TaskMessage12* message, const TaskMessage12* source) {
   message->typeCode = source->typeCode;
 }
 
-TaskMessage* TaskMessage12::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage12* c) {
-    TaskMessage12Copy(c, this);
+TaskMessage* PeerHandshakeMessage::Clone() const {
+  return CloneFilledRecord(this, [this](PeerHandshakeMessage* c) {
+    PeerHandshakeMessageCopy(c, this);
     return uint32_t(1);
   });
 }
 
-void TaskMessage4::Reset() {
+void SessionDeleteMessage::Reset() {
   userByte = 255;
   value = 0;
   sessionId.Clear();
   key.Clear();
 }
 
-TaskMessage* TaskMessage4::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage4* c) {
+TaskMessage* SessionDeleteMessage::Clone() const {
+  return CloneFilledRecord(this, [this](SessionDeleteMessage* c) {
     c->userByte = userByte;
     c->value = value;
     c->sessionId = sessionId;
@@ -163,7 +167,7 @@ TaskMessage* TaskMessage4::Clone() const {
   });
 }
 
-void TaskMessage6Copy(TaskMessage6* message, const TaskMessage6* source) {
+void TitleAddressMessageCopy(TitleAddressMessage* message, const TitleAddressMessage* source) {
   if (message == source) return;
   message->value = source->value;
   PeerAddressCopy(&message->address.address, &source->address.address);
@@ -175,22 +179,22 @@ void TaskMessage6Copy(TaskMessage6* message, const TaskMessage6* source) {
   message->typeCode = source->typeCode;
 }
 
-TaskMessage* TaskMessage6::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage6* c) {
-    TaskMessage6Copy(c, this);
+TaskMessage* TitleAddressMessage::Clone() const {
+  return CloneFilledRecord(this, [this](TitleAddressMessage* c) {
+    TitleAddressMessageCopy(c, this);
     return uint32_t(1);
   });
 }
 
-void TaskReply6::Reset() {
+void TitleAddressReply::Reset() {
   addressA.Clear();
   addressB.Clear();
   value = 0;
   typeCode = 0;
 }
 
-TaskMessage* TaskReply6::Clone() const {
-  return CloneFilledRecord(this, [this](TaskReply6* c) {
+TaskMessage* TitleAddressReply::Clone() const {
+  return CloneFilledRecord(this, [this](TitleAddressReply* c) {
     PeerAddressCopy(&c->addressA.address, &addressA.address);
     PeerAddressCopy(&c->addressB.address, &addressB.address);
     c->value = value;
@@ -198,7 +202,7 @@ TaskMessage* TaskReply6::Clone() const {
   });
 }
 
-void TaskMessage8::Reset() {
+void SessionLeaveMessage::Reset() {
   userByte = 255;
   value = 0;
   address.Clear();
@@ -206,7 +210,7 @@ void TaskMessage8::Reset() {
   key.Clear();
 }
 
-void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source) {
+void SessionLeaveMessageAssign(SessionLeaveMessage* record, const SessionLeaveMessage* source) {
   if (record == source) return;
   record->userByte = source->userByte;
   record->value = source->value;
@@ -216,21 +220,21 @@ void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source) {
   record->typeCode = source->typeCode;
 }
 
-TaskMessage* TaskMessage8::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage8* c) {
-    TaskMessage8Assign(c, this);
+TaskMessage* SessionLeaveMessage::Clone() const {
+  return CloneFilledRecord(this, [this](SessionLeaveMessage* c) {
+    SessionLeaveMessageAssign(c, this);
     return uint32_t(1);
   });
 }
 
-TaskMessage9::~TaskMessage9() {
+SessionMembershipMessage::~SessionMembershipMessage() {
   DestroyUserAddressEntries(&listA);
   PtrVectorFree(&listA);
   DestroyUserAddressEntries(&listB);
   PtrVectorFree(&listB);
 }
 
-void TaskMessage9::Reset() {
+void SessionMembershipMessage::Reset() {
   userByte = 255;
   std::memset(wordsA, 0, sizeof(wordsA));
   DestroyUserAddressEntries(&listA);
@@ -250,8 +254,8 @@ uint32_t MemberListPushBack(UserAddressEntryVector* list, const UserAddressEntry
 }
 
 namespace {
-uint32_t TaskMessage9AddMember(UserAddressEntryVector* list, const Id64& user,
-                               const PeerAddressValue& address, uint32_t slotKind) {
+uint32_t SessionMembershipMessageAddMember(UserAddressEntryVector* list, const Id64& user,
+                                           const PeerAddressValue& address, uint32_t slotKind) {
   UserAddressEntry member;
   member.user.value = user.value;
   PeerAddressCopy(&member.address.address, &address.address);
@@ -260,17 +264,18 @@ uint32_t TaskMessage9AddMember(UserAddressEntryVector* list, const Id64& user,
 }
 }  // namespace
 
-uint32_t TaskMessage9AddJoiner(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
-                               uint32_t slotKind) {
-  return TaskMessage9AddMember(&message->listA, user, address, slotKind);
+uint32_t SessionMembershipMessageAddJoiner(SessionMembershipMessage* message, const Id64& user,
+                                           const PeerAddressValue& address, uint32_t slotKind) {
+  return SessionMembershipMessageAddMember(&message->listA, user, address, slotKind);
 }
 
-uint32_t TaskMessage9AddLeaver(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
-                               uint32_t slotKind) {
-  return TaskMessage9AddMember(&message->listB, user, address, slotKind);
+uint32_t SessionMembershipMessageAddLeaver(SessionMembershipMessage* message, const Id64& user,
+                                           const PeerAddressValue& address, uint32_t slotKind) {
+  return SessionMembershipMessageAddMember(&message->listB, user, address, slotKind);
 }
 
-uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source) {
+uint32_t SessionMembershipMessageAssign(SessionMembershipMessage* record,
+                                        const SessionMembershipMessage* source) {
   if (record == source) return 1;
   record->userByte = source->userByte;
   record->sessionValue = source->sessionValue;
@@ -284,6 +289,7 @@ uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source) {
   return a && b ? 1 : 0;
 }
 
-TaskMessage* TaskMessage9::Clone() const {
-  return CloneFilledRecord(this, [this](TaskMessage9* c) { return TaskMessage9Assign(c, this); });
+TaskMessage* SessionMembershipMessage::Clone() const {
+  return CloneFilledRecord(
+      this, [this](SessionMembershipMessage* c) { return SessionMembershipMessageAssign(c, this); });
 }

@@ -32,9 +32,9 @@ uint32_t UserAddressEntryVectorAssign(UserAddressEntryVector* d, const UserAddre
 void DestroyUserAddressEntries(UserAddressEntryVector* v);
 
 // Type 10: a user byte (written by the step that sends it) and two ids.
-class TaskMessage10 : public TaskMessage {
+class PeerBroadcastMessage : public TaskMessage {
  public:
-  TaskMessage10() : TaskMessage(10) {}
+  PeerBroadcastMessage() : TaskMessage(10) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   uint8_t userByte = 0;
@@ -43,9 +43,9 @@ class TaskMessage10 : public TaskMessage {
 };
 
 // Type 11 reply: an address, a session id and key.
-class TaskReply11 : public PlainTaskMessage {
+class SessionHostChangeReply : public PlainTaskMessage {
  public:
-  TaskReply11() : PlainTaskMessage(11) {}
+  SessionHostChangeReply() : PlainTaskMessage(11) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   PeerAddressValue address;
@@ -55,9 +55,9 @@ class TaskReply11 : public PlainTaskMessage {
 
 // Type 11: the session's properties, a byte, a word, an address, id and key
 // and five words.
-class TaskMessage11 : public TaskMessage, public PropertyValueList {
+class SessionHostChangeMessage : public TaskMessage, public PropertyValueList {
  public:
-  TaskMessage11() : TaskMessage(11) {}
+  SessionHostChangeMessage() : TaskMessage(11) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   uint8_t byte = 0;
@@ -72,18 +72,19 @@ class TaskMessage11 : public TaskMessage, public PropertyValueList {
   const uint8_t* extraBytes = nullptr;
 };
 // The deleting destructor's entry through the property list's part.
-void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags);
+void SessionHostChangeMessageDeleteThunk(PropertyValueList* part, uint32_t flags);
 // The reset through the property list's part: the whole message is reset.
-void TaskMessage11ResetThunk(PropertyValueList* part);
+void SessionHostChangeMessageResetThunk(PropertyValueList* part);
 // The properties, the byte, the word, the address, id and key, the five
 // words, the extra bytes and the type code; 0 when the properties could not
 // be copied.
-uint32_t TaskMessage11Copy(TaskMessage11* message, const TaskMessage11* source);
+uint32_t SessionHostChangeMessageCopy(SessionHostChangeMessage* message,
+                                      const SessionHostChangeMessage* source);
 
 // Type 12: a user byte, a user id, a session id and key.
-class TaskMessage12 : public TaskMessage {
+class PeerHandshakeMessage : public TaskMessage {
  public:
-  TaskMessage12() : TaskMessage(12) {}
+  PeerHandshakeMessage() : TaskMessage(12) {}
   void Reset() override;  // user byte 0; user id, session id and key cleared
   TaskMessage* Clone() const override;
   uint8_t userByte = 0;
@@ -92,12 +93,12 @@ class TaskMessage12 : public TaskMessage {
   SessionKeyValue key;
 };
 // The user byte, the user id, the session id and key, then the type code.
-void TaskMessage12Copy(TaskMessage12* message, const TaskMessage12* source);
+void PeerHandshakeMessageCopy(PeerHandshakeMessage* message, const PeerHandshakeMessage* source);
 
 // Type 4: user byte 255, a value, a session id and key.
-class TaskMessage4 : public TaskMessage {
+class SessionDeleteMessage : public TaskMessage {
  public:
-  TaskMessage4() : TaskMessage(4) {}
+  SessionDeleteMessage() : TaskMessage(4) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   uint8_t userByte = 255;
@@ -108,9 +109,9 @@ class TaskMessage4 : public TaskMessage {
 
 // Type 6: a value, an address, a session id and key, three counts (the
 // last 1).
-class TaskMessage6 : public TaskMessage {
+class TitleAddressMessage : public TaskMessage {
  public:
-  TaskMessage6() : TaskMessage(6) {}
+  TitleAddressMessage() : TaskMessage(6) {}
   TaskMessage* Clone() const override;
   uint32_t value = 0;
   PeerAddressValue address;
@@ -122,12 +123,12 @@ class TaskMessage6 : public TaskMessage {
 };
 // The value, the address, the session id and key, the three counts and the
 // type code.
-void TaskMessage6Copy(TaskMessage6* message, const TaskMessage6* source);
+void TitleAddressMessageCopy(TitleAddressMessage* message, const TitleAddressMessage* source);
 
 // Type 6 reply: two addresses and a value.
-class TaskReply6 : public PlainTaskMessage {
+class TitleAddressReply : public PlainTaskMessage {
  public:
-  TaskReply6() : PlainTaskMessage(6) {}
+  TitleAddressReply() : PlainTaskMessage(6) {}
   void Reset() override;
   TaskMessage* Clone() const override;
   PeerAddressValue addressA;
@@ -136,9 +137,9 @@ class TaskReply6 : public PlainTaskMessage {
 };
 
 // Type 8: user byte 255, a value, an address, a session id and key.
-class TaskMessage8 : public TaskMessage {
+class SessionLeaveMessage : public TaskMessage {
  public:
-  TaskMessage8() : TaskMessage(8) {}
+  SessionLeaveMessage() : TaskMessage(8) {}
   void Reset() override;  // user byte 255, value 0; address, session id and key cleared
   TaskMessage* Clone() const override;
   uint8_t userByte = 255;
@@ -147,16 +148,16 @@ class TaskMessage8 : public TaskMessage {
   SessionIdValue sessionId;
   SessionKeyValue key;
 };
-void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source);
+void SessionLeaveMessageAssign(SessionLeaveMessage* record, const SessionLeaveMessage* source);
 
 // Type 9, the member change: the flag byte (255), the word and the public and
 // private slot words (wordsA), the joining (listA) and leaving (listB)
 // members with their slot kinds, the state-one word and four more words
 // (wordsB), the description word (1), a word 0 and the session value.
-class TaskMessage9 : public TaskMessage {
+class SessionMembershipMessage : public TaskMessage {
  public:
-  TaskMessage9() : TaskMessage(9) {}
-  ~TaskMessage9() override;
+  SessionMembershipMessage() : TaskMessage(9) {}
+  ~SessionMembershipMessage() override;
   // The defaults again (the description word 1); both lists emptied and
   // their storage freed.
   void Reset() override;
@@ -171,17 +172,18 @@ class TaskMessage9 : public TaskMessage {
   uint32_t sessionValue = 0;
 };
 // 1, or 0 when a list could not be copied.
-uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source);
+uint32_t SessionMembershipMessageAssign(SessionMembershipMessage* record,
+                                        const SessionMembershipMessage* source);
 // The member lists' append: grows by the growth step while the capacity is
 // not beyond count + 1 (one element stays free after an append); 0 when it
 // could not grow or has no storage.
 uint32_t MemberListPushBack(UserAddressEntryVector* list, const UserAddressEntry* record);
 // A member {user id, address, slot kind: 1 private, 0 public} appended to the
 // joining or leaving members; 1 appended, 0 not.
-uint32_t TaskMessage9AddJoiner(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
-                               uint32_t slotKind);
-uint32_t TaskMessage9AddLeaver(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
-                               uint32_t slotKind);
+uint32_t SessionMembershipMessageAddJoiner(SessionMembershipMessage* message, const Id64& user,
+                                           const PeerAddressValue& address, uint32_t slotKind);
+uint32_t SessionMembershipMessageAddLeaver(SessionMembershipMessage* message, const Id64& user,
+                                           const PeerAddressValue& address, uint32_t slotKind);
 
 // A session's address and description, with a word.
 class SessionSetupRecord {
@@ -194,13 +196,3 @@ class SessionSetupRecord {
   SessionDescriptor session;
   uint32_t word = 0;
 };
-
-using TaskParams10 = TaskMessage10;
-using TaskResult11 = TaskReply11;
-using TaskParams11 = TaskMessage11;
-using TaskParams12 = TaskMessage12;
-using TaskParams4 = TaskMessage4;
-using TaskParams6 = TaskMessage6;
-using TaskResult6 = TaskReply6;
-using TaskParams8 = TaskMessage8;
-using TaskParams9 = TaskMessage9;

@@ -7,8 +7,8 @@
 #include "online/requests/task_records.h"
 #include "online/root/online_log.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -19,33 +19,33 @@ Type6Payload* SingleTaskType6Argument(RequestBase* request) {
 
 }  // namespace
 
-uint32_t RequestKind17::RequestStart() {
+uint32_t FlagByteRequest::RequestStart() {
   Type6Payload* record = SingleTaskType6Argument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage24 message;
+  FlagByteMessage message;
   message.flag = record->userIndex;
-  return StartRequestTask(this, kKind17TaskKind, &message);
+  return StartRequestTask(this, kFlagByteTaskKind, &message);
 }
 
-uint32_t RequestKind17::RequestUpdate() {
+uint32_t FlagByteRequest::RequestUpdate() {
   // The block the task answers is fetched and dropped.
-  TaskReply24 reply;
+  FlagByteReply reply;
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind17::FilterFinalStatus(uint32_t status) { return RequestKind17MapStatus(status); }
+uint32_t FlagByteRequest::FilterFinalStatus(uint32_t status) { return FlagByteMapStatus(status); }
 
-uint32_t RequestKind17MapStatus(uint32_t status) {
+uint32_t FlagByteMapStatus(uint32_t status) {
   if (status >= 0x10000001 && status <= 0x1000000A) return status;
   if (status >= 0x40000001 && status <= 0x40000009 && status != 0x40000005) return status;
   if (status == 0x20000002 || status == 0x2000000C) return status;
   return kRequestGenericFailure;
 }
 
-uint32_t RequestKind16::RequestStart() {
+uint32_t GameInviteRequest::RequestStart() {
   Type6Payload* record = SingleTaskType6Argument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage23 message;
+  GameInviteMessage message;
   message.flag = record->userIndex;
   message.wordA = record->word;
   message.wordB = record->body.word;
@@ -58,30 +58,30 @@ uint32_t RequestKind16::RequestStart() {
     if (!RefVectorPushBack(&message.ids, &record->body.elements.data[i]))
       return RefuseStart(this, kRequestStatusUnusable);
   }
-  return StartRequestTask(this, kKind16TaskKind, &message);
+  return StartRequestTask(this, kGameInviteTaskKind, &message);
 }
 
-uint32_t RequestKind16::RequestUpdate() {
-  PlainTaskMessage reply(kKind16TaskKind);
+uint32_t GameInviteRequest::RequestUpdate() {
+  PlainTaskMessage reply(kGameInviteTaskKind);
   return TaskRequestPoll(this, &reply);
 }
 
-uint32_t RequestKind29::RequestStart() {
+uint32_t FriendListRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type17Payload>(this, kType17PayloadType);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   // The record's third word is not sent.
-  TaskMessage44 message;
+  FriendListMessage message;
   message.flag = record->userIndex;
   message.wordA = record->words[0];
   message.wordB = record->words[1];
   message.value.value = record->id.value;
-  return StartRequestTask(this, kKind29TaskKind, &message);
+  return StartRequestTask(this, kFriendListTaskKind, &message);
 }
 
-uint32_t RequestKind29::RequestUpdate() {
+uint32_t FriendListRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply44 reply;
+  FriendListReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineLog().debug(LOGLINE_USER_LIST_GAVE({}), reply.entries.entries.count);
   IdTextList* results = static_cast<Type17Payload*>(operation)->results;
@@ -105,9 +105,9 @@ uint32_t RequestKind29::RequestUpdate() {
   return 1;
 }
 
-uint32_t RequestKind29::FilterFinalStatus(uint32_t status) { return RequestKind29MapStatus(status); }
+uint32_t FriendListRequest::FilterFinalStatus(uint32_t status) { return FriendListMapStatus(status); }
 
-uint32_t RequestKind29MapStatus(uint32_t status) {
+uint32_t FriendListMapStatus(uint32_t status) {
   if (status >= 0x10000001 && status <= 0x1000000A) return status;
   if (status == 0x2000000C) return status;
   if ((status >= 0x40000001 && status <= 0x40000003) || status == 0x40000007 || status == 0x40000009)
@@ -115,15 +115,15 @@ uint32_t RequestKind29MapStatus(uint32_t status) {
   return kRequestGenericFailure;
 }
 
-uint32_t RequestKind15::RequestStart() {
+uint32_t PeerSessionLookupRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   auto* record = TaskArgumentOf<Type8Payload>(this, kType8PayloadType);
   if (record == nullptr || record->elements.count == 0 || record->elements.data == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
   UserManager* users = GetUserManager();
   if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
-  TaskMessage16 message;
-  TaskMessage16ClearIds(&message);
+  PeerSessionLookupMessage message;
+  PeerSessionLookupMessageClearIds(&message);
   for (uint32_t i = 0; i < record->elements.count; ++i) {
     // An id left out would change whom the enumeration asks about.
     if (!RefVectorPushBack(&message.ids, &record->elements.data[i]))
@@ -136,13 +136,13 @@ uint32_t RequestKind15::RequestStart() {
     message.value8 = session.sessionId;
     message.value16 = session.sessionKey;
   }
-  return StartRequestTask(this, kKind15TaskKind, &message);
+  return StartRequestTask(this, kPeerSessionLookupTaskKind, &message);
 }
 
-uint32_t RequestKind15::RequestUpdate() {
+uint32_t PeerSessionLookupRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply16 reply;
+  PeerSessionLookupReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineArrayHead<PeerIdRecord>* results = static_cast<Type8Payload*>(operation)->results;
   if (results == nullptr) return 1;
@@ -162,18 +162,18 @@ uint32_t RequestKind15::RequestUpdate() {
   return 1;
 }
 
-uint32_t RequestKind14::RequestStart() {
+uint32_t VoiceLocalFlagRequest::RequestStart() {
   step = 1;
   return 1;
 }
 
-uint32_t RequestKind14::RequestUpdate() {
+uint32_t VoiceLocalFlagRequest::RequestUpdate() {
   switch (step) {
     case 1:
-      RequestKind14SendStep(this);
+      VoiceLocalFlagSendStep(this);
       return 0;
     case 2:
-      RequestKind14Wait(this);
+      VoiceLocalFlagWait(this);
       return 0;
     case 3:
       return 1;
@@ -182,35 +182,37 @@ uint32_t RequestKind14::RequestUpdate() {
   }
 }
 
-void RequestKind14SendStep(RequestKind14* request) {
-  const auto* record = static_cast<const Kind14Params*>(request->operation);
+void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request) {
+  const auto* record = static_cast<const VoiceLocalFlagParams*>(request->operation);
   if (record == nullptr || request->taskService == nullptr) {
     // Nothing to send, or nobody to send it to.
     CompleteRequest(request, kRequestStatusUnusable, 0);
     request->step = 3;
     return;
   }
-  TaskMessage17 message;
+  VoiceLocalFlagSetMessage message;
   message.word = record->sendWord;
-  if (!StartRequestTask(request, kKind14TaskKind, &message)) {
+  if (!StartRequestTask(request, kVoiceLocalFlagSetTaskKind, &message)) {
     request->step = 3;
     return;
   }
   request->step = 2;
 }
 
-void RequestKind14Wait(RequestKind14* request) {
-  ServiceManagerD0C* service = request->taskService;
+void VoiceLocalFlagWait(VoiceLocalFlagRequest* request) {
+  SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
-  PlainTaskMessage reply(kKind14ReplyType);
+  PlainTaskMessage reply(kVoiceLocalFlagReplyType);
   if (!service->FetchTaskReply(&request->task, &reply)) {
     CompleteWithTaskResult(request, &request->task);
   }
   request->step = 3;
 }
 
-uint32_t RequestKind14::FilterFinalStatus(uint32_t status) { return FilterStatusKind14(status); }
+uint32_t VoiceLocalFlagRequest::FilterFinalStatus(uint32_t status) {
+  return FilterVoiceLocalFlagStatus(status);
+}
 
-uint32_t FilterStatusKind14(uint32_t status) {
+uint32_t FilterVoiceLocalFlagStatus(uint32_t status) {
   return MapListedStatus(status, {0x2000000B, 0x2000000C, 0x40000001, 0x40000002, 0x40000007, 0x40000008});
 }

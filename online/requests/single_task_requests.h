@@ -11,58 +11,54 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kKind17TaskKind = 24;
-inline constexpr uint32_t kKind16TaskKind = 23;
-inline constexpr uint32_t kKind29TaskKind = 44;
-inline constexpr uint32_t kKind15TaskKind = 16;
-inline constexpr uint32_t kKind14TaskKind = 17;
-inline constexpr uint32_t kKind14ReplyType = 19;
+inline constexpr uint32_t kVoiceLocalFlagReplyType = 19;
 
-class RequestKind17 : public TaskRequest {
+class FlagByteRequest : public TaskRequest {
  public:
-  explicit RequestKind17(void* argument) : TaskRequest(argument, 17) {}  // RequestKind17Ctor
-  uint32_t RequestStart() override;                                      // RequestKind17Start
+  explicit FlagByteRequest(void* argument) : TaskRequest(argument, 17) {}  // FlagByteCtor
+  uint32_t RequestStart() override;                                        // FlagByteStart
   uint32_t RequestUpdate() override;
-  uint32_t FilterFinalStatus(uint32_t status) override;  // RequestKind17MapStatus
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FlagByteMapStatus
 };
 
-class RequestKind16 : public TaskRequest {
+class GameInviteRequest : public TaskRequest {
  public:
-  explicit RequestKind16(void* argument) : TaskRequest(argument, 16) {}  // RequestKind16Ctor
+  explicit GameInviteRequest(void* argument) : TaskRequest(argument, 16) {}  // GameInviteCtor
   uint32_t RequestStart() override;
   uint32_t RequestUpdate() override;
 };
 
-class RequestKind29 : public TaskRequest {
+class FriendListRequest : public TaskRequest {
  public:
-  explicit RequestKind29(void* argument) : TaskRequest(argument, 29) {}  // RequestKind29Ctor
-  uint32_t RequestStart() override;                                      // RequestKind29Start
+  explicit FriendListRequest(void* argument) : TaskRequest(argument, 29) {}  // FriendListCtor
+  uint32_t RequestStart() override;                                          // FriendListStart
   uint32_t RequestUpdate() override;
-  uint32_t FilterFinalStatus(uint32_t status) override;  // RequestKind29MapStatus
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FriendListMapStatus
 };
 
-class RequestKind15 : public TaskRequest {
+class PeerSessionLookupRequest : public TaskRequest {
  public:
-  explicit RequestKind15(void* argument) : TaskRequest(argument, 15) {}  // RequestKind15Ctor
+  explicit PeerSessionLookupRequest(void* argument) : TaskRequest(argument, 15) {}  // PeerSessionLookupCtor
   uint32_t RequestStart() override;
   uint32_t RequestUpdate() override;
 };
 
 // Kind 14 (voice chat on or off): its own states 1 (send), 2 (wait), 3
 // (over).
-class RequestKind14 : public TaskRequest {
+class VoiceLocalFlagRequest : public TaskRequest {
  public:
-  explicit RequestKind14(void* argument) : TaskRequest(argument, 14) {}  // RequestKind14Ctor
+  explicit VoiceLocalFlagRequest(void* argument) : TaskRequest(argument, 14) {}  // VoiceLocalFlagCtor
   uint32_t RequestStart() override;
   uint32_t RequestUpdate() override;
-  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind14
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterVoiceLocalFlagStatus
 
   int32_t step = 0;
 };
-void RequestKind14SendStep(RequestKind14* request);
-void RequestKind14Wait(RequestKind14* request);
-uint32_t FilterStatusKind14(uint32_t status);
+void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request);
+void VoiceLocalFlagWait(VoiceLocalFlagRequest* request);
+uint32_t FilterVoiceLocalFlagStatus(uint32_t status);
 
-uint32_t RequestKind17MapStatus(uint32_t status);
-uint32_t RequestKind29MapStatus(uint32_t status);
+uint32_t FlagByteMapStatus(uint32_t status);
+uint32_t FriendListMapStatus(uint32_t status);

@@ -2,7 +2,7 @@
 
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ Type11Payload* StatisticsArgument(RequestBase* request) {
 
 // The query type and the ids the mode asks for; the status to complete with
 // otherwise (0 when the message is whole).
-uint32_t StatisticsFillQuery(TaskMessage36* message, const TypedValueRecord* query) {
+uint32_t StatisticsFillQuery(StatsReadMessage* message, const TypedValueRecord* query) {
   // No mode reads an id that is not listed: a list without storage is empty.
   const uint32_t listed = query->ids.data != nullptr ? query->ids.count : 0;
   uint32_t toAppend = 0;
@@ -73,7 +73,7 @@ uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
 
 }  // namespace
 
-uint32_t RequestKind33FillFields(RequestKind33* request, TaskMessage36* message) {
+uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* message) {
   TypedValueTarget* reader = static_cast<Type11Payload*>(request->operation)->target;
   if (reader == nullptr || reader->Capacity() == 0) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
@@ -93,16 +93,16 @@ uint32_t RequestKind33FillFields(RequestKind33* request, TaskMessage36* message)
   return 1;
 }
 
-uint32_t RequestKind33::RequestStart() {
+uint32_t StatsReadRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Type11Payload* record = StatisticsArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
-  TaskMessage36 message;
+  StatsReadMessage message;
   message.wordB = record->ownerWord;
-  if (!RequestKind33FillFields(this, &message)) return 0;
+  if (!StatsReadFillFields(this, &message)) return 0;
   if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0)
     return RefuseStart(this, failure);
-  task = taskService->StartTask(kKind33TaskKind, &message, OnlineGetFloat28(this));
+  task = taskService->StartTask(kStatsReadTaskKind, &message, OnlineGetFloat28(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(this, kRequestStatusNoStorage, 0);
@@ -111,10 +111,10 @@ uint32_t RequestKind33::RequestStart() {
   return 1;
 }
 
-uint32_t RequestKind33::RequestUpdate() {
+uint32_t StatsReadRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskReply36 reply;
+  StatsReadReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   TypedValueTarget* reader = static_cast<Type11Payload*>(operation)->target;
   uint32_t accepted = 0;
@@ -136,9 +136,9 @@ uint32_t RequestKind33::RequestUpdate() {
   return 1;
 }
 
-uint32_t RequestKind33::FilterFinalStatus(uint32_t status) { return FilterStatusKind33(status); }
+uint32_t StatsReadRequest::FilterFinalStatus(uint32_t status) { return FilterStatsReadStatus(status); }
 
-uint32_t FilterStatusKind33(uint32_t status) {
+uint32_t FilterStatsReadStatus(uint32_t status) {
   if (status >= 0x10000001 && status <= 0x1000000A) return status;
   if (status == 0x20000007 || status == 0x20000009) return status;
   if ((status >= 0x40000001 && status <= 0x40000004) || status == 0x40000007 || status == 0x40000008)

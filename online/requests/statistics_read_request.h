@@ -6,18 +6,17 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kKind33TaskKind = 36;
-
-class RequestKind33 : public TaskRequest {
+class StatsReadRequest : public TaskRequest {
  public:
-  explicit RequestKind33(void* argument) : TaskRequest(argument, 33) {}  // RequestKind33Ctor
+  explicit StatsReadRequest(void* argument) : TaskRequest(argument, 33) {}  // StatsReadCtor
   uint32_t RequestStart() override;
   uint32_t RequestUpdate() override;
-  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind33
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatsReadStatus
 };
 
-class TaskMessage36;
+class StatsReadMessage;
 // 1, or 0 after completing the request with an error.
-uint32_t RequestKind33FillFields(RequestKind33* request, TaskMessage36* message);
-uint32_t FilterStatusKind33(uint32_t status);
+uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* message);
+uint32_t FilterStatsReadStatus(uint32_t status);

@@ -71,19 +71,19 @@ uint32_t PeerIdRecordVectorAppend(PeerIdRecordVector* v, const PeerIdRecord* rec
 
 void DestroyPeerIdRecords(PeerIdRecordVector* v) { ClassVectorDestroyAll<PeerIdRecord, PeerIdRecordOps>(v); }
 
-TaskReply16::~TaskReply16() {
+PeerSessionLookupReply::~PeerSessionLookupReply() {
   DestroyPeerIdRecords(&records);
   PtrVectorFree(&records);
 }
 
-void TaskReply16::Reset() {
+void PeerSessionLookupReply::Reset() {
   DestroyPeerIdRecords(&records);
   PtrVectorFree(&records);
   typeCode = 0;
 }
 
-TaskMessage* TaskReply16::Clone() const {
-  return CloneTaskList(this, [this](TaskReply16* copy) {
+TaskMessage* PeerSessionLookupReply::Clone() const {
+  return CloneTaskList(this, [this](PeerSessionLookupReply* copy) {
     for (uint32_t i = 0; i < records.count; ++i) {
       if (!PeerIdRecordVectorAppend(&copy->records, &records.data[i])) return uint32_t(0);
     }
@@ -110,31 +110,31 @@ uint32_t RowRecordVectorAppend(RowRecordVector* v, const IdPropertyItem* row) {
 
 void DestroyRowRecords(RowRecordVector* v) { ClassVectorDestroyAll<IdPropertyItem, RowRecordOps>(v); }
 
-TaskReply42::~TaskReply42() {
+StorageEnumerateReply::~StorageEnumerateReply() {
   DestroyNamedIdRecords(&records);
   PtrVectorFree(&records);
 }
 
-void TaskReply42::Reset() {
+void StorageEnumerateReply::Reset() {
   total = 0;
   DestroyNamedIdRecords(&records);
   PtrVectorFree(&records);
   typeCode = 0;
 }
 
-TaskMessage* TaskReply42::Clone() const {
-  return CloneTaskList(this, [this](TaskReply42* copy) {
+TaskMessage* StorageEnumerateReply::Clone() const {
+  return CloneTaskList(this, [this](StorageEnumerateReply* copy) {
     copy->total = total;
     return NamedIdVectorAssign(&copy->records, &records);
   });
 }
 
-TaskReply36::~TaskReply36() {
+StatsReadReply::~StatsReadReply() {
   DestroyRowRecords(&rows);
   PtrVectorFree(&rows);
 }
 
-void TaskReply36::Reset() {
+void StatsReadReply::Reset() {
   DestroyRowRecords(&rows);
   PtrVectorFree(&rows);
   wordA = 0;
@@ -142,8 +142,8 @@ void TaskReply36::Reset() {
   typeCode = 0;
 }
 
-TaskMessage* TaskReply36::Clone() const {
-  return CloneTaskList(this, [this](TaskReply36* copy) {
+TaskMessage* StatsReadReply::Clone() const {
+  return CloneTaskList(this, [this](StatsReadReply* copy) {
     copy->wordA = wordA;
     copy->wordB = wordB;
     if (!RowRecordVectorReserve(&copy->rows, rows.count)) return uint32_t(0);
@@ -154,31 +154,31 @@ TaskMessage* TaskReply36::Clone() const {
   });
 }
 
-TaskMessage37::~TaskMessage37() {
+StatsWriteMessage::~StatsWriteMessage() {
   DestroyRowEntries(&rows);
   PtrVectorFree(&rows);
 }
 
-void TaskMessage37::Reset() {
+void StatsWriteMessage::Reset() {
   flagByte = 255;
   DestroyRowEntries(&rows);
   PtrVectorFree(&rows);
   ownOwners = 0;
 }
 
-TaskMessage* TaskMessage37::Clone() const {
-  return CloneTaskList(this, [this](TaskMessage37* copy) {
+TaskMessage* StatsWriteMessage::Clone() const {
+  return CloneTaskList(this, [this](StatsWriteMessage* copy) {
     copy->flagByte = flagByte;
     copy->ownOwners = ownOwners;
     return RowEntryVectorAssign(&copy->rows, &rows);
   });
 }
 
-TaskMessage36::~TaskMessage36() { RefVectorRelease(&ids); }
+StatsReadMessage::~StatsReadMessage() { RefVectorRelease(&ids); }
 
-void TaskMessage36ResetThunk(PropertyValueList* part) { static_cast<TaskMessage36*>(part)->Reset(); }
+void StatsReadMessageResetThunk(PropertyValueList* part) { static_cast<StatsReadMessage*>(part)->Reset(); }
 
-void TaskMessage36::Reset() {
+void StatsReadMessage::Reset() {
   wordA = 0;
   wordB = 0xFFFFFFFFu;
   RefVectorRelease(&ids);
@@ -187,11 +187,11 @@ void TaskMessage36::Reset() {
   KeyedValueSetClear(this);
 }
 
-TaskMessage* TaskMessage36::Clone() const {
-  return CloneTaskList(this, [this](TaskMessage36* copy) { return TaskParams36Assign(copy, this); });
+TaskMessage* StatsReadMessage::Clone() const {
+  return CloneTaskList(this, [this](StatsReadMessage* copy) { return StatsReadMessageAssign(copy, this); });
 }
 
-uint32_t TaskParams36Assign(TaskMessage36* destination, const TaskMessage36* source) {
+uint32_t StatsReadMessageAssign(StatsReadMessage* destination, const StatsReadMessage* source) {
   if (destination == source) return 1;
   destination->wordA = source->wordA;
   destination->wordB = source->wordB;
@@ -203,8 +203,8 @@ uint32_t TaskParams36Assign(TaskMessage36* destination, const TaskMessage36* sou
   return ids && values ? 1 : 0;
 }
 
-void TaskParams36Delete(TaskMessage36* record, uint32_t flags) { TaskMessageDelete(record, flags); }
+void StatsReadMessageDelete(StatsReadMessage* record, uint32_t flags) { TaskMessageDelete(record, flags); }
 
-void TaskParams36DeleteThunk(PropertyValueList* part, uint32_t flags) {
-  TaskParams36Delete(static_cast<TaskMessage36*>(part), flags);
+void StatsReadMessageDeleteThunk(PropertyValueList* part, uint32_t flags) {
+  StatsReadMessageDelete(static_cast<StatsReadMessage*>(part), flags);
 }

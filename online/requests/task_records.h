@@ -17,22 +17,22 @@ uint32_t RowRecordVectorAppend(RowRecordVector* v, const IdPropertyItem* row);
 void DestroyRowRecords(RowRecordVector* v);
 
 // Type 42: the total the task reported and its named-id records.
-class TaskReply42 : public TaskMessage {
+class StorageEnumerateReply : public TaskMessage {
  public:
-  TaskReply42() : TaskMessage(42) {}
-  ~TaskReply42() override;  // TaskResult42Dtor
-  void Reset() override;    // TaskResult42Reset
+  StorageEnumerateReply() : TaskMessage(42) {}
+  ~StorageEnumerateReply() override;  // StorageEnumerateReplyDtor
+  void Reset() override;              // StorageEnumerateReplyReset
   TaskMessage* Clone() const override;
   uint32_t total = 0;
   NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
-inline void TaskResult42Reset(TaskReply42* r) { r->Reset(); }
+inline void StorageEnumerateReplyReset(StorageEnumerateReply* r) { r->Reset(); }
 
 // Type 36: the rows a query answered, and two words.
-class TaskReply36 : public TaskMessage {
+class StatsReadReply : public TaskMessage {
  public:
-  TaskReply36() : TaskMessage(36) {}
-  ~TaskReply36() override;  // TaskResult36Dtor
+  StatsReadReply() : TaskMessage(36) {}
+  ~StatsReadReply() override;  // StatsReadReplyDtor
   void Reset() override;
   TaskMessage* Clone() const override;
   RowRecordVector rows{kTaskRecordAllocTag, nullptr, 0, 0, 16};
@@ -41,10 +41,10 @@ class TaskReply36 : public TaskMessage {
 };
 
 // Type 37: rows to send, each with its own owner when `ownOwners` is 1.
-class TaskMessage37 : public TaskMessage {
+class StatsWriteMessage : public TaskMessage {
  public:
-  TaskMessage37() : TaskMessage(37) {}
-  ~TaskMessage37() override;
+  StatsWriteMessage() : TaskMessage(37) {}
+  ~StatsWriteMessage() override;
   void Reset() override;
   TaskMessage* Clone() const override;
   uint8_t flagByte = 255;
@@ -53,10 +53,10 @@ class TaskMessage37 : public TaskMessage {
 };
 
 // Type 36 query: keyed values, two words, ids, a 64-bit value and a word.
-class TaskMessage36 : public TaskMessage, public PropertyValueList {
+class StatsReadMessage : public TaskMessage, public PropertyValueList {
  public:
-  TaskMessage36() : TaskMessage(36) {}  // TaskParams36Ctor
-  ~TaskMessage36() override;            // TaskParams36Dtor
+  StatsReadMessage() : TaskMessage(36) {}  // StatsReadMessageCtor
+  ~StatsReadMessage() override;            // StatsReadMessageDtor
   void Reset() override;
   TaskMessage* Clone() const override;
   uint32_t wordA = 0;
@@ -67,12 +67,12 @@ class TaskMessage36 : public TaskMessage, public PropertyValueList {
 };
 // The words, the value, the last word, the ids, the type code, the keyed
 // values, in that order; 0 when a copy failed.
-uint32_t TaskParams36Assign(TaskMessage36* destination, const TaskMessage36* source);
-void TaskParams36Delete(TaskMessage36* record, uint32_t flags);
+uint32_t StatsReadMessageAssign(StatsReadMessage* destination, const StatsReadMessage* source);
+void StatsReadMessageDelete(StatsReadMessage* record, uint32_t flags);
 // The entry through the keyed value set's part.
-void TaskParams36DeleteThunk(PropertyValueList* part, uint32_t flags);
+void StatsReadMessageDeleteThunk(PropertyValueList* part, uint32_t flags);
 // The reset through the keyed value set's part: the whole query is reset.
-void TaskMessage36ResetThunk(PropertyValueList* part);
+void StatsReadMessageResetThunk(PropertyValueList* part);
 
 // Type 16: the peer id records a task answered.
 using PeerIdRecordVector = OnlineArrayHead<PeerIdRecord>;
@@ -82,19 +82,14 @@ void DestroyPeerIdRecords(PeerIdRecordVector* v);
 inline uint32_t PeerIdListAppend(PeerIdRecordVector* v, const PeerIdRecord* record) {
   return PeerIdRecordVectorAppend(v, record);
 }
-class TaskReply16 : public TaskMessage {
+class PeerSessionLookupReply : public TaskMessage {
  public:
-  TaskReply16() : TaskMessage(16) {}
-  ~TaskReply16() override;
-  void Reset() override;  // TaskResult16Reset
+  PeerSessionLookupReply() : TaskMessage(16) {}
+  ~PeerSessionLookupReply() override;
+  void Reset() override;  // PeerSessionLookupReplyReset
   TaskMessage* Clone() const override;
   PeerIdRecordVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
-inline void TaskResult16Reset(TaskReply16* r) { r->Reset(); }
+inline void PeerSessionLookupReplyReset(PeerSessionLookupReply* r) { r->Reset(); }
 
 // The same records under their type names of the request classes' side.
-using TaskResult42 = TaskReply42;
-using TaskResult36 = TaskReply36;
-using TaskParams37 = TaskMessage37;
-using TaskParams36 = TaskMessage36;
-using TaskResult16 = TaskReply16;

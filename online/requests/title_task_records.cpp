@@ -12,15 +12,15 @@ struct EnumEntryDestroyOps {
 
 }  // namespace
 
-TaskParams47::~TaskParams47() { TextVectorFree(&texts); }
+TextVerifyParams::~TextVerifyParams() { TextVectorFree(&texts); }
 
-void TaskParams47::Reset() {
+void TextVerifyParams::Reset() {
   userIndex = 0;
   TextVectorFree(&texts);
   text.Clear();
 }
 
-uint32_t TaskParams47Assign(TaskParams47* record, const TaskParams47* source) {
+uint32_t TextVerifyParamsAssign(TextVerifyParams* record, const TextVerifyParams* source) {
   if (record == source) return 1;
   record->userIndex = source->userIndex;
   const uint32_t texts = TextVectorAssign(&record->texts, &source->texts);
@@ -29,64 +29,64 @@ uint32_t TaskParams47Assign(TaskParams47* record, const TaskParams47* source) {
   return texts && text ? 1 : 0;
 }
 
-TaskMessage* TaskParams47::Clone() const {
-  return CloneFilledRecord(this, [this](TaskParams47* c) { return TaskParams47Assign(c, this); });
+TaskMessage* TextVerifyParams::Clone() const {
+  return CloneFilledRecord(this, [this](TextVerifyParams* c) { return TextVerifyParamsAssign(c, this); });
 }
 
-void TaskParams48Assign(TaskParams48* record, const TaskParams48* source) {
+void QosServiceLookupParamsAssign(QosServiceLookupParams* record, const QosServiceLookupParams* source) {
   record->userIndex = source->userIndex;
   record->typeCode = source->typeCode;
 }
 
-TaskMessage* TaskParams48::Clone() const {
-  return CloneFilledRecord(this, [this](TaskParams48* c) {
+TaskMessage* QosServiceLookupParams::Clone() const {
+  return CloneFilledRecord(this, [this](QosServiceLookupParams* c) {
     c->userIndex = userIndex;
     return uint32_t(1);
   });
 }
 
-void TaskParams50::Reset() {
+void TextEnumerateParams::Reset() {
   value.Clear();
   userIndex = 255;
   text.Clear();
 }
 
-TaskMessage* TaskParams50::Clone() const {
-  return CloneFilledRecord(this, [this](TaskParams50* c) {
+TaskMessage* TextEnumerateParams::Clone() const {
+  return CloneFilledRecord(this, [this](TextEnumerateParams* c) {
     c->userIndex = userIndex;
     c->value.value = value.value;
     return OnlineStringCopy(&c->text, &text);
   });
 }
 
-TaskResult47::~TaskResult47() { PtrVectorFree(&words); }
+TextVerifyResult::~TextVerifyResult() { PtrVectorFree(&words); }
 
-void TaskResult47::Reset() {
+void TextVerifyResult::Reset() {
   PtrVectorFree(&words);
   typeCode = 0;
 }
 
-TaskMessage* TaskResult47::Clone() const {
-  return CloneFilledRecord(this, [this](TaskResult47* c) { return WordArrayAssign(&c->words, &words); });
+TaskMessage* TextVerifyResult::Clone() const {
+  return CloneFilledRecord(this, [this](TextVerifyResult* c) { return WordArrayAssign(&c->words, &words); });
 }
 
 void DestroyBlockEntries(EnumEntryArray* v) {
   ClassVectorDestroyAll<EnumEntryRecord, EnumEntryDestroyOps>(v);
 }
 
-TaskResult50::~TaskResult50() {
+TextEnumerateResult::~TextEnumerateResult() {
   DestroyBlockEntries(&entries);
   PtrVectorFree(&entries);
 }
 
-void TaskResult50::Reset() {
+void TextEnumerateResult::Reset() {
   typeCode = 0;
   DestroyBlockEntries(&entries);
   PtrVectorFree(&entries);
 }
 
-TaskMessage* TaskResult50::Clone() const {
-  return CloneFilledRecord(this, [this](TaskResult50* c) {
+TaskMessage* TextEnumerateResult::Clone() const {
+  return CloneFilledRecord(this, [this](TextEnumerateResult* c) {
     for (uint32_t i = 0; i < entries.count; ++i) {
       if (!EnumEntryRecordAppend(&c->entries, entries.data[i])) return uint32_t(0);
     }

@@ -12,43 +12,43 @@
 #include "online/services/record_arrays.h"
 #include "online/text_vector.h"
 
-class TaskParams47 : public TaskMessage {
+class TextVerifyParams : public TaskMessage {
  public:
-  TaskParams47() : TaskMessage(47) {}  // TaskParams47Ctor
-  ~TaskParams47() override;            // TaskParams47Dtor
-  void Reset() override;               // TaskParams47Reset
+  TextVerifyParams() : TaskMessage(47) {}  // TextVerifyParamsCtor
+  ~TextVerifyParams() override;            // TextVerifyParamsDtor
+  void Reset() override;                   // TextVerifyParamsReset
   TaskMessage* Clone() const override;
   uint8_t userIndex = 0;
   TextVector texts{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   OnlineString text{kTaskRecordAllocTag};
 };
 // User index, texts, text and type code; 0 when a text could not be copied.
-uint32_t TaskParams47Assign(TaskParams47* record, const TaskParams47* source);
+uint32_t TextVerifyParamsAssign(TextVerifyParams* record, const TextVerifyParams* source);
 
 // Sent with task kind 48 under type code 47.
-class TaskParams48 : public TaskMessage {
+class QosServiceLookupParams : public TaskMessage {
  public:
-  TaskParams48() : TaskMessage(47) {}
+  QosServiceLookupParams() : TaskMessage(47) {}
   void Reset() override { userIndex = 0; }
   TaskMessage* Clone() const override;
   uint8_t userIndex = 0;
 };
-void TaskParams48Assign(TaskParams48* record, const TaskParams48* source);
+void QosServiceLookupParamsAssign(QosServiceLookupParams* record, const QosServiceLookupParams* source);
 
-class TaskParams50 : public TaskMessage {
+class TextEnumerateParams : public TaskMessage {
  public:
-  TaskParams50() : TaskMessage(50) {}  // TaskParams50Ctor
-  void Reset() override;               // user index 255
+  TextEnumerateParams() : TaskMessage(50) {}  // TextEnumerateParamsCtor
+  void Reset() override;                      // user index 255
   TaskMessage* Clone() const override;
   uint8_t userIndex = 255;
   SmallHolder value{0};  // the ValueHolder
   OnlineString text{kTaskRecordAllocTag};
 };
 
-class TaskResult47 : public PlainTaskMessage {
+class TextVerifyResult : public PlainTaskMessage {
  public:
-  TaskResult47() : PlainTaskMessage(47) {}
-  ~TaskResult47() override;
+  TextVerifyResult() : PlainTaskMessage(47) {}
+  ~TextVerifyResult() override;
   void Reset() override;  // type code 0 too
   TaskMessage* Clone() const override;
   WordArray words{kTaskRecordAllocTag, nullptr, 0, 0, 16};
@@ -59,10 +59,10 @@ class TaskResult47 : public PlainTaskMessage {
 // Every entry destroyed in place, count 0; the storage stays.
 void DestroyBlockEntries(EnumEntryArray* v);
 
-class TaskResult50 : public PlainTaskMessage {
+class TextEnumerateResult : public PlainTaskMessage {
  public:
-  TaskResult50() : PlainTaskMessage(50) {}
-  ~TaskResult50() override;
+  TextEnumerateResult() : PlainTaskMessage(50) {}
+  ~TextEnumerateResult() override;
   void Reset() override;  // type code 0 too
   TaskMessage* Clone() const override;
   EnumEntryArray entries{kTaskRecordAllocTag, nullptr, 0, 0, 16};

@@ -2,8 +2,8 @@
 
 #include "online/request_payloads.h"
 #include "online/requests/title_task_records.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ uint32_t TitleTaskRefuse(RequestBase* request, uint32_t status) {
 
 }  // namespace
 
-uint32_t RequestKind49::RequestStart() {
+uint32_t TextCheckRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type14Payload>(this, kType14PayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
-  TaskParams47 message;
+  TextVerifyParams message;
   message.userIndex = record->userIndex;
   if (!OnlineStringCopy(&message.text, &record->body.text))
     return TitleTaskRefuse(this, kRequestStatusNoStorage);
@@ -26,13 +26,13 @@ uint32_t RequestKind49::RequestStart() {
     OnlineStringFromText(&copy, OnlineStringText(&record->body.texts.data[i]), message.texts.allocationTag);
     if (!TextVectorPushBack(&message.texts, &copy)) return TitleTaskRefuse(this, kRequestStatusNoStorage);
   }
-  return StartRequestTask(this, kKind49TaskKind, &message);
+  return StartRequestTask(this, kTextVerifyTaskKind, &message);
 }
 
-uint32_t RequestKind49::RequestUpdate() {
+uint32_t TextCheckRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskResult47 reply;
+  TextVerifyResult reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   WordArray* output = static_cast<Type14Payload*>(operation)->output;
   if (output == nullptr) return 1;
@@ -46,9 +46,9 @@ uint32_t RequestKind49::RequestUpdate() {
   return 1;
 }
 
-uint32_t RequestKind49::FilterFinalStatus(uint32_t status) { return FilterStatusKind49(status); }
+uint32_t TextCheckRequest::FilterFinalStatus(uint32_t status) { return FilterTextCheckStatus(status); }
 
-uint32_t FilterStatusKind49(uint32_t status) {
+uint32_t FilterTextCheckStatus(uint32_t status) {
   if (status >= 0x10000001 && status <= 0x1000000A) return status;
   if (status == 0x2000000C || (status >= 0x40000001 && status <= 0x40000003) || status == 0x40000007)
     return status;
@@ -56,22 +56,22 @@ uint32_t FilterStatusKind49(uint32_t status) {
   return kRequestGenericFailure;
 }
 
-uint32_t RequestKind50::RequestStart() {
+uint32_t QosServiceLookupRequest::RequestStart() {
   if (cancelRequested) return TitleTaskRefuse(this, kRequestStatusCancelled);
   auto* record = TaskArgumentOf<Type15Payload>(this, kType15PayloadType);
   if (record == nullptr || record->resultWord == nullptr)
     return TitleTaskRefuse(this, kRequestStatusUnusable);
-  TaskParams48 message;
+  QosServiceLookupParams message;
   message.userIndex = record->userIndex;
-  return StartRequestTask(this, kKind50TaskKind, &message);
+  return StartRequestTask(this, kQosServiceLookupTaskKind, &message);
 }
 
-uint32_t RequestKind50::RequestUpdate() {
+uint32_t QosServiceLookupRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
   uint32_t* result = static_cast<Type15Payload*>(operation)->resultWord;
   *result = 0;
-  PlainTaskMessage reply(kKind50ReplyType);
+  PlainTaskMessage reply(kQosServiceLookupReplyType);
   if (taskService->FetchTaskReply(&task, &reply)) {
     *result = 1;
     return 1;
@@ -79,35 +79,35 @@ uint32_t RequestKind50::RequestUpdate() {
   return TaskRequestPoll(this, nullptr);
 }
 
-uint32_t RequestKind50::RequestCancelHook(uint32_t code) {
+uint32_t QosServiceLookupRequest::RequestCancelHook(uint32_t code) {
   return code >= 0x10000001 && code <= 0x1000000A && code != 0x10000004 ? code : 0;
 }
 
-uint32_t RequestKind50::OnPeerError(uint32_t peer, uint32_t code) {
-  if (peer == GetD14Word28()) RequestFire(code);
+uint32_t QosServiceLookupRequest::OnPeerError(uint32_t peer, uint32_t code) {
+  if (peer == GetPeerKeysWord28()) RequestFire(code);
   return 0;
 }
 
-uint32_t RequestKind50CancelEntry(RequestKind50* request, uint32_t code) {
+uint32_t QosServiceLookupCancelEntry(QosServiceLookupRequest* request, uint32_t code) {
   request->Cancel(code);
   return 0;
 }
 
-uint32_t RequestKind51::RequestStart() {
+uint32_t TextEnumerateRequest::RequestStart() {
   auto* record = TaskArgumentOf<Type16Payload>(this, kType16PayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
-  TaskParams50 message;
+  TextEnumerateParams message;
   message.userIndex = record->userIndex;
   message.value.value = record->body.holder.value;
   if (!OnlineStringCopy(&message.text, &record->body.text))
     return TitleTaskRefuse(this, kRequestStatusNoStorage);
-  return StartRequestTask(this, kKind51TaskKind, &message);
+  return StartRequestTask(this, kTextEnumerateTaskKind, &message);
 }
 
-uint32_t RequestKind51::RequestUpdate() {
+uint32_t TextEnumerateRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  TaskResult50 reply;
+  TextEnumerateResult reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   EnumEntryArray* output = static_cast<Type16Payload*>(operation)->output;
   if (output == nullptr) return 1;
@@ -121,7 +121,7 @@ uint32_t RequestKind51::RequestUpdate() {
   return 1;
 }
 
-uint32_t RequestKind51::RequestCancelHook(uint32_t code) {
+uint32_t TextEnumerateRequest::RequestCancelHook(uint32_t code) {
   switch (code) {
     case 0x10000001:
     case 0x10000002:

@@ -10,40 +10,38 @@
 #include <cstdint>
 
 #include "online/requests/request_base.h"
+#include "online/requests/task_kinds.h"
 
-inline constexpr uint32_t kKind49TaskKind = 47;
-inline constexpr uint32_t kKind50TaskKind = 48;
-inline constexpr uint32_t kKind50ReplyType = 47;
-inline constexpr uint32_t kKind51TaskKind = 50;
+inline constexpr uint32_t kQosServiceLookupReplyType = 47;
 
-class RequestKind49 : public TaskRequest {
+class TextCheckRequest : public TaskRequest {
  public:
-  explicit RequestKind49(void* argument) : TaskRequest(argument, 49) {}  // RequestKind49Ctor
-  uint32_t RequestStart() override;                                      // RequestKind49Start
-  uint32_t RequestUpdate() override;                                     // RequestKind49Poll
-  uint32_t FilterFinalStatus(uint32_t status) override;                  // FilterStatusKind49
+  explicit TextCheckRequest(void* argument) : TaskRequest(argument, 49) {}  // TextCheckCtor
+  uint32_t RequestStart() override;                                         // TextCheckStart
+  uint32_t RequestUpdate() override;                                        // TextCheckPoll
+  uint32_t FilterFinalStatus(uint32_t status) override;                     // FilterTextCheckStatus
 };
 
-class RequestKind50 : public TaskRequest {
+class QosServiceLookupRequest : public TaskRequest {
  public:
-  explicit RequestKind50(void* argument) : TaskRequest(argument, 50) {}  // RequestKind50Ctor
-  uint32_t RequestStart() override;                                      // RequestKind50Start
-  uint32_t RequestUpdate() override;                                     // RequestKind50Poll
-  uint32_t RequestCancelHook(uint32_t code) override;                    // RequestKind50OnCancel
-  // RequestKind50OnMemberEvent: an error for the local peer cancels with its
+  explicit QosServiceLookupRequest(void* argument) : TaskRequest(argument, 50) {}  // QosServiceLookupCtor
+  uint32_t RequestStart() override;                                                // QosServiceLookupStart
+  uint32_t RequestUpdate() override;                                               // QosServiceLookupPoll
+  uint32_t RequestCancelHook(uint32_t code) override;                              // QosServiceLookupOnCancel
+  // QosServiceLookupOnMemberEvent: an error for the local peer cancels with its
   // code; answers 0 so that further listeners hear it.
   uint32_t OnPeerError(uint32_t peer, uint32_t code) override;
 };
 
-class RequestKind51 : public TaskRequest {
+class TextEnumerateRequest : public TaskRequest {
  public:
-  explicit RequestKind51(void* argument) : TaskRequest(argument, 51) {}  // RequestKind51Ctor
-  uint32_t RequestStart() override;                                      // RequestKind51Start
-  uint32_t RequestUpdate() override;                                     // RequestKind51Poll
-  uint32_t RequestCancelHook(uint32_t code) override;                    // RequestKind51OnCancel
+  explicit TextEnumerateRequest(void* argument) : TaskRequest(argument, 51) {}  // TextEnumerateCtor
+  uint32_t RequestStart() override;                                             // TextEnumerateStart
+  uint32_t RequestUpdate() override;                                            // TextEnumeratePoll
+  uint32_t RequestCancelHook(uint32_t code) override;                           // TextEnumerateOnCancel
 };
 
 // Kind 49's final filter: 0x40000004 ends as a success.
-uint32_t FilterStatusKind49(uint32_t status);
-// RequestKind50CancelEntry: the request's cancel with the code; answers 0.
-uint32_t RequestKind50CancelEntry(RequestKind50* request, uint32_t code);
+uint32_t FilterTextCheckStatus(uint32_t status);
+// QosServiceLookupCancelEntry: the request's cancel with the code; answers 0.
+uint32_t QosServiceLookupCancelEntry(QosServiceLookupRequest* request, uint32_t code);

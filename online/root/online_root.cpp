@@ -23,7 +23,7 @@ OnlineSingletonSlot<OnlineRoot> gOnlineRoot;
 
 UserManager* Users() { return GetUserManager(); }
 NetworkCoreManager* Core() { return GetNetworkCoreManager(); }
-ServiceManagerAA0* PendingRegistry() { return GetServiceManagerAA0(); }
+OperationRegistry* PendingRegistry() { return GetOperationRegistry(); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ OnlineRoot* FrameworkStartup() {
     return nullptr;
   }
   if (CreateUserManager() == nullptr || CreateOnlineEventDispatcher() == nullptr ||
-      CreateServiceManagerAA0() == nullptr || CreateNotificationManager() == nullptr) {
+      CreateOperationRegistry() == nullptr || CreateNotificationManager() == nullptr) {
     FrameworkShutdown();
     return nullptr;
   }
@@ -66,7 +66,7 @@ OnlineRoot* FrameworkStartup() {
 void FrameworkShutdown() {
   // The registry's operations hold requests whose tasks run on the
   // notification manager's task service: they go first, while it is there.
-  DestroyServiceManagerAA0();
+  DestroyOperationRegistry();
   DestroyNotificationManager();
   DestroyOnlineEventDispatcher();
   DestroyUserManager();
@@ -78,9 +78,9 @@ void FrameworkShutdown() {
 
 void OnlineServicesUpdate(OnlineRoot*) {
   if (NetworkCoreManager* core = Core()) NetworkCoreUpdate(core);
-  if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) ServiceAA8Update(aa8);
+  if (SessionPeerManager* sessionPeers = GetSessionPeerManager()) SessionPeersUpdate(sessionPeers);
   if (NotificationManager* nm = GetNotificationManager()) ServiceUpdate(nm);
-  if (ServiceManagerAA0* registry = PendingRegistry()) ServiceAA0Update(registry);
+  if (OperationRegistry* registry = PendingRegistry()) OperationRegistryUpdate(registry);
 }
 
 OnlineRoot* RootServiceGet() { return gOnlineRoot.value; }
@@ -98,12 +98,12 @@ OnlineString* OnlineRoot::ApiGetActiveUserName() { return GetActiveUserName(); }
 
 void OnlineRoot::ApiSetUserFloatA(float value) { SetUserFloatA(Users(), value); }
 
-uint32_t OnlineRoot::ApiServiceAA8QueryD04(uint32_t peer) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? ServiceAA8QueryD04(aa8, peer) : 0;
+uint32_t OnlineRoot::ApiSessionPeersQueryNetSession(uint32_t peer) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? SessionPeersQueryNetSession(sessionPeers, peer) : 0;
 }
 
-uint16_t OnlineRoot::ApiNetworkCoreQuery() { return NetworkCoreForwardD08A(Core()); }
+uint16_t OnlineRoot::ApiNetworkCoreQuery() { return NetworkCoreForwardLockstepA(Core()); }
 
 uint32_t OnlineRoot::ApiUserRecordQueryA(uint32_t value, uint32_t key) {
   return UserRecordQueryA(value, key);
@@ -119,74 +119,73 @@ uint32_t OnlineRoot::ApiRemoveEventListener(OnlineEventListener* listener) {
   return listener != nullptr ? RemoveEventListenerC(GetOnlineEventDispatcher(), listener) : 0;
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind1(const OnlineConfig* config) {
+OperationRecord OnlineRoot::ApiBeginOnlineStart(const OnlineConfig* config) {
   OperationRecord record;
-  return BeginRequestKind1(&record, config);
+  return BeginOnlineStart(&record, config);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind7() {
+OperationRecord OnlineRoot::ApiBeginSessionReset() {
   OperationRecord record;
-  return BeginRequestKind7(&record);
+  return BeginSessionReset(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3(const SessionDescriptor* session, const void* data,
-                                                 uint32_t length) {
+OperationRecord OnlineRoot::ApiBeginNewSession(const SessionDescriptor* session, const void* data,
+                                               uint32_t length) {
   OperationRecord record;
-  return BeginRequestKind3(&record, session, data, length);
+  return BeginNewSession(&record, session, data, length);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind53() {
+OperationRecord OnlineRoot::ApiBeginPendingDrain() {
   OperationRecord record;
-  if (GetServiceManagerAA8() != nullptr) return BeginRequestKind53(&record, OnlineFieldAddrA(Users()));
+  if (GetSessionPeerManager() != nullptr) return BeginPendingDrain(&record, OnlineFieldAddrA(Users()));
   // Without the session peer manager a refused record of kind 14.
-  ServiceManagerAA0* registry = PendingRegistry();
-  record = ServiceAA0Register(registry, 14);
-  ServiceAA0Finish(registry, &record, kOpNotNow, 0);
+  OperationRegistry* registry = PendingRegistry();
+  record = OperationRegistryRegister(registry, 14);
+  OperationRegistryFinish(registry, &record, kOpNotNow, 0);
   return record;
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data,
-                                                  uint32_t length) {
+OperationRecord OnlineRoot::ApiBeginNewSessionB(const SessionDescriptor* session, const void* data,
+                                                uint32_t length) {
   OperationRecord record;
-  return BeginRequestKind3B(&record, session, data, length);
+  return BeginNewSessionB(&record, session, data, length);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind53B() {
+OperationRecord OnlineRoot::ApiBeginPendingDrainB() {
   OperationRecord record;
-  return BeginRequestKind53B(&record);
+  return BeginPendingDrainB(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object,
-                                                 uint32_t count) {
+OperationRecord OnlineRoot::ApiBeginSessionSearch(const PropertyList* query, RequestCountObject* object,
+                                                  uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind4(&record, query, object, count);
+  return BeginSessionSearch(&record, query, object, count);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind5(const Block84* block, RequestCountObject* object) {
+OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object) {
   OperationRecord record;
-  return BeginRequestKind5(&record, block, object);
+  return BeginSessionSearchWithBlock(&record, block, object);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
+OperationRecord OnlineRoot::ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
   OperationRecord record;
-  return BeginRequestKind29(&record, a, b, c, results);
+  return BeginFriendList(&record, a, b, c, results);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element) {
+OperationRecord OnlineRoot::ApiBeginStatsWriteOne(uint32_t owner, const PayloadElement* element) {
   OperationRecord record;
-  return BeginRequestKind30(&record, owner, element);
+  return BeginStatsWriteOne(&record, owner, element);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements,
-                                                      uint32_t count) {
+OperationRecord OnlineRoot::ApiBeginStatsWriteList(uint32_t owner, PayloadElement* const* elements,
+                                                   uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind30Or31(&record, owner, elements, count, 1);
+  return BeginStatsWriteList(&record, owner, elements, count, 1);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const IdList* ids,
-                                                  TypedValueTarget* target) {
+OperationRecord OnlineRoot::ApiBeginStatsRead(uint32_t owner, const IdList* ids, TypedValueTarget* target) {
   OperationRecord record;
-  return BeginRequestKind33(&record, owner, ids, target);
+  return BeginStatsRead(&record, owner, ids, target);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
@@ -196,36 +195,36 @@ OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
 }
 
 void OnlineRoot::ApiNetworkCoreA(uint16_t value) {
-  if (NetworkCoreManager* core = Core()) NetworkCoreSetD08ShortA(core, value);
+  if (NetworkCoreManager* core = Core()) NetworkCoreSetLockstepShortA(core, value);
 }
 
 uint16_t OnlineRoot::ApiNetworkCoreB() {
   NetworkCoreManager* core = Core();
-  return core != nullptr ? NetworkCoreForwardD04C(core) : 0;
+  return core != nullptr ? NetworkCoreForwardNetSessionC(core) : 0;
 }
 
 uint32_t OnlineRoot::ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5,
                                      uint32_t s6) {
-  return NetworkCoreConfigureD04(Core(), s1, s2, s3, s4, s5, s6);
+  return NetworkCoreConfigureNetSession(Core(), s1, s2, s3, s4, s5, s6);
 }
 
-void OnlineRoot::ApiNetworkCoreD(uint32_t value) { NetworkCoreSetD04ShortA(Core(), uint16_t(value)); }
-void OnlineRoot::ApiNetworkCoreE(uint32_t value) { NetworkCoreSetD04ValueD(Core(), value); }
-uint32_t OnlineRoot::ApiNetworkCoreF() { return NetworkCoreGetD04ValueD(Core()); }
-uint32_t OnlineRoot::ApiNetworkCoreG() { return NetworkCoreForwardD04S(Core()); }
+void OnlineRoot::ApiNetworkCoreD(uint32_t value) { NetworkCoreSetNetSessionShortA(Core(), uint16_t(value)); }
+void OnlineRoot::ApiNetworkCoreE(uint32_t value) { NetworkCoreSetNetSessionValueD(Core(), value); }
+uint32_t OnlineRoot::ApiNetworkCoreF() { return NetworkCoreGetNetSessionValueD(Core()); }
+uint32_t OnlineRoot::ApiNetworkCoreG() { return NetworkCoreForwardNetSessionS(Core()); }
 uint32_t OnlineRoot::ApiNetworkCoreH(uint32_t first, uint32_t second) {
-  return NetworkCoreForwardD04T(Core(), first, second);
+  return NetworkCoreForwardNetSessionT(Core(), first, second);
 }
-void OnlineRoot::ApiNetworkCoreI(uint16_t value) { NetworkCoreSetD08ShortB(Core(), value); }
+void OnlineRoot::ApiNetworkCoreI(uint16_t value) { NetworkCoreSetLockstepShortB(Core(), value); }
 
 void OnlineRoot::ApiClearOperationRecord(OperationRecord* record) { ClearOperationRecord(record); }
 
-uint32_t OnlineRoot::ApiServiceAA0Dispatch(OperationRecord* record) {
-  return ServiceAA0Dispatch(PendingRegistry(), record, kOpEndedByGame);
+uint32_t OnlineRoot::ApiOperationRegistryDispatch(OperationRecord* record) {
+  return OperationRegistryDispatch(PendingRegistry(), record, kOpEndedByGame);
 }
 
-uint32_t OnlineRoot::ApiServiceAA0Check(OperationRecord* record) {
-  return ServiceAA0IsPending(PendingRegistry(), record);
+uint32_t OnlineRoot::ApiOperationRegistryCheck(OperationRecord* record) {
+  return OperationRegistryIsPending(PendingRegistry(), record);
 }
 
 uint32_t OnlineRoot::ApiOperationSucceeded(OperationRecord* record) { return OperationSucceeded(record); }
@@ -244,57 +243,58 @@ uint32_t OnlineRoot::ApiUserServiceOpB(const SessionCollection* collection, uint
 
 uint32_t OnlineRoot::ApiUserServiceOpC() { return UserServiceSignal(); }
 
-uint32_t OnlineRoot::ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? ServiceAA8SendDataAll(aa8, type, data, length, inlineFlag) : 0;
+uint32_t OnlineRoot::ApiSessionPeersA(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? SessionPeersSendDataAll(sessionPeers, type, data, length, inlineFlag) : 0;
 }
 
-uint32_t OnlineRoot::ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,
-                                    uint32_t inlineFlag) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? ServiceAA8SendDataTo(aa8, peer, type, data, length, inlineFlag) : 0;
+uint32_t OnlineRoot::ApiSessionPeersB(uint32_t peer, uint32_t type, const void* data, uint32_t length,
+                                      uint32_t inlineFlag) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? SessionPeersSendDataTo(sessionPeers, peer, type, data, length, inlineFlag)
+                                 : 0;
 }
 
-uint32_t OnlineRoot::ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? ServiceAA8SendDataHost(aa8, type, data, length, inlineFlag) : 0;
+uint32_t OnlineRoot::ApiSessionPeersC(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? SessionPeersSendDataHost(sessionPeers, type, data, length, inlineFlag) : 0;
 }
 
-uint32_t OnlineRoot::ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length) {
-  ServiceManagerAA0* registry = PendingRegistry();
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+uint32_t OnlineRoot::ApiSessionPeersD(uint32_t kind, const void* data, uint32_t length) {
+  OperationRegistry* registry = PendingRegistry();
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   NetworkCoreManager* core = Core();
-  if (registry == nullptr || aa8 == nullptr || core == nullptr) return 0;
+  if (registry == nullptr || sessionPeers == nullptr || core == nullptr) return 0;
   if (kind > 251) return 0;
-  if (ServiceAA0HasEntry(registry, 47)) return 0;
-  if (NetworkCoreForwardD04B(core) != 0) return 0;
+  if (OperationRegistryHasEntry(registry, 47)) return 0;
+  if (NetworkCoreForwardNetSessionB(core) != 0) return 0;
   // A raw message is at most one length byte long.
   if (length > 0xFF) return 0;
-  return ServiceAA8SendRaw(aa8, uint8_t(kind), data, uint8_t(length));
+  return SessionPeersSendRaw(sessionPeers, uint8_t(kind), data, uint8_t(length));
 }
 
-uint32_t OnlineRoot::ApiServiceAA8E(uint32_t a, uint32_t b, void* data, uint32_t size) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr || a > 251) return 0;
-  return ServiceAA8PeerCall(aa8, a, b, static_cast<uint8_t*>(data), size);
+uint32_t OnlineRoot::ApiSessionPeersE(uint32_t a, uint32_t b, void* data, uint32_t size) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr || a > 251) return 0;
+  return SessionPeersPeerCall(sessionPeers, a, b, static_cast<uint8_t*>(data), size);
 }
 
-uint32_t OnlineRoot::ApiServiceAA8F() {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? ServiceAA8IsRawBlocked(aa8) : 1;
+uint32_t OnlineRoot::ApiSessionPeersF() {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? SessionPeersIsRawBlocked(sessionPeers) : 1;
 }
 
-uint32_t OnlineRoot::ApiGetD14Word32() {
-  return GetServiceManagerAA8() != nullptr ? GetD14Word32() : 0xFFFFFFFFu;
+uint32_t OnlineRoot::ApiGetPeerKeysWord32() {
+  return GetSessionPeerManager() != nullptr ? GetPeerKeysWord32() : 0xFFFFFFFFu;
 }
 
-uint32_t OnlineRoot::ApiGetD14Word28() {
-  return GetServiceManagerAA8() != nullptr ? GetD14Word28() : 0xFFFFFFFFu;
+uint32_t OnlineRoot::ApiGetPeerKeysWord28() {
+  return GetSessionPeerManager() != nullptr ? GetPeerKeysWord28() : 0xFFFFFFFFu;
 }
 
 uint32_t OnlineRoot::ApiIsLocalHost() {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? aa8->localIsHost : 0;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? sessionPeers->localIsHost : 0;
 }
 
 uint32_t OnlineRoot::ApiGetUserStateA() {
@@ -314,20 +314,21 @@ void OnlineRoot::ApiSetUserFloatB(float value) {
   UserManager* users = Users();
   users->floatB = value;
   if (users->sessionState == 2 || users->sessionState == 3) {
-    NetworkCoreSetD04ValueA(Core(), OnlineScaledTimeValue(value));
-    if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(aa8, value);
+    NetworkCoreSetNetSessionValueA(Core(), OnlineScaledTimeValue(value));
+    if (SessionPeerManager* sessionPeers = GetSessionPeerManager())
+      SessionPeersSetTimeLimit(sessionPeers, value);
   }
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind10B(uint32_t first, uint32_t second) {
+OperationRecord OnlineRoot::ApiBeginMemberChangeB(uint32_t first, uint32_t second) {
   UserManager* users = Users();
-  const uint32_t count = ServiceD18Forward();
+  const uint32_t count = MembershipForward();
   users->resultWord = 0;
   SetUserFlagBit(users, 4, 0);
   SetUserFlagBit(users, 5, 0);
   OperationRecord record;
-  return BeginRequestKind10B(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
-                             users->blockALength);
+  return BeginMemberChangeB(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
+                            users->blockALength);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestVarKindA() {
@@ -346,13 +347,13 @@ OperationRecord OnlineRoot::ApiBeginRequestVarKindB() {
   return BeginRequestVarKindB(&record);
 }
 
-uint32_t OnlineRoot::ApiUserAndServiceAA0Query(uint32_t value) {
+uint32_t OnlineRoot::ApiUserAndOperationRegistryQuery(uint32_t value) {
   UserManager* users = Users();
-  ServiceManagerAA0* registry = PendingRegistry();
+  OperationRegistry* registry = PendingRegistry();
   if (users == nullptr || users->sessionState != 0) return 0;
   if (registry != nullptr) {
     for (uint32_t kind : {13u, 14u, 18u, 19u}) {
-      if (ServiceAA0HasEntry(registry, kind)) return 0;
+      if (OperationRegistryHasEntry(registry, kind)) return 0;
     }
   }
   users->slotBufferSize = value;
@@ -370,8 +371,8 @@ uint32_t OnlineRoot::ApiUserRecordLookup(uint32_t key, NameAndId* destination) {
       }
     }
   }
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  return aa8 != nullptr ? ServiceAA8FillRecord(aa8, key, destination) : 0;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  return sessionPeers != nullptr ? SessionPeersFillRecord(sessionPeers, key, destination) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -44,31 +44,32 @@ class OnlineRoot {
   uint32_t ApiSetUserManagerFloat(float value);
   OnlineString* ApiGetActiveUserName();
   void ApiSetUserFloatA(float value);
-  uint32_t ApiServiceAA8QueryD04(uint32_t peer);
+  uint32_t ApiSessionPeersQueryNetSession(uint32_t peer);
   uint16_t ApiNetworkCoreQuery();
   uint32_t ApiUserRecordQueryA(uint32_t value, uint32_t key);
   uint32_t ApiUserRecordQueryB(uint32_t key);
   uint32_t ApiUserRecordQueryC(uint32_t key);
   void ApiAddEventListener(OnlineEventListener* listener);
   uint32_t ApiRemoveEventListener(OnlineEventListener* listener);
-  OperationRecord ApiBeginRequestKind1(const OnlineConfig* config);
-  OperationRecord ApiBeginRequestKind7();
-  OperationRecord ApiBeginRequestKind3(const SessionDescriptor* session, const void* data, uint32_t length);
-  OperationRecord ApiBeginRequestKind53();
-  OperationRecord ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data, uint32_t length);
-  OperationRecord ApiBeginRequestKind53B();
+  OperationRecord ApiBeginOnlineStart(const OnlineConfig* config);
+  OperationRecord ApiBeginSessionReset();
+  OperationRecord ApiBeginNewSession(const SessionDescriptor* session, const void* data, uint32_t length);
+  OperationRecord ApiBeginPendingDrain();
+  OperationRecord ApiBeginNewSessionB(const SessionDescriptor* session, const void* data, uint32_t length);
+  OperationRecord ApiBeginPendingDrainB();
   // The session search with the caller's query (kind 4) or handoff block
   // (kind 5) into the caller's list; the request keeps copies of both.
-  OperationRecord ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object, uint32_t count);
-  OperationRecord ApiBeginRequestKind5(const Block84* block, RequestCountObject* object);
+  OperationRecord ApiBeginSessionSearch(const PropertyList* query, RequestCountObject* object,
+                                        uint32_t count);
+  OperationRecord ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object);
   // results: the caller's list the found entries are appended to (null: none).
-  OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
+  OperationRecord ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).
-  OperationRecord ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element);
-  OperationRecord ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements, uint32_t count);
+  OperationRecord ApiBeginStatsWriteOne(uint32_t owner, const PayloadElement* element);
+  OperationRecord ApiBeginStatsWriteList(uint32_t owner, PayloadElement* const* elements, uint32_t count);
   // The ids (or the start value and row count) whose statistics rows the
   // target takes; the request keeps its own copy of the list.
-  OperationRecord ApiBeginRequestKind33(uint32_t owner, const IdList* ids, TypedValueTarget* target);
+  OperationRecord ApiBeginStatsRead(uint32_t owner, const IdList* ids, TypedValueTarget* target);
   OperationRecord ApiBeginRequestKind42(uint32_t value);
   void ApiNetworkCoreA(uint16_t value);
   uint16_t ApiNetworkCoreB();
@@ -80,8 +81,8 @@ class OnlineRoot {
   uint32_t ApiNetworkCoreH(uint32_t first, uint32_t second);
   void ApiNetworkCoreI(uint16_t value);
   void ApiClearOperationRecord(OperationRecord* record);
-  uint32_t ApiServiceAA0Dispatch(OperationRecord* record);
-  uint32_t ApiServiceAA0Check(OperationRecord* record);
+  uint32_t ApiOperationRegistryDispatch(OperationRecord* record);
+  uint32_t ApiOperationRegistryCheck(OperationRecord* record);
   uint32_t ApiOperationSucceeded(OperationRecord* record);
   uint32_t ApiOperationResultCode(OperationRecord* record);
   uint32_t ApiRequestKind(const OperationRecord* record);
@@ -89,26 +90,26 @@ class OnlineRoot {
   // The word is not used.
   uint32_t ApiUserServiceOpB(const SessionCollection* collection, uint32_t word);
   uint32_t ApiUserServiceOpC();
-  uint32_t ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
-  uint32_t ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,
-                          uint32_t inlineFlag);
-  uint32_t ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
-  uint32_t ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length);
+  uint32_t ApiSessionPeersA(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiSessionPeersB(uint32_t peer, uint32_t type, const void* data, uint32_t length,
+                            uint32_t inlineFlag);
+  uint32_t ApiSessionPeersC(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiSessionPeersD(uint32_t kind, const void* data, uint32_t length);
   // A member's session value (value id, member key) into data (size bytes);
   // the bytes read.
-  uint32_t ApiServiceAA8E(uint32_t a, uint32_t b, void* data, uint32_t size);
-  uint32_t ApiServiceAA8F();
-  uint32_t ApiGetD14Word32();
-  uint32_t ApiGetD14Word28();
+  uint32_t ApiSessionPeersE(uint32_t a, uint32_t b, void* data, uint32_t size);
+  uint32_t ApiSessionPeersF();
+  uint32_t ApiGetPeerKeysWord32();
+  uint32_t ApiGetPeerKeysWord28();
   uint32_t ApiIsLocalHost();
   uint32_t ApiGetUserStateA();
   uint32_t ApiGetUserStateB();
   uint32_t ApiCopyUserSessionDescriptor(SessionDescriptor* destination);
   void ApiSetUserFloatB(float value);
-  OperationRecord ApiBeginRequestKind10B(uint32_t first, uint32_t second);
+  OperationRecord ApiBeginMemberChangeB(uint32_t first, uint32_t second);
   OperationRecord ApiBeginRequestVarKindA();
   OperationRecord ApiBeginRequestVarKindB();
-  uint32_t ApiUserAndServiceAA0Query(uint32_t value);
+  uint32_t ApiUserAndOperationRegistryQuery(uint32_t value);
   uint32_t ApiUserRecordLookup(uint32_t key, NameAndId* destination);
 };
 

@@ -9,9 +9,9 @@
 #include "online/root/online_log.h"
 #include "online/root/online_object.h"
 #include "online/service/operation_bodies.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
+#include "online/session_services.h"
 #include "online/values/id_values.h"
 #include "online/values/session_address_record.h"
 #include "runtime/xapi/kernel_object.h"
@@ -77,13 +77,13 @@ NotificationManager::NotificationManager() {
   hostCandidate = 0;
   alternativeCandidate = 0;
   candidateEventCode = 0;
-  if (ServiceManagerD0C* d0c = GetServiceManagerD0C()) {
-    d0c->D0CRegisterDataHost(static_cast<DataListenerHost*>(this));
-    d0c->D0CListenerAdd(static_cast<SessionEventSink*>(this));
+  if (SessionServices* sessionServices = GetSessionServices()) {
+    sessionServices->SessionServicesRegisterDataHost(static_cast<DataListenerHost*>(this));
+    sessionServices->SessionServicesListenerAdd(static_cast<SessionEventSink*>(this));
   }
   listenerHandle = XNotifyCreateListener(kNotifyAreas);
   if (NetworkCoreManager* core = GetNetworkCoreManager()) {
-    if (!ServiceCFCForwardB(core, static_cast<NetworkListener*>(this))) listening = 0;
+    if (!NetworkListenersForwardB(core, static_cast<NetworkListener*>(this))) listening = 0;
   }
   TimerStop(&hostWaitTimer);
   ClearTriple(&hostWaitTimer);
@@ -96,13 +96,13 @@ NotificationManager::~NotificationManager() {
     RemoveEventListenerA(d, static_cast<PeerMessageListener*>(this));
     RemoveEventListenerB(d, static_cast<OnlineEventListener*>(this));
   }
-  if (ServiceManagerD0C* d0c = GetServiceManagerD0C()) {
-    d0c->D0CUnregisterDataHost();
-    d0c->D0CListenerRemove(static_cast<SessionEventSink*>(this));
+  if (SessionServices* sessionServices = GetSessionServices()) {
+    sessionServices->SessionServicesUnregisterDataHost();
+    sessionServices->SessionServicesListenerRemove(static_cast<SessionEventSink*>(this));
   }
   if (HandleLive(listenerHandle) && CloseHandle(listenerHandle)) listenerHandle = nullptr;
   if (NetworkCoreManager* core = GetNetworkCoreManager())
-    ServiceCFCForwardA(core, static_cast<NetworkListener*>(this));
+    NetworkListenersForwardA(core, static_cast<NetworkListener*>(this));
   TimerStop(&clockTimer);
   ClearTriple(&clockTimer);
   MigrationQueueFree(this);
@@ -114,12 +114,12 @@ NotificationManager* GetNotificationManager() { return gNotificationManager.valu
 NotificationManager* CreateNotificationManager() {
   UserManager* users = GetUserManager();
   if (users == nullptr) return nullptr;
-  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
-  if (d0c == nullptr) {
+  SessionServices* sessionServices = CreateSessionServices();
+  if (sessionServices == nullptr) {
     DestroyNotificationManager();
     return nullptr;
   }
-  users->serviceD0C = d0c;
+  users->sessionServices = sessionServices;
   if (gNotificationManager.value != nullptr) return gNotificationManager.value;
   gNotificationManager.value = OnlineNew<NotificationManager>(1);
   // A manager that could not register everywhere would miss its messages.
@@ -133,8 +133,8 @@ NotificationManager* CreateNotificationManager() {
 void DestroyNotificationManager() {
   OnlineDestroySingleton(gNotificationManager.value);
   if (UserManager* users = GetUserManager()) {
-    users->serviceD0C = nullptr;
-    DestroyServiceManagerD0C();
+    users->sessionServices = nullptr;
+    DestroySessionServices();
   }
 }
 
@@ -202,8 +202,9 @@ uint32_t NotificationManager::DispatchSessionEvent(SessionEventRecord* record) {
 // Migration queue
 
 uint32_t QueueMigrationCandidate(NotificationManager* nm, uint32_t peer, uint32_t code) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  const int32_t own = aa8 != nullptr && aa8->state == kSessionActive ? int32_t(GetD14LocalKey()) : -1;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  const int32_t own =
+      sessionPeers != nullptr && sessionPeers->state == kSessionActive ? int32_t(GetPeerKeysLocalKey()) : -1;
   const MigrationEntry entry{own, int32_t(peer), code};
   if (!MigrationQueuePush(&nm->migrationQueue, &entry)) {
     MigrationReset(nm);
@@ -234,17 +235,17 @@ void MigrationQueueFree(NotificationManager* nm) { PtrVectorFree(&nm->migrationQ
 // Per-frame steps
 
 void PendingActionStep(NotificationManager* nm) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   UserManager* users = GetUserManager();
   if (registry == nullptr || users == nullptr) return;
   OperationRecord& r = nm->pendingActionRecord;
   if (OperationStarted(&r)) {
-    if (ServiceAA0IsPending(registry, &r)) return;
+    if (OperationRegistryIsPending(registry, &r)) return;
     if (!OperationSucceeded(&r)) {
       nm->actionCounter = 0;
-      if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && GetServiceManagerAA8() != nullptr) {
+      if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && GetSessionPeerManager() != nullptr) {
         if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-          d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
+          d->RaisePeerErrorEvent(GetPeerKeysLocalKey(), 0x20000002);
       }
     }
     nm->pendingAction = 0;
@@ -265,13 +266,13 @@ void PendingActionStep(NotificationManager* nm) {
     SessionInfo* copy = SessionInfoCopyCtor(storage, &users->sessionInfo);
     switch (nm->pendingAction) {
       case 0:
-        r = BeginRequestKind10(&r, copy);
+        r = BeginMemberChange(&r, copy);
         break;
       case 1:
-        r = BeginRequestKind12(&r, 1, nullptr);
+        r = BeginMemberModeChange(&r, 1, nullptr);
         break;
       case 2:
-        r = BeginRequestKind12(&r, 0, nullptr);
+        r = BeginMemberModeChange(&r, 0, nullptr);
         break;
       default:
         break;
@@ -282,13 +283,13 @@ void PendingActionStep(NotificationManager* nm) {
 }
 
 void ReapOperationStep(NotificationManager* nm) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   if (registry == nullptr) return;
   OperationRecord& r = nm->reapedRecord;
-  if (OperationStarted(&r) && !ServiceAA0IsPending(registry, &r)) ClearOperationRecord(&r);
+  if (OperationStarted(&r) && !OperationRegistryIsPending(registry, &r)) ClearOperationRecord(&r);
   // Every earlier record is polled until it is finished.
   for (uint32_t i = 0; i < nm->reapBacklog.count;) {
-    if (!ServiceAA0IsPending(registry, &nm->reapBacklog.data[i]))
+    if (!OperationRegistryIsPending(registry, &nm->reapBacklog.data[i]))
       PtrVectorRemoveAt(&nm->reapBacklog, i);
     else
       ++i;
@@ -306,18 +307,18 @@ void NoPeersStep(NotificationManager*) {
 }
 
 void SessionIdleStep(NotificationManager* nm) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
-  if (aa8 == nullptr || users == nullptr) return;
-  ServiceManagerD0C* d0c = users->serviceD0C;
-  if (ServiceAA8GetLinkWord(aa8) == 0) {
+  if (sessionPeers == nullptr || users == nullptr) return;
+  SessionServices* sessionServices = users->sessionServices;
+  if (SessionPeersGetLinkWord(sessionPeers) == 0) {
     if (!(TimerElapsed(&nm->idleTimer) > kOnlineHoldLimit)) return;
     ClearTriple(&nm->idleTimer);
-    if (d0c != nullptr) d0c->ServiceD0CSetLinkState(1, 1);
+    if (sessionServices != nullptr) sessionServices->SessionServicesSetLinkState(1, 1);
   } else {
     ClearTriple(&nm->idleTimer);
     TimerResume(&nm->idleTimer);
-    if (d0c != nullptr) d0c->ServiceD0CSetLinkState(0, 1);
+    if (sessionServices != nullptr) sessionServices->SessionServicesSetLinkState(0, 1);
   }
 }
 
@@ -365,15 +366,15 @@ uint32_t OnSessionStatusEvent(NotificationManager*, SessionStatusEvent* record) 
       break;
   }
   OnlineEventDispatcher* d = GetOnlineEventDispatcher();
-  if (record->valid != 0 && users->serviceD0C != nullptr &&
-      users->serviceD0C->ServiceD0CStateQuery() == record->deliveryWord && d != nullptr)
+  if (record->valid != 0 && users->sessionServices != nullptr &&
+      users->sessionServices->SessionServicesStateQuery() == record->deliveryWord && d != nullptr)
     d->RaiseResultEvent(a);
-  if (GetServiceManagerAA8() != nullptr && d != nullptr) d->RaisePeerErrorEvent(GetD14LocalKey(), b);
+  if (GetSessionPeerManager() != nullptr && d != nullptr) d->RaisePeerErrorEvent(GetPeerKeysLocalKey(), b);
   return 1;
 }
 
 uint32_t OnSessionListEvent(NotificationManager*, SessionListEvent*) {
-  return GetServiceManagerAA8() != nullptr ? 1 : 0;
+  return GetSessionPeerManager() != nullptr ? 1 : 0;
 }
 
 uint32_t OnSessionAddressEvent(NotificationManager*, SessionAddressEvent* record) {
@@ -407,23 +408,23 @@ uint32_t OnSessionModeEvent(NotificationManager*, SessionModeEvent* record) {
 }
 
 uint32_t OnHostCandidateEvent(NotificationManager* nm, HostCandidateEvent* record) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (GetOnlineEventDispatcher() == nullptr || GetUserManager() == nullptr || aa8 == nullptr ||
-      aa8->state != kSessionActive)
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (GetOnlineEventDispatcher() == nullptr || GetUserManager() == nullptr || sessionPeers == nullptr ||
+      sessionPeers->state != kSessionActive)
     return 0;
   NameAndId local;
-  if (!ServiceAA8FillRecord(aa8, GetD14LocalKey(), &local)) return 0;
+  if (!SessionPeersFillRecord(sessionPeers, GetPeerKeysLocalKey(), &local)) return 0;
   if (Id64Equals(&local.id, &record->subject)) return 0;
   int32_t found = -1;
-  for (uint32_t i = 0; i < aa8->peerCount; ++i) {
+  for (uint32_t i = 0; i < sessionPeers->peerCount; ++i) {
     NameAndId other;
-    if (ServiceAA8FillRecord(aa8, i, &other) && Id64Equals(&other.id, &record->candidate)) {
+    if (SessionPeersFillRecord(sessionPeers, i, &other) && Id64Equals(&other.id, &record->candidate)) {
       found = int32_t(i);
       break;
     }
   }
   if (found < 0) return 0;
-  if (uint32_t(found) == GetD14AnnouncedKey()) return 0;
+  if (uint32_t(found) == GetPeerKeysAnnouncedKey()) return 0;
   if (nm->nextMigrationTarget != found && nm->migrationTarget != found) {
     nm->nextMigrationTarget = found;
     if (!nm->migrationTimer.running) TimerStart(&nm->migrationTimer);
@@ -448,12 +449,12 @@ uint32_t OnPeerDropped(NotificationManager* nm, uint32_t peer) {
   SetUserEntryFlag(users, peer, 1, 1);
   if (PtrVectorPushBack(&users->departedPeers, &peer)) return 0;
   MigrationReset(nm);
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && aa8 != nullptr &&
-      GetD14LocalKey() != peer) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && sessionPeers != nullptr &&
+      GetPeerKeysLocalKey() != peer) {
     if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-      d->RaisePeerLeftEvent(GetD14LocalKey(), 0x20000002);
-    ServiceAA8Leave(aa8);
+      d->RaisePeerLeftEvent(GetPeerKeysLocalKey(), 0x20000002);
+    SessionPeersLeave(sessionPeers);
     return 1;
   }
   return 0;
@@ -464,27 +465,29 @@ void ResetMigrationState(NotificationManager* nm) {
   const UserManager* users = GetUserManager();
   OnlineEventDispatcher* d = GetOnlineEventDispatcher();
   if (!AnyOperationPending({19, 14}) && users != nullptr && users->sessionState != 0 &&
-      GetServiceManagerAA8() != nullptr && d != nullptr)
-    d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
+      GetSessionPeerManager() != nullptr && d != nullptr)
+    d->RaisePeerErrorEvent(GetPeerKeysLocalKey(), 0x20000002);
 }
 
 void ResetMigrationStateAndLeave(NotificationManager* nm, int32_t peer, uint32_t code) {
   MigrationReset(nm);
   const UserManager* users = GetUserManager();
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (AnyOperationPending({19, 14}) || users == nullptr || users->sessionState == 0 || aa8 == nullptr) return;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (AnyOperationPending({19, 14}) || users == nullptr || users->sessionState == 0 ||
+      sessionPeers == nullptr)
+    return;
   if (peer != -1) {
     if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerLeftEvent(uint32_t(peer), code);
   }
-  ServiceAA8Leave(aa8);
+  SessionPeersLeave(sessionPeers);
 }
 
 uint32_t FindOtherPeer(NotificationManager*, int32_t excluded, int32_t* destination) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr) return 0;
   *destination = -1;
-  for (uint32_t i = 0; i < aa8->peerCount; ++i) {
-    if (FindD14RecordThunk(GetServiceManagerCF4(), i) != 0 && int32_t(i) != excluded) {
+  for (uint32_t i = 0; i < sessionPeers->peerCount; ++i) {
+    if (FindPeerKeysRecordThunk(GetTransportBridge(), i) != 0 && int32_t(i) != excluded) {
       *destination = int32_t(i);
       return 1;
     }

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "online/managers/event_dispatcher.h"
-#include "online/net/service_manager_cfc.h"
+#include "online/net/network_listeners.h"
 #include "online/online_array.h"
 #include "online/online_list.h"
 #include "online/online_timer.h"

@@ -5,15 +5,15 @@
 #include "online/managers/user_manager.h"
 #include "online/request_factory.h"
 #include "online/root/online_object.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/values/session_descriptor.h"
 
 namespace {
 
-bool AnyPending(ServiceManagerAA0* registry, std::initializer_list<uint32_t> kinds) {
+bool AnyPending(OperationRegistry* registry, std::initializer_list<uint32_t> kinds) {
   for (uint32_t kind : kinds) {
-    if (ServiceAA0HasEntry(registry, kind)) return true;
+    if (OperationRegistryHasEntry(registry, kind)) return true;
   }
   return false;
 }
@@ -24,7 +24,7 @@ bool AnyPending(ServiceManagerAA0* registry, std::initializer_list<uint32_t> kin
 class BodyRun {
  public:
   BodyRun(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts) : out_(out) {
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
     users_ = GetUserManager();
     conflict_ = registry_ != nullptr && AnyPending(registry_, conflicts);
     if (registry_ == nullptr) {
@@ -35,7 +35,7 @@ class BodyRun {
       done_ = true;
       return;
     }
-    *out_ = ServiceAA0Register(registry_, kind);
+    *out_ = OperationRegistryRegister(registry_, kind);
     if (out_->resultCode != 0) done_ = true;
   }
 
@@ -48,7 +48,7 @@ class BodyRun {
       OnlineDelete(block_, 1);
       block_ = nullptr;
     }
-    ServiceAA0Finish(registry_, out_, code, 0);
+    OperationRegistryFinish(registry_, out_, code, 0);
     done_ = true;
     return *out_;
   }
@@ -60,7 +60,7 @@ class BodyRun {
 
   OperationRecord Request(uint32_t requestKind, void* payload) {
     if (CreateOnlineRequest(block_, requestKind, payload) == nullptr) return Refuse(kOpNoStorage);
-    ServiceAA0Attach(registry_, out_, block_);
+    OperationRegistryAttach(registry_, out_, block_);
     block_ = nullptr;
     done_ = true;
     return *out_;
@@ -70,7 +70,7 @@ class BodyRun {
 
  private:
   OperationRecord* out_;
-  ServiceManagerAA0* registry_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
   UserManager* users_ = nullptr;
   OperationBlock* block_ = nullptr;
   bool conflict_ = false;
@@ -120,8 +120,8 @@ uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
   return ok ? 1 : 0;
 }
 
-OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* sd, const void* d,
-                                  uint32_t n) {
+OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* sd, const void* d,
+                                uint32_t n) {
   BodyRun run(out, 13, {13, 14, 15, 18, 19, 21, 35, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -143,11 +143,11 @@ OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor*
   return run.Request(3, &p);
 }
 
-OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor* sd) {
+OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor* sd) {
   BodyRun run(out, 14, {13, 14, 18, 19, 21, 35, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
-  if (GetServiceManagerAA8() == nullptr || users == nullptr || users->gateWord == 0 ||
+  if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 ||
       users->sessionState == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
@@ -156,12 +156,12 @@ OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor
   FillIdentity(&p, users);
   p.word = 1;
   if (sd == nullptr || !SessionInfoReplaceC(&p, sd)) return run.Refuse(kOpNoStorage);
-  if (!Kind53ParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
+  if (!PendingDrainParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
 
-OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
-                                  uint32_t c) {
+OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
+                                   uint32_t c) {
   BodyRun run(out, 16, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -179,7 +179,7 @@ OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* w, R
   return run.Request(4, &p);
 }
 
-OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* w, RequestCountObject* o) {
+OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84* w, RequestCountObject* o) {
   BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -203,11 +203,11 @@ OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* w, Reques
   return run.Request(5, &p);
 }
 
-OperationRecord BeginRequestKind53B(OperationRecord* out) {
+OperationRecord BeginPendingDrainB(OperationRecord* out) {
   BodyRun run(out, 19, {35});
   if (run.done()) return *out;
   UserManager* users = run.users();
-  if (users == nullptr || users->sessionState == 0 || run.conflict() || GetServiceManagerAA8() == nullptr)
+  if (users == nullptr || users->sessionState == 0 || run.conflict() || GetSessionPeerManager() == nullptr)
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -215,15 +215,15 @@ OperationRecord BeginRequestKind53B(OperationRecord* out) {
   FillIdentity(&p, users);
   p.word = 0;
   if (!SessionInfoReplaceC(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
-  if (!Kind53ParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
+  if (!PendingDrainParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
 
-OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor* sd) {
+OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor* sd) {
   BodyRun run(out, 20, {13, 14, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
-  if (GetServiceManagerAA8() == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+  if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -235,15 +235,15 @@ OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor
   return run.Request(10, &p);
 }
 
-OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
+OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o) {
   BodyRun run(out, 23, {13, 14, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
   if (users->sessionState == 1 && o != nullptr) {
-    if (aa8->localIsHost == 0) return run.Refuse(kOpNotNow);
+    if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
     if (f == users->kind12State) return run.Refuse(kOpBadArguments);
   }
   OperationBlock* block = run.Block();
@@ -255,7 +255,7 @@ OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
   if (!SessionInfoReplaceB(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   // The host word and the mode word: 1, plus 2 for a switch on, plus 4 with
   // an object.
-  p.word = aa8->localIsHost;
+  p.word = sessionPeers->localIsHost;
   IdSessionRecordBSetWord(&p, 1 + (f != 0 ? 2 : 0) + (o != nullptr ? 4 : 0));
   const OperationRecord record = run.Request(12, &p);
   if (record.resultCode == 0) {
@@ -266,19 +266,19 @@ OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
   return record;
 }
 
-OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t word) {
+OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32_t word) {
   BodyRun run(out, 25, {13, 14, 18, 19, 21, 1, 2, 6, 25});
   if (run.done()) return *out;
   UserManager* users = run.users();
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr || users == nullptr) return run.Refuse(kOpNotNow);
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr || users == nullptr) return run.Refuse(kOpNotNow);
   NameAndId record;
-  if (!ServiceAA8FillRecord(aa8, peer, &record)) return run.Refuse(kOpBadArguments);
+  if (!SessionPeersFillRecord(sessionPeers, peer, &record)) return run.Refuse(kOpBadArguments);
   if (users->gateWord == 0 || !IsUserStateAllowedBySession(users) || run.conflict())
     return run.Refuse(kOpNotNow);
   if (word != 0) {
-    if (peer == GetD14LocalKey()) return run.Refuse(kOpBadArguments);
-    if (aa8->localIsHost == 0) return run.Refuse(kOpNotNow);
+    if (peer == GetPeerKeysLocalKey()) return run.Refuse(kOpBadArguments);
+    if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
   }
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -286,7 +286,7 @@ OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t
   PayloadSetUserIndex(&p, GetUserIndexByte(users));
   p.word = word;
   p.peer = peer;
-  p.localPeer = GetD14LocalKey();
+  p.localPeer = GetPeerKeysLocalKey();
   NameAndIdAssign(&p.record, &record);
   if (!SessionInfoReplaceB(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   return run.Request(13, &p);
@@ -296,39 +296,39 @@ namespace {
 
 // The shared lookup of the user record queries: the key's session record,
 // with the session peer manager and the session service object present.
-bool LookUpRecord(uint32_t key, NameAndId* record, ServiceManagerD0C** d0c) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+bool LookUpRecord(uint32_t key, NameAndId* record, SessionServices** sessionServices) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
-  if (aa8 == nullptr || users == nullptr || users->serviceD0C == nullptr) return false;
-  *d0c = users->serviceD0C;
-  return ServiceAA8FillRecord(aa8, key, record) != 0;
+  if (sessionPeers == nullptr || users == nullptr || users->sessionServices == nullptr) return false;
+  *sessionServices = users->sessionServices;
+  return SessionPeersFillRecord(sessionPeers, key, record) != 0;
 }
 
 }  // namespace
 
 uint32_t UserRecordQueryA(uint32_t value, uint32_t key) {
   NameAndId record;
-  ServiceManagerD0C* d0c = nullptr;
-  if (!LookUpRecord(key, &record, &d0c)) return 0;
-  d0c->D0CSetMemberValue(record.id.value, value);
+  SessionServices* sessionServices = nullptr;
+  if (!LookUpRecord(key, &record, &sessionServices)) return 0;
+  sessionServices->SessionServicesSetMemberValue(record.id.value, value);
   return 1;
 }
 
 uint32_t UserRecordQueryB(uint32_t key) {
   NameAndId record;
-  ServiceManagerD0C* d0c = nullptr;
-  if (!LookUpRecord(key, &record, &d0c)) return 0;
-  return d0c->D0CMemberQueryOn(record.id.value);
+  SessionServices* sessionServices = nullptr;
+  if (!LookUpRecord(key, &record, &sessionServices)) return 0;
+  return sessionServices->SessionServicesMemberQueryOn(record.id.value);
 }
 
 uint32_t UserRecordQueryC(uint32_t key) {
   NameAndId record;
-  ServiceManagerD0C* d0c = nullptr;
-  if (!LookUpRecord(key, &record, &d0c)) return 0;
-  return d0c->D0CGetMemberWord(record.id.value);
+  SessionServices* sessionServices = nullptr;
+  if (!LookUpRecord(key, &record, &sessionServices)) return 0;
+  return sessionServices->SessionServicesGetMemberWord(record.id.value);
 }
 
-uint32_t Kind53ParamsPrepare(Kind53Params* params, uint32_t operationKind) {
+uint32_t PendingDrainParamsPrepare(PendingDrainParams* params, uint32_t operationKind) {
   params->operationKind = operationKind;
   if (!Type18PayloadFill(params)) return 0;
   return Type18PayloadRemove(params, uint8_t(operationKind));

@@ -23,9 +23,9 @@ class SessionDescriptor;
 // The operation object of these bodies is the session operation.
 using OperationBlock = SessionOperation;
 
-OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* session, const void* data,
-                                  uint32_t length);
-OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor* session);
+OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                uint32_t length);
+OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor* session);
 // o: the kind-4/5 record's object: the caller's list of session
 // descriptions that the search fills (fourth: size the list to the count,
 // fifth: answer its member count). The search request also asks it for its
@@ -51,13 +51,14 @@ inline SessionInfo* RequestCountObjectMemberAt(RequestCountObject* o, uint32_t i
 }
 // The query (kind 4) and the 84-byte block (kind 5) are copied into the
 // request's parameters.
-OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* query, RequestCountObject* object,
-                                  uint32_t count);
-OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* block, RequestCountObject* object);
-OperationRecord BeginRequestKind53B(OperationRecord* out);
-OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor* session);
-OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t flag, void* object);
-OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t word);
+OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* query,
+                                   RequestCountObject* object, uint32_t count);
+OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84* block,
+                                            RequestCountObject* object);
+OperationRecord BeginPendingDrainB(OperationRecord* out);
+OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor* session);
+OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t flag, void* object);
+OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32_t word);
 
 uint32_t UserRecordQueryA(uint32_t value, uint32_t key);
 uint32_t UserRecordQueryB(uint32_t key);

@@ -17,9 +17,9 @@ class RequestCountObject;
 // The parameters of request kind 14 (voice chat on or off): the word the
 // request sends. No body of the game builds one; the request does not test
 // its type code.
-class Kind14Params : public RequestPayload {
+class VoiceLocalFlagParams : public RequestPayload {
  public:
-  Kind14Params() : RequestPayload(0) {}
+  VoiceLocalFlagParams() : RequestPayload(0) {}
   uint32_t sendWord = 0;
 };
 
@@ -78,13 +78,13 @@ class JoinParams : public RequestPayload {
 // The parameters of request kind 53 (an operation of kind 18): the
 // operation kinds the request waits for, every kind from 3 to 103 but the
 // body's own (`operationKind`).
-class Kind53Params : public Type18Payload {
+class PendingDrainParams : public Type18Payload {
  public:
   uint32_t operationKind = 0;
 };
 // The list prepared for the body's own kind; 0 when no storage.
-uint32_t Kind53ParamsPrepare(Kind53Params* params, uint32_t operationKind);
+uint32_t PendingDrainParamsPrepare(PendingDrainParams* params, uint32_t operationKind);
 // Kind i of the list into *out (1), or 0 beyond the list.
-inline uint32_t OperationKindListAt(const Kind53Params* params, uint32_t i, uint32_t* out) {
+inline uint32_t OperationKindListAt(const PendingDrainParams* params, uint32_t i, uint32_t* out) {
   return Type18PayloadAt(params, i, out);
 }

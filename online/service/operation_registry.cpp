@@ -7,9 +7,9 @@
 
 namespace {
 
-OnlineSingletonSlot<ServiceManagerAA0> gServiceManagerAA0;
+OnlineSingletonSlot<OperationRegistry> gOperationRegistry;
 
-int32_t FindEntry(const ServiceManagerAA0* registry, uint32_t id) {
+int32_t FindEntry(const OperationRegistry* registry, uint32_t id) {
   for (uint32_t i = 0; i < registry->entries.count; ++i) {
     if (registry->entries.data[i].record.id == id) return int32_t(i);
   }
@@ -18,7 +18,7 @@ int32_t FindEntry(const ServiceManagerAA0* registry, uint32_t id) {
 
 }  // namespace
 
-ServiceManagerAA0::~ServiceManagerAA0() {
+OperationRegistry::~OperationRegistry() {
   // Objects still attached go with their entries.
   for (uint32_t i = 0; i < entries.count; ++i) {
     if (entries.data[i].object != nullptr) OnlineDelete(entries.data[i].object, 1);
@@ -27,45 +27,46 @@ ServiceManagerAA0::~ServiceManagerAA0() {
   PtrVectorFree(&entries);
 }
 
-ServiceManagerAA0* CreateServiceManagerAA0() {
-  if (gServiceManagerAA0.value == nullptr) gServiceManagerAA0.value = OnlineNew<ServiceManagerAA0>(1);
-  return gServiceManagerAA0.value;
+OperationRegistry* CreateOperationRegistry() {
+  if (gOperationRegistry.value == nullptr) gOperationRegistry.value = OnlineNew<OperationRegistry>(1);
+  return gOperationRegistry.value;
 }
 
-ServiceManagerAA0* GetServiceManagerAA0() { return gServiceManagerAA0.value; }
+OperationRegistry* GetOperationRegistry() { return gOperationRegistry.value; }
 
-void DestroyServiceManagerAA0() {
-  if (UserManager* users = GetUserManager()) users->serviceD0C = nullptr;
-  OnlineDestroySingleton(gServiceManagerAA0.value);
+void DestroyOperationRegistry() {
+  if (UserManager* users = GetUserManager()) users->sessionServices = nullptr;
+  OnlineDestroySingleton(gOperationRegistry.value);
 }
 
 uint32_t GrowEntryArray(OnlineArrayHead<OperationEntry>* head, uint32_t increment) {
   return PtrVectorGrow(head, increment);
 }
 
-uint32_t ServiceAA0Append(ServiceManagerAA0* registry, const OperationEntry* entry) {
+uint32_t OperationRegistryAppend(OperationRegistry* registry, const OperationEntry* entry) {
   return PtrVectorPushBack(&registry->entries, entry);
 }
 
-void ServiceAA0RemoveAt(ServiceManagerAA0* registry, uint32_t index) {
+void OperationRegistryRemoveAt(OperationRegistry* registry, uint32_t index) {
   PtrVectorRemoveAt(&registry->entries, index);
 }
 
-OperationRecord ServiceAA0Register(ServiceManagerAA0* registry, uint32_t kind) {
+OperationRecord OperationRegistryRegister(OperationRegistry* registry, uint32_t kind) {
   ++registry->idCounter;
   if (registry->idCounter == 0) ++registry->idCounter;
   OperationEntry entry;
   entry.record.id = registry->idCounter;
   entry.record.kind = kind;
   if (registry->entries.count >= kOperationLimit) entry.record.resultCode = kOpTooMany;
-  if (!ServiceAA0Append(registry, &entry)) {
+  if (!OperationRegistryAppend(registry, &entry)) {
     entry.record.state = kOperationFinished;
     entry.record.resultCode = kOpNoStorage;
   }
   return entry.record;
 }
 
-void ServiceAA0Attach(ServiceManagerAA0* registry, const OperationRecord* record, OnlineOperation* object) {
+void OperationRegistryAttach(OperationRegistry* registry, const OperationRecord* record,
+                             OnlineOperation* object) {
   const int32_t at = FindEntry(registry, record->id);
   if (at < 0 || object == nullptr) return;
   object->state = 1;
@@ -73,7 +74,8 @@ void ServiceAA0Attach(ServiceManagerAA0* registry, const OperationRecord* record
   registry->entries.data[at].object = object;
 }
 
-void ServiceAA0Finish(ServiceManagerAA0* registry, OperationRecord* record, uint32_t code, uint32_t value) {
+void OperationRegistryFinish(OperationRegistry* registry, OperationRecord* record, uint32_t code,
+                             uint32_t value) {
   const int32_t at = FindEntry(registry, record->id);
   if (at < 0) return;
   OperationEntry& entry = registry->entries.data[at];
@@ -82,7 +84,7 @@ void ServiceAA0Finish(ServiceManagerAA0* registry, OperationRecord* record, uint
   *record = entry.record;
 }
 
-void ServiceAA0Refresh(ServiceManagerAA0* registry, OperationRecord* record) {
+void OperationRegistryRefresh(OperationRegistry* registry, OperationRecord* record) {
   if (record->state == kOperationFinished) return;
   const int32_t at = FindEntry(registry, record->id);
   if (at < 0) return;
@@ -98,25 +100,26 @@ void ServiceAA0Refresh(ServiceManagerAA0* registry, OperationRecord* record) {
   if (record->state == kOperationFinished) {
     OnlineOperation* object = entry.object;
     entry.object = nullptr;
-    ServiceAA0RemoveAt(registry, uint32_t(at));
+    OperationRegistryRemoveAt(registry, uint32_t(at));
     record->id = 0;
     if (object != nullptr) OnlineDelete(object, 1);
   }
 }
 
-uint32_t ServiceAA0IsPending(ServiceManagerAA0* registry, OperationRecord* record) {
-  ServiceAA0Refresh(registry, record);
+uint32_t OperationRegistryIsPending(OperationRegistry* registry, OperationRecord* record) {
+  OperationRegistryRefresh(registry, record);
   return record->state != kOperationFinished ? 1 : 0;
 }
 
-uint32_t ServiceAA0Dispatch(ServiceManagerAA0* registry, const OperationRecord* record, uint32_t code) {
+uint32_t OperationRegistryDispatch(OperationRegistry* registry, const OperationRecord* record,
+                                   uint32_t code) {
   if (record->state == kOperationFinished) return 0;
   const int32_t at = FindEntry(registry, record->id);
   if (at < 0 || registry->entries.data[at].object == nullptr) return 0;
   return registry->entries.data[at].object->Dispatch(code);
 }
 
-uint32_t ServiceAA0HasEntry(ServiceManagerAA0* registry, uint32_t kind) {
+uint32_t OperationRegistryHasEntry(OperationRegistry* registry, uint32_t kind) {
   for (uint32_t i = 0; i < registry->entries.count; ++i) {
     const OperationEntry& entry = registry->entries.data[i];
     if (entry.object != nullptr && OnlineOperationIsDelayed(entry.object) != 0) return 0;
@@ -125,14 +128,14 @@ uint32_t ServiceAA0HasEntry(ServiceManagerAA0* registry, uint32_t kind) {
   return 0;
 }
 
-uint32_t ServiceAA0HasOtherKind(ServiceManagerAA0* registry, uint32_t kind) {
+uint32_t OperationRegistryHasOtherKind(OperationRegistry* registry, uint32_t kind) {
   for (uint32_t i = 0; i < registry->entries.count; ++i) {
     if (registry->entries.data[i].record.kind != kind) return 1;
   }
   return 0;
 }
 
-void ServiceAA0Update(ServiceManagerAA0* registry) {
+void OperationRegistryUpdate(OperationRegistry* registry) {
   const uint32_t count = registry->entries.count;
   for (uint32_t i = 0; i < count && i < registry->entries.count; ++i) {
     if (OnlineOperation* object = registry->entries.data[i].object) object->Step();
@@ -155,10 +158,10 @@ uint32_t OperationResultCode(const OperationRecord* record) { return record->res
 uint32_t OperationResultValue(const OperationRecord* record) { return record->resultValue; }
 
 bool AnyOperationPending(std::initializer_list<uint32_t> kinds) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   if (registry == nullptr) return false;
   for (uint32_t kind : kinds) {
-    if (ServiceAA0HasEntry(registry, kind)) return true;
+    if (OperationRegistryHasEntry(registry, kind)) return true;
   }
   return false;
 }

@@ -1,4 +1,4 @@
-// ServiceManagerAA0: the registry of pending asynchronous operations. Every
+// OperationRegistry: the registry of pending asynchronous operations. Every
 // operation is registered under an OperationKind before any work is done;
 // the caller gets an OperationRecord, a by-value handle it keeps and polls.
 // Once per frame the registry steps every attached operation object; a poll
@@ -40,35 +40,37 @@ inline constexpr uint32_t kOpBadArguments = 0x10000005;
 inline constexpr uint32_t kOpStepFailed = 0x10000008;
 inline constexpr uint32_t kOpEndedByGame = 0x10000009;
 
-class ServiceManagerAA0 {
+class OperationRegistry {
  public:
-  ServiceManagerAA0() = default;
-  ServiceManagerAA0(const ServiceManagerAA0&) = delete;
-  ServiceManagerAA0& operator=(const ServiceManagerAA0&) = delete;
-  virtual ~ServiceManagerAA0();  // ServiceManagerAA0Dtor: the entry storage freed
+  OperationRegistry() = default;
+  OperationRegistry(const OperationRegistry&) = delete;
+  OperationRegistry& operator=(const OperationRegistry&) = delete;
+  virtual ~OperationRegistry();  // OperationRegistryDtor: the entry storage freed
 
   uint32_t idCounter = 0;
   OnlineArrayHead<OperationEntry> entries;
 };
 
-ServiceManagerAA0* CreateServiceManagerAA0();
-ServiceManagerAA0* GetServiceManagerAA0();
+OperationRegistry* CreateOperationRegistry();
+OperationRegistry* GetOperationRegistry();
 // Clears the user manager's session-service slot first.
-void DestroyServiceManagerAA0();
+void DestroyOperationRegistry();
 
-OperationRecord ServiceAA0Register(ServiceManagerAA0* registry, uint32_t kind);
-void ServiceAA0Attach(ServiceManagerAA0* registry, const OperationRecord* record, OnlineOperation* object);
-void ServiceAA0Finish(ServiceManagerAA0* registry, OperationRecord* record, uint32_t code, uint32_t value);
-void ServiceAA0Refresh(ServiceManagerAA0* registry, OperationRecord* record);
-uint32_t ServiceAA0IsPending(ServiceManagerAA0* registry, OperationRecord* record);
-uint32_t ServiceAA0Dispatch(ServiceManagerAA0* registry, const OperationRecord* record, uint32_t code);
-uint32_t ServiceAA0HasEntry(ServiceManagerAA0* registry, uint32_t kind);
+OperationRecord OperationRegistryRegister(OperationRegistry* registry, uint32_t kind);
+void OperationRegistryAttach(OperationRegistry* registry, const OperationRecord* record,
+                             OnlineOperation* object);
+void OperationRegistryFinish(OperationRegistry* registry, OperationRecord* record, uint32_t code,
+                             uint32_t value);
+void OperationRegistryRefresh(OperationRegistry* registry, OperationRecord* record);
+uint32_t OperationRegistryIsPending(OperationRegistry* registry, OperationRecord* record);
+uint32_t OperationRegistryDispatch(OperationRegistry* registry, const OperationRecord* record, uint32_t code);
+uint32_t OperationRegistryHasEntry(OperationRegistry* registry, uint32_t kind);
 // Whether the registry (when it exists) holds an operation of any of these kinds.
 bool AnyOperationPending(std::initializer_list<uint32_t> kinds);
-uint32_t ServiceAA0HasOtherKind(ServiceManagerAA0* registry, uint32_t kind);
-void ServiceAA0Update(ServiceManagerAA0* registry);
-uint32_t ServiceAA0Append(ServiceManagerAA0* registry, const OperationEntry* entry);
-void ServiceAA0RemoveAt(ServiceManagerAA0* registry, uint32_t index);
+uint32_t OperationRegistryHasOtherKind(OperationRegistry* registry, uint32_t kind);
+void OperationRegistryUpdate(OperationRegistry* registry);
+uint32_t OperationRegistryAppend(OperationRegistry* registry, const OperationEntry* entry);
+void OperationRegistryRemoveAt(OperationRegistry* registry, uint32_t index);
 // Grows the entry array (0: the growth step); 1 or 0.
 uint32_t GrowEntryArray(OnlineArrayHead<OperationEntry>* head, uint32_t increment);
 

@@ -55,7 +55,7 @@ uint32_t DispatchPeerMessage(NotificationManager* nm, uint32_t sender, uint32_t 
       return 1;
     case 22:
     case 23: {
-      if (sender == GetD14LocalKey()) return 1;
+      if (sender == GetPeerKeysLocalKey()) return 1;
       nm->pendingAction = type == 22 ? 1 : 2;
       if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaiseStartStopEvent(type == 22 ? 1 : 0);
       ++nm->actionCounter;
@@ -172,17 +172,17 @@ uint32_t HandlePeerBlockMessage(NotificationManager*, uint32_t, const uint8_t* d
   UserManager* users = GetUserManager();
   if (users != nullptr && !StoreUserBlockA(users, data, length)) {
     if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-      d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
+      d->RaisePeerErrorEvent(GetPeerKeysLocalKey(), 0x20000002);
   }
   return 1;
 }
 
 uint32_t HandlePeerDataMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
                                uint32_t length) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr) return 0;
   NameAndId record;
-  if (!ServiceAA8FillRecord(aa8, sender, &record)) return 0;
+  if (!SessionPeersFillRecord(sessionPeers, sender, &record)) return 0;
   TaggedBuffer buffer(1);
   uint32_t a = 0;
   uint32_t b = 0;

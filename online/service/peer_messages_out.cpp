@@ -19,34 +19,34 @@ bool WriteDataPayload(TaggedBuffer* buffer, uint32_t a, uint32_t b, const uint8_
   return true;
 }
 
-using PeerSend = uint32_t (*)(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
+using PeerSend = uint32_t (*)(SessionPeerManager* manager, uint32_t type, const void* data, uint32_t length,
                               uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
 
 // Type 21 (a, b, the block when there is one) through `send`: 1 when it went.
 uint32_t SendDataThrough(PeerSend send, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
                          uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr) return 0;
   TaggedBuffer buffer(1);
   if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
-  return send(aa8, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+  return send(sessionPeers, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
 }
 
 // The type-9 recipients: members the user manager accepts as recipients.
 bool IsRecipient(const UserManager* users, uint32_t i) {
-  return FindD14RecordThunk(GetServiceManagerCF4(), i) != 0 && IsUserEntryRecipient(users, i) != 0;
+  return FindPeerKeysRecordThunk(GetTransportBridge(), i) != 0 && IsUserEntryRecipient(users, i) != 0;
 }
 
 // Type 9 (peer, state) to every recipient, stopping at the first failure.
 uint32_t SendPeerState(uint32_t peer, uint32_t state) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
-  if (aa8 == nullptr || users == nullptr) return 0;
-  for (uint32_t i = 0; i < aa8->peerCount; ++i) {
+  if (sessionPeers == nullptr || users == nullptr) return 0;
+  for (uint32_t i = 0; i < sessionPeers->peerCount; ++i) {
     if (!IsRecipient(users, i)) continue;
     TaggedBuffer buffer(1);
     if (!TaggedBufferWriteUInt(&buffer, peer) || !TaggedBufferWriteUInt(&buffer, state)) return 0;
-    if (!ServiceAA8SendTo(aa8, i, 9, buffer.data, buffer.size, 1, 1, 0)) return 0;
+    if (!SessionPeersSendTo(sessionPeers, i, 9, buffer.data, buffer.size, 1, 1, 0)) return 0;
   }
   return 1;
 }
@@ -55,31 +55,33 @@ uint32_t SendPeerState(uint32_t peer, uint32_t state) {
 
 uint32_t SendPeerDataAll(NotificationManager*, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
                          uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
-  return SendDataThrough(ServiceAA8SendA, a, b, block, length, bodyFlag, reliable, minimum);
+  return SendDataThrough(SessionPeersSendA, a, b, block, length, bodyFlag, reliable, minimum);
 }
 
 uint32_t SendPeerDataHost(NotificationManager*, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
                           uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
-  return SendDataThrough(ServiceAA8SendB, a, b, block, length, bodyFlag, reliable, minimum);
+  return SendDataThrough(SessionPeersSendB, a, b, block, length, bodyFlag, reliable, minimum);
 }
 
 uint32_t SendPeerDataTo(NotificationManager*, uint32_t a, const Id64* id, uint32_t b, const uint8_t* block,
                         uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr || id == nullptr) return 0;
-  uint32_t target = aa8->peerCount;
-  for (uint32_t i = 0; i < aa8->peerCount; ++i) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr || id == nullptr) return 0;
+  uint32_t target = sessionPeers->peerCount;
+  for (uint32_t i = 0; i < sessionPeers->peerCount; ++i) {
     NameAndId record;
-    if (ServiceAA8FillRecord(aa8, i, &record) && Id64Equals(&record.id, id)) {
+    if (SessionPeersFillRecord(sessionPeers, i, &record) && Id64Equals(&record.id, id)) {
       target = i;
       break;
     }
   }
-  if (target == aa8->peerCount) return 0;
+  if (target == sessionPeers->peerCount) return 0;
   TaggedBuffer buffer(1);
   if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
-  return ServiceAA8SendTo(aa8, target, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1
-                                                                                                       : 0;
+  return SessionPeersSendTo(sessionPeers, target, 21, buffer.data, buffer.size, bodyFlag, reliable,
+                            minimum) != 0
+             ? 1
+             : 0;
 }
 
 uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state) {
@@ -88,7 +90,7 @@ uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state)
 
 uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
   UserManager* users = GetUserManager();
-  if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
   SetUserEntryState(users, peer, 1);
   SendPeerState(peer, 1);
   return 0;
@@ -96,7 +98,7 @@ uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
 
 uint32_t AnnouncePeerState2(NotificationManager* nm, uint32_t peer) {
   UserManager* users = GetUserManager();
-  if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
   SetUserEntryState(users, peer, 2);
   BroadcastPeerState(nm, peer, 2);
   return 0;
@@ -109,7 +111,7 @@ uint32_t AnnouncePeerRemoved(NotificationManager* nm, uint32_t peer) {
 }
 
 uint32_t AnnouncePeerRemovedEvent(NotificationManager* nm, uint32_t peer, uint32_t reason) {
-  if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  if (GetUserManager() == nullptr || GetSessionPeerManager() == nullptr) return 0;
   BroadcastPeerState(nm, peer, 3);
   RemovePeerLocally(peer);
   if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
@@ -118,28 +120,28 @@ uint32_t AnnouncePeerRemovedEvent(NotificationManager* nm, uint32_t peer, uint32
 }
 
 void SendClockMessage(NotificationManager*, uint32_t final) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
   NetworkCoreManager* core = GetNetworkCoreManager();
-  if (aa8 == nullptr || users == nullptr || core == nullptr) return;
-  if (ServiceAA8GetLinkWord(aa8) != 0) return;
+  if (sessionPeers == nullptr || users == nullptr || core == nullptr) return;
+  if (SessionPeersGetLinkWord(sessionPeers) != 0) return;
   uint8_t clock[4];
-  StoreBE32(clock, NetworkCoreForwardD08B(core));
+  StoreBE32(clock, NetworkCoreForwardLockstepB(core));
   for (uint32_t i = 0; i < kUserPeerCount; ++i) {
-    if (ServiceAA8QueryD04(aa8, i) && UserManagerPeerCheckA(users, i))
-      ServiceAA8SendTo(aa8, i, final != 0 ? 25 : 24, clock, 4, 1, 1, 0);
+    if (SessionPeersQueryNetSession(sessionPeers, i) && UserManagerPeerCheckA(users, i))
+      SessionPeersSendTo(sessionPeers, i, final != 0 ? 25 : 24, clock, 4, 1, 1, 0);
   }
 }
 
 void ClockSyncStep(NotificationManager* nm) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   const UserManager* users = GetUserManager();
-  if (aa8 == nullptr || users == nullptr || users->sessionState != 3) return;
-  const uint32_t local = GetD14LocalKey();
+  if (sessionPeers == nullptr || users == nullptr || users->sessionState != 3) return;
+  const uint32_t local = GetPeerKeysLocalKey();
   if (UserManagerPeerCheckA(users, local)) {
     if (nm->holdCounter != 0) --nm->holdCounter;
     if (NetworkCoreManager* core = GetNetworkCoreManager())
-      NetworkCoreSetD04ValueB(core, nm->holdCounter != 0 ? 1 : 0);
+      NetworkCoreSetNetSessionValueB(core, nm->holdCounter != 0 ? 1 : 0);
   }
   if (users->timeSyncEnabled != 0 && UserManagerPeerCheckB(users, local)) {
     if (!nm->clockTimer.running) {

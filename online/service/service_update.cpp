@@ -10,14 +10,14 @@
 #include "online/request_bodies.h"
 #include "online/service/notification_manager.h"
 #include "online/service/operation_bodies.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
 
 namespace {
 
-int32_t HostIndex() { return GetServiceManagerAA8() != nullptr ? int32_t(GetD14AnnouncedKey()) : -1; }
+int32_t HostIndex() { return GetSessionPeerManager() != nullptr ? int32_t(GetPeerKeysAnnouncedKey()) : -1; }
 
 uint32_t HostCode(int32_t host, int32_t peer, uint32_t otherwise) {
   return host == peer ? 0x2000000B : otherwise;
@@ -38,8 +38,8 @@ void ResetMigrationFields(NotificationManager* nm) {
 void ServiceUpdate(NotificationManager* nm) {
   if (nm == nullptr) return;
   UserManager* users = GetUserManager();
-  ServiceManagerD0C* d0c = users != nullptr ? users->serviceD0C : nullptr;
-  if (d0c != nullptr) d0c->D0CNotifyTasks();
+  SessionServices* sessionServices = users != nullptr ? users->sessionServices : nullptr;
+  if (sessionServices != nullptr) sessionServices->SessionServicesNotifyTasks();
   PendingActionStep(nm);
   MigrationJoinStep(nm);
   HostSelectionStep(nm);
@@ -48,11 +48,11 @@ void ServiceUpdate(NotificationManager* nm) {
   NoPeersStep(nm);
   if (users != nullptr && users->serviceStepEnabled != 0) SessionIdleStep(nm);
   if (NetworkCoreManager* core = GetNetworkCoreManager()) {
-    nm->localClock = NetworkCoreForwardD08B(core);
-    nm->transportValue = NetworkCoreForwardD04C(core);
+    nm->localClock = NetworkCoreForwardLockstepB(core);
+    nm->transportValue = NetworkCoreForwardNetSessionC(core);
   }
-  d0c = users != nullptr ? users->serviceD0C : nullptr;
-  if (d0c == nullptr) return;
+  sessionServices = users != nullptr ? users->sessionServices : nullptr;
+  if (sessionServices == nullptr) return;
   if (nm->listenerHandle != nullptr && nm->listenerHandle != INVALID_HANDLE_VALUE) {
     DWORD id = 0;
     uintptr_t parameter = 0;
@@ -62,23 +62,23 @@ void ServiceUpdate(NotificationManager* nm) {
       if (signedIn == 0) {
         ClearTriple(&nm->signOutHoldTimer);
         TimerStart(&nm->signOutHoldTimer);
-        d0c->readyWord = 0;
+        sessionServices->readyWord = 0;
       }
     }
   }
-  if (d0c->readyWord == 0 && TimerElapsed(&nm->signOutHoldTimer) > kOnlineHoldLimit) {
+  if (sessionServices->readyWord == 0 && TimerElapsed(&nm->signOutHoldTimer) > kOnlineHoldLimit) {
     TimerStop(&nm->signOutHoldTimer);
-    d0c->readyWord = 1;
+    sessionServices->readyWord = 1;
   }
 }
 
 void MigrationJoinStep(NotificationManager* nm) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   UserManager* users = GetUserManager();
   if (registry == nullptr || users == nullptr) return;
   OperationRecord& r = nm->migrationJoinRecord;
   if (OperationStarted(&r)) {
-    if (ServiceAA0IsPending(registry, &r)) return;
+    if (OperationRegistryIsPending(registry, &r)) return;
     if (!OperationSucceeded(&r) && OperationResultCode(&r) != kOpEndedByGame && nm->quietFailureFlag == 0)
       ResetMigrationState(nm);
     nm->migrationTarget = -1;
@@ -115,8 +115,8 @@ void MigrationJoinStep(NotificationManager* nm) {
       ResetMigrationState(nm);
       return;
     }
-    if (FindD14RecordThunk(GetServiceManagerCF4(), uint32_t(c)) == 0) continue;
-    r = BeginRequestKind13(&r, uint32_t(c), 0);
+    if (FindPeerKeysRecordThunk(GetTransportBridge(), uint32_t(c)) == 0) continue;
+    r = BeginSessionHandover(&r, uint32_t(c), 0);
     ClearTriple(&nm->migrationTimer);
     nm->migrationTarget = c;
     nm->candidateNoted = 0;
@@ -126,15 +126,15 @@ void MigrationJoinStep(NotificationManager* nm) {
 }
 
 void HostSelectionStep(NotificationManager* nm) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   UserManager* users = GetUserManager();
   if (registry == nullptr || users == nullptr) return;
   OperationRecord& r = nm->hostSelectionRecord;
   if (OperationStarted(&r)) {
-    if (ServiceAA0IsPending(registry, &r)) return;
+    if (OperationRegistryIsPending(registry, &r)) return;
     const uint32_t ok = OperationSucceeded(&r);
     ClearOperationRecord(&r);
-    if (GetServiceManagerAA8() == nullptr) {
+    if (GetSessionPeerManager() == nullptr) {
       nm->actionCounter = 0;
       ResetMigrationFields(nm);
       MigrationQueueFree(nm);
@@ -182,7 +182,7 @@ void HostSelectionStep(NotificationManager* nm) {
     return;
   }
   if (nm->migrationQueue.count != 0) {
-    if (AnyOperationPending({19, 14}) || (GetServiceManagerAA8() == nullptr && users->sessionState == 0)) {
+    if (AnyOperationPending({19, 14}) || (GetSessionPeerManager() == nullptr && users->sessionState == 0)) {
       MigrationQueueFree(nm);
       return;
     }
@@ -203,14 +203,14 @@ void HostSelectionStep(NotificationManager* nm) {
   if (users->sessionState != 3) return;
   if (TimerElapsed(&nm->hostWaitTimer) > kOnlineHoldLimit) {
     if (!AnyOperationPending({60})) {
-      const MigrationEntry entry{int32_t(GetD14LocalKey()), -1, 0};
+      const MigrationEntry entry{int32_t(GetPeerKeysLocalKey()), -1, 0};
       MigrationQueuePush(&nm->migrationQueue, &entry);
     }
     TimerStop(&nm->hostWaitTimer);
     ClearTriple(&nm->hostWaitTimer);
   }
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr || ServiceAA8GetLinkWord(aa8) == 0) {
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
+  if (sessionPeers == nullptr || SessionPeersGetLinkWord(sessionPeers) == 0) {
     TimerStop(&nm->hostWaitTimer);
     ClearTriple(&nm->hostWaitTimer);
   } else if (!nm->hostWaitTimer.running) {

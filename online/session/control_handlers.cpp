@@ -1,23 +1,23 @@
 #include "online/session/control_handlers.h"
 
 #include "online/root/online_log.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/link_pump.h"
 #include "online/session/membership_queries.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
 constexpr uint32_t kNoKeyWord = 0xFFFFFFFFu;
 
-bool HandlerConfirmed(const ServiceManagerD14* d14, uint32_t key) {
-  return d14 != nullptr && FindD14Record(d14, key) != 0;
+bool HandlerConfirmed(const PeerKeyTable* peerKeys, uint32_t key) {
+  return peerKeys != nullptr && FindPeerKeysRecord(peerKeys, key) != 0;
 }
 
 // A control of the host's: from the host we know, or, before we know one,
 // from the one remote link a joiner has, the link of its own join.
-bool FromHost(const ServiceManagerD18* manager, const ServiceManagerD14* d14, uint32_t senderKey) {
-  if (d14->announcedKey != kNoKeyWord) return senderKey == d14->announcedKey;
+bool FromHost(const MembershipManager* manager, const PeerKeyTable* peerKeys, uint32_t senderKey) {
+  if (peerKeys->announcedKey != kNoKeyWord) return senderKey == peerKeys->announcedKey;
   uint32_t remote = 0;
   bool senderLinked = false;
   for (uint32_t i = 0; i < manager->links.count; ++i) {
@@ -29,7 +29,7 @@ bool FromHost(const ServiceManagerD18* manager, const ServiceManagerD14* d14, ui
   return remote == 1 && senderLinked;
 }
 
-bool HostLinkLost(const ServiceManagerD18* manager, uint32_t hostKey) {
+bool HostLinkLost(const MembershipManager* manager, uint32_t hostKey) {
   const int32_t slot = FindLinkByKey(manager, hostKey);
   if (slot < 0) return false;
   const PeerLink& link = manager->links.data[slot];
@@ -43,19 +43,19 @@ uint32_t RefuseControl(uint8_t kind, uint32_t senderKey) {
 
 }  // namespace
 
-bool ControlFromHost(const ServiceManagerD18* manager, uint32_t senderKey) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  return d14 != nullptr && FromHost(manager, d14, senderKey);
+bool ControlFromHost(const MembershipManager* manager, uint32_t senderKey) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  return peerKeys != nullptr && FromHost(manager, peerKeys, senderKey);
 }
 
-uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnSlotAssigned(MembershipManager* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   uint32_t key = 0;
   // Only the host of our own join hands out our key, once, while that join
   // runs.
-  if (d14 == nullptr || manager->slotAssigned != 0 || !manager->ownJoinPending ||
-      !FromHost(manager, d14, senderKey) || !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() ||
+  if (peerKeys == nullptr || manager->slotAssigned != 0 || !manager->ownJoinPending ||
+      !FromHost(manager, peerKeys, senderKey) || !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() ||
       key == senderKey)
     return RefuseControl(descriptor->kind, senderKey);
   manager->joiningKey = int32_t(key);
@@ -65,38 +65,38 @@ uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
     manager->links.data[i].id = int32_t(key);
     break;
   }
-  d14->localKey = key;
+  peerKeys->localKey = key;
   manager->slotAssigned = 1;
   return 1;
 }
 
-uint32_t OnJoinRequest(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnJoinRequest(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                        const MessageBuffer* buffer) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   MemberInfo info;
   // Only the member whose join is under way asks, for itself.
-  if (d14 == nullptr || manager->joiningKey < 0 || senderKey != uint32_t(manager->joiningKey) ||
+  if (peerKeys == nullptr || manager->joiningKey < 0 || senderKey != uint32_t(manager->joiningKey) ||
       !ReadMemberInfoBody(*buffer, &info) || info.key != manager->joiningKey)
     return RefuseControl(descriptor->kind, senderKey);
-  ServiceD14SetAddress(d14, senderKey, &info.address);
-  if (d14->announcedKey != d14->localKey) return 1;
+  PeerKeysSetAddress(peerKeys, senderKey, &info.address);
+  if (peerKeys->announcedKey != peerKeys->localKey) return 1;
   uint32_t refuse = 0;
-  ServiceD10NotifyA(GetServiceManagerD10(), senderKey, &refuse, &manager->refuseReason, info.blob,
-                    &info.blobLength);
+  PeerSlotsNotifyA(GetPeerSlotBroadcaster(), senderKey, &refuse, &manager->refuseReason, info.blob,
+                   &info.blobLength);
   manager->state = refuse != 0 ? kExchangeJoinRefusedByHost : kExchangeJoinAdmitted;
   return 1;
 }
 
-uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnJoinRefused(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                        const MessageBuffer* buffer) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   uint32_t reason = 0;
   // Only our own join is refused: a refusal later would silence the loss
   // reports of a member that already joined.
-  if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
+  if (peerKeys == nullptr || !manager->ownJoinPending || !FromHost(manager, peerKeys, senderKey) ||
       !ReadWordBody(*buffer, &reason))
     return RefuseControl(descriptor->kind, senderKey);
-  ServiceD10NotifyG(GetServiceManagerD10(), reason != 0 ? reason : kJoinRefusedWithoutReason);
+  PeerSlotsNotifyG(GetPeerSlotBroadcaster(), reason != 0 ? reason : kJoinRefusedWithoutReason);
   manager->joinRefused = 1;
   manager->joiningKey = -1;
   manager->state = kExchangeIdle;
@@ -105,13 +105,13 @@ uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const Mem
   return 1;
 }
 
-uint32_t OnMemberListChunk(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnMemberListChunk(MembershipManager* manager, uint32_t senderKey,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   MemberChunk chunk;
   // The member list goes to the console whose own join runs: a list at any
   // other time would open links again and again.
-  if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
+  if (peerKeys == nullptr || !manager->ownJoinPending || !FromHost(manager, peerKeys, senderKey) ||
       !ReadMemberChunkBody(*buffer, &chunk))
     return RefuseControl(descriptor->kind, senderKey);
   const uint32_t bound = SessionKeyBound();
@@ -122,72 +122,72 @@ uint32_t OnMemberListChunk(ServiceManagerD18* manager, uint32_t senderKey,
       continue;
     }
     // Only the sender can be the host it names.
-    if (entry.hostFlag != 0 && entry.key == senderKey) d14->announcedKey = entry.key;
-    if (ServiceD14IndexOfKey(d14, entry.key) < 0) {
+    if (entry.hostFlag != 0 && entry.key == senderKey) peerKeys->announcedKey = entry.key;
+    if (PeerKeysIndexOfKey(peerKeys, entry.key) < 0) {
       PeerKeyRecord record;
       record.key = entry.key;
       record.address = entry.address;
-      ServiceD14AddRecord(d14, &record);
+      PeerKeysAddRecord(peerKeys, &record);
     } else {
-      ServiceD14SetAddress(d14, entry.key, &entry.address);
+      PeerKeysSetAddress(peerKeys, entry.key, &entry.address);
     }
   }
   if ((chunk.chunkWord & kLastChunkBit) != 0) manager->state = kExchangeMemberListDone;
   return 1;
 }
 
-uint32_t OnHostBlob(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnHostBlob(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                     const MessageBuffer* buffer) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   const uint8_t* blob = nullptr;
   uint32_t length = 0;
   // The blob ends a join exchange: with none under way there is nothing to
   // end, and the listeners keep the blob they have.
-  if (d14 == nullptr || manager->joiningKey < 0 || d14->announcedKey == kNoKeyWord ||
-      senderKey != d14->announcedKey || !ReadHostBlobBody(*buffer, &blob, &length))
+  if (peerKeys == nullptr || manager->joiningKey < 0 || peerKeys->announcedKey == kNoKeyWord ||
+      senderKey != peerKeys->announcedKey || !ReadHostBlobBody(*buffer, &blob, &length))
     return RefuseControl(descriptor->kind, senderKey);
-  ServiceD10NotifyC(GetServiceManagerD10(), blob, &length);
+  PeerSlotsNotifyC(GetPeerSlotBroadcaster(), blob, &length);
   manager->state = kExchangeHostBlobArrived;
   return 1;
 }
 
-bool HostAnnounceAllowed(const ServiceManagerD18* manager, uint32_t senderKey) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || senderKey >= SessionKeyBound() || senderKey == d14->localKey ||
-      !HandlerConfirmed(d14, senderKey))
+bool HostAnnounceAllowed(const MembershipManager* manager, uint32_t senderKey) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || senderKey >= SessionKeyBound() || senderKey == peerKeys->localKey ||
+      !HandlerConfirmed(peerKeys, senderKey))
     return false;
-  const uint32_t host = d14->announcedKey;
+  const uint32_t host = peerKeys->announcedKey;
   if (senderKey == host) return true;
   // A hand-over under way names the member that takes over from a host
   // that is still there.
   if (manager->handoverKey >= 0 && senderKey == uint32_t(manager->handoverKey)) return true;
-  return host == kNoKeyWord || ServiceD14IndexOfKey(d14, host) < 0 || HostLinkLost(manager, host);
+  return host == kNoKeyWord || PeerKeysIndexOfKey(peerKeys, host) < 0 || HostLinkLost(manager, host);
 }
 
-uint32_t OnHostAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnHostAnnounce(MembershipManager* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   const uint32_t key = descriptor->sender;
   // The body is {0}; an empty block is taken too, since nothing is read.
   const bool bodyFits = buffer->firstLength == 0 || ReadEmptyBody(*buffer) != 0;
-  if (d14 == nullptr || key != senderKey || !bodyFits) return RefuseControl(descriptor->kind, senderKey);
+  if (peerKeys == nullptr || key != senderKey || !bodyFits) return RefuseControl(descriptor->kind, senderKey);
   if (!HostAnnounceAllowed(manager, key)) {
     // A confirmed member may be early: its take-over waits for the host's loss.
-    if (key < SessionKeyBound() && key != d14->localKey && HandlerConfirmed(d14, key))
+    if (key < SessionKeyBound() && key != peerKeys->localKey && HandlerConfirmed(peerKeys, key))
       HoldControl(manager, kControlHostAnnounce, key, key);
     return RefuseControl(descriptor->kind, senderKey);
   }
-  d14->announcedKey = key;
-  ServiceD10NotifyI(GetServiceManagerD10(), key);
+  peerKeys->announcedKey = key;
+  PeerSlotsNotifyI(GetPeerSlotBroadcaster(), key);
   return 1;
 }
 
-uint32_t OnSequenceAck(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnSequenceAck(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                        const MessageBuffer* buffer) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   uint8_t sequence = 0;
-  if (d14 == nullptr || d14->localKey != d14->announcedKey || !HandlerConfirmed(d14, senderKey) ||
-      !ReadSequenceAckBody(*buffer, &sequence))
+  if (peerKeys == nullptr || peerKeys->localKey != peerKeys->announcedKey ||
+      !HandlerConfirmed(peerKeys, senderKey) || !ReadSequenceAckBody(*buffer, &sequence))
     return RefuseControl(descriptor->kind, senderKey);
   if (sequence != manager->sequence || PtrVectorFind(&manager->ackKeys, senderKey) >= 0) return 0;
   PtrVectorPushBack(&manager->ackKeys, &senderKey);

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "online/message_buffer.h"
+#include "online/session/membership_manager.h"
 #include "online/session/membership_receive.h"
-#include "online/session/service_manager_d18.h"
 
 // Exchange states the handlers write.
 inline constexpr uint32_t kExchangeIdle = 0;
@@ -29,24 +29,24 @@ inline constexpr uint8_t kControlSequenceAck = 17;
 
 // Each handler: (manager, sender key, descriptor, buffer); 1 when the
 // message was applied, 0 when it was refused.
-uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnSlotAssigned(MembershipManager* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
-uint32_t OnJoinRequest(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnJoinRequest(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                        const MessageBuffer* buffer);
-uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnJoinRefused(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                        const MessageBuffer* buffer);
-uint32_t OnMemberListChunk(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnMemberListChunk(MembershipManager* manager, uint32_t senderKey,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
-uint32_t OnHostBlob(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnHostBlob(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                     const MessageBuffer* buffer);
-uint32_t OnHostAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnHostAnnounce(MembershipManager* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
-uint32_t OnSequenceAck(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnSequenceAck(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                        const MessageBuffer* buffer);
 
 // A host announcement from `senderKey` may be applied: it is a confirmed
 // member, and it is the host, or the host has no record or its link saw it go.
-bool HostAnnounceAllowed(const ServiceManagerD18* manager, uint32_t senderKey);
+bool HostAnnounceAllowed(const MembershipManager* manager, uint32_t senderKey);
 // `senderKey` is the host: the announced host key, or, before one is known,
 // the member on a joiner's only remote link.
-bool ControlFromHost(const ServiceManagerD18* manager, uint32_t senderKey);
+bool ControlFromHost(const MembershipManager* manager, uint32_t senderKey);

@@ -3,32 +3,32 @@
 #include <cstring>
 
 #include "base/blob.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/control_handlers.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_queries.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
-bool SlotCarries(const ServiceManagerD18* manager, uint32_t slot, int32_t key) {
+bool SlotCarries(const MembershipManager* manager, uint32_t slot, int32_t key) {
   return key >= 0 && manager->links.data[slot].id == key;
 }
 
-bool SlotConfirmed(const ServiceManagerD18* manager, uint32_t slot) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+bool SlotConfirmed(const MembershipManager* manager, uint32_t slot) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   const int32_t id = manager->links.data[slot].id;
-  return d14 != nullptr && id >= 0 && FindD14Record(d14, uint32_t(id)) != 0;
+  return peerKeys != nullptr && id >= 0 && FindPeerKeysRecord(peerKeys, uint32_t(id)) != 0;
 }
 
 // The first link of the joining member, or -1.
-int32_t JoiningSlot(const ServiceManagerD18* manager) {
+int32_t JoiningSlot(const MembershipManager* manager) {
   for (uint32_t i = 0; i < manager->links.count; ++i)
     if (SlotCarries(manager, i, manager->joiningKey)) return int32_t(i);
   return -1;
 }
 
-void EndExchange(ServiceManagerD18* manager) {
+void EndExchange(MembershipManager* manager) {
   manager->state = kExchangeIdle;
   manager->joiningKey = -1;
   TimerStop(&manager->exchangeTimer);
@@ -36,7 +36,7 @@ void EndExchange(ServiceManagerD18* manager) {
 }
 
 // Sends to the joining member's first link: -1 drops it; else the result.
-int32_t SendToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* descriptor,
+int32_t SendToJoiner(MembershipManager* manager, const MembershipDescriptor* descriptor,
                      const MessageBuffer* buffer) {
   const int32_t slot = JoiningSlot(manager);
   if (slot < 0) return 0;
@@ -46,9 +46,9 @@ int32_t SendToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* des
 }
 
 // {own key, address or zero, blob} as the first block.
-void WriteOwnInfo(const ServiceManagerD18* manager, bool withAddress, bool request, MessageBuffer* buffer) {
+void WriteOwnInfo(const MembershipManager* manager, bool withAddress, bool request, MessageBuffer* buffer) {
   MemberInfo info;
-  info.key = int32_t(GetD14LocalKey());
+  info.key = int32_t(GetPeerKeysLocalKey());
   if (withAddress)
     info.address = manager->session.localAddress;
   else
@@ -62,17 +62,18 @@ void WriteOwnInfo(const ServiceManagerD18* manager, bool withAddress, bool reque
 
 }  // namespace
 
-void DropLink(ServiceManagerD18* manager, int32_t slot) {
+void DropLink(MembershipManager* manager, int32_t slot) {
   if (slot >= 0 && uint32_t(slot) < manager->links.count) {
     manager->links.data[slot].Close();
     manager->links.data[slot].connected = 0;  // no longer ready
   }
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 != nullptr && manager->joiningKey >= 0) ServiceD14RemoveRecord(d14, uint32_t(manager->joiningKey));
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys != nullptr && manager->joiningKey >= 0)
+    PeerKeysRemoveRecord(peerKeys, uint32_t(manager->joiningKey));
   EndExchange(manager);
 }
 
-void SendControl(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendControl(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   switch (descriptor->kind) {
     case kControlSlotAssigned:
       SendSlotAssigned(manager, descriptor);
@@ -117,26 +118,26 @@ void SendControl(ServiceManagerD18* manager, const MembershipDescriptor* descrip
   }
 }
 
-void SendSlotAssigned(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendSlotAssigned(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteWordBody(uint32_t(manager->joiningKey), &buffer);
   SendToJoiner(manager, descriptor, &buffer);
 }
 
-void SendMemberInfoToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendMemberInfoToAll(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteOwnInfo(manager, true, false, &buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) SendToSlot(manager, descriptor, &buffer, int32_t(i));
 }
 
-void SendMemberInfoReply(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendMemberInfoReply(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteOwnInfo(manager, false, false, &buffer);
   const int32_t slot = JoiningSlot(manager);
   if (slot >= 0 && SendToJoiner(manager, descriptor, &buffer) != -1) manager->state = kExchangeSent;
 }
 
-void SendJoinRequest(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendJoinRequest(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteOwnInfo(manager, true, true, &buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) {
@@ -150,7 +151,7 @@ void SendJoinRequest(ServiceManagerD18* manager, const MembershipDescriptor* des
   }
 }
 
-void SendMemberInfoToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendMemberInfoToJoiner(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteOwnInfo(manager, false, false, &buffer);
   const int32_t slot = JoiningSlot(manager);
@@ -158,23 +159,23 @@ void SendMemberInfoToJoiner(ServiceManagerD18* manager, const MembershipDescript
     manager->state = kExchangeMemberInfoToJoiner;
 }
 
-void SendJoinRefused(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendJoinRefused(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteWordBody(manager->refuseReason, &buffer);
   if (SendToJoiner(manager, descriptor, &buffer) == -1) return;
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   if (manager->joiningKey >= 0) {
     MemberInfoListRemoveKey(&manager->memberInfos, manager->joiningKey);
-    if (d14 != nullptr) ServiceD14RemoveRecord(d14, uint32_t(manager->joiningKey));
+    if (peerKeys != nullptr) PeerKeysRemoveRecord(peerKeys, uint32_t(manager->joiningKey));
   }
   EndExchange(manager);
 }
 
-void SendMemberAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendMemberAnnounce(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   PeerKeyRecord record;
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 != nullptr && manager->joiningKey >= 0)
-    ServiceD14CopyRecord(d14, uint32_t(manager->joiningKey), &record);
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys != nullptr && manager->joiningKey >= 0)
+    PeerKeysCopyRecord(peerKeys, uint32_t(manager->joiningKey), &record);
   manager->sequence = uint8_t(manager->sequence + 1);
   uint8_t body[kMemberAnnounceBytes] = {};
   StoreBE32(body, kMemberEntryBytes);
@@ -195,17 +196,17 @@ void SendMemberAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* 
   manager->state = kExchangeMemberAnnounced;
 }
 
-void SendMemberListChunk(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t chunk,
+void SendMemberListChunk(MembershipManager* manager, const MembershipDescriptor* descriptor, uint32_t chunk,
                          bool last) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   MemberChunk body;
   const uint32_t bound = SessionKeyBound();
   for (uint32_t k = chunk * kMembersPerChunk; k < (chunk + 1) * kMembersPerChunk && k < bound; ++k) {
     PeerKeyRecord record;
-    if (d14 == nullptr || ServiceD14CopyRecord(d14, k, &record) == 0) continue;
+    if (peerKeys == nullptr || PeerKeysCopyRecord(peerKeys, k, &record) == 0) continue;
     ControlMemberEntry& entry = body.entries[body.count++];
     entry.key = record.key;
-    entry.hostFlag = record.key == d14->announcedKey ? 1u : 0u;
+    entry.hostFlag = record.key == peerKeys->announcedKey ? 1u : 0u;
     entry.address = record.address;
   }
   // Bits 0..7 the chunk, 8..15 its entries, 31 the last chunk.
@@ -220,19 +221,20 @@ void SendMemberListChunk(ServiceManagerD18* manager, const MembershipDescriptor*
     manager->state = kExchangeSent;
 }
 
-void SendHostBlobRequest(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return;
+void SendHostBlobRequest(MembershipManager* manager, const MembershipDescriptor* descriptor) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return;
   MessageBuffer buffer;
   WriteEmptyBody(&buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) {
-    if (manager->links.data[i].id < 0 || uint32_t(manager->links.data[i].id) != d14->announcedKey) continue;
+    if (manager->links.data[i].id < 0 || uint32_t(manager->links.data[i].id) != peerKeys->announcedKey)
+      continue;
     SendToSlot(manager, descriptor, &buffer, int32_t(i));
     manager->state = kExchangeSent;
   }
 }
 
-void SendHostBlob(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendHostBlob(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   const uint32_t length = manager->hostBlobLength <= kMaxHostBlobBytes ? manager->hostBlobLength : 0;
   MessageBuffer buffer;
   WriteHostBlobBody(manager->hostBlob, length, &buffer);
@@ -245,11 +247,11 @@ void SendHostBlob(ServiceManagerD18* manager, const MembershipDescriptor* descri
     }
   }
   uint32_t delivered = length;
-  ServiceD10NotifyC(GetServiceManagerD10(), buffer.first + kHostBlobHeadBytes, &delivered);
+  PeerSlotsNotifyC(GetPeerSlotBroadcaster(), buffer.first + kHostBlobHeadBytes, &delivered);
   manager->state = kExchangeHostBlobArrived;
 }
 
-void SendHostAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void SendHostAnnounce(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteEmptyBody(&buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i)
@@ -257,35 +259,36 @@ void SendHostAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* de
       SendToSlot(manager, descriptor, &buffer, int32_t(i));
 }
 
-void SendSequenceAck(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return;
+void SendSequenceAck(MembershipManager* manager, const MembershipDescriptor* descriptor) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return;
   MessageBuffer buffer;
   WriteSequenceAckBody(manager->sequence, &buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) {
-    if (manager->links.data[i].id < 0 || uint32_t(manager->links.data[i].id) != d14->announcedKey) continue;
+    if (manager->links.data[i].id < 0 || uint32_t(manager->links.data[i].id) != peerKeys->announcedKey)
+      continue;
     SendToSlot(manager, descriptor, &buffer, int32_t(i));
     return;
   }
 }
 
 MembershipDescriptor ControlDescriptor(uint8_t kind) {
-  return MembershipDescriptor{kMembershipChannelControl, kind, 0, uint8_t(GetD14LocalKey())};
+  return MembershipDescriptor{kMembershipChannelControl, kind, 0, uint8_t(GetPeerKeysLocalKey())};
 }
 
-void PostControl(ServiceManagerD18* manager, uint8_t kind) {
+void PostControl(MembershipManager* manager, uint8_t kind) {
   const MembershipDescriptor descriptor = ControlDescriptor(kind);
   SendControl(manager, &descriptor);
 }
 
-void PostMemberInfoReply(ServiceManagerD18* manager) { PostControl(manager, kControlMemberReply); }
+void PostMemberInfoReply(MembershipManager* manager) { PostControl(manager, kControlMemberReply); }
 
-void PostHostBlobRequest(ServiceManagerD18* manager) { PostControl(manager, kControlHostBlobRequest); }
+void PostHostBlobRequest(MembershipManager* manager) { PostControl(manager, kControlHostBlobRequest); }
 
-void PostHostBlob(ServiceManagerD18* manager) { PostControl(manager, kControlHostBlob); }
+void PostHostBlob(MembershipManager* manager) { PostControl(manager, kControlHostBlob); }
 
-void AnnounceSelfAsHost(ServiceManagerD18* manager) {
+void AnnounceSelfAsHost(MembershipManager* manager) {
   const MembershipDescriptor descriptor = ControlDescriptor(kControlHostAnnounce);
   SendControl(manager, &descriptor);
-  ServiceD10NotifyI(GetServiceManagerD10(), descriptor.sender);
+  PeerSlotsNotifyI(GetPeerSlotBroadcaster(), descriptor.sender);
 }

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "online/session/membership_manager.h"
 #include "online/session/membership_receive.h"
-#include "online/session/service_manager_d18.h"
 
 // Members a member list chunk carries.
 inline constexpr uint32_t kMembersPerChunk = 15;
@@ -26,33 +26,33 @@ inline constexpr uint32_t kExchangeMemberAnnounced = 20;
 
 // The link of `slot` carried a join exchange that ends: the link is closed,
 // the joining member's record removed, the exchange back to idle.
-void DropLink(ServiceManagerD18* manager, int32_t slot);
-void SendControl(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
+void DropLink(MembershipManager* manager, int32_t slot);
+void SendControl(MembershipManager* manager, const MembershipDescriptor* descriptor);
 
 // The member information kinds: the own key, the session's local address
 // (zero in the replies) and its member blob (request blob in the join
 // request).
-void SendMemberInfoToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendMemberInfoReply(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendJoinRequest(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendMemberInfoToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendSlotAssigned(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendJoinRefused(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendMemberAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendMemberListChunk(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t chunk,
+void SendMemberInfoToAll(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendMemberInfoReply(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendJoinRequest(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendMemberInfoToJoiner(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendSlotAssigned(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendJoinRefused(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendMemberAnnounce(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendMemberListChunk(MembershipManager* manager, const MembershipDescriptor* descriptor, uint32_t chunk,
                          bool last);
-void SendHostBlobRequest(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendHostBlob(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendHostAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
-void SendSequenceAck(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
+void SendHostBlobRequest(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendHostBlob(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendHostAnnounce(MembershipManager* manager, const MembershipDescriptor* descriptor);
+void SendSequenceAck(MembershipManager* manager, const MembershipDescriptor* descriptor);
 
 // {channel 1, kind, tag 0, the own key's low byte}.
 MembershipDescriptor ControlDescriptor(uint8_t kind);
 // Sends the control message of `kind` under that descriptor.
-void PostControl(ServiceManagerD18* manager, uint8_t kind);
-void PostMemberInfoReply(ServiceManagerD18* manager);
-void PostHostBlobRequest(ServiceManagerD18* manager);
-void PostHostBlob(ServiceManagerD18* manager);
+void PostControl(MembershipManager* manager, uint8_t kind);
+void PostMemberInfoReply(MembershipManager* manager);
+void PostHostBlobRequest(MembershipManager* manager);
+void PostHostBlob(MembershipManager* manager);
 // The announcement to the members, then the listeners hear the own key is
 // the host.
-void AnnounceSelfAsHost(ServiceManagerD18* manager);
+void AnnounceSelfAsHost(MembershipManager* manager);

@@ -4,13 +4,13 @@
 
 #include "base/blob.h"
 #include "online/root/online_log.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
 #include "online/session/membership_exchange.h"
 #include "online/session/membership_queries.h"
 #include "online/session/membership_update.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool IsGatedKind(uint8_t kind) {
 }
 
 // Another link below the slot bound than `slot` carries the key.
-bool OtherLinkCarries(const ServiceManagerD18* manager, int32_t slot, int32_t key) {
+bool OtherLinkCarries(const MembershipManager* manager, int32_t slot, int32_t key) {
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i)
     if (int32_t(i) != slot && manager->links.data[i].id == key) return true;
@@ -38,13 +38,13 @@ bool OtherLinkCarries(const ServiceManagerD18* manager, int32_t slot, int32_t ke
 
 // A member the host announced whose link has not come yet: known, not yet
 // confirmed, not ourselves, and on no other link.
-bool AwaitedMember(const ServiceManagerD18* manager, int32_t slot, uint32_t key) {
+bool AwaitedMember(const MembershipManager* manager, int32_t slot, uint32_t key) {
   return key < SessionKeyBound() && key != MembershipOwnKey() && IsKnownMember(int32_t(key)) &&
          !IsConfirmedMember(int32_t(key)) && !OtherLinkCarries(manager, slot, int32_t(key));
 }
 
 // The member-information kinds that answer the joining console.
-uint32_t OnMemberInfoReply(ServiceManagerD18* manager, uint32_t sender,
+uint32_t OnMemberInfoReply(MembershipManager* manager, uint32_t sender,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   MemberInfo info;
   if (!manager->ownJoinPending || !ReadMemberInfoBody(*buffer, &info) || info.key < 0 ||
@@ -54,20 +54,20 @@ uint32_t OnMemberInfoReply(ServiceManagerD18* manager, uint32_t sender,
   return 1;
 }
 
-uint32_t OnHostBlobRequest(ServiceManagerD18* manager, uint32_t sender,
+uint32_t OnHostBlobRequest(MembershipManager* manager, uint32_t sender,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   // Only on the host, from the member whose join is under way.
-  if (d14 == nullptr || d14->localKey != d14->announcedKey || manager->joiningKey < 0 ||
+  if (peerKeys == nullptr || peerKeys->localKey != peerKeys->announcedKey || manager->joiningKey < 0 ||
       sender != uint32_t(manager->joiningKey) || buffer->firstLength == 0)
     return RefuseLinkControl(descriptor->kind, sender);
-  ServiceD10NotifyB(GetServiceManagerD10(), manager->hostBlob, &manager->hostBlobLength, kMessageBlockBytes);
+  PeerSlotsNotifyB(GetPeerSlotBroadcaster(), manager->hostBlob, &manager->hostBlobLength, kMessageBlockBytes);
   if (manager->hostBlobLength > kMessageBlockBytes) manager->hostBlobLength = 0;
   manager->state = kExchangeHostBlobFilled;
   return 1;
 }
 
-uint32_t OnLinkMemberLeft(ServiceManagerD18* manager, uint32_t sender, const MembershipDescriptor* descriptor,
+uint32_t OnLinkMemberLeft(MembershipManager* manager, uint32_t sender, const MembershipDescriptor* descriptor,
                           const MessageBuffer* buffer) {
   uint32_t key = 0;
   if (!ReadWordBody(*buffer, &key)) return RefuseLinkControl(descriptor->kind, sender);
@@ -82,12 +82,13 @@ uint32_t OnLinkMemberLeft(ServiceManagerD18* manager, uint32_t sender, const Mem
 
 }  // namespace
 
-void ApplyMemberLeftNotice(ServiceManagerD18* manager, uint32_t key) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || ServiceD14IndexOfKey(d14, key) < 0) return;
-  if (FindD14Record(d14, key) != 0) ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
+void ApplyMemberLeftNotice(MembershipManager* manager, uint32_t key) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || PeerKeysIndexOfKey(peerKeys, key) < 0) return;
+  if (FindPeerKeysRecord(peerKeys, key) != 0)
+    PeerSlotsNotifyE(GetPeerSlotBroadcaster(), key, kMemberLostNotice);
   PtrVectorPushBack(&manager->departedKeys, &key);
-  ServiceD14RemoveRecord(d14, key);
+  PeerKeysRemoveRecord(peerKeys, key);
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) {
     PeerLink& link = manager->links.data[i];
@@ -98,7 +99,7 @@ void ApplyMemberLeftNotice(ServiceManagerD18* manager, uint32_t key) {
   }
 }
 
-void HoldControl(ServiceManagerD18* manager, uint8_t kind, uint32_t sender, uint32_t key) {
+void HoldControl(MembershipManager* manager, uint8_t kind, uint32_t sender, uint32_t key) {
   for (uint32_t i = 0; i < manager->heldCount; ++i) {
     const HeldControl& h = manager->held[i];
     if (h.kind == kind && h.sender == sender && h.key == key) return;
@@ -115,7 +116,7 @@ void HoldControl(ServiceManagerD18* manager, uint8_t kind, uint32_t sender, uint
   TimerStart(&h.since);
 }
 
-void ApplyHeldControls(ServiceManagerD18* manager) {
+void ApplyHeldControls(MembershipManager* manager) {
   uint32_t kept = 0;
   for (uint32_t i = 0; i < manager->heldCount; ++i) {
     const HeldControl h = manager->held[i];
@@ -124,9 +125,9 @@ void ApplyHeldControls(ServiceManagerD18* manager) {
       ApplyMemberLeftNotice(manager, h.key);
       done = true;
     } else if (!done && h.kind == kControlHostAnnounce && HostAnnounceAllowed(manager, h.sender)) {
-      ServiceManagerD14* d14 = GetServiceManagerD14();
-      d14->announcedKey = h.sender;
-      ServiceD10NotifyI(GetServiceManagerD10(), h.sender);
+      PeerKeyTable* peerKeys = GetPeerKeyTable();
+      peerKeys->announcedKey = h.sender;
+      PeerSlotsNotifyI(GetPeerSlotBroadcaster(), h.sender);
       done = true;
     }
     if (!done) manager->held[kept++] = h;
@@ -136,7 +137,7 @@ void ApplyHeldControls(ServiceManagerD18* manager) {
 
 namespace {
 
-uint32_t OnAddressAnnounce(ServiceManagerD18* manager, int32_t slot, uint32_t sender,
+uint32_t OnAddressAnnounce(MembershipManager* manager, int32_t slot, uint32_t sender,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   PeerLink& link = manager->links.data[slot];
   PeerAddress address;
@@ -148,14 +149,15 @@ uint32_t OnAddressAnnounce(ServiceManagerD18* manager, int32_t slot, uint32_t se
     return RefuseLinkControl(descriptor->kind, sender);
   PeerAddressCopy(&link.info.peer, &address);
   link.addressKnown = 1;
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 != nullptr && d14->localKey != kPumpNoKey && d14->localKey == d14->announcedKey && link.id == -1)
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys != nullptr && peerKeys->localKey != kPumpNoKey &&
+      peerKeys->localKey == peerKeys->announcedKey && link.id == -1)
     ++manager->assignableSlots;
   return 1;
 }
 
 // A link without a key: only the kinds that bind it.
-bool UnkeyedLinkMayTake(const ServiceManagerD18* manager, int32_t slot,
+bool UnkeyedLinkMayTake(const MembershipManager* manager, int32_t slot,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   const PeerLink& link = manager->links.data[slot];
   switch (descriptor->kind) {
@@ -178,14 +180,14 @@ bool UnkeyedLinkMayTake(const ServiceManagerD18* manager, int32_t slot,
 
 }  // namespace
 
-void MemberInfoListAddIfAbsent(ServiceManagerD18* manager, const MemberInfo* info) {
+void MemberInfoListAddIfAbsent(MembershipManager* manager, const MemberInfo* info) {
   for (const MemberInfoNode* node = manager->memberInfos.first; node != nullptr; node = node->next)
     if (node->info.key == info->key) return;
   if (MemberInfoNode* node = MemberInfoNodeCreate(&manager->memberInfos, info))
     MemberInfoListAppend(&manager->memberInfos, node);
 }
 
-uint32_t OnMemberInfo(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnMemberInfo(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                       const MessageBuffer* buffer) {
   MemberInfo info;
   // A member presents only itself, and only while it joins.
@@ -198,11 +200,11 @@ uint32_t OnMemberInfo(ServiceManagerD18* manager, uint32_t senderKey, const Memb
   return 1;
 }
 
-uint32_t OnMemberAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnMemberAnnounce(MembershipManager* manager, uint32_t senderKey,
                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   const ByteView body(buffer->first, buffer->firstLength <= kMessageBlockBytes ? buffer->firstLength : 0);
-  if (d14 == nullptr || body.size() != kMemberAnnounceBytes || *body.BE32(0) != kMemberEntryBytes ||
+  if (peerKeys == nullptr || body.size() != kMemberAnnounceBytes || *body.BE32(0) != kMemberEntryBytes ||
       !ControlFromHost(manager, senderKey))
     return RefuseLinkControl(descriptor->kind, senderKey);
   const uint32_t k = *body.BE32(kAnnounceEntryAt);
@@ -210,18 +212,18 @@ uint32_t OnMemberAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
   RestartExchangeTimer(manager);
   PeerAddress address;
   ReadAddressImage(body.data() + kAnnounceEntryAt + 8, &address);
-  if (ServiceD14IndexOfKey(d14, k) < 0) {
+  if (PeerKeysIndexOfKey(peerKeys, k) < 0) {
     PeerKeyRecord record;
     record.key = k;
     PeerAddressCopy(&record.address, &address);
-    ServiceD14AddRecord(d14, &record);
+    PeerKeysAddRecord(peerKeys, &record);
   } else {
-    ServiceD14SetAddress(d14, k, &address);
+    PeerKeysSetAddress(peerKeys, k, &address);
   }
   manager->sequence = *body.U8(kAnnounceSequenceAt);
   const MembershipDescriptor ack = ControlDescriptor(kControlSequenceAck);
   SendControl(manager, &ack);
-  if (k == d14->localKey) {
+  if (k == peerKeys->localKey) {
     MemberInfo own;
     own.key = int32_t(k);
     own.blobLength =
@@ -232,7 +234,7 @@ uint32_t OnMemberAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
   return 1;
 }
 
-uint32_t HandleLinkControl(ServiceManagerD18* manager, int32_t slot, uint32_t controlOff,
+uint32_t HandleLinkControl(MembershipManager* manager, int32_t slot, uint32_t controlOff,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   if (slot < 0 || uint32_t(slot) >= manager->links.count) return 0;
   const uint8_t kind = descriptor->kind;
@@ -287,7 +289,7 @@ uint32_t HandleLinkControl(ServiceManagerD18* manager, int32_t slot, uint32_t co
   }
 }
 
-void ProcessLinks(ServiceManagerD18* manager, uint32_t controlOff) {
+void ProcessLinks(MembershipManager* manager, uint32_t controlOff) {
   if (manager->state == kExchangeLeaving || manager->state == kExchangeLeft) return;
   const uint32_t n = manager->links.count;
   for (uint32_t i = 0; i < n && i < manager->links.count; ++i) {

@@ -17,33 +17,33 @@
 #include <cstdint>
 
 #include "online/message_buffer.h"
+#include "online/session/membership_manager.h"
 #include "online/session/membership_receive.h"
-#include "online/session/service_manager_d18.h"
 
 inline constexpr uint8_t kControlAddressAnnounce = 13;
 
 // controlOff non-zero: the exchange kinds are taken off the links and
 // dropped (member left, host announcement and address announcement still
 // count).
-void ProcessLinks(ServiceManagerD18* manager, uint32_t controlOff);
+void ProcessLinks(MembershipManager* manager, uint32_t controlOff);
 // The control message that link `slot` delivered: its checks, then its
 // handler; 1 when it was applied.
-uint32_t HandleLinkControl(ServiceManagerD18* manager, int32_t slot, uint32_t controlOff,
+uint32_t HandleLinkControl(MembershipManager* manager, int32_t slot, uint32_t controlOff,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
 
-uint32_t OnMemberInfo(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+uint32_t OnMemberInfo(MembershipManager* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                       const MessageBuffer* buffer);
-uint32_t OnMemberAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnMemberAnnounce(MembershipManager* manager, uint32_t senderKey,
                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
 // A member named as gone by a notice that may be applied: the listeners hear
 // it (when confirmed), its key joins the departed keys, its record and links
 // go. Nothing for a key without a record.
-void ApplyMemberLeftNotice(ServiceManagerD18* manager, uint32_t key);
+void ApplyMemberLeftNotice(MembershipManager* manager, uint32_t key);
 // Keeps a notice or announcement that its sender may not give yet (once per
 // kind, sender and key; the oldest goes when the list is full).
-void HoldControl(ServiceManagerD18* manager, uint8_t kind, uint32_t sender, uint32_t key);
+void HoldControl(MembershipManager* manager, uint8_t kind, uint32_t sender, uint32_t key);
 // Applies the held controls that may now be applied; drops those older than
 // the exchange limit.
-void ApplyHeldControls(ServiceManagerD18* manager);
+void ApplyHeldControls(MembershipManager* manager);
 // A copy of the information joins the list unless its key is there.
-void MemberInfoListAddIfAbsent(ServiceManagerD18* manager, const MemberInfo* info);
+void MemberInfoListAddIfAbsent(MembershipManager* manager, const MemberInfo* info);

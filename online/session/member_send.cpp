@@ -1,43 +1,43 @@
 #include "online/session/member_send.h"
 
-#include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/membership_queries.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
 bool MemberConfirmed(uint32_t key) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  return d14 != nullptr && FindD14Record(d14, key) != 0;
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  return peerKeys != nullptr && FindPeerKeysRecord(peerKeys, key) != 0;
 }
 
 uint32_t OwnMemberKey() {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  return d14 != nullptr ? d14->localKey : 0xFFFFFFFFu;
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  return peerKeys != nullptr ? peerKeys->localKey : 0xFFFFFFFFu;
 }
 
 MembershipDescriptor ApplicationDescriptor(const MessageBuffer* buffer) {
   return {kMembershipChannelMessage, 0, buffer->classByte, uint8_t(OwnMemberKey())};
 }
 
-bool SlotHasRoom(ServiceManagerD18* manager, int32_t slot, const MessageBuffer* buffer) {
+bool SlotHasRoom(MembershipManager* manager, int32_t slot, const MessageBuffer* buffer) {
   if (!IsRemoteConnectedSlot(manager, slot)) return true;
   const uint32_t size = uint32_t(buffer->firstLength) + buffer->secondLength + kMembershipSendHeaderBytes;
   return PeerLinkAdapter(&manager->links.data[slot], size) != 0;
 }
 
-bool LinkMemberConfirmed(const ServiceManagerD18* manager, uint32_t slot) {
+bool LinkMemberConfirmed(const MembershipManager* manager, uint32_t slot) {
   const int32_t key = manager->links.data[slot].id;
   return key >= 0 && MemberConfirmed(uint32_t(key));
 }
 
 void DeliverOwn(MessageBuffer* buffer) {
-  ServiceD10DeliverMessage(GetServiceManagerD10(), OwnMemberKey(), buffer);
+  PeerSlotsDeliverMessage(GetPeerSlotBroadcaster(), OwnMemberKey(), buffer);
 }
 
 }  // namespace
 
-uint32_t IsRemoteConnectedSlot(const ServiceManagerD18* manager, int32_t slot) {
+uint32_t IsRemoteConnectedSlot(const MembershipManager* manager, int32_t slot) {
   if (slot < 0 || uint32_t(slot) >= manager->links.count) return 0;
   const PeerLink& link = manager->links.data[slot];
   if (link.info.loopback) return 0;
@@ -46,25 +46,25 @@ uint32_t IsRemoteConnectedSlot(const ServiceManagerD18* manager, int32_t slot) {
   return link.id != -1 ? 1u : 0u;
 }
 
-int32_t SendToSlot(ServiceManagerD18* manager, const MembershipDescriptor* descriptor,
+int32_t SendToSlot(MembershipManager* manager, const MembershipDescriptor* descriptor,
                    const MessageBuffer* buffer, int32_t slot) {
   if (!IsRemoteConnectedSlot(manager, slot)) return 0;
   const uint8_t tag[4] = {descriptor->channel, descriptor->kind, descriptor->tag, descriptor->sender};
   return PeerLinkSendMessage(&manager->links.data[slot], tag, buffer) != 0 ? 1 : -1;
 }
 
-void LoseMemberOnLink(ServiceManagerD18* manager, int32_t slot) {
+void LoseMemberOnLink(MembershipManager* manager, int32_t slot) {
   if (slot < 0 || uint32_t(slot) >= manager->links.count) return;
   PeerLink& link = manager->links.data[slot];
   const uint32_t key = uint32_t(link.id);
-  ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
+  PeerSlotsNotifyE(GetPeerSlotBroadcaster(), key, kMemberLostNotice);
   PtrVectorPushBack(&manager->departedKeys, &key);
   link.linkCode = 0;
   link.Close();
-  if (ServiceManagerD14* d14 = GetServiceManagerD14()) ServiceD14RemoveRecord(d14, key);
+  if (PeerKeyTable* peerKeys = GetPeerKeyTable()) PeerKeysRemoveRecord(peerKeys, key);
 }
 
-uint32_t SendToAllMembers(ServiceManagerD18* manager, MessageBuffer* buffer) {
+uint32_t SendToAllMembers(MembershipManager* manager, MessageBuffer* buffer) {
   const uint32_t count = manager->links.count;
   for (uint32_t i = 0; i < count; ++i)
     if (LinkMemberConfirmed(manager, i) && !SlotHasRoom(manager, int32_t(i), buffer)) return 0;
@@ -77,7 +77,7 @@ uint32_t SendToAllMembers(ServiceManagerD18* manager, MessageBuffer* buffer) {
   return 1;
 }
 
-uint32_t SendToMember(ServiceManagerD18* manager, uint32_t key, MessageBuffer* buffer) {
+uint32_t SendToMember(MembershipManager* manager, uint32_t key, MessageBuffer* buffer) {
   if (key == OwnMemberKey()) {
     DeliverOwn(buffer);
     return 1;
@@ -94,13 +94,13 @@ uint32_t SendToMember(ServiceManagerD18* manager, uint32_t key, MessageBuffer* b
   return sent == 1 ? 1u : 0u;
 }
 
-uint32_t SendToHost(ServiceManagerD18* manager, MessageBuffer* buffer) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return 0;
-  return SendToMember(manager, d14->announcedKey, buffer) != 0 ? 1u : 0u;
+uint32_t SendToHost(MembershipManager* manager, MessageBuffer* buffer) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return 0;
+  return SendToMember(manager, peerKeys->announcedKey, buffer) != 0 ? 1u : 0u;
 }
 
-uint32_t SendToMemberList(ServiceManagerD18* manager, const WordArray* keys, MessageBuffer* buffer) {
+uint32_t SendToMemberList(MembershipManager* manager, const WordArray* keys, MessageBuffer* buffer) {
   for (uint32_t i = 0; i < keys->count; ++i) {
     const int32_t slot = FindLinkByKey(manager, keys->data[i]);
     if (slot < 0) continue;
@@ -116,13 +116,13 @@ uint32_t SendToMemberList(ServiceManagerD18* manager, const WordArray* keys, Mes
   return 1;
 }
 
-void SendWordToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t value) {
+void SendWordToAll(MembershipManager* manager, const MembershipDescriptor* descriptor, uint32_t value) {
   MessageBuffer buffer;
   WriteWordBody(value, &buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) SendToSlot(manager, descriptor, &buffer, int32_t(i));
 }
 
-void BroadcastAddress(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+void BroadcastAddress(MembershipManager* manager, const MembershipDescriptor* descriptor) {
   MessageBuffer buffer;
   WriteAddressBody(manager->session.localAddress, &buffer);
   buffer.sendOption = 1;

@@ -11,28 +11,28 @@
 
 #include "online/message_buffer.h"
 #include "online/online_array.h"
+#include "online/session/membership_manager.h"
 #include "online/session/membership_receive.h"
-#include "online/session/service_manager_d18.h"
 
 // The room a membership datagram needs beyond its two blocks.
 inline constexpr uint32_t kMembershipSendHeaderBytes = kMembershipDatagramHeaderBytes;
 
 // 1 when the link of `slot` is a remote member's connected link.
-uint32_t IsRemoteConnectedSlot(const ServiceManagerD18* manager, int32_t slot);
+uint32_t IsRemoteConnectedSlot(const MembershipManager* manager, int32_t slot);
 // 0 when the slot is not sendable; else 1 when the link took the message,
 // -1 when it refused it.
-int32_t SendToSlot(ServiceManagerD18* manager, const MembershipDescriptor* descriptor,
+int32_t SendToSlot(MembershipManager* manager, const MembershipDescriptor* descriptor,
                    const MessageBuffer* buffer, int32_t slot);
-uint32_t SendToAllMembers(ServiceManagerD18* manager, MessageBuffer* buffer);
-uint32_t SendToMember(ServiceManagerD18* manager, uint32_t key, MessageBuffer* buffer);
-uint32_t SendToHost(ServiceManagerD18* manager, MessageBuffer* buffer);
-uint32_t SendToMemberList(ServiceManagerD18* manager, const WordArray* keys, MessageBuffer* buffer);
+uint32_t SendToAllMembers(MembershipManager* manager, MessageBuffer* buffer);
+uint32_t SendToMember(MembershipManager* manager, uint32_t key, MessageBuffer* buffer);
+uint32_t SendToHost(MembershipManager* manager, MessageBuffer* buffer);
+uint32_t SendToMemberList(MembershipManager* manager, const WordArray* keys, MessageBuffer* buffer);
 // The address announcement {52, 8 zero bytes, the session's local address}
 // to every connected remote link of a member slot, whatever its key; the
 // first refusal ends it with the announcement still due.
-void BroadcastAddress(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
+void BroadcastAddress(MembershipManager* manager, const MembershipDescriptor* descriptor);
 // The control body {4, value} to every slot, results ignored.
-void SendWordToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t value);
+void SendWordToAll(MembershipManager* manager, const MembershipDescriptor* descriptor, uint32_t value);
 // The member on link `slot` is lost: the listeners hear it, its key joins
 // the departed keys, the link is closed and the member's record removed.
-void LoseMemberOnLink(ServiceManagerD18* manager, int32_t slot);
+void LoseMemberOnLink(MembershipManager* manager, int32_t slot);

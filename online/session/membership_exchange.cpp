@@ -4,58 +4,58 @@
 
 #include "online/managers/network_core.h"
 #include "online/peer/peer_transport.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
 #include "online/session/link_pump.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_queries.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
 constexpr uint32_t kExchangeNoKey = 0xFFFFFFFFu;
 
-bool ExchangeLinkCarries(const ServiceManagerD18* manager, uint32_t bound, int32_t key) {
+bool ExchangeLinkCarries(const MembershipManager* manager, uint32_t bound, int32_t key) {
   for (uint32_t i = 0; i < bound; ++i)
     if (manager->links.data[i].id == key) return true;
   return false;
 }
 
-bool AckedKey(const ServiceManagerD18* manager, uint32_t key) {
+bool AckedKey(const MembershipManager* manager, uint32_t key) {
   for (uint32_t i = 0; i < manager->ackKeys.count; ++i)
     if (manager->ackKeys.data[i] == key) return true;
   return false;
 }
 
 // The member's record with the address: added, or the existing one updated.
-void PutMemberRecord(ServiceManagerD14* d14, uint32_t key, const PeerAddress& address) {
-  if (ServiceD14IndexOfKey(d14, key) < 0) {
+void PutMemberRecord(PeerKeyTable* peerKeys, uint32_t key, const PeerAddress& address) {
+  if (PeerKeysIndexOfKey(peerKeys, key) < 0) {
     PeerKeyRecord record;
     record.key = key;
     PeerAddressCopy(&record.address, &address);
-    ServiceD14AddRecord(d14, &record);
+    PeerKeysAddRecord(peerKeys, &record);
   } else {
-    ServiceD14SetAddress(d14, key, &address);
+    PeerKeysSetAddress(peerKeys, key, &address);
   }
 }
 
-void ExchangeConfirmMember(ServiceManagerD14* d14, uint32_t key) {
-  const int32_t at = ServiceD14IndexOfKey(d14, key);
-  if (at >= 0) d14->table.data[at].associatedWord = 1;
-  ServiceD10NotifyD(GetServiceManagerD10(), key);
+void ExchangeConfirmMember(PeerKeyTable* peerKeys, uint32_t key) {
+  const int32_t at = PeerKeysIndexOfKey(peerKeys, key);
+  if (at >= 0) peerKeys->table.data[at].associatedWord = 1;
+  PeerSlotsNotifyD(GetPeerSlotBroadcaster(), key);
 }
 
-void ExchangeForgetMember(ServiceManagerD18* manager, ServiceManagerD14* d14, uint32_t key) {
+void ExchangeForgetMember(MembershipManager* manager, PeerKeyTable* peerKeys, uint32_t key) {
   PtrVectorPushBack(&manager->departedKeys, &key);
-  ServiceD14RemoveRecord(d14, key);
+  PeerKeysRemoveRecord(peerKeys, key);
 }
 
-PeerLink* ExchangeLastLink(ServiceManagerD18* manager) {
+PeerLink* ExchangeLastLink(MembershipManager* manager) {
   return &manager->links.data[manager->links.count - 1];
 }
 
 // A session link's parameters: the session's values on top of the fill.
-void SessionLinkParams(ServiceManagerD18* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
+void SessionLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
   FillLinkParams(manager, params, isLocal, word0);
   params->parameter = kSessionLinkParameter;
   params->datagramSize = kSessionLinkDatagramBytes;
@@ -63,12 +63,12 @@ void SessionLinkParams(ServiceManagerD18* manager, PeerLinkParams* params, uint3
 
 }  // namespace
 
-void RestartExchangeTimer(ServiceManagerD18* manager) {
+void RestartExchangeTimer(MembershipManager* manager) {
   ClearTriple(&manager->exchangeTimer);
   TimerStart(&manager->exchangeTimer);
 }
 
-void FillLinkParams(ServiceManagerD18* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
+void FillLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
   PeerLinkParamsReset(params);
   PeerAddressCopy(&params->local, &manager->session.localAddress);
   std::memcpy(params->keyId, manager->session.sessionId, sizeof(params->keyId));
@@ -77,20 +77,20 @@ void FillLinkParams(ServiceManagerD18* manager, PeerLinkParams* params, uint32_t
   params->loopback = isLocal;
 }
 
-void ResetAddressTable(ServiceManagerD18* manager) {
+void ResetAddressTable(MembershipManager* manager) {
   AddressTableClearRows(&manager->addressTable);
   NetworkCoreClearTableRef(GetNetworkCoreManager());
   manager->addressTableBuilt = 0;
   for (uint32_t i = 0; i < manager->links.count; ++i) manager->links.data[i].tableRegistered = 0;
 }
 
-uint32_t BeginSession(ServiceManagerD18* manager, const SessionParams* p) {
+uint32_t BeginSession(MembershipManager* manager, const SessionParams* p) {
   manager->session = *p;
   const uint32_t n = p->slotCount;
   if (n == 0) return 0;
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return 0;
-  if (n >= d14->table.count) d14->keyLimit = n;
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return 0;
+  if (n >= peerKeys->table.count) peerKeys->keyLimit = n;
 
   // The loop-back link first: it stands for the local member.
   PeerLinkParams params;
@@ -104,26 +104,26 @@ uint32_t BeginSession(ServiceManagerD18* manager, const SessionParams* p) {
     ExchangeLastLink(manager)->Open(&params);
   }
   if (p->isHost) {
-    const uint32_t key = ServiceD14FreeKey(d14);
+    const uint32_t key = PeerKeysFreeKey(peerKeys);
     manager->joiningKey = int32_t(key);
     PeerKeyRecord own;
     own.key = key;
     PeerAddressCopy(&own.address, &p->localAddress);
-    ServiceD14AddRecord(d14, &own);
-    d14->announcedKey = key;
-    d14->localKey = key;
+    PeerKeysAddRecord(peerKeys, &own);
+    peerKeys->announcedKey = key;
+    peerKeys->localKey = key;
     MemberInfo info;
     info.key = int32_t(key);
     info.blobLength = p->memberBlobLength <= kMessageBlockBytes ? p->memberBlobLength : 0;
     if (info.blobLength != 0) std::memcpy(info.blob, p->memberBlob, info.blobLength);
     MemberInfoListAddIfAbsent(manager, &info);
-    ExchangeLastLink(manager)->id = int32_t(d14->localKey);
+    ExchangeLastLink(manager)->id = int32_t(peerKeys->localKey);
   }
   SessionLinkParams(manager, &params, 0, 0);
   if (p->isHost) {
     // A listening link for every slot still free.
     params.listen = 1;
-    for (uint32_t at = d14->table.count; at < n; ++at) {
+    for (uint32_t at = peerKeys->table.count; at < n; ++at) {
       PeerLink waiting;
       if (LinkVectorAppend(&manager->links, &waiting)) ExchangeLastLink(manager)->Open(&params);
     }
@@ -146,9 +146,11 @@ uint32_t BeginSession(ServiceManagerD18* manager, const SessionParams* p) {
   return 1;
 }
 
-void AssignPendingSlot(ServiceManagerD18* manager) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || d14->localKey == kExchangeNoKey || d14->localKey != d14->announcedKey) return;
+void AssignPendingSlot(MembershipManager* manager) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || peerKeys->localKey == kExchangeNoKey ||
+      peerKeys->localKey != peerKeys->announcedKey)
+    return;
   int32_t slot = -1;
   for (uint32_t i = 0; i < manager->links.count; ++i) {
     const PeerLink& link = manager->links.data[i];
@@ -158,10 +160,10 @@ void AssignPendingSlot(ServiceManagerD18* manager) {
     }
   }
   if (slot < 0 || manager->assignableSlots <= 0) return;
-  const uint32_t key = ServiceD14FreeKey(d14);
+  const uint32_t key = PeerKeysFreeKey(peerKeys);
   if (key == kExchangeNoKey) return;
   PeerLink& link = manager->links.data[slot];
-  if (manager->memberLimit != 0 && d14->table.count >= manager->memberLimit) {
+  if (manager->memberLimit != 0 && peerKeys->table.count >= manager->memberLimit) {
     link.linkCode = 0;
     link.Close();
     return;
@@ -170,12 +172,12 @@ void AssignPendingSlot(ServiceManagerD18* manager) {
   manager->joiningKey = int32_t(key);
   manager->state = kExchangeKeyAssigned;
   RestartExchangeTimer(manager);
-  PutMemberRecord(d14, key, link.info.peer);
+  PutMemberRecord(peerKeys, key, link.info.peer);
   PostControl(manager, kControlSlotAssigned);
   manager->assignableSlots = manager->assignableSlots - 1 < 0 ? 0 : manager->assignableSlots - 1;
 }
 
-void MaintainLinks(ServiceManagerD18* manager) {
+void MaintainLinks(MembershipManager* manager) {
   bool remoteUp = false;
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) {
@@ -203,45 +205,45 @@ void MaintainLinks(ServiceManagerD18* manager) {
   }
 }
 
-void ConnectAllSlots(ServiceManagerD18* manager) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return;
+void ConnectAllSlots(MembershipManager* manager) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return;
   for (uint32_t i = 0; i < manager->session.slotCount; ++i) {
-    if (i == d14->announcedKey || i == d14->localKey) continue;
+    if (i == peerKeys->announcedKey || i == peerKeys->localKey) continue;
     PeerLink added;
     if (!LinkVectorAppend(&manager->links, &added)) continue;
     PeerLink* link = ExchangeLastLink(manager);
     PeerLinkParams params;
     SessionLinkParams(manager, &params, 0, 0);
-    if (ServiceD14IndexOfKey(d14, i) < 0) {
+    if (PeerKeysIndexOfKey(peerKeys, i) < 0) {
       params.listen = 1;
       link->id = -1;
     } else {
       link->id = int32_t(i);
-      ServiceD14GetAddress(d14, i, &params.peer);
+      PeerKeysGetAddress(peerKeys, i, &params.peer);
     }
     link->Open(&params);
   }
-  manager->state = d14->table.count == 2 ? kExchangeAddressAnnounced : kExchangeLinksOpening;
+  manager->state = peerKeys->table.count == 2 ? kExchangeAddressAnnounced : kExchangeLinksOpening;
 }
 
-void StepShareMemberInfo(ServiceManagerD18* manager) {
+void StepShareMemberInfo(MembershipManager* manager) {
   ReconcileMembers(manager);
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 != nullptr && d14->table.count > 2) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys != nullptr && peerKeys->table.count > 2) {
     const MembershipDescriptor present = ControlDescriptor(kControlMemberPresent);
     SendControl(manager, &present);
   }
   manager->state = kExchangeMemberInfoRequested;
 }
 
-void ReconcileMembers(ServiceManagerD18* manager) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return;
+void ReconcileMembers(MembershipManager* manager) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return;
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t k = 0; k < manager->session.slotCount; ++k) {
     if (IsKnownMember(int32_t(k)) && !ExchangeLinkCarries(manager, bound, int32_t(k)))
-      ExchangeForgetMember(manager, d14, k);
+      ExchangeForgetMember(manager, peerKeys, k);
   }
   for (uint32_t i = 0; i < bound; ++i) {
     PeerLink& link = manager->links.data[i];
@@ -252,10 +254,10 @@ void ReconcileMembers(ServiceManagerD18* manager) {
   }
 }
 
-void StepAllLinksConnected(ServiceManagerD18* manager) {
+void StepAllLinksConnected(MembershipManager* manager) {
   ReconcileMembers(manager);
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return;
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return;
   uint32_t count = 1;
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) {
@@ -264,13 +266,13 @@ void StepAllLinksConnected(ServiceManagerD18* manager) {
     ++count;
     if (link.linkState != kLinkConnected) return;
   }
-  if (d14->table.count != count) return;
+  if (peerKeys->table.count != count) return;
   const MembershipDescriptor announce = ControlDescriptor(kControlAddressAnnounce);
   BroadcastAddress(manager, &announce);
   manager->state = kExchangeAddressAnnounced;
 }
 
-void StepAwaitAcks(ServiceManagerD18* manager) {
+void StepAwaitAcks(MembershipManager* manager) {
   ReconcileMembers(manager);
   const uint32_t host = MembershipHostKey();
   const uint32_t bound = LinkSlotBound(manager);
@@ -283,18 +285,18 @@ void StepAwaitAcks(ServiceManagerD18* manager) {
   manager->state = kExchangeAcksComplete;
 }
 
-void StepAwaitMemberInfos(ServiceManagerD18* manager) {
+void StepAwaitMemberInfos(MembershipManager* manager) {
   ReconcileMembers(manager);
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || manager->memberInfos.count != d14->table.count) return;
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || manager->memberInfos.count != peerKeys->table.count) return;
   for (const MemberInfoNode* node = manager->memberInfos.first; node != nullptr; node = node->next)
     if (!IsKnownMember(node->info.key)) return;
   manager->state = kExchangeMemberInfoComplete;
 }
 
-void FinishJoinExchange(ServiceManagerD18* manager) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (manager->joiningKey != -1 && d14 != nullptr) {
+void FinishJoinExchange(MembershipManager* manager) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (manager->joiningKey != -1 && peerKeys != nullptr) {
     const uint32_t bound = LinkSlotBound(manager);
     for (uint32_t i = 0; i < manager->session.slotCount; ++i) {
       if (i < manager->links.count && IsKnownMember(manager->links.data[i].id))
@@ -305,15 +307,15 @@ void FinishJoinExchange(ServiceManagerD18* manager) {
       const uint32_t k = uint32_t(node->info.key);
       if (manager->ownJoinPending) {
         if (ExchangeLinkCarries(manager, bound, int32_t(k)))
-          ExchangeConfirmMember(d14, k);
+          ExchangeConfirmMember(peerKeys, k);
         else
-          ExchangeForgetMember(manager, d14, k);
+          ExchangeForgetMember(manager, peerKeys, k);
       } else if (node->info.key == manager->joiningKey) {
-        ExchangeConfirmMember(d14, k);
+        ExchangeConfirmMember(peerKeys, k);
       }
     }
-    if (uint32_t(manager->joiningKey) == d14->localKey) {
-      ServiceD10NotifyF(GetServiceManagerD10());
+    if (uint32_t(manager->joiningKey) == peerKeys->localKey) {
+      PeerSlotsNotifyF(GetPeerSlotBroadcaster());
       manager->joined = 1;
     }
     for (uint32_t i = 0; i < bound; ++i) {
@@ -331,7 +333,7 @@ void FinishJoinExchange(ServiceManagerD18* manager) {
   manager->ownJoinPending = 0;
 }
 
-uint32_t BeginLeave(ServiceManagerD18* manager) {
+uint32_t BeginLeave(MembershipManager* manager) {
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) manager->links.data[i].Disconnect();
   manager->joiningKey = -1;

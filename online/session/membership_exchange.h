@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session_params.h"
 #include "online/transport/peer_link.h"
 
@@ -34,23 +34,23 @@ inline constexpr uint32_t kExchangeLeft = 19;
 
 // Reset parameters with the session's local address, id and key, the
 // loop-back mark and the listen word.
-void FillLinkParams(ServiceManagerD18* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0);
+void FillLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0);
 // Rows and columns 0, the network core's reference gone, no link in it.
-void ResetAddressTable(ServiceManagerD18* manager);
+void ResetAddressTable(MembershipManager* manager);
 
 // 1 when the session started; 0 for no slots (only the copy happened).
-uint32_t BeginSession(ServiceManagerD18* manager, const SessionParams* params);
-void AssignPendingSlot(ServiceManagerD18* manager);
-void MaintainLinks(ServiceManagerD18* manager);
-void ConnectAllSlots(ServiceManagerD18* manager);
-void StepShareMemberInfo(ServiceManagerD18* manager);
+uint32_t BeginSession(MembershipManager* manager, const SessionParams* params);
+void AssignPendingSlot(MembershipManager* manager);
+void MaintainLinks(MembershipManager* manager);
+void ConnectAllSlots(MembershipManager* manager);
+void StepShareMemberInfo(MembershipManager* manager);
 
-void ReconcileMembers(ServiceManagerD18* manager);
-void StepAllLinksConnected(ServiceManagerD18* manager);
-void StepAwaitAcks(ServiceManagerD18* manager);
-void StepAwaitMemberInfos(ServiceManagerD18* manager);
-void FinishJoinExchange(ServiceManagerD18* manager);
-uint32_t BeginLeave(ServiceManagerD18* manager);
+void ReconcileMembers(MembershipManager* manager);
+void StepAllLinksConnected(MembershipManager* manager);
+void StepAwaitAcks(MembershipManager* manager);
+void StepAwaitMemberInfos(MembershipManager* manager);
+void FinishJoinExchange(MembershipManager* manager);
+uint32_t BeginLeave(MembershipManager* manager);
 
 // The exchange timer cleared and started again.
-void RestartExchangeTimer(ServiceManagerD18* manager);
+void RestartExchangeTimer(MembershipManager* manager);

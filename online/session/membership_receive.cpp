@@ -4,16 +4,16 @@
 
 #include "online/online_data.h"
 #include "online/root/online_log.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/control_handlers.h"
 #include "online/session/link_pump.h"
 #include "online/session/membership_queries.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
 // A member's link is down or has seen the member go.
-bool MembershipLinkLost(const ServiceManagerD18* manager, uint32_t key) {
+bool MembershipLinkLost(const MembershipManager* manager, uint32_t key) {
   const int32_t slot = FindLinkByKey(manager, key);
   if (slot < 0) return true;
   const PeerLink& link = manager->links.data[slot];
@@ -22,16 +22,16 @@ bool MembershipLinkLost(const ServiceManagerD18* manager, uint32_t key) {
 
 // The keys a session hands out: below the key limit BeginSession sets, and
 // never beyond the member table.
-uint32_t MembershipKeyBound(const ServiceManagerD14* d14) {
-  return d14->keyLimit < kSessionPeerIndexCount ? d14->keyLimit : kSessionPeerIndexCount;
+uint32_t MembershipKeyBound(const PeerKeyTable* peerKeys) {
+  return peerKeys->keyLimit < kSessionPeerIndexCount ? peerKeys->keyLimit : kSessionPeerIndexCount;
 }
 
-void ApplyMemberLeft(ServiceManagerD18* manager, uint32_t key) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
+void ApplyMemberLeft(MembershipManager* manager, uint32_t key) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
   PtrVectorPushBack(&manager->departedKeys, &key);
-  if (d14 != nullptr && FindD14Record(d14, key) != 0)
-    ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
-  if (d14 != nullptr) ServiceD14RemoveRecord(d14, key);
+  if (peerKeys != nullptr && FindPeerKeysRecord(peerKeys, key) != 0)
+    PeerSlotsNotifyE(GetPeerSlotBroadcaster(), key, kMemberLostNotice);
+  if (peerKeys != nullptr) PeerKeysRemoveRecord(peerKeys, key);
   for (uint32_t i = 0; i < manager->links.count; ++i) {
     PeerLink& link = manager->links.data[i];
     if (uint32_t(link.id) != key) continue;
@@ -81,14 +81,14 @@ uint32_t WriteMembershipDatagram(const MembershipDescriptor& descriptor, const M
   return size;
 }
 
-int32_t FindLinkByKey(const ServiceManagerD18* manager, uint32_t key) {
+int32_t FindLinkByKey(const MembershipManager* manager, uint32_t key) {
   int32_t found = -1;
   for (uint32_t i = 0; i < manager->links.count; ++i)
     if (manager->links.data[i].id >= 0 && uint32_t(manager->links.data[i].id) == key) found = int32_t(i);
   return found;
 }
 
-int32_t NetworkMemberKey(const ServiceManagerD18* manager, uint32_t position) {
+int32_t NetworkMemberKey(const MembershipManager* manager, uint32_t position) {
   if (position == kNoSenderPosition) return -1;
   for (uint32_t i = 0; i < manager->networkMembers.count; ++i) {
     const KeyValuePair& member = manager->networkMembers.data[i];
@@ -97,17 +97,17 @@ int32_t NetworkMemberKey(const ServiceManagerD18* manager, uint32_t position) {
   return -1;
 }
 
-bool MemberLeftAllowed(const ServiceManagerD18* manager, uint32_t senderKey, uint32_t key) {
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || key >= MembershipKeyBound(d14) || key == d14->localKey) return false;
+bool MemberLeftAllowed(const MembershipManager* manager, uint32_t senderKey, uint32_t key) {
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || key >= MembershipKeyBound(peerKeys) || key == peerKeys->localKey) return false;
   // The host, or the member itself; a relay only when our own link to the
   // member saw it go too.
-  if (senderKey == d14->announcedKey || senderKey == key) return true;
+  if (senderKey == peerKeys->announcedKey || senderKey == key) return true;
   return MembershipLinkLost(manager, key);
 }
 
 void OnDatagram(uint32_t context, const uint8_t* data, uint32_t length) {
-  ServiceManagerD18* manager = GetServiceManagerD18();
+  MembershipManager* manager = GetMembershipManager();
   if (manager == nullptr || data == nullptr || length == 0) return;
   MembershipDescriptor descriptor;
   MessageBuffer buffer;
@@ -134,7 +134,7 @@ void OnDatagram(uint32_t context, const uint8_t* data, uint32_t length) {
   }
 }
 
-uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnControlArrival(MembershipManager* manager, uint32_t senderKey,
                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   if (descriptor->kind == kControlMemberLeft) {
     uint32_t key = 0;
@@ -151,14 +151,14 @@ uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
   return 1;
 }
 
-void DeliverInbound(ServiceManagerD18* manager, uint32_t senderKey, int32_t slot) {
+void DeliverInbound(MembershipManager* manager, uint32_t senderKey, int32_t slot) {
   if (slot < 0 || uint32_t(slot) >= manager->links.count) return;
   PeerLink* link = &manager->links.data[slot];
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || link->id < 0 || FindD14Record(d14, uint32_t(link->id)) == 0) return;
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || link->id < 0 || FindPeerKeysRecord(peerKeys, uint32_t(link->id)) == 0) return;
   MessageBuffer scratch;
   while (PopInboundMessage(link, &scratch))
-    ServiceD10DeliverMessage(GetServiceManagerD10(), senderKey, &scratch);
+    PeerSlotsDeliverMessage(GetPeerSlotBroadcaster(), senderKey, &scratch);
 }
 
 uint32_t PopInboundMessage(PeerLink* link, MessageBuffer* buffer) {
@@ -168,18 +168,18 @@ uint32_t PopInboundMessage(PeerLink* link, MessageBuffer* buffer) {
   return 1;
 }
 
-uint32_t OnConnectionEnded(ServiceManagerD18* manager, uint32_t key, uint32_t code) {
+uint32_t OnConnectionEnded(MembershipManager* manager, uint32_t key, uint32_t code) {
   if (code == kConnectionEndedQuietly) return 0;
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || ServiceD14IndexOfKey(d14, key) < 0) return 0;
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr || PeerKeysIndexOfKey(peerKeys, key) < 0) return 0;
   for (uint32_t i = 0; i < manager->links.count; ++i) {
     PeerLink& link = manager->links.data[i];
     if (link.id < 0 || uint32_t(link.id) != key) continue;
     link.Close();
     link.id = -1;
   }
-  ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
+  PeerSlotsNotifyE(GetPeerSlotBroadcaster(), key, kMemberLostNotice);
   PtrVectorPushBack(&manager->departedKeys, &key);
-  ServiceD14RemoveRecord(d14, key);
+  PeerKeysRemoveRecord(peerKeys, key);
   return 0;
 }

@@ -16,7 +16,7 @@
 
 #include "base/blob.h"
 #include "online/message_buffer.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 
 // Bytes before the first block: the length word, the tag and the descriptor.
 inline constexpr uint32_t kMembershipDatagramHeaderBytes = 10;
@@ -55,17 +55,17 @@ uint32_t WriteMembershipDatagram(const MembershipDescriptor& descriptor, const M
 // network member list). Runs on the game thread.
 void OnDatagram(uint32_t context, const uint8_t* data, uint32_t length);
 // Acts on control kinds 11 and 12; 1.
-uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
+uint32_t OnControlArrival(MembershipManager* manager, uint32_t senderKey,
                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
 // Hands what link `slot` holds to the listeners once its member is confirmed.
-void DeliverInbound(ServiceManagerD18* manager, uint32_t senderKey, int32_t slot);
+void DeliverInbound(MembershipManager* manager, uint32_t senderKey, int32_t slot);
 // The oldest queued message of the link into `buffer`: 1; 0 when none.
 uint32_t PopInboundMessage(PeerLink* link, MessageBuffer* buffer);
 // A member's connection ended (the network core's listener call); 0.
-uint32_t OnConnectionEnded(ServiceManagerD18* manager, uint32_t key, uint32_t code);
+uint32_t OnConnectionEnded(MembershipManager* manager, uint32_t key, uint32_t code);
 // The index of the last link carrying the member key, or -1.
-int32_t FindLinkByKey(const ServiceManagerD18* manager, uint32_t key);
+int32_t FindLinkByKey(const MembershipManager* manager, uint32_t key);
 // The member key the network core's sender id stands for, or -1.
-int32_t NetworkMemberKey(const ServiceManagerD18* manager, uint32_t position);
+int32_t NetworkMemberKey(const MembershipManager* manager, uint32_t position);
 // A member-left notice naming `key` from `senderKey` may be applied.
-bool MemberLeftAllowed(const ServiceManagerD18* manager, uint32_t senderKey, uint32_t key);
+bool MemberLeftAllowed(const MembershipManager* manager, uint32_t senderKey, uint32_t key);

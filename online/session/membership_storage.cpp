@@ -4,7 +4,7 @@
 
 #include "online/managers/network_core.h"
 #include "online/root/online_alloc.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 
 void MemberInfoAssign(MemberInfo* destination, const MemberInfo* source) {
   if (destination == source) return;
@@ -201,7 +201,7 @@ uint32_t AddressTableCheck(const AddressTable* table, uint32_t* out) {
   return 1;
 }
 
-void RemoveDepartedKey(ServiceManagerD18* manager, uint32_t key) {
+void RemoveDepartedKey(MembershipManager* manager, uint32_t key) {
   WordArray& keys = manager->departedKeys;
   uint32_t i = 0;
   while (i < keys.count) {
@@ -213,7 +213,7 @@ void RemoveDepartedKey(ServiceManagerD18* manager, uint32_t key) {
   }
 }
 
-uint32_t FindPair(const ServiceManagerD18* manager, uint32_t key, KeyValuePair* out) {
+uint32_t FindPair(const MembershipManager* manager, uint32_t key, KeyValuePair* out) {
   for (uint32_t i = 0; i < manager->pairs.count; ++i) {
     if (manager->pairs.data[i].key == key) {
       *out = manager->pairs.data[i];
@@ -223,9 +223,9 @@ uint32_t FindPair(const ServiceManagerD18* manager, uint32_t key, KeyValuePair* 
   return 0;
 }
 
-void ClearPairs(ServiceManagerD18* manager) { PtrVectorFree(&manager->pairs); }
+void ClearPairs(MembershipManager* manager) { PtrVectorFree(&manager->pairs); }
 
-uint32_t AddPair(ServiceManagerD18* manager, uint32_t key, uint32_t value) {
+uint32_t AddPair(MembershipManager* manager, uint32_t key, uint32_t value) {
   const KeyValuePair pair{key, value};
   return PtrVectorPushBack(&manager->pairs, &pair);
 }

@@ -147,13 +147,13 @@ uint32_t AddressTableAddRow(AddressTable* table, uint32_t key, const AddressText
 // count and 1.
 uint32_t AddressTableCheck(const AddressTable* table, uint32_t* out);
 
-class ServiceManagerD18;
+class MembershipManager;
 // Removes every entry equal to the key from the manager's departed keys.
-void RemoveDepartedKey(ServiceManagerD18* manager, uint32_t key);
+void RemoveDepartedKey(MembershipManager* manager, uint32_t key);
 // The first pair whose key matches, copied to *out; 0 (out untouched) when
 // none does.
-uint32_t FindPair(const ServiceManagerD18* manager, uint32_t key, KeyValuePair* out);
-void ClearPairs(ServiceManagerD18* manager);
+uint32_t FindPair(const MembershipManager* manager, uint32_t key, KeyValuePair* out);
+void ClearPairs(MembershipManager* manager);
 // 1 after appending {key, value} to the manager's pairs; 0 when they cannot
 // grow.
-uint32_t AddPair(ServiceManagerD18* manager, uint32_t key, uint32_t value);
+uint32_t AddPair(MembershipManager* manager, uint32_t key, uint32_t value);

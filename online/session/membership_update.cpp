@@ -2,13 +2,13 @@
 
 #include "online/managers/network_core.h"
 #include "online/net/network_platform.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
 #include "online/session/link_pump.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_exchange.h"
 #include "online/session/membership_queries.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint32_t kNetworkPhaseStopped = 15;
 // The network core's session state once its session has been left.
 constexpr uint32_t kNetworkSessionEnded = 15;
 
-void UpdateCloseKey(ServiceManagerD18* manager, int32_t key) {
+void UpdateCloseKey(MembershipManager* manager, int32_t key) {
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) {
     PeerLink& link = manager->links.data[i];
@@ -27,61 +27,61 @@ void UpdateCloseKey(ServiceManagerD18* manager, int32_t key) {
   }
 }
 
-void UpdateDepart(ServiceManagerD18* manager, ServiceManagerD14* d14, uint32_t key) {
+void UpdateDepart(MembershipManager* manager, PeerKeyTable* peerKeys, uint32_t key) {
   PtrVectorPushBack(&manager->departedKeys, &key);
-  ServiceD14RemoveRecord(d14, key);
+  PeerKeysRemoveRecord(peerKeys, key);
 }
 
 // One link while the network is down.
-void LinkPassDown(ServiceManagerD18* manager, ServiceManagerD14* d14, PeerLink& link) {
+void LinkPassDown(MembershipManager* manager, PeerKeyTable* peerKeys, PeerLink& link) {
   link.Step();
   if (manager->state == kExchangeLeaving || link.linkCode == 0 || manager->joinRefused) return;
   const int32_t key = link.id;
-  ServiceManagerD10* d10 = GetServiceManagerD10();
+  PeerSlotBroadcaster* peerSlots = GetPeerSlotBroadcaster();
   if (!IsConfirmedMember(key)) {
     if (!manager->joined) {
       if (manager->remoteLinkUp) return;
       manager->ownJoinPending = 0;
-      ServiceD10NotifyG(d10, kJoinRefusedNetworkLost);
+      PeerSlotsNotifyG(peerSlots, kJoinRefusedNetworkLost);
       manager->joinRefused = 1;
     }
     // A listening link that lost a console before it had a key names nobody.
-    if (key >= 0) ServiceD10MemberJoinFailed(d10, uint32_t(key), kMemberJoinFailedReason);
+    if (key >= 0) PeerSlotsMemberJoinFailed(peerSlots, uint32_t(key), kMemberJoinFailedReason);
     link.linkCode = 0;
     link.Close();
     link.id = -1;
     if (IsKnownMember(key)) {
       if (manager->joiningKey == key) manager->joiningKey = -1;
-      ServiceD14RemoveRecord(d14, uint32_t(key));
+      PeerKeysRemoveRecord(peerKeys, uint32_t(key));
     }
     return;
   }
   if (link.linkCode != kLinkLossOwnNetwork) {
     const MembershipDescriptor left = ControlDescriptor(kControlMemberLeft);
     SendWordToAll(manager, &left, uint32_t(key));
-    ServiceD10NotifyE(d10, uint32_t(key), link.linkCode);
+    PeerSlotsNotifyE(peerSlots, uint32_t(key), link.linkCode);
     link.linkCode = 0;
-    UpdateDepart(manager, d14, uint32_t(key));
+    UpdateDepart(manager, peerKeys, uint32_t(key));
     return;
   }
-  if (ServiceD14IndexOfKey(d14, d14->localKey) < 0) return;
-  ServiceD10NotifyE(d10, d14->localKey, kLinkLossOwnNetwork);
+  if (PeerKeysIndexOfKey(peerKeys, peerKeys->localKey) < 0) return;
+  PeerSlotsNotifyE(peerSlots, peerKeys->localKey, kLinkLossOwnNetwork);
   link.linkCode = 0;
-  UpdateDepart(manager, d14, d14->localKey);
+  UpdateDepart(manager, peerKeys, peerKeys->localKey);
 }
 
-void LinkPassUp(ServiceManagerD18* manager, ServiceManagerD14* d14, PeerLink& link) {
+void LinkPassUp(MembershipManager* manager, PeerKeyTable* peerKeys, PeerLink& link) {
   if (!link.tableRegistered) link.Step();
   const int32_t key = link.id;
   if (link.linkCode == 0 || !IsConfirmedMember(key)) return;
-  ServiceD10NotifyE(GetServiceManagerD10(), uint32_t(key), 0);
+  PeerSlotsNotifyE(GetPeerSlotBroadcaster(), uint32_t(key), 0);
   link.linkCode = 0;
   link.Close();
   link.id = -1;
-  UpdateDepart(manager, d14, uint32_t(key));
+  UpdateDepart(manager, peerKeys, uint32_t(key));
 }
 
-void DepartedPass(ServiceManagerD18* manager) {
+void DepartedPass(MembershipManager* manager) {
   const uint32_t present = manager->departedKeys.count;
   for (uint32_t n = 0; n < present && manager->departedKeys.count != 0; ++n) {
     const uint32_t k = manager->departedKeys.data[0];
@@ -92,7 +92,7 @@ void DepartedPass(ServiceManagerD18* manager) {
 }
 
 // 1 when the pump is to drop the exchange kinds.
-uint32_t ExchangeTimeOut(ServiceManagerD18* manager, ServiceManagerD14* d14) {
+uint32_t ExchangeTimeOut(MembershipManager* manager, PeerKeyTable* peerKeys) {
   if (manager->state == kExchangeLeaving) return 0;
   if (!(TimerElapsed(&manager->exchangeTimer) > kMembershipExchangeLimitSeconds) && !AnyLinkLost(manager))
     return 0;
@@ -102,13 +102,13 @@ uint32_t ExchangeTimeOut(ServiceManagerD18* manager, ServiceManagerD14* d14) {
     if (!manager->joined) {
       controlOff = 1;
     } else {
-      if (d14->localKey != 0xFFFFFFFFu && d14->localKey == d14->announcedKey) {
+      if (peerKeys->localKey != 0xFFFFFFFFu && peerKeys->localKey == peerKeys->announcedKey) {
         const MembershipDescriptor left = ControlDescriptor(kControlMemberLeft);
         SendWordToAll(manager, &left, uint32_t(joining));
       }
       UpdateCloseKey(manager, joining);
     }
-    ServiceD14RemoveRecord(d14, uint32_t(joining));
+    PeerKeysRemoveRecord(peerKeys, uint32_t(joining));
     MemberInfoListRemoveKey(&manager->memberInfos, joining);
     manager->joiningKey = -1;
   }
@@ -117,25 +117,25 @@ uint32_t ExchangeTimeOut(ServiceManagerD18* manager, ServiceManagerD14* d14) {
   manager->state = kExchangeIdle;
   if (!manager->joined && !manager->joinRefused) {
     manager->ownJoinPending = 0;
-    ServiceD10NotifyG(GetServiceManagerD10(), kJoinRefusedTimedOut);
+    PeerSlotsNotifyG(GetPeerSlotBroadcaster(), kJoinRefusedTimedOut);
     manager->joinRefused = 1;
   }
   return controlOff;
 }
 
-void UpdateLeaveStep(ServiceManagerD18* manager, ServiceManagerD14* d14) {
+void UpdateLeaveStep(MembershipManager* manager, PeerKeyTable* peerKeys) {
   const uint32_t bound = LinkSlotBound(manager);
   for (uint32_t i = 0; i < bound; ++i) {
     const uint32_t s = manager->links.data[i].linkState;
     if (s != kLinkIdle && s != kLinkClosedByPeer) return;
   }
-  ServiceD10NotifyH(GetServiceManagerD10());
-  ServiceD14Reset(d14);
-  d14->announcedKey = 0xFFFFFFFFu;
+  PeerSlotsNotifyH(GetPeerSlotBroadcaster());
+  PeerKeysReset(peerKeys);
+  peerKeys->announcedKey = 0xFFFFFFFFu;
   manager->state = kExchangeLeft;
 }
 
-void RunStateStep(ServiceManagerD18* manager, ServiceManagerD14* d14) {
+void RunStateStep(MembershipManager* manager, PeerKeyTable* peerKeys) {
   switch (manager->state) {
     case kExchangeIdle:
       AssignPendingSlot(manager);
@@ -187,7 +187,7 @@ void RunStateStep(ServiceManagerD18* manager, ServiceManagerD14* d14) {
       FinishJoinExchange(manager);
       break;
     case kExchangeLeaving:
-      UpdateLeaveStep(manager, d14);
+      UpdateLeaveStep(manager, peerKeys);
       break;
     case kExchangeMemberAnnounced:
       StepAwaitAcks(manager);
@@ -212,7 +212,7 @@ bool MembershipNetworkDown() {
 // links go back to the receive pump: their datagrams no longer come through
 // the network core, and without this the members' messages (a leave among
 // them) would never arrive.
-void ReturnLinksAfterNetworkSession(ServiceManagerD18* manager) {
+void ReturnLinksAfterNetworkSession(MembershipManager* manager) {
   if (manager->addressTableBuilt == 0) {
     manager->networkSessionRan = 0;
     return;
@@ -229,22 +229,22 @@ void ReturnLinksAfterNetworkSession(ServiceManagerD18* manager) {
   }
 }
 
-void UpdateSession(ServiceManagerD18* manager) {
-  ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr) return;
+void UpdateSession(MembershipManager* manager) {
+  PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys == nullptr) return;
   ReturnLinksAfterNetworkSession(manager);
   const bool down = MembershipNetworkDown();
   for (uint32_t i = 0; i < manager->session.slotCount && i < manager->links.count; ++i) {
     if (down)
-      LinkPassDown(manager, d14, manager->links.data[i]);
+      LinkPassDown(manager, peerKeys, manager->links.data[i]);
     else
-      LinkPassUp(manager, d14, manager->links.data[i]);
+      LinkPassUp(manager, peerKeys, manager->links.data[i]);
   }
   if (down && manager->departedKeys.count != 0) DepartedPass(manager);
-  const uint32_t controlOff = ExchangeTimeOut(manager, d14);
+  const uint32_t controlOff = ExchangeTimeOut(manager, peerKeys);
   ProcessLinks(manager, controlOff);
   ApplyHeldControls(manager);
   if (controlOff == 1 && manager->state != kExchangeLeaving) return;
   if (manager->state > kExchangeLastState) return;
-  RunStateStep(manager, d14);
+  RunStateStep(manager, peerKeys);
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "online/online_data.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 
 // A member-left notice or take-over that its sender could not yet give is
 // kept this long (the exchange limit) for the condition to come.
@@ -22,7 +22,7 @@ inline constexpr uint32_t kLinkLossOwnNetwork = 5;
 // The most exchange states the table knows.
 inline constexpr uint32_t kExchangeLastState = 20;
 
-void UpdateSession(ServiceManagerD18* manager);
+void UpdateSession(MembershipManager* manager);
 // The network counts as down while the platform's phase is 0 or 15 (or there
 // is no network core).
 bool MembershipNetworkDown();

@@ -25,8 +25,8 @@ void ResetProbeRecord(ProbeRecord* record) {
 
 }  // namespace
 
-uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* m, const SessionJoinParams* params, const void* data,
-                             uint32_t count) {
+uint32_t SessionPeersBeginJoin(SessionPeerManager* m, const SessionJoinParams* params, const void* data,
+                               uint32_t count) {
   m->resultCode = 0;
   if (m->state != kSessionIdle) {
     m->resultCode = 0x10000003;
@@ -36,7 +36,7 @@ uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* m, const SessionJoinParams* para
     m->resultCode = 0x10000005;
     return 0;
   }
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  TransportBridge* bridge = GetTransportBridge();
   m->localIsHost = 0;
   for (uint32_t i = 0; i < m->peerCount; ++i) FragmentBufferReset(&m->slotBuffers[i]);
   BufferListClear(&m->receiveBuffers);
@@ -71,7 +71,7 @@ uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* m, const SessionJoinParams* para
   PeerRecordSetFirstBlock(&record, identityBuffer.data, identityBuffer.size);
   PeerRecordSetSecondBlock(&record, joinBuffer.data, joinBuffer.size);
   PeerRecordSetIdKey(&record, &session->sessionId, &session->sessionKey);
-  if (cf4 != nullptr && ServiceCF4StartJoin(cf4, &record)) {
+  if (bridge != nullptr && TransportBridgeStartJoin(bridge, &record)) {
     TimerStart(&m->sessionTimer);
     m->state = kSessionJoining;
     result = 1;

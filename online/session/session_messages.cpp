@@ -11,24 +11,24 @@
 #include "online/session/session_peer_manager.h"
 #include "online/tagged_buffer.h"
 
-uint32_t ServiceAA8ProbeMode() {
+uint32_t SessionPeersProbeMode() {
   const UserManager* users = GetUserManager();
   return users != nullptr ? GetUserSessionProbeSetting(users) : 0;
 }
 
-uint32_t ServiceAA8Transmit(ServiceManagerAA8*, uint8_t kind, uint32_t mode, uint32_t target,
-                            TypedMessage* message, uint32_t reliable, uint32_t minimum) {
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (cf4 == nullptr || !ServiceCF4CanTransmit(cf4)) return 0;
+uint32_t SessionPeersTransmit(SessionPeerManager*, uint8_t kind, uint32_t mode, uint32_t target,
+                              TypedMessage* message, uint32_t reliable, uint32_t minimum) {
+  TransportBridge* bridge = GetTransportBridge();
+  if (bridge == nullptr || !TransportBridgeCanTransmit(bridge)) return 0;
   if (reliable == 0) {
     const uint32_t percent = minimum > 100 ? 100 : minimum;
     uint32_t passes = 0;
     if (mode == kSendAll)
-      passes = ServiceCF4CanSendAll(cf4, percent);
+      passes = TransportBridgeCanSendAll(bridge, percent);
     else if (mode == kSendHost)
-      passes = ServiceCF4CanSendHost(cf4, percent);
+      passes = TransportBridgeCanSendHost(bridge, percent);
     else if (mode == kSendPeer)
-      passes = ServiceCF4CanSendTo(cf4, target, percent);
+      passes = TransportBridgeCanSendTo(bridge, target, percent);
     if (!passes) return 0;
   }
   MessageBuffer buffer;
@@ -42,11 +42,11 @@ uint32_t ServiceAA8Transmit(ServiceManagerAA8*, uint8_t kind, uint32_t mode, uin
   }
   switch (mode) {
     case kSendAll:
-      return ServiceCF4SendAll(cf4, &buffer);
+      return TransportBridgeSendAll(bridge, &buffer);
     case kSendHost:
-      return ServiceCF4SendHost(cf4, &buffer);
+      return TransportBridgeSendHost(bridge, &buffer);
     case kSendPeer:
-      return ServiceCF4SendTo(cf4, target, &buffer);
+      return TransportBridgeSendTo(bridge, target, &buffer);
     default:
       return 0;
   }
@@ -54,7 +54,7 @@ uint32_t ServiceAA8Transmit(ServiceManagerAA8*, uint8_t kind, uint32_t mode, uin
 
 namespace {
 
-uint32_t SendTyped(ServiceManagerAA8* m, uint32_t mode, uint32_t peer, uint32_t type, const void* data,
+uint32_t SendTyped(SessionPeerManager* m, uint32_t mode, uint32_t peer, uint32_t type, const void* data,
                    uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   if ((length != 0 && data == nullptr) || length > kTypedPayloadLimit || m->state != kSessionActive) return 0;
   TypedMessage message;
@@ -64,7 +64,7 @@ uint32_t SendTyped(ServiceManagerAA8* m, uint32_t mode, uint32_t peer, uint32_t 
   // The type word goes in after the body: an empty body clears the first
   // block, and a message must not lose its type.
   TypedMessageSetType(&message, type);
-  return ServiceAA8Transmit(m, kKindServiceMessage, mode, peer, &message, reliable, minimum) != 0 ? 1 : 0;
+  return SessionPeersTransmit(m, kKindServiceMessage, mode, peer, &message, reliable, minimum) != 0 ? 1 : 0;
 }
 
 // The probe number travels as 4 bytes, most significant first.
@@ -82,65 +82,65 @@ void ResetProbe(ProbeRecord* record, bool run) {
     ClearTriple(&record->timer);
 }
 
-bool HasMember(uint32_t peer) { return FindD14RecordThunk(GetServiceManagerCF4(), peer) != 0; }
+bool HasMember(uint32_t peer) { return FindPeerKeysRecordThunk(GetTransportBridge(), peer) != 0; }
 
 }  // namespace
 
-uint32_t ServiceAA8SendA(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
-                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+uint32_t SessionPeersSendA(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
+                           uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   return SendTyped(m, kSendAll, 0xFFFFFFFFu, type, data, length, bodyFlag, reliable, minimum);
 }
 
-uint32_t ServiceAA8SendTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
-                          uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+uint32_t SessionPeersSendTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
+                            uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   return SendTyped(m, kSendPeer, peer, type, data, length, bodyFlag, reliable, minimum);
 }
 
-uint32_t ServiceAA8SendB(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
-                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+uint32_t SessionPeersSendB(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
+                           uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   return SendTyped(m, kSendHost, 0xFFFFFFFFu, type, data, length, bodyFlag, reliable, minimum);
 }
 
-uint32_t ServiceAA8SendProbeReply(ServiceManagerAA8* m, uint32_t peer, const uint8_t* number) {
+uint32_t SessionPeersSendProbeReply(SessionPeerManager* m, uint32_t peer, const uint8_t* number) {
   if (m->state != kSessionActive || number == nullptr) return 0;
   TypedMessage message;
   SetProbeBody(&message, kTypeProbeReply, LoadBE32(number) + 1);
-  ServiceAA8Transmit(m, kKindServiceMessage, kSendPeer, peer, &message, 1, 0);
+  SessionPeersTransmit(m, kKindServiceMessage, kSendPeer, peer, &message, 1, 0);
   return 0;
 }
 
-uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* m, uint32_t value) {
+uint32_t SessionPeersSendLatencyReport(SessionPeerManager* m, uint32_t value) {
   if (m->state != kSessionActive) return 0;
   TaggedBuffer tagged(1);
   if (!TaggedBufferWriteUInt(&tagged, value) || !TaggedBufferWriteUInt(&tagged, m->latencyAggregate))
     return 0;
-  return ServiceAA8SendKindToAll(kKindLatencyReport, tagged.data, tagged.size);
+  return SessionPeersSendKindToAll(kKindLatencyReport, tagged.data, tagged.size);
 }
 
-uint32_t ServiceAA8SendSignal(ServiceManagerAA8* m) {
+uint32_t SessionPeersSendSignal(SessionPeerManager* m) {
   if (m->state != kSessionActive) return 0;
-  return ServiceAA8SendKindToAll(kKindSignal, nullptr, 0);
+  return SessionPeersSendKindToAll(kKindSignal, nullptr, 0);
 }
 
-uint32_t ServiceAA8SendKindToAll(uint8_t kind, const uint8_t* body, uint32_t size) {
+uint32_t SessionPeersSendKindToAll(uint8_t kind, const uint8_t* body, uint32_t size) {
   MessageBuffer buffer;
   buffer.classByte = kind;
   buffer.sendOption = 1;
   if (body != nullptr && !MessageBufferSetFirst(&buffer, body, size)) return 0;
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  return cf4 != nullptr ? ServiceCF4SendAll(cf4, &buffer) : 0;
+  TransportBridge* bridge = GetTransportBridge();
+  return bridge != nullptr ? TransportBridgeSendAll(bridge, &buffer) : 0;
 }
 
-void ServiceAA8ProbeStep(ServiceManagerAA8* m) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+void SessionPeersProbeStep(SessionPeerManager* m) {
+  OperationRegistry* registry = GetOperationRegistry();
   if (registry != nullptr) {
     for (uint32_t kind : {42u, 43u, 44u, 45u, 46u, 47u}) {
-      if (ServiceAA0HasEntry(registry, kind)) return;
+      if (OperationRegistryHasEntry(registry, kind)) return;
     }
   }
   if (m->probesSuspended || m->peerCount == 0) return;
-  const uint32_t local = GetD14LocalKey();
-  const uint32_t mode = ServiceAA8ProbeMode();
+  const uint32_t local = GetPeerKeysLocalKey();
+  const uint32_t mode = SessionPeersProbeMode();
   for (uint32_t i = 0; i < m->peerCount; ++i) {
     if (!HasMember(i) || i == local) continue;
     ProbeRecord& record = m->probeRecords[i];
@@ -148,7 +148,7 @@ void ServiceAA8ProbeStep(ServiceManagerAA8* m) {
     if (TimerElapsed(&record.timer) >= kSessionProbeInterval && m->state == kSessionActive) {
       TypedMessage message;
       SetProbeBody(&message, kTypeProbe, record.sequence);
-      if (ServiceAA8Transmit(m, kKindServiceMessage, kSendPeer, i, &message, 1, 0)) {
+      if (SessionPeersTransmit(m, kKindServiceMessage, kSendPeer, i, &message, 1, 0)) {
         ++record.sequence;
         record.frameCount = 0;
         ResetProbe(&record, mode != 0);
@@ -157,20 +157,20 @@ void ServiceAA8ProbeStep(ServiceManagerAA8* m) {
   }
 }
 
-uint32_t ServiceAA8ResetProbeSlot(ServiceManagerAA8* m, uint32_t peer) {
+uint32_t SessionPeersResetProbeSlot(SessionPeerManager* m, uint32_t peer) {
   if (peer >= m->peerCount) return 1;
   ProbeRecord& record = m->probeRecords[peer];
-  ResetProbe(&record, ServiceAA8ProbeMode() != 0);
+  ResetProbe(&record, SessionPeersProbeMode() != 0);
   record.sequence = record.frameCount = record.sampleCount = record.ringPosition = 0;
   for (uint32_t& s : record.samples) s = 0;
   m->latencyAggregate = 0;
   const int32_t at = PtrVectorFind(&m->pendingPeers, peer);
   if (at >= 0) PtrVectorRemoveAt(&m->pendingPeers, uint32_t(at));
-  if (m->readyFlags[peer] != 1) ServiceAA8AnnouncePeerReady(m, peer);
+  if (m->readyFlags[peer] != 1) SessionPeersAnnouncePeerReady(m, peer);
   return 1;
 }
 
-uint32_t ServiceAA8RecordProbeReply(ServiceManagerAA8* m, uint32_t peer, const uint8_t* number) {
+uint32_t SessionPeersRecordProbeReply(SessionPeerManager* m, uint32_t peer, const uint8_t* number) {
   if (peer >= m->peerCount || number == nullptr) return 0;
   ProbeRecord& record = m->probeRecords[peer];
   if (LoadBE32(number) != record.sequence) return 0;
@@ -178,19 +178,19 @@ uint32_t ServiceAA8RecordProbeReply(ServiceManagerAA8* m, uint32_t peer, const u
   record.ringPosition = record.ringPosition + 1 >= kProbeSamples ? 0 : record.ringPosition + 1;
   if (record.sampleCount < kProbeSamples) ++record.sampleCount;
   uint32_t r = 0;
-  const uint32_t local = GetD14LocalKey();
-  const uint32_t mode = ServiceAA8ProbeMode();
+  const uint32_t local = GetPeerKeysLocalKey();
+  const uint32_t mode = SessionPeersProbeMode();
   for (uint32_t j = 0; j < m->peerCount; ++j) {
     if (j == local || !HasMember(j)) continue;
     if (mode == 1) {
-      const uint32_t low = ServiceAA8ProbeMin(m, j);
+      const uint32_t low = SessionPeersProbeMin(m, j);
       if (r == 0 || low < r) r = low;
     } else if (mode == 2) {
       if (m->latencyAggregate > r) r = m->latencyAggregate;
-      const uint32_t high = ServiceAA8ProbeMax(m, j);
+      const uint32_t high = SessionPeersProbeMax(m, j);
       if (high > r) r = high;
     } else if (mode == 3) {
-      const uint32_t mean = ServiceAA8ProbeMean(m, j);
+      const uint32_t mean = SessionPeersProbeMean(m, j);
       if (mean > r) r = mean;
     }
   }
@@ -198,7 +198,7 @@ uint32_t ServiceAA8RecordProbeReply(ServiceManagerAA8* m, uint32_t peer, const u
   return 0;
 }
 
-uint32_t ServiceAA8ProbeMin(ServiceManagerAA8* m, uint32_t peer) {
+uint32_t SessionPeersProbeMin(SessionPeerManager* m, uint32_t peer) {
   if (peer >= m->peerCount || !HasMember(peer)) return 0;
   const ProbeRecord& record = m->probeRecords[peer];
   if (record.sampleCount == 0) return 0;
@@ -207,7 +207,7 @@ uint32_t ServiceAA8ProbeMin(ServiceManagerAA8* m, uint32_t peer) {
   return low;
 }
 
-uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* m, uint32_t peer) {
+uint32_t SessionPeersProbeMax(SessionPeerManager* m, uint32_t peer) {
   if (peer >= m->peerCount || !HasMember(peer)) return 0;
   const ProbeRecord& record = m->probeRecords[peer];
   uint32_t high = 0;
@@ -216,7 +216,7 @@ uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* m, uint32_t peer) {
   return high;
 }
 
-uint32_t ServiceAA8ProbeMean(ServiceManagerAA8* m, uint32_t peer) {
+uint32_t SessionPeersProbeMean(SessionPeerManager* m, uint32_t peer) {
   if (peer >= m->peerCount || !HasMember(peer)) return 0;
   const ProbeRecord& record = m->probeRecords[peer];
   if (record.sampleCount == 0) return 0;
@@ -228,8 +228,8 @@ uint32_t ServiceAA8ProbeMean(ServiceManagerAA8* m, uint32_t peer) {
   return uint32_t(int32_t(std::trunc(q)));
 }
 
-void ServiceAA8RestartProbes(ServiceManagerAA8* m) {
-  const uint32_t mode = ServiceAA8ProbeMode();
+void SessionPeersRestartProbes(SessionPeerManager* m) {
+  const uint32_t mode = SessionPeersProbeMode();
   for (uint32_t i = 0; i < m->peerCount; ++i) {
     if (!HasMember(i)) continue;
     m->probeRecords[i].frameCount = 0;
@@ -238,7 +238,7 @@ void ServiceAA8RestartProbes(ServiceManagerAA8* m) {
   m->resultPending = 0;
   m->probesSuspended = 0;
   m->leaveCheck = 0;
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4ResetPeerStats(cf4);
+  if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeResetPeerStats(bridge);
   if (m->state == kSessionActive) {
     for (uint32_t i = 0; i < m->peerCount; ++i) {
       if (m->readyFlags[i] != 0) m->readyFlags[i] = 1;
@@ -246,7 +246,7 @@ void ServiceAA8RestartProbes(ServiceManagerAA8* m) {
   }
 }
 
-void ServiceAA8StateStep(ServiceManagerAA8* m) {
+void SessionPeersStateStep(SessionPeerManager* m) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   const UserManager* users = GetUserManager();
   switch (m->state) {
@@ -271,7 +271,7 @@ void ServiceAA8StateStep(ServiceManagerAA8* m) {
         break;
       }
       ClearNetworkFailureReason(core);
-      if (IsNetworkAndD04Ready(core) == 0)
+      if (IsNetworkAndNetSessionReady(core) == 0)
         m->state = kSessionWaitNetwork;
       else
         ClearNetworkFailureReason(core);
@@ -285,7 +285,7 @@ void ServiceAA8StateStep(ServiceManagerAA8* m) {
       m->state = kSessionClosing;
       break;
     case kSessionClosing:
-      if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4CloseSession(cf4);
+      if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeCloseSession(bridge);
       m->state = kSessionClosed;
       break;
     default:

@@ -4,11 +4,11 @@
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/net/network_config.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/membership_receive.h"
 #include "online/session/membership_storage.h"
 #include "online/session/session_peer_manager.h"
 #include "online/text_utils.h"
+#include "online/transport_bridge.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -20,11 +20,11 @@ void SessionNetworkReceive(uint8_t sender, const uint8_t* bytes, uint32_t length
 
 }  // namespace
 
-uint32_t AddressTableAddMember(ServiceManagerD18* manager, uint32_t key) {
+uint32_t AddressTableAddMember(MembershipManager* manager, uint32_t key) {
   AddressText text{};
   PeerAddress address;
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 != nullptr) ServiceD14GetAddress(d14, key, &address);
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (peerKeys != nullptr) PeerKeysGetAddress(peerKeys, key, &address);
   IN_ADDR in{LoadBE32(address.block + 4)};
   char dotted[16] = {};
   if (XNetInAddrToString(in, dotted, sizeof dotted) != 0) dotted[0] = 0;
@@ -40,14 +40,14 @@ uint32_t AddressTableAddMember(ServiceManagerD18* manager, uint32_t key) {
   return AddressTableCheck(&manager->addressTable, &rows);
 }
 
-uint32_t StartSessionNetwork(ServiceManagerD18* manager) {
+uint32_t StartSessionNetwork(MembershipManager* manager) {
   if (manager->addressTableBuilt) return 0;
   manager->addressTableBuilt = 1;
   AddressTableClearRows(&manager->addressTable);
   NetworkCoreClearTableRef(GetNetworkCoreManager());
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
   KeyValuePair own;
-  if (d14 == nullptr || !FindPair(manager, d14->localKey, &own) || own.value == 0) return 0;
+  if (peerKeys == nullptr || !FindPair(manager, peerKeys->localKey, &own) || own.value == 0) return 0;
   SessionNetworkConfig config;
   uint32_t groups[2] = {0, 0};
   uint32_t position = 0, ownPosition = 0;
@@ -57,8 +57,8 @@ uint32_t StartSessionNetwork(ServiceManagerD18* manager) {
       const KeyValuePair pair = manager->pairs.data[i];
       if (pair.value != group) continue;
       ++groups[group - 1];
-      if (pair.key == d14->localKey) ownPosition = position;
-      if (ServiceD14IndexOfKey(d14, pair.key) >= 0) {
+      if (pair.key == peerKeys->localKey) ownPosition = position;
+      if (PeerKeysIndexOfKey(peerKeys, pair.key) >= 0) {
         const EntryPair entry{{pair.key, position}};
         EntryPairVectorPushBack(&config.entries, &entry);
         const KeyValuePair member{pair.key, position};
@@ -70,7 +70,7 @@ uint32_t StartSessionNetwork(ServiceManagerD18* manager) {
   for (const uint32_t group : {kPairGroupOne, kPairGroupTwo}) {
     for (uint32_t i = 0; i < manager->pairs.count; ++i) {
       const KeyValuePair pair = manager->pairs.data[i];
-      if (pair.value == group && pair.key != d14->localKey) AddressTableAddMember(manager, pair.key);
+      if (pair.value == group && pair.key != peerKeys->localKey) AddressTableAddMember(manager, pair.key);
     }
   }
   NetworkCoreManager* core = GetNetworkCoreManager();
@@ -83,21 +83,21 @@ uint32_t StartSessionNetwork(ServiceManagerD18* manager) {
   config.rawDataCallback = &SessionNetworkReceive;
   core->addressTableRef = &manager->addressTable;
   NetworkCoreForwardPlatformB(core, &config);
-  core->ownKeyWord = d14->localKey;
+  core->ownKeyWord = peerKeys->localKey;
   return 1;
 }
 
-uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager) {
+uint32_t SessionPeersPrepareMemberTable(const SessionPeerManager* manager) {
   if (manager == nullptr || manager->state != kSessionActive) return 0;
   const UserManager* users = GetUserManager();
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (users == nullptr || cf4 == nullptr) return 0;
-  ServiceCF4ClearPairs(cf4);
+  TransportBridge* bridge = GetTransportBridge();
+  if (users == nullptr || bridge == nullptr) return 0;
+  TransportBridgeClearPairs(bridge);
   // The entries in key order: every console lists the members alike.
   for (uint32_t key = 0; key < kUserPeerCount; ++key) {
     const uint32_t kind = users->entries[key].state;
     if (kind != kPairGroupOne && kind != kPairGroupTwo) continue;
-    if (!ServiceCF4AddPair(cf4, key, kind)) return 0;
+    if (!TransportBridgeAddPair(bridge, key, kind)) return 0;
   }
-  return ServiceCF4StartSessionNetwork(cf4);
+  return TransportBridgeStartSessionNetwork(bridge);
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 
 // The pair values of the two member groups.
 inline constexpr uint32_t kPairGroupOne = 1;
@@ -15,7 +15,7 @@ inline constexpr uint32_t kPairGroupTwo = 2;
 
 // 1 after the member's row went in and the table is consistent; 0 for a
 // member without a remote link.
-uint32_t AddressTableAddMember(ServiceManagerD18* manager, uint32_t key);
+uint32_t AddressTableAddMember(MembershipManager* manager, uint32_t key);
 // 1 when the network core took the configuration; 0 once built, without an
 // own pair (or one of value 0), or without a network core.
-uint32_t StartSessionNetwork(ServiceManagerD18* manager);
+uint32_t StartSessionNetwork(MembershipManager* manager);

@@ -15,7 +15,7 @@
 
 namespace {
 
-OnlineSingletonSlot<ServiceManagerAA8> gServiceManagerAA8;
+OnlineSingletonSlot<SessionPeerManager> gSessionPeerManager;
 
 // Counted arrays: one block whose first 16 bytes hold the element count, so
 // the destroying code knows how many elements to destroy.
@@ -64,7 +64,7 @@ int64_t TruncateToInt64(double value) {
 
 }  // namespace
 
-ServiceManagerAA8::ServiceManagerAA8(uint32_t peers, uint32_t slotBytes)
+SessionPeerManager::SessionPeerManager(uint32_t peers, uint32_t slotBytes)
     : timeLimit(kSessionDefaultTimeLimit), peerCount(peers), slotBufferSize(slotBytes) {
   listening = 1;
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
@@ -73,7 +73,7 @@ ServiceManagerAA8::ServiceManagerAA8(uint32_t peers, uint32_t slotBytes)
     if (!HasEventListenerB(dispatcher, this) || !HasEventListenerA(dispatcher, this)) listening = 0;
   }
   if (NetworkCoreManager* core = GetNetworkCoreManager()) {
-    if (!ServiceCFCForwardB(core, static_cast<NetworkListener*>(this))) listening = 0;
+    if (!NetworkListenersForwardB(core, static_cast<NetworkListener*>(this))) listening = 0;
   }
   // The user manager is prepared for a new session.
   if (UserManager* users = GetUserManager()) {
@@ -87,15 +87,15 @@ ServiceManagerAA8::ServiceManagerAA8(uint32_t peers, uint32_t slotBytes)
   }
 }
 
-ServiceManagerAA8::~ServiceManagerAA8() { ServiceAA8Teardown(this); }
+SessionPeerManager::~SessionPeerManager() { SessionPeersTeardown(this); }
 
-void ServiceAA8Teardown(ServiceManagerAA8* m) {
+void SessionPeersTeardown(SessionPeerManager* m) {
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
     RemoveEventListenerB(dispatcher, static_cast<OnlineEventListener*>(m));
     RemoveEventListenerA(dispatcher, static_cast<PeerMessageListener*>(m));
   }
   if (NetworkCoreManager* core = GetNetworkCoreManager())
-    ServiceCFCForwardA(core, static_cast<NetworkListener*>(m));
+    NetworkListenersForwardA(core, static_cast<NetworkListener*>(m));
   TransferListClear(&m->transferList2);
   TransferListClear(&m->transferList1);
   BufferListClear(&m->receiveBuffers);
@@ -104,20 +104,20 @@ void ServiceAA8Teardown(ServiceManagerAA8* m) {
   ClearTriple(&m->sessionTimer);
 }
 
-ServiceManagerAA8* GetServiceManagerAA8() { return gServiceManagerAA8.value; }
+SessionPeerManager* GetSessionPeerManager() { return gSessionPeerManager.value; }
 
-ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBufferSize, float timeLimit) {
+SessionPeerManager* CreateSessionPeerManager(uint32_t peerCount, uint32_t slotBufferSize, float timeLimit) {
   if (peerCount == 0 || slotBufferSize == 0) return nullptr;
-  if (gServiceManagerAA8.value != nullptr) return gServiceManagerAA8.value;
-  gServiceManagerAA8.value = OnlineNew<ServiceManagerAA8>(1, peerCount, slotBufferSize);
-  ServiceManagerAA8* m = gServiceManagerAA8.value;
+  if (gSessionPeerManager.value != nullptr) return gSessionPeerManager.value;
+  gSessionPeerManager.value = OnlineNew<SessionPeerManager>(1, peerCount, slotBufferSize);
+  SessionPeerManager* m = gSessionPeerManager.value;
   if (m == nullptr) return nullptr;
-  ServiceManagerCF4* cf4 = CreateServiceManagerCF4(0);
+  TransportBridge* bridge = CreateTransportBridge(0);
   // A manager that could not register everywhere would not hear its peers.
-  bool ok = m->listening != 0 && cf4 != nullptr &&
-            ServiceCF4AddPeerSlotSink(cf4, static_cast<PeerSlotSink*>(m)) != 0;
+  bool ok = m->listening != 0 && bridge != nullptr &&
+            TransportBridgeAddPeerSlotSink(bridge, static_cast<PeerSlotSink*>(m)) != 0;
   if (ok) {
-    ServiceCF4SetTimeLimit(cf4, ServiceAA8TransportTimeLimit(timeLimit));
+    TransportBridgeSetTimeLimit(bridge, SessionPeersTransportTimeLimit(timeLimit));
     m->readyFlags = NewWords(peerCount);
     m->statusWords = NewWords(peerCount);
     ok = m->readyFlags != nullptr && m->statusWords != nullptr;
@@ -133,16 +133,16 @@ ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBuff
     ok = m->probeRecords != nullptr;
   }
   if (!ok) {
-    DestroyServiceManagerAA8();
+    DestroySessionPeerManager();
     return nullptr;
   }
   const UserManager* users = GetUserManager();
-  ServiceAA8SetTimeLimit(m, users != nullptr ? OnlineGetFloatA(users) : timeLimit);
+  SessionPeersSetTimeLimit(m, users != nullptr ? OnlineGetFloatA(users) : timeLimit);
   return m;
 }
 
-void DestroyServiceManagerAA8() {
-  ServiceManagerAA8* m = gServiceManagerAA8.value;
+void DestroySessionPeerManager() {
+  SessionPeerManager* m = gSessionPeerManager.value;
   if (m != nullptr) {
     if (m->readyFlags != nullptr) HookFree2(m->readyFlags);
     m->readyFlags = nullptr;
@@ -153,33 +153,33 @@ void DestroyServiceManagerAA8() {
     DeleteCountedArray(m->probeRecords);
     m->probeRecords = nullptr;
   }
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4())
-    ServiceCF4RemovePeerSlotSink(cf4, m != nullptr ? static_cast<PeerSlotSink*>(m) : nullptr);
-  DestroyServiceManagerCF4();
-  if (m != nullptr) OnlineDestroySingleton(gServiceManagerAA8.value);
+  if (TransportBridge* bridge = GetTransportBridge())
+    TransportBridgeRemovePeerSlotSink(bridge, m != nullptr ? static_cast<PeerSlotSink*>(m) : nullptr);
+  DestroyTransportBridge();
+  if (m != nullptr) OnlineDestroySingleton(gSessionPeerManager.value);
 }
 
-uint32_t ServiceAA8TransportTimeLimit(float timeLimit) {
+uint32_t SessionPeersTransportTimeLimit(float timeLimit) {
   return uint32_t(uint64_t(TruncateToInt64(double(timeLimit * kSessionTransportTimeFactor))));
 }
 
-void ServiceAA8SetTimeLimit(ServiceManagerAA8* m, float limit) {
+void SessionPeersSetTimeLimit(SessionPeerManager* m, float limit) {
   m->timeLimit = limit;
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4())
-    ServiceCF4SetTimeLimit(cf4, ServiceAA8TransportTimeLimit(limit));
+  if (TransportBridge* bridge = GetTransportBridge())
+    TransportBridgeSetTimeLimit(bridge, SessionPeersTransportTimeLimit(limit));
 }
 
-uint32_t ServiceAA8QueryD04(ServiceManagerAA8*, uint32_t peer) {
+uint32_t SessionPeersQueryNetSession(SessionPeerManager*, uint32_t peer) {
   NetworkCoreManager* core = GetNetworkCoreManager();
-  return core != nullptr ? NetworkCoreForwardD04Q(core, peer) : 0;
+  return core != nullptr ? NetworkCoreForwardNetSessionQ(core, peer) : 0;
 }
 
-uint32_t ServiceAA8FillRecord(ServiceManagerAA8* m, uint32_t peer, OnlineValue* value) {
+uint32_t SessionPeersFillRecord(SessionPeerManager* m, uint32_t peer, OnlineValue* value) {
   if (m == nullptr || value == nullptr || peer >= m->peerCount) return 0;
-  if (FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
+  if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!ServiceCF4GetPeerRecordData(GetServiceManagerCF4(), peer, &data, &size) || data == nullptr ||
+  if (!TransportBridgeGetPeerRecordData(GetTransportBridge(), peer, &data, &size) || data == nullptr ||
       size == 0)
     return 0;
   TaggedBuffer buffer(1);
@@ -187,72 +187,72 @@ uint32_t ServiceAA8FillRecord(ServiceManagerAA8* m, uint32_t peer, OnlineValue* 
   return value->Read(&buffer) != 0 ? 1 : 0;
 }
 
-uint32_t ServiceAA8GetPeerAddress(ServiceManagerAA8* m, uint32_t peer, PeerAddressValue* value) {
-  if (peer >= m->peerCount || FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
+uint32_t SessionPeersGetPeerAddress(SessionPeerManager* m, uint32_t peer, PeerAddressValue* value) {
+  if (peer >= m->peerCount || FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   PeerAddress address;
-  if (!ServiceCF4GetPeerAddress(GetServiceManagerCF4(), peer, &address)) return 0;
+  if (!TransportBridgeGetPeerAddress(GetTransportBridge(), peer, &address)) return 0;
   PeerAddressCopy(&value->address, &address);
   return 1;
 }
 
-uint32_t ServiceAA8GetPeerFlag(ServiceManagerAA8* m, uint32_t peer) {
+uint32_t SessionPeersGetPeerFlag(SessionPeerManager* m, uint32_t peer) {
   if (m->state != kSessionActive || peer >= m->peerCount) return 0;
-  if (FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
+  if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   return m->readyFlags[peer];
 }
 
-void ServiceAA8SetPeerFlags(ServiceManagerAA8* m, uint32_t value) {
+void SessionPeersSetPeerFlags(SessionPeerManager* m, uint32_t value) {
   if (m->state != kSessionActive) return;
   for (uint32_t i = 0; i < m->peerCount; ++i) {
     if (m->readyFlags[i] != 0) m->readyFlags[i] = value;
   }
 }
 
-uint32_t ServiceAA8GetPeerWord(ServiceManagerAA8* m, uint32_t peer) {
+uint32_t SessionPeersGetPeerWord(SessionPeerManager* m, uint32_t peer) {
   if (m->state != kSessionActive || peer >= m->peerCount) return 0;
-  if (FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
+  if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   return m->statusWords[peer];
 }
 
-void ServiceAA8ClearPeerWords(ServiceManagerAA8* m) {
+void SessionPeersClearPeerWords(SessionPeerManager* m) {
   for (uint32_t i = 0; i < m->peerCount; ++i) m->statusWords[i] = 0;
 }
 
-uint32_t ServiceAA8BecomeHost(ServiceManagerAA8* m) {
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (m->state != kSessionActive || cf4 == nullptr) return 0;
-  return ServiceCF4BecomeHost(cf4);
+uint32_t SessionPeersBecomeHost(SessionPeerManager* m) {
+  TransportBridge* bridge = GetTransportBridge();
+  if (m->state != kSessionActive || bridge == nullptr) return 0;
+  return TransportBridgeBecomeHost(bridge);
 }
 
-uint32_t ServiceAA8IsRawBlocked(ServiceManagerAA8* m) {
+uint32_t SessionPeersIsRawBlocked(SessionPeerManager* m) {
   if (m->state != kSessionActive) return 1;
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return 1;
   const uint32_t subState = NetworkPlatformSubState(core);
   if (subState != 7) return subState == 11 ? 0 : 1;
-  if (NetworkCoreGetD04ValueF(core) != 0) return 1;
+  if (NetworkCoreGetNetSessionValueF(core) != 0) return 1;
   const UserManager* users = GetUserManager();
   if (users != nullptr && users->rawBlockWord != 0) return 1;
-  if (NetworkCoreForwardD04B(core) != 0) return 1;
+  if (NetworkCoreForwardNetSessionB(core) != 0) return 1;
   return NetworkCoreForwardPlatformA(core);
 }
 
-uint32_t ServiceAA8GetLinkWord(ServiceManagerAA8*) {
+uint32_t SessionPeersGetLinkWord(SessionPeerManager*) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr || NetworkPlatformSubState(core) != 7) return 0;
   return NetworkCoreForwardPlatformA(core);
 }
 
-uint32_t ServiceAA8SendRaw(ServiceManagerAA8* m, uint8_t kind, const void* data, uint8_t length) {
-  if (ServiceAA8IsRawBlocked(m)) return 0;
+uint32_t SessionPeersSendRaw(SessionPeerManager* m, uint8_t kind, const void* data, uint8_t length) {
+  if (SessionPeersIsRawBlocked(m)) return 0;
   NetworkCoreManager* core = GetNetworkCoreManager();
-  return NetworkCoreForwardD04A(core, kind, data, length) == length ? 1 : 0;
+  return NetworkCoreForwardNetSessionA(core, kind, data, length) == length ? 1 : 0;
 }
 
-uint32_t ServiceAA8PeerCall(ServiceManagerAA8* m, uint32_t channel, uint32_t key, uint8_t* buffer,
-                            uint32_t size) {
-  if (ServiceAA8IsRawBlocked(m)) return 0;
-  return NetworkCoreForwardD04G(GetNetworkCoreManager(), channel, key, buffer, size);
+uint32_t SessionPeersPeerCall(SessionPeerManager* m, uint32_t channel, uint32_t key, uint8_t* buffer,
+                              uint32_t size) {
+  if (SessionPeersIsRawBlocked(m)) return 0;
+  return NetworkCoreForwardNetSessionG(GetNetworkCoreManager(), channel, key, buffer, size);
 }
 
 void ClearActivePeerList(UserManager* users) { PtrVectorFree(&users->activePeers); }
@@ -260,40 +260,40 @@ void ClearActivePeerList(UserManager* users) { PtrVectorFree(&users->activePeers
 // ---------------------------------------------------------------------------
 // PeerSlotSink operations
 
-uint32_t ServiceManagerAA8::OnPeerSlotReady(uint32_t peer) {
+uint32_t SessionPeerManager::OnPeerSlotReady(uint32_t peer) {
   // Every member is announced once per session, the local console too.
   if (state == kSessionActive || peer >= peerCount || readyFlags[peer] == 1) return 1;
-  ServiceAA8AnnouncePeerReady(this, peer);
+  SessionPeersAnnouncePeerReady(this, peer);
   return 1;
 }
 
-void ServiceAA8AnnouncePeerReady(ServiceManagerAA8* m, uint32_t peer) {
+void SessionPeersAnnouncePeerReady(SessionPeerManager* m, uint32_t peer) {
   m->readyFlags[peer] = 1;
   OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher();
   if (dispatcher == nullptr) return;
   dispatcher->RaisePeerReadyEvent(peer);
-  if (peer != GetD14LocalKey()) dispatcher->RaiseNotice18Event(peer);
+  if (peer != GetPeerKeysLocalKey()) dispatcher->RaiseNotice18Event(peer);
 }
 
-uint32_t ServiceManagerAA8::OnSessionClosed() {
+uint32_t SessionPeerManager::OnSessionClosed() {
   state = kSessionIdle;
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnHostSlot(uint32_t peer) {
-  localIsHost = peer == GetD14LocalKey() ? 1 : 0;
+uint32_t SessionPeerManager::OnHostSlot(uint32_t peer) {
+  localIsHost = peer == GetPeerKeysLocalKey() ? 1 : 0;
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnPeerStateChange(uint32_t, uint32_t value) {
+uint32_t SessionPeerManager::OnPeerStateChange(uint32_t, uint32_t value) {
   const UserManager* users = GetUserManager();
   if (users == nullptr || users->sessionState != 3 || value != 5) return 0;
-  const uint32_t local = GetD14LocalKey();
+  const uint32_t local = GetPeerKeysLocalKey();
   if (UserManagerPeerCheckA(users, local) || UserManagerPeerCheckB(users, local)) probesSuspended = 1;
   return 0;
 }
 
-uint32_t ServiceManagerAA8::OnSessionResult() {
+uint32_t SessionPeerManager::OnSessionResult() {
   if (resultPending != 0) {
     const UserManager* users = GetUserManager();
     if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
@@ -302,7 +302,7 @@ uint32_t ServiceManagerAA8::OnSessionResult() {
   return 0;
 }
 
-uint32_t ServiceManagerAA8::OnPeerSlotDropped(uint32_t peer) {
+uint32_t SessionPeerManager::OnPeerSlotDropped(uint32_t peer) {
   const int32_t at = PtrVectorFind(&pendingPeers, peer);
   if (at >= 0) PtrVectorRemoveAt(&pendingPeers, uint32_t(at));
   if (pendingPeers.count == 0) {
@@ -329,7 +329,7 @@ void TransferListPopBack(TransferList* list) { ListPopBack(list); }
 void BufferListErase(BufferList* list, BufferList::Node* node) { ListUnlinkAndDelete(list, node); }
 void TransferListErase(TransferList* list, TransferList::Node* node) { ListUnlinkAndDelete(list, node); }
 
-uint32_t ServiceAA8AddReceiveBuffer(ServiceManagerAA8* m, uint32_t key, uint32_t size) {
+uint32_t SessionPeersAddReceiveBuffer(SessionPeerManager* m, uint32_t key, uint32_t size) {
   for (BufferList::Node* node = m->receiveBuffers.head; node != nullptr; node = node->next) {
     if (node->value.ownerWord == key) return 1;
   }

@@ -1,11 +1,11 @@
-// ServiceManagerAA8: the library's manager of the peer session the console
+// SessionPeerManager: the library's manager of the peer session the console
 // takes part in, from the moment a session is created or joined until it is
 // left. Sized once for a fixed number of peer indexes, it keeps per peer a
 // ready flag, a status word, a link-probe record and a receive buffer; it
 // owns the session state that its per-frame step and leave sequence drive,
-// and the session transport group (ServiceManagerCF4 with D18, D14 and D10)
-// lives and dies with it. It moves typed and chunked messages between the
-// consoles of the session and runs the join protocol (states 1 to 5).
+// and the session transport group (TransportBridge with MembershipManager, PeerKeyTable and
+// PeerSlotBroadcaster) lives and dies with it. It moves typed and chunked messages between the consoles of
+// the session and runs the join protocol (states 1 to 5).
 //
 // Peer indexes that reach the per-peer storage (from the transport or from a
 // received message) are checked against the peer count everywhere.
@@ -16,11 +16,11 @@
 #include "online/fragment_buffer.h"
 #include "online/managers/event_dispatcher.h"
 #include "online/message_buffer.h"
-#include "online/net/service_manager_cfc.h"
+#include "online/net/network_listeners.h"
 #include "online/online_array.h"
 #include "online/online_list.h"
 #include "online/online_timer.h"
-#include "online/service_manager_cf4.h"
+#include "online/transport_bridge.h"
 
 class NameAndId;
 class OnlineValue;
@@ -83,15 +83,15 @@ struct ProbeRecord {
 using BufferList = OnlineList<FragmentBuffer>;
 using TransferList = OnlineList<TransferRecord>;
 
-class ServiceManagerAA8 : public OnlineEventListener,
-                          public PeerMessageListener,
-                          public PeerSlotSink,
-                          public NetworkListener {
+class SessionPeerManager : public OnlineEventListener,
+                           public PeerMessageListener,
+                           public PeerSlotSink,
+                           public NetworkListener {
  public:
-  ServiceManagerAA8(uint32_t peerCount, uint32_t slotBufferSize);
-  ServiceManagerAA8(const ServiceManagerAA8&) = delete;
-  ServiceManagerAA8& operator=(const ServiceManagerAA8&) = delete;
-  ~ServiceManagerAA8() override;  // ServiceAA8Teardown
+  SessionPeerManager(uint32_t peerCount, uint32_t slotBufferSize);
+  SessionPeerManager(const SessionPeerManager&) = delete;
+  SessionPeerManager& operator=(const SessionPeerManager&) = delete;
+  ~SessionPeerManager() override;  // SessionPeersTeardown
 
   // The primary interface (event listener): the join interrupt.
   uint32_t OnNotice10() override;
@@ -139,64 +139,64 @@ class ServiceManagerAA8 : public OnlineEventListener,
 };
 
 // Lifetime and lookups.
-ServiceManagerAA8* GetServiceManagerAA8();
-ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBufferSize, float timeLimit);
-void DestroyServiceManagerAA8();
-void ServiceAA8Teardown(ServiceManagerAA8* manager);
-void ServiceAA8SetTimeLimit(ServiceManagerAA8* manager, float timeLimit);
+SessionPeerManager* GetSessionPeerManager();
+SessionPeerManager* CreateSessionPeerManager(uint32_t peerCount, uint32_t slotBufferSize, float timeLimit);
+void DestroySessionPeerManager();
+void SessionPeersTeardown(SessionPeerManager* manager);
+void SessionPeersSetTimeLimit(SessionPeerManager* manager, float timeLimit);
 // The transport's whole time limit for a limit in the library's units.
-uint32_t ServiceAA8TransportTimeLimit(float timeLimit);
-uint32_t ServiceAA8QueryD04(ServiceManagerAA8* manager, uint32_t peer);
-uint32_t ServiceAA8FillRecord(ServiceManagerAA8* manager, uint32_t peer, OnlineValue* value);
-uint32_t ServiceAA8GetPeerAddress(ServiceManagerAA8* manager, uint32_t peer, PeerAddressValue* value);
-uint32_t ServiceAA8GetPeerFlag(ServiceManagerAA8* manager, uint32_t peer);
-void ServiceAA8SetPeerFlags(ServiceManagerAA8* manager, uint32_t value);
-uint32_t ServiceAA8GetPeerWord(ServiceManagerAA8* manager, uint32_t peer);
-void ServiceAA8ClearPeerWords(ServiceManagerAA8* manager);
-uint32_t ServiceAA8BecomeHost(ServiceManagerAA8* manager);
-uint32_t ServiceAA8IsRawBlocked(ServiceManagerAA8* manager);
-uint32_t ServiceAA8GetLinkWord(ServiceManagerAA8* manager);
-uint32_t ServiceAA8SendRaw(ServiceManagerAA8* manager, uint8_t kind, const void* data, uint8_t length);
+uint32_t SessionPeersTransportTimeLimit(float timeLimit);
+uint32_t SessionPeersQueryNetSession(SessionPeerManager* manager, uint32_t peer);
+uint32_t SessionPeersFillRecord(SessionPeerManager* manager, uint32_t peer, OnlineValue* value);
+uint32_t SessionPeersGetPeerAddress(SessionPeerManager* manager, uint32_t peer, PeerAddressValue* value);
+uint32_t SessionPeersGetPeerFlag(SessionPeerManager* manager, uint32_t peer);
+void SessionPeersSetPeerFlags(SessionPeerManager* manager, uint32_t value);
+uint32_t SessionPeersGetPeerWord(SessionPeerManager* manager, uint32_t peer);
+void SessionPeersClearPeerWords(SessionPeerManager* manager);
+uint32_t SessionPeersBecomeHost(SessionPeerManager* manager);
+uint32_t SessionPeersIsRawBlocked(SessionPeerManager* manager);
+uint32_t SessionPeersGetLinkWord(SessionPeerManager* manager);
+uint32_t SessionPeersSendRaw(SessionPeerManager* manager, uint8_t kind, const void* data, uint8_t length);
 // The peer call: reads the peer's next game value of the channel into the
 // caller's buffer (at most size bytes); 0 while raw sends are blocked.
-uint32_t ServiceAA8PeerCall(ServiceManagerAA8* manager, uint32_t channel, uint32_t key, uint8_t* buffer,
-                            uint32_t size);
+uint32_t SessionPeersPeerCall(SessionPeerManager* manager, uint32_t channel, uint32_t key, uint8_t* buffer,
+                              uint32_t size);
 void ClearActivePeerList(class UserManager* users);
 // Index checks of the per-peer storage.
-inline bool ServiceAA8ValidPeer(const ServiceManagerAA8* manager, uint32_t peer) {
+inline bool SessionPeersValidPeer(const SessionPeerManager* manager, uint32_t peer) {
   return peer < manager->peerCount;
 }
 
 // Sending, probes and the leave sequence.
-uint32_t ServiceAA8Transmit(ServiceManagerAA8* manager, uint8_t kind, uint32_t mode, uint32_t target,
-                            TypedMessage* message, uint32_t reliable, uint32_t minimum);
-uint32_t ServiceAA8SendA(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
-                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
-uint32_t ServiceAA8SendTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
-                          uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
-uint32_t ServiceAA8SendB(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
-                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
-uint32_t ServiceAA8SendProbeReply(ServiceManagerAA8* manager, uint32_t peer, const uint8_t* number);
-uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* manager, uint32_t value);
-uint32_t ServiceAA8SendSignal(ServiceManagerAA8* manager);
+uint32_t SessionPeersTransmit(SessionPeerManager* manager, uint8_t kind, uint32_t mode, uint32_t target,
+                              TypedMessage* message, uint32_t reliable, uint32_t minimum);
+uint32_t SessionPeersSendA(SessionPeerManager* manager, uint32_t type, const void* data, uint32_t length,
+                           uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t SessionPeersSendTo(SessionPeerManager* manager, uint32_t peer, uint32_t type, const void* data,
+                            uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t SessionPeersSendB(SessionPeerManager* manager, uint32_t type, const void* data, uint32_t length,
+                           uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t SessionPeersSendProbeReply(SessionPeerManager* manager, uint32_t peer, const uint8_t* number);
+uint32_t SessionPeersSendLatencyReport(SessionPeerManager* manager, uint32_t value);
+uint32_t SessionPeersSendSignal(SessionPeerManager* manager);
 // A reliable message of `kind` to every member, with the body (none when
 // null): 0 when the body could not be copied or without the member bridge,
 // else the bridge's answer.
-uint32_t ServiceAA8SendKindToAll(uint8_t kind, const uint8_t* body, uint32_t size);
-void ServiceAA8ProbeStep(ServiceManagerAA8* manager);
-uint32_t ServiceAA8ResetProbeSlot(ServiceManagerAA8* manager, uint32_t peer);
+uint32_t SessionPeersSendKindToAll(uint8_t kind, const uint8_t* body, uint32_t size);
+void SessionPeersProbeStep(SessionPeerManager* manager);
+uint32_t SessionPeersResetProbeSlot(SessionPeerManager* manager, uint32_t peer);
 // Marks a member ready once a session and tells the game. A member on another
 // console also counts one member update (the event dispatcher's slot 14), so
 // the pending-action step adds it to the platform session.
-void ServiceAA8AnnouncePeerReady(ServiceManagerAA8* manager, uint32_t peer);
-uint32_t ServiceAA8RecordProbeReply(ServiceManagerAA8* manager, uint32_t peer, const uint8_t* number);
-uint32_t ServiceAA8ProbeMin(ServiceManagerAA8* manager, uint32_t peer);
-uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* manager, uint32_t peer);
-uint32_t ServiceAA8ProbeMean(ServiceManagerAA8* manager, uint32_t peer);
-void ServiceAA8RestartProbes(ServiceManagerAA8* manager);
-void ServiceAA8StateStep(ServiceManagerAA8* manager);
+void SessionPeersAnnouncePeerReady(SessionPeerManager* manager, uint32_t peer);
+uint32_t SessionPeersRecordProbeReply(SessionPeerManager* manager, uint32_t peer, const uint8_t* number);
+uint32_t SessionPeersProbeMin(SessionPeerManager* manager, uint32_t peer);
+uint32_t SessionPeersProbeMax(SessionPeerManager* manager, uint32_t peer);
+uint32_t SessionPeersProbeMean(SessionPeerManager* manager, uint32_t peer);
+void SessionPeersRestartProbes(SessionPeerManager* manager);
+void SessionPeersStateStep(SessionPeerManager* manager);
 // The session's probe setting: the user manager's session probeSetting, or 0.
-uint32_t ServiceAA8ProbeMode();
+uint32_t SessionPeersProbeMode();
 
 // Lists and arrays.
 void BufferListClear(BufferList* list);
@@ -209,7 +209,7 @@ void BufferListPopBack(BufferList* list);
 void TransferListPopBack(TransferList* list);
 void BufferListErase(BufferList* list, BufferList::Node* node);
 void TransferListErase(TransferList* list, TransferList::Node* node);
-uint32_t ServiceAA8AddReceiveBuffer(ServiceManagerAA8* manager, uint32_t key, uint32_t size);
+uint32_t SessionPeersAddReceiveBuffer(SessionPeerManager* manager, uint32_t key, uint32_t size);
 
 // Join start, the join protocol and the per-frame step.
 // The join parameters the join request hands over.
@@ -218,97 +218,97 @@ struct SessionJoinParams {
   const SessionDescriptor* session = nullptr;
   uint32_t joinWord = 0;
 };
-uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* manager, const SessionJoinParams* params, const void* data,
-                             uint32_t count);
-inline uint32_t ServiceAA8BeginSetup(ServiceManagerAA8* manager, const SessionJoinParams* params,
-                                     const void* data, uint32_t count) {
-  return ServiceAA8BeginJoin(manager, params, data, count);
+uint32_t SessionPeersBeginJoin(SessionPeerManager* manager, const SessionJoinParams* params, const void* data,
+                               uint32_t count);
+inline uint32_t SessionPeersBeginSetup(SessionPeerManager* manager, const SessionJoinParams* params,
+                                       const void* data, uint32_t count) {
+  return SessionPeersBeginJoin(manager, params, data, count);
 }
-void ServiceAA8Update(ServiceManagerAA8* manager);
-void ServiceAA8Fail(ServiceManagerAA8* manager, uint32_t code);
-void ServiceAA8Abort(ServiceManagerAA8* manager, uint32_t code);
-void ServiceAA8Leave(ServiceManagerAA8* manager);
+void SessionPeersUpdate(SessionPeerManager* manager);
+void SessionPeersFail(SessionPeerManager* manager, uint32_t code);
+void SessionPeersAbort(SessionPeerManager* manager, uint32_t code);
+void SessionPeersLeave(SessionPeerManager* manager);
 // The result word cleared; a manager that is neither idle nor already
 // ending (states 0, 6..9) ends its session (peer tables and transfers reset).
-void ServiceAA8Reset(ServiceManagerAA8* manager);
+void SessionPeersReset(SessionPeerManager* manager);
 // The session time limit under the requests' name.
-inline void ServiceAA8RecordQuery(ServiceManagerAA8* manager, float timeLimit) {
-  ServiceAA8SetTimeLimit(manager, timeLimit);
+inline void SessionPeersRecordQuery(SessionPeerManager* manager, float timeLimit) {
+  SessionPeersSetTimeLimit(manager, timeLimit);
 }
-void ServiceAA8StepConnected(ServiceManagerAA8* manager);
-void ServiceAA8StepAnnounce(ServiceManagerAA8* manager);
-void ServiceAA8CheckJoinTimeout(ServiceManagerAA8* manager);
-void ServiceAA8NetworkStep(ServiceManagerAA8* manager);
-void AnswerDescriptionRequests(ServiceManagerAA8* manager);
-uint32_t ReceiveSessionDescription(ServiceManagerAA8* manager, const uint8_t* data, uint32_t count);
-uint32_t ApplySessionDescription(ServiceManagerAA8* manager, TaggedBuffer* buffer);
-uint32_t ServiceAA8ResyncPeers(ServiceManagerAA8* manager);
-uint32_t BroadcastHostSettings(ServiceManagerAA8* manager, uint32_t value, const void* data, uint32_t count);
-uint32_t HandleLatencyReport(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t HandleDescriptionRequest(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t HandleHostSettings(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t OnSessionListenerMessage(ServiceManagerAA8* manager, uint32_t sender, uint32_t type,
+void SessionPeersStepConnected(SessionPeerManager* manager);
+void SessionPeersStepAnnounce(SessionPeerManager* manager);
+void SessionPeersCheckJoinTimeout(SessionPeerManager* manager);
+void SessionPeersNetworkStep(SessionPeerManager* manager);
+void AnswerDescriptionRequests(SessionPeerManager* manager);
+uint32_t ReceiveSessionDescription(SessionPeerManager* manager, const uint8_t* data, uint32_t count);
+uint32_t ApplySessionDescription(SessionPeerManager* manager, TaggedBuffer* buffer);
+uint32_t SessionPeersResyncPeers(SessionPeerManager* manager);
+uint32_t BroadcastHostSettings(SessionPeerManager* manager, uint32_t value, const void* data, uint32_t count);
+uint32_t HandleLatencyReport(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleDescriptionRequest(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleHostSettings(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t OnSessionListenerMessage(SessionPeerManager* manager, uint32_t sender, uint32_t type,
                                   const uint8_t* data, uint32_t count);
 // The result code of a transport's join refusal reason.
 uint32_t JoinFailedReasonCode(uint32_t reason);
 
 // Message transfer.
-uint32_t ServiceAA8SendDataAll(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
-                               uint32_t inlineFlag);
-uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
-                              uint32_t length, uint32_t inlineFlag);
-uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
-                                uint32_t inlineFlag);
-uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data,
-                                   uint32_t length, uint32_t inlineFlag);
+uint32_t SessionPeersSendDataAll(SessionPeerManager* manager, uint32_t type, const void* data,
+                                 uint32_t length, uint32_t inlineFlag);
+uint32_t SessionPeersSendDataTo(SessionPeerManager* manager, uint32_t peer, uint32_t type, const void* data,
+                                uint32_t length, uint32_t inlineFlag);
+uint32_t SessionPeersSendDataHost(SessionPeerManager* manager, uint32_t type, const void* data,
+                                  uint32_t length, uint32_t inlineFlag);
+uint32_t SessionPeersQueueServiceAll(SessionPeerManager* manager, uint32_t type, const void* data,
+                                     uint32_t length, uint32_t inlineFlag);
 // Resets the per-peer records, timers and counters (the probes restarted).
-inline void ServiceAA8ResetPeers(ServiceManagerAA8* manager) { ServiceAA8RestartProbes(manager); }
+inline void SessionPeersResetPeers(SessionPeerManager* manager) { SessionPeersRestartProbes(manager); }
 // The fault word (non-zero: the session failed with that status).
-inline uint32_t ServiceAA8FaultWord(const ServiceManagerAA8* manager) { return manager->resultCode; }
+inline uint32_t SessionPeersFaultWord(const SessionPeerManager* manager) { return manager->resultCode; }
 // The member table for a mode change, rebuilt from the user manager's
 // member entries: each member's {key, kind} (1 in play, 2 beside it), in
 // key order, registered with the membership layer, whose session network then starts;
 // 1 when the network core took it, 0 otherwise (also while the session does
 // not run).
-uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager);
+uint32_t SessionPeersPrepareMemberTable(const SessionPeerManager* manager);
 // The code to the session's members ({code, the manager's own word}; each
 // member keeps it as the sender's per-peer state): the latency report's
 // message.
-inline uint32_t ServiceAA8SendCode(ServiceManagerAA8* manager, uint32_t code) {
-  return ServiceAA8SendLatencyReport(manager, code);
+inline uint32_t SessionPeersSendCode(SessionPeerManager* manager, uint32_t code) {
+  return SessionPeersSendLatencyReport(manager, code);
 }
 // The host's data block ({id, has data, block}): the host settings.
-inline uint32_t ServiceAA8SendBlob(ServiceManagerAA8* manager, uint32_t id, const void* data,
-                                   uint32_t length) {
+inline uint32_t SessionPeersSendBlob(SessionPeerManager* manager, uint32_t id, const void* data,
+                                     uint32_t length) {
   return BroadcastHostSettings(manager, id, data, length);
 }
 // The manager's readiness word: it hears its session's messages (it is
 // registered with the dispatcher and the network core).
-inline uint32_t ServiceAA8Readiness(const ServiceManagerAA8* manager) { return manager->listening; }
+inline uint32_t SessionPeersReadiness(const SessionPeerManager* manager) { return manager->listening; }
 // A service message of the kind for the whole session (the queued entry,
-// or 0); ServiceAA8SendMessage is the same queue.
-inline uint32_t ServiceAA8QueueMessage(ServiceManagerAA8* manager, uint32_t kind, const void* body,
-                                       uint32_t length, uint32_t option) {
-  return ServiceAA8QueueServiceAll(manager, kind, body, length, option);
+// or 0); SessionPeersSendMessage is the same queue.
+inline uint32_t SessionPeersQueueMessage(SessionPeerManager* manager, uint32_t kind, const void* body,
+                                         uint32_t length, uint32_t option) {
+  return SessionPeersQueueServiceAll(manager, kind, body, length, option);
 }
-inline uint32_t ServiceAA8SendMessage(ServiceManagerAA8* manager, uint32_t kind, const void* data,
-                                      uint32_t count, uint32_t flag) {
-  return ServiceAA8QueueServiceAll(manager, kind, data, count, flag);
+inline uint32_t SessionPeersSendMessage(SessionPeerManager* manager, uint32_t kind, const void* data,
+                                        uint32_t count, uint32_t flag) {
+  return SessionPeersQueueServiceAll(manager, kind, data, count, flag);
 }
-uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
-                                  uint32_t length, uint32_t inlineFlag);
-uint32_t EnqueueTransfer(ServiceManagerAA8* manager, uint32_t listKind, uint32_t mode, uint32_t peer,
+uint32_t SessionPeersQueueServiceTo(SessionPeerManager* manager, uint32_t peer, uint32_t type,
+                                    const void* data, uint32_t length, uint32_t inlineFlag);
+uint32_t EnqueueTransfer(SessionPeerManager* manager, uint32_t listKind, uint32_t mode, uint32_t peer,
                          uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
-void PumpDataQueue(ServiceManagerAA8* manager);
-void PumpServiceQueue(ServiceManagerAA8* manager);
-void SendTransferHead(ServiceManagerAA8* manager, uint32_t listKind, TransferRecord* record);
-void PopDataQueueHead(ServiceManagerAA8* manager);
-void PopServiceQueueHead(ServiceManagerAA8* manager);
-void DropQueuedForPeer(ServiceManagerAA8* manager, TransferList* list, uint32_t peer);
-uint32_t HandleGameChunk(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t HandleServiceChunk(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t HandleGameMessage(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t HandleServiceMessage(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t AssembleChunk(ServiceManagerAA8* manager, uint32_t sender, ChunkMessage* chunk,
+void PumpDataQueue(SessionPeerManager* manager);
+void PumpServiceQueue(SessionPeerManager* manager);
+void SendTransferHead(SessionPeerManager* manager, uint32_t listKind, TransferRecord* record);
+void PopDataQueueHead(SessionPeerManager* manager);
+void PopServiceQueueHead(SessionPeerManager* manager);
+void DropQueuedForPeer(SessionPeerManager* manager, TransferList* list, uint32_t peer);
+uint32_t HandleGameChunk(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleServiceChunk(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleGameMessage(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleServiceMessage(SessionPeerManager* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t AssembleChunk(SessionPeerManager* manager, uint32_t sender, ChunkMessage* chunk,
                        FragmentBuffer* buffer);
-void RemoveReceiveBuffer(ServiceManagerAA8* manager, uint32_t peer);
+void RemoveReceiveBuffer(SessionPeerManager* manager, uint32_t peer);

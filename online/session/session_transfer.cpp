@@ -16,7 +16,7 @@
 
 namespace {
 
-bool HasMember(uint32_t peer) { return FindD14RecordThunk(GetServiceManagerCF4(), peer) != 0; }
+bool HasMember(uint32_t peer) { return FindPeerKeysRecordThunk(GetTransportBridge(), peer) != 0; }
 
 struct ChunkHeader {
   uint32_t type = 0;
@@ -51,7 +51,7 @@ using MessageDispatch = uint32_t (OnlineEventDispatcher::*)(uint32_t sender, uin
 // middle. The copy comes first: a listener may end the session and clear the
 // receive buffers while it is being told.
 template <class Release>
-void AssembleAndDeliver(ServiceManagerAA8* m, uint32_t sender, ChunkMessage* chunk, FragmentBuffer* slot,
+void AssembleAndDeliver(SessionPeerManager* m, uint32_t sender, ChunkMessage* chunk, FragmentBuffer* slot,
                         MessageDispatch dispatch, Release release) {
   if (AssembleChunk(m, sender, chunk, slot) != 1 || !FragmentBufferIsComplete(slot) ||
       FragmentBufferIdle(slot))
@@ -69,8 +69,8 @@ void AssembleAndDeliver(ServiceManagerAA8* m, uint32_t sender, ChunkMessage* chu
 // The retry limit grows with a long transport delay.
 uint32_t RetryLimit() {
   uint32_t limit = kTransferRetryLimit;
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) {
-    const uint32_t delay = ServiceCF4GetLinkDelay(cf4);
+  if (TransportBridge* bridge = GetTransportBridge()) {
+    const uint32_t delay = TransportBridgeGetLinkDelay(bridge);
     if (delay > kTransferDelayThreshold) limit = uint32_t(uint64_t(delay) * kTransferRetryLimit / 8000);
   }
   return limit;
@@ -94,31 +94,31 @@ uint32_t ChunksFor(uint32_t total) {
 
 }  // namespace
 
-uint32_t ServiceAA8SendDataAll(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
-                               uint32_t inlineFlag) {
+uint32_t SessionPeersSendDataAll(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
+                                 uint32_t inlineFlag) {
   if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
     return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendAll, 0, type, data, length, inlineFlag);
 }
 
-uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
-                              uint32_t length, uint32_t inlineFlag) {
+uint32_t SessionPeersSendDataTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
+                                uint32_t length, uint32_t inlineFlag) {
   if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
     return 0;
   if (!HasMember(peer)) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendPeer, peer, type, data, length, inlineFlag);
 }
 
-uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
-                                uint32_t inlineFlag) {
+uint32_t SessionPeersSendDataHost(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
+                                  uint32_t inlineFlag) {
   if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
     return 0;
-  if (!HasMember(GetD14AnnouncedKey())) return 0;
+  if (!HasMember(GetPeerKeysAnnouncedKey())) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendHost, 0, type, data, length, inlineFlag);
 }
 
-uint32_t EnqueueTransfer(ServiceManagerAA8* m, uint32_t listKind, uint32_t mode, uint32_t peer, uint32_t type,
-                         const void* data, uint32_t length, uint32_t inlineFlag) {
+uint32_t EnqueueTransfer(SessionPeerManager* m, uint32_t listKind, uint32_t mode, uint32_t peer,
+                         uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
   if (length != 0 && data == nullptr) return 0;
   if (listKind == kKindGameChunk)
     return QueueRecord(&m->transferList1, mode, peer, type, data, length, inlineFlag);
@@ -127,20 +127,20 @@ uint32_t EnqueueTransfer(ServiceManagerAA8* m, uint32_t listKind, uint32_t mode,
   return 0;
 }
 
-uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
-                                   uint32_t inlineFlag) {
+uint32_t SessionPeersQueueServiceAll(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
+                                     uint32_t inlineFlag) {
   return QueueRecord(&m->transferList2, kSendAll, 0, type, data, length, inlineFlag);
 }
 
-uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
-                                  uint32_t length, uint32_t inlineFlag) {
+uint32_t SessionPeersQueueServiceTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
+                                    uint32_t length, uint32_t inlineFlag) {
   if (!HasMember(peer)) return 0;
   return QueueRecord(&m->transferList2, kSendPeer, peer, type, data, length, inlineFlag);
 }
 
 namespace {
 
-void Pump(ServiceManagerAA8* m, TransferList* list, uint32_t listKind, void (*pop)(ServiceManagerAA8*)) {
+void Pump(SessionPeerManager* m, TransferList* list, uint32_t listKind, void (*pop)(SessionPeerManager*)) {
   if (list->head == nullptr) return;
   TransferRecord* record = &list->head->value;
   TransferList::Node* node = list->head;
@@ -151,24 +151,24 @@ void Pump(ServiceManagerAA8* m, TransferList* list, uint32_t listKind, void (*po
 
 }  // namespace
 
-void PumpDataQueue(ServiceManagerAA8* m) {
+void PumpDataQueue(SessionPeerManager* m) {
   if (m->state != kSessionActive) return;
   Pump(m, &m->transferList1, kKindGameChunk, PopDataQueueHead);
 }
 
-void PumpServiceQueue(ServiceManagerAA8* m) {
+void PumpServiceQueue(SessionPeerManager* m) {
   Pump(m, &m->transferList2, kKindServiceChunk, PopServiceQueueHead);
 }
 
-void PopDataQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferList1); }
+void PopDataQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->transferList1); }
 
-void PopServiceQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferList2); }
+void PopServiceQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->transferList2); }
 
 namespace {
 
 // Whether `record` is still the value of a node of one of the two transfer
 // lists.
-bool StillQueued(const ServiceManagerAA8* m, const TransferRecord* record) {
+bool StillQueued(const SessionPeerManager* m, const TransferRecord* record) {
   for (const TransferList* list : {&m->transferList1, &m->transferList2})
     for (const TransferList::Node* node = list->head; node != nullptr; node = node->next)
       if (&node->value == record) return true;
@@ -177,7 +177,7 @@ bool StillQueued(const ServiceManagerAA8* m, const TransferRecord* record) {
 
 }  // namespace
 
-void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* record) {
+void SendTransferHead(SessionPeerManager* m, uint32_t listKind, TransferRecord* record) {
   const float elapsed = TimerElapsed(&record->retryTimer);
   if (elapsed > kTransferRetryFloor && elapsed <= kTransferRetryInterval) return;
   const uint32_t remaining =
@@ -193,7 +193,7 @@ void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* r
     const uint32_t set = record->inlineFlag == 0 ? ServiceMessageSetSecond(&chunk, payload, c)
                                                  : ServiceMessage12SetPayload(&chunk, payload, c);
     if (!set) {
-      ServiceAA8Abort(m, 0x20000005);
+      SessionPeersAbort(m, 0x20000005);
       return;
     }
   }
@@ -204,20 +204,20 @@ void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* r
   if (copied && record->inlineFlag == 0 && c != 0)
     copied = MessageBufferSetSecond(&buffer, chunk.second, c) != 0;
   uint32_t sent = 0;
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (copied && cf4 != nullptr) {
+  TransportBridge* bridge = GetTransportBridge();
+  if (copied && bridge != nullptr) {
     switch (record->targetMode) {
       case kSendAll:
-        sent = ServiceCF4SendAll(cf4, &buffer);
+        sent = TransportBridgeSendAll(bridge, &buffer);
         break;
       case kSendHost:
-        sent = ServiceCF4SendHost(cf4, &buffer);
+        sent = TransportBridgeSendHost(bridge, &buffer);
         break;
       case kSendPeer:
-        sent = ServiceCF4SendTo(cf4, record->peerIndex, &buffer);
+        sent = TransportBridgeSendTo(bridge, record->peerIndex, &buffer);
         break;
       case kSendList:
-        sent = ServiceCF4SendList(cf4, &record->peers, &buffer);
+        sent = TransportBridgeSendList(bridge, &record->peers, &buffer);
         break;
       default:
         break;
@@ -238,11 +238,11 @@ void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* r
   if (record->retryCount < RetryLimit())
     TimerStart(&record->retryTimer);
   else
-    ServiceAA8Abort(m, 0x20000005);
+    SessionPeersAbort(m, 0x20000005);
 }
 
-void DropQueuedForPeer(ServiceManagerAA8*, TransferList* list, uint32_t peer) {
-  const uint32_t host = GetD14AnnouncedKey();
+void DropQueuedForPeer(SessionPeerManager*, TransferList* list, uint32_t peer) {
+  const uint32_t host = GetPeerKeysAnnouncedKey();
   for (TransferList::Node* node = list->head; node != nullptr;) {
     TransferList::Node* next = node->next;
     const TransferRecord& r = node->value;
@@ -253,10 +253,10 @@ void DropQueuedForPeer(ServiceManagerAA8*, TransferList* list, uint32_t peer) {
   }
 }
 
-uint32_t ServiceManagerAA8::OnPeerMessage(uint32_t sender, MessageBuffer* buffer) {
+uint32_t SessionPeerManager::OnPeerMessage(uint32_t sender, MessageBuffer* buffer) {
   if (IsSessionStateEnded(state)) return 1;
   if (sender >= peerCount || buffer == nullptr) {
-    ServiceAA8Abort(this, 0x20000006);
+    SessionPeersAbort(this, 0x20000006);
     return 1;
   }
   switch (buffer->classByte) {
@@ -270,7 +270,7 @@ uint32_t ServiceManagerAA8::OnPeerMessage(uint32_t sender, MessageBuffer* buffer
       HandleDescriptionRequest(this, sender, buffer);
       break;
     case kKindAnnounce:
-      ServiceAA8ResetProbeSlot(this, sender);
+      SessionPeersResetProbeSlot(this, sender);
       break;
     case kKindHostSettings:
       HandleHostSettings(this, sender, buffer);
@@ -293,10 +293,10 @@ uint32_t ServiceManagerAA8::OnPeerMessage(uint32_t sender, MessageBuffer* buffer
   return 0;
 }
 
-uint32_t HandleGameChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+uint32_t HandleGameChunk(SessionPeerManager* m, uint32_t sender, MessageBuffer* buffer) {
   ChunkMessage chunk;
   if (sender >= m->peerCount || !ReadChunk(buffer, &chunk)) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 1;
   }
   FragmentBuffer* slot = &m->slotBuffers[sender];
@@ -305,21 +305,21 @@ uint32_t HandleGameChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* b
   return 1;
 }
 
-uint32_t HandleServiceChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+uint32_t HandleServiceChunk(SessionPeerManager* m, uint32_t sender, MessageBuffer* buffer) {
   ChunkMessage chunk;
   if (sender >= m->peerCount || !ReadChunk(buffer, &chunk)) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 1;
   }
   const ChunkHeader header = ReadChunkHeader(&chunk);
   // The receive buffer is sized from what the peer announces: a total beyond
   // any service message ends the transfer instead.
   if (header.total > kServiceMessageMaxBytes) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 1;
   }
-  if (!ServiceAA8AddReceiveBuffer(m, sender, header.total)) {
-    ServiceAA8Abort(m, 0x10000001);
+  if (!SessionPeersAddReceiveBuffer(m, sender, header.total)) {
+    SessionPeersAbort(m, 0x10000001);
     return 1;
   }
   BufferList::Node* node = m->receiveBuffers.head;
@@ -330,13 +330,13 @@ uint32_t HandleServiceChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer
   return 1;
 }
 
-uint32_t AssembleChunk(ServiceManagerAA8* m, uint32_t, ChunkMessage* chunk, FragmentBuffer* buffer) {
+uint32_t AssembleChunk(SessionPeerManager* m, uint32_t, ChunkMessage* chunk, FragmentBuffer* buffer) {
   const ChunkHeader header = ReadChunkHeader(chunk);
   const uint32_t inlineLength = ServiceMessagePayloadLength(chunk);
   const uint8_t* payload = inlineLength != 0 ? ServiceMessage12Payload(chunk) : ServiceMessageSecond(chunk);
   const uint32_t payloadLength = inlineLength != 0 ? inlineLength : chunk->secondLength;
   auto abort = [&]() {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 0u;
   };
   if (FragmentBufferIdle(buffer)) {
@@ -367,13 +367,13 @@ namespace {
 // A received message handed to the dispatcher with its type and payload
 // (the second part when it has one); a bad sender or a malformed message
 // aborts the manager instead.
-uint32_t DispatchTypedMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer,
+uint32_t DispatchTypedMessage(SessionPeerManager* m, uint32_t sender, MessageBuffer* buffer,
                               MessageDispatch dispatch) {
   TypedMessage message;
   if (sender >= m->peerCount || buffer->firstLength < 4 ||
       !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
       !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 0;
   }
   const bool extra = message.secondLength != 0;
@@ -386,15 +386,15 @@ uint32_t DispatchTypedMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuff
 
 }  // namespace
 
-uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+uint32_t HandleGameMessage(SessionPeerManager* m, uint32_t sender, MessageBuffer* buffer) {
   return DispatchTypedMessage(m, sender, buffer, &OnlineEventDispatcher::DispatchGameMessage);
 }
 
-uint32_t HandleServiceMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+uint32_t HandleServiceMessage(SessionPeerManager* m, uint32_t sender, MessageBuffer* buffer) {
   return DispatchTypedMessage(m, sender, buffer, &OnlineEventDispatcher::DispatchServiceMessage);
 }
 
-void RemoveReceiveBuffer(ServiceManagerAA8* m, uint32_t peer) {
+void RemoveReceiveBuffer(SessionPeerManager* m, uint32_t peer) {
   for (BufferList::Node* node = m->receiveBuffers.head; node != nullptr; node = node->next) {
     if (node->value.ownerWord == peer) {
       ListRemoveNode(&m->receiveBuffers, node);

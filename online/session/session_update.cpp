@@ -23,7 +23,7 @@ void ResetProbe(ProbeRecord* record, bool run) {
   for (uint32_t& s : record->samples) s = 0;
 }
 
-void ClearTransfers(ServiceManagerAA8* m) {
+void ClearTransfers(SessionPeerManager* m) {
   for (uint32_t i = 0; i < m->peerCount; ++i) FragmentBufferReset(&m->slotBuffers[i]);
   BufferListClear(&m->receiveBuffers);
   TransferListClear(&m->transferList1);
@@ -40,12 +40,12 @@ bool LoadFirstBlock(TaggedBuffer* buffer, const MessageBuffer* message) {
 }
 
 bool SendKindTo(uint8_t kind, bool host) {
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (cf4 == nullptr) return false;
+  TransportBridge* bridge = GetTransportBridge();
+  if (bridge == nullptr) return false;
   MessageBuffer buffer;
   buffer.classByte = kind;
   buffer.sendOption = 1;
-  return (host ? ServiceCF4SendHost(cf4, &buffer) : ServiceCF4SendAll(cf4, &buffer)) != 0;
+  return (host ? TransportBridgeSendHost(bridge, &buffer) : TransportBridgeSendAll(bridge, &buffer)) != 0;
 }
 
 }  // namespace
@@ -57,57 +57,57 @@ uint32_t JoinFailedReasonCode(uint32_t reason) {
   return reason >= 1 && reason <= 11 ? kCodes[reason - 1] : reason;
 }
 
-void ServiceAA8Update(ServiceManagerAA8* m) {
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4Update(cf4);
+void SessionPeersUpdate(SessionPeerManager* m) {
+  if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeUpdate(bridge);
   // A transport callback may have ended this manager's session meanwhile.
-  if (GetServiceManagerAA8() != m) return;
+  if (GetSessionPeerManager() != m) return;
   if (m->state == kSessionActive) {
     PumpServiceQueue(m);
     PumpDataQueue(m);
-    ServiceAA8ProbeStep(m);
-    if (m->leaveCheck) ServiceAA8NetworkStep(m);
+    SessionPeersProbeStep(m);
+    if (m->leaveCheck) SessionPeersNetworkStep(m);
   } else if (m->state != kSessionIdle) {
     PumpServiceQueue(m);
     const uint32_t state = m->state;
     if (state == kSessionConnected)
-      ServiceAA8StepConnected(m);
+      SessionPeersStepConnected(m);
     else if (state == kSessionDescribed)
-      ServiceAA8StepAnnounce(m);
-    if (m->leaveCheck) ServiceAA8NetworkStep(m);
-    if (!IsSessionStateEnded(state)) ServiceAA8CheckJoinTimeout(m);
+      SessionPeersStepAnnounce(m);
+    if (m->leaveCheck) SessionPeersNetworkStep(m);
+    if (!IsSessionStateEnded(state)) SessionPeersCheckJoinTimeout(m);
   }
   if (m->localIsHost && m->hostWorkList.count != 0) AnswerDescriptionRequests(m);
-  ServiceAA8StateStep(m);
+  SessionPeersStateStep(m);
 }
 
-void ServiceAA8CheckJoinTimeout(ServiceManagerAA8* m) {
-  if (m->timeLimit < TimerElapsed(&m->sessionTimer)) ServiceAA8Fail(m, 0x10000006);
+void SessionPeersCheckJoinTimeout(SessionPeerManager* m) {
+  if (m->timeLimit < TimerElapsed(&m->sessionTimer)) SessionPeersFail(m, 0x10000006);
 }
 
-void ServiceAA8StepConnected(ServiceManagerAA8* m) {
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (cf4 == nullptr || !ServiceCF4CanTransmit(cf4)) {
-    ServiceAA8Fail(m, 0x20000005);
+void SessionPeersStepConnected(SessionPeerManager* m) {
+  TransportBridge* bridge = GetTransportBridge();
+  if (bridge == nullptr || !TransportBridgeCanTransmit(bridge)) {
+    SessionPeersFail(m, 0x20000005);
     return;
   }
   if (SendKindTo(kKindDescriptionRequest, true)) m->state = kSessionAwaitDescription;
 }
 
-void ServiceAA8StepAnnounce(ServiceManagerAA8* m) {
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (cf4 == nullptr || !ServiceCF4CanTransmit(cf4)) {
-    ServiceAA8Fail(m, 0x20000005);
+void SessionPeersStepAnnounce(SessionPeerManager* m) {
+  TransportBridge* bridge = GetTransportBridge();
+  if (bridge == nullptr || !TransportBridgeCanTransmit(bridge)) {
+    SessionPeersFail(m, 0x20000005);
     return;
   }
   if (!SendKindTo(kKindAnnounce, false)) return;
-  const bool run = ServiceAA8ProbeMode() != 0;
+  const bool run = SessionPeersProbeMode() != 0;
   for (uint32_t i = 0; i < m->peerCount; ++i) {
-    if (FindD14RecordThunk(cf4, i) != 0) ResetProbe(&m->probeRecords[i], run);
+    if (FindPeerKeysRecordThunk(bridge, i) != 0) ResetProbe(&m->probeRecords[i], run);
   }
   m->state = kSessionActive;
 }
 
-void ServiceAA8Fail(ServiceManagerAA8* m, uint32_t code) {
+void SessionPeersFail(SessionPeerManager* m, uint32_t code) {
   if (m->state == kSessionIdle || IsSessionStateEnded(m->state)) return;
   for (uint32_t i = 0; i < m->peerCount; ++i) m->readyFlags[i] = 0;
   m->resultPending = 0;
@@ -119,69 +119,69 @@ void ServiceAA8Fail(ServiceManagerAA8* m, uint32_t code) {
   m->state = kSessionEnded;
 }
 
-void ServiceAA8Abort(ServiceManagerAA8* m, uint32_t code) {
+void SessionPeersAbort(SessionPeerManager* m, uint32_t code) {
   ClearTransfers(m);
   if (m->state == kSessionActive) {
-    if (OnlineEventDispatcher* d = Dispatcher()) d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
+    if (OnlineEventDispatcher* d = Dispatcher()) d->RaisePeerErrorEvent(GetPeerKeysLocalKey(), 0x20000002);
     return;
   }
-  ServiceAA8Fail(m, code);
+  SessionPeersFail(m, code);
 }
 
-void ServiceAA8Leave(ServiceManagerAA8* m) {
+void SessionPeersLeave(SessionPeerManager* m) {
   m->resultCode = 0;
-  ServiceAA8Fail(m, 0);
+  SessionPeersFail(m, 0);
 }
 
-void ServiceAA8Reset(ServiceManagerAA8* m) {
+void SessionPeersReset(SessionPeerManager* m) {
   m->resultCode = 0;
   const uint32_t s = m->state;
   if (s == kSessionIdle || (s >= kSessionEnded && s <= kSessionClosed)) return;
-  ServiceAA8Fail(m, 0);
+  SessionPeersFail(m, 0);
 }
 
-uint32_t ServiceManagerAA8::OnNotice10() {
+uint32_t SessionPeerManager::OnNotice10() {
   // The primary interface's join interrupt.
-  if (state != kSessionIdle && state != kSessionActive) ServiceAA8Fail(this, 0x10000004);
+  if (state != kSessionIdle && state != kSessionActive) SessionPeersFail(this, 0x10000004);
   return 0;
 }
 
-uint32_t ServiceManagerAA8::OnJoinConnected() {
+uint32_t SessionPeerManager::OnJoinConnected() {
   if (state != kSessionJoining) {
-    ServiceAA8Fail(this, resultCode != 0 ? resultCode : 0x20000001);
+    SessionPeersFail(this, resultCode != 0 ? resultCode : 0x20000001);
     return 0;
   }
   PeerAddressValue host;
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  if (cf4 == nullptr || !ServiceCF4GetPeerAddress(cf4, GetD14AnnouncedKey(), &host.address)) {
-    ServiceAA8Fail(this, 0x20000001);
+  TransportBridge* bridge = GetTransportBridge();
+  if (bridge == nullptr || !TransportBridgeGetPeerAddress(bridge, GetPeerKeysAnnouncedKey(), &host.address)) {
+    SessionPeersFail(this, 0x20000001);
     return 1;
   }
   UserManager* users = GetUserManager();
   if (users == nullptr) {
-    ServiceAA8Fail(this, 0x20000001);
+    SessionPeersFail(this, 0x20000001);
     return 1;
   }
   alignas(SessionDescriptor) unsigned char storage[sizeof(SessionDescriptor)];
   SessionDescriptor* copy = SessionDescriptorCopyCtor(storage, &users->sessionInfo);
   OnlineForward36(copy, &host);
   if (!SessionInfoReplace(users, copy)) {
-    ServiceAA8Fail(this, 0x20000001);
+    SessionPeersFail(this, 0x20000001);
   } else {
     state = kSessionConnected;
-    localIsHost = GetD14LocalKey() == GetD14AnnouncedKey() ? 1 : 0;
+    localIsHost = GetPeerKeysLocalKey() == GetPeerKeysAnnouncedKey() ? 1 : 0;
   }
   SessionDescriptorDtor(copy);
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnJoinFailed(uint32_t reason) {
-  ServiceAA8Fail(this, JoinFailedReasonCode(reason));
+uint32_t SessionPeerManager::OnJoinFailed(uint32_t reason) {
+  SessionPeersFail(this, JoinFailedReasonCode(reason));
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint32_t* reason,
-                                          const uint8_t* payload, uint32_t* count) {
+uint32_t SessionPeerManager::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint32_t* reason,
+                                           const uint8_t* payload, uint32_t* count) {
   if (IsSessionStateEnded(state)) return 1;
   TaggedBuffer buffer(1);
   ByteBlock joinData(1);
@@ -206,8 +206,8 @@ uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint3
   if (pool == 1 && s.poolBSlots != 0 && s.poolBFilled < s.poolBSlots) room = true;
   if (!room && s.poolAFilled < s.poolASlots) room = true;
   if (!room) return refuseWith(0x20000003);
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
-  if (registry != nullptr && ServiceAA0HasEntry(registry, 25)) return refuseWith(0x20000001);
+  OperationRegistry* registry = GetOperationRegistry();
+  if (registry != nullptr && OperationRegistryHasEntry(registry, 25)) return refuseWith(0x20000001);
   OnlineEventDispatcher* d = Dispatcher();
   const uint32_t verdict =
       d != nullptr
@@ -215,18 +215,18 @@ uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint3
           : 1;
   *refuse = verdict == 0 ? 1 : 0;
   if (!PtrVectorPushBack(&pendingPeers, &peer))
-    ServiceAA8Abort(this, 0x10000001);
+    SessionPeersAbort(this, 0x10000001);
   else
     users->pendingActionWord = 1;
   return 1;
 }
 
-uint32_t ServiceManagerAA8::ProvideLocalUserBlock(uint8_t* destination, uint32_t* count, uint32_t capacity) {
+uint32_t SessionPeerManager::ProvideLocalUserBlock(uint8_t* destination, uint32_t* count, uint32_t capacity) {
   if (IsSessionStateEnded(state)) return 1;
   const UserManager* users = GetUserManager();
   const uint32_t length = users != nullptr ? users->blockALength : 0;
   if (capacity < length) {
-    ServiceAA8Fail(this, 0x10000001);
+    SessionPeersFail(this, 0x10000001);
     return 0;
   }
   *count = length;
@@ -234,18 +234,18 @@ uint32_t ServiceManagerAA8::ProvideLocalUserBlock(uint8_t* destination, uint32_t
   return 1;
 }
 
-uint32_t ServiceManagerAA8::StoreHostUserBlock(const uint8_t* data, uint32_t* count) {
+uint32_t SessionPeerManager::StoreHostUserBlock(const uint8_t* data, uint32_t* count) {
   if (IsSessionStateEnded(state)) return 1;
   UserManager* users = GetUserManager();
   if (users == nullptr) return 0;
   if (!StoreUserBlockA(users, data, count != nullptr ? *count : 0)) {
-    ServiceAA8Fail(this, 0x20000006);
+    SessionPeersFail(this, 0x20000006);
     return 0;
   }
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnPeerLeft(uint32_t peer) {
+uint32_t SessionPeerManager::OnPeerLeft(uint32_t peer) {
   // An index beyond the manager's peers names no per-peer storage.
   if (peer >= peerCount) return 1;
   ProbeRecord& record = probeRecords[peer];
@@ -258,21 +258,21 @@ uint32_t ServiceManagerAA8::OnPeerLeft(uint32_t peer) {
   FragmentBufferReset(&slotBuffers[peer]);
   RemoveReceiveBuffer(this, peer);
   if (readyFlags[peer] == 0) return 1;
-  const uint32_t host = GetD14AnnouncedKey();
+  const uint32_t host = GetPeerKeysAnnouncedKey();
   const uint32_t code = peer == host ? 0x2000000B : 0x20000002;
   readyFlags[peer] = 0;
   if (IsSessionStateEnded(state)) return 1;
   if (OnlineEventDispatcher* d = Dispatcher()) d->RaisePeerErrorEvent(peer, code);
-  const uint32_t local = GetD14LocalKey();
+  const uint32_t local = GetPeerKeysLocalKey();
   if (peer == local) return 1;
   if (state == kSessionActive) {
     const UserManager* users = GetUserManager();
-    const uint32_t peers = ServiceD18Forward();
+    const uint32_t peers = MembershipForward();
     if (users != nullptr && (users->sessionState == 2 || users->sessionState == 3) &&
         (peers == 1 || peers == 2) && probesSuspended) {
-      const bool run = ServiceAA8ProbeMode() != 0;
+      const bool run = SessionPeersProbeMode() != 0;
       for (uint32_t i = 0; i < peerCount; ++i) {
-        if (FindD14RecordThunk(GetServiceManagerCF4(), i) == 0) continue;
+        if (FindPeerKeysRecordThunk(GetTransportBridge(), i) == 0) continue;
         probeRecords[i].frameCount = 0;
         if (run)
           TimerStart(&probeRecords[i].timer);
@@ -288,20 +288,20 @@ uint32_t ServiceManagerAA8::OnPeerLeft(uint32_t peer) {
       if (UserManagerPeerCheckA(users, local) || UserManagerPeerCheckB(users, local)) leaveCheck = 1;
     }
   } else if (peer == host) {
-    ServiceAA8Fail(this, 0x2000000B);
+    SessionPeersFail(this, 0x2000000B);
   }
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
-                                             uint32_t length) {
+uint32_t SessionPeerManager::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
+                                              uint32_t length) {
   return OnSessionListenerMessage(this, sender, type, data, length);
 }
 
-uint32_t OnSessionListenerMessage(ServiceManagerAA8* m, uint32_t sender, uint32_t type, const uint8_t* data,
+uint32_t OnSessionListenerMessage(SessionPeerManager* m, uint32_t sender, uint32_t type, const uint8_t* data,
                                   uint32_t count) {
   if (sender >= m->peerCount) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 1;
   }
   switch (type) {
@@ -309,51 +309,51 @@ uint32_t OnSessionListenerMessage(ServiceManagerAA8* m, uint32_t sender, uint32_
       return ReceiveSessionDescription(m, data, count);
     case kTypeProbe:
       // A probe number is exactly 4 bytes; anything else is not answered.
-      if (data != nullptr && count == 4) ServiceAA8SendProbeReply(m, sender, data);
+      if (data != nullptr && count == 4) SessionPeersSendProbeReply(m, sender, data);
       return 0;
     case kTypeProbeReply:
-      if (data != nullptr && count == 4) ServiceAA8RecordProbeReply(m, sender, data);
+      if (data != nullptr && count == 4) SessionPeersRecordProbeReply(m, sender, data);
       return 0;
     default:
       return 0;
   }
 }
 
-uint32_t ReceiveSessionDescription(ServiceManagerAA8* m, const uint8_t* data, uint32_t count) {
+uint32_t ReceiveSessionDescription(SessionPeerManager* m, const uint8_t* data, uint32_t count) {
   TaggedBuffer buffer(1);
   if (!TaggedBufferAssign(&buffer, data, count)) {
-    ServiceAA8Fail(m, 0x20000006);
+    SessionPeersFail(m, 0x20000006);
     return 0;
   }
   if (!ApplySessionDescription(m, &buffer)) {
-    ServiceAA8Fail(m, 0x20000006);
+    SessionPeersFail(m, 0x20000006);
     return 0;
   }
   if (m->state == kSessionAwaitDescription) {
     m->state = kSessionDescribed;
     return 1;
   }
-  ServiceAA8Fail(m, 0x20000002);
+  SessionPeersFail(m, 0x20000002);
   return 0;
 }
 
-uint32_t ApplySessionDescription(ServiceManagerAA8* m, TaggedBuffer* buffer) {
+uint32_t ApplySessionDescription(SessionPeerManager* m, TaggedBuffer* buffer) {
   UserManager* users = GetUserManager();
   if (users == nullptr) {
-    ServiceAA8Fail(m, 0x20000006);
+    SessionPeersFail(m, 0x20000006);
     return 0;
   }
   const uint32_t preferPoolB = users->sessionInfo.preferPoolB;
   SessionInfo received;
   if (!SessionDescriptorRead(&received, buffer)) {
-    ServiceAA8Fail(m, 0x20000006);
+    SessionPeersFail(m, 0x20000006);
     return 0;
   }
   received.poolAFilled = 0;
   received.poolBFilled = 0;
   received.preferPoolB = preferPoolB;
   if (!SessionInfoReplace(users, &received)) {
-    ServiceAA8Fail(m, 0x20000006);
+    SessionPeersFail(m, 0x20000006);
     return 0;
   }
   SetUserSessionAuxFlag3(users, received.auxFlag3);
@@ -362,31 +362,31 @@ uint32_t ApplySessionDescription(ServiceManagerAA8* m, TaggedBuffer* buffer) {
     users->kind12Flag = 0;
     users->sessionInfo.auxFlag2 = 1;
   }
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4SetLinkValue(cf4, received.linkValue);
+  if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeSetLinkValue(bridge, received.linkValue);
   return 1;
 }
 
-void AnswerDescriptionRequests(ServiceManagerAA8* m) {
+void AnswerDescriptionRequests(SessionPeerManager* m) {
   if (m->hostWorkList.count == 0) return;
   const uint32_t q = m->hostWorkList.data[0];
-  if (q != GetD14LocalKey() && m->state != kSessionActive) return;
+  if (q != GetPeerKeysLocalKey() && m->state != kSessionActive) return;
   UserManager* users = GetUserManager();
   TaggedBuffer buffer(1);
   if (users == nullptr || !SessionDescriptorWrite(&users->sessionInfo, &buffer)) {
-    ServiceAA8Abort(m, 0x10000001);
+    SessionPeersAbort(m, 0x10000001);
     return;
   }
-  if (ServiceAA8QueueServiceTo(m, q, kTypeSessionDescription, buffer.data, buffer.size, 1))
+  if (SessionPeersQueueServiceTo(m, q, kTypeSessionDescription, buffer.data, buffer.size, 1))
     PtrVectorRemoveAt(&m->hostWorkList, 0);
 }
 
-uint32_t HandleLatencyReport(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* message) {
+uint32_t HandleLatencyReport(SessionPeerManager* m, uint32_t sender, MessageBuffer* message) {
   TaggedBuffer buffer(1);
   uint32_t value = 0;
   uint32_t latency = 0;
   if (!LoadFirstBlock(&buffer, message) || !TaggedBufferReadUInt(&buffer, &value) ||
       !TaggedBufferReadUInt(&buffer, &latency)) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 0;
   }
   if (sender >= m->peerCount) return 0;
@@ -395,15 +395,15 @@ uint32_t HandleLatencyReport(ServiceManagerAA8* m, uint32_t sender, MessageBuffe
   return 1;
 }
 
-uint32_t HandleDescriptionRequest(ServiceManagerAA8* m, uint32_t sender, MessageBuffer*) {
+uint32_t HandleDescriptionRequest(SessionPeerManager* m, uint32_t sender, MessageBuffer*) {
   if (!PtrVectorPushBack(&m->hostWorkList, &sender)) {
-    ServiceAA8Abort(m, 0x10000001);
+    SessionPeersAbort(m, 0x10000001);
     return 0;
   }
   return 1;
 }
 
-uint32_t HandleHostSettings(ServiceManagerAA8* m, uint32_t, MessageBuffer* message) {
+uint32_t HandleHostSettings(SessionPeerManager* m, uint32_t, MessageBuffer* message) {
   TaggedBuffer buffer(1);
   uint32_t value = 0;
   uint32_t hasBlock = 0;
@@ -412,7 +412,7 @@ uint32_t HandleHostSettings(ServiceManagerAA8* m, uint32_t, MessageBuffer* messa
   if (!LoadFirstBlock(&buffer, message) || !TaggedBufferReadUInt(&buffer, &value) ||
       !TaggedBufferReadBool(&buffer, &hasBlock) ||
       (hasBlock == 1 && !TaggedBufferReadBlob(&buffer, area, &areaLength, sizeof area))) {
-    ServiceAA8Abort(m, 0x20000006);
+    SessionPeersAbort(m, 0x20000006);
     return 0;
   }
   if (UserManager* users = GetUserManager()) {
@@ -423,34 +423,34 @@ uint32_t HandleHostSettings(ServiceManagerAA8* m, uint32_t, MessageBuffer* messa
   return 1;
 }
 
-uint32_t BroadcastHostSettings(ServiceManagerAA8* m, uint32_t value, const void* data, uint32_t count) {
+uint32_t BroadcastHostSettings(SessionPeerManager* m, uint32_t value, const void* data, uint32_t count) {
   const UserManager* users = GetUserManager();
   if (users == nullptr || users->sessionState != 1 || m->state != kSessionActive) return 0;
   TaggedBuffer buffer(1);
   const uint32_t hasBlock = data != nullptr && count != 0 ? 1 : 0;
   if (!TaggedBufferWriteUInt(&buffer, value) || !TaggedBufferWriteBool(&buffer, hasBlock) ||
       (hasBlock && !TaggedBufferWriteBlob(&buffer, data, count))) {
-    ServiceAA8Abort(m, 0x10000001);
+    SessionPeersAbort(m, 0x10000001);
     return 0;
   }
-  return ServiceAA8SendKindToAll(kKindHostSettings, buffer.data, buffer.size) != 0 ? 1 : 0;
+  return SessionPeersSendKindToAll(kKindHostSettings, buffer.data, buffer.size) != 0 ? 1 : 0;
 }
 
-uint32_t ServiceAA8ResyncPeers(ServiceManagerAA8* m) {
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+uint32_t SessionPeersResyncPeers(SessionPeerManager* m) {
+  TransportBridge* bridge = GetTransportBridge();
   UserManager* users = GetUserManager();
-  if (cf4 == nullptr || users == nullptr) return 0;
-  ServiceCF4BeginResync(cf4);
+  if (bridge == nullptr || users == nullptr) return 0;
+  TransportBridgeBeginResync(bridge);
   for (uint32_t i = 0; i < m->peerCount; ++i) {
     for (uint32_t n = 0; n < users->activePeers.count; ++n) {
       const uint32_t entry = users->activePeers.data[n];
       if (entry < kUserPeerCount && users->entries[entry].key == i) {
-        ServiceCF4ReportPeerState(cf4, i, users->entries[entry].state);
+        TransportBridgeReportPeerState(bridge, i, users->entries[entry].state);
         break;
       }
     }
   }
-  if (ServiceCF4EndResync(cf4)) {
+  if (TransportBridgeEndResync(bridge)) {
     m->probesSuspended = 1;
     m->leaveCheck = 0;
     return 1;
@@ -458,13 +458,13 @@ uint32_t ServiceAA8ResyncPeers(ServiceManagerAA8* m) {
   return 0;
 }
 
-void ServiceAA8NetworkStep(ServiceManagerAA8* m) {
+void SessionPeersNetworkStep(SessionPeerManager* m) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return;
-  if (NetworkCoreForwardD04W(core) != 0) return;
-  if (NetworkPlatformSubState(core) == 7 && NetworkCoreForwardD08C(core) != 0) {
+  if (NetworkCoreForwardNetSessionW(core) != 0) return;
+  if (NetworkPlatformSubState(core) == 7 && NetworkCoreForwardLockstepC(core) != 0) {
     ClearNetworkFailureReason(core);
-    if (NetworkCoreStepD08(core) == 0) ServiceAA8Abort(m, 0x20000001);
+    if (NetworkCoreStepLockstep(core) == 0) SessionPeersAbort(m, 0x20000001);
   }
   m->leaveCheck = 0;
 }

@@ -26,7 +26,7 @@ void FriendListTask::CloseEnumerator() {
 }
 
 uint32_t FriendListTask::Validate() {
-  auto* params = dynamic_cast<TaskParams44*>(GetParams());
+  auto* params = dynamic_cast<FriendListMessage*>(GetParams());
   if (params == nullptr || ParamsKind() != kFriendListTaskKind) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -36,7 +36,7 @@ uint32_t FriendListTask::Validate() {
 }
 
 uint32_t FriendListTask::Start() {
-  const auto* params = static_cast<const TaskParams44*>(GetParams());
+  const auto* params = static_cast<const FriendListMessage*>(GetParams());
   bufferSize = 0;
   DWORD size = 0;
   uint32_t r = CreateFriendEnumerator(params->flag, params->wordA, params->wordB, &size, &enumHandle);
@@ -93,12 +93,12 @@ uint32_t FriendListTask::Finish() {
 }
 
 uint32_t FriendListTask::GetResults(void* results) {
-  auto* reply = ReplyOfKind<TaskReply44>(results, kFriendListTaskKind);
+  auto* reply = ReplyOfKind<FriendListReply>(results, kFriendListTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
   }
-  const auto* params = static_cast<const TaskParams44*>(GetParams());
+  const auto* params = static_cast<const FriendListMessage*>(GetParams());
   for (uint32_t i = 0; i < entryCount; ++i) {
     const uint8_t* entry = buffer + size_t(i) * kFriendEntryBytes;
     const uint32_t state = LoadBE32(entry + 24);

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/values/id_lists.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kFriendListTaskKind = 44;
 // The most entries one page asks for.
 inline constexpr uint32_t kFriendListMaxEntries = 100;
 // State flags of an entry that is not delivered.
@@ -31,7 +31,7 @@ class FriendListTask : public OnlineTask {
   uint32_t Start() override;
   uint32_t Process() override;
   uint32_t Finish() override;
-  // The result object of kind 44 (TaskReply44).
+  // The result object of kind 44 (FriendListReply).
   uint32_t GetResults(void* results) override;
 
   TaskWorkItem cancelWorker;

@@ -22,11 +22,11 @@ constexpr uint32_t kInviteDone = 7;
 
 // The record's fields as the task reads them: the user byte, the ids, the
 // screen word and the text.
-const TaskMessage23& InviteRecord(const OnlineTaskCore* task) {
-  return *static_cast<const TaskMessage23*>(task->GetParams());
+const GameInviteMessage& InviteRecord(const OnlineTaskCore* task) {
+  return *static_cast<const GameInviteMessage*>(task->GetParams());
 }
 
-std::vector<uint64_t> InviteIds(const TaskMessage23& record) {
+std::vector<uint64_t> InviteIds(const GameInviteMessage& record) {
   std::vector<uint64_t> ids;
   for (uint32_t i = 0; i < record.ids.count; ++i) ids.push_back(record.ids.data[i].value);
   return ids;
@@ -56,7 +56,7 @@ GameInviteTask::~GameInviteTask() {
 }
 
 uint32_t GameInviteTask::Validate() {
-  if (ParamsKind() == kGameInviteTaskKind && dynamic_cast<const TaskMessage23*>(GetParams()) != nullptr)
+  if (ParamsKind() == kGameInviteTaskKind && dynamic_cast<const GameInviteMessage*>(GetParams()) != nullptr)
     return 1;
   SetResult(kTaskResultBadParams, 0);
   return 0;
@@ -68,7 +68,7 @@ uint32_t GameInviteTask::Start() {
 }
 
 void GameInviteTask::Send() {
-  const TaskMessage23& record = InviteRecord(this);
+  const GameInviteMessage& record = InviteRecord(this);
   const std::vector<uint64_t> ids = InviteIds(record);
   std::vector<uint16_t> units;
   if (ids.empty() || !TextVerifyUtf16(OnlineStringText(&record.firstText), &units) || units.size() > 0xFFFF) {
@@ -120,7 +120,7 @@ void GameInviteTask::Wait() {
 }
 
 void GameInviteTask::OpenScreen() {
-  const TaskMessage23& record = InviteRecord(this);
+  const GameInviteMessage& record = InviteRecord(this);
   const std::vector<uint64_t> ids = InviteIds(record);
   const uint32_t r = XShowGameInviteUI(record.flag, ids.data(), uint32_t(ids.size()), 0);
   if (r == 0) {

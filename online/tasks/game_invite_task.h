@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
-
-inline constexpr uint32_t kGameInviteTaskKind = 23;
 
 // The invitation send: the text (big-endian UTF-16, `units` long, at
 // message-block handle `textHandle`) to `count` users. 0, 997 or the

@@ -2,9 +2,9 @@
 
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/voice_chat_manager.h"
 #include "runtime/xapi/xconfig.h"
 
 OnlineStartTask::OnlineStartTask(TaskMessage* params) : OnlineTaskCore(params, kTaskDefaultTimeout) {}
@@ -18,7 +18,7 @@ uint32_t OnlineStartTask::Validate() {
 }
 
 uint32_t OnlineStartTask::Start() {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   if (hub == nullptr || hub->Activate() == 0) {
     SetResult(kTaskResultFailed, 0);
     return 2;
@@ -30,7 +30,7 @@ uint32_t OnlineStartTask::Start() {
 // The wait for the hub's word is bounded: a hub that goes away or never
 // answers ends the task instead of holding it for ever.
 uint32_t OnlineTaskWaitForHub(OnlineTaskCore* task, uint32_t wanted) {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
+  const NotificationHub* hub = GetNotificationHub();
   if (hub == nullptr) {
     task->SetResult(kTaskResultFailed, 0);
     return 2;
@@ -44,10 +44,10 @@ uint32_t OnlineTaskWaitForHub(OnlineTaskCore* task, uint32_t wanted) {
 uint32_t OnlineStartTask::Process() {
   const uint32_t wait = OnlineTaskWaitForHub(this, 1);
   if (wait != 1) return wait;
-  const auto* message = static_cast<const TaskMessage1*>(GetParams());
-  ServiceManagerD1C* sessions = GetServiceManagerD1C();
+  const auto* message = static_cast<const OnlineStartMessage*>(GetParams());
+  MemberRegistry* sessions = GetMemberRegistry();
   if (sessions != nullptr) sessions->voiceArgCopy = message->words[2];
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  VoiceChatManager* voice = GetVoiceChatManager();
   if (voice == nullptr || voice->StartVoice(1, message->words[0], message->words[2], message->words[3],
                                             kOnlineStartVoiceLast) == 0) {
     SetResult(kTaskResultNoVoice, 0);
@@ -62,8 +62,8 @@ uint32_t OnlineStartTask::GetResults(void* results) {
     SetResult(kTaskResultFailed, 0);
     return 0;
   }
-  auto* reply = static_cast<TaskReply1*>(out);
-  const uint8_t user = static_cast<const TaskMessage1*>(GetParams())->userByte;
+  auto* reply = static_cast<OnlineStartReply*>(out);
+  const uint8_t user = static_cast<const OnlineStartMessage*>(GetParams())->userByte;
   // The platform's answers are not checked: a user it does not know is
   // named by the cleared id and an empty name.
   uint64_t id = 0;
@@ -73,7 +73,7 @@ uint32_t OnlineStartTask::GetResults(void* results) {
   XUserGetName(user, name, kOnlineStartNameBytes);
   name[kOnlineStartNameBytes - 1] = '\0';
   OnlineStringAssign(&reply->name, name);
-  ServiceManagerD1C* sessions = GetServiceManagerD1C();
+  MemberRegistry* sessions = GetMemberRegistry();
   if (sessions != nullptr) sessions->onlineActive = 1;
   return 1;
 }
@@ -81,7 +81,7 @@ uint32_t OnlineStartTask::GetResults(void* results) {
 OnlineStopTask::OnlineStopTask(TaskMessage* params) : OnlineTaskCore(params, kTaskDefaultTimeout) {}
 
 uint32_t OnlineStopTask::Start() {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   if (hub != nullptr) hub->Deactivate();
   StartTimer();
   return 1;
@@ -90,13 +90,13 @@ uint32_t OnlineStopTask::Start() {
 uint32_t OnlineStopTask::Process() {
   const uint32_t wait = OnlineTaskWaitForHub(this, 0);
   if (wait != 1) return wait;
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  VoiceChatManager* voice = GetVoiceChatManager();
   if (voice != nullptr) voice->StopVoice();
   return 1;
 }
 
 uint32_t OnlineStopTask::GetResults(void*) {
-  ServiceManagerD1C* sessions = GetServiceManagerD1C();
+  MemberRegistry* sessions = GetMemberRegistry();
   if (sessions != nullptr) sessions->onlineActive = 0;
   return 1;
 }

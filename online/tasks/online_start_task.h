@@ -7,10 +7,9 @@
 // the hub's word only until their time-out.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 
-inline constexpr uint32_t kOnlineStartTaskKind = 1;
-inline constexpr uint32_t kOnlineStopTaskKind = 2;
 // The last word handed to the voice chat manager's start.
 inline constexpr uint32_t kOnlineStartVoiceLast = 5;
 // The voice chat manager could not be started.

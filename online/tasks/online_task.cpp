@@ -7,7 +7,7 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xprofile.h"
@@ -26,7 +26,7 @@ OnlineTaskCore::~OnlineTaskCore() {
 
 uint32_t OnlineTaskCore::TranslateError(uint32_t hr) {
   // The hub translates; before it exists (or after it went) the same map.
-  if (ServiceManagerD20* hub = GetServiceManagerD20()) return hub->TranslateError(hr);
+  if (NotificationHub* hub = GetNotificationHub()) return hub->TranslateError(hr);
   return LiveResultMap(hr);
 }
 

@@ -2,7 +2,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 #include "online/tagged_buffer.h"
 
 namespace {
@@ -15,7 +15,8 @@ constexpr uint32_t kBroadcastDone = 4;
 PeerBroadcastTask::PeerBroadcastTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 uint32_t PeerBroadcastTask::Validate() {
-  if (ParamsKind() == kPeerBroadcastTaskKind && dynamic_cast<const TaskMessage10*>(GetParams()) != nullptr)
+  if (ParamsKind() == kPeerBroadcastTaskKind &&
+      dynamic_cast<const PeerBroadcastMessage*>(GetParams()) != nullptr)
     return 1;
   SetResult(kTaskResultBadParams, 0);
   return 0;
@@ -24,8 +25,8 @@ uint32_t PeerBroadcastTask::Validate() {
 uint32_t PeerBroadcastTask::Start() { return StartAtStepOne(this); }
 
 void PeerBroadcastTask::Offer() {
-  const auto* params = static_cast<const TaskMessage10*>(GetParams());
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  const auto* params = static_cast<const PeerBroadcastMessage*>(GetParams());
+  NotificationHub* hub = GetNotificationHub();
   if (IsCancelled()) {
     SetResult(kTaskResultCancelled, 0);
     SetStep(kBroadcastDone);

@@ -4,9 +4,9 @@
 // accepts it or the time-out ends the task.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 
-inline constexpr uint32_t kPeerBroadcastTaskKind = 10;
 // The peer message kind of the broadcast.
 inline constexpr uint32_t kPeerBroadcastMessageKind = 7;
 

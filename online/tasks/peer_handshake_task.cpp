@@ -3,22 +3,22 @@
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 
 namespace {
 constexpr uint32_t kShakeDone = 10;
 
 const Id64& HandshakeTarget(const OnlineTaskCore* task) {
-  return static_cast<const TaskMessage12*>(task->GetParams())->user;
+  return static_cast<const PeerHandshakeMessage*>(task->GetParams())->user;
 }
 }  // namespace
 
 PeerHandshakeTask::PeerHandshakeTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 uint32_t PeerHandshakeTask::Validate() {
-  return ValidateParamsAndManager(
-      ParamsKind() == kPeerHandshakeTaskKind && dynamic_cast<const TaskMessage12*>(GetParams()) != nullptr,
-      GetServiceManagerD20());
+  return ValidateParamsAndManager(ParamsKind() == kPeerHandshakeTaskKind &&
+                                      dynamic_cast<const PeerHandshakeMessage*>(GetParams()) != nullptr,
+                                  GetNotificationHub());
 }
 
 uint32_t PeerHandshakeTask::Start() { return StartAtStepOne(this); }
@@ -40,7 +40,7 @@ bool PeerHandshakeTask::Cancelled() {
 }
 
 void PeerHandshakeTask::Send(uint32_t kind, uint32_t next) {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   if (IsTimedOut()) {
     SetResult(kTaskResultTimedOut, 0);
     SetStep(kShakeDone);

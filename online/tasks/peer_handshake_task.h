@@ -4,9 +4,9 @@
 // wait has the whole time-out. No platform request is outstanding.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 
-inline constexpr uint32_t kPeerHandshakeTaskKind = 12;
 inline constexpr uint32_t kHandshakeAsk = 1;
 inline constexpr uint32_t kHandshakeAnswer = 2;
 inline constexpr uint32_t kHandshakeConfirm = 3;

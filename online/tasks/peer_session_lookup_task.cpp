@@ -7,7 +7,7 @@
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
@@ -57,7 +57,7 @@ PeerSessionLookupTask::~PeerSessionLookupTask() {
 }
 
 uint32_t PeerSessionLookupTask::Validate() {
-  const auto* params = dynamic_cast<const TaskParams16*>(GetParams());
+  const auto* params = dynamic_cast<const PeerSessionLookupMessage*>(GetParams());
   uint32_t code = 0;
   if (params == nullptr || ParamsKind() != kPeerSessionLookupTaskKind) {
     code = kTaskResultBadParams;
@@ -94,7 +94,7 @@ void PeerSessionLookupTask::Fail(uint32_t hr) {
 
 void PeerSessionLookupTask::StartEnumeration() {
   // The registry's pending ids follow the peers of this lookup.
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   if (registry != nullptr) {
     for (uint32_t i = registry->PendingIdCount(); i-- > 0;) {
       uint64_t id = 0;
@@ -245,7 +245,7 @@ uint32_t PeerSessionLookupTask::Process() {
 }
 
 uint32_t PeerSessionLookupTask::GetResults(void* results) {
-  auto* reply = ReplyOfKind<TaskReply16>(results, kPeerSessionLookupTaskKind);
+  auto* reply = ReplyOfKind<PeerSessionLookupReply>(results, kPeerSessionLookupTaskKind);
   if (reply == nullptr || (sessionIdCount != 0 && searchResults == nullptr)) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

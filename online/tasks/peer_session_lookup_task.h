@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/values/id_values.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kPeerSessionLookupTaskKind = 16;
 // peerFlags bits.
 inline constexpr uint32_t kPeerInSession = 1;
 inline constexpr uint32_t kPeerIsLocalUser = 2;
@@ -26,7 +26,7 @@ class PeerSessionLookupTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override { return StartAtStepOne(this); }
   uint32_t Process() override;
-  // The result object of kind 16 (TaskReply16): one record per peer.
+  // The result object of kind 16 (PeerSessionLookupReply): one record per peer.
   uint32_t GetResults(void* results) override;
 
   uint64_t* peerFlags = nullptr;  // owned, one 8-byte slot per peer (flags in the low word)

@@ -4,7 +4,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/qos_manager.h"
 
 namespace {
 uint32_t QosTaskValidate(OnlineTaskCore* task, uint32_t kind) {
@@ -20,7 +20,7 @@ QosLookupStartTask::QosLookupStartTask(TaskMessage* params) : OnlineTask(params,
 
 uint32_t QosLookupStartTask::Validate() {
   if (!QosTaskValidate(this, kQosLookupStartTaskKind)) return 0;
-  const auto* record = static_cast<const TaskMessage31*>(GetParams());
+  const auto* record = static_cast<const QosLookupStartMessage*>(GetParams());
   if (record->entryCount != 0 && record->entries == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -29,8 +29,8 @@ uint32_t QosLookupStartTask::Validate() {
 }
 
 uint32_t QosLookupStartTask::Start() {
-  ServiceManagerD30* manager = GetServiceManagerD30();
-  const auto* record = static_cast<const TaskMessage31*>(GetParams());
+  QosManager* manager = GetQosManager();
+  const auto* record = static_cast<const QosLookupStartMessage*>(GetParams());
   QosTargetList targets;
   targets.allocTag = kQosAllocTag;
   for (uint32_t i = 0; i < record->entryCount; ++i) {
@@ -57,7 +57,7 @@ QosLookupReleaseTask::QosLookupReleaseTask(TaskMessage* params) : OnlineTask(par
 uint32_t QosLookupReleaseTask::Validate() { return QosTaskValidate(this, kQosLookupReleaseTaskKind); }
 
 uint32_t QosLookupReleaseTask::Start() {
-  ServiceManagerD30* manager = GetServiceManagerD30();
+  QosManager* manager = GetQosManager();
   if (manager == nullptr) {
     SetResult(kTaskResultFailed, 0);
     return 2;
@@ -71,8 +71,8 @@ QosListenDataTask::QosListenDataTask(TaskMessage* params) : OnlineTask(params, k
 uint32_t QosListenDataTask::Validate() { return QosTaskValidate(this, kQosListenDataTaskKind); }
 
 uint32_t QosListenDataTask::Start() {
-  const auto* record = static_cast<const TaskMessage33*>(GetParams());
-  if (QosSetListenData(GetServiceManagerD30(), record->data, record->length)) return 1;
+  const auto* record = static_cast<const QosListenDataMessage*>(GetParams());
+  if (QosSetListenData(GetQosManager(), record->data, record->length)) return 1;
   SetResult(kTaskResultFailed, 0);
   return 2;
 }

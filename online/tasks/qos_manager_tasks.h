@@ -4,11 +4,8 @@
 // the manager they fail with the general code.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
-
-inline constexpr uint32_t kQosLookupStartTaskKind = 31;
-inline constexpr uint32_t kQosLookupReleaseTaskKind = 32;
-inline constexpr uint32_t kQosListenDataTaskKind = 33;
 
 class QosLookupStartTask : public OnlineTask {
  public:

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xnet.h"
 
-inline constexpr uint32_t kQosServiceLookupTaskKind = 48;
 // The request side hands it the short parameter block of this kind.
 inline constexpr uint32_t kQosServiceLookupParamsKind = 47;
 // Probes after which the task gives up.

@@ -5,9 +5,9 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d2c.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
@@ -32,7 +32,7 @@ struct CreateParams {
 };
 
 CreateParams ReadCreateParams(const TaskMessage* params) {
-  const auto* r = static_cast<const TaskMessage3*>(params);
+  const auto* r = static_cast<const SessionCreateMessage*>(params);
   return CreateParams{&r->values,
                       r->byte,
                       r->words[0],
@@ -53,7 +53,7 @@ uint32_t FindCreateProperty(const KeyedValueVector* properties, uint32_t id, uin
   return 0;
 }
 
-void ClearRegistrySession(ServiceManagerD1C* registry) {
+void ClearRegistrySession(MemberRegistry* registry) {
   if (registry == nullptr) return;
   registry->sessionHandle = kNoSessionHandle;
   registry->sessionFlags = 0;
@@ -175,7 +175,7 @@ uint32_t SessionCreateTask::Process() {
 
 uint32_t SessionCreateTask::Finish() {
   ReleaseBlocks();
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) {
+  if (MemberRegistry* registry = GetMemberRegistry()) {
     registry->sessionHandle = sessionHandle;
     registry->sessionFlags = createFlags;
     registry->gameType = gameType;
@@ -187,7 +187,7 @@ uint32_t SessionCreateTask::Finish() {
 }
 
 uint32_t SessionCreateTask::GetResults(void* results) {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   auto* out = static_cast<TaskMessage*>(results);
   uint32_t code = 0;
   if (out == nullptr || out->typeCode != kSessionCreateTaskKind) {
@@ -195,7 +195,7 @@ uint32_t SessionCreateTask::GetResults(void* results) {
   } else {
     const CreateParams p = ReadCreateParams(GetParams());
     if (p.hosting == 0) return 1;  // a client has nothing to deliver
-    auto* reply = static_cast<TaskReply3*>(out);
+    auto* reply = static_cast<SessionCreateReply*>(out);
     Variant name(kTaskRecordAllocTag);
     if (!VariantSetText(&name, userName) ||
         !KeyedValueSetSet(reply, kPropertyHostName, kPropertyTextType, &name.value)) {
@@ -205,8 +205,8 @@ uint32_t SessionCreateTask::GetResults(void* results) {
       std::memcpy(reply->sessionId.bytes, sessionInfo.sessionId, sizeof sessionInfo.sessionId);
       std::memcpy(reply->key.bytes, sessionInfo.key, sizeof sessionInfo.key);
       reply->value = LoadBE64(nonce);
-      if (QosListenStart(GetServiceManagerD30(), sessionInfo.sessionId, gameType, gameMode, p.qosData,
-                         p.qosLength, 0))
+      if (QosListenStart(GetQosManager(), sessionInfo.sessionId, gameType, gameMode, p.qosData, p.qosLength,
+                         0))
         return 1;
       code = kTaskResultFailed;
     }
@@ -223,7 +223,7 @@ uint32_t SessionCreateTask::GetResults(void* results) {
 
 uint32_t SessionCreateTask::Release() {
   if (GetResultCode() != 0) {
-    if (ServiceManagerD2C* voice = GetServiceManagerD2C()) voice->SetVoiceAllowed(1);
+    if (VoiceChatManager* voice = GetVoiceChatManager()) voice->SetVoiceAllowed(1);
   }
   return 0;
 }

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kSessionCreateTaskKind = 3;
 // The contexts every create must carry (game type, game mode) and the type
 // they are published under.
 inline constexpr uint32_t kContextGameType = 0x800A;

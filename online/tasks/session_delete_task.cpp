@@ -4,10 +4,10 @@
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/root/online_log.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d2c.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/qos_manager.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -34,7 +34,7 @@ uint32_t SessionDeleteTask::GetResults(void* results) {
 }
 
 uint32_t SessionDeleteTask::Validate() {
-  return ValidateParamsAndManager(ParamsKind() == kSessionDeleteTaskKind, GetServiceManagerD1C());
+  return ValidateParamsAndManager(ParamsKind() == kSessionDeleteTaskKind, GetMemberRegistry());
 }
 
 uint32_t SessionDeleteTask::Start() {
@@ -43,13 +43,13 @@ uint32_t SessionDeleteTask::Start() {
 }
 
 void SessionDeleteTask::Issue() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   const int32_t handle = registry != nullptr ? registry->sessionHandle : kNoSessionHandle;
   if (handle == kNoSessionHandle) {
     SetStep(kDeleteDone);
     return;
   }
-  QosListenStop(GetServiceManagerD30());
+  QosListenStop(GetQosManager());
   request = OVERLAPPED{};
   const uint32_t r = SendSessionRequest(kXmsgSessionDelete, handle, &request);
   if (r == 0 || r == ERROR_IO_PENDING) {
@@ -93,13 +93,13 @@ void SessionDeleteTask::Wait() {
 }
 
 void SessionDeleteTask::Close() {
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) {
+  if (MemberRegistry* registry = GetMemberRegistry()) {
     // The session service's handles are the service's own numbers, not
     // kernel handles: the service closes them.
     if (registry->sessionHandle != kNoSessionHandle) XSessionCloseHandle(registry->sessionHandle);
     registry->sessionHandle = kNoSessionHandle;
   }
-  if (ServiceManagerD2C* voice = GetServiceManagerD2C()) voice->SetVoiceAllowed(1);
+  if (VoiceChatManager* voice = GetVoiceChatManager()) voice->SetVoiceAllowed(1);
   SetStep(kDeleteDone);
 }
 

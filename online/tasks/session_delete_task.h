@@ -5,10 +5,9 @@
 // fail it, and a failed run is repeated.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
-
-inline constexpr uint32_t kSessionDeleteTaskKind = 4;
 
 class SessionDeleteTask : public OnlineTask {
  public:

@@ -2,9 +2,9 @@
 
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/session_services.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -32,7 +32,7 @@ uint32_t SessionEndTask::GetResults(void* results) {
 }
 
 uint32_t SessionEndTask::Validate() {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (!ValidateParamsAndManager(ParamsKind() == kSessionEndTaskKind, registry)) return 0;
   if (registry->sessionHandle != kNoSessionHandle) return 1;
   SetResult(kTaskResultNoSession, 0);
@@ -54,8 +54,8 @@ void SessionEndTask::Fail(uint32_t hr) {
 }
 
 void SessionEndTask::Issue() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
-  if (GetServiceManagerD0C() == nullptr || registry == nullptr) {
+  MemberRegistry* registry = GetMemberRegistry();
+  if (GetSessionServices() == nullptr || registry == nullptr) {
     // Without its managers the task ends (waiting for them would never end
     // a synchronous run).
     SetResult(kTaskResultBadParams, 0);
@@ -85,7 +85,7 @@ void SessionEndTask::Wait() {
   if (cancel == CancelState::Ended) SetStep(kEndResult);
   if (cancel != CancelState::None) return;
   if (RequestPending(request)) return;
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->inPlay = 0;
+  if (MemberRegistry* registry = GetMemberRegistry()) registry->inPlay = 0;
   SetStep(kEndResult);
 }
 
@@ -114,7 +114,7 @@ uint32_t SessionEndTask::Process() {
       SetStep(kEndResetMembers);
       break;
     case kEndResetMembers:
-      if (ServiceManagerD1C* registry = GetServiceManagerD1C()) {
+      if (MemberRegistry* registry = GetMemberRegistry()) {
         for (uint32_t i = 0; i < registry->MemberCount(); ++i) registry->SetMemberState(i, 0);
       }
       SetStep(kEndReset);

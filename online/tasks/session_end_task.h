@@ -3,10 +3,10 @@
 // outlives the time-out is cancelled on the task's own worker.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kSessionEndTaskKind = 35;
 // The library code of "no current session / not in play".
 inline constexpr uint32_t kTaskResultNoSession = 0x80001;
 

@@ -4,8 +4,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -36,7 +36,7 @@ struct HostChangeParams {
 };
 
 HostChangeParams ReadHostChangeParams(const TaskMessage* params) {
-  const auto* r = static_cast<const TaskMessage11*>(params);
+  const auto* r = static_cast<const SessionHostChangeMessage*>(params);
   return HostChangeParams{&r->values,
                           r->byte,
                           r->word,
@@ -50,7 +50,7 @@ HostChangeParams ReadHostChangeParams(const TaskMessage* params) {
 }
 
 int32_t CurrentSessionHandle() {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   return registry != nullptr ? registry->sessionHandle : kNoSessionHandle;
 }
 
@@ -123,7 +123,7 @@ void SessionHostChangeTask::ReadHostChange() {
 void SessionHostChangeTask::IssueModify() {
   const HostChangeParams p = ReadHostChangeParams(GetParams());
   for (uint32_t i = 0; i < p.properties->count; ++i) PublishUserProperty(p.userIndex, p.properties->data[i]);
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   uint32_t flags = registry != nullptr ? registry->sessionFlags : 0;
   if (p.hosting != 0) flags |= 0x1;
   request = OVERLAPPED{};
@@ -179,18 +179,18 @@ uint32_t SessionHostChangeTask::GetResults(void* results) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
   }
-  auto* reply = static_cast<TaskReply11*>(out);
+  auto* reply = static_cast<SessionHostChangeReply*>(out);
   reply->address.address = PeerAddress(sessionInfo.hostAddress);
   std::memcpy(reply->sessionId.bytes, sessionInfo.sessionId, sizeof sessionInfo.sessionId);
   std::memcpy(reply->key.bytes, sessionInfo.key, sizeof sessionInfo.key);
-  ServiceManagerD30* qos = GetServiceManagerD30();
+  QosManager* qos = GetQosManager();
   if (qos != nullptr) {
     std::memcpy(qos->listenSessionId, sessionInfo.sessionId, sizeof qos->listenSessionId);
     QosListenStop(qos);
   }
   const HostChangeParams p = ReadHostChangeParams(GetParams());
   if (p.hosting == 0) return 1;
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry != nullptr && QosListenStart(qos, sessionInfo.sessionId, registry->gameType,
                                             registry->gameMode, p.qosData, p.qosLength, 0))
     return 1;

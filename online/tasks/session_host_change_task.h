@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kSessionHostChangeTaskKind = 11;
 // The user the host change names when this console is not the host.
 inline constexpr uint32_t kHostChangeNoLocalUser = 254;
 

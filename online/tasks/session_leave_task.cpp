@@ -3,8 +3,8 @@
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -35,7 +35,7 @@ SessionLeaveTask::~SessionLeaveTask() {
 }
 
 uint32_t SessionLeaveTask::Validate() {
-  return ValidateParamsAndManager(ParamsKind() == kSessionLeaveTaskKind, GetServiceManagerD1C());
+  return ValidateParamsAndManager(ParamsKind() == kSessionLeaveTaskKind, GetMemberRegistry());
 }
 
 uint32_t SessionLeaveTask::Start() {
@@ -44,7 +44,7 @@ uint32_t SessionLeaveTask::Start() {
   localUserIndices.count = 0;
   localUserIds.count = 0;
   remoteUserIds.count = 0;
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr) {
     SetResult(kTaskResultFailed, 0);
     return 2;
@@ -76,7 +76,7 @@ void SessionLeaveTask::Leave(bool remote) {
     SetStep(empty);
     return;
   }
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   const int32_t handle = registry != nullptr ? registry->sessionHandle : kNoSessionHandle;
   request = OVERLAPPED{};
   const uint32_t r = remote ? SessionLeaveRemoteRequest(handle, count, remoteUserIds.data, &request)
@@ -107,7 +107,7 @@ void SessionLeaveTask::WaitLeave(uint32_t next) {
 }
 
 uint32_t SessionLeaveTask::Process() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   switch (GetStep()) {
     case kLeaveRemote:
       Leave(true);
@@ -155,6 +155,6 @@ uint32_t SessionLeaveTask::Finish() {
     record.userId.value = remoteUserIds.data[i];
     if (!ArrayPushBack(&event.members, record)) SetResult(kTaskResultFailed, 0);
   }
-  if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->DeliverEvent(&event);
+  if (NotificationHub* hub = GetNotificationHub()) hub->DeliverEvent(&event);
   return 1;
 }

@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "online/online_array.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kSessionLeaveTaskKind = 8;
 inline constexpr int32_t kSessionLeaveRetries = 3;
 
 class SessionLeaveTask : public OnlineTask {

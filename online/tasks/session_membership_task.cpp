@@ -7,9 +7,9 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_log.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
@@ -22,16 +22,16 @@ constexpr uint32_t kMembershipLocalUsers = 4;  // controller indices tried for a
 // The record's fields as the task reads them: the three words (hosting,
 // public and private slots), the add list, the remove list, then the voice
 // word and the option word.
-const TaskMessage9& MembershipRecord(const OnlineTaskCore* task) {
-  return *static_cast<const TaskMessage9*>(task->GetParams());
+const SessionMembershipMessage& MembershipRecord(const OnlineTaskCore* task) {
+  return *static_cast<const SessionMembershipMessage*>(task->GetParams());
 }
-uint32_t MembershipHosting(const TaskMessage9& r) { return r.wordsA[0]; }
-uint32_t MembershipPublicSlots(const TaskMessage9& r) { return r.wordsA[1]; }
-uint32_t MembershipPrivateSlots(const TaskMessage9& r) { return r.wordsA[2]; }
-const UserAddressEntryVector& MembershipAddList(const TaskMessage9& r) { return r.listA; }
-const UserAddressEntryVector& MembershipRemoveList(const TaskMessage9& r) { return r.listB; }
-uint32_t MembershipOptionWord(const TaskMessage9& r) { return r.wordsB[1]; }
-uint32_t MembershipVoiceWord(const TaskMessage9& r) { return r.wordsB[0]; }
+uint32_t MembershipHosting(const SessionMembershipMessage& r) { return r.wordsA[0]; }
+uint32_t MembershipPublicSlots(const SessionMembershipMessage& r) { return r.wordsA[1]; }
+uint32_t MembershipPrivateSlots(const SessionMembershipMessage& r) { return r.wordsA[2]; }
+const UserAddressEntryVector& MembershipAddList(const SessionMembershipMessage& r) { return r.listA; }
+const UserAddressEntryVector& MembershipRemoveList(const SessionMembershipMessage& r) { return r.listB; }
+uint32_t MembershipOptionWord(const SessionMembershipMessage& r) { return r.wordsB[1]; }
+uint32_t MembershipVoiceWord(const SessionMembershipMessage& r) { return r.wordsB[0]; }
 
 template <typename T>
 void FreeMembershipList(OnlineArrayHead<T>* list) {
@@ -72,17 +72,17 @@ uint32_t SessionMembershipTask::GetResults(void* results) {
 
 uint32_t SessionMembershipTask::Validate() {
   if (!ValidateParamsAndManager(ParamsKind() == kSessionMembershipTaskKind &&
-                                    dynamic_cast<const TaskMessage9*>(GetParams()) != nullptr,
-                                GetServiceManagerD1C()))
+                                    dynamic_cast<const SessionMembershipMessage*>(GetParams()) != nullptr,
+                                GetMemberRegistry()))
     return 0;
-  if (ServiceManagerD2C* voice = GetServiceManagerD2C())
+  if (VoiceChatManager* voice = GetVoiceChatManager())
     voice->SetVoiceAllowed(MembershipVoiceWord(MembershipRecord(this)));
   return 1;
 }
 
 bool SessionMembershipTask::SortUsers() {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
-  const TaskMessage9& record = MembershipRecord(this);
+  const MemberRegistry* registry = GetMemberRegistry();
+  const SessionMembershipMessage& record = MembershipRecord(this);
   const UserAddressEntryVector& add = MembershipAddList(record);
   for (uint32_t e = 0; e < add.count; ++e) {
     const UserAddressEntry& entry = add.data[e];
@@ -122,7 +122,7 @@ bool SessionMembershipTask::SortUsers() {
 uint32_t SessionMembershipTask::Start() {
   SetStep(1);
   FreeLists();
-  if (GetServiceManagerD1C() == nullptr || !SortUsers()) {
+  if (GetMemberRegistry() == nullptr || !SortUsers()) {
     SetResult(kTaskResultNoMemory, 0);
     return 2;
   }
@@ -154,7 +154,7 @@ void SessionMembershipTask::Wait(uint32_t next) {
 }
 
 void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   const OnlineArrayHead<uint64_t>& ids =
       join ? (local ? joinLocalIds : joinRemoteIds) : (local ? leaveLocalIds : leaveRemoteIds);
   const OnlineArrayHead<uint32_t>* indices =
@@ -186,9 +186,9 @@ void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
       return;
     }
   }
-  if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->DeliverEvent(&event);
+  if (NotificationHub* hub = GetNotificationHub()) hub->DeliverEvent(&event);
   if (ids.count != 0) {
-    const ServiceManagerD2C* voice = GetServiceManagerD2C();
+    const VoiceChatManager* voice = GetVoiceChatManager();
     OnlineLog().debug(LOGLINE_PLATFORM_MEMBERS({}, {}, {}, {}), ids.count, local ? "local" : "remote",
                       join ? "joined" : "left",
                       voice != nullptr && voice->voiceAllowed != 0 ? "allowed" : "not allowed");
@@ -197,8 +197,8 @@ void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
 }
 
 void SessionMembershipTask::Modify() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
-  const TaskMessage9& record = MembershipRecord(this);
+  MemberRegistry* registry = GetMemberRegistry();
+  const SessionMembershipMessage& record = MembershipRecord(this);
   uint32_t flags = registry->sessionFlags;
   if (MembershipOptionWord(record) != 0) {
     flags |= kSessionFlagOption;
@@ -212,7 +212,7 @@ void SessionMembershipTask::Modify() {
 }
 
 uint32_t SessionMembershipTask::Process() {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr) return GetStep() == kMembershipDone ? 1 : 0;
   const int32_t handle = registry->sessionHandle;
   switch (GetStep()) {

@@ -10,10 +10,9 @@
 #include <cstdint>
 
 #include "online/online_array.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
-
-inline constexpr uint32_t kSessionMembershipTaskKind = 9;
 
 class SessionMembershipTask : public OnlineTask {
  public:

@@ -7,14 +7,14 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/keyed_values.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/notification_hub.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 
 void CapTimeoutWhileHubChecks(OnlineTaskCore* task) {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
+  const NotificationHub* hub = GetNotificationHub();
   if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
       task->GetTimeout() > kBaseTimeoutSeconds)
     task->SetTimeout(kBaseTimeoutSeconds);

@@ -6,7 +6,7 @@
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "online/tagged_buffer.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
@@ -29,8 +29,8 @@ constexpr uint32_t kSearchStepWaitProbe = 8;
 constexpr uint32_t kSearchStepReadProbe = 9;
 constexpr uint32_t kSearchStepEnd = 10;
 
-const TaskMessage5* SearchParams(const OnlineTaskCore* task) {
-  return dynamic_cast<const TaskMessage5*>(task->GetParams());
+const SessionSearchMessage* SearchParams(const OnlineTaskCore* task) {
+  return dynamic_cast<const SessionSearchMessage*>(task->GetParams());
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void SessionSearchTask::ReleaseFilterBlocks() {
 
 uint32_t SessionSearchTask::Validate() {
   return ValidateParamsAndManager(SearchParams(this) != nullptr && ParamsKind() == kSessionSearchTaskKind,
-                                  GetServiceManagerD1C());
+                                  GetMemberRegistry());
 }
 
 uint32_t SessionSearchTask::Start() {
@@ -173,7 +173,7 @@ bool SessionSearchTask::AllocateResults() {
 }
 
 void SessionSearchTask::StartFilterSearch() {
-  const TaskMessage5* params = SearchParams(this);
+  const SessionSearchMessage* params = SearchParams(this);
   if (IsCancelled()) return End(kTaskResultCancelled);
   const uint32_t most = params->words[1];
   if (most == 0) return End(kTaskResultBadParams);
@@ -223,7 +223,7 @@ void SessionSearchTask::WaitFilterSearch() {
 }
 
 void SessionSearchTask::StartLookup() {
-  const TaskMessage5* params = SearchParams(this);
+  const SessionSearchMessage* params = SearchParams(this);
   if (IsCancelled()) return End(kTaskResultCancelled);
   const auto user = uint32_t(int32_t(int8_t(params->byte)));
   uint64_t id = 0;
@@ -305,7 +305,7 @@ uint32_t SessionSearchTask::Process() {
 }
 
 uint32_t SessionSearchTask::GetResults(void* results) {
-  auto* reply = ReplyOfKind<TaskReply5>(results, kSessionSearchTaskKind);
+  auto* reply = ReplyOfKind<SessionSearchReply>(results, kSessionSearchTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -9,13 +9,13 @@
 #include <cstdint>
 
 #include "online/online_array.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/platform_properties.h"
 #include "runtime/xapi/xapi_types.h"
 
 struct XNQOS;
 
-inline constexpr uint32_t kSessionSearchTaskKind = 5;
 // The properties every delivered record carries: the host's two published
 // values (0 after a filter search).
 inline constexpr uint32_t kSearchHostValue1Id = 0x800A;
@@ -31,7 +31,7 @@ class SessionSearchTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 5 (TaskReply5).
+  // The result object of kind 5 (SessionSearchReply).
   uint32_t GetResults(void* results) override;
   uint32_t Release() override;
 

@@ -6,8 +6,8 @@
 #include "online/online_thread.h"
 #include "online/requests/session_start_record.h"
 #include "online/root/online_alloc.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
@@ -19,16 +19,16 @@ constexpr uint32_t kStartEnd = 15;
 constexpr uint32_t kConsentBeforeStart = 8;
 constexpr uint32_t kConsentBeforeFinalWait = 9;
 
-const TaskMessage34& StartRecord(const OnlineTaskCore* task) {
-  return *static_cast<const TaskMessage34*>(task->GetParams());
+const SessionStartMessage& StartRecord(const OnlineTaskCore* task) {
+  return *static_cast<const SessionStartMessage*>(task->GetParams());
 }
 
 void MarkInPlay() {
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->inPlay = 1;
+  if (MemberRegistry* registry = GetMemberRegistry()) registry->inPlay = 1;
 }
 
 void ClearInPlay() {
-  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->inPlay = 0;
+  if (MemberRegistry* registry = GetMemberRegistry()) registry->inPlay = 0;
 }
 }  // namespace
 
@@ -44,9 +44,9 @@ SessionStartTask::~SessionStartTask() {
 }
 
 uint32_t SessionStartTask::Validate() {
-  return ValidateParamsAndManager(
-      ParamsKind() == kSessionStartTaskKind && dynamic_cast<const TaskMessage34*>(GetParams()) != nullptr,
-      GetServiceManagerD1C());
+  return ValidateParamsAndManager(ParamsKind() == kSessionStartTaskKind &&
+                                      dynamic_cast<const SessionStartMessage*>(GetParams()) != nullptr,
+                                  GetMemberRegistry());
 }
 
 uint32_t SessionStartTask::GetResults(void* results) {
@@ -63,7 +63,7 @@ uint32_t SessionStartTask::Start() {
     SetResult(kTaskResultCancelled, 0);
     return 2;
   }
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr || registry->sessionHandle == kNoSessionHandle) {
     SetResult(kTaskResultNoSession, 0);
     return 2;
@@ -85,7 +85,7 @@ bool SessionStartTask::GaveUp(uint32_t target, bool withTimeout) {
 }
 
 uint32_t SessionStartTask::AskConsent(uint32_t code) {
-  NotificationHubBase* hub = GetServiceManagerD20();
+  NotificationHubBase* hub = GetNotificationHub();
   return hub != nullptr ? hub->AskGameHandler(code, nullptr, 0, 1, 1, 0) : 0;
 }
 
@@ -96,7 +96,7 @@ void SessionStartTask::Fail(uint32_t hr, uint32_t next) {
 
 void SessionStartTask::MemberWait(uint32_t ready, uint32_t gaveUp) {
   if (GaveUp(gaveUp, true)) return;
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr) return;
   for (uint32_t i = 0; i < registry->ValueCount(); ++i) {
     uint32_t member = 0;
@@ -137,8 +137,8 @@ void SessionStartTask::Wait(uint32_t done, uint32_t giveUp, bool cancelTest, voi
 
 void SessionStartTask::PreStart() {
   if (GaveUp(kStartDone, false)) return;
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
-  const TaskMessage34& record = StartRecord(this);
+  const MemberRegistry* registry = GetMemberRegistry();
+  const SessionStartMessage& record = StartRecord(this);
   resultBufferSize = 0;
   uint32_t size = 0;
   const uint32_t query =
@@ -174,7 +174,7 @@ void SessionStartTask::PreStart() {
 
 void SessionStartTask::SendStart() {
   if (GaveUp(kStartDone, false)) return;
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry->inPlay != 0) {
     SetResult(kTaskResultNoSession, 0);
     SetStep(kStartDone);
@@ -191,7 +191,7 @@ void SessionStartTask::SendStart() {
 }
 
 void SessionStartTask::SendEnd() {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry->inPlay == 0) {
     SetResult(kTaskResultNoSession, 0);
     SetStep(18);
@@ -218,8 +218,8 @@ void SessionStartTask::ReadResult(uint32_t next, bool benignEnds) {
 }
 
 void SessionStartTask::Step(uint32_t step) {
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
-  const TaskMessage34& record = StartRecord(this);
+  MemberRegistry* registry = GetMemberRegistry();
+  const SessionStartMessage& record = StartRecord(this);
   switch (step) {
     case 0:
       if (GaveUp(kStartDone, false)) return;
@@ -318,10 +318,10 @@ void SessionStartTask::Step(uint32_t step) {
 uint32_t SessionStartTask::Process() {
   const uint32_t step = GetStep();
   if (step == kStartDone) {
-    if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->ClearValues();
+    if (MemberRegistry* registry = GetMemberRegistry()) registry->ClearValues();
     return 1;
   }
-  if (step > kStartDone || GetServiceManagerD1C() == nullptr) return 0;
+  if (step > kStartDone || GetMemberRegistry() == nullptr) return 0;
   Step(step);
   return 0;
 }

@@ -7,10 +7,9 @@
 // task's own worker.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
-
-inline constexpr uint32_t kSessionStartTaskKind = 34;
 
 class SessionStartTask : public OnlineTask {
  public:

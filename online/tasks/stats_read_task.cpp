@@ -24,8 +24,8 @@ constexpr uint32_t kStatsStepWait = 4;
 constexpr uint32_t kStatsStepClose = 5;
 constexpr uint32_t kStatsStepDone = 6;
 
-const TaskParams36* StatsParams(const OnlineTaskCore* task) {
-  return static_cast<const TaskParams36*>(task->GetParams());
+const StatsReadMessage* StatsParams(const OnlineTaskCore* task) {
+  return static_cast<const StatsReadMessage*>(task->GetParams());
 }
 
 bool Fits(uint64_t at, uint64_t bytes, uint32_t size) { return at <= size && bytes <= size - at; }
@@ -70,7 +70,7 @@ void StatsReadTask::Close() {
 }
 
 uint32_t StatsReadTask::Validate() {
-  const auto* params = dynamic_cast<const TaskParams36*>(GetParams());
+  const auto* params = dynamic_cast<const StatsReadMessage*>(GetParams());
   if (params == nullptr || ParamsKind() != kStatsReadTaskKind) {
     SetResult(kTaskResultWrongKind, 0);
     return 0;
@@ -121,7 +121,7 @@ bool StatsReadTask::Allocate(uint32_t size) {
 }
 
 void StatsReadTask::ReadByUsers() {
-  const TaskParams36* params = StatsParams(this);
+  const StatsReadMessage* params = StatsParams(this);
   if (params->ids.count == 0) {
     SetResult(kTaskResultBadParams, 0);
     SetStep(kStatsStepClose);
@@ -148,7 +148,7 @@ void StatsReadTask::ReadByUsers() {
 }
 
 void StatsReadTask::Enumerate(bool aroundUser) {
-  const TaskParams36* params = StatsParams(this);
+  const StatsReadMessage* params = StatsParams(this);
   DWORD size = 0;
   uint32_t r = 0;
   if (aroundUser) {
@@ -218,7 +218,7 @@ uint32_t StatsReadTask::Process() {
 }
 
 uint32_t StatsReadTask::GetResults(void* out) {
-  auto* reply = ReplyOfKind<TaskReply36>(out, kStatsReadTaskKind);
+  auto* reply = ReplyOfKind<StatsReadReply>(out, kStatsReadTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

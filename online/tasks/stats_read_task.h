@@ -10,11 +10,11 @@
 
 #include "online/online_array.h"
 #include "online/requests/keyed_values.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xstats.h"
 
-inline constexpr uint32_t kStatsReadTaskKind = 36;
 inline constexpr uint32_t kStatsResultTooManyColumns = 0x40002;
 
 // The platform's view query (big-endian bytes).
@@ -40,7 +40,7 @@ class StatsReadTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 36 (TaskReply36; wordA = the view's total rows).
+  // The result object of kind 36 (StatsReadReply; wordA = the view's total rows).
   uint32_t GetResults(void* results) override;
   uint32_t Release() override;
 

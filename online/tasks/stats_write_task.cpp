@@ -8,7 +8,7 @@
 #include "online/requests/keyed_values.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
@@ -36,8 +36,8 @@ struct StatsWriteRecordOps {
   static void Destroy(StatsWriteRecord* e) { e->~StatsWriteRecord(); }
 };
 
-const TaskParams37* WriteParams(const OnlineTaskCore* task) {
-  return static_cast<const TaskParams37*>(task->GetParams());
+const StatsWriteMessage* WriteParams(const OnlineTaskCore* task) {
+  return static_cast<const StatsWriteMessage*>(task->GetParams());
 }
 
 }  // namespace
@@ -136,12 +136,12 @@ uint32_t SessionStatsWriteTask::Cancel() {
 }
 
 uint32_t SessionStatsWriteTask::Validate() {
-  const auto* params = dynamic_cast<const TaskParams37*>(GetParams());
+  const auto* params = dynamic_cast<const StatsWriteMessage*>(GetParams());
   if (params == nullptr || ParamsKind() != kStatsWriteTaskKind) {
     SetResult(kTaskResultWrongKind, 0);
     return 0;
   }
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (params->ownOwners != 0 && (registry == nullptr || registry->sessionHandle == kNoSessionHandle)) {
     SetResult(kStatsWriteNeedsSession, 0);
     return 0;
@@ -197,7 +197,7 @@ uint32_t SessionStatsWriteTask::Validate() {
 }
 
 uint32_t SessionStatsWriteTask::Start() {
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const MemberRegistry* registry = GetMemberRegistry();
   if (registry == nullptr || registry->sessionHandle == kNoSessionHandle) {
     sessionExisted = 0;
     SetStep(kWriteStepCreate);
@@ -245,7 +245,7 @@ void SessionStatsWriteTask::Wait(uint32_t next, uint32_t failure, bool cancels) 
 }
 
 uint32_t SessionStatsWriteTask::Process() {
-  const TaskParams37* params = WriteParams(this);
+  const StatsWriteMessage* params = WriteParams(this);
   const uint32_t user = params->flagByte;
   const uint32_t s = GetStep();
   const bool cancelStep =

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "online/online_array.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/platform_properties.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kStatsWriteTaskKind = 37;
 inline constexpr uint32_t kStatsWriteNeedsSession = 0x80001;
 inline constexpr uint32_t kXmsgSessionWriteStats = 0xB0025;
 // The private session: flags, no public slot, one private slot, and the

@@ -9,7 +9,7 @@
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tasks/text_verify_task.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
@@ -79,7 +79,7 @@ uint32_t StorageTaskBase::Completed() {
 uint32_t StorageTaskBase::BuildServerPath(uint32_t storageKind, uint8_t userIndex, const char* name,
                                           bool nameRequired, bool allowPattern, uint64_t ownerId,
                                           const uint32_t* key) {
-  ServiceManagerD0C* manager = GetServiceManagerD0C();
+  SessionServices* manager = GetSessionServices();
   if (manager == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -159,7 +159,7 @@ StorageEnumerateTask::~StorageEnumerateTask() {
 }
 
 uint32_t StorageEnumerateTask::Validate() {
-  if (dynamic_cast<const TaskParams42*>(GetParams()) == nullptr ||
+  if (dynamic_cast<const StorageEnumerateMessage*>(GetParams()) == nullptr ||
       ParamsKind() != kStorageEnumerateTaskKind) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -173,7 +173,7 @@ uint32_t StorageEnumerateTask::Start() {
 }
 
 uint32_t StorageEnumerateTask::Process() {
-  const auto* params = static_cast<const TaskParams42*>(GetParams());
+  const auto* params = static_cast<const StorageEnumerateMessage*>(GetParams());
   switch (GetStep()) {
     case kStorageStepPath:
       if (IsCancelled()) {
@@ -213,7 +213,7 @@ uint32_t StorageEnumerateTask::Process() {
 }
 
 uint32_t StorageEnumerateTask::GetResults(void* out) {
-  auto* reply = ReplyOfKind<TaskReply42>(out, kStorageEnumerateTaskKind);
+  auto* reply = ReplyOfKind<StorageEnumerateReply>(out, kStorageEnumerateTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -239,7 +239,7 @@ uint32_t StorageEnumerateTask::GetResults(void* out) {
       return 0;
     }
     const size_t cut = path.find_last_of("/\\");
-    TaskReply42Entry record;
+    StorageEnumerateReplyEntry record;
     record.id.value = LoadBE64(e + 8);
     record.wordA = LoadBE32(e + 29);
     record.wordB = type;
@@ -260,7 +260,8 @@ StoragePathRequestTask::StoragePathRequestTask(TaskMessage* params) : StorageTas
 StoragePathRequestTask::~StoragePathRequestTask() { StopTaskWorkItem(&cancelWorker); }
 
 uint32_t StoragePathRequestTask::Start() {
-  if (dynamic_cast<const TaskParams40*>(GetParams()) == nullptr || ParamsKind() != kStorageFileParamsKind) {
+  if (dynamic_cast<const UserQueryTextMessage*>(GetParams()) == nullptr ||
+      ParamsKind() != kStorageFileParamsKind) {
     SetResult(kTaskResultBadParams, 0);
     return 2;
   }
@@ -268,7 +269,7 @@ uint32_t StoragePathRequestTask::Start() {
 }
 
 uint32_t StoragePathRequestTask::Process() {
-  const auto* params = static_cast<const TaskParams40*>(GetParams());
+  const auto* params = static_cast<const UserQueryTextMessage*>(GetParams());
   switch (GetStep()) {
     case kStorageStepPath:
       if (params->word != 2) {
@@ -314,7 +315,7 @@ StorageDownloadTask::~StorageDownloadTask() {
 }
 
 uint32_t StorageDownloadTask::Validate() {
-  if (dynamic_cast<const TaskMessage41*>(GetParams()) == nullptr ||
+  if (dynamic_cast<const StorageDownloadMessage*>(GetParams()) == nullptr ||
       ParamsKind() != kStorageDownloadTaskKind) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -325,7 +326,7 @@ uint32_t StorageDownloadTask::Validate() {
 uint32_t StorageDownloadTask::Start() { return Validate() != 0 ? 1 : 2; }
 
 uint32_t StorageDownloadTask::Process() {
-  const auto* params = static_cast<const TaskMessage41*>(GetParams());
+  const auto* params = static_cast<const StorageDownloadMessage*>(GetParams());
   switch (GetStep()) {
     case kStorageStepPath:
       if (params->word > 2) {
@@ -385,7 +386,7 @@ uint32_t StorageDownloadTask::Process() {
 }
 
 uint32_t StorageDownloadTask::GetResults(void* out) {
-  auto* reply = ReplyOfKind<TaskResult41>(out, kStorageDownloadTaskKind);
+  auto* reply = ReplyOfKind<StorageDownloadReply>(out, kStorageDownloadTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -9,12 +9,10 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kStorageDownloadTaskKind = 41;
-inline constexpr uint32_t kStorageEnumerateTaskKind = 42;
-inline constexpr uint32_t kStoragePathRequestTaskKind = 43;
 // The parameter record kind 43 reads (the kind-40 record).
 inline constexpr uint32_t kStorageFileParamsKind = 40;
 inline constexpr uint32_t kStorageServerPathBytes = 512;
@@ -64,7 +62,7 @@ class StorageEnumerateTask : public StorageTaskBase {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 42 (TaskReply42): the total, one record per
+  // The result object of kind 42 (StorageEnumerateReply): the total, one record per
   // file (its name from the last separator on, the owner, the entry's value
   // and type).
   uint32_t GetResults(void* results) override;
@@ -92,7 +90,7 @@ class StorageDownloadTask : public StorageTaskBase {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 41 (TaskReply41): the first word of the
+  // The result object of kind 41 (StorageDownloadReply): the first word of the
   // transfer's result block (the bytes transferred).
   uint32_t GetResults(void* results) override;
   // A progress query (type 2; TaskProgressQuery): its result word gets the

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
+
 class OnlineTaskCore;
 class TaskMessage;
 
@@ -20,7 +22,3 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy);
 // leaves the kind to the driver. Null removes it.
 using OnlineTaskMaker = OnlineTaskCore* (*)(uint32_t kind, TaskMessage* copy);
 void SetOnlineTaskMaker(OnlineTaskMaker maker);
-
-// Kind 38: refuses every request in Validate (0x10006 for its own record,
-// 0x10009 for a missing or foreign one).
-inline constexpr uint32_t kUnsupportedTaskKind = 38;

@@ -30,7 +30,7 @@ TextEnumerateTask::~TextEnumerateTask() {
 
 uint32_t TextEnumerateTask::Validate() {
   if (GetParams() == nullptr || ParamsKind() != kTextEnumerateTaskKind ||
-      dynamic_cast<const TaskParams50*>(GetParams()) == nullptr) {
+      dynamic_cast<const TextEnumerateParams*>(GetParams()) == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
   }
@@ -45,7 +45,7 @@ void TextEnumerateTask::CloseEnumerator() {
 }
 
 void TextEnumerateTask::CreateAndIssue() {
-  const auto* params = static_cast<const TaskParams50*>(GetParams());
+  const auto* params = static_cast<const TextEnumerateParams*>(GetParams());
   SetStep(kTextEnumStepDone);
   if (IsCancelled()) return SetResult(kTaskResultCancelled, 0);
   if (params->value.value == 0) return SetResult(kTaskResultBadParams, 0);
@@ -114,8 +114,9 @@ uint32_t TextEnumerateTask::Process() {
 
 uint32_t TextEnumerateTask::GetResults(void* results) {
   auto* out = static_cast<TaskMessage*>(results);
-  auto* reply =
-      out != nullptr && out->typeCode == kTextEnumerateTaskKind ? dynamic_cast<TaskResult50*>(out) : nullptr;
+  auto* reply = out != nullptr && out->typeCode == kTextEnumerateTaskKind
+                    ? dynamic_cast<TextEnumerateResult*>(out)
+                    : nullptr;
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

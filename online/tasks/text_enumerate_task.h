@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/requests/title_task_records.h"
 #include "online/services/record_arrays.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr uint32_t kTextEnumerateTaskKind = 50;
 // The entries one enumeration asks for.
 inline constexpr uint32_t kTextEnumerateEntries = 32;
 
@@ -23,7 +23,7 @@ class TextEnumerateTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 50 (TaskResult50).
+  // The result object of kind 50 (TextEnumerateResult).
   uint32_t GetResults(void* results) override;
 
   TaskWorkItem cancelWorker;

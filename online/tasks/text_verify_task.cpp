@@ -55,7 +55,7 @@ TextVerifyTask::~TextVerifyTask() {
 }
 
 uint32_t TextVerifyTask::Validate() {
-  const auto* params = dynamic_cast<const TaskParams47*>(GetParams());
+  const auto* params = dynamic_cast<const TextVerifyParams*>(GetParams());
   if (params == nullptr || ParamsKind() != kTextVerifyTaskKind) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -101,7 +101,7 @@ uint32_t TextVerifyTask::Start() {
   request = OVERLAPPED{};
   // Nothing to verify: the empty answer is complete as it is.
   if (texts.count == 0) return 1;
-  const auto* params = static_cast<const TaskParams47*>(GetParams());
+  const auto* params = static_cast<const TextVerifyParams*>(GetParams());
   const uint32_t r = XStringVerify(0, OnlineStringText(&params->text), texts.count, texts.data, responseSize,
                                    responseHandle, &request);
   if (r == 0 || r == ERROR_IO_PENDING) {
@@ -129,7 +129,7 @@ uint32_t TextVerifyTask::Process() {
 uint32_t TextVerifyTask::GetResults(void* results) {
   auto* out = static_cast<TaskMessage*>(results);
   auto* words =
-      out != nullptr && out->typeCode == kTextVerifyTaskKind ? dynamic_cast<TaskResult47*>(out) : nullptr;
+      out != nullptr && out->typeCode == kTextVerifyTaskKind ? dynamic_cast<TextVerifyResult*>(out) : nullptr;
   if (words == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "online/online_array.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xstring_verify.h"
-
-inline constexpr uint32_t kTextVerifyTaskKind = 47;
 
 // The platform's text descriptor (its length in UTF-16 units and the block
 // handle of its text) and the owned text block behind it.
@@ -34,7 +33,7 @@ class TextVerifyTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 47 (TaskResult47): one word per text.
+  // The result object of kind 47 (TextVerifyResult): one word per text.
   uint32_t GetResults(void* results) override;
   uint32_t ClassSpecific() override { return 0; }
 

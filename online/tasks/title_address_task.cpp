@@ -2,7 +2,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -15,7 +15,8 @@ constexpr uint32_t kTitleDone = 4;
 TitleAddressTask::TitleAddressTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 uint32_t TitleAddressTask::Validate() {
-  if (ParamsKind() == kTitleAddressTaskKind && dynamic_cast<const TaskMessage6*>(GetParams()) != nullptr)
+  if (ParamsKind() == kTitleAddressTaskKind &&
+      dynamic_cast<const TitleAddressMessage*>(GetParams()) != nullptr)
     return 1;
   SetResult(kTaskResultBadParams, 0);
   return 0;
@@ -77,15 +78,17 @@ uint32_t TitleAddressTask::Process() {
 
 uint32_t TitleAddressTask::GetResults(void* results) {
   auto* out = static_cast<TaskMessage*>(results);
-  auto* reply =
-      out != nullptr && out->typeCode == kTitleAddressTaskKind ? dynamic_cast<TaskReply6*>(out) : nullptr;
+  auto* reply = out != nullptr && out->typeCode == kTitleAddressTaskKind
+                    ? dynamic_cast<TitleAddressReply*>(out)
+                    : nullptr;
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
   }
   PeerAddressCopy(&reply->addressA.address, &titleAddress);
-  PeerAddressCopy(&reply->addressB.address, &static_cast<const TaskMessage6*>(GetParams())->address.address);
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  PeerAddressCopy(&reply->addressB.address,
+                  &static_cast<const TitleAddressMessage*>(GetParams())->address.address);
+  const MemberRegistry* registry = GetMemberRegistry();
   reply->value = registry != nullptr ? registry->ranked : 0;
   return 1;
 }

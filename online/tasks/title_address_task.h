@@ -5,9 +5,9 @@
 #pragma once
 
 #include "online/peer_address.h"
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 
-inline constexpr uint32_t kTitleAddressTaskKind = 6;
 // The network stack reported that it needs help.
 inline constexpr uint32_t kTaskResultNetworkTrouble = 0x20004;
 
@@ -17,7 +17,7 @@ class TitleAddressTask : public OnlineTask {
   uint32_t Validate() override;
   uint32_t Start() override;
   uint32_t Process() override;
-  // The result object of kind 6 (TaskReply6): the title's address, the
+  // The result object of kind 6 (TitleAddressReply): the title's address, the
   // caller's address and the ranked word.
   uint32_t GetResults(void* results) override;
 

@@ -5,7 +5,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tasks/text_verify_task.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
@@ -28,7 +28,7 @@ UserQueryRequestTask::~UserQueryRequestTask() { StopTaskWorkItem(&cancelWorker);
 
 uint32_t UserQueryRequestTask::AcceptsParams(const TaskMessage* params) {
   if (params == nullptr || params->typeCode != kUserQueryTaskKind ||
-      dynamic_cast<const TaskMessage40*>(params) == nullptr) {
+      dynamic_cast<const UserQueryMessage*>(params) == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
   }
@@ -38,9 +38,9 @@ uint32_t UserQueryRequestTask::AcceptsParams(const TaskMessage* params) {
 uint32_t UserQueryRequestTask::Validate() { return AcceptsParams(GetParams()); }
 
 void UserQueryRequestTask::Query() {
-  ServiceManagerD0C* manager = GetServiceManagerD0C();
+  SessionServices* manager = GetSessionServices();
   if (manager == nullptr || manager->readyWord == 0) return;  // not started yet
-  const auto* params = static_cast<const TaskMessage40*>(GetParams());
+  const auto* params = static_cast<const UserQueryMessage*>(GetParams());
   SetStep(kQueryStepDone);
   const bool hasText = params->text.data != nullptr && params->text.capacity != 0;
   std::vector<uint16_t> units;
@@ -89,7 +89,7 @@ void UserQueryRequestTask::Wait() {
 }
 
 uint32_t UserQueryRequestTask::Process() {
-  const auto* params = static_cast<const TaskMessage40*>(GetParams());
+  const auto* params = static_cast<const UserQueryMessage*>(GetParams());
   switch (GetStep()) {
     case kQueryStepPrepare:
       Query();

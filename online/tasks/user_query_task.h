@@ -2,17 +2,16 @@
 // block (keyed by a value or by a text), then an asynchronous request takes
 // that block and two caller values; the task waits for it with the usual
 // time-out and cancel handling and answers progress queries. It reads the
-// kind-40 query record's own fields (TaskMessage40); the storage file
+// kind-40 query record's own fields (UserQueryMessage); the storage file
 // record that shares the kind word is refused.
 #pragma once
 
 #include <cstdint>
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xonline.h"
-
-inline constexpr uint32_t kUserQueryTaskKind = 40;
 
 class UserQueryRequestTask : public OnlineTask {
  public:

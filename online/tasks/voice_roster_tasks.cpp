@@ -3,7 +3,7 @@
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/qos_voice_records.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/voice_chat_manager.h"
 
 namespace {
 uint32_t VoiceTaskValidate(OnlineTaskCore* task, uint32_t kind) {
@@ -20,12 +20,12 @@ VoiceLocalFlagSetTask::VoiceLocalFlagSetTask(TaskMessage* params) : OnlineTask(p
 uint32_t VoiceLocalFlagSetTask::Validate() { return VoiceTaskValidate(this, kVoiceLocalFlagSetTaskKind); }
 
 uint32_t VoiceLocalFlagSetTask::Process() {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  VoiceChatManager* voice = GetVoiceChatManager();
   if (voice == nullptr) {
     SetResult(kTaskResultFailed, 0);
     return 2;
   }
-  voice->SetLocalFlag(static_cast<const TaskMessage17*>(GetParams())->word);
+  voice->SetLocalFlag(static_cast<const VoiceLocalFlagSetMessage*>(GetParams())->word);
   return 1;
 }
 
@@ -34,7 +34,7 @@ VoiceLocalFlagQueryTask::VoiceLocalFlagQueryTask(TaskMessage* params)
 
 uint32_t VoiceLocalFlagQueryTask::GetResults(void* results) {
   auto* out = static_cast<TaskMessage*>(results);
-  const ServiceManagerD2C* voice = GetServiceManagerD2C();
+  const VoiceChatManager* voice = GetVoiceChatManager();
   if (out == nullptr || out->typeCode != kVoiceLocalFlagQueryTaskKind || voice == nullptr) {
     SetResult(voice == nullptr ? kTaskResultFailed : kTaskResultBadParams, 0);
     return 0;
@@ -57,7 +57,7 @@ uint32_t VoiceGameMuteSetTask::Validate() {
 }
 
 uint32_t VoiceGameMuteSetTask::Process() {
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  VoiceChatManager* voice = GetVoiceChatManager();
   if (voice == nullptr) {
     SetResult(kTaskResultFailed, 0);
     return 2;
@@ -77,7 +77,7 @@ VoiceMemberQueryTask::VoiceMemberQueryTask(TaskMessage* params, uint32_t k)
 
 uint32_t VoiceMemberQueryTask::GetResults(void* results) {
   auto* out = static_cast<TaskMessage*>(results);
-  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  VoiceChatManager* voice = GetVoiceChatManager();
   if (voice == nullptr) {
     SetResult(kTaskResultFailed, 0);
     return 0;

@@ -5,14 +5,8 @@
 // voice, talking). Without the manager they fail with the general code.
 #pragma once
 
+#include "online/requests/task_kinds.h"
 #include "online/tasks/online_task.h"
-
-inline constexpr uint32_t kVoiceLocalFlagSetTaskKind = 17;
-inline constexpr uint32_t kVoiceLocalFlagQueryTaskKind = 18;
-inline constexpr uint32_t kVoiceGameMuteSetTaskKind = 19;
-inline constexpr uint32_t kVoiceMuteQueryTaskKind = 20;
-inline constexpr uint32_t kVoiceHasVoiceQueryTaskKind = 21;
-inline constexpr uint32_t kVoiceTalkingQueryTaskKind = 22;
 
 class VoiceLocalFlagSetTask : public OnlineTask {
  public:

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/tests/membership_test_support.h"
+#include "online/transport_bridge.h"
 #include "tools/fixtures/membership_datagram_writer.h"
 
 namespace {
@@ -48,7 +48,7 @@ struct ExchangeSink : PeerSlotSink {
   HandlerBytes joinData, hostBlob;
 };
 
-using ControlHandlerFn = uint32_t (*)(ServiceManagerD18*, uint32_t, const MembershipDescriptor*,
+using ControlHandlerFn = uint32_t (*)(MembershipManager*, uint32_t, const MembershipDescriptor*,
                                       const MessageBuffer*);
 
 // Keys 0..5 in the session; the local console is member 0, the host member
@@ -57,28 +57,28 @@ class ControlHandlersTest : public online_test::MembershipSuite {
  public:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OpenMembership(&sink, 0, 1));
-    d14->keyLimit = 6;
+    peerKeys->keyLimit = 6;
     ASSERT_NO_FATAL_FAILURE(ConfirmConnectedMembers(4, true));
   }
 
-  void BecomeHost() { d14->localKey = d14->announcedKey = 1; }
+  void BecomeHost() { peerKeys->localKey = peerKeys->announcedKey = 1; }
   // A joiner before its key: no own key, no known host, one loop-back link
   // and the link to the host.
   void BecomeJoiner() {
-    d18->ownJoinPending = 1;
-    ServiceD14Reset(d14);
-    d14->keyLimit = 6;
-    d14->announcedKey = 0xFFFFFFFFu;
-    DestroyLinksInPlace(&d18->links);
-    d18->links.count = 0;
+    membership->ownJoinPending = 1;
+    PeerKeysReset(peerKeys);
+    peerKeys->keyLimit = 6;
+    peerKeys->announcedKey = 0xFFFFFFFFu;
+    DestroyLinksInPlace(&membership->links);
+    membership->links.count = 0;
     PeerLink own;
     own.info.loopback = 1;
     own.linkState = kLinkConnected;
-    ASSERT_EQ(LinkVectorAppend(&d18->links, &own), 1u);
+    ASSERT_EQ(LinkVectorAppend(&membership->links, &own), 1u);
     PeerLink host;
     host.id = 1;
     host.linkState = kLinkConnected;
-    ASSERT_EQ(LinkVectorAppend(&d18->links, &host), 1u);
+    ASSERT_EQ(LinkVectorAppend(&membership->links, &host), 1u);
   }
   uint32_t Apply(ControlHandlerFn handler, uint8_t kind, uint32_t senderKey, const HandlerBytes& body,
                  uint8_t senderByte = 0xFF) {
@@ -86,11 +86,11 @@ class ControlHandlersTest : public online_test::MembershipSuite {
                                     uint8_t(senderByte == 0xFF ? senderKey : senderByte)};
     MessageBuffer buffer;
     if (!body.empty()) MessageBufferSetFirst(&buffer, body.data(), uint32_t(body.size()));
-    return handler(d18, senderKey, &descriptor, &buffer);
+    return handler(membership, senderKey, &descriptor, &buffer);
   }
   PeerAddress RecordAddress(uint32_t key) const {
     PeerAddress address;
-    EXPECT_EQ(ServiceD14GetAddress(d14, key, &address), 1u);
+    EXPECT_EQ(PeerKeysGetAddress(peerKeys, key, &address), 1u);
     return address;
   }
   bool RecordHas(uint32_t key, const HandlerBytes& image) const {
@@ -104,7 +104,8 @@ class ControlHandlersTest : public online_test::MembershipSuite {
     return address;
   }
   std::vector<uint32_t> Acks() const {
-    return std::vector<uint32_t>(d18->ackKeys.data, d18->ackKeys.data + d18->ackKeys.count);
+    return std::vector<uint32_t>(membership->ackKeys.data,
+                                 membership->ackKeys.data + membership->ackKeys.count);
   }
 
   ExchangeSink sink;
@@ -113,63 +114,63 @@ class ControlHandlersTest : public online_test::MembershipSuite {
 TEST_F(ControlHandlersTest, TheHostsKeyBecomesTheJoinersOwnOnce) {
   BecomeJoiner();
   ASSERT_EQ(Apply(OnSlotAssigned, kControlSlotAssigned, 1, fixtures::MembershipWordBody(4)), 1u);
-  EXPECT_EQ(d14->localKey, 4u);
-  EXPECT_EQ(d18->joiningKey, 4);
-  EXPECT_EQ(d18->slotAssigned, 1u);
-  EXPECT_EQ(d18->links.data[0].id, 4);
-  EXPECT_EQ(d18->links.data[1].id, 1);
+  EXPECT_EQ(peerKeys->localKey, 4u);
+  EXPECT_EQ(membership->joiningKey, 4);
+  EXPECT_EQ(membership->slotAssigned, 1u);
+  EXPECT_EQ(membership->links.data[0].id, 4);
+  EXPECT_EQ(membership->links.data[1].id, 1);
   // A second assignment is not taken.
   EXPECT_EQ(Apply(OnSlotAssigned, kControlSlotAssigned, 1, fixtures::MembershipWordBody(5)), 0u);
-  EXPECT_EQ(d14->localKey, 4u);
-  EXPECT_EQ(d18->links.data[0].id, 4);
+  EXPECT_EQ(peerKeys->localKey, 4u);
+  EXPECT_EQ(membership->links.data[0].id, 4);
 }
 
 TEST_F(ControlHandlersTest, AJoinRequestReachesTheHostsListenersAndSetsTheirAnswer) {
   BecomeHost();
-  d18->joiningKey = 3;
+  membership->joiningKey = 3;
   const HandlerBytes image = fixtures::MembershipAddressImage(0x0A000003, 3074);
   const HandlerBytes request = {'j', 'o', 'i', 'n'};
   ASSERT_EQ(Apply(OnJoinRequest, kControlJoinRequest, 3, fixtures::MembershipInfoBody(3, image, request)),
             1u);
   EXPECT_EQ(sink.events, (std::vector<std::string>{"join 3"}));
   EXPECT_EQ(sink.joinData, request);
-  EXPECT_EQ(d18->state, kExchangeJoinAdmitted);
+  EXPECT_EQ(membership->state, kExchangeJoinAdmitted);
   EXPECT_TRUE(RecordHas(3, image));
 
   sink.refuseWith = 1;
   sink.reasonWith = 7;
   ASSERT_EQ(Apply(OnJoinRequest, kControlJoinRequest, 3, fixtures::MembershipInfoBody(3, image, {})), 1u);
-  EXPECT_EQ(d18->state, kExchangeJoinRefusedByHost);
-  EXPECT_EQ(d18->refuseReason, 7u);
+  EXPECT_EQ(membership->state, kExchangeJoinRefusedByHost);
+  EXPECT_EQ(membership->refuseReason, 7u);
 }
 
 TEST_F(ControlHandlersTest, AJoinRequestOnAMemberOnlyStoresTheAddress) {
-  d18->joiningKey = 3;
-  d18->state = 11;
+  membership->joiningKey = 3;
+  membership->state = 11;
   const HandlerBytes image = fixtures::MembershipAddressImage(0x0A000009, 3080);
   ASSERT_EQ(Apply(OnJoinRequest, kControlJoinRequest, 3, fixtures::MembershipInfoBody(3, image, {1})), 1u);
   EXPECT_TRUE(sink.events.empty());
-  EXPECT_EQ(d18->state, 11u);
+  EXPECT_EQ(membership->state, 11u);
   EXPECT_TRUE(RecordHas(3, image));
 }
 
 TEST_F(ControlHandlersTest, TheHostsRefusalEndsTheJoin) {
-  d18->ownJoinPending = 1;
-  d18->joiningKey = 0;
-  d18->state = 1;
-  TimerStart(&d18->exchangeTimer);
+  membership->ownJoinPending = 1;
+  membership->joiningKey = 0;
+  membership->state = 1;
+  TimerStart(&membership->exchangeTimer);
   ASSERT_EQ(Apply(OnJoinRefused, kControlJoinRefused, 1, fixtures::MembershipWordBody(3)), 1u);
   EXPECT_EQ(sink.events, (std::vector<std::string>{"refused 3"}));
-  EXPECT_EQ(d18->joinRefused, 1u);
-  EXPECT_EQ(d18->joiningKey, -1);
-  EXPECT_EQ(d18->state, kExchangeIdle);
-  EXPECT_EQ(d18->exchangeTimer.running, 0u);
-  EXPECT_EQ(TimerElapsedMs(&d18->exchangeTimer), 0u);
+  EXPECT_EQ(membership->joinRefused, 1u);
+  EXPECT_EQ(membership->joiningKey, -1);
+  EXPECT_EQ(membership->state, kExchangeIdle);
+  EXPECT_EQ(membership->exchangeTimer.running, 0u);
+  EXPECT_EQ(TimerElapsedMs(&membership->exchangeTimer), 0u);
 }
 
 TEST_F(ControlHandlersTest, TheMemberListAddsUnknownMembersAndUpdatesKnownOnes) {
   BecomeJoiner();
-  d14->localKey = 4;
+  peerKeys->localKey = 4;
   Confirm(4);
   Confirm(2);
   const HandlerBytes hostImage = fixtures::MembershipAddressImage(0x0A000001, 3074);
@@ -181,28 +182,28 @@ TEST_F(ControlHandlersTest, TheMemberListAddsUnknownMembersAndUpdatesKnownOnes) 
                   fixtures::MembershipChunkBody(
                       0x0400, {{1, 1, hostImage}, {2, 1, twoImage}, {3, 0, threeImage}, {6, 0, threeImage}})),
             1u);
-  EXPECT_EQ(d14->announcedKey, 1u);
-  EXPECT_EQ(FindD14Record(d14, 1), 0u);  // added unconfirmed
-  EXPECT_EQ(FindD14Record(d14, 2), 1u);  // stays confirmed
-  EXPECT_EQ(FindD14Record(d14, 3), 0u);
-  EXPECT_LT(ServiceD14IndexOfKey(d14, 6), 0);
+  EXPECT_EQ(peerKeys->announcedKey, 1u);
+  EXPECT_EQ(FindPeerKeysRecord(peerKeys, 1), 0u);  // added unconfirmed
+  EXPECT_EQ(FindPeerKeysRecord(peerKeys, 2), 1u);  // stays confirmed
+  EXPECT_EQ(FindPeerKeysRecord(peerKeys, 3), 0u);
+  EXPECT_LT(PeerKeysIndexOfKey(peerKeys, 6), 0);
   EXPECT_TRUE(RecordHas(1, hostImage));
   EXPECT_TRUE(RecordHas(2, twoImage));
   EXPECT_TRUE(RecordHas(3, threeImage));
-  EXPECT_EQ(d18->state, 0u);
+  EXPECT_EQ(membership->state, 0u);
   // The last chunk, with no entries.
   ASSERT_EQ(Apply(OnMemberListChunk, kControlMemberListChunk, 1,
                   fixtures::MembershipChunkBody(kLastChunkBit | 1, {})),
             1u);
-  EXPECT_EQ(d18->state, kExchangeMemberListDone);
+  EXPECT_EQ(membership->state, kExchangeMemberListDone);
 }
 
 TEST_F(ControlHandlersTest, TheHostBlobReachesTheListeners) {
-  d18->joiningKey = 3;  // the exchange it ends
+  membership->joiningKey = 3;  // the exchange it ends
   const HandlerBytes blob = {9, 8, 7, 6, 5};
   ASSERT_EQ(Apply(OnHostBlob, kControlHostBlob, 1, fixtures::MembershipHostBlobBody(blob)), 1u);
   EXPECT_EQ(sink.hostBlob, blob);
-  EXPECT_EQ(d18->state, kExchangeHostBlobArrived);
+  EXPECT_EQ(membership->state, kExchangeHostBlobArrived);
   ASSERT_EQ(Apply(OnHostBlob, kControlHostBlob, 1, fixtures::MembershipHostBlobBody({})), 1u);
   EXPECT_EQ(sink.events, (std::vector<std::string>{"blob 5", "blob 0"}));
 }
@@ -213,36 +214,36 @@ TEST_F(ControlHandlersTest, AHostAnnouncementIsTakenFromTheHostOrOnceTheHostIsGo
   EXPECT_EQ(sink.events, (std::vector<std::string>{"host 1"}));
   // Member 2 while the host is there: refused.
   EXPECT_EQ(Apply(OnHostAnnounce, kControlHostAnnounce, 2, empty), 0u);
-  EXPECT_EQ(d14->announcedKey, 1u);
+  EXPECT_EQ(peerKeys->announcedKey, 1u);
   // Once our link to the host saw it go, member 2 takes over.
-  d18->links.data[1].linkCode = 10;
+  membership->links.data[1].linkCode = 10;
   ASSERT_EQ(Apply(OnHostAnnounce, kControlHostAnnounce, 2, {}), 1u);
-  EXPECT_EQ(d14->announcedKey, 2u);
+  EXPECT_EQ(peerKeys->announcedKey, 2u);
   // With no record of the host, member 3 may take over.
-  ServiceD14RemoveRecord(d14, 2);
+  PeerKeysRemoveRecord(peerKeys, 2);
   ASSERT_EQ(Apply(OnHostAnnounce, kControlHostAnnounce, 3, empty), 1u);
-  EXPECT_EQ(d14->announcedKey, 3u);
+  EXPECT_EQ(peerKeys->announcedKey, 3u);
   EXPECT_EQ(sink.events, (std::vector<std::string>{"host 1", "host 2", "host 3"}));
 }
 
 TEST_F(ControlHandlersTest, TheHostAnnouncementOnTheNetworkCoresRoadIsChecked) {
   for (uint32_t key : {0u, 1u, 2u, 3u}) {
     const KeyValuePair member{key, 10 + key};
-    ASSERT_EQ(PtrVectorPushBack(&d18->networkMembers, &member), 1u);
+    ASSERT_EQ(PtrVectorPushBack(&membership->networkMembers, &member), 1u);
   }
   const HandlerBytes forged = fixtures::MembershipControl(kControlHostAnnounce, 2, {0, 0, 0, 0});
   OnDatagram(12, forged.data(), uint32_t(forged.size()));
-  EXPECT_EQ(d14->announcedKey, 1u);
+  EXPECT_EQ(peerKeys->announcedKey, 1u);
   EXPECT_TRUE(sink.events.empty());
-  d18->links.data[1].linkState = 0;
+  membership->links.data[1].linkState = 0;
   OnDatagram(12, forged.data(), uint32_t(forged.size()));
-  EXPECT_EQ(d14->announcedKey, 2u);
+  EXPECT_EQ(peerKeys->announcedKey, 2u);
   EXPECT_EQ(sink.events, (std::vector<std::string>{"host 2"}));
 }
 
 TEST_F(ControlHandlersTest, TheHostCollectsEachMembersAcknowledgementOnce) {
   BecomeHost();
-  d18->sequence = 7;
+  membership->sequence = 7;
   const HandlerBytes ack = {7, 0, 0, 0, 0};
   ASSERT_EQ(Apply(OnSequenceAck, kControlSequenceAck, 2, ack), 1u);
   EXPECT_EQ(Apply(OnSequenceAck, kControlSequenceAck, 2, ack), 0u);
@@ -286,8 +287,8 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
   auto none = [](ControlHandlersTest*) {};
   auto host = [](ControlHandlersTest* t) {
     t->BecomeHost();
-    t->d18->joiningKey = 3;
-    t->d18->sequence = 7;
+    t->membership->joiningKey = 3;
+    t->membership->sequence = 7;
   };
   auto joiner = [](ControlHandlersTest* t) { t->BecomeJoiner(); };
   const std::vector<Case> cases = {
@@ -302,7 +303,7 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
       {"key after our own join",
        [](ControlHandlersTest* t) {
          t->BecomeJoiner();
-         t->d18->ownJoinPending = 0;
+         t->membership->ownJoinPending = 0;
        },
        OnSlotAssigned, kControlSlotAssigned, 1, fixtures::MembershipWordBody(4)},
       {"join request from another member", host, OnJoinRequest, kControlJoinRequest, 2,
@@ -314,7 +315,7 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
        fixtures::MembershipInfoBody(3, image, {})},
       {"refusal from a member", none, OnJoinRefused, kControlJoinRefused, 2, fixtures::MembershipWordBody(1)},
       {"refusal with a short body",
-       [](ControlHandlersTest* t) { t->d18->ownJoinPending = 1; },
+       [](ControlHandlersTest* t) { t->membership->ownJoinPending = 1; },
        OnJoinRefused,
        kControlJoinRefused,
        1,
@@ -324,15 +325,16 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
       {"member list from a member", none, OnMemberListChunk, kControlMemberListChunk, 2,
        fixtures::MembershipChunkBody(kLastChunkBit, {{5, 1, image}})},
       {"member list cut short", none, OnMemberListChunk, kControlMemberListChunk, 1, shortChunk},
-      {"member list entry beyond the session", [](ControlHandlersTest* t) { t->d18->ownJoinPending = 1; },
-       OnMemberListChunk, kControlMemberListChunk, 1,
-       fixtures::MembershipChunkBody(0, {{6, 0, image}, {200, 1, image}}), 0xFF, false},
+      {"member list entry beyond the session",
+       [](ControlHandlersTest* t) { t->membership->ownJoinPending = 1; }, OnMemberListChunk,
+       kControlMemberListChunk, 1, fixtures::MembershipChunkBody(0, {{6, 0, image}, {200, 1, image}}), 0xFF,
+       false},
       {"member list outside our own join", none, OnMemberListChunk, kControlMemberListChunk, 1,
        fixtures::MembershipChunkBody(kLastChunkBit, {{3, 0, image}})},
       {"host blob from a member", none, OnHostBlob, kControlHostBlob, 2,
        fixtures::MembershipHostBlobBody({1})},
-      {"host blob longer than its block", [](ControlHandlersTest* t) { t->d18->joiningKey = 3; }, OnHostBlob,
-       kControlHostBlob, 1, lyingBlob},
+      {"host blob longer than its block", [](ControlHandlersTest* t) { t->membership->joiningKey = 3; },
+       OnHostBlob, kControlHostBlob, 1, lyingBlob},
       {"host blob with no join under way", none, OnHostBlob, kControlHostBlob, 1,
        fixtures::MembershipHostBlobBody({1})},
       {"host announcement while the host is there",
@@ -349,34 +351,39 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
        {0, 0, 0, 0},
        1},
       {"host announcement from the own key",
-       [](ControlHandlersTest* t) { t->d18->links.data[1].linkCode = 10; },
+       [](ControlHandlersTest* t) { t->membership->links.data[1].linkCode = 10; },
        OnHostAnnounce,
        kControlHostAnnounce,
        0,
        {0, 0, 0, 0}},
       {"host announcement from an unconfirmed member",
-       [](ControlHandlersTest* t) { t->d18->links.data[1].linkCode = 10; },
+       [](ControlHandlersTest* t) { t->membership->links.data[1].linkCode = 10; },
        OnHostAnnounce,
        kControlHostAnnounce,
        5,
        {0, 0, 0, 0}},
       {"host announcement with a body", none, OnHostAnnounce, kControlHostAnnounce, 1, {0, 0, 0, 1, 9}},
-      {"acknowledgement on a member", [](ControlHandlersTest* t) { t->d18->sequence = 7; }, OnSequenceAck,
-       kControlSequenceAck, 2, ack},
+      {"acknowledgement on a member", [](ControlHandlersTest* t) { t->membership->sequence = 7; },
+       OnSequenceAck, kControlSequenceAck, 2, ack},
       {"acknowledgement from an unconfirmed key", host, OnSequenceAck, kControlSequenceAck, 5, ack},
       {"acknowledgement of another sequence", host, OnSequenceAck, kControlSequenceAck, 2, {8, 0, 0, 0, 0}},
       {"acknowledgement of the wrong size", host, OnSequenceAck, kControlSequenceAck, 2, {7, 0, 0, 0}},
   };
   auto view = [this] {
-    ExchangeView v{d14->localKey,    d14->announcedKey,
-                   d18->state,       d18->slotAssigned,
-                   d18->joinRefused, d18->refuseReason,
-                   d18->joiningKey,  {},
-                   Acks(),           {},
+    ExchangeView v{peerKeys->localKey,
+                   peerKeys->announcedKey,
+                   membership->state,
+                   membership->slotAssigned,
+                   membership->joinRefused,
+                   membership->refuseReason,
+                   membership->joiningKey,
+                   {},
+                   Acks(),
+                   {},
                    sink.events};
-    for (uint32_t i = 0; i < d14->table.count; ++i)
-      v.records.push_back({d14->table.data[i].key, d14->table.data[i].associatedWord});
-    for (uint32_t i = 0; i < d18->links.count; ++i) v.linkKeys.push_back(d18->links.data[i].id);
+    for (uint32_t i = 0; i < peerKeys->table.count; ++i)
+      v.records.push_back({peerKeys->table.data[i].key, peerKeys->table.data[i].associatedWord});
+    for (uint32_t i = 0; i < membership->links.count; ++i) v.linkKeys.push_back(membership->links.data[i].id);
     return v;
   };
   for (const Case& c : cases) {
@@ -386,12 +393,12 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
     c.prepare(this);
     const ExchangeView before = view();
     PeerAddress addressBefore[6];
-    for (uint32_t k = 0; k < 6; ++k) ServiceD14GetAddress(d14, k, &addressBefore[k]);
+    for (uint32_t k = 0; k < 6; ++k) PeerKeysGetAddress(peerKeys, k, &addressBefore[k]);
     EXPECT_EQ(Apply(c.handler, c.kind, c.sender, c.body, c.senderByte), c.refused ? 0u : 1u) << c.name;
     EXPECT_TRUE(view() == before) << c.name;
     for (uint32_t k = 0; k < 6; ++k) {
       PeerAddress after;
-      ServiceD14GetAddress(d14, k, &after);
+      PeerKeysGetAddress(peerKeys, k, &after);
       EXPECT_EQ(PeerAddressEquals(&after, &addressBefore[k]), 1u) << c.name << " key " << k;
     }
   }

@@ -82,7 +82,7 @@ TEST_F(ElementPayloadTest, DestroyingPayloadsAndTheHostSelectionFreesEverything)
     EXPECT_EQ(p.shortList.data, nullptr);
     ASSERT_EQ(RefVectorPushBack(&p.shortList, &id), 1u);
   }
-  auto* op = OnlineNew<Kind50Operation>(1);
+  auto* op = OnlineNew<QosServiceLookupOperation>(1);
   ASSERT_NE(op, nullptr);
   OnlineString text;
   OnlineStringAssign(&text, "t");

@@ -14,8 +14,8 @@
 #include "online/requests/single_task_requests.h"
 #include "online/requests/task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
@@ -39,8 +39,8 @@ void ScriptFoundEntries(std::vector<const char*> texts) {
   TaskScript script;
   script.busyPolls = 1;
   script.reply = [texts](TaskMessage* reply) {
-    if (reply->typeCode != kKind29TaskKind) return 0u;
-    auto* r = static_cast<TaskReply44*>(reply);
+    if (reply->typeCode != kFriendListTaskKind) return 0u;
+    auto* r = static_cast<FriendListReply*>(reply);
     for (size_t i = 0; i < texts.size(); ++i) {
       IdTextEntry e;
       e.id.value = 0x0009000000000071ull + i;
@@ -51,7 +51,7 @@ void ScriptFoundEntries(std::vector<const char*> texts) {
     }
     return 1u;
   };
-  SetScriptedTaskOutcome(kKind29TaskKind, script);
+  SetScriptedTaskOutcome(kFriendListTaskKind, script);
 }
 
 TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEntries) {
@@ -68,13 +68,13 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
   ASSERT_EQ(IdTextListAppend(&results, &kept), 1u);
   record.results = &results;
   {
-    RequestKind29 request(&record);
+    FriendListRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     EXPECT_EQ(request.status, 0u);
   }
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kKind29TaskKind);
-  const auto* m = sent_.First<const TaskMessage44>();
+  EXPECT_EQ(sent_.FirstKind(), kFriendListTaskKind);
+  const auto* m = sent_.First<const FriendListMessage>();
   EXPECT_EQ(m->flag, 1u);
   EXPECT_EQ(m->wordA, 5u);
   EXPECT_EQ(m->wordB, 20u);
@@ -97,7 +97,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNo
   for (IdTextList* list : {&results, static_cast<IdTextList*>(nullptr)}) {
     ScriptFoundEntries(list != nullptr ? std::vector<const char*>{} : std::vector<const char*>{"Ruff"});
     record.results = list;
-    RequestKind29 request(&record);
+    FriendListRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     EXPECT_EQ(request.status, 0u);
     sent_.Clear();
@@ -111,7 +111,7 @@ TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWha
   IdTextList results;
   results.entries.growthStep = 0;  // a list that cannot grow takes nothing
   record.results = &results;
-  RequestKind29 request(&record);
+  FriendListRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestGenericFailure);
   EXPECT_EQ(request.value, 0u);
@@ -119,7 +119,7 @@ TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWha
 }
 
 TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSession) {
-  SetScriptedReply<TaskReply16>(kKind15TaskKind, 1, [](TaskReply16* r) {
+  SetScriptedReply<PeerSessionLookupReply>(kPeerSessionLookupTaskKind, 1, [](PeerSessionLookupReply* r) {
     for (uint8_t i = 0; i < 2; ++i) {
       PeerIdRecord p;
       p.id.value = 0x0009000000000091ull + i;
@@ -148,16 +148,17 @@ TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSessio
   for (const Row& row : rows) {
     users_->sessionState = row.sessionState;
     {
-      RequestKind15 request(&record);
+      PeerSessionLookupRequest request(&record);
       EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.sessionState;
     }
     ASSERT_NE(sent_.First(), nullptr);
-    EXPECT_EQ(sent_.FirstKind(), kKind15TaskKind);
-    const auto* m = sent_.First<const TaskMessage16>();
+    EXPECT_EQ(sent_.FirstKind(), kPeerSessionLookupTaskKind);
+    const auto* m = sent_.First<const PeerSessionLookupMessage>();
     EXPECT_EQ(m->flag, 2u);
     ASSERT_EQ(m->ids.count, 2u);
     EXPECT_EQ(m->ids.data[1].value, 0x0009000000000002ull);
-    EXPECT_EQ(m->address.address.port, row.sessionSent ? 1234u : TaskMessage16().address.address.port);
+    EXPECT_EQ(m->address.address.port,
+              row.sessionSent ? 1234u : PeerSessionLookupMessage().address.address.port);
     EXPECT_EQ(m->value8.bytes[0], row.sessionSent ? 0x11u : 0u) << row.sessionState;
     EXPECT_EQ(m->value16.bytes[15], row.sessionSent ? 0x22u : 0u) << row.sessionState;
     sent_.Clear();
@@ -196,8 +197,8 @@ TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
       {"15 cancelled", 15, &ids, true, true, kRequestStatusCancelled},
   };
   for (const Row& row : rows) {
-    RequestKind29 a(row.argument);
-    RequestKind15 b(row.argument);
+    FriendListRequest a(row.argument);
+    PeerSessionLookupRequest b(row.argument);
     TaskRequest* request = row.kind == 29 ? static_cast<TaskRequest*>(&a) : &b;
     request->taskService = row.service ? &service_ : nullptr;
     request->cancelRequested = row.cancelled ? 1 : 0;
@@ -210,15 +211,15 @@ TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
 }
 
 TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
-  SetScriptedResult(kKind29TaskKind, 0x00080005, 6);  // service down
-  SetScriptedResult(kKind15TaskKind, 0x00080005, 6);
+  SetScriptedResult(kFriendListTaskKind, 0x00080005, 6);  // service down
+  SetScriptedResult(kPeerSessionLookupTaskKind, 0x00080005, 6);
   Type17Payload kind29Record;
   Type8Payload kind15Record;
   const Id64 id(0x0009000000000001ull);
   ASSERT_EQ(RefVectorPushBack(&kind15Record.elements, &id), 1u);
   kind15Record.results = &peers_;
-  RequestKind29 a(&kind29Record);
-  RequestKind15 b(&kind15Record);
+  FriendListRequest a(&kind29Record);
+  PeerSessionLookupRequest b(&kind15Record);
   Run(&a);
   sent_.Clear();
   Run(&b);
@@ -232,9 +233,9 @@ TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatu
 
 TEST_F(EnumerationRequestsTest, TheGamesKindTwentyNineOperationEndsThroughTheFrameLoop) {
   ScriptFoundEntries({"Ruff"});
-  ServiceManagerD0C* service = users_->serviceD0C;
+  SessionServices* service = users_->sessionServices;
   OperationRecord r;
-  BeginRequestKind29(&r, 0, 0, 20);
+  BeginFriendList(&r, 0, 0, 20);
   ASSERT_EQ(r.resultCode, 0u);
   online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
@@ -263,7 +264,7 @@ TEST(EnumerationFilterTest, KindTwentyNineFilter) {
       {0, kRequestGenericFailure},
       {0xFFFFFFFF, kRequestGenericFailure},
   };
-  for (const Row& row : rows) EXPECT_EQ(RequestKind29MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FriendListMapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
@@ -36,22 +36,22 @@ class FriendListTaskTest : public ::testing::Test {
                                      {0x13, "Bo", 0, 0x1234},
                                      {0x14, "Gone", 0x40000000, 0},
                                      {0x15, "NameOfSixteenCh", 1, 0}});
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~FriendListTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetPresenceForTests();
   }
-  static void Params(TaskParams44* p, uint32_t first, uint32_t count) {
+  static void Params(FriendListMessage* p, uint32_t first, uint32_t count) {
     p->flag = 0;
     p->wordA = first;
     p->wordB = count;
     p->value.value = kFriendTitle;
   }
   TaskHandle Start(uint32_t first, uint32_t count, float timeout = 30.0f) {
-    TaskParams44 params;
+    FriendListMessage params;
     Params(&params, first, count);
     return table_->StartTask(kFriendListTaskKind, &params, timeout);
   }
@@ -60,14 +60,14 @@ class FriendListTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .operations = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(FriendListTaskTest, APageLeavesHiddenEntriesOutAndFlagsTheRest) {
   const size_t handles = zorn::xapi::OpenHandleCount();
   TaskHandle t = Start(0, 10);
   RunToEnd(t);
-  TaskReply44 out;
+  FriendListReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.entries.entries.count, 3u);
@@ -84,21 +84,21 @@ TEST_F(FriendListTaskTest, APageLeavesHiddenEntriesOutAndFlagsTheRest) {
   // From the third entry on.
   TaskHandle page = Start(2, 1);
   RunToEnd(page);
-  TaskReply44 second;
+  FriendListReply second;
   ASSERT_EQ(table_->TakeResults(&page, &second), 1u);
   ASSERT_EQ(second.entries.entries.count, 1u);
   EXPECT_EQ(second.entries.entries.data[0].id.value, 0x13u);
 }
 
 TEST_F(FriendListTaskTest, ACountAbove100IsLoweredAndAnEmptyListIsSuccess) {
-  TaskParams44 params;
+  FriendListMessage params;
   Params(&params, 0, 250);
   FriendListTask task(params.Clone());
   task.Update();
-  EXPECT_EQ(static_cast<TaskParams44*>(task.GetParams())->wordB, kFriendListMaxEntries);
+  EXPECT_EQ(static_cast<FriendListMessage*>(task.GetParams())->wordB, kFriendListMaxEntries);
   TaskHandle none = Start(9, 5);
   RunToEnd(none);
-  TaskReply44 out;
+  FriendListReply out;
   ASSERT_EQ(table_->TakeResults(&none, &out), 1u);
   EXPECT_EQ(none.words[kTicketValue], 0u);
   EXPECT_EQ(out.entries.entries.count, 0u);
@@ -119,7 +119,7 @@ TEST_F(FriendListTaskTest, OnlyTheTimeOutEndsAPendingRequest) {
   for (int i = 0; i < 4; ++i) table_->UpdateAll();
   EXPECT_EQ(table_->IsTaskComplete(t), 0u);
   RunToEnd(t, 100);
-  TaskReply44 out;
+  FriendListReply out;
   EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingOperationCount(), 0u);
@@ -128,7 +128,7 @@ TEST_F(FriendListTaskTest, OnlyTheTimeOutEndsAPendingRequest) {
 
 TEST_F(FriendListTaskTest, APlatformCountPastTheBufferIsBoundedByIt) {
   zorn::xapi::SetPendingPolls("XEnumerate", 2);
-  TaskParams44 params;
+  FriendListMessage params;
   Params(&params, 0, 2);
   FriendListTask task(params.Clone());
   for (int i = 0; i < 3; ++i) task.Update();
@@ -138,7 +138,7 @@ TEST_F(FriendListTaskTest, APlatformCountPastTheBufferIsBoundedByIt) {
   for (int i = 0; i < 10 && !task.IsComplete(); ++i) task.Update();
   ASSERT_EQ(task.GetResultCode(), 0u);
   EXPECT_EQ(task.entryCount, 2u);
-  TaskReply44 out;
+  FriendListReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   EXPECT_EQ(out.entries.entries.count, 1u);  // the second of the two is hidden
 }

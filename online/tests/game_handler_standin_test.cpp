@@ -13,13 +13,13 @@
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/notification_manager.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
@@ -55,11 +55,11 @@ class PeerEventListener : public HubListener {
 
 TEST(GameHandlerStandinTest, TheFacadeAttachesItAndConsentIsYes) {
   online_test::OnlineHeapFixture fixture{2u << 20};
-  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
-  ASSERT_NE(d0c, nullptr);
-  ServiceManagerD20* hub = GetServiceManagerD20();
-  ASSERT_NE(d0c->gameHandler, nullptr);
-  EXPECT_EQ(hub->handler, d0c->gameHandler);
+  SessionServices* sessionServices = CreateSessionServices();
+  ASSERT_NE(sessionServices, nullptr);
+  NotificationHub* hub = GetNotificationHub();
+  ASSERT_NE(sessionServices->gameHandler, nullptr);
+  EXPECT_EQ(hub->handler, sessionServices->gameHandler);
   EXPECT_EQ(hub->AskGameHandler(kGameConsentKindA, nullptr, 0, 1, 1, 0), 1u);
   EXPECT_EQ(hub->AskGameHandler(kGameConsentKindB, nullptr, 0, 1, 1, 0), 1u);
   // Without the notification manager nothing reaches a peer.
@@ -67,16 +67,16 @@ TEST(GameHandlerStandinTest, TheFacadeAttachesItAndConsentIsYes) {
   const Id64 target(kBobXuid);
   EXPECT_EQ(hub->AskGameHandler(kPeerBroadcastMessageKind, bytes, 2, 1, 1, 0), 0u);
   EXPECT_EQ(hub->SendPeerMessage(&target, kHandshakeAsk, nullptr, 0, 1, 1, 0), 0u);
-  DestroyServiceManagerD0C();
+  DestroySessionServices();
 }
 
 TEST(GameHandlerStandinTest, OnlyItsOwnDataWordBecomesAHubEvent) {
   online_test::OnlineHeapFixture fixture{2u << 20};
-  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
-  ASSERT_NE(d0c, nullptr);
+  SessionServices* sessionServices = CreateSessionServices();
+  ASSERT_NE(sessionServices, nullptr);
   PeerEventListener listener;
-  ASSERT_EQ(GetServiceManagerD20()->AddListener(&listener), 1u);
-  GameHandlerStandin* standin = d0c->gameHandler;
+  ASSERT_EQ(GetNotificationHub()->AddListener(&listener), 1u);
+  GameHandlerStandin* standin = sessionServices->gameHandler;
   const Id64 sender(kAliceXuid);
   const uint8_t block[3] = {7, 8, 9};
   EXPECT_EQ(standin->OnPeerData(11, &sender, 22, block, 3), 0u);  // the game's data
@@ -86,27 +86,27 @@ TEST(GameHandlerStandinTest, OnlyItsOwnDataWordBecomesAHubEvent) {
   EXPECT_EQ(standin->OnPeerData(kGameHandlerDataWord, &sender, 6, nullptr, 4), 1u);
   EXPECT_EQ(listener.heard,
             (std::vector<PeerEventListener::Heard>{{1, 5, kAliceXuid, {7, 8, 9}}, {1, 6, kAliceXuid, {}}}));
-  GetServiceManagerD20()->RemoveListener(&listener);
-  DestroyServiceManagerD0C();
+  GetNotificationHub()->RemoveListener(&listener);
+  DestroySessionServices();
 }
 
 TEST(GameHandlerStandinTest, APeersNoticeReachesTheHub) {
   online_test::OnlineHeapFixture fixture{2u << 20};
-  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
-  ASSERT_NE(d0c, nullptr);
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  SessionServices* sessionServices = CreateSessionServices();
+  ASSERT_NE(sessionServices, nullptr);
+  MemberRegistry* registry = GetMemberRegistry();
   const Id64 sender(kAliceXuid);
   registry->AddMember(1, sender, 0);
   // Kind 9: the member's index joins the pending list, once.
-  EXPECT_EQ(d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 9, nullptr, 0), 1u);
-  EXPECT_EQ(d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 9, nullptr, 0), 1u);
+  EXPECT_EQ(sessionServices->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 9, nullptr, 0), 1u);
+  EXPECT_EQ(sessionServices->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 9, nullptr, 0), 1u);
   EXPECT_EQ(registry->ValueCount(), 1u);
   // Kind 3 has the hub owe a status, kind 1 no broadcast (it is answered).
-  d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 3, nullptr, 0);
-  d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 1, nullptr, 0);
-  EXPECT_EQ(GetServiceManagerD20()->statusQueued, 1u);
-  EXPECT_EQ(GetServiceManagerD20()->retryPending, 0u);
-  DestroyServiceManagerD0C();
+  sessionServices->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 3, nullptr, 0);
+  sessionServices->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 1, nullptr, 0);
+  EXPECT_EQ(GetNotificationHub()->statusQueued, 1u);
+  EXPECT_EQ(GetNotificationHub()->retryPending, 0u);
+  DestroySessionServices();
 }
 
 class StandinTwoConsoles : public online_test::TwoConsoleSuite {
@@ -114,9 +114,9 @@ class StandinTwoConsoles : public online_test::TwoConsoleSuite {
   // The listeners go before the consoles stop, so they leave the hubs first.
   ~StandinTwoConsoles() override {
     b_.Enter();
-    if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->RemoveListener(&bHeard_);
+    if (NotificationHub* hub = GetNotificationHub()) hub->RemoveListener(&bHeard_);
     a_.Enter();
-    if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->RemoveListener(&aHeard_);
+    if (NotificationHub* hub = GetNotificationHub()) hub->RemoveListener(&aHeard_);
   }
 
   // A hosts a session, B joins it; both active.
@@ -124,23 +124,23 @@ class StandinTwoConsoles : public online_test::TwoConsoleSuite {
     ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
     ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {}));
     b_.Enter();
-    ASSERT_EQ(GetServiceManagerD20()->AddListener(&bHeard_), 1u);
+    ASSERT_EQ(GetNotificationHub()->AddListener(&bHeard_), 1u);
     a_.Enter();
-    ASSERT_EQ(GetServiceManagerD20()->AddListener(&aHeard_), 1u);
+    ASSERT_EQ(GetNotificationHub()->AddListener(&aHeard_), 1u);
   }
 
   // Runs frames until A's task is complete; its result code.
   uint32_t RunOnA(TaskHandle* t, uint32_t kind, int frames = 20, uint32_t frameMs = 0) {
     for (int i = 0; i < frames; ++i) {
       a_.Enter();
-      if (GetServiceManagerD24()->IsTaskComplete(*t)) break;
+      if (GetTaskTable()->IsTaskComplete(*t)) break;
       fixture_.Advance(frameMs);
       Frames(1);
     }
     a_.Enter();
-    EXPECT_EQ(GetServiceManagerD24()->IsTaskComplete(*t), 1u);
+    EXPECT_EQ(GetTaskTable()->IsTaskComplete(*t), 1u);
     task_test::KindRecord out(kind);
-    GetServiceManagerD24()->TakeResults(t, &out);
+    GetTaskTable()->TakeResults(t, &out);
     return t->words[kTicketValue];
   }
 
@@ -151,9 +151,9 @@ class StandinTwoConsoles : public online_test::TwoConsoleSuite {
 TEST_F(StandinTwoConsoles, TheHandshakeCompletesWithThePeersAnswer) {
   Connect();
   a_.Enter();
-  TaskMessage12 params;
+  PeerHandshakeMessage params;
   params.user.value = kBobXuid;
-  TaskHandle t = GetServiceManagerD24()->StartTask(kPeerHandshakeTaskKind, &params, 5.0f);
+  TaskHandle t = GetTaskTable()->StartTask(kPeerHandshakeTaskKind, &params, 5.0f);
   ASSERT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(RunOnA(&t, kPeerHandshakeTaskKind), 0u);
   Frames(2);  // the confirmation travels
@@ -169,14 +169,14 @@ TEST_F(StandinTwoConsoles, TheHandshakeCompletesWithThePeersAnswer) {
 TEST_F(StandinTwoConsoles, TheBroadcastReachesThePeerWithBothIds) {
   Connect();
   a_.Enter();
-  TaskMessage10 params;
+  PeerBroadcastMessage params;
   params.localUser.value = kAliceXuid;
   params.peerUser.value = kBobXuid;
   TaggedBuffer expected(2);
   params.localUser.Write(&expected);
   params.peerUser.Write(&expected);
   const std::vector<uint8_t> bytes(expected.data, expected.data + expected.size);
-  TaskHandle t = GetServiceManagerD24()->StartTask(kPeerBroadcastTaskKind, &params, 5.0f);
+  TaskHandle t = GetTaskTable()->StartTask(kPeerBroadcastTaskKind, &params, 5.0f);
   EXPECT_EQ(RunOnA(&t, kPeerBroadcastTaskKind), 0u);
   Frames(2);
   EXPECT_EQ(bHeard_.heard,
@@ -191,19 +191,19 @@ TEST_F(StandinTwoConsoles, TheBroadcastReachesThePeerWithBothIds) {
 TEST_F(StandinTwoConsoles, TheStartNoticesReachTheOtherConsolesRoster) {
   Connect();
   b_.Enter();
-  ServiceManagerD1C* bRoster = GetServiceManagerD1C();
+  MemberRegistry* bRoster = GetMemberRegistry();
   bRoster->AddMember(1, Id64(kBobXuid), 0);
   bRoster->AddMember(1, Id64(kAliceXuid), 0);
   const uint32_t alice = bRoster->IndexOfMember(Id64(kAliceXuid));
   bRoster->SetMemberState(alice, 1);
   a_.Enter();
-  EXPECT_EQ(GetServiceManagerD20()->AskGameHandler(kGameConsentKindA, nullptr, 0, 1, 1, 0), 1u);
+  EXPECT_EQ(GetNotificationHub()->AskGameHandler(kGameConsentKindA, nullptr, 0, 1, 1, 0), 1u);
   Frames(2);
   b_.Enter();
   EXPECT_EQ(bRoster->GetMemberState(alice), 0u);
   EXPECT_EQ(bRoster->ValueCount(), 0u);
   a_.Enter();
-  EXPECT_EQ(GetServiceManagerD20()->AskGameHandler(kGameConsentKindB, nullptr, 0, 1, 1, 0), 1u);
+  EXPECT_EQ(GetNotificationHub()->AskGameHandler(kGameConsentKindB, nullptr, 0, 1, 1, 0), 1u);
   Frames(2);
   b_.Enter();
   ASSERT_EQ(bRoster->ValueCount(), 1u);
@@ -217,9 +217,9 @@ TEST_F(StandinTwoConsoles, TheStartNoticesReachTheOtherConsolesRoster) {
 TEST_F(StandinTwoConsoles, AHandshakeWithAnUnknownPeerIsNeverSent) {
   Connect();
   a_.Enter();
-  TaskMessage12 params;
+  PeerHandshakeMessage params;
   params.user.value = 0x0009000000000FFFull;  // in no session
-  TaskHandle t = GetServiceManagerD24()->StartTask(kPeerHandshakeTaskKind, &params, 1.0f);
+  TaskHandle t = GetTaskTable()->StartTask(kPeerHandshakeTaskKind, &params, 1.0f);
   EXPECT_EQ(RunOnA(&t, kPeerHandshakeTaskKind, 20, 300), kTaskResultTimedOut);
   EXPECT_TRUE(bHeard_.heard.empty());
 }
@@ -234,7 +234,7 @@ TEST_F(StandinTwoConsoles, VoiceCrossesBetweenTheConsoles) {
   zorn::xapi::SetVoiceHeadset(0, true);
   for (LibraryInstance* side : {&a_, &b_}) {
     side->Enter();
-    ServiceManagerD2C* voice = GetServiceManagerD2C();
+    VoiceChatManager* voice = GetVoiceChatManager();
     ASSERT_NE(voice, nullptr);
     ASSERT_EQ(voice->StartVoice(1, 4, 1, 0, 5), 1u);
     MemberListEvent list;
@@ -245,16 +245,16 @@ TEST_F(StandinTwoConsoles, VoiceCrossesBetweenTheConsoles) {
     other.userId = Id64(side == &a_ ? kBobXuid : kAliceXuid);
     ArrayPushBack(&list.members, me);
     ArrayPushBack(&list.members, other);
-    GetServiceManagerD20()->DeliverEvent(&list);
+    GetNotificationHub()->DeliverEvent(&list);
   }
   Frames(6);
   b_.Enter();
-  ServiceManagerD2C* bVoice = GetServiceManagerD2C();
+  VoiceChatManager* bVoice = GetVoiceChatManager();
   const Id64 alice(kAliceXuid);
   EXPECT_EQ(bVoice->GetHasVoice(alice), 1u);  // A's state arrived
   EXPECT_EQ(bVoice->IsMuted(alice, 0), 0u);   // neither side mutes the other
   a_.Enter();
-  EXPECT_EQ(GetServiceManagerD2C()->IsMuted(Id64(kBobXuid), 0), 0u);
+  EXPECT_EQ(GetVoiceChatManager()->IsMuted(Id64(kBobXuid), 0), 0u);
   // A captures a batch; B plays it as A's.
   zorn::xapi::QueueLocalVoice(0, std::vector<uint8_t>(900, 0x5A));
   a_.Frame();
@@ -265,7 +265,7 @@ TEST_F(StandinTwoConsoles, VoiceCrossesBetweenTheConsoles) {
   EXPECT_EQ(played[0].second, std::vector<uint8_t>(900, 0x5A));
   for (LibraryInstance* side : {&a_, &b_}) {
     side->Enter();
-    GetServiceManagerD2C()->StopVoice();
+    GetVoiceChatManager()->StopVoice();
   }
   EXPECT_EQ(zorn::xapi::LiveVoiceEngines(), 0);
   zorn::xapi::ResetVoiceForTests();

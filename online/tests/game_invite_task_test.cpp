@@ -15,8 +15,8 @@
 #include "online/online_array.h"
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -33,12 +33,12 @@ class GameInviteTaskTest : public ::testing::Test {
   GameInviteTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetSystemUiForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
     record_.flag = 1;  // the inviting user
   }
   ~GameInviteTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetSystemUiForTests();
   }
@@ -65,8 +65,8 @@ class GameInviteTaskTest : public ::testing::Test {
   }
   uint32_t Code(TaskHandle* t) { return task_test::TakenResultCode(table_, t); }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  TaskMessage23 record_;
+  TaskTable* table_ = nullptr;
+  GameInviteMessage record_;
 };
 
 TEST_F(GameInviteTaskTest, TheSendCarriesTheUsersAndTheText) {
@@ -125,7 +125,7 @@ TEST_F(GameInviteTaskTest, RefusalsAndFailuresTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " " << c.text << " " << c.ids.size());
     zorn::xapi::ResetMiscForTests();
-    TaskMessage23 record;
+    GameInviteMessage record;
     for (uint64_t id : c.ids) {
       const Id64 value(id);
       ASSERT_EQ(RefVectorPushBack(&record.ids, &value), 1u);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "online/online_data.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
 #include "online/tasks/qos_service_lookup_task.h"
 #include "online/tests/online_test_support.h"
@@ -73,15 +73,15 @@ class HubStepsTest : public ::testing::Test {
   HubStepsTest() {
     zorn::xapi::ResetNetForTests();
     zorn::xapi::ResetVoiceForTests();
-    CreateServiceManagerD0C();
-    hub_ = GetServiceManagerD20();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    hub_ = GetNotificationHub();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     hub_->AddListener(&listener_);
     task_test::SwapGameHandler(&handler_);
   }
   ~HubStepsTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
     zorn::xapi::ResetNetForTests();
     zorn::xapi::ResetVoiceForTests();
@@ -99,9 +99,9 @@ class HubStepsTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD20* hub_ = nullptr;
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
+  NotificationHub* hub_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
   EventListener listener_;
   BroadcastHandler handler_;
 };
@@ -165,31 +165,31 @@ TEST_F(HubStepsTest, AHeldConnectionReportDelaysTheCheck) {
 TEST_F(HubStepsTest, AnOwedBroadcastIsTriedUntilItGoesOutThenTheOwedStatus) {
   const Id64 peer(5);
   handler_.refusals = 3;
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 1, nullptr, 0), 1u);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 3, nullptr, 0), 1u);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 3, nullptr, 0), 1u);
-  for (int i = 0; i < 3; ++i) ServiceD20Step(hub_);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 1, nullptr, 0), 1u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 3, nullptr, 0), 1u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 3, nullptr, 0), 1u);
+  for (int i = 0; i < 3; ++i) NotificationHubStep(hub_);
   EXPECT_EQ(handler_.sent, 0);
   EXPECT_TRUE(Statuses().empty());
-  ServiceD20Step(hub_);
+  NotificationHubStep(hub_);
   EXPECT_EQ(handler_.sent, 1);
   ASSERT_EQ(Statuses().size(), 1u);  // posted in the step the broadcast went out
   EXPECT_EQ(Statuses()[0].kind, 0u);
   EXPECT_EQ(Statuses()[0].value, kHubQueuedStatusCode);
-  ServiceD20Step(hub_);
+  NotificationHubStep(hub_);
   EXPECT_EQ(handler_.asks, 4);
   EXPECT_EQ(Statuses().size(), 1u);
 }
 
 TEST_F(HubStepsTest, ABroadcastPastItsTimeIsDroppedUnsent) {
   const Id64 peer(5);
-  ServiceD20OnNotice(hub_, &peer, 1, nullptr, 0);
-  ServiceD20OnNotice(hub_, &peer, 3, nullptr, 0);
+  NotificationHubOnNotice(hub_, &peer, 1, nullptr, 0);
+  NotificationHubOnNotice(hub_, &peer, 3, nullptr, 0);
   fixture_.Advance(uint32_t(kHubBroadcastTimeLimit * 1000) + 1);
-  ServiceD20Step(hub_);
+  NotificationHubStep(hub_);
   EXPECT_EQ(handler_.asks, 0);
   EXPECT_TRUE(Statuses().empty());  // the status waits for the next step
-  ServiceD20Step(hub_);
+  NotificationHubStep(hub_);
   EXPECT_EQ(Statuses().size(), 1u);
 }
 
@@ -199,8 +199,8 @@ TEST_F(HubStepsTest, NoticeSevenPostsTheIdPairAndMembersGetTheirMarks) {
   ASSERT_TRUE(first.Write(&payload));
   ASSERT_TRUE(second.Write(&payload));
   const Id64 peer(9);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 7, payload.data, payload.size), 1u);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 7, nullptr, 0), 1u);  // unreadable: ids 0
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 7, payload.data, payload.size), 1u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 7, nullptr, 0), 1u);  // unreadable: ids 0
   ASSERT_EQ(listener_.heard.size(), 2u);
   EXPECT_EQ(listener_.heard[0].kind, 2u);
   EXPECT_EQ(listener_.heard[0].a, 0x1111u);
@@ -210,20 +210,20 @@ TEST_F(HubStepsTest, NoticeSevenPostsTheIdPairAndMembersGetTheirMarks) {
     uint32_t code;
     uint32_t answer;
   } others[] = {{0, 0}, {2, 0}, {4, 0}, {5, 0}, {6, 0}, {10, 0}};
-  for (const auto& c : others) EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, c.code, nullptr, 0), c.answer);
+  for (const auto& c : others) EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, c.code, nullptr, 0), c.answer);
 
   registry_->AddMember(1, Id64(20), 0);
   registry_->AddMember(1, peer, 0);
   registry_->SetMemberState(1, 7);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 8, nullptr, 0), 0u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 8, nullptr, 0), 0u);
   EXPECT_EQ(registry_->GetMemberState(1), 0u);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 9, nullptr, 0), 0u);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &peer, 9, nullptr, 0), 0u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 9, nullptr, 0), 0u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &peer, 9, nullptr, 0), 0u);
   EXPECT_EQ(registry_->ValueCount(), 1u);
   EXPECT_EQ(registry_->ContainsValue(1), 1u);
   const Id64 stranger(99);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &stranger, 8, nullptr, 0), 1u);
-  EXPECT_EQ(ServiceD20OnNotice(hub_, &stranger, 9, nullptr, 0), 1u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &stranger, 8, nullptr, 0), 1u);
+  EXPECT_EQ(NotificationHubOnNotice(hub_, &stranger, 9, nullptr, 0), 1u);
   EXPECT_EQ(registry_->ValueCount(), 1u);
 }
 

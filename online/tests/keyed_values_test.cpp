@@ -153,7 +153,7 @@ TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
-    TaskReply42Entry r;
+    StorageEnumerateReplyEntry r;
     for (uint32_t i = 0; i < 20; ++i) {
       r.wordA = i;
       r.wordC = i * 3;

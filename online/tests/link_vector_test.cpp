@@ -10,9 +10,9 @@
 
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_cf4.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/tests/online_test_support.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -128,8 +128,8 @@ TEST_F(LinkVectorTest, ARefusedGrowthLeavesTheLinksAsTheyWere) {
 }
 
 TEST_F(LinkVectorTest, ALoopBackLinkMovedByAGrowthStillDeliversLocally) {
-  ServiceManagerD10* d10 = CreateServiceManagerD10();
-  ASSERT_NE(d10, nullptr);
+  PeerSlotBroadcaster* peerSlots = CreatePeerSlotBroadcaster();
+  ASSERT_NE(peerSlots, nullptr);
   LinkVector links{kMembershipAllocTag, nullptr, 0, 0, 2};
   PeerLink local;
   local.info.loopback = 1;
@@ -144,22 +144,22 @@ TEST_F(LinkVectorTest, ALoopBackLinkMovedByAGrowthStillDeliversLocally) {
   MessageBuffer message = Message(9);
   const uint8_t toUs[4] = {0, 1, 2, 3};
   EXPECT_EQ(PeerLinkSendMessage(&links.data[0], toUs, &message), 1u);
-  EXPECT_EQ(d10->localDeliveries, 1u);
+  EXPECT_EQ(peerSlots->localDeliveries, 1u);
   LinkVectorFree(&links);
-  DestroyServiceManagerD10();
+  DestroyPeerSlotBroadcaster();
 }
 
 TEST_F(LinkVectorTest, TheManagerFreesItsLinksWhenDestroyed) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
-  ServiceManagerD18* d18 = CreateServiceManagerD18(0);
-  ASSERT_NE(d18, nullptr);
-  EXPECT_EQ(d18->links.allocationTag, kMembershipAllocTag);
+  MembershipManager* membership = CreateMembershipManager(0);
+  ASSERT_NE(membership, nullptr);
+  EXPECT_EQ(membership->links.allocationTag, kMembershipAllocTag);
   for (int32_t id = 0; id < 20; ++id) {
     const PeerLink link = Link(id);
-    ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
+    ASSERT_EQ(LinkVectorAppend(&membership->links, &link), 1u);
   }
-  EXPECT_EQ(d18->links.capacity, 32u);
-  DestroyServiceManagerD18();
+  EXPECT_EQ(membership->links.capacity, 32u);
+  DestroyMembershipManager();
 }
 
 }  // namespace

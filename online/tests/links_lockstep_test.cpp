@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/managers/network_core.h"
+#include "online/net/net_session_manager.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_d04.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_exchange.h"
 #include "online/session/membership_receive.h"
@@ -75,21 +75,21 @@ class LinksLockstepTest : public ::testing::Test {
   // A hosts the membership session and B joins it; both end their set-up.
   void HostAndJoin() {
     const SessionParams host = a.Params(true, a.address);
-    ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
-    ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+    ASSERT_EQ(BeginSession(a.Membership(), &host), 1u);
+    ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
     const SessionParams joiner = b.Params(false, a.address);
-    ASSERT_EQ(BeginSession(b.D18(), &joiner), 1u);
+    ASSERT_EQ(BeginSession(b.Membership(), &joiner), 1u);
     ASSERT_TRUE(membership_test::RunUntil(fixture, {&a, &b}, [&] {
-      return b.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0;
+      return b.Membership()->joined == 1 && a.Membership()->state == 0 && b.Membership()->state == 0;
     }));
   }
   uint32_t SessionState(Console& c) {
     c.Enter();
     return GetNetworkPlatform()->status.sessionState;
   }
-  ServiceManagerD08* D08(Console& c) {
+  LockstepManager* Lockstep(Console& c) {
     c.Enter();
-    return GetServiceManagerD08();
+    return GetLockstepManager();
   }
 
   ConsoleNetwork network;
@@ -102,37 +102,37 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
 
   // Both members take part (group 1); the links go to the network core.
   for (Console* c : {&a, &b}) {
-    ServiceManagerD18* d18 = c->D18();
-    ASSERT_EQ(AddPair(d18, 0, 1), 1u);
-    ASSERT_EQ(AddPair(d18, 1, 1), 1u);
-    ASSERT_EQ(StartSessionNetwork(d18), 1u);
-    const int32_t slot = FindLinkByKey(d18, c == &a ? 1 : 0);
+    MembershipManager* membership = c->Membership();
+    ASSERT_EQ(AddPair(membership, 0, 1), 1u);
+    ASSERT_EQ(AddPair(membership, 1, 1), 1u);
+    ASSERT_EQ(StartSessionNetwork(membership), 1u);
+    const int32_t slot = FindLinkByKey(membership, c == &a ? 1 : 0);
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(d18->links.data[slot].tableRegistered, 1u);
-    ASSERT_EQ(d18->addressTable.rowCount, 1u);
-    EXPECT_EQ(d18->addressTable.transports.data[0], &d18->links.data[slot].connection);
+    EXPECT_EQ(membership->links.data[slot].tableRegistered, 1u);
+    ASSERT_EQ(membership->addressTable.rowCount, 1u);
+    EXPECT_EQ(membership->addressTable.transports.data[0], &membership->links.data[slot].connection);
   }
   for (Console* c : {&a, &b}) {
     c->Enter();
-    ASSERT_EQ(NetworkCoreForwardD04D(GetNetworkCoreManager()), 0u);  // the session's start
+    ASSERT_EQ(NetworkCoreForwardNetSessionD(GetNetworkCoreManager()), 0u);  // the session's start
   }
   ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 3 && SessionState(b) == 3; }));
-  EXPECT_EQ(D08(a)->inputDelay, D08(b)->inputDelay);
+  EXPECT_EQ(Lockstep(a)->inputDelay, Lockstep(b)->inputDelay);
   // The lockstep's connections are the links' own.
   for (Console* c : {&a, &b}) {
-    ServiceManagerD08* d08 = D08(*c);
-    ASSERT_EQ(d08->connections.count, 1u);
-    EXPECT_EQ(d08->connections.data[0]->layer.udp, 1u);
+    LockstepManager* lockstep = Lockstep(*c);
+    ASSERT_EQ(lockstep->connections.count, 1u);
+    EXPECT_EQ(lockstep->connections.data[0]->layer.udp, 1u);
   }
   for (Console* c : {&a, &b}) {
     c->Enter();
-    ASSERT_EQ(NetworkCoreForwardD04E(GetNetworkCoreManager()), 0u);  // the join
+    ASSERT_EQ(NetworkCoreForwardNetSessionE(GetNetworkCoreManager()), 0u);  // the join
   }
   ASSERT_TRUE(Frames(500, [&] { return SessionState(a) == 7 && SessionState(b) == 7; }));
-  const uint32_t beforeA = ServiceD08FrameCount(D08(a)), beforeB = ServiceD08FrameCount(D08(b));
+  const uint32_t beforeA = LockstepFrameCount(Lockstep(a)), beforeB = LockstepFrameCount(Lockstep(b));
   Frames(60, [] { return false; });
-  EXPECT_GT(ServiceD08FrameCount(D08(a)), beforeA + 20);
-  EXPECT_GT(ServiceD08FrameCount(D08(b)), beforeB + 20);
+  EXPECT_GT(LockstepFrameCount(Lockstep(a)), beforeA + 20);
+  EXPECT_GT(LockstepFrameCount(Lockstep(b)), beforeB + 20);
 
   // A member's message on the network core's road: both blocks as sent.
   MessageBuffer message;
@@ -140,7 +140,7 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
   MessageBufferSetFirst(&message, first, sizeof first);
   MessageBufferSetSecond(&message, second, sizeof second);
   b.Enter();
-  ASSERT_EQ(SendToMember(b.D18(), 0, &message), 1u);
+  ASSERT_EQ(SendToMember(b.Membership(), 0, &message), 1u);
   ASSERT_TRUE(Frames(200, [&] { return !a.heard.messages.empty(); }));
   EXPECT_EQ(a.heard.messages[0].first, 1u);
   EXPECT_EQ(a.heard.messages[0].second, std::vector<uint8_t>(first, first + sizeof first));
@@ -150,11 +150,11 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
   // Both end the session: the lockstep stops and no longer steps the links.
   for (Console* c : {&a, &b}) {
     c->Enter();
-    ASSERT_EQ(IsNetworkAndD04Ready(GetNetworkCoreManager()), 0u);
+    ASSERT_EQ(IsNetworkAndNetSessionReady(GetNetworkCoreManager()), 0u);
   }
   ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 15 && SessionState(b) == 15; }));
   for (Console* c : {&a, &b}) {
-    const int32_t state = D08(*c)->lockstepState;
+    const int32_t state = Lockstep(*c)->lockstepState;
     EXPECT_TRUE(state == 0 || state == 1 || state == 9 || state == 10) << state;
   }
 }
@@ -162,20 +162,20 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
 TEST_F(LinksLockstepTest, ASessionTransportGoneWhileTheNetworkSessionRunsLeavesTheLockstepNothingStale) {
   ASSERT_NO_FATAL_FAILURE(HostAndJoin());
   for (Console* c : {&a, &b}) {
-    ASSERT_EQ(AddPair(c->D18(), 0, 1), 1u);
-    ASSERT_EQ(AddPair(c->D18(), 1, 1), 1u);
-    ASSERT_EQ(StartSessionNetwork(c->D18()), 1u);
+    ASSERT_EQ(AddPair(c->Membership(), 0, 1), 1u);
+    ASSERT_EQ(AddPair(c->Membership(), 1, 1), 1u);
+    ASSERT_EQ(StartSessionNetwork(c->Membership()), 1u);
     c->Enter();
-    ASSERT_EQ(NetworkCoreForwardD04D(GetNetworkCoreManager()), 0u);
+    ASSERT_EQ(NetworkCoreForwardNetSessionD(GetNetworkCoreManager()), 0u);
   }
   ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 3 && SessionState(b) == 3; }));
   // B's session transport goes (its links with it) while its lockstep is
   // set up: the lockstep forgets the link's connection, its peer reads as
   // silent, and B's frames go on without touching freed memory.
   b.Destroy();
-  ServiceManagerD08* d08 = D08(b);
-  EXPECT_EQ(d08->connections.count, 0u);
-  const SessionPeer* peer = ServiceD08FindPeer(d08, 0);
+  LockstepManager* lockstep = Lockstep(b);
+  EXPECT_EQ(lockstep->connections.count, 0u);
+  const SessionPeer* peer = LockstepFindPeer(lockstep, 0);
   ASSERT_NE(peer, nullptr);
   EXPECT_EQ(peer->connection, nullptr);
   EXPECT_TRUE(SessionPeerIsClosed(peer));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::vector<void*> Members(const ListenerList& list) {
 class ListenerListTest : public ::testing::Test {
  protected:
   ~ListenerListTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     SetOnlineAllocHook(OnlineHeapAllocHook);
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
@@ -64,15 +64,15 @@ TEST_F(ListenerListTest, AddWithoutStorageAddsNothing) {
 }
 
 TEST_F(ListenerListTest, TheFacadeCreatesTheServiceManagersOnce) {
-  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
-  ASSERT_NE(d0c, nullptr);
-  ServiceManagerD20* d20 = GetServiceManagerD20();
-  ASSERT_NE(d20, nullptr);
-  EXPECT_EQ(CreateServiceManagerD0C(), d0c);
-  EXPECT_EQ(GetServiceManagerD20(), d20);
-  DestroyServiceManagerD0C();
-  EXPECT_EQ(GetServiceManagerD0C(), nullptr);
-  EXPECT_EQ(GetServiceManagerD20(), nullptr);
+  SessionServices* sessionServices = CreateSessionServices();
+  ASSERT_NE(sessionServices, nullptr);
+  NotificationHub* notificationHub = GetNotificationHub();
+  ASSERT_NE(notificationHub, nullptr);
+  EXPECT_EQ(CreateSessionServices(), sessionServices);
+  EXPECT_EQ(GetNotificationHub(), notificationHub);
+  DestroySessionServices();
+  EXPECT_EQ(GetSessionServices(), nullptr);
+  EXPECT_EQ(GetNotificationHub(), nullptr);
 }
 
 TEST_F(ListenerListTest, AFailedManagerLeavesNoFacade) {
@@ -82,27 +82,27 @@ TEST_F(ListenerListTest, AFailedManagerLeavesNoFacade) {
   SetOnlineAllocHook([](uint32_t tag, uint32_t size, uint32_t alignment) -> void* {
     return ++calls == 2 ? nullptr : OnlineHeapAllocHook(tag, size, alignment);
   });
-  EXPECT_EQ(CreateServiceManagerD0C(), nullptr);
+  EXPECT_EQ(CreateSessionServices(), nullptr);
   SetOnlineAllocHook(OnlineHeapAllocHook);
-  EXPECT_EQ(GetServiceManagerD0C(), nullptr);
-  EXPECT_EQ(GetServiceManagerD20(), nullptr);
+  EXPECT_EQ(GetSessionServices(), nullptr);
+  EXPECT_EQ(GetNotificationHub(), nullptr);
 }
 
 TEST_F(ListenerListTest, AttachMakesTheListCurrentUntilDetach) {
   ListenerList first;
   ListenerList second;
   EXPECT_EQ(ListenerAttach(&a_, &first), 0u);  // no manager
-  ASSERT_NE(CreateServiceManagerD0C(), nullptr);
-  ServiceManagerD20* d20 = GetServiceManagerD20();
+  ASSERT_NE(CreateSessionServices(), nullptr);
+  NotificationHub* notificationHub = GetNotificationHub();
   EXPECT_EQ(ListenerAttach(&a_, nullptr), 0u);
   EXPECT_EQ(ListenerAttach(&a_, &first), 1u);
-  EXPECT_EQ(d20->currentList, &first);
+  EXPECT_EQ(notificationHub->currentList, &first);
   EXPECT_EQ(Members(first), (std::vector<void*>{&a_}));
   // Another list while one is current: refused, nothing added.
   EXPECT_EQ(ListenerAttach(&b_, &second), 0u);
   EXPECT_TRUE(Members(second).empty());
   ListenerDetach(&a_);
-  EXPECT_EQ(d20->currentList, nullptr);
+  EXPECT_EQ(notificationHub->currentList, nullptr);
   EXPECT_TRUE(Members(first).empty());
   ListenerDetach(&a_);  // nothing current: nothing happens
 
@@ -110,7 +110,7 @@ TEST_F(ListenerListTest, AttachMakesTheListCurrentUntilDetach) {
   // current, yet the attachment answers 1.
   ASSERT_EQ(ListenerListAdd(&second, &b_), 1u);
   EXPECT_EQ(ListenerAttach(&b_, &second), 1u);
-  EXPECT_EQ(d20->currentList, nullptr);
+  EXPECT_EQ(notificationHub->currentList, nullptr);
   EXPECT_EQ(Members(second), (std::vector<void*>{&b_}));
 }
 

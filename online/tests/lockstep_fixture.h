@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/online_data.h"
 #include "online/tests/lockstep_support.h"
 #include "online/tests/online_test_support.h"
@@ -52,8 +52,8 @@ class Lockstep : public ::testing::Test {
   void ToRunning() {
     ASSERT_TRUE(Until({kLockstepAgreed, 0}));
     for (auto& c : consoles)
-      if (SessionPeerIsParticipant(ServiceD08FindPeer(c->d08, c->id))) {
-        ASSERT_EQ(ServiceD08Restart(c->d08), 1u);
+      if (SessionPeerIsParticipant(LockstepFindPeer(c->lockstep, c->id))) {
+        ASSERT_EQ(LockstepRestart(c->lockstep), 1u);
       }
     ASSERT_TRUE(Until({kLockstepRunning, 0}, 50));
   }
@@ -61,7 +61,7 @@ class Lockstep : public ::testing::Test {
   // The settled inputs of the frames every console has simulated.
   std::vector<std::vector<uint8_t>> CommonSettled(int i) {
     uint32_t frames = 0xFFFFFFFFu;
-    for (auto& c : consoles) frames = std::min(frames, uint32_t(c->d08->simFrame[0]));
+    for (auto& c : consoles) frames = std::min(frames, uint32_t(c->lockstep->simFrame[0]));
     std::vector<std::vector<uint8_t>> out;
     for (auto& r : C(i).Settled())
       if ((LoadBE16(r.data() + 3) & 0x7FFF) < frames) out.push_back(r);

@@ -1,4 +1,4 @@
-// Lockstep consoles for tests: ServiceManagerD08s joined by in-memory
+// LockstepManager consoles for tests: LockstepManagers joined by in-memory
 // connections (every datagram captured, deliveries can be held back or the
 // link cut), driven frame by frame the way the network core drives them.
 #pragma once
@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/root/online_object.h"
 
 namespace lockstep_test {
@@ -88,30 +88,31 @@ inline void OnStalled() { ++gCounts[gCurrent].stalls; }
 
 struct Console {
   Console(uint8_t id, uint32_t participants, uint32_t observers) : id(id) {
-    d08 = OnlineNew<ServiceManagerD08>(5);
-    block.resize(ServiceD08BufferBytes(participants, observers) + 64);
-    d08->proposedDelay = 6;
-    EXPECT_EQ(ServiceD08Configure(d08, participants, observers, 1, block.data(), uint32_t(block.size())), 1u);
-    d08->advanceCallback = OnAdvanced;
-    d08->stallCallback = OnStalled;
+    lockstep = OnlineNew<LockstepManager>(5);
+    block.resize(LockstepBufferBytes(participants, observers) + 64);
+    lockstep->proposedDelay = 6;
+    EXPECT_EQ(LockstepConfigure(lockstep, participants, observers, 1, block.data(), uint32_t(block.size())),
+              1u);
+    lockstep->advanceCallback = OnAdvanced;
+    lockstep->stallCallback = OnStalled;
   }
-  ~Console() { OnlineDelete(d08, 1); }
+  ~Console() { OnlineDelete(lockstep, 1); }
   void Start() {
     std::vector<PeerConnection*> list;
     for (auto& c : connections) list.push_back(c.get());
-    ASSERT_EQ(ServiceD08Start(d08, list.data(), uint32_t(list.size()), id), 1u);
+    ASSERT_EQ(LockstepStart(lockstep, list.data(), uint32_t(list.size()), id), 1u);
   }
   void Frame() {
     gCurrent = id;
     int32_t result = 0;
-    ServiceD08Update(d08, &result);
-    ServiceD08SendPhase(d08);
+    LockstepUpdate(lockstep, &result);
+    LockstepSendPhase(lockstep);
   }
-  std::tuple<int32_t, int32_t> State() const { return {d08->lockstepState, d08->subState}; }
+  std::tuple<int32_t, int32_t> State() const { return {lockstep->lockstepState, lockstep->subState}; }
   // The settled inputs as (sender, message bytes), sorted.
   std::vector<std::vector<uint8_t>> Settled() const {
     std::vector<std::vector<uint8_t>> out;
-    const MessageStore& s = d08->settledInputStore;
+    const MessageStore& s = lockstep->settledInputStore;
     for (uint32_t r = s.First(); r != kNoRecord; r = s.Next(r)) {
       std::vector<uint8_t> rec{s.Sender(r)};
       rec.insert(rec.end(), s.Message(r), s.Message(r) + s.MessageSize(r));
@@ -123,7 +124,7 @@ struct Console {
   }
 
   uint8_t id;
-  ServiceManagerD08* d08 = nullptr;
+  LockstepManager* lockstep = nullptr;
   std::vector<uint8_t> block;
   std::vector<std::unique_ptr<LoopConnection>> connections;
 };

@@ -15,84 +15,85 @@ TEST(LockstepTimer, WholeMillisecondsAreExact) {
 }
 
 TEST_F(Lockstep, ConfigureRefusesMoreThanSixteenIdsAndSmallBlocks) {
-  ServiceManagerD08* d08 = OnlineNew<ServiceManagerD08>(5);
-  std::vector<uint8_t> block(ServiceD08BufferBytes(17, 0));
-  EXPECT_EQ(ServiceD08Configure(d08, 17, 0, 1, block.data(), uint32_t(block.size())), 0u);
-  EXPECT_EQ(ServiceD08Configure(d08, 10, 7, 1, block.data(), uint32_t(block.size())), 0u);
-  EXPECT_EQ(ServiceD08Configure(d08, 2, 0, 1, block.data(), ServiceD08BufferBytes(2, 0) - 4), 0u);
-  EXPECT_EQ(d08->lockstepState, kLockstepIdle);
-  d08->peerTimeLimit = 0;
-  EXPECT_EQ(ServiceD08Configure(d08, 16, 0, 1, block.data(), uint32_t(block.size())), 1u);
-  EXPECT_EQ(d08->peerTimeLimit, kLockstepDefaultTimeLimit);
-  EXPECT_EQ(d08->lockstepState, kLockstepConfigured);
-  EXPECT_EQ(d08->reportOwner, 255);
+  LockstepManager* lockstep = OnlineNew<LockstepManager>(5);
+  std::vector<uint8_t> block(LockstepBufferBytes(17, 0));
+  EXPECT_EQ(LockstepConfigure(lockstep, 17, 0, 1, block.data(), uint32_t(block.size())), 0u);
+  EXPECT_EQ(LockstepConfigure(lockstep, 10, 7, 1, block.data(), uint32_t(block.size())), 0u);
+  EXPECT_EQ(LockstepConfigure(lockstep, 2, 0, 1, block.data(), LockstepBufferBytes(2, 0) - 4), 0u);
+  EXPECT_EQ(lockstep->lockstepState, kLockstepIdle);
+  lockstep->peerTimeLimit = 0;
+  EXPECT_EQ(LockstepConfigure(lockstep, 16, 0, 1, block.data(), uint32_t(block.size())), 1u);
+  EXPECT_EQ(lockstep->peerTimeLimit, kLockstepDefaultTimeLimit);
+  EXPECT_EQ(lockstep->lockstepState, kLockstepConfigured);
+  EXPECT_EQ(lockstep->reportOwner, 255);
   // Configure again only from idle or stopped; stop from configured.
-  EXPECT_EQ(ServiceD08Configure(d08, 2, 0, 1, block.data(), uint32_t(block.size())), 0u);
-  EXPECT_EQ(ServiceD08Stop(d08), 1u);
-  EXPECT_EQ(d08->lockstepState, kLockstepStopped);
-  EXPECT_EQ(d08->previousState, 0);
-  OnlineDelete(d08, 1);
+  EXPECT_EQ(LockstepConfigure(lockstep, 2, 0, 1, block.data(), uint32_t(block.size())), 0u);
+  EXPECT_EQ(LockstepStop(lockstep), 1u);
+  EXPECT_EQ(lockstep->lockstepState, kLockstepStopped);
+  EXPECT_EQ(lockstep->previousState, 0);
+  OnlineDelete(lockstep, 1);
 }
 
 TEST_F(Lockstep, PartitionKeepsEveryContainerInsideTheBlock) {
-  ServiceManagerD08* d08 = OnlineNew<ServiceManagerD08>(5);
-  const uint32_t bytes = ServiceD08BufferBytes(3, 2) + 3;  // not a multiple of 4
+  LockstepManager* lockstep = OnlineNew<LockstepManager>(5);
+  const uint32_t bytes = LockstepBufferBytes(3, 2) + 3;  // not a multiple of 4
   std::vector<uint8_t> block(bytes);
-  ASSERT_EQ(ServiceD08Configure(d08, 3, 2, 1, block.data(), bytes), 1u);
-  ASSERT_EQ(ServiceD08Start(d08, nullptr, 0, 0), 1u);
-  const LockstepContainer* parts[] = {&d08->frameInputList, &d08->outgoingQueue,  &d08->incomingQueue,
-                                      &d08->gameDataStore,  &d08->deliveredStore, &d08->settledInputStore,
-                                      &d08->confirmList,    &d08->lateInputList,  &d08->missingInputList,
-                                      &d08->ReceivedStore};
+  ASSERT_EQ(LockstepConfigure(lockstep, 3, 2, 1, block.data(), bytes), 1u);
+  ASSERT_EQ(LockstepStart(lockstep, nullptr, 0, 0), 1u);
+  const LockstepContainer* parts[] = {&lockstep->frameInputList,   &lockstep->outgoingQueue,
+                                      &lockstep->incomingQueue,    &lockstep->gameDataStore,
+                                      &lockstep->deliveredStore,   &lockstep->settledInputStore,
+                                      &lockstep->confirmList,      &lockstep->lateInputList,
+                                      &lockstep->missingInputList, &lockstep->ReceivedStore};
   for (const LockstepContainer* c : parts) {
     ASSERT_NE(c->Base(), nullptr);
     EXPECT_GE(c->Base(), block.data());
     EXPECT_LE(c->Base() + c->Capacity(), block.data() + (bytes & ~3u));
   }
-  EXPECT_EQ(d08->ReceivedStore.Capacity(), kLockstepReceivedMinBytes * 5);
-  EXPECT_EQ(d08->ReceivedStore.Base(), block.data());
-  EXPECT_EQ(State(d08->lockstepState, d08->subState), State(kLockstepAnnouncing, 1));
+  EXPECT_EQ(lockstep->ReceivedStore.Capacity(), kLockstepReceivedMinBytes * 5);
+  EXPECT_EQ(lockstep->ReceivedStore.Base(), block.data());
+  EXPECT_EQ(State(lockstep->lockstepState, lockstep->subState), State(kLockstepAnnouncing, 1));
   // Stop is refused while announcing.
-  EXPECT_EQ(ServiceD08Stop(d08), 0u);
-  OnlineDelete(d08, 1);
+  EXPECT_EQ(LockstepStop(lockstep), 0u);
+  OnlineDelete(lockstep, 1);
 }
 
 TEST_F(Lockstep, OutgoingRecordHeaderFollowsEveryAppend) {
   Make(1);
-  ServiceManagerD08* d08 = C(0).d08;
-  d08->outgoingQueue.Clear();
+  LockstepManager* lockstep = C(0).lockstep;
+  lockstep->outgoingQueue.Clear();
   const uint8_t m[8] = {10, 8, 0, 0, 0, 0, 0, 7};
-  ASSERT_EQ(ServiceD08QueueMessage(d08, 3, m, 8, 0), 1u);
-  const uint8_t* h = d08->outgoingQueue.Base();
+  ASSERT_EQ(LockstepQueueMessage(lockstep, 3, m, 8, 0), 1u);
+  const uint8_t* h = lockstep->outgoingQueue.Base();
   EXPECT_EQ(LoadBE16(h), 14);
   EXPECT_EQ(0, std::memcmp(h + 2, kLockstepRecordMarker, 4));
   EXPECT_EQ(LoadBE16(h + 6), (8 << 5) | 3);
-  EXPECT_EQ(d08->outgoingPending, 1u);
+  EXPECT_EQ(lockstep->outgoingPending, 1u);
   // The room test is strict: a message that would exactly fill is refused.
-  const uint32_t room = d08->outgoingQueue.Capacity() - d08->outgoingQueue.Used();
+  const uint32_t room = lockstep->outgoingQueue.Capacity() - lockstep->outgoingQueue.Used();
   std::vector<uint8_t> big(room, 0);
-  EXPECT_EQ(ServiceD08QueueMessage(d08, 3, big.data(), room, 0), 0u);
+  EXPECT_EQ(LockstepQueueMessage(lockstep, 3, big.data(), room, 0), 0u);
 }
 
 TEST_F(Lockstep, HandshakeAgreesOneDelayRestartRunsFramesInStep) {
   Make(2);
   ASSERT_TRUE(Until({kLockstepAgreed, 0}));
-  EXPECT_EQ(C(0).d08->inputDelay, C(1).d08->inputDelay);
-  EXPECT_GE(C(0).d08->inputDelay, kLockstepDefaultProposedDelay);
-  EXPECT_EQ(C(0).d08->sendPeriod, C(0).d08->inputDelay < 3 ? 1 : C(0).d08->inputDelay / 3);
-  ASSERT_EQ(ServiceD08Restart(C(0).d08), 1u);
-  ASSERT_EQ(ServiceD08Restart(C(1).d08), 1u);
+  EXPECT_EQ(C(0).lockstep->inputDelay, C(1).lockstep->inputDelay);
+  EXPECT_GE(C(0).lockstep->inputDelay, kLockstepDefaultProposedDelay);
+  EXPECT_EQ(C(0).lockstep->sendPeriod, C(0).lockstep->inputDelay < 3 ? 1 : C(0).lockstep->inputDelay / 3);
+  ASSERT_EQ(LockstepRestart(C(0).lockstep), 1u);
+  ASSERT_EQ(LockstepRestart(C(1).lockstep), 1u);
   ASSERT_TRUE(Until({kLockstepRunning, 0}, 50));
   Frames(60);
   // A console may trail by up to one send period (inputs are flushed every
   // sendPeriod frames).
-  const int period = C(0).d08->sendPeriod;
+  const int period = C(0).lockstep->sendPeriod;
   EXPECT_LE(std::abs(gCounts[0].advances - gCounts[1].advances), period);
   EXPECT_GT(gCounts[0].advances, 30);
-  EXPECT_LE(std::abs(int(C(0).d08->simFrame[0]) - int(C(1).d08->simFrame[0])), period);
+  EXPECT_LE(std::abs(int(C(0).lockstep->simFrame[0]) - int(C(1).lockstep->simFrame[0])), period);
   EXPECT_FALSE(CommonSettled(0).empty());
   EXPECT_EQ(CommonSettled(0), CommonSettled(1));
-  EXPECT_EQ(C(0).d08->droppedMessages, 0u);
+  EXPECT_EQ(C(0).lockstep->droppedMessages, 0u);
   // Every datagram on the wire is one framed record whose header is current.
   for (const auto& d : ConnectionTo(C(0), 1)->sent) {
     ASSERT_GE(d.size(), 8u);
@@ -108,7 +109,7 @@ TEST_F(Lockstep, HandshakeAgreesOneDelayRestartRunsFramesInStep) {
 // and runs, and the other does not wait on it for good.
 TEST_F(Lockstep, AnAgreementHeardTogetherWithTheRestartStillAgreesAndRuns) {
   Make(2);
-  const auto own = [&](int i) { return ServiceD08FindPeer(C(i).d08, C(i).id)->peerState; };
+  const auto own = [&](int i) { return LockstepFindPeer(C(i).lockstep, C(i).id)->peerState; };
   for (int i = 0; i < 600 && own(1) < kPeerAgreeing; ++i) Frames(1);
   ASSERT_EQ(own(1), kPeerAgreeing);
   // From here console 0's messages to console 1 are late.
@@ -116,19 +117,19 @@ TEST_F(Lockstep, AnAgreementHeardTogetherWithTheRestartStillAgreesAndRuns) {
   for (int i = 0; i < 50 && C(0).State() != State{kLockstepAgreed, 0}; ++i) Frames(1);
   ASSERT_EQ(C(0).State(), (State{kLockstepAgreed, 0}));
   ASSERT_EQ(own(1), kPeerAgreed);  // its own agreement sent, the other's not heard
-  ASSERT_EQ(ServiceD08Restart(C(0).d08), 1u);
+  ASSERT_EQ(LockstepRestart(C(0).lockstep), 1u);
   Frames(2);
   ConnectionTo(C(0), 1)->Release();
   ConnectionTo(C(0), 1)->hold = false;
   for (int i = 0; i < 100 && C(1).State() != State{kLockstepAgreed, 0}; ++i) Frames(1);
   ASSERT_EQ(C(1).State(), (State{kLockstepAgreed, 0}));
-  EXPECT_EQ(C(1).d08->inputDelay, C(0).d08->inputDelay);
-  ASSERT_EQ(ServiceD08Restart(C(1).d08), 1u);
+  EXPECT_EQ(C(1).lockstep->inputDelay, C(0).lockstep->inputDelay);
+  ASSERT_EQ(LockstepRestart(C(1).lockstep), 1u);
   ASSERT_TRUE(Until({kLockstepRunning, 0}, 50));
   Frames(30);
   EXPECT_GT(gCounts[0].advances, 10);
   EXPECT_GT(gCounts[1].advances, 10);
-  EXPECT_EQ(C(1).d08->droppedMessages, 0u);
+  EXPECT_EQ(C(1).lockstep->droppedMessages, 0u);
 }
 
 TEST_F(Lockstep, GameDataIsDeliveredOnceAndSwitchesChangeAtOneFrame) {
@@ -137,22 +138,22 @@ TEST_F(Lockstep, GameDataIsDeliveredOnceAndSwitchesChangeAtOneFrame) {
   Frames(10);
   const uint8_t low[3] = {1, 2, 3};
   const uint8_t high[10] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-  ASSERT_EQ(ServiceD08SendGameData(C(0).d08, 50, low, 3), 3u);
-  ASSERT_EQ(ServiceD08SendGameData(C(0).d08, 200, high, 10), 10u);
-  ASSERT_EQ(ServiceD08SetSwitch(C(0).d08, 3, 1), 1u);
-  EXPECT_EQ(ServiceD08SetSwitch(C(0).d08, 3, 1), 0u);  // pending
+  ASSERT_EQ(LockstepSendGameData(C(0).lockstep, 50, low, 3), 3u);
+  ASSERT_EQ(LockstepSendGameData(C(0).lockstep, 200, high, 10), 10u);
+  ASSERT_EQ(LockstepSetSwitch(C(0).lockstep, 3, 1), 1u);
+  EXPECT_EQ(LockstepSetSwitch(C(0).lockstep, 3, 1), 0u);  // pending
   std::vector<uint8_t> got50, got200;
   int changedAt[2] = {-1, -1};
   for (int f = 0; f < 40; ++f) {
     Frames(1);
     for (int c = 0; c < 2; ++c) {
-      if (changedAt[c] < 0 && SessionPeerTestSwitch(ServiceD08FindPeer(C(c).d08, 0), 3))
-        changedAt[c] = int(ServiceD08FrameCount(C(c).d08));
+      if (changedAt[c] < 0 && SessionPeerTestSwitch(LockstepFindPeer(C(c).lockstep, 0), 3))
+        changedAt[c] = int(LockstepFrameCount(C(c).lockstep));
     }
     uint8_t buffer[64];
-    if (uint32_t n = ServiceD08ReadGameData(C(1).d08, 50, 0, buffer, sizeof(buffer)))
+    if (uint32_t n = LockstepReadGameData(C(1).lockstep, 50, 0, buffer, sizeof(buffer)))
       got50.insert(got50.end(), buffer, buffer + n);
-    if (uint32_t n = ServiceD08ReadGameData(C(1).d08, 200, 0, buffer, sizeof(buffer)))
+    if (uint32_t n = LockstepReadGameData(C(1).lockstep, 200, 0, buffer, sizeof(buffer)))
       got200.insert(got200.end(), buffer, buffer + n);
   }
   EXPECT_EQ(got50, std::vector<uint8_t>(low, low + 3));
@@ -175,13 +176,13 @@ TEST_F(Lockstep, RelayForwardsAnObserversDataBesideItsOwnOnOneChannel) {
     Make(2, 1);
     ToRunning();
     Frames(10);
-    ServiceManagerD08* relay = C(0).d08;
-    ServiceManagerD08* observer = C(2).d08;
+    LockstepManager* relay = C(0).lockstep;
+    LockstepManager* observer = C(2).lockstep;
     const uint8_t fromObserver[5] = {21, 22, 23, 24, 25};
     const uint8_t fromRelay[4] = {11, 12, 13, 14};
     LoopConnection* toRelay = ConnectionTo(C(2), 0);
     toRelay->hold = true;
-    ASSERT_EQ(ServiceD08SendGameData(observer, 200, fromObserver, 5), 5u);
+    ASSERT_EQ(LockstepSendGameData(observer, 200, fromObserver, 5), 5u);
     EXPECT_EQ(observer->observerSendBusy, 1u);
     for (int i = 0; i < 10 && toRelay->held.empty(); ++i) Frames(1);
     ASSERT_FALSE(toRelay->held.empty());
@@ -192,42 +193,42 @@ TEST_F(Lockstep, RelayForwardsAnObserversDataBesideItsOwnOnOneChannel) {
     fixture.Advance(16);
     lockstep_test::gCurrent = 0;
     if (ownFirst) {
-      ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+      ASSERT_EQ(LockstepSendGameData(relay, 200, fromRelay, 4), 4u);
     }
     int32_t result = 0;
-    ServiceD08Update(relay, &result);
+    LockstepUpdate(relay, &result);
     if (!ownFirst) {
-      ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+      ASSERT_EQ(LockstepSendGameData(relay, 200, fromRelay, 4), 4u);
     }
-    ServiceD08SendPhase(relay);
+    LockstepSendPhase(relay);
     for (int c = 1; c < 3; ++c) C(c).Frame();
     std::vector<uint8_t> gotObserver, gotRelay, echoed;
     for (int f = 0; f < 40; ++f) {
       Frames(1);
       uint8_t buffer[64];
-      if (uint32_t n = ServiceD08ReadGameData(C(1).d08, 200, 2, buffer, sizeof(buffer)))
+      if (uint32_t n = LockstepReadGameData(C(1).lockstep, 200, 2, buffer, sizeof(buffer)))
         gotObserver.insert(gotObserver.end(), buffer, buffer + n);
-      if (uint32_t n = ServiceD08ReadGameData(C(1).d08, 200, 0, buffer, sizeof(buffer)))
+      if (uint32_t n = LockstepReadGameData(C(1).lockstep, 200, 0, buffer, sizeof(buffer)))
         gotRelay.insert(gotRelay.end(), buffer, buffer + n);
-      if (uint32_t n = ServiceD08ReadGameData(observer, 200, 2, buffer, sizeof(buffer)))
+      if (uint32_t n = LockstepReadGameData(observer, 200, 2, buffer, sizeof(buffer)))
         echoed.insert(echoed.end(), buffer, buffer + n);
     }
     EXPECT_EQ(gotObserver, std::vector<uint8_t>(fromObserver, fromObserver + 5));
     EXPECT_EQ(gotRelay, std::vector<uint8_t>(fromRelay, fromRelay + 4));
     EXPECT_EQ(echoed, std::vector<uint8_t>(fromObserver, fromObserver + 5));
     EXPECT_EQ(observer->observerSendBusy, 0u);
-    EXPECT_EQ(ServiceD08CanSendGameData(observer, 200, fromObserver, 5), 1u);
+    EXPECT_EQ(LockstepCanSendGameData(observer, 200, fromObserver, 5), 1u);
   }
 }
 
 TEST_F(Lockstep, DelayedDatagramsStallThenCatchUp) {
   Make(2);
   ToRunning();
-  C(0).d08->adaptiveOn = 1;
-  C(0).d08->maxDelay = 30;
-  C(0).d08->delayStep = 4;
-  C(0).d08->stallThreshold = 0;
-  C(0).d08->adjustPeriod = 100000;
+  C(0).lockstep->adaptiveOn = 1;
+  C(0).lockstep->maxDelay = 30;
+  C(0).lockstep->delayStep = 4;
+  C(0).lockstep->stallThreshold = 0;
+  C(0).lockstep->adjustPeriod = 100000;
   Frames(20);
   const int stalls = gCounts[0].stalls;
   ConnectionTo(C(1), 0)->hold = true;
@@ -243,7 +244,7 @@ TEST_F(Lockstep, DelayedDatagramsStallThenCatchUp) {
   Frames(3);
   EXPECT_EQ(C(0).State(), State(kLockstepRunning, 0));
   // The first raise lifts the send period; the delay itself rises after it.
-  EXPECT_TRUE(C(0).d08->sendPeriod > 2 || C(0).d08->inputDelay > 6);
+  EXPECT_TRUE(C(0).lockstep->sendPeriod > 2 || C(0).lockstep->inputDelay > 6);
 }
 
 TEST_F(Lockstep, LostConsoleFailsStalledSessionThenStopsInOrder) {
@@ -261,22 +262,22 @@ TEST_F(Lockstep, LostConsoleFailsStalledSessionThenStopsInOrder) {
   ConnectionTo(C(0), 1)->lostWord = -1;
   fixture.Advance(16);
   C(0).Frame();
-  const bool failed = C(0).d08->lockstepState == kLockstepFailed;
+  const bool failed = C(0).lockstep->lockstepState == kLockstepFailed;
   ASSERT_TRUE(failed);
-  EXPECT_EQ(C(0).d08->errorCode, kLockstepTimeoutError);
-  ASSERT_EQ(ServiceD08BeginStop(C(0).d08), 1u);
+  EXPECT_EQ(C(0).lockstep->errorCode, kLockstepTimeoutError);
+  ASSERT_EQ(LockstepBeginStop(C(0).lockstep), 1u);
   EXPECT_EQ(C(0).State(), State(kLockstepRunning, 11));
   for (int i = 0; i < 5 && C(0).State() != State(kLockstepRunning, 0); ++i) {
     fixture.Advance(16);
     C(0).Frame();
   }
   EXPECT_EQ(C(0).State(), State(kLockstepRunning, 0));
-  const SessionPeer* lost = ServiceD08FindPeer(C(0).d08, 1);
+  const SessionPeer* lost = LockstepFindPeer(C(0).lockstep, 1);
   EXPECT_TRUE(SessionPeerIsDeparted(lost));
   EXPECT_FALSE(SessionPeerIsParticipant(lost));
   // The session goes on alone (after the input delay builds up again).
   const int before = gCounts[0].advances;
-  for (int i = 0; i < 3 * C(0).d08->inputDelay; ++i) {
+  for (int i = 0; i < 3 * C(0).lockstep->inputDelay; ++i) {
     fixture.Advance(16);
     C(0).Frame();
   }
@@ -314,12 +315,13 @@ TEST_P(LockstepLostInputs, APeerWhoseInputsNeverComeIsCountedSilentAtTheSecondTi
     fixture.Advance(16);
     for (int i = 0; i < 2; ++i) {
       C(i).Frame();
-      ServiceManagerD08* d08 = C(i).d08;
-      if (d08->lockstepState == kLockstepRunning && (d08->subState == 0 || d08->subState == 5))
+      LockstepManager* lockstep = C(i).lockstep;
+      if (lockstep->lockstepState == kLockstepRunning && (lockstep->subState == 0 || lockstep->subState == 5))
         stopBegun[i] = false;
-      if (d08->lockstepState == kLockstepFailed && d08->errorCode == kLockstepTimeoutError && !stopBegun[i]) {
+      if (lockstep->lockstepState == kLockstepFailed && lockstep->errorCode == kLockstepTimeoutError &&
+          !stopBegun[i]) {
         stopBegun[i] = true;
-        stops[i] += int(ServiceD08BeginStop(d08));
+        stops[i] += int(LockstepBeginStop(lockstep));
       }
     }
   }
@@ -327,7 +329,7 @@ TEST_P(LockstepLostInputs, APeerWhoseInputsNeverComeIsCountedSilentAtTheSecondTi
     // Whichever console waited on the other's inputs counts it gone: closed
     // and no longer a participant, after at most two stops.
     const bool waited = i == 0 ? c.toHost : c.toGuest;
-    const SessionPeer* other = ServiceD08FindPeer(C(i).d08, uint8_t(1 - i));
+    const SessionPeer* other = LockstepFindPeer(C(i).lockstep, uint8_t(1 - i));
     EXPECT_LE(stops[i], 2) << i;
     if (!waited && stops[i] == 0) continue;
     EXPECT_TRUE(SessionPeerIsClosed(other)) << i << " state " << other->peerState;
@@ -336,8 +338,8 @@ TEST_P(LockstepLostInputs, APeerWhoseInputsNeverComeIsCountedSilentAtTheSecondTi
   }
   // The console that lost no input ran ahead, then waited on the inputs of
   // the stalled one: both judged the other gone.
-  EXPECT_TRUE(SessionPeerIsClosed(ServiceD08FindPeer(C(0).d08, 1)));
-  EXPECT_TRUE(SessionPeerIsClosed(ServiceD08FindPeer(C(1).d08, 0)));
+  EXPECT_TRUE(SessionPeerIsClosed(LockstepFindPeer(C(0).lockstep, 1)));
+  EXPECT_TRUE(SessionPeerIsClosed(LockstepFindPeer(C(1).lockstep, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LockstepLostInputs,
@@ -351,13 +353,13 @@ TEST_F(Lockstep, ALongSessionKeepsTheNewestSettledInputs) {
   Make(2);
   ToRunning();
   Frames(1500);
-  EXPECT_GT(ServiceD08FrameCount(C(0).d08), 1400u);
+  EXPECT_GT(LockstepFrameCount(C(0).lockstep), 1400u);
   // The store holds the frames just simulated.
-  const uint16_t last = uint16_t(C(0).d08->simFrame[0] - 1);
-  EXPECT_NE(C(0).d08->settledInputStore.FindFrame(last), kNoRecord);
+  const uint16_t last = uint16_t(C(0).lockstep->simFrame[0] - 1);
+  EXPECT_NE(C(0).lockstep->settledInputStore.FindFrame(last), kNoRecord);
   // Both consoles settled the same inputs for the last hundred common frames.
   auto recent = [&](int i) {
-    const int newest = std::min(C(0).d08->simFrame[0], C(1).d08->simFrame[0]);
+    const int newest = std::min(C(0).lockstep->simFrame[0], C(1).lockstep->simFrame[0]);
     std::vector<std::vector<uint8_t>> out;
     for (auto& r : C(i).Settled()) {
       const int frame = LoadBE16(r.data() + 3) & 0x7FFF;
@@ -371,20 +373,20 @@ TEST_F(Lockstep, ALongSessionKeepsTheNewestSettledInputs) {
 
 TEST_F(Lockstep, StopReportsKeepHighestAndLowest) {
   Make(1);
-  ServiceManagerD08* d08 = C(0).d08;
-  ServiceD08NoteStopFrame(d08, 100, 0, 2);
-  EXPECT_EQ(d08->reportLow, 100);
-  EXPECT_EQ(d08->reportMinLow, 100);
-  EXPECT_EQ(d08->reportOwner, 2);
-  ServiceD08NoteStopFrame(d08, 120, 0, 1);
-  EXPECT_EQ(d08->reportLow, 120);
-  EXPECT_EQ(d08->reportMinLow, 100);
-  EXPECT_EQ(d08->reportOwner, 1);
-  ServiceD08NoteStopFrame(d08, 120, 0, 0);
-  EXPECT_EQ(d08->reportOwner, 0);
-  ServiceD08NoteStopFrame(d08, 0, 0, 0);
-  EXPECT_EQ(d08->reportLow | d08->reportHigh | d08->reportMinLow | d08->reportMinHigh, 0);
-  EXPECT_EQ(d08->reportOwner, 255);
+  LockstepManager* lockstep = C(0).lockstep;
+  LockstepNoteStopFrame(lockstep, 100, 0, 2);
+  EXPECT_EQ(lockstep->reportLow, 100);
+  EXPECT_EQ(lockstep->reportMinLow, 100);
+  EXPECT_EQ(lockstep->reportOwner, 2);
+  LockstepNoteStopFrame(lockstep, 120, 0, 1);
+  EXPECT_EQ(lockstep->reportLow, 120);
+  EXPECT_EQ(lockstep->reportMinLow, 100);
+  EXPECT_EQ(lockstep->reportOwner, 1);
+  LockstepNoteStopFrame(lockstep, 120, 0, 0);
+  EXPECT_EQ(lockstep->reportOwner, 0);
+  LockstepNoteStopFrame(lockstep, 0, 0, 0);
+  EXPECT_EQ(lockstep->reportLow | lockstep->reportHigh | lockstep->reportMinLow | lockstep->reportMinHigh, 0);
+  EXPECT_EQ(lockstep->reportOwner, 255);
 }
 
 TEST_F(Lockstep, WithdrawalAndFrameArithmetic) {
@@ -395,14 +397,14 @@ TEST_F(Lockstep, WithdrawalAndFrameArithmetic) {
   Make(2);
   ToRunning();
   Frames(5);
-  C(1).d08->inputFrame[0] = 32767;
-  C(1).d08->inputFrame[1] = 2;
-  C(1).d08->inputDelay = 4;
-  ASSERT_EQ(ServiceD08Withdraw(C(1).d08), 1u);
-  EXPECT_EQ(C(1).d08->withdrawFrame, 3);
-  C(0).d08->simFrame[0] = 1;
-  C(0).d08->simFrame[1] = 3;
-  EXPECT_EQ(ServiceD08FrameCount(C(0).d08), 3u * 32768 + 1);
+  C(1).lockstep->inputFrame[0] = 32767;
+  C(1).lockstep->inputFrame[1] = 2;
+  C(1).lockstep->inputDelay = 4;
+  ASSERT_EQ(LockstepWithdraw(C(1).lockstep), 1u);
+  EXPECT_EQ(C(1).lockstep->withdrawFrame, 3);
+  C(0).lockstep->simFrame[0] = 1;
+  C(0).lockstep->simFrame[1] = 3;
+  EXPECT_EQ(LockstepFrameCount(C(0).lockstep), 3u * 32768 + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -480,36 +482,36 @@ TEST_F(Lockstep, HostileDatagramsChangeNothing) {
   Frames(5);
   const size_t count = HostileCases(0).size();
   for (size_t index = 0; index < count; ++index) {
-    ServiceManagerD08* d08 = C(0).d08;
-    const HostileCase c = HostileCases(d08->simFrame[0])[index];
+    LockstepManager* lockstep = C(0).lockstep;
+    const HostileCase c = HostileCases(lockstep->simFrame[0])[index];
     SCOPED_TRACE(c.name);
-    SessionPeer* peer1 = ServiceD08FindPeer(d08, 1);
+    SessionPeer* peer1 = LockstepFindPeer(lockstep, 1);
     const SessionPeer before = *peer1;
-    const uint16_t status = d08->peerStatus[0];
-    const uint16_t delay = d08->inputDelay;
-    const uint32_t dropped = d08->droppedMessages;
+    const uint16_t status = lockstep->peerStatus[0];
+    const uint16_t delay = lockstep->inputDelay;
+    const uint32_t dropped = lockstep->droppedMessages;
     // The valid message of the same poll: console 1 toggles its switch 5 for
     // the frame about to be simulated.
     const uint32_t toggled = SessionPeerTestSwitch(peer1, 5) ^ 1u;
     std::vector<uint8_t> sw{0, 0, 0, 5, 0, 0, 0, uint8_t(toggled), 0, 0, 1};
-    StoreBE16(sw.data() + 8, d08->simFrame[0]);
+    StoreBE16(sw.data() + 8, lockstep->simFrame[0]);
     auto* link = ConnectionTo(C(0), 1);
     link->inbox.push_back(c.datagram);
     link->inbox.push_back(Datagram(1, Control(13, 20, sw)));
-    C(0).d08->suspended = 0;
+    C(0).lockstep->suspended = 0;
     fixture.Advance(16);
     int32_t result = 0;
-    ServiceD08Update(d08, &result);
-    EXPECT_EQ(d08->lockstepState, kLockstepRunning);
+    LockstepUpdate(lockstep, &result);
+    EXPECT_EQ(lockstep->lockstepState, kLockstepRunning);
     EXPECT_EQ(peer1->peerState, before.peerState);
     EXPECT_EQ(peer1->flags & ~kPeerFlagDelay, before.flags & ~kPeerFlagDelay);
     EXPECT_EQ(peer1->sharedSwitches & ~(1u << 5), before.sharedSwitches & ~(1u << 5));
-    EXPECT_EQ(d08->peerStatus[0], status);
-    EXPECT_EQ(d08->inputDelay, delay);
-    EXPECT_EQ(d08->peers.count, 2u);
+    EXPECT_EQ(lockstep->peerStatus[0], status);
+    EXPECT_EQ(lockstep->inputDelay, delay);
+    EXPECT_EQ(lockstep->peers.count, 2u);
     EXPECT_EQ(SessionPeerTestSwitch(peer1, 5), toggled) << "the valid message of the same poll";
-    EXPECT_GE(d08->droppedMessages, dropped);
-    ServiceD08SendPhase(d08);
+    EXPECT_GE(lockstep->droppedMessages, dropped);
+    LockstepSendPhase(lockstep);
     C(1).Frame();
     for (int i = 0; i < 3; ++i) Frames(1);
   }
@@ -523,7 +525,7 @@ TEST_F(Lockstep, RawDataReachesTheCallbackWithTheSender) {
   static std::vector<uint8_t> senders;
   raw.clear();
   senders.clear();
-  C(0).d08->rawDataCallback = [](uint8_t sender, const uint8_t* bytes, uint32_t n) {
+  C(0).lockstep->rawDataCallback = [](uint8_t sender, const uint8_t* bytes, uint32_t n) {
     senders.push_back(sender);
     raw.emplace_back(bytes, bytes + n);
   };

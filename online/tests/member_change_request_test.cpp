@@ -14,9 +14,9 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 
@@ -63,22 +63,22 @@ class MemberChangeTest : public online_test::TwoConsoleSuite {
   void Depart(uint32_t key) { ASSERT_EQ(PtrVectorPushBack(&users_->departedPeers, &key), 1u); }
 
   void ScriptReply(uint32_t busy = 1) {
-    SetScriptedBareReply(kMemberChangeTaskKind, kMemberChangeTaskKind, busy);
+    SetScriptedBareReply(kSessionMembershipTaskKind, kSessionMembershipTaskKind, busy);
   }
 
   // Steps the request on A (with both consoles' frames between) until it
   // has finished or the steps ran out.
-  uint32_t Run(RequestKind10Or12* request, int steps = 16) {
+  uint32_t Run(MemberChangeRequest* request, int steps = 16) {
     request->taskService = &service_;
     return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
   std::optional<online_test::ScriptedTasks> tasks_;
-  ServiceManagerD0C service_;
+  SessionServices service_;
   IdSessionRecordB record_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;
-  TaskMessage9* Sent() const { return sentMessages_.First<TaskMessage9>(); }
+  SessionMembershipMessage* Sent() const { return sentMessages_.First<SessionMembershipMessage>(); }
 };
 
 TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {
@@ -87,11 +87,11 @@ TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {
   record_.session.poolAFilled = 0;
   record_.session.auxFlag1 = 7;
   users_->sessionInfo.auxFlag3 = 1;
-  RequestKind10Or12 request(&record_);
+  MemberChangeRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   ASSERT_NE(Sent(), nullptr);
-  EXPECT_EQ(Sent()->typeCode, kMemberChangeTaskKind);
+  EXPECT_EQ(Sent()->typeCode, kSessionMembershipTaskKind);
   EXPECT_EQ(Sent()->userByte, 0u);
   EXPECT_EQ(Sent()->wordsA[0], 6u);
   EXPECT_EQ(Sent()->wordsA[1], 4u);  // the slot counts (no fill report)
@@ -149,7 +149,7 @@ TEST_F(MemberChangeTest, SlotsAreGrantedAgainstTheFillsTheLeaversLeft) {
     record_.session.poolBSlots = row.poolBSlots;
     record_.session.poolAFilled = row.poolAFilled;
     record_.session.poolBFilled = row.poolBFilled;
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     Run(&request);
     EXPECT_EQ(request.status, row.status) << row.what;
     EXPECT_EQ(record_.session.poolAFilled, row.poolAAfter) << row.what;
@@ -178,7 +178,7 @@ TEST_F(MemberChangeTest, ADepartedKeyWithoutAMemberIsDroppedFromTheKeyList) {
   AddMember(1, "Bob", kBobId, 0);
   Depart(1);
   Depart(9);
-  RequestKind10Or12 request(&record_);
+  MemberChangeRequest request(&record_);
   ASSERT_EQ(RebuildMemberLists(&request, &record_), 1u);
   EXPECT_EQ(record_.secondList.count, 0u);  // every session member is known
   ASSERT_EQ(record_.firstList.count, 1u);
@@ -210,7 +210,7 @@ TEST_F(MemberChangeTest, AMemberTheSessionNoLongerHoldsLeavesAndGivesItsSlotBack
     AddMember(row.carolKey, "Carol", kCarolId, 0);
     record_.session.poolASlots = 2;
     record_.session.poolAFilled = 2;
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     Run(&request);
     EXPECT_EQ(request.status, 0u) << row.what;
     ASSERT_EQ(record_.firstList.count, 1u) << row.what;
@@ -233,7 +233,7 @@ TEST_F(MemberChangeTest, TheKindTwelveFlagsWaitThenTellTheMembersAndPublishTheFl
   IdSessionRecordBSetWord(&record_, kMemberChangeMoreWork | kMemberChangeTakeUserFills | kMemberChangeNotify);
   users_->sessionInfo.poolAFilled = 2;
   users_->pendingActionWord = 1;  // a join is being judged
-  RequestKind10Or12 request(&record_);
+  MemberChangeRequest request(&record_);
   EXPECT_EQ(Run(&request, 4), kRequestStateWorking);
   EXPECT_EQ(request.stage, kMemberChangeWaitIdle);
   EXPECT_EQ(Sent(), nullptr);
@@ -259,7 +259,7 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
   users_->kind12State = 5;
   for (uint32_t flags : {0u, kMemberChangeMoreWork | kMemberChangeTakeUserFills}) {
     IdSessionRecordBSetWord(&record_, flags);
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded) << flags;
     Frames(3);
     EXPECT_TRUE(b_.game.startStop.empty()) << flags;
@@ -272,9 +272,9 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
 TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
   HostAndJoin(4, 0, false);
   // The task ends without a reply: its mapped code and value.
-  SetScriptedResult(kMemberChangeTaskKind, 0x00100001, 8);  // the time-out
+  SetScriptedResult(kSessionMembershipTaskKind, 0x00100001, 8);  // the time-out
   {
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusTimedOut);
     EXPECT_EQ(request.value, 8u);
@@ -285,7 +285,7 @@ TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
   IdSessionRecordBSetWord(&record_, kMemberChangeMoreWork);
   users_->pendingActionWord = 1;
   {
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     Run(&request, 3);
     AddMember(1, "Bob", kBobId, 0);
     users_->pendingActionWord = 0;
@@ -295,7 +295,7 @@ TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
   // The wait for an idle session runs out of time.
   users_->pendingActionWord = 1;
   {
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     Run(&request, 3);
     fixture_.clock->ticks += uint32_t(request.timeLimit * 1000) + 1000;
     Run(&request);
@@ -306,7 +306,7 @@ TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
   // Cancelled before the change is applied.
   IdSessionRecordBSetWord(&record_, 0);
   {
-    RequestKind10Or12 request(&record_);
+    MemberChangeRequest request(&record_);
     request.cancelRequested = 1;
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusCancelled);
@@ -318,15 +318,15 @@ TEST_F(MemberChangeTest, UnusableArgumentsAndAMissingSessionStartNothing) {
   HostAndJoin(4, 0, false);
   Type8Payload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
-    RequestKind10Or12 request(argument);
+    MemberChangeRequest request(argument);
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
   }
-  RequestKind10Or12 noService(&record_);
+  MemberChangeRequest noService(&record_);
   for (int i = 0; i < 4; ++i) online_test::StepWithTasks(&noService);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
-  DestroyServiceManagerAA8();
-  RequestKind10Or12 noSession(&record_);
+  DestroySessionPeerManager();
+  MemberChangeRequest noSession(&record_);
   Run(&noSession);
   EXPECT_EQ(noSession.status, kRequestManagerGone);
   EXPECT_EQ(service_.ListedTaskCount(), 0u);
@@ -335,10 +335,10 @@ TEST_F(MemberChangeTest, UnusableArgumentsAndAMissingSessionStartNothing) {
 TEST_F(MemberChangeTest, TheCancelHookStopsOnlyARunningTask) {
   HostAndJoin(4, 0, false);
   ScriptReply(50);
-  RequestKind10Or12 idle(&record_);
+  MemberChangeRequest idle(&record_);
   idle.taskService = &service_;
   EXPECT_EQ(AbortTask(&idle), 1u);  // not working yet: nothing posted
-  RequestKind10Or12 request(&record_);
+  MemberChangeRequest request(&record_);
   Run(&request, 4);
   ASSERT_EQ(request.stage, kMemberChangeWaitReply);
   online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request.task);
@@ -352,23 +352,23 @@ TEST_F(MemberChangeTest, TheCancelHookStopsOnlyARunningTask) {
 
 TEST_F(MemberChangeTest, AModeBeyondSixDoesNothing) {
   HostAndJoin(4, 0, false);
-  RequestKind10Or12 request(&record_);
+  MemberChangeRequest request(&record_);
   request.stage = 7;
   EXPECT_EQ(request.RequestUpdate(), 0u);
   EXPECT_EQ(request.status, 0u);
-  EXPECT_EQ(RequestKind10Or12EnterMode1(&request), 0u);
+  EXPECT_EQ(MemberChangeEnterMode1(&request), 0u);
   EXPECT_EQ(request.stage, kMemberChangeRestartedWait);
-  EXPECT_EQ(RequestKind10Or12EnterMode6(&request), 0u);
+  EXPECT_EQ(MemberChangeEnterMode6(&request), 0u);
   EXPECT_EQ(request.stage, kMemberChangeRestartedNotice);
 }
 
 TEST_F(MemberChangeTest, TheFactoryBuildsTheClassForKindsTenAndTwelve) {
   HostAndJoin(4, 0, false);
   OnlineOperation a;
-  EXPECT_NE(dynamic_cast<RequestKind10Or12*>(CreateOnlineRequest(&a, 10, &record_)), nullptr);
+  EXPECT_NE(dynamic_cast<MemberChangeRequest*>(CreateOnlineRequest(&a, 10, &record_)), nullptr);
   OnlineOperation b;
   OnlineRequest* twelve = CreateOnlineRequest(&b, 12, &record_);
-  EXPECT_NE(dynamic_cast<RequestKind10Or12*>(twelve), nullptr);
+  EXPECT_NE(dynamic_cast<MemberChangeRequest*>(twelve), nullptr);
   EXPECT_EQ(twelve->kind, 12u);
 }
 

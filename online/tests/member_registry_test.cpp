@@ -1,33 +1,34 @@
 // The member registry: members unique by user id, lookups by index, the
 // pending ids and values, the level rule and the switches.
+#include "online/services/member_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "online/online_data.h"
-#include "online/services/service_manager_d1c.h"
 #include "online/tests/online_test_support.h"
 
 namespace {
 
 class MemberRegistryTest : public ::testing::Test {
  protected:
-  MemberRegistryTest() { registry_ = CreateServiceManagerD1C(); }
-  ~MemberRegistryTest() override { DestroyServiceManagerD1C(); }
+  MemberRegistryTest() { registry_ = CreateMemberRegistry(); }
+  ~MemberRegistryTest() override { DestroyMemberRegistry(); }
   std::vector<uint64_t> Ids() const {
     std::vector<uint64_t> out;
     for (auto* n = registry_->members.head; n != nullptr; n = n->next) out.push_back(n->value.userId.value);
     return out;
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
 };
 
 TEST_F(MemberRegistryTest, StartsWithNoSessionAndBothSwitchesOn) {
   ASSERT_NE(registry_, nullptr);
-  EXPECT_EQ(GetServiceManagerD1C(), registry_);
-  EXPECT_EQ(CreateServiceManagerD1C(), registry_);
+  EXPECT_EQ(GetMemberRegistry(), registry_);
+  EXPECT_EQ(CreateMemberRegistry(), registry_);
   EXPECT_EQ(registry_->sessionHandle, kNoSessionHandle);
   EXPECT_EQ(registry_->onlineActive | registry_->inPlay | registry_->ranked, 0u);
   EXPECT_EQ(registry_->GetLevel(), kRegistryLevelOff);

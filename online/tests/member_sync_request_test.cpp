@@ -14,14 +14,14 @@
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
 #include "online/request_factory.h"
-#include "online/service_manager_cf4.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
 #include "online/session_payloads.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -50,13 +50,13 @@ class MemberSyncTest : public online_test::TwoConsoleSuite {
   MemberSyncRequest& MakeA() {
     a_.Enter();
     requestA_.emplace(&bufferA_);
-    requestA_->taskService = GetUserManager()->serviceD0C;
+    requestA_->taskService = GetUserManager()->sessionServices;
     return *requestA_;
   }
   MemberSyncRequest& MakeB() {
     b_.Enter();
     requestB_.emplace(&bufferB_);
-    requestB_->taskService = GetUserManager()->serviceD0C;
+    requestB_->taskService = GetUserManager()->sessionServices;
     return *requestB_;
   }
 
@@ -181,7 +181,7 @@ TEST_F(MemberSyncTest, TheStartNeedsTheRecordAServiceAndConfirmedMembers) {
   IdSessionRecord wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
     MemberSyncRequest request(argument);
-    request.taskService = GetUserManager()->serviceD0C;
+    request.taskService = GetUserManager()->sessionServices;
     EXPECT_EQ(request.RequestStart(), 0u);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
     EXPECT_EQ(request.syncStep, 0);
@@ -190,13 +190,13 @@ TEST_F(MemberSyncTest, TheStartNeedsTheRecordAServiceAndConfirmedMembers) {
   EXPECT_EQ(noService.RequestStart(), 0u);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
   MemberSyncRequest request(&bufferA_);
-  request.taskService = GetUserManager()->serviceD0C;
+  request.taskService = GetUserManager()->sessionServices;
   EXPECT_EQ(request.RequestStart(), 1u);
   EXPECT_EQ(request.syncStep, 1);
   EXPECT_EQ(request.expectedMemberCount, 2u);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   MemberSyncRequest noSession(&bufferA_);
-  noSession.taskService = GetUserManager()->serviceD0C;
+  noSession.taskService = GetUserManager()->sessionServices;
   EXPECT_EQ(noSession.RequestStart(), 0u);
   EXPECT_EQ(noSession.status, kMemberSyncNoSession);
 }
@@ -248,17 +248,17 @@ TEST_F(MemberSyncTest, TheMemberTableIsTheUserManagersEntriesInKeyOrder) {
   JoinUserEntry(users, 0, 1, 0);
   JoinUserEntry(users, 3, 2, 0);
   users->entries[4].state = 3;  // neither in play nor beside it
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   ASSERT_NE(peers, nullptr);
-  ASSERT_EQ(ServiceAA8PrepareMemberTable(peers), 1u);
-  const ServiceManagerD18* d18 = GetServiceManagerD18();
-  ASSERT_NE(d18, nullptr);
+  ASSERT_EQ(SessionPeersPrepareMemberTable(peers), 1u);
+  const MembershipManager* membership = GetMembershipManager();
+  ASSERT_NE(membership, nullptr);
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  for (uint32_t i = 0; i < d18->pairs.count; ++i)
-    pairs.push_back({d18->pairs.data[i].key, d18->pairs.data[i].value});
+  for (uint32_t i = 0; i < membership->pairs.count; ++i)
+    pairs.push_back({membership->pairs.data[i].key, membership->pairs.data[i].value});
   EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {3, 2}}));
-  EXPECT_EQ(d18->addressTableBuilt, 1u);
-  EXPECT_EQ(ServiceAA8PrepareMemberTable(nullptr), 0u);
+  EXPECT_EQ(membership->addressTableBuilt, 1u);
+  EXPECT_EQ(SessionPeersPrepareMemberTable(nullptr), 0u);
 }
 
 TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMembersInPlay) {
@@ -324,7 +324,7 @@ class MemberSyncWalk : public MemberSyncTest {
   }
   // B's side of the confirmation and the readiness exchange.
   void MembersConfirm() {
-    ServiceManagerAA8* peers = GetServiceManagerAA8();
+    SessionPeerManager* peers = GetSessionPeerManager();
     peers->readyFlags[0] = 2;
     peers->readyFlags[1] = 2;
     UserManager* users = GetUserManager();
@@ -358,7 +358,7 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
       sent = t->GetParams()->Clone();
   }
   ASSERT_NE(sent, nullptr);
-  const auto* record = static_cast<const TaskParams34*>(sent);
+  const auto* record = static_cast<const SessionStartParams*>(sent);
   EXPECT_EQ(record->typeCode, kMemberSyncStartTask);
   EXPECT_EQ(record->preStartValue, 0x1234u);
   EXPECT_EQ(record->expectedMembers, 2u);
@@ -374,7 +374,7 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
   b_.Enter();
   EXPECT_EQ(GetUserManager()->entries[0].state, 0u);  // mode 0
   EXPECT_EQ(GetUserManager()->entries[0].value, 2u);  // the required members
-  EXPECT_EQ(GetServiceManagerAA8()->readyFlags[0], kSyncConfirmCode);
+  EXPECT_EQ(GetSessionPeerManager()->readyFlags[0], kSyncConfirmCode);
   a_.Enter();
   // The session confirms both; the readiness exchange; the end.
   MembersConfirm();
@@ -406,7 +406,7 @@ TEST_F(MemberSyncWalk, AFailedStartTaskClosesTheExchangeWithItsStatus) {
   // The closing code reached B.
   Frames(2);
   b_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->readyFlags[0], kSyncClosingCode);
+  EXPECT_EQ(GetSessionPeerManager()->readyFlags[0], kSyncClosingCode);
 }
 
 TEST_F(MemberSyncWalk, TooManyPlayersEndTheExchangeWithoutRetries) {
@@ -429,12 +429,12 @@ TEST_F(MemberSyncTest, TheFactoryBuildsTheClass) {
 TEST_F(MemberSyncTest, AMembersFailureAndTheCancelEntry) {
   HostAndJoin();
   MemberSyncRequest& a = MakeA();
-  EXPECT_EQ(a.OnPeerError(GetD14Word28() + 1, kRequestStatusServiceDown), 0u);
+  EXPECT_EQ(a.OnPeerError(GetPeerKeysWord28() + 1, kRequestStatusServiceDown), 0u);
   EXPECT_EQ(a.cancelRequested, 1u);
   EXPECT_EQ(a.cancelReason, 2u);  // another member's failure: the time-out
   EXPECT_EQ(MemberSyncMapStatus(&a, kRequestStatusCancelled), kRequestStatusTimedOut);
   MemberSyncRequest aborted(&bufferA_);
-  aborted.taskService = GetUserManager()->serviceD0C;
+  aborted.taskService = GetUserManager()->sessionServices;
   EXPECT_EQ(aborted.RequestFire(0x20000002), 0u);
   EXPECT_EQ(aborted.aborted, 1u);
   EXPECT_EQ(aborted.cancelReason, 3u);

@@ -1,9 +1,8 @@
 // Consoles for the membership suites: each is a library instance of its own
-// (its D18, D14 and D10) on its own loopback address, whose links talk over
-// real UDP sockets on a port base of this process. A recording listener
-// keeps, in order, what each console's listeners heard. The frame loop
-// steps every console's membership update until a condition holds or a
-// wall-clock limit passes; the fake millisecond tick moves on each pass.
+// (its MembershipManager, PeerKeyTable and PeerSlotBroadcaster) on its own loopback address, whose links talk
+// over real UDP sockets on a port base of this process. A recording listener keeps, in order, what each
+// console's listeners heard. The frame loop steps every console's membership update until a condition holds
+// or a wall-clock limit passes; the fake millisecond tick moves on each pass.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,10 +15,10 @@
 #include <vector>
 
 #include "online/root/online_instance.h"
-#include "online/service_manager_cf4.h"
+#include "online/session/membership_manager.h"
 #include "online/session/membership_update.h"
-#include "online/session/service_manager_d18.h"
 #include "online/tests/online_test_support.h"
+#include "online/transport_bridge.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xsocket.h"
@@ -119,34 +118,34 @@ class Console {
   // The membership managers of this console, the recorder listening.
   void Create() {
     Enter();
-    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
-    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &heard);
+    ASSERT_NE(CreateTransportBridge(0), nullptr);
+    TransportBridgeAddPeerSlotSink(GetTransportBridge(), &heard);
     created_ = true;
   }
   void Destroy() {
     if (!created_) return;
     Enter();
-    DestroyServiceManagerCF4();
+    DestroyTransportBridge();
     created_ = false;
   }
   void Frame() {
     Enter();
-    if (ServiceManagerD18* d18 = GetServiceManagerD18()) {
-      Note(d18->state);
+    if (MembershipManager* membership = GetMembershipManager()) {
+      Note(membership->state);
       if (throughBridge)
-        ServiceCF4Update(GetServiceManagerCF4());
+        TransportBridgeUpdate(GetTransportBridge());
       else
-        UpdateSession(d18);
-      Note(d18->state);
+        UpdateSession(membership);
+      Note(membership->state);
     }
   }
-  ServiceManagerD18* D18() {
+  MembershipManager* Membership() {
     Enter();
-    return GetServiceManagerD18();
+    return GetMembershipManager();
   }
-  ServiceManagerD14* D14() {
+  PeerKeyTable* PeerKeys() {
     Enter();
-    return GetServiceManagerD14();
+    return GetPeerKeyTable();
   }
   // The parameters of this console's session as host (isHost) or joiner.
   SessionParams Params(bool isHost, const PeerAddress& host, uint32_t slots = 4) const {
@@ -167,9 +166,9 @@ class Console {
   // {key, confirmed, address byte 7} of every record, in table order.
   std::vector<std::vector<uint32_t>> Table() {
     std::vector<std::vector<uint32_t>> rows;
-    const ServiceManagerD14* d14 = D14();
-    for (uint32_t i = 0; d14 != nullptr && i < d14->table.count; ++i) {
-      const PeerKeyRecord& r = d14->table.data[i];
+    const PeerKeyTable* peerKeys = PeerKeys();
+    for (uint32_t i = 0; peerKeys != nullptr && i < peerKeys->table.count; ++i) {
+      const PeerKeyRecord& r = peerKeys->table.data[i];
       rows.push_back({r.key, r.associatedWord, r.address.block[7]});
     }
     std::sort(rows.begin(), rows.end());

@@ -99,14 +99,14 @@ class MembershipForgedTest : public ::testing::Test {
     b.Create();
     c.Create();
     const SessionParams host = a.Params(true, a.address);
-    ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
-    ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+    ASSERT_EQ(BeginSession(a.Membership(), &host), 1u);
+    ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
     for (Console* joiner : {&b, &c}) {
       const SessionParams p = joiner->Params(false, a.address);
-      ASSERT_EQ(BeginSession(joiner->D18(), &p), 1u);
+      ASSERT_EQ(BeginSession(joiner->Membership(), &p), 1u);
       ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
-        return joiner->D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0 &&
-               c.D18()->state == 0;
+        return joiner->Membership()->joined == 1 && a.Membership()->state == 0 &&
+               b.Membership()->state == 0 && c.Membership()->state == 0;
       }));
     }
     ASSERT_EQ(c.Table().size(), 3u);
@@ -120,14 +120,14 @@ class MembershipForgedTest : public ::testing::Test {
   // B sends the bytes to the member `to` over its link.
   void Forge(uint32_t to, uint8_t channel, uint8_t kind, uint8_t sender, const ForgedBytes& body) {
     b.Enter();
-    ServiceManagerD18* d18 = b.D18();
-    const int32_t slot = FindLinkByKey(d18, to);
+    MembershipManager* membership = b.Membership();
+    const int32_t slot = FindLinkByKey(membership, to);
     ASSERT_GE(slot, 0);
     MessageBuffer buffer;
     const uint32_t n = body.size() <= kMessageBlockBytes ? uint32_t(body.size()) : kMessageBlockBytes;
     MessageBufferSetFirst(&buffer, body.data(), n);
     const MembershipDescriptor descriptor{channel, kind, 0, sender};
-    ASSERT_EQ(SendToSlot(d18, &descriptor, &buffer, slot), 1);
+    ASSERT_EQ(SendToSlot(membership, &descriptor, &buffer, slot), 1);
   }
   // A while of updates; the tick moves slowly, so the links' silence limit
   // stays far away over all the cases.
@@ -154,8 +154,8 @@ TEST_F(MembershipForgedTest, WhatOnlyOthersMaySendChangesNothing) {
     MessageBuffer probe;
     const uint8_t mark[] = {'p'};
     MessageBufferSetFirst(&probe, mark, sizeof mark);
-    ASSERT_EQ(SendToMember(b.D18(), 0, &probe), 1u);
-    ASSERT_EQ(SendToMember(b.D18(), 2, &probe), 1u);
+    ASSERT_EQ(SendToMember(b.Membership(), 0, &probe), 1u);
+    ASSERT_EQ(SendToMember(b.Membership(), 2, &probe), 1u);
     ++probes;
     ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
       return a.heard.messages.size() == probes && c.heard.messages.size() == probes;
@@ -165,32 +165,32 @@ TEST_F(MembershipForgedTest, WhatOnlyOthersMaySendChangesNothing) {
     EXPECT_EQ(c.Table(), tableC) << f.name;
     EXPECT_EQ(a.heard.events, heardA) << f.name;
     EXPECT_EQ(c.heard.events, heardC) << f.name;
-    EXPECT_EQ(a.D14()->announcedKey, 0u) << f.name;
-    EXPECT_EQ(c.D14()->announcedKey, 0u) << f.name;
-    EXPECT_EQ(c.D14()->localKey, 2u) << f.name;
-    EXPECT_EQ(c.D18()->state, 0u) << f.name;
-    EXPECT_EQ(a.D18()->state, 0u) << f.name;
+    EXPECT_EQ(a.PeerKeys()->announcedKey, 0u) << f.name;
+    EXPECT_EQ(c.PeerKeys()->announcedKey, 0u) << f.name;
+    EXPECT_EQ(c.PeerKeys()->localKey, 2u) << f.name;
+    EXPECT_EQ(c.Membership()->state, 0u) << f.name;
+    EXPECT_EQ(a.Membership()->state, 0u) << f.name;
     EXPECT_EQ(a.heard.messages.back().first, 1u) << f.name;  // only B's own
     EXPECT_EQ(c.heard.messages.size(), probes) << f.name;
-    EXPECT_GE(FindLinkByKey(c.D18(), 0), 0) << f.name;
-    EXPECT_GE(FindLinkByKey(a.D18(), 2), 0) << f.name;
+    EXPECT_GE(FindLinkByKey(c.Membership(), 0), 0) << f.name;
+    EXPECT_GE(FindLinkByKey(a.Membership(), 2), 0) << f.name;
   }
 }
 
 TEST_F(MembershipForgedTest, AMemberMaySayItLeaves) {
   c.Enter();
   const MembershipDescriptor left = ControlDescriptor(kControlMemberLeft);
-  SendWordToAll(c.D18(), &left, 2);
+  SendWordToAll(c.Membership(), &left, 2);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.Table().size() == 2 && b.Table().size() == 2; }));
   EXPECT_EQ(a.heard.Count("left 2"), 1u);
   EXPECT_EQ(b.heard.Count("left 2"), 1u);
-  EXPECT_EQ(FindLinkByKey(a.D18(), 2), -1);
+  EXPECT_EQ(FindLinkByKey(a.Membership(), 2), -1);
 }
 
 TEST_F(MembershipForgedTest, TheHostPassesOnALoss) {
   a.Enter();
   const MembershipDescriptor left = ControlDescriptor(kControlMemberLeft);
-  SendWordToAll(a.D18(), &left, 1);
+  SendWordToAll(a.Membership(), &left, 1);
   ASSERT_TRUE(RunUntil(fixture, {&a, &c}, [&] { return c.Table().size() == 2; }));
   EXPECT_EQ(c.heard.Count("left 1"), 1u);
   EXPECT_EQ(c.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {2, 1, 4}}));
@@ -198,16 +198,16 @@ TEST_F(MembershipForgedTest, TheHostPassesOnALoss) {
 
 TEST_F(MembershipForgedTest, AMemberTakesOverOnceTheHostLeft) {
   a.Enter();
-  ASSERT_EQ(BeginLeave(a.D18()), 1u);
+  ASSERT_EQ(BeginLeave(a.Membership()), 1u);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
-    return a.D18()->state == kExchangeLeft && b.Table().size() == 2 && c.Table().size() == 2;
+    return a.Membership()->state == kExchangeLeft && b.Table().size() == 2 && c.Table().size() == 2;
   }));
   // B is the new host, as the bridge makes it: its own key first, then the
   // announcement.
   b.Enter();
-  b.D14()->announcedKey = b.D14()->localKey;
-  AnnounceSelfAsHost(b.D18());
-  ASSERT_TRUE(RunUntil(fixture, {&b, &c}, [&] { return c.D14()->announcedKey == 1u; }));
+  b.PeerKeys()->announcedKey = b.PeerKeys()->localKey;
+  AnnounceSelfAsHost(b.Membership());
+  ASSERT_TRUE(RunUntil(fixture, {&b, &c}, [&] { return c.PeerKeys()->announcedKey == 1u; }));
   EXPECT_EQ(c.heard.Count("host 1"), 1u);
   EXPECT_EQ(b.heard.Count("host 1"), 1u);
   EXPECT_EQ(c.heard.Count("left 0"), 1u);
@@ -222,21 +222,21 @@ TEST_F(MembershipForgedTest, WithTheExchangeKindsOffAJoinRequestIsDroppedAndALea
   StoreBE32(request.data() + 4, 1);
   const uint32_t requests = a.heard.Count("request 1");  // B's own join's
   a.Enter();
-  a.D18()->joiningKey = 1;  // the request would be taken otherwise
+  a.Membership()->joiningKey = 1;  // the request would be taken otherwise
   Forge(0, 1, kControlJoinRequest, 1, request);
   Forge(0, 1, kControlMemberLeft, 1, WordBody(4, 1));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (a.Table().size() == 3 && std::chrono::steady_clock::now() < deadline) {
     a.Enter();
-    ServiceManagerD18* d18 = a.D18();
-    for (uint32_t i = 0; i < d18->links.count; ++i) d18->links.data[i].Step();
-    ProcessLinks(d18, 1);
+    MembershipManager* membership = a.Membership();
+    for (uint32_t i = 0; i < membership->links.count; ++i) membership->links.data[i].Step();
+    ProcessLinks(membership, 1);
     b.Frame();
   }
   EXPECT_EQ(a.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {2, 1, 4}}));
   EXPECT_EQ(a.heard.Count("request 1"), requests);
   EXPECT_EQ(a.heard.Count("left 1"), 1u);
-  EXPECT_EQ(a.D18()->state, 0u);
+  EXPECT_EQ(a.Membership()->state, 0u);
 }
 
 }  // namespace

@@ -78,16 +78,16 @@ class MembershipJoinTest : public ::testing::Test {
 
   void Host() {
     const SessionParams p = a.Params(true, a.address);
-    ASSERT_EQ(BeginSession(a.D18(), &p), 1u);
-    ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+    ASSERT_EQ(BeginSession(a.Membership(), &p), 1u);
+    ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
   }
   bool Join(Console& who, std::vector<Console*> all) {
     const SessionParams p = who.Params(false, a.address);
-    if (BeginSession(who.D18(), &p) != 1) return false;
+    if (BeginSession(who.Membership(), &p) != 1) return false;
     return RunUntil(fixture, all, [&] {
       for (Console* x : all)
-        if (x->D18()->state != 0) return false;
-      return who.D18()->joined == 1 || who.D18()->joinRefused == 1;
+        if (x->Membership()->state != 0) return false;
+      return who.Membership()->joined == 1 || who.Membership()->joinRefused == 1;
     });
   }
 
@@ -98,22 +98,22 @@ class MembershipJoinTest : public ::testing::Test {
 
 TEST_F(MembershipJoinTest, TheHostStartsWithItsLoopBackAndListeningLinksAndCompletesItsOwnJoin) {
   const SessionParams p = a.Params(true, a.address);
-  ASSERT_EQ(BeginSession(a.D18(), &p), 1u);
-  ServiceManagerD18* d18 = a.D18();
-  ASSERT_EQ(d18->links.count, 4u);
-  EXPECT_EQ(d18->links.data[0].info.loopback, 1u);
-  EXPECT_EQ(d18->links.data[0].id, 0);
+  ASSERT_EQ(BeginSession(a.Membership(), &p), 1u);
+  MembershipManager* membership = a.Membership();
+  ASSERT_EQ(membership->links.count, 4u);
+  EXPECT_EQ(membership->links.data[0].info.loopback, 1u);
+  EXPECT_EQ(membership->links.data[0].id, 0);
   for (uint32_t i = 1; i < 4; ++i) {
-    EXPECT_EQ(d18->links.data[i].id, -1);
-    EXPECT_EQ(d18->links.data[i].info.listen, 1u);
-    EXPECT_EQ(d18->links.data[i].info.parameter, kSessionLinkParameter);
-    EXPECT_EQ(d18->links.data[i].info.datagramSize, kSessionLinkDatagramBytes);
+    EXPECT_EQ(membership->links.data[i].id, -1);
+    EXPECT_EQ(membership->links.data[i].info.listen, 1u);
+    EXPECT_EQ(membership->links.data[i].info.parameter, kSessionLinkParameter);
+    EXPECT_EQ(membership->links.data[i].info.datagramSize, kSessionLinkDatagramBytes);
   }
-  EXPECT_EQ(d18->state, kExchangeHostStarted);
-  EXPECT_EQ(a.D14()->localKey, 0u);
-  EXPECT_EQ(a.D14()->announcedKey, 0u);
-  EXPECT_EQ(d18->joiningKey, 0);
-  ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+  EXPECT_EQ(membership->state, kExchangeHostStarted);
+  EXPECT_EQ(a.PeerKeys()->localKey, 0u);
+  EXPECT_EQ(a.PeerKeys()->announcedKey, 0u);
+  EXPECT_EQ(membership->joiningKey, 0);
+  ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
   EXPECT_TRUE(Contains(a.states, {kExchangeHostStarted, kExchangeHostBlobArrived, kExchangeIdle}));
   EXPECT_EQ(a.heard.events, (std::vector<std::string>{"joined 0", "join completed"}));
   EXPECT_EQ(a.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}}));
@@ -135,7 +135,7 @@ TEST_F(MembershipJoinTest, TwoConsolesJoinInTurnAndEveryConsoleHoldsTheSameMembe
   EXPECT_EQ(ControlBlock(toB, kControlMemberListChunk, 0),
             fixtures::MembershipChunkBody(0x80000000u | 2u << 8,
                                           {{0, 1, image(0x7F000002u)}, {1, 0, image(0x7F000003u)}}));
-  EXPECT_EQ(b.D18()->joined, 1u);
+  EXPECT_EQ(b.Membership()->joined, 1u);
   // The joiner's walk, and the host's for it.
   // (A state that one update enters and leaves again is not seen: 9 moves
   // on to 11 with two members, 16 to 0 on the joiner.)
@@ -153,11 +153,11 @@ TEST_F(MembershipJoinTest, TwoConsolesJoinInTurnAndEveryConsoleHoldsTheSameMembe
   const std::vector<std::vector<uint32_t>> two{{0, 1, 2}, {1, 1, 3}};
   EXPECT_EQ(a.Table(), two);
   EXPECT_EQ(b.Table(), two);
-  EXPECT_EQ(b.D14()->localKey, 1u);
-  EXPECT_EQ(b.D14()->announcedKey, 0u);
+  EXPECT_EQ(b.PeerKeys()->localKey, 1u);
+  EXPECT_EQ(b.PeerKeys()->announcedKey, 0u);
 
   ASSERT_TRUE(Join(c, {&a, &b, &c}));
-  EXPECT_EQ(c.D18()->joined, 1u);
+  EXPECT_EQ(c.Membership()->joined, 1u);
   // With three members the joiner waits for its links to the others.
   EXPECT_TRUE(Contains(
       c.states, {kExchangeJoinStarted, kExchangeSent, kExchangeLinksOpening, kExchangeAddressAnnounced,
@@ -181,7 +181,7 @@ TEST_F(MembershipJoinTest, TwoConsolesJoinInTurnAndEveryConsoleHoldsTheSameMembe
   for (uint32_t key = 0; key < 3; ++key) {
     const uint8_t* blob = nullptr;
     uint32_t length = 0;
-    ASSERT_EQ(GetMemberBlob(c.D18(), key, &blob, &length), 1u) << key;
+    ASSERT_EQ(GetMemberBlob(c.Membership(), key, &blob, &length), 1u) << key;
     EXPECT_EQ(std::string(blob, blob + length), "127.0.0." + std::to_string(2 + key));
   }
 
@@ -190,8 +190,8 @@ TEST_F(MembershipJoinTest, TwoConsolesJoinInTurnAndEveryConsoleHoldsTheSameMembe
   const uint8_t hello[] = {'h', 'i'};
   MessageBufferSetFirst(&message, hello, sizeof hello);
   c.Enter();
-  ASSERT_EQ(SendToMember(c.D18(), 1, &message), 1u);
-  ASSERT_EQ(SendToAllMembers(c.D18(), &message), 1u);
+  ASSERT_EQ(SendToMember(c.Membership(), 1, &message), 1u);
+  ASSERT_EQ(SendToAllMembers(c.Membership(), &message), 1u);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c},
                        [&] { return b.heard.messages.size() == 2 && a.heard.messages.size() == 1; }));
   EXPECT_EQ(b.heard.messages[0].first, 2u);
@@ -204,11 +204,11 @@ TEST_F(MembershipJoinTest, ARefusedJoinIsReportedOnceAndTheHostForgetsTheConsole
   Host();
   a.heard.refuseWith = 0x2A;
   ASSERT_TRUE(Join(b, {&a, &b}));
-  EXPECT_EQ(b.D18()->joined, 0u);
+  EXPECT_EQ(b.Membership()->joined, 0u);
   EXPECT_EQ(b.heard.Count("refused 42"), 1u);
   EXPECT_EQ(Only(b.heard.events, "joined"), std::vector<std::string>{});
   EXPECT_EQ(a.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}}));
-  EXPECT_EQ(a.D18()->joiningKey, -1);
+  EXPECT_EQ(a.Membership()->joiningKey, -1);
   EXPECT_TRUE(Contains(a.states, {kExchangeKeyAssigned, kExchangeIdle}));
   EXPECT_EQ(a.heard.Count("request 1"), 1u);
   // Later frames report nothing more.
@@ -221,9 +221,9 @@ TEST_F(MembershipJoinTest, ARefusedJoinIsReportedOnceAndTheHostForgetsTheConsole
 TEST_F(MembershipJoinTest, AJoinWhoseHostNeverConnectsEndsAsANetworkLossOnce) {
   // No host at A's address: the link to it gives up.
   const SessionParams p = b.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.D18(), &p), 1u);
+  ASSERT_EQ(BeginSession(b.Membership(), &p), 1u);
   ASSERT_TRUE(RunUntil(
-      fixture, {&b}, [&] { return b.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+      fixture, {&b}, [&] { return b.Membership()->joinRefused == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 11"}));
   RunUntil(
       fixture, {&b}, [] { return false; }, std::chrono::milliseconds(300));
@@ -233,14 +233,14 @@ TEST_F(MembershipJoinTest, AJoinWhoseHostNeverConnectsEndsAsANetworkLossOnce) {
 TEST_F(MembershipJoinTest, AJoinWhoseHostStopsAnsweringTimesOutOnce) {
   Host();
   const SessionParams p = b.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.D18(), &p), 1u);
+  ASSERT_EQ(BeginSession(b.Membership(), &p), 1u);
   // The host takes the link, then stops: the exchange limit passes.
-  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return b.D18()->remoteLinkUp == 1; }));
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return b.Membership()->remoteLinkUp == 1; }));
   ASSERT_TRUE(RunUntil(
-      fixture, {&b}, [&] { return b.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+      fixture, {&b}, [&] { return b.Membership()->joinRefused == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 3"}));
-  EXPECT_EQ(b.D18()->state, kExchangeIdle);
-  EXPECT_EQ(b.D18()->joiningKey, -1);
+  EXPECT_EQ(b.Membership()->state, kExchangeIdle);
+  EXPECT_EQ(b.Membership()->joiningKey, -1);
   RunUntil(
       fixture, {&b}, [] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 3"}));
@@ -251,24 +251,24 @@ TEST_F(MembershipJoinTest, AMemberThatLeavesIsLostToTheOthers) {
   ASSERT_TRUE(Join(b, {&a, &b}));
   ASSERT_TRUE(Join(c, {&a, &b, &c}));
   c.Enter();
-  ASSERT_EQ(BeginLeave(c.D18()), 1u);
+  ASSERT_EQ(BeginLeave(c.Membership()), 1u);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
-    return c.D18()->state == kExchangeLeft && a.Table().size() == 2 && b.Table().size() == 2;
+    return c.Membership()->state == kExchangeLeft && a.Table().size() == 2 && b.Table().size() == 2;
   }));
   EXPECT_EQ(c.heard.Count("leave completed"), 1u);
   EXPECT_EQ(c.Table(), std::vector<std::vector<uint32_t>>{});
-  EXPECT_EQ(c.D14()->localKey, 0xFFFFFFFFu);
+  EXPECT_EQ(c.PeerKeys()->localKey, 0xFFFFFFFFu);
   EXPECT_EQ(a.heard.Count("left 2"), 1u);
   EXPECT_EQ(b.heard.Count("left 2"), 1u);
   const std::vector<std::vector<uint32_t>> two{{0, 1, 2}, {1, 1, 3}};
   EXPECT_EQ(a.Table(), two);
   EXPECT_EQ(b.Table(), two);
   // No link carries the member that left.
-  EXPECT_EQ(FindLinkByKey(a.D18(), 2), -1);
-  EXPECT_EQ(FindLinkByKey(b.D18(), 2), -1);
+  EXPECT_EQ(FindLinkByKey(a.Membership(), 2), -1);
+  EXPECT_EQ(FindLinkByKey(b.Membership(), 2), -1);
 
   // It comes back into the slot it left.
-  ResetSession(c.D18());
+  ResetSession(c.Membership());
   ASSERT_TRUE(Join(c, {&a, &b, &c}));
   const std::vector<std::vector<uint32_t>> three{{0, 1, 2}, {1, 1, 3}, {2, 1, 4}};
   EXPECT_EQ(a.Table(), three);
@@ -281,51 +281,53 @@ TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
   a.throughBridge = b.throughBridge = true;
   // Before a session runs, the bridge keeps to the loopback.
   a.Enter();
-  EXPECT_EQ(ServiceCF4CanTransmit(GetServiceManagerCF4()), 0u);
+  EXPECT_EQ(TransportBridgeCanTransmit(GetTransportBridge()), 0u);
   const SessionParams host = a.Params(true, a.address);
-  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &host), 1u);
+  ASSERT_EQ(TransportBridgeBeginSession(GetTransportBridge(), &host), 1u);
   b.Enter();
   const SessionParams join = b.Params(false, a.address);
-  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &join), 1u);
-  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.D18()->state == 0 && b.D18()->joined == 1; }));
+  ASSERT_EQ(TransportBridgeBeginSession(GetTransportBridge(), &join), 1u);
+  ASSERT_TRUE(
+      RunUntil(fixture, {&a, &b}, [&] { return a.Membership()->state == 0 && b.Membership()->joined == 1; }));
   b.Enter();
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  EXPECT_EQ(ServiceCF4CanTransmit(cf4), 1u);
-  EXPECT_EQ(ServiceD18Forward(), 2u);
-  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 0, 50), 1u);
-  EXPECT_EQ(ServiceCF4CanSendHost(cf4, 100), 1u);
-  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 0, 101), 0u);
-  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 3, 0), 0u);  // nobody there
-  EXPECT_EQ(ServiceCF4CanSendAll(cf4, 90), 1u);
+  TransportBridge* bridge = GetTransportBridge();
+  EXPECT_EQ(TransportBridgeCanTransmit(bridge), 1u);
+  EXPECT_EQ(MembershipForward(), 2u);
+  EXPECT_EQ(TransportBridgeCanSendTo(bridge, 0, 50), 1u);
+  EXPECT_EQ(TransportBridgeCanSendHost(bridge, 100), 1u);
+  EXPECT_EQ(TransportBridgeCanSendTo(bridge, 0, 101), 0u);
+  EXPECT_EQ(TransportBridgeCanSendTo(bridge, 3, 0), 0u);  // nobody there
+  EXPECT_EQ(TransportBridgeCanSendAll(bridge, 90), 1u);
   PeerAddress hostAddress;
-  ASSERT_EQ(ServiceCF4GetPeerAddress(cf4, 0, &hostAddress), 1u);
+  ASSERT_EQ(TransportBridgeGetPeerAddress(bridge, 0, &hostAddress), 1u);
   EXPECT_TRUE(PeerAddressEquals(&hostAddress, &a.address));
-  EXPECT_EQ(ServiceCF4GetPeerAddress(cf4, 3, &hostAddress), 0u);
+  EXPECT_EQ(TransportBridgeGetPeerAddress(bridge, 3, &hostAddress), 0u);
   const uint8_t* blob = nullptr;
   uint32_t size = 0;
-  ASSERT_EQ(ServiceCF4GetPeerRecordData(cf4, 0, &blob, &size), 1u);
+  ASSERT_EQ(TransportBridgeGetPeerRecordData(bridge, 0, &blob, &size), 1u);
   EXPECT_EQ(std::string(blob, blob + size), "127.0.0.2");
   MessageBuffer message;
   const uint8_t word[] = {7, 7};
   MessageBufferSetFirst(&message, word, sizeof word);
-  ASSERT_EQ(ServiceCF4SendHost(cf4, &message), 1u);
-  ASSERT_EQ(ServiceCF4SendAll(cf4, &message), 1u);
+  ASSERT_EQ(TransportBridgeSendHost(bridge, &message), 1u);
+  ASSERT_EQ(TransportBridgeSendAll(bridge, &message), 1u);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.heard.messages.size() == 2; }));
   EXPECT_EQ(a.heard.messages[0].first, 1u);
   EXPECT_EQ(a.heard.messages[1].second, std::vector<uint8_t>(word, word + 2));
   // The bridge's close is the leave.
   b.Enter();
-  ASSERT_EQ(ServiceCF4CloseSession(GetServiceManagerCF4()), 1u);
-  ASSERT_TRUE(
-      RunUntil(fixture, {&a, &b}, [&] { return b.D18()->state == kExchangeLeft && a.Table().size() == 1; }));
+  ASSERT_EQ(TransportBridgeCloseSession(GetTransportBridge()), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b},
+                       [&] { return b.Membership()->state == kExchangeLeft && a.Table().size() == 1; }));
   EXPECT_EQ(b.heard.Count("leave completed"), 1u);
   EXPECT_EQ(a.heard.Count("left 1"), 1u);
   // One session at a time; the one that was left makes room for the next.
   a.Enter();
-  EXPECT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &host), 0u);
+  EXPECT_EQ(TransportBridgeBeginSession(GetTransportBridge(), &host), 0u);
   b.Enter();
-  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &join), 1u);
-  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.D18()->state == 0 && b.D18()->joined == 1; }));
+  ASSERT_EQ(TransportBridgeBeginSession(GetTransportBridge(), &join), 1u);
+  ASSERT_TRUE(
+      RunUntil(fixture, {&a, &b}, [&] { return a.Membership()->state == 0 && b.Membership()->joined == 1; }));
   EXPECT_EQ(b.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {1, 1, 3}}));
 }
 
@@ -333,10 +335,11 @@ TEST_F(MembershipJoinTest, TwoConsolesThatAskAtOnceAreTakenOneAfterTheOther) {
   Host();
   const SessionParams pb = b.Params(false, a.address);
   const SessionParams pc = c.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.D18(), &pb), 1u);
-  ASSERT_EQ(BeginSession(c.D18(), &pc), 1u);
+  ASSERT_EQ(BeginSession(b.Membership(), &pb), 1u);
+  ASSERT_EQ(BeginSession(c.Membership(), &pc), 1u);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
-    return b.D18()->joined == 1 && c.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0;
+    return b.Membership()->joined == 1 && c.Membership()->joined == 1 && a.Membership()->state == 0 &&
+           b.Membership()->state == 0;
   }));
   const auto table = a.Table();
   ASSERT_EQ(table.size(), 3u);
@@ -349,13 +352,13 @@ TEST_F(MembershipJoinTest, TwoConsolesThatAskAtOnceAreTakenOneAfterTheOther) {
 
 TEST_F(MembershipJoinTest, AtTheMemberLimitTheHostClosesTheLinkOfAFurtherConsole) {
   Host();
-  SetMemberLimit(a.D18(), 2);
+  SetMemberLimit(a.Membership(), 2);
   ASSERT_TRUE(Join(b, {&a, &b}));
-  ASSERT_EQ(b.D18()->joined, 1u);
+  ASSERT_EQ(b.Membership()->joined, 1u);
   const SessionParams p = c.Params(false, a.address);
-  ASSERT_EQ(BeginSession(c.D18(), &p), 1u);
+  ASSERT_EQ(BeginSession(c.Membership(), &p), 1u);
   ASSERT_TRUE(RunUntil(
-      fixture, {&a, &b, &c}, [&] { return c.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+      fixture, {&a, &b, &c}, [&] { return c.Membership()->joinRefused == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(c.heard.events, (std::vector<std::string>{"refused 3"}));
   EXPECT_EQ(a.Table().size(), 2u);
   EXPECT_EQ(b.Table().size(), 2u);

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "online/service_manager_cf4.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/tests/membership_test_support.h"
+#include "online/transport_bridge.h"
 #include "tools/fixtures/membership_datagram_writer.h"
 
 namespace {
@@ -43,11 +43,11 @@ class MembershipReceiveTest : public online_test::MembershipSuite {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OpenMembership(&sink, 0, 1));
-    d14->keyLimit = 4;
+    peerKeys->keyLimit = 4;
     ASSERT_NO_FATAL_FAILURE(ConfirmConnectedMembers(4, false));
     for (uint32_t key : {0u, 1u, 2u, 3u}) {
       const KeyValuePair member{key, Position(key)};
-      ASSERT_EQ(PtrVectorPushBack(&d18->networkMembers, &member), 1u);
+      ASSERT_EQ(PtrVectorPushBack(&membership->networkMembers, &member), 1u);
     }
   }
 
@@ -70,7 +70,7 @@ class MembershipReceiveTest : public online_test::MembershipSuite {
   void SendLeft(uint32_t fromKey, uint32_t key) {
     Send(fromKey, Datagram(1, 11, uint8_t(fromKey), MemberLeft(key)));
   }
-  bool Present(uint32_t key) const { return ServiceD14IndexOfKey(d14, key) >= 0; }
+  bool Present(uint32_t key) const { return PeerKeysIndexOfKey(peerKeys, key) >= 0; }
 
   HeardSink sink;
 };
@@ -143,31 +143,31 @@ TEST_F(MembershipReceiveTest, MessagesReachTheListenersOnceTheirSenderIsConfirme
   EXPECT_EQ(sink.messages[0].first, (MembershipBytes{1, 2}));
   EXPECT_EQ(sink.messages[0].second, (MembershipBytes{9}));
   EXPECT_EQ(sink.messages[0].tag, 0x33);
-  EXPECT_EQ(d18->links.data[2].messages.count, 0u);
+  EXPECT_EQ(membership->links.data[2].messages.count, 0u);
   // Not yet confirmed: three messages wait on the link, then leave in order.
-  ServiceD14RemoveRecord(d14, 3);
+  PeerKeysRemoveRecord(peerKeys, 3);
   PeerKeyRecord pending;
   pending.key = 3;
-  ServiceD14AddRecord(d14, &pending);
+  PeerKeysAddRecord(peerKeys, &pending);
   for (uint8_t i = 0; i < 3; ++i) Send(3, Datagram(0, 0, 3, {i}));
   EXPECT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(d18->links.data[3].messages.count, 3u);
+  EXPECT_EQ(membership->links.data[3].messages.count, 3u);
   Confirm(3);
-  DeliverInbound(d18, 3, 3);
+  DeliverInbound(membership, 3, 3);
   ASSERT_EQ(sink.messages.size(), 4u);
   for (uint8_t i = 0; i < 3; ++i) EXPECT_EQ(sink.messages[1 + i].first, (MembershipBytes{i}));
   // A key two links carry: the message goes to the later link.
   PeerLink again;
   again.id = 2;
   again.linkState = kLinkConnected;
-  ASSERT_EQ(LinkVectorAppend(&d18->links, &again), 1u);
-  ServiceD14RemoveRecord(d14, 2);
+  ASSERT_EQ(LinkVectorAppend(&membership->links, &again), 1u);
+  PeerKeysRemoveRecord(peerKeys, 2);
   PeerKeyRecord unconfirmed;
   unconfirmed.key = 2;
-  ServiceD14AddRecord(d14, &unconfirmed);
+  PeerKeysAddRecord(peerKeys, &unconfirmed);
   Send(2, Datagram(0, 0, 2, {5}));
-  EXPECT_EQ(d18->links.data[2].messages.count, 0u);
-  EXPECT_EQ(d18->links.data[4].messages.count, 1u);
+  EXPECT_EQ(membership->links.data[2].messages.count, 0u);
+  EXPECT_EQ(membership->links.data[4].messages.count, 1u);
 }
 
 TEST_F(MembershipReceiveTest, ASenderByteThatIsNotItsSourceIsRefused) {
@@ -184,7 +184,7 @@ TEST_F(MembershipReceiveTest, ASenderByteThatIsNotItsSourceIsRefused) {
   EXPECT_TRUE(sink.left.empty());
   EXPECT_TRUE(Present(2));
   EXPECT_TRUE(Departed().empty());
-  d18->links.data[2].id = -1;
+  membership->links.data[2].id = -1;
   Send(2, message);
   EXPECT_TRUE(sink.messages.empty());
 }
@@ -210,15 +210,15 @@ TEST_F(MembershipReceiveTest, AMemberLeftNoticeIsAppliedOnlyFromASenderThatMayGi
     TearDown();
     sink.left.clear();
     SetUp();
-    if (c.lossSeen) d18->links.data[c.key].linkCode = 7;
+    if (c.lossSeen) membership->links.data[c.key].linkCode = 7;
     SendLeft(c.from, c.key);
     if (c.applied) {
       EXPECT_EQ(sink.left, (std::vector<uint32_t>{c.key}));
       EXPECT_FALSE(Present(c.key));
       EXPECT_EQ(Departed(), (std::vector<uint32_t>{c.key}));
-      EXPECT_EQ(d18->links.data[c.key].id, -1);
-      EXPECT_EQ(d18->links.data[c.key].linkCode, 0u);
-      EXPECT_NE(d18->links.data[c.key].linkState, kLinkConnected);
+      EXPECT_EQ(membership->links.data[c.key].id, -1);
+      EXPECT_EQ(membership->links.data[c.key].linkCode, 0u);
+      EXPECT_NE(membership->links.data[c.key].linkState, kLinkConnected);
     } else {
       EXPECT_TRUE(sink.left.empty());
       EXPECT_TRUE(Departed().empty());
@@ -234,10 +234,10 @@ TEST_F(MembershipReceiveTest, AShortMemberLeftBodyOrAnUnconfirmedMemberIsHandled
   EXPECT_TRUE(Present(2));
   // An unconfirmed member: recorded as gone and its record removed, the
   // listeners hear nothing.
-  ServiceD14RemoveRecord(d14, 3);
+  PeerKeysRemoveRecord(peerKeys, 3);
   PeerKeyRecord pending;
   pending.key = 3;
-  ServiceD14AddRecord(d14, &pending);
+  PeerKeysAddRecord(peerKeys, &pending);
   SendLeft(1, 3);
   EXPECT_TRUE(sink.left.empty());
   EXPECT_FALSE(Present(3));
@@ -249,17 +249,17 @@ TEST_F(MembershipReceiveTest, AShortMemberLeftBodyOrAnUnconfirmedMemberIsHandled
 }
 
 TEST_F(MembershipReceiveTest, AnEndedConnectionRemovesItsMemberUnlessClosedOnPurpose) {
-  EXPECT_EQ(OnConnectionEnded(d18, 2, kConnectionEndedQuietly), 0u);
-  EXPECT_EQ(OnConnectionEnded(d18, 9, 3), 0u);
+  EXPECT_EQ(OnConnectionEnded(membership, 2, kConnectionEndedQuietly), 0u);
+  EXPECT_EQ(OnConnectionEnded(membership, 9, 3), 0u);
   EXPECT_TRUE(Present(2));
   EXPECT_TRUE(sink.left.empty());
   EXPECT_TRUE(Departed().empty());
-  EXPECT_EQ(OnConnectionEnded(d18, 2, 3), 0u);
+  EXPECT_EQ(OnConnectionEnded(membership, 2, 3), 0u);
   EXPECT_EQ(sink.left, (std::vector<uint32_t>{2}));
   EXPECT_FALSE(Present(2));
   EXPECT_EQ(Departed(), (std::vector<uint32_t>{2}));
-  EXPECT_EQ(d18->links.data[2].id, -1);
-  EXPECT_EQ(FindLinkByKey(d18, 2), -1);
+  EXPECT_EQ(membership->links.data[2].id, -1);
+  EXPECT_EQ(FindLinkByKey(membership, 2), -1);
 }
 
 }  // namespace

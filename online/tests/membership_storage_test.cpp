@@ -11,9 +11,9 @@
 #include "online/managers/network_core.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_cf4.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/tests/online_test_support.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -159,27 +159,27 @@ TEST_F(MembershipStorageTest, MessageQueueCopiesAndDrainsInOrder) {
 }
 
 TEST_F(MembershipStorageTest, ManagerKeyArrays) {
-  ServiceManagerD18* d18 = CreateServiceManagerD18(0);
-  ASSERT_NE(d18, nullptr);
-  for (uint32_t k : {4u, 7u, 7u, 2u, 7u}) ASSERT_EQ(PtrVectorPushBack(&d18->departedKeys, &k), 1u);
-  RemoveDepartedKey(d18, 7);
-  ASSERT_EQ(d18->departedKeys.count, 2u);
-  EXPECT_EQ(d18->departedKeys.data[0], 4u);
-  EXPECT_EQ(d18->departedKeys.data[1], 2u);
+  MembershipManager* membership = CreateMembershipManager(0);
+  ASSERT_NE(membership, nullptr);
+  for (uint32_t k : {4u, 7u, 7u, 2u, 7u}) ASSERT_EQ(PtrVectorPushBack(&membership->departedKeys, &k), 1u);
+  RemoveDepartedKey(membership, 7);
+  ASSERT_EQ(membership->departedKeys.count, 2u);
+  EXPECT_EQ(membership->departedKeys.data[0], 4u);
+  EXPECT_EQ(membership->departedKeys.data[1], 2u);
 
   KeyValuePair out{99, 98};
-  EXPECT_EQ(FindPair(d18, 3, &out), 0u);  // empty: out untouched
+  EXPECT_EQ(FindPair(membership, 3, &out), 0u);  // empty: out untouched
   EXPECT_EQ(out.key, 99u);
   EXPECT_EQ(out.value, 98u);
   for (KeyValuePair p : {KeyValuePair{5, 2}, KeyValuePair{3, 1}, KeyValuePair{3, 2}})
-    ASSERT_EQ(PtrVectorPushBack(&d18->pairs, &p), 1u);
-  ASSERT_EQ(FindPair(d18, 3, &out), 1u);
+    ASSERT_EQ(PtrVectorPushBack(&membership->pairs, &p), 1u);
+  ASSERT_EQ(FindPair(membership, 3, &out), 1u);
   EXPECT_EQ(out.value, 1u);  // the first match
-  ClearPairs(d18);
-  EXPECT_EQ(d18->pairs.count, 0u);
-  EXPECT_EQ(d18->pairs.data, nullptr);
-  EXPECT_EQ(FindPair(d18, 5, &out), 0u);
-  DestroyServiceManagerD18();
+  ClearPairs(membership);
+  EXPECT_EQ(membership->pairs.count, 0u);
+  EXPECT_EQ(membership->pairs.data, nullptr);
+  EXPECT_EQ(FindPair(membership, 5, &out), 0u);
+  DestroyMembershipManager();
 }
 
 TEST_F(MembershipStorageTest, AddressTableCheckNeedsEveryColumnAtTheRowCount) {
@@ -238,15 +238,15 @@ TEST_F(MembershipStorageTest, AddressTableRowsReachTheNetworkCore) {
 }
 
 TEST_F(MembershipStorageTest, PairsAreRegisteredInOrder) {
-  ServiceManagerD18* d18 = CreateServiceManagerD18(0);
-  ASSERT_NE(d18, nullptr);
-  ASSERT_EQ(AddPair(d18, 5, 2), 1u);
-  ASSERT_EQ(AddPair(d18, 1, 1), 1u);
+  MembershipManager* membership = CreateMembershipManager(0);
+  ASSERT_NE(membership, nullptr);
+  ASSERT_EQ(AddPair(membership, 5, 2), 1u);
+  ASSERT_EQ(AddPair(membership, 1, 1), 1u);
   KeyValuePair out;
-  ASSERT_EQ(FindPair(d18, 1, &out), 1u);
+  ASSERT_EQ(FindPair(membership, 1, &out), 1u);
   EXPECT_EQ(out.value, 1u);
-  EXPECT_EQ(d18->pairs.data[0].key, 5u);
-  DestroyServiceManagerD18();
+  EXPECT_EQ(membership->pairs.data[0].key, 5u);
+  DestroyMembershipManager();
 }
 
 TEST_F(MembershipStorageTest, AQueuedMessageIsCopiedIntoABufferThatKeepsItsSendOption) {

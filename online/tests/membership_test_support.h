@@ -9,34 +9,34 @@
 #include <cstdint>
 #include <vector>
 
-#include "online/service_manager_cf4.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/tests/online_test_support.h"
+#include "online/transport_bridge.h"
 
 namespace online_test {
 
 // Public: a suite's table of cases reaches the tables from outside.
 class MembershipSuite : public ::testing::Test {
  public:
-  void TearDown() override { DestroyServiceManagerCF4(); }
+  void TearDown() override { DestroyTransportBridge(); }
 
   // The service manager with `sink` listening, the own key and the
   // announced host's.
   void OpenMembership(PeerSlotSink* sink, uint32_t localKey, uint32_t hostKey) {
-    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
-    d18 = GetServiceManagerD18();
-    d14 = GetServiceManagerD14();
-    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), sink);
-    d14->localKey = localKey;
-    d14->announcedKey = hostKey;
+    ASSERT_NE(CreateTransportBridge(0), nullptr);
+    membership = GetMembershipManager();
+    peerKeys = GetPeerKeyTable();
+    TransportBridgeAddPeerSlotSink(GetTransportBridge(), sink);
+    peerKeys->localKey = localKey;
+    peerKeys->announcedKey = hostKey;
   }
   // The key's record, confirmed (a record it had is replaced).
   void Confirm(uint32_t key) {
-    ServiceD14RemoveRecord(d14, key);
+    PeerKeysRemoveRecord(peerKeys, key);
     PeerKeyRecord record;
     record.key = key;
     record.associatedWord = 1;
-    ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
+    ASSERT_EQ(PeerKeysAddRecord(peerKeys, &record), 1u);
   }
   // Appends a connected link to the key's member, the loop-back link when
   // `loopback`; the added link, in place.
@@ -45,8 +45,8 @@ class MembershipSuite : public ::testing::Test {
     link.id = int32_t(key);
     link.linkState = kLinkConnected;
     link.info.loopback = loopback ? 1u : 0u;
-    EXPECT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
-    return &d18->links.data[d18->links.count - 1];
+    EXPECT_EQ(LinkVectorAppend(&membership->links, &link), 1u);
+    return &membership->links.data[membership->links.count - 1];
   }
   // Members 0..count-1 confirmed, link k to member k and connected; link 0
   // the loop-back link when `ownLoopback`.
@@ -58,7 +58,7 @@ class MembershipSuite : public ::testing::Test {
   }
   // What link `slot` has put on the wire and keeps until acknowledged.
   std::vector<uint8_t> Carried(uint32_t slot) const {
-    const TransportBuffer& kept = d18->links.data[slot].connection.layer.channel.resendBuffer;
+    const TransportBuffer& kept = membership->links.data[slot].connection.layer.channel.resendBuffer;
     return std::vector<uint8_t>(kept.data, kept.data + kept.used);
   }
   static bool Holds(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& needle) {
@@ -66,12 +66,13 @@ class MembershipSuite : public ::testing::Test {
   }
   // The keys of the members the session has lost.
   std::vector<uint32_t> Departed() const {
-    return std::vector<uint32_t>(d18->departedKeys.data, d18->departedKeys.data + d18->departedKeys.count);
+    return std::vector<uint32_t>(membership->departedKeys.data,
+                                 membership->departedKeys.data + membership->departedKeys.count);
   }
 
   OnlineHeapFixture fixture{8u << 20};
-  ServiceManagerD18* d18 = nullptr;
-  ServiceManagerD14* d14 = nullptr;
+  MembershipManager* membership = nullptr;
+  PeerKeyTable* peerKeys = nullptr;
 };
 
 }  // namespace online_test

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/managers/network_core.h"
+#include "online/net/net_session_manager.h"
+#include "online/net/network_listeners.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_cfc.h"
-#include "online/net/service_manager_d04.h"
 #include "online/online_data.h"
 #include "online/tests/online_test_support.h"
 
@@ -35,18 +35,18 @@ class NetworkSessionTest : public ::testing::Test {
  protected:
   NetworkSessionTest() {
     platform = CreateNetworkPlatform();
-    cfc = CreateServiceManagerCFC();
+    networkListeners = CreateNetworkListeners();
     thread = CreateNetworkThread();
-    d04 = CreateServiceManagerD04();
-    d08 = CreateServiceManagerD08();
-    ServiceCFCAddEntry(cfc, &recorder);
+    netSession = CreateNetSessionManager();
+    lockstep = CreateLockstepManager();
+    NetworkListenersAddEntry(networkListeners, &recorder);
     platform->status.platformState = kPlatformRunning;
   }
   ~NetworkSessionTest() override {
-    DestroyServiceManagerD08();
-    DestroyServiceManagerD04();
+    DestroyLockstepManager();
+    DestroyNetSessionManager();
     DestroyNetworkThread();
-    DestroyServiceManagerCFC();
+    DestroyNetworkListeners();
     DestroyNetworkPlatform();
   }
   void Entry(uint32_t participants, uint32_t observers, uint32_t local) {
@@ -59,17 +59,17 @@ class NetworkSessionTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       fixture.Advance(16);
-      ServiceManagerD04Update(d04);
+      NetSessionManagerUpdate(netSession);
     }
   }
   uint32_t Session() const { return platform->status.sessionState; }
 
   online_test::OnlineHeapFixture fixture{16u << 20};
   NetworkPlatform* platform;
-  ServiceManagerCFC* cfc;
+  NetworkListeners* networkListeners;
   NetworkThread* thread;
-  ServiceManagerD04* d04;
-  ServiceManagerD08* d08;
+  NetSessionManager* netSession;
+  LockstepManager* lockstep;
   Recorder recorder;
 };
 
@@ -80,102 +80,102 @@ TEST(NetworkSessionTables, ErrorsBlockSizesAndLimits) {
       {-10003, 4}, {-10002, 1}, {-10001, 2}, {-10000, 3}, {-29999, 0},  {0, 0}};
   for (const auto& [code, reason] : errors) EXPECT_EQ(TransportErrorReason(code), reason) << code;
   EXPECT_EQ(TransportBlockBytes(2, 0), 52136u);
-  EXPECT_GE(TransportBlockBytes(2, 0), ServiceD08BufferBytes(2, 0));
+  EXPECT_GE(TransportBlockBytes(2, 0), LockstepBufferBytes(2, 0));
   for (uint32_t p = 1; p <= 16; ++p)
-    for (uint32_t o = 0; p + o <= 16; ++o) EXPECT_GE(TransportBlockBytes(p, o), ServiceD08BufferBytes(p, o));
+    for (uint32_t o = 0; p + o <= 16; ++o) EXPECT_GE(TransportBlockBytes(p, o), LockstepBufferBytes(p, o));
 }
 
 TEST_F(NetworkSessionTest, LinkParametersAreKeptInRangeAndApplied) {
-  EXPECT_EQ(SetLinkParameters(d04, 1, 50, 2, 1000, 5, 4), 0u);  // transport idle: stored only
-  EXPECT_EQ(d04->maxDelayAt60, 34);
-  SetLinkParameters(d04, 1, 3, 2, 1000, 5, 4);
-  EXPECT_EQ(d04->maxDelayAt60, 20);
-  d08->lockstepState = kLockstepRunning;
-  d04->maxDelayAt60 = 34;
-  d04->frameRate = 30;
-  EXPECT_EQ(ApplyLinkParameters(d04), 1u);
-  EXPECT_EQ(d08->maxDelay, 17);
-  d04->frameRate = 0;
-  ApplyLinkParameters(d04);
-  EXPECT_EQ(d08->maxDelay, 34);
-  d08->lockstepState = 0;
-  ServiceD04SetShortA(d04, 0);
-  EXPECT_EQ(d04->sendPeriod, 1);
-  EXPECT_EQ(d08->sendPeriod, 1);
-  d08->errorCode = -30003;
-  EXPECT_EQ(MapTransportErrorToReason(d04), 5u);
+  EXPECT_EQ(SetLinkParameters(netSession, 1, 50, 2, 1000, 5, 4), 0u);  // transport idle: stored only
+  EXPECT_EQ(netSession->maxDelayAt60, 34);
+  SetLinkParameters(netSession, 1, 3, 2, 1000, 5, 4);
+  EXPECT_EQ(netSession->maxDelayAt60, 20);
+  lockstep->lockstepState = kLockstepRunning;
+  netSession->maxDelayAt60 = 34;
+  netSession->frameRate = 30;
+  EXPECT_EQ(ApplyLinkParameters(netSession), 1u);
+  EXPECT_EQ(lockstep->maxDelay, 17);
+  netSession->frameRate = 0;
+  ApplyLinkParameters(netSession);
+  EXPECT_EQ(lockstep->maxDelay, 34);
+  lockstep->lockstepState = 0;
+  NetSessionSetShortA(netSession, 0);
+  EXPECT_EQ(netSession->sendPeriod, 1);
+  EXPECT_EQ(lockstep->sendPeriod, 1);
+  lockstep->errorCode = -30003;
+  EXPECT_EQ(MapTransportErrorToReason(netSession), 5u);
   EXPECT_EQ(platform->status.failureReason, 5u);
-  d08->errorCode = -29999;
-  EXPECT_EQ(MapTransportErrorToReason(d04), 0u);
+  lockstep->errorCode = -29999;
+  EXPECT_EQ(MapTransportErrorToReason(netSession), 0u);
   EXPECT_EQ(platform->status.failureReason, 5u);
 }
 
 TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
   Entry(1, 0, 0);
-  ASSERT_EQ(BeginSession(d04), 0u);
+  ASSERT_EQ(BeginSession(netSession), 0u);
   EXPECT_EQ(Session(), 1u);
   Frames(1);
   EXPECT_EQ(Session(), 2u);
-  ASSERT_NE(d04->transportBlock, nullptr);
+  ASSERT_NE(netSession->transportBlock, nullptr);
   for (int i = 0; i < 20 && Session() == 2; ++i) Frames(1);
   ASSERT_EQ(Session(), 3u);
-  EXPECT_GE(d08->inputDelay, 6);
-  EXPECT_LE(d08->inputDelay, 34);
-  EXPECT_EQ(d04->sendPeriod, d08->inputDelay / 3 == 0 ? 1 : d08->inputDelay / 3);
-  ASSERT_EQ(BeginJoin(d04), 0u);
+  EXPECT_GE(lockstep->inputDelay, 6);
+  EXPECT_LE(lockstep->inputDelay, 34);
+  EXPECT_EQ(netSession->sendPeriod, lockstep->inputDelay / 3 == 0 ? 1 : lockstep->inputDelay / 3);
+  ASSERT_EQ(BeginJoin(netSession), 0u);
   for (int i = 0; i < 10 && Session() != 7; ++i) Frames(1);
   ASSERT_EQ(Session(), 7u);
-  EXPECT_EQ(d08->lockstepState, kLockstepRunning);
-  Frames(3 * d08->inputDelay);
-  EXPECT_GT(ServiceD08FrameCount(d08), 2u);
+  EXPECT_EQ(lockstep->lockstepState, kLockstepRunning);
+  Frames(3 * lockstep->inputDelay);
+  EXPECT_GT(LockstepFrameCount(lockstep), 2u);
   // Game data: queued, flushed through the frame, delivered back to this
   // console after the warm-up.
   Frames(12);
   const uint8_t bytes[3] = {4, 5, 6};
-  EXPECT_EQ(QueueGameData(d04, 200, bytes, 128), 0u);  // too long above channel 100
-  ASSERT_EQ(QueueGameData(d04, 50, bytes, 3), 3u);
+  EXPECT_EQ(QueueGameData(netSession, 200, bytes, 128), 0u);  // too long above channel 100
+  ASSERT_EQ(QueueGameData(netSession, 50, bytes, 3), 3u);
   std::vector<uint8_t> got;
   for (int i = 0; i < 40 && got.empty(); ++i) {
     Frames(1);
     uint8_t out[8];
-    if (uint32_t n = ReadPeerGameData(d04, 50, 77, out, sizeof out)) got.assign(out, out + n);
+    if (uint32_t n = ReadPeerGameData(netSession, 50, 77, out, sizeof out)) got.assign(out, out + n);
   }
   EXPECT_EQ(got, std::vector<uint8_t>(bytes, bytes + 3));
   // Finish: 9 -> 10 -> 11 with the session-started notice.
-  ASSERT_EQ(BeginStart(d04), 0u);
+  ASSERT_EQ(BeginStart(netSession), 0u);
   for (int i = 0; i < 10 && Session() != 11; ++i) Frames(1);
   EXPECT_EQ(Session(), 11u);
   EXPECT_EQ(recorder.started, 1);
   // End: 13 -> 14 -> 15, the block freed.
-  ASSERT_EQ(EndSession(d04), 0u);
+  ASSERT_EQ(EndSession(netSession), 0u);
   for (int i = 0; i < 10 && Session() != 15; ++i) Frames(1);
   EXPECT_EQ(Session(), 15u);
-  EXPECT_EQ(d04->transportBlock, nullptr);
-  EXPECT_EQ(EndSession(d04), 0u);
+  EXPECT_EQ(netSession->transportBlock, nullptr);
+  EXPECT_EQ(EndSession(netSession), 0u);
   EXPECT_EQ(Session(), 15u);
 }
 
 TEST_F(NetworkSessionTest, SetUpFailsForMoreIdsThanTheTransportTakes) {
   Entry(17, 0, 0);
-  ASSERT_EQ(BeginSession(d04), 0u);
+  ASSERT_EQ(BeginSession(netSession), 0u);
   Frames(1);
   EXPECT_EQ(Session(), 4u);
   EXPECT_EQ(platform->status.failureReason, 2u);
-  EXPECT_EQ(d04->transportBlock, nullptr);
+  EXPECT_EQ(netSession->transportBlock, nullptr);
 }
 
 TEST_F(NetworkSessionTest, RequestsOutsideTheirStatesAreRefused) {
-  EXPECT_EQ(BeginJoin(d04), kNetworkBusy);
-  EXPECT_EQ(BeginStart(d04), kNetworkBusy);
-  EXPECT_EQ(EndSession(d04), kNetworkBusy);
+  EXPECT_EQ(BeginJoin(netSession), kNetworkBusy);
+  EXPECT_EQ(BeginStart(netSession), kNetworkBusy);
+  EXPECT_EQ(EndSession(netSession), kNetworkBusy);
   platform->status.sessionState = 14;
-  EXPECT_EQ(EndSession(d04), kNetworkBusy);
+  EXPECT_EQ(EndSession(netSession), kNetworkBusy);
   platform->status.sessionState = 11;
-  EXPECT_EQ(BeginStart(d04), 0u);
+  EXPECT_EQ(BeginStart(netSession), 0u);
   EXPECT_EQ(Session(), 11u);
   platform->status.platformState = 3;
-  EXPECT_EQ(BeginSession(d04), kNetworkBusy);
-  EXPECT_EQ(d04->warmup, 1u);
+  EXPECT_EQ(BeginSession(netSession), kNetworkBusy);
+  EXPECT_EQ(netSession->warmup, 1u);
 }
 
 }  // namespace
@@ -204,11 +204,11 @@ struct NetConsole {
     connection = std::make_unique<UdpPeerConnection>(&socket, remote, uint16_t(portBase + (id ^ 1)));
     list[0] = connection.get();
     platform = CreateNetworkPlatform();
-    CreateServiceManagerCFC();
+    CreateNetworkListeners();
     CreateNetworkThread();
-    d04 = CreateServiceManagerD04();
-    d08 = CreateServiceManagerD08();
-    ServiceCFCAddEntry(GetServiceManagerCFC(), &recorder);
+    netSession = CreateNetSessionManager();
+    lockstep = CreateLockstepManager();
+    NetworkListenersAddEntry(GetNetworkListeners(), &recorder);
     platform->status.platformState = kPlatformRunning;
     NetworkEntryListConfig& e = platform->entryList;
     e.settings[kEntryParticipants] = 2;
@@ -221,16 +221,16 @@ struct NetConsole {
   }
   ~NetConsole() {
     instance.Enter();
-    DestroyServiceManagerD08();
-    DestroyServiceManagerD04();
+    DestroyLockstepManager();
+    DestroyNetSessionManager();
     DestroyNetworkThread();
-    DestroyServiceManagerCFC();
+    DestroyNetworkListeners();
     DestroyNetworkPlatform();
     OnlineInstance::Default().Enter();
   }
   void Frame() {
     instance.Enter();
-    ServiceManagerD04Update(d04);
+    NetSessionManagerUpdate(netSession);
   }
   uint32_t Session() {
     instance.Enter();
@@ -244,8 +244,8 @@ struct NetConsole {
   PeerConnection* list[1] = {nullptr};
   bool bound = false;
   NetworkPlatform* platform;
-  ServiceManagerD04* d04;
-  ServiceManagerD08* d08;
+  NetSessionManager* netSession;
+  LockstepManager* lockstep;
   Recorder recorder;
 };
 
@@ -271,11 +271,11 @@ struct LoopbackConsoles {
   // Each console takes the step, A first; then `frames` (one at a time)
   // until both are in the state, `most` at the most.
   template <typename Frames>
-  void StepBothUntil(uint32_t (*step)(ServiceManagerD04*), uint32_t state, int most, Frames& frames) {
+  void StepBothUntil(uint32_t (*step)(NetSessionManager*), uint32_t state, int most, Frames& frames) {
     a->instance.Enter();
-    ASSERT_EQ(step(a->d04), 0u);
+    ASSERT_EQ(step(a->netSession), 0u);
     b->instance.Enter();
-    ASSERT_EQ(step(b->d04), 0u);
+    ASSERT_EQ(step(b->netSession), 0u);
     for (int i = 0; i < most && !(a->Session() == state && b->Session() == state); ++i) frames(1);
   }
 
@@ -316,34 +316,35 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   ASSERT_NO_FATAL_FAILURE(consoles.BeginSessions(frames));
   ASSERT_EQ(a->Session(), 3u);
   ASSERT_EQ(b->Session(), 3u);
-  EXPECT_EQ(a->d08->inputDelay, b->d08->inputDelay);
+  EXPECT_EQ(a->lockstep->inputDelay, b->lockstep->inputDelay);
   ASSERT_NO_FATAL_FAILURE(consoles.JoinSessions(frames));
   frames(60);
   a->instance.Enter();
-  EXPECT_GT(ServiceD08FrameCount(a->d08), 20u);
+  EXPECT_GT(LockstepFrameCount(a->lockstep), 20u);
   // Console 1 is killed: console 0 times out, reports the lost console and
   // stops the transport in order, back to the running state without it.
   bool stopped = false;
   for (int i = 0; i < 3000 && !stopped; ++i) {
     fixture.Advance(50);
     a->Frame();
-    stopped = a->d04->stopBegun != 0;
+    stopped = a->netSession->stopBegun != 0;
   }
   a->instance.Enter();
   ASSERT_TRUE(stopped);
-  EXPECT_EQ(a->d08->errorCode, kLockstepTimeoutError);
+  EXPECT_EQ(a->lockstep->errorCode, kLockstepTimeoutError);
   EXPECT_EQ(a->platform->status.failureReason, 4u);
   bool reported = false;
   for (const auto& [key, code] : a->recorder.events) reported = reported || (key == 101 && code == 5);
   EXPECT_TRUE(reported);
-  for (int i = 0; i < 20 && !(a->d08->lockstepState == kLockstepRunning && a->d08->subState == 0); ++i) {
+  for (int i = 0; i < 20 && !(a->lockstep->lockstepState == kLockstepRunning && a->lockstep->subState == 0);
+       ++i) {
     fixture.Advance(16);
     a->Frame();
   }
   a->instance.Enter();
-  EXPECT_EQ(a->d08->lockstepState, kLockstepRunning);
-  EXPECT_EQ(a->d08->subState, 0);
-  EXPECT_TRUE(SessionPeerIsDeparted(ServiceD08FindPeer(a->d08, 1)));
+  EXPECT_EQ(a->lockstep->lockstepState, kLockstepRunning);
+  EXPECT_EQ(a->lockstep->subState, 0);
+  EXPECT_TRUE(SessionPeerIsDeparted(LockstepFindPeer(a->lockstep, 1)));
   b.reset();
   a.reset();
 }
@@ -369,13 +370,13 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   ASSERT_NO_FATAL_FAILURE(consoles.JoinSessions(frames));
   frames(30);
   b->instance.Enter();
-  ASSERT_EQ(b->d04->warmup, 0u);
+  ASSERT_EQ(b->netSession->warmup, 0u);
 
   constexpr uint8_t kChannel = 16;
   constexpr uint32_t kKeyA = 100;  // console 0's key in the entry list
   const uint8_t value[4] = {0xDE, 0xAD, 0xBE, 0xEF};
   a->instance.Enter();
-  ASSERT_EQ(QueueGameData(a->d04, kChannel, value, 4), 4u);
+  ASSERT_EQ(QueueGameData(a->netSession, kChannel, value, 4), 4u);
   b->instance.Enter();
   uint8_t buffer[8];
   std::memset(buffer, 0x5A, sizeof buffer);
@@ -383,42 +384,42 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
     for (int i = 0; i < 100; ++i) {
       frames(1);
       b->instance.Enter();
-      const uint32_t r = b->d08->deliveredStore.Find(kChannel, 0);
-      if (r != b->d08->deliveredStore.End() && b->d08->deliveredStore.State(r) == kGameRecordUnread)
+      const uint32_t r = b->lockstep->deliveredStore.Find(kChannel, 0);
+      if (r != b->lockstep->deliveredStore.End() && b->lockstep->deliveredStore.State(r) == kGameRecordUnread)
         return true;
     }
     return false;
   };
   ASSERT_TRUE(arrive());
   // Too small: what fits is copied and the value has been read.
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 3), 3u);
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel, kKeyA, buffer, 3), 3u);
   EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0x5A}));
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 0u);
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel, kKeyA, buffer, 4), 0u);
   std::memset(buffer, 0x5A, sizeof buffer);
   a->instance.Enter();
-  ASSERT_EQ(QueueGameData(a->d04, kChannel, value, 4), 4u);
+  ASSERT_EQ(QueueGameData(a->netSession, kChannel, value, 4), 4u);
   b->instance.Enter();
   ASSERT_TRUE(arrive());
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, nullptr, 4), 0u);
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel + 256u, kKeyA, buffer, 4), 0u);
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, 7, buffer, 4), 0u);  // no peer has the key
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 4u);
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel, kKeyA, nullptr, 4), 0u);
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel + 256u, kKeyA, buffer, 4), 0u);
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel, 7, buffer, 4), 0u);  // no peer has the key
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel, kKeyA, buffer, 4), 4u);
   EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x5A}));
   // Read once.
-  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 0u);
+  EXPECT_EQ(NetSessionPeerCall(b->netSession, kChannel, kKeyA, buffer, 4), 0u);
 
   // A buffer larger than any record, through the network core's read: the
   // bytes of the record, nothing past.
   const uint8_t next[2] = {0x01, 0x02};
   a->instance.Enter();
-  ASSERT_EQ(QueueGameData(a->d04, kChannel, next, 2), 2u);
+  ASSERT_EQ(QueueGameData(a->netSession, kChannel, next, 2), 2u);
   std::vector<uint8_t> large(300, 0x77);
   uint32_t read = 0;
   for (int i = 0; i < 100 && read == 0; ++i) {
     frames(1);
     b->instance.Enter();
-    read = NetworkCoreForwardD04G(GetNetworkCoreManager(), kChannel, kKeyA, large.data(),
-                                  uint32_t(large.size()));
+    read = NetworkCoreForwardNetSessionG(GetNetworkCoreManager(), kChannel, kKeyA, large.data(),
+                                         uint32_t(large.size()));
   }
   EXPECT_EQ(read, 2u);
   EXPECT_EQ(large[0], 0x01);
@@ -440,8 +441,8 @@ class SelfRemover : public NetworkListener {
   SelfRemover(char name, std::string* log) : name_(name), log_(log) {}
   uint32_t NotifySessionStarted() override {
     *log_ += name_;
-    if (removeSelf) ServiceCFCRemoveEntry(GetServiceManagerCFC(), this);
-    if (other != nullptr) ServiceCFCRemoveEntry(GetServiceManagerCFC(), other);
+    if (removeSelf) NetworkListenersRemoveEntry(GetNetworkListeners(), this);
+    if (other != nullptr) NetworkListenersRemoveEntry(GetNetworkListeners(), other);
     return 0;
   }
   bool removeSelf = false;
@@ -454,19 +455,19 @@ class SelfRemover : public NetworkListener {
 
 TEST(NetworkListeners, ListenersThatChangeTheListAreNeitherSkippedNorCalledAfterRemoval) {
   online_test::OnlineHeapFixture fixture;
-  ServiceManagerCFC* cfc = CreateServiceManagerCFC();
+  NetworkListeners* networkListeners = CreateNetworkListeners();
   std::string log;
   SelfRemover a('a', &log), b('b', &log), c('c', &log), d('d', &log);
   a.removeSelf = true;  // removes itself
   b.other = &c;         // removes a later one: c is not called
-  for (SelfRemover* l : {&a, &b, &c, &d}) ASSERT_EQ(ServiceCFCAddEntry(cfc, l), 1u);
-  EXPECT_EQ(ServiceCFCAddEntry(cfc, &a), 0u);  // already present
-  NotifySessionStarted(cfc);
+  for (SelfRemover* l : {&a, &b, &c, &d}) ASSERT_EQ(NetworkListenersAddEntry(networkListeners, l), 1u);
+  EXPECT_EQ(NetworkListenersAddEntry(networkListeners, &a), 0u);  // already present
+  NotifySessionStarted(networkListeners);
   EXPECT_EQ(log, "abd");
   log.clear();
-  NotifySessionStarted(cfc);
+  NotifySessionStarted(networkListeners);
   EXPECT_EQ(log, "bd");
-  DestroyServiceManagerCFC();
+  DestroyNetworkListeners();
 }
 
 }  // namespace
@@ -482,46 +483,46 @@ TEST_F(NetworkSessionTest, AgreedDelayBecomesFramesAtTheGameRate) {
   };
   for (const Case& c : {Case{0, 60, 6, 2}, Case{0, 10, 5, 1}, Case{12, 60, 12, 4}, Case{40, 60, 34, 11}}) {
     platform->status.sessionState = 2;
-    d08->lockstepState = kLockstepAgreed;
-    d08->inputDelay = c.agreed;
-    d04->frameRate = c.frameRate;
-    SessionSetupWait(d04);
+    lockstep->lockstepState = kLockstepAgreed;
+    lockstep->inputDelay = c.agreed;
+    netSession->frameRate = c.frameRate;
+    SessionSetupWait(netSession);
     EXPECT_EQ(platform->status.sessionState, 3u);
-    EXPECT_EQ(d08->inputDelay, c.delay) << c.agreed << " at " << c.frameRate;
-    EXPECT_EQ(d04->sendPeriod, c.period);
-    EXPECT_EQ(d08->sendPeriod, c.period);
-    EXPECT_EQ(d08->peerTimeLimit, d04->setupTimeLimitMs);
+    EXPECT_EQ(lockstep->inputDelay, c.delay) << c.agreed << " at " << c.frameRate;
+    EXPECT_EQ(netSession->sendPeriod, c.period);
+    EXPECT_EQ(lockstep->sendPeriod, c.period);
+    EXPECT_EQ(lockstep->peerTimeLimit, netSession->setupTimeLimitMs);
   }
 }
 
 TEST_F(NetworkSessionTest, LeaveWaitFinishesOnlyOnceTheTransportStopped) {
   SetOnlineAllocTag(1);
-  d04->transportBlock = static_cast<uint8_t*>(OnlineAllocFlags(64, 4));
+  netSession->transportBlock = static_cast<uint8_t*>(OnlineAllocFlags(64, 4));
   SetOnlineAllocTag(0);
   platform->status.sessionState = 14;
-  d08->lockstepState = kLockstepAnnouncing;
-  SessionLeaveWait(d04);
+  lockstep->lockstepState = kLockstepAnnouncing;
+  SessionLeaveWait(netSession);
   EXPECT_EQ(platform->status.sessionState, 14u);
-  EXPECT_NE(d04->transportBlock, nullptr);
-  d08->lockstepState = kLockstepStopped;
-  SessionLeaveWait(d04);
+  EXPECT_NE(netSession->transportBlock, nullptr);
+  lockstep->lockstepState = kLockstepStopped;
+  SessionLeaveWait(netSession);
   EXPECT_EQ(platform->status.sessionState, 15u);
-  EXPECT_EQ(d04->transportBlock, nullptr);
+  EXPECT_EQ(netSession->transportBlock, nullptr);
 }
 
 TEST_F(NetworkSessionTest, ASuspensionSkipsOneTransportUpdate) {
   Entry(1, 0, 0);
-  ASSERT_EQ(BeginSession(d04), 0u);
+  ASSERT_EQ(BeginSession(netSession), 0u);
   Frames(1);
   ASSERT_EQ(platform->status.sessionState, 2u);
-  const uint16_t counter = d08->frameCounter;
-  ServiceD04SetValueB(d04, 1);
+  const uint16_t counter = lockstep->frameCounter;
+  NetSessionSetValueB(netSession, 1);
   Frames(1);
-  EXPECT_EQ(d08->frameCounter, counter);  // skipped
-  EXPECT_EQ(d04->suspendOnce, 0u);
-  EXPECT_EQ(d08->suspended, 0u);
+  EXPECT_EQ(lockstep->frameCounter, counter);  // skipped
+  EXPECT_EQ(netSession->suspendOnce, 0u);
+  EXPECT_EQ(lockstep->suspended, 0u);
   Frames(1);
-  EXPECT_EQ(d08->frameCounter, uint16_t(counter + 1));
+  EXPECT_EQ(lockstep->frameCounter, uint16_t(counter + 1));
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/net/net_session_manager.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_d04.h"
 #include "online/online_data.h"
 #include "online/request_factory.h"
 #include "online/request_payloads.h"
 #include "online/requests/search_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_operation.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "runtime/xapi/xnet.h"
@@ -54,7 +54,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // Steps the request and the network core until the request has finished;
   // the class's own states are traced (each change once).
-  uint32_t Run(RequestKind1Or2* request) {
+  uint32_t Run(OnlineStartRequest* request) {
     request->taskService = &service_;
     return online_test::RunNoting(
         request, &sent_, 60,
@@ -73,19 +73,19 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   // The voice start answers the user's name and id.
   void ScriptVoiceStart(uint32_t busy = 1) {
-    SetScriptedReply<TaskReply1>(kVoiceStartTaskKind, busy, [](TaskReply1* r) {
+    SetScriptedReply<OnlineStartReply>(kOnlineStartTaskKind, busy, [](OnlineStartReply* r) {
       r->id.value = kVoiceTestUserId;
       OnlineStringAssign(&r->name, "Godwit");
       return 1u;
     });
   }
-  void ScriptVoiceReset() { SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind, 1); }
+  void ScriptVoiceReset() { SetScriptedBareReply(kOnlineStopTaskKind, kOnlineStopTaskKind, 1); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
   NetworkCoreManager* core_ = nullptr;
-  ServiceManagerD0C service_;
+  SessionServices service_;
   SignOnPayload record_;
   online_test::SentMessages sent_;
   std::vector<int32_t> steps_;
@@ -94,7 +94,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   ScriptVoiceStart();
   GetUserManager()->floatB = 3.0f;
-  RequestKind1Or2 request(&record_, 1);
+  OnlineStartRequest request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   ASSERT_GE(steps_.size(), 7u);
@@ -103,11 +103,11 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   const std::vector<int32_t> tail(steps_.end() - 5, steps_.end());
   EXPECT_EQ(tail, (std::vector<int32_t>{3, 7, 8, 9, 13}));
   EXPECT_EQ(PlatformState(), kPlatformRunning);
-  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
+  EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
   // The voice start carries the record's user and settings.
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kVoiceStartTaskKind);
-  const auto* m = sent_.First<const TaskMessage1>();
+  EXPECT_EQ(sent_.FirstKind(), kOnlineStartTaskKind);
+  const auto* m = sent_.First<const OnlineStartMessage>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->id.value, 0x4D530061u);
   EXPECT_EQ(m->words[0], 12u);
@@ -120,8 +120,8 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
 }
 
 TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
-  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 4);  // out of memory
-  RequestKind1Or2 request(&record_, 1);
+  SetScriptedResult(kOnlineStartTaskKind, 0x00010001, 4);  // out of memory
+  OnlineStartRequest request(&record_, 1);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 4u);
@@ -136,10 +136,10 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
   // Refused: the network is already up.
   ScriptVoiceStart();
   {
-    RequestKind1Or2 first(&record_, 1);
+    OnlineStartRequest first(&record_, 1);
     ASSERT_EQ(Run(&first), kRequestStateSucceeded);
     Forget();
-    RequestKind1Or2 second(&record_, 1);
+    OnlineStartRequest second(&record_, 1);
     EXPECT_EQ(Run(&second), kRequestStateEnded);
     EXPECT_EQ(second.status, kRequestGenericFailure);
     EXPECT_EQ(steps_, (std::vector<int32_t>{1, 13}));
@@ -151,7 +151,7 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
   ASSERT_EQ(PlatformState(), kPlatformStopped);
   // Failed: the stack does not come up; the start ends with its error.
   zorn::xapi::InjectError("XOnlineStartup", 0x8015000A);
-  RequestKind1Or2 failed(&record_, 1);
+  OnlineStartRequest failed(&record_, 1);
   EXPECT_EQ(Run(&failed), kRequestStateEnded);
   EXPECT_EQ(failed.status, kRequestGenericFailure);
   EXPECT_EQ(failed.value, 0x8015000Au);
@@ -167,7 +167,7 @@ TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
   const Row rows[] = {{kFailureLinkLost, kRequestGenericFailure},
                       {kKind1NetworkLostWord, kKind1NetworkLostStatus}};
   for (const Row& row : rows) {
-    RequestKind1Or2 request(&record_, 1);
+    OnlineStartRequest request(&record_, 1);
     request.taskService = &service_;
     for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
     ASSERT_EQ(request.step, 2);  // the network start asked for
@@ -186,11 +186,11 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   ScriptVoiceStart();
   ScriptVoiceReset();
   {
-    RequestKind1Or2 up(&record_, 1);
+    OnlineStartRequest up(&record_, 1);
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
-  RequestKind1Or2 request(&record_, 2);
+  OnlineStartRequest request(&record_, 2);
   EXPECT_EQ(request.mode, 1u);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
@@ -198,12 +198,12 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   const std::vector<int32_t> tail(steps_.end() - 3, steps_.end());
   EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 13}));
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kVoiceResetTaskKind);
-  EXPECT_EQ(sent_.First()->typeCode, kVoiceResetTaskKind);
+  EXPECT_EQ(sent_.FirstKind(), kOnlineStopTaskKind);
+  EXPECT_EQ(sent_.First()->typeCode, kOnlineStopTaskKind);
   EXPECT_EQ(PlatformState(), kPlatformStopped);
   Forget();
   // Without a network up there is nothing to stop.
-  RequestKind1Or2 again(&record_, 2);
+  OnlineStartRequest again(&record_, 2);
   EXPECT_EQ(Run(&again), kRequestStateSucceeded);
   EXPECT_EQ(steps_, (std::vector<int32_t>{10, 11, 12, 4, 6, 13}));
   Forget();
@@ -212,12 +212,12 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
 TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
   ScriptVoiceStart();
   {
-    RequestKind1Or2 up(&record_, 1);
+    OnlineStartRequest up(&record_, 1);
     ASSERT_EQ(Run(&up), kRequestStateSucceeded);
     Forget();
   }
-  SetScriptedResult(kVoiceResetTaskKind, 0x00010001, 2);
-  RequestKind1Or2 request(&record_, 2);
+  SetScriptedResult(kOnlineStopTaskKind, 0x00010001, 2);
+  OnlineStartRequest request(&record_, 2);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 2u);
@@ -240,7 +240,7 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
       {"too many users", 1, &tooMany, true, kRequestStatusUnusable},
   };
   for (const online_test::RefusedStart& row : rows) {
-    RequestKind1Or2 request(row.argument, row.kind);
+    OnlineStartRequest request(row.argument, row.kind);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
@@ -250,7 +250,7 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
   }
   // Exactly the most users starts.
   ScriptVoiceStart();
-  RequestKind1Or2 request(&most, 1);
+  OnlineStartRequest request(&most, 1);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   Forget();
 }
@@ -260,16 +260,16 @@ TEST_F(NetworkVoiceRequestTest, TheFactoryBuildsKindsOneAndTwo) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, kind, &record_);
     ASSERT_NE(request, nullptr);
-    auto* built = dynamic_cast<RequestKind1Or2*>(request);
+    auto* built = dynamic_cast<OnlineStartRequest*>(request);
     ASSERT_NE(built, nullptr) << kind;
     EXPECT_EQ(built->kindWord, kind == 2 ? 1 : 0);
-    EXPECT_EQ(built->taskService, GetUserManager()->serviceD0C);
+    EXPECT_EQ(built->taskService, GetUserManager()->sessionServices);
   }
 }
 
 TEST(NetworkVoiceFilterTest, FilterTablesByKind) {
-  RequestKind1Or2 kind1(nullptr, 1);
-  RequestKind1Or2 kind2(nullptr, 2);
+  OnlineStartRequest kind1(nullptr, 1);
+  OnlineStartRequest kind2(nullptr, 2);
   struct Row {
     uint32_t in, kind1, kind2;
   };
@@ -290,8 +290,8 @@ TEST(NetworkVoiceFilterTest, FilterTablesByKind) {
       {0, g, g},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(FilterStatusKind1Or2(&kind1, row.in), row.kind1) << std::hex << row.in;
-    EXPECT_EQ(FilterStatusKind1Or2(&kind2, row.in), row.kind2) << std::hex << row.in;
+    EXPECT_EQ(FilterOnlineStartStatus(&kind1, row.in), row.kind1) << std::hex << row.in;
+    EXPECT_EQ(FilterOnlineStartStatus(&kind2, row.in), row.kind2) << std::hex << row.in;
   }
 }
 

@@ -4,15 +4,16 @@
 // and carries peer messages and questions, errors are translated; a message
 // to this console itself is posted as a type-1 message with its own copy of
 // the payload, and the send-or-post sends to a peer when it can.
+#include "online/services/notification_hub.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "online/root/online_alloc.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
@@ -68,29 +69,29 @@ class NotificationHubTest : public ::testing::Test {
  protected:
   NotificationHubTest() {
     SetOnlineTaskMaker(MakeHubScriptTask);
-    hub_ = CreateServiceManagerD20();
+    hub_ = CreateNotificationHub();
   }
   ~NotificationHubTest() override {
-    DestroyServiceManagerD24();
-    DestroyServiceManagerD20();
+    DestroyTaskTable();
+    DestroyNotificationHub();
     SetOnlineTaskMaker(nullptr);
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD20* hub_ = nullptr;
+  NotificationHub* hub_ = nullptr;
 };
 
 TEST_F(NotificationHubTest, CreationOpensTheListenerAndDestructionClosesIt) {
   ASSERT_NE(hub_, nullptr);
-  EXPECT_EQ(CreateServiceManagerD20(), hub_);
+  EXPECT_EQ(CreateNotificationHub(), hub_);
   EXPECT_NE(hub_->listenerHandle, INVALID_HANDLE_VALUE);
   EXPECT_EQ(hub_->active, 0u);
   EXPECT_EQ(hub_->Activate(), 1u);
   EXPECT_EQ(hub_->active, 1u);
   hub_->Deactivate();
   EXPECT_EQ(hub_->active, 0u);
-  DestroyServiceManagerD20();
-  EXPECT_EQ(GetServiceManagerD20(), nullptr);
-  DestroyServiceManagerD20();  // nothing left: nothing happens
+  DestroyNotificationHub();
+  EXPECT_EQ(GetNotificationHub(), nullptr);
+  DestroyNotificationHub();  // nothing left: nothing happens
 }
 
 TEST_F(NotificationHubTest, ListenersAreUniqueAndHearEveryEventBeforeTheTasks) {
@@ -101,11 +102,11 @@ TEST_F(NotificationHubTest, ListenersAreUniqueAndHearEveryEventBeforeTheTasks) {
   EXPECT_EQ(hub_->AddListener(&second), 1u);
   // The voice chat manager is the hub's first listener.
   EXPECT_EQ(hub_->listeners.count, 3u);
-  EXPECT_EQ(hub_->listeners.head->value, GetServiceManagerD2C());
+  EXPECT_EQ(hub_->listeners.head->value, GetVoiceChatManager());
   // No tasks: the answer is 0.
   ConnectionEvent state(2, 1);
   EXPECT_EQ(hub_->DeliverEvent(&state), 0u);
-  ServiceManagerD24* table = CreateServiceManagerD24();
+  TaskTable* table = CreateTaskTable();
   KindRecord record(60);
   table->StartTask(60, &record, 1.0f);
   auto* task = static_cast<ScriptTask*>(table->entries.head->value.task);
@@ -208,7 +209,7 @@ TEST_F(NotificationHubTest, ConnectionStatusTable) {
     RecordingListener l;
     hub_->AddListener(&l);
     hub_->checkSuppressed = 0;
-    ServiceD20OnConnectionNotice(hub_, c.status);
+    NotificationHubOnConnectionNotice(hub_, c.status);
     ASSERT_FALSE(l.heard.empty());
     EXPECT_EQ(l.heard.back(), (Heard{0, kHubEventStatus, 1, c.report})) << std::hex << c.status;
     EXPECT_EQ(hub_->checkSuppressed, 1u);
@@ -292,11 +293,11 @@ TEST_F(NotificationHubTest, SendOrPostSendsToThePeerWhenItCanAndPostsOtherwise) 
   const Id64 peer(0x55);
   const uint8_t payload[2] = {1, 2};
   // No handler: nothing goes out, the message is posted here.
-  EXPECT_EQ(ServiceD20SendOrPost(hub_, &peer, 6, payload, sizeof payload), 1u);
+  EXPECT_EQ(NotificationHubSendOrPost(hub_, &peer, 6, payload, sizeof payload), 1u);
   EXPECT_EQ(heard.kinds, (std::vector<uint32_t>{6}));
   RecordingHandler handler;
   ASSERT_EQ(hub_->AttachHandler(&handler), 1u);
-  EXPECT_EQ(ServiceD20SendOrPost(hub_, &peer, 7, payload, sizeof payload), 1u);
+  EXPECT_EQ(NotificationHubSendOrPost(hub_, &peer, 7, payload, sizeof payload), 1u);
   EXPECT_EQ(handler.sends, (std::vector<Heard>{{1, 0x55, 7, 2}}));
   EXPECT_EQ(heard.kinds.size(), 1u);  // sent, not posted
   hub_->RemoveListener(&heard);

@@ -13,12 +13,12 @@
 #include "online/request_bodies.h"
 #include "online/service/notification_manager.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/membership_update.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
+#include "online/transport_bridge.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
 
@@ -157,7 +157,7 @@ TEST_F(NotificationTest, Type7AppendsTheSenderEveryTime) {
 }
 
 TEST_F(NotificationTest, Types22And23SetThePendingAction) {
-  const uint32_t local = GetD14LocalKey();
+  const uint32_t local = GetPeerKeysLocalKey();
   EXPECT_EQ(Deliver(local, 22, {}), 1u);
   EXPECT_EQ(nm_->pendingAction, 0u);
   EXPECT_EQ(nm_->actionCounter, 0u);
@@ -181,7 +181,7 @@ TEST_F(NotificationTest, Type20StoresTheBlockOrReportsAnOverlongOne) {
   EXPECT_EQ(Deliver(1, 20, Bytes(1025, 1)), 1u);
   EXPECT_EQ(users_->blockALength, 0u);
   EXPECT_EQ(users_->blockA[0], 0u);
-  EXPECT_EQ(lib_.errors.errors, (Pairs{{GetD14LocalKey(), 0x20000002}}));
+  EXPECT_EQ(lib_.errors.errors, (Pairs{{GetPeerKeysLocalKey(), 0x20000002}}));
   EXPECT_EQ(Deliver(1, 20, {}), 1u);  // an empty block
   EXPECT_EQ(lib_.errors.errors.size(), 1u);
 }
@@ -318,7 +318,7 @@ TEST_F(NotificationTest, StatusEventsMapTheirCodes) {
       {0x20002, 0x40000007, 0x40000007}, {0x20005, 0x20000007, 0x20000007},
       {0x20006, 0x20000009, 0x20000009}, {0x12345, 0x20000007, 0x20000002},
   };
-  ServiceManagerD0C* d0c = users_->serviceD0C;
+  SessionServices* sessionServices = users_->sessionServices;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     lib_.game.results.clear();
@@ -326,22 +326,22 @@ TEST_F(NotificationTest, StatusEventsMapTheirCodes) {
     SessionStatusEvent event;
     event.valid = 1;
     event.statusCode = c.status;
-    EXPECT_EQ(D0CDeliverSessionEvent(d0c, &event), 1u);
+    EXPECT_EQ(SessionServicesDeliverSessionEvent(sessionServices, &event), 1u);
     EXPECT_EQ(lib_.game.results, std::vector<uint32_t>{c.result});
     EXPECT_EQ(lib_.errors.errors, (Pairs{{0, c.error}}));
   }
   // Not the current record: only the error event.
   lib_.game.results.clear();
-  d0c->stateValue = 2;
+  sessionServices->stateValue = 2;
   SessionStatusEvent stale;
   stale.valid = 1;
   stale.statusCode = 0x80003;
-  D0CDeliverSessionEvent(d0c, &stale);
+  SessionServicesDeliverSessionEvent(sessionServices, &stale);
   EXPECT_TRUE(lib_.game.results.empty());
   // A closed gate: nothing at all.
   lib_.errors.errors.clear();
   users_->gateWord = 0;
-  EXPECT_EQ(D0CDeliverSessionEvent(d0c, &stale), 1u);
+  EXPECT_EQ(SessionServicesDeliverSessionEvent(sessionServices, &stale), 1u);
   EXPECT_TRUE(lib_.errors.errors.empty());
 }
 
@@ -353,16 +353,16 @@ TEST_F(NotificationTest, ModeEvents) {
     SessionModeEvent event;
     event.a = c.a;
     event.b = c.b;
-    EXPECT_EQ(D0CDeliverSessionEvent(users_->serviceD0C, &event), 1u);
+    EXPECT_EQ(SessionServicesDeliverSessionEvent(users_->sessionServices, &event), 1u);
   }
   EXPECT_EQ(lib_.game.modes, (Pairs{{0x10000, 2}, {0x20000, 1}, {0x10000, 0}, {0, 0}, {0, 0}}));
 }
 
 TEST_F(NotificationTest, SessionListEventNeedsTheSessionPeerManager) {
   SessionListEvent event;
-  EXPECT_EQ(D0CDeliverSessionEvent(users_->serviceD0C, &event), 0u);
+  EXPECT_EQ(SessionServicesDeliverSessionEvent(users_->sessionServices, &event), 0u);
   Hosting();
-  EXPECT_EQ(D0CDeliverSessionEvent(users_->serviceD0C, &event), 1u);
+  EXPECT_EQ(SessionServicesDeliverSessionEvent(users_->sessionServices, &event), 1u);
 }
 
 TEST_F(NotificationTest, HostCandidateNamingTheHostChangesNothing) {
@@ -371,12 +371,12 @@ TEST_F(NotificationTest, HostCandidateNamingTheHostChangesNothing) {
   event.subject.value = 0x1234;
   event.candidate.value = 0x0009000000000A11ull;  // the local peer, also the host
   event.mode = 1;
-  EXPECT_EQ(D0CDeliverSessionEvent(users_->serviceD0C, &event), 0u);
+  EXPECT_EQ(SessionServicesDeliverSessionEvent(users_->sessionServices, &event), 0u);
   EXPECT_EQ(nm_->nextMigrationTarget, -1);
   event.candidate.value = 0x5555;  // nobody
-  EXPECT_EQ(D0CDeliverSessionEvent(users_->serviceD0C, &event), 0u);
+  EXPECT_EQ(SessionServicesDeliverSessionEvent(users_->sessionServices, &event), 0u);
   event.subject.value = 0x0009000000000A11ull;  // about the local peer itself
-  EXPECT_EQ(D0CDeliverSessionEvent(users_->serviceD0C, &event), 0u);
+  EXPECT_EQ(SessionServicesDeliverSessionEvent(users_->sessionServices, &event), 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -438,11 +438,11 @@ TEST_F(NotificationTest, RefuseWhileKind42To47Pending) {
   EXPECT_EQ(RefuseWhileKind42To47Pending(nm_, 0, 0, &verdict, &code), 0u);
   EXPECT_EQ(verdict, 5u);
   EXPECT_EQ(code, 6u);
-  OperationRecord r = ServiceAA0Register(GetServiceManagerAA0(), 45);
+  OperationRecord r = OperationRegistryRegister(GetOperationRegistry(), 45);
   EXPECT_EQ(RefuseWhileKind42To47Pending(nm_, 0, 0, &verdict, &code), 1u);
   EXPECT_EQ(verdict, 0u);
   EXPECT_EQ(code, 0x20000001u);
-  ServiceAA0IsPending(GetServiceManagerAA0(), &r);
+  OperationRegistryIsPending(GetOperationRegistry(), &r);
 }
 
 TEST_F(NotificationTest, MainInterfaceNotices) {
@@ -487,20 +487,20 @@ TEST_F(NotificationTest, PendingActionStepRunsKind12ThenKind10) {
 // the next frames start as a kind-10 request; the local member does not.
 TEST_F(NotificationTest, AnotherConsolesMemberTurningReadyStartsAMemberUpdate) {
   Hosting();
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  SessionPeerManager* peers = GetSessionPeerManager();
   ASSERT_NE(peers, nullptr);
-  ServiceAA8ResetProbeSlot(peers, 0);
+  SessionPeersResetProbeSlot(peers, 0);
   Frames(5);
   EXPECT_EQ(nm_->actionCounter, 0u);
   EXPECT_EQ(ScriptedRequestCount(10), 0u);
-  ServiceAA8ResetProbeSlot(peers, 1);
+  SessionPeersResetProbeSlot(peers, 1);
   EXPECT_EQ(nm_->actionCounter, 1u);
   uint32_t guard = 0;
   while (ScriptedRequestCount(10) == 0 && ++guard < 20) lib_.Frame();
   EXPECT_EQ(ScriptedRequestCount(10), 1u);
   EXPECT_EQ(nm_->actionCounter, 0u);
   // Announced once a session: a second ready changes nothing.
-  ServiceAA8ResetProbeSlot(peers, 1);
+  SessionPeersResetProbeSlot(peers, 1);
   Frames(5);
   EXPECT_EQ(ScriptedRequestCount(10), 1u);
   EXPECT_TRUE(lib_.errors.errors.empty());
@@ -511,21 +511,21 @@ TEST_F(NotificationTest, AnotherConsolesMemberTurningReadyStartsAMemberUpdate) {
 // completed; a lost one starts no member update.
 TEST_F(NotificationTest, AJoinerLostBeforeItsJoinCompletedIsNoLongerAwaited) {
   Hosting();
-  ServiceManagerD10* d10 = GetServiceManagerD10();
-  ServiceManagerAA8* peers = GetServiceManagerAA8();
-  ASSERT_NE(d10, nullptr);
+  PeerSlotBroadcaster* peerSlots = GetPeerSlotBroadcaster();
+  SessionPeerManager* peers = GetSessionPeerManager();
+  ASSERT_NE(peerSlots, nullptr);
   ASSERT_NE(peers, nullptr);
   // The host's own member has turned ready.
-  ServiceAA8ResetProbeSlot(peers, 0);
+  SessionPeersResetProbeSlot(peers, 0);
   TaggedBuffer join(1);
   ByteBlock data(1);
   ASSERT_NE(TaggedBufferWriteBool(&join, 0), 0u);
   ASSERT_NE(TaggedWriteTriple(&data, &join), 0u);
   uint32_t refuse = 9, reason = 0, count = join.size;
-  ServiceD10NotifyA(d10, 1, &refuse, &reason, join.data, &count);
+  PeerSlotsNotifyA(peerSlots, 1, &refuse, &reason, join.data, &count);
   ASSERT_EQ(refuse, 0u);
   EXPECT_EQ(users_->pendingActionWord, 1u);
-  ServiceD10MemberJoinFailed(d10, 1, kMemberJoinFailedReason);
+  PeerSlotsMemberJoinFailed(peerSlots, 1, kMemberJoinFailedReason);
   EXPECT_EQ(users_->pendingActionWord, 0u);
   Frames(5);
   EXPECT_EQ(nm_->actionCounter, 0u);
@@ -618,7 +618,7 @@ TEST_F(MigrationJoinTest, PendingKindsHoldTheStartAndKinds19And14ResetIt) {
   Hosting();
   for (uint32_t kind : {13u, 18u, 21u, 20u, 44u, 47u, 25u}) {
     SCOPED_TRACE(kind);
-    OperationRecord r = ServiceAA0Register(GetServiceManagerAA0(), kind);
+    OperationRecord r = OperationRegistryRegister(GetOperationRegistry(), kind);
     nm_->nextMigrationTarget = 0;
     nm_->migrationStartFlag = 1;
     nm_->candidateNoted = 1;
@@ -627,14 +627,14 @@ TEST_F(MigrationJoinTest, PendingKindsHoldTheStartAndKinds19And14ResetIt) {
     EXPECT_EQ(nm_->migrationStartFlag, 1u);
     EXPECT_EQ(nm_->candidateNoted, 1u);
     EXPECT_EQ(nm_->migrationJoinRecord.id, 0u);
-    ServiceAA0IsPending(GetServiceManagerAA0(), &r);
+    OperationRegistryIsPending(GetOperationRegistry(), &r);
   }
-  OperationRecord r = ServiceAA0Register(GetServiceManagerAA0(), 19);
+  OperationRecord r = OperationRegistryRegister(GetOperationRegistry(), 19);
   MigrationJoinStep(nm_);
   EXPECT_EQ(nm_->nextMigrationTarget, -1);
   EXPECT_EQ(nm_->migrationStartFlag, 0u);
   EXPECT_EQ(nm_->candidateNoted, 0u);
-  ServiceAA0IsPending(GetServiceManagerAA0(), &r);
+  OperationRegistryIsPending(GetOperationRegistry(), &r);
 }
 
 TEST_F(MigrationJoinTest, TheJoinLimitResetsTheState) {
@@ -651,28 +651,28 @@ TEST_F(MigrationJoinTest, TheJoinLimitResetsTheState) {
 // Sign-out hold
 
 TEST_F(NotificationTest, SigningEveryoneOutHoldsTheSessionServiceUntilTheLimit) {
-  ServiceManagerD0C* d0c = users_->serviceD0C;
+  SessionServices* sessionServices = users_->sessionServices;
   lib_.Frame();  // takes the listener's start notice
   zorn::xapi::SetSigninStateSilently(0, 1);
   zorn::xapi::SetSigninStateSilently(1, 1);
   zorn::xapi::PostNotification(XN_SYS_SIGNINCHANGED, 0);
   lib_.Frame();
-  EXPECT_EQ(d0c->readyWord, 1u);
+  EXPECT_EQ(sessionServices->readyWord, 1u);
   for (DWORD user = 0; user < 4; ++user) zorn::xapi::SetSigninStateSilently(user, 0);
   // Another notification first: consumed and ignored, the next is read on
   // the next frame.
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   zorn::xapi::PostNotification(XN_SYS_SIGNINCHANGED, 0);
   lib_.Frame();
-  EXPECT_EQ(d0c->readyWord, 1u);
+  EXPECT_EQ(sessionServices->readyWord, 1u);
   lib_.Frame();
-  EXPECT_EQ(d0c->readyWord, 0u);
+  EXPECT_EQ(sessionServices->readyWord, 0u);
   fixture_.Advance(uint32_t(kOnlineHoldLimit * 1000) - 100);
   lib_.Frame();
-  EXPECT_EQ(d0c->readyWord, 0u);
+  EXPECT_EQ(sessionServices->readyWord, 0u);
   fixture_.Advance(200);
   lib_.Frame();
-  EXPECT_EQ(d0c->readyWord, 1u);
+  EXPECT_EQ(sessionServices->readyWord, 1u);
 }
 
 // ---------------------------------------------------------------------------
@@ -701,20 +701,20 @@ TEST_F(NotificationTest, APeersLeaveEndsTheGameAndTheFrontEndsOwnEndIsRefusedWhi
   // The front end reads its refused end back once, as its slot does.
   OperationRecord own = root_->ApiBeginRequestVarKindA();
   EXPECT_EQ(own.kind, 44u);
-  EXPECT_EQ(root_->ApiServiceAA0Check(&own), 0u);
+  EXPECT_EQ(root_->ApiOperationRegistryCheck(&own), 0u);
   EXPECT_EQ(own.state, kOperationFinished);
   EXPECT_EQ(own.resultCode, kOpNotNow);
   EXPECT_EQ(ScriptedRequestCount(41), 1u);
   Frames(10);
   EXPECT_EQ(users_->sessionState, 1u);
-  EXPECT_EQ(GetServiceManagerAA0()->entries.count, 0u);
+  EXPECT_EQ(GetOperationRegistry()->entries.count, 0u);
   EXPECT_FALSE(OperationStarted(&nm_->reapedRecord));
   // Without the peer's leave the front end's end is the one that runs.
   users_->sessionState = 2;
   OperationRecord alone = root_->ApiBeginRequestVarKindA();
   EXPECT_EQ(alone.resultCode, 0u);
   Frames(10);
-  EXPECT_EQ(root_->ApiServiceAA0Check(&alone), 0u);
+  EXPECT_EQ(root_->ApiOperationRegistryCheck(&alone), 0u);
   EXPECT_EQ(alone.state, kOperationFinished);
   EXPECT_EQ(alone.resultCode, 0u);
   EXPECT_EQ(ScriptedRequestCount(41), 2u);
@@ -724,7 +724,7 @@ TEST_F(NotificationTest, APeersLeaveEndsTheGameAndTheFrontEndsOwnEndIsRefusedWhi
 TEST_F(NotificationTest, RepeatedPeerStateOperationsLeaveNoEntryBehind) {
   users_->sessionState = 2;
   SetScriptedRequestOutcome(41, {.frames = 4});
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   // Many peer events, several in a frame, more than the registry's limit in
   // all: every operation is registered (one runs at a time, the others are
   // refused while it is pending), and every one is polled to its end.

@@ -16,7 +16,7 @@
 #include "online/root/online_instance.h"
 #include "online/root/online_root.h"
 #include "online/service/notification_manager.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session/session_peer_manager.h"
 #include "online/tests/online_test_support.h"
 #include "online/values/session_descriptor.h"
@@ -141,11 +141,11 @@ class LibraryInstance {
 
   // The session peer manager for `peers` indexes, found at this instance's
   // loopback address.
-  ServiceManagerAA8* CreateSession(uint32_t peers = 4, uint32_t slotBytes = 4096) {
+  SessionPeerManager* CreateSession(uint32_t peers = 4, uint32_t slotBytes = 4096) {
     Enter();
-    ServiceManagerAA8* aa8 = CreateServiceManagerAA8(peers, slotBytes, 30.0f);
-    if (aa8 != nullptr) ServiceD18SetLocalAddress(GetServiceManagerD18(), &address);
-    return aa8;
+    SessionPeerManager* sessionPeers = CreateSessionPeerManager(peers, slotBytes, 30.0f);
+    if (sessionPeers != nullptr) MembershipSetLocalAddress(GetMembershipManager(), &address);
+    return sessionPeers;
   }
 
   // Joins the session of `host` (its address and descriptor).
@@ -158,8 +158,8 @@ class LibraryInstance {
     params.targetAddress = &target;
     params.session = session;
     params.joinWord = 0;
-    return ServiceAA8BeginJoin(GetServiceManagerAA8(), &params, joinData.empty() ? nullptr : joinData.data(),
-                               uint32_t(joinData.size()));
+    return SessionPeersBeginJoin(GetSessionPeerManager(), &params,
+                                 joinData.empty() ? nullptr : joinData.data(), uint32_t(joinData.size()));
   }
 
   void Frame() {
@@ -170,7 +170,7 @@ class LibraryInstance {
   void Stop() {
     Enter();
     if (root != nullptr) {
-      DestroyServiceManagerAA8();
+      DestroySessionPeerManager();
       FrameworkShutdown();
       root = nullptr;
     }
@@ -178,8 +178,8 @@ class LibraryInstance {
 
   uint32_t State() {
     Enter();
-    ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-    return aa8 != nullptr ? aa8->state : 0xFFFFFFFFu;
+    SessionPeerManager* sessionPeers = GetSessionPeerManager();
+    return sessionPeers != nullptr ? sessionPeers->state : 0xFFFFFFFFu;
   }
 
   OnlineInstance instance;

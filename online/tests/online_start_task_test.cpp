@@ -8,9 +8,9 @@
 
 #include "online/requests/search_task_records.h"
 #include "online/root/online_object.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/services/voice_engine_host.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
@@ -23,14 +23,14 @@ namespace {
 class OnlineStartTaskTest : public ::testing::Test {
  protected:
   OnlineStartTaskTest() {
-    hub_ = CreateServiceManagerD20();
-    sessions_ = CreateServiceManagerD1C();
-    GetServiceManagerD2C()->StopVoice();
+    hub_ = CreateNotificationHub();
+    sessions_ = CreateMemberRegistry();
+    GetVoiceChatManager()->StopVoice();
   }
   ~OnlineStartTaskTest() override {
-    GetServiceManagerD2C()->StopVoice();
-    DestroyServiceManagerD1C();
-    DestroyServiceManagerD20();
+    GetVoiceChatManager()->StopVoice();
+    DestroyMemberRegistry();
+    DestroyNotificationHub();
   }
 
   // Steps the task until it completes (bounded).
@@ -38,8 +38,8 @@ class OnlineStartTaskTest : public ::testing::Test {
     for (int i = 0; i < 16 && task->IsComplete() == 0; ++i) task->Update();
   }
 
-  static void FillStart(TaskMessage1* m) {
-    TaskMessage1& message = *m;
+  static void FillStart(OnlineStartMessage* m) {
+    OnlineStartMessage& message = *m;
     message.userByte = 0;
     message.words[0] = 4;     // remote talkers
     message.words[2] = 2;     // the engine's hardware thread
@@ -47,15 +47,15 @@ class OnlineStartTaskTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD20* hub_ = nullptr;
-  ServiceManagerD1C* sessions_ = nullptr;
+  NotificationHub* hub_ = nullptr;
+  MemberRegistry* sessions_ = nullptr;
 };
 
 TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   ASSERT_NE(hub_, nullptr);
   ASSERT_NE(sessions_, nullptr);
   hub_->Deactivate();
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(task, nullptr);
@@ -63,7 +63,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   ASSERT_EQ(task->IsComplete(), 1u);
   EXPECT_EQ(task->GetResultCode(), 0u);
   EXPECT_EQ(hub_->active, 1u);
-  const ServiceManagerD2C* voice = GetServiceManagerD2C();
+  const VoiceChatManager* voice = GetVoiceChatManager();
   EXPECT_EQ(voice->startArgA, 1u);  // one local talker
   EXPECT_EQ(voice->startArgB, 4u);
   const VoiceEngineHost* host = GetVoiceEngineHost();
@@ -76,7 +76,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   // The online word rises only when the results are collected.
   EXPECT_EQ(sessions_->onlineActive, 0u);
 
-  TaskReply1 reply;
+  OnlineStartReply reply;
   EXPECT_EQ(task->GetResults(&reply), 1u);
   uint64_t id = 0;
   XUserGetXUID(0, &id);
@@ -89,7 +89,7 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
 }
 
 TEST_F(OnlineStartTaskTest, AResultRecordOfAnotherKindFailsAndLeavesTheOnlineWord) {
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(task, nullptr);
@@ -117,17 +117,17 @@ TEST_F(OnlineStartTaskTest, AParameterRecordOfAnotherKindIsRefused) {
 }
 
 TEST_F(OnlineStartTaskTest, StopDeactivatesTheHubStopsVoiceAndLowersTheOnlineWord) {
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* start = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(start, nullptr);
   RunToEnd(start);
-  TaskReply1 reply;
+  OnlineStartReply reply;
   ASSERT_EQ(start->GetResults(&reply), 1u);
   OnlineDelete(start, 1);
   ASSERT_EQ(sessions_->onlineActive, 1u);
 
-  TaskMessage2 none;
+  OnlineStopMessage none;
   OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
   ASSERT_NE(stop, nullptr);
   RunToEnd(stop);
@@ -142,7 +142,7 @@ TEST_F(OnlineStartTaskTest, StopDeactivatesTheHubStopsVoiceAndLowersTheOnlineWor
 TEST_F(OnlineStartTaskTest, AFailingVoiceStartEndsTheStartAndLeavesTheHubActive) {
   hub_->Deactivate();
   zorn::xapi::InjectError("XVoiceCreateEngine", 0x8007000E);
-  TaskMessage1 message;
+  OnlineStartMessage message;
   FillStart(&message);
   OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
   ASSERT_NE(task, nullptr);
@@ -154,15 +154,15 @@ TEST_F(OnlineStartTaskTest, AFailingVoiceStartEndsTheStartAndLeavesTheHubActive)
 }
 
 TEST_F(OnlineStartTaskTest, TheWaitsForTheHubEndWithoutAHubOrAtTheTimeOut) {
-  TaskMessage2 none;
+  OnlineStopMessage none;
   {
-    DestroyServiceManagerD20();
+    DestroyNotificationHub();
     OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
     ASSERT_NE(stop, nullptr);
     RunToEnd(stop);
     EXPECT_EQ(stop->GetResultCode(), kTaskResultFailed);
     OnlineDelete(stop, 1);
-    hub_ = CreateServiceManagerD20();
+    hub_ = CreateNotificationHub();
   }
   hub_->Activate();
   OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);

@@ -10,9 +10,9 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
@@ -45,12 +45,12 @@ class OfferHandler : public HubGameHandler {
 class PeerBroadcastTaskTest : public ::testing::Test {
  protected:
   PeerBroadcastTaskTest() {
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
     params_.localUser.value = 0x0009000000000011ull;
     params_.peerUser.value = 0x0009000000000022ull;
   }
-  ~PeerBroadcastTaskTest() override { DestroyServiceManagerD0C(); }
+  ~PeerBroadcastTaskTest() override { DestroySessionServices(); }
   TaskHandle Start(float timeout = 5.0f) {
     return table_->StartTask(kPeerBroadcastTaskKind, &params_, timeout);
   }
@@ -62,8 +62,8 @@ class PeerBroadcastTaskTest : public ::testing::Test {
     return std::vector<uint8_t>(b.data, b.data + b.size);
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  TaskMessage10 params_;
+  TaskTable* table_ = nullptr;
+  PeerBroadcastMessage params_;
   OfferHandler handler_;
 };
 

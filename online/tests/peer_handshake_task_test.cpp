@@ -10,10 +10,10 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 
@@ -41,12 +41,12 @@ constexpr uint64_t kTarget = 0x0009000000000077ull;
 class PeerHandshakeTaskTest : public ::testing::Test {
  protected:
   PeerHandshakeTaskTest() {
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
     task_test::SwapGameHandler(&handler_);
     params_.user.value = kTarget;
   }
-  ~PeerHandshakeTaskTest() override { DestroyServiceManagerD0C(); }
+  ~PeerHandshakeTaskTest() override { DestroySessionServices(); }
   TaskHandle Start(float timeout = 5.0f) {
     return table_->StartTask(kPeerHandshakeTaskKind, &params_, timeout);
   }
@@ -65,9 +65,9 @@ class PeerHandshakeTaskTest : public ::testing::Test {
     return task_test::TakenResultCode(table_, t, &out);
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
   PeerSendHandler handler_;
-  TaskMessage12 params_;
+  PeerHandshakeMessage params_;
 };
 
 TEST_F(PeerHandshakeTaskTest, AskAnswerConfirmWithTheTarget) {

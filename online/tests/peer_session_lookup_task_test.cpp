@@ -17,9 +17,9 @@
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -58,17 +58,17 @@ class PeerSessionLookupTaskTest : public ::testing::Test {
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::SetSessionServiceScripted(true);
     zorn::xapi::SetUserXuid(0, kOwnId);
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    registry_ = GetServiceManagerD1C();
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    registry_ = GetMemberRegistry();
   }
   ~PeerSessionLookupTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetPresenceForTests();
     zorn::xapi::ResetMiscForTests();
   }
-  void Params(TaskParams16* params, const std::vector<uint64_t>& ids) {
+  void Params(PeerSessionLookupMessage* params, const std::vector<uint64_t>& ids) {
     params->flag = 0;
     for (uint64_t id : ids) {
       Id64 v(id);
@@ -79,7 +79,7 @@ class PeerSessionLookupTaskTest : public ::testing::Test {
     std::memset(params->value16.bytes, 0x22, 16);
   }
   TaskHandle Start(const std::vector<uint64_t>& ids) {
-    TaskParams16 params;
+    PeerSessionLookupMessage params;
     Params(&params, ids);
     return table_->StartTask(kPeerSessionLookupTaskKind, &params, 30.0f);
   }
@@ -98,8 +98,8 @@ class PeerSessionLookupTaskTest : public ::testing::Test {
     return ids;
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  ServiceManagerD1C* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
 };
 
 TEST_F(PeerSessionLookupTaskTest, PeersInOneSessionShareItAndTheLocalUserKeepsTheCallersOwn) {
@@ -109,7 +109,7 @@ TEST_F(PeerSessionLookupTaskTest, PeersInOneSessionShareItAndTheLocalUserKeepsTh
   zorn::xapi::SetPresenceSession(kPeerC, session.id);
   TaskHandle t = Start({kPeerA, kOwnId, kPeerB, kPeerC});
   RunToEnd(t);
-  TaskReply16 out;
+  PeerSessionLookupReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.records.count, 4u);
@@ -139,7 +139,7 @@ TEST_F(PeerSessionLookupTaskTest, PeersInOneSessionShareItAndTheLocalUserKeepsTh
 TEST_F(PeerSessionLookupTaskTest, OnlyTheLocalUserNeedsNoSearch) {
   TaskHandle t = Start({kOwnId});
   RunToEnd(t);
-  TaskReply16 out;
+  PeerSessionLookupReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   ASSERT_EQ(out.records.count, 1u);
   EXPECT_EQ(out.records.data[0].value8.bytes[0], 0x11);
@@ -154,7 +154,7 @@ TEST_F(PeerSessionLookupTaskTest, APeerDroppedSinceTheLastLookupLeavesThePending
   ASSERT_EQ(XPresenceSubscribe(0, 1, &kPeerB), 0u);
   TaskHandle t = Start({kPeerA, kPeerC});
   RunToEnd(t);
-  TaskReply16 out;
+  PeerSessionLookupReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(PendingIds(), (std::vector<uint64_t>{kPeerA, kPeerC}));
   EXPECT_EQ(zorn::xapi::PresenceSubscriptions(0), (std::vector<uint64_t>{kPeerA, kPeerC}));
@@ -165,7 +165,7 @@ TEST_F(PeerSessionLookupTaskTest, RefusalsAndFailures) {
   for (uint64_t i = 0; i < kPeerLookupMaxPeers + 1; ++i) many.push_back(0x100 + i);
   TaskHandle tooMany = Start(many);
   RunToEnd(tooMany);
-  TaskReply16 out;
+  PeerSessionLookupReply out;
   EXPECT_EQ(table_->TakeResults(&tooMany, &out), 0u);
   EXPECT_EQ(tooMany.words[kTicketValue], kTaskResultBadParams);
   EXPECT_TRUE(zorn::xapi::PresenceSubscriptions(0).empty());
@@ -189,7 +189,7 @@ TEST_F(PeerSessionLookupTaskTest, RefusalsAndFailures) {
 
 TEST_F(PeerSessionLookupTaskTest, ACancelDuringTheEnumerationEndsItCancelled) {
   zorn::xapi::SetPendingPolls("XEnumerate", 1000);
-  TaskParams16 params;
+  PeerSessionLookupMessage params;
   Params(&params, {kPeerA});
   PeerSessionLookupTask task(params.Clone());
   for (int i = 0; i < 6; ++i) task.Update();
@@ -209,7 +209,7 @@ TEST_F(PeerSessionLookupTaskTest, ASearchAnswerPastItsBufferDeliversNoSessionInf
   const zorn::xapi::ScriptedSession session = Session(9);
   zorn::xapi::SetScriptedSessions({session});
   zorn::xapi::SetPresenceSession(kPeerA, session.id);
-  TaskParams16 params;
+  PeerSessionLookupMessage params;
   Params(&params, {kPeerA});
   PeerSessionLookupTask task(params.Clone());
   for (int i = 0; i < 100 && !task.IsComplete(); ++i) {
@@ -221,18 +221,18 @@ TEST_F(PeerSessionLookupTaskTest, ASearchAnswerPastItsBufferDeliversNoSessionInf
   ASSERT_NE(task.searchResults, nullptr);
   for (uint32_t hostile : {0x7FFFFFFFu, task.searchBytes / kSessionSearchRecordBytes + 1}) {
     StoreBE32(task.searchResults, hostile);
-    TaskReply16 out;
+    PeerSessionLookupReply out;
     ASSERT_EQ(task.GetResults(&out), 1u);
     ASSERT_EQ(out.records.count, 1u);
     EXPECT_EQ(out.records.data[0].value8.bytes[0], 0u);
   }
   StoreBE32(task.searchResults, 1);
   StoreBE32(task.searchResults + 4, 0xFFFFFFF0u);  // a record offset past the buffer
-  TaskReply16 out;
+  PeerSessionLookupReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   EXPECT_EQ(out.records.data[0].value8.bytes[0], 0u);
   StoreBE32(task.searchResults + 4, kSessionSearchHeaderBytes);
-  TaskReply16 good;
+  PeerSessionLookupReply good;
   ASSERT_EQ(task.GetResults(&good), 1u);
   EXPECT_EQ(std::memcmp(good.records.data[0].value8.bytes, session.id, 8), 0);
 }

@@ -14,7 +14,7 @@
 #include "online/request_payloads.h"
 #include "online/service/operation_params.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "runtime/xapi/xconfig.h"
@@ -26,7 +26,7 @@ class PendingDrainRequestTest : public ::testing::Test {
  protected:
   PendingDrainRequestTest() : lib_("Stint", 0x0009000000000CDDull, 12) {
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
   }
   ~PendingDrainRequestTest() override {
     zorn::xapi::SetEthernetLinkUp(true);
@@ -42,13 +42,13 @@ class PendingDrainRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C service_;
+  OperationRegistry* registry_ = nullptr;
+  SessionServices service_;
 };
 
 TEST_F(PendingDrainRequestTest, TheListHoldsEveryKindButTheBodysOwn) {
-  Kind53Params params;
-  ASSERT_EQ(Kind53ParamsPrepare(&params, 14), 1u);
+  PendingDrainParams params;
+  ASSERT_EQ(PendingDrainParamsPrepare(&params, 14), 1u);
   EXPECT_EQ(params.typeCode, kType18PayloadType);
   std::vector<uint32_t> kinds;
   uint32_t kind = 0;
@@ -60,26 +60,26 @@ TEST_F(PendingDrainRequestTest, TheListHoldsEveryKindButTheBodysOwn) {
 }
 
 TEST_F(PendingDrainRequestTest, KindFiftyThreeWaitsForTheListedKinds) {
-  Kind53Params params;
-  ASSERT_EQ(Kind53ParamsPrepare(&params, 14), 1u);
-  OperationRecord own = ServiceAA0Register(registry_, 14);  // the body's own kind does not hold it
-  OperationRecord other = ServiceAA0Register(registry_, 20);
-  RequestKind53 request(&params);
+  PendingDrainParams params;
+  ASSERT_EQ(PendingDrainParamsPrepare(&params, 14), 1u);
+  OperationRecord own = OperationRegistryRegister(registry_, 14);  // the body's own kind does not hold it
+  OperationRecord other = OperationRegistryRegister(registry_, 20);
+  PendingDrainRequest request(&params);
   EXPECT_EQ(Run(&request), kRequestStateWorking);
-  ServiceAA0Finish(registry_, &other, 0, 0);
-  ServiceAA0IsPending(registry_, &other);
-  ServiceAA0IsPending(registry_, &other);
+  OperationRegistryFinish(registry_, &other, 0, 0);
+  OperationRegistryIsPending(registry_, &other);
+  OperationRegistryIsPending(registry_, &other);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  ServiceAA0Finish(registry_, &own, 0, 0);
-  ServiceAA0IsPending(registry_, &own);
-  ServiceAA0IsPending(registry_, &own);
+  OperationRegistryFinish(registry_, &own, 0, 0);
+  OperationRegistryIsPending(registry_, &own);
+  OperationRegistryIsPending(registry_, &own);
   // An empty list finishes at once; a record of another type is refused.
-  Kind53Params empty;
-  RequestKind53 none(&empty);
+  PendingDrainParams empty;
+  PendingDrainRequest none(&empty);
   EXPECT_EQ(Run(&none, 4), kRequestStateSucceeded);  // built, started, polled once, over
   Type15Payload wrong;
-  RequestKind53 refused(&wrong);
+  PendingDrainRequest refused(&wrong);
   EXPECT_EQ(Run(&refused), kRequestStateEnded);
   EXPECT_EQ(refused.status, kRequestStatusUnusable);
 }
@@ -89,16 +89,16 @@ TEST_F(PendingDrainRequestTest, KindFiftyTwoChecksTheUser) {
   record.userIndex = 0;
   // The information read, its flag clear: not signed in to the service.
   {
-    RequestKind52 request(&record);
+    SignInCheckRequest request(&record);
     request.taskService = &service_;
     EXPECT_EQ(Run(&request), kRequestStateEnded);
-    EXPECT_EQ(request.status, kKind52NotSignedIn);
+    EXPECT_EQ(request.status, kSignInCheckNotSignedIn);
   }
   // The information cannot be read: the link decides.
   zorn::xapi::SetEthernetLinkUp(false);
   zorn::xapi::InjectError("XamUserGetSigninInfo", 5);
   {
-    RequestKind52 request(&record);
+    SignInCheckRequest request(&record);
     request.taskService = &service_;
     EXPECT_EQ(Run(&request), kRequestStateEnded);
     EXPECT_EQ(request.status, 0x10000008u);  // the no-link status through the filter
@@ -108,10 +108,10 @@ TEST_F(PendingDrainRequestTest, KindFiftyTwoChecksTheUser) {
     DWORD signinState;
     uint32_t status;
   };
-  for (const Row& row : {Row{2, 0}, Row{1, kKind52SignedOut}}) {
+  for (const Row& row : {Row{2, 0}, Row{1, kSignInCheckSignedOut}}) {
     zorn::xapi::InjectError("XamUserGetSigninInfo", 5);
     zorn::xapi::SetSigninStateSilently(0, row.signinState);
-    RequestKind52 request(&record);
+    SignInCheckRequest request(&record);
     request.taskService = &service_;
     service_.readyWord = 0;  // not ready: the request waits
     EXPECT_EQ(Run(&request), kRequestStateWorking) << row.signinState;
@@ -122,17 +122,17 @@ TEST_F(PendingDrainRequestTest, KindFiftyTwoChecksTheUser) {
   }
   zorn::xapi::SetSigninStateSilently(0, 2);
   Type14Payload wrong;
-  RequestKind52 refused(&wrong);
+  SignInCheckRequest refused(&wrong);
   EXPECT_EQ(Run(&refused), kRequestStateEnded);
   EXPECT_EQ(refused.status, kRequestStatusUnusable);
 }
 
 TEST_F(PendingDrainRequestTest, TheFactoryAndTheFilter) {
-  Kind53Params params;
+  PendingDrainParams params;
   OnlineOperation a;
-  EXPECT_NE(dynamic_cast<RequestKind53*>(CreateOnlineRequest(&a, 53, &params)), nullptr);
+  EXPECT_NE(dynamic_cast<PendingDrainRequest*>(CreateOnlineRequest(&a, 53, &params)), nullptr);
   OnlineOperation b;
-  EXPECT_NE(dynamic_cast<RequestKind52*>(CreateOnlineRequest(&b, 52, &params)), nullptr);
+  EXPECT_NE(dynamic_cast<SignInCheckRequest*>(CreateOnlineRequest(&b, 52, &params)), nullptr);
   struct Row {
     uint32_t in, out;
   };
@@ -141,7 +141,7 @@ TEST_F(PendingDrainRequestTest, TheFactoryAndTheFilter) {
                       {0x20000006, g},          {0x20000008, 0x20000008}, {0x2000000A, g},
                       {0x2000000C, 0x2000000C}, {0x40000004, 0x40000004}, {0x40000005, g},
                       {0x40000007, 0x40000007}, {0x40000009, g},          {0, g}};
-  for (const Row& row : rows) EXPECT_EQ(RequestKind52MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(SignInCheckMapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

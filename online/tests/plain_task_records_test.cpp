@@ -19,10 +19,10 @@ class PlainTaskRecordsTest : public ::testing::Test {
 };
 
 TEST_F(PlainTaskRecordsTest, ClearedValuesAndResets) {
-  TaskMessage41 m41;
-  TaskMessage40 m40;
-  TaskMessage42 m42;
-  TaskMessage40Text m40t;
+  StorageDownloadMessage m41;
+  UserQueryMessage m40;
+  StorageEnumerateMessage m42;
+  UserQueryTextMessage m40t;
   EXPECT_EQ(m41.flag, 0xFF);
   EXPECT_EQ(m40.flag, 0xFF);
   EXPECT_EQ(m42.flag, 0);
@@ -38,22 +38,22 @@ TEST_F(PlainTaskRecordsTest, ClearedValuesAndResets) {
   EXPECT_EQ(m42.word, 2u);
   EXPECT_EQ(m42.text.data, nullptr);
   EXPECT_EQ(m42.typeCode, 42u);
-  TaskMessage38 m38;
+  UnsupportedMessage m38;
   m38.word = 5;
   m38.Reset();
   EXPECT_EQ(m38.word, 5u);
   EXPECT_EQ(m38.typeCode, 0u);
-  TaskReply24 r24;
+  FlagByteReply r24;
   r24.block[83] = 1;
   r24.Reset();
   EXPECT_EQ(r24.typeCode, 0u);
   EXPECT_EQ(r24.block[83], 0);
-  TaskReply41 r41;
+  StorageDownloadReply r41;
   r41.word = 3;
   r41.Reset();
   EXPECT_EQ(r41.typeCode, 0u);
   EXPECT_EQ(r41.word, 0u);
-  TaskMessage24 m24;
+  FlagByteMessage m24;
   m24.flag = 1;
   m24.Reset();
   EXPECT_EQ(m24.flag, 255);
@@ -67,21 +67,21 @@ TEST_F(PlainTaskRecordsTest, ClearedValuesAndResets) {
 TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskMessage17 m17;
+    VoiceLocalFlagSetMessage m17;
     m17.word = 44;
     TaskMessage* c = m17.Clone();
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c, &m17);
     EXPECT_EQ(c->typeCode, 17u);
-    EXPECT_EQ(static_cast<TaskMessage17*>(c)->word, 44u);
+    EXPECT_EQ(static_cast<VoiceLocalFlagSetMessage*>(c)->word, 44u);
     TaskMessageDelete(c, 1);
 
-    TaskMessage41 m41;
+    StorageDownloadMessage m41;
     OnlineStringAssign(&m41.text, "rival");
     m41.userId.value = 0xABCDEF;
     m41.parameterA = 1;
     m41.parameterB = 2;
-    auto* c41 = static_cast<TaskMessage41*>(m41.Clone());
+    auto* c41 = static_cast<StorageDownloadMessage*>(m41.Clone());
     ASSERT_NE(c41, nullptr);
     EXPECT_STREQ(c41->text.data, "rival");
     EXPECT_NE(c41->text.data, m41.text.data);
@@ -90,13 +90,13 @@ TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
     EXPECT_EQ(c41->parameterB, 2u);
     TaskMessageDelete(c41, 1);
 
-    TaskMessage16 m16;
+    PeerSessionLookupMessage m16;
     const Id64 id(77);
     RefVectorPushBack(&m16.ids, &id);
     m16.address.address.port = 4321;
     m16.address.address.block[5] = 9;
     m16.flag = 1;
-    auto* c16 = static_cast<TaskMessage16*>(m16.Clone());
+    auto* c16 = static_cast<PeerSessionLookupMessage*>(m16.Clone());
     ASSERT_NE(c16, nullptr);
     EXPECT_EQ(c16->ids.count, 1u);
     EXPECT_EQ(c16->address.address.port, 4321u);  // the port with the block
@@ -104,7 +104,7 @@ TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
     EXPECT_EQ(c16->flag, 1);
     TaskMessageDelete(c16, 1);
 
-    TaskMessage23 m23;
+    GameInviteMessage m23;
     OnlineStringAssign(&m23.secondText, "two");
     UnregisterOnlineHeap(0);
     EXPECT_EQ(m23.Clone(), nullptr);
@@ -117,7 +117,7 @@ TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
 TEST_F(PlainTaskRecordsTest, Types44And23ResetToTheirClearedValues) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskMessage44 m44;
+    FriendListMessage m44;
     m44.flag = 3;
     m44.wordA = 4;
     m44.wordB = 5;
@@ -128,7 +128,7 @@ TEST_F(PlainTaskRecordsTest, Types44And23ResetToTheirClearedValues) {
     EXPECT_EQ(m44.wordB, 0u);
     EXPECT_EQ(m44.value.value, 0u);
     EXPECT_EQ(m44.typeCode, 44u);
-    TaskMessage23 m23;
+    GameInviteMessage m23;
     m23.flag = 1;
     m23.wordA = 2;
     m23.wordB = 3;
@@ -137,9 +137,9 @@ TEST_F(PlainTaskRecordsTest, Types44And23ResetToTheirClearedValues) {
     ASSERT_EQ(RefVectorPushBack(&m23.ids, &id), 1u);
     ASSERT_EQ(OnlineStringAssign(&m23.firstText, "first"), 1u);
     ASSERT_EQ(OnlineStringAssign(&m23.secondText, "second"), 1u);
-    TaskMessage23 copy;
+    GameInviteMessage copy;
     copy.typeCode = 0;
-    ASSERT_EQ(TaskMessage23Copy(&copy, &m23), 1u);
+    ASSERT_EQ(GameInviteMessageCopy(&copy, &m23), 1u);
     EXPECT_EQ(copy.flag, 1);
     EXPECT_EQ(copy.wordA, 2u);
     EXPECT_EQ(copy.wordB, 3u);

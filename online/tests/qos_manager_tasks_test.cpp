@@ -14,11 +14,11 @@
 #include "online/online_data.h"
 #include "online/requests/online_result.h"
 #include "online/requests/qos_voice_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d28.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/listener_registry.h"
+#include "online/services/qos_manager.h"
 #include "online/services/session_events.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xnet.h"
@@ -42,12 +42,12 @@ class QosManagerTasksTest : public ::testing::Test {
   QosManagerTasksTest() {
     zorn::xapi::ResetNetForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    GetServiceManagerD28()->Add(&listener_);
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    GetListenerRegistry()->Add(&listener_);
   }
   ~QosManagerTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
     zorn::xapi::ResetQosListeners();
   }
@@ -67,19 +67,19 @@ class QosManagerTasksTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
   AddressListener listener_;
 };
 
 TEST_F(QosManagerTasksTest, ALookupProbesTheEntriesHostsInOrder) {
   const uint8_t id[8] = {2, 2, 2, 2, 2, 2, 2, 2};
-  ASSERT_EQ(QosListenStart(GetServiceManagerD30(), id, 1, 1, nullptr, 0, 0), 1u);
+  ASSERT_EQ(QosListenStart(GetQosManager(), id, 1, 1, nullptr, 0, 0), 1u);
   PeerIdRecord entries[3] = {Entry(3), Entry(2), Entry(1)};
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   record.entries = entries;
   record.entryCount = 3;
   EXPECT_EQ(Run(record, kQosLookupStartTaskKind), 0u);
-  ServiceManagerD30* manager = GetServiceManagerD30();
+  QosManager* manager = GetQosManager();
   ASSERT_EQ(manager->lookups.count, 1u);
   uint8_t order[3] = {};
   uint32_t i = 0;
@@ -87,15 +87,15 @@ TEST_F(QosManagerTasksTest, ALookupProbesTheEntriesHostsInOrder) {
     order[i++] = n->value.address[7];
   EXPECT_EQ(order[0], 3u);
   EXPECT_EQ(order[2], 1u);
-  for (int k = 0; k < 2; ++k) GetServiceManagerD20()->Update();
+  for (int k = 0; k < 2; ++k) GetNotificationHub()->Update();
   EXPECT_EQ(listener_.hosts, (std::vector<uint8_t>{3, 2, 1}));
   EXPECT_EQ(listener_.words, (std::vector<uint32_t>{0, 1, 0}));  // only host 2 listens
 }
 
 TEST_F(QosManagerTasksTest, NoEntriesIsRefusedByTheManager) {
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   EXPECT_EQ(Run(record, kQosLookupStartTaskKind), kTaskResultFailed);
-  EXPECT_EQ(GetServiceManagerD30()->lookups.count, 0u);
+  EXPECT_EQ(GetQosManager()->lookups.count, 0u);
 }
 
 TEST_F(QosManagerTasksTest, TheReleaseEndsEveryLookupAndAlwaysSucceeds) {
@@ -103,26 +103,26 @@ TEST_F(QosManagerTasksTest, TheReleaseEndsEveryLookupAndAlwaysSucceeds) {
   EXPECT_EQ(Run(release, kQosLookupReleaseTaskKind), 0u);  // nothing held
   zorn::xapi::SetQosLookupsPending(true);
   PeerIdRecord entries[2] = {Entry(1), Entry(2)};
-  TaskMessage31 record;
+  QosLookupStartMessage record;
   record.entries = entries;
   record.entryCount = 2;
   ASSERT_EQ(Run(record, kQosLookupStartTaskKind), 0u);
-  GetServiceManagerD20()->Update();
+  GetNotificationHub()->Update();
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 1u);
   EXPECT_EQ(Run(release, kQosLookupReleaseTaskKind), 0u);
-  EXPECT_EQ(GetServiceManagerD30()->lookups.count, 0u);
+  EXPECT_EQ(GetQosManager()->lookups.count, 0u);
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
   EXPECT_TRUE(listener_.hosts.empty());
 }
 
 TEST_F(QosManagerTasksTest, ListenDataIsPublishedOnlyWhileListening) {
   const uint8_t bytes[] = {1, 2, 3, 4};
-  TaskMessage33 record;
+  QosListenDataMessage record;
   record.data = bytes;
   record.length = sizeof(bytes);
   EXPECT_EQ(Run(record, kQosListenDataTaskKind), kTaskResultFailed);
   const uint8_t id[8] = {4, 4, 4, 4, 4, 4, 4, 4};
-  ASSERT_EQ(QosListenStart(GetServiceManagerD30(), id, 1, 2, nullptr, 0, 0), 1u);
+  ASSERT_EQ(QosListenStart(GetQosManager(), id, 1, 2, nullptr, 0, 0), 1u);
   EXPECT_EQ(Run(record, kQosListenDataTaskKind), 0u);
   XNKID key;
   std::memset(key.ab, 4, sizeof(key.ab));
@@ -142,14 +142,14 @@ TEST_F(QosManagerTasksTest, RecordsOfAnotherKindAreRefused) {
 }
 
 TEST_F(QosManagerTasksTest, WithoutTheManagerEveryTaskFails) {
-  DestroyServiceManagerD30();
+  DestroyQosManager();
   PeerIdRecord entries[1] = {Entry(1)};
-  TaskMessage31 lookup;
+  QosLookupStartMessage lookup;
   lookup.entries = entries;
   lookup.entryCount = 1;
   EXPECT_EQ(Run(lookup, kQosLookupStartTaskKind), kTaskResultFailed);
   EXPECT_EQ(Run(TaskKindRecord(kQosLookupReleaseTaskKind), kQosLookupReleaseTaskKind), kTaskResultFailed);
-  TaskMessage33 data;
+  QosListenDataMessage data;
   EXPECT_EQ(Run(data, kQosListenDataTaskKind), kTaskResultFailed);
 }
 
@@ -183,8 +183,8 @@ uint32_t Deliver(ClientPayload* payload, uint32_t type) {
   OnlineResult result(type);
   uint32_t w1 = 0;
   uint32_t w2 = 0;
-  return GetServiceManagerD0C()->DeliverClientPayload(type, payload, &result, &w1, &w2,
-                                                      kClientDeliveryConstant);
+  return GetSessionServices()->DeliverClientPayload(type, payload, &result, &w1, &w2,
+                                                    kClientDeliveryConstant);
 }
 
 SessionRefRecord ListedSession(uint8_t host) {
@@ -198,17 +198,17 @@ SessionRefRecord ListedSession(uint8_t host) {
 
 TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressEvents) {
   AddressSink sink;
-  ASSERT_EQ(GetServiceManagerD0C()->D0CListenerAdd(&sink), 1u);
+  ASSERT_EQ(GetSessionServices()->SessionServicesListenerAdd(&sink), 1u);
   // Host 2 listens and publishes its bytes through a byte block.
   const uint8_t id[8] = {2, 2, 2, 2, 2, 2, 2, 2};
-  ASSERT_EQ(QosListenStart(GetServiceManagerD30(), id, 1, 1, nullptr, 0, 0), 1u);
+  ASSERT_EQ(QosListenStart(GetQosManager(), id, 1, 1, nullptr, 0, 0), 1u);
   const uint8_t bytes[] = {9, 8, 7, 6, 5};
   DataBlockPayload block;
   ASSERT_EQ(DataBlockPayloadSetData(&block, bytes, sizeof(bytes)), 1u);
   EXPECT_EQ(Deliver(&block, kDataBlockPayloadType), 1u);
 
   // The game's listeners going does not silence the facade's relay.
-  GetServiceManagerD0C()->D0CClearListeners();
+  GetSessionServices()->SessionServicesClearListeners();
   SessionRefListPayload list;
   for (uint8_t host : {2, 3}) {
     const SessionRefRecord r = ListedSession(host);
@@ -216,7 +216,7 @@ TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressE
   }
   EXPECT_EQ(Deliver(&list, kSessionRefListPayloadType), 1u);
   EXPECT_TRUE(sink.heard.empty());  // answers come from the per-frame step
-  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CNotifyTasks();
+  for (int k = 0; k < 3; ++k) GetSessionServices()->SessionServicesNotifyTasks();
   ASSERT_EQ(sink.heard.size(), 2u);
   EXPECT_EQ(sink.heard[0].full, 1u);
   EXPECT_EQ(sink.heard[0].idByte, 2u);
@@ -229,14 +229,14 @@ TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressE
   // The signal ends probes still out: nothing more is heard of them.
   zorn::xapi::SetQosLookupsPending(true);
   EXPECT_EQ(Deliver(&list, kSessionRefListPayloadType), 1u);
-  GetServiceManagerD0C()->D0CNotifyTasks();
+  GetSessionServices()->SessionServicesNotifyTasks();
   EmptyClientPayload signal;
   EXPECT_EQ(Deliver(&signal, kEmptyClientPayloadType), 1u);
   zorn::xapi::SettleQosLookups();
-  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CNotifyTasks();
+  for (int k = 0; k < 3; ++k) GetSessionServices()->SessionServicesNotifyTasks();
   EXPECT_EQ(sink.heard.size(), 2u);
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
-  GetServiceManagerD0C()->D0CListenerRemove(&sink);
+  GetSessionServices()->SessionServicesListenerRemove(&sink);
 }
 
 TEST_F(QosManagerTasksTest, DeliveriesThatCannotBeTakenAreRefused) {
@@ -258,7 +258,7 @@ TEST_F(QosManagerTasksTest, DeliveriesThatCannotBeTakenAreRefused) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Deliver(c.payload, c.type), 0u);
   }
-  EXPECT_EQ(GetServiceManagerD30()->lookups.count, 0u);
+  EXPECT_EQ(GetQosManager()->lookups.count, 0u);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // lookups ended by the time-out with each host reported once, copies that
 // point into their own targets, the release of every lookup, and the hub
 // creating the manager and stepping it.
+#include "online/services/qos_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,9 +16,8 @@
 
 #include "online/byte_block.h"
 #include "online/online_data.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d28.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/listener_registry.h"
+#include "online/services/notification_hub.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xnet.h"
 #include "tools/fixtures/platform_result_writer.h"
@@ -81,13 +82,13 @@ class QosManagerTest : public ::testing::Test {
   QosManagerTest() {
     zorn::xapi::ResetNetForTests();
     zorn::xapi::ResetQosListeners();
-    manager_ = CreateServiceManagerD30();
-    registry_ = CreateServiceManagerD28();
+    manager_ = CreateQosManager();
+    registry_ = CreateListenerRegistry();
     registry_->Add(&listener_);
   }
   ~QosManagerTest() override {
-    DestroyServiceManagerD28();
-    DestroyServiceManagerD30();
+    DestroyListenerRegistry();
+    DestroyQosManager();
     EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
     zorn::xapi::ResetQosListeners();
     zorn::xapi::ResetNetForTests();
@@ -98,8 +99,8 @@ class QosManagerTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD30* manager_ = nullptr;
-  ServiceManagerD28* registry_ = nullptr;
+  QosManager* manager_ = nullptr;
+  ListenerRegistry* registry_ = nullptr;
   ResultListener listener_;
 };
 
@@ -344,10 +345,10 @@ TEST_F(QosManagerTest, ACopyPointsIntoItsOwnTargetsAndAReleaseHappensOnce) {
 }
 
 TEST_F(QosManagerTest, TheHubCreatesTheManagerStepsItAndDestroysIt) {
-  DestroyServiceManagerD30();
-  ServiceManagerD20* hub = CreateServiceManagerD20();
+  DestroyQosManager();
+  NotificationHub* hub = CreateNotificationHub();
   ASSERT_NE(hub, nullptr);
-  ServiceManagerD30* made = GetServiceManagerD30();
+  QosManager* made = GetQosManager();
   ASSERT_NE(made, nullptr);
   QosTargetList targets;
   Targets(&targets, {4});
@@ -358,8 +359,8 @@ TEST_F(QosManagerTest, TheHubCreatesTheManagerStepsItAndDestroysIt) {
   EXPECT_EQ(listener_.heard.size(), 1u);
   const uint8_t id[8] = {6, 6, 6, 6, 6, 6, 6, 6};
   ASSERT_EQ(QosListenStart(made, id, 1, 2, nullptr, 0, 0), 1u);
-  DestroyServiceManagerD20();
-  EXPECT_EQ(GetServiceManagerD30(), nullptr);
+  DestroyNotificationHub();
+  EXPECT_EQ(GetQosManager(), nullptr);
   // Its listener went with it.
   EXPECT_FALSE(zorn::xapi::QosListenData(KeyIdOf(6), nullptr, nullptr));
 }

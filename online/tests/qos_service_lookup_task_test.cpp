@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "online/online_data.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
@@ -24,11 +24,11 @@ class QosServiceLookupTaskTest : public ::testing::Test {
  protected:
   QosServiceLookupTaskTest() {
     zorn::xapi::ResetNetForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~QosServiceLookupTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
     zorn::xapi::ResetNetForTests();
   }
@@ -51,7 +51,7 @@ class QosServiceLookupTaskTest : public ::testing::Test {
   }
   uint32_t Code(TaskHandle* t) { return task_test::TakenResultCode(table_, t); }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(QosServiceLookupTaskTest, ProbeOutcomesTable) {
@@ -114,7 +114,7 @@ TEST_F(QosServiceLookupTaskTest, ATaskDestroyedWhileWaitingGivesItsBlockBack) {
   Start();
   for (int i = 0; i < 4; ++i) table_->UpdateAll();
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 1u);
-  DestroyServiceManagerD0C();  // the table deletes the task
+  DestroySessionServices();  // the table deletes the task
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
 }
 

@@ -38,29 +38,29 @@ class CountingOperation : public OnlineOperation {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() { registry_ = CreateServiceManagerAA0(); }
+  RegistryTest() { registry_ = CreateOperationRegistry(); }
   ~RegistryTest() override {
-    DestroyServiceManagerAA0();
+    DestroyOperationRegistry();
     SetOnlineAllocHook(OnlineHeapAllocHook);
   }
 
   online_test::OnlineHeapFixture fixture_{2u << 20};
-  ServiceManagerAA0* registry_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
 };
 
 TEST_F(RegistryTest, TheHundredAndTwentyNinthRegistrationCarriesTooManyUntilPolled) {
   ASSERT_NE(registry_, nullptr);
   std::vector<OperationRecord> records;
-  for (uint32_t i = 0; i < 127; ++i) records.push_back(ServiceAA0Register(registry_, 1));
-  OperationRecord last = ServiceAA0Register(registry_, 1);
+  for (uint32_t i = 0; i < 127; ++i) records.push_back(OperationRegistryRegister(registry_, 1));
+  OperationRecord last = OperationRegistryRegister(registry_, 1);
   EXPECT_EQ(last.resultCode, 0u);
   EXPECT_EQ(registry_->entries.count, 128u);
-  OperationRecord over = ServiceAA0Register(registry_, 2);
+  OperationRecord over = OperationRegistryRegister(registry_, 2);
   EXPECT_EQ(over.resultCode, kOpTooMany);
   EXPECT_EQ(over.state, 0u);
   EXPECT_EQ(registry_->entries.count, 129u);
   // The first poll finishes and drops it.
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &over), 0u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &over), 0u);
   EXPECT_EQ(over.state, kOperationFinished);
   EXPECT_EQ(over.resultCode, kOpTooMany);
   EXPECT_EQ(over.id, 0u);
@@ -69,9 +69,9 @@ TEST_F(RegistryTest, TheHundredAndTwentyNinthRegistrationCarriesTooManyUntilPoll
 
 TEST_F(RegistryTest, IdsWrapPastZero) {
   registry_->idCounter = 0xFFFFFFFEu;
-  EXPECT_EQ(ServiceAA0Register(registry_, 1).id, 0xFFFFFFFFu);
-  EXPECT_EQ(ServiceAA0Register(registry_, 1).id, 1u);
-  EXPECT_EQ(ServiceAA0Register(registry_, 1).id, 2u);
+  EXPECT_EQ(OperationRegistryRegister(registry_, 1).id, 0xFFFFFFFFu);
+  EXPECT_EQ(OperationRegistryRegister(registry_, 1).id, 1u);
+  EXPECT_EQ(OperationRegistryRegister(registry_, 1).id, 2u);
 }
 
 uint32_t gAllocs = 0;
@@ -83,12 +83,12 @@ void* FailingHook(uint32_t tag, uint32_t size, uint32_t alignment) {
 
 TEST_F(RegistryTest, StorageThatCannotGrowRegistersNothing) {
   // The capacity runs 16, 32, ...: the 16th entry needs the first step.
-  for (uint32_t i = 0; i < 15; ++i) ServiceAA0Register(registry_, 1);
+  for (uint32_t i = 0; i < 15; ++i) OperationRegistryRegister(registry_, 1);
   EXPECT_EQ(registry_->entries.count, 15u);
   gAllocs = 0;
   gFailFrom = 1;
   SetOnlineAllocHook(FailingHook);
-  const OperationRecord r = ServiceAA0Register(registry_, 1);
+  const OperationRecord r = OperationRegistryRegister(registry_, 1);
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, kOpNoStorage);
@@ -97,73 +97,73 @@ TEST_F(RegistryTest, StorageThatCannotGrowRegistersNothing) {
 
 TEST_F(RegistryTest, AttachedObjectReportsItsStateAndIsDestroyedWhenFinished) {
   std::vector<int> log;
-  OperationRecord r = ServiceAA0Register(registry_, 9);
+  OperationRecord r = OperationRegistryRegister(registry_, 9);
   auto* op = OnlineNew<CountingOperation>(1, &log, 1);
-  ServiceAA0Attach(registry_, &r, op);
+  OperationRegistryAttach(registry_, &r, op);
   EXPECT_EQ(op->state, 1u);
   EXPECT_EQ(op->operationKind, 9u);
   EXPECT_EQ(r.state, 0u);  // the caller's record learns at the next refresh
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &r), 1u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &r), 1u);
   EXPECT_EQ(r.state, 1u);
-  ServiceAA0Update(registry_);
+  OperationRegistryUpdate(registry_);
   EXPECT_EQ(log, std::vector<int>{1});
-  EXPECT_EQ(ServiceAA0Dispatch(registry_, &r, kOpEndedByGame), 77u);
+  EXPECT_EQ(OperationRegistryDispatch(registry_, &r, kOpEndedByGame), 77u);
   EXPECT_EQ(op->lastCode, kOpEndedByGame);
   op->state = kOperationFinished;
   op->status = 0x20000001;
   op->value = 5;
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &r), 0u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &r), 0u);
   EXPECT_EQ(r.resultCode, 0x20000001u);
   EXPECT_EQ(OperationResultValue(&r), 5u);
   EXPECT_EQ(r.id, 0u);
   EXPECT_EQ(log, (std::vector<int>{1, -1}));
   EXPECT_EQ(registry_->entries.count, 0u);
   // A finished record stays as it is; dispatching to it answers 0.
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &r), 0u);
-  EXPECT_EQ(ServiceAA0Dispatch(registry_, &r, kOpEndedByGame), 0u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &r), 0u);
+  EXPECT_EQ(OperationRegistryDispatch(registry_, &r, kOpEndedByGame), 0u);
   EXPECT_EQ(OperationSucceeded(&r), 0u);
 }
 
 TEST_F(RegistryTest, HasEntryStopsAtAPositiveStopMark) {
-  OperationRecord a = ServiceAA0Register(registry_, 5);
-  OperationRecord b = ServiceAA0Register(registry_, 7);
+  OperationRecord a = OperationRegistryRegister(registry_, 5);
+  OperationRecord b = OperationRegistryRegister(registry_, 7);
   auto* opA = OnlineNew<CountingOperation>(1);
-  ServiceAA0Attach(registry_, &a, opA);
+  OperationRegistryAttach(registry_, &a, opA);
   opA->delayCountdown = 2;
-  EXPECT_EQ(ServiceAA0HasEntry(registry_, 7), 0u);
+  EXPECT_EQ(OperationRegistryHasEntry(registry_, 7), 0u);
   // The stop test comes before the kind test of the same entry.
-  EXPECT_EQ(ServiceAA0HasEntry(registry_, 5), 0u);
+  EXPECT_EQ(OperationRegistryHasEntry(registry_, 5), 0u);
   opA->delayCountdown = 0;
-  EXPECT_EQ(ServiceAA0HasEntry(registry_, 7), 1u);
-  EXPECT_EQ(ServiceAA0HasEntry(registry_, 5), 1u);
-  EXPECT_EQ(ServiceAA0HasEntry(registry_, 6), 0u);
+  EXPECT_EQ(OperationRegistryHasEntry(registry_, 7), 1u);
+  EXPECT_EQ(OperationRegistryHasEntry(registry_, 5), 1u);
+  EXPECT_EQ(OperationRegistryHasEntry(registry_, 6), 0u);
   // The matching entry first answers 1 whatever follows it.
-  ServiceAA0RemoveAt(registry_, 0);
+  OperationRegistryRemoveAt(registry_, 0);
   OnlineDelete(opA, 1);
-  OperationRecord c = ServiceAA0Register(registry_, 8);
+  OperationRecord c = OperationRegistryRegister(registry_, 8);
   auto* opC = OnlineNew<CountingOperation>(1);
-  ServiceAA0Attach(registry_, &c, opC);
+  OperationRegistryAttach(registry_, &c, opC);
   opC->delayCountdown = 1;
-  EXPECT_EQ(ServiceAA0HasEntry(registry_, 7), 1u);
+  EXPECT_EQ(OperationRegistryHasEntry(registry_, 7), 1u);
   (void)b;
 }
 
 TEST_F(RegistryTest, HasOtherKind) {
-  EXPECT_EQ(ServiceAA0HasOtherKind(registry_, 3), 0u);
-  ServiceAA0Register(registry_, 3);
-  ServiceAA0Register(registry_, 3);
-  EXPECT_EQ(ServiceAA0HasOtherKind(registry_, 3), 0u);
-  ServiceAA0Register(registry_, 4);
-  EXPECT_EQ(ServiceAA0HasOtherKind(registry_, 3), 1u);
+  EXPECT_EQ(OperationRegistryHasOtherKind(registry_, 3), 0u);
+  OperationRegistryRegister(registry_, 3);
+  OperationRegistryRegister(registry_, 3);
+  EXPECT_EQ(OperationRegistryHasOtherKind(registry_, 3), 0u);
+  OperationRegistryRegister(registry_, 4);
+  EXPECT_EQ(OperationRegistryHasOtherKind(registry_, 3), 1u);
 }
 
 TEST_F(RegistryTest, ARefusedRecordFinishesAtItsFirstPoll) {
-  OperationRecord r = ServiceAA0Register(registry_, 13);
-  ServiceAA0Finish(registry_, &r, kOpNotNow, 0);
+  OperationRecord r = OperationRegistryRegister(registry_, 13);
+  OperationRegistryFinish(registry_, &r, kOpNotNow, 0);
   EXPECT_EQ(r.state, 0u);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   EXPECT_NE(r.id, 0u);
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &r), 0u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &r), 0u);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   EXPECT_EQ(r.id, 0u);
@@ -173,27 +173,27 @@ TEST_F(RegistryTest, ARefusedRecordFinishesAtItsFirstPoll) {
 TEST_F(RegistryTest, UnknownRecordsChangeNothing) {
   OperationRecord cleared;
   ClearOperationRecord(&cleared);
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &cleared), 1u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &cleared), 1u);
   EXPECT_EQ(cleared.state, 0u);
   EXPECT_EQ(cleared.id, 0u);
-  EXPECT_EQ(ServiceAA0Dispatch(registry_, &cleared, 1), 0u);
+  EXPECT_EQ(OperationRegistryDispatch(registry_, &cleared, 1), 0u);
   OperationRecord stranger{4242, 1, 3, 0, 0};
-  ServiceAA0Finish(registry_, &stranger, 1, 2);
+  OperationRegistryFinish(registry_, &stranger, 1, 2);
   EXPECT_EQ(stranger.resultCode, 0u);
   auto* op = OnlineNew<CountingOperation>(1);
-  ServiceAA0Attach(registry_, &stranger, op);
+  OperationRegistryAttach(registry_, &stranger, op);
   EXPECT_EQ(op->state, 0u);
   OnlineDelete(op, 1);
 }
 
 TEST_F(RegistryTest, RemoveAtKeepsTheOrderAndIgnoresIndexesPastTheEnd) {
-  const OperationRecord a = ServiceAA0Register(registry_, 1);
-  ServiceAA0Register(registry_, 2);
-  const OperationRecord c = ServiceAA0Register(registry_, 3);
-  ServiceAA0RemoveAt(registry_, 3);
-  ServiceAA0RemoveAt(registry_, 99);
+  const OperationRecord a = OperationRegistryRegister(registry_, 1);
+  OperationRegistryRegister(registry_, 2);
+  const OperationRecord c = OperationRegistryRegister(registry_, 3);
+  OperationRegistryRemoveAt(registry_, 3);
+  OperationRegistryRemoveAt(registry_, 99);
   EXPECT_EQ(registry_->entries.count, 3u);
-  ServiceAA0RemoveAt(registry_, 1);
+  OperationRegistryRemoveAt(registry_, 1);
   ASSERT_EQ(registry_->entries.count, 2u);
   EXPECT_EQ(registry_->entries.data[0].record.id, a.id);
   EXPECT_EQ(registry_->entries.data[1].record.id, c.id);
@@ -202,14 +202,14 @@ TEST_F(RegistryTest, RemoveAtKeepsTheOrderAndIgnoresIndexesPastTheEnd) {
 TEST_F(RegistryTest, UpdateStepsEveryObjectOnceAndTheRegistryFreesTheRest) {
   std::vector<int> log;
   for (int i = 1; i <= 3; ++i) {
-    OperationRecord r = ServiceAA0Register(registry_, uint32_t(i));
-    ServiceAA0Attach(registry_, &r, OnlineNew<CountingOperation>(1, &log, i));
+    OperationRecord r = OperationRegistryRegister(registry_, uint32_t(i));
+    OperationRegistryAttach(registry_, &r, OnlineNew<CountingOperation>(1, &log, i));
   }
-  ServiceAA0Register(registry_, 4);  // no object
-  ServiceAA0Update(registry_);
+  OperationRegistryRegister(registry_, 4);  // no object
+  OperationRegistryUpdate(registry_);
   EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
   log.clear();
-  DestroyServiceManagerAA0();
+  DestroyOperationRegistry();
   registry_ = nullptr;
   EXPECT_EQ(log, (std::vector<int>{-1, -2, -3}));
   EXPECT_EQ(fixture_.heap.usedBytes, 0u);
@@ -251,7 +251,7 @@ class BodiesTest : public ::testing::Test {
   BodiesTest() : lib_("Alice", 0x0009000000000A11ull, 2) {
     root_ = lib_.Start();
     users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
     online_test::DescribeHostSession(&session_, lib_.address, 4);
     // The bodies' chains are tested here, not the session requests they
     // chain (create, address, member update, hand-over, reset, delete):
@@ -266,7 +266,7 @@ class BodiesTest : public ::testing::Test {
 
   // Polls the record until it finishes (at most `frames` frames).
   OperationRecord Settle(OperationRecord r, int frames = 10) {
-    for (int i = 0; i < frames && ServiceAA0IsPending(registry_, &r); ++i) lib_.Frame();
+    for (int i = 0; i < frames && OperationRegistryIsPending(registry_, &r); ++i) lib_.Frame();
     return r;
   }
 
@@ -274,8 +274,8 @@ class BodiesTest : public ::testing::Test {
   // the joined state: the member update finds every peer in the session.
   void PeersJoinOnMemberUpdate() {
     SetScriptedRequestOutcome(10, {1, 0, 0, [](OnlineRequest*) {
-                                     if (ServiceManagerAA8* aa8 = GetServiceManagerAA8())
-                                       aa8->state = kSessionActive;
+                                     if (SessionPeerManager* sessionPeers = GetSessionPeerManager())
+                                       sessionPeers->state = kSessionActive;
                                    }});
   }
 
@@ -288,9 +288,9 @@ class BodiesTest : public ::testing::Test {
 
   // A pending entry of `kind` holding a running object.
   OperationRecord Pending(uint32_t kind) {
-    OperationRecord r = ServiceAA0Register(registry_, kind);
+    OperationRecord r = OperationRegistryRegister(registry_, kind);
     auto* op = OnlineNew<CountingOperation>(1);
-    ServiceAA0Attach(registry_, &r, op);
+    OperationRegistryAttach(registry_, &r, op);
     pending_.push_back({r, op});
     return r;
   }
@@ -299,7 +299,7 @@ class BodiesTest : public ::testing::Test {
   void DropPending() {
     for (auto& p : pending_) {
       p.second->state = kOperationFinished;
-      ServiceAA0IsPending(registry_, &p.first);
+      OperationRegistryIsPending(registry_, &p.first);
     }
     pending_.clear();
   }
@@ -317,7 +317,7 @@ class BodiesTest : public ::testing::Test {
   online_test::LibraryInstance lib_;
   OnlineRoot* root_ = nullptr;
   UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
   SessionDescriptor session_;
   std::vector<std::pair<OperationRecord, CountingOperation*>> pending_;
 };
@@ -325,12 +325,12 @@ class BodiesTest : public ::testing::Test {
 TEST_F(BodiesTest, NoRegistryMeansNotNow) {
   lib_.Stop();
   OperationRecord r;
-  BeginRequestKind3(&r, &session_, nullptr, 0);
+  BeginNewSession(&r, &session_, nullptr, 0);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind3DataLengths) {
+TEST_F(BodiesTest, NewSessionDataLengths) {
   ASSERT_NE(root_, nullptr);
   const std::vector<uint8_t> data(513, 0x5A);
   struct Case {
@@ -350,7 +350,7 @@ TEST_F(BodiesTest, Kind3DataLengths) {
     SCOPED_TRACE(c.length);
     OperationRecord r;
     users_->sessionState = 0;
-    BeginRequestKind3(&r, &session_, c.data, c.length);
+    BeginNewSession(&r, &session_, c.data, c.length);
     EXPECT_EQ(r.resultCode, c.code);
     EXPECT_EQ(r.state, 0u);
     r = Settle(r);
@@ -361,14 +361,14 @@ TEST_F(BodiesTest, Kind3DataLengths) {
   EXPECT_EQ(registry_->entries.count, 0u);
 }
 
-TEST_F(BodiesTest, Kind3RunsItsRequestToSuccessAndKeepsTheData) {
+TEST_F(BodiesTest, NewSessionRunsItsRequestToSuccessAndKeepsTheData) {
   const uint8_t data[3] = {1, 2, 3};
   PeersJoinOnMemberUpdate();
   OperationRecord r;
-  BeginRequestKind3(&r, &session_, data, 3);
+  BeginNewSession(&r, &session_, data, 3);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(ScriptedRequestCount(3), 1u);
-  EXPECT_EQ(ServiceAA0IsPending(registry_, &r), 1u);
+  EXPECT_EQ(OperationRegistryIsPending(registry_, &r), 1u);
   EXPECT_EQ(r.state, 1u);
   r = Settle(r);
   EXPECT_EQ(OperationSucceeded(&r), 1u);
@@ -376,52 +376,52 @@ TEST_F(BodiesTest, Kind3RunsItsRequestToSuccessAndKeepsTheData) {
   EXPECT_EQ(users_->sessionState, 1u);
 }
 
-TEST_F(BodiesTest, Kind3SlotCountsAndState) {
+TEST_F(BodiesTest, NewSessionSlotCountsAndState) {
   SessionDescriptor none;
   SessionDescriptorAssign(&none, &session_);
   none.poolASlots = 0;
   none.poolBSlots = 0;
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &none, nullptr, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginNewSession(&r, &none, nullptr, 0)), kOpBadArguments);
   SessionDescriptor many;
   SessionDescriptorAssign(&many, &session_);
   many.poolASlots = users_->maxUsers;
   many.poolBSlots = 1;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &many, nullptr, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginNewSession(&r, &many, nullptr, 0)), kOpBadArguments);
   many.poolBSlots = 0;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &many, nullptr, 0)), 0u);
+  EXPECT_EQ(Try(BeginNewSession(&r, &many, nullptr, 0)), 0u);
   Settle(r);
   users_->gateWord = 0;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
   users_->gateWord = 1;
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind3ConflictComesAfterTheArgumentChecks) {
+TEST_F(BodiesTest, NewSessionConflictComesAfterTheArgumentChecks) {
   Pending(6);
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
   const uint8_t byte = 0;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, &byte, 513)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, &byte, 513)), kOpBadArguments);
 }
 
 TEST_F(BodiesTest, AnUnpolledRefusalStillConflicts) {
   OperationRecord refused;
-  EXPECT_EQ(BeginRequestKind3(&refused, nullptr, nullptr, 0).resultCode, kOpBadArguments);
+  EXPECT_EQ(BeginNewSession(&refused, nullptr, nullptr, 0).resultCode, kOpBadArguments);
   OperationRecord r;
-  EXPECT_EQ(BeginRequestKind3(&r, &session_, nullptr, 0).resultCode, kOpNotNow);
+  EXPECT_EQ(BeginNewSession(&r, &session_, nullptr, 0).resultCode, kOpNotNow);
   Settle(r);
   Settle(refused);
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), 0u);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), 0u);
 }
 
-TEST_F(BodiesTest, Kind3ConflictSet) {
+TEST_F(BodiesTest, NewSessionConflictSet) {
   for (uint32_t kind : {13u, 14u, 15u, 18u, 19u, 21u, 35u, 1u, 2u, 6u}) {
     SCOPED_TRACE(kind);
     Pending(kind);
     OperationRecord r;
-    EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), kOpNotNow);
+    EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), kOpNotNow);
     Settle(r);
     DropPending();
     EXPECT_EQ(registry_->entries.count, 0u);
@@ -429,92 +429,92 @@ TEST_F(BodiesTest, Kind3ConflictSet) {
   // Kinds outside the set do not conflict.
   Pending(25);
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind3(&r, &session_, nullptr, 0)), 0u);
+  EXPECT_EQ(Try(BeginNewSession(&r, &session_, nullptr, 0)), 0u);
 }
 
 TEST_F(BodiesTest, Kind4And5) {
   CountObject o;
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, nullptr, 2)), kOpBadArguments);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, nullptr, 2)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 0)), kOpBadArguments);
   o.accept = false;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), kOpNoStorage);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), kOpNoStorage);
   o.accept = true;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), 0u);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), 0u);
   EXPECT_EQ(Settle(r).resultCode, 0u);
-  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, nullptr)), kOpBadArguments);
-  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, &o)), 0u);
+  EXPECT_EQ(Try(BeginSessionSearchWithBlock(&r, nullptr, nullptr)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginSessionSearchWithBlock(&r, nullptr, &o)), 0u);
   EXPECT_EQ(o.taken, (std::vector<uint32_t>{2, 2, 1}));
   Settle(r);
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, &o)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), 0u);
+  EXPECT_EQ(Try(BeginSessionSearchWithBlock(&r, nullptr, &o)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), 0u);
   Settle(r);
   Pending(15);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionSearch(&r, nullptr, &o, 2)), kOpNotNow);
 }
 
 TEST_F(BodiesTest, SessionBodiesNeedTheSessionPeerManager) {
   OperationRecord r;
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind53(&r, &session_)), kOpNotNow);
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind10(&r, &session_)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, nullptr)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, &session_)), kOpNotNow);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, kOpNotNow);
+  EXPECT_EQ(Try(BeginMemberChange(&r, &session_)), kOpNotNow);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 0)), kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind53BIsRefusedOnlyByKind35) {
+TEST_F(BodiesTest, PendingDrainBIsRefusedOnlyByKind35) {
   Hosting();
   for (uint32_t kind : {13u, 14u, 15u, 18u, 19u, 21u, 1u, 2u, 6u, 25u}) Pending(kind);
   OperationRecord r;
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, 0u);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, 0u);
   EXPECT_EQ(ScriptedRequestCount(53), 1u);
   Pending(35);
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, kOpNotNow);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, kOpNotNow);
   DropPending();
   users_->sessionState = 0;
-  EXPECT_EQ(BeginRequestKind53B(&r).resultCode, kOpNotNow);
+  EXPECT_EQ(BeginPendingDrainB(&r).resultCode, kOpNotNow);
 }
 
-TEST_F(BodiesTest, Kind53NeedsASession) {
+TEST_F(BodiesTest, PendingDrainNeedsASession) {
   Hosting();
   OperationRecord r;
   users_->sessionState = 0;
-  EXPECT_EQ(Try(BeginRequestKind53(&r, &session_)), kOpNotNow);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, &session_)), kOpNotNow);
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind53(&r, nullptr)), kOpNoStorage);
-  EXPECT_EQ(Try(BeginRequestKind53(&r, &session_)), 0u);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, nullptr)), kOpNoStorage);
+  EXPECT_EQ(Try(BeginPendingDrain(&r, &session_)), 0u);
   EXPECT_EQ(Settle(r).resultCode, 0u);
 }
 
 TEST_F(BodiesTest, Kind12ModeWordsAndHostRule) {
   Hosting();
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, nullptr)), 0u);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), 0u);
   EXPECT_EQ(users_->kind12Flag, 1u);
   Settle(r);
   int object = 0;
   users_->kind12State = 1;
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, &object)), kOpBadArguments);
-  GetServiceManagerAA8()->localIsHost = 0;
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 0, &object)), kOpNotNow);
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, &object)), kOpBadArguments);
+  GetSessionPeerManager()->localIsHost = 0;
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 0, &object)), kOpNotNow);
   // Without an object neither rule applies.
-  EXPECT_EQ(Try(BeginRequestKind12(&r, 1, nullptr)), 0u);
-  GetServiceManagerAA8()->localIsHost = 1;
+  EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), 0u);
+  GetSessionPeerManager()->localIsHost = 1;
 }
 
-TEST_F(BodiesTest, Kind13Rules) {
+TEST_F(BodiesTest, SessionHandoverRules) {
   Hosting();
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 3, 0)), kOpBadArguments);  // no record for peer 3
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 1)), kOpBadArguments);  // the local peer with a word
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 3, 0)), kOpBadArguments);  // no record for peer 3
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 1)), kOpBadArguments);  // the local peer with a word
   users_->sessionInfo.allowedStateBits = 0;
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 0)), kOpNotNow);
   users_->sessionInfo.allowedStateBits = 7;
   OperationRecord first;
-  EXPECT_EQ(BeginRequestKind13(&first, 0, 0).resultCode, 0u);
-  EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);  // the first (kind 25) is pending
+  EXPECT_EQ(BeginSessionHandover(&first, 0, 0).resultCode, 0u);
+  EXPECT_EQ(Try(BeginSessionHandover(&r, 0, 0)), kOpNotNow);  // the first (kind 25) is pending
   Settle(r);
   EXPECT_EQ(Settle(first).resultCode, 0u);
 }
@@ -522,7 +522,7 @@ TEST_F(BodiesTest, Kind13Rules) {
 TEST_F(BodiesTest, AFailedRequestFinishesWithItsCode) {
   SetScriptedRequestOutcome(3, {.frames = 2, .status = 0x20000001});
   OperationRecord r;
-  EXPECT_EQ(BeginRequestKind3(&r, &session_, nullptr, 0).resultCode, 0u);
+  EXPECT_EQ(BeginNewSession(&r, &session_, nullptr, 0).resultCode, 0u);
   r = Settle(r);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0x20000001u);
@@ -554,7 +554,7 @@ TEST_F(BodiesTest, EveryAllocationFailureRefusesWithNoStorageAndLeavesNothing) {
   // 0x10000001 and the heap is back where it was once the record is polled.
   const uint8_t data[2] = {9, 8};
   OperationRecord warm;
-  Try(BeginRequestKind3(&warm, nullptr, nullptr, 0));  // the registry's storage exists from here on
+  Try(BeginNewSession(&warm, nullptr, nullptr, 0));  // the registry's storage exists from here on
   for (uint32_t n = 1; n < 40; ++n) {
     SCOPED_TRACE(n);
     const uint32_t used = fixture_.heap.usedBytes;
@@ -562,7 +562,7 @@ TEST_F(BodiesTest, EveryAllocationFailureRefusesWithNoStorageAndLeavesNothing) {
     gBodyFailAt = n;
     SetOnlineAllocHook(FailNth);
     OperationRecord r;
-    BeginRequestKind3(&r, &session_, data, 2);
+    BeginNewSession(&r, &session_, data, 2);
     SetOnlineAllocHook(OnlineHeapAllocHook);
     const bool failed = gBodyAllocs >= n;
     if (failed) {

@@ -12,7 +12,7 @@
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/online_operation.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/scripted_tasks.h"
 
@@ -181,7 +181,7 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
 // A task request of kind 40 that takes an EmptyTaskReply of type 40.
 class OneTaskRequest : public TaskRequest {
  public:
-  explicit OneTaskRequest(ServiceManagerD0C* service) : TaskRequest(nullptr) { taskService = service; }
+  explicit OneTaskRequest(SessionServices* service) : TaskRequest(nullptr) { taskService = service; }
   uint32_t RequestStart() override {
     const PlainTaskMessage message(40);
     return TaskRequestStart(this, 40, &message);
@@ -197,7 +197,7 @@ class OneTaskRequest : public TaskRequest {
 };
 
 TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
-  ServiceManagerD0C service;
+  SessionServices service;
   // A reply after two busy polls.
   TaskScript script;
   script.busyPolls = 2;

@@ -38,7 +38,7 @@ class RequestBodiesTest : public online_test::OperationSuite {
     return e != nullptr ? e->record.resultCode : 0xFFFFFFFFu;
   }
   // A pending entry of `kind` without an object.
-  OperationRecord Hold(uint32_t kind) { return ServiceAA0Register(registry_, kind); }
+  OperationRecord Hold(uint32_t kind) { return OperationRegistryRegister(registry_, kind); }
   // Ends and removes every pending entry.
   void Drain() { online_test::DrainOperationRegistry(registry_); }
 };
@@ -60,7 +60,7 @@ TEST_F(RequestBodiesTest, SignOnRefusalsInTheirOrder) {
   // refused entry carries the code.
   users_->gateWord = 1;
   OperationRecord r;
-  BeginRequestKind1(&r, &unfinished);
+  BeginOnlineStart(&r, &unfinished);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   EXPECT_EQ(r.kind, 1u);
   EXPECT_EQ(EntryCode(r), kOpNotNow);
@@ -70,20 +70,20 @@ TEST_F(RequestBodiesTest, SignOnRefusalsInTheirOrder) {
   // A pending sign-off conflicts although not signed on.
   users_->gateWord = 0;
   OperationRecord off = Hold(2);
-  BeginRequestKind1(&r, &complete);
+  BeginOnlineStart(&r, &complete);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   Drain();
   (void)off;
 
   // The unfinished configuration is refused only after the state tests.
-  BeginRequestKind1(&r, &unfinished);
+  BeginOnlineStart(&r, &unfinished);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
   // The refused entry still conflicts until it is polled.
   OperationRecord next;
-  BeginRequestKind1(&next, &complete);
+  BeginOnlineStart(&next, &complete);
   EXPECT_EQ(next.resultCode, kOpNotNow);
   Drain();
-  BeginRequestKind1(&r, nullptr);
+  BeginOnlineStart(&r, nullptr);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
   Drain();
   EXPECT_EQ(users_->configSetting, 0u);
@@ -95,7 +95,7 @@ TEST_F(RequestBodiesTest, SignOnHandsOverTheConfigurationAndKeepsTheTitle) {
   OnlineConfig config;
   StartupConfig(&config, 0x4D530010u, 7);
   OperationRecord r;
-  BeginRequestKind1(&r, &config);
+  BeginOnlineStart(&r, &config);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 1u);
   OnlineOperation* op = ObjectOf(r);
@@ -113,7 +113,7 @@ TEST_F(RequestBodiesTest, SignOnHandsOverTheConfigurationAndKeepsTheTitle) {
 
   // A second sign-on while the first is pending is refused.
   OperationRecord again;
-  BeginRequestKind1(&again, &config);
+  BeginOnlineStart(&again, &config);
   EXPECT_EQ(again.resultCode, kOpNotNow);
   Drain();
 }
@@ -134,7 +134,7 @@ TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
     users_->gateWord = 1;
     users_->sessionState = c.sessionState;
     OperationRecord r;
-    BeginRequestKind7(&r);
+    BeginSessionReset(&r);
     ASSERT_EQ(r.resultCode, 0u) << c.sessionState;
     EXPECT_EQ(r.kind, 2u);
     OnlineOperation* op = ObjectOf(r);
@@ -164,12 +164,12 @@ TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
 TEST_F(RequestBodiesTest, SignOffNeedsASignedOnUserAndNoPendingSignOn) {
   users_->gateWord = 0;
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   Drain();
   users_->gateWord = 1;
   Hold(1);
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   Drain();
 }
@@ -199,41 +199,41 @@ TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
   const Case cases[] = {
       // The list body checks its arguments before the state.
       {"31 without list, signed off", 0, 1, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, nullptr, 2, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, nullptr, 2, 1); }},
       {"31 with a null element, signed off", 0, 1, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gNullElements, 2, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gNullElements, 2, 1); }},
       {"31 with count 0, signed off", 0, 1, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 0, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gElements, 0, 1); }},
       {"31 signed off", 0, 1, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gElements, 2, 1); }},
       {"31 outside a session", 1, 0, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gElements, 2, 1); }},
       {"30 outside a session", 1, 0, 0, 0,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 0); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gElements, 2, 0); }},
       {"31 while signing on", 1, 2, 1, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gElements, 2, 1); }},
       {"31 in a session", 1, 3, 0, 0,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
+       [](OperationRecord* r) { return BeginStatsWriteList(r, 5, gElements, 2, 1); }},
       // The value body checks only its target first.
       {"33 without target, signed off", 0, 0, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, nullptr); }},
+       [](OperationRecord* r) { return BeginStatsRead(r, 5, &gValue, nullptr); }},
       {"33 signed off", 0, 0, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, &gTarget); }},
+       [](OperationRecord* r) { return BeginStatsRead(r, 5, &gValue, &gTarget); }},
       {"33 while signing off", 1, 0, 2, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, &gTarget); }},
-      {"33", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, &gTarget); }},
+       [](OperationRecord* r) { return BeginStatsRead(r, 5, &gValue, &gTarget); }},
+      {"33", 1, 0, 0, 0, [](OperationRecord* r) { return BeginStatsRead(r, 5, &gValue, &gTarget); }},
       // The value is checked after the state tests.
       {"33 with type 5", 1, 0, 0, kOpBadArguments,
        [](OperationRecord* r) {
          IdList v(0, 1);
          v.kind = 5;
-         return BeginRequestKind33(r, 5, &v, &gTarget);
+         return BeginStatsRead(r, 5, &v, &gTarget);
        }},
       {"33 type 1 without its number", 1, 0, 0, kOpBadArguments,
        [](OperationRecord* r) {
          IdList v(0, 7);
          v.kind = 1;  // one id, but none listed
-         return BeginRequestKind33(r, 5, &v, &gTarget);
+         return BeginStatsRead(r, 5, &v, &gTarget);
        }},
       {"33 refused by its target", 1, 0, 0, kOpBadArguments,
        [](OperationRecord* r) {
@@ -243,29 +243,29 @@ TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
            const Id64 one(0x0009000000000100ull + id);
            RefVectorPushBack(&v.ids, &one);
          }
-         return BeginRequestKind33(r, 5, &v, &gTarget);
+         return BeginStatsRead(r, 5, &v, &gTarget);
        }},
       {"33 without a value, signed off", 0, 0, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, nullptr, &gTarget); }},
+       [](OperationRecord* r) { return BeginStatsRead(r, 5, nullptr, &gTarget); }},
       {"30 without an element", 1, 0, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind30(r, 5, nullptr); }},
+       [](OperationRecord* r) { return BeginStatsWriteOne(r, 5, nullptr); }},
       // The single element conflicts with the session operations too.
       {"30 while a session starts", 1, 0, 18, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
+       [](OperationRecord* r) { return BeginStatsWriteOne(r, 5, gElements[0]); }},
       {"30 while joining", 1, 0, 13, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
+       [](OperationRecord* r) { return BeginStatsWriteOne(r, 5, gElements[0]); }},
       {"30 signed off", 0, 0, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
-      {"30", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
+       [](OperationRecord* r) { return BeginStatsWriteOne(r, 5, gElements[0]); }},
+      {"30", 1, 0, 0, 0, [](OperationRecord* r) { return BeginStatsWriteOne(r, 5, gElements[0]); }},
       // No test for conflicts and no state test.
       {"29 signed off while signing on", 0, 2, 1, 0,
-       [](OperationRecord* r) { return BeginRequestKind29(r, 1, 2, 3); }},
+       [](OperationRecord* r) { return BeginFriendList(r, 1, 2, 3); }},
       // The session start wants no session and no pending element list.
       {"3B in a session", 1, 1, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
+       [](OperationRecord* r) { return BeginNewSessionB(r, gSession, "ab", 2); }},
       {"3B while a list is sent", 1, 0, 35, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
-      {"3B", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
+       [](OperationRecord* r) { return BeginNewSessionB(r, gSession, "ab", 2); }},
+      {"3B", 1, 0, 0, 0, [](OperationRecord* r) { return BeginNewSessionB(r, gSession, "ab", 2); }},
   };
   SessionDescriptor remote;
   remote.address.address.block[7] = 0x44;  // not this console
@@ -289,7 +289,7 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   users_->titleId.value = 0x4D530012u;
   OperationRecord r;
 
-  BeginRequestKind29(&r, 11, 22, 33);
+  BeginFriendList(&r, 11, 22, 33);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 29u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 29u);
@@ -304,7 +304,7 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   NamedPropertyRecordSetName(&first, "first");
   NamedPropertyRecordSetName(&second, "second");
   PayloadElement* list[2] = {&first, &second};
-  BeginRequestKind30Or31(&r, 5, list, 2, 1);
+  BeginStatsWriteList(&r, 5, list, 2, 1);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 36u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 31u);
@@ -321,12 +321,12 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   Drain();
   OnlineSetField80(&first, 0);
   OnlineSetField80(&second, 0);
-  BeginRequestKind30Or31(&r, 6, list, 1, 0);
+  BeginStatsWriteList(&r, 6, list, 1, 0);
   EXPECT_EQ(r.kind, 35u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 30u);
   EXPECT_EQ(OnlineGetField80(&first), 0u);
   Drain();
-  BeginRequestKind30(&r, 7, &second);
+  BeginStatsWriteOne(&r, 7, &second);
   ASSERT_EQ(r.resultCode, 0u);
   {
     auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
@@ -336,7 +336,7 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
     EXPECT_EQ(OnlineGetField80(&second), 0u);
   }
   Drain();
-  BeginRequestKind33(&r, 8, &gValue, &gTarget);
+  BeginStatsRead(&r, 8, &gValue, &gTarget);
   ASSERT_EQ(r.resultCode, 0u);
   {
     auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
@@ -356,7 +356,7 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
     }
     {
       const IdList ids(&set);
-      BeginRequestKind33(&r, 8, &ids, &gTarget);
+      BeginStatsRead(&r, 8, &ids, &gTarget);
     }
     RefVectorRelease(&set);
   }
@@ -375,7 +375,7 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   remote.address.address.block[7] = 0x44;
   remote.sessionId.bytes[0] = 0x61;
   const uint8_t data[] = {7, 8, 9};
-  BeginRequestKind3B(&r, &remote, data, 3);
+  BeginNewSessionB(&r, &remote, data, 3);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 18u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 3u);
@@ -392,10 +392,10 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   // The session's host is this console; no description.
   SessionDescriptor own;
   PeerAddressCopy(&own.address.address, &users_->address.address);
-  BeginRequestKind3B(&r, &own, nullptr, 0);
+  BeginNewSessionB(&r, &own, nullptr, 0);
   EXPECT_EQ(r.resultCode, kOpHostIsLocal);
   Drain();
-  BeginRequestKind3B(&r, nullptr, nullptr, 0);
+  BeginNewSessionB(&r, nullptr, nullptr, 0);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
   Drain();
 }
@@ -418,7 +418,7 @@ TEST_F(RequestBodiesTest, AnElementBodyCopiesTheElementsTypedFields) {
   const uint32_t fields = PropertyRecordFieldCount(&element);
 
   OperationRecord r;
-  BeginRequestKind30(&r, 7, &element);
+  BeginStatsWriteOne(&r, 7, &element);
   ASSERT_EQ(r.resultCode, 0u);
   auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
   ASSERT_EQ(p->elements.count, 1u);
@@ -439,20 +439,20 @@ TEST_F(RequestBodiesTest, HostSelectionNeedsASignedOnUserAndAResultWord) {
   uint32_t word = 0;
   OperationRecord r;
   users_->gateWord = 0;
-  BeginRequestKind50(&r, &word);
+  BeginQosServiceLookup(&r, &word);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   EXPECT_EQ(r.kind, 60u);
   Drain();
   users_->gateWord = 1;
-  BeginRequestKind50(&r, nullptr);
+  BeginQosServiceLookup(&r, nullptr);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
   Drain();
   Hold(60);
-  BeginRequestKind50(&r, &word);  // never tests for conflicts
+  BeginQosServiceLookup(&r, &word);  // never tests for conflicts
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 50u);
   {
-    auto* op = static_cast<Kind50Operation*>(ObjectOf(r));
+    auto* op = static_cast<QosServiceLookupOperation*>(ObjectOf(r));
     EXPECT_EQ(op->payload, &op->type15);
     EXPECT_EQ(op->type15.resultWord, &word);
     EXPECT_EQ(op->type14.userIndex, 0xFF);

@@ -33,28 +33,28 @@ struct RefusedStart {
 // Runs the library's frames while the registry lists the operation as
 // pending, for 50 frames at the most.
 template <typename Library>
-void FramesWhilePending(ServiceManagerAA0* registry, OperationRecord* record, Library& library) {
-  for (int frames = 0; ServiceAA0IsPending(registry, record) && frames < 50; ++frames) library.Frame();
+void FramesWhilePending(OperationRegistry* registry, OperationRecord* record, Library& library) {
+  for (int frames = 0; OperationRegistryIsPending(registry, record) && frames < 50; ++frames) library.Frame();
 }
 
 // Runs the registry's updates until the operation is no longer pending, for
 // `frames` updates at the most; true when it ended.
-inline bool RunRegistryUntilDone(ServiceManagerAA0* registry, OperationRecord* record, int frames) {
+inline bool RunRegistryUntilDone(OperationRegistry* registry, OperationRecord* record, int frames) {
   for (int i = 0; i < frames; ++i) {
-    if (!ServiceAA0IsPending(registry, record)) return true;
-    ServiceAA0Update(registry);
+    if (!OperationRegistryIsPending(registry, record)) return true;
+    OperationRegistryUpdate(registry);
   }
-  return !ServiceAA0IsPending(registry, record);
+  return !OperationRegistryIsPending(registry, record);
 }
 
 // Every operation still listed in the registry marked finished and asked
 // about, so that the registry lets it go (a suite's requests leave theirs).
-inline void DrainOperationRegistry(ServiceManagerAA0* registry) {
+inline void DrainOperationRegistry(OperationRegistry* registry) {
   while (registry != nullptr && registry->entries.count != 0) {
     OperationEntry& e = registry->entries.data[0];
     if (e.object != nullptr) e.object->state = kOperationFinished;
     OperationRecord rec = e.record;
-    ServiceAA0IsPending(registry, &rec);
+    OperationRegistryIsPending(registry, &rec);
   }
 }
 

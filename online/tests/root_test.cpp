@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/managers/event_dispatcher.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/net/net_session_manager.h"
+#include "online/net/network_listeners.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_cfc.h"
-#include "online/net/service_manager_d04.h"
 #include "online/online_data.h"
 #include "online/root/online_root.h"
 #include "online/service/notification_manager.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
+#include "online/services/member_registry.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/scripted_tasks.h"
 #include "runtime/xapi/xnet.h"
@@ -42,11 +42,11 @@ size_t Calls(const std::string& name) {
 
 bool NothingStarted() {
   return RootServiceGet() == nullptr && GetNetworkCoreManager() == nullptr && GetUserManager() == nullptr &&
-         GetOnlineEventDispatcher() == nullptr && GetServiceManagerAA0() == nullptr &&
-         GetNotificationManager() == nullptr && GetServiceManagerD0C() == nullptr &&
-         GetNetworkPlatform() == nullptr && GetServiceManagerCFC() == nullptr &&
-         GetNetworkThread() == nullptr && GetServiceManagerD04() == nullptr &&
-         GetServiceManagerD08() == nullptr;
+         GetOnlineEventDispatcher() == nullptr && GetOperationRegistry() == nullptr &&
+         GetNotificationManager() == nullptr && GetSessionServices() == nullptr &&
+         GetNetworkPlatform() == nullptr && GetNetworkListeners() == nullptr &&
+         GetNetworkThread() == nullptr && GetNetSessionManager() == nullptr &&
+         GetLockstepManager() == nullptr;
 }
 
 class OnlineRootTest : public ::testing::Test {
@@ -73,7 +73,7 @@ TEST_F(OnlineRootTest, StartupRecordAndOrder) {
   const uint32_t used = fixture_.heap.usedBytes;
   EXPECT_EQ(FrameworkStartup(), root);
   EXPECT_EQ(fixture_.heap.usedBytes, used);
-  EXPECT_EQ(GetUserManager()->serviceD0C, GetServiceManagerD0C());
+  EXPECT_EQ(GetUserManager()->sessionServices, GetSessionServices());
   EXPECT_EQ(GetOnlineLibraryVersion(), 0x0110004Eu);
   FrameworkShutdown();
   EXPECT_TRUE(NothingStarted());
@@ -137,23 +137,23 @@ TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   OnlineRoot* root = FrameworkStartup();
   ASSERT_NE(root, nullptr);
   online_test::ScriptedTasks scriptedTasks;  // the voice reset task ends at its first update
-  ServiceManagerD0C* d0c = GetServiceManagerD0C();
+  SessionServices* sessionServices = GetSessionServices();
   // A task that ends at its first update: the library's update steps the
   // task table through the facade.
   constexpr uint32_t kProbeKind = 77;
   const EmptyTaskReply probeParams(kProbeKind);
-  TaskHandle probe = d0c->StartTask(kProbeKind, &probeParams, 30.0f);
-  EXPECT_EQ(d0c->IsTaskRunning(&probe), 1u);
+  TaskHandle probe = sessionServices->StartTask(kProbeKind, &probeParams, 30.0f);
+  EXPECT_EQ(sessionServices->IsTaskRunning(&probe), 1u);
   GetUserManager()->gateWord = 1;  // signed on: sign-off may run
-  OperationRecord record = root->ApiBeginRequestKind7();
+  OperationRecord record = root->ApiBeginSessionReset();
   EXPECT_EQ(record.kind, 2u);
   OnlineServicesUpdate(root);
-  EXPECT_EQ(d0c->IsTaskRunning(&probe), 0u);
-  d0c->ReleaseTask(&probe);
-  EXPECT_EQ(root->ApiServiceAA0Check(&record), 1u);  // running
+  EXPECT_EQ(sessionServices->IsTaskRunning(&probe), 0u);
+  sessionServices->ReleaseTask(&probe);
+  EXPECT_EQ(root->ApiOperationRegistryCheck(&record), 1u);  // running
   // The sign-off's voice reset ends at once; the network was never up.
-  for (int i = 0; i < 8 && root->ApiServiceAA0Check(&record) == 1u; ++i) OnlineServicesUpdate(root);
-  EXPECT_EQ(root->ApiServiceAA0Check(&record), 0u);  // the request ended
+  for (int i = 0; i < 8 && root->ApiOperationRegistryCheck(&record) == 1u; ++i) OnlineServicesUpdate(root);
+  EXPECT_EQ(root->ApiOperationRegistryCheck(&record), 0u);  // the request ended
   EXPECT_EQ(root->ApiOperationSucceeded(&record), 1u);
   EXPECT_EQ(record.id, 0u);
 }
@@ -161,20 +161,20 @@ TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
 TEST_F(OnlineRootTest, EntriesGuardedByTheSessionPeerManagerAnswerTheirFallbacks) {
   OnlineRoot* root = FrameworkStartup();
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->ApiServiceAA8QueryD04(1), 0u);
-  EXPECT_EQ(root->ApiServiceAA8F(), 1u);
-  EXPECT_EQ(root->ApiGetD14Word32(), 0xFFFFFFFFu);
-  EXPECT_EQ(root->ApiGetD14Word28(), 0xFFFFFFFFu);
+  EXPECT_EQ(root->ApiSessionPeersQueryNetSession(1), 0u);
+  EXPECT_EQ(root->ApiSessionPeersF(), 1u);
+  EXPECT_EQ(root->ApiGetPeerKeysWord32(), 0xFFFFFFFFu);
+  EXPECT_EQ(root->ApiGetPeerKeysWord28(), 0xFFFFFFFFu);
   EXPECT_EQ(root->ApiIsLocalHost(), 0u);
-  EXPECT_EQ(root->ApiServiceAA8A(1, nullptr, 0, 1), 0u);
-  EXPECT_EQ(root->ApiServiceAA8D(1, "x", 1), 0u);
+  EXPECT_EQ(root->ApiSessionPeersA(1, nullptr, 0, 1), 0u);
+  EXPECT_EQ(root->ApiSessionPeersD(1, "x", 1), 0u);
   uint8_t value[4] = {9, 9, 9, 9};
-  EXPECT_EQ(root->ApiServiceAA8E(16, 1, value, 4), 0u);
+  EXPECT_EQ(root->ApiSessionPeersE(16, 1, value, 4), 0u);
   EXPECT_EQ(value[0], 9u);
   // Kind 53 without the manager: a refused record of kind 14.
-  OperationRecord record = root->ApiBeginRequestKind53();
+  OperationRecord record = root->ApiBeginPendingDrain();
   EXPECT_EQ(record.kind, 14u);
-  EXPECT_EQ(root->ApiServiceAA0Check(&record), 0u);
+  EXPECT_EQ(root->ApiOperationRegistryCheck(&record), 0u);
   EXPECT_EQ(root->ApiOperationResultCode(&record), 0x10000003u);
   EXPECT_EQ(root->ApiRequestKind(&record), 14u);
 }
@@ -190,21 +190,21 @@ TEST_F(OnlineRootTest, SessionStateQueriesAndSettings) {
     EXPECT_EQ(root->ApiGetUserStateB(), state == 3 ? 1u : 0u) << state;
   }
   users->sessionState = 0;
-  EXPECT_EQ(root->ApiUserAndServiceAA0Query(15360), 1u);
+  EXPECT_EQ(root->ApiUserAndOperationRegistryQuery(15360), 1u);
   EXPECT_EQ(users->slotBufferSize, 15360u);
   users->sessionState = 1;
-  EXPECT_EQ(root->ApiUserAndServiceAA0Query(1), 0u);
+  EXPECT_EQ(root->ApiUserAndOperationRegistryQuery(1), 0u);
   EXPECT_EQ(users->slotBufferSize, 15360u);
   users->sessionState = 2;
   root->ApiSetUserFloatB(2.5f);
   EXPECT_EQ(users->floatB, 2.5f);
-  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, uint32_t(2.5f * kSessionTransportTimeFactor));
+  EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, uint32_t(2.5f * kSessionTransportTimeFactor));
   users->sessionState = 1;
   root->ApiSetUserFloatB(9.0f);
-  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, uint32_t(2.5f * kSessionTransportTimeFactor));
+  EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, uint32_t(2.5f * kSessionTransportTimeFactor));
   // The timing value: state 3 gives the session service object the
   // constructor's value.
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   ASSERT_NE(registry, nullptr);
   SetUserSessionState(users, 3);
   EXPECT_EQ(registry->GetLevel(), kUserFloatD);
@@ -265,15 +265,15 @@ TEST_F(OnlineRootTest, NetworkCoreRecordsGrowOneSlotEarly) {
   ClearNetworkCoreRecords(core);
   ASSERT_EQ(AddNetworkCoreRecord(core, 99, 2, bytes, 3), 1u);
   EXPECT_EQ(core->records.data[0].valueA, 99u);
-  NetworkCoreSetD04ShortA(core, 0);
-  EXPECT_EQ(GetServiceManagerD04()->sendPeriod, 1);
-  EXPECT_EQ(GetServiceManagerD08()->sendPeriod, 1);
-  EXPECT_EQ(NetworkCoreForwardD04W(core), 0u);
-  EXPECT_EQ(NetworkCoreForwardD04A(core, 5, nullptr, 4), 0u);
-  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, nullptr, 4), 0u);
+  NetworkCoreSetNetSessionShortA(core, 0);
+  EXPECT_EQ(GetNetSessionManager()->sendPeriod, 1);
+  EXPECT_EQ(GetLockstepManager()->sendPeriod, 1);
+  EXPECT_EQ(NetworkCoreForwardNetSessionW(core), 0u);
+  EXPECT_EQ(NetworkCoreForwardNetSessionA(core, 5, nullptr, 4), 0u);
+  EXPECT_EQ(NetworkCoreForwardNetSessionG(core, 1, 2, nullptr, 4), 0u);
   uint8_t buffer[4] = {};
-  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, buffer, 0), 0u);
-  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, 0x1000u, 4u), 0u);  // a buffer word names nothing
+  EXPECT_EQ(NetworkCoreForwardNetSessionG(core, 1, 2, buffer, 0), 0u);
+  EXPECT_EQ(NetworkCoreForwardNetSessionG(core, 1, 2, 0x1000u, 4u), 0u);  // a buffer word names nothing
 }
 
 TEST_F(OnlineRootTest, NetworkCoreRefusesALeftOverManagerAndTheBusyLayer) {
@@ -283,17 +283,17 @@ TEST_F(OnlineRootTest, NetworkCoreRefusesALeftOverManagerAndTheBusyLayer) {
   EXPECT_EQ(CreateNetworkCore(), nullptr);
   DestroyNetworkPlatform();
   // Only the lockstep manager left over: it is found and kept.
-  ServiceManagerD08* leftOver = CreateServiceManagerD08();
+  LockstepManager* leftOver = CreateLockstepManager();
   NetworkCoreManager* core = CreateNetworkCore();
   ASSERT_NE(core, nullptr);
-  EXPECT_EQ(GetServiceManagerD08(), leftOver);
+  EXPECT_EQ(GetLockstepManager(), leftOver);
   const uint32_t settings[12] = {};
   EXPECT_EQ(NetworkCoreStartNetwork(core, settings), 0u);
   EXPECT_EQ(IsNetworkBusy(core), 1u);
-  EXPECT_EQ(NetworkCoreForwardD04D(core), kNetworkBusy);  // busy: the target is not asked
+  EXPECT_EQ(NetworkCoreForwardNetSessionD(core), kNetworkBusy);  // busy: the target is not asked
   for (int i = 0; i < 12 && IsNetworkBusy(core); ++i) NetworkCoreUpdate(core);
   EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformRunning);
-  EXPECT_EQ(NetworkCoreForwardD04D(core), 0u);
+  EXPECT_EQ(NetworkCoreForwardNetSessionD(core), 0u);
   DestroyNetworkCore();
   EXPECT_EQ(GetNetworkCoreManager(), nullptr);
   DestroyNetworkCore();
@@ -387,7 +387,7 @@ TEST_F(OnlineRootTest, UserManagerLocalUser) {
   EXPECT_EQ(std::string(GetActiveUserName()->data).size(), 15u);
   zorn::xapi::SetUserXuid(0, 0x0009000000000123ull);
   EXPECT_EQ(GetActiveUserId().value, 0x0009000000000123ull);
-  EXPECT_EQ(GetServiceManagerD1C()->ownId.value, 0x0009000000000123ull);
+  EXPECT_EQ(GetMemberRegistry()->ownId.value, 0x0009000000000123ull);
   SetUserIntervalWord(users, 0);
   EXPECT_EQ(users->intervalWord, 1000u);
   std::vector<uint8_t> block(1025, 1);

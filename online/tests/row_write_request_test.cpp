@@ -17,8 +17,8 @@
 #include "online/requests/statistics_read_request.h"
 #include "online/requests/task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
@@ -40,8 +40,8 @@ class RowWriteRequestTest : public ::testing::Test {
   RowWriteRequestTest() : lib_("Rowan", 0x0009000000000C33ull, 3) {
     ClearScriptedTaskOutcomes();
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
-    service_ = GetUserManager()->serviceD0C;
+    registry_ = GetOperationRegistry();
+    service_ = GetUserManager()->sessionServices;
     GetUserManager()->sessionState = 1;  // kind 31 writes rows within a session
     // Two elements: owner, values, a key word and the record's two schema
     // fields; the first adds three fields, one of them under its key word,
@@ -65,24 +65,24 @@ class RowWriteRequestTest : public ::testing::Test {
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
-  RequestKind30Or31* RequestOf(const OperationRecord& r) {
+  StatsWriteRequest* RequestOf(const OperationRecord& r) {
     for (uint32_t i = 0; i < registry_->entries.count; ++i) {
       const OperationEntry& e = registry_->entries.data[i];
       if (e.record.id == r.id && e.object != nullptr)
-        return dynamic_cast<RequestKind30Or31*>(e.object->request);
+        return dynamic_cast<StatsWriteRequest*>(e.object->request);
     }
     return nullptr;
   }
   // Steps the request until it has finished; the task's copy of the rows is
   // taken while the task is still listed.
-  std::vector<uint32_t> Run(RequestKind30Or31* request) {
+  std::vector<uint32_t> Run(StatsWriteRequest* request) {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
       online_test::UpdateTasks();  // the library's update runs before the request's step
       states.push_back(request->RequestStep());
       if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
           sent_ == nullptr && task != nullptr) {
-        sent_ = static_cast<const TaskMessage37*>(task->GetParams()->Clone());
+        sent_ = static_cast<const StatsWriteMessage*>(task->GetParams()->Clone());
         sentKind_ = task->kind;
       }
       if (states.back() >= kRequestStateSucceeded) break;
@@ -92,27 +92,27 @@ class RowWriteRequestTest : public ::testing::Test {
   // Ends and removes every pending entry.
   void Drain() { online_test::DrainOperationRegistry(registry_); }
   void Forget() {
-    if (sent_ != nullptr) TaskMessageDelete(const_cast<TaskMessage37*>(sent_), 1);
+    if (sent_ != nullptr) TaskMessageDelete(const_cast<StatsWriteMessage*>(sent_), 1);
     sent_ = nullptr;
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C* service_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
+  SessionServices* service_ = nullptr;
   PayloadElement first_, second_;
-  const TaskMessage37* sent_ = nullptr;
+  const StatsWriteMessage* sent_ = nullptr;
   uint32_t sentKind_ = 0;
 };
 
 TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButTheKey) {
-  SetScriptedBareReply(kRowWriteTaskKind, kRowWriteTaskKind, 2);
+  SetScriptedBareReply(kStatsWriteTaskKind, kStatsWriteTaskKind, 2);
   PayloadElement* list[2] = {&first_, &second_};
   OperationRecord r;
-  BeginRequestKind30Or31(&r, 4, list, 2, 1);
+  BeginStatsWriteList(&r, 4, list, 2, 1);
   ASSERT_EQ(r.resultCode, 0u);
-  RequestKind30Or31* request = RequestOf(r);
+  StatsWriteRequest* request = RequestOf(r);
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->kindWord, 1);
   EXPECT_EQ(request->taskService, service_);
@@ -120,8 +120,8 @@ TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButT
   EXPECT_EQ(Run(request), (std::vector<uint32_t>{1, 2, 2, 2, 3, 4}));
   EXPECT_EQ(request->status, 0u);
   ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kRowWriteTaskKind);
-  EXPECT_EQ(sent_->typeCode, kRowWriteTaskKind);
+  EXPECT_EQ(sentKind_, kStatsWriteTaskKind);
+  EXPECT_EQ(sent_->typeCode, kStatsWriteTaskKind);
   EXPECT_EQ(sent_->ownOwners, 1u);
   EXPECT_EQ(sent_->flagByte, GetUserManager()->activeUserIndex);
   ASSERT_EQ(sent_->rows.count, 2u);
@@ -147,9 +147,9 @@ TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButT
 
 TEST_F(RowWriteRequestTest, KindThirtyNamesTheActiveUserAsEveryOwner) {
   OperationRecord r;
-  BeginRequestKind30(&r, 6, &first_);
+  BeginStatsWriteOne(&r, 6, &first_);
   ASSERT_EQ(r.resultCode, 0u);
-  RequestKind30Or31* request = RequestOf(r);
+  StatsWriteRequest* request = RequestOf(r);
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->kindWord, 0);
   EXPECT_EQ(Run(request).back(), kRequestStateSucceeded);
@@ -172,11 +172,11 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
       {0x00080005, 12, kRequestGenericFailure, 12},  // service down: not kept by the filter
   };
   for (const Row& row : rows) {
-    SetScriptedResult(kRowWriteTaskKind, row.code, row.value);
+    SetScriptedResult(kStatsWriteTaskKind, row.code, row.value);
     PayloadElement* list[1] = {&second_};
     OperationRecord r;
-    BeginRequestKind30Or31(&r, 4, list, 1, 1);
-    RequestKind30Or31* request = RequestOf(r);
+    BeginStatsWriteList(&r, 4, list, 1, 1);
+    StatsWriteRequest* request = RequestOf(r);
     ASSERT_NE(request, nullptr);
     Run(request);
     EXPECT_EQ(request->status, row.status) << row.code;
@@ -187,7 +187,7 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
         registry_->entries.data[i].object->state = kOperationFinished;
     }
     OperationRecord rec = r;
-    ServiceAA0IsPending(registry_, &rec);
+    OperationRegistryIsPending(registry_, &rec);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
   };
   const Row rows[] = {{nullptr, true}, {&wrongType, true}, {&empty, false}};
   for (const Row& row : rows) {
-    RequestKind30Or31 request(row.argument, 31);
+    StatsWriteRequest request(row.argument, 31);
     request.taskService = row.service ? service_ : nullptr;
     while (request.RequestStep() < kRequestStateSucceeded) {
     }
@@ -208,7 +208,7 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
     EXPECT_EQ(service_->ListedTaskCount(), 0u);
   }
   // An empty list is still sent.
-  RequestKind30Or31 request(&empty, 31);
+  StatsWriteRequest request(&empty, 31);
   request.taskService = service_;
   EXPECT_EQ(Run(&request).back(), kRequestStateSucceeded);
   ASSERT_NE(sent_, nullptr);
@@ -251,9 +251,9 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
   };
   const Row rows[] = {{0, 0, 0, 0}, {0x00080005, 12, kRequestGenericFailure, 12}};
   for (const Row& row : rows) {
-    SetScriptedResult(kRowWriteTaskKind, row.code, row.value, 2);
+    SetScriptedResult(kStatsWriteTaskKind, row.code, row.value, 2);
     OperationRecord r;
-    BeginRequestKind30(&r, 6, &first_);
+    BeginStatsWriteOne(&r, 6, &first_);
     ASSERT_EQ(r.resultCode, 0u);
     online_test::FramesWhilePending(registry_, &r, lib_);
     EXPECT_EQ(r.state, kOperationFinished) << row.code;
@@ -277,7 +277,7 @@ class GameStatisticsReader : public TypedValueTarget {
 };
 
 TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
-  SetScriptedReply<TaskReply36>(kKind33TaskKind, 2, [](TaskReply36* r) {
+  SetScriptedReply<StatsReadReply>(kStatsReadTaskKind, 2, [](StatsReadReply* r) {
     IdPropertyItem row;
     row.firstValue = 1200;
     row.ownerId = Id64(0x0009000000000333ull);
@@ -289,7 +289,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
   const IdList query(40, 5);  // start value 40, five rows
   GameStatisticsReader reader;
   OperationRecord r;
-  BeginRequestKind33(&r, 6, &query, &reader);
+  BeginStatsRead(&r, 6, &query, &reader);
   ASSERT_EQ(r.resultCode, 0u);
   online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
@@ -322,7 +322,7 @@ TEST(RowWriteFilterTest, FilterTable) {
       {0x40000009, 0x40000009},
       {0x12345678, kRequestGenericFailure},
   };
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind30Or31(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterStatsWriteStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

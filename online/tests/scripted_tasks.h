@@ -12,7 +12,7 @@
 
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/task_driver.h"
 
@@ -77,7 +77,7 @@ inline OnlineTaskCore* MakeScriptedTask(uint32_t kind, TaskMessage* copy) {
 
 // The listed (not given-up) scripted task a ticket names, or null.
 inline ScriptedTask* ScriptedTaskOf(const TaskHandle& ticket) {
-  ServiceManagerD24* table = GetServiceManagerD24();
+  TaskTable* table = GetTaskTable();
   if (table == nullptr) return nullptr;
   for (auto* node = table->entries.head; node != nullptr; node = node->next) {
     if (node->value.handle == ticket.words[kTicketHandle] && !node->value.orphan)
@@ -88,7 +88,7 @@ inline ScriptedTask* ScriptedTaskOf(const TaskHandle& ticket) {
 
 // One library update of the task table.
 inline void UpdateTasks() {
-  if (ServiceManagerD24* table = GetServiceManagerD24()) table->UpdateAll();
+  if (TaskTable* table = GetTaskTable()) table->UpdateAll();
 }
 
 // Installs the scripted tasks (and a task table when there is none, deleted
@@ -97,13 +97,13 @@ class ScriptedTasks {
  public:
   ScriptedTasks() {
     TaskScripts().clear();
-    owned_ = GetServiceManagerD24() == nullptr;
-    if (owned_) CreateServiceManagerD24();
+    owned_ = GetTaskTable() == nullptr;
+    if (owned_) CreateTaskTable();
     SetOnlineTaskMaker(&MakeScriptedTask);
   }
   ~ScriptedTasks() {
     SetOnlineTaskMaker(nullptr);
-    if (owned_) DestroyServiceManagerD24();
+    if (owned_) DestroyTaskTable();
     TaskScripts().clear();
   }
   ScriptedTasks(const ScriptedTasks&) = delete;

@@ -20,25 +20,25 @@ class SearchTaskRecordsTest : public ::testing::Test {
 TEST_F(SearchTaskRecordsTest, StartRecordAndBlob) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskMessage1 m1;
+    OnlineStartMessage m1;
     EXPECT_EQ(m1.words[0], 30u);
-    TaskMessage3 m3;
+    SessionCreateMessage m3;
     EXPECT_EQ(m3.byte, 255);
     EXPECT_EQ(m3.flagWord, 1u);
     const uint8_t bytes[3] = {1, 2, 3};
-    EXPECT_EQ(TaskParams3SetBlob(&m3, bytes, 0), 1u);
+    EXPECT_EQ(SessionCreateMessageSetBlob(&m3, bytes, 0), 1u);
     EXPECT_EQ(m3.blob, nullptr);
-    ASSERT_EQ(TaskParams3SetBlob(&m3, bytes, 3), 1u);
+    ASSERT_EQ(SessionCreateMessageSetBlob(&m3, bytes, 3), 1u);
     EXPECT_EQ(m3.blobLength, 3u);
-    TaskParams3SetBlob(&m3, nullptr, 0);  // freed while the hooks are there
+    SessionCreateMessageSetBlob(&m3, nullptr, 0);  // freed while the hooks are there
     UnregisterOnlineHeap(0);
-    EXPECT_EQ(TaskParams3SetBlob(&m3, bytes, 3), 0u);
+    EXPECT_EQ(SessionCreateMessageSetBlob(&m3, bytes, 3), 0u);
     RegisterOnlineHeap(0, &fixture.heap);
     EXPECT_EQ(m3.blob, nullptr);
     EXPECT_EQ(m3.blobLength, 0u);
-    TaskParams3SetBlob(&m3, bytes, 3);
+    SessionCreateMessageSetBlob(&m3, bytes, 3);
     m3.words[6] = 4;
-    auto* c3 = static_cast<TaskMessage3*>(m3.Clone());
+    auto* c3 = static_cast<SessionCreateMessage*>(m3.Clone());
     ASSERT_NE(c3, nullptr);
     ASSERT_EQ(c3->blobLength, 3u);
     EXPECT_NE(c3->blob, m3.blob);
@@ -46,7 +46,7 @@ TEST_F(SearchTaskRecordsTest, StartRecordAndBlob) {
     EXPECT_EQ(c3->words[6], 4u);
     TaskMessageDelete(c3, 1);
     m3.flagWord = 0;
-    TaskMessage3ResetThunk(&m3);  // through the property list's part
+    SessionCreateMessageResetThunk(&m3);  // through the property list's part
     EXPECT_EQ(m3.blob, nullptr);
     EXPECT_EQ(m3.flagWord, 1u);
   }
@@ -55,14 +55,14 @@ TEST_F(SearchTaskRecordsTest, StartRecordAndBlob) {
 TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskMessage5 m5;
+    SessionSearchMessage m5;
     const FieldDescriptor d{4, 0x10000021};
     ASSERT_EQ(PtrVectorPushBack(&m5.descriptors, &d), 1u);
     SearchMemberEntry e;
     e.secondWord = 7;
     ASSERT_EQ(PtrVectorPushBack(&m5.entries16, &e), 1u);
     m5.block[83] = 9;
-    auto* c5 = static_cast<TaskMessage5*>(m5.Clone());
+    auto* c5 = static_cast<SessionSearchMessage*>(m5.Clone());
     ASSERT_NE(c5, nullptr);
     ASSERT_EQ(c5->descriptors.count, 1u);
     EXPECT_EQ(c5->descriptors.data[0].id, 0x10000021u);
@@ -91,7 +91,7 @@ TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
 TEST_F(SearchTaskRecordsTest, SearchResultsAndAddressEntryReserve) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskReply5 reply;
+    SessionSearchReply reply;
     SessionSearchEntry entry;
     VariantValue v;
     v.type = 4;
@@ -105,7 +105,7 @@ TEST_F(SearchTaskRecordsTest, SearchResultsAndAddressEntryReserve) {
     EXPECT_EQ(reply.results.data[16].address.address.port, 3016u);
     EXPECT_EQ(reply.results.data[0].values.count, 1u);  // kept across the growth
     EXPECT_EQ(reply.results.data[0].counts[3], 4u);
-    auto* copy = static_cast<TaskReply5*>(reply.Clone());
+    auto* copy = static_cast<SessionSearchReply*>(reply.Clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->results.count, 17u);
     TaskMessageDelete(copy, 1);

@@ -16,7 +16,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/request_steps.h"
 
@@ -61,13 +61,13 @@ class ServiceRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   Type12Payload record;
   online_test::SentMessages sent;
 };
 
 TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
-  SetScriptedReply<TaskReply42>(kKind39TaskKind, 1, [](TaskReply42* r) {
+  SetScriptedReply<StorageEnumerateReply>(kStorageEnumerateTaskKind, 1, [](StorageEnumerateReply* r) {
     for (uint32_t i = 0; i < 3; ++i) {
       NamedIdRecord entry;
       entry.id.value = 0x0009000000000D00ull + i;
@@ -79,11 +79,11 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
   });
   TestOutputTable table(2);  // the third record is dropped
   record.outputTable = &table;
-  RequestKind39 request(&record);
+  StorageEnumerateRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent.First(), nullptr);
-  EXPECT_EQ(sent.FirstKind(), kKind39TaskKind);
-  const auto* m = sent.First<const TaskMessage42>();
+  EXPECT_EQ(sent.FirstKind(), kStorageEnumerateTaskKind);
+  const auto* m = sent.First<const StorageEnumerateMessage>();
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->flag, 3u);
   EXPECT_EQ(m->extraA, 31u);
@@ -98,17 +98,17 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResultWord) {
-  SetScriptedReply<TaskReply41>(kKind38TaskKind, 0, [](TaskReply41* r) {
+  SetScriptedReply<StorageDownloadReply>(kStorageDownloadTaskKind, 0, [](StorageDownloadReply* r) {
     r->word = 55;
     return 1u;
   });
   uint32_t result = 0;
   for (uint32_t* target : {&result, static_cast<uint32_t*>(nullptr)}) {
     record.resultWord = target;
-    RequestKind38 request(&record);
+    StorageDownloadRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     ASSERT_NE(sent.First(), nullptr);
-    const auto* m = sent.First<const TaskMessage41>();
+    const auto* m = sent.First<const StorageDownloadMessage>();
     EXPECT_EQ(m->word, 11u);
     EXPECT_EQ(m->descriptor, 12u);
     EXPECT_EQ(m->parameterA, 41u);
@@ -121,12 +121,12 @@ TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResul
 }
 
 TEST_F(ServiceRequestsTest, KindThirtySevenSendsATypeFortyMessageToATaskOfKindFortyThree) {
-  RequestKind37 request(&record);
+  ServerPathRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent.First(), nullptr);
-  EXPECT_EQ(sent.FirstKind(), kKind37TaskKind);
+  EXPECT_EQ(sent.FirstKind(), kStoragePathRequestTaskKind);
   EXPECT_EQ(sent.First()->typeCode, 40u);
-  const auto* m = sent.First<const TaskMessage40Text>();
+  const auto* m = sent.First<const UserQueryTextMessage>();
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->flag, 3u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Ring of Ashes");
@@ -141,45 +141,46 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
     queries.push_back(static_cast<const TaskProgressQuery*>(message)->command);
     return 1u;
   };
-  SetScriptedTaskOutcome(kKind34To36TaskKind, busy);
-  RequestKind34To36 request(&record, 35);
+  SetScriptedTaskOutcome(kUserQueryTaskKind, busy);
+  UserQueryRequest request(&record, 35);
   EXPECT_EQ(request.variant, 1);
   request.taskService = &service;
   uint32_t answer = 99;
   ProgressQueryRecord query;
   query.answer = &answer;
-  EXPECT_EQ(RequestKind34To36QueryProgress(&request, &query), 0u);  // nothing running yet
+  EXPECT_EQ(UserQueryQueryProgress(&request, &query), 0u);  // nothing running yet
   EXPECT_EQ(answer, 0u);
   online_test::StepWithTasks(&request);
   online_test::StepWithTasks(&request);
   ASSERT_TRUE(TaskHandleIsSet(request.task));
-  const auto* m = static_cast<const TaskMessage40*>(online_test::ScriptedTaskOf(request.task)->GetParams());
+  const auto* m =
+      static_cast<const UserQueryMessage*>(online_test::ScriptedTaskOf(request.task)->GetParams());
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->extraA, 21u);
   EXPECT_EQ(m->extraB, 22u);
   EXPECT_EQ(m->descriptor, 12u);
   answer = 99;
-  EXPECT_EQ(RequestKind34To36QueryProgress(&request, &query), 1u);  // the task's answer
+  EXPECT_EQ(UserQueryQueryProgress(&request, &query), 1u);  // the task's answer
   EXPECT_EQ(answer, 0u);
   EXPECT_EQ(queries, (std::vector<uint32_t>{2}));
   Type11Payload wrong;
-  EXPECT_EQ(RequestKind34To36QueryProgress(&request, &wrong), 0u);
+  EXPECT_EQ(UserQueryQueryProgress(&request, &wrong), 0u);
   EXPECT_EQ(CancelWithCode20000007(&request), 0u);
   EXPECT_EQ(request.cancelRequested, 1u);
   EXPECT_EQ(request.cancelReason, 1u);
 }
 
 TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
-  SetScriptedResult(kKind32TaskKind, 0x00100005, 2);  // 0x20000003
+  SetScriptedResult(kUnsupportedTaskKind, 0x00100005, 2);  // 0x20000003
   Type11Payload type11;
   type11.ownerWord = 64;
-  RequestKind32 request(&type11);
+  SessionSequenceRequest request(&type11);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x40000008u);
   EXPECT_EQ(request.value, 2u);
   ASSERT_NE(sent.First(), nullptr);
-  EXPECT_EQ(sent.FirstKind(), kKind32TaskKind);
-  EXPECT_EQ(sent.First<const TaskMessage38>()->word, 64u);
+  EXPECT_EQ(sent.FirstKind(), kUnsupportedTaskKind);
+  EXPECT_EQ(sent.First<const UnsupportedMessage>()->word, 64u);
 }
 
 TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {
@@ -189,8 +190,8 @@ TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {
       {"39 no record", 39, nullptr, true, kRequestStatusUnusable},
       {"38 wrong type", 38, &type11, true, kRequestStatusUnusable},
       {"37 no service", 37, &record, false, kRequestStatusUnusable},
-      {"34 no record", 34, nullptr, true, kKind34To36NoRecord},
-      {"36 wrong type", 36, &type11, true, kKind34To36NoRecord},
+      {"34 no record", 34, nullptr, true, kUserQueryNoRecord},
+      {"36 wrong type", 36, &type11, true, kUserQueryNoRecord},
       {"35 zero pair", 35, &zeroPair, true, kRequestStatusUnusable},
       {"32 wrong type", 32, &record, true, kRequestStatusUnusable},
   };
@@ -212,12 +213,12 @@ TEST_F(ServiceRequestsTest, TheFactoryBuildsEachClass) {
     bool (*is)(OnlineRequest*);
   };
   const Row rows[] = {
-      {32, [](OnlineRequest* r) { return dynamic_cast<RequestKind32*>(r) != nullptr; }},
-      {34, [](OnlineRequest* r) { return dynamic_cast<RequestKind34To36*>(r) != nullptr; }},
-      {36, [](OnlineRequest* r) { return dynamic_cast<RequestKind34To36*>(r) != nullptr; }},
-      {37, [](OnlineRequest* r) { return dynamic_cast<RequestKind37*>(r) != nullptr; }},
-      {38, [](OnlineRequest* r) { return dynamic_cast<RequestKind38*>(r) != nullptr; }},
-      {39, [](OnlineRequest* r) { return dynamic_cast<RequestKind39*>(r) != nullptr; }},
+      {32, [](OnlineRequest* r) { return dynamic_cast<SessionSequenceRequest*>(r) != nullptr; }},
+      {34, [](OnlineRequest* r) { return dynamic_cast<UserQueryRequest*>(r) != nullptr; }},
+      {36, [](OnlineRequest* r) { return dynamic_cast<UserQueryRequest*>(r) != nullptr; }},
+      {37, [](OnlineRequest* r) { return dynamic_cast<ServerPathRequest*>(r) != nullptr; }},
+      {38, [](OnlineRequest* r) { return dynamic_cast<StorageDownloadRequest*>(r) != nullptr; }},
+      {39, [](OnlineRequest* r) { return dynamic_cast<StorageEnumerateRequest*>(r) != nullptr; }},
   };
   for (const Row& row : rows) {
     OnlineOperation op;
@@ -246,11 +247,11 @@ TEST(ServiceFilterTest, FilterTables) {
       {0, g, g, g, g, g},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(FilterStatusKind39(row.in), row.k39) << std::hex << row.in;
-    EXPECT_EQ(RequestKind38MapStatus(row.in), row.k38) << std::hex << row.in;
-    EXPECT_EQ(FilterStatusKind37(row.in), row.k37) << std::hex << row.in;
-    EXPECT_EQ(FilterStatusKind34To36(row.in), row.k34) << std::hex << row.in;
-    EXPECT_EQ(FilterStatusKind32(row.in), row.k32) << std::hex << row.in;
+    EXPECT_EQ(FilterStorageEnumerateStatus(row.in), row.k39) << std::hex << row.in;
+    EXPECT_EQ(StorageDownloadMapStatus(row.in), row.k38) << std::hex << row.in;
+    EXPECT_EQ(FilterServerPathStatus(row.in), row.k37) << std::hex << row.in;
+    EXPECT_EQ(FilterUserQueryStatus(row.in), row.k34) << std::hex << row.in;
+    EXPECT_EQ(FilterSessionSequenceStatus(row.in), row.k32) << std::hex << row.in;
   }
 }
 

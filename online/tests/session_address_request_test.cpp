@@ -14,9 +14,9 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
@@ -34,7 +34,7 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
   }
   // Steps the request and the library until the request has finished; the
   // class's states are traced and each task's message noted.
-  uint32_t Run(RequestKind6* request, int limit = 60) {
+  uint32_t Run(SessionAddressRequest* request, int limit = 60) {
     request->taskService = &service_;
     return online_test::RunNoting(
         request, &sent_, limit,
@@ -45,8 +45,8 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
         },
         [&] { lib_.Frame(); });
   }
-  TaskMessage6* Opened() const { return sent_.Of<TaskMessage6>(kSessionAddressTaskKind); }
-  TaskMessage8* Closed() const { return sent_.Of<TaskMessage8>(kSessionAddressCloseTaskKind); }
+  TitleAddressMessage* Opened() const { return sent_.Of<TitleAddressMessage>(kTitleAddressTaskKind); }
+  SessionLeaveMessage* Closed() const { return sent_.Of<SessionLeaveMessage>(kSessionLeaveTaskKind); }
   // The type-6 task answers this console's own address (first), the
   // session's host address (second: this console, or a peer at port 2700)
   // and the word 44.
@@ -55,26 +55,26 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
     script.busyPolls = 1;
     const PeerAddress own = lib_.address;
     script.reply = [own, hostIsPeer](TaskMessage* reply) {
-      if (reply->typeCode != kSessionAddressTaskKind) return 0u;
-      auto* r = static_cast<TaskReply6*>(reply);
+      if (reply->typeCode != kTitleAddressTaskKind) return 0u;
+      auto* r = static_cast<TitleAddressReply*>(reply);
       PeerAddressCopy(&r->addressA.address, &own);
       PeerAddressCopy(&r->addressB.address, &own);
       if (hostIsPeer) r->addressB.address.port = 2700;
       r->value = 44;
       return 1u;
     };
-    SetScriptedTaskOutcome(kSessionAddressTaskKind, script);
+    SetScriptedTaskOutcome(kTitleAddressTaskKind, script);
   }
-  void ScriptClose() { SetScriptedBareReply(kSessionAddressCloseTaskKind, kSessionAddressCloseTaskKind); }
+  void ScriptClose() { SetScriptedBareReply(kSessionLeaveTaskKind, kSessionLeaveTaskKind); }
 };
 
 TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSession) {
   ScriptAddresses();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   ASSERT_EQ(SessionInfoReplace(users_, &record_.session), 1u);  // the host's room
   users_->floatA = 12.0f;
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_.front(), 1);
@@ -97,7 +97,7 @@ TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSessi
 TEST_F(SessionAddressRequestTest, TheReplyGivesTheSessionItsHostAndTheRequestItsOwnAddress) {
   ScriptAddresses(true);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 8 && request.step != 3; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 3);
@@ -108,7 +108,7 @@ TEST_F(SessionAddressRequestTest, TheReplyGivesTheSessionItsHostAndTheRequestIts
 
 TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit) {
   ScriptAddresses();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   struct Row {
     uint32_t slots;
@@ -116,7 +116,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
   };
   for (const Row& row : {Row{2, 0}, Row{3, 1}, Row{5, 3}}) {
     users_->sessionInfo.poolASlots = row.slots;
-    RequestKind6 request(&record_);
+    SessionAddressRequest request(&record_);
     request.taskService = &service_;
     for (int i = 0; i < 12 && request.step != 5; ++i) {
       online_test::StepWithTasks(&request);
@@ -125,13 +125,13 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
     ASSERT_EQ(request.step, 5) << row.slots;
     EXPECT_FLOAT_EQ(peers->timeLimit, request.timeLimit + row.extraSteps * kRequestTimeLimitStep)
         << row.slots;
-    ServiceAA8Leave(peers);
+    SessionPeersLeave(peers);
     for (int i = 0; i < 10 && peers->state != kSessionIdle; ++i) lib_.Frame();
   }
   // The user manager's override replaces the request's limit.
   users_->floatAChanged = 1;
   users_->floatA = 21.0f;
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 12 && request.step != 5; ++i) online_test::StepWithTasks(&request);
   EXPECT_FLOAT_EQ(request.timeLimit, 21.0f);
@@ -140,13 +140,13 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
 TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   ScriptAddresses();
   ScriptClose();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
   // Another set-up is under way (the manager is not stepped meanwhile):
   // refused with the manager's status.
   peers->state = kSessionConnected;
   {
-    RequestKind6 request(&record_);
+    SessionAddressRequest request(&record_);
     request.taskService = &service_;
     for (int i = 0; i < 30 && online_test::StepWithTasks(&request) < kRequestStateSucceeded; ++i) {
       online_test::TraceStep(&steps_, request.step);
@@ -162,7 +162,7 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   }
   peers->state = kSessionIdle;
   // Cancelled before the set-up: closed without asking the manager.
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 12 && request.step != 4; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 4);
@@ -176,9 +176,9 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
 TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
   ScriptAddresses();
   ScriptClose();
-  ServiceManagerAA8* peers = lib_.CreateSession();
+  SessionPeerManager* peers = lib_.CreateSession();
   ASSERT_NE(peers, nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 12 && request.step != 5; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 5);
@@ -193,9 +193,9 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
 }
 
 TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
-  SetScriptedResult(kSessionAddressTaskKind, 0x00080005, 3);  // service down: the class's own failure
+  SetScriptedResult(kTitleAddressTaskKind, 0x00080005, 3);  // service down: the class's own failure
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x40000007u);
   EXPECT_EQ(request.value, 3u);
@@ -216,14 +216,14 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
       {"no record", nullptr, true, true, kRequestStatusUnusable},
       {"wrong type", &wrongType, true, true, kRequestStatusUnusable},
       {"no service", &record_, false, true, kRequestStatusUnusable},
-      {"no session manager", &record_, true, false, kKind6NoSessionManager},
+      {"no session manager", &record_, true, false, kSessionAddressNoSessionManager},
   };
   for (const Row& row : rows) {
-    if (row.manager && GetServiceManagerAA8() == nullptr) {
+    if (row.manager && GetSessionPeerManager() == nullptr) {
       ASSERT_NE(lib_.CreateSession(), nullptr);
     }
-    if (!row.manager) DestroyServiceManagerAA8();
-    RequestKind6 request(row.argument);
+    if (!row.manager) DestroySessionPeerManager();
+    SessionAddressRequest request(row.argument);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
@@ -236,9 +236,9 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
 TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   TaskScript busy;
   busy.busyPolls = 50;
-  SetScriptedTaskOutcome(kSessionAddressTaskKind, busy);
+  SetScriptedTaskOutcome(kTitleAddressTaskKind, busy);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 2);
@@ -250,8 +250,8 @@ TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   }
   OnlineOperation op;
   OnlineRequest* built = CreateOnlineRequest(&op, 6, &record_);
-  ASSERT_NE(dynamic_cast<RequestKind6*>(built), nullptr);
-  EXPECT_EQ(dynamic_cast<RequestKind6*>(built)->taskService, users_->serviceD0C);
+  ASSERT_NE(dynamic_cast<SessionAddressRequest*>(built), nullptr);
+  EXPECT_EQ(dynamic_cast<SessionAddressRequest*>(built)->taskService, users_->sessionServices);
 }
 
 TEST(SessionAddressFilterTest, FilterTable) {
@@ -276,7 +276,8 @@ TEST(SessionAddressFilterTest, FilterTable) {
                       {0x40000008, 0x40000007},
                       {0x40000009, 0x40000009},
                       {0, g}};
-  for (const Row& row : rows) EXPECT_EQ(RequestKind6::MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows)
+    EXPECT_EQ(SessionAddressRequest::MapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

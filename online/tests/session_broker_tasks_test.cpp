@@ -16,10 +16,10 @@
 #include "base/blob.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_start_record.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
@@ -46,11 +46,11 @@ class SessionBrokerTasksTest : public ::testing::Test {
     zorn::xapi::ResetBrokerClientForTests();
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~SessionBrokerTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetBrokerClientForTests();
     FLAGS_broker_storage_() = "";
     zorn::xapi::ResetMiscForTests();
@@ -73,11 +73,11 @@ class SessionBrokerTasksTest : public ::testing::Test {
   const zorn::testing::ConsolePortBase portBase_;
   online_test::OnlineHeapFixture fixture_{1u << 20};
   broker::BrokerServer server_;
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 // A create record of a host with both contexts.
-void FillHostCreate(TaskMessage3* create) {
+void FillHostCreate(SessionCreateMessage* create) {
   create->byte = 0;
   create->words[0] = 2;
   create->words[4] = 1;
@@ -91,21 +91,21 @@ void FillHostCreate(TaskMessage3* create) {
 
 TEST_F(SessionBrokerTasksTest, ABrokerRefusingTheCreateLeavesNoSessionAndNoHandle) {
   // The hello goes first, then the create meets the script.
-  TaskMessage3 create;
+  SessionCreateMessage create;
   FillHostCreate(&create);
   server_.ScriptFail(1, 0x80155101);
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
   EXPECT_EQ(t.words[3], 0x80155101u);
-  EXPECT_EQ(GetServiceManagerD1C()->sessionHandle, kNoSessionHandle);
+  EXPECT_EQ(GetMemberRegistry()->sessionHandle, kNoSessionHandle);
   EXPECT_EQ(server_.SessionCount(), 0u);
   EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
 }
 
 TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) {
-  TaskMessage3 create;
+  SessionCreateMessage create;
   create.byte = 0;      // user 0 hosts
   create.words[0] = 2;  // public slots
   create.words[1] = 0;
@@ -118,13 +118,13 @@ TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) 
   }
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   const uint32_t taken = table_->TakeResults(&t, &reply);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(t.words[3], 0u);
   ASSERT_EQ(taken, 1u);
   EXPECT_EQ(server_.SessionCount(), 1u);
-  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  MemberRegistry* registry = GetMemberRegistry();
   EXPECT_NE(registry->sessionHandle, kNoSessionHandle);
   EXPECT_NE(LoadBE64(reply.sessionId.bytes), 0u);  // the broker's random id
   XNKID key;
@@ -146,7 +146,7 @@ TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) 
 TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesItsHost) {
   constexpr uint64_t kOwnId = 0x0009000000000031ull;
   zorn::xapi::SetUserXuid(0, kOwnId);
-  TaskMessage3 create;
+  SessionCreateMessage create;
   create.byte = 0;
   create.words[0] = 2;
   create.words[4] = 1;
@@ -159,26 +159,26 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   }
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   // The host takes a slot, so the session is in use.
   uint32_t user = 0, privateFlag = 0;
   OVERLAPPED joined{};
   const uint32_t r =
-      SessionJoinLocalRequest(GetServiceManagerD1C()->sessionHandle, 1, &user, &privateFlag, &joined);
+      SessionJoinLocalRequest(GetMemberRegistry()->sessionHandle, 1, &user, &privateFlag, &joined);
   ASSERT_TRUE(r == 0 || r == ERROR_IO_PENDING);
   for (int i = 0; i < 2000 && RequestPending(joined); ++i)
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   ASSERT_EQ(SessionRequestResult(&joined), 0u);
 
-  TaskMessage5 lookup;
+  SessionSearchMessage lookup;
   lookup.byte = 0;
   lookup.words[2] = 1;
   StoreBE64(lookup.block, kOwnId);
   std::memcpy(lookup.block + kAcceptedRecordSessionIdOffset, reply.sessionId.bytes, 8);
   t = table_->StartTask(kSessionSearchTaskKind, &lookup, 30.0f);
   Run(t);
-  TaskReply5 found;
+  SessionSearchReply found;
   ASSERT_EQ(table_->TakeResults(&t, &found), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(found.results.count, 1u);
@@ -201,7 +201,7 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   std::memcpy(lookup.block + kAcceptedRecordSessionIdOffset, unknown, 8);
   t = table_->StartTask(kSessionSearchTaskKind, &lookup, 30.0f);
   Run(t);
-  TaskReply5 none;
+  SessionSearchReply none;
   ASSERT_EQ(table_->TakeResults(&t, &none), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(none.results.count, 0u);
@@ -223,16 +223,16 @@ TEST_F(SessionBrokerTasksTest, TheServiceLookupReachesTheServiceWhileTheBrokerAn
 }
 
 TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {
-  TaskMessage3 create;
+  SessionCreateMessage create;
   FillHostCreate(&create);
   TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
   Run(t);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   ASSERT_EQ(server_.SessionCount(), 1u);
   // The session's start reaches the broker, which holds it.
   server_.ScriptHold(1);
-  TaskMessage34 start;
+  SessionStartMessage start;
   t = table_->StartTask(kSessionStartTaskKind, &start, 2.0f);
   ASSERT_TRUE(Run(t, 50));
   task_test::KindRecord started(kSessionStartTaskKind);
@@ -240,7 +240,7 @@ TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {
   EXPECT_EQ(t.words[kTicketValue], 0x100001u);
   // Withdrawn: the broker's late answer (it never comes) has no record to
   // write into; the session was never started there, nor in play here.
-  EXPECT_EQ(GetServiceManagerD1C()->inPlay, 0u);
+  EXPECT_EQ(GetMemberRegistry()->inPlay, 0u);
   EXPECT_EQ(server_.Dump().find("started"), std::string::npos);
   EXPECT_EQ(server_.SessionCount(), 1u);
 }

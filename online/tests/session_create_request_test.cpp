@@ -15,8 +15,8 @@
 #include "online/request_factory.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
@@ -50,7 +50,7 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
   }
   // Steps until finished; the class's states are traced, and each task's
   // message is noted while it is listed.
-  uint32_t Run(RequestKind3* request) {
+  uint32_t Run(NewSessionRequest* request) {
     request->taskService = &service_;
     return online_test::RunNoting(
         request, &sent_, 30,
@@ -61,12 +61,12 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
         },
         [] {});
   }
-  TaskMessage3* Created() const { return sent_.Of<TaskMessage3>(kSessionCreateTaskKind); }
-  TaskMessage4* Counterpart() const { return sent_.Of<TaskMessage4>(kSessionCounterpartTaskKind); }
+  SessionCreateMessage* Created() const { return sent_.Of<SessionCreateMessage>(kSessionCreateTaskKind); }
+  SessionDeleteMessage* Counterpart() const { return sent_.Of<SessionDeleteMessage>(kSessionDeleteTaskKind); }
   // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
   // value 77 and a score property.
   void ScriptCreated() {
-    SetScriptedReply<TaskReply3>(kSessionCreateTaskKind, 1, [](TaskReply3* r) {
+    SetScriptedReply<SessionCreateReply>(kSessionCreateTaskKind, 1, [](SessionCreateReply* r) {
       r->address.address.port = 2600;
       r->sessionId.bytes[0] = 0x41;
       r->key.bytes[15] = 0x42;
@@ -75,13 +75,13 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
       return KeyedValueSetSet(r, kCreatedScoreField, 7, &score);
     });
   }
-  void ScriptCounterpart() { SetScriptedBareReply(kSessionCounterpartTaskKind, kSessionCounterpartTaskKind); }
+  void ScriptCounterpart() { SetScriptedBareReply(kSessionDeleteTaskKind, kSessionDeleteTaskKind); }
 };
 
 TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   ScriptCreated();
   const uint32_t fields = PropertyRecordFieldCount(&record_.session);
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 7}));
@@ -98,7 +98,7 @@ TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   ASSERT_EQ(Created()->blobLength, 3u);
   EXPECT_EQ(Created()->blob[2], 9u);
   // A session to be created sends no address, id or key.
-  EXPECT_EQ(Created()->address.address.port, TaskMessage3().address.address.port);
+  EXPECT_EQ(Created()->address.address.port, SessionCreateMessage().address.address.port);
   EXPECT_EQ(Created()->sessionId.bytes[0], 0u);
   EXPECT_EQ(Created()->key.bytes[15], 0u);
   // One value per schema field; the set one carries its value.
@@ -122,7 +122,7 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
   ScriptCreated();
   record_.word = 0;
   ByteCopyAssign(&record_, nullptr, 0);  // no block: none is sent
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(Created(), nullptr);
   EXPECT_EQ(Created()->address.address.port, 1500u);
@@ -137,7 +137,7 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
 TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   SetScriptedResult(kSessionCreateTaskKind, 0x00010001, 6);
   ScriptCounterpart();
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 6u);
@@ -149,8 +149,8 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(Counterpart()->key.bytes[0], 0u);
   Forget();
   // A failing counterpart ends with its own status.
-  SetScriptedResult(kSessionCounterpartTaskKind, 0x00080005, 8);
-  RequestKind3 second(&record_);
+  SetScriptedResult(kSessionDeleteTaskKind, 0x00080005, 8);
+  NewSessionRequest second(&record_);
   EXPECT_EQ(Run(&second), kRequestStateEnded);
   EXPECT_EQ(second.status, kRequestStatusServiceDown);
   EXPECT_EQ(second.value, 8u);
@@ -172,7 +172,7 @@ TEST_F(SessionCreateRequestTest, UnusableArgumentsStartNothing) {
       {"cancelled", &record_, true, true, kRequestStatusCancelled},
   };
   for (const Row& row : rows) {
-    RequestKind3 request(row.argument);
+    NewSessionRequest request(row.argument);
     if (row.service) request.taskService = &service_;
     request.cancelRequested = row.cancelled ? 1 : 0;
     uint32_t state = 0;
@@ -187,7 +187,7 @@ TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
   TaskScript busy;
   busy.busyPolls = 50;
   SetScriptedTaskOutcome(kSessionCreateTaskKind, busy);
-  RequestKind3 request(&record_);
+  NewSessionRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 2);
@@ -205,12 +205,12 @@ TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
 }
 
 TEST_F(SessionCreateRequestTest, TheSessionsSlotsScaleTheTimeLimit) {
-  RequestKind3 request(&record_);  // 6 slots: 4 beyond two
+  NewSessionRequest request(&record_);  // 6 slots: 4 beyond two
   EXPECT_FLOAT_EQ(request.timeLimit, kDefaultRequestTimeLimit + 4 * kRequestTimeLimitStep);
   OnlineOperation op;
   OnlineRequest* built = CreateOnlineRequest(&op, 3, &record_);
-  ASSERT_NE(dynamic_cast<RequestKind3*>(built), nullptr);
-  EXPECT_EQ(dynamic_cast<RequestKind3*>(built)->taskService, users_->serviceD0C);
+  ASSERT_NE(dynamic_cast<NewSessionRequest*>(built), nullptr);
+  EXPECT_EQ(dynamic_cast<NewSessionRequest*>(built)->taskService, users_->sessionServices);
 }
 
 }  // namespace

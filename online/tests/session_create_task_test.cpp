@@ -19,11 +19,11 @@
 #include "online/byte_block.h"
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d2c.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-void Put(TaskMessage3* record, uint32_t id, uint8_t type, uint64_t bits) {
+void Put(SessionCreateMessage* record, uint32_t id, uint8_t type, uint64_t bits) {
   VariantValue v;
   v.type = type;
   v.bits = bits;
@@ -45,9 +45,9 @@ class SessionCreateTaskTest : public ::testing::Test {
   SessionCreateTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     zorn::xapi::SetSessionServiceScripted(true);
     record_.byte = 0;
     record_.words[0] = 4;  // public slots
@@ -62,7 +62,7 @@ class SessionCreateTaskTest : public ::testing::Test {
     Put(&record_, 0x20000004, 8, 0x0102030405060708ull);
   }
   ~SessionCreateTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
@@ -82,14 +82,14 @@ class SessionCreateTaskTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
-  TaskMessage3 record_;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
+  SessionCreateMessage record_;
 };
 
 TEST_F(SessionCreateTaskTest, AHostCreatesRecordsTheSessionAndListensForProbes) {
   const uint8_t qos[] = {0xAB, 0xCD};
-  ASSERT_EQ(TaskParams3SetBlob(&record_, qos, sizeof qos), 1u);
+  ASSERT_EQ(SessionCreateMessageSetBlob(&record_, qos, sizeof qos), 1u);
   record_.flagWord = 1;  // the option word
   TaskHandle t = Start();
   RunToEnd(t);
@@ -122,7 +122,7 @@ TEST_F(SessionCreateTaskTest, AHostCreatesRecordsTheSessionAndListensForProbes) 
   EXPECT_EQ(registry_->gameMode, 3u);
   EXPECT_EQ(registry_->ranked, 1u);
 
-  TaskReply3 reply;
+  SessionCreateReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   uint8_t identity[kSessionIdentityBytes];
@@ -172,18 +172,18 @@ TEST_F(SessionCreateTaskTest, AClientSendsTheKnownIdentityAndGetsNothingBack) {
   EXPECT_EQ(block[28 + 44], 0x22);
   EXPECT_EQ(registry_->ranked, 0u);
   EXPECT_EQ(registry_->sessionFlags, kSessionCreateBase | kSessionCreateStandard);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   table_->TakeResults(&t, &reply);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(reply.values.count, 0u);
-  EXPECT_EQ(GetServiceManagerD30()->listenEnabled, 0u);
+  EXPECT_EQ(GetQosManager()->listenEnabled, 0u);
   XSessionCloseHandle(registry_->sessionHandle);
 }
 
 TEST_F(SessionCreateTaskTest, AMissingOrMistypedContextSendsNothing) {
   for (uint8_t type : {uint8_t(0), uint8_t(1)}) {
     SCOPED_TRACE(int(type));
-    TaskMessage3 record;
+    SessionCreateMessage record;
     record.words[4] = 1;
     Put(&record, kContextGameType, kContextValueType, 0);
     if (type != 0) Put(&record, kContextGameMode, type, 3);
@@ -216,7 +216,7 @@ TEST_F(SessionCreateTaskTest, AStuckCreateIsWithdrawnAtTheTimeOutOrOnACancel) {
     EXPECT_EQ(registry_->sessionHandle, kNoSessionHandle);
     EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
     // A failed create lets voice be allowed again.
-    EXPECT_EQ(GetServiceManagerD2C()->voiceAllowed, 1u);
+    EXPECT_EQ(GetVoiceChatManager()->voiceAllowed, 1u);
   }
 }
 
@@ -239,11 +239,11 @@ TEST_F(SessionCreateTaskTest, ServiceErrorsAreTranslatedAndTheHandleClosed) {
 
 TEST_F(SessionCreateTaskTest, AListenerThatCannotStartGivesTheSessionUp) {
   const uint8_t other[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-  ASSERT_EQ(QosListenStart(GetServiceManagerD30(), other, 0, 0, nullptr, 0, 0), 1u);
+  ASSERT_EQ(QosListenStart(GetQosManager(), other, 0, 0, nullptr, 0, 0), 1u);
   TaskHandle t = Start();
   RunToEnd(t);
   ASSERT_NE(registry_->sessionHandle, kNoSessionHandle);
-  TaskReply3 reply;
+  SessionCreateReply reply;
   table_->TakeResults(&t, &reply);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultFailed);
   EXPECT_EQ(registry_->sessionHandle, kNoSessionHandle);
@@ -251,7 +251,7 @@ TEST_F(SessionCreateTaskTest, AListenerThatCannotStartGivesTheSessionUp) {
   EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
 
   // A result record of another kind gives it up the same way.
-  QosListenStop(GetServiceManagerD30());
+  QosListenStop(GetQosManager());
   t = Start();
   RunToEnd(t);
   EmptyTaskReply wrong(5);

@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "online/online_data.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -27,13 +27,13 @@ class SessionDeleteTaskTest : public ::testing::Test {
  protected:
   SessionDeleteTaskTest() {
     zorn::xapi::ResetMiscForTests();
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     registry_->sessionHandle = 0x2A;
   }
   ~SessionDeleteTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start(float timeout = 30.0f) {
@@ -50,8 +50,8 @@ class SessionDeleteTaskTest : public ::testing::Test {
     return n;
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(SessionDeleteTaskTest, WithoutASessionNothingIsSent) {
@@ -105,7 +105,7 @@ TEST_F(SessionDeleteTaskTest, AFailureOnCompletionIsRetriedLikeARefusal) {
 TEST_F(SessionDeleteTaskTest, AStuckDeleteIsCancelledAndTheHandleStillGoes) {
   zorn::xapi::SetSessionServiceScripted(true);
   zorn::xapi::QueueMessageCompletion({100000, 0});
-  GetServiceManagerD20()->checkSuppressed = 1;
+  GetNotificationHub()->checkSuppressed = 1;
   TaskHandle t = Start(60.0f);
   for (int i = 0; i < 4; ++i) table_->UpdateAll();
   EXPECT_EQ(Task()->GetTimeout(), kBaseTimeoutSeconds);

@@ -12,13 +12,13 @@
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
 #include "online/request_factory.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class SessionEndTest : public online_test::TwoConsoleSuite {
   }
 
   uint32_t Run(SessionEndRequest* request, int steps = 20) {
-    request->taskService = users_->serviceD0C;
+    request->taskService = users_->sessionServices;
     return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
@@ -59,7 +59,7 @@ class SessionEndTest : public online_test::TwoConsoleSuite {
   SessionInfoBuffer buffer_;
   UserManager* users_ = nullptr;
   online_test::SentMessages sentMessages_;
-  TaskParams35* Sent() const { return sentMessages_.First<TaskParams35>(); }
+  SessionEndParams* Sent() const { return sentMessages_.First<SessionEndParams>(); }
 };
 
 TEST_F(SessionEndTest, NothingToEndFinishesAtOnceAndKeepsTheFlagBits) {
@@ -130,7 +130,7 @@ TEST_F(SessionEndTest, UnusableArgumentsAndAMissingSessionStartNothing) {
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
   }
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   SessionEndRequest request(&buffer_);
   Run(&request);
   EXPECT_EQ(request.status, kRequestManagerGone);
@@ -139,15 +139,15 @@ TEST_F(SessionEndTest, UnusableArgumentsAndAMissingSessionStartNothing) {
 TEST_F(SessionEndTest, AMembersFailureCancelsWithItsCodeOrTheTimeOut) {
   HostAndJoin();
   SessionEndRequest own(&buffer_);
-  own.taskService = users_->serviceD0C;
-  EXPECT_EQ(own.OnPeerError(GetD14Word28(), kRequestStatusServiceDown), 0u);
+  own.taskService = users_->sessionServices;
+  EXPECT_EQ(own.OnPeerError(GetPeerKeysWord28(), kRequestStatusServiceDown), 0u);
   EXPECT_EQ(own.cancelRequested, 1u);
   EXPECT_EQ(own.cancelReason, 3u);
   EXPECT_EQ(own.aborted, 0u);
   EXPECT_EQ(SessionEndMapStatus(&own, kRequestStatusCancelled), kRequestStatusServiceDown);
   SessionEndRequest other(&buffer_);
-  other.taskService = users_->serviceD0C;
-  other.OnPeerError(GetD14Word28() + 1, kRequestStatusServiceDown);
+  other.taskService = users_->sessionServices;
+  other.OnPeerError(GetPeerKeysWord28() + 1, kRequestStatusServiceDown);
   EXPECT_EQ(other.cancelReason, 2u);
   EXPECT_EQ(SessionEndMapStatus(&other, kRequestStatusCancelled), kRequestStatusTimedOut);
   // The cancel entry marks the request aborted.
@@ -179,14 +179,14 @@ TEST(SessionEndFilterTest, TheFinalStatusTable) {
 
 TEST(SessionEndRecordTest, TheTaskRecordResetsAndClonesWithItsTypeCode) {
   online_test::OnlineHeapFixture fixture;
-  TaskParams35 record;
+  SessionEndParams record;
   record.userIndex = 2;
   record.sessionWordB = 5;
   record.localOnly = 1;
   record.typeCode = 77;
   TaskMessage* copy = record.Clone();
   ASSERT_NE(copy, nullptr);
-  const auto* c = static_cast<const TaskParams35*>(copy);
+  const auto* c = static_cast<const SessionEndParams*>(copy);
   EXPECT_EQ(c->typeCode, 77u);
   EXPECT_EQ(c->userIndex, 2u);
   EXPECT_EQ(c->sessionWordB, 5u);

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "online/online_data.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -28,16 +28,16 @@ class SessionEndTaskTest : public ::testing::Test {
  protected:
   SessionEndTaskTest() {
     zorn::xapi::ResetMiscForTests();
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     registry_->sessionHandle = 0x1234;
     registry_->inPlay = 1;
     for (uint64_t id : {1, 2, 3}) registry_->AddMember(0, Id64(id), 0);
     for (uint32_t i = 0; i < 3; ++i) registry_->SetMemberState(i, 5);
   }
   ~SessionEndTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start(float timeout = 30.0f) {
@@ -60,8 +60,8 @@ class SessionEndTaskTest : public ::testing::Test {
     return n;
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(SessionEndTaskTest, EndsTheSessionAndResetsItsMembers) {
@@ -171,23 +171,23 @@ TEST_F(SessionEndTaskTest, RefusedWithoutSessionOrPlay) {
 
 TEST_F(SessionEndTaskTest, ASynchronousRunWithoutTheFacadeEnds) {
   // A table of its own, no facade: the run ends instead of waiting forever.
-  DestroyServiceManagerD0C();
-  CreateServiceManagerD1C()->sessionHandle = 3;
-  GetServiceManagerD1C()->inPlay = 1;
-  ServiceManagerD24* table = CreateServiceManagerD24();
+  DestroySessionServices();
+  CreateMemberRegistry()->sessionHandle = 3;
+  GetMemberRegistry()->inPlay = 1;
+  TaskTable* table = CreateTaskTable();
   KindRecord record(kSessionEndTaskKind);
   uint32_t code = 0;
   EXPECT_EQ(table->RunTaskSync(kSessionEndTaskKind, &record, 5.0f, nullptr, &code, nullptr), 0u);
   EXPECT_EQ(code, kTaskResultBadParams);
   EXPECT_EQ(EndRequestsSent(), 0u);
-  DestroyServiceManagerD24();
-  DestroyServiceManagerD1C();
+  DestroyTaskTable();
+  DestroyMemberRegistry();
 }
 
 TEST_F(SessionEndTaskTest, TheWaitShortensWhileTheHubCheckIsOff) {
   zorn::xapi::SetSessionServiceScripted(true);
   zorn::xapi::QueueMessageCompletion({100000, 0});
-  GetServiceManagerD20()->checkFailed = 1;
+  GetNotificationHub()->checkFailed = 1;
   TaskHandle t = Start(60.0f);
   for (int i = 0; i < 4; ++i) table_->UpdateAll();
   EXPECT_EQ(Task()->GetTimeout(), kBaseTimeoutSeconds);

@@ -19,12 +19,12 @@
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/transport_bridge.h"
 #include "tools/fixtures/online_message_writer.h"
 
 namespace {
@@ -72,25 +72,25 @@ class SessionHandoverTest : public online_test::TwoConsoleSuite {
     p->userIndex = 0;
     p->word = announce;
     p->peer = peer;
-    p->localPeer = GetD14LocalKey();
+    p->localPeer = GetPeerKeysLocalKey();
     ASSERT_EQ(SessionDescriptorAssign(&p->session, &users->sessionInfo), 1u);
   }
 
   // Every task answers its reply; the type-11 task the session's new
   // address, id and key.
   void ScriptReplies(uint32_t busy = 1) {
-    SetScriptedBareReply(kKind13AnnounceTask, kKind13AnnounceTask, busy);
-    SetScriptedBareReply(kKind13LookupTask, kKind13LookupType, busy);
+    SetScriptedBareReply(kSessionHandoverAnnounceTask, kSessionHandoverAnnounceTask, busy);
+    SetScriptedBareReply(kSessionHandoverLookupTask, kSessionHandoverLookupType, busy);
     TaskScript description;
     description.busyPolls = busy;
     description.reply = [](TaskMessage* r) {
-      auto* reply = static_cast<TaskReply11*>(r);
+      auto* reply = static_cast<SessionHostChangeReply*>(r);
       reply->address.address.port = 5151;
       reply->sessionId.bytes[0] = 0xE1;
       reply->key.bytes[15] = 0xE2;
       return 1u;
     };
-    SetScriptedTaskOutcome(kKind13DescriptionTask, description);
+    SetScriptedTaskOutcome(kSessionHandoverDescriptionTask, description);
   }
 
   // Steps both requests (each on its console, then both consoles' frames)
@@ -121,16 +121,16 @@ class SessionHandoverTest : public online_test::TwoConsoleSuite {
     return state;
   }
 
-  RequestKind13& MakeA(JoinParams* p) {
+  SessionHandoverRequest& MakeA(JoinParams* p) {
     a_.Enter();
     requestA_.emplace(p);
-    requestA_->taskService = GetUserManager()->serviceD0C;
+    requestA_->taskService = GetUserManager()->sessionServices;
     return *requestA_;
   }
-  RequestKind13& MakeB(JoinParams* p) {
+  SessionHandoverRequest& MakeB(JoinParams* p) {
     b_.Enter();
     requestB_.emplace(p);
-    requestB_->taskService = GetUserManager()->serviceD0C;
+    requestB_->taskService = GetUserManager()->sessionServices;
     return *requestB_;
   }
 
@@ -144,8 +144,8 @@ class SessionHandoverTest : public online_test::TwoConsoleSuite {
   std::optional<online_test::ScriptedTasks> tasks_;
   JoinParams paramsA_;
   JoinParams paramsB_;
-  std::optional<RequestKind13> requestA_;
-  std::optional<RequestKind13> requestB_;
+  std::optional<SessionHandoverRequest> requestA_;
+  std::optional<SessionHandoverRequest> requestB_;
   SentTasks sentA_;
   SentTasks sentB_;
 };
@@ -163,25 +163,25 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   paramsB_.session.poolAFilled = 0;
   MakeB(&paramsB_);
   RunBoth();
-  EXPECT_EQ(requestA_->state, kKind13Finished);
-  EXPECT_EQ(requestB_->state, kKind13Finished);
+  EXPECT_EQ(requestA_->state, kSessionHandoverFinished);
+  EXPECT_EQ(requestB_->state, kSessionHandoverFinished);
   EXPECT_EQ(requestA_->status, 0u);
   EXPECT_EQ(requestB_->status, 0u);
 
   // A announced the hand-over from itself (the host) to B; B did not.
-  const auto* announced = sentA_.Of<TaskMessage10>(kKind13AnnounceTask);
+  const auto* announced = sentA_.Of<PeerBroadcastMessage>(kSessionHandoverAnnounceTask);
   ASSERT_NE(announced, nullptr);
   EXPECT_EQ(announced->localUser.value, kAliceXuid);
   EXPECT_EQ(announced->peerUser.value, kBobXuid);
-  EXPECT_EQ(sentB_.Of<TaskMessage10>(kKind13AnnounceTask), nullptr);
+  EXPECT_EQ(sentB_.Of<PeerBroadcastMessage>(kSessionHandoverAnnounceTask), nullptr);
   // Both asked the lookup task with a type-47 message.
-  ASSERT_NE(sentA_.Of<TaskMessage>(kKind13LookupTask), nullptr);
-  EXPECT_EQ(sentA_.Of<TaskMessage>(kKind13LookupTask)->typeCode, kKind13LookupType);
-  ASSERT_NE(sentB_.Of<TaskMessage>(kKind13LookupTask), nullptr);
+  ASSERT_NE(sentA_.Of<TaskMessage>(kSessionHandoverLookupTask), nullptr);
+  EXPECT_EQ(sentA_.Of<TaskMessage>(kSessionHandoverLookupTask)->typeCode, kSessionHandoverLookupType);
+  ASSERT_NE(sentB_.Of<TaskMessage>(kSessionHandoverLookupTask), nullptr);
   // Both registered B's description: B as the claimer, A after adopting it
   // from B's message (its own fills kept).
-  const auto* fromB = sentB_.Of<TaskMessage11>(kKind13DescriptionTask);
-  const auto* fromA = sentA_.Of<TaskMessage11>(kKind13DescriptionTask);
+  const auto* fromB = sentB_.Of<SessionHostChangeMessage>(kSessionHandoverDescriptionTask);
+  const auto* fromA = sentA_.Of<SessionHostChangeMessage>(kSessionHandoverDescriptionTask);
   ASSERT_NE(fromB, nullptr);
   ASSERT_NE(fromA, nullptr);
   EXPECT_EQ(fromB->word, 1u);
@@ -197,9 +197,9 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   EXPECT_EQ(paramsA_.session.sessionId.bytes[0], 0xE1);
   EXPECT_EQ(paramsB_.session.sessionKey.bytes[15], 0xE2);
   // B is the session's host on both consoles.
-  EXPECT_EQ(GetD14Word32(), 1u);
+  EXPECT_EQ(GetPeerKeysWord32(), 1u);
   b_.Enter();
-  EXPECT_EQ(GetD14Word32(), 1u);
+  EXPECT_EQ(GetPeerKeysWord32(), 1u);
 }
 
 TEST_F(SessionHandoverTest, ADescriptionFromAnyoneButTheNewMemberIsRefused) {
@@ -213,21 +213,21 @@ TEST_F(SessionHandoverTest, ADescriptionFromAnyoneButTheNewMemberIsRefused) {
   // Through the session's message listeners, as the network delivers it:
   // member 0 (the host itself) and member 2 are not the new member.
   OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher();
-  EXPECT_EQ(
-      dispatcher->DispatchServiceMessage(0, kKind13DescriptionMessage, bytes.data(), uint32_t(bytes.size())),
-      0u);
-  EXPECT_EQ(
-      dispatcher->DispatchServiceMessage(2, kKind13DescriptionMessage, bytes.data(), uint32_t(bytes.size())),
-      0u);
+  EXPECT_EQ(dispatcher->DispatchServiceMessage(0, kSessionHandoverDescriptionMessage, bytes.data(),
+                                               uint32_t(bytes.size())),
+            0u);
+  EXPECT_EQ(dispatcher->DispatchServiceMessage(2, kSessionHandoverDescriptionMessage, bytes.data(),
+                                               uint32_t(bytes.size())),
+            0u);
   // Another kind from the new member is left to the other listeners.
   EXPECT_EQ(requestA_->OnServiceMessage(1, 6, bytes.data(), uint32_t(bytes.size())), 0u);
   EXPECT_EQ(requestA_->sessionCopied, 0u);
   EXPECT_NE(paramsA_.session.allowedStateBits, 99u);
   EXPECT_EQ(requestA_->status, 0u);
   // From the new member it is taken.
-  EXPECT_EQ(
-      dispatcher->DispatchServiceMessage(1, kKind13DescriptionMessage, bytes.data(), uint32_t(bytes.size())),
-      1u);
+  EXPECT_EQ(dispatcher->DispatchServiceMessage(1, kSessionHandoverDescriptionMessage, bytes.data(),
+                                               uint32_t(bytes.size())),
+            1u);
   EXPECT_EQ(requestA_->sessionCopied, 1u);
   EXPECT_EQ(paramsA_.session.allowedStateBits, 99u);
 }
@@ -243,13 +243,13 @@ TEST_F(SessionHandoverTest, AnUnreadableDescriptionEndsTheRequest) {
   for (const auto& input : inputs) {
     JoinParams params;
     Describe(&params, 1, 0);
-    RequestKind13 request(&params);
+    SessionHandoverRequest request(&params);
     request.state = 11;
-    EXPECT_EQ(request.OnServiceMessage(1, kKind13DescriptionMessage, input.empty() ? nullptr : input.data(),
-                                       uint32_t(input.size())),
+    EXPECT_EQ(request.OnServiceMessage(1, kSessionHandoverDescriptionMessage,
+                                       input.empty() ? nullptr : input.data(), uint32_t(input.size())),
               0u);
-    EXPECT_EQ(request.status, kKind13BadDescription);
-    EXPECT_EQ(request.state, kKind13Finished);
+    EXPECT_EQ(request.status, kSessionHandoverBadDescription);
+    EXPECT_EQ(request.state, kSessionHandoverFinished);
     EXPECT_EQ(request.sessionCopied, 0u);
     EXPECT_EQ(request.FilterFinalStatus(request.status), 0x40000008u);
   }
@@ -260,7 +260,7 @@ TEST_F(SessionHandoverTest, TheNewMemberThatNeverSendsLeavesTheOthersToTimeOut) 
   ScriptReplies();
   a_.Enter();
   Describe(&paramsA_, 1, 0);
-  RequestKind13& request = MakeA(&paramsA_);
+  SessionHandoverRequest& request = MakeA(&paramsA_);
   // Without B's request, A waits for B's sync signal.
   RunA(6);
   EXPECT_EQ(request.state, 5);
@@ -271,7 +271,8 @@ TEST_F(SessionHandoverTest, TheNewMemberThatNeverSendsLeavesTheOthersToTimeOut) 
   fixture_.clock->ticks += 1;
   RunA(2);
   EXPECT_EQ(request.status, kRequestStatusTimedOut);
-  EXPECT_EQ(sentA_.Of<TaskMessage10>(kKind13AnnounceTask), nullptr);  // no announcement asked for
+  EXPECT_EQ(sentA_.Of<PeerBroadcastMessage>(kSessionHandoverAnnounceTask),
+            nullptr);  // no announcement asked for
 }
 
 TEST_F(SessionHandoverTest, TheStartTakesTheSessionTimeAndRefusesUnusableArguments) {
@@ -283,31 +284,31 @@ TEST_F(SessionHandoverTest, TheStartTakesTheSessionTimeAndRefusesUnusableArgumen
   for (uint32_t sessionState : {1u, 2u}) {
     users->sessionState = sessionState;
     Describe(&paramsA_, 1, 1);
-    RequestKind13 request(&paramsA_);
-    request.taskService = users->serviceD0C;
+    SessionHandoverRequest request(&paramsA_);
+    request.taskService = users->sessionServices;
     EXPECT_EQ(request.RequestStart(), 1u);
     EXPECT_EQ(request.state, 1);
-    EXPECT_EQ(request.timeLimit, (sessionState == 1 ? 3.0f : 5.0f) + kKind13TimeAllowance);
+    EXPECT_EQ(request.timeLimit, (sessionState == 1 ? 3.0f : 5.0f) + kSessionHandoverTimeAllowance);
   }
   Type8Payload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
-    RequestKind13 request(argument);
-    request.taskService = users->serviceD0C;
+    SessionHandoverRequest request(argument);
+    request.taskService = users->sessionServices;
     EXPECT_EQ(request.RequestStart(), 0u);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
     EXPECT_EQ(request.state, 0);
   }
-  RequestKind13 cancelled(&paramsA_);
-  cancelled.taskService = users->serviceD0C;
+  SessionHandoverRequest cancelled(&paramsA_);
+  cancelled.taskService = users->sessionServices;
   cancelled.cancelRequested = 1;
   EXPECT_EQ(cancelled.RequestStart(), 0u);
   EXPECT_EQ(cancelled.status, kRequestStatusCancelled);
-  RequestKind13 noService(&paramsA_);
+  SessionHandoverRequest noService(&paramsA_);
   EXPECT_EQ(noService.RequestStart(), 0u);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
-  DestroyServiceManagerAA8();
-  RequestKind13 noSession(&paramsA_);
-  noSession.taskService = users->serviceD0C;
+  DestroySessionPeerManager();
+  SessionHandoverRequest noSession(&paramsA_);
+  noSession.taskService = users->sessionServices;
   EXPECT_EQ(noSession.RequestStart(), 0u);
   EXPECT_EQ(noSession.status, kRequestStatusUnusable);
 }
@@ -317,7 +318,7 @@ TEST_F(SessionHandoverTest, CancellingWhileATaskRunsAsksTheTaskToStop) {
   ScriptReplies(50);
   a_.Enter();
   Describe(&paramsA_, 1, 1);
-  RequestKind13& request = MakeA(&paramsA_);
+  SessionHandoverRequest& request = MakeA(&paramsA_);
   RunA(4);
   ASSERT_EQ(request.state, 2);
   online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request.task);
@@ -327,13 +328,13 @@ TEST_F(SessionHandoverTest, CancellingWhileATaskRunsAsksTheTaskToStop) {
   EXPECT_EQ(request.cancelRequested, 0u);
   // The task ends with the cancel code; the wait maps it.
   RunA(4);
-  EXPECT_EQ(request.state, kKind13Finished);
+  EXPECT_EQ(request.state, kSessionHandoverFinished);
   EXPECT_NE(request.status, 0u);
   // Without a running task the cancellation takes effect at once.
   JoinParams other;
   Describe(&other, 1, 0);
-  RequestKind13 idle(&other);
-  idle.taskService = GetUserManager()->serviceD0C;
+  SessionHandoverRequest idle(&other);
+  idle.taskService = GetUserManager()->sessionServices;
   EXPECT_EQ(idle.RequestFire(kRequestStatusCancelled), 1u);
   EXPECT_EQ(idle.cancelRequested, 1u);
 }
@@ -343,12 +344,12 @@ TEST_F(SessionHandoverTest, TheSessionGoingAwayEndsTheWaits) {
   ScriptReplies();
   a_.Enter();
   Describe(&paramsA_, 1, 0);
-  RequestKind13& request = MakeA(&paramsA_);
+  SessionHandoverRequest& request = MakeA(&paramsA_);
   RunA(3);
   ASSERT_EQ(request.state, 5);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   RunA(3);
-  EXPECT_EQ(request.state, kKind13Finished);
+  EXPECT_EQ(request.state, kSessionHandoverFinished);
   EXPECT_EQ(request.status, 0x40000008u);  // the service-down code, filtered
 }
 
@@ -356,13 +357,13 @@ TEST_F(SessionHandoverTest, StatesOutsideTheTableDoNothing) {
   HostAndJoin();
   a_.Enter();
   Describe(&paramsA_, 1, 0);
-  RequestKind13 request(&paramsA_);
+  SessionHandoverRequest request(&paramsA_);
   for (int32_t state : {0, 23, -1}) {
     request.state = state;
     EXPECT_EQ(request.RequestUpdate(), 0u);
     EXPECT_EQ(request.state, state);
   }
-  request.state = kKind13Finished;
+  request.state = kSessionHandoverFinished;
   EXPECT_EQ(request.RequestUpdate(), 1u);
 }
 
@@ -370,7 +371,7 @@ TEST_F(SessionHandoverTest, TheFactoryBuildsTheClass) {
   HostAndJoin();
   a_.Enter();
   OnlineOperation operation;
-  EXPECT_NE(dynamic_cast<RequestKind13*>(CreateOnlineRequest(&operation, 13, &paramsA_)), nullptr);
+  EXPECT_NE(dynamic_cast<SessionHandoverRequest*>(CreateOnlineRequest(&operation, 13, &paramsA_)), nullptr);
 }
 
 TEST(SessionHandoverFilterTest, TheFinalStatusTable) {
@@ -384,7 +385,7 @@ TEST(SessionHandoverFilterTest, TheFinalStatusTable) {
       {0x40000005, 0x10000008}, {0x40000006, 0x10000006}, {0x40000007, 0x10000006}, {0x40000009, 0x40000009},
       {0x2000000A, 0x10000008}, {0x00010009, 0x10000008},
   };
-  for (const Row& row : rows) EXPECT_EQ(RequestKind13MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(SessionHandoverMapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

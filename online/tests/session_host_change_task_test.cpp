@@ -18,10 +18,10 @@
 #include "online/byte_block.h"
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/member_registry.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -50,9 +50,9 @@ class SessionHostChangeTaskTest : public ::testing::Test {
   SessionHostChangeTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     registry_->sessionHandle = 0x77;
     registry_->sessionFlags = 0x42E;
     registry_->gameType = 2;
@@ -68,11 +68,11 @@ class SessionHostChangeTaskTest : public ::testing::Test {
     KeyedValueSetSet(&record_, 0x800A, 6, &v);  // a context: not published again
   }
   ~SessionHostChangeTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetQosListeners();
   }
-  uint32_t Run(TaskReply11* reply, float timeout = 30.0f) {
+  uint32_t Run(SessionHostChangeReply* reply, float timeout = 30.0f) {
     TaskHandle t = table_->StartTask(kSessionHostChangeTaskKind, &record_, timeout);
     for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
       table_->UpdateAll();
@@ -89,9 +89,9 @@ class SessionHostChangeTaskTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
-  TaskMessage11 record_;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
+  SessionHostChangeMessage record_;
   uint32_t advance_ = 0;
 };
 
@@ -100,7 +100,7 @@ TEST_F(SessionHostChangeTaskTest, ANewHostTakesTheServicesIdentityAndListens) {
   const uint8_t game[] = {'G', 'V', 'N', '2'};
   record_.extraBytes = game;
   record_.words[4] = sizeof game;
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   EXPECT_EQ(Run(&reply), 0u);
   const auto changes = Sent(kXmsgSessionHostChange);
   ASSERT_EQ(changes.size(), 1u);
@@ -129,14 +129,14 @@ TEST_F(SessionHostChangeTaskTest, ANewHostTakesTheServicesIdentityAndListens) {
   std::vector<BYTE> data;
   ASSERT_TRUE(zorn::xapi::QosListenData(key, &data, nullptr));
   EXPECT_EQ(ListenedGameBytes(data, 2, 5), std::vector<uint8_t>(game, game + sizeof game));
-  EXPECT_EQ(GetServiceManagerD30()->listenWordA, 2u);
-  EXPECT_EQ(GetServiceManagerD30()->listenWordB, 5u);
+  EXPECT_EQ(GetQosManager()->listenWordA, 2u);
+  EXPECT_EQ(GetQosManager()->listenWordB, 5u);
 }
 
 TEST_F(SessionHostChangeTaskTest, ANewHostWithoutGameBytesListensWithAnEmptyBlock) {
   record_.word = 1;
   record_.words[4] = 12;  // a count without bytes is no bytes
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   EXPECT_EQ(Run(&reply), 0u);
   uint8_t identity[kSessionIdentityBytes];
   zorn::xapi::ScriptedSessionIdentity(0x77, identity);
@@ -150,12 +150,12 @@ TEST_F(SessionHostChangeTaskTest, ANewHostWithoutGameBytesListensWithAnEmptyBloc
 TEST_F(SessionHostChangeTaskTest, AClientNamesTheNewHostAndStopsListening) {
   // This console listened for the session while it was the host.
   const uint8_t old[8] = {0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44};
-  ASSERT_EQ(QosListenStart(GetServiceManagerD30(), old, 0, 0, nullptr, 0, 0), 1u);
+  ASSERT_EQ(QosListenStart(GetQosManager(), old, 0, 0, nullptr, 0, 0), 1u);
   record_.word = 0;
   std::memset(record_.sessionId.bytes, 0x44, 8);
   std::memset(record_.key.bytes, 0x55, 16);
   record_.address.address.block[7] = 0x66;
-  TaskReply11 reply;
+  SessionHostChangeReply reply;
   EXPECT_EQ(Run(&reply), 0u);
   const auto changes = Sent(kXmsgSessionHostChange);
   ASSERT_EQ(changes.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(SessionHostChangeTaskTest, AClientNamesTheNewHostAndStopsListening) {
   EXPECT_EQ(reply.sessionId.bytes[0], 0x44);
   EXPECT_EQ(reply.key.bytes[15], 0x55);
   EXPECT_EQ(reply.address.address.block[7], 0x66);
-  EXPECT_EQ(GetServiceManagerD30()->listenEnabled, 0u);
+  EXPECT_EQ(GetQosManager()->listenEnabled, 0u);
   XNKID key;
   std::memcpy(key.ab, old, 8);
   EXPECT_FALSE(zorn::xapi::QosListenData(key, nullptr, nullptr));

@@ -11,13 +11,13 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -36,18 +36,18 @@ class SessionKeyRequestsTest : public online_test::SessionRequestSuite {
     return online_test::RunNoting(request, &sent_, 12);
   }
   // The task of the kind answers an empty type-4 reply.
-  void ScriptEmptyReply(uint32_t kind) { SetScriptedBareReply(kind, kKind8TaskKind, 1); }
+  void ScriptEmptyReply(uint32_t kind) { SetScriptedBareReply(kind, kSessionDeleteTaskKind, 1); }
 };
 
 TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {
-  ScriptEmptyReply(kKind11TaskKind);
-  RequestKind11 request(&record_);
+  ScriptEmptyReply(kPeerHandshakeTaskKind);
+  PeerHandshakeRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kKind11TaskKind);
-  const auto* m = sent_.First<const TaskMessage12>();
-  EXPECT_EQ(m->typeCode, kKind11TaskKind);
+  EXPECT_EQ(sent_.FirstKind(), kPeerHandshakeTaskKind);
+  const auto* m = sent_.First<const PeerHandshakeMessage>();
+  EXPECT_EQ(m->typeCode, kPeerHandshakeTaskKind);
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->user.value, 0x0009000000000CABull);
   EXPECT_EQ(m->sessionId.bytes[0], 0x10u);
@@ -55,13 +55,13 @@ TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {
 }
 
 TEST_F(SessionKeyRequestsTest, KindEightSendsTheWordAndStartsEvenWhenCancelled) {
-  ScriptEmptyReply(kKind8TaskKind);
-  RequestKind8 request(&record_);
+  ScriptEmptyReply(kSessionDeleteTaskKind);
+  SessionDeleteRequest request(&record_);
   request.cancelRequested = 1;  // the kind-8 start does not look
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kKind8TaskKind);
-  const auto* m = sent_.First<const TaskMessage4>();
+  EXPECT_EQ(sent_.FirstKind(), kSessionDeleteTaskKind);
+  const auto* m = sent_.First<const SessionDeleteMessage>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->value, 9u);
   EXPECT_EQ(m->sessionId.bytes[7], 0x17u);
@@ -81,12 +81,12 @@ TEST_F(SessionKeyRequestsTest, TasksWithoutAReplyEndThroughEachClassesFilter) {
       {0x00010001, 0x10000001, 0x10000001},  // no storage
   };
   for (const Row& row : rows) {
-    SetScriptedResult(kKind8TaskKind, row.code, 4);
-    SetScriptedResult(kKind11TaskKind, row.code, 4);
-    RequestKind8 eight(&record_);
+    SetScriptedResult(kSessionDeleteTaskKind, row.code, 4);
+    SetScriptedResult(kPeerHandshakeTaskKind, row.code, 4);
+    SessionDeleteRequest eight(&record_);
     Run(&eight);
     sent_.Clear();
-    RequestKind11 eleven(&record_);
+    PeerHandshakeRequest eleven(&record_);
     Run(&eleven);
     sent_.Clear();
     EXPECT_EQ(eight.status, row.kind8Status) << std::hex << row.code;
@@ -98,18 +98,18 @@ TEST_F(SessionKeyRequestsTest, TasksWithoutAReplyEndThroughEachClassesFilter) {
 TEST_F(SessionKeyRequestsTest, UnusableArgumentsStartNothing) {
   Type8Payload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
-    RequestKind8 eight(argument);
-    RequestKind11 eleven(argument);
+    SessionDeleteRequest eight(argument);
+    PeerHandshakeRequest eleven(argument);
     Run(&eight);
     Run(&eleven);
     EXPECT_EQ(eight.status, kRequestStatusUnusable);
     EXPECT_EQ(eleven.status, kRequestStatusUnusable);
   }
-  RequestKind11 cancelled(&record_);
+  PeerHandshakeRequest cancelled(&record_);
   cancelled.cancelRequested = 1;
   Run(&cancelled);
   EXPECT_EQ(cancelled.status, kRequestStatusCancelled);
-  RequestKind8 noService(&record_);
+  SessionDeleteRequest noService(&record_);
   for (int i = 0; i < 4; ++i) online_test::StepWithTasks(&noService);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
   EXPECT_EQ(service_.ListedTaskCount(), 0u);
@@ -118,16 +118,16 @@ TEST_F(SessionKeyRequestsTest, UnusableArgumentsStartNothing) {
 TEST_F(SessionKeyRequestsTest, AnErrorForTheLocalPeerCancelsKindEleven) {
   TaskScript busy;
   busy.busyPolls = 50;
-  SetScriptedTaskOutcome(kKind11TaskKind, busy);
-  RequestKind11 request(&record_);
+  SetScriptedTaskOutcome(kPeerHandshakeTaskKind, busy);
+  PeerHandshakeRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 3; ++i) online_test::StepWithTasks(&request);
   // Without the session peer manager nothing is cancelled.
-  EXPECT_EQ(request.OnPeerError(GetD14Word28(), 0x20000002), 0u);
+  EXPECT_EQ(request.OnPeerError(GetPeerKeysWord28(), 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  const uint32_t local = GetD14Word28();
-  EXPECT_EQ(request.OnPeerError(local, kKind11IgnoredEvent), 0u);
+  const uint32_t local = GetPeerKeysWord28();
+  EXPECT_EQ(request.OnPeerError(local, kPeerHandshakeIgnoredEvent), 0u);
   EXPECT_EQ(request.OnPeerError(local + 1, 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);
   EXPECT_EQ(request.OnPeerError(local, 0x20000002), 0u);  // the others hear it too
@@ -137,9 +137,9 @@ TEST_F(SessionKeyRequestsTest, AnErrorForTheLocalPeerCancelsKindEleven) {
 
 TEST_F(SessionKeyRequestsTest, TheFactoryBuildsBoth) {
   OnlineOperation a;
-  EXPECT_NE(dynamic_cast<RequestKind8*>(CreateOnlineRequest(&a, 8, &record_)), nullptr);
+  EXPECT_NE(dynamic_cast<SessionDeleteRequest*>(CreateOnlineRequest(&a, 8, &record_)), nullptr);
   OnlineOperation b;
-  EXPECT_NE(dynamic_cast<RequestKind11*>(CreateOnlineRequest(&b, 11, &record_)), nullptr);
+  EXPECT_NE(dynamic_cast<PeerHandshakeRequest*>(CreateOnlineRequest(&b, 11, &record_)), nullptr);
 }
 
 TEST(SessionKeyFilterTest, FilterTables) {
@@ -164,8 +164,8 @@ TEST(SessionKeyFilterTest, FilterTables) {
       {0, g, g},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(FilterStatusKind8(row.in), row.kind8) << std::hex << row.in;
-    EXPECT_EQ(RequestKind11MapStatus(row.in), row.kind11) << std::hex << row.in;
+    EXPECT_EQ(FilterSessionDeleteStatus(row.in), row.kind8) << std::hex << row.in;
+    EXPECT_EQ(PeerHandshakeMapStatus(row.in), row.kind11) << std::hex << row.in;
   }
 }
 

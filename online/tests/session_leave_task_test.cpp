@@ -12,11 +12,11 @@
 
 #include "base/blob.h"
 #include "online/online_data.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
@@ -45,14 +45,14 @@ class SessionLeaveTaskTest : public ::testing::Test {
   SessionLeaveTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(true);
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     registry_->sessionHandle = 0x2468;
-    GetServiceManagerD20()->AddListener(&listener_);
+    GetNotificationHub()->AddListener(&listener_);
   }
   ~SessionLeaveTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start() {
@@ -83,8 +83,8 @@ class SessionLeaveTaskTest : public ::testing::Test {
     return out;
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
   ReportListener listener_;
 };
 

@@ -54,7 +54,7 @@ class LinkConsole {
   void Start() {
     Enter();
     ASSERT_NE(library.Start(), nullptr);
-    ASSERT_NE(CreateServiceManagerAA8(4, 4096, 30.0f), nullptr);
+    ASSERT_NE(CreateSessionPeerManager(4, 4096, 30.0f), nullptr);
   }
   void Stop() {
     Enter();
@@ -74,25 +74,25 @@ class LinkConsole {
     SessionJoinParams params;
     params.targetAddress = &own;
     params.session = session;
-    return ServiceAA8BeginJoin(GetServiceManagerAA8(), &params, data.empty() ? nullptr : data.data(),
-                               uint32_t(data.size()));
+    return SessionPeersBeginJoin(GetSessionPeerManager(), &params, data.empty() ? nullptr : data.data(),
+                                 uint32_t(data.size()));
   }
   uint32_t State() {
     Enter();
-    const ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-    return aa8 != nullptr ? aa8->state : 0xFFFFFFFFu;
+    const SessionPeerManager* sessionPeers = GetSessionPeerManager();
+    return sessionPeers != nullptr ? sessionPeers->state : 0xFFFFFFFFu;
   }
-  ServiceManagerD18* D18() {
+  MembershipManager* Membership() {
     Enter();
-    return GetServiceManagerD18();
+    return GetMembershipManager();
   }
   // {key, confirmed} of every member record, sorted.
   std::vector<std::pair<uint32_t, uint32_t>> Members() {
     Enter();
     std::vector<std::pair<uint32_t, uint32_t>> rows;
-    const ServiceManagerD14* d14 = GetServiceManagerD14();
-    for (uint32_t i = 0; d14 != nullptr && i < d14->table.count; ++i)
-      rows.push_back({d14->table.data[i].key, d14->table.data[i].associatedWord});
+    const PeerKeyTable* peerKeys = GetPeerKeyTable();
+    for (uint32_t i = 0; peerKeys != nullptr && i < peerKeys->table.count; ++i)
+      rows.push_back({peerKeys->table.data[i].key, peerKeys->table.data[i].associatedWord});
     std::sort(rows.begin(), rows.end());
     return rows;
   }
@@ -179,8 +179,9 @@ class SessionLinksTest : public ::testing::Test {
   // True once `who` is active and both exchanges are idle again.
   bool JoinA(LinkConsole& who, const std::vector<uint8_t>& data) {
     if (AskA(who, data) != 1) return false;
-    return RunUntil(
-        [&] { return who.State() == kSessionActive && a_.D18()->state == 0 && who.D18()->state == 0; });
+    return RunUntil([&] {
+      return who.State() == kSessionActive && a_.Membership()->state == 0 && who.Membership()->state == 0;
+    });
   }
 
   ConsoleNetwork network_;
@@ -226,16 +227,16 @@ TEST(SessionLinksRecord, TheJoinRecordBecomesTheSessionTheLinksStart) {
 TEST_F(SessionLinksTest, TheHostsStartRunsOnTheLinksAndItHearsItselfReady) {
   Host();
   a_.Enter();
-  const ServiceManagerD18* d18 = GetServiceManagerD18();
+  const MembershipManager* membership = GetMembershipManager();
   // The session runs on the membership manager's links, not the loopback.
-  EXPECT_EQ(d18->links.count, 4u);
-  EXPECT_EQ(d18->session.isHost, 1u);
-  EXPECT_EQ(d18->session.slotCount, 4u);
-  EXPECT_EQ(d18->members[0].link, nullptr);
-  EXPECT_EQ(d18->joined, 1u);
-  EXPECT_EQ(GetD14LocalKey(), 0u);
-  EXPECT_EQ(GetD14AnnouncedKey(), 0u);
-  EXPECT_EQ(GetServiceManagerAA8()->localIsHost, 1u);
+  EXPECT_EQ(membership->links.count, 4u);
+  EXPECT_EQ(membership->session.isHost, 1u);
+  EXPECT_EQ(membership->session.slotCount, 4u);
+  EXPECT_EQ(membership->members[0].link, nullptr);
+  EXPECT_EQ(membership->joined, 1u);
+  EXPECT_EQ(GetPeerKeysLocalKey(), 0u);
+  EXPECT_EQ(GetPeerKeysAnnouncedKey(), 0u);
+  EXPECT_EQ(GetSessionPeerManager()->localIsHost, 1u);
   EXPECT_EQ(a_.Ready(), std::vector<uint32_t>{0});
   // The host's own start asks its game nothing.
   EXPECT_TRUE(a_.library.game.joinData.empty());
@@ -260,9 +261,9 @@ TEST_F(SessionLinksTest, ThreeConsolesHoldOneSessionAndEveryoneHearsEveryMember)
   EXPECT_EQ(b_.Members(), table);
   EXPECT_EQ(c_.Members(), table);
   c_.Enter();
-  EXPECT_EQ(GetD14LocalKey(), 2u);
-  EXPECT_EQ(GetD14AnnouncedKey(), 0u);
-  EXPECT_EQ(GetServiceManagerAA8()->localIsHost, 0u);
+  EXPECT_EQ(GetPeerKeysLocalKey(), 2u);
+  EXPECT_EQ(GetPeerKeysAnnouncedKey(), 0u);
+  EXPECT_EQ(GetSessionPeerManager()->localIsHost, 0u);
   // C's session is the host's description: A's address, id and key.
   const SessionDescriptor& joined = GetUserManager()->sessionInfo;
   EXPECT_EQ(PeerAddressEquals(&joined.address.address, &a_.address), 1u);
@@ -278,10 +279,10 @@ TEST_F(SessionLinksTest, GameMessagesTravelBetweenTheMembers) {
   std::vector<uint8_t> longMessage(2500);
   for (size_t i = 0; i < longMessage.size(); ++i) longMessage[i] = uint8_t(i * 7);
   a_.Enter();
-  ASSERT_EQ(a_.library.root->ApiServiceAA8A(77, longMessage.data(), uint32_t(longMessage.size()), 1), 1u);
+  ASSERT_EQ(a_.library.root->ApiSessionPeersA(77, longMessage.data(), uint32_t(longMessage.size()), 1), 1u);
   const uint8_t shortMessage[] = {5, 6, 7};
   c_.Enter();
-  ASSERT_EQ(c_.library.root->ApiServiceAA8B(1, 78, shortMessage, sizeof shortMessage, 1), 1u);
+  ASSERT_EQ(c_.library.root->ApiSessionPeersB(1, 78, shortMessage, sizeof shortMessage, 1), 1u);
   ASSERT_TRUE(
       RunUntil([&] { return b_.library.game.messages.size() == 2 && c_.library.game.messages.size() == 1; }));
   const auto& atC = c_.library.game.messages[0];
@@ -310,7 +311,7 @@ TEST_F(SessionLinksTest, AMemberThatLeavesIsReportedAndJoinsAgain) {
   ASSERT_TRUE(JoinA(b_, {}));
   ASSERT_TRUE(JoinA(c_, {}));
   b_.Enter();
-  ServiceAA8Leave(GetServiceManagerAA8());
+  SessionPeersLeave(GetSessionPeerManager());
   ASSERT_TRUE(RunUntil([&] { return b_.State() == kSessionIdle && a_.Members().size() == 2; }));
   ASSERT_TRUE(RunUntil([&] { return c_.Members().size() == 2; }));
   const std::pair<uint32_t, uint32_t> bGone{1, 0x20000002};
@@ -319,12 +320,12 @@ TEST_F(SessionLinksTest, AMemberThatLeavesIsReportedAndJoinsAgain) {
   EXPECT_NE(std::find(c_.library.errors.errors.begin(), c_.library.errors.errors.end(), bGone),
             c_.library.errors.errors.end());
   b_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->resultCode, 0u);
+  EXPECT_EQ(GetSessionPeerManager()->resultCode, 0u);
   // The next join starts a new session on the links and takes the free slot.
   ASSERT_TRUE(JoinA(b_, {}));
   ASSERT_EQ(b_.State(), kSessionActive);
   b_.Enter();
-  EXPECT_EQ(GetD14LocalKey(), 1u);
+  EXPECT_EQ(GetPeerKeysLocalKey(), 1u);
   EXPECT_EQ(b_.Members(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {2, 1}}));
 }
 
@@ -336,7 +337,7 @@ TEST_F(SessionLinksTest, AJoinTheHostsGameRefusesEndsAsAFailure) {
   EXPECT_GE(b_.State(), kSessionEnded);
   b_.Enter();
   // The game named no reason: the join ends as the host's refusal.
-  EXPECT_EQ(GetServiceManagerAA8()->resultCode, kJoinRefusedWithoutReason);
+  EXPECT_EQ(GetSessionPeerManager()->resultCode, kJoinRefusedWithoutReason);
   EXPECT_EQ(a_.Members(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}}));
   EXPECT_EQ(a_.Ready(), std::vector<uint32_t>{0});
   // Once the refused session is closed, the console may ask again.
@@ -357,7 +358,7 @@ TEST_F(SessionLinksTest, ThreeMembersSynchroniseTheLowestAcknowledgingKeyLeads) 
     consoles[i]->Enter();
     buffers[i].wordsGJ[2] = 3;  // every member answers, the own console too
     requests[i].emplace(&buffers[i]);
-    requests[i]->taskService = GetUserManager()->serviceD0C;
+    requests[i]->taskService = GetUserManager()->sessionServices;
   }
   // Each steps its request in its own frame; the messages travel the links.
   const bool reached = RunUntil([&] {
@@ -412,7 +413,7 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
     buffers[i].wordB = 0;  // mode 2: every member joins, none of them in play
     buffers[i].wordC = 1;
     requests[i].emplace(&buffers[i]);
-    requests[i]->taskService = GetUserManager()->serviceD0C;
+    requests[i]->taskService = GetUserManager()->sessionServices;
   }
   // The game put no member in play: after the start task and the
   // confirmation every console undoes its start and closes the exchange.
@@ -433,7 +434,7 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
     EXPECT_EQ(TestUserFlagBit(GetUserManager(), kSyncFlagStartTask), 0u);  // undone
     // Every member's closing code reached this console.
     for (uint32_t key = 0; key < 3; ++key)
-      EXPECT_EQ(GetServiceManagerAA8()->readyFlags[key], kSyncClosingCode);
+      EXPECT_EQ(GetSessionPeerManager()->readyFlags[key], kSyncClosingCode);
     requests[i].reset();
   }
 }
@@ -443,7 +444,8 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
   ASSERT_TRUE(JoinA(b_, {}));
   ASSERT_TRUE(JoinA(c_, {}));
   online_test::ScriptedTasks tasks;
-  for (const uint32_t kind : {kKind13AnnounceTask, kKind13LookupTask, kKind13DescriptionTask}) {
+  for (const uint32_t kind :
+       {kSessionHandoverAnnounceTask, kSessionHandoverLookupTask, kSessionHandoverDescriptionTask}) {
     TaskScript script;
     script.busyPolls = 1;
     script.reply = [](TaskMessage*) { return 1u; };
@@ -451,7 +453,7 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
   }
   LinkConsole* consoles[3] = {&a_, &b_, &c_};
   JoinParams params[3];
-  std::optional<RequestKind13> requests[3];
+  std::optional<SessionHandoverRequest> requests[3];
   uint32_t phases[3] = {};
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();
@@ -459,10 +461,10 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
     params[i].userIndex = 0;
     params[i].word = i == 0 ? 1u : 0u;
     params[i].peer = 1;
-    params[i].localPeer = GetD14LocalKey();
+    params[i].localPeer = GetPeerKeysLocalKey();
     ASSERT_EQ(SessionDescriptorAssign(&params[i].session, &GetUserManager()->sessionInfo), 1u);
     requests[i].emplace(&params[i]);
-    requests[i]->taskService = GetUserManager()->serviceD0C;
+    requests[i]->taskService = GetUserManager()->sessionServices;
   }
   const bool ended = StepUntilAllEnded(consoles, requests, phases);
   EXPECT_TRUE(ended);
@@ -472,10 +474,10 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
     EXPECT_EQ(phases[i], kRequestStateSucceeded);
     EXPECT_EQ(requests[i]->status, 0u);
     // B is the host on every console, and the old host is still a member.
-    EXPECT_EQ(GetD14AnnouncedKey(), 1u);
+    EXPECT_EQ(GetPeerKeysAnnouncedKey(), 1u);
     EXPECT_EQ(consoles[i]->Members(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {2, 1}}));
     requests[i].reset();
-    EXPECT_EQ(GetServiceManagerD18()->handoverKey, -1);  // the request named it while it ran
+    EXPECT_EQ(GetMembershipManager()->handoverKey, -1);  // the request named it while it ran
   }
 }
 
@@ -484,7 +486,7 @@ TEST_F(SessionLinksTest, AHostThatLeavesIsReportedAsTheHostsLossOnEveryMember) {
   ASSERT_TRUE(JoinA(b_, {}));
   ASSERT_TRUE(JoinA(c_, {}));
   a_.Enter();
-  ServiceAA8Leave(GetServiceManagerAA8());
+  SessionPeersLeave(GetSessionPeerManager());
   const std::pair<uint32_t, uint32_t> hostGone{0, 0x2000000B};
   auto heard = [&](LinkConsole& who) {
     const auto& errors = who.library.errors.errors;
@@ -493,7 +495,7 @@ TEST_F(SessionLinksTest, AHostThatLeavesIsReportedAsTheHostsLossOnEveryMember) {
   ASSERT_TRUE(RunUntil([&] { return heard(b_) && heard(c_); }));
   ASSERT_TRUE(RunUntil([&] { return a_.State() == kSessionIdle; }));
   a_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->resultCode, 0u);
+  EXPECT_EQ(GetSessionPeerManager()->resultCode, 0u);
 }
 
 }  // namespace

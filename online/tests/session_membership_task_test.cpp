@@ -17,12 +17,12 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
@@ -71,16 +71,16 @@ class SessionMembershipTaskTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSigninState(2, eXUserSigninState_SignedInToLive);
     zorn::xapi::SetUserXuid(2, kLocalXuid);
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     registry_->sessionHandle = 0x51;
-    GetServiceManagerD20()->AddListener(&heard_);
+    GetNotificationHub()->AddListener(&heard_);
     zorn::xapi::SetSessionServiceScripted(true);
   }
   ~SessionMembershipTaskTest() override {
-    GetServiceManagerD20()->RemoveListener(&heard_);
-    DestroyServiceManagerD0C();
+    GetNotificationHub()->RemoveListener(&heard_);
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start(float timeout = 30.0f) {
@@ -101,10 +101,10 @@ class SessionMembershipTaskTest : public ::testing::Test {
     return out;
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
   MemberListHeard heard_;
-  TaskMessage9 record_;
+  SessionMembershipMessage record_;
 };
 
 using Rec = MemberListHeard::Record;
@@ -148,7 +148,7 @@ TEST_F(SessionMembershipTaskTest, LocalAndRemoteUsersJoinThenLeaveInOrder) {
   zorn::xapi::ResetMiscForTests();
   zorn::xapi::SetSessionServiceScripted(true);
   heard_.events.clear();
-  TaskMessage9 leave;
+  SessionMembershipMessage leave;
   AddEntry(&leave.listB, kLocalXuid, 0);
   AddEntry(&leave.listB, kRemoteA, 0);
   AddEntry(&leave.listB, kRemoteB, 0);  // not a member: skipped
@@ -193,7 +193,7 @@ TEST_F(SessionMembershipTaskTest, FailuresTable) {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(!c.atOnce);
     if (!c.atOnce) zorn::xapi::QueueMessageCompletion({1, c.answer});
-    TaskMessage9 record;
+    SessionMembershipMessage record;
     registry_->AddMember(0, Id64(kRemoteB), 255);
     AddEntry(&record.listB, kRemoteB, 0);
     TaskHandle t = table_->StartTask(kSessionMembershipTaskKind, &record, 30.0f);

@@ -11,8 +11,8 @@
 #include "online/online_data.h"
 #include "online/root/online_alloc.h"
 #include "online/service/notification_manager.h"
-#include "online/service_manager_cf4.h"
 #include "online/tests/online_session_support.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -67,20 +67,20 @@ class SessionMessages : public ::testing::Test {
 
   // A hosted session of 4 peer indexes, active.
   void Hosting() {
-    aa8_ = lib_.CreateSession(4, 4096);
-    ASSERT_NE(aa8_, nullptr);
+    sessionPeers_ = lib_.CreateSession(4, 4096);
+    ASSERT_NE(sessionPeers_, nullptr);
     ASSERT_NO_FATAL_FAILURE(online_test::JoinOwnSession(lib_, users_, &session_));
     lib_.game.messages.clear();
     lib_.errors.errors.clear();
     AddEventListenerA(GetOnlineEventDispatcher(), &service_);
   }
 
-  void Deliver(uint32_t sender, MessageBuffer m) { aa8_->OnPeerMessage(sender, &m); }
+  void Deliver(uint32_t sender, MessageBuffer m) { sessionPeers_->OnPeerMessage(sender, &m); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   LibraryInstance lib_;
   UserManager* users_ = nullptr;
-  ServiceManagerAA8* aa8_ = nullptr;
+  SessionPeerManager* sessionPeers_ = nullptr;
   SessionDescriptor session_;
   ServiceRecorder service_;
 };
@@ -91,26 +91,26 @@ class SessionMessages : public ::testing::Test {
 TEST_F(SessionMessages, Kind1LatencyReport) {
   Hosting();
   Deliver(1, Message(kKindLatencyReport, {0x72, 0x01, 0x72, 0x32}));
-  EXPECT_EQ(aa8_->readyFlags[1], 1u);
-  EXPECT_EQ(aa8_->latencyAggregate, 50u);
+  EXPECT_EQ(sessionPeers_->readyFlags[1], 1u);
+  EXPECT_EQ(sessionPeers_->latencyAggregate, 50u);
   Deliver(2, Message(kKindLatencyReport, {0x72, 0x00, 0x72, 0x10}));
-  EXPECT_EQ(aa8_->latencyAggregate, 50u);  // the largest stays
+  EXPECT_EQ(sessionPeers_->latencyAggregate, 50u);  // the largest stays
   EXPECT_TRUE(lib_.errors.errors.empty());
 }
 
 TEST_F(SessionMessages, Kinds2To4SignalRequestAndAnnounce) {
   Hosting();
   Deliver(3, Message(kKindSignal, {}));
-  EXPECT_EQ(aa8_->statusWords[3], 1u);
+  EXPECT_EQ(sessionPeers_->statusWords[3], 1u);
   Deliver(2, Message(kKindDescriptionRequest, {}));
-  ASSERT_EQ(aa8_->hostWorkList.count, 1u);
-  EXPECT_EQ(aa8_->hostWorkList.data[0], 2u);
-  aa8_->probeRecords[1].sequence = 9;
-  aa8_->latencyAggregate = 4;
+  ASSERT_EQ(sessionPeers_->hostWorkList.count, 1u);
+  EXPECT_EQ(sessionPeers_->hostWorkList.data[0], 2u);
+  sessionPeers_->probeRecords[1].sequence = 9;
+  sessionPeers_->latencyAggregate = 4;
   Deliver(1, Message(kKindAnnounce, {}));
-  EXPECT_EQ(aa8_->probeRecords[1].sequence, 0u);
-  EXPECT_EQ(aa8_->latencyAggregate, 0u);
-  EXPECT_EQ(aa8_->readyFlags[1], 1u);
+  EXPECT_EQ(sessionPeers_->probeRecords[1].sequence, 0u);
+  EXPECT_EQ(sessionPeers_->latencyAggregate, 0u);
+  EXPECT_EQ(sessionPeers_->readyFlags[1], 1u);
   EXPECT_EQ(lib_.game.ready.back(), 1u);
 }
 
@@ -120,13 +120,13 @@ TEST_F(SessionMessages, Kind5HostSettings) {
   EXPECT_EQ(users_->intervalWord, 2000u);
   EXPECT_EQ(users_->blockBLength, 3u);
   EXPECT_EQ(users_->blockB[2], 3u);
-  EXPECT_EQ(aa8_->resultPending, 1u);
+  EXPECT_EQ(sessionPeers_->resultPending, 1u);
   Deliver(0, Message(kKindHostSettings, {0x72, 0x05, 0x12, 0x00}));
   EXPECT_EQ(users_->intervalWord, 5u);
   EXPECT_EQ(users_->blockBLength, 0u);
 }
 
-TEST_F(SessionMessages, Kind6SingleChunksInEitherBlock) {
+TEST_F(SessionMessages, SessionAddressSingleChunksInEitherBlock) {
   Hosting();
   // The payload in the second block (the usual form) and inline after the
   // header; an empty message is one chunk of 0 bytes.
@@ -143,7 +143,7 @@ TEST_F(SessionMessages, Kind6SingleChunksInEitherBlock) {
   EXPECT_TRUE(lib_.errors.errors.empty());
 }
 
-TEST_F(SessionMessages, Kind6ThreeChunksOfALongMessage) {
+TEST_F(SessionMessages, SessionAddressThreeChunksOfALongMessage) {
   Hosting();
   Bytes whole(2500);
   for (size_t i = 0; i < whole.size(); ++i) whole[i] = uint8_t(i * 7);
@@ -156,7 +156,7 @@ TEST_F(SessionMessages, Kind6ThreeChunksOfALongMessage) {
   EXPECT_EQ(lib_.game.messages[0].data, whole);
 }
 
-TEST_F(SessionMessages, Kind6JoinedInTheMiddleIsSkipped) {
+TEST_F(SessionMessages, SessionAddressJoinedInTheMiddleIsSkipped) {
   Hosting();
   Deliver(1, Message(kKindGameChunk, ChunkHeader(4, 2500, 1, 3), Bytes(1024, 1)));
   Deliver(1, Message(kKindGameChunk, ChunkHeader(4, 2500, 2, 3), Bytes(452, 1)));
@@ -167,7 +167,7 @@ TEST_F(SessionMessages, Kind6JoinedInTheMiddleIsSkipped) {
   EXPECT_EQ(lib_.game.messages[0].type, 5u);
 }
 
-TEST_F(SessionMessages, Kind7TypedGameMessages) {
+TEST_F(SessionMessages, SessionResetTypedGameMessages) {
   Hosting();
   Deliver(2, Message(kKindGameMessage, {0, 0, 0, 0x0B, 'h', 'i'}));
   Deliver(2, Message(kKindGameMessage, {0, 0, 1, 0}, {7, 8, 9}));
@@ -191,9 +191,9 @@ TEST_F(SessionMessages, Kinds8And9ReachTheServiceListeners) {
   EXPECT_EQ(users_->statusCount, 1u);
   // A two-chunk service message of type 40 reaches the recorder whole.
   Deliver(2, Message(kKindServiceChunk, ChunkHeader(40, 1030, 0, 2), Bytes(1024, 0x11)));
-  EXPECT_EQ(aa8_->receiveBuffers.count, 1u);
+  EXPECT_EQ(sessionPeers_->receiveBuffers.count, 1u);
   Deliver(2, Message(kKindServiceChunk, ChunkHeader(40, 1030, 1, 2), Bytes(6, 0x22)));
-  EXPECT_EQ(aa8_->receiveBuffers.count, 0u);
+  EXPECT_EQ(sessionPeers_->receiveBuffers.count, 0u);
   ASSERT_FALSE(service_.messages.empty());
   const online_test::GameMessage& last = service_.messages.back();
   EXPECT_EQ(last.type, 40u);
@@ -210,7 +210,7 @@ TEST_F(SessionMessages, UnknownKindsAreIgnored) {
   Deliver(1, Message(0xFF, {}));
   EXPECT_TRUE(lib_.errors.errors.empty());
   EXPECT_TRUE(lib_.game.messages.empty());
-  EXPECT_EQ(aa8_->state, kSessionActive);
+  EXPECT_EQ(sessionPeers_->state, kSessionActive);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,34 +306,35 @@ TEST_F(SessionMessages, MalformedMessagesAreReportedAndDeliverNothing) {
     service_.messages.clear();
     if (c.firstLength >= 0) c.buffers.back().firstLength = uint16_t(c.firstLength);
     if (c.secondLength >= 0) c.buffers.back().secondLength = uint16_t(c.secondLength);
-    for (MessageBuffer& b : c.buffers) aa8_->OnPeerMessage(c.sender, &b);
+    for (MessageBuffer& b : c.buffers) sessionPeers_->OnPeerMessage(c.sender, &b);
     EXPECT_EQ(lib_.errors.errors, (Pairs{{0, 0x20000002}}));
     EXPECT_TRUE(lib_.game.messages.empty());
     EXPECT_TRUE(service_.messages.empty());
-    EXPECT_EQ(aa8_->state, kSessionActive);
-    EXPECT_EQ(aa8_->receiveBuffers.count, 0u);
-    for (uint32_t i = 0; i < aa8_->peerCount; ++i) EXPECT_TRUE(FragmentBufferIdle(&aa8_->slotBuffers[i]));
+    EXPECT_EQ(sessionPeers_->state, kSessionActive);
+    EXPECT_EQ(sessionPeers_->receiveBuffers.count, 0u);
+    for (uint32_t i = 0; i < sessionPeers_->peerCount; ++i)
+      EXPECT_TRUE(FragmentBufferIdle(&sessionPeers_->slotBuffers[i]));
   }
 }
 
 TEST_F(SessionMessages, AMalformedMessageWhileJoiningEndsTheJoin) {
-  aa8_ = lib_.CreateSession(4, 4096);
-  ASSERT_NE(aa8_, nullptr);
-  aa8_->state = kSessionAwaitDescription;
+  sessionPeers_ = lib_.CreateSession(4, 4096);
+  ASSERT_NE(sessionPeers_, nullptr);
+  sessionPeers_->state = kSessionAwaitDescription;
   MessageBuffer m = Message(kKindGameMessage, {0, 0});
-  aa8_->OnPeerMessage(0, &m);
-  EXPECT_EQ(aa8_->state, kSessionEnded);
-  EXPECT_EQ(aa8_->resultCode, 0x20000006u);
+  sessionPeers_->OnPeerMessage(0, &m);
+  EXPECT_EQ(sessionPeers_->state, kSessionEnded);
+  EXPECT_EQ(sessionPeers_->resultCode, 0x20000006u);
 }
 
 TEST_F(SessionMessages, AMalformedSessionDescriptionEndsTheJoin) {
-  aa8_ = lib_.CreateSession(4, 4096);
-  ASSERT_NE(aa8_, nullptr);
-  aa8_->state = kSessionAwaitDescription;
+  sessionPeers_ = lib_.CreateSession(4, 4096);
+  ASSERT_NE(sessionPeers_, nullptr);
+  sessionPeers_->state = kSessionAwaitDescription;
   const Bytes bad = {0x72, 0x01, 0xC2, 0x7F, 0x41};
-  OnSessionListenerMessage(aa8_, 0, kTypeSessionDescription, bad.data(), uint32_t(bad.size()));
-  EXPECT_EQ(aa8_->state, kSessionEnded);
-  EXPECT_EQ(aa8_->resultCode, 0x20000006u);
+  OnSessionListenerMessage(sessionPeers_, 0, kTypeSessionDescription, bad.data(), uint32_t(bad.size()));
+  EXPECT_EQ(sessionPeers_->state, kSessionEnded);
+  EXPECT_EQ(sessionPeers_->resultCode, 0x20000006u);
 }
 
 // ---------------------------------------------------------------------------
@@ -342,44 +343,47 @@ TEST_F(SessionMessages, AMalformedSessionDescriptionEndsTheJoin) {
 TEST_F(SessionMessages, ProbeNumbersOfAnyOtherLengthAreNotAnswered) {
   Hosting();
   const uint8_t number[5] = {0, 0, 0, 0, 0};
-  aa8_->probeRecords[0].frameCount = 3;
+  sessionPeers_->probeRecords[0].frameCount = 3;
   for (uint32_t length : {0u, 1u, 3u, 5u}) {
-    EXPECT_EQ(OnSessionListenerMessage(aa8_, 0, kTypeProbe, length != 0 ? number : nullptr, length), 0u);
-    EXPECT_EQ(OnSessionListenerMessage(aa8_, 0, kTypeProbeReply, length != 0 ? number : nullptr, length), 0u);
+    EXPECT_EQ(OnSessionListenerMessage(sessionPeers_, 0, kTypeProbe, length != 0 ? number : nullptr, length),
+              0u);
+    EXPECT_EQ(
+        OnSessionListenerMessage(sessionPeers_, 0, kTypeProbeReply, length != 0 ? number : nullptr, length),
+        0u);
   }
-  EXPECT_EQ(aa8_->probeRecords[0].sampleCount, 0u);
-  EXPECT_EQ(OnSessionListenerMessage(aa8_, 0, kTypeProbeReply, number, 4), 0u);
-  EXPECT_EQ(aa8_->probeRecords[0].sampleCount, 1u);
-  EXPECT_EQ(aa8_->probeRecords[0].samples[0], 3u);
+  EXPECT_EQ(sessionPeers_->probeRecords[0].sampleCount, 0u);
+  EXPECT_EQ(OnSessionListenerMessage(sessionPeers_, 0, kTypeProbeReply, number, 4), 0u);
+  EXPECT_EQ(sessionPeers_->probeRecords[0].sampleCount, 1u);
+  EXPECT_EQ(sessionPeers_->probeRecords[0].samples[0], 3u);
   // A sender beyond the peer count ends the transfer.
-  EXPECT_EQ(OnSessionListenerMessage(aa8_, 9, kTypeProbeReply, number, 4), 1u);
+  EXPECT_EQ(OnSessionListenerMessage(sessionPeers_, 9, kTypeProbeReply, number, 4), 1u);
   EXPECT_EQ(lib_.errors.errors, (Pairs{{0, 0x20000002}}));
   EXPECT_TRUE(lib_.game.messages.empty());
 }
 
 TEST_F(SessionMessages, ProbeRepliesFillARingOfThirty) {
   Hosting();
-  ProbeRecord& r = aa8_->probeRecords[0];
+  ProbeRecord& r = sessionPeers_->probeRecords[0];
   uint8_t number[4] = {0, 0, 0, 0};
   for (uint32_t i = 0; i < 31; ++i) {
     r.frameCount = i + 1;
-    ServiceAA8RecordProbeReply(aa8_, 0, number);
+    SessionPeersRecordProbeReply(sessionPeers_, 0, number);
   }
   EXPECT_EQ(r.sampleCount, 30u);
   EXPECT_EQ(r.ringPosition, 1u);
   EXPECT_EQ(r.samples[0], 31u);  // the oldest was replaced
-  EXPECT_EQ(ServiceAA8ProbeMin(aa8_, 0), 2u);
-  EXPECT_EQ(ServiceAA8ProbeMax(aa8_, 0), 31u);
+  EXPECT_EQ(SessionPeersProbeMin(sessionPeers_, 0), 2u);
+  EXPECT_EQ(SessionPeersProbeMax(sessionPeers_, 0), 31u);
   // A reply with another number is not counted.
   number[3] = 1;
   r.frameCount = 99;
-  ServiceAA8RecordProbeReply(aa8_, 0, number);
-  EXPECT_EQ(ServiceAA8ProbeMax(aa8_, 0), 31u);
+  SessionPeersRecordProbeReply(sessionPeers_, 0, number);
+  EXPECT_EQ(SessionPeersProbeMax(sessionPeers_, 0), 31u);
 }
 
 TEST_F(SessionMessages, ProbeMeanRoundsHalfUp) {
   Hosting();
-  ProbeRecord& r = aa8_->probeRecords[0];
+  ProbeRecord& r = sessionPeers_->probeRecords[0];
   struct Case {
     std::vector<uint32_t> samples;
     uint32_t mean;
@@ -387,11 +391,11 @@ TEST_F(SessionMessages, ProbeMeanRoundsHalfUp) {
   for (const Case& c : cases) {
     r.sampleCount = uint32_t(c.samples.size());
     for (size_t i = 0; i < c.samples.size(); ++i) r.samples[i] = c.samples[i];
-    EXPECT_EQ(ServiceAA8ProbeMean(aa8_, 0), c.mean);
+    EXPECT_EQ(SessionPeersProbeMean(sessionPeers_, 0), c.mean);
   }
   // No member at the index: 0.
-  EXPECT_EQ(ServiceAA8ProbeMean(aa8_, 3), 0u);
-  EXPECT_EQ(ServiceAA8ProbeMean(aa8_, 400), 0u);
+  EXPECT_EQ(SessionPeersProbeMean(sessionPeers_, 3), 0u);
+  EXPECT_EQ(SessionPeersProbeMean(sessionPeers_, 400), 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -403,32 +407,32 @@ TEST_F(SessionMessages, TheRetryLimitEndsAnUnsendableTransfer) {
   for (uint32_t delay : {0u, 16000u}) {
     SCOPED_TRACE(delay);
     lib_.errors.errors.clear();
-    GetServiceManagerD18()->delayFigure = delay;
-    ASSERT_EQ(ServiceAA8SendDataAll(aa8_, 5, data.data(), 10, 0), 1u);
-    GetServiceManagerD18()->cutOff = 1;
+    GetMembershipManager()->delayFigure = delay;
+    ASSERT_EQ(SessionPeersSendDataAll(sessionPeers_, 5, data.data(), 10, 0), 1u);
+    GetMembershipManager()->cutOff = 1;
     uint32_t frames = 0;
     while (lib_.errors.errors.empty() && frames < 200) {
       lib_.Frame();
       fixture_.Advance(300);
       ++frames;
     }
-    GetServiceManagerD18()->cutOff = 0;
+    GetMembershipManager()->cutOff = 0;
     EXPECT_EQ(frames, delay == 0 ? 30u : 60u);
     EXPECT_EQ(lib_.errors.errors, (Pairs{{0, 0x20000002}}));
-    EXPECT_EQ(aa8_->transferList1.count, 0u);
+    EXPECT_EQ(sessionPeers_->transferList1.count, 0u);
   }
 }
 
 TEST_F(SessionMessages, GameMessageQueueLimits) {
   Hosting();
   const Bytes big(4097, 1);
-  EXPECT_EQ(ServiceAA8SendDataAll(aa8_, 5, big.data(), 4097, 0), 0u);  // above the slot buffer
-  EXPECT_EQ(ServiceAA8SendDataAll(aa8_, 5, big.data(), 4096, 0), 1u);
-  EXPECT_EQ(ServiceAA8SendDataAll(aa8_, 5, nullptr, 3, 0), 0u);
-  EXPECT_EQ(ServiceAA8SendDataTo(aa8_, 3, 5, big.data(), 4, 0), 0u);  // no member at 3
+  EXPECT_EQ(SessionPeersSendDataAll(sessionPeers_, 5, big.data(), 4097, 0), 0u);  // above the slot buffer
+  EXPECT_EQ(SessionPeersSendDataAll(sessionPeers_, 5, big.data(), 4096, 0), 1u);
+  EXPECT_EQ(SessionPeersSendDataAll(sessionPeers_, 5, nullptr, 3, 0), 0u);
+  EXPECT_EQ(SessionPeersSendDataTo(sessionPeers_, 3, 5, big.data(), 4, 0), 0u);  // no member at 3
   for (uint32_t i = 1; i < kGameQueueLimit; ++i)
-    ASSERT_EQ(ServiceAA8SendDataAll(aa8_, 5, big.data(), 4, 0), 1u);
-  EXPECT_EQ(ServiceAA8SendDataAll(aa8_, 5, big.data(), 4, 0), 0u);  // the 129th
+    ASSERT_EQ(SessionPeersSendDataAll(sessionPeers_, 5, big.data(), 4, 0), 1u);
+  EXPECT_EQ(SessionPeersSendDataAll(sessionPeers_, 5, big.data(), 4, 0), 0u);  // the 129th
 }
 
 // ---------------------------------------------------------------------------
@@ -436,9 +440,9 @@ TEST_F(SessionMessages, GameMessageQueueLimits) {
 
 TEST_F(SessionMessages, LeavingWalksEndedClosingClosed) {
   Hosting();
-  ServiceAA8Leave(aa8_);
-  EXPECT_EQ(aa8_->state, kSessionEnded);
-  EXPECT_EQ(aa8_->resultCode, 0u);
+  SessionPeersLeave(sessionPeers_);
+  EXPECT_EQ(sessionPeers_->state, kSessionEnded);
+  EXPECT_EQ(sessionPeers_->resultCode, 0u);
   std::vector<uint32_t> states;
   for (int i = 0; i < 2; ++i) {
     lib_.Frame();
@@ -447,10 +451,10 @@ TEST_F(SessionMessages, LeavingWalksEndedClosingClosed) {
   EXPECT_EQ(states, (std::vector<uint32_t>{kSessionClosing, kSessionClosed}));
   // An ended session ignores what still arrives, malformed or not.
   MessageBuffer m = Message(kKindGameMessage, {0, 0});
-  EXPECT_EQ(aa8_->OnPeerMessage(0, &m), 1u);
-  EXPECT_EQ(aa8_->OnPeerMessage(99, &m), 1u);
+  EXPECT_EQ(sessionPeers_->OnPeerMessage(0, &m), 1u);
+  EXPECT_EQ(sessionPeers_->OnPeerMessage(99, &m), 1u);
   EXPECT_TRUE(lib_.errors.errors.empty());
-  EXPECT_EQ(aa8_->resultCode, 0u);
+  EXPECT_EQ(sessionPeers_->resultCode, 0u);
   // The transport's closing notice brings the manager back to idle.
   lib_.Frame();
   EXPECT_EQ(lib_.State(), kSessionIdle);
@@ -471,23 +475,23 @@ TEST_F(SessionMessages, AFailedCreationLeavesNothing) {
     gMessageAllocs = 0;
     gMessageFailAt = n;
     SetOnlineAllocHook(FailNthMessageAlloc);
-    ServiceManagerAA8* m = CreateServiceManagerAA8(4, 4096, 30.0f);
+    SessionPeerManager* m = CreateSessionPeerManager(4, 4096, 30.0f);
     SetOnlineAllocHook(OnlineHeapAllocHook);
     if (m != nullptr) break;
-    EXPECT_EQ(GetServiceManagerAA8(), nullptr);
-    EXPECT_EQ(GetServiceManagerCF4(), nullptr);
-    EXPECT_EQ(GetServiceManagerD18(), nullptr);
+    EXPECT_EQ(GetSessionPeerManager(), nullptr);
+    EXPECT_EQ(GetTransportBridge(), nullptr);
+    EXPECT_EQ(GetMembershipManager(), nullptr);
     EXPECT_EQ(fixture_.heap.usedBytes, used);
   }
   // Every allocation of the creation was failed once, the listener nodes
   // included.
   EXPECT_EQ(n, gMessageAllocs + 1);
   EXPECT_GT(n, 10u);
-  ASSERT_NE(GetServiceManagerAA8(), nullptr);
+  ASSERT_NE(GetSessionPeerManager(), nullptr);
   OnlineEventDispatcher* d = GetOnlineEventDispatcher();
-  EXPECT_EQ(HasEventListenerA(d, GetServiceManagerAA8()), 1u);
-  EXPECT_EQ(HasEventListenerB(d, GetServiceManagerAA8()), 1u);
-  DestroyServiceManagerAA8();
+  EXPECT_EQ(HasEventListenerA(d, GetSessionPeerManager()), 1u);
+  EXPECT_EQ(HasEventListenerB(d, GetSessionPeerManager()), 1u);
+  DestroySessionPeerManager();
   EXPECT_EQ(fixture_.heap.usedBytes, used);
 }
 
@@ -514,7 +518,7 @@ class SessionWire : public online_test::TwoConsoleSuite {
 TEST_F(SessionWire, TheJoinRecordCarriesTheIdentityAndTheJoinData) {
   Connect();
   a_.Enter();
-  ServiceManagerD18* host = GetServiceManagerD18();
+  MembershipManager* host = GetMembershipManager();
   ASSERT_FALSE(host->inbox.empty());
   const LoopbackEvent& request = host->inbox.back();
   ASSERT_EQ(request.kind, LoopbackEventKind::kJoinRequest);
@@ -536,14 +540,14 @@ TEST_F(SessionWire, TypedSendsTakeUpTo1024Bytes) {
   b_.Enter();
   AddEventListenerA(GetOnlineEventDispatcher(), &recorder);
   a_.Enter();
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  SessionPeerManager* sessionPeers = GetSessionPeerManager();
   const Bytes body(1025, 0x6D);
-  EXPECT_EQ(ServiceAA8SendA(aa8, 30, body.data(), 1025, 1, 1, 0), 0u);
-  EXPECT_EQ(ServiceAA8SendA(aa8, 30, body.data(), 1025, 0, 1, 0), 0u);
-  EXPECT_EQ(ServiceAA8SendA(aa8, 30, nullptr, 2, 1, 1, 0), 0u);
-  EXPECT_EQ(ServiceAA8SendA(aa8, 30, body.data(), 1024, 1, 1, 0), 1u);
-  EXPECT_EQ(ServiceAA8SendTo(aa8, 1, 31, body.data(), 1024, 0, 1, 0), 1u);
-  EXPECT_EQ(ServiceAA8SendTo(aa8, 1, 32, nullptr, 0, 1, 1, 0), 1u);
+  EXPECT_EQ(SessionPeersSendA(sessionPeers, 30, body.data(), 1025, 1, 1, 0), 0u);
+  EXPECT_EQ(SessionPeersSendA(sessionPeers, 30, body.data(), 1025, 0, 1, 0), 0u);
+  EXPECT_EQ(SessionPeersSendA(sessionPeers, 30, nullptr, 2, 1, 1, 0), 0u);
+  EXPECT_EQ(SessionPeersSendA(sessionPeers, 30, body.data(), 1024, 1, 1, 0), 1u);
+  EXPECT_EQ(SessionPeersSendTo(sessionPeers, 1, 31, body.data(), 1024, 0, 1, 0), 1u);
+  EXPECT_EQ(SessionPeersSendTo(sessionPeers, 1, 32, nullptr, 0, 1, 1, 0), 1u);
   Frames(2);
   b_.Enter();
   RemoveEventListenerA(GetOnlineEventDispatcher(), &recorder);

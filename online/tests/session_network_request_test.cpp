@@ -16,11 +16,11 @@
 #include "online/online_data.h"
 #include "online/online_operation.h"
 #include "online/request_factory.h"
-#include "online/service_manager_cf4.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(SessionNetworkTest, AConsoleAloneEndsKindFortyTwoAtOnceAndSetsItsFlag) {
 
 TEST_F(SessionNetworkTest, TheAnnouncementReachesTheMembersAndTheWaitForThemTimesOut) {
   HostAndJoin();
-  JoinUserEntry(users_, GetD14Word28(), 2, 0);  // the host's own entry, in play
+  JoinUserEntry(users_, GetPeerKeysWord28(), 2, 0);  // the host's own entry, in play
   SessionNetworkRequest request(&buffer_, 42);
   EXPECT_EQ(Run(&request, 6), kRequestStateWorking);
   EXPECT_EQ(request.netStep, 2);
@@ -92,7 +92,7 @@ TEST_F(SessionNetworkTest, EveryMembersAnnouncementLetsTheStartGoOn) {
     for (const uint32_t key : {0u, 1u}) JoinUserEntry(GetUserManager(), key, 1, 0);
     // The membership links deliver a console its own announcement too; this
     // loopback does not, so it is put in as they would.
-    const uint32_t own = GetD14Word28();
+    const uint32_t own = GetPeerKeysWord28();
     PtrVectorPushBack(&GetUserManager()->messagePeers, &own);
   }
   a_.Enter();

@@ -100,13 +100,14 @@ class SessionOperationTest : public online_test::SessionOperationSuite {
   ScriptedRequestOutcome MembersJoin(std::vector<MemberSpec> members) {
     return {1, 0, 0, [members](OnlineRequest* q) {
               AddMembers(static_cast<IdSessionRecordB*>(q->payload), true, members);
-              if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) aa8->state = kPeerManagerActiveState;
+              if (SessionPeerManager* sessionPeers = GetSessionPeerManager())
+                sessionPeers->state = kPeerManagerActiveState;
             }};
   }
 
   OperationRecord StartSession() {
     OperationRecord r;
-    BeginRequestKind3B(&r, &session_, "abc", 3);
+    BeginNewSessionB(&r, &session_, "abc", 3);
     EXPECT_EQ(r.resultCode, 0u);
     return r;
   }
@@ -125,8 +126,8 @@ TEST_F(SessionOperationTest, AStartedSessionCreatesRegistersAndTakesItsMembers) 
   EXPECT_EQ(users_->userRecords.data[1].slotWord, 5u);
   EXPECT_EQ(users_->userRecords.data[1].address.address.block[4], 5);
   EXPECT_EQ(users_->userRecords.data[1].trailingWord, 0u);
-  ASSERT_NE(GetServiceManagerAA8(), nullptr);
-  EXPECT_EQ(GetServiceManagerAA8()->peerCount, 3u);
+  ASSERT_NE(GetSessionPeerManager(), nullptr);
+  EXPECT_EQ(GetSessionPeerManager()->peerCount, 3u);
 }
 
 // The chains that undo a session part-way, by what goes wrong.
@@ -165,9 +166,9 @@ TEST_F(SessionOperationTest, AFailurePartWayLeavesAndDeletesTheSessionWithTheKep
       EXPECT_EQ(users_->sessionValid, 0u);
       EXPECT_EQ(users_->userRecords.data, nullptr);
       EXPECT_EQ(users_->departedPeers.data, nullptr);
-      EXPECT_EQ(GetServiceManagerAA8(), nullptr);
+      EXPECT_EQ(GetSessionPeerManager(), nullptr);
     }
-    DestroyServiceManagerAA8();
+    DestroySessionPeerManager();
   }
 }
 
@@ -187,13 +188,13 @@ TEST_F(SessionOperationTest, TheGameEndingTheCreateDeletesTheSession) {
 
 TEST_F(SessionOperationTest, ASessionWaitsWhileAMemberUpdateIsPending) {
   Script({{10, MembersJoin({})}});
-  OperationRecord other = ServiceAA0Register(registry_, 20);
+  OperationRecord other = OperationRegistryRegister(registry_, 20);
   OperationRecord r = StartSession();
   EXPECT_FALSE(RunToEnd(&r, 10));
   EXPECT_TRUE(seen_.empty());
-  ServiceAA0Finish(registry_, &other, 0, 0);
-  ServiceAA0IsPending(registry_, &other);
-  ServiceAA0IsPending(registry_, &other);
+  OperationRegistryFinish(registry_, &other, 0, 0);
+  OperationRegistryIsPending(registry_, &other);
+  OperationRegistryIsPending(registry_, &other);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(seen_, (std::vector<uint32_t>{3, 6, 10}));
@@ -215,7 +216,7 @@ TEST_F(SessionOperationTest, AMemberUpdateRemovesLeaversAndAppendsJoiners) {
 }
 
 TEST_F(SessionOperationTest, Kind12IsRetriedOnTimeOutsWhileRetriesAreLeft) {
-  ASSERT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+  ASSERT_NE(CreateSessionPeerManager(2, 4096, 1.0f), nullptr);
   ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
   struct Case {
     uint32_t failures;  // time-outs before success
@@ -241,7 +242,7 @@ TEST_F(SessionOperationTest, Kind12IsRetriedOnTimeOutsWhileRetriesAreLeft) {
                                      }
                                    }});
     OperationRecord r;
-    BeginRequestKind12(&r, 1, nullptr);
+    BeginMemberModeChange(&r, 1, nullptr);
     ASSERT_EQ(r.resultCode, 0u);
     EXPECT_EQ(users_->kind12Flag, 1u);
     ASSERT_TRUE(RunToEnd(&r));
@@ -259,11 +260,11 @@ TEST_F(SessionOperationTest, TheEndOfAGameAsksForKind41InAGameAndLeaves) {
     ClearScriptedRequestOutcomes();
     seen_.clear();
     Script();
-    ASSERT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+    ASSERT_NE(CreateSessionPeerManager(2, 4096, 1.0f), nullptr);
     ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
     SetUserSessionState(users_, state);
     OperationRecord r;
-    BeginRequestKind53B(&r);
+    BeginPendingDrainB(&r);
     ASSERT_EQ(r.resultCode, 0u);
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(r.resultCode, 0u);
@@ -271,19 +272,19 @@ TEST_F(SessionOperationTest, TheEndOfAGameAsksForKind41InAGameAndLeaves) {
         state == 1 ? std::vector<uint32_t>{53, 7, 8} : std::vector<uint32_t>{53, 41, 7, 8};
     EXPECT_EQ(seen_, expected);
     EXPECT_EQ(users_->sessionState, 0u);
-    EXPECT_EQ(GetServiceManagerAA8(), nullptr);
+    EXPECT_EQ(GetSessionPeerManager(), nullptr);
   }
 }
 
 TEST_F(SessionOperationTest, AStartWithoutItsObjectTakesThePeerManagerAway) {
-  ASSERT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+  ASSERT_NE(CreateSessionPeerManager(2, 4096, 1.0f), nullptr);
   gRefuseFrom = uint32_t(sizeof(SessionOperation));
   SetOnlineAllocHook(RefuseLargeBlocks);
   OperationRecord r;
-  BeginRequestKind3B(&r, &session_, nullptr, 0);
+  BeginNewSessionB(&r, &session_, nullptr, 0);
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(r.resultCode, kOpNoStorage);
-  EXPECT_EQ(GetServiceManagerAA8(), nullptr);
+  EXPECT_EQ(GetSessionPeerManager(), nullptr);
 }
 
 // Hears the query result's word and the end of a game.
@@ -319,12 +320,12 @@ TEST_F(SessionOperationTest, AFailedEndOfGameStillLeavesWithItsCodeReported) {
   QueryListener listener;
   lib_.root->ApiAddEventListener(&listener);
   Script({{41, {1, 0x80150041u, 0, {}}}});
-  ASSERT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+  ASSERT_NE(CreateSessionPeerManager(2, 4096, 1.0f), nullptr);
   ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
   SetUserSessionState(users_, 2);
   users_->resultWord = 1;  // the end of game is told with its code
   OperationRecord r;
-  BeginRequestKind53B(&r);
+  BeginPendingDrainB(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(seen_, (std::vector<uint32_t>{53, 41, 7, 8}));
   EXPECT_EQ(listener.ended, (std::vector<uint32_t>{0x80150041u}));

@@ -19,8 +19,8 @@
 #include "online/service/operation_bodies.h"
 #include "online/service/operation_params.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
@@ -97,13 +97,13 @@ void ScriptFoundSessions(std::vector<FoundRow> rows, uint32_t busy = 1) {
   TaskScript script;
   script.busyPolls = busy;
   script.reply = [rows](TaskMessage* reply) {
-    if (reply->typeCode != kSessionQueryTaskKind) return 0u;
-    auto* r = static_cast<TaskReply5*>(reply);
+    if (reply->typeCode != kSessionSearchTaskKind) return 0u;
+    auto* r = static_cast<SessionSearchReply*>(reply);
     for (const FoundRow& row : rows)
       if (FoundSession(&r->results, row.c0, row.c1, row.c2, row.c3, row.tag) == nullptr) return 0u;
     return 1u;
   };
-  SetScriptedTaskOutcome(kSessionQueryTaskKind, script);
+  SetScriptedTaskOutcome(kSessionSearchTaskKind, script);
 }
 
 class SessionQueryRequestTest : public ::testing::Test {
@@ -129,14 +129,14 @@ class SessionQueryRequestTest : public ::testing::Test {
   }
   ~SessionQueryRequestTest() override { ClearScriptedTaskOutcomes(); }
 
-  uint32_t Run(RequestKind4Or5* request) {
+  uint32_t Run(SessionSearchRequest* request) {
     request->taskService = &service;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
       state = online_test::StepWithTasks(request);
       if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
           slot != nullptr && sent == nullptr) {
-        sent.reset(static_cast<TaskMessage5*>(slot->GetParams()->Clone()));
+        sent.reset(static_cast<SessionSearchMessage*>(slot->GetParams()->Clone()));
         sentKind = slot->kind;
       }
     }
@@ -145,12 +145,12 @@ class SessionQueryRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   Kind4Params record;
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
   };
-  std::unique_ptr<TaskMessage5, CloneDeleter> sent;
+  std::unique_ptr<SessionSearchMessage, CloneDeleter> sent;
   uint32_t sentKind = 0;
 };
 
@@ -161,11 +161,11 @@ TEST_F(SessionQueryRequestTest, TheMessageCarriesTheQueryAndTheListsSchema) {
     list.AddField(7, kAddedRankField);
     list.AddField(12, kAddedNameField);
     record.object = &list;
-    RequestKind4Or5 request(&record, kind);
+    SessionSearchRequest request(&record, kind);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded) << kind;
     ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(sentKind, kSessionQueryTaskKind);
-    EXPECT_EQ(sent->typeCode, kSessionQueryTaskKind);
+    EXPECT_EQ(sentKind, kSessionSearchTaskKind);
+    EXPECT_EQ(sent->typeCode, kSessionSearchTaskKind);
     EXPECT_EQ(sent->byte, 2u);
     EXPECT_EQ(sent->words[0], 0x51u);  // query word A
     EXPECT_EQ(sent->words[1], 4u);     // the control word
@@ -220,7 +220,7 @@ TEST_F(SessionQueryRequestTest, WithoutFieldsMemberZerosSchemaStillTravels) {
   SearchTestList list(1);
   record.object = &list;
   record.query.Reset();  // no member entries and no fields
-  RequestKind4Or5 request(&record, 4);
+  SessionSearchRequest request(&record, 4);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->entries16.count, 0u);
@@ -243,7 +243,7 @@ TEST_F(SessionQueryRequestTest, FoundSessionsFillTheListUpToTheMost) {
     const VariantValue stale = SearchInt(99);
     ASSERT_EQ(PropertyRecordSet(list.elements[0].get(), kQueryLevelField, &stale), 1u);
     {
-      RequestKind4Or5 request(&record, row.kind);
+      SessionSearchRequest request(&record, row.kind);
       EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.most;
     }
     EXPECT_EQ(service.ListedTaskCount(), 0u);  // released with the request
@@ -298,7 +298,7 @@ TEST_F(SessionQueryRequestTest, UnusableArgumentsStartNoTask) {
     SearchTestList list(row.listSize, row.missing);
     if (row.withFields) list.AddField(7, kAddedRankField);
     record.object = row.withList ? &list : nullptr;
-    RequestKind4Or5 request(row.argument, 4);
+    SessionSearchRequest request(row.argument, 4);
     if (row.withService) request.taskService = &service;
     if (row.cancelled) request.cancelRequested = 1;
     uint32_t state = 0;
@@ -321,9 +321,9 @@ TEST_F(SessionQueryRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatu
   const uint32_t rows[][2] = {{0x00080005, 0x40000008}, {0x8000FFFF, kRequestGenericFailure}};
   for (const auto& row : rows) {
     script.resultCode = row[0];
-    SetScriptedTaskOutcome(kSessionQueryTaskKind, script);
+    SetScriptedTaskOutcome(kSessionSearchTaskKind, script);
     {
-      RequestKind4Or5 request(&record, 5);
+      SessionSearchRequest request(&record, 5);
       EXPECT_EQ(Run(&request), kRequestStateEnded);
       EXPECT_EQ(request.status, row[1]) << std::hex << row[0];
       EXPECT_EQ(request.value, 17u);
@@ -343,7 +343,7 @@ TEST(SessionQueryFilterTest, FilterTable) {
       {0x20000007, 0x20000007}, {0x20000009, 0x20000009}, {0x40000001, 0x40000001}, {0x40000003, 0x40000003},
       {0x40000004, 0x40000008}, {0x40000005, 0x10000008}, {0x40000006, 0x40000006}, {0x40000007, 0x40000008},
       {0x40000008, 0x40000008}, {0x40000009, 0x40000009}, {0x4000000A, 0x10000008}};
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind4Or5(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterSessionSearchStatus(row.in), row.out) << std::hex << row.in;
 }
 
 // The game's operations of kinds 4 and 5, through the library.
@@ -352,8 +352,8 @@ class SessionQueryGameTest : public ::testing::Test {
   SessionQueryGameTest() : lib_("Plover", 0x0009000000000C44ull, 4) {
     ClearScriptedTaskOutcomes();
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
-    service_ = GetUserManager()->serviceD0C;
+    registry_ = GetOperationRegistry();
+    service_ = GetUserManager()->sessionServices;
   }
   ~SessionQueryGameTest() override {
     ClearScriptedTaskOutcomes();
@@ -364,8 +364,8 @@ class SessionQueryGameTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerD0C* service_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
+  SessionServices* service_ = nullptr;
 };
 
 TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
@@ -374,7 +374,7 @@ TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, kind, &params);
     ASSERT_NE(request, nullptr);
-    auto* search = dynamic_cast<RequestKind4Or5*>(request);
+    auto* search = dynamic_cast<SessionSearchRequest*>(request);
     ASSERT_NE(search, nullptr) << kind;
     EXPECT_EQ(search->variant, kind == 5 ? 1u : 0u);
     EXPECT_EQ(search->taskService, service_);
@@ -384,13 +384,13 @@ TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
 
 // The search's message as the task table's running search task received it
 // (a copy; null while none runs).
-TaskMessage5* RunningSearchMessage() {
-  ServiceManagerD24* table = GetServiceManagerD24();
+SessionSearchMessage* RunningSearchMessage() {
+  TaskTable* table = GetTaskTable();
   if (table == nullptr) return nullptr;
   for (auto* node = table->entries.head; node != nullptr; node = node->next) {
     auto* task = dynamic_cast<online_test::ScriptedTask*>(node->value.task);
-    if (task != nullptr && task->kind == kSessionQueryTaskKind && task->GetParams() != nullptr)
-      return static_cast<TaskMessage5*>(task->GetParams()->Clone());
+    if (task != nullptr && task->kind == kSessionSearchTaskKind && task->GetParams() != nullptr)
+      return static_cast<SessionSearchMessage*>(task->GetParams()->Clone());
   }
   return nullptr;
 }
@@ -421,14 +421,14 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
       block.bytes[0] = 0xA5;
       block.bytes[83] = 0x5A;
       if (kind == 4) {
-        BeginRequestKind4(&r, &query, &list, 20);
+        BeginSessionSearch(&r, &query, &list, 20);
       } else {
-        BeginRequestKind5(&r, &block, &list);
+        BeginSessionSearchWithBlock(&r, &block, &list);
       }
     }
     ASSERT_EQ(r.resultCode, 0u) << kind;
-    std::unique_ptr<TaskMessage5, CloneDeleter> sent;
-    for (int frames = 0; ServiceAA0IsPending(registry_, &r) && frames < 50; ++frames) {
+    std::unique_ptr<SessionSearchMessage, CloneDeleter> sent;
+    for (int frames = 0; OperationRegistryIsPending(registry_, &r) && frames < 50; ++frames) {
       lib_.Frame();
       if (sent == nullptr) sent.reset(RunningSearchMessage());
     }
@@ -466,7 +466,7 @@ TEST_F(SessionQueryGameTest, TheGamesSearchFillsTheListThroughTheFrameLoop) {
   ScriptFoundSessions({{2, 0, 2, 1, 7}, {4, 1, 0, 0, 9}}, 2);
   SearchTestList list(20);
   OperationRecord r;
-  BeginRequestKind4(&r, nullptr, &list, 20);
+  BeginSessionSearch(&r, nullptr, &list, 20);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(list.taken, 20u);
   online_test::FramesWhilePending(registry_, &r, lib_);

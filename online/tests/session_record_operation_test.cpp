@@ -50,7 +50,7 @@ class SessionRecordTest : public online_test::SessionOperationSuite {
   SessionRecordTest() : SessionOperationSuite("Runa", 0x0009000000000D51ull, 2) {
     users_->gateWord = 1;
     session_.poolASlots = 2;
-    EXPECT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+    EXPECT_NE(CreateSessionPeerManager(2, 4096, 1.0f), nullptr);
     EXPECT_EQ(SessionInfoReplace(users_, &session_), 1u);
     for (uint32_t kind : {10u, 40u, 41u, 42u, 43u}) ScriptNoting(kind);
   }
@@ -78,7 +78,7 @@ TEST_F(SessionRecordTest, EachBodyRefusesOutsideItsStateAndWhileAnotherRecordOpe
     uint32_t kind;
     OperationRecord (*begin)(OperationRecord*);
   } cases[] = {
-      {"10B", 1, 42, [](OperationRecord* r) { return BeginRequestKind10B(r, 1, 2, 0, 0, 0, 0, nullptr, 0); }},
+      {"10B", 1, 42, [](OperationRecord* r) { return BeginMemberChangeB(r, 1, 2, 0, 0, 0, 0, nullptr, 0); }},
       {"41", 2, 44, [](OperationRecord* r) { return BeginRequestKind41(r, 0); }},
       {"42", 2, 45, [](OperationRecord* r) { return BeginRequestKind42(r, 0, 0); }},
       {"43", 3, 47, [](OperationRecord* r) { return BeginRequestKind43(r); }},
@@ -92,20 +92,21 @@ TEST_F(SessionRecordTest, EachBodyRefusesOutsideItsStateAndWhileAnotherRecordOpe
       const bool allowed = state == c.allowedState || (c.kind == 44 && state == 3);
       EXPECT_EQ(r.resultCode, allowed ? 0u : kOpNotNow) << state;
       EXPECT_EQ(r.kind, c.kind);
-      if (allowed) ServiceAA0Dispatch(registry_, &r, 0);
-      for (int i = 0; i < 6 && ServiceAA0IsPending(registry_, &r); ++i) ServiceAA0Update(registry_);
-      DestroyServiceManagerAA8();
-      ASSERT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+      if (allowed) OperationRegistryDispatch(registry_, &r, 0);
+      for (int i = 0; i < 6 && OperationRegistryIsPending(registry_, &r); ++i)
+        OperationRegistryUpdate(registry_);
+      DestroySessionPeerManager();
+      ASSERT_NE(CreateSessionPeerManager(2, 4096, 1.0f), nullptr);
     }
     // A pending operation of kind 48 refuses every body.
     SetUserSessionState(users_, c.allowedState);
-    OperationRecord other = ServiceAA0Register(registry_, 48);
+    OperationRecord other = OperationRegistryRegister(registry_, 48);
     OperationRecord r;
     c.begin(&r);
     EXPECT_EQ(r.resultCode, kOpNotNow);
-    ServiceAA0Finish(registry_, &other, 0, 0);
-    ServiceAA0IsPending(registry_, &other);
-    ServiceAA0IsPending(registry_, &r);
+    OperationRegistryFinish(registry_, &other, 0, 0);
+    OperationRegistryIsPending(registry_, &other);
+    OperationRegistryIsPending(registry_, &r);
   }
 }
 
@@ -115,14 +116,14 @@ TEST_F(SessionRecordTest, TheMemberUpdateIsKind43OnlyWithAnEventContextAndRefuse
   OperationRecord r;
   users_->statusWordB = 5;
   users_->rawBlockWord = 6;
-  BeginRequestKind10B(&r, 1, 2, 0, 0, 0, 0, data.data(), 1025);
+  BeginMemberChangeB(&r, 1, 2, 0, 0, 0, 0, data.data(), 1025);
   EXPECT_EQ(r.kind, 42u);
   EXPECT_EQ(r.resultCode, kOpNoStorage);
   EXPECT_EQ(users_->statusWordB, 0u);
   EXPECT_EQ(users_->rawBlockWord, 0u);
-  ServiceAA0IsPending(registry_, &r);
+  OperationRegistryIsPending(registry_, &r);
   users_->resultWord = 9;
-  BeginRequestKind10B(&r, 1, 2, 0, 0, 0, 0, data.data(), 1024);
+  BeginMemberChangeB(&r, 1, 2, 0, 0, 0, 0, data.data(), 1024);
   EXPECT_EQ(r.kind, 43u);
   EXPECT_EQ(r.resultCode, 0u);
 }
@@ -167,7 +168,7 @@ TEST_F(SessionRecordTest, AMemberUpdateStartsAndPlaysWhenTheServiceAsks) {
   // The start's request marks the session to be played at once.
   Outcome(40, 0, [](OnlineRequest* q) { static_cast<SessionInfoBuffer*>(q->payload)->wordsGJ[0] = 1; });
   OperationRecord r;
-  BeginRequestKind10B(&r, 1, 2, 0, 11, 12, 13, "xy", 2);
+  BeginMemberChangeB(&r, 1, 2, 0, 11, 12, 13, "xy", 2);
   SessionRecordOperation* op = ObjectOf(r);
   ASSERT_NE(op, nullptr);
   EXPECT_EQ(op->recordBuffer.wordB, 1u);
@@ -251,7 +252,7 @@ TEST_F(SessionRecordTest, WithoutRetriesAFailureEndsWithItsOwnCode) {
 
 TEST_F(SessionRecordTest, AStartWaitsForAPendingMemberUpdateButKind48DoesNot) {
   SetUserSessionState(users_, 2);
-  OperationRecord update = ServiceAA0Register(registry_, 20);
+  OperationRecord update = OperationRegistryRegister(registry_, 20);
   OperationRecord r;
   BeginRequestKind42(&r, 0, 0);
   EXPECT_FALSE(RunToEnd(&r, 10));
@@ -260,14 +261,14 @@ TEST_F(SessionRecordTest, AStartWaitsForAPendingMemberUpdateButKind48DoesNot) {
   auto* op = OnlineNew<SessionRecordOperation>(1);
   ASSERT_NE(op, nullptr);
   ASSERT_NE(CreateOnlineRequest(op, 43, &op->recordBuffer), nullptr);
-  OperationRecord lobby = ServiceAA0Register(registry_, 48);
-  ServiceAA0Attach(registry_, &lobby, op);
+  OperationRecord lobby = OperationRegistryRegister(registry_, 48);
+  OperationRegistryAttach(registry_, &lobby, op);
   ASSERT_TRUE(RunToEnd(&lobby, 10));
   EXPECT_EQ(seen_, (std::vector<uint32_t>{43, 41}));
-  ServiceAA0Finish(registry_, &update, 0, 0);
-  ServiceAA0IsPending(registry_, &update);
-  ServiceAA0IsPending(registry_, &update);
-  ServiceAA0IsPending(registry_, &r);
+  OperationRegistryFinish(registry_, &update, 0, 0);
+  OperationRegistryIsPending(registry_, &update);
+  OperationRegistryIsPending(registry_, &update);
+  OperationRegistryIsPending(registry_, &r);
 }
 
 TEST_F(SessionRecordTest, AJoiningMemberThatCannotBeStoredEndsTheUpdateAndKeepsTheSession) {
@@ -283,7 +284,7 @@ TEST_F(SessionRecordTest, AJoiningMemberThatCannotBeStoredEndsTheUpdateAndKeepsT
     SetOnlineAllocHook(RefuseAllBlocks);
   });
   OperationRecord r;
-  BeginRequestKind10B(&r, 0, 2, 0, 0, 0, 0, nullptr, 0);
+  BeginMemberChangeB(&r, 0, 2, 0, 0, 0, 0, nullptr, 0);
   ASSERT_TRUE(RunToEnd(&r));
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(r.resultCode, kOpNoStorage);

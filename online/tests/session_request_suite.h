@@ -13,8 +13,8 @@
 #include "online/requests/online_request.h"
 #include "online/root/online_instance.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/request_steps.h"
@@ -45,7 +45,7 @@ class SessionRequestSuite : public ::testing::Test {
   LibraryInstance lib_;
   ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
-  ServiceManagerD0C service_;
+  SessionServices service_;
   IdSessionRecord record_;
   SentMessages sent_;
   std::vector<int32_t> steps_;
@@ -56,7 +56,7 @@ class SessionRequestSuite : public ::testing::Test {
 class TaskRequestSuite : public SessionRequestSuite {
  protected:
   TaskRequestSuite(const char* name, uint64_t xuid, uint8_t lastIpByte)
-      : SessionRequestSuite(name, xuid, lastIpByte), registry_(GetServiceManagerAA0()) {}
+      : SessionRequestSuite(name, xuid, lastIpByte), registry_(GetOperationRegistry()) {}
   ~TaskRequestSuite() override { EndPending(); }
   // Ends what a test left listed; a suite whose result lists the requests
   // write calls it before it frees them.
@@ -72,7 +72,7 @@ class TaskRequestSuite : public SessionRequestSuite {
     return RunNoting(request, &sent_, 12);
   }
 
-  ServiceManagerAA0* registry_;
+  OperationRegistry* registry_;
 };
 
 // A suite of the game's operations over a library instance of its own and
@@ -82,7 +82,7 @@ class OperationSuite : public ::testing::Test {
   OperationSuite(const char* name, uint64_t xuid, uint8_t lastIpByte) : lib_(name, xuid, lastIpByte) {
     lib_.Start();
     users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
   }
   ~OperationSuite() override {
     lib_.Stop();
@@ -99,7 +99,7 @@ class OperationSuite : public ::testing::Test {
   OnlineHeapFixture fixture_{8u << 20};
   LibraryInstance lib_;
   UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
 };
 
 // The session operations' suite adds the session they are given and the

@@ -15,9 +15,9 @@
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 
@@ -28,7 +28,7 @@ class SessionResetRequestTest : public ::testing::Test {
   SessionResetRequestTest() : lib_("Sanderling", 0x0009000000000C99ull, 9) {
     ClearScriptedTaskOutcomes();
     lib_.Start();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
     peers_ = lib_.CreateSession();
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
     record_.userIndex = 2;
@@ -38,9 +38,9 @@ class SessionResetRequestTest : public ::testing::Test {
   ~SessionResetRequestTest() override {
     sentMessages_.Clear();
     for (OperationRecord& r : pending_) {
-      ServiceAA0Finish(registry_, &r, 0, 0);
-      ServiceAA0IsPending(registry_, &r);
-      ServiceAA0IsPending(registry_, &r);
+      OperationRegistryFinish(registry_, &r, 0, 0);
+      OperationRegistryIsPending(registry_, &r);
+      OperationRegistryIsPending(registry_, &r);
     }
     ClearScriptedTaskOutcomes();
     lib_.Stop();
@@ -48,38 +48,38 @@ class SessionResetRequestTest : public ::testing::Test {
   }
 
   // One step; the class's state traced, the type-8 message noted.
-  uint32_t Step(RequestKind7* request) {
+  uint32_t Step(SessionResetRequest* request) {
     const uint32_t state = online_test::StepWithTasks(request);
     online_test::TraceStep(&steps_, request->step);
     sentMessages_.Note(request->task);
     return state;
   }
-  uint32_t Run(RequestKind7* request, int limit = 30) {
+  uint32_t Run(SessionResetRequest* request, int limit = 30) {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) state = Step(request);
     return state;
   }
-  void ScriptReset() { SetScriptedBareReply(kSessionResetTaskKind, kSessionResetTaskKind, 1); }
+  void ScriptReset() { SetScriptedBareReply(kSessionLeaveTaskKind, kSessionLeaveTaskKind, 1); }
   OperationRecord& Pend(uint32_t kind) {
-    pending_.push_back(ServiceAA0Register(registry_, kind));
+    pending_.push_back(OperationRegistryRegister(registry_, kind));
     return pending_.back();
   }
   void End(OperationRecord* r) {
-    ServiceAA0Finish(registry_, r, 0, 0);
-    ServiceAA0IsPending(registry_, r);
-    ServiceAA0IsPending(registry_, r);
+    OperationRegistryFinish(registry_, r, 0, 0);
+    OperationRegistryIsPending(registry_, r);
+    OperationRegistryIsPending(registry_, r);
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerAA0* registry_ = nullptr;
-  ServiceManagerAA8* peers_ = nullptr;
-  ServiceManagerD0C service_;
+  OperationRegistry* registry_ = nullptr;
+  SessionPeerManager* peers_ = nullptr;
+  SessionServices service_;
   IdSessionRecord record_;
   online_test::SentMessages sentMessages_;
-  TaskMessage8* Sent() const { return sentMessages_.First<TaskMessage8>(); }
+  SessionLeaveMessage* Sent() const { return sentMessages_.First<SessionLeaveMessage>(); }
   std::vector<int32_t> steps_;
   std::vector<OperationRecord> pending_;
 };
@@ -87,7 +87,7 @@ class SessionResetRequestTest : public ::testing::Test {
 TEST_F(SessionResetRequestTest, WithNothingPendingTheResetRunsTheTypeEightTask) {
   ASSERT_NE(peers_, nullptr);
   ScriptReset();
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -106,7 +106,7 @@ TEST_F(SessionResetRequestTest, PendingKindsLeaveOnePerUpdateInListOrder) {
   OperationRecord& b = Pend(42);
   OperationRecord& c = Pend(20);
   Pend(13);  // not a kind the reset waits for
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 4 && request.step != 2; ++i) Step(&request);
   ASSERT_EQ(request.step, 2);
@@ -135,7 +135,7 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
   ASSERT_NE(peers_, nullptr);
   ScriptReset();
   peers_->state = kSessionClosing;  // winding down: the reset leaves it be
-  RequestKind7 request(&record_);
+  SessionResetRequest request(&record_);
   request.taskService = &service_;
   for (int i = 0; i < 8 && request.step != 4; ++i) Step(&request);
   ASSERT_EQ(request.step, 4);
@@ -151,8 +151,8 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
 
 TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
   ASSERT_NE(peers_, nullptr);
-  SetScriptedResult(kSessionResetTaskKind, 0x00080005, 5);  // service down
-  RequestKind7 request(&record_);
+  SetScriptedResult(kSessionLeaveTaskKind, 0x00080005, 5);  // service down
+  SessionResetRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x20000001u);
   EXPECT_EQ(request.value, 5u);
@@ -162,19 +162,19 @@ TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
 TEST_F(SessionResetRequestTest, TheSharedStartAndTheFactory) {
   Type8Payload wrongType;
   {
-    RequestKind7 request(&wrongType);
+    SessionResetRequest request(&wrongType);
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
   }
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   {
-    RequestKind7 request(&record_);
+    SessionResetRequest request(&record_);
     Run(&request);
-    EXPECT_EQ(request.status, kKind6NoSessionManager);
+    EXPECT_EQ(request.status, kSessionAddressNoSessionManager);
     EXPECT_EQ(service_.ListedTaskCount(), 0u);
   }
   OnlineOperation op;
-  ASSERT_NE(dynamic_cast<RequestKind7*>(CreateOnlineRequest(&op, 7, &record_)), nullptr);
+  ASSERT_NE(dynamic_cast<SessionResetRequest*>(CreateOnlineRequest(&op, 7, &record_)), nullptr);
 }
 
 TEST(SessionResetFilterTest, FilterTable) {
@@ -186,7 +186,7 @@ TEST(SessionResetFilterTest, FilterTable) {
                       {0x20000003, 0x20000003}, {0x20000004, 0x20000004}, {0x20000007, 0x20000007},
                       {0x40000004, 0x40000008}, {0x40000006, 0x40000008}, {0x40000007, 0x40000007},
                       {0x12345678, 0x12345678}};
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind7(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterSessionResetStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

@@ -20,9 +20,9 @@
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -77,11 +77,11 @@ class SessionSearchTaskTest : public ::testing::Test {
     zorn::xapi::SetUserXuid(0, kSearchOwnId);
     zorn::xapi::ResetNetForTests();
     zorn::xapi::ResetQosListeners();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~SessionSearchTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
     zorn::xapi::ResetQosListeners();
     zorn::xapi::ResetMiscForTests();
@@ -90,9 +90,9 @@ class SessionSearchTaskTest : public ::testing::Test {
   // host's create publishes them.
   static void HostListens(const zorn::xapi::ScriptedSession& session, uint32_t wordA, uint32_t wordB) {
     const uint8_t game[3] = {1, 2, 3};
-    ASSERT_NE(QosListenStart(GetServiceManagerD30(), session.id, wordA, wordB, game, sizeof game, 0), 0u);
+    ASSERT_NE(QosListenStart(GetQosManager(), session.id, wordA, wordB, game, sizeof game, 0), 0u);
   }
-  static void Filters(TaskMessage5* params, uint32_t most, uint32_t mode) {
+  static void Filters(SessionSearchMessage* params, uint32_t most, uint32_t mode) {
     params->byte = 0;
     params->words[0] = 4;  // the query number
     params->words[1] = most;
@@ -101,17 +101,17 @@ class SessionSearchTaskTest : public ::testing::Test {
     v.bits = mode;
     ASSERT_EQ(KeyedValueSetSet(params, 0x0000000A, 6, &v), 1u);
   }
-  static void ById(TaskMessage5* params, uint64_t user, const uint8_t* sessionId) {
+  static void ById(SessionSearchMessage* params, uint64_t user, const uint8_t* sessionId) {
     params->words[2] = 1;
     StoreBE64(params->block, user);
     std::memcpy(params->block + kAcceptedRecordSessionIdOffset, sessionId, 8);
   }
-  TaskHandle Start(const TaskMessage5& params, float timeout = 30.0f) {
+  TaskHandle Start(const SessionSearchMessage& params, float timeout = 30.0f) {
     return table_->StartTask(kSessionSearchTaskKind, &params, timeout);
   }
   // Starts the search, runs it to its end and takes its results into out;
   // the take's answer.
-  uint32_t Search(const TaskMessage5& params, TaskHandle* t, void* out, float timeout = 30.0f,
+  uint32_t Search(const SessionSearchMessage& params, TaskHandle* t, void* out, float timeout = 30.0f,
                   uint32_t advanceMs = 0) {
     *t = Start(params, timeout);
     RunToEnd(*t, advanceMs);
@@ -122,7 +122,7 @@ class SessionSearchTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(SessionSearchTaskTest, AFilterSearchDeliversTheMatchingSessionsWithTheirValues) {
@@ -130,10 +130,10 @@ TEST_F(SessionSearchTaskTest, AFilterSearchDeliversTheMatchingSessionsWithTheirV
   empty.filledPublic = 0;
   zorn::xapi::SetScriptedSessions(
       {SearchSession(0x10, 2), SearchSession(0x20, 3), empty, SearchSession(0x30, 2)});
-  TaskMessage5 params;
+  SessionSearchMessage params;
   Filters(&params, 8, 2);
   TaskHandle t;
-  TaskReply5 out;
+  SessionSearchReply out;
   ASSERT_EQ(Search(params, &t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.results.count, 2u);
@@ -166,10 +166,10 @@ TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   const zorn::xapi::ScriptedSession session = SearchSession(0x60, 1);
   zorn::xapi::SetScriptedSessions({SearchSession(0x10, 1), session});
   HostListens(session, 7, 0x1234);
-  TaskMessage5 params;
+  SessionSearchMessage params;
   ById(&params, kSearchOwnId, session.id);
   TaskHandle t;
-  TaskReply5 out;
+  SessionSearchReply out;
   ASSERT_EQ(Search(params, &t, &out), 1u);
   ASSERT_EQ(out.results.count, 1u);
   EXPECT_EQ(std::memcmp(out.results.data[0].sessionId.bytes, session.id, 8), 0);
@@ -179,15 +179,15 @@ TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   EXPECT_EQ(SearchMessageCount(kXmsgSessionSearchById), 1u);
 
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-  TaskMessage5 missing;
+  SessionSearchMessage missing;
   ById(&missing, kSearchOwnId, unknown);
   TaskHandle none;
-  TaskReply5 nothing;
+  SessionSearchReply nothing;
   ASSERT_EQ(Search(missing, &none, &nothing), 1u);
   EXPECT_EQ(none.words[kTicketValue], 0u);
   EXPECT_EQ(nothing.results.count, 0u);
 
-  TaskMessage5 other;
+  SessionSearchMessage other;
   ById(&other, kSearchOwnId + 1, session.id);
   TaskHandle refused;
   EXPECT_EQ(Search(other, &refused, &nothing), 0u);
@@ -199,10 +199,10 @@ TEST_F(SessionSearchTaskTest, AFoundSessionWhoseHostDoesNotAnswerIsNotDelivered)
   const zorn::xapi::ScriptedSession session = SearchSession(0x60, 1);
   zorn::xapi::SetScriptedSessions({session});
   // Nobody listens for the session: the probe ends without contact.
-  TaskMessage5 params;
+  SessionSearchMessage params;
   ById(&params, kSearchOwnId, session.id);
   TaskHandle t;
-  TaskReply5 out;
+  SessionSearchReply out;
   ASSERT_EQ(Search(params, &t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(out.results.count, 0u);
@@ -211,7 +211,7 @@ TEST_F(SessionSearchTaskTest, AFoundSessionWhoseHostDoesNotAnswerIsNotDelivered)
   HostListens(session, 7, 8);
   zorn::xapi::SetQosLookupsPending(true);
   TaskHandle late;
-  TaskReply5 none;
+  SessionSearchReply none;
   ASSERT_EQ(Search(params, &late, &none, 1.0f, 100), 1u);
   EXPECT_EQ(late.words[kTicketValue], 0u);
   EXPECT_EQ(none.results.count, 0u);
@@ -223,10 +223,10 @@ TEST_F(SessionSearchTaskTest, ARefusedProbeEndsTheLookupAndAGivenUpProbeIsReleas
   zorn::xapi::SetScriptedSessions({session});
   HostListens(session, 7, 8);
   zorn::xapi::InjectError("XNetQosLookup", 0x80070057, 1);
-  TaskMessage5 params;
+  SessionSearchMessage params;
   ById(&params, kSearchOwnId, session.id);
   TaskHandle t;
-  TaskReply5 out;
+  SessionSearchReply out;
   Search(params, &t, &out);
   EXPECT_EQ(t.words[kTicketExtra], 0x80070057u);
   EXPECT_EQ(out.results.count, 0u);
@@ -253,13 +253,13 @@ TEST_F(SessionSearchTaskTest, ARefusedProbeEndsTheLookupAndAGivenUpProbeIsReleas
 }
 
 TEST_F(SessionSearchTaskTest, RefusalsBeforeAnyRequest) {
-  TaskMessage5 noResults;
+  SessionSearchMessage noResults;
   Filters(&noResults, 0, 1);
   TaskHandle t;
-  TaskReply5 out;
+  SessionSearchReply out;
   EXPECT_EQ(Search(noResults, &t, &out), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
-  TaskMessage5 badFilter;
+  SessionSearchMessage badFilter;
   Filters(&badFilter, 4, 1);
   VariantValue v;
   v.type = 7;
@@ -269,7 +269,7 @@ TEST_F(SessionSearchTaskTest, RefusalsBeforeAnyRequest) {
   EXPECT_EQ(bad.words[kTicketValue], kTaskResultBadParams);
   EXPECT_EQ(SearchMessageCount(kXmsgSessionSearch), 0u);
   EmptyTaskReply wrong(6);
-  TaskMessage5 fine;
+  SessionSearchMessage fine;
   Filters(&fine, 4, 1);
   TaskHandle ok;
   EXPECT_EQ(Search(fine, &ok, &wrong), 0u);
@@ -278,10 +278,10 @@ TEST_F(SessionSearchTaskTest, RefusalsBeforeAnyRequest) {
 
 TEST_F(SessionSearchTaskTest, ASearchPastItsTimeOutIsCancelledOnTheWorker) {
   zorn::xapi::QueueMessageCompletion({100000, 0});
-  TaskMessage5 params;
+  SessionSearchMessage params;
   Filters(&params, 4, 1);
   TaskHandle t;
-  TaskReply5 out;
+  SessionSearchReply out;
   EXPECT_EQ(Search(params, &t, &out, 1.0f, 100), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
@@ -289,7 +289,7 @@ TEST_F(SessionSearchTaskTest, ASearchPastItsTimeOutIsCancelledOnTheWorker) {
 
 TEST_F(SessionSearchTaskTest, AResultsBlockPastItsBufferIsRefusedAndStrayDataDropped) {
   zorn::xapi::SetScriptedSessions({SearchSession(0x10, 1)});
-  TaskMessage5 params;
+  SessionSearchMessage params;
   Filters(&params, 2, 1);
   SessionSearchTask task(params.Clone());
   for (int i = 0; i < 50 && !task.IsComplete(); ++i) {
@@ -309,7 +309,7 @@ TEST_F(SessionSearchTaskTest, AResultsBlockPastItsBufferIsRefusedAndStrayDataDro
         Case{kSessionSearchHeaderBytes + 76, 0x0FFFFFFF}, Case{kSessionSearchHeaderBytes + 88, size - 4}}) {
     std::vector<uint8_t> saved(block, block + size);
     StoreBE32(block + c.at, c.value);
-    TaskReply5 out;
+    SessionSearchReply out;
     task.SetResult(0, 0);
     EXPECT_EQ(task.GetResults(&out), 0u) << c.at;
     EXPECT_EQ(task.GetResultCode(), kTaskResultFailed);
@@ -318,7 +318,7 @@ TEST_F(SessionSearchTaskTest, AResultsBlockPastItsBufferIsRefusedAndStrayDataDro
   // A text whose data offset passes the block is left out; the rest stays.
   const uint32_t properties = LoadBE32(record + 84);
   StoreBE32(block + properties + 20, size - 2);
-  TaskReply5 out;
+  SessionSearchReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   ASSERT_EQ(out.results.count, 1u);
   EXPECT_EQ(FindValue(out.results.data[0], 0x40008001), nullptr);
@@ -342,7 +342,7 @@ TEST_F(SessionSearchTaskTest, AWrittenResultsBlockIsDeliveredAsTheCallerReadsIt)
   fixtures::SearchResultSpec unfilled;
   unfilled.openPublic = 4;
   const fixtures::Bytes block = fixtures::WriteSessionSearchResults({noSlots, a, unfilled});
-  TaskMessage5 params;
+  SessionSearchMessage params;
   Filters(&params, 3, 1);
   SessionSearchTask task(params.Clone());
   SetOnlineAllocTag(2);
@@ -351,7 +351,7 @@ TEST_F(SessionSearchTaskTest, AWrittenResultsBlockIsDeliveredAsTheCallerReadsIt)
   ASSERT_NE(task.resultBuffer, nullptr);
   task.resultBufferSize = uint32_t(block.size());
   std::memcpy(task.resultBuffer, block.data(), block.size());
-  TaskReply5 out;
+  SessionSearchReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   ASSERT_EQ(out.results.count, 1u);
   const SessionSearchEntry& e = out.results.data[0];

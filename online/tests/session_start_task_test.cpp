@@ -19,10 +19,10 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/session_start_record.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_requests.h"
@@ -55,15 +55,15 @@ class SessionStartTaskTest : public ::testing::Test {
  protected:
   SessionStartTaskTest() {
     zorn::xapi::ResetMiscForTests();
-    CreateServiceManagerD0C();
-    registry_ = GetServiceManagerD1C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    registry_ = GetMemberRegistry();
+    table_ = GetTaskTable();
     registry_->sessionHandle = 0x1234;
     task_test::SwapGameHandler(&handler_);
     zorn::xapi::SetSessionServiceScripted(true);
   }
   ~SessionStartTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start(float timeout = 30.0f) {
@@ -85,10 +85,10 @@ class SessionStartTaskTest : public ::testing::Test {
     return sum;
   }
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD1C* registry_ = nullptr;
-  ServiceManagerD24* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
   ConsentHandler handler_;
-  TaskMessage34 record_;
+  SessionStartMessage record_;
 };
 
 TEST_F(SessionStartTaskTest, APlainRunSendsOnlyTheStartAndLeavesTheSessionInPlay) {
@@ -235,7 +235,7 @@ TEST_F(SessionStartTaskTest, TheEndsWaitShortensWhileTheHubCheckIsOff) {
   handler_.refused = {9};
   zorn::xapi::QueueMessageCompletion({1, 0});
   zorn::xapi::QueueMessageCompletion({100000, 0});
-  GetServiceManagerD20()->checkSuppressed = 1;
+  GetNotificationHub()->checkSuppressed = 1;
   TaskHandle t = Start(60.0f);
   for (int i = 0; i < 12; ++i) {
     table_->UpdateAll();

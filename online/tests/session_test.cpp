@@ -47,7 +47,7 @@ class TwoConsoles : public online_test::TwoConsoleSuite {
     ASSERT_EQ(JoinB({}), kSessionActive);
     Frames(2);
     a_.Enter();
-    ServiceD18LoopbackCut(GetServiceManagerD18());
+    MembershipLoopbackCut(GetMembershipManager());
     b_.Frame();
   }
 
@@ -64,16 +64,16 @@ TEST_F(TwoConsoles, AJoinTheTransportWillNotStartFailsWithACode) {
   PeerAddress nobody = a_.address;
   nobody.block[5] ^= 0x5A;
   EXPECT_EQ(b_.Join(nobody, &hostSession_, {}), 0u);
-  EXPECT_EQ(GetServiceManagerAA8()->resultCode, kJoinNotStarted);
+  EXPECT_EQ(GetSessionPeerManager()->resultCode, kJoinNotStarted);
   EXPECT_EQ(b_.State(), kSessionIdle);
 }
 
 TEST_F(TwoConsoles, TheHostJoinsItsOwnSessionAndHearsItselfReady) {
   HostSession();
   a_.Enter();
-  EXPECT_EQ(GetD14LocalKey(), 0u);
-  EXPECT_EQ(GetD14AnnouncedKey(), 0u);
-  EXPECT_EQ(GetServiceManagerAA8()->localIsHost, 1u);
+  EXPECT_EQ(GetPeerKeysLocalKey(), 0u);
+  EXPECT_EQ(GetPeerKeysAnnouncedKey(), 0u);
+  EXPECT_EQ(GetSessionPeerManager()->localIsHost, 1u);
   EXPECT_EQ(a_.game.ready, std::vector<uint32_t>{0});
 }
 
@@ -96,9 +96,9 @@ TEST_F(TwoConsoles, BJoinsAThroughEveryStateWithItsJoinData) {
   EXPECT_EQ(readyA, (std::vector<uint32_t>{0, 1}));
   EXPECT_EQ(readyB, (std::vector<uint32_t>{0, 1}));
   b_.Enter();
-  EXPECT_EQ(GetD14LocalKey(), 1u);
-  EXPECT_EQ(GetD14AnnouncedKey(), 0u);
-  EXPECT_EQ(GetServiceManagerAA8()->localIsHost, 0u);
+  EXPECT_EQ(GetPeerKeysLocalKey(), 1u);
+  EXPECT_EQ(GetPeerKeysAnnouncedKey(), 0u);
+  EXPECT_EQ(GetSessionPeerManager()->localIsHost, 0u);
 }
 
 TEST_F(TwoConsoles, BsSessionIsTheHostsDescriptionWithItsOwnPoolFields) {
@@ -122,7 +122,7 @@ TEST_F(TwoConsoles, BsSessionIsTheHostsDescriptionWithItsOwnPoolFields) {
   // Rewritten on arrival: both filled counts 0, B's own pool preference.
   EXPECT_EQ(joined.poolAFilled, 0u);
   EXPECT_EQ(joined.poolBFilled, 0u);
-  EXPECT_EQ(GetServiceManagerD18()->linkValue, 55u);
+  EXPECT_EQ(GetMembershipManager()->linkValue, 55u);
 }
 
 TEST_F(TwoConsoles, ALongGameMessageArrivesOnceAfterThreeChunks) {
@@ -132,7 +132,7 @@ TEST_F(TwoConsoles, ALongGameMessageArrivesOnceAfterThreeChunks) {
   std::vector<uint8_t> message(2500);
   for (size_t i = 0; i < message.size(); ++i) message[i] = uint8_t(i * 7);
   a_.Enter();
-  ASSERT_EQ(a_.root->ApiServiceAA8A(77, message.data(), 2500, 1), 1u);
+  ASSERT_EQ(a_.root->ApiSessionPeersA(77, message.data(), 2500, 1), 1u);
   std::vector<size_t> delivered;
   for (int frame = 0; frame < 4; ++frame) {
     Frames(1);
@@ -144,7 +144,7 @@ TEST_F(TwoConsoles, ALongGameMessageArrivesOnceAfterThreeChunks) {
   EXPECT_EQ(b_.game.messages[0].type, 77u);
   EXPECT_EQ(b_.game.messages[0].data, message);
   a_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->transferList1.count, 0u);
+  EXPECT_EQ(GetSessionPeerManager()->transferList1.count, 0u);
 }
 
 TEST_F(TwoConsoles, PeerDataReachesBsListenerWithAsId) {
@@ -171,7 +171,7 @@ TEST_F(TwoConsoles, AFullPoolRefusesTheJoin) {
   GetUserManager()->sessionInfo.poolAFilled = 1;
   EXPECT_GE(JoinB({}), kSessionEnded);  // ended, then the leave sequence
   b_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->resultCode, 0x20000003u);
+  EXPECT_EQ(GetSessionPeerManager()->resultCode, 0x20000003u);
   EXPECT_EQ(a_.game.joinData.size(), 1u);  // the game was not asked about B
 }
 
@@ -180,14 +180,14 @@ TEST_F(TwoConsoles, TheGameRefusingAJoinEndsIt) {
   a_.game.refuseJoins = true;
   EXPECT_GE(JoinB({1}), kSessionEnded);
   b_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->resultCode, 0x20000001u);
+  EXPECT_EQ(GetSessionPeerManager()->resultCode, 0x20000001u);
 }
 
 TEST_F(TwoConsoles, CuttingTheHostOffReportsItAndStartsHostSelection) {
   ASSERT_NO_FATAL_FAILURE(CutHostOff());
   EXPECT_EQ(b_.errors.errors, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0x2000000B}}));
   b_.Enter();
-  EXPECT_EQ(GetServiceManagerAA8()->state, kSessionActive);  // the session goes on
+  EXPECT_EQ(GetSessionPeerManager()->state, kSessionActive);  // the session goes on
   // The same frame's service update took the queued candidate and started
   // the host selection.
   NotificationManager* nm = GetNotificationManager();
@@ -227,7 +227,7 @@ class HostSelection : public TwoConsoles {
     b_.Enter();
     GetUserManager()->sessionState = 1;
     a_.Enter();
-    ServiceD18LoopbackCut(GetServiceManagerD18());
+    MembershipLoopbackCut(GetMembershipManager());
     for (int i = 0; i < frames; ++i) b_.Frame();
     b_.Enter();
   }
@@ -237,7 +237,7 @@ TEST_F(HostSelection, AFailedSelectionLeavesTheSession) {
   CutAndSelect(0x20000001, 0);
   EXPECT_EQ(b_.game.left, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0x20000002}}));
   EXPECT_EQ(GetNotificationManager()->hostSelectionRecord.id, 0u);
-  EXPECT_NE(GetServiceManagerAA8()->state, kSessionActive);
+  EXPECT_NE(GetSessionPeerManager()->state, kSessionActive);
 }
 
 TEST_F(HostSelection, ASelectionWithoutRetryReportsTheCandidateIsNotTheHost) {
@@ -249,7 +249,7 @@ TEST_F(HostSelection, ASucceededSelectionReportsTheHostAndTargetsAnotherPeer) {
   CutAndSelect(0, 1, 10);
   NotificationManager* nm = GetNotificationManager();
   EXPECT_EQ(b_.game.left, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0x2000000B}}));
-  EXPECT_EQ(GetServiceManagerAA8()->state, kSessionActive);
+  EXPECT_EQ(GetSessionPeerManager()->state, kSessionActive);
   EXPECT_EQ(nm->hostCandidate, -1);
   EXPECT_EQ(nm->alternativeCandidate, -1);
   // Another peer (B itself) became the migration target; once the pending
@@ -271,7 +271,7 @@ TEST_F(HostSelection, TheSessionPeerManagerGoingAwayEndsItSilently) {
   ASSERT_NE(nm->hostSelectionRecord.id, 0u);
   const MigrationEntry entry{1, 0, 0x2000000B};
   MigrationQueuePush(&nm->migrationQueue, &entry);
-  DestroyServiceManagerAA8();
+  DestroySessionPeerManager();
   b_.game.left.clear();
   b_.errors.errors.clear();
   for (int i = 0; i < 5; ++i) b_.Frame();

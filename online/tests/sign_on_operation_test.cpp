@@ -10,15 +10,15 @@
 #include "online/managers/event_dispatcher.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/net/net_session_manager.h"
 #include "online/net/network_platform.h"
-#include "online/net/service_manager_d04.h"
 #include "online/request_bodies.h"
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/search_task_records.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/scripted_tasks.h"
 #include "online/values/id_values.h"
@@ -48,7 +48,7 @@ class SignOnOperationTest : public ::testing::Test {
   SignOnOperationTest() : lib_("Sigrun", 0x0009000000000A51ull, 2) {
     lib_.Start();
     users_ = GetUserManager();
-    registry_ = GetServiceManagerAA0();
+    registry_ = GetOperationRegistry();
     ClearScriptedRequestOutcomes();
     ClearScriptedTaskOutcomes();
   }
@@ -63,12 +63,12 @@ class SignOnOperationTest : public ::testing::Test {
   // record has finished (at most `frames`).
   bool RunToEnd(OperationRecord* record, int frames = 40) {
     for (int i = 0; i < frames; ++i) {
-      if (!ServiceAA0IsPending(registry_, record)) return true;
+      if (!OperationRegistryIsPending(registry_, record)) return true;
       if (NetworkCoreManager* core = GetNetworkCoreManager()) NetworkCoreUpdate(core);
       online_test::UpdateTasks();  // the library's update of its tasks comes before the registry's
-      ServiceAA0Update(registry_);
+      OperationRegistryUpdate(registry_);
     }
-    return !ServiceAA0IsPending(registry_, record);
+    return !OperationRegistryIsPending(registry_, record);
   }
 
   OnlineConfig* Config(OnlineConfig* c) {
@@ -84,7 +84,7 @@ class SignOnOperationTest : public ::testing::Test {
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
-  ServiceManagerAA0* registry_ = nullptr;
+  OperationRegistry* registry_ = nullptr;
 };
 
 TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
@@ -94,17 +94,17 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   TaskScript voice;
   voice.busyPolls = 2;
   voice.reply = [&replies](TaskMessage* reply) {
-    if (reply->typeCode != kVoiceStartTaskKind) return 0u;
-    auto* r = static_cast<TaskReply1*>(reply);
+    if (reply->typeCode != kOnlineStartTaskKind) return 0u;
+    auto* r = static_cast<OnlineStartReply*>(reply);
     r->id.value = kSignOnTestUserId;
     OnlineStringAssign(&r->name, "Sigrun2");
     ++replies;
     return 1u;
   };
-  SetScriptedTaskOutcome(kVoiceStartTaskKind, voice);
+  SetScriptedTaskOutcome(kOnlineStartTaskKind, voice);
   OnlineConfig config;
   OperationRecord r;
-  BeginRequestKind1(&r, Config(&config));
+  BeginOnlineStart(&r, Config(&config));
   ASSERT_EQ(r.resultCode, 0u);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
@@ -114,9 +114,9 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   EXPECT_EQ(replies, 1u);
   // The sign-on brought the network up; the sign-off takes it down again.
   EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformRunning);
-  SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind);
+  SetScriptedBareReply(kOnlineStopTaskKind, kOnlineStopTaskKind);
   OperationRecord off;
-  BeginRequestKind7(&off);
+  BeginSessionReset(&off);
   ASSERT_TRUE(RunToEnd(&off));
   EXPECT_EQ(off.resultCode, 0u);
   EXPECT_EQ(users_->gateWord, 0u);
@@ -126,10 +126,10 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
 TEST_F(SignOnOperationTest, AFailedSignOnLeavesTheUserSignedOffWithItsStatus) {
   users_->gateWord = 0;
   // The voice start fails (out of memory): the network goes down again.
-  SetScriptedResult(kVoiceStartTaskKind, 0x00010001, 9, 1);
+  SetScriptedResult(kOnlineStartTaskKind, 0x00010001, 9, 1);
   OnlineConfig config;
   OperationRecord r;
-  BeginRequestKind1(&r, Config(&config));
+  BeginOnlineStart(&r, Config(&config));
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, kRequestStatusNoStorage);
   EXPECT_EQ(r.resultValue, 9u);
@@ -159,18 +159,18 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     // The sign-off request (kind 2) is seen when its voice reset ends.
     TaskScript reset;
     reset.reply = [&seen](TaskMessage* reply) {
-      if (reply->typeCode != kVoiceResetTaskKind) return 0u;
+      if (reply->typeCode != kOnlineStopTaskKind) return 0u;
       seen.push_back(2);
       return 1u;
     };
-    SetScriptedTaskOutcome(kVoiceResetTaskKind, reset);
+    SetScriptedTaskOutcome(kOnlineStopTaskKind, reset);
     users_->gateWord = 1;
     users_->address.address.block[4] = 10;
     SetUserSessionState(users_, c.sessionState);
     NameAndId member;
     ASSERT_EQ(AddUserRecord(users_, 3, &member), 1u);
     OperationRecord r;
-    BeginRequestKind7(&r);
+    BeginSessionReset(&r);
     ASSERT_EQ(r.resultCode, 0u) << c.sessionState;
     ASSERT_TRUE(RunToEnd(&r)) << c.sessionState;
     EXPECT_EQ(r.resultCode, 0u) << c.sessionState;
@@ -195,7 +195,7 @@ TEST_F(SignOnOperationTest, AFailureOnTheWayEndsTheSignOffWithItsStatus) {
   users_->gateWord = 1;
   SetUserSessionState(users_, 1);
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0x80150007u);
   EXPECT_EQ(r.resultValue, 3u);
@@ -210,15 +210,15 @@ TEST_F(SignOnOperationTest, SignOffWaitsWhileAnotherOperationIsPending) {
   users_->gateWord = 1;
   SetUserSessionState(users_, 0);
   // An operation of another kind without an object: it stays pending.
-  OperationRecord other = ServiceAA0Register(registry_, 13);
+  OperationRecord other = OperationRegistryRegister(registry_, 13);
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_FALSE(RunToEnd(&r, 10));
   EXPECT_EQ(users_->gateWord, 1u);
-  ServiceAA0Finish(registry_, &other, 0, 0);
-  ServiceAA0IsPending(registry_, &other);  // its entry goes
-  ServiceAA0IsPending(registry_, &other);
+  OperationRegistryFinish(registry_, &other, 0, 0);
+  OperationRegistryIsPending(registry_, &other);  // its entry goes
+  OperationRegistryIsPending(registry_, &other);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(users_->gateWord, 0u);
@@ -236,13 +236,13 @@ TEST_F(SignOnOperationTest, LeavingAGameTellsTheGameAndCarriesTheTimeLimit) {
       7, {1, 0, 0, [&](OnlineRequest*) { statesAtLeave.push_back(GetUserManager()->sessionState); }});
   SetUserSessionState(users_, 2);
   OperationRecord r;
-  BeginRequestKind7(&r);
+  BeginSessionReset(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(notices_.endedWell, 1u);
   EXPECT_TRUE(notices_.ended.empty());
   EXPECT_EQ(statesAtLeave, std::vector<uint32_t>{1});
-  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, OnlineScaledTimeValue(4.0f));
+  EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, OnlineScaledTimeValue(4.0f));
   EXPECT_EQ(users_->gateWord, 0u);
 }
 

@@ -10,8 +10,8 @@
 
 #include "online/requests/plain_task_records.h"
 #include "online/service/operation_params.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
@@ -51,27 +51,27 @@ class SingleTaskRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   TaskMessage* sent = nullptr;
   uint32_t sentKind = 0;
 };
 
 TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
-  SetScriptedReply<TaskReply24>(kKind17TaskKind, 1, [](TaskReply24* r) {
+  SetScriptedReply<FlagByteReply>(kFlagByteTaskKind, 1, [](FlagByteReply* r) {
     r->block[0] = 0xAB;
     return 1u;
   });
   Type6Payload record;
   record.userIndex = 3;
   {
-    RequestKind17 request(&record);
+    FlagByteRequest request(&record);
     request.taskService = &service;
     EXPECT_EQ(Run(&request), (std::vector<uint32_t>{1, 2, 2, 3, 4}));
     EXPECT_EQ(request.status, 0u);
     EXPECT_EQ(request.kind, 17u);
     ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(sentKind, kKind17TaskKind);
-    EXPECT_EQ(static_cast<TaskMessage24*>(sent)->flag, 3u);  // never the default 255
+    EXPECT_EQ(sentKind, kFlagByteTaskKind);
+    EXPECT_EQ(static_cast<FlagByteMessage*>(sent)->flag, 3u);  // never the default 255
     Forget();
   }
   EXPECT_EQ(service.ListedTaskCount(), 0u);
@@ -88,12 +88,12 @@ TEST_F(SingleTaskRequestsTest, KindSixteenSendsTheWordsTextsAndValues) {
     Id64 id(v);
     ASSERT_EQ(RefVectorPushBack(&record.body.elements, &id), 1u);
   }
-  RequestKind16 request(&record);
+  GameInviteRequest request(&record);
   request.taskService = &service;
   EXPECT_EQ(Run(&request).back(), kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sentKind, kKind16TaskKind);
-  const auto* m = static_cast<const TaskMessage23*>(sent);
+  EXPECT_EQ(sentKind, kGameInviteTaskKind);
+  const auto* m = static_cast<const GameInviteMessage*>(sent);
   EXPECT_EQ(m->flag, 2u);
   EXPECT_EQ(m->wordA, 41u);
   EXPECT_EQ(m->wordB, 42u);
@@ -113,8 +113,8 @@ TEST_F(SingleTaskRequestsTest, RefusedArgumentsAndFailingTasks) {
   };
   const Row refused[] = {{nullptr, true}, {&wrongType, true}, {&record, false}};
   for (const Row& row : refused) {
-    RequestKind17 a(row.argument);
-    RequestKind16 b(row.argument);
+    FlagByteRequest a(row.argument);
+    GameInviteRequest b(row.argument);
     a.taskService = b.taskService = row.service ? &service : nullptr;
     Run(&a);
     Run(&b);
@@ -125,10 +125,10 @@ TEST_F(SingleTaskRequestsTest, RefusedArgumentsAndFailingTasks) {
   }
   // No reply: the mapped result, then kind 17 keeps a service-down status
   // that kind 16's base filter keeps too.
-  SetScriptedResult(kKind17TaskKind, 0x00080005, 9);
-  SetScriptedResult(kKind16TaskKind, 0x00080005, 9);
-  RequestKind17 a(&record);
-  RequestKind16 b(&record);
+  SetScriptedResult(kFlagByteTaskKind, 0x00080005, 9);
+  SetScriptedResult(kGameInviteTaskKind, 0x00080005, 9);
+  FlagByteRequest a(&record);
+  GameInviteRequest b(&record);
   a.taskService = b.taskService = &service;
   Run(&a);
   Forget();
@@ -159,19 +159,19 @@ TEST(SingleTaskFilterTest, KindSeventeenFilter) {
       {0, kRequestGenericFailure},
       {0xFFFFFFFF, kRequestGenericFailure},
   };
-  for (const Row& row : rows) EXPECT_EQ(RequestKind17MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FlagByteMapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace
 
 namespace {
 
-class Kind14RequestTest : public SingleTaskRequestsTest {
+class VoiceLocalFlagRequestTest : public SingleTaskRequestsTest {
  protected:
-  ~Kind14RequestTest() override { Forget(); }
+  ~VoiceLocalFlagRequestTest() override { Forget(); }
   // Steps until the request has finished; its own steps are traced (each
   // change once).
-  std::vector<int32_t> Run(RequestKind14* request) {
+  std::vector<int32_t> Run(VoiceLocalFlagRequest* request) {
     std::vector<int32_t> steps;
     for (int i = 0; i < 10 && request->lifecyclePhase < kRequestStateSucceeded; ++i) {
       online_test::StepWithTasks(request);
@@ -182,33 +182,33 @@ class Kind14RequestTest : public SingleTaskRequestsTest {
   }
 };
 
-TEST_F(Kind14RequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
-  SetScriptedBareReply(kKind14TaskKind, kKind14ReplyType, 1);
-  Kind14Params record;
+TEST_F(VoiceLocalFlagRequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
+  SetScriptedBareReply(kVoiceLocalFlagSetTaskKind, kVoiceLocalFlagReplyType, 1);
+  VoiceLocalFlagParams record;
   record.sendWord = 1;
-  RequestKind14 request(&record);
+  VoiceLocalFlagRequest request(&record);
   request.taskService = &service;
   EXPECT_EQ(Run(&request), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(request.lifecyclePhase, kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sentKind, kKind14TaskKind);
-  EXPECT_EQ(static_cast<const TaskMessage17*>(sent)->word, 1u);
+  EXPECT_EQ(sentKind, kVoiceLocalFlagSetTaskKind);
+  EXPECT_EQ(static_cast<const VoiceLocalFlagSetMessage*>(sent)->word, 1u);
 }
 
-TEST_F(Kind14RequestTest, AFailedTaskAndAMissingRecord) {
-  SetScriptedResult(kKind14TaskKind, 0x00100007, 3);  // 0x40000008, which kind 14 keeps
-  Kind14Params record;
-  RequestKind14 request(&record);
+TEST_F(VoiceLocalFlagRequestTest, AFailedTaskAndAMissingRecord) {
+  SetScriptedResult(kVoiceLocalFlagSetTaskKind, 0x00100007, 3);  // 0x40000008, which kind 14 keeps
+  VoiceLocalFlagParams record;
+  VoiceLocalFlagRequest request(&record);
   request.taskService = &service;
   Run(&request);
   EXPECT_EQ(request.status, 0x40000008u);
   EXPECT_EQ(request.value, 3u);
-  RequestKind14 missing(nullptr);
+  VoiceLocalFlagRequest missing(nullptr);
   missing.taskService = &service;
   EXPECT_EQ(Run(&missing), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(missing.status, kRequestStatusUnusable);
   // State 3 answers 1 on every update; state 0 answers 0 and starts nothing.
-  RequestKind14 idle(&record);
+  VoiceLocalFlagRequest idle(&record);
   idle.taskService = &service;
   EXPECT_EQ(idle.RequestUpdate(), 0u);
   idle.step = 3;
@@ -216,7 +216,7 @@ TEST_F(Kind14RequestTest, AFailedTaskAndAMissingRecord) {
   EXPECT_EQ(idle.RequestUpdate(), 1u);
 }
 
-TEST(Kind14FilterTest, FilterTable) {
+TEST(VoiceLocalFlagFilterTest, FilterTable) {
   struct Row {
     uint32_t in, out;
   };
@@ -224,7 +224,7 @@ TEST(Kind14FilterTest, FilterTable) {
   const Row rows[] = {{0x10000001, 0x10000001}, {0x1000000B, g}, {0x20000001, g}, {0x2000000B, 0x2000000B},
                       {0x2000000C, 0x2000000C}, {0x40000003, g}, {0x40000004, g}, {0x40000007, 0x40000007},
                       {0x40000008, 0x40000008}, {0x40000009, g}, {0, g}};
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind14(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterVoiceLocalFlagStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/scripted_tasks.h"
 
@@ -55,8 +55,8 @@ void ScriptStatisticsRows(std::vector<int64_t> firstValues) {
   TaskScript script;
   script.busyPolls = 1;
   script.reply = [firstValues](TaskMessage* reply) {
-    if (reply->typeCode != kKind33TaskKind) return 0u;
-    auto* r = static_cast<TaskReply36*>(reply);
+    if (reply->typeCode != kStatsReadTaskKind) return 0u;
+    auto* r = static_cast<StatsReadReply*>(reply);
     for (size_t i = 0; i < firstValues.size(); ++i) {
       IdPropertyItem row;
       row.firstValue = firstValues[i];
@@ -72,7 +72,7 @@ void ScriptStatisticsRows(std::vector<int64_t> firstValues) {
     r->wordB = 77;
     return 1u;
   };
-  SetScriptedTaskOutcome(kKind33TaskKind, script);
+  SetScriptedTaskOutcome(kStatsReadTaskKind, script);
 }
 
 class StatisticsReadRequestTest : public ::testing::Test {
@@ -94,7 +94,7 @@ class StatisticsReadRequestTest : public ::testing::Test {
     record.value.pairWord = rows;
     record.value.pairValue = start;
   }
-  uint32_t Run(RequestKind33* request) {
+  uint32_t Run(StatsReadRequest* request) {
     request->taskService = &service;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
@@ -102,7 +102,7 @@ class StatisticsReadRequestTest : public ::testing::Test {
       state = request->RequestStep();
       if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
           task != nullptr && sent == nullptr) {
-        sent.reset(static_cast<TaskMessage36*>(task->GetParams()->Clone()));
+        sent.reset(static_cast<StatsReadMessage*>(task->GetParams()->Clone()));
       }
     }
     return state;
@@ -110,13 +110,13 @@ class StatisticsReadRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
-  ServiceManagerD0C service;
+  SessionServices service;
   std::vector<Id64> ids;
   Type11Payload record;
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
   };
-  std::unique_ptr<TaskMessage36, CloneDeleter> sent;
+  std::unique_ptr<StatsReadMessage, CloneDeleter> sent;
 };
 
 TEST_F(StatisticsReadRequestTest, TheQueryFollowsTheMode) {
@@ -134,7 +134,7 @@ TEST_F(StatisticsReadRequestTest, TheQueryFollowsTheMode) {
     StatisticsTestReader reader(2);
     ASSERT_EQ(PropertyRecordAddField(reader.items[0].get(), 5, kStatisticsScoreField), 1u);
     record.target = &reader;
-    RequestKind33 request(&record);
+    StatsReadRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.mode;
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->wordA, row.queryType) << row.mode;
@@ -157,7 +157,7 @@ TEST_F(StatisticsReadRequestTest, RowsFillTheItemsUpToTheCapacity) {
   StatisticsTestReader reader(3, {1});  // item 1 missing: row 1 is passed over
   record.target = &reader;
   {
-    RequestKind33 request(&record);
+    StatsReadRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     EXPECT_EQ(request.status, 0u);
   }
@@ -191,7 +191,7 @@ TEST_F(StatisticsReadRequestTest, TheFilterSkipsRowsOnlyWhenEnabled) {
     reader.filterOperator = row.op;
     reader.filterValue = row.value;
     record.target = &reader;
-    RequestKind33 request(&record);
+    StatsReadRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     EXPECT_EQ(reader.storedCount, row.count) << row.enabled << " " << row.op;
   }
@@ -202,7 +202,7 @@ TEST_F(StatisticsReadRequestTest, ARecordWithoutFieldsStillStarts) {
   Query(3, 0, 1);
   StatisticsTestReader reader(1);
   record.target = &reader;
-  RequestKind33 request(&record);
+  StatsReadRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->values.count, 0u);
@@ -221,7 +221,7 @@ TEST_F(StatisticsReadRequestTest, RefusedArgumentsStartNoTask) {
     Query(row.mode, row.idCount, 1);
     StatisticsTestReader reader(row.capacity);
     record.target = &reader;
-    RequestKind33 request(&record);
+    StatsReadRequest request(&record);
     request.taskService = row.hasService ? &service : nullptr;
     uint32_t state = 0;
     for (int i = 0; i < 6 && state < kRequestStateSucceeded; ++i) state = request.RequestStep();
@@ -230,18 +230,18 @@ TEST_F(StatisticsReadRequestTest, RefusedArgumentsStartNoTask) {
     EXPECT_EQ(reader.storedCount, 0xFFFFFFFFu);
   }
   Type6Payload wrong;
-  RequestKind33 request(&wrong);
+  StatsReadRequest request(&wrong);
   request.taskService = &service;
   for (int i = 0; i < 6; ++i) request.RequestStep();
   EXPECT_EQ(request.status, kRequestStatusUnusable);
 }
 
 TEST_F(StatisticsReadRequestTest, ATaskWithoutAReplyEndsWithItsFilteredCode) {
-  SetScriptedResult(kKind33TaskKind, 0x00080005, 12);
+  SetScriptedResult(kStatsReadTaskKind, 0x00080005, 12);
   Query(3, 0, 1);
   StatisticsTestReader reader(1);
   record.target = &reader;
-  RequestKind33 request(&record);
+  StatsReadRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x40000008u);  // the service was down
   EXPECT_EQ(request.value, 12u);
@@ -253,7 +253,7 @@ TEST(StatisticsReadStatusTest, FilterTable) {
                               {0x20000009, 0x20000009}, {0x40000004, 0x40000004}, {0x40000005, 0x10000008},
                               {0x40000007, 0x40000007}, {0x40000008, 0x40000008}, {0x20000001, 0x40000008},
                               {0x20000002, 0x40000008}, {0x20000005, 0x40000008}, {0x2000000C, 0x10000008}};
-  for (const auto& row : rows) EXPECT_EQ(FilterStatusKind33(row[0]), row[1]) << std::hex << row[0];
+  for (const auto& row : rows) EXPECT_EQ(FilterStatsReadStatus(row[0]), row[1]) << std::hex << row[0];
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "online/online_data.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
@@ -64,15 +64,15 @@ class StatsReadTaskTest : public ::testing::Test {
     zorn::xapi::SetStatsView(kStatsView, {StatsRowOf(0x21, 1, "First"), StatsRowOf(0x22, 2, "Second"),
                                           StatsRowOf(0x23, 3, "Third"), StatsRowOf(0x24, 4, "Fourth"),
                                           StatsRowOf(0x25, 5, "Fifth")});
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~StatsReadTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetStatsForTests();
   }
-  static void Params(TaskParams36* p, uint32_t mode, const std::vector<uint64_t>& users,
+  static void Params(StatsReadMessage* p, uint32_t mode, const std::vector<uint64_t>& users,
                      uint32_t columns = 3) {
     p->wordA = mode;
     p->wordB = kStatsView;
@@ -86,7 +86,7 @@ class StatsReadTaskTest : public ::testing::Test {
       ASSERT_EQ(RefVectorPushBack(&p->ids, &id), 1u);
     }
   }
-  TaskHandle Start(const TaskParams36& params, float timeout = 30.0f) {
+  TaskHandle Start(const StatsReadMessage& params, float timeout = 30.0f) {
     return table_->StartTask(kStatsReadTaskKind, &params, timeout);
   }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
@@ -94,15 +94,15 @@ class StatsReadTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .operations = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(StatsReadTaskTest, ListedUsersComeBackSortedByRankWithTheirColumns) {
-  TaskParams36 params;
+  StatsReadMessage params;
   Params(&params, 1, {0x24, 0x99, 0x22});
   TaskHandle t = Start(params);
   RunToEnd(t);
-  TaskReply36 out;
+  StatsReadReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(out.wordB, 5u);       // the view's total rows
@@ -126,23 +126,23 @@ TEST_F(StatsReadTaskTest, ListedUsersComeBackSortedByRankWithTheirColumns) {
 
 TEST_F(StatsReadTaskTest, EnumerationsFromARankAndAroundAUserCloseTheirEnumerator) {
   const size_t handles = zorn::xapi::OpenHandleCount();
-  TaskParams36 byValue;
+  StatsReadMessage byValue;
   Params(&byValue, 2, {});
   byValue.value = 3;
   byValue.lastWord = 2;
   TaskHandle t = Start(byValue);
   RunToEnd(t);
-  TaskReply36 out;
+  StatsReadReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   ASSERT_EQ(out.rows.count, 2u);
   EXPECT_EQ(out.rows.data[0].ownerId.value, 0x23u);
   EXPECT_EQ(out.rows.data[1].ownerId.value, 0x24u);
-  TaskParams36 around;
+  StatsReadMessage around;
   Params(&around, 3, {0x24});
   around.lastWord = 3;
   TaskHandle a = Start(around);
   RunToEnd(a);
-  TaskReply36 near;
+  StatsReadReply near;
   ASSERT_EQ(table_->TakeResults(&a, &near), 1u);
   ASSERT_EQ(near.rows.count, 3u);
   EXPECT_EQ(near.rows.data[0].ownerId.value, 0x23u);
@@ -160,12 +160,12 @@ TEST_F(StatsReadTaskTest, LimitsAndRefusals) {
   for (const Case c : {Case{1, 64, true, 0}, Case{1, 65, true, kStatsResultTooManyColumns},
                        Case{4, 1, true, kTaskResultBadParams}, Case{1, 1, false, kTaskResultBadParams},
                        Case{3, 1, false, kTaskResultBadParams}}) {
-    TaskParams36 params;
+    StatsReadMessage params;
     Params(&params, c.mode, c.users ? std::vector<uint64_t>{0x21} : std::vector<uint64_t>{}, c.columns);
     params.lastWord = 1;
     TaskHandle t = Start(params);
     RunToEnd(t);
-    TaskReply36 out;
+    StatsReadReply out;
     EXPECT_EQ(table_->TakeResults(&t, &out), c.code == 0 ? 1u : 0u) << c.mode << " " << c.columns;
     EXPECT_EQ(t.words[kTicketValue], c.code) << c.mode << " " << c.columns;
   }
@@ -174,12 +174,12 @@ TEST_F(StatsReadTaskTest, LimitsAndRefusals) {
 TEST_F(StatsReadTaskTest, ATimeOutWhileTheEnumerationPendsCancelsAndCloses) {
   zorn::xapi::SetPendingPolls("XEnumerate", 100000);
   const size_t handles = zorn::xapi::OpenHandleCount();
-  TaskParams36 params;
+  StatsReadMessage params;
   Params(&params, 2, {});
   params.lastWord = 2;
   TaskHandle t = Start(params, 1.0f);
   RunToEnd(t, 100);
-  TaskReply36 out;
+  StatsReadReply out;
   EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingOperationCount(), 0u);
@@ -187,7 +187,7 @@ TEST_F(StatsReadTaskTest, ATimeOutWhileTheEnumerationPendsCancelsAndCloses) {
 }
 
 TEST_F(StatsReadTaskTest, AResultsBlockPastItsBufferIsRefused) {
-  TaskParams36 params;
+  StatsReadMessage params;
   Params(&params, 1, {0x21, 0x22});
   StatsReadTask task(params.Clone());
   for (int i = 0; i < 20 && !task.IsComplete(); ++i) {
@@ -206,7 +206,7 @@ TEST_F(StatsReadTaskTest, AResultsBlockPastItsBufferIsRefused) {
                        Case{rows + 40, 0x0FFFFFFF}, Case{rows + 44, size - 8}}) {
     std::vector<uint8_t> saved(task.results, task.results + size);
     StoreBE32(task.results + c.at, c.value);
-    TaskReply36 out;
+    StatsReadReply out;
     EXPECT_EQ(task.GetResults(&out), 0u) << c.at;
     EXPECT_EQ(task.GetResultCode(), kTaskResultFailed);
     task.SetResult(0, 0);
@@ -215,7 +215,7 @@ TEST_F(StatsReadTaskTest, AResultsBlockPastItsBufferIsRefused) {
   // A text column whose data passes the block is left out of its row.
   const uint32_t columns = LoadBE32(task.results + rows + 44);
   StoreBE32(task.results + columns + kStatsColumnBytes + 20, size - 1);
-  TaskReply36 out;
+  StatsReadReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   ASSERT_EQ(out.rows.count, 2u);
   EXPECT_EQ(ColumnOf(out.rows.data[0], 2), nullptr);
@@ -233,7 +233,7 @@ TEST_F(StatsReadTaskTest, AWrittenResultsBlockComesBackSortedWithItsColumns) {
                                                             {{0x31, 7, 70, "Late", {{3, ratio}}},
                                                              {0x32, 0, 0, "Gone", {}},
                                                              {0x33, 2, 20, "Early", {{5, value64}}}});
-  TaskParams36 params;
+  StatsReadMessage params;
   Params(&params, 1, {0x31});
   StatsReadTask task(params.Clone());
   SetOnlineAllocTag(2);
@@ -242,7 +242,7 @@ TEST_F(StatsReadTaskTest, AWrittenResultsBlockComesBackSortedWithItsColumns) {
   ASSERT_NE(task.results, nullptr);
   task.resultsSize = uint32_t(block.size());
   std::memcpy(task.results, block.data(), block.size());
-  TaskReply36 out;
+  StatsReadReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   EXPECT_EQ(out.wordB, 9u);
   ASSERT_EQ(out.rows.count, 2u);

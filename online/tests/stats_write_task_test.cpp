@@ -15,9 +15,9 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
@@ -43,15 +43,15 @@ class StatsWriteTaskTest : public ::testing::Test {
   StatsWriteTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(true);
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    registry_ = GetServiceManagerD1C();
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    registry_ = GetMemberRegistry();
   }
   ~StatsWriteTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
-  static void AddRow(TaskParams37* p, uint64_t user, uint32_t view, uint8_t valueType, uint32_t valueId,
+  static void AddRow(StatsWriteMessage* p, uint64_t user, uint32_t view, uint8_t valueType, uint32_t valueId,
                      int64_t value, uint8_t columnType = 6) {
     IdPropertyEntry entry;
     entry.word = view;
@@ -65,7 +65,7 @@ class StatsWriteTaskTest : public ::testing::Test {
     ASSERT_EQ(KeyedValueSetSet(&entry.row, 0x10000003, columnType, &column), 1u);
     ASSERT_EQ(RowEntryVectorAppend(&p->rows, &entry), 1u);
   }
-  TaskHandle Start(const TaskParams37& p, float timeout = 30.0f) {
+  TaskHandle Start(const StatsWriteMessage& p, float timeout = 30.0f) {
     return table_->StartTask(kStatsWriteTaskKind, &p, timeout);
   }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
@@ -78,13 +78,13 @@ class StatsWriteTaskTest : public ::testing::Test {
     return t->words[kTicketValue];
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  ServiceManagerD1C* registry_ = nullptr;
+  TaskTable* table_ = nullptr;
+  MemberRegistry* registry_ = nullptr;
 };
 
 TEST_F(StatsWriteTaskTest, TheLibrarysSessionGetsOnlyTheWrites) {
   registry_->sessionHandle = 0x2222;
-  TaskParams37 p;
+  StatsWriteMessage p;
   p.flagByte = 0;
   AddRow(&p, 0x31, 7, 8, 0x20000001, 1234567890123ll);
   AddRow(&p, 0x32, 8, 6, 0xFFFFFFFFu, 0);
@@ -103,7 +103,7 @@ TEST_F(StatsWriteTaskTest, TheLibrarysSessionGetsOnlyTheWrites) {
 }
 
 TEST_F(StatsWriteTaskTest, APrivateSessionIsMadeAndUndoneAroundTheWrites) {
-  TaskParams37 p;
+  StatsWriteMessage p;
   p.flagByte = 1;
   for (uint64_t u = 0; u < 3; ++u) AddRow(&p, 0x40 + u, 2, 6, 0x10000001, 10 + int64_t(u));
   TaskHandle t = Start(p);
@@ -129,7 +129,7 @@ TEST_F(StatsWriteTaskTest, APrivateSessionIsMadeAndUndoneAroundTheWrites) {
 }
 
 TEST_F(StatsWriteTaskTest, AFailedCreateGivesItsHandleBackAndSendsNothingMore) {
-  TaskParams37 p;
+  StatsWriteMessage p;
   AddRow(&p, 0x45, 2, 6, 0x10000001, 3);
   zorn::xapi::QueueMessageCompletion({1, 0x80155101});  // the create fails
   TaskHandle t = Start(p);
@@ -141,7 +141,7 @@ TEST_F(StatsWriteTaskTest, AFailedCreateGivesItsHandleBackAndSendsNothingMore) {
 
 TEST_F(StatsWriteTaskTest, TheLibrarysSessionHandleStaysOpen) {
   registry_->sessionHandle = XSessionOpenHandle();
-  TaskParams37 p;
+  StatsWriteMessage p;
   AddRow(&p, 0x46, 2, 6, 0x10000001, 3);
   TaskHandle t = Start(p);
   RunToEnd(t);
@@ -162,7 +162,7 @@ TEST_F(StatsWriteTaskTest, RefusedRowsAndTheRequiredSession) {
                        Case{6, 6, true, kStatsWriteNeedsSession}}) {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(true);
-    TaskParams37 p;
+    StatsWriteMessage p;
     p.ownOwners = c.require ? 1 : 0;
     AddRow(&p, 0x51, 1, c.valueType, 0x10000001, 1, c.columnType);
     TaskHandle t = Start(p);
@@ -173,7 +173,7 @@ TEST_F(StatsWriteTaskTest, RefusedRowsAndTheRequiredSession) {
 }
 
 TEST_F(StatsWriteTaskTest, NoRowsAreRefusedBeforeAnySessionRequest) {
-  TaskParams37 p;
+  StatsWriteMessage p;
   TaskHandle t = Start(p);
   RunToEnd(t);
   EXPECT_EQ(Outcome(&t), kTaskResultBadParams);
@@ -181,7 +181,7 @@ TEST_F(StatsWriteTaskTest, NoRowsAreRefusedBeforeAnySessionRequest) {
 }
 
 TEST_F(StatsWriteTaskTest, ACancelDuringTheClosingStepsIsRefused) {
-  TaskParams37 p;
+  StatsWriteMessage p;
   AddRow(&p, 0x61, 1, 6, 0x10000001, 1);
   SessionStatsWriteTask task(p.Clone());
   for (int i = 0; i < 200 && task.GetStep() != 16; ++i) {
@@ -202,7 +202,7 @@ TEST_F(StatsWriteTaskTest, ACancelDuringTheClosingStepsIsRefused) {
 }
 
 TEST_F(StatsWriteTaskTest, AStartTimeOutLeavesAndDeletesAndAFailedWriteEnds) {
-  TaskParams37 p;
+  StatsWriteMessage p;
   AddRow(&p, 0x71, 1, 6, 0x10000001, 1);
   zorn::xapi::QueueMessageCompletion({1, 0});       // create
   zorn::xapi::QueueMessageCompletion({1, 0});       // join

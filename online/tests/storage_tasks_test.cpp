@@ -21,8 +21,8 @@
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -48,11 +48,11 @@ class StorageTasksTest : public ::testing::Test {
     Write("ghost_a.bin", "0123456789");
     Write("ghost_b.bin", "abc");
     Write("replay.dat", "r");
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~StorageTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetMiscForTests();
     fs::remove_all(root_);
@@ -61,7 +61,7 @@ class StorageTasksTest : public ::testing::Test {
     std::ofstream(root_ / "user" / "title_storage" / name, std::ios::binary) << bytes;
   }
   TaskHandle Enumerate(const char* pattern, uint32_t first = 0, uint32_t count = 10) {
-    TaskParams42 params;
+    StorageEnumerateMessage params;
     params.word = 0;
     params.flag = 0;
     params.extraA = first;
@@ -75,13 +75,13 @@ class StorageTasksTest : public ::testing::Test {
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   fs::path root_;
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(StorageTasksTest, AnEnumerationDeliversTheTotalAndOneRecordPerFile) {
   TaskHandle t = Enumerate("ghost_*");
   RunToEnd(t);
-  TaskReply42 out;
+  StorageEnumerateReply out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(out.total, 2u);
@@ -94,7 +94,7 @@ TEST_F(StorageTasksTest, AnEnumerationDeliversTheTotalAndOneRecordPerFile) {
   // No name: every file; a first index skips.
   TaskHandle all = Enumerate(nullptr, 1, 10);
   RunToEnd(all);
-  TaskReply42 every;
+  StorageEnumerateReply every;
   ASSERT_EQ(table_->TakeResults(&all, &every), 1u);
   EXPECT_EQ(every.total, 3u);
   ASSERT_EQ(every.records.count, 2u);
@@ -105,7 +105,7 @@ TEST_F(StorageTasksTest, NameLimitSignInAndStorageKinds) {
   const std::string longest(254, 'n');
   TaskHandle fits = Enumerate(longest.c_str());
   RunToEnd(fits);
-  TaskReply42 out;
+  StorageEnumerateReply out;
   EXPECT_NE(fits.words[kTicketValue], kTaskResultBadParams);
   table_->TakeResults(&fits, &out);
   const std::string tooLong(255, 'n');
@@ -123,7 +123,7 @@ TEST_F(StorageTasksTest, NameLimitSignInAndStorageKinds) {
   EXPECT_EQ(table_->TakeResults(&offline, &out), 0u);
   EXPECT_EQ(offline.words[kTicketValue], 0x80003u);
   zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInToLive);
-  TaskParams42 kind;
+  StorageEnumerateMessage kind;
   kind.word = 2;
   kind.extraB = 1;
   TaskHandle wrongKind = table_->StartTask(kStorageEnumerateTaskKind, &kind, 30.0f);
@@ -133,7 +133,7 @@ TEST_F(StorageTasksTest, NameLimitSignInAndStorageKinds) {
 }
 
 TEST_F(StorageTasksTest, EntriesOfAnotherTypeOrPathsPastTheBufferAreRefused) {
-  TaskParams42 params;
+  StorageEnumerateMessage params;
   params.word = 0;
   params.extraB = 3;
   OnlineStringAssign(&params.text, "ghost_*");
@@ -155,7 +155,7 @@ TEST_F(StorageTasksTest, EntriesOfAnotherTypeOrPathsPastTheBufferAreRefused) {
     } else {
       StoreBE32(e + c.at, c.value);
     }
-    TaskReply42 out;
+    StorageEnumerateReply out;
     EXPECT_EQ(task.GetResults(&out), 0u) << c.at;
     EXPECT_EQ(task.GetResultCode(), kStorageResultEntryRefused);
     EXPECT_EQ(out.total, 2u);  // written before the entries are read
@@ -163,12 +163,12 @@ TEST_F(StorageTasksTest, EntriesOfAnotherTypeOrPathsPastTheBufferAreRefused) {
     std::memcpy(task.results, saved.data(), saved.size());
   }
   StoreBE32(task.results + 4, 0x10000000);  // more entries than the buffer holds
-  TaskReply42 out;
+  StorageEnumerateReply out;
   EXPECT_EQ(task.GetResults(&out), 0u);
 }
 
 TEST_F(StorageTasksTest, ThePathRequestReportsTheFileAndIgnoresACancelMessage) {
-  TaskParams40 params;
+  UserQueryTextMessage params;
   params.word = 2;
   params.flag = 0;
   OnlineStringAssign(&params.text, "replay.dat");
@@ -182,7 +182,7 @@ TEST_F(StorageTasksTest, ThePathRequestReportsTheFileAndIgnoresACancelMessage) {
   RunToEnd(missing);
   EXPECT_EQ(table_->TakeResults(&missing, &reply), 0u);
   EXPECT_EQ(missing.words[kTicketExtra], uint32_t(ERROR_FILE_NOT_FOUND));
-  TaskParams40 unnamed;
+  UserQueryTextMessage unnamed;
   unnamed.word = 2;
   TaskHandle noName = table_->StartTask(kStoragePathRequestTaskKind, &unnamed, 30.0f);
   RunToEnd(noName);
@@ -205,7 +205,7 @@ TEST_F(StorageTasksTest, ThePathRequestReportsTheFileAndIgnoresACancelMessage) {
 TEST_F(StorageTasksTest, ADownloadFillsTheCallersBlockAndAnswersProgress) {
   std::vector<uint8_t> buffer(64, 0xEE);
   const uint32_t handle = zorn::xapi::RegisterMessageBlock(buffer.data(), buffer.size());
-  TaskMessage41 params;
+  StorageDownloadMessage params;
   params.word = 2;
   params.flag = 0;
   params.userId.value = kStorageOwner;
@@ -228,22 +228,22 @@ TEST_F(StorageTasksTest, ADownloadFillsTheCallersBlockAndAnswersProgress) {
   TaskProgressQuery after;
   EXPECT_EQ(task.HandleMessage(&after), 1u);
   EXPECT_EQ(after.result, 100u);
-  TaskReply41 out;
+  StorageDownloadReply out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   EXPECT_EQ(out.word, 10u);
   EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 10), "0123456789");
   zorn::xapi::ReleaseMessageBlock(handle);
 
   // Storage kinds 0 and 2 need a name; a block that does not cover the size is refused.
-  TaskMessage41 unnamed;
+  StorageDownloadMessage unnamed;
   unnamed.word = 0;
   unnamed.flag = 0;
   TaskHandle t = table_->StartTask(kStorageDownloadTaskKind, &unnamed, 30.0f);
   RunToEnd(t);
-  TaskReply41 reply;
+  StorageDownloadReply reply;
   EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
-  TaskMessage41 unregistered;
+  StorageDownloadMessage unregistered;
   unregistered.word = 0;
   unregistered.flag = 0;
   unregistered.parameterA = 0x7777;

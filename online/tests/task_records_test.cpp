@@ -22,9 +22,9 @@ class TaskRecordsTest : public ::testing::Test {
 TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskReply42 result;
+    StorageEnumerateReply result;
     result.total = 3;
-    TaskReply42Entry r;
+    StorageEnumerateReplyEntry r;
     for (uint32_t i = 0; i < 3; ++i) {
       r.id.value = 50 + i;
       OnlineStringAssign(&r.firstText, ("name " + std::to_string(i)).c_str());
@@ -32,7 +32,7 @@ TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
     }
     TaskMessage* clone = result.Clone();
     ASSERT_NE(clone, nullptr);
-    auto* copy = static_cast<TaskReply42*>(clone);
+    auto* copy = static_cast<StorageEnumerateReply*>(clone);
     EXPECT_EQ(copy->typeCode, 42u);
     EXPECT_EQ(copy->total, 3u);
     ASSERT_EQ(copy->records.count, 3u);
@@ -40,7 +40,7 @@ TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
     EXPECT_EQ(copy->records.data[2].id.value, 52u);
     TaskMessageDelete(clone, 1);
     result.records.growthStep = 8;
-    TaskResult42Reset(&result);
+    StorageEnumerateReplyReset(&result);
     EXPECT_EQ(result.total, 0u);
     EXPECT_EQ(result.records.count, 0u);
     EXPECT_EQ(result.records.capacity, 0u);
@@ -54,7 +54,7 @@ TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
 TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskReply36 result;
+    StatsReadReply result;
     result.wordA = 4;
     IdPropertyItem row;
     OnlineStringAssign(&row.ownerName, "owner");
@@ -66,7 +66,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
       row.firstValue = i;
       ASSERT_EQ(RowRecordVectorAppend(&result.rows, &row), 1u);
     }
-    auto* copy = static_cast<TaskReply36*>(result.Clone());
+    auto* copy = static_cast<StatsReadReply*>(result.Clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->rows.count, 18u);
     EXPECT_EQ(copy->rows.data[17].firstValue, 17);
@@ -74,7 +74,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
     EXPECT_EQ(copy->wordA, 4u);
     TaskMessageDelete(copy, 1);
 
-    TaskMessage37 params;
+    StatsWriteMessage params;
     EXPECT_EQ(params.flagByte, 255u);
     IdPropertyEntry entry;
     entry.word = 6;
@@ -87,7 +87,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
     EXPECT_EQ(params.Clone(), nullptr);
     RegisterOnlineHeap(0, &fixture.heap);
     EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), before);
-    auto* p = static_cast<TaskMessage37*>(params.Clone());
+    auto* p = static_cast<StatsWriteMessage*>(params.Clone());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->rows.data[0].word, 6u);
     EXPECT_EQ(p->ownOwners, 1u);
@@ -98,7 +98,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
 TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskMessage36 source;
+    StatsReadMessage source;
     EXPECT_EQ(source.typeCode, 36u);
     EXPECT_EQ(source.wordB, 0xFFFFFFFFu);
     source.wordA = 1;
@@ -110,7 +110,7 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
     v.type = 4;
     v.bits = 3;
     KeyedValueSetSet(&source, 5, 4, &v);
-    auto* clone = static_cast<TaskMessage36*>(source.Clone());
+    auto* clone = static_cast<StatsReadMessage*>(source.Clone());
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->wordA, 1u);
     EXPECT_EQ(clone->value, 1ull << 40);
@@ -119,16 +119,16 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
     EXPECT_EQ(clone->ids.data[0].value, 99u);
     ASSERT_EQ(clone->values.count, 1u);
     EXPECT_EQ(clone->values.data[0].key, 5u);
-    TaskParams36DeleteThunk(clone, 1);  // through the keyed value set's part
-    TaskMessage36 other;
-    ASSERT_EQ(TaskParams36Assign(&other, &source), 1u);
+    StatsReadMessageDeleteThunk(clone, 1);  // through the keyed value set's part
+    StatsReadMessage other;
+    ASSERT_EQ(StatsReadMessageAssign(&other, &source), 1u);
     EXPECT_EQ(other.values.count, 1u);
     other.Reset();
     EXPECT_EQ(other.values.count, 0u);
     EXPECT_EQ(other.ids.count, 0u);
     EXPECT_EQ(other.wordB, 0xFFFFFFFFu);
-    ASSERT_EQ(TaskParams36Assign(&other, &source), 1u);
-    TaskMessage36ResetThunk(&other);  // through the keyed value set's part: all of it
+    ASSERT_EQ(StatsReadMessageAssign(&other, &source), 1u);
+    StatsReadMessageResetThunk(&other);  // through the keyed value set's part: all of it
     EXPECT_EQ(other.values.count, 0u);
     EXPECT_EQ(other.ids.count, 0u);
     EXPECT_EQ(other.wordA, 0u);
@@ -144,24 +144,24 @@ TEST(TaskResultSixteenTest, ResetDestroysTheRecordsAndKeepsTagAndStep) {
   online_test::OnlineHeapFixture fixture;
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskReply16 result;
+    PeerSessionLookupReply result;
     PeerIdRecord r;
     for (uint32_t i = 0; i < 17; ++i) {
       r.id.value = i;
       ASSERT_EQ(PeerIdRecordVectorAppend(&result.records, &r), 1u);
     }
-    auto* copy = static_cast<TaskReply16*>(result.Clone());
+    auto* copy = static_cast<PeerSessionLookupReply*>(result.Clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->records.count, 17u);
     EXPECT_EQ(copy->records.data[16].id.value, 16u);
     EXPECT_EQ(copy->typeCode, 16u);
     TaskMessageDelete(copy, 1);
-    TaskResult16Reset(&result);
+    PeerSessionLookupReplyReset(&result);
     EXPECT_EQ(result.records.count, 0u);
     EXPECT_EQ(result.records.capacity, 0u);
     EXPECT_EQ(result.typeCode, 0u);
     EXPECT_EQ(result.records.growthStep, 16u);
-    TaskReply16 empty;  // destroying an empty list frees nothing
+    PeerSessionLookupReply empty;  // destroying an empty list frees nothing
   }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "online/requests/task_message.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
 #include "online/tasks/online_task.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xmisc.h"
@@ -32,7 +32,7 @@ struct TaskRun {
   int pauseFrom = 0;
 };
 
-inline void RunTaskToEnd(ServiceManagerD24* table, const TaskHandle& t, const TaskRun& run) {
+inline void RunTaskToEnd(TaskTable* table, const TaskHandle& t, const TaskRun& run) {
   for (int i = 0; i < run.frames && !table->IsTaskComplete(t); ++i) {
     if (run.clock != nullptr) run.clock->Advance(run.advanceMs);
     table->UpdateAll();
@@ -44,22 +44,22 @@ inline void RunTaskToEnd(ServiceManagerD24* table, const TaskHandle& t, const Ta
 
 // A run on the fake clock: with an advance, a worker thread (a cancel, a
 // completion) gets a millisecond a frame.
-inline void RunClockedToEnd(ServiceManagerD24* table, const TaskHandle& t, TaskRun run) {
+inline void RunClockedToEnd(TaskTable* table, const TaskHandle& t, TaskRun run) {
   if (run.advanceMs != 0) run.pause = std::chrono::milliseconds(1);
   RunTaskToEnd(table, t, run);
 }
 
 // A task past its time-out: updated until it ends, the platform's delayed
 // completion given time to come back.
-inline void RunPastTimeOut(ServiceManagerD24* table, const TaskHandle& t) {
+inline void RunPastTimeOut(TaskTable* table, const TaskHandle& t) {
   RunTaskToEnd(table, t, {.frames = 5000, .pause = std::chrono::microseconds(200)});
 }
 
 // A task whose message request never completes, cancelled on its way after
 // `frames` updates: `frames` more leave it busy with the request pending; a
 // clock past the time-out of `timeoutMs` withdraws the request.
-inline void CancelAndRunPastTimeOut(ServiceManagerD24* table, const TaskHandle& t, OnlineTaskCore* task,
-                                    int frames, OnlineHeapFixture* clock, uint32_t timeoutMs) {
+inline void CancelAndRunPastTimeOut(TaskTable* table, const TaskHandle& t, OnlineTaskCore* task, int frames,
+                                    OnlineHeapFixture* clock, uint32_t timeoutMs) {
   for (int i = 0; i < frames; ++i) table->UpdateAll();
   task->cancelled = 1;
   for (int i = 0; i < frames; ++i) table->UpdateAll();

@@ -12,10 +12,10 @@
 #include "online/request_payloads.h"
 #include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
 #include "online/session_payloads.h"
+#include "online/session_services.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tests/online_session_support.h"
@@ -28,8 +28,8 @@ class TaskTableRequestsTest : public ::testing::Test {
   TaskTableRequestsTest() : lib_("Godwit", 0x0009000000000C9Aull, 9) {
     zorn::xapi::ResetNetForTests();
     lib_.Start();
-    service_ = GetServiceManagerD0C();
-    GetServiceManagerD1C()->ranked = 1;
+    service_ = GetSessionServices();
+    GetMemberRegistry()->ranked = 1;
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
     record_.session.address.address.port = 1234;
     record_.word = 1;
@@ -47,13 +47,13 @@ class TaskTableRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
-  ServiceManagerD0C* service_ = nullptr;
+  SessionServices* service_ = nullptr;
   IdSessionRecord record_;
 };
 
 TEST_F(TaskTableRequestsTest, KindSixTakesTheTitlesAddressAndTheRankedWord) {
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = service_;
   for (int i = 0; i < 12 && request.step != 3; ++i) Step(&request);
   ASSERT_EQ(request.step, 3);
@@ -69,7 +69,7 @@ TEST_F(TaskTableRequestsTest, KindSixTakesTheTitlesAddressAndTheRankedWord) {
 TEST_F(TaskTableRequestsTest, KindSixWaitsForTheAddressAndEndsWhenTheStackNeedsHelp) {
   ASSERT_NE(lib_.CreateSession(), nullptr);
   zorn::xapi::SetTitleAddressFlagsForTests(kXnAddrPending);
-  RequestKind6 request(&record_);
+  SessionAddressRequest request(&record_);
   request.taskService = service_;
   for (int i = 0; i < 6; ++i) Step(&request);
   EXPECT_EQ(request.step, 2);  // waiting for the task
@@ -87,7 +87,7 @@ TEST_F(TaskTableRequestsTest, KindSixWaitsForTheAddressAndEndsWhenTheStackNeedsH
 TEST_F(TaskTableRequestsTest, KindThirtyTwoEndsWithTheCodeOfATaskKindWithoutOperation) {
   Type11Payload type11;
   type11.ownerWord = 64;
-  RequestKind32 request(&type11);
+  SessionSequenceRequest request(&type11);
   request.taskService = service_;
   uint32_t state = 0;
   for (int i = 0; i < 8 && state < kRequestStateSucceeded; ++i) state = Step(&request);

@@ -1,13 +1,14 @@
 // The task table: starts by kind with tickets, capacity, one update of each
 // task, results taken by ticket, messages and broadcasts, synchronous runs,
 // tickets given up by their holders, and the table's own end.
+#include "online/services/task_table.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "online/online_data.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d24.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
@@ -34,10 +35,10 @@ class TaskTableTest : public ::testing::Test {
   TaskTableTest() {
     gMade = &made_;
     SetOnlineTaskMaker(MakeScriptTask);
-    table_ = CreateServiceManagerD24();
+    table_ = CreateTaskTable();
   }
   ~TaskTableTest() override {
-    DestroyServiceManagerD24();
+    DestroyTaskTable();
     SetOnlineTaskMaker(nullptr);
     gMade = nullptr;
   }
@@ -47,13 +48,13 @@ class TaskTableTest : public ::testing::Test {
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   std::vector<ScriptTask*> made_;
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
   int live_ = 0;
 };
 
 TEST_F(TaskTableTest, TicketsCarryKindAndSerial) {
   ASSERT_NE(table_, nullptr);
-  EXPECT_EQ(CreateServiceManagerD24(), table_);
+  EXPECT_EQ(CreateTaskTable(), table_);
   const TaskHandle a = Start();
   const TaskHandle b = Start();
   EXPECT_EQ(a.words[kTicketType], 1u);
@@ -221,8 +222,8 @@ TEST_F(TaskTableTest, DestroyingTheTableDeletesItsTasks) {
   Start();
   Start();
   EXPECT_EQ(live_, 2);
-  DestroyServiceManagerD24();
-  EXPECT_EQ(GetServiceManagerD24(), nullptr);
+  DestroyTaskTable();
+  EXPECT_EQ(GetTaskTable(), nullptr);
   EXPECT_EQ(live_, 0);
 }
 

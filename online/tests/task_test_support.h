@@ -8,15 +8,15 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/notification_hub.h"
+#include "online/services/task_table.h"
 #include "online/tasks/online_task.h"
 
 namespace task_test {
 
 // Takes a task's results (into out when given) and answers the result code
 // its ticket then holds.
-inline uint32_t TakenResultCode(ServiceManagerD24* table, TaskHandle* t, void* out = nullptr) {
+inline uint32_t TakenResultCode(TaskTable* table, TaskHandle* t, void* out = nullptr) {
   table->TakeResults(t, out);
   return t->words[kTicketValue];
 }
@@ -89,7 +89,7 @@ class ScriptTask : public OnlineTask {
 
 // Puts a test's game handler in place of the one the facade attached.
 inline uint32_t SwapGameHandler(HubGameHandler* handler) {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   if (hub == nullptr) return 0;
   hub->handler = nullptr;
   return hub->AttachHandler(handler);

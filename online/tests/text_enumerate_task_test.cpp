@@ -13,8 +13,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/title_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
@@ -34,26 +34,26 @@ class TextEnumerateTaskTest : public ::testing::Test {
   TextEnumerateTaskTest() {
     zorn::xapi::ResetPresenceForTests();
     zorn::xapi::ResetPendingOperations();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~TextEnumerateTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetPendingOperations();
     zorn::xapi::ResetPresenceForTests();
   }
-  static void Params(TaskParams50* params, const char* text, uint32_t target = 0x1234) {
+  static void Params(TextEnumerateParams* params, const char* text, uint32_t target = 0x1234) {
     params->value.value = target;
     if (text != nullptr) OnlineStringAssign(&params->text, text);
   }
   TaskHandle Start(const char* text, uint32_t target = 0x1234) {
-    TaskParams50 params;
+    TextEnumerateParams params;
     Params(&params, text, target);
     return table_->StartTask(kTextEnumerateTaskKind, &params, 30.0f);
   }
   void RunToEnd(const TaskHandle& t) { online_test::RunTaskToEnd(table_, t, {.operations = true}); }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(TextEnumerateTaskTest, EntriesArriveUnchangedInOrder) {
@@ -61,7 +61,7 @@ TEST_F(TextEnumerateTaskTest, EntriesArriveUnchangedInOrder) {
   const size_t handles = zorn::xapi::OpenHandleCount();
   TaskHandle t = Start("rules");
   RunToEnd(t);
-  TaskResult50 out;
+  TextEnumerateResult out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.entries.count, 3u);
@@ -75,13 +75,13 @@ TEST_F(TextEnumerateTaskTest, ATextNeverAssignedAsksForTheEmptyTextAndNoEntriesI
   zorn::xapi::SetTextEnumerationEntries("", {TextEntry(7)});
   TaskHandle t = Start(nullptr);
   RunToEnd(t);
-  TaskResult50 out;
+  TextEnumerateResult out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   ASSERT_EQ(out.entries.count, 1u);
   EXPECT_EQ(out.entries.data[0].entry[0], 7);
   TaskHandle none = Start("nothing here");
   RunToEnd(none);
-  TaskResult50 empty;
+  TextEnumerateResult empty;
   ASSERT_EQ(table_->TakeResults(&none, &empty), 1u);
   EXPECT_EQ(none.words[kTicketValue], 0u);
   EXPECT_EQ(empty.entries.count, 0u);
@@ -90,7 +90,7 @@ TEST_F(TextEnumerateTaskTest, ATextNeverAssignedAsksForTheEmptyTextAndNoEntriesI
 TEST_F(TextEnumerateTaskTest, RefusalsAndACancelWhilePending) {
   TaskHandle noTarget = Start("rules", 0);
   RunToEnd(noTarget);
-  TaskResult50 out;
+  TextEnumerateResult out;
   EXPECT_EQ(table_->TakeResults(&noTarget, &out), 0u);
   EXPECT_EQ(noTarget.words[kTicketValue], kTaskResultBadParams);
   const std::string tooLong(kTextEnumMaxTextBytes, 'x');
@@ -102,7 +102,7 @@ TEST_F(TextEnumerateTaskTest, RefusalsAndACancelWhilePending) {
   zorn::xapi::SetTextEnumerationEntries("rules", {TextEntry(1)});
   zorn::xapi::SetPendingPolls("XEnumerate", 1000);
   const size_t handles = zorn::xapi::OpenHandleCount();
-  TaskParams50 params;
+  TextEnumerateParams params;
   Params(&params, "rules");
   TextEnumerateTask task(params.Clone());
   for (int i = 0; i < 4; ++i) task.Update();
@@ -120,7 +120,7 @@ TEST_F(TextEnumerateTaskTest, RefusalsAndACancelWhilePending) {
 TEST_F(TextEnumerateTaskTest, APlatformCountPastTheBufferIsBoundedByIt) {
   zorn::xapi::SetTextEnumerationEntries("rules", {TextEntry(1)});
   zorn::xapi::SetPendingPolls("XEnumerate", 2);
-  TaskParams50 params;
+  TextEnumerateParams params;
   Params(&params, "rules");
   TextEnumerateTask task(params.Clone());
   for (int i = 0; i < 4; ++i) task.Update();
@@ -131,7 +131,7 @@ TEST_F(TextEnumerateTaskTest, APlatformCountPastTheBufferIsBoundedByIt) {
   for (int i = 0; i < 10 && !task.IsComplete(); ++i) task.Update();
   ASSERT_EQ(task.GetResultCode(), 0u);
   EXPECT_EQ(task.entryCount, kTextEnumerateEntries);
-  TaskResult50 out;
+  TextEnumerateResult out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   EXPECT_EQ(out.entries.count, kTextEnumerateEntries);
   EXPECT_EQ(out.entries.data[0].entry[0], 1);

@@ -13,8 +13,8 @@
 
 #include "online/online_data.h"
 #include "online/requests/title_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "online/text_vector.h"
@@ -28,16 +28,16 @@ class TextVerifyTaskTest : public ::testing::Test {
   TextVerifyTaskTest() {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::ResetStringVerifyForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~TextVerifyTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetStringVerifyForTests();
     zorn::xapi::ResetMiscForTests();
   }
   TaskHandle Start(const std::vector<std::string>& texts, float timeout = 30.0f) {
-    TaskParams47 params;
+    TextVerifyParams params;
     OnlineStringAssign(&params.text, "en-GB");
     for (const std::string& t : texts) {
       OnlineString line(2);
@@ -51,7 +51,7 @@ class TextVerifyTaskTest : public ::testing::Test {
         table_, t, {.frames = 200, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(TextVerifyTaskTest, EachTextGetsItsAcceptedFlagInOrder) {
@@ -59,7 +59,7 @@ TEST_F(TextVerifyTaskTest, EachTextGetsItsAcceptedFlagInOrder) {
   TaskHandle t = Start({"hello", "a BAD word", "caf\xC3\xA9"});
   RunToEnd(t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
-  TaskResult47 out;
+  TextVerifyResult out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(std::vector<uint32_t>(out.words.data, out.words.data + out.words.count),
             (std::vector<uint32_t>{1, 0, 1}));
@@ -69,7 +69,7 @@ TEST_F(TextVerifyTaskTest, EachTextGetsItsAcceptedFlagInOrder) {
 TEST_F(TextVerifyTaskTest, NoTextsGiveNoFlagsAndANonUtf8TextIsRefused) {
   TaskHandle none = Start({});
   RunToEnd(none);
-  TaskResult47 out;
+  TextVerifyResult out;
   ASSERT_EQ(table_->TakeResults(&none, &out), 1u);
   EXPECT_EQ(out.words.count, 0u);
   EXPECT_TRUE(zorn::xapi::VerifiedTexts().empty());
@@ -85,7 +85,7 @@ TEST_F(TextVerifyTaskTest, ARequestPastItsTimeOutIsCancelledAndReported) {
   TaskHandle t = Start({"slow"}, 1.0f);
   RunToEnd(t, 100);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
-  TaskResult47 out;
+  TextVerifyResult out;
   EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
   EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);

@@ -10,9 +10,9 @@
 
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/member_registry.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
@@ -24,15 +24,15 @@ class TitleAddressTaskTest : public ::testing::Test {
  protected:
   TitleAddressTaskTest() {
     zorn::xapi::ResetNetForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    GetServiceManagerD1C()->ranked = 1;
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    GetMemberRegistry()->ranked = 1;
     params_.address.address.block[4] = 0x7F;
     params_.address.address.block[7] = 0x09;
     params_.address.address.port = 1234;
   }
   ~TitleAddressTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetNetForTests();
   }
   TaskHandle Start() { return table_->StartTask(kTitleAddressTaskKind, &params_, 5.0f); }
@@ -40,8 +40,8 @@ class TitleAddressTaskTest : public ::testing::Test {
     online_test::RunTaskToEnd(table_, t, {.frames = 20, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  TaskMessage6 params_;
+  TaskTable* table_ = nullptr;
+  TitleAddressMessage params_;
 };
 
 TEST_F(TitleAddressTaskTest, DeliversTheTitlesAddressTheCallersAddressAndTheRankedWord) {
@@ -49,7 +49,7 @@ TEST_F(TitleAddressTaskTest, DeliversTheTitlesAddressTheCallersAddressAndTheRank
   ASSERT_EQ(t.words[kTicketValue], 0u);
   RunToEnd(t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
-  TaskReply6 reply;
+  TitleAddressReply reply;
   ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
   XNADDR own;
   ASSERT_NE(XNetGetTitleXnAddr(&own), kXnAddrPending);
@@ -79,7 +79,7 @@ TEST_F(TitleAddressTaskTest, EndsAsTheNetworkStackAnswers) {
     EXPECT_EQ(table_->IsTaskBusy(t), 1u);  // waiting for the address
     RunToEnd(t, row.advanceMs);
     ASSERT_EQ(table_->IsTaskComplete(t), 1u) << row.flags;
-    TaskReply6 reply;
+    TitleAddressReply reply;
     EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
     EXPECT_EQ(t.words[kTicketValue], row.code) << row.flags;
   }
@@ -102,7 +102,7 @@ TEST_F(TitleAddressTaskTest, ACancelIsNotTakenAndRecordsOfAnotherKindAreRefused)
   task_test::KindRecord foreign(kTitleAddressTaskKind);
   TaskHandle refused = table_->StartTask(kTitleAddressTaskKind, &foreign, 5.0f);
   RunToEnd(refused);
-  TaskReply6 reply;
+  TitleAddressReply reply;
   EXPECT_EQ(table_->TakeResults(&refused, &reply), 0u);
   EXPECT_EQ(refused.words[kTicketValue], kTaskResultBadParams);
 }

@@ -13,13 +13,13 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
   online_test::OnlineHeapFixture fixture;
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
-    TaskParams47 p47;
+    TextVerifyParams p47;
     p47.userIndex = 2;
     OnlineString line(2);
     OnlineStringAssign(&line, "first line");
     ASSERT_EQ(TextVectorPushBack(&p47.texts, &line), 1u);
     OnlineStringAssign(&p47.text, "title");
-    auto* c47 = static_cast<TaskParams47*>(p47.Clone());
+    auto* c47 = static_cast<TextVerifyParams*>(p47.Clone());
     ASSERT_NE(c47, nullptr);
     EXPECT_EQ(c47->userIndex, 2);
     ASSERT_EQ(c47->texts.count, 1u);
@@ -31,17 +31,17 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
     EXPECT_EQ(p47.texts.count, 0u);
     EXPECT_EQ(p47.typeCode, 47u);
 
-    TaskParams48 p48;
+    QosServiceLookupParams p48;
     EXPECT_EQ(p48.typeCode, 47u);  // task 48 under type code 47
     p48.typeCode = 99;
     p48.userIndex = 3;
-    auto* c48 = static_cast<TaskParams48*>(p48.Clone());
+    auto* c48 = static_cast<QosServiceLookupParams*>(p48.Clone());
     ASSERT_NE(c48, nullptr);
     EXPECT_EQ(c48->typeCode, 99u);
     EXPECT_EQ(c48->userIndex, 3);
     TaskMessageDelete(c48, 1);
 
-    TaskParams50 p50;
+    TextEnumerateParams p50;
     EXPECT_EQ(p50.userIndex, 255);
     p50.userIndex = 1;
     p50.value.value = 6;
@@ -49,19 +49,19 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
     EXPECT_EQ(p50.userIndex, 255);
     EXPECT_EQ(p50.value.value, 0u);
 
-    TaskResult47 r47;
+    TextVerifyResult r47;
     const uint32_t w = 5;
     PtrVectorPushBack(&r47.words, &w);
     r47.Reset();
     EXPECT_EQ(r47.typeCode, 0u);
     EXPECT_EQ(r47.words.count, 0u);
 
-    TaskResult50 r50;
+    TextEnumerateResult r50;
     EnumEntryRecord e(2);
     e.entry[207] = 8;
     for (int i = 0; i < 17; ++i) ASSERT_EQ(EnumEntryRecordAppend(&r50.entries, e), 1u);
     EXPECT_EQ(r50.entries.data[16].entry[207], 8);
-    auto* c50 = static_cast<TaskResult50*>(r50.Clone());
+    auto* c50 = static_cast<TextEnumerateResult*>(r50.Clone());
     ASSERT_NE(c50, nullptr);
     EXPECT_EQ(c50->entries.count, 17u);
     TaskMessageDelete(c50, 1);

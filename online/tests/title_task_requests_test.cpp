@@ -15,11 +15,11 @@
 #include "online/request_payloads.h"
 #include "online/requests/title_task_records.h"
 #include "online/service/operation_registry.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
 #include "online/tests/session_request_suite.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class TitleTaskRequestsTest : public online_test::TaskRequestSuite {
 };
 
 TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
-  SetScriptedReply<TaskResult47>(kKind49TaskKind, 1, [](TaskResult47* r) {
+  SetScriptedReply<TextVerifyResult>(kTextVerifyTaskKind, 1, [](TextVerifyResult* r) {
     for (uint32_t w : {7u, 8u, 9u})
       if (!PtrVectorPushBack(&r->words, &w)) return 0u;
     return 1u;
@@ -54,11 +54,11 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
   const uint32_t kept = 1;
   ASSERT_EQ(PtrVectorPushBack(&words_, &kept), 1u);
   record.output = &words_;
-  RequestKind49 request(&record);
+  TextCheckRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
-  EXPECT_EQ(sent_.FirstKind(), kKind49TaskKind);
-  const auto* m = sent_.First<const TaskParams47>();
+  EXPECT_EQ(sent_.FirstKind(), kTextVerifyTaskKind);
+  const auto* m = sent_.First<const TextVerifyParams>();
   EXPECT_EQ(m->userIndex, 2u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Title");
   ASSERT_EQ(m->texts.count, 2u);
@@ -68,37 +68,37 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
 }
 
 TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
-  SetScriptedReply<TaskResult47>(kKind49TaskKind, 0, [](TaskResult47* r) {
+  SetScriptedReply<TextVerifyResult>(kTextVerifyTaskKind, 0, [](TextVerifyResult* r) {
     const uint32_t w = 5;
     return PtrVectorPushBack(&r->words, &w);
   });
   words_.growthStep = 0;  // without storage or a step the output cannot take a word
   Type14Payload type14;
   type14.output = &words_;
-  RequestKind49 request(&type14);
+  TextCheckRequest request(&type14);
   Run(&request);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(words_.count, 0u);
 }
 
 TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
-  SetScriptedBareReply(kKind50TaskKind, kKind50ReplyType, 1);
+  SetScriptedBareReply(kQosServiceLookupTaskKind, kQosServiceLookupReplyType, 1);
   uint32_t result = 7;
   Type15Payload record;
   record.userIndex = 3;
   record.resultWord = &result;
   {
-    RequestKind50 request(&record);
+    QosServiceLookupRequest request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     ASSERT_NE(sent_.First(), nullptr);
-    EXPECT_EQ(sent_.FirstKind(), kKind50TaskKind);
-    EXPECT_EQ(sent_.First()->typeCode, kKind50ReplyType);
-    EXPECT_EQ(sent_.First<const TaskParams48>()->userIndex, 3u);
+    EXPECT_EQ(sent_.FirstKind(), kQosServiceLookupTaskKind);
+    EXPECT_EQ(sent_.First()->typeCode, kQosServiceLookupReplyType);
+    EXPECT_EQ(sent_.First<const QosServiceLookupParams>()->userIndex, 3u);
     EXPECT_EQ(result, 1u);
   }
   sent_.Clear();
-  SetScriptedResult(kKind50TaskKind, 0x00010001, 8);
-  RequestKind50 request(&record);
+  SetScriptedResult(kQosServiceLookupTaskKind, 0x00010001, 8);
+  QosServiceLookupRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 8u);
@@ -115,18 +115,18 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
   const Row rows[] = {{0x10000001, true, true}, {0x10000004, false, false}, {0x10000006, true, false},
                       {0x1000000A, true, true}, {0x1000000B, false, false}, {0x20000002, false, false}};
   for (const Row& row : rows) {
-    RequestKind50 fifty(&type15);
-    RequestKind51 fiftyOne(&type16);
-    EXPECT_EQ(RequestKind50CancelEntry(&fifty, row.code), 0u);
+    QosServiceLookupRequest fifty(&type15);
+    TextEnumerateRequest fiftyOne(&type16);
+    EXPECT_EQ(QosServiceLookupCancelEntry(&fifty, row.code), 0u);
     fiftyOne.Cancel(row.code);
     EXPECT_EQ(fifty.cancelRequested, row.cancels50 ? 1u : 0u) << std::hex << row.code;
     EXPECT_EQ(fiftyOne.cancelRequested, row.cancels51 ? 1u : 0u) << std::hex << row.code;
   }
   // An error for the local peer cancels kind 50; another peer's does not.
-  RequestKind50 fifty(&type15);
-  EXPECT_EQ(fifty.OnPeerError(GetD14Word28() + 1, 0x10000002), 0u);
+  QosServiceLookupRequest fifty(&type15);
+  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysWord28() + 1, 0x10000002), 0u);
   EXPECT_EQ(fifty.cancelRequested, 0u);
-  EXPECT_EQ(fifty.OnPeerError(GetD14Word28(), 0x10000002), 0u);
+  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysWord28(), 0x10000002), 0u);
   EXPECT_EQ(fifty.cancelRequested, 1u);
   // A cancelled kind 50 starts nothing.
   uint32_t result = 0;
@@ -137,7 +137,7 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
 }
 
 TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntries) {
-  SetScriptedReply<TaskResult50>(kKind51TaskKind, 0, [](TaskResult50* r) {
+  SetScriptedReply<TextEnumerateResult>(kTextEnumerateTaskKind, 0, [](TextEnumerateResult* r) {
     EnumEntryRecord e(12);
     e.entry[207] = 0x5A;
     return EnumEntryRecordAppend(&r->entries, e);
@@ -147,10 +147,10 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
   record.body.holder.value = 440;
   OnlineStringAssign(&record.body.text, "Lobby");
   record.output = &entries_;
-  RequestKind51 request(&record);
+  TextEnumerateRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent_.First(), nullptr);
-  const auto* m = sent_.First<const TaskParams50>();
+  const auto* m = sent_.First<const TextEnumerateParams>();
   EXPECT_EQ(m->userIndex, 1u);
   EXPECT_EQ(m->value.value, 440u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Lobby");
@@ -180,7 +180,7 @@ TEST_F(TitleTaskRequestsTest, RefusedRecordsAndTheFactory) {
 }
 
 TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameLoop) {
-  SetScriptedBareReply(kKind50TaskKind, kKind50ReplyType, 2);
+  SetScriptedBareReply(kQosServiceLookupTaskKind, kQosServiceLookupReplyType, 2);
   uint32_t retry = 0;
   OperationRecord r;
   BeginHostSelection(&r, &retry);
@@ -189,7 +189,7 @@ TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameL
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(retry, 1u);
-  EXPECT_EQ(GetUserManager()->serviceD0C->ListedTaskCount(), 0u);
+  EXPECT_EQ(GetUserManager()->sessionServices->ListedTaskCount(), 0u);
 }
 
 TEST(TitleTaskFilterTest, KindFortyNineFilter) {
@@ -200,13 +200,13 @@ TEST(TitleTaskFilterTest, KindFortyNineFilter) {
   const Row rows[] = {{0x10000001, 0x10000001}, {0x1000000B, g}, {0x2000000C, 0x2000000C},
                       {0x40000003, 0x40000003}, {0x40000004, 0}, {0x40000005, g},
                       {0x40000007, 0x40000007}, {0x40000008, g}, {0, g}};
-  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind49(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(FilterTextCheckStatus(row.in), row.out) << std::hex << row.in;
 }
 
 TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
-  SetScriptedResult(kKind49TaskKind, 0x00100008, 6);  // 0x40000004
+  SetScriptedResult(kTextVerifyTaskKind, 0x00100008, 6);  // 0x40000004
   Type14Payload record;
-  RequestKind49 request(&record);
+  TextCheckRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(request.value, 0u);

@@ -19,13 +19,13 @@
 #include "online/lockstep/session_peer.h"
 #include "online/online_data.h"
 #include "online/peer/peer_transport.h"
-#include "online/service_manager_cf4.h"
 #include "online/tests/channel_test_support.h"
 #include "online/tests/online_test_support.h"
 #include "online/transport/channel_send.h"
 #include "online/transport/peer_link.h"
 #include "online/transport/port_endpoint.h"
 #include "online/transport/transport_ring.h"
+#include "online/transport_bridge.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xnet.h"
 #include "tools/fixtures/peer_process.h"
@@ -369,8 +369,8 @@ TEST(PeerLinkTable, StatusWordsMapToLinkCodes) {
 
 TEST(PeerLinkTable, LoopBackDeliversLocallyAndNeverTouchesTheNetwork) {
   online_test::OnlineHeapFixture fixture{2u << 20};
-  ServiceManagerD10* d10 = CreateServiceManagerD10();
-  ASSERT_NE(d10, nullptr);
+  PeerSlotBroadcaster* peerSlots = CreatePeerSlotBroadcaster();
+  ASSERT_NE(peerSlots, nullptr);
   PeerLink link;
   link.info.loopback = 1;
   link.linkState = kLinkConnected;
@@ -379,7 +379,7 @@ TEST(PeerLinkTable, LoopBackDeliversLocallyAndNeverTouchesTheNetwork) {
   const uint8_t toUs[4] = {0, 1, 2, 3}, toOther[4] = {1, 1, 2, 3};
   EXPECT_EQ(PeerLinkSendMessage(&link, toUs, &message), 1u);
   EXPECT_EQ(PeerLinkSendMessage(&link, toOther, &message), 1u);  // dropped
-  EXPECT_EQ(d10->localDeliveries, 1u);
+  EXPECT_EQ(peerSlots->localDeliveries, 1u);
   uint8_t tag[4];
   EXPECT_EQ(PeerLinkReceiveMessage(&link, tag, &message), 0u);
   ConnectionConfigure(&link.connection, &link.connection.settings);
@@ -391,7 +391,7 @@ TEST(PeerLinkTable, LoopBackDeliversLocallyAndNeverTouchesTheNetwork) {
   link.linkState = kLinkConnected;
   link.Close();
   EXPECT_EQ(link.linkState, kLinkIdle);
-  DestroyServiceManagerD10();
+  DestroyPeerSlotBroadcaster();
 }
 
 MessageBuffer Blocks(UdpBytes first, UdpBytes second) {

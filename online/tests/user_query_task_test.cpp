@@ -15,8 +15,8 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
+#include "online/services/task_table.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
@@ -39,14 +39,14 @@ class UserQueryTaskTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInToLive);
     zorn::xapi::SetUserXuid(0, kQueryUser);
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
+    CreateSessionServices();
+    table_ = GetTaskTable();
   }
   ~UserQueryTaskTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetMiscForTests();
   }
-  static void Params(TaskMessage40* p, uint32_t selector, const char* text) {
+  static void Params(UserQueryMessage* p, uint32_t selector, const char* text) {
     p->word = selector;
     p->flag = 0;
     p->extraA = 0xB0B0;  // the second value
@@ -55,7 +55,7 @@ class UserQueryTaskTest : public ::testing::Test {
     if (text != nullptr) OnlineStringAssign(&p->text, text);
   }
   TaskHandle Start(uint32_t selector, const char* text) {
-    TaskMessage40 params;
+    UserQueryMessage params;
     Params(&params, selector, text);
     return table_->StartTask(kUserQueryTaskKind, &params, 30.0f);
   }
@@ -64,7 +64,7 @@ class UserQueryTaskTest : public ::testing::Test {
     online_test::RunTaskToEnd(table_, t, {.messages = true, .pause = std::chrono::milliseconds(1)});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
-  ServiceManagerD24* table_ = nullptr;
+  TaskTable* table_ = nullptr;
 };
 
 TEST_F(UserQueryTaskTest, TheQueryBlockReachesTheRequestWithTheTwoValues) {
@@ -112,7 +112,7 @@ TEST_F(UserQueryTaskTest, RefusalsBeforeTheQuery) {
   EXPECT_EQ(table_->TakeResults(&offline, &reply), 0u);
   EXPECT_EQ(offline.words[kTicketValue], 0x80003u);
   // The storage file record carries the same kind word but not these fields.
-  TaskMessage40Text storage;
+  UserQueryTextMessage storage;
   storage.word = 1;
   TaskHandle wrong = table_->StartTask(kUserQueryTaskKind, &storage, 30.0f);
   RunToEnd(wrong);
@@ -122,7 +122,7 @@ TEST_F(UserQueryTaskTest, RefusalsBeforeTheQuery) {
 
 TEST_F(UserQueryTaskTest, ProgressAndACancelDuringTheWait) {
   zorn::xapi::QueueMessageCompletion({100000, 0});
-  TaskMessage40 params;
+  UserQueryMessage params;
   Params(&params, 1, nullptr);
   UserQueryRequestTask task(params.Clone());
   TaskProgressQuery before;
@@ -144,7 +144,7 @@ TEST_F(UserQueryTaskTest, ProgressAndACancelDuringTheWait) {
   TaskProgressQuery after;
   EXPECT_EQ(task.HandleMessage(&after), 0u);  // a failed request reports nothing
 
-  TaskMessage40 quick;
+  UserQueryMessage quick;
   Params(&quick, 1, nullptr);
   UserQueryRequestTask done(quick.Clone());
   for (int i = 0; i < 20 && !done.IsComplete(); ++i) {

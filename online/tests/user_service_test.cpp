@@ -12,8 +12,8 @@
 #include "online/requests/online_result.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
-#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_services.h"
 #include "online/tests/online_session_support.h"
 #include "online/values/session_descriptor.h"
 
@@ -192,7 +192,7 @@ TEST_F(PayloadTest, ClonesKeepTheirKindAndContents) {
 // The user-service operations.
 
 // Client callbacks that keep what they were handed.
-class RecordingCallbacks : public ServiceManagerD0C {
+class RecordingCallbacks : public SessionServices {
  public:
   uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result, uint32_t* w1,
                                 uint32_t* w2, float constant) override {
@@ -249,11 +249,11 @@ class UserServiceTest : public ::testing::Test {
   UserServiceTest() : lib_("Ulla", 0x0009000000000C33ull, 2) {
     root_ = lib_.Start();
     users_ = GetUserManager();
-    saved_ = users_->serviceD0C;
-    users_->serviceD0C = &callbacks_;
+    saved_ = users_->sessionServices;
+    users_->sessionServices = &callbacks_;
   }
   ~UserServiceTest() override {
-    users_->serviceD0C = saved_;
+    users_->sessionServices = saved_;
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
@@ -270,7 +270,7 @@ class UserServiceTest : public ::testing::Test {
   SessionDescriptor session_;
   OnlineRoot* root_ = nullptr;
   UserManager* users_ = nullptr;
-  ServiceManagerD0C* saved_ = nullptr;
+  SessionServices* saved_ = nullptr;
   RecordingCallbacks callbacks_;
 };
 
@@ -315,9 +315,9 @@ TEST_F(UserServiceTest, SendDataHandsOverACopyAfterSending) {
   EXPECT_EQ(callbacks_.deliveries.size(), 3u);
 
   // Without callbacks nothing is handed over.
-  users_->serviceD0C = nullptr;
+  users_->sessionServices = nullptr;
   EXPECT_EQ(UserServiceSendData(bytes.data(), 4), 0u);
-  users_->serviceD0C = &callbacks_;
+  users_->sessionServices = &callbacks_;
   EXPECT_EQ(callbacks_.deliveries.size(), 3u);
 }
 
@@ -339,9 +339,9 @@ TEST_F(UserServiceTest, ReportSessionsListsTheCollectionInOrderWithoutUsers) {
   callbacks_.answer = 7;
   EXPECT_EQ(UserServiceReportSessions(&three), 1u);  // accepted: 1, whatever the value
   EXPECT_EQ(UserServiceReportSessions(nullptr), 0u);
-  users_->serviceD0C = nullptr;
+  users_->sessionServices = nullptr;
   EXPECT_EQ(UserServiceReportSessions(&three), 0u);
-  users_->serviceD0C = &callbacks_;
+  users_->sessionServices = &callbacks_;
   EXPECT_EQ(callbacks_.deliveries.size(), 2u);
 }
 
@@ -360,9 +360,9 @@ TEST_F(UserServiceTest, SignalAnswersWhatTheCallbacksAnswer) {
   ASSERT_EQ(callbacks_.deliveries.size(), 1u);
   EXPECT_EQ(callbacks_.deliveries[0].type, kEmptyClientPayloadType);
   EXPECT_EQ(callbacks_.deliveries[0].resultType, kEmptyClientPayloadType);
-  users_->serviceD0C = nullptr;
+  users_->sessionServices = nullptr;
   EXPECT_EQ(root_->ApiUserServiceOpC(), 0u);
-  users_->serviceD0C = &callbacks_;
+  users_->sessionServices = &callbacks_;
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "online/online_data.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/member_records.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/member_registry.h"
+#include "online/services/voice_chat_manager.h"
 #include "online/services/voice_engine_host.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xvoice.h"
@@ -58,14 +58,14 @@ class VoiceChatTest : public ::testing::Test {
  protected:
   VoiceChatTest() {
     zorn::xapi::ResetVoiceForTests();
-    CreateServiceManagerD0C();
-    voice_ = GetServiceManagerD2C();
+    CreateSessionServices();
+    voice_ = GetVoiceChatManager();
     task_test::SwapGameHandler(&peers_);
-    GetServiceManagerD1C()->switchA = 1;
-    GetServiceManagerD1C()->switchB = 1;
+    GetMemberRegistry()->switchA = 1;
+    GetMemberRegistry()->switchB = 1;
   }
   ~VoiceChatTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     EXPECT_EQ(zorn::xapi::LiveVoiceEngines(), 0);
     zorn::xapi::ResetVoiceForTests();
   }
@@ -85,13 +85,13 @@ class VoiceChatTest : public ::testing::Test {
       peer.userId = Id64(p);
       ArrayPushBack(&list.members, peer);
     }
-    GetServiceManagerD20()->DeliverEvent(&list);
+    GetNotificationHub()->DeliverEvent(&list);
     voice_->Update();  // 1 -> 2
     ASSERT_EQ(voice_->state, kVoiceRunning);
   }
   void Peer(uint64_t from, uint32_t kind, std::vector<uint8_t> bytes) {
     PeerMessageEvent event(kind, Id64(from), bytes.empty() ? nullptr : bytes.data(), uint32_t(bytes.size()));
-    GetServiceManagerD20()->DeliverEvent(&event);
+    GetNotificationHub()->DeliverEvent(&event);
   }
   // Both directions open for a peer: our mute list clear, its mute lifted.
   void Unmute(uint64_t peer) {
@@ -100,7 +100,7 @@ class VoiceChatTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD2C* voice_ = nullptr;
+  VoiceChatManager* voice_ = nullptr;
   PeerRecorder peers_;
 };
 
@@ -280,7 +280,7 @@ TEST_F(VoiceChatTest, TalkersComeFromTheMemberListAndGoWhenVoiceIsOff) {
   b.left = 1;
   b.userId = Id64(kPeerB);
   ArrayPushBack(&left.members, b);
-  GetServiceManagerD20()->DeliverEvent(&left);
+  GetNotificationHub()->DeliverEvent(&left);
   EXPECT_EQ(zorn::xapi::RegisteredRemoteTalkers(), (std::vector<uint64_t>{kPeerA}));
   EXPECT_EQ(voice_->records.count, 2u);
   EXPECT_EQ(voice_->FindMember(Id64(kPeerB)), nullptr);
@@ -359,11 +359,11 @@ TEST_F(VoiceChatTest, TheEngineHostChecksItsArguments) {
 }
 
 TEST_F(VoiceChatTest, TheHubOwnsTheManager) {
-  ServiceManagerD20* hub = GetServiceManagerD20();
+  NotificationHub* hub = GetNotificationHub();
   EXPECT_EQ(hub->HasListener(voice_), 1u);
-  DestroyServiceManagerD0C();
-  EXPECT_EQ(GetServiceManagerD2C(), nullptr);
-  CreateServiceManagerD0C();
+  DestroySessionServices();
+  EXPECT_EQ(GetVoiceChatManager(), nullptr);
+  CreateSessionServices();
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 #include "online/requests/plain_task_records.h"
 #include "online/requests/qos_voice_records.h"
-#include "online/service_manager_d0c.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d2c.h"
+#include "online/services/task_table.h"
+#include "online/services/voice_chat_manager.h"
+#include "online/session_services.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xvoice.h"
@@ -46,15 +46,15 @@ class VoiceRosterTasksTest : public ::testing::Test {
  protected:
   VoiceRosterTasksTest() {
     zorn::xapi::ResetVoiceForTests();
-    CreateServiceManagerD0C();
-    table_ = GetServiceManagerD24();
-    voice_ = GetServiceManagerD2C();
+    CreateSessionServices();
+    table_ = GetTaskTable();
+    voice_ = GetVoiceChatManager();
     task_test::SwapGameHandler(&peers_);
     voice_->AddMember(0, 0, Id64(kA));
     voice_->AddMember(0, 0, Id64(kB));
   }
   ~VoiceRosterTasksTest() override {
-    DestroyServiceManagerD0C();
+    DestroySessionServices();
     zorn::xapi::ResetVoiceForTests();
   }
   uint32_t Run(const TaskMessage& record, uint32_t kind, TaskMessage* result = nullptr) {
@@ -76,14 +76,14 @@ class VoiceRosterTasksTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
-  ServiceManagerD24* table_ = nullptr;
-  ServiceManagerD2C* voice_ = nullptr;
+  TaskTable* table_ = nullptr;
+  VoiceChatManager* voice_ = nullptr;
   CountingPeers peers_;
   std::deque<VoiceMembersRecord> records_;  // freed before the heap goes
 };
 
 TEST_F(VoiceRosterTasksTest, TheLocalFlagIsSetAndReadBack) {
-  TaskMessage17 off;
+  VoiceLocalFlagSetMessage off;
   off.word = 0;
   EXPECT_EQ(Run(off, kVoiceLocalFlagSetTaskKind), 0u);
   ASSERT_EQ(peers_.sent.size(), 2u);
@@ -94,7 +94,7 @@ TEST_F(VoiceRosterTasksTest, TheLocalFlagIsSetAndReadBack) {
   flag.word = 7;
   EXPECT_EQ(Run(TaskKindRecord(kVoiceLocalFlagQueryTaskKind), kVoiceLocalFlagQueryTaskKind, &flag), 0u);
   EXPECT_EQ(flag.word, 0u);
-  TaskMessage17 on;
+  VoiceLocalFlagSetMessage on;
   on.word = 1;
   peers_.sent.clear();
   EXPECT_EQ(Run(on, kVoiceLocalFlagSetTaskKind), 0u);

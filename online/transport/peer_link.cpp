@@ -6,10 +6,10 @@
 #include "online/online_data.h"
 #include "online/peer/peer_transport.h"
 #include "online/root/online_alloc.h"
-#include "online/service_manager_cf4.h"
 #include "online/transport/channel_send.h"
 #include "online/transport/port_endpoint.h"
 #include "online/transport/transport_ring.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void RearmLink(PeerLink* link) {
     link->info.listen = 1;
     return;
   }
-  if (ServiceManagerD10* d10 = GetServiceManagerD10()) d10->ReportLinkFailure(link->linkCode);
+  if (PeerSlotBroadcaster* peerSlots = GetPeerSlotBroadcaster()) peerSlots->ReportLinkFailure(link->linkCode);
   PeerLinkMapConnectionState(link);
   c->closeReason = 0;
   PeerTransportClose(c);
@@ -270,7 +270,8 @@ uint32_t PeerLinkSendMessage(PeerLink* link, const uint8_t* tag, const MessageBu
   if (link->linkState != kLinkConnected || tag == nullptr || message == nullptr) return 0;
   if (link->info.loopback) {
     if (tag[0] == 0) {
-      if (ServiceManagerD10* d10 = GetServiceManagerD10()) d10->DeliverLocal(link->id, message);
+      if (PeerSlotBroadcaster* peerSlots = GetPeerSlotBroadcaster())
+        peerSlots->DeliverLocal(link->id, message);
     }
     return 1;
   }

@@ -1,10 +1,9 @@
 // PeerLink: one peer connection on the UDP layer driven from a
 // PeerDescription (its connection record): it listens or connects, watches
-// the connection on every step, reports a failed re-arm to the peer slot manager (D10), and listens
-// again after the peer has closed. Application messages (a MessageBuffer's
-// two blocks and a 4-byte message tag) travel as one frame per channel
-// message: {u16 first block length + 8, 4-byte magic, tag, first block,
-// second block}. In loop-back mode nothing touches the network.
+// the connection on every step, reports a failed re-arm to the peer slot manager (PeerSlotBroadcaster), and
+// listens again after the peer has closed. Application messages (a MessageBuffer's two blocks and a 4-byte
+// message tag) travel as one frame per channel message: {u16 first block length + 8, 4-byte magic, tag, first
+// block, second block}. In loop-back mode nothing touches the network.
 //
 // Received frames are untrusted: a frame whose magic, length field or
 // blocks do not fit is skipped, never copied.

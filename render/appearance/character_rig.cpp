@@ -14,10 +14,10 @@
 
 namespace {
 
-// HeapNew1 and the constructor; null when the heap has no room.
+// NewObjectBlock and the constructor; null when the heap has no room.
 template <typename T, typename... A>
 T* NewOnCurrentHeap(A&&... args) {
-  void* memory = HeapNew1(uint32_t(sizeof(T)));
+  void* memory = NewObjectBlock(uint32_t(sizeof(T)));
   return memory ? new (memory) T(std::forward<A>(args)...) : nullptr;
 }
 
@@ -108,7 +108,7 @@ void CharacterRig::UpdateBodyModelHolder(CharacterStateObject* state) {
 }
 void CharacterRig::Refresh() { ++refreshCount; }
 void CharacterRig::AttachActor(void* a) { actor = a; }
-void CharacterRig::DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count) {
+void CharacterRig::DrawNode(ModelRenderNode* node, uint32_t a, uint32_t b, void* entries, uint32_t count) {
   lastNode = node;
   lastA = a;
   lastB = b;

@@ -24,7 +24,6 @@
 
 class RenderNodeB;
 class ModelRenderNode;
-using PassObject = ModelRenderNode;  // render/passes/pass_object.h
 
 // Five arrays of 210 entries: two of four floats (reset to 1, 1, 1, 1), a
 // rotation (0, 0, 0, 1) and two of 4 x 4 matrices (identity).
@@ -92,7 +91,7 @@ class CharacterRig {
   // they are handed; the rig itself does nothing with it.
   virtual void Refresh();
   virtual void AttachActor(void* actor);
-  virtual void DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count);
+  virtual void DrawNode(ModelRenderNode* node, uint32_t a, uint32_t b, void* entries, uint32_t count);
   virtual void Command(uint32_t a, uint32_t b, void* entries, uint32_t count);
 
   NodeIndexMap* boneIndexMap = nullptr;
@@ -110,7 +109,7 @@ class CharacterRig {
   uint32_t kind = 0;
   // What operations 5 to 8 were last handed, and how often each ran.
   void* actor = nullptr;
-  PassObject* lastNode = nullptr;
+  ModelRenderNode* lastNode = nullptr;
   uint32_t lastA = 0, lastB = 0, lastCount = 0;
   void* lastEntries = nullptr;
   uint32_t refreshCount = 0;

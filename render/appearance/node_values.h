@@ -26,7 +26,7 @@ struct NodeValueEntry {
 };
 inline constexpr uint32_t kNodeValueRecordBytes = 20;
 
-// An item entry's part member is one of these (`PartMember`,
+// An item entry's part member is one of these (`NodeValueArray`,
 // match/motion/part_assets.h).
 class NodeValueArray {
  public:

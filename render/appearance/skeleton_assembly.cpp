@@ -87,14 +87,14 @@ void OffsetNodeVertices(CharacterRig*, int32_t node, const Vector4& offset,
   const auto move = [&](RenderNodeB* model) {
     if (model == nullptr) return;
     MeshVertexSet* set = model->GetModelDescriptor();
-    VertexIterator it;
+    MeshVertexCursor it;
     VertexIteratorBegin(&it, set);
     if (!VertexIteratorValid(&it)) return;  // a set without vertices is not touched
     do {
       Vector3 p;
-      VertexIteratorGet(&it, &p);
+      GetCursorVertexPosition(&it, &p);
       p = Vector3{p.x + offset.x, p.y + offset.y, p.z + offset.z};
-      VertexIteratorSet(&it, p);
+      SetCursorVertexPosition(&it, p);
     } while (VertexIteratorNext(&it));
   };
   if (node == 1) {

@@ -154,7 +154,7 @@ void ResetCommandBuffers(RenderThread* rt) {
   std::memcpy(rt->snapshot, rt->buffers, size_t(rt->bufferCount) * sizeof(CommandBuffer));
   uint8_t* block = rt->frameBlocks[rt->writeSlot & 1];
   const uint32_t blockSize = rt->frameBlockSize;
-  const WorkerBufferTable* table = rt->currentTable;
+  const WorkerBufferRow* table = rt->currentTable;
   if (!table) {
     for (uint32_t i = 0; i < rt->bufferCount; ++i) {
       CommandBuffer& b = rt->buffers[i];
@@ -198,19 +198,19 @@ void ResetCommandBuffers(RenderThread* rt) {
   }
 }
 
-void SetWorkerBufferTable(RenderThread* rt, const WorkerBufferTable* table) {
+void SetWorkerBufferTable(RenderThread* rt, const WorkerBufferRow* table) {
   if (rt) rt->pendingTable.store(table);
 }
 
-const WorkerBufferTable* GetWorkerBufferTable(RenderThread* rt) {
+const WorkerBufferRow* GetWorkerBufferTable(RenderThread* rt) {
   if (!rt) return nullptr;
-  const WorkerBufferTable* pending = rt->pendingTable.load();
+  const WorkerBufferRow* pending = rt->pendingTable.load();
   return pending ? pending : rt->currentTable;
 }
 
 uint32_t WorkerGroupBegin(uint32_t group, uint32_t worker) {
   RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
-  const WorkerBufferTable* table = rt ? rt->currentTable : nullptr;
+  const WorkerBufferRow* table = rt ? rt->currentTable : nullptr;
   if (!table) return worker == 0;
   if (table[0].buffer == -1) return 0;
   for (uint32_t k = 0; table[k].buffer != -1; ++k) {
@@ -229,7 +229,7 @@ uint32_t WorkerGroupBegin(uint32_t group, uint32_t worker) {
 
 void WorkerGroupEnd(uint32_t group, uint32_t worker) {
   RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
-  const WorkerBufferTable* table = rt ? rt->currentTable : nullptr;
+  const WorkerBufferRow* table = rt ? rt->currentTable : nullptr;
   if (!table || table[0].buffer == -1) return;
   for (uint32_t k = 1;; ++k) {
     const WorkerBufferRow& row = table[k];
@@ -249,9 +249,9 @@ void EmitMarker(RenderCommandType type) {
 
 }  // namespace
 
-void EmitRenderCmd61(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets); }
-void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets); }
-void EmitRenderCmd63(void*, uint32_t a, uint32_t b) {
+void EmitBeginDisplayTargets(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets); }
+void EmitEndDisplayTargets(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets); }
+void EmitSetDisplayArguments(void*, uint32_t a, uint32_t b) {
   using L = CmdSetDisplayArgumentsLayout;
   constexpr uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
   const RecordSlot r = ReserveRecordSlot(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);

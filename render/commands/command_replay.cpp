@@ -104,10 +104,10 @@ void ExecuteDrawCommand(const RenderCommandRecord* r, Renderer* renderer, d3d::D
       if (renderer) BeginFrameTargets(renderer);
       return;
     case T::CmdSetRenderState:
-      ReplayRenderCmd3(r);
+      ReplayRenderState(r);
       return;
     case T::CmdSetSamplerState:
-      ReplayRenderCmd4(r);
+      ReplaySamplerState(r);
       return;
     case T::CmdSetVertexDeclaration: {
       auto* entry = RefObject<VertexDeclarationEntry>(r, CmdHandleRefLayout::object);
@@ -176,7 +176,7 @@ void ExecuteDrawCommand(const RenderCommandRecord* r, Renderer* renderer, d3d::D
       return;
     }
     case T::CmdDrawInlineVertices:
-      ReplayRenderCmd18(r);
+      ReplayInlineVertices(r);
       return;
     case T::CmdVertexFloatConstants:
       ReplaySetFloatConstants(r);
@@ -330,10 +330,10 @@ void ExecuteTargetCommand(const RenderCommandRecord* r, Renderer* renderer, d3d:
         device->Release(res);
       return;
     case T::CmdCreateTargetTextures:
-      ReplayRenderCmd50(r);
+      ReplayCreateTargetTextures(r);
       return;
     case T::CmdReleaseResources:
-      ReplayRenderCmd51(r);
+      ReplayReleaseResources(r);
       return;
     case T::CmdClear: {
       using L = CmdClearLayout;
@@ -366,10 +366,10 @@ void ExecuteTargetCommand(const RenderCommandRecord* r, Renderer* renderer, d3d:
       return;
     }
     case T::CmdCreateTexture:
-      ReplayRenderCmd57(r);
+      ReplayCreateTexture(r);
       return;
     case T::CmdCreateTargetItem:
-      ReplayRenderCmd58(r);
+      ReplayCreateTargetItem(r);
       return;
     case T::CmdSetShaderRegisterSplit: {
       using L = CmdSetShaderRegisterSplitLayout;
@@ -399,7 +399,7 @@ void ExecuteTargetCommand(const RenderCommandRecord* r, Renderer* renderer, d3d:
       return;
     }
     case T::CmdRestoreDefaultStates:
-      ReplayRenderCmd65(r);
+      ReplayDefaultStates(r);
       return;
     default:
       return;  // 59, 66: nothing

@@ -7,7 +7,7 @@
 #include "render/renderer.h"
 #include "render/resources/texture_object.h"
 
-void ReplayRenderCmd57(const RenderCommandRecord* r) {
+void ReplayCreateTexture(const RenderCommandRecord* r) {
   using L = CmdCreateTextureLayout;
   Renderer* renderer = gRenderer.load(std::memory_order_relaxed);
   d3d::Device* device = renderer ? renderer->device : nullptr;
@@ -19,7 +19,7 @@ void ReplayRenderCmd57(const RenderCommandRecord* r) {
                                     d3d::kResourceTypeTexture));
 }
 
-void ReplayRenderCmd58(const RenderCommandRecord* r) {
+void ReplayCreateTargetItem(const RenderCommandRecord* r) {
   using L = CmdCreateTargetItemLayout;
   TextureObject* object = AllocRenderItem();
   WriteResult(r, L::result, object);

@@ -9,8 +9,8 @@
 // Creates the texture under the record's heap category and writes it (null
 // when the library made none) to the record's result word. Nothing without
 // a device.
-void ReplayRenderCmd57(const RenderCommandRecord* record);
+void ReplayCreateTexture(const RenderCommandRecord* record);
 // Allocates a texture object, writes it to the record's result word and
 // makes its empty texture with the record's level count in force; when no
 // object could be allocated the result word gets null and nothing is made.
-void ReplayRenderCmd58(const RenderCommandRecord* record);
+void ReplayCreateTargetItem(const RenderCommandRecord* record);

@@ -24,7 +24,7 @@ uint32_t TargetColourTiles(uint32_t surfaceWidth, uint32_t surfaceHeight, uint32
   return uint32_t(tilesAcross * kFrameTileWidth * rows * bytesPerPixel / kFrameTileBytes);
 }
 
-void ReplayRenderCmd18(const RenderCommandRecord* r) {
+void ReplayInlineVertices(const RenderCommandRecord* r) {
   using L = CmdDrawInlineVerticesLayout;
   const uint32_t vertexCount = LoadField(r, L::vertexCount), stride = LoadField(r, L::stride);
   const int64_t size = int64_t(int32_t(vertexCount)) * int64_t(int32_t(stride));
@@ -39,7 +39,7 @@ void ReplayRenderCmd18(const RenderCommandRecord* r) {
   device->EndVertices();
 }
 
-void ReplayRenderCmd50(const RenderCommandRecord* r) {
+void ReplayCreateTargetTextures(const RenderCommandRecord* r) {
   using L = CmdCreateTargetTexturesLayout;
   d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;
@@ -55,7 +55,7 @@ void ReplayRenderCmd50(const RenderCommandRecord* r) {
   WriteResult(r, L::secondResult, device->CreateSurface(w, h, LoadField(r, L::secondFormat), 0, &depth));
 }
 
-void ReplayRenderCmd51(const RenderCommandRecord* r) {
+void ReplayReleaseResources(const RenderCommandRecord* r) {
   using L = CmdReleaseResourcesLayout;
   d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;

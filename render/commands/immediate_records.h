@@ -2,8 +2,8 @@
 // vertices carried in the record, drawn with the device's immediate vertex
 // upload), type 50 (a texture and two frame-buffer surfaces created for a
 // recording thread) and type 51 (three resources released after everything
-// recorded before them has replayed). Their writers are EmitRenderCmd18,
-// ReserveRenderCmd18 and EmitRenderCmd51 (render_commands.h); no writer of
+// recorded before them has replayed). Their writers are EmitDrawInlineVertices,
+// ReserveInlineVertices and EmitReleaseResources (render_commands.h); no writer of
 // type 50 exists, its records are built by their owners in place.
 //
 // All three run on the render thread (ExecuteCommand) and keep nothing.
@@ -27,10 +27,10 @@ uint32_t TargetColourTiles(uint32_t surfaceWidth, uint32_t surfaceHeight, uint32
 // Begins an immediate draw of the record's primitive type, count and
 // stride, copies the vertex bytes and ends it. A record whose vertex bytes
 // do not fit its units is refused (counted) and draws nothing.
-void ReplayRenderCmd18(const RenderCommandRecord* record);
+void ReplayInlineVertices(const RenderCommandRecord* record);
 // Under the record's heap: the texture (one level, the colour format) at
 // the texture result, the colour surface at tile 0 and the depth surface
 // after it at the colour and depth results. Nothing without a device.
-void ReplayRenderCmd50(const RenderCommandRecord* record);
+void ReplayCreateTargetTextures(const RenderCommandRecord* record);
 // Releases the second, the third and then the first resource, each when set.
-void ReplayRenderCmd51(const RenderCommandRecord* record);
+void ReplayReleaseResources(const RenderCommandRecord* record);

@@ -79,53 +79,56 @@ void EmitHeaderOnly(T type) {
 
 }  // namespace
 
-void EmitRenderCmd3(void*, uint32_t state, uint32_t value) {
+void EmitSetRenderState(void*, uint32_t state, uint32_t value) {
   using L = CmdSetRenderStateLayout;
   EmitFixed(T::CmdSetRenderState, Put(L::state, state), Put(L::value, value));
 }
 
-void EmitRenderCmd4(void*, uint32_t sampler, uint32_t state, uint32_t value) {
+void EmitSetSamplerState(void*, uint32_t sampler, uint32_t state, uint32_t value) {
   using L = CmdSetSamplerStateLayout;
   EmitFixed(T::CmdSetSamplerState, Put(L::sampler, sampler), Put(L::state, state), Put(L::value, value));
 }
 
-void EmitRenderCmd5(void*, const HandleRef* declaration) {
+void EmitSetVertexDeclaration(void*, const HandleRef* declaration) {
   EmitRefOnly(T::CmdSetVertexDeclaration, declaration);
 }
 
-void EmitRenderCmd6(void*, const HandleRef* effect, uint32_t technique, uint32_t pass, uint32_t commit) {
+void EmitBeginPassByIndex(void*, const HandleRef* effect, uint32_t technique, uint32_t pass,
+                          uint32_t commit) {
   using L = CmdBeginPassByIndexLayout;
   EmitFixed(T::CmdBeginPassByIndex, Put(L::effect, RefOrNone(effect)), Put(L::technique, technique),
             Put(L::commit, commit), Put(L::pass, pass));
 }
 
-void EmitRenderCmd8(void*, const HandleRef* effect, const char* technique, uint32_t pass, uint32_t commit) {
+void EmitBeginPassByName(void*, const HandleRef* effect, const char* technique, uint32_t pass,
+                         uint32_t commit) {
   using L = CmdBeginPassByNameLayout;
   EmitFixed(T::CmdBeginPassByName, Put(L::effect, RefOrNone(effect)), Put(L::commit, commit),
             Put(L::pass, pass), Put(L::technique, technique));
 }
 
-void EmitRenderCmd9(void*, const HandleRef* effect) { EmitRefOnly(T::CmdEndPass, effect); }
-void EmitRenderCmd10(void*, const HandleRef* effect) { EmitRefOnly(T::CmdCommitEffect, effect); }
+void EmitEndPass(void*, const HandleRef* effect) { EmitRefOnly(T::CmdEndPass, effect); }
+void EmitCommitEffect(void*, const HandleRef* effect) { EmitRefOnly(T::CmdCommitEffect, effect); }
 
-void EmitRenderCmd12(void*, d3d::IndexBuffer* buffer) {
+void EmitSetIndexBuffer(void*, d3d::IndexBuffer* buffer) {
   EmitFixed(T::CmdSetIndexBuffer, Put(CmdSetIndexBufferLayout::buffer, buffer));
 }
 
-void EmitRenderCmd14(void*, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+void EmitSetStreamSource(void*, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset,
+                         uint32_t stride) {
   using L = CmdSetStreamSourceLayout;
   EmitFixed(T::CmdSetStreamSource, Put(L::stream, stream), Put(L::buffer, buffer), Put(L::offset, offset),
             Put(L::stride, stride));
 }
 
-void EmitRenderCmd15(void*, uint32_t primitiveType, uint32_t baseVertex, uint32_t startIndex,
+void EmitDrawIndexed(void*, uint32_t primitiveType, uint32_t baseVertex, uint32_t startIndex,
                      uint32_t primitiveCount) {
   using L = CmdDrawIndexedLayout;
   EmitFixed(T::CmdDrawIndexed, Put(L::primitiveType, primitiveType), Put(L::baseVertex, baseVertex),
             Put(L::startIndex, startIndex), Put(L::primitiveCount, primitiveCount));
 }
 
-void* ReserveRenderCmd18(void*, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
+void* ReserveInlineVertices(void*, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
   using L = CmdDrawInlineVerticesLayout;
   uint64_t bytes = uint64_t(vertexCount) * stride;
   if (bytes > kMaxVariableBytes) return nullptr;
@@ -139,73 +142,73 @@ void* ReserveRenderCmd18(void*, uint32_t primitiveType, uint32_t vertexCount, ui
   return TailBytes(r.at, L::vertices);
 }
 
-void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
-                     const void* source) {
-  void* at = ReserveRenderCmd18(scratch, primitiveType, vertexCount, stride);
+void EmitDrawInlineVertices(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
+                            const void* source) {
+  void* at = ReserveInlineVertices(scratch, primitiveType, vertexCount, stride);
   if (at && source) std::memcpy(at, source, size_t(vertexCount) * stride);
 }
 
-void EmitRenderCmd19(void*, uint32_t start, const void* source, uint32_t count) {
+void EmitVertexFloatConstants(void*, uint32_t start, const void* source, uint32_t count) {
   EmitConstants(T::CmdVertexFloatConstants, start, source, count);
 }
-void EmitRenderCmd25(void*, uint32_t start, const void* source, uint32_t count) {
+void EmitVertexBoolConstants(void*, uint32_t start, const void* source, uint32_t count) {
   EmitConstants(T::CmdVertexBoolConstants, start, source, count);
 }
-void EmitRenderCmd26(void*, uint32_t start, const void* source, uint32_t count) {
+void EmitPixelFloatConstants(void*, uint32_t start, const void* source, uint32_t count) {
   EmitConstants(T::CmdPixelFloatConstants, start, source, count);
 }
-void EmitRenderCmd32(void*, uint32_t start, const void* source, uint32_t count) {
+void EmitPixelBoolConstants(void*, uint32_t start, const void* source, uint32_t count) {
   EmitConstants(T::CmdPixelBoolConstants, start, source, count);
 }
 
-void EmitRenderCmd33(void*, const RecordViewport* viewport) {
+void EmitSetViewport(void*, const RecordViewport* viewport) {
   using L = CmdSetViewportLayout;
   if (!viewport) return;
   EmitFixed(T::CmdSetViewport, Put(L::x, viewport->x), Put(L::y, viewport->y), Put(L::width, viewport->width),
             Put(L::height, viewport->height), Put(L::minZ, viewport->minZ), Put(L::maxZ, viewport->maxZ));
 }
 
-void EmitRenderCmd34(void*, const HandleRef* object, uint32_t argument) {
+void EmitCallObject(void*, const HandleRef* object, uint32_t argument) {
   using L = CmdCallObjectLayout;
   EmitFixed(T::CmdCallObject, Put(L::object, RefOrNone(object)), Put(L::argument, argument));
 }
 
-void EmitRenderCmd35(void*, d3d::Texture* texture, uint32_t sampler) {
+void EmitSetTexture(void*, d3d::Texture* texture, uint32_t sampler) {
   using L = CmdSetTextureLayout;
   EmitFixed(T::CmdSetTexture, Put(L::texture, texture), Put(L::sampler, sampler));
 }
 
-void EmitRenderCmd36(void*, uint32_t index, d3d::Surface* const* variable) {
+void EmitSetRenderTarget(void*, uint32_t index, d3d::Surface* const* variable) {
   using L = CmdSetRenderTargetLayout;
   EmitFixed(T::CmdSetRenderTarget, Put(L::index, index), Put(L::variable, variable));
 }
 
-void EmitRenderCmd37(void*, uint32_t index, d3d::Surface** result) {
+void EmitGetRenderTarget(void*, uint32_t index, d3d::Surface** result) {
   using L = CmdGetRenderTargetLayout;
   EmitFixed(T::CmdGetRenderTarget, Put(L::index, index), Put(L::result, result));
 }
 
-void EmitRenderCmd38(void*) { EmitHeaderOnly(T::CmdRestoreDefaultTargets); }
+void EmitRestoreDefaultTargets(void*) { EmitHeaderOnly(T::CmdRestoreDefaultTargets); }
 
-void EmitRenderCmd39(void*, d3d::Surface* const* variable) {
+void EmitSetDepthStencil(void*, d3d::Surface* const* variable) {
   EmitFixed(T::CmdSetDepthStencil, Put(CmdSetDepthStencilLayout::variable, variable));
 }
-void EmitRenderCmd40(void*, d3d::Surface** result) {
+void EmitGetDepthStencil(void*, d3d::Surface** result) {
   EmitFixed(T::CmdGetDepthStencil, Put(CmdGetDepthStencilLayout::result, result));
 }
-void EmitRenderCmd43(void*, d3d::Resource* resource) {
+void EmitReleaseResourceA(void*, d3d::Resource* resource) {
   if (!ReleasesAreReplayed()) return ReleaseNow(resource);
   EmitFixed(T::CmdReleaseResourceA, Put(CmdReleaseResourceLayout::resource, resource));
 }
-void EmitRenderCmd44(void*, d3d::Resource* resource) {
+void EmitReleaseResourceB(void*, d3d::Resource* resource) {
   if (!ReleasesAreReplayed()) return ReleaseNow(resource);
   EmitFixed(T::CmdReleaseResourceB, Put(CmdReleaseResourceLayout::resource, resource));
 }
-void EmitRenderCmd49(void*, const void* variable) {
+void EmitReleaseResourceAt(void*, const void* variable) {
   EmitFixed(T::CmdReleaseResourceAt, Put(CmdReleaseResourceAtLayout::variable, variable));
 }
 
-void EmitRenderCmd51(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c) {
+void EmitReleaseResources(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c) {
   if (!ReleasesAreReplayed()) {
     // In the order the replay releases them.
     for (d3d::Resource* resource : {b, c, a}) ReleaseNow(resource);
@@ -215,17 +218,17 @@ void EmitRenderCmd51(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c
   EmitFixed(T::CmdReleaseResources, Put(L::first, a), Put(L::second, b), Put(L::third, c));
 }
 
-void EmitRenderCmd52(void*, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour,
-                     float depth, uint32_t stencil) {
+void EmitClear(void*, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour,
+               float depth, uint32_t stencil) {
   using L = CmdClearLayout;
   EmitFixed(T::CmdClear, Put(L::rectCount, rectCount), Put(L::rects, rects), Put(L::flags, flags),
             Put(L::colour, colour), Put(L::depth, depth), Put(L::stencil, stencil));
 }
 
-void EmitRenderCmd53(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Texture* destTexture,
-                     const d3d::Point* destPoint, uint32_t destLevel, uint32_t destSlice,
-                     const d3d::Vector4* clearColour, float clearDepth, uint32_t clearStencil,
-                     const void* parameters) {
+void EmitResolve(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Texture* destTexture,
+                 const d3d::Point* destPoint, uint32_t destLevel, uint32_t destSlice,
+                 const d3d::Vector4* clearColour, float clearDepth, uint32_t clearStencil,
+                 const void* parameters) {
   using L = CmdResolveLayout;
   EmitFixed(T::CmdResolve, Put(L::flags, flags), Put(L::sourceRect, sourceRect),
             Put(L::destTexture, destTexture), Put(L::destPoint, destPoint), Put(L::destLevel, destLevel),
@@ -233,7 +236,7 @@ void EmitRenderCmd53(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Te
             Put(L::clearStencil, clearStencil), Put(L::parameters, parameters));
 }
 
-void EmitRenderCmd56(void*, RenderCommandFunction function, const void* source, uint32_t size) {
+void EmitCallFunction(void*, RenderCommandFunction function, const void* source, uint32_t size) {
   using L = CmdCallFunctionLayout;
   if (size > kMaxVariableBytes) return;
   uint32_t extra = FunctionExtraUnits(size);
@@ -245,15 +248,15 @@ void EmitRenderCmd56(void*, RenderCommandFunction function, const void* source, 
   CommitRecordSlot(r);
 }
 
-void EmitRenderCmd60(void*, uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) {
+void EmitSetShaderRegisterSplit(void*, uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) {
   using L = CmdSetShaderRegisterSplitLayout;
   EmitFixed(T::CmdSetShaderRegisterSplit, Put(L::flags, flags), Put(L::vertexCount, vertexCount),
             Put(L::pixelCount, pixelCount));
 }
 
-void EmitRenderCmd64(void*, const d3d::Rect* rect) {
+void EmitSetScissorRect(void*, const d3d::Rect* rect) {
   if (!rect) return;
   EmitFixed(T::CmdSetScissorRect, Put(CmdSetScissorRectLayout::rect, *rect));
 }
 
-void EmitRenderCmd65(void*) { EmitHeaderOnly(T::CmdRestoreDefaultStates); }
+void EmitRestoreDefaultStates(void*) { EmitHeaderOnly(T::CmdRestoreDefaultStates); }

@@ -3,19 +3,19 @@
 #include "render/commands/command_layouts.h"
 #include "render/renderer.h"
 
-void ReplayRenderCmd3(const RenderCommandRecord* r) {
+void ReplayRenderState(const RenderCommandRecord* r) {
   using L = CmdSetRenderStateLayout;
   if (d3d::Device* device = CurrentGraphicsDevice())
     device->SetRenderState(LoadField(r, L::state), LoadField(r, L::value));
 }
 
-void ReplayRenderCmd4(const RenderCommandRecord* r) {
+void ReplaySamplerState(const RenderCommandRecord* r) {
   using L = CmdSetSamplerStateLayout;
   if (d3d::Device* device = CurrentGraphicsDevice())
     device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
 }
 
-void ReplayRenderCmd65(const RenderCommandRecord*) {
+void ReplayDefaultStates(const RenderCommandRecord*) {
   namespace rs = d3d::rs;
   d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;

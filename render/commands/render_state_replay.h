@@ -1,5 +1,5 @@
 // Replays of the render-state records on the render thread (the writers are
-// EmitRenderCmd3, EmitRenderCmd4 and EmitRenderCmd65; the render context
+// EmitSetRenderState, EmitSetSamplerState and EmitRestoreDefaultStates; the render context
 // decides what is written):
 //   type 3: the device's render-state setter the identifier selects, with
 //     the value;
@@ -11,6 +11,6 @@
 
 #include "render/commands/render_command.h"
 
-void ReplayRenderCmd3(const RenderCommandRecord* record);
-void ReplayRenderCmd4(const RenderCommandRecord* record);
-void ReplayRenderCmd65(const RenderCommandRecord* record);
+void ReplayRenderState(const RenderCommandRecord* record);
+void ReplaySamplerState(const RenderCommandRecord* record);
+void ReplayDefaultStates(const RenderCommandRecord* record);

@@ -1,5 +1,5 @@
 // Replays of the shader-constant records of the vertex stage, on the render
-// thread (the writers are EmitRenderCmd19 and EmitRenderCmd25):
+// thread (the writers are EmitVertexFloatConstants and EmitVertexBoolConstants):
 //   type 19: a block of float vectors into the device's float store from
 //     the first register on (registers 0-255 vertex, 256-511 pixel); every
 //     touched group of four vertex registers is marked for upload;

@@ -61,7 +61,6 @@ class DeferredReleaseQueue {
   RTL_CRITICAL_SECTION lock;
 };
 // The renderer core's name for the same object.
-using RenderFrameStore = DeferredReleaseQueue;
 
 extern DeferredReleaseQueue* gDeferredReleaseQueue;
 

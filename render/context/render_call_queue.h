@@ -45,7 +45,6 @@ class RenderCallQueue {
   RTL_CRITICAL_SECTION frameLocks[2];
 };
 // The renderer core's name for the same object.
-using RenderCallLists = RenderCallQueue;
 
 // The one queue; null before the renderer set-up and after shutdown.
 extern RenderCallQueue* gRenderCallQueue;

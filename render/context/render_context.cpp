@@ -53,9 +53,9 @@ Mapped FilterMap(uint32_t filter) {
 constexpr uint32_t kAddressResetMode = 7;
 constexpr uint32_t kAddressStoredMode = 2;
 
-inline void Record3(uint32_t state, uint32_t value) { EmitRenderCmd3(nullptr, state, value); }
-inline void Record4(uint32_t sampler, uint32_t state, uint32_t value) {
-  EmitRenderCmd4(nullptr, sampler, state, value);
+inline void RecordRenderState(uint32_t state, uint32_t value) { EmitSetRenderState(nullptr, state, value); }
+inline void RecordSamplerState(uint32_t sampler, uint32_t state, uint32_t value) {
+  EmitSetSamplerState(nullptr, sampler, state, value);
 }
 
 // The calling thread's lock word: while it is set, the operations that test
@@ -136,13 +136,13 @@ void RenderContext::SetAlphaBlendEnable(uint32_t value) {
   if (value == alphaBlendEnable && !forceEmit) return;
   if (ThreadLocked()) return;
   alphaBlendEnable = value;
-  Record3(rs::kAlphaBlendEnable, value);
+  RecordRenderState(rs::kAlphaBlendEnable, value);
 }
 
 void RenderContext::SetAlphaTestEnable(uint32_t value) {
   if (value == alphaTestEnable && !forceEmit) return;
   alphaTestEnable = value;
-  Record3(rs::kAlphaTestEnable, value);
+  RecordRenderState(rs::kAlphaTestEnable, value);
 }
 
 void RenderContext::SetBlendMode(uint32_t mode) {
@@ -151,21 +151,21 @@ void RenderContext::SetBlendMode(uint32_t mode) {
   blendMode = mode;
   if (mode >= sizeof kBlendModes / sizeof kBlendModes[0]) return;
   const BlendTriple& t = kBlendModes[mode];
-  Record3(rs::kBlendOp, t.op);
-  Record3(rs::kSrcBlend, t.source);
-  Record3(rs::kDestBlend, t.destination);
+  RecordRenderState(rs::kBlendOp, t.op);
+  RecordRenderState(rs::kSrcBlend, t.source);
+  RecordRenderState(rs::kDestBlend, t.destination);
 }
 
 void RenderContext::SetStencilEnable(uint32_t value) {
   if (value == stencilEnable && !forceEmit) return;
   stencilEnable = value;
-  Record3(rs::kStencilEnable, value);
-  Record3(rs::kTwoSidedStencilMode, (value != 0 && twoSidedStencil == 1) ? 1 : 0);
+  RecordRenderState(rs::kStencilEnable, value);
+  RecordRenderState(rs::kTwoSidedStencilMode, (value != 0 && twoSidedStencil == 1) ? 1 : 0);
 }
 
 void RenderContext::SetTwoSidedStencil(uint32_t value) {
   if (value == twoSidedStencil && !forceEmit) return;
-  Record3(rs::kTwoSidedStencilMode, value == 1 ? 1 : 0);
+  RecordRenderState(rs::kTwoSidedStencilMode, value == 1 ? 1 : 0);
   twoSidedStencil = value;
 }
 
@@ -176,7 +176,7 @@ void RenderContext::SetStencilFunc(uint32_t face, uint32_t code) {
   if (code == shadow && !forceEmit) return;
   shadow = code;
   const Mapped m = CompareMap(code);
-  if (m.valid) Record3(face == 1 ? rs::kStencilFunc : rs::kCcwStencilFunc, m.value);
+  if (m.valid) RecordRenderState(face == 1 ? rs::kStencilFunc : rs::kCcwStencilFunc, m.value);
 }
 
 void RenderContext::SetStencilOps(uint32_t face, uint32_t fail, uint32_t depthFail, uint32_t pass) {
@@ -186,20 +186,21 @@ void RenderContext::SetStencilOps(uint32_t face, uint32_t fail, uint32_t depthFa
     uint32_t& shadow = stencilOps[face - 1][k];
     if (codes[k] == shadow && !forceEmit) continue;
     shadow = codes[k];
-    if (codes[k] < kStencilOpValueCount) Record3(kStencilOpStates[face - 1][k], kStencilOpValues[codes[k]]);
+    if (codes[k] < kStencilOpValueCount)
+      RecordRenderState(kStencilOpStates[face - 1][k], kStencilOpValues[codes[k]]);
   }
 }
 
 void RenderContext::SetStencilRef(uint32_t value) {
   stencilRef = value;
-  Record3(rs::kStencilRef, value);
-  Record3(rs::kCcwStencilRef, value);
+  RecordRenderState(rs::kStencilRef, value);
+  RecordRenderState(rs::kCcwStencilRef, value);
 }
 
 void RenderContext::SetColorWrite(uint32_t on) {
   if (on == colorWrite && !forceEmit) return;
   colorWrite = on;
-  Record3(rs::kColorWriteEnable, on != 0 ? 15 : 0);
+  RecordRenderState(rs::kColorWriteEnable, on != 0 ? 15 : 0);
 }
 
 // Red, green and blue count only while the all-channel switch is on; alpha
@@ -210,7 +211,7 @@ void RenderContext::RecordColorWriteMask() {
   if (colorWrite && colorWriteGreen) mask |= 2;
   if (colorWrite && colorWriteBlue) mask |= 4;
   if (colorWriteAlpha) mask |= 8;
-  Record3(rs::kColorWriteEnable, mask);
+  RecordRenderState(rs::kColorWriteEnable, mask);
 }
 
 void RenderContext::SetColorWriteRed(uint32_t on) {
@@ -240,26 +241,26 @@ void RenderContext::SetColorWriteAlpha(uint32_t on) {
 void RenderContext::SetDepthWrite(uint32_t value) {
   if (value == depthWrite && !forceEmit) return;
   depthWrite = value;
-  Record3(rs::kZWriteEnable, value);
+  RecordRenderState(rs::kZWriteEnable, value);
 }
 
 void RenderContext::SetDepthEnable(uint32_t value) {
   if (value == depthEnable && !forceEmit) return;
   depthEnable = value;
-  Record3(rs::kZEnable, value);
+  RecordRenderState(rs::kZEnable, value);
 }
 
 void RenderContext::SetDepthFunc(uint32_t code) {
   if (code == depthFunc && !forceEmit) return;
   depthFunc = code;
   const Mapped m = DepthMap(code);
-  if (m.valid) Record3(rs::kZFunc, m.value);
+  if (m.valid) RecordRenderState(rs::kZFunc, m.value);
 }
 
 void RenderContext::SetAlphaRef(uint32_t value) {
   if (value == alphaRef && !forceEmit) return;
   alphaRef = value;
-  Record3(rs::kAlphaRef, value);
+  RecordRenderState(rs::kAlphaRef, value);
 }
 
 void RenderContext::SetAlphaFunc(uint32_t code) {
@@ -267,7 +268,7 @@ void RenderContext::SetAlphaFunc(uint32_t code) {
   if (ThreadLocked()) return;
   alphaFunc = code;
   const Mapped m = CompareMap(code);
-  if (m.valid) Record3(rs::kAlphaFunc, m.value);
+  if (m.valid) RecordRenderState(rs::kAlphaFunc, m.value);
 }
 
 namespace {
@@ -282,23 +283,23 @@ uint32_t CullValue(const RenderContext* c) {
 void RenderContext::SetCullEnable(uint32_t value) {
   if (ThreadLocked()) return;
   cullEnable = value;
-  Record3(rs::kCullMode, CullValue(this));
+  RecordRenderState(rs::kCullMode, CullValue(this));
 }
 
 void RenderContext::SetCullMode(uint32_t mode) {
   if (ThreadLocked()) return;
   cullMode = mode;
-  Record3(rs::kCullMode, CullValue(this));
+  RecordRenderState(rs::kCullMode, CullValue(this));
 }
 
 void RenderContext::SetViewportEnable(uint32_t value) {
   viewportEnable = value;
-  Record3(rs::kViewportEnable, value);
+  RecordRenderState(rs::kViewportEnable, value);
 }
 
 void RenderContext::SetScissorEnable(uint32_t value) {
   scissorEnable = value;
-  Record3(rs::kScissorTestEnable, value);
+  RecordRenderState(rs::kScissorTestEnable, value);
 }
 
 void RenderContext::SetVertexSamplerAddress(uint32_t sampler, uint32_t mode) {
@@ -309,8 +310,8 @@ void RenderContext::SetVertexSamplerAddress(uint32_t sampler, uint32_t mode) {
   if (mode == shadow && !forceEmit) return;
   shadow = mode;
   if (mode >= 8 || kVertexAddress[mode].u < 0) return;
-  Record4(16 + sampler, ss::kAddressU, uint32_t(kVertexAddress[mode].u));
-  Record4(16 + sampler, ss::kAddressV, uint32_t(kVertexAddress[mode].v));
+  RecordSamplerState(16 + sampler, ss::kAddressU, uint32_t(kVertexAddress[mode].u));
+  RecordSamplerState(16 + sampler, ss::kAddressV, uint32_t(kVertexAddress[mode].v));
 }
 
 void RenderContext::SetPixelSamplerAddress(uint32_t sampler, uint32_t mode) {
@@ -320,8 +321,8 @@ void RenderContext::SetPixelSamplerAddress(uint32_t sampler, uint32_t mode) {
   if (mode == shadow && !forceEmit) return;
   shadow = mode;
   if (mode >= 8 || kPixelAddress[mode].u < 0) return;
-  Record4(sampler, ss::kAddressU, uint32_t(kPixelAddress[mode].u));
-  Record4(sampler, ss::kAddressV, uint32_t(kPixelAddress[mode].v));
+  RecordSamplerState(sampler, ss::kAddressU, uint32_t(kPixelAddress[mode].u));
+  RecordSamplerState(sampler, ss::kAddressV, uint32_t(kPixelAddress[mode].v));
 }
 
 void RenderContext::SetVertexSamplerFilter(uint32_t sampler, uint32_t filter) {
@@ -332,7 +333,7 @@ void RenderContext::SetVertexSamplerFilter(uint32_t sampler, uint32_t filter) {
   const Mapped m = FilterMap(filter);
   if (!m.valid) return;
   for (uint32_t state : {ss::kMagFilter, ss::kMinFilter, ss::kMipFilter})
-    Record4(16 + sampler, state, m.value);
+    RecordSamplerState(16 + sampler, state, m.value);
 }
 
 void RenderContext::SetPixelSamplerFilter(uint32_t sampler, uint32_t filter) {
@@ -342,7 +343,8 @@ void RenderContext::SetPixelSamplerFilter(uint32_t sampler, uint32_t filter) {
   shadow = filter;
   const Mapped m = FilterMap(filter);
   if (!m.valid) return;
-  for (uint32_t state : {ss::kMagFilter, ss::kMinFilter, ss::kMipFilter}) Record4(sampler, state, m.value);
+  for (uint32_t state : {ss::kMagFilter, ss::kMinFilter, ss::kMipFilter})
+    RecordSamplerState(sampler, state, m.value);
 }
 
 void RenderContext::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minDepth,
@@ -391,20 +393,20 @@ void RenderContext::ResetState() {
   for (uint32_t& w : pixelSamplerAddress) w = kAddressResetMode;
   for (uint32_t& w : vertexSamplerFilter) w = 6;
   for (uint32_t& w : pixelSamplerFilter) w = 6;
-  EmitRenderCmd65(nullptr);
+  EmitRestoreDefaultStates(nullptr);
 }
 
-void RenderContext::RecordRawState(uint32_t state, uint32_t value) { Record3(state, value); }
+void RenderContext::RecordRawState(uint32_t state, uint32_t value) { RecordRenderState(state, value); }
 
 void RenderContext::RecordScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const d3d::Rect rect{left, top, right, bottom};
-  EmitRenderCmd64(nullptr, &rect);
+  EmitSetScissorRect(nullptr, &rect);
 }
 
 void RenderContext::SetSplitPair(uint32_t first, uint32_t second) {
   splitA = first;
   splitB = second;
-  EmitRenderCmd60(nullptr, 0, first, second);
+  EmitSetShaderRegisterSplit(nullptr, 0, first, second);
 }
 
 void RenderContext::GetSplitPair(uint32_t* first, uint32_t* second) const {

@@ -28,7 +28,6 @@ struct RenderInterface {
   Renderer* renderer;
 };
 // The renderer core's name for the same object.
-using RenderStateInterface = RenderInterface;
 
 // Published by InitRenderInterface; null before and after the renderer.
 extern RenderInterface* gRenderInterface;

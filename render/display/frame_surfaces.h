@@ -46,7 +46,6 @@ struct FrameSurfaces {
   uint32_t frameEnded;
 };
 // The renderer core's name for the same object.
-using DisplayObject = FrameSurfaces;
 
 // Stores the heap; clears the multisample type, the selector and the seven
 // words from the full-screen texture on.

@@ -20,7 +20,6 @@ struct GammaRamp {
   std::atomic<uint32_t> dirty;  // 1: rebuild and hand over at the next present
 };
 // The renderer core's names for the same object.
-using FrameStepObject = GammaRamp;
 
 // The one ramp; null before the renderer and after it.
 extern GammaRamp* gGammaRamp;

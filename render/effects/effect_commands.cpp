@@ -23,7 +23,8 @@ uint32_t ApplyToItems(const EffectSlotEntry* entry, uint32_t code, EffectCommand
 ListenerLists* ConstructListenerLists(void* memory) {
   auto* lists = static_cast<ListenerLists*>(memory);
   for (EffectListenerList& l : lists->lists) {
-    l.storage = static_cast<EffectListener*>(HeapNew2(kInitialListenerCapacity * sizeof(EffectListener)));
+    l.storage =
+        static_cast<EffectListener*>(NewArrayBlock(kInitialListenerCapacity * sizeof(EffectListener)));
     l.count = 0;
     l.capacity = l.storage ? kInitialListenerCapacity : 0;
   }
@@ -58,7 +59,7 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
   EffectSet* set = entry->set;
   uint32_t i = command->item;
   if (code > 8 || i >= set->itemCount || !set->items) return 0;
-  EffectSetItem& item = set->items[i];
+  DataFileLoader& item = set->items[i];
   switch (code) {
     case 0:
       set->startB[i] = uint8_t(command->valueB);

@@ -1,3 +1,3 @@
 #include "render/effects/effect_item.h"
 
-void DestroyEffectRecord(EffectSetItem* record) { DestroyDataFileLoader(record); }
+void DestroyEffectRecord(DataFileLoader* record) { DestroyDataFileLoader(record); }

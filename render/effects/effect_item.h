@@ -6,7 +6,5 @@
 
 #include "render/effects/ctrp/data_file_loader.h"
 
-using EffectSetItem = DataFileLoader;
-
 // Destroys one effect record in place; its memory stays with the array.
-void DestroyEffectRecord(EffectSetItem* record);
+void DestroyEffectRecord(DataFileLoader* record);

@@ -149,7 +149,7 @@ void PostEffectRequest(EffectRequestQueue* queue, const EffectRequestTemplate& r
   }
   for (EffectRequest*& s : queue->slots) {
     if (s) continue;
-    void* memory = HeapNew1(sizeof(EffectRequest));
+    void* memory = NewObjectBlock(sizeof(EffectRequest));
     EffectRequest* r = nullptr;
     if (memory) {
       r = new (memory) EffectRequest();

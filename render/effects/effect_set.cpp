@@ -148,7 +148,7 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
     n = uint32_t(PachLastKey16(&pack)) + 1;
   }
   if (n > kEffectSetMaxItems) n = kEffectSetMaxItems;
-  set->items = HeapNewArray<EffectSetItem>(n);
+  set->items = HeapNewArray<DataFileLoader>(n);
   SetHeapAllocMode(1);
   if (set->items) {
     for (uint32_t u = 0; u < n; ++u) {
@@ -237,11 +237,11 @@ void ReleaseEffectSetRecords(EffectSet* set) {
   const uintptr_t records = reinterpret_cast<uintptr_t>(set->items);
   if (port) {
     for (uint32_t i = 0; i < kEffectSetMaxItems; ++i)
-      port->CancelGraphicsLoad(records + i * sizeof(EffectSetItem));
+      port->CancelGraphicsLoad(records + i * sizeof(DataFileLoader));
   }
   if (set->items) {
     for (uint32_t i = HeapArrayCount(set->items); i > 0; --i) {
-      EffectSetItem* record = &set->items[i - 1];
+      DataFileLoader* record = &set->items[i - 1];
       // The registry compares addresses too: a record that goes leaves it, so
       // that a later record at the same address does not read as registered.
       if (port) port->UnregisterGraphicsItem(record);

@@ -70,7 +70,7 @@ class EffectSet : public ResourceHandle {
   EffectSetJobPart jobPart;
   // Element 0 of an array block that keeps its count in front; null when
   // nothing was loaded.
-  EffectSetItem* items = nullptr;
+  DataFileLoader* items = nullptr;
   uint8_t active[kEffectSetMaxItems];
   uint8_t graphicsReady[kEffectSetMaxItems];
   uint8_t skipGraphicsCheck[kEffectSetMaxItems];

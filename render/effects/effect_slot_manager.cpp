@@ -40,7 +40,7 @@ void CreateEffectSlotManager() {
   ScopedThreadHeap scope(0);
   CreateHeapSingleton(gEffectSlotManager);
   // The queue publishes itself.
-  if (void* q = HeapNew1(sizeof(EffectRequestQueue))) new (q) EffectRequestQueue();
+  if (void* q = NewObjectBlock(sizeof(EffectRequestQueue))) new (q) EffectRequestQueue();
   CreateHeapSingleton(gEffectDrawSettings);
 }
 
@@ -64,7 +64,7 @@ uint32_t LoadEffectSetIntoSlot(const EffectSetDescriptor& descriptor, uint32_t s
   EffectSetDescriptor copy = descriptor;
   copy.size = uint16_t((copy.size + 127) & 0xFF80);
   MutexLock(&m->lock);
-  void* memory = HeapNew1(sizeof(EffectSet));
+  void* memory = NewObjectBlock(sizeof(EffectSet));
   m->slots[slot].set = memory ? new (memory) EffectSet(copy) : nullptr;
   MutexUnlock(&m->lock);
   MutexUnlock(&m->lock);

@@ -11,7 +11,7 @@ inline constexpr uint32_t kEffectPassCommit = 1;
 
 void EmitShaderBindCommand(HandleRef shader) {
   uint8_t scratch[64];
-  EmitRenderCmd5(scratch, &shader);
+  EmitSetVertexDeclaration(scratch, &shader);
 }
 
 void RenderCommandEffectPort::EmitShaderBindCommand(const HandleRef& shader) {
@@ -20,21 +20,21 @@ void RenderCommandEffectPort::EmitShaderBindCommand(const HandleRef& shader) {
 
 void RenderCommandEffectPort::EmitPassBegin(const HandleRef& param, const char* passName) {
   uint8_t scratch[64];
-  EmitRenderCmd8(scratch, &param, passName, kEffectPassIndex, kEffectPassCommit);
+  EmitBeginPassByName(scratch, &param, passName, kEffectPassIndex, kEffectPassCommit);
 }
 
 void RenderCommandEffectPort::EmitShaderConstants(uint32_t startRegister, const Vector4* vectors,
                                                   uint32_t count) {
   uint8_t scratch[64];
-  EmitRenderCmd26(scratch, startRegister, vectors, count);
+  EmitPixelFloatConstants(scratch, startRegister, vectors, count);
 }
 
 void RenderCommandEffectPort::EmitObjectCall(uint32_t value) {
   uint8_t scratch[64];
-  EmitRenderCmd34(scratch, &objectCallRef, value);
+  EmitCallObject(scratch, &objectCallRef, value);
 }
 
 void RenderCommandEffectPort::EmitPassEnd(const HandleRef& param) {
   uint8_t scratch[64];
-  EmitRenderCmd9(scratch, &param);
+  EmitEndPass(scratch, &param);
 }

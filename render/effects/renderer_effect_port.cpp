@@ -80,5 +80,5 @@ void RendererEffectPort::ComputeView(Matrix4* transform, Matrix4* second, Vector
 }
 
 void RendererEffectPort::DrawEffectItem(const void* item) {
-  const_cast<EffectSetItem*>(static_cast<const EffectSetItem*>(item))->DrawEffect();
+  const_cast<DataFileLoader*>(static_cast<const DataFileLoader*>(item))->DrawEffect();
 }

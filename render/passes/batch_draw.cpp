@@ -40,7 +40,7 @@ void EmitBatchStreamRecord(ModelRenderNode* node, uint32_t b, uint32_t slot, uin
   const BatchFormat* formats = alternate ? node->altBatchFormats : node->batchFormats;
   if (buffers == nullptr || formats == nullptr || buffers[b] == nullptr) return;
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd14(scratch, slot, buffers[b][stream], offset, formats[b].stride);
+  EmitSetStreamSource(scratch, slot, buffers[b][stream], offset, formats[b].stride);
 }
 
 uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b) {
@@ -65,11 +65,11 @@ uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b) {
       const bool alternate = node->altSelect != 0 && n < 32 && ((node->altMask >> n) & 1) != 0;
       d3d::VertexBuffer*** table = alternate ? node->altVertexBuffers : node->vertexBuffers;
       if (table == nullptr || table[b] == nullptr) continue;
-      EmitRenderCmd14(scratch, uint32_t(k), table[b][n], 0, kMorphDeltaBytes);
+      EmitSetStreamSource(scratch, uint32_t(k), table[b][n], 0, kMorphDeltaBytes);
     }
   }
-  EmitRenderCmd12(scratch, node->indexBuffers[b]);
-  EmitRenderCmd15(scratch, d3d::kPrimitiveTriangleStrip, 0, 0, indices - 2);
+  EmitSetIndexBuffer(scratch, node->indexBuffers[b]);
+  EmitDrawIndexed(scratch, d3d::kPrimitiveTriangleStrip, 0, 0, indices - 2);
   return 1;
 }
 
@@ -123,9 +123,9 @@ uint32_t DrawMeshWithOverlay(ModelRenderNode* node, uint32_t b) {
   UploadParameter(node, entries.b, VectorValue(colour));
   SetCullEnable(gRenderInterface, record.contextWord);
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd3(scratch, kOverlayRenderState, kOverlayRenderStateValue);
+  EmitSetRenderState(scratch, kOverlayRenderState, kOverlayRenderStateValue);
   result |= EmitPassBatchDraw(node, b);
-  EmitRenderCmd3(scratch, kOverlayRenderState, 0);
+  EmitSetRenderState(scratch, kOverlayRenderState, 0);
   return result;
 }
 

@@ -29,10 +29,10 @@ namespace {
 void EmitThreadWordCState(RenderViewState* state) {
   alignas(16) uint8_t scratch[32];
   SharedTextureHolder* holder = gSharedTextureHolder.load();
-  EmitRenderCmd35(scratch, holder ? holder->texture : nullptr, 0);
+  EmitSetTexture(scratch, holder ? holder->texture : nullptr, 0);
   alignas(16) const float c[4] = {kThreadStateC2, kThreadStateC2, kThreadStateC1, kThreadStateC0};
-  EmitRenderCmd26(scratch, kThreadStateRegisterA, c, 1);
-  EmitRenderCmd26(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
+  EmitPixelFloatConstants(scratch, kThreadStateRegisterA, c, 1);
+  EmitPixelFloatConstants(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
 }
 
 // What the group passes build before their batches when the view switch
@@ -106,11 +106,11 @@ uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrice
       TrackPassKey(&loop, fixedPass ? passKey != 0xFFFFFFFFu : passKey != loop.lastPassKey);
       if (BeginDue(loop)) {
         if (fixedPass) {
-          EmitRenderCmd8(scratch, &loop.binding, kFixedPassName, flags, 0);
+          EmitBeginPassByName(scratch, &loop.binding, kFixedPassName, flags, 0);
           UploadNodeTransforms(node);
         } else {
           const uint32_t passNumber = wordC != 0 ? 1 : passKey;
-          EmitRenderCmd6(scratch, &loop.binding, passNumber, flags, 0);
+          EmitBeginPassByIndex(scratch, &loop.binding, passNumber, flags, 0);
           loop.lastPassKey = passNumber;
           UploadSharedPassParameters(node, loop.binding);
         }
@@ -132,10 +132,10 @@ uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrice
     UploadBatchPalette(node, j, matrices);
     if (node->drawSwitch != 0) DrawMeshWithOverlay(node, j);
     if (products.made && node->secondDrawSwitch != 0) {
-      EmitRenderCmd19(scratch, kSecondDrawRegister, &products.scaled, 4);
+      EmitVertexFloatConstants(scratch, kSecondDrawRegister, &products.scaled, 4);
       if (drawFlags & 2) SetCullMode(gRenderInterface, 1);
       DrawMeshWithOverlay(node, j);
-      EmitRenderCmd19(scratch, kSecondDrawRegister, &products.plain, 4);
+      EmitVertexFloatConstants(scratch, kSecondDrawRegister, &products.plain, 4);
       if (drawFlags & 2) SetCullMode(gRenderInterface, 2);
     }
   }
@@ -187,7 +187,7 @@ void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
       const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
       TrackPassKey(&loop, passKey != loop.lastPassKey);
       if (BeginDue(loop)) {
-        EmitRenderCmd6(scratch, &loop.binding, passKey, flags, 0);
+        EmitBeginPassByIndex(scratch, &loop.binding, passKey, flags, 0);
         UploadSharedPassParameters(node, loop.binding);
         loop.lastPassKey = passKey;
         ClearPending(&loop);
@@ -227,7 +227,7 @@ void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count
       if (!TakeCulledBatch(node, j, matrices, loop, batch, payload)) continue;
       TrackPassKey(&loop, BatchWord(batch, batch_field::kPassKey) != 0xFFFFFFFFu);
       if (BeginDue(loop)) {
-        EmitRenderCmd8(scratch, &loop.binding, kFixedPassName, beginFlag, 0);
+        EmitBeginPassByName(scratch, &loop.binding, kFixedPassName, beginFlag, 0);
         UploadNodeTransforms(node);
         ClearPending(&loop);
       }

@@ -31,7 +31,7 @@ uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
     const int32_t payload = PayloadIndex(batch, true);
     if (!BatchAcceptable(node, i, matrices, payload, loop)) continue;
     if (!begun) {
-      EmitRenderCmd8(scratch, &loop.binding, kContextScopedTechnique, 0, 0);
+      EmitBeginPassByName(scratch, &loop.binding, kContextScopedTechnique, 0, 0);
       UploadNodeTransforms(node);
       SetThreadStateParameters(node, loop.binding);
       begun = true;
@@ -66,7 +66,7 @@ void DrawKeyedBatchRuns(ModelRenderNode* node, const HandleRef& program, uint32_
     const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
     TrackPassKey(&loop, passKey != loop.lastPassKey);
     if (BeginDue(loop)) {
-      EmitRenderCmd6(scratch, &loop.binding, beginKey, flags, 0);
+      EmitBeginPassByIndex(scratch, &loop.binding, beginKey, flags, 0);
       UploadNodeTransforms(node);
       SetThreadStateParameters(node, loop.binding);
       loop.lastPassKey = passKey;

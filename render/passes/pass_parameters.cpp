@@ -48,22 +48,22 @@ void SetThreadStateParameters(ModelRenderNode* node, HandleRef) {
   alignas(16) uint8_t scratch[32];
   HandleRef texture{record->pair.first, nullptr};
   if (GetRendererArrayEntry(&texture) != nullptr) {
-    EmitRenderCmd34(scratch, &texture, kThreadTextureSlotB);
+    EmitCallObject(scratch, &texture, kThreadTextureSlotB);
     SetPixelSamplerAddress(gRenderInterface, kThreadTextureSlotB, 0);
     SetPixelSamplerFilter(gRenderInterface, kThreadTextureSlotB, 2);
-    EmitRenderCmd19(scratch, kThreadVectorRegisterC, ThreadViewVectorC(state), 1);
-    EmitRenderCmd26(scratch, kThreadVectorRegisterA, ThreadViewVectorA(state), 1);
-    EmitRenderCmd26(scratch, kThreadVectorRegisterB, ThreadViewVectorB(state), 1);
-    EmitRenderCmd26(scratch, kThreadVectorRegisterC, ThreadViewVectorC(state), 1);
+    EmitVertexFloatConstants(scratch, kThreadVectorRegisterC, ThreadViewVectorC(state), 1);
+    EmitPixelFloatConstants(scratch, kThreadVectorRegisterA, ThreadViewVectorA(state), 1);
+    EmitPixelFloatConstants(scratch, kThreadVectorRegisterB, ThreadViewVectorB(state), 1);
+    EmitPixelFloatConstants(scratch, kThreadVectorRegisterC, ThreadViewVectorC(state), 1);
   } else {
-    EmitRenderCmd35(scratch, nullptr, kThreadTextureSlotB);
+    EmitSetTexture(scratch, nullptr, kThreadTextureSlotB);
   }
   if (GetThreadViewWordB(state) != 0 && GetThreadViewWordC(state) != 0) {
-    EmitRenderCmd35(scratch, ItemTexture(GetThreadViewWordB(state)), kThreadTextureSlotA);
+    EmitSetTexture(scratch, ItemTexture(GetThreadViewWordB(state)), kThreadTextureSlotA);
     SetPixelSamplerAddress(gRenderInterface, kThreadTextureSlotA, 2);
     SetPixelSamplerFilter(gRenderInterface, kThreadTextureSlotA, 2);
   } else {
-    EmitRenderCmd35(scratch, nullptr, kThreadTextureSlotA);
+    EmitSetTexture(scratch, nullptr, kThreadTextureSlotA);
   }
 }
 
@@ -151,7 +151,7 @@ void BindSettingsTexture() {
   d3d::Texture* texture =
       mode == 0 ? GetRenderSettingA(state) : (mode == 1 ? GetRenderSettingB(state) : nullptr);
   alignas(16) uint8_t scratch[32];
-  if (texture != nullptr) EmitRenderCmd35(scratch, texture, kSettingsTextureSlot);
+  if (texture != nullptr) EmitSetTexture(scratch, texture, kSettingsTextureSlot);
   SetPixelSamplerAddress(gRenderInterface, kSettingsTextureSlot, 2);
   SetPixelSamplerFilter(gRenderInterface, kSettingsTextureSlot, 1);
 }

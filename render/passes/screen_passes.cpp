@@ -39,13 +39,13 @@ float QuadDepth(float kept, float zScale) {
 void EmitVector19(uint32_t reg, float x, float y, float z, float w) {
   alignas(16) const float v[4] = {x, y, z, w};
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd19(scratch, reg, v, 1);
+  EmitVertexFloatConstants(scratch, reg, v, 1);
 }
 
 void EmitVector26(uint32_t reg, float x, float y, float z, float w) {
   alignas(16) const float v[4] = {x, y, z, w};
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd26(scratch, reg, v, 1);
+  EmitPixelFloatConstants(scratch, reg, v, 1);
 }
 
 // The viewport vector of register 1: the record's integers scaled.
@@ -127,17 +127,17 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   for (uint32_t s = 0; s < textures; ++s) SetPixelSamplerAddress(gRenderInterface, s, view->renderWordB);
   if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
   alignas(16) uint8_t scratch[48];
-  EmitRenderCmd8(scratch, effect, technique, 0, 0);
+  EmitBeginPassByName(scratch, effect, technique, 0, 0);
   EmitVector19(0, texelScale / screen.width, texelScale / screen.height, offset, offset);
   EmitViewportVector(viewport, viewportScale);
   const float z = QuadDepth(corners[0].z, depthScale);
-  EmitRenderCmd5(scratch, declaration);
+  EmitSetVertexDeclaration(scratch, declaration);
   const ScreenQuad quad = ViewQuad(view, corners, z);
-  for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd34(scratch, &slots[s], s);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
-  EmitRenderCmd9(scratch, effect);
+  for (uint32_t s = 0; s < textures; ++s) EmitCallObject(scratch, &slots[s], s);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
+  EmitEndPass(scratch, effect);
   cull.Restore();
-  for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd35(scratch, nullptr, s);
+  for (uint32_t s = 0; s < textures; ++s) EmitSetTexture(scratch, nullptr, s);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     for (int i = 0; i < 8; ++i) sum = i == 0 ? sum + taps[i][3] : std::fma(taps[i][3], kPassS, sum);
     NormaliseTaps(taps, sum);
     alignas(16) uint8_t scratch[32];
-    EmitRenderCmd26(scratch, 3, taps, 8);
+    EmitPixelFloatConstants(scratch, 3, taps, 8);
   }
   // The draw stages.
   const Screen screen = DeviceScreen();
@@ -226,17 +226,17 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     for (int c = 0; c < 4; ++c) out[5 + c] = kPassK * float(view->cornerColours[r][c]);
   }
   alignas(16) uint8_t scratch[48];
-  EmitRenderCmd5(scratch, &view->shaderBinding);
-  EmitRenderCmd34(scratch, &view->texture, 0);
+  EmitSetVertexDeclaration(scratch, &view->shaderBinding);
+  EmitCallObject(scratch, &view->texture, 0);
   const char* technique = kBlurTechniques[mask];
   if (stages == 1) {
     EmitVector19(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
-    EmitRenderCmd8(scratch, &view->namedBinding, technique, 0, 0);
+    EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
   } else {
-    EmitRenderCmd37(scratch, 0, &target->surfaceB);
-    EmitRenderCmd36(scratch, 0, &target->surfaceA);
+    EmitGetRenderTarget(scratch, 0, &target->surfaceB);
+    EmitSetRenderTarget(scratch, 0, &target->surfaceA);
     EmitVector19(0, kPassS / float(target->width), kPassS / float(target->height), kPassO, kPassO);
-    EmitRenderCmd8(scratch, &view->namedBinding, technique, 0, 0);
+    EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
     SetAlphaBlendEnable(gRenderInterface, 0);
     SetAlphaTestEnable(gRenderInterface, 0);
     SetDepthWrite(gRenderInterface, 0);
@@ -249,15 +249,15 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
                                      {kPassO, hi, z, left, bottom, kPassU, kPassU, kPassU, kPassU}};
     const d3d::Rect rect{0, 0, StageExtent(wi, target->width), StageExtent(hi, target->height)};
     EmitClearCarried(rect, 1, 0, kPassU, 0);
-    EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kBlurQuadStride, stage);
-    EmitRenderCmd9(scratch, &view->namedBinding);
+    EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kBlurQuadStride, stage);
+    EmitEndPass(scratch, &view->namedBinding);
     EmitResolveCarried(0, rect, TargetTexture(target), d3d::Point{rect.left, rect.top}, 0.0f);
-    EmitRenderCmd36(scratch, 0, &target->surfaceB);
-    if (target->surfaceB != nullptr) EmitRenderCmd49(scratch, &target->surfaceB);
+    EmitSetRenderTarget(scratch, 0, &target->surfaceB);
+    if (target->surfaceB != nullptr) EmitReleaseResourceAt(scratch, &target->surfaceB);
     EmitVector19(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
-    EmitRenderCmd8(scratch, &view->namedBinding, technique, 1, 0);
+    EmitBeginPassByName(scratch, &view->namedBinding, technique, 1, 0);
     HandleRef texture = target->texture;
-    EmitRenderCmd34(scratch, &texture, 0);
+    EmitCallObject(scratch, &texture, 0);
     const float uRight = float(wi / float(target->width));
     const float vBottom = float(hi / float(target->height));
     for (int q = 0; q < 4; ++q) {
@@ -266,15 +266,15 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     }
   }
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kBlurQuadStride, quad);
-  EmitRenderCmd9(scratch, &view->namedBinding);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kBlurQuadStride, quad);
+  EmitEndPass(scratch, &view->namedBinding);
 }
 
 void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
   DrawSlotQuad(view, view->slots, 4, kCombineTechnique, kPassS, kPassO, kPassK, kPassZ, corners, viewport);
 }
 
-uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
+uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
   auto* source = static_cast<GraphicsObject*>(GetRendererArrayEntry(&view->texture));
   if (source == nullptr) return 0;
   BlurTarget* target = gBlurTarget.load();
@@ -331,15 +331,15 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     for (int i = 1; i < 8; ++i) sum = sum + taps[i][3];
     const float n = 1.0f / sum;
     for (int i = 0; i < 8; ++i) taps[i][3] = taps[i][3] * n;
-    EmitRenderCmd26(scratch, 3, taps, 8);
+    EmitPixelFloatConstants(scratch, 3, taps, 8);
   }
   const Screen screen = DeviceScreen();
   const float z = QuadDepth(corners[0].z, kFilterK7);
   const float left = view->firstUv[0], top = view->firstUv[1];
   const float right = view->secondUv[0], bottom = view->secondUv[1];
   const ScreenQuad quad = ViewQuad(view, corners, z);
-  EmitRenderCmd5(scratch, &view->shaderBinding);
-  EmitRenderCmd34(scratch, &view->texture, 0);
+  EmitSetVertexDeclaration(scratch, &view->shaderBinding);
+  EmitCallObject(scratch, &view->texture, 0);
   if (passes == 1) {
     EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
     if (bits != 0 && bits != 1 && bits != 4 && bits != 5) {
@@ -347,17 +347,17 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
       // guard's put-back on leaving).
       return 0;
     }
-    EmitRenderCmd8(scratch, &view->namedBinding, kFilterTechniques[bits], 0, 0);
+    EmitBeginPassByName(scratch, &view->namedBinding, kFilterTechniques[bits], 0, 0);
   } else {
     if ((bits & 2) == 0) {
       // Mended: as above.
       return 0;
     }
-    EmitRenderCmd37(scratch, 0, &target->surfaceA);
-    EmitRenderCmd36(scratch, 0, &target->surfaceB);
+    EmitGetRenderTarget(scratch, 0, &target->surfaceA);
+    EmitSetRenderTarget(scratch, 0, &target->surfaceB);
     EmitVector19(0, kFilterK4 / float(target->width), kFilterK4 / float(target->height), 0.0f, 0.0f);
     const char* technique = kFilterTechniques[bits];
-    EmitRenderCmd8(scratch, &view->namedBinding, technique, 0, 0);
+    EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
     SetAlphaBlendEnable(gRenderInterface, 0);
     SetAlphaTestEnable(gRenderInterface, 0);
     SetDepthWrite(gRenderInterface, 0);
@@ -370,19 +370,19 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
                                {0.0f, ph, z, left, bottom}};
     const d3d::Rect rect{0, 0, StageExtent(pw, target->width), StageExtent(ph, target->height)};
     EmitClearCarried(rect, 1, 0, 1.0f, 0);
-    EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, stage);
-    EmitRenderCmd9(scratch, &view->namedBinding);
+    EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, stage);
+    EmitEndPass(scratch, &view->namedBinding);
     EmitResolveCarried(0, rect, TargetTexture(target), d3d::Point{0, 0}, 0.0f);
-    EmitRenderCmd36(scratch, 0, &target->surfaceA);
-    if (target->surfaceA != nullptr) EmitRenderCmd49(scratch, &target->surfaceA);
+    EmitSetRenderTarget(scratch, 0, &target->surfaceA);
+    if (target->surfaceA != nullptr) EmitReleaseResourceAt(scratch, &target->surfaceA);
     EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
-    EmitRenderCmd8(scratch, &view->namedBinding, technique, 1, 0);
+    EmitBeginPassByName(scratch, &view->namedBinding, technique, 1, 0);
     HandleRef texture = target->texture;
-    EmitRenderCmd34(scratch, &texture, 0);
+    EmitCallObject(scratch, &texture, 0);
   }
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
-  EmitRenderCmd9(scratch, &view->namedBinding);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
+  EmitEndPass(scratch, &view->namedBinding);
   return 1;
 }
 
@@ -410,13 +410,13 @@ uint32_t BeginEffectDraw(EffectDrawObject* object) {
   if (ResolveHandle(&object->payloadRecord) == nullptr) return 0;
   alignas(16) uint8_t scratch[48];
   if (object->offsetX == 0 && object->offsetY == 0) {
-    EmitRenderCmd8(scratch, &object->programRecord, kEffectTechniqueD1, 0, 0);
+    EmitBeginPassByName(scratch, &object->programRecord, kEffectTechniqueD1, 0, 0);
   } else {
-    EmitRenderCmd8(scratch, &object->programRecord, kEffectTechniqueD2, 0, 0);
+    EmitBeginPassByName(scratch, &object->programRecord, kEffectTechniqueD2, 0, 0);
     EmitVector26(2, 0.0f, float(object->offsetX) * kEffectOffsetScale,
                  float(object->offsetY) * kEffectOffsetScale, 0.0f);
   }
-  EmitRenderCmd5(scratch, &object->payloadRecord);
+  EmitSetVertexDeclaration(scratch, &object->payloadRecord);
   // Mended: a back-buffer size of 0 gives 0, not an infinity.
   const float x = screen.width != 0.0f ? kEffectTexelConstant / screen.width : 0.0f;
   const float y = screen.height != 0.0f ? kEffectTexelConstant / screen.height : 0.0f;

@@ -12,7 +12,7 @@
 //     blend preset, the sampler word its renderWordB;
 //   - the device's veto word is the renderer's blend override.
 //
-// RenderPassBig1 (the blur filter pass) draws a TexturedMaterial: source
+// RenderBlurFilterPass (the blur filter pass) draws a TexturedMaterial: source
 // texture = its texture, program record = its named binding, payload
 // record = its shader binding, with the blur settings of the material.
 // RenderPassBlur draws a BlurView (below): source = its texture, effect =
@@ -58,7 +58,7 @@ void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t 
 // The blur filter pass. Answers 1 when it drew, 0 when it did not.
 // Mended: a path that ends without a draw gives the render context's word A
 // back.
-uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]);
+uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]);
 
 // Three textures through the screen-rectangle technique. Nothing
 // unless all five handles resolve.

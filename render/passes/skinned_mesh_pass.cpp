@@ -32,7 +32,7 @@ void DrawReducedItem(ModelRenderNode* pass, uint32_t s, ReducedLoop* loop) {
   if (!BatchAcceptable(pass, s, matrices, payload, loop->filters)) return;
   if (!loop->begun) {
     alignas(16) uint8_t scratch[48];
-    EmitRenderCmd8(scratch, &loop->binding, kReducedTechniqueName, 0, loop->commit);
+    EmitBeginPassByName(scratch, &loop->binding, kReducedTechniqueName, 0, loop->commit);
     UploadRenderSettingsParameters(pass);
     loop->begun = true;
   }
@@ -84,7 +84,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
     TrackPassKey(&loop, stateKey != loop.lastPassKey);
     if (BeginDue(loop)) {
       const uint32_t w = GetThreadViewWordF(state);
-      EmitRenderCmd6(scratch, &loop.binding, 0, flags, 0);
+      EmitBeginPassByIndex(scratch, &loop.binding, 0, flags, 0);
       loop.lastPassKey = w != 0 ? 1 : stateKey;
       UploadSharedPassParameters(pass, loop.binding);
       ClearPending(&loop);
@@ -98,10 +98,10 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
     }
     if (GetThreadViewWordF(state) != 0) {
       SharedTextureHolder* holder = gSharedTextureHolder.load();
-      EmitRenderCmd35(scratch, holder ? holder->texture : nullptr, 0);
+      EmitSetTexture(scratch, holder ? holder->texture : nullptr, 0);
       alignas(16) const float k[4] = {kSkinnedK3, kSkinnedK3, kSkinnedK2, kSkinnedK1};
-      EmitRenderCmd26(scratch, kThreadStateRegisterA, k, 1);
-      EmitRenderCmd26(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
+      EmitPixelFloatConstants(scratch, kThreadStateRegisterA, k, 1);
+      EmitPixelFloatConstants(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
     }
     UploadBatchPalette(pass, i, matrices);
     EmitPassBatchDraw(pass, i);
@@ -176,12 +176,12 @@ uint32_t PrepareSkinnedMeshPassState(ModelRenderNode* pass) {
   if (code < 0 || uint32_t(code) >= kVariantHandleCount) return 0;
   alignas(16) uint8_t scratch[48];
   HandleRef effect = pass->fixedHandle6;
-  EmitRenderCmd6(scratch, &effect, 0, flags, 0);
+  EmitBeginPassByIndex(scratch, &effect, 0, flags, 0);
   UploadNodeTransforms(pass);
   SetThreadStateParameters(pass, effect);
   BatchLoop loop;
   UploadVariantFlags(pass, code, &loop);
-  EmitRenderCmd5(scratch, &pass->shaderHandles[code]);
+  EmitSetVertexDeclaration(scratch, &pass->shaderHandles[code]);
   return 1;
 }
 

@@ -20,7 +20,7 @@ void CreateObjectInto(HandleRef* ref, int32_t index, const char* nameSource, con
   Name16 name;
   CopyName16(&name, nameSource);
   LowerName16(&name);
-  RenderItem* item = AllocRenderItem();
+  TextureObject* item = AllocRenderItem();
   if (!item) {
     EngineLog().error("graphics resource: no memory for object '{}'", name.text);
     *ref = HandleRef{0, nullptr};

@@ -57,7 +57,6 @@ struct RendererArray {
   // Entries between begin and end; the caller holds the lock.
   uint32_t EntryCount() const { return uint32_t(end - begin); }
 };
-using HandleTable = RendererArray;
 
 // Sets serial 1, first free 0 and an empty vector and stores the arguments;
 // with a capacity it grows the vector to that many free entries, each
@@ -66,10 +65,6 @@ using HandleTable = RendererArray;
 // selection alone. Answers the array.
 RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
                                  uint32_t growth);
-inline void ConstructHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
-                                 uint32_t growth) {
-  InitRendererArray(array, heapCategory, capacity, growth);
-}
 // Frees the entry vector (array kind) and empties it; the array object stays.
 // Under the lock, like the three operations below.
 void DestroyHandleTable(RendererArray* array);

@@ -25,7 +25,7 @@ void Resolve(RenderTargetSet* set, uint32_t* skip, HandleRef* ref, uint32_t flag
   auto* item = static_cast<TextureObject*>(ref->object);
   d3d::Texture* texture = item ? item->Get2DTexture() : nullptr;
   alignas(16) uint8_t scratch[80];
-  EmitRenderCmd53(scratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, kResolveClearDepth, 0, nullptr);
+  EmitResolve(scratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, kResolveClearDepth, 0, nullptr);
   (void)set;
 }
 

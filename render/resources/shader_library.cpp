@@ -119,7 +119,7 @@ void FindEffectByName(HandleRef* out, ShaderLibrary* library, const char name[16
   Name16 query;
   std::memcpy(query.text, name, 16);
   LowerName16(&query);
-  HandleTable* table = gEffectHandleTable.load();
+  RendererArray* table = gEffectHandleTable.load();
   for (uint32_t i = 0; i < library->effectCount; ++i) {
     auto* game = static_cast<GameEffect*>(ResolveHandleRef(table, &library->effectRefs[i]));
     if (game && std::memcmp(game->name, query.text, 16) == 0) {
@@ -132,7 +132,7 @@ void FindEffectByName(HandleRef* out, ShaderLibrary* library, const char name[16
 void FindVertexDeclaration(HandleRef* out, ShaderLibrary* library, const d3d::VertexElement* elements) {
   *out = HandleRef{0, nullptr};
   if (!library) return;
-  HandleTable* table = gRegistryHandleTable.load();
+  RendererArray* table = gRegistryHandleTable.load();
   for (uint32_t i = 0; i < library->declarationCount; ++i) {
     auto* entry = static_cast<VertexDeclarationEntry*>(ResolveHandleRef(table, &library->declarationRefs[i]));
     if (entry && entry->key == elements) {
@@ -145,7 +145,7 @@ void FindVertexDeclaration(HandleRef* out, ShaderLibrary* library, const d3d::Ve
 uint32_t AddVertexDeclaration(ShaderLibrary* library, const d3d::VertexElement* elements) {
   if (!library) return 0;
   ScopedThreadHeap heap(library->heap);
-  HandleTable* table = gRegistryHandleTable.load();
+  RendererArray* table = gRegistryHandleTable.load();
   HandleRef* free = nullptr;
   for (uint32_t i = 0; i < library->declarationCount && !free; ++i)
     if (!ResolveHandleRef(table, &library->declarationRefs[i])) free = &library->declarationRefs[i];
@@ -162,7 +162,7 @@ uint32_t AddVertexDeclaration(ShaderLibrary* library, const d3d::VertexElement* 
 }
 
 void DestroyGameEffect(HandleRef* ref) {
-  HandleTable* table = gEffectHandleTable.load();
+  RendererArray* table = gEffectHandleTable.load();
   ResolveHandleRef(table, ref);
   if (auto* game = static_cast<GameEffect*>(FreeHandle(table, &ref->handle))) {
     FreeGameEffectIndex(game);
@@ -172,7 +172,7 @@ void DestroyGameEffect(HandleRef* ref) {
 }
 
 void ReleaseShaderLibraryEffects(ShaderLibrary* library) {
-  HandleTable* table = gEffectHandleTable.load();
+  RendererArray* table = gEffectHandleTable.load();
   for (uint32_t i = 0; library->effectRefs && i < library->effectCount; ++i) {
     HandleRef* ref = &library->effectRefs[i];
     if (auto* game = static_cast<GameEffect*>(ResolveHandleRef(table, ref))) {
@@ -189,7 +189,7 @@ void ReleaseShaderLibraryEffects(ShaderLibrary* library) {
 void ReleaseShaderLibrary(ShaderLibrary* library) {
   if (!library) return;
   ReleaseShaderLibraryEffects(library);
-  HandleTable* table = gRegistryHandleTable.load();
+  RendererArray* table = gRegistryHandleTable.load();
   d3d::Device* device = GetGraphicsDevice(gRenderer.load());
   for (uint32_t i = 0; library->declarationRefs && i < library->declarationCount; ++i) {
     HandleRef* ref = &library->declarationRefs[i];

@@ -59,7 +59,6 @@ class TextureObject : public GraphicsObject {
   d3d::VolumeTexture* volumeTexture = nullptr;
   int32_t spareWord = -1;  // not read here
 };
-using RenderItem = TextureObject;
 
 // The deleting destructor (bit 0 of flags frees the object).
 void TextureObjectDelete(TextureObject* object, uint32_t flags);

@@ -36,7 +36,6 @@ struct MeshVertexCursor {
   int32_t vertex;
   uint32_t reserved[2];
 };
-using VertexIterator = MeshVertexCursor;
 
 // InitMeshCursor: the mesh, group, list, vertex and both reserved words 0.
 void InitMeshCursor(MeshVertexCursor* cursor, const MeshVertexSet* mesh);
@@ -55,10 +54,4 @@ bool VertexIteratorValid(const MeshVertexCursor* cursor);
 // The drawing module's names: begin (init and settle on the first vertex),
 // get, set, next.
 void VertexIteratorBegin(MeshVertexCursor* cursor, const MeshVertexSet* mesh);
-inline void VertexIteratorGet(const MeshVertexCursor* cursor, Vector3* out) {
-  GetCursorVertexPosition(cursor, out);
-}
-inline void VertexIteratorSet(MeshVertexCursor* cursor, const Vector3& position) {
-  SetCursorVertexPosition(cursor, position);
-}
 inline uint32_t VertexIteratorNext(MeshVertexCursor* cursor) { return AdvanceMeshCursor(cursor) ? 1 : 0; }

@@ -207,7 +207,3 @@ RenderNodeB* AllocRenderNodeB();
 // element, or an element whose 32 bytes hold no terminator (file data that
 // would make a reader run on past the element).
 const char* ModelDataNodeName(RenderNodeB* node);
-// The release operation of the node loaders: RenderNodeBDelete.
-inline RenderNodeB* DeleteRenderNodeB(RenderNodeB* node, uint32_t flags) {
-  return RenderNodeBDelete(node, flags);
-}

@@ -22,7 +22,7 @@ constexpr d3d::VertexElement kLineDeclaration[] = {
 constexpr uint32_t kLineVertexBytes = 16;
 
 void WriteStrip(void* scratch, const Vector4* vertices, uint32_t n) {
-  EmitRenderCmd18(scratch, d3d::kPrimitiveLineStrip, n, kLineVertexBytes, vertices);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveLineStrip, n, kLineVertexBytes, vertices);
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
   if (state.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
 
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd5(scratch, &shader);
-  EmitRenderCmd8(scratch, &effect, kLinePassName, 0, 0);
+  EmitSetVertexDeclaration(scratch, &shader);
+  EmitBeginPassByName(scratch, &effect, kLinePassName, 0, 0);
 
   Matrix4 transform;
   MatrixIdentity(&transform);
@@ -69,11 +69,11 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
     SdkMatrixMultiply(&transform, *matrix, block);
   }
   MatrixTransposeInPlace(&transform);
-  EmitRenderCmd19(scratch, kLineMatrixRegister, &transform, 4);
+  EmitVertexFloatConstants(scratch, kLineMatrixRegister, &transform, 4);
   const float colourVector[4] = {float(colour & 0xFF) * kLineColourScale,
                                  float((colour >> 8) & 0xFF) * kLineColourScale,
                                  float((colour >> 16) & 0xFF) * kLineColourScale, 1.0f};
-  EmitRenderCmd19(scratch, kLineColourRegister, colourVector, 1);
+  EmitVertexFloatConstants(scratch, kLineColourRegister, colourVector, 1);
 
   // The strip is gathered here, per call: no thread shares it.
   Vector4 strip[kLineScratchPoints];
@@ -95,7 +95,7 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
     strip[n++] = p;
   }
   WriteStrip(scratch, strip, n);
-  EmitRenderCmd9(scratch, &effect);
+  EmitEndPass(scratch, &effect);
 }
 
 void DrawScreenRect(void*, float x, float y, float w, float h, uint32_t colour) {

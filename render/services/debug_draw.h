@@ -26,10 +26,6 @@ const d3d::VertexElement* LineShaderDeclaration();
 // points: count points of four floats; matrix: applied before the thread's
 // matrix block, or null. Nothing without the line effect.
 void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, const Matrix4* matrix);
-// The name of older code.
-inline void DrawLineStrip(const Vector4* points, int32_t count, uint32_t colour, const Matrix4* matrix) {
-  DrawDebugLineStrip(points, count, colour, matrix);
-}
 
 // A filled rectangle w x h of one colour (bytes 0-3: red, green, blue,
 // alpha), its position (x, y) counted from the display's centre, drawn with

@@ -20,12 +20,11 @@
 void SetScreenTint(float amount, const float colour[4]);
 void ClearScreenTint();
 
-// The device-binding block (`BootRenderService`): the render-word-C flag
+// The device-binding block (`DeviceBindingBlock`): the render-word-C flag
 // is 0 while the service is idle.
 struct DeviceBindingBlock {
   std::atomic<uint32_t> renderWordC{0};
 };
-using BootRenderService = DeviceBindingBlock;
 // Null while absent (the boot creates it).
 extern DeviceBindingBlock* gDeviceBindingBlock;
 // Stores the flag (nothing without the block).

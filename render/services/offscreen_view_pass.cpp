@@ -29,24 +29,24 @@ Renderer* R() { return gRenderer.load(); }
 
 void Clear(uint32_t colour) {
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd52(scratch, 0, nullptr, kClearAllTargets, colour, kShadowUnit, 0);
+  EmitClear(scratch, 0, nullptr, kClearAllTargets, colour, kShadowUnit, 0);
 }
 
 void Resolve(uint32_t flags, d3d::Texture* texture) {
   alignas(16) uint8_t scratch[96];
-  EmitRenderCmd53(scratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, kShadowZero, 0, nullptr);
+  EmitResolve(scratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, kShadowZero, 0, nullptr);
 }
 
 void BindTargets(d3d::Surface* const* colour, d3d::Surface* const* depth) {
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd36(scratch, 0, colour);
-  EmitRenderCmd39(scratch, depth);
+  EmitSetRenderTarget(scratch, 0, colour);
+  EmitSetDepthStencil(scratch, depth);
 }
 
 void SaveTargets(OffscreenViewPass* s) {
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd37(scratch, 0, &s->savedColourTarget);
-  EmitRenderCmd40(scratch, &s->savedDepthTarget);
+  EmitGetRenderTarget(scratch, 0, &s->savedColourTarget);
+  EmitGetDepthStencil(scratch, &s->savedDepthTarget);
 }
 
 // The saved targets back.
@@ -57,8 +57,8 @@ void RestoreTargets(OffscreenViewPass* s) { BindTargets(&s->savedColourTarget, &
 // may not have reached its fetches yet.
 void DropSavedReferences(OffscreenViewPass* s) {
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd49(scratch, &s->savedColourTarget);
-  EmitRenderCmd49(scratch, &s->savedDepthTarget);
+  EmitReleaseResourceAt(scratch, &s->savedColourTarget);
+  EmitReleaseResourceAt(scratch, &s->savedDepthTarget);
 }
 
 // The pass's texture, the light's view-projection (the thread's matrix

@@ -151,7 +151,7 @@ void RunPostEffectStage(PostEffectStage* stage) {
 
   cull.Restore();
   SetDepthEnable(ri, 1);
-  if (DisplayModeObject* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);
+  if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);
 }
 
 void UpdatePostEffectStage(PostEffectStage* stage) {

@@ -12,9 +12,9 @@ RenderServiceList* gRenderServiceList = nullptr;
 
 RenderServiceList* ConstructRenderServiceList(void* memory) {
   auto* list = new (memory) RenderServiceList();
-  if (void* a = HeapNew1(sizeof(OffscreenViewPass)))
+  if (void* a = NewObjectBlock(sizeof(OffscreenViewPass)))
     list->viewPass = ConstructOffscreenViewPass(a, kRenderServiceFrameGroup, kRenderServiceJobGroup);
-  if (void* b = HeapNew1(sizeof(ScreenEffectService)))
+  if (void* b = NewObjectBlock(sizeof(ScreenEffectService)))
     list->screenEffects = ConstructScreenEffectService(b, kRenderServiceFrameGroup, kRenderServiceJobGroup);
   return list;
 }

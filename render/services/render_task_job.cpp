@@ -27,7 +27,7 @@ void RunRenderTaskListJob(RenderTaskListJob*) {
   if (request->word.exchange(0, std::memory_order_acq_rel) == 0) return;
   uint8_t scratch[96];
   if (sync->captureTexture != nullptr)
-    EmitRenderCmd53(scratch, 0, nullptr, sync->captureTexture, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr);
+    EmitResolve(scratch, 0, nullptr, sync->captureTexture, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr);
   RenderTaskList* list = gRenderTaskList.load();
   const int32_t count = list ? list->taskCount : 0;
   for (int32_t i = 0; i < count; ++i)

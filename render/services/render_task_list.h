@@ -71,11 +71,6 @@ extern std::atomic<RenderTaskSync*> gRenderTaskSync;
 // says), RenderTaskListInit, publishes it (null when the heap has no room).
 // Mended: a list that still exists is destroyed first.
 RenderTaskList* CreateRenderTaskList(const RenderTaskListDescriptor* descriptor);
-// The scene load's name for the same creation: its four-byte parameter
-// record is the descriptor (job group 42).
-inline RenderTaskList* CreateStageRenderObject(const RenderTaskListDescriptor* descriptor) {
-  return CreateRenderTaskList(descriptor);
-}
 // The four words 0, the job (null when the heap has no room: the tasks
 // never run then), CreateRenderTaskRequest, CreateRenderTaskSync.
 RenderTaskList* RenderTaskListInit(RenderTaskList* list, const RenderTaskListDescriptor* descriptor);

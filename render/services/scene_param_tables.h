@@ -17,7 +17,6 @@ struct RelocatableBlock;
 struct SceneParamTables {
   RelocatableBlock* tables[kSceneParamTableCount] = {};
 };
-using LayoutParams = SceneParamTables;
 
 // Null until the boot creates it.
 extern SceneParamTables* gSceneParamTables;
@@ -31,11 +30,7 @@ void ReleaseSceneParamTables(SceneParamTables* tables);
 // The current rows into the view parameter block (nothing for a scene
 // index outside 0..99).
 void ApplySceneParameters();
-inline void ComputeLayoutFloats() { ApplySceneParameters(); }
 
 // Boot creator and shutdown step (ReleaseSceneParamTables, free, clear).
 void CreateSceneParamTables();
 void DestroySceneParamTables();
-// The names the boot used for the object.
-inline void CreateLayoutParams() { CreateSceneParamTables(); }
-inline void DestroyLayoutParamsSingleton() { DestroySceneParamTables(); }

@@ -41,17 +41,17 @@ Renderer* ScreenRenderer() { return gRenderer.load(); }
 alignas(16) thread_local uint8_t tScratch[128];
 
 void BindColourDepth(d3d::Surface* const* colour, d3d::Surface* const* depth) {
-  EmitRenderCmd36(tScratch, 0, colour);
-  if (depth != nullptr) EmitRenderCmd39(tScratch, depth);
+  EmitSetRenderTarget(tScratch, 0, colour);
+  if (depth != nullptr) EmitSetDepthStencil(tScratch, depth);
 }
-void ClearTargets(float depth) { EmitRenderCmd52(tScratch, 0, nullptr, kClearAllTargets, 0, depth, 0); }
+void ClearTargets(float depth) { EmitClear(tScratch, 0, nullptr, kClearAllTargets, 0, depth, 0); }
 void ResolveInto(uint32_t flags, d3d::Texture* texture, float depth) {
-  EmitRenderCmd53(tScratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, depth, 0, nullptr);
+  EmitResolve(tScratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, depth, 0, nullptr);
 }
 void Constants(uint32_t start, const void* data, uint32_t count) {
-  EmitRenderCmd26(tScratch, start, data, count);
+  EmitPixelFloatConstants(tScratch, start, data, count);
 }
-void Bind(d3d::Texture* texture, uint32_t sampler) { EmitRenderCmd35(tScratch, texture, sampler); }
+void Bind(d3d::Texture* texture, uint32_t sampler) { EmitSetTexture(tScratch, texture, sampler); }
 
 // A guard of sampler i's address and filter, put back in that order.
 ScopedRenderState SaveSampler(uint8_t i) {
@@ -76,10 +76,10 @@ d3d::Surface* NewSurface(d3d::Device* d, uint32_t w, uint32_t h, uint32_t format
 // copied into every texture of the set (colour 0, depth 4).
 void ClearSet(d3d::Surface* const* colour,
               std::initializer_list<std::pair<d3d::Texture*, uint32_t>> textures) {
-  EmitRenderCmd36(tScratch, 0, colour);
-  EmitRenderCmd52(tScratch, 0, nullptr, kClearCopy, 0, kEffectParamA, 0);
+  EmitSetRenderTarget(tScratch, 0, colour);
+  EmitClear(tScratch, 0, nullptr, kClearCopy, 0, kEffectParamA, 0);
   for (const auto& [texture, flags] : textures) ResolveInto(flags, texture, kEffectCopyDepth);
-  EmitRenderCmd38(tScratch);
+  EmitRestoreDefaultTargets(tScratch);
   if (Renderer* r = ScreenRenderer()) r->targetRedirect = 0;
 }
 
@@ -239,13 +239,13 @@ void CreateScreenEffectTargets(ScreenEffectService* s) {
   for (auto& t : s->eighthDepthTextures) t = NewTexture(d, ew, eh, kFormatD24S8);
   s->eighthColourSurface = NewSurface(d, ew, eh, kFormatArgb8, 0);
   s->eighthDepthSurface = NewSurface(d, ew, eh, kFormatD24S8, EdramTiles(ew, eh));
-  EmitRenderCmd36(tScratch, 0, &s->eighthColourSurface);
-  EmitRenderCmd52(tScratch, 0, nullptr, kClearCopy, 0, kEffectParamA, 0);
+  EmitSetRenderTarget(tScratch, 0, &s->eighthColourSurface);
+  EmitClear(tScratch, 0, nullptr, kClearCopy, 0, kEffectParamA, 0);
   for (uint32_t i = 0; i < 8; ++i) {
     ResolveInto(kColourResolve, s->eighthColourTextures[i], kEffectCopyDepth);
     ResolveInto(kDepthResolve, s->eighthDepthTextures[i], kEffectCopyDepth);
   }
-  EmitRenderCmd38(tScratch);
+  EmitRestoreDefaultTargets(tScratch);
   r->targetRedirect = 0;
   // Set C (half, the composites).
   for (uint32_t i = 0; i < 2; ++i) {
@@ -311,8 +311,8 @@ void DrawEffectQuad(ScreenEffectService* s, uint32_t width, uint32_t height, uin
                          {W - kBlend, kQuadOrigin, 1.0f, 1.0f, 1.0f, 0.0f},
                          {W - kBlend, H - kBlend, 1.0f, 1.0f, 1.0f, 1.0f},
                          {kQuadOrigin, H - kBlend, 1.0f, 1.0f, 0.0f, 1.0f}};
-  EmitRenderCmd5(tScratch, &s->shaderHandles[2]);
-  EmitRenderCmd18(tScratch, kQuadPrimitive, 4, kQuadStride, v);
+  EmitSetVertexDeclaration(tScratch, &s->shaderHandles[2]);
+  EmitDrawInlineVertices(tScratch, kQuadPrimitive, 4, kQuadStride, v);
   SetViewportEnable(ri, 1);
 }
 
@@ -349,8 +349,8 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
       out.w = white.w;
     }
   }
-  EmitRenderCmd8(tScratch, &s->shaderHandles[0],
-                 GlareAltProgram(g) != 0 ? kStarProgramNameA : kStarProgramNameB, 0, 1);
+  EmitBeginPassByName(tScratch, &s->shaderHandles[0],
+                      GlareAltProgram(g) != 0 ? kStarProgramNameA : kStarProgramNameB, 0, 1);
   uint32_t totalPasses = 0;
   for (uint32_t k = 0; k < lines; ++k)
     totalPasses += uint32_t(std::clamp(GlareStarLine(g, k).passes, 1, kStarPassLimit));
@@ -414,9 +414,9 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
   }
   s4.Restore();
   s3.Restore();
-  EmitRenderCmd9(tScratch, &s->shaderHandles[0]);
+  EmitEndPass(tScratch, &s->shaderHandles[0]);
   if (totalPasses == 1) return;
-  EmitRenderCmd8(tScratch, &s->shaderHandles[1], kMergeProgramName, lines - 1, 1);
+  EmitBeginPassByName(tScratch, &s->shaderHandles[1], kMergeProgramName, lines - 1, 1);
   for (uint32_t j = 0; j < lines; ++j) {
     SetSampler(j, 2, 2);
     Bind(s->eighthColourTextures[3 + j], j);
@@ -427,7 +427,7 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
   }
   Constants(16, weights, kSamples);
   DrawEffectQuad(s, srcWidth, srcHeight, 1);
-  EmitRenderCmd9(tScratch, &s->shaderHandles[1]);
+  EmitEndPass(tScratch, &s->shaderHandles[1]);
   ResolveInto(kColourResolve, s->eighthColourTextures[0], 1.0f);
   ResolveInto(kDepthResolve, s->eighthDepthTextures[0], 1.0f);
 }
@@ -459,7 +459,7 @@ void RunFighterEffects(ScreenEffectService* s) {
     ClearTargets(1.0f);
     const uint32_t variant = (R0.afterimageEnabled != 0 ? 1 : 0) + (R0.glareEnabled != 0 ? 2 : 0) +
                              (s->params.extraSourceEnabled != 0 ? 4 : 0);
-    EmitRenderCmd8(tScratch, &s->shaderHandles[0], kCompositeProgramName, variant, 1);
+    EmitBeginPassByName(tScratch, &s->shaderHandles[0], kCompositeProgramName, variant, 1);
     ScopedRenderState s3 = SaveSampler(3);
     ScopedRenderState s4 = SaveSampler(4);
     SetSampler(3, 2, 2);
@@ -494,18 +494,18 @@ void RunFighterEffects(ScreenEffectService* s) {
     DrawEffectQuad(s, uint32_t(s->targetWidth / 2), uint32_t(s->targetHeight / 2), 1);
     s4.Restore();
     s3.Restore();
-    EmitRenderCmd9(tScratch, &s->shaderHandles[0]);
+    EmitEndPass(tScratch, &s->shaderHandles[0]);
     ResolveInto(kColourResolve, s->fighterColourTextures[i], 0.0f);
     ResolveInto(kDepthResolve, s->fighterDepthTextures[i], 0.0f);
-    EmitRenderCmd36(tScratch, 0, &s->quarterColourSurface);
+    EmitSetRenderTarget(tScratch, 0, &s->quarterColourSurface);
     if (R0.afterimageEnabled != 0) {
-      EmitRenderCmd8(tScratch, &s->shaderHandles[0], kQuarterProgramName, 0, 1);
+      EmitBeginPassByName(tScratch, &s->shaderHandles[0], kQuarterProgramName, 0, 1);
       ScopedRenderState s0 = SaveSampler(0);
       SetSampler(0, 2, 2);
       Bind(s->fighterColourTextures[i], 0);
       DrawEffectQuad(s, uint32_t(s->targetWidth / 4), uint32_t(s->targetHeight / 4), 0);
       s0.Restore();
-      EmitRenderCmd9(tScratch, &s->shaderHandles[0]);
+      EmitEndPass(tScratch, &s->shaderHandles[0]);
       ResolveInto(kColourResolve, s->quarterColourTextures[i], 0.0f);
     }
   }

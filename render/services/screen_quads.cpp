@@ -71,7 +71,7 @@ void RecordScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uR
   block.uRight = uRight;
   block.vBottom = vBottom;
   uint8_t scratch[96];
-  EmitRenderCmd56(scratch, &DrawScreenQuadCallback, &block, sizeof block);
+  EmitCallFunction(scratch, &DrawScreenQuadCallback, &block, sizeof block);
   SetViewportEnable(gRenderInterface, 1);
 }
 
@@ -113,7 +113,7 @@ void RecordScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, fl
   block.yScale = yScale;
   block.depth = source ? source->quadDepth : kPostEffectQuadDepth;
   uint8_t scratch[96];
-  EmitRenderCmd56(scratch, &DrawScaledScreenQuadCallback, &block, sizeof block);
+  EmitCallFunction(scratch, &DrawScaledScreenQuadCallback, &block, sizeof block);
 }
 
 void DrawScaledScreenQuadCallback(const void* block) {
@@ -169,18 +169,18 @@ void DrawTwoTextureCopy(PostEffectStage* source) {
   uint8_t scratch[96];
   const HandleRef none{0, nullptr};
   const HandleRef& parameter = source ? source->parameterHandle : none;
-  EmitRenderCmd8(scratch, &parameter, kCopyPassTechnique, kCopyPassIndex, kCopyPassCommit);
+  EmitBeginPassByName(scratch, &parameter, kCopyPassTechnique, kCopyPassIndex, kCopyPassCommit);
   RenderTargetSet* set = gRenderTargetSet.load();
   const HandleRef textureB = set ? set->*kCopyPassTextureB : none;
   const HandleRef textureA = set ? set->*kCopyPassTextureA : none;
-  EmitRenderCmd34(scratch, &textureB, 0);
+  EmitCallObject(scratch, &textureB, 0);
   SetPixelSamplerAddress(ri, 0, kCopyPassAddressMode);
   SetPixelSamplerFilter(ri, 0, kCopyPassFilter);
-  EmitRenderCmd34(scratch, &textureA, 1);
+  EmitCallObject(scratch, &textureA, 1);
   SetPixelSamplerAddress(ri, 1, kCopyPassAddressMode);
   SetPixelSamplerFilter(ri, 1, kCopyPassFilter);
 
   RecordScreenQuad(source, kCopyPassUvLow, kCopyPassUvLow, kCopyPassUvHigh, kCopyPassUvHigh);
 
-  EmitRenderCmd9(scratch, &parameter);
+  EmitEndPass(scratch, &parameter);
 }

@@ -80,7 +80,7 @@ void* ParseMarkupTable(const Vocabulary& v, const uint8_t* bytes, uint32_t size,
       count = 0;
       if (announced > 0) {
         const uint64_t bytesNeeded = uint64_t(announced) * v.recordBytes;
-        records = bytesNeeded <= 0xFFFFFFFFu ? HeapNew2(uint32_t(bytesNeeded)) : nullptr;
+        records = bytesNeeded <= 0xFFFFFFFFu ? NewArrayBlock(uint32_t(bytesNeeded)) : nullptr;
         if (records == nullptr) {
           EngineLog().error("stage tables: no room for {} records", announced);
         } else {

@@ -55,7 +55,7 @@ TEST(RenderThreadObjects, AreRefusedWithoutTheirThread) {
 }
 
 TEST_F(CommandBufferTest, BeforeTheFirstResetEveryRecordIsDropped) {
-  EmitRenderCmd3(gBufferScratch, 1, 2);
+  EmitSetRenderState(gBufferScratch, 1, 2);
   EXPECT_EQ(rt->droppedTotal.load(), 1u);
   EXPECT_EQ(rt->buffers[0].position, 0u);
 }
@@ -71,7 +71,7 @@ TEST_F(CommandBufferTest, ARecordFitsExactlyUpToTheEnd) {
   CommitCommand(rt, &fits);
   EXPECT_EQ(rt->buffers[0].position, kUnits);
   // After a dropped record the position is unchanged.
-  EmitRenderCmd3(gBufferScratch, 1, 2);
+  EmitSetRenderState(gBufferScratch, 1, 2);
   EXPECT_EQ(rt->buffers[0].position, kUnits);
   EXPECT_EQ(rt->droppedTotal.load(), 1u);
   ResetCommandBuffers(rt);  // the count is reported and starts again
@@ -86,7 +86,7 @@ TEST_F(CommandBufferTest, WithoutATableBufferZeroTakesTheWholeBlock) {
   EXPECT_EQ(rt->buffers[1].base, nullptr);
   EXPECT_EQ(WorkerGroupBegin(5, 0), 1u);
   EXPECT_EQ(WorkerGroupBegin(5, 1), 0u);
-  EmitRenderCmd3(gBufferScratch, 1, 2);
+  EmitSetRenderState(gBufferScratch, 1, 2);
   ResetCommandBuffers(rt);
   EXPECT_EQ(rt->snapshot[0].position, 2u);
   ResetCommandBuffers(rt);  // the second reset's snapshot carries the recorded end
@@ -117,7 +117,7 @@ TEST_F(CommandBufferTest, GroupHooksBindBuffersAndCloseThem) {
   ResetCommandBuffers(rt);
   EXPECT_EQ(WorkerGroupBegin(0, 0), 1u);
   EXPECT_EQ(WorkerGroupBegin(1, 0), 1u);
-  EmitRenderCmd3(gBufferScratch, 1, 2);
+  EmitSetRenderState(gBufferScratch, 1, 2);
   // End of group 1: the next range (group 2) is worker 1's, so buffer 0 is closed.
   WorkerGroupEnd(1, 0);
   uint8_t* at = rt->buffers[0].base + rt->buffers[0].position * 16;
@@ -154,7 +154,7 @@ TEST_F(CommandBufferTest, TheSecondWorkerRecordsUnderSlotOne) {
     JobWorker* self = NewHeapObject<JobWorker>(1u, &params, 2u, nullptr, nullptr, nullptr, 1u, 0u);
     EXPECT_EQ(CurrentThreadSlot(), 1u);
     EXPECT_EQ(WorkerGroupBegin(1, 1), 1u);
-    EmitRenderCmd3(gBufferScratch, 7, 8);
+    EmitSetRenderState(gBufferScratch, 7, 8);
     DeleteJobWorker(self, 1);
   });
   worker.join();

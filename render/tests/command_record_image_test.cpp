@@ -66,19 +66,19 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
   // clang-format off
   const ImageCase cases[] = {
       {"type 3: state, value",
-       [] { EmitRenderCmd3(gImageScratch, 0x16, 0x1122); },
+       [] { EmitSetRenderState(gImageScratch, 0x16, 0x1122); },
        {0x03, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,  // type 3, one extra unit
         0x16, 0, 0, 0,                                          // +16 state
         0x22, 0x11, 0, 0,                                       // +20 value
         FILL4, FILL4}},
       {"type 5: a null reference is handle 0, no object",
-       [] { EmitRenderCmd5(gImageScratch, nullptr); },
+       [] { EmitSetVertexDeclaration(gImageScratch, nullptr); },
        {0x05, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 0, 0,                                             // +16 handle
         0, 0, 0, 0, 0, 0, 0, 0,                                 // +20 object
         FILL4}},
       {"type 6: reference, technique, commit before pass",
-       [] { EmitRenderCmd6(gImageScratch, &kRef, 5, 7, 1); },
+       [] { EmitBeginPassByIndex(gImageScratch, &kRef, 5, 7, 1); },
        {0x06, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0,
         0xD4, 0xC3, 0xB2, 0xA1,                                 // +16 handle
         ADDRESS_A,                                              // +20 object
@@ -87,7 +87,7 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
         0x07, 0, 0, 0,                                          // +36 pass
         FILL4, FILL4}},
       {"type 8: reference, commit, pass, name address",
-       [] { EmitRenderCmd8(gImageScratch, &kRef, At<const char>(kAddressB), 3, 1); },
+       [] { EmitBeginPassByName(gImageScratch, &kRef, At<const char>(kAddressB), 3, 1); },
        {0x08, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0,
         0xD4, 0xC3, 0xB2, 0xA1, ADDRESS_A,                      // +16 reference
         0x01, 0, 0, 0,                                          // +28 commit
@@ -95,7 +95,7 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
         ADDRESS_B,                                              // +36 technique name
         FILL4}},
       {"type 14: stream, buffer, offset, stride",
-       [] { EmitRenderCmd14(gImageScratch, 3, At<d3d::VertexBuffer>(kAddressA), 0x40, 0x20); },
+       [] { EmitSetStreamSource(gImageScratch, 3, At<d3d::VertexBuffer>(kAddressA), 0x40, 0x20); },
        {0x0E, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0,
         0x03, 0, 0, 0,                                          // +16 stream
         ADDRESS_A,                                              // +20 buffer
@@ -103,7 +103,7 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
         0x20, 0, 0, 0,                                          // +32 stride
         FILL4, FILL4, FILL4}},
       {"type 26: start, count, registers",
-       [] { EmitRenderCmd26(gImageScratch, 8, kRegister, 1); },
+       [] { EmitPixelFloatConstants(gImageScratch, 8, kRegister, 1); },
        {0x1A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0,  // count + 1 extra units
         0x08, 0, 0, 0,                                          // +16 first register
         0x01, 0, 0, 0,                                          // +20 count
@@ -111,20 +111,20 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
         0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0,                        // +32 1, -2
         0, 0, 0, 0x3F, 0, 0, 0, 0}},                            //     0.5, 0
       {"type 33: viewport",
-       [] { EmitRenderCmd33(gImageScratch, &kViewport); },
+       [] { EmitSetViewport(gImageScratch, &kViewport); },
        {0x21, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0,
         0x01, 0, 0, 0, 0x02, 0, 0, 0,                           // +16 x, +20 y
         0x80, 0x02, 0, 0, 0x68, 0x01, 0, 0,                     // +24 width 640, +28 height 360
         0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F,                        // +32 minZ 0.5, +36 maxZ 1
         FILL4, FILL4}},
       {"type 34: reference, argument",
-       [] { EmitRenderCmd34(gImageScratch, &kRef, 77); },
+       [] { EmitCallObject(gImageScratch, &kRef, 77); },
        {0x22, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,
         0xD4, 0xC3, 0xB2, 0xA1, ADDRESS_A,                      // +16 reference
         0x4D, 0, 0, 0}},                                        // +28 argument
       {"type 53: resolve",
        [] {
-         EmitRenderCmd53(gImageScratch, 0x31, At<const d3d::Rect>(kAddressA), At<d3d::Texture>(kAddressB),
+         EmitResolve(gImageScratch, 0x31, At<const d3d::Rect>(kAddressA), At<d3d::Texture>(kAddressB),
                          At<const d3d::Point>(kAddressA), 2, 3, At<const d3d::Vector4>(kAddressB), 0.5f, 9,
                          At<const void>(kAddressA));
        },
@@ -141,7 +141,7 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
         ADDRESS_A,                                              // +68 parameters
         FILL4}},
       {"type 56: function, size, argument block",
-       [] { EmitRenderCmd56(gImageScratch, At<void(const void*)>(kAddressB), kBlock, 5); },
+       [] { EmitCallFunction(gImageScratch, At<void(const void*)>(kAddressB), kBlock, 5); },
        {0x38, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0,
         ADDRESS_B,                                              // +16 function
         0x05, 0, 0, 0,                                          // +24 size
@@ -149,17 +149,17 @@ TEST_F(CommandRecordImageTest, RecordsMatchTheirByteImages) {
         0xB0, 0xB1, 0xB2, 0xB3, 0xB4,                           // +32 the block
         kFill, kFill, kFill, FILL4, FILL4}},
       {"type 63: display arguments",
-       [] { EmitRenderCmd63(gImageScratch, 4, 0x0105); },
+       [] { EmitSetDisplayArguments(gImageScratch, 4, 0x0105); },
        {0x3F, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,
         0x04, 0, 0, 0, 0x05, 0x01, 0, 0,                        // +16 first, +20 second
         FILL4, FILL4}},
       {"type 64: scissor rectangle",
-       [] { EmitRenderCmd64(gImageScratch, &kScissor); },
+       [] { EmitSetScissorRect(gImageScratch, &kScissor); },
        {0x40, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,
         0x01, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,                  // +16 left, +20 top -2
         0x2C, 0x01, 0, 0, 0x90, 0x01, 0, 0}},                   // +24 right 300, +28 bottom 400
       {"type 65: header only",
-       [] { EmitRenderCmd65(gImageScratch); },
+       [] { EmitRestoreDefaultStates(gImageScratch); },
        {0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   // clang-format on

@@ -81,9 +81,9 @@ class CommandReplayTest : public RenderWorld {
 };
 
 TEST_F(CommandReplayTest, StateRecords) {
-  EmitRenderCmd3(gReplayScratch, d3d::rs::kCullMode, 2);
-  EmitRenderCmd4(gReplayScratch, 1, d3d::ss::kMagFilter, 2);
-  EmitRenderCmd65(gReplayScratch);
+  EmitSetRenderState(gReplayScratch, d3d::rs::kCullMode, 2);
+  EmitSetSamplerState(gReplayScratch, 1, d3d::ss::kMagFilter, 2);
+  EmitRestoreDefaultStates(gReplayScratch);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 13u);
   EXPECT_EQ(calls[0].op, Op::SetRenderState);
@@ -112,13 +112,13 @@ TEST_F(CommandReplayTest, DrawRecords) {
   d3d::IndexBuffer* ib = Device()->CreateIndexBuffer(64, 0, 0, 0);
   d3d::VertexBuffer* vb = Device()->CreateVertexBuffer(256, 0, 0);
   sink->Clear();
-  EmitRenderCmd12(gReplayScratch, ib);
-  EmitRenderCmd14(gReplayScratch, 3, vb, 16, 32);
-  EmitRenderCmd15(gReplayScratch, d3d::kPrimitiveTriangleList, 2, 6, 10);
-  EmitRenderCmd15(gReplayScratch, d3d::kPrimitiveTriangleStrip, 0, 0, 10);
+  EmitSetIndexBuffer(gReplayScratch, ib);
+  EmitSetStreamSource(gReplayScratch, 3, vb, 16, 32);
+  EmitDrawIndexed(gReplayScratch, d3d::kPrimitiveTriangleList, 2, 6, 10);
+  EmitDrawIndexed(gReplayScratch, d3d::kPrimitiveTriangleStrip, 0, 0, 10);
   uint8_t vertices[24];
   for (int i = 0; i < 24; ++i) vertices[i] = uint8_t(i);
-  EmitRenderCmd18(gReplayScratch, d3d::kPrimitiveTriangleList, 3, 8, vertices);
+  EmitDrawInlineVertices(gReplayScratch, d3d::kPrimitiveTriangleList, 3, 8, vertices);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetIndices, Op::SetStreamSource, Op::DrawIndexedPrimitive,
                                          Op::DrawIndexedPrimitive, Op::BeginVertices, Op::EndVertices}));
@@ -136,12 +136,12 @@ TEST_F(CommandReplayTest, ConstantRecords) {
   float regs[20];
   for (int i = 0; i < 20; ++i) regs[i] = float(i);
   uint32_t bools[16] = {1, 0, 1, 1};
-  EmitRenderCmd19(gReplayScratch, 8, regs, 2);
-  EmitRenderCmd26(gReplayScratch, 8, regs, 5);
-  EmitRenderCmd26(gReplayScratch, 300, regs, 1);
-  EmitRenderCmd25(gReplayScratch, 4, bools, 3);
-  EmitRenderCmd32(gReplayScratch, 0, bools, 4);
-  EmitRenderCmd19(gReplayScratch, 0, regs, 0);
+  EmitVertexFloatConstants(gReplayScratch, 8, regs, 2);
+  EmitPixelFloatConstants(gReplayScratch, 8, regs, 5);
+  EmitPixelFloatConstants(gReplayScratch, 300, regs, 1);
+  EmitVertexBoolConstants(gReplayScratch, 4, bools, 3);
+  EmitPixelBoolConstants(gReplayScratch, 0, bools, 4);
+  EmitVertexFloatConstants(gReplayScratch, 0, regs, 0);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].op, Op::SetVertexShaderConstantF);
@@ -160,7 +160,7 @@ TEST_F(CommandReplayTest, ConstantRecords) {
 
 TEST_F(CommandReplayTest, SingleRegisterRecordsUseTheShadow) {
   float block[4] = {9, 9, 9, 9};
-  EmitRenderCmd26(gReplayScratch, 5, block, 1);
+  EmitPixelFloatConstants(gReplayScratch, 5, block, 1);
   for (uint32_t type = 27; type <= 30; ++type)
     RawRecord(type, 2, [&](uint8_t* r) {
       StoreRecordU32(r, 16, 5);
@@ -191,15 +191,15 @@ TEST_F(CommandReplayTest, SingleRegisterRecordsUseTheShadow) {
 
 TEST_F(CommandReplayTest, ViewportScissorSplitAndCalls) {
   RecordViewport vp{0, 0, 640, 360, 0.0f, 1.0f};
-  EmitRenderCmd33(gReplayScratch, &vp);
+  EmitSetViewport(gReplayScratch, &vp);
   d3d::Rect rect{1, 2, 30, 40};
-  EmitRenderCmd64(gReplayScratch, &rect);
-  EmitRenderCmd60(gReplayScratch, 0, 32, 96);
+  EmitSetScissorRect(gReplayScratch, &rect);
+  EmitSetShaderRegisterSplit(gReplayScratch, 0, 32, 96);
   Callable callable;
   HandleRef ref{5, static_cast<RenderCommandCallable*>(&callable)};
-  EmitRenderCmd34(gReplayScratch, &ref, 77);
+  EmitCallObject(gReplayScratch, &ref, 77);
   const uint8_t block[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-  EmitRenderCmd56(gReplayScratch, &RecordBlock, block, 20);
+  EmitCallFunction(gReplayScratch, &RecordBlock, block, 20);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetViewport, Op::SetScissorRect, Op::SetShaderGPRAllocation}));
   EXPECT_EQ(d3d::ArgFloat(calls[0].Arg(2)), 640.0f);
@@ -217,15 +217,15 @@ TEST_F(CommandReplayTest, TargetRecordsSaveAndRestoreThroughVariables) {
   d3d::Surface* saved = nullptr;
   d3d::Surface* savedDepth = nullptr;
   sink->Clear();
-  EmitRenderCmd35(gReplayScratch, tex, 2);
-  EmitRenderCmd37(gReplayScratch, 0, &saved);
-  EmitRenderCmd40(gReplayScratch, &savedDepth);
-  EmitRenderCmd36(gReplayScratch, 0, &saved);
-  EmitRenderCmd39(gReplayScratch, &savedDepth);
-  EmitRenderCmd49(gReplayScratch, &saved);
-  EmitRenderCmd49(gReplayScratch, &savedDepth);
+  EmitSetTexture(gReplayScratch, tex, 2);
+  EmitGetRenderTarget(gReplayScratch, 0, &saved);
+  EmitGetDepthStencil(gReplayScratch, &savedDepth);
+  EmitSetRenderTarget(gReplayScratch, 0, &saved);
+  EmitSetDepthStencil(gReplayScratch, &savedDepth);
+  EmitReleaseResourceAt(gReplayScratch, &saved);
+  EmitReleaseResourceAt(gReplayScratch, &savedDepth);
   renderer->targetRedirect = 1;
-  EmitRenderCmd38(gReplayScratch);
+  EmitRestoreDefaultTargets(gReplayScratch);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetTexture, Op::GetRenderTarget, Op::GetDepthStencilSurface,
                                          Op::SetRenderTarget, Op::SetDepthStencilSurface, Op::Release,
@@ -312,11 +312,11 @@ TEST_F(CommandReplayTest, ResourceRecordsCreateLockAndRelease) {
   ASSERT_NE(tex, nullptr);
 
   // Releases: 43 and 44 alike, a null resource skipped; 51 in the order b, c, a.
-  EmitRenderCmd43(gReplayScratch, ib);
-  EmitRenderCmd44(gReplayScratch, nullptr);
-  EmitRenderCmd44(gReplayScratch, vb);
-  EmitRenderCmd51(gReplayScratch, tex, targetTex, s1);
-  EmitRenderCmd51(gReplayScratch, nullptr, s2, nullptr);
+  EmitReleaseResourceA(gReplayScratch, ib);
+  EmitReleaseResourceB(gReplayScratch, nullptr);
+  EmitReleaseResourceB(gReplayScratch, vb);
+  EmitReleaseResources(gReplayScratch, tex, targetTex, s1);
+  EmitReleaseResources(gReplayScratch, nullptr, s2, nullptr);
   calls = Replay();
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].Arg(0), PtrArg(ib));
@@ -338,9 +338,9 @@ TEST_F(CommandReplayTest, ReleasesAfterTheRenderThreadHasStoppedGoAtOnce) {
   d3d::Surface* second = Device()->CreateSurface(16, 16, d3d::kFormatA8R8G8B8, 0, &parameters);
   sink->Clear();
   rt->stopRequested.store(1);
-  EmitRenderCmd43(gReplayScratch, ib);
-  EmitRenderCmd44(gReplayScratch, vb);
-  EmitRenderCmd51(gReplayScratch, first, second, nullptr);
+  EmitReleaseResourceA(gReplayScratch, ib);
+  EmitReleaseResourceB(gReplayScratch, vb);
+  EmitReleaseResources(gReplayScratch, first, second, nullptr);
   const std::vector<d3d::RecordedCall> calls = Calls();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::Release, Op::Release, Op::Release, Op::Release}));
   EXPECT_EQ(calls[0].Arg(0), PtrArg(ib));
@@ -356,9 +356,9 @@ TEST_F(CommandReplayTest, ClearAndResolve) {
   const d3d::Rect rects[2] = {{0, 0, 8, 8}, {8, 8, 16, 16}};
   const d3d::Point point{3, 4};
   sink->Clear();
-  EmitRenderCmd52(gReplayScratch, 2, rects, 0x30, 0xFF112233u, 0.5f, 7);
-  EmitRenderCmd53(gReplayScratch, d3d::kResolveDepthStencil, &rects[0], tex, &point, 1, 2, nullptr, 0.25f, 9,
-                  nullptr);
+  EmitClear(gReplayScratch, 2, rects, 0x30, 0xFF112233u, 0.5f, 7);
+  EmitResolve(gReplayScratch, d3d::kResolveDepthStencil, &rects[0], tex, &point, 1, 2, nullptr, 0.25f, 9,
+              nullptr);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::Clear, Op::Resolve}));
   EXPECT_EQ(calls[0].args,
@@ -373,10 +373,10 @@ TEST_F(CommandReplayTest, EffectRecords) {
   VertexDeclarationEntry entry{Device()->CreateVertexDeclaration(elements), elements};
   HandleRef declRef{3, &entry};
   sink->Clear();
-  EmitRenderCmd5(gReplayScratch, &declRef);
-  EmitRenderCmd6(gReplayScratch, &effectRef, 0, 0, 0);
-  EmitRenderCmd9(gReplayScratch, &effectRef);
-  EmitRenderCmd8(gReplayScratch, &effectRef, "main", 0, 1);
+  EmitSetVertexDeclaration(gReplayScratch, &declRef);
+  EmitBeginPassByIndex(gReplayScratch, &effectRef, 0, 0, 0);
+  EmitEndPass(gReplayScratch, &effectRef);
+  EmitBeginPassByName(gReplayScratch, &effectRef, "main", 0, 1);
   RawRecord(7, 3, [&](uint8_t* r) {
     std::memcpy(r + 16, "main\0\0\0\0\0\0\0\0\0\0\0\0", 16);
     StoreRecordU32(r, 32, effectRef.handle);
@@ -392,7 +392,7 @@ TEST_F(CommandReplayTest, EffectRecords) {
     const float v[4] = {0.5f, 0.25f, 0.125f, 1.0f};
     std::memcpy(r + 48, v, 16);
   });
-  EmitRenderCmd10(gReplayScratch, &effectRef);
+  EmitCommitEffect(gReplayScratch, &effectRef);
   auto calls = Replay();
   std::vector<Op> pass = {Op::SetVertexShader, Op::SetPixelShader, Op::SetRenderState};
   std::vector<Op> expected = {Op::SetVertexDeclaration};
@@ -454,10 +454,10 @@ TEST_F(CommandReplayTest, InlineNameRecordReadsTheWholeNameField) {
 TEST_F(CommandReplayTest, DisplayRecords) {
   FrameSurfaces* surfaces = renderer->displayObject;
   ASSERT_NE(surfaces->resolveTarget, nullptr);  // the render-target set's full-size colour texture
-  EmitRenderCmd63(gReplayScratch, 4, 5);
-  EmitRenderCmd61(gReplayScratch);
-  EmitRenderCmd62(gReplayScratch);
-  EmitRenderCmd62(gReplayScratch);  // ended already: nothing more
+  EmitSetDisplayArguments(gReplayScratch, 4, 5);
+  EmitBeginDisplayTargets(gReplayScratch);
+  EmitEndDisplayTargets(gReplayScratch);
+  EmitEndDisplayTargets(gReplayScratch);  // ended already: nothing more
   auto calls = Replay();
   EXPECT_EQ(renderer->displayArguments[0], 4u);
   EXPECT_EQ(renderer->displayArguments[1], 5u);
@@ -496,14 +496,14 @@ TEST_F(CommandReplayTest, ARecordRunningPastItsBufferStopsThatBufferOnly) {
   rt->currentTable = table;
   ResetCommandBuffers(rt);
   ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
-  EmitRenderCmd3(gReplayScratch, d3d::rs::kCullMode, 1);
+  EmitSetRenderState(gReplayScratch, d3d::rs::kCullMode, 1);
   auto* bad = static_cast<RenderCommandRecord*>(ReserveRecord(3, 1));
   ASSERT_NE(bad, nullptr);
   CommitRecord(1);
-  EmitRenderCmd3(gReplayScratch, d3d::rs::kCullMode, 3);
+  EmitSetRenderState(gReplayScratch, d3d::rs::kCullMode, 3);
   bad->extraUnits = 0x7FFFFFFF;  // claims far more than its buffer holds
   ASSERT_EQ(WorkerGroupBegin(1, 0), 1u);
-  EmitRenderCmd3(gReplayScratch, d3d::rs::kZEnable, 1);
+  EmitSetRenderState(gReplayScratch, d3d::rs::kZEnable, 1);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{d3d::rs::kCullMode, 1}));

@@ -57,7 +57,7 @@ TEST_F(FocusViewCameraTest, StartsFromTheCurrentViewsForwardAxis) {
 
 TEST_F(FocusViewCameraTest, TheFocusWidensTheDepthRange) {
   SetThreadViewMatrix(renderer, nullptr);
-  DepthRangeObject range;
+  OffscreenViewPass range;
   gDepthRangeObject = &range;
   FocusViewCamera camera;
   camera.position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};

@@ -14,12 +14,12 @@ class HandleTableTest : public ::testing::Test {
     SetThreadHeap(0);
   }
   void TearDown() override { DestroyHandleTable(&table); }
-  HandleTable table{};
+  RendererArray table{};
   int objects[32] = {};
 };
 
 TEST_F(HandleTableTest, HandlesCarryOddSerialsAndSlotIndices) {
-  ConstructHandleTable(&table, 0, 4, 0);
+  InitRendererArray(&table, 0, 4, 0);
   uint32_t a = 0, b = 0;
   AllocateHandle(&a, &table, &objects[0]);
   AllocateHandle(&b, &table, &objects[1]);
@@ -32,7 +32,7 @@ TEST_F(HandleTableTest, HandlesCarryOddSerialsAndSlotIndices) {
 }
 
 TEST_F(HandleTableTest, FreedSlotsAreTakenAgainLastFreedFirstAndStaleHandlesResolveToNull) {
-  ConstructHandleTable(&table, 0, 4, 0);
+  InitRendererArray(&table, 0, 4, 0);
   uint32_t h[3];
   for (int i = 0; i < 3; ++i) AllocateHandle(&h[i], &table, &objects[i]);
   EXPECT_EQ(FreeHandle(&table, &h[0]), &objects[0]);
@@ -49,7 +49,7 @@ TEST_F(HandleTableTest, FreedSlotsAreTakenAgainLastFreedFirstAndStaleHandlesReso
 }
 
 TEST_F(HandleTableTest, InvalidHandlesLeaveTheTableUnchanged) {
-  ConstructHandleTable(&table, 0, 2, 0);
+  InitRendererArray(&table, 0, 2, 0);
   uint32_t h = 0;
   AllocateHandle(&h, &table, &objects[0]);
   uint32_t beyond = (h & 0xFFFF0000u) | 7;
@@ -63,21 +63,21 @@ TEST_F(HandleTableTest, InvalidHandlesLeaveTheTableUnchanged) {
 TEST_F(HandleTableTest, GrowthFollowsTheTablesSettings) {
   uint32_t h = 0;
   // A table built with an initial capacity grows by ten slots at a time.
-  ConstructHandleTable(&table, 0, 2, 0);
+  InitRendererArray(&table, 0, 2, 0);
   for (int i = 0; i < 3; ++i) AllocateHandle(&h, &table, &objects[i]);
   EXPECT_EQ(table.EntryCount(), 12u);
   EXPECT_EQ(LookupHandle(&table, h), &objects[2]);
   EXPECT_EQ(h & 0xFFFF, 2u);
 
   // One without grows by its growth word.
-  HandleTable grown{};
-  ConstructHandleTable(&grown, 0, 0, 5);
+  RendererArray grown{};
+  InitRendererArray(&grown, 0, 0, 5);
   for (int i = 0; i < 6; ++i) AllocateHandle(&h, &grown, &objects[i]);
   EXPECT_EQ(grown.EntryCount(), 10u);
   DestroyHandleTable(&grown);
 
-  HandleTable fixed{};
-  ConstructHandleTable(&fixed, 0, 0, 0);
+  RendererArray fixed{};
+  InitRendererArray(&fixed, 0, 0, 0);
   h = 123;
   AllocateHandle(&h, &fixed, &objects[0]);
   EXPECT_EQ(h, 0u);  // neither capacity nor growth: no handle

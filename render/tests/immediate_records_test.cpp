@@ -45,7 +45,7 @@ TEST_F(ImmediateRecordsTest, Type18RecordsCarryTheirVerticesInWholeUnits) {
     ResetCommandBuffers(rt);
     std::vector<uint8_t> vertices(size_t(c.count) * c.stride);
     for (size_t i = 0; i < vertices.size(); ++i) vertices[i] = uint8_t(i * 7 + 1);
-    EmitRenderCmd18(scratch, d3d::kPrimitiveLineStrip, c.count, c.stride, vertices.data());
+    EmitDrawInlineVertices(scratch, d3d::kPrimitiveLineStrip, c.count, c.stride, vertices.data());
     const auto records = Recorded();
     ASSERT_EQ(records.size(), 1u);
     const RecordedRecord& r = records[0];
@@ -70,7 +70,7 @@ TEST_F(ImmediateRecordsTest, Type18RecordsCarryTheirVerticesInWholeUnits) {
 }
 
 TEST_F(ImmediateRecordsTest, AReservationIsWrittenByTheCallerOrDroppedWhenItDoesNotFit) {
-  auto* at = static_cast<uint8_t*>(ReserveRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, 20));
+  auto* at = static_cast<uint8_t*>(ReserveInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, 20));
   ASSERT_NE(at, nullptr);
   auto records = Recorded();
   ASSERT_EQ(records.size(), 1u);
@@ -79,9 +79,9 @@ TEST_F(ImmediateRecordsTest, AReservationIsWrittenByTheCallerOrDroppedWhenItDoes
   for (int i = 0; i < 80; ++i) at[i] = uint8_t(i);
   // Larger than the thread's whole buffer: nothing is written or committed.
   const uint32_t tooMany = kFrameBlockUnits * kRenderUnitBytes / 16 + 1;
-  EXPECT_EQ(ReserveRenderCmd18(scratch, d3d::kPrimitiveLineStrip, tooMany, 16), nullptr);
+  EXPECT_EQ(ReserveInlineVertices(scratch, d3d::kPrimitiveLineStrip, tooMany, 16), nullptr);
   std::vector<uint8_t> big(size_t(tooMany) * 16, 0xAB);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveLineStrip, tooMany, 16, big.data());
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveLineStrip, tooMany, 16, big.data());
   EXPECT_EQ(Recorded().size(), 1u);
   const auto ends = OfOp(Replay(), Op::EndVertices);
   ASSERT_EQ(ends.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(ImmediateRecordsTest, Type51ReleasesTheSecondTheThirdThenTheFirst) {
     d3d::Surface* ra = c.a ? Device()->CreateSurface(8, 8, d3d::kFormatA8R8G8B8, 0, nullptr) : nullptr;
     d3d::Surface* rb = c.b ? Device()->CreateSurface(8, 8, d3d::kFormatA8R8G8B8, 0, nullptr) : nullptr;
     d3d::Surface* rc = c.c ? Device()->CreateSurface(8, 8, d3d::kFormatA8R8G8B8, 0, nullptr) : nullptr;
-    EmitRenderCmd51(scratch, ra, rb, rc);
+    EmitReleaseResources(scratch, ra, rb, rc);
     const auto records = Recorded();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].type, 51u);

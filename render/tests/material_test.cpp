@@ -189,7 +189,7 @@ TEST_F(MaterialWorld, TheColouredMaterialsMakeTheirShaderOnlyOnTheDevicesThread)
 
 TEST_F(MaterialWorld, CreateMaterialShadersMakesTheListInOrder) {
   CreateMaterialShaders();
-  HandleTable* table = gRegistryHandleTable.load();
+  RendererArray* table = gRegistryHandleTable.load();
   for (uint32_t i = 0; i < kMaterialShaderCount; ++i) {
     auto* entry = static_cast<VertexDeclarationEntry*>(ResolveHandleRef(table, &library->declarationRefs[i]));
     ASSERT_NE(entry, nullptr) << i;
@@ -244,9 +244,9 @@ TEST_F(MaterialWorld, DestructorsReleaseNothingAndDeleteFreesWithBitZero) {
     void* (*destroy)(void*, uint32_t);
   };
   const Case cases[] = {
-      {"shader", [](void* m) -> void* { return static_cast<MaterialView*>(BindMaterialParameters(m)); },
+      {"shader", [](void* m) -> void* { return static_cast<MaterialView*>(ShaderMaterialInit(m)); },
        [](void* v, uint32_t f) -> void* { return MaterialViewDelete(static_cast<MaterialView*>(v), f); }},
-      {"textured", [](void* m) -> void* { return static_cast<TexturedView*>(MaterialInitE0B0(m)); },
+      {"textured", [](void* m) -> void* { return static_cast<TexturedView*>(TexturedMaterialInit(m)); },
        [](void* v, uint32_t f) -> void* { return TexturedViewDelete(static_cast<TexturedView*>(v), f); }},
       {"textured view", [](void* m) -> void* { return TexturedViewInit(m); },
        [](void* v, uint32_t f) -> void* { return TexturedViewDelete(static_cast<TexturedView*>(v), f); }},
@@ -279,9 +279,9 @@ TEST_F(MaterialWorld, DestructorsReleaseNothingAndDeleteFreesWithBitZero) {
   EXPECT_EQ(again.namedBinding.object, effectA);
   // The destructor bodies under their older names.
   alignas(TexturedMaterial) uint8_t storage[sizeof(TexturedMaterial)];
-  MaterialDtorB(MaterialInitE0B0(storage));
+  TexturedViewDestroy(TexturedMaterialInit(storage));
   alignas(ShaderMaterial) uint8_t plain[sizeof(ShaderMaterial)];
-  MaterialDtorA(BindMaterialParameters(plain));
+  MaterialViewDestroy(ShaderMaterialInit(plain));
 }
 
 TEST_F(MaterialWorld, CornerColoursAndHandleSlots) {
@@ -370,7 +370,7 @@ TEST_F(MaterialWorld, ScreenViewSetupTakesTheImageAndItsShareOfTheTexture) {
     EXPECT_EQ(view.size.y, c.sizeY) << c.name;
     EXPECT_EQ(view.secondUv[0], c.u) << c.name;
     EXPECT_EQ(view.secondUv[1], c.v) << c.name;
-    EXPECT_EQ(view.firstUv[0], kViewC1) << c.name;  // the first pair is not touched
+    EXPECT_EQ(view.firstUv[0], kMatrixZero) << c.name;  // the first pair is not touched
     CornerColourView cornerView;
     ScreenViewSetupB(&cornerView, ref);
     EXPECT_EQ(cornerView.texture.handle, ref.handle) << c.name;
@@ -398,7 +398,7 @@ TEST_F(MaterialWorld, MaterialTextureOperationsSizeTheFirstTextureAndStoreTheOth
   SetMaterialTexture1(&four, ref);
   SetMaterialTexture2(&four, HandleRef{2, nullptr});
   SetMaterialTexture3(&four, HandleRef{3, nullptr});
-  SetMaterialTexture4(&four, HandleRef{4, nullptr});
+  SetHandleSlot4(&four, HandleRef{4, nullptr});
   EXPECT_EQ(one.texture.handle, ref.handle);
   EXPECT_EQ(cornered.texture.handle, ref.handle);
   EXPECT_EQ(three.slots[0].handle, ref.handle);
@@ -453,13 +453,13 @@ TEST_F(MaterialWorld, AnUnresolvableHandleIsStoredAndChangesNothingElse) {
   const HandleRef stale{0xFFFF0001u, nullptr};
   ScreenViewSetup(&view, stale);
   EXPECT_EQ(view.texture.handle, stale.handle);
-  EXPECT_EQ(view.size.x, kViewC1);
-  EXPECT_EQ(view.secondUv[0], kViewC0);
+  EXPECT_EQ(view.size.x, kMatrixZero);
+  EXPECT_EQ(view.secondUv[0], kMatrixOne);
   ScreenViewSetupA(&view, 1, 2, 3, 4);
-  EXPECT_EQ(view.firstUv[0], kViewC1);
-  EXPECT_EQ(view.secondUv[1], kViewC0);
+  EXPECT_EQ(view.firstUv[0], kMatrixZero);
+  EXPECT_EQ(view.secondUv[1], kMatrixOne);
   BindViewTexture(&view, stale);
-  EXPECT_EQ(view.secondUv[0], kViewC0);
+  EXPECT_EQ(view.secondUv[0], kMatrixOne);
   // A null view: nothing, as the callers that may have none expect.
   ScreenViewSetup(nullptr, stale);
   ScreenViewSetupB(nullptr, stale);
@@ -487,16 +487,16 @@ TEST_F(MaterialWorld, AZeroTextureSizeLeavesSizeAndCoordinates) {
     TexturedMaterial view;
     ScreenViewSetup(&view, ref);
     EXPECT_EQ(view.texture.handle, ref.handle) << c.name;
-    EXPECT_EQ(view.size.x, kViewC1) << c.name;
-    EXPECT_EQ(view.secondUv[0], kViewC0) << c.name;
+    EXPECT_EQ(view.size.x, kMatrixZero) << c.name;
+    EXPECT_EQ(view.secondUv[0], kMatrixOne) << c.name;
     ScreenViewSetupA(&view, 10, 20, 30, 40);
-    EXPECT_EQ(view.firstUv[0], kViewC1) << c.name;
-    EXPECT_EQ(view.secondUv[1], kViewC0) << c.name;
+    EXPECT_EQ(view.firstUv[0], kMatrixZero) << c.name;
+    EXPECT_EQ(view.secondUv[1], kMatrixOne) << c.name;
     CornerColourView cornerView;
     ScreenViewSetupB(&cornerView, ref);
-    EXPECT_EQ(cornerView.size.y, kViewC1) << c.name;
+    EXPECT_EQ(cornerView.size.y, kMatrixZero) << c.name;
     BindViewTexture(&view, ref);
-    EXPECT_EQ(view.secondUv[0], kViewC0) << c.name;
+    EXPECT_EQ(view.secondUv[0], kMatrixOne) << c.name;
     EXPECT_FALSE(std::isinf(view.secondUv[0]) || std::isnan(view.secondUv[0])) << c.name;
   }
   gDisplayModeObject = nullptr;
@@ -526,7 +526,7 @@ TEST_F(MaterialWorld, BindViewTextureSetsOnlyTheSecondPair) {
   EXPECT_EQ(view.texture.object, ref.object);
   EXPECT_EQ(view.secondUv[0], 0.5f);  // 1 / 2 once halved, not 3 / 4
   EXPECT_EQ(view.secondUv[1], 0.5f);
-  EXPECT_EQ(view.size.x, kViewC1);
+  EXPECT_EQ(view.size.x, kMatrixZero);
   mode.halfSize = 0;
   BindViewTexture(&view, ref);
   EXPECT_EQ(view.secondUv[0], 0.75f);
@@ -586,7 +586,7 @@ TEST_F(QuadTest, EmitViewQuadRecordsThePassTheConstantsTheDeclarationAndTheQuad)
   EXPECT_EQ(LoadField(records[1].r, C::count), 1u);
   EXPECT_EQ(ConstantVector(records[1]),
             (std::vector<float>{kViewSpan / float(renderer->targetWidth),
-                                kViewSpan / float(renderer->targetHeight), kViewC1, kViewC1}));
+                                kViewSpan / float(renderer->targetHeight), kMatrixZero, kMatrixZero}));
   EXPECT_EQ(LoadField(records[2].r, C::firstRegister), 1u);
   EXPECT_EQ(ConstantVector(records[2]), (std::vector<float>{255 * kViewColourScale, 128 * kViewColourScale,
                                                             -51 * kViewColourScale, 0.0f}));
@@ -599,7 +599,7 @@ TEST_F(QuadTest, EmitViewQuadRecordsThePassTheConstantsTheDeclarationAndTheQuad)
   EXPECT_EQ(LoadField(records[4].r, V::vertexCount), 4u);
   EXPECT_EQ(LoadField(records[4].r, V::stride), kViewQuadStride);
   // Corners 0, 2, 3, 1, all at corner 0's depth: 1 - 512 x D.
-  const float d = kViewC0 - 512.0f * kViewDepthScale;
+  const float d = kMatrixOne - 512.0f * kViewDepthScale;
   EXPECT_EQ(QuadVertices(records[4]), (std::vector<float>{10, 20, d, 50, 20, d, 50, 60, d, 10, 60, d}));
 
   EXPECT_EQ(LoadField(records[5].r, CmdHandleRefLayout::object).object, effectA);
@@ -609,17 +609,17 @@ TEST_F(QuadTest, EmitViewQuadRecordsThePassTheConstantsTheDeclarationAndTheQuad)
 }
 
 TEST_F(QuadTest, QuadDepthIsClampedAndANaNPasses) {
-  const float big = (kViewC0 - kViewC1) / kViewDepthScale * 2.0f;
+  const float big = (kMatrixOne - kMatrixZero) / kViewDepthScale * 2.0f;
   struct Case {
     const char* name;
     float z0;
     float depth;
   };
   const Case cases[] = {
-      {"depth 0", 0.0f, kViewC0},
-      {"half", 0.5f / kViewDepthScale, kViewC0 - 0.5f},
-      {"past the far end", big, kViewC1},
-      {"negative: above C0", -10.0f, kViewC0},
+      {"depth 0", 0.0f, kMatrixOne},
+      {"half", 0.5f / kViewDepthScale, kMatrixOne - 0.5f},
+      {"past the far end", big, kMatrixZero},
+      {"negative: above C0", -10.0f, kMatrixOne},
       {"NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()},
   };
   for (const Case& c : cases) {
@@ -739,7 +739,7 @@ TEST_F(QuadTest, CornerColourQuadCarriesEachCornersColour) {
     SCOPED_TRACE(testing::Message() << "vertex " << i);
     EXPECT_EQ(v[7 * i + 0], corners[k].x);
     EXPECT_EQ(v[7 * i + 1], corners[k].y);
-    EXPECT_EQ(v[7 * i + 2], kViewC0);
+    EXPECT_EQ(v[7 * i + 2], kMatrixOne);
     EXPECT_EQ(v[7 * i + 3], float(10 * k) * kViewColourScale);
     EXPECT_EQ(v[7 * i + 4], float(10 * k + 1) * kViewColourScale);
     EXPECT_EQ(v[7 * i + 6], 255 * kViewColourScale);
@@ -770,7 +770,7 @@ TEST_F(QuadTest, BoundTextureQuadSetsTheTextureAndCarriesTheCoordinates) {
                                                             102 * kViewColourScale, 255 * kViewColourScale}));
   EXPECT_EQ(LoadField(records[2].r, CmdDrawInlineVerticesLayout::stride), kBoundTextureQuadStride);
   EXPECT_EQ(LoadField(records[2].r, CmdDrawInlineVerticesLayout::primitiveType), d3d::kPrimitiveQuadList);
-  const float z = kViewC0;
+  const float z = kMatrixOne;
   EXPECT_EQ(QuadVertices(records[2]), (std::vector<float>{10, 20, z, 0.125f, 0.25f,    // corner 0
                                                           50, 20, z, 0.75f,  0.25f,    // corner 2
                                                           50, 60, z, 0.75f,  0.5f,     // corner 3

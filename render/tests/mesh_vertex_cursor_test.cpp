@@ -64,8 +64,8 @@ TEST(MeshVertexCursor, WalksEveryVertexAndPassesEmptyGroups) {
   VertexIteratorBegin(&c, &m.set);
   do {
     Vector3 p;
-    VertexIteratorGet(&c, &p);
-    VertexIteratorSet(&c, Vector3{p.x, p.y, p.z + 10.0f});
+    GetCursorVertexPosition(&c, &p);
+    SetCursorVertexPosition(&c, Vector3{p.x, p.y, p.z + 10.0f});
   } while (VertexIteratorNext(&c));
   EXPECT_EQ(Walk(&m.set)[6].z, 11.0f);
   EXPECT_FALSE(VertexIteratorValid(&c));

@@ -38,7 +38,7 @@ class OverlayDrawing : public ::testing::Test {
   uint32_t handle_ = 0x00020000u;  // serial 2, slot 0
   RendererArrayEntry slots_[1] = {};
   RendererArray table_{4, 1, slots_, slots_ + 1, slots_ + 1, 0, 0, 0, {}};
-  HandleTable* previous_ = nullptr;
+  RendererArray* previous_ = nullptr;
   GraphicsObject object_;
   RenderContext context_;
 };
@@ -71,12 +71,12 @@ TEST_F(OverlayDrawing, EachDepthOperationSetsTheWordItsReaderReturns) {
 TEST_F(OverlayDrawing, ScreenViewKeepsItsTextureAndTakesTheChosenRectangle) {
   TexturedMaterial view;
   ScreenViewSetupA(&view, 0, 78, 256, 128);  // nothing bound yet
-  EXPECT_EQ(view.firstUv[1], kViewC1);
+  EXPECT_EQ(view.firstUv[1], kMatrixZero);
   ScreenViewSetup(&view, HandleRef{kStale, nullptr});  // stored even when it does not resolve
   EXPECT_EQ(view.texture.handle, kStale);
   ScreenViewSetupA(&view, 0, 78, 256, 128);
-  EXPECT_EQ(view.firstUv[1], kViewC1);
-  EXPECT_EQ(view.size.x, kViewC1);
+  EXPECT_EQ(view.firstUv[1], kMatrixZero);
+  EXPECT_EQ(view.size.x, kMatrixZero);
   ScreenViewSetup(&view, Resolvable());
   EXPECT_EQ(view.size.x, 300.0f);
   EXPECT_EQ(view.size.y, 200.0f);

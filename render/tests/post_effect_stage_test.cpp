@@ -46,7 +46,7 @@ class TraceEffect : public EffectBase {
   void Update() override { gUpdates.push_back(index); }
   uint32_t Run() override {
     gRuns.push_back(index);
-    if (DisplayModeObject* mode = gDisplayModeObject) {
+    if (DisplayMode* mode = gDisplayModeObject) {
       DisplayMode defaults{};
       ResetDisplayMode(&defaults);
       sawDefaults = std::memcmp(mode, &defaults, sizeof defaults) == 0;
@@ -107,8 +107,8 @@ class ServicesTest : public RenderWorld {
 
   ShaderLibrary* library = nullptr;
   PostEffectStage* stage = nullptr;
-  DisplayModeObject mode{{1, 2}, {3, 4}, 5, 6, 7, 8};
-  DisplayModeObject* previousMode = nullptr;
+  DisplayMode mode{{1, 2}, {3, 4}, 5, 6, 7, 8};
+  DisplayMode* previousMode = nullptr;
 };
 
 // --- Hub.
@@ -327,7 +327,7 @@ TEST_F(ServicesTest, TheRunSetsTheStagesStateRunsTheEffectsInOrderAndRestores) {
   for (uint32_t cull : {1u, 0u}) {
     SCOPED_TRACE(cull);
     gRuns.clear();
-    mode = DisplayModeObject{{1, 2}, {3, 4}, 5, 6, 7, 8};
+    mode = DisplayMode{{1, 2}, {3, 4}, 5, 6, 7, 8};
     SetCullEnable(gRenderInterface, cull);
     SetDepthEnable(gRenderInterface, 0);
     ResetCommandBuffers(rt);
@@ -338,7 +338,7 @@ TEST_F(ServicesTest, TheRunSetsTheStagesStateRunsTheEffectsInOrderAndRestores) {
     EXPECT_TRUE(static_cast<TraceEffect*>(stage->effects[0])->sawDefaults);
     EXPECT_FALSE(static_cast<TraceEffect*>(stage->effects[1])->sawDefaults);
     {
-      const DisplayModeObject before{{1, 2}, {3, 4}, 5, 6, 7, 8};
+      const DisplayMode before{{1, 2}, {3, 4}, 5, 6, 7, 8};
       EXPECT_EQ(std::memcmp(&mode, &before, sizeof before), 0);
     }
     EXPECT_EQ(c->cullEnable, cull);

@@ -53,14 +53,14 @@ TEST_F(RenderBootSingletons, PoolsStayNullWithoutHeapRoom) {
 }
 
 TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfWithItsDefaults) {
-  void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
+  void* memory = AllocHeapBlock(sizeof(DisplayMode), kAllocObject);
   ASSERT_NE(memory, nullptr);
-  DisplayModeObject* object = ConstructDisplayModeObject(memory);
+  DisplayMode* object = DisplayModeInit(memory);
   EXPECT_EQ(gDisplayModeObject, object);
-  EXPECT_EQ(object->scale[0], kViewC0);
-  EXPECT_EQ(object->scale[1], kViewC0);
-  EXPECT_EQ(object->offset[0], kViewC1);
-  EXPECT_EQ(object->offset[1], kViewC1);
+  EXPECT_EQ(object->scale[0], kMatrixOne);
+  EXPECT_EQ(object->scale[1], kMatrixOne);
+  EXPECT_EQ(object->offset[0], kMatrixZero);
+  EXPECT_EQ(object->offset[1], kMatrixZero);
   EXPECT_EQ(object->scaleEnable, 0u);
   EXPECT_EQ(object->halfSize, 0u);
   EXPECT_EQ(object->offsetEnable, 0u);

@@ -117,7 +117,7 @@ TEST_F(RenderContextTest, ASaveRestoreBracketLeavesWordAndDeviceAsBefore) {
   SetDepthWrite(ri, 0);  // the device starts with depth writes on
   const uint32_t saved = DepthWrite(ri);
   SetDepthWrite(ri, 1);
-  EmitRenderCmd18(nullptr, d3d::kPrimitiveQuadList, 0, 24, nullptr);  // the draw in between
+  EmitDrawInlineVertices(nullptr, d3d::kPrimitiveQuadList, 0, 24, nullptr);  // the draw in between
   SetDepthWrite(ri, saved);
   EXPECT_EQ(DepthWrite(ri), 0u);
   ReplayRecorded();

@@ -66,9 +66,9 @@ struct RenderTestTables {
   }
 
   std::shared_ptr<d3d::MemoryTraceSink> sink = std::make_shared<d3d::MemoryTraceSink>();
-  HandleTable itemTable{};
-  HandleTable effectTable{};
-  HandleTable registryTable{};
+  RendererArray itemTable{};
+  RendererArray effectTable{};
+  RendererArray registryTable{};
 };
 
 class RenderWorld : public ::testing::Test, protected RenderTestTables {

@@ -127,7 +127,7 @@ TEST_F(RenderThreadsTest, ThreeFramesReplayOneFrameLaterInBufferOrder) {
     for (int frame = 1; frame <= kFrames + 1; ++frame) {
       PrepareWorkerFrame(self);
       for (uint32_t group = 0; group < 3; ++group) {
-        if (WorkerGroupBegin(group, 1)) EmitRenderCmd4(gScratch, 1, d3d::ss::kAddressU, 200 + frame);
+        if (WorkerGroupBegin(group, 1)) EmitSetSamplerState(gScratch, 1, d3d::ss::kAddressU, 200 + frame);
         WorkerGroupEnd(group, 1);
       }
       FrameCheckpoint(barrier);
@@ -145,12 +145,12 @@ TEST_F(RenderThreadsTest, ThreeFramesReplayOneFrameLaterInBufferOrder) {
     if (frame <= kFrames) {
       for (uint32_t group = 0; group < 3; ++group) {
         if (WorkerGroupBegin(group, 0))
-          EmitRenderCmd3(gScratch, group == 2 || !rt->currentTable ? kGameStateC : kGameStateA,
-                         100 * group + frame);
+          EmitSetRenderState(gScratch, group == 2 || !rt->currentTable ? kGameStateC : kGameStateA,
+                             100 * group + frame);
         WorkerGroupEnd(group, 0);
       }
       PostFrameMarker(gScratch);
-      EmitRenderCmd3(gScratch, kAfterMarkerState, 999);
+      EmitSetRenderState(gScratch, kAfterMarkerState, 999);
       if (frame == 2) {
         RequestVideoMode(renderer, 0);
         SwitchToHalfFrameRate();
@@ -365,8 +365,8 @@ namespace {
 TEST(HandleLookupThreadsTest, LookupsBesideGrowthAndReleaseAnswerTheirOwnObjectOrNothing) {
   EnsureRenderTestHeaps();
   SetThreadHeap(0);
-  HandleTable table{};
-  ConstructHandleTable(&table, 0, 2, 0);
+  RendererArray table{};
+  InitRendererArray(&table, 0, 2, 0);
   constexpr int kHandles = 400;
   static int objects[kHandles];
   std::vector<std::atomic<uint32_t>> handles(kHandles);

@@ -313,7 +313,7 @@ TEST_F(ScreenPassTest, TheQuadDepthIsClamped) {
     Vector4 corners[4] = {};
     corners[0].z = z;
     ClearRecords();
-    RenderPassBig1(&view, corners, view.colour);
+    RenderBlurFilterPass(&view, corners, view.colour);
     const std::vector<float> v = QuadVertices(Records(18).back());
     EXPECT_EQ(v[2], z < 0 ? kPassU : kPassO) << z;
   }

@@ -64,22 +64,22 @@ TEST_F(ShaderConstantsTest, EachRecordLeavesTheDeviceAsDocumented) {
     for (int c = 0; c < 4; ++c) block[r][c] = float(10 * r + c);
   const std::vector<ConstantCase> cases = {
       {"type 19 for registers 4-9 marks the groups of 4-7 and 8-11",
-       [] { EmitRenderCmd19(nullptr, 4, block, 6); },
+       [] { EmitVertexFloatConstants(nullptr, 4, block, 6); },
        [](const d3d::RecordingDevice* d) {
          EXPECT_EQ(Store(d, 4), (Vec{0, 1, 2, 3}));
          EXPECT_EQ(Store(d, 9), (Vec{50, 51, 52, 53}));
          EXPECT_EQ(d->VertexConstantDirtyMask(), Group(1) | Group(2));
        }},
       {"type 19 past register 255 reaches the pixel store with no group bit",
-       [] { EmitRenderCmd19(nullptr, 300, block, 2); },
+       [] { EmitVertexFloatConstants(nullptr, 300, block, 2); },
        [](const d3d::RecordingDevice* d) {
          EXPECT_EQ(Store(d, 301), (Vec{10, 11, 12, 13}));
          EXPECT_EQ(d->PixelFloatRegister(300 - 256)[0], 0.0f);
          EXPECT_EQ(d->VertexConstantDirtyMask(), 0u);
        }},
-      {"type 19 with count 0 changes nothing", [] { EmitRenderCmd19(nullptr, 8, block, 0); },
+      {"type 19 with count 0 changes nothing", [] { EmitVertexFloatConstants(nullptr, 8, block, 0); },
        [](const d3d::RecordingDevice* d) { EXPECT_EQ(d->VertexConstantDirtyMask(), 0u); }},
-      {"type 19 past the store is skipped", [] { EmitRenderCmd19(nullptr, 510, block, 4); },
+      {"type 19 past the store is skipped", [] { EmitVertexFloatConstants(nullptr, 510, block, 4); },
        [](const d3d::RecordingDevice* d) {
          EXPECT_EQ(Store(d, 510), (Vec{0, 0, 0, 0}));
          EXPECT_EQ(d->VertexConstantDirtyMask(), 0u);
@@ -99,7 +99,7 @@ TEST_F(ShaderConstantsTest, EachRecordLeavesTheDeviceAsDocumented) {
        }},
       {"a component record sends the shadow, not what a block upload left",
        [] {
-         EmitRenderCmd19(nullptr, 40, block, 1);
+         EmitVertexFloatConstants(nullptr, 40, block, 1);
          ComponentRecord(21, 40, 7.0f);
        },
        [](const d3d::RecordingDevice* d) {
@@ -127,9 +127,9 @@ TEST_F(ShaderConstantsTest, EachRecordLeavesTheDeviceAsDocumented) {
       {"type 25 with 1, 0, 3 from register 10 sets bits 10 and 12, clears 11",
        [] {
          static const uint32_t ones[12] = {1, 1, 1};
-         EmitRenderCmd25(nullptr, 10, ones, 3);
+         EmitVertexBoolConstants(nullptr, 10, ones, 3);
          static const uint32_t values[12] = {1, 0, 3};
-         EmitRenderCmd25(nullptr, 10, values, 3);
+         EmitVertexBoolConstants(nullptr, 10, values, 3);
        },
        [](const d3d::RecordingDevice* d) {
          EXPECT_EQ(d->BoolConstantWord(0) & 0x1C00u, (1u << 10) | (1u << 12));
@@ -138,7 +138,7 @@ TEST_F(ShaderConstantsTest, EachRecordLeavesTheDeviceAsDocumented) {
       {"type 25 fills bits across a word boundary",
        [] {
          static const uint32_t values[8] = {1, 1};
-         EmitRenderCmd25(nullptr, 31, values, 2);
+         EmitVertexBoolConstants(nullptr, 31, values, 2);
        },
        [](const d3d::RecordingDevice* d) {
          EXPECT_EQ(d->BoolConstantWord(0) >> 31, 1u);
@@ -147,7 +147,7 @@ TEST_F(ShaderConstantsTest, EachRecordLeavesTheDeviceAsDocumented) {
       {"type 25 past the bit array is skipped",
        [] {
          static const uint32_t values[12] = {1, 1, 1};
-         EmitRenderCmd25(nullptr, 510, values, 3);
+         EmitVertexBoolConstants(nullptr, 510, values, 3);
        },
        [](const d3d::RecordingDevice* d) {
          EXPECT_EQ(d->BoolConstantWord(15), 0u);
@@ -166,7 +166,7 @@ TEST_F(ShaderConstantsTest, EachRecordLeavesTheDeviceAsDocumented) {
 TEST_F(ShaderConstantsTest, RecordsPastTheirRegisterStoreAreCountedAsRefused) {
   const uint64_t before = RefusedRecordCount();
   float block[4][4] = {};
-  EmitRenderCmd19(nullptr, 509, block, 4);
+  EmitVertexFloatConstants(nullptr, 509, block, 4);
   ComponentRecord(22, 999, 1.0f);
   ReplayRecorded();
   EXPECT_EQ(RefusedRecordCount(), before + 2);

@@ -409,7 +409,7 @@ TEST_F(SpriteNodeTest, FreeingTheArraysClearsEveryField) {
 TEST_F(SpriteNodeTest, TheAllocatorsMakeTheirNodes) {
   SpriteNode* a = AllocRenderNodeA();
   ASSERT_NE(a, nullptr);
-  auto* pass = dynamic_cast<PassObject*>(a);
+  auto* pass = dynamic_cast<ModelRenderNode*>(a);
   ASSERT_NE(pass, nullptr);
   EXPECT_EQ(pass->nodeRecord.wordB, 1u);
   EXPECT_EQ(pass->nodeRecord.scale, kRenderNodeRecordScale);

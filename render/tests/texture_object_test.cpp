@@ -259,7 +259,7 @@ TEST_F(TextureObjectTest, ATypeThirtyFourRecordSetsTheTextureOnItsSampler) {
   HandleRef ref{};
   RegisterRenderItem(&ref, object);
   ASSERT_EQ(GetRendererArrayEntry(&ref), object);
-  EmitRenderCmd34(gTextureScratch, &ref, 3);
+  EmitCallObject(gTextureScratch, &ref, 3);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].op, Op::SetTexture);

@@ -25,10 +25,10 @@ TEST(CopyViewBlock, CopiesTheDisplayModeWordsAndResetsTheMode) {
                               8};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(block[i], copied[i]) << i;
   // The mode is back at its defaults: scale C0, offset C1, the four words 0.
-  EXPECT_EQ(mode.scale[0], kViewC0);
-  EXPECT_EQ(mode.scale[1], kViewC0);
-  EXPECT_EQ(mode.offset[0], kViewC1);
-  EXPECT_EQ(mode.offset[1], kViewC1);
+  EXPECT_EQ(mode.scale[0], kMatrixOne);
+  EXPECT_EQ(mode.scale[1], kMatrixOne);
+  EXPECT_EQ(mode.offset[0], kMatrixZero);
+  EXPECT_EQ(mode.offset[1], kMatrixZero);
   EXPECT_EQ(mode.scaleEnable, 0u);
   EXPECT_EQ(mode.halfSize, 0u);
   EXPECT_EQ(mode.offsetEnable, 0u);

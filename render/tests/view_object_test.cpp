@@ -50,25 +50,25 @@ class ViewTest : public ::testing::Test {
 
 TEST_F(ViewTest, AFreshViewHasItsDocumentedDefaults) {
   AlignedView view;
-  ExpectVector(view.position, kViewC1, kViewC1, kViewC1, kViewC0, "position");
-  ExpectVector(view.scale, kViewC0, kViewC0, kViewC0, kViewC0, "scale");
-  ExpectVector(view.rotation, kViewC1, kViewC1, kViewC1, kViewC0, "rotation");
-  ExpectVector(view.size, kViewC1, kViewC1, kViewC1, kViewC0, "size");
+  ExpectVector(view.position, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne, "position");
+  ExpectVector(view.scale, kMatrixOne, kMatrixOne, kMatrixOne, kMatrixOne, "scale");
+  ExpectVector(view.rotation, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne, "rotation");
+  ExpectVector(view.size, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne, "size");
   for (int32_t c : view.colour) EXPECT_EQ(c, 255);
   EXPECT_EQ(view.pivot[0], kViewPivot);
   EXPECT_EQ(view.pivot[1], kViewPivot);
-  EXPECT_EQ(view.auxFloats[0], kViewC1);
-  EXPECT_EQ(view.auxFloats[1], kViewC0);
+  EXPECT_EQ(view.auxFloats[0], kMatrixZero);
+  EXPECT_EQ(view.auxFloats[1], kMatrixOne);
   EXPECT_TRUE(IsIdentity(view.world));
   EXPECT_EQ(view.parent, nullptr);
-  EXPECT_EQ(view.depth, ViewDepthFromZ(kViewC1));
+  EXPECT_EQ(view.depth, ViewDepthFromZ(kMatrixZero));
   EXPECT_EQ(view.drawWord, 1u);
-  EXPECT_EQ(view.firstUv[0], kViewC1);
-  EXPECT_EQ(view.firstUv[1], kViewC1);
-  EXPECT_EQ(view.secondUv[0], kViewC0);
-  EXPECT_EQ(view.secondUv[1], kViewC0);
-  ExpectVector(view.boxMin, kViewC1, kViewC1, kViewC1, kViewC0, "box minimum");
-  ExpectVector(view.boxMax, kViewC1, kViewC1, kViewC1, kViewC0, "box maximum");
+  EXPECT_EQ(view.firstUv[0], kMatrixZero);
+  EXPECT_EQ(view.firstUv[1], kMatrixZero);
+  EXPECT_EQ(view.secondUv[0], kMatrixOne);
+  EXPECT_EQ(view.secondUv[1], kMatrixOne);
+  ExpectVector(view.boxMin, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne, "box minimum");
+  ExpectVector(view.boxMax, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne, "box maximum");
   EXPECT_EQ(view.blendPreset, 0u);
   EXPECT_EQ(view.renderWordB, 2u);
   EXPECT_EQ(view.renderWordC, -1);
@@ -97,10 +97,10 @@ TEST_F(ViewTest, TheDepthIsTheLowWordOfZTruncated) {
     view.SetViewPosition(1.0f, 2.0f, c.z);
     EXPECT_EQ(view.depth, c.depth) << c.z;
     EXPECT_EQ(ViewDepthFromZ(c.z), c.depth) << c.z;
-    EXPECT_EQ(view.position.w, kViewC0);
+    EXPECT_EQ(view.position.w, kMatrixOne);
     EXPECT_EQ(view.world.at(3, 0), 1.0f);
     EXPECT_EQ(view.world.at(3, 1), 2.0f);
-    EXPECT_EQ(view.world.at(3, 3), kViewC0);
+    EXPECT_EQ(view.world.at(3, 3), kMatrixOne);
   }
 }
 
@@ -112,13 +112,13 @@ TEST_F(ViewTest, PositionSettersSetTheMatrixRowAndTheDepth) {
   EXPECT_EQ(view.world.at(3, 3), 7.0f);
 
   SetViewPositionXyz(&view, 8.0f, 9.0f, 10.5f);  // the sixth operation: position from a vector
-  ExpectVector(view.position, 8.0f, 9.0f, 10.5f, kViewC0, "op 5");
+  ExpectVector(view.position, 8.0f, 9.0f, 10.5f, kMatrixOne, "op 5");
   EXPECT_EQ(view.depth, 10);
   SetViewScaleXyz(&view, 2.0f, 3.0f, 4.0f);  // the thirteenth: the scale
-  ExpectVector(view.scale, 2.0f, 3.0f, 4.0f, kViewC0, "op 12");
+  ExpectVector(view.scale, 2.0f, 3.0f, 4.0f, kMatrixOne, "op 12");
 
   view.ForwardToSecondOperation(1.0f, 1.5f, 6.9f);
-  ExpectVector(view.position, 1.0f, 1.5f, 6.9f, kViewC0, "forwarded");
+  ExpectVector(view.position, 1.0f, 1.5f, 6.9f, kMatrixOne, "forwarded");
   EXPECT_EQ(view.depth, 6);
 
   // A position written otherwise keeps the old depth.
@@ -130,7 +130,7 @@ TEST_F(ViewTest, RotationRebuildsTheWorldMatrixFromRotationAndPosition) {
   AlignedView view;
   view.SetViewPosition(10.0f, 20.0f, 3.0f);
   view.ViewSetFloat(0.25f, -0.5f, 1.0f);
-  ExpectVector(view.rotation, 0.25f, -0.5f, 1.0f, kViewC0, "rotation");
+  ExpectVector(view.rotation, 0.25f, -0.5f, 1.0f, kMatrixOne, "rotation");
   Matrix4 expected;
   MatrixFromRotationAndPosition(&expected, view.position, view.rotation);
   EXPECT_EQ(std::memcmp(&view.world, &expected, sizeof expected), 0);
@@ -142,9 +142,9 @@ TEST_F(ViewTest, ScaledSizeExtentsAndBoxCentre) {
   AlignedView view;
   view.scale = Vector4{2.0f, 0.5f, 3.0f, 9.0f};
   view.size = Vector4{20.0f, 40.0f, 2.0f, 9.0f};
-  ExpectVector(view.GetViewScaledSize(), 40.0f, 20.0f, 6.0f, kViewC0, "scaled size");
-  ExpectVector(view.GetViewExtents(), 40.0f * kViewPivot, 20.0f * kViewExtentY, 6.0f * kViewExtentZ, kViewC0,
-               "extents");
+  ExpectVector(view.GetViewScaledSize(), 40.0f, 20.0f, 6.0f, kMatrixOne, "scaled size");
+  ExpectVector(view.GetViewExtents(), 40.0f * kViewPivot, 20.0f * kViewExtentY, 6.0f * kViewExtentZ,
+               kMatrixOne, "extents");
   // Each product is rounded before the next: (1/3 * 3) rounds to 1 first.
   view.scale.x = 1.0f / 3.0f;
   view.size.x = 3.0f;
@@ -152,7 +152,7 @@ TEST_F(ViewTest, ScaledSizeExtentsAndBoxCentre) {
 
   view.boxMin = Vector4{-10.0f, 4.0f, 7.0f, 1.0f};
   view.boxMax = Vector4{30.0f, 8.0f, 99.0f, 1.0f};
-  ExpectVector(view.GetViewBoxCentre(), 20.0f * kViewPivot, 12.0f * kViewPivot, 7.0f, kViewC0, "centre");
+  ExpectVector(view.GetViewBoxCentre(), 20.0f * kViewPivot, 12.0f * kViewPivot, 7.0f, kMatrixOne, "centre");
 }
 
 TEST_F(ViewTest, PlacementSetsTheBoxTheAlignmentAndKeepsTheRotation) {
@@ -223,7 +223,7 @@ TEST_F(ViewTest, DeleteFreesOnlyWithBitZero) {
 // Corners of a view whose scaled size is (40, 20) (scale (2, 0.5) of size
 // (20, 40)) at depth 5, for each alignment.
 TEST_F(ViewTest, CornersForEveryAlignment) {
-  const float c1 = kViewC1;
+  const float c1 = kMatrixZero;
   struct Case {
     int32_t alignment;
     float pivot[2];
@@ -249,7 +249,7 @@ TEST_F(ViewTest, CornersForEveryAlignment) {
     BuildViewCorners(&view, corners);
     for (int k = 0; k < 4; ++k) {
       SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << " corner " << k);
-      ExpectVector(corners[k], c.xy[k][0], c.xy[k][1], 5.0f, kViewC0);
+      ExpectVector(corners[k], c.xy[k][0], c.xy[k][1], 5.0f, kMatrixOne);
     }
   }
 }
@@ -320,11 +320,11 @@ TEST_F(ViewTest, ScaleOffsetMovesAlignedCornersBySizeTimesTheScaleDifference) {
   };
   // Size (40, 20).
   const Case cases[] = {
-      {0, 0.5f, 0.5f, 0.0f, 0.0f},        // alignment 0: nothing
-      {1, 0.5f, 0.25f, 20.0f, 15.0f},     // 40 x (1 - 0.5), 20 x (1 - 0.25)
-      {2, 0.5f, 0.25f, -20.0f, 15.0f},    // 40 x (0.5 - 1)
-      {3, 1.5f, 2.0f, 20.0f, -20.0f},     // any other non-zero alignment: as 2
-      {1, kViewC0, kViewC0, 0.0f, 0.0f},  // neutral scale: nothing
+      {0, 0.5f, 0.5f, 0.0f, 0.0f},              // alignment 0: nothing
+      {1, 0.5f, 0.25f, 20.0f, 15.0f},           // 40 x (1 - 0.5), 20 x (1 - 0.25)
+      {2, 0.5f, 0.25f, -20.0f, 15.0f},          // 40 x (0.5 - 1)
+      {3, 1.5f, 2.0f, 20.0f, -20.0f},           // any other non-zero alignment: as 2
+      {1, kMatrixOne, kMatrixOne, 0.0f, 0.0f},  // neutral scale: nothing
   };
   for (const Case& c : cases) {
     AlignedView view;

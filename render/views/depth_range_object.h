@@ -8,5 +8,4 @@
 
 #include "render/services/offscreen_view_pass.h"
 
-using DepthRangeObject = OffscreenViewPass;
 inline std::atomic<OffscreenViewPass*>& gDepthRangeObject = OffscreenViewPassInstance;

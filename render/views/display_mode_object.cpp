@@ -19,8 +19,8 @@ DisplayMode* DisplayModeInit(void* memory) {
 void DisplayModeDestroy(DisplayMode*) { gDisplayModeObject = nullptr; }
 
 void ResetDisplayMode(DisplayMode* mode) {
-  mode->scale[0] = mode->scale[1] = kViewC0;
-  mode->offset[0] = mode->offset[1] = kViewC1;
+  mode->scale[0] = mode->scale[1] = kMatrixOne;
+  mode->offset[0] = mode->offset[1] = kMatrixZero;
   mode->scaleEnable = 0;
   mode->halfSize = 0;
   mode->offsetEnable = 0;

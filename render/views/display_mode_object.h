@@ -16,13 +16,12 @@ struct DisplayMode {
 };
 static_assert(sizeof(DisplayMode) == 32, "the display parameter blocks copy 32 bytes");
 // The name of older code for the same object.
-using DisplayModeObject = DisplayMode;
 
 // The current display mode; null while absent. Views are drawn as if the
 // three switches were 0 while there is none.
 extern DisplayMode* gDisplayModeObject;
 
-// Constructs the object in `memory` with the defaults (scale C0, offset C1,
+// Constructs the object in `memory` with the defaults (scale 1, offset 0,
 // the four words 0) and makes it current.
 DisplayMode* DisplayModeInit(void* memory);
 // The destructor body: clears the current reference, whichever object it
@@ -53,10 +52,6 @@ extern ViewAuxObject* gViewAuxObject;
 // Destroys and frees the object (object kind), then clears the global;
 // nothing without one.
 void DestroyViewAuxObject();
-
-// Names of older code for the constructor and the destructor body.
-inline DisplayMode* ConstructDisplayModeObject(void* memory) { return DisplayModeInit(memory); }
-inline void DestroyDisplayModeObject(DisplayMode* mode) { DisplayModeDestroy(mode); }
 
 // The display object the options' display level is applied to: the level's
 // float and the changed mark that makes it take effect.

@@ -63,7 +63,7 @@ void ApplyFocusViewCamera(FocusViewCamera* camera) {
 }
 
 void UpdateFocusDepthRange(FocusViewCamera* camera) {
-  DepthRangeObject* s = gDepthRangeObject;
+  OffscreenViewPass* s = gDepthRangeObject;
   if (camera == nullptr || s == nullptr || JobEnabled(s) == 0 || camera->focusObject == nullptr ||
       camera->focusObject->worldPosition == nullptr)
     return;

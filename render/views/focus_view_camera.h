@@ -32,7 +32,6 @@ class FocusViewCamera : public ViewCamera {
   const FocusTarget* focusObject = nullptr;
 };
 // The motion code's name for it.
-using CameraViewObject = FocusViewCamera;
 
 void ApplyFocusViewCamera(FocusViewCamera* camera);
 void UpdateFocusDepthRange(FocusViewCamera* camera);

@@ -141,7 +141,7 @@ void TexturedMaterial::TexturedMaterialInit() {
 
 void TexturedMaterial::ApplyTexturedMaterial() {
   HandleRef scratch{0, nullptr};
-  EmitRenderCmd9(&scratch, &namedBinding);
+  EmitEndPass(&scratch, &namedBinding);
   SetCullEnable(gRenderInterface, cullMode);
 }
 
@@ -149,15 +149,15 @@ bool TexturedMaterial::BeginDraw() {
   if (GetGraphicsArrayEntry(&namedBinding) == nullptr || ResolveHandle(&shaderBinding) == nullptr)
     return false;
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd8(scratch, &namedBinding, kTexturedQuadTechnique, 0, 0);
+  EmitBeginPassByName(scratch, &namedBinding, kTexturedQuadTechnique, 0, 0);
   const Renderer* renderer = gRenderer.load();
   // The display size is read unsigned, as the view quads read it.
   const uint32_t width = renderer != nullptr ? renderer->targetWidth : 0;
   const uint32_t height = renderer != nullptr ? renderer->targetHeight : 0;
-  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kViewC1, kViewC1};
-  EmitRenderCmd19(scratch, 0, pixel, 1);
+  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kMatrixZero, kMatrixZero};
+  EmitVertexFloatConstants(scratch, 0, pixel, 1);
   const HandleRef declaration = shaderBinding;
-  EmitRenderCmd5(scratch, &declaration);
+  EmitSetVertexDeclaration(scratch, &declaration);
   return true;
 }
 

@@ -112,7 +112,7 @@ class TexturedMaterial : public TexturedView {
   // Ends what BeginDraw began: ApplyTexturedMaterial.
   virtual void EndDraw();
 
-  // The blur filter pass's settings (RenderPassBig1, render/passes/
+  // The blur filter pass's settings (RenderBlurFilterPass, render/passes/
   // screen_passes.h); all zero draws the texture unfiltered.
   int8_t offsetX = 0;  // sample offset in radius units (either non-zero turns it on)
   int8_t offsetY = 0;
@@ -253,13 +253,3 @@ inline void SetMaterialTexture2(SixSlotMaterial* material, HandleRef handle) {
 inline void SetMaterialTexture3(SixSlotMaterial* material, HandleRef handle) {
   SetHandleSlot3(material, handle);
 }
-inline void SetMaterialTexture4(SixSlotMaterial* material, HandleRef handle) {
-  SetHandleSlot4(material, handle);
-}
-
-// Names of older code: the overlay's dimming material and the one that
-// shows its message image, and their destructor bodies.
-inline ShaderMaterial* BindMaterialParameters(void* memory) { return ShaderMaterialInit(memory); }
-inline TexturedMaterial* MaterialInitE0B0(void* memory) { return TexturedMaterialInit(memory); }
-inline void MaterialDtorA(MaterialView* view) { MaterialViewDestroy(view); }
-inline void MaterialDtorB(TexturedView* view) { TexturedViewDestroy(view); }

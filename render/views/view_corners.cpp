@@ -23,15 +23,15 @@ void BuildViewCorners(const AlignedView* view, Vector4 corners[4]) {
   const float h = s.y;
   const float d = CornerDepth(view);
   if (view->alignment == 1) {
-    corners[0] = Vector4{kViewC1, kViewC1, d, kViewC0};
-    corners[1] = Vector4{kViewC1, h, d, kViewC0};
-    corners[2] = Vector4{w, kViewC1, d, kViewC0};
-    corners[3] = Vector4{w, h, d, kViewC0};
+    corners[0] = Vector4{kMatrixZero, kMatrixZero, d, kMatrixOne};
+    corners[1] = Vector4{kMatrixZero, h, d, kMatrixOne};
+    corners[2] = Vector4{w, kMatrixZero, d, kMatrixOne};
+    corners[3] = Vector4{w, h, d, kMatrixOne};
   } else {
-    corners[0] = Vector4{-w, kViewC1, d, kViewC0};
-    corners[1] = Vector4{-w, h, d, kViewC0};
-    corners[2] = Vector4{kViewC1, kViewC1, d, kViewC0};
-    corners[3] = Vector4{kViewC1, h, d, kViewC0};
+    corners[0] = Vector4{-w, kMatrixZero, d, kMatrixOne};
+    corners[1] = Vector4{-w, h, d, kMatrixOne};
+    corners[2] = Vector4{kMatrixZero, kMatrixZero, d, kMatrixOne};
+    corners[3] = Vector4{kMatrixZero, h, d, kMatrixOne};
   }
 }
 
@@ -42,10 +42,10 @@ void BuildViewCornersPivot(const ViewObject* view, Vector4 corners[4]) {
   const float d = CornerDepth(view);
   const float a = view->pivot[0] * w;
   const float b = view->pivot[1] * h;
-  corners[0] = Vector4{-a, -b, d, kViewC0};
-  corners[1] = Vector4{-a, h - b, d, kViewC0};
-  corners[2] = Vector4{w - a, -b, d, kViewC0};
-  corners[3] = Vector4{w - a, h - b, d, kViewC0};
+  corners[0] = Vector4{-a, -b, d, kMatrixOne};
+  corners[1] = Vector4{-a, h - b, d, kMatrixOne};
+  corners[2] = Vector4{w - a, -b, d, kMatrixOne};
+  corners[3] = Vector4{w - a, h - b, d, kMatrixOne};
 }
 
 void ViewObject::TransformViewCorners(Vector4 corners[4]) const {
@@ -77,9 +77,9 @@ void ViewObject::TransformViewCorners(Vector4 corners[4]) const {
 
 void ApplyViewScaleOffset(const AlignedView* view, Vector4 corners[4]) {
   if (view->alignment == 0) return;
-  const float sx = view->alignment == 1 ? kViewC0 - view->scale.x : view->scale.x - kViewC0;
+  const float sx = view->alignment == 1 ? kMatrixOne - view->scale.x : view->scale.x - kMatrixOne;
   const float dx = view->size.x * sx;
-  const float dy = view->size.y * (kViewC0 - view->scale.y);
+  const float dy = view->size.y * (kMatrixOne - view->scale.y);
   for (int i = 0; i < 4; ++i) {
     corners[i].x += dx;
     corners[i].y += dy;

@@ -13,16 +13,16 @@
 class ViewObject;
 class AlignedView;
 
-// Alignment 1: the corners span (C1, C1) to the scaled size (W, H);
-// alignment 2: (-W, C1) to (C1, H); any other alignment: the pivot form.
-// z is the depth word read as unsigned, w is C0.
+// Alignment 1: the corners span (0, 0) to the scaled size (W, H);
+// alignment 2: (-W, 0) to (0, H); any other alignment: the pivot form.
+// z is the depth word read as unsigned, w is 1.
 void BuildViewCorners(const AlignedView* view, Vector4 corners[4]);
 // The corners around the view's origin: (-pivot.x * W, -pivot.y * H) to
 // (W - pivot.x * W, H - pivot.y * H).
 void BuildViewCornersPivot(const ViewObject* view, Vector4 corners[4]);
 // Alignment 0 changes nothing; otherwise every corner moves by
-// dx = size.x * (C0 - scale.x) for alignment 1, size.x * (scale.x - C0) for
-// the others, and dy = size.y * (C0 - scale.y).
+// dx = size.x * (1 - scale.x) for alignment 1, size.x * (scale.x - 1) for
+// the others, and dy = size.y * (1 - scale.y).
 void ApplyViewScaleOffset(const AlignedView* view, Vector4 corners[4]);
 
 // The whole corner sequence of a view's drawing: build, transform (corner

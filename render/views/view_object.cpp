@@ -33,30 +33,30 @@ int32_t ViewDepthFromZ(float z) { return int32_t(uint32_t(uint64_t(TruncateSatur
 ViewObject::ViewObject() { ViewObjectInit(); }
 
 void ViewObject::ViewObjectInit() {
-  position = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
-  scale = Vector4{kViewC0, kViewC0, kViewC0, kViewC0};
+  position = Vector4{kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne};
+  scale = Vector4{kMatrixOne, kMatrixOne, kMatrixOne, kMatrixOne};
   for (int32_t& c : colour) c = 255;
   pivot[0] = pivot[1] = kViewPivot;
-  auxFloats[0] = kViewC1;
-  auxFloats[1] = kViewC0;
-  rotation = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
+  auxFloats[0] = kMatrixZero;
+  auxFloats[1] = kMatrixOne;
+  rotation = Vector4{kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne};
   MatrixIdentity(&world);
   depth = ViewDepthFromZ(position.z);
-  firstUv[0] = firstUv[1] = kViewC1;
-  secondUv[0] = secondUv[1] = kViewC0;
-  size = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
+  firstUv[0] = firstUv[1] = kMatrixZero;
+  secondUv[0] = secondUv[1] = kMatrixOne;
+  size = Vector4{kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne};
 }
 
 ViewObject::~ViewObject() = default;
 
 void ViewObject::SetViewPosition(float x, float y, float z) {
-  position = Vector4{x, y, z, kViewC0};
+  position = Vector4{x, y, z, kMatrixOne};
   depth = ViewDepthFromZ(z);
   SetMatrixRow3(&world, position);
 }
 
 void ViewObject::ViewSetFloat(float x, float y, float z) {
-  rotation = Vector4{x, y, z, kViewC0};
+  rotation = Vector4{x, y, z, kMatrixOne};
   MatrixFromRotationAndPosition(&world, position, rotation);
 }
 
@@ -65,14 +65,14 @@ void ViewObject::SetViewPositionVector(const Vector4& v) { ViewCopyFloats(this, 
 void ViewObject::SetViewScaleVector(const Vector4& v) { scale = v; }
 
 Vector4 ViewObject::GetViewScaledSize() const {
-  return Vector4{scale.x * size.x, scale.y * size.y, scale.z * size.z, kViewC0};
+  return Vector4{scale.x * size.x, scale.y * size.y, scale.z * size.z, kMatrixOne};
 }
 
 Vector4 ViewObject::GetViewExtents() const {
   const float w = scale.x * size.x;
   const float h = scale.y * size.y;
   const float d = scale.z * size.z;
-  return Vector4{w * kViewPivot, h * kViewExtentY, d * kViewExtentZ, kViewC0};
+  return Vector4{w * kViewPivot, h * kViewExtentY, d * kViewExtentZ, kMatrixOne};
 }
 
 void ViewObject::ForwardToSecondOperation(float x, float y, float z) { SetViewPosition(x, y, z); }
@@ -80,8 +80,8 @@ void ViewObject::ForwardToSecondOperation(float x, float y, float z) { SetViewPo
 AlignedView::AlignedView() { AlignedViewInit(); }
 
 void AlignedView::AlignedViewInit() {
-  boxMin = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
-  boxMax = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
+  boxMin = Vector4{kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne};
+  boxMax = Vector4{kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne};
   depth = ViewDepthFromZ(position.z);
 }
 
@@ -90,7 +90,8 @@ AlignedView::~AlignedView() = default;
 void AlignedView::SetViewOffsetFlag(uint32_t value) { offsetFlag = value; }
 
 Vector4 AlignedView::GetViewBoxCentre() const {
-  return Vector4{(boxMin.x + boxMax.x) * kViewPivot, (boxMin.y + boxMax.y) * kViewPivot, boxMin.z, kViewC0};
+  return Vector4{(boxMin.x + boxMax.x) * kViewPivot, (boxMin.y + boxMax.y) * kViewPivot, boxMin.z,
+                 kMatrixOne};
 }
 
 void AlignedView::SetCornerColour(uint32_t, const int32_t*) {}
@@ -111,11 +112,11 @@ void ViewCopyFloats(ViewObject* view, const Vector4& v) {
 }
 
 void SetViewPositionXyz(ViewObject* view, float x, float y, float z) {
-  view->SetViewPositionVector(Vector4{x, y, z, kViewC0});
+  view->SetViewPositionVector(Vector4{x, y, z, kMatrixOne});
 }
 
 void SetViewScaleXyz(ViewObject* view, float x, float y, float z) {
-  view->SetViewScaleVector(Vector4{x, y, z, kViewC0});
+  view->SetViewScaleVector(Vector4{x, y, z, kMatrixOne});
 }
 
 void PlaceViewCentred(AlignedView* view, const Vector4& p) {

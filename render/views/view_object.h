@@ -33,17 +33,17 @@ class ViewObject {
   ViewObject(const ViewObject&) = delete;
   ViewObject& operator=(const ViewObject&) = delete;
 
-  // position = (x, y, z, C0), the depth from z, the world matrix's last
+  // position = (x, y, z, 1), the depth from z, the world matrix's last
   // row = the position.
   virtual void SetViewPosition(float x, float y, float z);
-  // rotation = (x, y, z, C0), then the world matrix is rebuilt from the
+  // rotation = (x, y, z, 1), then the world matrix is rebuilt from the
   // rotation and the position.
   virtual void ViewSetFloat(float x, float y, float z);
   // The position setter that takes a vector: ViewCopyFloats.
   virtual void SetViewPositionVector(const Vector4& v);
   // scale = v.
   virtual void SetViewScaleVector(const Vector4& v);
-  // (scale.x * size.x, scale.y * size.y, scale.z * size.z, C0).
+  // (scale.x * size.x, scale.y * size.y, scale.z * size.z, 1).
   virtual Vector4 GetViewScaledSize() const;
   // The scaled size times (P, Y, Z): the half sizes with the game's factors.
   virtual Vector4 GetViewExtents() const;
@@ -60,7 +60,7 @@ class ViewObject {
   Vector4 scale;
   int32_t colour[4];   // red, green, blue, alpha (0..255); alpha 0 is not drawn
   float pivot[2];      // fraction of the scaled size on the negative side of the origin (alignment 0)
-  float auxFloats[2];  // C1, C0; not read by the view code
+  float auxFloats[2];  // 0, 1; not read by the view code
   Vector4 rotation;
   Matrix4 world;                 // row vectors, translation in the last row
   ViewObject* parent = nullptr;  // when set, corners also go through its world matrix (not its parent's)
@@ -74,7 +74,7 @@ class ViewObject {
 
  protected:
   // ViewObjectInit: the view object's defaults (position, scale and size
-  // (C1, C1, C1, C0), white, the pivot, the identity world matrix, the
+  // (0, 0, 0, 1), white, the pivot, the identity world matrix, the
   // depth from z, the two texture pairs); the constructor's work.
   void ViewObjectInit();
 };
@@ -88,7 +88,7 @@ class AlignedView : public ViewObject {
 
   // offset flag = value.
   virtual void SetViewOffsetFlag(uint32_t value);
-  // ((min.x + max.x) * P, (min.y + max.y) * P, min.z, C0); max.z is not read.
+  // ((min.x + max.x) * P, (min.y + max.y) * P, min.z, 1); max.z is not read.
   virtual Vector4 GetViewBoxCentre() const;
   // Corner colour i of the classes that keep corner colours (material.h);
   // the others keep no corner colours and ignore the calls.
@@ -106,7 +106,7 @@ class AlignedView : public ViewObject {
   uint32_t offsetFlag = 0;   // non-zero: the drawing applies ApplyViewScaleOffset
 
  protected:
-  // AlignedViewInit: the box corners (C1, C1, C1, C0) and the depth from
+  // AlignedViewInit: the box corners (0, 0, 0, 1) and the depth from
   // z again; the render words start with the values above.
   void AlignedViewInit();
 };
@@ -128,7 +128,7 @@ int32_t ViewDepthFromZ(float z);
 // Position and the world matrix's last row = v (w included), the depth from
 // v.z.
 void ViewCopyFloats(ViewObject* view, const Vector4& v);
-// (x, y, z, C0) to the view's sixth / thirteenth operation.
+// (x, y, z, 1) to the view's sixth / thirteenth operation.
 void SetViewPositionXyz(ViewObject* view, float x, float y, float z);
 void SetViewScaleXyz(ViewObject* view, float x, float y, float z);
 

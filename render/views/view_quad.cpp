@@ -13,11 +13,11 @@ namespace {
 // The order in which the four vertices take the corners: once around.
 constexpr int kQuadCornerOrder[4] = {0, 2, 3, 1};
 
-// C0 - z x D, clamped to C1..C0; a NaN passes through.
+// 1 - z x D, clamped to 0..1; a NaN passes through.
 float QuadDepth(const Vector4& corner0) {
-  const float d = kViewC0 - corner0.z * kViewDepthScale;
-  if (d < kViewC1) return kViewC1;
-  if (d > kViewC0) return kViewC0;
+  const float d = kMatrixOne - corner0.z * kViewDepthScale;
+  if (d < kMatrixZero) return kMatrixZero;
+  if (d > kMatrixOne) return kMatrixOne;
   return d;
 }
 
@@ -49,18 +49,18 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
     return;
   }
 
-  EmitRenderCmd8(scratch, named, technique, 0, 0);
+  EmitBeginPassByName(scratch, named, technique, 0, 0);
   // The display size is read unsigned: a word with the top bit set is a
   // large size, not a negative one.
   const uint32_t width = renderer != nullptr ? renderer->targetWidth : 0;
   const uint32_t height = renderer != nullptr ? renderer->targetHeight : 0;
-  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kViewC1, kViewC1};
-  EmitRenderCmd19(scratch, 0, pixel, 1);
+  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kMatrixZero, kMatrixZero};
+  EmitVertexFloatConstants(scratch, 0, pixel, 1);
   float colourVector[4];
   ColourVector(colourVector, colour);
-  EmitRenderCmd19(scratch, 1, colourVector, 1);
+  EmitVertexFloatConstants(scratch, 1, colourVector, 1);
   const HandleRef declaration = *shader;
-  EmitRenderCmd5(scratch, &declaration);
+  EmitSetVertexDeclaration(scratch, &declaration);
 
   constexpr uint32_t kFloats = Stride / 4;
   float vertices[4 * kFloats];
@@ -73,8 +73,8 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
     out[2] = depth;
     writeColour(k, out + 3);
   }
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, Stride, vertices);
-  EmitRenderCmd9(scratch, named);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, Stride, vertices);
+  EmitEndPass(scratch, named);
 }
 
 }  // namespace
@@ -94,10 +94,10 @@ void EmitViewQuadCornerColours(CornerColourMaterial* view, const Vector4 corners
 void DrawBoundTextureQuad(TexturedView* view, const Vector4 corners[4], const int32_t colour[4]) {
   if (GetRendererArrayEntry(&view->texture) == nullptr) return;
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd34(scratch, &view->texture, 0);
+  EmitCallObject(scratch, &view->texture, 0);
   float colourVector[4];
   ColourVector(colourVector, colour);
-  EmitRenderCmd19(scratch, 1, colourVector, 1);
+  EmitVertexFloatConstants(scratch, 1, colourVector, 1);
   const float depth = QuadDepth(corners[0]);
   const float u[4] = {view->firstUv[0], view->firstUv[0], view->secondUv[0], view->secondUv[0]};  // by corner
   const float v[4] = {view->firstUv[1], view->secondUv[1], view->firstUv[1], view->secondUv[1]};
@@ -112,5 +112,5 @@ void DrawBoundTextureQuad(TexturedView* view, const Vector4 corners[4], const in
     out[3] = u[k];
     out[4] = v[k];
   }
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kBoundTextureQuadStride, vertices);
+  EmitDrawInlineVertices(scratch, d3d::kPrimitiveQuadList, 4, kBoundTextureQuadStride, vertices);
 }

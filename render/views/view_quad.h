@@ -7,7 +7,7 @@
 // pass begun by name (8), the pixel size (19, register 0), the colour (19,
 // register 1), the shader binding as the vertex declaration (5), the four
 // vertices as one quad (18) and the pass ended (9). The quad depth is
-// C0 - corner 0's z x D, clamped to C1..C0 (a NaN passes); the vertices go
+// 1 - corner 0's z x D, clamped to 0..1 (a NaN passes); the vertices go
 // once around the rectangle: corners 0, 2, 3, 1. A binding that does not
 // resolve ends the body before the first record; the blend words it set and
 // a cull switch it cleared then stay.

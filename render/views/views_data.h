@@ -7,10 +7,8 @@
 #include "engine/math/math_data.h"
 #include "sdk/d3d/d3d_types.h"
 
-// C0 and C1: the identity's diagonal and off-diagonal values. They are the
-// neutral scale, the w of positions and most float defaults of the views.
-inline constexpr float kViewC0 = kMatrixOne;
-inline constexpr float kViewC1 = kMatrixZero;
+// The identity's one and zero (kMatrixOne, kMatrixZero) are the neutral
+// scale, the w of positions and most float defaults of the views.
 
 // P: the default pivot, the factor of the box centre and the first extent
 // factor. A half: a view drawn around its pivot is centred on its origin,

@@ -301,15 +301,3 @@ void DestroyFighterSlotController();
 // sub-blocks switched on. Nothing without a controller.
 void ResetMatchPlayerBlocks(FighterSlotController* controller);
 void EnableMatchPlayerBlocks(FighterSlotController* controller);
-
-// The front-end sequence's names of the same three.
-inline FighterSlotController* GetPersistentRecords() { return GetFighterSlotController(); }
-inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t allocMode) {
-  CreateFighterSlotController(group, heapIndex, allocMode);
-}
-inline void CallPersistentSlot() { DestroyFighterSlotController(); }
-using PersistentRecords = FighterSlotController;
-inline int32_t PersistentUserRequest(FighterSlotController* controller, int32_t side,
-                                     const SideIdRef& reference, int32_t attachNow) {
-  return QueueSideIdRef(controller, side, reference, attachNow);
-}

@@ -30,40 +30,41 @@ void StartFlowRequest(FlowRequestTask* task, int32_t kind) {
   task->result = kFlowRequestNone;
   const uint32_t user = ActiveUserWord();
   SetSystemTaskController(user);
-  task->subStep = 0;
-  task->state = 1;
+  task->subStep = FlowRequestTask::kSubStepStart;
+  task->state = FlowRequestTask::kStarting;
   task->userIndex = static_cast<int32_t>(user);
   task->finished = 0;
 }
 
-// Step 3 and 4 need the hub; without it (it is boot-made) the request ends.
+// The scan states need the hub; without it (it is boot-made) the request ends.
 void RunScanStates(FlowRequestTask* task, SystemServiceHub* hub) {
-  if (task->state == 3) {
+  if (task->state == FlowRequestTask::kScanning) {
     switch (task->subStep) {
-      case 0:
+      case FlowRequestTask::kSubStepStart:
         task->keyMask = HubEntryKeyMask(hub);
-        if (HubBeginScan(hub, task->requestKind == 2 ? 1 : 0) != 0) task->subStep = 1;
+        if (HubBeginScan(hub, task->requestKind == 2 ? 1 : 0) != 0)
+          task->subStep = FlowRequestTask::kSubStepWait;
         break;
-      case 1:
-        if (CallSystemTaskManager(hub) != 0) task->subStep = 2;
+      case FlowRequestTask::kSubStepWait:
+        if (CallSystemTaskManager(hub) != 0) task->subStep = FlowRequestTask::kSubStepDone;
         break;
       default:
-        task->state = 5;
-        task->subStep = 0;
+        task->state = FlowRequestTask::kFinishing;
+        task->subStep = FlowRequestTask::kSubStepStart;
         break;
     }
     return;
   }
-  if (task->subStep == 0) {
+  if (task->subStep == FlowRequestTask::kSubStepStart) {
     if (hub->scanState == 2 && HubEndScan(hub) != 0) {
-      task->subStep = 1;
+      task->subStep = FlowRequestTask::kSubStepWait;
     } else {
-      task->state = 5;
-      task->subStep = 0;
+      task->state = FlowRequestTask::kFinishing;
+      task->subStep = FlowRequestTask::kSubStepStart;
     }
   } else if (CallSystemTaskManager(hub) != 0) {
-    task->state = 5;
-    task->subStep = 0;
+    task->state = FlowRequestTask::kFinishing;
+    task->subStep = FlowRequestTask::kSubStepStart;
   }
 }
 
@@ -100,48 +101,48 @@ uint32_t FindSignedInUser(FlowRequestTask* task) {
 
 void FlowRequestRun(FlowRequestTask* task) {
   switch (task->state) {
-    case 1:
-      task->subStep = 0;
-      task->state = 2;
+    case FlowRequestTask::kStarting:
+      task->subStep = FlowRequestTask::kSubStepStart;
+      task->state = FlowRequestTask::kSignIn;
       break;
-    case 2:
-      if (task->subStep == 0) {
+    case FlowRequestTask::kSignIn:
+      if (task->subStep == FlowRequestTask::kSubStepStart) {
         if (FindSignedInUser(task) == 1) {
-          task->state = 3;
+          task->state = FlowRequestTask::kScanning;
         } else if (task->requestKind == 1) {
           task->result = kFlowRequestFailed;
-          task->state = 4;
+          task->state = FlowRequestTask::kClosingScan;
         } else {
           if (IsPairedHostReady() == 0) NotifyPairedHandlers(1);
           // Refused only while another flow of this controller runs; the
           // next frame asks again.
-          if (StartSignInCheckFlow(&task->flowController) != 0) task->subStep = 1;
+          if (StartSignInCheckFlow(&task->flowController) != 0) task->subStep = FlowRequestTask::kSubStepWait;
         }
       } else if (IsFlowSettled(&task->flowController) != 0) {
-        task->subStep = 0;
+        task->subStep = FlowRequestTask::kSubStepStart;
         if (GetFlowResult(&task->flowController) == 0) {
           task->result = kFlowRequestFailed;
-          task->state = 4;
+          task->state = FlowRequestTask::kClosingScan;
         } else {
-          task->state = 3;
+          task->state = FlowRequestTask::kScanning;
         }
       }
       break;
-    case 3:
-    case 4:
+    case FlowRequestTask::kScanning:
+    case FlowRequestTask::kClosingScan:
       if (gSystemServiceHub == nullptr) {
-        task->state = 5;
-        task->subStep = 0;
+        task->state = FlowRequestTask::kFinishing;
+        task->subStep = FlowRequestTask::kSubStepStart;
         break;
       }
       RunScanStates(task, gSystemServiceHub);
       break;
-    case 5:
+    case FlowRequestTask::kFinishing:
       if (task->result == kFlowRequestNone) task->result = kFlowRequestDone;
       if (task->requestKind == 1) SetActiveUserWord(kNoUser);
       SetHandlerPairFinished(task);
-      task->state = 0;
-      task->subStep = 0;
+      task->state = FlowRequestTask::kIdle;
+      task->subStep = FlowRequestTask::kSubStepStart;
       break;
     default:
       break;

@@ -24,9 +24,25 @@ class FlowRequestTask final : public ServiceHandlerPair {
   // Non-zero once the request has completed (and while idle).
   uint32_t IsFinished() const { return finished != 0 ? 1 : 0; }
 
+  // The request's states (`state`).
+  enum State : int32_t {
+    kIdle = 0,
+    kStarting = 1,
+    kSignIn = 2,       // a signed-in user, else the sign-in check flow
+    kScanning = 3,     // the hub's entry scan
+    kClosingScan = 4,  // the scan of a failed sign-in is ended
+    kFinishing = 5,
+  };
+  // The parts of a state (`subStep`): its first frame starts the work, the
+  // frames after it wait for the work; a scan that ended is done.
+  enum SubStep : int32_t {
+    kSubStepStart = 0,
+    kSubStepWait = 1,
+    kSubStepDone = 2,
+  };
   int32_t requestKind = 0;
-  int32_t state = 0;  // 0 idle, 1 starting, 2 sign-in, 3 scanning, 4 closing a scan, 5 finishing
-  int32_t subStep = 0;
+  int32_t state = kIdle;
+  int32_t subStep = kSubStepStart;
   int32_t result = kFlowRequestNone;
   uint32_t keyMask = 0;
   SystemFlowController flowController;

@@ -23,7 +23,7 @@ HostActivityStep::HostActivityStep() : StateObject(kHostActivityStepGroup) {
   }
   // The record host's activity is the load of its sound data, once.
   SoundSystem* host = GetRecordHost();
-  if (host != nullptr && host->dataLoadStarted == 0) StartHostActivity(host, boot_data::kSoundPackName);
+  if (host != nullptr && host->dataLoadStarted == 0) LoadSoundData(host, boot_data::kSoundPackName);
   LoadLocatorSet(kHostActivityLocatorSet, -1);
 }
 

@@ -30,24 +30,25 @@
 #include "screens/services/tasks/content_tasks.h"
 #include "ui/input/listener_input.h"
 
-namespace scd = screen_step_data;
-
 uint32_t ScreenStepsStarted = 0;
 
 namespace {
 
 const LogoScreenMember kLightMember{1,
-                                    scd::kLightHoldLimit,
-                                    {scd::kLightBackdrop[0], scd::kLightBackdrop[1], scd::kLightBackdrop[2]},
-                                    scd::kLightImageName};
+                                    screen_step_data::kLightHoldLimit,
+                                    {screen_step_data::kLightBackdrop[0], screen_step_data::kLightBackdrop[1],
+                                     screen_step_data::kLightBackdrop[2]},
+                                    screen_step_data::kLightImageName};
 const LogoScreenMember kDarkMember{0,
-                                   scd::kDarkHoldLimit,
-                                   {scd::kDarkBackdrop[0], scd::kDarkBackdrop[1], scd::kDarkBackdrop[2]},
-                                   scd::kDarkImageName};
+                                   screen_step_data::kDarkHoldLimit,
+                                   {screen_step_data::kDarkBackdrop[0], screen_step_data::kDarkBackdrop[1],
+                                    screen_step_data::kDarkBackdrop[2]},
+                                   screen_step_data::kDarkImageName};
 
 // A level block: start, start, end, duration, hidden, hidden.
 void StartLevel(FloatParamArray* levels, int32_t index, float from, float to, float duration) {
-  const FloatParamDescriptor d{from, from, to, duration, scd::kHiddenLevel, scd::kHiddenLevel};
+  const FloatParamDescriptor d{
+      from, from, to, duration, screen_step_data::kHiddenLevel, screen_step_data::kHiddenLevel};
   SetFloatParamElement(levels, index, &d);
 }
 bool LevelFinished(const FloatParamArray& levels, int32_t index) {
@@ -77,10 +78,10 @@ void DrawBackdrop(const int32_t colour[3], int32_t alpha) {
   backdrop.colour[1] = colour[1];
   backdrop.colour[2] = colour[2];
   backdrop.colour[3] = alpha;
-  backdrop.size.x = scd::kBackdropSize[0];
-  backdrop.size.y = scd::kBackdropSize[1];
-  PlaceViewLeftAligned(&backdrop,
-                       Vector4{scd::kBackdropCorner[0], scd::kBackdropCorner[1], kViewC1, kViewC0});
+  backdrop.size.x = screen_step_data::kBackdropSize[0];
+  backdrop.size.y = screen_step_data::kBackdropSize[1];
+  PlaceViewLeftAligned(&backdrop, Vector4{screen_step_data::kBackdropCorner[0],
+                                          screen_step_data::kBackdropCorner[1], kMatrixZero, kMatrixOne});
   RunRenderPassJobA(&backdrop);
 }
 
@@ -97,7 +98,7 @@ class ScreenViewScope {
       Copy32Bytes(saved_, mode);
       ViewFloatRoutineC(mode);
     }
-    InitViewParams(gSharedViewBlock, scd::kViewKind);
+    InitViewParams(gSharedViewBlock, screen_step_data::kViewKind);
   }
   ~ScreenViewScope() {
     if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, saved_);
@@ -149,7 +150,7 @@ uint32_t LoadScreenImage(ScreenImageHandle* handle, const uint8_t* data, uint32_
   ScopedThreadHeap lastHeap(LastHeapIndex());
   PachHandle pack;
   PachOpen(&pack, data, data != nullptr ? size : 0, 0);
-  const int32_t key = PachFindEntry(&pack, scd::kImageKey);
+  const int32_t key = PachFindEntry(&pack, screen_step_data::kImageKey);
   const uint32_t imageSize = key >= 0 ? PachEntrySize(&pack, key) : 0;
   const uint8_t* image = key >= 0 ? PachEntryData(&pack, key) : nullptr;
   // A missing image (no pack, or a pack without key 0) makes no render item
@@ -158,7 +159,7 @@ uint32_t LoadScreenImage(ScreenImageHandle* handle, const uint8_t* data, uint32_
   if (item != nullptr) {
     item->BuildTextureFromImage(0, image, imageSize, 0);
     Name16 name;
-    CopyName16(&name, scd::kScreenTextureName);
+    CopyName16(&name, screen_step_data::kScreenTextureName);
     std::memcpy(item->name, name.text, sizeof item->name);
     RegisterRenderItem(&handle->entry, item);
     if (handle->entry.handle == 0) {
@@ -168,7 +169,8 @@ uint32_t LoadScreenImage(ScreenImageHandle* handle, const uint8_t* data, uint32_
       handle->entry = HandleRef{0, nullptr};
     } else if (TexturedMaterial* material = NewHeapObject<TexturedMaterial>()) {
       ScreenViewSetup(material, handle->entry);
-      PlaceViewCentred(material, Vector4{scd::kImageCentre[0], scd::kImageCentre[1], kViewC1, kViewC0});
+      PlaceViewCentred(material, Vector4{screen_step_data::kImageCentre[0], screen_step_data::kImageCentre[1],
+                                         kMatrixZero, kMatrixOne});
       handle->material = material;
     }
   }
@@ -177,11 +179,11 @@ uint32_t LoadScreenImage(ScreenImageHandle* handle, const uint8_t* data, uint32_
   return 0;
 }
 
-ScreenStepDrawPart::ScreenStepDrawPart() : JobHandler(scd::kDrawGroup, 1, 1) {}
+ScreenStepDrawPart::ScreenStepDrawPart() : JobHandler(screen_step_data::kDrawGroup, 1, 1) {}
 
 // --- the logo screens ------------------------------------------------------------
 
-LogoScreen::LogoScreen(const LogoScreenMember& m) : StateObject(scd::kFrameGroup), member(&m) {
+LogoScreen::LogoScreen(const LogoScreenMember& m) : StateObject(screen_step_data::kFrameGroup), member(&m) {
   const bool gate = (IsStartupValueOutside2To6() == 0) == (m.showsInside2To6 != 0);
   if (!StepShownBefore() && gate) {
     counter = 0;
@@ -206,7 +208,8 @@ void LogoScreen::OnIdleState() {
 }
 
 void LogoScreen::ScreenFadeIn() {
-  StartLevel(&levels, 0, scd::kHiddenLevel, scd::kFullLevel, scd::kFadeTime);
+  StartLevel(&levels, 0, screen_step_data::kHiddenLevel, screen_step_data::kFullLevel,
+             screen_step_data::kFadeTime);
   SetObjectOpening(this);
 }
 
@@ -227,7 +230,8 @@ void LogoScreen::OnActiveState() {
 }
 
 void LogoScreen::ScreenFadeOut() {
-  StartLevel(&levels, 0, scd::kFullLevel, scd::kHiddenLevel, scd::kFadeTime);
+  StartLevel(&levels, 0, screen_step_data::kFullLevel, screen_step_data::kHiddenLevel,
+             screen_step_data::kFadeTime);
   SetObjectClosingConfirmed(this);
 }
 
@@ -240,7 +244,7 @@ void LogoScreen::ScreenDone() { SetObjectClosed(this); }
 void LogoScreen::DrawRun() {
   const int32_t alpha = LevelAlpha(levels, 0);
   ScreenViewScope view;
-  DrawBackdrop(member->backdrop, int32_t(scd::kFullLevel));
+  DrawBackdrop(member->backdrop, int32_t(screen_step_data::kFullLevel));
   if (alpha >= 1 && image.material != nullptr) DrawImage(image.material, alpha);
 }
 
@@ -250,12 +254,12 @@ NoticeScreenInput::NoticeScreenInput() : NamedParamBlock() {}
 
 void NoticeScreenInput::ListenerFrame() { UpdateListenerInput(this); }
 
-NoticeScreen::NoticeScreen() : StateObject(scd::kFrameGroup) {
+NoticeScreen::NoticeScreen() : StateObject(screen_step_data::kFrameGroup) {
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
-    ResourceHandleLoad(&image, scd::kNoticeImageName, nullptr);
+    ResourceHandleLoad(&image, screen_step_data::kNoticeImageName, nullptr);
     input.flagWord = 1;
-    input.controllerMask = 0xFFFFFFFFu;  // every pad (SetButtonBit with -1)
+    input.controllerMask = 0xFFFFFFFFu;  // every pad (SetListenerController with -1)
     input.buttonMask = 0;
     SetObjectIdle(this);
   }
@@ -268,8 +272,10 @@ void NoticeScreen::OnIdleState() {
 }
 
 void NoticeScreen::NoticeFadeIn() {
-  StartLevel(&levels, 0, scd::kHiddenLevel, scd::kFullLevel, scd::kFadeTime);
-  StartLevel(&levels, 1, scd::kFullLevel, scd::kFullLevel, scd::kFadeTime);
+  StartLevel(&levels, 0, screen_step_data::kHiddenLevel, screen_step_data::kFullLevel,
+             screen_step_data::kFadeTime);
+  StartLevel(&levels, 1, screen_step_data::kFullLevel, screen_step_data::kFullLevel,
+             screen_step_data::kFadeTime);
   SetObjectOpening(this);
 }
 
@@ -281,16 +287,17 @@ void NoticeScreen::ScreenShown() { SetObjectActive(this); }
 
 void NoticeScreen::OnActiveState() {
   if (image.loaded.load() == 0) return;
-  if (counter <= scd::kNoticeHoldLimit) {
+  if (counter <= screen_step_data::kNoticeHoldLimit) {
     ++counter;
-    if ((input.pressed & scd::kNoticeSkipButton) != 0) NoticeFadeOut();
+    if ((input.pressed & screen_step_data::kNoticeSkipButton) != 0) NoticeFadeOut();
   } else {
     NoticeFadeOut();
   }
 }
 
 void NoticeScreen::NoticeFadeOut() {
-  StartLevel(&levels, 0, scd::kFullLevel, scd::kHiddenLevel, scd::kNoticeImageFadeOut);
+  StartLevel(&levels, 0, screen_step_data::kFullLevel, screen_step_data::kHiddenLevel,
+             screen_step_data::kNoticeImageFadeOut);
   SetObjectClosingConfirmed(this);
 }
 
@@ -298,7 +305,8 @@ void NoticeScreen::OnClosingConfirmedState() {
   switch (fadeOutPhase) {
     case 0:
       if (LevelFinished(levels, 0)) {
-        StartLevel(&levels, 1, scd::kFullLevel, scd::kHiddenLevel, scd::kFadeTime);
+        StartLevel(&levels, 1, screen_step_data::kFullLevel, screen_step_data::kHiddenLevel,
+                   screen_step_data::kFadeTime);
         fadeOutPhase = 1;
       }
       break;
@@ -317,8 +325,9 @@ void NoticeScreen::DrawRun() {
   ScopedDepthState depthOff(0, 0);
   {
     ScreenViewScope view;
-    const int32_t backdrop = image.loaded.load() != 0 ? LevelAlpha(levels, 1) : scd::kNoticeBackdropAlpha;
-    if (backdrop >= 1) DrawBackdrop(scd::kNoticeBackdrop, backdrop);
+    const int32_t backdrop =
+        image.loaded.load() != 0 ? LevelAlpha(levels, 1) : screen_step_data::kNoticeBackdropAlpha;
+    if (backdrop >= 1) DrawBackdrop(screen_step_data::kNoticeBackdrop, backdrop);
     if (TexturedMaterial* material = image.material) {
       const int32_t alpha = LevelAlpha(levels, 0);
       if (alpha > 0) DrawImage(material, alpha);
@@ -347,6 +356,6 @@ StateObject* CreateLogoScreenDark() {
 StateObject* CreateNoticeScreen() { return CreateScreenStep<NoticeScreen>(); }
 
 StateObject* CreateNoStep() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   return nullptr;
 }

@@ -19,7 +19,7 @@ uint32_t ServiceHandlerPair::IsRequestHubIdle() {
 }
 
 int32_t ServiceHandlerPair::HubPhaseTest() {
-  return gRequestHub != nullptr ? TestHmclPhaseWord(gRequestHub) : 0;
+  return gRequestHub != nullptr ? GetServiceResultWord(gRequestHub) : 0;
 }
 
 uint32_t ServiceHandlerPair::PumpRequestHub() {
@@ -28,7 +28,7 @@ uint32_t ServiceHandlerPair::PumpRequestHub() {
 }
 
 uint32_t ServiceHandlerPair::HubStateIn134() {
-  return gRequestHub != nullptr ? IsStateWord16In134(gRequestHub) : 0;
+  return gRequestHub != nullptr ? IsStateObjectInTransition(gRequestHub) : 0;
 }
 
 void SetHandlerPairFinished(ServiceHandlerPair* pair) { pair->finished = 1; }

@@ -19,15 +19,13 @@
 #include "screens/services/service_data.h"
 #include "screens/services/system_files.h"
 
-namespace ssd = service_start_data;
-
 std::atomic<int32_t>* CacheSetupDoneWord = nullptr;
 
 namespace {
 
 void StartRecordHostActivity() {
   SoundSystem* host = GetRecordHost();
-  if (host != nullptr && host->dataLoadStarted == 0) StartHostActivity(host, boot_data::kSoundPackName);
+  if (host != nullptr && host->dataLoadStarted == 0) LoadSoundData(host, boot_data::kSoundPackName);
 }
 
 // The record host's activity has reported done; a game without a record
@@ -74,7 +72,7 @@ void RunBootServiceSetup() {
   ScopedThreadHeap onHeap0{0};
   if (TryPreloadFileLists() == 0) PreloadFileLists();
   EnsureServiceOverlay(gServiceOverlayHolder);
-  CreateRecordsService(ssd::kRecordsConfig);
+  CreateRecordsService(service_start_data::kRecordsConfig);
   if (gCmifDataObject == nullptr) MakeCmifDataObject();
   StartCmifDataLoad(gCmifDataObject);
   // The common effects (the hit sparks among them) in effect slot 0.
@@ -86,41 +84,41 @@ void RunBootServiceSetup() {
 
 void ServiceStartUpdate(ServiceStartStep* step) {
   switch (step->phase) {
-    case -1:
-      if (RendererStartupReady.load() != 0) step->phase = 0;
+    case ServiceStartStep::kAwaitRenderer:
+      if (RendererStartupReady.load() != 0) step->phase = ServiceStartStep::kCountUpdates;
       return;
-    case 0:
-      if (step->counter > ssd::kCountedUpdates) {
-        step->phase = 1;
+    case ServiceStartStep::kCountUpdates:
+      if (step->counter > service_start_data::kCountedUpdates) {
+        step->phase = ServiceStartStep::kStartCacheSetup;
       } else {
         ++step->counter;
       }
       return;
-    case 1: {
+    case ServiceStartStep::kStartCacheSetup: {
       ScopedThreadHeap onHeap0{0};
       StartCacheSetupJob();
-      step->phase = 2;
+      step->phase = ServiceStartStep::kAwaitCacheSetup;
       return;
     }
-    case 2: {
+    case ServiceStartStep::kAwaitCacheSetup: {
       // A job that could not be started is started again.
       std::atomic<int32_t>* done = CacheSetupDoneWord;
       if (done == nullptr) {
-        step->phase = 1;
+        step->phase = ServiceStartStep::kStartCacheSetup;
         return;
       }
-      if (done->load() != 0) step->phase = 3;
+      if (done->load() != 0) step->phase = ServiceStartStep::kCacheReady;
       return;
     }
-    case 3:
-      step->phase = 4;
+    case ServiceStartStep::kCacheReady:
+      step->phase = ServiceStartStep::kSetUpServices;
       return;
-    case 4:
+    case ServiceStartStep::kSetUpServices:
       RunBootServiceSetup();
       StartRecordHostActivity();
-      step->phase = 7;
+      step->phase = ServiceStartStep::kAwaitServices;
       return;
-    case 7:
+    case ServiceStartStep::kAwaitServices:
       if (!ServicesReady()) return;
       if (GetLaunchRecord()->kind == 0) {
         SetObjectClosingConfirmed(step);

@@ -25,8 +25,17 @@ class ServiceStartStep final : public StateObject {
 
   uint32_t spare = 0;
   int32_t counter = 0;
-  // -1 waiting for the renderer, then 0, 1, 2, 3, 4 and 7.
-  int32_t phase = -1;
+  // The step's phases (`phase`).
+  enum Phase : int32_t {
+    kAwaitRenderer = -1,
+    kCountUpdates = 0,  // a few updates before the disk cache
+    kStartCacheSetup = 1,
+    kAwaitCacheSetup = 2,
+    kCacheReady = 3,
+    kSetUpServices = 4,  // the boot's services and the record host
+    kAwaitServices = 7,  // then the launch record says how the step ends
+  };
+  int32_t phase = kAwaitRenderer;
 };
 
 // The disk cache's done word: null until a set-up job was posted.

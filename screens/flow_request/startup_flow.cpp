@@ -60,7 +60,7 @@ void StartupEnterGame(ServiceStartupFlow* flow) {
     BuildEntryA(gActorRecordTableHolder, 1, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdB), nullptr);
   }
   const uint8_t* base = GetRecordStoreBase();
-  RootSlotEntry* slot = GetRootSlot(0);
+  SlotData* slot = GetRootSlot(0);
   const uint32_t gated = AreSystemServicesUsable(GetGameRoot());
   const bool active = CountActivePlayerRecords() != 0;
   if (gated == 0 || active) {
@@ -116,7 +116,7 @@ ServiceStartupFlow::ServiceStartupFlow() : StateObject(kServiceStartupFlowGroup)
     return;
   }
   StartupSkipFlag = 0;
-  if (HmclRootHasMode3() == 0) {
+  if (IsHmclRootRunning() == 0) {
     GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 0);
     EnsureGameStaticsReady(1);
     EnsureHmclRoot(1);
@@ -146,7 +146,7 @@ ServiceStartupFlow* CreateServiceStartupFlow() {
 
 void ServiceStartupWait(ServiceStartupFlow* flow) {
   if (flow->waitState == 0) {
-    if (HmclRootHasMode3() == 0) return;
+    if (IsHmclRootRunning() == 0) return;
     static constexpr uint32_t kRecordsServiceConfig[2] = {0, 0};
     CreateRecordsService(kRecordsServiceConfig);
     flow->waitState = 1;
@@ -217,7 +217,7 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
     }
     case 7:
       if (IsPairedHostReady() == 0) return;
-      RebuildIdEntries();  // the player-record update
+      BuildTableSlotItems();  // the player-record update
       // The automatic load's own start: it clears the finished word, which
       // a bare code start would leave set, so that step 8 would take the
       // flow as ended (with no result) before it ran.

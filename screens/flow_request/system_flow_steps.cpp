@@ -14,7 +14,7 @@
 
 int32_t StartupSkipFlag = 0;
 
-uint32_t IsHmclRootSettled() { return HmclRootHasMode3() != 0 ? 1 : 0; }
+uint32_t IsHmclRootSettled() { return IsHmclRootRunning() != 0 ? 1 : 0; }
 
 SystemFlowStep::SystemFlowStep() : StateObject(kSystemFlowStepGroup) {
   if (IsHmclRootSettled() == 0) EnsureHmclRoot(0);

@@ -270,7 +270,7 @@ void ServiceStepEnterGame(TitleServiceScreen* screen) {
       return;
     }
     case 5:
-      RebuildIdEntries();
+      BuildTableSlotItems();
       TitleDeleteFlowRequestStep(screen);
       screen->driverState = 7;
       screen->serviceStep = 1;

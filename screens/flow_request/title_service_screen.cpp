@@ -102,7 +102,7 @@ void TitleServiceStartup(TitleServiceScreen* screen) {
       return;
     }
     case 1:
-      if (HmclRootHasMode3() != 0) screen->startupStep = 2;
+      if (IsHmclRootRunning() != 0) screen->startupStep = 2;
       return;
     case 2:
       if (IsDisplayEntry3Ready() == 0 || IsRecordsServiceAbsent() == 0) return;
@@ -181,7 +181,7 @@ void TitleServiceActivate(TitleServiceScreen* screen) {
 }
 
 void TitleServiceIdle(TitleServiceScreen* screen) {
-  if (HmclRootHasMode3() == 0) return;
+  if (IsHmclRootRunning() == 0) return;
   if (screen->fade.finished != 0) {
     SetFloatParamKey(&screen->animTable, 0, tsd::kPulseStart, tsd::kPulseTarget, tsd::kPulseFrames);
     TitleServiceActivate(screen);

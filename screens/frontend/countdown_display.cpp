@@ -71,21 +71,21 @@ void StartCountdown(CountdownDisplay* d, int32_t frames) {
   d->layer = os::OverlayObject();
   SelectCountdownPhase(d, 0);
   os::SetOverlayElementHidden(d->layer, fd::kCountdownNumberElement, 1);
-  d->state = 1;
+  d->state = CountdownDisplay::kCountdownIntro;
 }
 
 void StopCountdown(CountdownDisplay* d) {
-  if (d == nullptr || d->state == 0) return;
+  if (d == nullptr || d->state == CountdownDisplay::kCountdownIdle) return;
   SelectCountdownPhase(d, 1);
   os::SetOverlayElementHidden(d->layer, fd::kCountdownNumberElement, 1);
-  d->state = 3;
+  d->state = CountdownDisplay::kCountdownOutro;
 }
 
 void StepCountdownIntro(CountdownDisplay* d) {
   if (IsCountdownPhaseDone(d) == 0) return;
   d->expired = 0;
   SelectCountdownPhase(d, 2);
-  d->state = 2;
+  d->state = CountdownDisplay::kCountdownCounting;
 }
 
 void TickCountdown(CountdownDisplay* d) {
@@ -93,7 +93,7 @@ void TickCountdown(CountdownDisplay* d) {
     os::SetOverlayElementHidden(d->layer, fd::kCountdownNumberElement, 1);
     SelectCountdownPhase(d, 1);
     d->expired = 1;
-    d->state = 3;
+    d->state = CountdownDisplay::kCountdownOutro;
     return;
   }
   // The rate is never 0 in the game; a zero rate shows no number rather
@@ -107,14 +107,14 @@ void TickCountdown(CountdownDisplay* d) {
 void UpdateCountdownDisplay(CountdownDisplay* d) {
   if (d == nullptr || os::OverlayObject() == nullptr) return;
   switch (d->state) {
-    case 1:
+    case CountdownDisplay::kCountdownIntro:
       StepCountdownIntro(d);
       break;
-    case 2:
+    case CountdownDisplay::kCountdownCounting:
       TickCountdown(d);
       break;
-    case 3:
-      if (IsCountdownPhaseDone(d) != 0) d->state = 0;
+    case CountdownDisplay::kCountdownOutro:
+      if (IsCountdownPhaseDone(d) != 0) d->state = CountdownDisplay::kCountdownIdle;
       break;
     default:
       break;
@@ -122,6 +122,8 @@ void UpdateCountdownDisplay(CountdownDisplay* d) {
 }
 
 void DrawCountdownDisplay(CountdownDisplay* d) {
-  if (d == nullptr || d->state == 0 || os::OverlayObject() == nullptr || d->layer == nullptr) return;
+  if (d == nullptr || d->state == CountdownDisplay::kCountdownIdle || os::OverlayObject() == nullptr ||
+      d->layer == nullptr)
+    return;
   Draw2DObject(d->layer, fd::kCountdownNode, 1, 0);
 }

@@ -23,7 +23,13 @@ class CountdownDisplay : public FrameHandler {
 
   Object2D* layer = nullptr;  // the hub's slot-1 2D object, not owned
   int32_t phase = kCountdownNoPhase;
-  int32_t state = 0;  // 0 idle, 1 intro, 2 counting, 3 outro
+  enum State : int32_t {
+    kCountdownIdle = 0,
+    kCountdownIntro = 1,
+    kCountdownCounting = 2,
+    kCountdownOutro = 3,
+  };
+  int32_t state = kCountdownIdle;
   int32_t framesLeft = 0;
   uint32_t expired = 0;
 };

@@ -2,4 +2,4 @@
 
 #include <new>
 
-void ConstructSequence4(void* memory, int32_t a, int32_t b) { new (memory) Sequence4(a, b); }
+void ConstructFrontEndSequence(void* memory, int32_t a, int32_t b) { new (memory) FrontEndSequence(a, b); }

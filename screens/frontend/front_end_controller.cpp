@@ -102,9 +102,9 @@ void FrontEndController::ListenerFrame() {
   NamedParamBlockUpdate(this);
 }
 
-void FrontEndController::ButtonAction2() { SelectPreviousSource(this); }
-void FrontEndController::ButtonAction5() { SelectNextSource(this); }
-void FrontEndController::ButtonAction11() { Leave(); }
+void FrontEndController::OnLeftShoulderPressed() { SelectPreviousSource(this); }
+void FrontEndController::OnRightShoulderPressed() { SelectNextSource(this); }
+void FrontEndController::OnCancelPressed() { Leave(); }
 
 void AdvanceControllerPhase(FrontEndController* controller) { CountControllerClose(controller); }
 
@@ -232,7 +232,7 @@ void ReportOnlineStatsFailure(FrontEndController* controller) {
 }
 
 void WaitFailureMessage(FrontEndController* controller) {
-  if (HasServiceObject() != 0) return;
+  if (IsServiceMessageShowing() != 0) return;
   StatsHideBusy(controller);
   controller->OnFailureMessageClosed();
 }

@@ -67,12 +67,12 @@ class FrontEndController : public StateObject, public NamedParamBlock, public Fr
   void ListenerFrame() override;
   // The pad block: previous (0x100) and next (0x200) switch the source, the
   // back button (0x20) closes the page.
-  int32_t CanButtonAction2() override { return 1; }
-  void ButtonAction2() override;
-  int32_t CanButtonAction5() override { return 1; }
-  void ButtonAction5() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsLeftShoulder() override { return 1; }
+  void OnLeftShoulderPressed() override;
+  int32_t AcceptsRightShoulder() override { return 1; }
+  void OnRightShoulderPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
 
   // The page's 2D object (not owned), the busy mark (owned, may be null),
   // the fade, the fetch state (0 idle, 2 waiting for the online operation,

@@ -76,7 +76,7 @@ int32_t PostCommand17(FrontEndCommandObject* object) {
   return 1;
 }
 
-void PostCommand15(FrontEndCommandObject* object) {
+void SetListDone(FrontEndCommandObject* object) {
   if (object != nullptr) MarkCommand(object, fc::kListDone);
 }
 
@@ -97,7 +97,7 @@ int32_t StartCommandKind53(FrontEndCommandObject* object) {
 
 int32_t StartCommandKind53B(FrontEndCommandObject* object) {
   if (object == nullptr) return 0;
-  return StartWithAnswer(object, BeginKind53BRequest(gFrontEndState), fc::kKind53B);
+  return StartWithAnswer(object, BeginKind53BRequest(gFrontEndState), fc::kPendingDrainB);
 }
 
 int32_t StartCommandKind53Pick(FrontEndCommandObject* object) {
@@ -152,7 +152,7 @@ int32_t RunUserServiceOpB(const FrontEndCommandObject*) { return UserServiceQuer
 
 void CreateOperationWatcher() {
   if (gFrontEndCommandObject != nullptr) return;
-  gFrontEndCommandObject = NewHeapObject<OperationWatcher>();
+  gFrontEndCommandObject = NewHeapObject<FrontEndCommandObject>();
 }
 
 void DestroyOperationWatcher() {

@@ -27,15 +27,12 @@ class FrontEndCommandObject : public FrameHandler {
 };
 
 // The mode set-up's other names for the object.
-using OperationWatcher = FrontEndCommandObject;
-using ModeUserList = FrontEndCommandObject;
 
 // The command-object pointer: set by the mode set-up that creates it.
 extern FrontEndCommandObject* gFrontEndCommandObject;
-// The mode set-up's operation watcher (`ModeUserList`) in the global:
+// The mode set-up's operation watcher (`FrontEndCommandObject`) in the global:
 // created on the current heap when absent, and deleted.
 void CreateOperationWatcher();
-inline void CreateModeUserList() { CreateOperationWatcher(); }
 void DestroyOperationWatcher();
 
 // The command codes.
@@ -49,7 +46,7 @@ inline constexpr int32_t kJoinEntry = 8;
 inline constexpr int32_t kFinished = 9;
 inline constexpr int32_t kVarKindA = 12;
 inline constexpr int32_t kKind53 = 13;
-inline constexpr int32_t kKind53B = 14;
+inline constexpr int32_t kPendingDrainB = 14;
 inline constexpr int32_t kListDone = 15;
 inline constexpr int32_t kPosted17 = 17;
 inline constexpr int32_t kLast = 17;
@@ -68,8 +65,7 @@ void UpdateFrontEndCommandObject(FrontEndCommandObject* object);
 int32_t HasFrontEndCommandObject();
 // Command 17 or 15, pending 1, without an online request; 1.
 int32_t PostCommand17(FrontEndCommandObject* object);
-void PostCommand15(FrontEndCommandObject* object);
-inline void SetListDone(FrontEndCommandObject* object) { PostCommand15(object); }
+void SetListDone(FrontEndCommandObject* object);
 // The starts of the online requests: the layer's answer; when non-zero the
 // command code and pending 1. A null object starts nothing and answers 0.
 int32_t StartCommandKind5(FrontEndCommandObject* object);
@@ -78,9 +74,6 @@ int32_t StartCommandKind53(FrontEndCommandObject* object);
 int32_t StartCommandKind53B(FrontEndCommandObject* object);
 // Kind 53 while the game root part's session flag is set, else 53B.
 int32_t StartCommandKind53Pick(FrontEndCommandObject* object);
-// The mode set-up's names.
-inline int32_t StartWatchedOperation(FrontEndCommandObject* object) { return StartCommandKind53Pick(object); }
-inline int32_t StartWatchedOperation17(FrontEndCommandObject* object) { return PostCommand17(object); }
 // Takes the outcome of a command 5: 1 (and clears the object) only for a
 // failed one with mode 2; a finished one with its follow-up is cleared and
 // answers 0; anything else answers 0 unchanged.

@@ -148,7 +148,7 @@ int32_t FrontEndScreen::ScreenCanAcceptInput() {
   if (state == 3 || state == 4 || state == 5) return 0;
   if (IsServiceMessageShowing() == 0) return 1;
   const RequestHub* hub = gRequestHub;
-  return hub != nullptr && IsStateWord16In134(hub) != 0 ? 0 : 1;
+  return hub != nullptr && IsStateObjectInTransition(hub) != 0 ? 0 : 1;
 }
 
 // Not a guard: the screen keeps the words from the settled check to its
@@ -395,22 +395,20 @@ void FrontEndScreen::CheckScreenRecordState() {
     ReturnToCode9();
 }
 
-#define SCREEN_BUTTON_FEEDBACK(k)                                      \
-  void FrontEndScreen::ButtonAction##k() {                             \
-    EmitPadButtonFeedback(this, fd::kScreenButtonFeedbackMasks[k], 0); \
-  }
-SCREEN_BUTTON_FEEDBACK(0)
-SCREEN_BUTTON_FEEDBACK(1)
-SCREEN_BUTTON_FEEDBACK(2)
-SCREEN_BUTTON_FEEDBACK(3)
-SCREEN_BUTTON_FEEDBACK(4)
-SCREEN_BUTTON_FEEDBACK(5)
-SCREEN_BUTTON_FEEDBACK(6)
-SCREEN_BUTTON_FEEDBACK(7)
-SCREEN_BUTTON_FEEDBACK(8)
-SCREEN_BUTTON_FEEDBACK(9)
-SCREEN_BUTTON_FEEDBACK(10)
-SCREEN_BUTTON_FEEDBACK(11)
+#define SCREEN_BUTTON_FEEDBACK(action, k) \
+  void FrontEndScreen::action() { EmitPadButtonFeedback(this, fd::kScreenButtonFeedbackMasks[k], 0); }
+SCREEN_BUTTON_FEEDBACK(OnTopFacePressed, 0)
+SCREEN_BUTTON_FEEDBACK(OnLeftFacePressed, 1)
+SCREEN_BUTTON_FEEDBACK(OnLeftShoulderPressed, 2)
+SCREEN_BUTTON_FEEDBACK(OnLeftTriggerPressed, 3)
+SCREEN_BUTTON_FEEDBACK(OnLeftStickPressed, 4)
+SCREEN_BUTTON_FEEDBACK(OnRightShoulderPressed, 5)
+SCREEN_BUTTON_FEEDBACK(OnRightTriggerPressed, 6)
+SCREEN_BUTTON_FEEDBACK(OnRightStickPressed, 7)
+SCREEN_BUTTON_FEEDBACK(OnStartPressed, 8)
+SCREEN_BUTTON_FEEDBACK(OnBackPressed, 9)
+SCREEN_BUTTON_FEEDBACK(OnConfirmPressed, 10)
+SCREEN_BUTTON_FEEDBACK(OnCancelPressed, 11)
 #undef SCREEN_BUTTON_FEEDBACK
 
 int32_t GetStepCode(const FrontEndScreen* screen) { return screen != nullptr ? screen->stepCode : 0; }

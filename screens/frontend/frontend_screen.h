@@ -166,31 +166,31 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
 
   // The twelve button actions of the navigation part give the button's
   // feedback when the button is accepted.
-  void ButtonAction0() override;
-  void ButtonAction1() override;
-  void ButtonAction2() override;
-  void ButtonAction3() override;
-  void ButtonAction4() override;
-  void ButtonAction5() override;
-  void ButtonAction6() override;
-  void ButtonAction7() override;
-  void ButtonAction8() override;
-  void ButtonAction9() override;
-  void ButtonAction10() override;
-  void ButtonAction11() override;
+  void OnTopFacePressed() override;
+  void OnLeftFacePressed() override;
+  void OnLeftShoulderPressed() override;
+  void OnLeftTriggerPressed() override;
+  void OnLeftStickPressed() override;
+  void OnRightShoulderPressed() override;
+  void OnRightTriggerPressed() override;
+  void OnRightStickPressed() override;
+  void OnStartPressed() override;
+  void OnBackPressed() override;
+  void OnConfirmPressed() override;
+  void OnCancelPressed() override;
   // Every button reaches its feedback operation; the operation decides.
-  int32_t CanButtonAction0() override { return 1; }
-  int32_t CanButtonAction1() override { return 1; }
-  int32_t CanButtonAction2() override { return 1; }
-  int32_t CanButtonAction3() override { return 1; }
-  int32_t CanButtonAction4() override { return 1; }
-  int32_t CanButtonAction5() override { return 1; }
-  int32_t CanButtonAction6() override { return 1; }
-  int32_t CanButtonAction7() override { return 1; }
-  int32_t CanButtonAction8() override { return 1; }
-  int32_t CanButtonAction9() override { return 1; }
-  int32_t CanButtonAction10() override { return 1; }
-  int32_t CanButtonAction11() override { return 1; }
+  int32_t AcceptsTopFace() override { return 1; }
+  int32_t AcceptsLeftFace() override { return 1; }
+  int32_t AcceptsLeftShoulder() override { return 1; }
+  int32_t AcceptsLeftTrigger() override { return 1; }
+  int32_t AcceptsLeftStick() override { return 1; }
+  int32_t AcceptsRightShoulder() override { return 1; }
+  int32_t AcceptsRightTrigger() override { return 1; }
+  int32_t AcceptsRightStick() override { return 1; }
+  int32_t AcceptsStart() override { return 1; }
+  int32_t AcceptsBack() override { return 1; }
+  int32_t AcceptsConfirm() override { return 1; }
+  int32_t AcceptsCancel() override { return 1; }
 
   // Step codes.
   int32_t RequestScreenCode(int32_t code);

@@ -83,7 +83,7 @@ int32_t FrontEndScreen::StartCheckFlow(int32_t checkId, int32_t flag) {
   HoldCode(23);
   OpenPanel(flag != 0 ? fd::kPanelTextCheck : fd::kPanelTextCheckPlain);
   SubmitFrontEndChoice(checkId);
-  PostCommand15(gFrontEndCommandObject);
+  SetListDone(gFrontEndCommandObject);
   LeaveStep();
   return 1;
 }
@@ -647,7 +647,7 @@ void FrontEndScreen::AwaitCommandForSession() {
 }
 
 void FrontEndScreen::ClaimHmclController() {
-  if (HmclRootHasMode3() == 0 || IsOnlineLayerRunning() == 0 || HasFrontEndCommandObject() == 0) return;
+  if (IsHmclRootRunning() == 0 || IsOnlineLayerRunning() == 0 || HasFrontEndCommandObject() == 0) return;
   SetHmclInputUser(StepActiveUser());
   HoldCode(fd::kStepClaimed);
 }

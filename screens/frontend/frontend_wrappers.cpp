@@ -85,7 +85,7 @@ int32_t SubmitChoiceWithFlag(int32_t value, int32_t flag) {
 
 uint32_t ActiveUserHolds(uint32_t privilege) {
   PrivilegeSnapshot snapshot;
-  InitPrivilegeSnapshot(&snapshot);
+  ConstructPrivilegeSnapshot(&snapshot);
   FillPrivilegeSnapshot(&snapshot);
   const uint32_t held = SnapshotHolds(&snapshot, privilege);
   DestroyPrivilegeSnapshot(&snapshot);
@@ -100,7 +100,7 @@ int32_t SubmitFrontEndChoiceB(int32_t value) { return SubmitChoiceWithFlag(value
 
 uint32_t CanViewPlayerProfile(uint64_t playerId) {
   PrivilegeSnapshot snapshot;
-  InitPrivilegeSnapshot(&snapshot);
+  ConstructPrivilegeSnapshot(&snapshot);
   FillPrivilegeSnapshot(&snapshot);
   uint32_t answer = 0;
   if (SnapshotHolds(&snapshot, privilege_ids::kViewProfiles) != 0) {
@@ -154,10 +154,10 @@ int32_t RunFrontEndOnlineSteps() {
   return 0;
 }
 
-int32_t BeginFrontEndRequest29() { return BeginOnlineRequestKind29(gFrontEndState); }
+int32_t BeginFrontEndRequest29() { return BeginOnlineFriendList(gFrontEndState); }
 
 int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c) {
-  return uint32_t(c) < 2 ? BeginOnlineRequestKind30(gFrontEndState, a, b)
+  return uint32_t(c) < 2 ? BeginOnlineStatsWriteOne(gFrontEndState, a, b)
                          : BeginOnlineRequestB(gFrontEndState, a, b);
 }
 

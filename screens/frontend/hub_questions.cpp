@@ -40,5 +40,5 @@ int32_t IsServiceChoice(int32_t value) {
 }
 
 void SetServiceChoice(int32_t value) {
-  if (RequestHub* hub = gRequestHub) SetHubChoice(hub, value);
+  if (RequestHub* hub = gRequestHub) SetServiceResultWord(hub, value);
 }

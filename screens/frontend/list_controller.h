@@ -41,7 +41,6 @@ class ListController : public StateObject, public FeedbackMixin {
 };
 
 // The other pieces' name of the list base.
-using SelectionList = ListController;
 
 // Makes the view on first use and binds it: owner, items, count, cursor,
 // input off.

@@ -30,7 +30,7 @@ uint32_t CommitPlayers(const ModeSetupContext* context) {
 }
 
 int32_t CommitRecordValue(const uint8_t* record, int32_t word) {
-  return record != nullptr ? QueryValueAsIntB(record, word, kCommitValueKey) : 0;
+  return record != nullptr ? QueryRecordValueAsInt(record, word, kCommitValueKey) : 0;
 }
 
 }  // namespace
@@ -81,8 +81,8 @@ void CommitContextToSlots(ModeSetupContext* context) {
   const int32_t m = ScaleByTable31(gSlotDataTables, own, other);
   SetWordA(store, uint32_t(m));
   SetWordB(store, uint32_t(m / kCommitWordBDivisor));
-  RefreshStoreCategoryA(store);
-  RefreshStoreCategoryB(store);
+  RefreshExtraSlotA(store);
+  RefreshExtraSlotsB(store);
   for (uint32_t t = 0; t < players; ++t) FillSlotPlayerRecord(context, int32_t(t), int32_t(t));
   if (GameRoot* root = GetGameRoot()) root->head.words[RootHeadWord::kSetupWord] = 0;
   CommitSlotChanges(store);

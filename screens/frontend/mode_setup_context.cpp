@@ -77,7 +77,7 @@ ModeSetupContext::ModeSetupContext() {
   ClearStateRecord(playerBlock + kModeSetupStateRecordOffset);
   uint32_t previousHeap = GetThreadHeap();
   SetThreadHeap(LastHeapIndex());
-  if (void* block = HeapNew1(sizeof(SelectionBlock)))
+  if (void* block = NewObjectBlock(sizeof(SelectionBlock)))
     selection = InitSelectionBlock(new (block) SelectionBlock);
   ResetContextRecord(this);
   SetThreadHeap(previousHeap);

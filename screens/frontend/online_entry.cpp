@@ -71,12 +71,12 @@ int32_t OnlineEntryHasData(const OnlineEntry* entry) {
   return entry != nullptr && entry->valid != 0 && IsOnlineEntryRecordValid(&entry->record) == 1 ? 1 : 0;
 }
 
-int32_t GetOnlineEntryValue0(const OnlineEntry* entry) { return EntryValueOr(entry, 0, 4); }
-int32_t GetOnlineEntryValue1(const OnlineEntry* entry) { return EntryValueOr(entry, 1, 0); }
-int32_t GetOnlineEntryValue4(const OnlineEntry* entry) { return EntryValueOr(entry, 4, 0); }
-int32_t GetOnlineEntryValue5(const OnlineEntry* entry) { return EntryValueOr(entry, 5, 1); }
-int32_t GetOnlineEntryValue6(const OnlineEntry* entry) { return EntryValueOr(entry, 6, 0); }
-int32_t GetOnlineEntryValue10(const OnlineEntry* entry) { return EntryValueOr(entry, 10, 0); }
+int32_t HeldSettingsMode(const OnlineEntry* entry) { return EntryValueOr(entry, 0, 4); }
+int32_t HeldSettingsOption(const OnlineEntry* entry) { return EntryValueOr(entry, 1, 0); }
+int32_t HeldSettingsKind(const OnlineEntry* entry) { return EntryValueOr(entry, 4, 0); }
+int32_t HeldSettingsValue(const OnlineEntry* entry) { return EntryValueOr(entry, 5, 1); }
+int32_t HeldSettingsCounter(const OnlineEntry* entry) { return EntryValueOr(entry, 6, 0); }
+int32_t HeldSettingsNumber(const OnlineEntry* entry) { return EntryValueOr(entry, 10, 0); }
 int32_t GetOnlineEntryValue11(const OnlineEntry* entry) { return EntryValueOr(entry, 11, 0); }
 int32_t GetOnlineEntryValue12(const OnlineEntry* entry) { return EntryValueOr(entry, 12, 0); }
 int32_t GetOnlineEntryValue13(const OnlineEntry* entry) { return EntryValueOr(entry, 13, 0); }
@@ -110,9 +110,9 @@ int32_t GetOnlineEntryLevel(const OnlineEntry* entry) {
 int32_t CopyOnlineEntryToListItem(const OnlineEntry* entry, SelectionBlock* item) {
   if (OnlineEntryHasData(entry) == 0 || item == nullptr) return 0;
   ResetSelectionMode(item);
-  SetSelectionOptionA(item, GetOnlineEntryValue0(entry));
-  SetSelectionEntryValue(item, GetOnlineEntryValue1(entry));
-  SetSelectionCategory(item, GetOnlineEntryValue5(entry));
+  SetSelectionOptionA(item, HeldSettingsMode(entry));
+  SetSelectionEntryValue(item, HeldSettingsOption(entry));
+  SetSelectionCategory(item, HeldSettingsValue(entry));
   return 1;
 }
 

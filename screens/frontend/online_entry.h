@@ -38,12 +38,12 @@ void SetOnlineEntryRecord(OnlineEntry* entry, const OnlineUserRecord* source);
 int32_t OnlineEntryHasData(const OnlineEntry* entry);
 
 // The record's fields, or the default while the entry has no data.
-int32_t GetOnlineEntryValue0(const OnlineEntry* entry);   // 4
-int32_t GetOnlineEntryValue1(const OnlineEntry* entry);   // 0
-int32_t GetOnlineEntryValue4(const OnlineEntry* entry);   // 0
-int32_t GetOnlineEntryValue5(const OnlineEntry* entry);   // 1
-int32_t GetOnlineEntryValue6(const OnlineEntry* entry);   // 0
-int32_t GetOnlineEntryValue10(const OnlineEntry* entry);  // 0
+int32_t HeldSettingsMode(const OnlineEntry* entry);       // 4
+int32_t HeldSettingsOption(const OnlineEntry* entry);     // 0
+int32_t HeldSettingsKind(const OnlineEntry* entry);       // 0
+int32_t HeldSettingsValue(const OnlineEntry* entry);      // 1
+int32_t HeldSettingsCounter(const OnlineEntry* entry);    // 0
+int32_t HeldSettingsNumber(const OnlineEntry* entry);     // 0
 int32_t GetOnlineEntryValue11(const OnlineEntry* entry);  // 0
 int32_t GetOnlineEntryValue12(const OnlineEntry* entry);  // 0
 int32_t GetOnlineEntryValue13(const OnlineEntry* entry);  // 0

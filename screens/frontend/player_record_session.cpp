@@ -197,8 +197,8 @@ PlayerRecordSession::PlayerRecordSession() {
   ResetSlotTable(workingRecord.data() + PlayerRecordLayout::kSlotEntries);
   ResetPlayerRecord(workingRecord.data());
   ScopedThreadHeap heap(LastHeapIndex());
-  if (GetPersistentRecords() == nullptr)
-    CreatePersistentOwner(fd::kSessionPersistentGroup, int32_t(LastHeapIndex()), 0);
+  if (GetFighterSlotController() == nullptr)
+    CreateFighterSlotController(fd::kSessionPersistentGroup, int32_t(LastHeapIndex()), 0);
   std::memset(workingRecord.data(), 0, PlayerRecordLayout::kSize);
   verificationRequest = NewHeapObject<TextVerifyRequest>(fd::kSessionRequestGroup, int32_t(LastHeapIndex()));
   statusMark = NewHeapObject<BusyIndicator>();
@@ -207,7 +207,7 @@ PlayerRecordSession::PlayerRecordSession() {
 PlayerRecordSession::~PlayerRecordSession() {
   if (screen != nullptr) DeleteHeapObject(screen, 1);
   screen = nullptr;
-  if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+  if (GetFighterSlotController() != nullptr) DestroyFighterSlotController();
   if (verificationRequest != nullptr) DeleteHeapObject(verificationRequest, 1);
   verificationRequest = nullptr;
   if (statusMark != nullptr) DeleteHeapObject(statusMark, 1);
@@ -257,8 +257,8 @@ void CreateSessionRecordScreen(PlayerRecordSession* s, int32_t entryId, int32_t 
   // session lived on (the online mode keeps it for its next lobby), and the
   // record screen waits for them: the next lobby never opened. They come
   // back as the session's own construction makes them.
-  if (GetPersistentRecords() == nullptr)
-    CreatePersistentOwner(fd::kSessionPersistentGroup, int32_t(LastHeapIndex()), 0);
+  if (GetFighterSlotController() == nullptr)
+    CreateFighterSlotController(fd::kSessionPersistentGroup, int32_t(LastHeapIndex()), 0);
   if (s->screen != nullptr) DeleteHeapObject(s->screen, 1);
   s->screen = NewHeapObject<RecordScreen>(params);
   s->state = PlayerRecordSession::kScreenOpen;
@@ -439,10 +439,10 @@ void SessionActivatePanelItem(PlayerRecordSession* s, int32_t item) {
 }
 
 int32_t SessionRequestPersistentRecord(PlayerRecordSession* s) {
-  FighterSlotController* block = GetPersistentRecords();
+  FighterSlotController* block = GetFighterSlotController();
   if (block == nullptr || RecordScreenPanel(s->screen) == nullptr) return 0;
   const GameRootPart* part = FindGameRootPart();
   const int32_t u = part != nullptr && part->words[GameRootPart::kOperationVariant] != 0 ? 1 : 0;
   const SideIdRef request{GetUserRecordWordA(GetGlobalContextEntry(), u), 0, 0, 0xff, 1};
-  return PersistentUserRequest(block, u, request, 0);
+  return QueueSideIdRef(block, u, request, 0);
 }

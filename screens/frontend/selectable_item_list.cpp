@@ -8,7 +8,7 @@ ItemStateArray::ItemStateArray(int32_t n, uint32_t heapIndex) {
   uint32_t previousHeap = GetThreadHeap();
   SetThreadHeap(heapIndex);
   uint32_t bytes = uint32_t(n) > 0x3fffffffu ? 0xffffffffu : uint32_t(n) * 4;
-  void* block = HeapNew2(bytes);
+  void* block = NewArrayBlock(bytes);
   SetThreadHeap(previousHeap);
   if (!block) return;
   entries = static_cast<int32_t*>(block);

@@ -11,9 +11,3 @@ class SessionRecordExchange final : public SessionStatsSubmitter {
  public:
   using SessionStatsSubmitter::SessionStatsSubmitter;
 };
-
-inline void StartRecordExchange(SessionRecordExchange* exchange) { StartStatsSubmitter(exchange); }
-inline void StepRecordExchange(SessionRecordExchange* exchange) { StepStatsSubmitter(exchange); }
-inline int32_t IsRecordExchangeDone(const SessionRecordExchange* exchange) {
-  return IsStatsSubmitterFinished(exchange);
-}

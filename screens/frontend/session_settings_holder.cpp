@@ -2,7 +2,7 @@
 
 #include "online/front_end_state.h"
 
-void RefreshHeldSettings(SessionSettingsHolder* holder, int32_t flag) {
+void RefreshHeldSettings(OnlineEntry* holder, int32_t flag) {
   if (OnlineEntryHasData(holder) == 0) return;
   // The record's first word is the listed session it was loaded from.
   FillJoinRecord(gFrontEndState, &holder->record, holder->record.id, flag);

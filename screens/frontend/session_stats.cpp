@@ -19,7 +19,6 @@
 #include "screens/profile/profile_manager.h"
 
 namespace fd = frontend_data;
-namespace ss = stats_state;
 
 namespace {
 
@@ -179,8 +178,8 @@ SessionStatsSubmitter* DeleteStatsSubmitter(SessionStatsSubmitter* submitter, ui
 }
 
 int32_t StartStatsSubmitter(SessionStatsSubmitter* s) {
-  if (s == nullptr || s->state != ss::kIdle) return 0;
-  s->state = ss::kStarted;
+  if (s == nullptr || s->state != stats_state::kIdle) return 0;
+  s->state = stats_state::kStarted;
   return 1;
 }
 
@@ -271,7 +270,7 @@ void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) 
                                       }),
                       begun ? "" : LOGLINE_SESSION_STATS_NOT_BEGUN);
   }
-  s->state = begun ? waitState : ss::kFailed;
+  s->state = begun ? waitState : stats_state::kFailed;
 }
 
 void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
@@ -283,7 +282,7 @@ void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
     EngineLog().info(
         "session statistics: the write of state {} ended with {:#x}, " LOGLINE_SESSION_STATS_REST_NOT_WRITTEN,
         s->state, GetUserRequestHandle(0).resultCode);
-    s->state = ss::kFailed;
+    s->state = stats_state::kFailed;
   }
 }
 
@@ -292,12 +291,12 @@ void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
 void StepStatsSubmitter(SessionStatsSubmitter* s) {
   if (s == nullptr) return;
   switch (s->state) {
-    case ss::kStarted:
-      s->state = IsOnlineLayerAborted(gOnlineLayer) != 0 ? ss::kFailed : ss::kApply;
+    case stats_state::kStarted:
+      s->state = IsOnlineLayerAborted(gOnlineLayer) != 0 ? stats_state::kFailed : stats_state::kApply;
       break;
-    case ss::kApply: {
+    case stats_state::kApply: {
       if (IsOnlineLayerAborted(gOnlineLayer) != 0) {
-        s->state = ss::kFailed;
+        s->state = stats_state::kFailed;
         break;
       }
       // Nothing is read through a missing table or session object: the
@@ -306,36 +305,36 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
       if (table == nullptr || gOnlineSessionObject == nullptr) {
         EngineLog().warn("session statistics: no {}, nothing written",
                          table == nullptr ? "per-user online table" : "session object");
-        s->state = ss::kFailed;
+        s->state = stats_state::kFailed;
         break;
       }
       FillStandings(s);
       if (s->mode == fd::kStandingsOnlyModes[0] || s->mode == fd::kStandingsOnlyModes[1]) {
         // The table's flag word: the lobby's construction argument.
-        s->state = table->constructionArgument != 0 ? ss::kFinished : ss::kWriteStandings;
+        s->state = table->constructionArgument != 0 ? stats_state::kFinished : stats_state::kWriteStandings;
       } else {
         ApplySessionResults(s);
-        s->state = ss::kWriteView0;
+        s->state = stats_state::kWriteView0;
       }
       break;
     }
-    case ss::kWriteView0:
-      IssueStatsWrite(s, 2, ss::kWaitView0);
+    case stats_state::kWriteView0:
+      IssueStatsWrite(s, 2, stats_state::kWaitView0);
       break;
-    case ss::kWaitView0:
-      AwaitStatsWrite(s, ss::kWriteView1);
+    case stats_state::kWaitView0:
+      AwaitStatsWrite(s, stats_state::kWriteView1);
       break;
-    case ss::kWriteView1:
-      IssueStatsWrite(s, 3, ss::kWaitView1);
+    case stats_state::kWriteView1:
+      IssueStatsWrite(s, 3, stats_state::kWaitView1);
       break;
-    case ss::kWaitView1:
-      AwaitStatsWrite(s, ss::kWriteStandings);
+    case stats_state::kWaitView1:
+      AwaitStatsWrite(s, stats_state::kWriteStandings);
       break;
-    case ss::kWriteStandings:
-      IssueStatsWrite(s, 4, ss::kWaitStandings);
+    case stats_state::kWriteStandings:
+      IssueStatsWrite(s, 4, stats_state::kWaitStandings);
       break;
-    case ss::kWaitStandings:
-      AwaitStatsWrite(s, ss::kFinished);
+    case stats_state::kWaitStandings:
+      AwaitStatsWrite(s, stats_state::kFinished);
       break;
     default:
       break;
@@ -343,5 +342,5 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
 }
 
 int32_t IsStatsSubmitterFinished(const SessionStatsSubmitter* s) {
-  return s != nullptr && (s->state == ss::kFinished || s->state == ss::kFailed) ? 1 : 0;
+  return s != nullptr && (s->state == stats_state::kFinished || s->state == stats_state::kFailed) ? 1 : 0;
 }

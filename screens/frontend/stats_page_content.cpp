@@ -61,7 +61,7 @@ void SetSourceLabel(FrontEndController* controller, int32_t source) {
 void ShowPlayerName(FrontEndController* controller) {
   if (controller == nullptr) return;
   char name[sizeof(controller->nameText) + 1] = {};
-  ReadActiveUserName(name);
+  GetActiveProfileName(name);
   std::memcpy(controller->nameText, name, sizeof(controller->nameText));
   controller->nameText[sizeof(controller->nameText) - 1] = '\0';
   StatsSetText(controller, fd::kStatsNameElement, controller->nameText);

@@ -29,7 +29,7 @@ namespace {
 // records 0 to 7, then page 1 of each index in nine records; a record of
 // index 1 reaches leftwards from its origin (the far corner), the others
 // rightwards (the near corner).
-ScreenTextRecord LayoutRecord(int32_t record) {
+TextTemplate LayoutRecord(int32_t record) {
   const bool page0 = record < 2 * kPlatePage0Count;
   const int32_t index =
       page0 ? record / kPlatePage0Count : (record - 2 * kPlatePage0Count) / kPlatePage1Count;
@@ -37,7 +37,7 @@ ScreenTextRecord LayoutRecord(int32_t record) {
       page0 ? record % kPlatePage0Count : (record - 2 * kPlatePage0Count) % kPlatePage1Count;
   const PlateLine& line = page0 ? kPlatePage0Lines[object] : kPlatePage1Lines[object];
   const bool mirrored = index == 1;
-  ScreenTextRecord r{};
+  TextTemplate r{};
   r.offsetX = mirrored ? -line.x : line.x;
   r.offsetY = line.y;
   r.scaleX = line.scale;
@@ -50,8 +50,8 @@ ScreenTextRecord LayoutRecord(int32_t record) {
   return r;
 }
 
-const std::array<ScreenTextRecord, kPlateLayoutRecordCount> kLayoutRecords = [] {
-  std::array<ScreenTextRecord, kPlateLayoutRecordCount> records{};
+const std::array<TextTemplate, kPlateLayoutRecordCount> kLayoutRecords = [] {
+  std::array<TextTemplate, kPlateLayoutRecordCount> records{};
   for (int32_t i = 0; i < kPlateLayoutRecordCount; ++i) records[size_t(i)] = LayoutRecord(i);
   return records;
 }();
@@ -62,8 +62,8 @@ TaskCPRO* ProfileOf(Actor* actor) {
   return dynamic_cast<TaskCPRO*>(FindTaskByTag(actor->auxTaskList, kTagCPRO));
 }
 
-const RootSlotEntry* PlayerSlot(int32_t index) {
-  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(index)) : nullptr;
+const SlotData* PlayerSlot(int32_t index) {
+  return GetGameRoot() != nullptr ? GetRootSlot(ResolveRecordSlot(index)) : nullptr;
 }
 
 // A text field of size bytes as a terminated text; null when it holds none.
@@ -75,7 +75,7 @@ const char* FieldText(const uint8_t* field, size_t size, char* buffer) {
   return buffer;
 }
 
-ScreenOrigin PlateOrigin(int32_t index, int32_t page) {
+LayoutPoint PlateOrigin(int32_t index, int32_t page) {
   const int32_t side = index == 1 ? 1 : 0;
   return page == 0 ? GetPlateOriginA(side) : GetPlateOriginB(side);
 }
@@ -91,7 +91,7 @@ void SetBannerState(ActorInfoPlate* plate, const int32_t* bases) {
 }  // namespace
 
 int32_t PlateBannerState(const ActorInfoPlate* plate) {
-  const FlowSceneObject* banner = plate->banner;
+  const Ag2dScreenLayout* banner = plate->banner;
   if (banner == nullptr || banner->asset.prepared == 0 || banner->layoutId != plate->bannerState) return -1;
   return plate->bannerState;
 }
@@ -128,7 +128,7 @@ ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
     banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, kPlateBannerScene, kPlateBannerId);
   const float tint[4] = {kPlateBannerTint, kPlateBannerTint, kPlateBannerTint, kPlateBannerTint};
   SetLayoutTint(banner, tint);
-  const RootSlotEntry* slot = PlayerSlot(index);
+  const SlotData* slot = PlayerSlot(index);
   if (slot != nullptr) {
     const char* name = reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName);
     namesDiffer = strncmp(name, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 ? 1 : 0;
@@ -156,14 +156,14 @@ void ActorInfoPlate::Update() {
   if (UpdateEnabled() == 0 || (page != 0 && page != 1)) return;
   TwoDStateRecord saved;
   Save2DState(&saved);
-  const ScreenOrigin origin = PlateOrigin(index, page);
+  const LayoutPoint origin = PlateOrigin(index, page);
   if (banner != nullptr) {
     const float point[3] = {origin.x, origin.y, origin.z};
     banner->SetLayoutPosition(point);
     banner->Update();
   }
   const uint8_t* record = profile != nullptr ? profile->params : nullptr;
-  const RootSlotEntry* slot = PlayerSlot(index);
+  const SlotData* slot = PlayerSlot(index);
   char firstName[IdRecordLayout::kNameSize + 1];
   char secondText[IdRecordLayout::kSecondTextSize + 1];
   char slotName[SlotDataLayout::kTextSize + 1];
@@ -197,7 +197,7 @@ void ActorInfoPlate::Update() {
       std::snprintf(texts[o], sizeof texts[o], "%s", text);
       kept = texts[o];
     }
-    PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
+    ApplyTextTemplate(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
     item->colour[3] = alpha;
   }
   Restore2DState(&saved);
@@ -225,12 +225,14 @@ void ShowNextPlatePage(ActorInfoPlate* plate) {
   SetBannerState(plate, kPlateShowStateBase);
   static_cast<FrameHandler*>(plate)->enabled.store(1);
   static_cast<JobHandler*>(plate)->enabled.store(1);
-  FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateHiddenLevel, kPlateHiddenLevel, kPlateShownLevel,
-                                                   kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
+  FloatParamInitFrom(&plate->fade,
+                     FloatParamDescriptor{kPlateHiddenLevel, kPlateHiddenLevel, kPlateShownLevel,
+                                          kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
 }
 
 void HidePlate(ActorInfoPlate* plate) {
   SetBannerState(plate, kPlateHideStateBase);
-  FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateShownLevel, kPlateShownLevel, kPlateHiddenLevel,
-                                                   kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
+  FloatParamInitFrom(&plate->fade,
+                     FloatParamDescriptor{kPlateShownLevel, kPlateShownLevel, kPlateHiddenLevel,
+                                          kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
 }

@@ -17,7 +17,6 @@
 
 class Actor;
 class Ag2dScreenLayout;
-using FlowSceneObject = Ag2dScreenLayout;
 class TaskCPRO;
 
 // The plate's two handler parts: its update is the frame part's run, its
@@ -39,7 +38,7 @@ class ActorInfoPlate final : public ServiceFramePart, public ServiceJobPart {
 
   Actor* actor;
   TaskCPRO* profile = nullptr;
-  FlowSceneObject* banner = nullptr;
+  Ag2dScreenLayout* banner = nullptr;
   ScreenTextItem* page0[kPlatePage0Count] = {};
   ScreenTextItem* page1[kPlatePage1Count] = {};
   int32_t index;

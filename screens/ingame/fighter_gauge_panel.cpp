@@ -56,8 +56,8 @@ FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
   // The texts take their fonts from display sets 1 (the twelve) and 2 (the
   // extra text); an empty set leaves a text without a font.
-  const FontAsset* textStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeTextStyleSet);
-  const FontAsset* extraStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeExtraTextStyleSet);
+  const FontAsset* textStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, kGaugeTextStyleSet);
+  const FontAsset* extraStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, kGaugeExtraTextStyleSet);
   for (ScreenTextItem*& text : textObjects) {
     text = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
     StyleGaugeText(text, textStyle, kGaugeTextStyleWord);
@@ -136,7 +136,7 @@ void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter) {
   if (fighter != nullptr && panel->chp != nullptr && panel->cpro != nullptr) {
     panel->displayIndex = GetFighterDisplayIndex(fighter);
     if (FlowLocalOnlyWord() != 0) {
-      if (const RootSlotEntry* slot = FlowRootSlot(NearestRootSlotIndex(fighter->rootSlotIndex))) {
+      if (const SlotData* slot = FlowRootSlot(NearestRootSlotIndex(fighter->rootSlotIndex))) {
         panel->displayIndex = slot->U8(FlowRootSlotLayout::kControllerByte);
       }
     }
@@ -272,7 +272,7 @@ int32_t FadedAlpha(const FighterGaugePanel* panel, int32_t baseAlpha) {
 
 }  // namespace
 
-void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
+void UpdatePrimaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin) {
   if (panel->chp == nullptr) return;
   const ChpView chp = ViewOf(panel->chp);
   const float a = chp.first;
@@ -291,11 +291,11 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
     panel->trailState = 1;
     SetFloatParamKey(&panel->keys, 1, kGaugeFlashStartLevel, kGaugeAlphaMaximum, kGaugeFlashSteps);
     FloatParamInitFrom(&panel->params[1],
-                       FloatParamBlock{panel->trailLastB, panel->trailLastB, b, kGaugeTrailDuration,
-                                       kGaugeHiddenLevel, kGaugeHiddenLevel});
+                       FloatParamDescriptor{panel->trailLastB, panel->trailLastB, b, kGaugeTrailDuration,
+                                            kGaugeHiddenLevel, kGaugeHiddenLevel});
     FloatParamInitFrom(&panel->params[0],
-                       FloatParamBlock{panel->trailLastA, panel->trailLastA, a, kGaugeTrailDuration,
-                                       kGaugeHiddenLevel, kGaugeHiddenLevel});
+                       FloatParamDescriptor{panel->trailLastA, panel->trailLastA, a, kGaugeTrailDuration,
+                                            kGaugeHiddenLevel, kGaugeHiddenLevel});
     uint8_t flags = 0;
     if (chp.parts[1] > kGaugePartThreshold) flags |= 1;
     if (chp.parts[0] > kGaugePartThreshold) flags |= 2;
@@ -309,45 +309,45 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
   const bool trail = panel->trailState != 0;
 
   const float backFill = Fill(trail ? FloatParamCurrent(&panel->params[1]) : b, chp.maximum);
-  ScreenLayoutRecord back = kGaugeLayoutTable.blockA[side][1];
+  QuadTemplate back = kGaugeLayoutTable.blockA[side][1];
   back.halfWidth = kGaugePrimaryBarLength * backFill;
   back.pixelRect[2] = IntegerOf(static_cast<float>(back.pixelRect[2]) * backFill);
-  PlaceScreenElement(&panel->blockA[1], origin, kGaugeDefaultScale, back);
+  ApplyQuadTemplate(&panel->blockA[1], origin, kGaugeDefaultScale, back);
   panel->blockA[1].SetAlpha(FadedAlpha(panel, back.colour[3]));
 
   const float frontFill = Fill(trail ? FloatParamCurrent(&panel->params[0]) : a, chp.maximum);
-  ScreenLayoutRecord front = kGaugeLayoutTable.blockA[side][2];
+  QuadTemplate front = kGaugeLayoutTable.blockA[side][2];
   front.halfWidth = kGaugePrimaryBarLength * frontFill;
   front.pixelRect[2] = IntegerOf(static_cast<float>(front.pixelRect[2]) * frontFill);
-  PlaceScreenElement(&panel->blockA[2], origin, kGaugeDefaultScale, front);
+  ApplyQuadTemplate(&panel->blockA[2], origin, kGaugeDefaultScale, front);
   if (frontFill <= kGaugeLowThreshold) panel->blockA[2].SetTint(kGaugeLowTint);
   panel->blockA[2].SetAlpha(FadedAlpha(panel, front.colour[3]));
 
   const int32_t n = IntegerOf(trail ? FloatParamCurrent(&panel->params[0]) : a);
   std::snprintf(panel->numberText, sizeof(panel->numberText), "%d", n);
   if (ScreenTextItem* number = panel->extraText) {
-    const ScreenTextRecord& record = kGaugeLayoutTable.number[side][0];
-    PlaceTextObject(number, origin, kGaugeDefaultScale, record, panel->numberText);
+    const TextTemplate& record = kGaugeLayoutTable.number[side][0];
+    ApplyTextTemplate(number, origin, kGaugeDefaultScale, record, panel->numberText);
     number->colour[3] = IntegerOf(static_cast<float>(record.colour[3]) *
                                   (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
   }
 }
 
-void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
+void UpdateSecondaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin) {
   if (panel->chp == nullptr) return;
   const ChpView chp = ViewOf(panel->chp);
   const bool alternate = chp.alternate != 0;
   const float fill = Fill(chp.gauge, chp.gaugeMaximum);
   const float length = kGaugeSecondaryBarLength * fill;
   const int32_t side = SideOf(panel);
-  ScreenLayoutRecord plain = kGaugeLayoutTable.blockA[side][4];
+  QuadTemplate plain = kGaugeLayoutTable.blockA[side][4];
   plain.halfWidth = length;
   plain.pixelRect[2] = IntegerOf(static_cast<float>(plain.pixelRect[2]) * fill);
-  PlaceScreenElement(&panel->blockA[4], origin, kGaugeDefaultScale, plain);
-  ScreenLayoutRecord filled = kGaugeLayoutTable.blockA[side][5];
+  ApplyQuadTemplate(&panel->blockA[4], origin, kGaugeDefaultScale, plain);
+  QuadTemplate filled = kGaugeLayoutTable.blockA[side][5];
   filled.halfWidth = alternate ? length : kGaugeHiddenLevel;
   filled.pixelRect[2] = IntegerOf(static_cast<float>(filled.pixelRect[2]) * fill);
-  PlaceScreenElement(&panel->blockA[5], origin, kGaugeDefaultScale, filled);
+  ApplyQuadTemplate(&panel->blockA[5], origin, kGaugeDefaultScale, filled);
   const int32_t k = GetFloatParamKeyInt(&panel->keys, 0);
   if (ScreenTextItem* text = panel->textObjects[3]) {
     text->colour[3] =
@@ -362,7 +362,7 @@ char GaugeSecondLineBuffer[kGaugeLineBufferBytes] = {};
 
 namespace {
 
-ScreenOrigin BannerOrigin(int32_t side) { return GetBannerOrigin(side); }
+LayoutPoint BannerOrigin(int32_t side) { return GetBannerOrigin(side); }
 
 void SetBannerScene(FighterGaugePanel* panel, uint16_t state, uint32_t visible) {
   if (panel->banner == nullptr) return;
@@ -383,10 +383,10 @@ void CopyLine(char* buffer, size_t room, const char* begin, size_t length) {
   buffer[n] = '\0';
 }
 
-void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const ScreenOrigin& origin,
-              const ScreenTextRecord& record, const char* text, int32_t alpha) {
+void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const LayoutPoint& origin,
+              const TextTemplate& record, const char* text, int32_t alpha) {
   if (item == nullptr) return;
-  PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
+  ApplyTextTemplate(item, origin, kGaugeDefaultScale, record, text);
   item->colour[3] = alpha;
   DrawIfVisible(item);
   (void)panel;
@@ -401,7 +401,7 @@ void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId) {
   panel->bannerLevel = kGaugeHiddenLevel;
   if (panel->banner == nullptr) return;
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-  const ScreenOrigin origin = BannerOrigin(SideOf(panel));
+  const LayoutPoint origin = BannerOrigin(SideOf(panel));
   const float point[3] = {origin.x, origin.y, 0.0f};
   panel->banner->SetLayoutPosition(point);
   panel->banner->SetSceneState(0);
@@ -438,15 +438,15 @@ void StepGaugeBanner(FighterGaugePanel* panel) {
 
 void DrawGaugeBanner(FighterGaugePanel* panel) {
   const int32_t side = SideOf(panel);
-  ScreenOrigin origin = BannerOrigin(side);
+  LayoutPoint origin = BannerOrigin(side);
   const int32_t alpha = IntegerOf(kGaugeAlphaMaximum * panel->bannerLevel);
   if (panel->bannerState != 1 && panel->bannerState != 2 && panel->bannerState != 3) return;
   if (panel->banner != nullptr) panel->banner->Draw();
   // A missing text draws no lines.
   const char* text = GetGameText(static_cast<int32_t>(panel->bannerCode));
   if (text == nullptr) return;
-  const ScreenTextRecord& first = kGaugeLayoutTable.text[side][4];
-  const ScreenTextRecord& second = kGaugeLayoutTable.text[side][5];
+  const TextTemplate& first = kGaugeLayoutTable.text[side][4];
+  const TextTemplate& second = kGaugeLayoutTable.text[side][5];
   const char* separator = std::strstr(text, kGaugeLineSeparator);
   if (separator == nullptr) {
     DrawLine(panel, panel->textObjects[4], origin, first, text, alpha);
@@ -518,19 +518,19 @@ void StepGaugePopup(FighterGaugePanel* panel) {
   if (panel->popupVisibility < kGaugeHiddenLevel) panel->popupVisibility = kGaugeHiddenLevel;
   const uint32_t code = panel->popupCode & 1;
   const float scale[2] = {panel->popupScale, panel->popupScale};
-  PlaceScreenElement(&panel->blockC[code], panel->popupOrigin, scale,
-                     kGaugeLayoutTable.popup[SideOf(panel)][code]);
+  ApplyQuadTemplate(&panel->blockC[code], panel->popupOrigin, scale,
+                    kGaugeLayoutTable.popup[SideOf(panel)][code]);
   panel->blockC[code].SetAlpha(IntegerOf(kGaugeAlphaMaximum * panel->popupVisibility));
 }
 
 void StartGaugePanelIntro(FighterGaugePanel* panel) {
   if (panel->startGuard == 1) return;
   FloatParamInitFrom(&panel->slide,
-                     FloatParamBlock{kGaugeSlideStart, kGaugeSlideStart, kGaugeHiddenLevel,
-                                     kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
+                     FloatParamDescriptor{kGaugeSlideStart, kGaugeSlideStart, kGaugeHiddenLevel,
+                                          kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
   FloatParamInitFrom(&panel->fade,
-                     FloatParamBlock{kGaugeHiddenLevel, kGaugeHiddenLevel, kGaugeAlphaMaximum,
-                                     kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
+                     FloatParamDescriptor{kGaugeHiddenLevel, kGaugeHiddenLevel, kGaugeAlphaMaximum,
+                                          kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
   panel->startGuard = 1;
 }
 
@@ -542,10 +542,10 @@ int32_t TextAlpha(const FighterGaugePanel* panel, int32_t baseAlpha) {
   return IntegerOf(static_cast<float>(baseAlpha) * (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
 }
 
-void PlaceBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side) {
+void PlaceBlockA(FighterGaugePanel* panel, const LayoutPoint& origin, int32_t side) {
   for (int i = 0; i < 6; ++i) {
-    const ScreenLayoutRecord& record = kGaugeLayoutTable.blockA[side][i];
-    PlaceScreenElement(&panel->blockA[i], origin, kGaugeDefaultScale, record);
+    const QuadTemplate& record = kGaugeLayoutTable.blockA[side][i];
+    ApplyQuadTemplate(&panel->blockA[i], origin, kGaugeDefaultScale, record);
     panel->blockA[i].SetAlpha(TextAlpha(panel, record.colour[3]));
   }
 }
@@ -557,7 +557,7 @@ struct SlotText {
 
 SlotText RootSlotText(int32_t slotIndex) {
   SlotText out;
-  if (const RootSlotEntry* slot = GetRootSlot(slotIndex)) {
+  if (const SlotData* slot = GetRootSlot(slotIndex)) {
     for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i) {
       out.text[i] = static_cast<char>(slot->U8(SlotDataLayout::kName + i));
       if (out.text[i] == '\0') break;
@@ -589,7 +589,7 @@ ProfileText FighterProfileText(const FighterGaugePanel* panel) {
 }
 
 // slotText: the text of objects 0 and 1, or null for the fighter's own.
-void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side,
+void PlaceTexts(FighterGaugePanel* panel, const LayoutPoint& origin, int32_t side,
                 const char* slotText = nullptr) {
   // The text items keep pointing at their texts: the name objects 0 and 1
   // show is kept in the panel.
@@ -600,23 +600,23 @@ void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t si
   for (int i = 0; i < kGaugeTextCount; ++i) {
     ScreenTextItem* text = panel->textObjects[i];
     if (text == nullptr) continue;
-    const ScreenTextRecord& record = kGaugeLayoutTable.text[side][i];
-    PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
+    const TextTemplate& record = kGaugeLayoutTable.text[side][i];
+    ApplyTextTemplate(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
     text->colour[3] = TextAlpha(panel, record.colour[3]);
   }
   if (ScreenTextItem* extra = panel->extraText) {
-    const ScreenTextRecord& record = kGaugeLayoutTable.number[side][0];
-    PlaceTextObject(extra, origin, kGaugeDefaultScale, record, nullptr);
+    const TextTemplate& record = kGaugeLayoutTable.number[side][0];
+    ApplyTextTemplate(extra, origin, kGaugeDefaultScale, record, nullptr);
     extra->colour[3] = TextAlpha(panel, record.colour[3]);
   }
 }
 
 void PlaceBlockB(FighterGaugePanel* panel, int32_t side) {
-  ScreenOrigin origin = GetGaugeOriginB(side);
+  LayoutPoint origin = GetGaugeOriginB(side);
   origin.y += FloatParamCurrent(&panel->slide);
   for (int i = 0; i < 5; ++i) {
-    const ScreenLayoutRecord& record = kGaugeLayoutTable.blockB[side][i];
-    PlaceScreenElement(&panel->blockB[i], origin, kGaugeDefaultScale, record);
+    const QuadTemplate& record = kGaugeLayoutTable.blockB[side][i];
+    ApplyQuadTemplate(&panel->blockB[i], origin, kGaugeDefaultScale, record);
     panel->blockB[i].SetAlpha(TextAlpha(panel, record.colour[3]));
   }
 }
@@ -649,12 +649,12 @@ void FormatNotice(char* buffer, size_t room, const char* format, int32_t amount)
 
 }  // namespace
 
-void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, int32_t side) {
+void LayoutGaugeBlockA(FighterGaugePanel* panel, const LayoutPoint& originA, int32_t side) {
   const SavedTwoDState saved;
   SetUpGaugePictures(panel->blockA, kGaugeBlockAImages, 6);
   if (panel->fighter == nullptr) return;
   const int32_t s = side == 1 ? 1 : 0;
-  ScreenOrigin origin = originA;
+  LayoutPoint origin = originA;
   panel->positionX = origin.x;
   panel->positionY = origin.y;
   panel->positionZ = origin.z;
@@ -666,7 +666,7 @@ void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, in
   SetFloatParamKey(&panel->keys, 0, kGaugeHiddenLevel, kGaugeKey0Target, kGaugeKey0Frames);
 }
 
-void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin&, int32_t side) {
+void LayoutGaugeBlockB(FighterGaugePanel* panel, const LayoutPoint&, int32_t side) {
   const int32_t s = side == 1 ? 1 : 0;
   SetUpGaugePictures(panel->blockB, kGaugeBlockBImages[s], 5);
   if (panel->fighter == nullptr) return;
@@ -706,12 +706,12 @@ namespace {
 
 void UpdateBoundPanel(FighterGaugePanel* panel) {
   const int32_t s = SideOf(panel);
-  ScreenOrigin origin = GetGaugeOriginA(s);
+  LayoutPoint origin = GetGaugeOriginA(s);
   origin.y += FloatParamCurrent(&panel->slide);
   PlaceBlockA(panel, origin, s);
   StepGaugeTextCountdown(panel);
   SlotText slotText;
-  if (panel->textCountdownActive != 0) slotText = RootSlotText(GetEntry80Byte4(s));
+  if (panel->textCountdownActive != 0) slotText = RootSlotText(ResolveRecordSlot(s));
   PlaceTexts(panel, origin, s, panel->textCountdownActive != 0 ? slotText.text : nullptr);
   UpdatePrimaryGauge(panel, origin);
   UpdateSecondaryGauge(panel, origin);
@@ -750,12 +750,12 @@ void StepGaugeTextCountdown(FighterGaugePanel* panel) {
 }
 
 void UpdateGaugeBadge(FighterGaugePanel* panel) {
-  FlowSceneObject* badge = panel->badge;
+  Ag2dScreenLayout* badge = panel->badge;
   Renderer* renderer = gRenderer.load();
   if (badge == nullptr || renderer == nullptr || GetThreadRenderWordA(renderer) == nullptr) return;
   if (FlowRootPartFirstWord() != 0) {
     if (panel->fighter == nullptr) return;
-    const RootSlotEntry* slot = FlowRootSlot(NearestRootSlotIndex(panel->fighter->rootSlotIndex));
+    const SlotData* slot = FlowRootSlot(NearestRootSlotIndex(panel->fighter->rootSlotIndex));
     const int32_t user = slot != nullptr ? slot->U8(FlowRootSlotLayout::kControllerByte) : 0;
     panel->badgeShown = 0;
     if (IsOnlineSessionObjectPresent() != 0) {
@@ -770,13 +770,13 @@ void UpdateGaugeBadge(FighterGaugePanel* panel) {
   }
   if (panel->badgeShown != 1) return;
   const int32_t side = SideOf(panel);
-  const ScreenOrigin origin = GetGaugeOriginA(side);
+  const LayoutPoint origin = GetGaugeOriginA(side);
   const float point[3] = {origin.x + kGaugeBadgeOffsets[side][0], origin.y + kGaugeBadgeOffsets[side][1],
                           origin.z + kGaugeBadgeOffsets[side][2]};
   const float tint[4] = {kGaugeFullLevel, kGaugeFullLevel, kGaugeFullLevel, kGaugeFullLevel};
   SetLayoutTint(badge, tint);
   badge->SetLayoutPosition(point);
-  UpdateDrawSceneObject(badge);
+  UpdateAndDrawLayout(badge);
 }
 
 void FighterGaugePanel::Draw() {
@@ -814,7 +814,7 @@ void DrawGaugeElements(FighterGaugePanel* panel) {
 void DrawGaugeNotices(FighterGaugePanel* panel) {
   if (panel->fighter == nullptr || panel->fighter->IsComputerActor() != 0) return;
   const int32_t side = SideOf(panel);
-  ScreenOrigin origin = GetNoticeOrigin(side);
+  LayoutPoint origin = GetNoticeOrigin(side);
   const int32_t alpha = IntegerOf(kGaugeAlphaMaximum * panel->noticeFade);
   const float distance = kGaugeNoticeSlide[side];
   const float left = kGaugeFullLevel - panel->noticeFade;
@@ -835,7 +835,7 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
   for (int k = 0; k < 6; ++k) {
     ScreenTextItem* item = panel->textObjects[6 + k];
     if (item == nullptr) continue;
-    const ScreenTextRecord& record = kGaugeLayoutTable.text[side][6 + k];
+    const TextTemplate& record = kGaugeLayoutTable.text[side][6 + k];
     const char* text = nullptr;
     // Each line keeps its own text: the items point at them after the draw.
     char* line = panel->noticeLines[k >= 2 ? k - 2 : 0];
@@ -849,7 +849,7 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
       FormatNotice(line, sizeof(panel->noticeLines[0]), format, panel->noticeAmount);
       text = line;
     }
-    PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
+    ApplyTextTemplate(item, origin, kGaugeDefaultScale, record, text);
     item->colour[3] = alpha;
     DrawIfVisible(item);
     if (text != nullptr && alpha != 0) (k < 4 ? drawnAmount : drawnText) = text;

@@ -20,7 +20,6 @@
 class Actor;
 class FontAsset;
 class Ag2dScreenLayout;
-using FlowSceneObject = Ag2dScreenLayout;
 
 inline constexpr uint32_t kGaugeNoticeCapacity = 128;
 
@@ -99,8 +98,8 @@ class FighterGaugePanel : public DisplayNode {
   FloatParam fade;
   FloatParam slide;
   uint32_t startGuard = 0;
-  FlowSceneObject* badge = nullptr;
-  FlowSceneObject* banner = nullptr;
+  Ag2dScreenLayout* badge = nullptr;
+  Ag2dScreenLayout* banner = nullptr;
   float bannerLevel;
   uint32_t bannerTimer = 0;
   uint32_t bannerCode = 0;
@@ -112,7 +111,7 @@ class FighterGaugePanel : public DisplayNode {
   uint32_t noticeKey = 0;
   int32_t noticeAmount = 0;
   AnchoredQuad blockC[2];
-  ScreenOrigin popupOrigin = {};
+  LayoutPoint popupOrigin = {};
   uint32_t popupState = 0;
   uint32_t popupCode = 0;
   float popupScale;
@@ -162,8 +161,8 @@ extern uint32_t PanelDisplaySuspendWord;
 // then, only for a bound fighter, block A, the text objects and the extra
 // text at the side's origin with the slide added. Block B likewise: its
 // pictures always, its places for a bound fighter.
-void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
-void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
+void LayoutGaugeBlockA(FighterGaugePanel* panel, const LayoutPoint& origin, int32_t side);
+void LayoutGaugeBlockB(FighterGaugePanel* panel, const LayoutPoint& origin, int32_t side);
 void ColourBodyParts(FighterGaugePanel* panel);
 // Decides whether the badge shows (from the user's online value, while the
 // game root part's first word is set) and, when it does, places, runs and
@@ -184,8 +183,8 @@ void DrawGaugeNotices(FighterGaugePanel* panel);
 
 // The primary gauge (two bars and the number, with the damage trail) and
 // the secondary gauge, placed at the origin.
-void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);
-void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);
+void UpdatePrimaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin);
+void UpdateSecondaryGauge(FighterGaugePanel* panel, const LayoutPoint& origin);
 // The fighter's control code (GetActorControlCode): 6 for a
 // computer-controlled actor, else its player word.
 int32_t GetFighterDisplayIndex(Actor* actor);

@@ -12,13 +12,13 @@
 namespace {
 
 uint32_t RootSlotKind(const Actor* actor) {
-  const RootSlotEntry* slot = FlowRootSlot(actor->rootSlotIndex);
+  const SlotData* slot = FlowRootSlot(actor->rootSlotIndex);
   return slot != nullptr ? slot->U32(FlowRootSlotLayout::kKindWord) : 0;
 }
 
 int32_t ActorController(const Actor* actor) {
   if (FlowLocalOnlyWord() == 0) return actor->controllerWord;
-  const RootSlotEntry* slot = FlowRootSlot(actor->rootSlotIndex);
+  const SlotData* slot = FlowRootSlot(actor->rootSlotIndex);
   // An actor without a root slot has no controller of its own.
   return slot != nullptr ? slot->U8(FlowRootSlotLayout::kControllerByte) : -1;
 }

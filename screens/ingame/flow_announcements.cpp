@@ -24,7 +24,7 @@
 
 namespace {
 
-void DeleteSceneObject(FlowSceneObject*& object) {
+void DeleteSceneObject(Ag2dScreenLayout*& object) {
   if (object != nullptr) DeleteDisplayNode(object, 1);
   object = nullptr;
 }
@@ -76,7 +76,7 @@ void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* styl
   announcer->hidden = 0;
   AnnouncementEntry& entry = announcer->entries[announcer->used];
   const ScopedThreadHeap last(LastHeapIndex());
-  FlowSceneObject* element = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, sceneIndex, key);
+  Ag2dScreenLayout* element = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, sceneIndex, key);
   entry.element = element;
   // A scene that gave no object shows nothing.
   if (element == nullptr) return;
@@ -165,7 +165,7 @@ void ClearAnnouncer(FlowAnnouncer* announcer) {
 uint32_t IsAnnouncementPastCuePoint() {
   const FlowAnnouncer* announcer = HolderAnnouncer();
   if (announcer == nullptr || announcer->used == 0 || announcer->entries == nullptr) return 1;
-  const FlowSceneObject* element = announcer->entries[0].element;
+  const Ag2dScreenLayout* element = announcer->entries[0].element;
   if (element == nullptr) return 1;
   const float cue = static_cast<float>(element->instance.endFrame) * kAnnounceCueFraction;
   const int32_t n = TruncateToInt32(cue);
@@ -222,7 +222,7 @@ FlowStatusBanner::~FlowStatusBanner() {
 }
 
 void ReleaseStatusBanner(FlowStatusBanner* banner) {
-  for (FlowSceneObject*& object : banner->objects) DeleteSceneObject(object);
+  for (Ag2dScreenLayout*& object : banner->objects) DeleteSceneObject(object);
 }
 
 void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
@@ -236,7 +236,7 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
     FacadePlayCue(kBannerFacadeKind2);
   }
   DeleteSceneObject(banner->objects[3]);
-  FlowSceneObject* object = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, key);
+  Ag2dScreenLayout* object = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, key);
   banner->objects[3] = object;
   if (object == nullptr) {
     ReleaseStatusBanner(banner);
@@ -265,7 +265,7 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
     CueCallB(kBannerCue);
     banner->cuePlayed = 1;
   }
-  for (FlowSceneObject* object : banner->objects) UpdateDrawSceneObject(object);
+  for (Ag2dScreenLayout* object : banner->objects) UpdateAndDrawLayout(object);
 }
 
 void DrawStatusBanner(FlowStatusBanner* banner) {
@@ -277,7 +277,7 @@ void DrawStatusBanner(FlowStatusBanner* banner) {
 }
 
 uint32_t IsStatusBannerBusy(FlowStatusBanner* banner) {
-  const FlowSceneObject* object = banner->objects[3];
+  const Ag2dScreenLayout* object = banner->objects[3];
   if (object == nullptr) return 0;
   if (LayoutEnded(object) != 0) {
     ReleaseStatusBanner(banner);

@@ -6,11 +6,10 @@
 #include <cstdint>
 
 class Ag2dScreenLayout;
-using FlowSceneObject = Ag2dScreenLayout;
 
 struct AnnouncementEntry {
-  FlowSceneObject* element = nullptr;
-  FlowSceneObject* secondElement = nullptr;
+  Ag2dScreenLayout* element = nullptr;
+  Ag2dScreenLayout* secondElement = nullptr;
   int32_t key = -1;
   int32_t state = -1;
   int32_t followUp = -1;

@@ -6,7 +6,7 @@
 FlowHostObject* gFlowHostObject = nullptr;
 FlowStateHolder* gFlowStateHolder = nullptr;
 
-void SetWords8_24_48(FlowOverlayList* list, uint32_t value) {
+void SetOverlayListActive(FlowOverlayList* list, uint32_t value) {
   if (list == nullptr) return;
   list->words[2] = value;
   list->words[6] = value;
@@ -42,18 +42,18 @@ void EnsureFlowObjects() {
     if (host->flowState == ReturnFifteen()) {
       if (host->overlayList != nullptr) {
         ResetFlowOverlay(host);
-        SetWords8_24_48(host->overlayList, 0);
+        SetOverlayListActive(host->overlayList, 0);
       }
     } else {
       FlowScreenUpdate(host);
       FlowListReset(host);
     }
   } else {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     CreateFlowHostObject();
   }
   if (gFlowStateHolder == nullptr) {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     CreateFlowStateHolder();
   }
   FlowHostObject* host = gFlowHostObject;

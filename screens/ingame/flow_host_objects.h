@@ -16,8 +16,9 @@
 struct FlowOverlayList {
   uint32_t words[13] = {};
 };
-// Stores the value into the list's words at bytes 8, 24 and 48.
-void SetWords8_24_48(FlowOverlayList* list, uint32_t value);
+// Stores the value into the list's three switch words (bytes 8, 24 and 48,
+// as the in-game screen's).
+void SetOverlayListActive(FlowOverlayList* list, uint32_t value);
 
 struct FlowHostObject {
   int32_t flowState = 0;

@@ -61,7 +61,7 @@ void UpdateTimerDisplay(InGameFlowTask* flow) {
   const uint32_t rate = gDisplayTiming.frameRate;
   const int32_t remaining = static_cast<int32_t>((length * rate + 1) * 60u - MatchClockFrames);
   const uint32_t left = remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
-  SetTimerDisplayValue(flow->timerDisplay, rate != 0 ? left / rate : 0);
+  SetRoundClockSeconds(flow->timerDisplay, rate != 0 ? left / rate : 0);
 }
 
 void HideFlowPanels(InGameFlowTask* flow, uint32_t hide) {

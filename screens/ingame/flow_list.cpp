@@ -36,7 +36,7 @@ FlowResourceHolder* PrepareFlowResourceHolder() {
   EnsureFlowResourceBitCounter();
   FlowResourceHolder* holder = FlowResourceHolderGlobal;
   if (holder == nullptr) {
-    const ScopedThreadHeap heap0(0);
+    const ScopedThreadHeap onHeapZero(0);
     holder = CreateFlowResourceHolder();
     if (holder == nullptr) return nullptr;
     LoadFlowSharedResource();  // a new holder has no packs yet

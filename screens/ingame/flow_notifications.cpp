@@ -42,7 +42,7 @@ int32_t GuideController(InGameFlowTask* flow) {
   const int32_t local = FlowLocalParticipant();
   if (AllFlowActorsAutomatic(flow) == 1) return local;
   for (int32_t e = 0; e < static_cast<int32_t>(kParticipantCount); ++e) {
-    const RootSlotEntry* slot = FlowRootSlot(e);
+    const SlotData* slot = FlowRootSlot(e);
     if (slot == nullptr || slot->U8(FlowRootSlotLayout::kExclusionByte) != 0) continue;
     const int32_t participant = slot->U8(FlowRootSlotLayout::kParticipantByte);
     if (FlowPresenceWord(participant) != 0) return participant;

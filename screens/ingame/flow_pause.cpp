@@ -126,7 +126,7 @@ int32_t PauseControllerFor(InGameFlowTask* flow, uint32_t i) {
 
 void MapPadIndex(InGameFlowTask*, int32_t c, int32_t* groupFlag, int32_t* localIndex) {
   const uint32_t groups[2] = {FlowGroupWord(0), FlowGroupWord(1)};
-  MapControllerToGroup(c, groups, groupFlag, localIndex);
+  SplitPadIndex(c, groups, groupFlag, localIndex);
 }
 
 uint32_t InGameFlowTask::QueryPadPause(ButtonState* controller, int32_t) {

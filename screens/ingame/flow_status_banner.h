@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class Ag2dScreenLayout;
-using FlowSceneObject = Ag2dScreenLayout;
 
 class FlowStatusBanner {
  public:
@@ -14,7 +13,7 @@ class FlowStatusBanner {
   FlowStatusBanner(const FlowStatusBanner&) = delete;
   FlowStatusBanner& operator=(const FlowStatusBanner&) = delete;
 
-  FlowSceneObject* objects[4] = {};  // only the fourth is built here
+  Ag2dScreenLayout* objects[4] = {};  // only the fourth is built here
   uint32_t wordA = 0;
   uint32_t wordB = 0;
   uint32_t wordC = 0;

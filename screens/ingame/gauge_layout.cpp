@@ -10,34 +10,33 @@ constexpr float Sign(int side) { return side == 0 ? 1.0f : -1.0f; }
 constexpr int32_t Anchor(int side) { return side == 0 ? 1 : 2; }
 
 // A picture shown whole (its texture stretched over the quad).
-constexpr ScreenLayoutRecord Picture(int side, float x, float y, float halfWidth, float halfHeight, int32_t r,
-                                     int32_t g, int32_t b, int32_t alpha) {
-  return ScreenLayoutRecord{
-      Sign(side) * x, y,  0.0f, 0.0f, halfWidth, halfHeight, Anchor(side), {r, g, b, alpha},
-      {0, 0, 0, 0},   0u, 0u,   1.0f, 1.0f};
+constexpr QuadTemplate Picture(int side, float x, float y, float halfWidth, float halfHeight, int32_t r,
+                               int32_t g, int32_t b, int32_t alpha) {
+  return QuadTemplate{Sign(side) * x, y,  0.0f, 0.0f, halfWidth, halfHeight, Anchor(side), {r, g, b, alpha},
+                      {0, 0, 0, 0},   0u, 0u,   1.0f, 1.0f};
 }
 
 // A bar: its texture's texel rectangle is given, so a bar shortened to its
 // fill shows as much of its texture.
-constexpr ScreenLayoutRecord Bar(int side, float x, float y, float halfWidth, float halfHeight, int32_t r,
-                                 int32_t g, int32_t b, int32_t texelWidth, int32_t texelHeight) {
-  return ScreenLayoutRecord{Sign(side) * x,
-                            y,
-                            0.0f,
-                            0.0f,
-                            halfWidth,
-                            halfHeight,
-                            Anchor(side),
-                            {r, g, b, 255},
-                            {0, 0, texelWidth, texelHeight},
-                            0u,
-                            0u,
-                            float(texelWidth),
-                            float(texelHeight)};
+constexpr QuadTemplate Bar(int side, float x, float y, float halfWidth, float halfHeight, int32_t r,
+                           int32_t g, int32_t b, int32_t texelWidth, int32_t texelHeight) {
+  return QuadTemplate{Sign(side) * x,
+                      y,
+                      0.0f,
+                      0.0f,
+                      halfWidth,
+                      halfHeight,
+                      Anchor(side),
+                      {r, g, b, 255},
+                      {0, 0, texelWidth, texelHeight},
+                      0u,
+                      0u,
+                      float(texelWidth),
+                      float(texelHeight)};
 }
 
-constexpr ScreenTextRecord Text(int side, float x, float y, float scale, int32_t alpha, int32_t id) {
-  return ScreenTextRecord{Sign(side) * x, y, scale, scale, 0, Anchor(side), {255, 255, 255, alpha}, id};
+constexpr TextTemplate Text(int side, float x, float y, float scale, int32_t alpha, int32_t id) {
+  return TextTemplate{Sign(side) * x, y, scale, scale, 0, Anchor(side), {255, 255, 255, alpha}, id};
 }
 
 constexpr GaugeLayoutTable MakeTable() {
@@ -71,13 +70,13 @@ constexpr GaugeLayoutTable MakeTable() {
     t.text[side][5] = Text(side, 0.0f, 0.0f, 4.0f, 255, 0);
     for (int k = 0; k < 6; ++k) t.text[side][6 + k] = Text(side, 0.0f, 28.0f * float(k / 2), 4.0f, 255, 0);
     // The condition's number at the bar's inner end, inside the plate.
-    t.number[side][0] = ScreenTextRecord{Sign(side) * 430.0f,  12.0f, 4.0f, 4.0f, 0, side == 0 ? 2 : 1,
-                                         {255, 255, 255, 255}, 0};
+    t.number[side][0] =
+        TextTemplate{Sign(side) * 430.0f, 12.0f, 4.0f, 4.0f, 0, side == 0 ? 2 : 1, {255, 255, 255, 255}, 0};
     // The pop-ups: a caption plate below each panel, zooming in and out.
     for (int i = 0; i < 2; ++i)
-      t.popup[side][i] = ScreenLayoutRecord{
-          0.0f, 0.0f, 0.0f, 0.0f, 96.0f, 32.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0u, 0u, 1.0f, 1.0f};
-    t.popupOrigin[side] = ScreenOrigin{side == 0 ? 268.0f : 1012.0f, 232.0f, 0.0f, 1.0f};
+      t.popup[side][i] = QuadTemplate{0.0f,         0.0f, 0.0f, 0.0f, 96.0f, 32.0f, 0, {255, 255, 255, 255},
+                                      {0, 0, 0, 0}, 0u,   0u,   1.0f, 1.0f};
+    t.popupOrigin[side] = LayoutPoint{side == 0 ? 268.0f : 1012.0f, 232.0f, 0.0f, 1.0f};
   }
   return t;
 }

@@ -5,12 +5,12 @@
 #include "screens/ingame_screens/elements/templates.h"
 
 struct GaugeLayoutTable {
-  ScreenLayoutRecord blockA[2][6];
-  ScreenLayoutRecord blockB[2][5];
-  ScreenTextRecord text[2][12];
-  ScreenTextRecord number[2][1];
-  ScreenLayoutRecord popup[2][2];
-  ScreenOrigin popupOrigin[2];
+  QuadTemplate blockA[2][6];
+  QuadTemplate blockB[2][5];
+  TextTemplate text[2][12];
+  TextTemplate number[2][1];
+  QuadTemplate popup[2][2];
+  LayoutPoint popupOrigin[2];
 };
 
 extern const GaugeLayoutTable kGaugeLayoutTable;

@@ -60,7 +60,7 @@ uint32_t FlowGroupWord(int32_t index) {
   return GetGameRoot()->head.words[kRootGroupWord + index];
 }
 
-RootSlotEntry* FlowRootSlot(int32_t index) { return GetGameRoot() != nullptr ? GetRootSlot(index) : nullptr; }
+SlotData* FlowRootSlot(int32_t index) { return GetGameRoot() != nullptr ? GetRootSlot(index) : nullptr; }
 
 uint32_t FlowNextSequenceCode() { return GetGameStatics()->U32(FlowStaticsLayout::kNextSequenceCode); }
 
@@ -125,6 +125,7 @@ void InGameFlowTeardown(InGameFlowTask* flow) {
 }
 
 void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value) {
+  if (flow == nullptr) return;
   static_cast<FrameHandler*>(flow)->enabled = value;
   static_cast<JobHandler*>(flow)->enabled = value;
   flow->hudFlag = value;
@@ -171,7 +172,7 @@ void DecideExtraLayer(InGameFlowTask* flow) {
   for (int32_t i = 0; i < static_cast<int32_t>(kParticipantCount); ++i) {
     if (FlowPresenceWord(i) == 0) continue;
     for (int32_t k = 0; k < kScannedRootSlots; ++k) {
-      const RootSlotEntry* slot = FlowRootSlot(k);
+      const SlotData* slot = FlowRootSlot(k);
       if (slot == nullptr || slot->U8(FlowRootSlotLayout::kParticipantByte) != i) continue;
       if (option(i) != 0) flow->extraLayerFlag = 1;
       break;

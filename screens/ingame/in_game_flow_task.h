@@ -146,6 +146,8 @@ InGameFlowTask* CreateInGameFlowTask();
 // The deleting destructor: bit 0 of flags frees the object.
 void DeleteInGameFlowTask(InGameFlowTask* flow, uint32_t flags);
 void InGameFlowTeardown(InGameFlowTask* flow);
+// The flow's step and draw switches and its HUD flag, the three words of the
+// screen (0 stops the whole flow, 1 runs and draws it); nothing for no flow.
 void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value);
 void SetFlowDrawEnabled(InGameFlowTask* flow, uint32_t value);
 void InGameFlowUpdate(InGameFlowTask* flow);
@@ -180,9 +182,6 @@ void SwitchToResultsScreen(InGameFlowTask* flow);
 void SwitchToFighterChoiceScreen(InGameFlowTask* flow);
 uint32_t IsFighterChoiceDone(InGameFlowTask* flow);
 void CloseFighterChoiceScreen(InGameFlowTask* flow);
-inline void ShowSideScreen(InGameFlowTask* flow) { SwitchToFighterChoiceScreen(flow); }
-inline uint32_t SideScreenDone(InGameFlowTask* flow) { return IsFighterChoiceDone(flow); }
-inline void DeleteSideScreen(InGameFlowTask* flow) { CloseFighterChoiceScreen(flow); }
 void ShowNodeScreen(InGameFlowTask* flow);
 void DeleteNodeScreen(InGameFlowTask* flow);
 void ForwardToResultScreen(InGameFlowTask* flow);
@@ -248,7 +247,7 @@ void ResetFlowOverlay(InGameFlowTask* flow);
 // The root part's second word (the local-only word) and first word.
 uint32_t FlowLocalOnlyWord();
 uint32_t FlowRootPartFirstWord();
-RootSlotEntry* FlowRootSlot(int32_t index);
+SlotData* FlowRootSlot(int32_t index);
 int32_t FlowLocalParticipant();
 uint32_t FlowPresenceWord(int32_t index);
 uint32_t FlowGroupWord(int32_t index);

@@ -33,11 +33,6 @@ void ResetFlowTimers(InGameFlowTask* flow, uint32_t value);
 uint32_t ScreenHasChildA(InGameFlowTask* screen);
 // Deletes the child screen (its deleting destructor) and clears it.
 void DeleteChildA(InGameFlowTask* screen);
-// The three words: the flow's step and draw switches and its HUD flag
-// (`SetInGameFlowActive`; 0 stops the whole flow, 1 runs and draws it).
-inline void SetWords8_24_48(InGameFlowTask* screen, uint32_t value) {
-  if (screen != nullptr) SetInGameFlowActive(screen, value);
-}
 // The screen's 13th word (its cleared word).
 void SetScreenClearedWord(InGameFlowTask* screen, uint32_t value);
 // Non-zero once the round's text step has finished: there is no text to

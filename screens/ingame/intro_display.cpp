@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kFinalRoundCaption = 10;
 constexpr uint32_t kRoundCaptionSound = 60133;
 // What the plate's banner puts on the screen.
-std::string BannerNote(const IntroDisplay* display) {
+std::string BannerNote(const ActorInfoPlate* display) {
   const int32_t state = PlateBannerState(display);
   return state >= 0 ? fmt::format(LOGLINE_INFO_PLATE_BANNER_STATE({}), state)
                     : std::string("banner has nothing to show");
@@ -28,27 +28,27 @@ std::string BannerNote(const IntroDisplay* display) {
 
 }  // namespace
 
-IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index) {
-  IntroDisplay* display = CreateActorInfoPlate(actor, index);
+ActorInfoPlate* MakeIntroDisplay(Actor* actor, int32_t index) {
+  ActorInfoPlate* display = CreateActorInfoPlate(actor, index);
   if (display != nullptr) EngineLog().debug(LOGLINE_INFO_PLATE_BUILT({}) "{}", index, ScriptFrameNote());
   return display;
 }
 
-void IntroDisplayOn(IntroDisplay* display) {
+void IntroDisplayOn(ActorInfoPlate* display) {
   if (display == nullptr) return;
   ShowNextPlatePage(display);
   EngineLog().debug(LOGLINE_INFO_PLATE_SHOWS_PAGE({}, {}) " ({}){}", display->index, display->page,
                     BannerNote(display), ScriptFrameNote());
 }
 
-void IntroDisplayOff(IntroDisplay* display) {
+void IntroDisplayOff(ActorInfoPlate* display) {
   if (display == nullptr) return;
   HidePlate(display);
   EngineLog().debug(LOGLINE_INFO_PLATE_HIDES_PAGE({}, {}) " ({}){}", display->index, display->page,
                     BannerNote(display), ScriptFrameNote());
 }
 
-void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags) {
+void DeleteIntroDisplay(ActorInfoPlate* display, uint32_t flags) {
   if (display == nullptr) return;
   EngineLog().debug(LOGLINE_INFO_PLATE_RELEASED({}) "{}", display->index, ScriptFrameNote());
   DeleteHeapObject(display, flags);

@@ -12,15 +12,13 @@
 
 class Actor;
 
-using IntroDisplay = ActorInfoPlate;
-
 // A new display for the fighter on the current heap, or null.
-IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index);
+ActorInfoPlate* MakeIntroDisplay(Actor* actor, int32_t index);
 // The display's two presentations: its next page shown, and hidden.
-void IntroDisplayOn(IntroDisplay* display);
-void IntroDisplayOff(IntroDisplay* display);
+void IntroDisplayOn(ActorInfoPlate* display);
+void IntroDisplayOff(ActorInfoPlate* display);
 // Operation 0: the deleting destructor (bit 0 of flags frees the display).
-void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags);
+void DeleteIntroDisplay(ActorInfoPlate* display, uint32_t flags);
 
 // 1 when the flow's current screen animation has no frames or has played to
 // its last frame; no screen has a caption animation: 1.

@@ -316,7 +316,7 @@ bool AwardCountedPrize(ResultsScreen* screen, int32_t k, PrizePair prize, uint8_
   if (gItemTableObject == nullptr) return false;
   const CountedPrizeEntry* entry = FindCountedPrize(&gItemTableObject->countedPrizes, prize.id);
   if (entry == nullptr) return false;
-  const int32_t index = AddCountedItem(store, {uint16_t(prize.id), 1});
+  const int32_t index = AddWordEntryAmount(store, {uint16_t(prize.id), 1});
   const int32_t count = index >= 0 ? LoadBE16(GetWordEntry(store, index) + 2) : 0;
   SetPrizeRow(&screen->results.prizeItems[k], count);
   ShowPrizeSlot(screen, k, prize.kind, 0, entry->textId);
@@ -338,7 +338,7 @@ void AwardPrizes(ResultsScreen* screen, const Actor* actor) {
   // Without a store to record them in, nothing is drawn.
   uint8_t* store = GetRecordStoreBase();
   if (store == nullptr) return;
-  const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry));
+  const SlotData* slot = GetRootSlot(ResolveRecordSlot(kPrizeRootSlotEntry));
   const uint32_t keyA = LoadBE32(store + kPrizeKeyOffset);
   const uint32_t keyB = slot != nullptr ? slot->U32(kPrizeTierWordOffset) / kPrizeTierDivisor : 0;
   // The prizes are the rule set's choices: entry key A of its record
@@ -373,7 +373,7 @@ SpriteView* BindPrizeView(ResultsScreen* screen, int32_t slot, int32_t kind, int
   const Scene2DResource* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
   HandleRef pair{0, nullptr};
   // Names outside the table are not looked up: the view shows no picture.
-  if (chosen != nullptr) CopyName16Pair(&pair, holder, chosen);
+  if (chosen != nullptr) FindScene2DResource(&pair, holder, chosen);
   ScreenViewSetup(&screen->views[slot], pair);
   return &screen->views[slot];
 }

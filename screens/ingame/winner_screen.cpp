@@ -63,7 +63,7 @@ void FillWinnerElements(WinnerScreen* screen) {
   if (profile == nullptr) return;
   const char* firstName = reinterpret_cast<const char*>(profile + IdRecordLayout::kName);
   const char* secondText = reinterpret_cast<const char*>(profile + IdRecordLayout::kSecondText);
-  const RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(side)) : nullptr;
+  const SlotData* slot = GetGameRoot() != nullptr ? GetRootSlot(ResolveRecordSlot(side)) : nullptr;
   const char* slotName =
       slot != nullptr ? reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName) : nullptr;
   // A slot name is read within its field, terminated or not.

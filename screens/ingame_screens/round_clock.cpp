@@ -33,7 +33,7 @@ int32_t Rate() {
 
 void Start(FloatParam* param, float from, float to) {
   FloatParamInitFrom(
-      param, FloatParamBlock{from, from, to, sd::kClockFadeTime, sd::kZeroConstant, sd::kZeroConstant});
+      param, FloatParamDescriptor{from, from, to, sd::kClockFadeTime, sd::kZeroConstant, sd::kZeroConstant});
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void LayoutRoundClock(RoundClock* clock) {
 void RoundClock::Draw() {
   if (drawFlag == 0) return;
   if (GetGameStatics()->U8(sd::ScreensStaticsLayout::kClockVisibleByte) == 0) return;
-  SavedViewBlock block;
+  TwoDStateRecord block;
   BeginViewBlock(&block);
   frameA.DrawItemA();
   frameB.DrawItemA();

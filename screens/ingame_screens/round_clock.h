@@ -50,7 +50,6 @@ RoundClock* DeleteRoundClock(RoundClock* clock, uint32_t flags);
 // The remaining whole seconds; a repeated value changes nothing, and a 1
 // after the clock reached 0 does not bring the last second back.
 void SetRoundClockSeconds(RoundClock* clock, int32_t seconds);
-inline void SetTimerDisplayValue(RoundClock* clock, int32_t seconds) { SetRoundClockSeconds(clock, seconds); }
 void ResetRoundClock(RoundClock* clock);
 void StartClockSlideIn(RoundClock* clock);
 void StartClockSlideOut(RoundClock* clock);

@@ -509,7 +509,7 @@ inline constexpr float kMenuPosition[3] = {0.0f, 0.0f, 0.0f};
 // The 2D layer of the menus: display slot 0.
 inline constexpr int32_t kMenuLayerSlot = 0;
 
-// `MenuRow`: the pause menu's six rows (colour word, disabled word, two
+// `ListItemRecord`: the pause menu's six rows (colour word, disabled word, two
 // further words, text id): resume, quit, settings, records, profile, quit
 // to the menu.
 struct MenuRowTemplate {

@@ -92,7 +92,7 @@ uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size) {
                         packName, md::kHubEntryScene);
       ShowDamagedDiscScreen();
     }
-    LoadObjectTableFromPack(hub->slotTable[0], &pack, md::kHubEntryTableA, md::kHubEntryTableB);
+    BuildScene2D(hub->slotTable[0], &pack, md::kHubEntryTableA, md::kHubEntryTableB);
   }
   PachRelease(&pack);
   return 0;

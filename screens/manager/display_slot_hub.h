@@ -63,12 +63,8 @@ uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size);
 
 // 1 when slot i (0..12) holds both its 2D object and its table.
 int32_t DisplaySlotIsOpen(const DisplaySlotHub* hub, int32_t slot);
-inline int32_t StorageSlotIsOpen(const DisplaySlotHub* hub, int32_t slot) {
-  return DisplaySlotIsOpen(hub, slot);
-}
 // Deletes slot i's table and 2D object and clears both; nothing outside 0..12.
 void DisplaySlotClose(DisplaySlotHub* hub, int32_t slot);
-inline void StorageSlotClose(DisplaySlotHub* hub, int32_t slot) { DisplaySlotClose(hub, slot); }
 // Slots 1..12 released (each 2D object, then its table).
 void ReleaseDisplaySlots(DisplaySlotHub* hub);
 // Slot i's 2D object; null outside 0..12 or without a hub.
@@ -98,10 +94,8 @@ int32_t IsOverlaySlotReady();
 // Builds slot 0's 2D object once the slot is ready and (with a root) the text
 // manager's list is not empty.
 void BuildBaseSlotWhenReady(DisplaySlotHub* hub);
-inline void BuildHubSlot0IfReady(DisplaySlotHub* hub) { BuildBaseSlotWhenReady(hub); }
 // Slot 0's built word; 0 without its 2D object.
 uint32_t GetBaseSlotBuilt(const DisplaySlotHub* hub);
-inline uint32_t IsHubSlot0Built(const DisplaySlotHub* hub) { return GetBaseSlotBuilt(hub); }
 
 // The scene loaders: each deletes what its slot holds, makes a new 2D object
 // and table on the hub's heap, loads the table by the language-dependent name

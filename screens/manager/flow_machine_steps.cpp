@@ -147,14 +147,14 @@ void BoxWriteOutcome(SystemFlowController* c, uint32_t writtenText, uint32_t wri
     Box(c, 1, writtenText);
     c->flowStep = writtenStep;
   } else if (r == StorageWriteDeviceGone) {
-    Box(c, 1, 30102);
+    Box(c, 1, md::kMsgDeviceRemoved);
     c->deviceLost = 1;
     c->flowStep = deviceGoneStep;
   } else if (r == StorageDeviceFull) {
-    Box(c, 1, 30104);
+    Box(c, 1, md::kMsgNoFreeSpace);
     c->flowStep = fullStep;
   } else {
-    Box(c, 1, 30103);
+    Box(c, 1, md::kMsgDeviceUnusable);
     c->flowStep = failedStep;
   }
 }

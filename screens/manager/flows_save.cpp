@@ -90,13 +90,13 @@ bool DeviceDiffers(const SystemFlowController* c) {
 // The space test after "create one?" (kSaveCreateAnswer): not enough space asks for another device.
 void SpaceTest(SystemFlowController* c) {
   if (CalcContentSize(gStorageManager, c->SaveSize()) > StorageGetDeviceFreeBytes(gStorageManager)) {
-    Box(c, 1, 30104);
+    Box(c, 1, md::kMsgNoFreeSpace);
     c->flowStep = kSaveFullChooseDevice;
     return;
   }
   c->flowStep = kSaveWriteNotice;
   if (DeviceDiffers(c)) {
-    Box(c, 0, 30169);
+    Box(c, 0, md::kMsgDeviceChangedSavedOnNew);
     c->flowStep = kSaveDeviceChangedBox;
   }
 }
@@ -110,18 +110,18 @@ void SaveCheckResultStep(SystemFlowController* c) {
     c->flowStep = noQuestion ? kSaveWriteNotice : kSaveAskOverwrite;
     c->overwritePending = noQuestion ? 0 : 1;
     if (DeviceDiffers(c)) {
-      Box(c, 0, 30169);
+      Box(c, 0, md::kMsgDeviceChangedSavedOnNew);
       c->flowStep = kSaveDeviceChangedBox;
     }
   } else if (r == 2) {
-    Box(c, 2, 30111);
+    Box(c, 2, md::kMsgNoSaveCreateQuestion);
     c->flowStep = kSaveCreateAnswer;
   } else if (r == 4) {
-    Box(c, 1, Text(c, 30102, 30148));
+    Box(c, 1, Text(c, md::kMsgDeviceRemoved, md::kMsgDeviceRemovedPlayerNotSaved));
     c->deviceLost = 1;
     c->flowStep = kSaveCheckFailedBox;
   } else {
-    Box(c, 1, Text(c, 30103, 30149));
+    Box(c, 1, Text(c, md::kMsgDeviceUnusable, md::kMsgPlayerNotSaved));
     c->flowStep = kSaveCheckFailedBox;
   }
 }
@@ -132,20 +132,20 @@ void SaveWriteResultStep(SystemFlowController* c) {
   const uint32_t r = StorageResult();
   if (r == 5) {
     if (c->altTexts != 0) {
-      Box(c, 1, 30155);
+      Box(c, 1, md::kMsgPlayerSaved);
     } else if (c->quiet == 0) {
-      Box(c, 1, 30106);
+      Box(c, 1, md::kMsgGameSaved);
     }
     c->flowStep = kSaveSavedBox;
   } else if (r == 7) {
-    Box(c, 1, Text(c, 30102, 30148));
+    Box(c, 1, Text(c, md::kMsgDeviceRemoved, md::kMsgDeviceRemovedPlayerNotSaved));
     c->deviceLost = 1;
     c->flowStep = kSaveWriteFailedBox;
   } else if (r == 8) {
-    Box(c, 1, 30104);
+    Box(c, 1, md::kMsgNoFreeSpace);
     c->flowStep = kSaveFullChooseDevice;
   } else {
-    Box(c, 1, Text(c, 30103, 30149));
+    Box(c, 1, Text(c, md::kMsgDeviceUnusable, md::kMsgPlayerNotSaved));
     c->flowStep = kSaveWriteFailedBox;
   }
 }
@@ -162,7 +162,7 @@ void SaveFlow(SystemFlowController* c) {
       if (c->flowCode == 2) {
         c->flowStep = kSaveCheckNotice;
       } else {
-        Box(c, 2, Text(c, 30108, 30147));
+        Box(c, 2, Text(c, md::kMsgSaveGameQuestion, md::kMsgSavePlayerQuestion));
         c->flowStep = kSaveAskAnswer;
       }
       break;
@@ -184,7 +184,7 @@ void SaveFlow(SystemFlowController* c) {
       c->flowStep = StorageResult() == StorageDeviceChosen ? kSaveCheckNotice : kSaveAskGoOn;
       break;
     case kSaveCheckNotice:
-      if (c->quiet == 0) Notice(c, 30101);
+      if (c->quiet == 0) Notice(c, md::kMsgCheckingDevice);
       c->flowStep = kSaveCheckPost;
       break;
     case kSaveCheckPost:
@@ -210,7 +210,7 @@ void SaveFlow(SystemFlowController* c) {
       if (Post(106)) c->flowStep = kSaveFullDeviceChosen;
       break;
     case kSaveAskOverwrite:
-      Box(c, 2, 30109);
+      Box(c, 2, md::kMsgSaveOverQuestion);
       c->flowStep = kSaveOverwriteAnswer;
       break;
     case kSaveOverwriteAnswer:
@@ -232,9 +232,9 @@ void SaveFlow(SystemFlowController* c) {
       if (BufferMissing(c, kSaveCancel)) break;
       c->PrepareData();
       if (c->altTexts != 0) {
-        Notice(c, 30150);
+        Notice(c, md::kMsgSavingPlayer);
       } else if (c->quiet == 0) {
-        Notice(c, 30105);
+        Notice(c, md::kMsgSavingGame);
       }
       c->flowStep = kSaveWritePost;
       break;
@@ -252,7 +252,7 @@ void SaveFlow(SystemFlowController* c) {
       c->flowStep = kSaveFinish;
       break;
     case kSaveAskGoOn:
-      Box(c, 2, 30107);
+      Box(c, 2, md::kMsgGameNotSavedGoOn);
       c->flowStep = kSaveGoOnAnswer;
       break;
     case kSaveGoOnAnswer:
@@ -269,7 +269,7 @@ void SaveFlow(SystemFlowController* c) {
       c->flowStep = kSaveScanRecords;
       break;
     case kSaveScanRecords:
-      Notice(c, 30164);
+      Notice(c, md::kMsgCheckingSave);
       c->countdown = md::kCountdownLong;
       StorageSetSlotTable(gStorageManager, &c->contentList);
       if (Post(131)) c->flowStep = kSaveScanDone;
@@ -300,10 +300,10 @@ void SaveFlow(SystemFlowController* c) {
       if (CheckStorageResult(c) == 0) {
         c->pending.nextStep = kSaveScheduledBox;
         c->flowStep = kSaveShowScheduled;
-      } else if (SyncPlayerRecordsWithCheckBlock(c) == 0) {
+      } else if (DiscardStalePlayerRecords(c) == 0) {
         c->flowStep = c->overwritePending != 0 ? kSaveAskOverwrite : kSaveWriteNotice;
       } else {
-        Box(c, 2, 30165);
+        Box(c, 2, md::kMsgSaveOfAnotherPlayerQuestion);
         c->flowStep = kSaveOtherPlayerAnswer;
       }
       break;
@@ -328,7 +328,7 @@ void SaveFlow(SystemFlowController* c) {
 void VerifiedSaveFlow(SystemFlowController* c) {
   switch (c->flowStep) {
     case kVerifyScanRecords:
-      Notice(c, 30164);
+      Notice(c, md::kMsgCheckingSave);
       c->countdown = md::kCountdownLong;
       StorageSetSlotTable(gStorageManager, &c->contentList);
       if (Post(131)) c->flowStep = kVerifyScanDone;
@@ -358,10 +358,10 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       if (CheckStorageResult(c) == 0) {
         c->pending.nextStep = kVerifyCancel;
         c->flowStep = kVerifyShowScheduled;
-      } else if (SyncPlayerRecordsWithCheckBlock(c) == 0) {
+      } else if (DiscardStalePlayerRecords(c) == 0) {
         c->flowStep = kVerifyWaitNotice;
       } else {
-        Box(c, 2, 30165);
+        Box(c, 2, md::kMsgSaveOfAnotherPlayerQuestion);
         c->flowStep = kVerifyOtherPlayerAnswer;
       }
       break;
@@ -381,7 +381,7 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       c->flowStep = kVerifyCheckNotice;
       break;
     case kVerifyCheckNotice:
-      Notice(c, 30101);
+      Notice(c, md::kMsgCheckingDevice);
       c->flowStep = kVerifyCheckPost;
       break;
     case kVerifyCheckPost:
@@ -403,17 +403,17 @@ void VerifiedSaveFlow(SystemFlowController* c) {
         c->flowStep = kVerifyWriteNotice;
       } else if (r == 2) {
         if (HasFreeSpaceFor(c, c->SaveSize()) == 0) {
-          Box(c, 1, 30104);
+          Box(c, 1, md::kMsgNoFreeSpace);
           c->flowStep = kVerifyFullChooseDevice;
         } else {
           c->flowStep = kVerifyWriteNotice;
         }
       } else if (r == 4) {
-        Box(c, 1, 30102);
+        Box(c, 1, md::kMsgDeviceRemoved);
         c->deviceLost = 1;
         c->flowStep = kVerifyCheckFailedBox;
       } else {
-        Box(c, 1, 30103);
+        Box(c, 1, md::kMsgDeviceUnusable);
         c->flowStep = kVerifyCheckFailedBox;
       }
       break;
@@ -424,7 +424,7 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       c->flowStep = kVerifyAskGoOn;
       break;
     case kVerifyWriteNotice:
-      Notice(c, 30105);
+      Notice(c, md::kMsgSavingGame);
       c->flowStep = kVerifyWritePost;
       break;
     case kVerifyWritePost:
@@ -437,7 +437,7 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       break;
     case kVerifyWriteResult:
       if (IsSystemFlowOpDone(c) == 0) break;
-      BoxWriteOutcome(c, 30106, kVerifySavedBox, kVerifyWriteFailedBox, kVerifyFullChooseDevice,
+      BoxWriteOutcome(c, md::kMsgGameSaved, kVerifySavedBox, kVerifyWriteFailedBox, kVerifyFullChooseDevice,
                       kVerifyWriteFailedBox);
       break;
     case kVerifySavedBox:
@@ -445,7 +445,7 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       c->flowStep = kVerifyRelease;
       break;
     case kVerifyAskGoOn:
-      Box(c, 2, 30107);
+      Box(c, 2, md::kMsgGameNotSavedGoOn);
       c->flowStep = kVerifyGoOnAnswer;
       break;
     case kVerifyGoOnAnswer:
@@ -490,7 +490,7 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       c->result = 0;
       break;
     case kVerifyWaitNotice:
-      Notice(c, 30166);
+      Notice(c, md::kMsgPleaseWait);
       c->countdown = md::kCountdownShort;
       c->flowStep = kVerifyWaitDone;
       break;

@@ -159,7 +159,7 @@ bool CloseListener(SystemFlowController* c) {
 void SigninAskStep(SystemFlowController* c, uint32_t questionStep, uint32_t showStep) {
   if (IsSystemFlowOpDone(c) == 0) return;
   if (IsFirstChoice(c)) {
-    Box(c, 2, 30115);
+    Box(c, 2, md::kMsgNoDeviceGoOn);
     c->flowStep = questionStep;
   } else {
     OpenSignin(c);
@@ -266,7 +266,7 @@ void SignInCheckFlow(SystemFlowController* c) {
         c->result = 1;
         c->flowStep = kCheckFinish;
       } else {
-        Box(c, 2, 30116);
+        Box(c, 2, md::kMsgNotSignedInGoOn);
         c->flowStep = kCheckSigninAnswer;
       }
       break;
@@ -351,31 +351,31 @@ void LoadResultStep(SystemFlowController* c) {
       c->ApplyLoadedData();
       if (uint8_t* statics = GetRecordStoreStatics())
         statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
-      Box(c, 1, 30112);
+      Box(c, 1, md::kMsgGameLoaded);
       c->flowStep = kLoadLoadedBox;
     } else if (valid == 1 || valid == 2) {
       StorageRefuseLoadedData(gStorageManager);
-      Box(c, 2, 30122);
+      Box(c, 2, md::kMsgSaveDamagedCreateQuestion);
       c->flowStep = kLoadDamagedAnswer;
     } else if (valid == 3) {
-      Box(c, 2, 30529);
+      Box(c, 2, md::kMsgSaveMismatchRepairQuestion);
       c->loadOutcome = 3;
       c->flowStep = kLoadRepairAnswer;
     }
   } else if (r == 11) {
     EngineLog().warn(LOGLINE_SAVE_REFUSED_DAMAGED " (result {})", r);
     StorageRefuseLoadedData(gStorageManager);
-    Box(c, 2, 30122);
+    Box(c, 2, md::kMsgSaveDamagedCreateQuestion);
     c->flowStep = kLoadDamagedAnswer;
   } else if (r == 12) {
-    Box(c, 2, 30111);
+    Box(c, 2, md::kMsgNoSaveCreateQuestion);
     c->flowStep = kLoadCreateAnswer;
   } else if (r == 13) {
-    Box(c, 1, 30120);
+    Box(c, 1, md::kMsgDeviceRemovedWhileLoading);
     c->deviceLost = 1;
     c->flowStep = kLoadReadFailedBox;
   } else {
-    Box(c, 1, 30118);
+    Box(c, 1, md::kMsgLoadFailedBackupNext);
     c->flowStep = kLoadReadFailedBox;
   }
 }
@@ -396,7 +396,7 @@ void LoadFlow(SystemFlowController* c) {
       } else if (c->flowCode == 6) {
         SetSignInPrompt(1);
       } else {
-        Box(c, 2, 30116);
+        Box(c, 2, md::kMsgNotSignedInGoOn);
         c->flowStep = kLoadSigninAnswer;
       }
       break;
@@ -441,14 +441,14 @@ void LoadFlow(SystemFlowController* c) {
       c->flowStep = StorageResult() == StorageDeviceChosen ? kLoadReadNotice : kLoadNoDeviceBox;
       break;
     case kLoadNoDeviceBox:
-      Box(c, 2, 30115);
+      Box(c, 2, md::kMsgNoDeviceGoOn);
       c->flowStep = kLoadNoDeviceAnswer;
       break;
     case kLoadNoDeviceAnswer:
       DeclineOrRetryStep(c, kLoadFinish, kLoadChooseDevice);
       break;
     case kLoadReadNotice:
-      Notice(c, 30110);
+      Notice(c, md::kMsgLoadingGame);
       c->flowStep = kLoadReadPost;
       break;
     case kLoadReadPost:
@@ -484,7 +484,7 @@ void LoadFlow(SystemFlowController* c) {
         c->result = 1;
         c->flowStep = kLoadFinish;
       } else {
-        Box(c, 0, 30347);
+        Box(c, 0, md::kMsgSaveNotLoadedNothingSaved);
         c->flowStep = kLoadNotRepairedBox;
       }
       c->loadOutcome = 0;
@@ -499,7 +499,7 @@ void LoadFlow(SystemFlowController* c) {
       if (IsFirstChoice(c)) {
         c->flowStep = kLoadCreateSpaceCheck;
       } else {
-        Box(c, 2, 30115);
+        Box(c, 2, md::kMsgNoDeviceGoOn);
         c->flowStep = kLoadNoCreateAnswer;
       }
       break;
@@ -508,12 +508,12 @@ void LoadFlow(SystemFlowController* c) {
       if (CalcContentSize(gStorageManager, c->SaveSize()) <= StorageGetDeviceFreeBytes(gStorageManager)) {
         c->flowStep = kLoadCreateNotice;
       } else {
-        Box(c, 1, 30104);
+        Box(c, 1, md::kMsgNoFreeSpace);
         c->flowStep = kLoadCreateFailedBox;
       }
       break;
     case kLoadCreateNotice:
-      Notice(c, 30113);
+      Notice(c, md::kMsgCreatingSave);
       c->flowStep = kLoadCreatePost;
       break;
     case kLoadCreatePost:
@@ -538,7 +538,7 @@ void LoadFlow(SystemFlowController* c) {
       break;
     case kLoadCreateResult:
       if (IsSystemFlowOpDone(c) == 0) break;
-      BoxWriteOutcome(c, 30114, kLoadCreatedBox, kLoadCreateFailedBox, kLoadCreateFailedBox,
+      BoxWriteOutcome(c, md::kMsgSaveCreated, kLoadCreatedBox, kLoadCreateFailedBox, kLoadCreateFailedBox,
                       kLoadCreateFailedBox);
       break;
     case kLoadCreateFailedBox:
@@ -572,28 +572,28 @@ uint32_t TakeLoadResult(SystemFlowController* c) {
       switch (ApplySaveImage(c, 1)) {
         case kSaveImageApplied:
           ApplyStoredOptions(c);
-          Box(c, 1, 30112);
+          Box(c, 1, md::kMsgGameLoaded);
           return kAskedLoadLoadedBox;
         case kSaveImageInconsistent:
-          Box(c, 0, 30176);
+          Box(c, 0, md::kMsgSaveMismatch);
           c->loadOutcome = 3;
           return kAskedLoadInconsistentBox;
         default:
-          Box(c, 1, 30121);
+          Box(c, 1, md::kMsgSaveDamaged);
           return kAskedLoadFailedBox;
       }
     case StorageCorrupt:
-      Box(c, 1, 30121);
+      Box(c, 1, md::kMsgSaveDamaged);
       return kAskedLoadFailedBox;
     case StorageNotFound:
-      Box(c, 1, 30119);
+      Box(c, 1, md::kMsgNoSaveOnDevice);
       return kAskedLoadFailedBox;
     case StorageReadDeviceGone:
-      Box(c, 1, 30120);
+      Box(c, 1, md::kMsgDeviceRemovedWhileLoading);
       c->deviceLost = 1;
       return kAskedLoadFailedBox;
     default:  // 10 and any other ending
-      Box(c, 1, 30118);
+      Box(c, 1, md::kMsgLoadFailedBackupNext);
       return kAskedLoadFailedBox;
   }
 }
@@ -626,7 +626,7 @@ void LoadFlowMachine(SystemFlowController* c) {
       }
       break;
     case kAskedLoadAsk:
-      Box(c, 2, 30178);
+      Box(c, 2, md::kMsgLoadSaveQuestion);
       c->flowStep = kAskedLoadAnswer;
       break;
     case kAskedLoadAnswer:
@@ -634,7 +634,7 @@ void LoadFlowMachine(SystemFlowController* c) {
       c->flowStep = IsFirstChoice(c) ? kAskedLoadNotice : kAskedLoadFinish;
       break;
     case kAskedLoadNotice:
-      ShowSystemMessageBox(c, md::kNoticeKind, 30110, nullptr, 0);
+      ShowSystemMessageBox(c, md::kNoticeKind, md::kMsgLoadingGame, nullptr, 0);
       c->flowStep = kAskedLoadReadPost;
       break;
     case kAskedLoadReadPost:
@@ -783,7 +783,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       break;
     case kSilentLoadRecordCheckResult:
       if (!StorageIdle()) break;
-      if (CheckStorageResult(c) == 0 || SyncPlayerRecordsWithCheckBlock(c) != 0) {
+      if (CheckStorageResult(c) == 0 || DiscardStalePlayerRecords(c) != 0) {
         c->flowStep = kSilentLoadFail;
         break;
       }

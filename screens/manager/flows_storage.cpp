@@ -70,7 +70,8 @@ void ShowMissingSpace(SystemFlowController* c, uint32_t shownStep) {
 }  // namespace
 
 void ContentUpdateFlowMachine(SystemFlowController* c) {
-  static constexpr CommandFailure kUpdateFailure = {30102, 30103, kUpdateFailedAnswer, kUpdateFailedWait};
+  static constexpr CommandFailure kUpdateFailure = {md::kMsgDeviceRemoved, md::kMsgDeviceUnusable,
+                                                    kUpdateFailedAnswer, kUpdateFailedWait};
   switch (c->flowStep) {
     case kUpdateStart:
       SwitchToFlowDevice(c);
@@ -78,7 +79,7 @@ void ContentUpdateFlowMachine(SystemFlowController* c) {
       c->flowStep = kUpdateNotice;
       break;
     case kUpdateNotice:
-      Schedule(c, md::kNoticeKind, 30167, nullptr, 0, kUpdateOpenPost);
+      Schedule(c, md::kNoticeKind, md::kMsgReadingContent, nullptr, 0, kUpdateOpenPost);
       c->flowStep = kUpdateShowMessage;
       break;
     case kUpdateOpenPost: {
@@ -100,7 +101,7 @@ void ContentUpdateFlowMachine(SystemFlowController* c) {
       if (!StorageIdle() || !SlotDeleted(c, kUpdateFailure)) break;
       PumpSystemFlowOp(c);
       c->result = 1;
-      Schedule(c, 1, 30168, nullptr, 0, kUpdateDoneAnswer);
+      Schedule(c, 1, md::kMsgContentRead, nullptr, 0, kUpdateDoneAnswer);
       c->flowStep = kUpdateDoneWait;
       break;
     case kUpdateShowMessage:
@@ -241,12 +242,12 @@ void FirstWriteResult(SystemFlowController* c, uint32_t next, bool inWrite) {
     return;
   }
   PumpSystemFlowOp(c);
-  uint32_t text = Alt(c, 30149, 30103);
+  uint32_t text = Alt(c, md::kMsgPlayerNotSaved, md::kMsgDeviceUnusable);
   if (storageResult == StorageWriteDeviceGone) {
-    text = Alt(c, 30148, 30102);
+    text = Alt(c, md::kMsgDeviceRemovedPlayerNotSaved, md::kMsgDeviceRemoved);
     c->deviceLost = 1;
   } else if (inWrite && storageResult == StorageDeviceFull) {
-    text = Alt(c, 30152, 30104);
+    text = Alt(c, md::kMsgNoFreeSpaceKbNeeded, md::kMsgNoFreeSpace);
   }
   Schedule(c, 1, text, nullptr, 0, kImageSaveFailedAnswer);
   c->flowStep = kImageSaveFailureWait;
@@ -323,12 +324,14 @@ void SaveFlowMachine(SystemFlowController* c) {
       const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
       if (StorageGetDeviceFreeBytes(gStorageManager) < need) {
         SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
-        Schedule(c, 1, Alt(c, 30152, 30104), c->pending.numberText, 1, kImageSaveFailedAnswer);
+        Schedule(c, 1, Alt(c, md::kMsgNoFreeSpaceKbNeeded, md::kMsgNoFreeSpace), c->pending.numberText, 1,
+                 kImageSaveFailedAnswer);
         c->flowStep = kImageSaveShowMessage;
       } else if (c->flowCode == 34) {
         c->flowStep = kImageSaveNotice;
       } else {
-        Schedule(c, 2, SlotInUse(c) ? 30162 : 30163, nullptr, 0, kImageSaveConfirmAnswer);
+        Schedule(c, 2, SlotInUse(c) ? md::kMsgPlaceInUseQuestion : md::kMsgEmptyPlaceQuestion, nullptr, 0,
+                 kImageSaveConfirmAnswer);
         c->flowStep = kImageSaveShowMessage;
       }
       break;
@@ -338,7 +341,8 @@ void SaveFlowMachine(SystemFlowController* c) {
       c->flowStep = IsFirstChoice(c) ? kImageSaveNotice : kImageSaveAskLeave;
       break;
     case kImageSaveAskLeave:
-      Schedule(c, 2, Alt(c, 30151, 30107), nullptr, 0, kImageSaveLeaveAnswer);
+      Schedule(c, 2, Alt(c, md::kMsgContentNotWrittenGoOn, md::kMsgGameNotSavedGoOn), nullptr, 0,
+               kImageSaveLeaveAnswer);
       c->flowStep = kImageSaveShowMessage;
       break;
     case kImageSaveLeaveAnswer:
@@ -352,7 +356,8 @@ void SaveFlowMachine(SystemFlowController* c) {
       }
       break;
     case kImageSaveNotice:
-      ScheduleLongNotice(c, Alt(c, 30153, 30159), kImageSaveSlotPost, kImageSaveShowMessage);
+      ScheduleLongNotice(c, Alt(c, md::kMsgWritingContent, md::kMsgWriting), kImageSaveSlotPost,
+                         kImageSaveShowMessage);
       break;
     case kImageSaveSlotPost:
       if (!HubBusy(c)) PostSlotCommand(c, 132, kImageSaveSlotWait);
@@ -377,9 +382,10 @@ void SaveFlowMachine(SystemFlowController* c) {
       if (!StorageIdle()) break;
       PumpSystemFlowOp(c);
       if (StorageResult() == StorageWritten) {
-        Schedule(c, 1, Alt(c, 30155, 30160), nullptr, 0, kImageSaveBuild);
+        Schedule(c, 1, Alt(c, md::kMsgPlayerSaved, md::kMsgContentWritten), nullptr, 0, kImageSaveBuild);
       } else {
-        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, kImageSaveFailedAnswer);
+        Schedule(c, 1, Alt(c, md::kMsgPlayerNotSaved, md::kMsgDeviceUnusable), nullptr, 0,
+                 kImageSaveFailedAnswer);
       }
       c->flowStep = kImageSaveFailureWait;
       break;
@@ -389,7 +395,8 @@ void SaveFlowMachine(SystemFlowController* c) {
       // Without a buffer there is no image to write: the flow ends, result 0.
       if (BufferMissing(c, kImageSaveFinish)) break;
       BuildSaveImage(c);
-      Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, kImageSaveWritePost);
+      Schedule(c, md::kNoticeKind, Alt(c, md::kMsgPreparingContent, md::kMsgPreparing), nullptr, 0,
+               kImageSaveWritePost);
       c->flowStep = kImageSaveShowMessage;
       break;
     case kImageSaveWritePost:
@@ -401,8 +408,10 @@ void SaveFlowMachine(SystemFlowController* c) {
     case kImageSaveOutcome:
       if (IsSystemFlowOpDone(c) == 0) break;
       ScheduleWriteOutcome(c,
-                           {Alt(c, 30155, 30106), Alt(c, 30148, 30102), Alt(c, 30149, 30103),
-                            kImageSaveDoneAnswer, kImageSaveWriteFailedAnswer},
+                           {Alt(c, md::kMsgPlayerSaved, md::kMsgGameSaved),
+                            Alt(c, md::kMsgDeviceRemovedPlayerNotSaved, md::kMsgDeviceRemoved),
+                            Alt(c, md::kMsgPlayerNotSaved, md::kMsgDeviceUnusable), kImageSaveDoneAnswer,
+                            kImageSaveWriteFailedAnswer},
                            kImageSaveShowMessage);
       break;
     case kImageSaveDoneAnswer:
@@ -808,14 +817,17 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
 }
 
 void ItemDeleteResaveFlow(SystemFlowController* c) {
-  static constexpr CommandFailure kDeleteFailure = {30170, 30173, kResaveFailedAnswer, kResaveFailureWait};
+  static constexpr CommandFailure kDeleteFailure = {md::kMsgDeviceRemovedContentUnchanged,
+                                                    md::kMsgContentNotChanged, kResaveFailedAnswer,
+                                                    kResaveFailureWait};
   switch (c->flowStep) {
     case kResaveStart:
       SwitchToFlowDevice(c);
       c->flowStep = kResaveAsk;
       break;
     case kResaveAsk:
-      Schedule(c, 2, c->flowCode == 36 ? 30172 : 30171, nullptr, 0, kResaveAnswer);
+      Schedule(c, 2, c->flowCode == 36 ? md::kMsgDeleteAllContentQuestion : md::kMsgDeleteContentQuestion,
+               nullptr, 0, kResaveAnswer);
       c->flowStep = kResaveShowMessage;
       break;
     case kResaveAnswer:
@@ -831,7 +843,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       }
       break;
     case kResaveNotice:
-      ScheduleLongNotice(c, 30177, kResaveOpenPost, kResaveShowMessage);
+      ScheduleLongNotice(c, md::kMsgDeleting, kResaveOpenPost, kResaveShowMessage);
       break;
     case kResaveOpenPost:
       if (!HubBusy(c)) PostSlotCommand(c, 133, kResaveOpenWait);
@@ -863,7 +875,9 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       break;
     case kResaveImageOutcome:
       if (IsSystemFlowOpDone(c) == 0) break;
-      ScheduleWriteOutcome(c, {30155, 30102, 30103, kResaveDoneAnswer, kResaveImageFailedAnswer},
+      ScheduleWriteOutcome(c,
+                           {md::kMsgPlayerSaved, md::kMsgDeviceRemoved, md::kMsgDeviceUnusable,
+                            kResaveDoneAnswer, kResaveImageFailedAnswer},
                            kResaveShowMessage);
       break;
     case kResaveDoneAnswer:

@@ -126,8 +126,8 @@ void SetHmclDrawEnabled(uint32_t flag) {
 void SetHmclInputUser(int32_t user) {
   TaskHMCl* task = GetHmclTask();
   if (task == nullptr) return;
-  SetButtonBit(task, user);
-  SetButtonBit(&task->secondPart, user);
+  SetListenerController(task, user);
+  SetListenerController(&task->secondPart, user);
 }
 
 void ResumeHmclParams() {

@@ -31,7 +31,6 @@ HmclModePanel* GetHmclModePanel();
 int32_t GetHmclStateId();
 // The task's hold word; the root's shut-down waits while it is not 0.
 int32_t GetHmclHoldWord();
-inline int32_t HmclTaskFlagQuery() { return GetHmclHoldWord(); }
 int32_t GetHmclModePanelWord();
 // The mode panel's current state id (0 without the task or the panel).
 int32_t GetHmclModeId();

@@ -42,8 +42,8 @@ HmclRootBase::HmclRootBase(int32_t mode, const HmclRootParams* record)
   if (record != nullptr) params = *record;
   ownerThreadId = GetCurrentThreadId();
   if (mode != md::kRootModeWithoutViewParams) InitViewParams(gServiceScratch, md::kViewParamMode);
-  phase = 1;
-  subPhase = params.subPhaseEnabled != 0 ? 1 : 0;
+  phase = kRootSetUp;
+  subPhase = params.subPhaseEnabled != 0 ? kRootSetUp : kRootNotStarted;
 }
 
 HmclRootBase::~HmclRootBase() {
@@ -61,7 +61,7 @@ HmclRootBase::~HmclRootBase() {
 void HmclRootBase::FrameRun() {
   StepHmclRootPhase(this);
   // The main step may have finished the root; the secondary phase steps
-  // only on a root that still stands (the owner deletes it after phase 6).
+  // only on a root that still stands (the owner deletes it once finished).
   StepHmclRootSubPhase(this);
 }
 
@@ -103,30 +103,31 @@ void CreateHmclRoot(int32_t mode, const HmclRootParams* params) {
 
 uint32_t AdvanceHmclRootPhase(HmclRootBase* root) {
   if (root == nullptr) return 0;
-  if ((root->params.subPhaseEnabled == 0 || root->subPhase == 3) && root->phase == 3) {
-    root->phase = 4;
-    if (root->params.subPhaseEnabled != 0) root->subPhase = 4;
+  if ((root->params.subPhaseEnabled == 0 || root->subPhase == HmclRootBase::kRootRunning) &&
+      root->phase == HmclRootBase::kRootRunning) {
+    root->phase = HmclRootBase::kRootShutDown;
+    if (root->params.subPhaseEnabled != 0) root->subPhase = HmclRootBase::kRootShutDown;
     return 1;
   }
   return 0;
 }
 
-uint32_t IsHmclRootModeSix(HmclRootBase* root) {
+uint32_t IsHmclRootFinished(HmclRootBase* root) {
   if (root == nullptr) return 0;
-  if (root->params.subPhaseEnabled != 0 && root->subPhase != 6) return 0;
-  return root->phase == 6 ? 1 : 0;
+  if (root->params.subPhaseEnabled != 0 && root->subPhase != HmclRootBase::kRootFinished) return 0;
+  return root->phase == HmclRootBase::kRootFinished ? 1 : 0;
 }
 
 uint32_t StartHmclRootSubPhase(HmclRootBase* root) {
-  if (root == nullptr || root->subPhase != 0) return 0;
-  root->subPhase = 1;
+  if (root == nullptr || root->subPhase != HmclRootBase::kRootNotStarted) return 0;
+  root->subPhase = HmclRootBase::kRootSetUp;
   root->params.subPhaseEnabled = 1;
   return 1;
 }
 
 uint32_t EndHmclRootSubPhase(HmclRootBase* root) {
-  if (root == nullptr || root->subPhase != 3) return 0;
-  root->subPhase = 4;
+  if (root == nullptr || root->subPhase != HmclRootBase::kRootRunning) return 0;
+  root->subPhase = HmclRootBase::kRootShutDown;
   root->subReleaseRequest = 1;
   return 1;
 }
@@ -140,19 +141,19 @@ void CallHmclRootHookPair(HmclRootBase* root) {
 void StepHmclRootPhase(HmclRootBase* root) {
   if (root == nullptr) return;
   switch (root->phase) {
-    case 1:
+    case HmclRootBase::kRootSetUp:
       root->SetUp();
-      root->phase = 2;
+      root->phase = HmclRootBase::kRootLoading;
       break;
-    case 2:
-      if (root->LoadPoll() != 0) root->phase = 3;
+    case HmclRootBase::kRootLoading:
+      if (root->LoadPoll() != 0) root->phase = HmclRootBase::kRootRunning;
       break;
-    case 4:
+    case HmclRootBase::kRootShutDown:
       if (GetHmclTask() != nullptr) SetHmclDrawEnabled(0);
       root->shutdownCountdown = md::kShutdownFrames;
-      root->phase = 5;
+      root->phase = HmclRootBase::kRootShuttingDown;
       break;
-    case 5: {
+    case HmclRootBase::kRootShuttingDown: {
       if (GetHmclHoldWord() != 0) break;
       const int32_t value = root->shutdownCountdown--;
       if (value == md::kShutdownRemoveTask) {
@@ -165,7 +166,7 @@ void StepHmclRootPhase(HmclRootBase* root) {
         DestroyResourceSlotLoader();
       } else if (value == md::kShutdownFinish) {
         root->FinalHook();
-        root->phase = 6;
+        root->phase = HmclRootBase::kRootFinished;
       }
       break;
     }
@@ -177,26 +178,26 @@ void StepHmclRootPhase(HmclRootBase* root) {
 void StepHmclRootSubPhase(HmclRootBase* root) {
   if (root == nullptr) return;
   switch (root->subPhase) {
-    case 1:
+    case HmclRootBase::kRootSetUp:
       root->SubPhaseStart();
-      root->subPhase = 2;
+      root->subPhase = HmclRootBase::kRootLoading;
       break;
-    case 2:
-      if (root->SubPhaseLoadPoll() != 0) root->subPhase = 3;
+    case HmclRootBase::kRootLoading:
+      if (root->SubPhaseLoadPoll() != 0) root->subPhase = HmclRootBase::kRootRunning;
       break;
-    case 4:
+    case HmclRootBase::kRootShutDown:
       root->SubPhaseEnd();
-      root->subPhase = 5;
+      root->subPhase = HmclRootBase::kRootShuttingDown;
       break;
-    case 5:
-      if (root->SubPhaseEndPoll() != 0) root->subPhase = 6;
+    case HmclRootBase::kRootShuttingDown:
+      if (root->SubPhaseEndPoll() != 0) root->subPhase = HmclRootBase::kRootFinished;
       break;
-    case 6:
+    case HmclRootBase::kRootFinished:
       if (root->subReleaseRequest != 0) {
         DeleteOwned(root->subObject);
         root->subReleaseRequest = 0;
         root->params.subPhaseEnabled = 0;
-        root->subPhase = 0;
+        root->subPhase = HmclRootBase::kRootNotStarted;
       }
       break;
     default:
@@ -275,7 +276,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (root->params.third != 0) {
     if (GetDisplaySlotObject(hub, 0) == nullptr) return 0;
-    if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
+    if (GetBaseSlotBuilt(hub) == 0) BuildBaseSlotWhenReady(hub);
     if (GetHubSlot3Entry() == nullptr) return 0;
     // A pair file that could not be read is named once and waited for no
     // longer: the manager runs with that pair empty.
@@ -287,7 +288,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
       task == nullptr || task->modePanel == nullptr || HmclMachineResourceLoaded(gHmclModeTable) != 0;
   if (HmclMachineResourceLoaded(gHmclStateTable) != 0 && modeTableReady) {
     if (GetDisplaySlotObject(hub, 0) == nullptr) return 0;
-    if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
+    if (GetBaseSlotBuilt(hub) == 0) BuildBaseSlotWhenReady(hub);
   }
   if (ready != 0) {
     // The root's heap is selected and released, as the console's code does.
@@ -302,10 +303,10 @@ void GetHmclRootPair(uint32_t* result, const HmclRootBase* root) {
   result[1] = root->pairWord;
 }
 
-int32_t HmclRootHasMode3() {
+int32_t IsHmclRootRunning() {
   const HmclRootBase* root = gHmclRoot;
-  if (root == nullptr || root->phase != 3) return 0;
-  return (root->params.subPhaseEnabled == 0 || root->subPhase == 3) ? 1 : 0;
+  if (root == nullptr || root->phase != HmclRootBase::kRootRunning) return 0;
+  return (root->params.subPhaseEnabled == 0 || root->subPhase == HmclRootBase::kRootRunning) ? 1 : 0;
 }
 
 void CreateRequestHub(int32_t jobGroup) {

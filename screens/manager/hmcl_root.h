@@ -62,8 +62,20 @@ class HmclRootBase : public ManagerFramePart, public ManagerJobPart {
   virtual void StopHook();              // the derived class's stop hook
 
   int32_t mode;
-  int32_t phase = 0;
-  int32_t subPhase = 0;
+  // The phases of the main and the secondary machine (`phase`,
+  // `subPhase`): set-up, loading, running, then the shut-down's start, its
+  // frames and the end.
+  enum Phase : int32_t {
+    kRootNotStarted = 0,
+    kRootSetUp = 1,
+    kRootLoading = 2,
+    kRootRunning = 3,
+    kRootShutDown = 4,
+    kRootShuttingDown = 5,
+    kRootFinished = 6,
+  };
+  int32_t phase = kRootNotStarted;
+  int32_t subPhase = kRootNotStarted;
   int32_t spareWord = 0;
   TaskBase taskList;
   FontPackFile* textResource = nullptr;
@@ -90,19 +102,17 @@ void CreateHmclRoot(int32_t mode, const HmclRootParams* params);
 // allows it; 1 when it moved.
 uint32_t AdvanceHmclRootPhase(HmclRootBase* root);
 // 1 once the root has finished (and an enabled secondary phase has ended).
-uint32_t IsHmclRootModeSix(HmclRootBase* root);
+uint32_t IsHmclRootFinished(HmclRootBase* root);
 uint32_t StartHmclRootSubPhase(HmclRootBase* root);
 // Sub-phase 3 to 4 with the release request; 1 when it moved.
 uint32_t EndHmclRootSubPhase(HmclRootBase* root);
 // One step of each phase machine.
 void StepHmclRootPhase(HmclRootBase* root);
 void StepHmclRootSubPhase(HmclRootBase* root);
-inline void HmclRootFrameRun(HmclRootBase* root) { StepHmclRootPhase(root); }
 void CallHmclRootHookPair(HmclRootBase* root);
 // The set-up: text, request hub, task, display slot hub, overlay, pair
 // holders and resource slot loader, all on the root's heap.
 void SetUpHmclRoot(HmclRootBase* root);
-inline void StartHmclRoot(HmclRootBase* root) { SetUpHmclRoot(root); }
 void LoadHmclRootText(HmclRootBase* root, int32_t heap);
 void ReleaseHmclRootText(HmclRootBase* root);
 // Stops at once: task, request hub, display slot hub, overlay, resource slot
@@ -117,7 +127,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root);
 void GetHmclRootPair(uint32_t* result, const HmclRootBase* root);
 // 1 while the game manager's root is in phase 3 and, where its sub-phase
 // is enabled, in sub-phase 3 too; 0 without a root.
-int32_t HmclRootHasMode3();
+int32_t IsHmclRootRunning();
 // Releases the entries of a text resource.
 void ReleaseTextEntries(FontPackFile* resource);
 // Creates the request hub with frame group 4 and the job group unless it exists.

@@ -86,11 +86,11 @@ void HmclTaskFrameRun(TaskHMCl* task) {
         if ((task->optionWord & md::kParamGateBit) == 0) {
           machine.Activity(1);
           AskModePanel(panel, 0);
-        } else if (GetHmclPendingKind(&machine) != 2) {
+        } else if (GetHmclTransitionKind(&machine) != 2) {
           machine.Activity(0);
           AskModePanel(panel, 1);
         }
-      } else if (GetHmclPendingKind(&machine) != 1) {
+      } else if (GetHmclTransitionKind(&machine) != 1) {
         machine.Activity(1);
       }
       break;
@@ -106,7 +106,7 @@ void HmclTaskFrameRun(TaskHMCl* task) {
       machine.Activity(1);
       AskModePanel(panel, 0);
       if (panel != nullptr && panel->phase != 2) {
-        SettleTaskState(panel, task->pendingModeId);
+        ChangeTaskStateAndSettle(panel, task->pendingModeId);
         task->pendingModeStep = md::kModeChangeIdle;
         task->pendingModeId = 0;
       }

@@ -24,6 +24,3 @@ void RepairLoadedData(SystemFlowController* controller);
 // content (0), and any record whose content is unreadable (1) is cleared and
 // its id forgotten by the remembered pair. 1 when it cleared any.
 uint32_t DiscardStalePlayerRecords(SystemFlowController* controller);
-inline uint32_t SyncPlayerRecordsWithCheckBlock(SystemFlowController* controller) {
-  return DiscardStalePlayerRecords(controller);
-}

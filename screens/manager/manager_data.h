@@ -9,6 +9,62 @@
 
 namespace manager_data {
 
+// --- The system flows' messages: the text ids of what the save, load,
+// sign-in, storage and content flows and the overlay tell the player.
+inline constexpr uint32_t kMsgCheckingDevice = 30101;
+inline constexpr uint32_t kMsgDeviceRemoved = 30102;
+inline constexpr uint32_t kMsgDeviceUnusable = 30103;
+inline constexpr uint32_t kMsgNoFreeSpace = 30104;
+inline constexpr uint32_t kMsgSavingGame = 30105;
+inline constexpr uint32_t kMsgGameSaved = 30106;
+inline constexpr uint32_t kMsgGameNotSavedGoOn = 30107;
+inline constexpr uint32_t kMsgSaveGameQuestion = 30108;
+inline constexpr uint32_t kMsgSaveOverQuestion = 30109;
+inline constexpr uint32_t kMsgLoadingGame = 30110;
+inline constexpr uint32_t kMsgNoSaveCreateQuestion = 30111;
+inline constexpr uint32_t kMsgGameLoaded = 30112;
+inline constexpr uint32_t kMsgCreatingSave = 30113;
+inline constexpr uint32_t kMsgSaveCreated = 30114;
+inline constexpr uint32_t kMsgNoDeviceGoOn = 30115;
+inline constexpr uint32_t kMsgNotSignedInGoOn = 30116;
+inline constexpr uint32_t kMsgLoadFailedBackupNext = 30118;
+inline constexpr uint32_t kMsgNoSaveOnDevice = 30119;
+inline constexpr uint32_t kMsgDeviceRemovedWhileLoading = 30120;
+inline constexpr uint32_t kMsgSaveDamaged = 30121;
+inline constexpr uint32_t kMsgSaveDamagedCreateQuestion = 30122;
+inline constexpr uint32_t kMsgSavePlayerQuestion = 30147;
+inline constexpr uint32_t kMsgDeviceRemovedPlayerNotSaved = 30148;
+inline constexpr uint32_t kMsgPlayerNotSaved = 30149;
+inline constexpr uint32_t kMsgSavingPlayer = 30150;
+inline constexpr uint32_t kMsgContentNotWrittenGoOn = 30151;
+inline constexpr uint32_t kMsgNoFreeSpaceKbNeeded = 30152;
+inline constexpr uint32_t kMsgWritingContent = 30153;
+inline constexpr uint32_t kMsgPreparingContent = 30154;
+inline constexpr uint32_t kMsgPlayerSaved = 30155;
+inline constexpr uint32_t kMsgWriting = 30159;
+inline constexpr uint32_t kMsgContentWritten = 30160;
+inline constexpr uint32_t kMsgPreparing = 30161;
+inline constexpr uint32_t kMsgPlaceInUseQuestion = 30162;
+inline constexpr uint32_t kMsgEmptyPlaceQuestion = 30163;
+inline constexpr uint32_t kMsgCheckingSave = 30164;
+inline constexpr uint32_t kMsgSaveOfAnotherPlayerQuestion = 30165;
+inline constexpr uint32_t kMsgPleaseWait = 30166;
+inline constexpr uint32_t kMsgReadingContent = 30167;
+inline constexpr uint32_t kMsgContentRead = 30168;
+inline constexpr uint32_t kMsgDeviceChangedSavedOnNew = 30169;
+inline constexpr uint32_t kMsgDeviceRemovedContentUnchanged = 30170;
+inline constexpr uint32_t kMsgDeleteContentQuestion = 30171;
+inline constexpr uint32_t kMsgDeleteAllContentQuestion = 30172;
+inline constexpr uint32_t kMsgContentNotChanged = 30173;
+inline constexpr uint32_t kMsgSaveMismatch = 30176;
+inline constexpr uint32_t kMsgDeleting = 30177;
+inline constexpr uint32_t kMsgLoadSaveQuestion = 30178;
+inline constexpr uint32_t kMsgSaveNotLoadedNothingSaved = 30347;
+inline constexpr uint32_t kMsgSaveMismatchRepairQuestion = 30529;
+inline constexpr uint32_t kMsgPressStart = 30180;
+inline constexpr uint32_t kMsgBackToTitleQuestion = 30181;
+inline constexpr uint32_t kMsgSaveColoursQuestion = 30182;
+
 // --- The root and its task ------------------------------------------------
 inline constexpr uint32_t kHmclTag = 0x484D436C;  // 'HMCl'
 inline constexpr int32_t kRootFrameGroup = 0;
@@ -95,7 +151,8 @@ struct OverlayTextRecord {
   int32_t element;
   int32_t textId;
 };
-inline constexpr OverlayTextRecord kOverlayTextRecords[3] = {{8, 30180}, {9, 30181}, {10, 30182}};
+inline constexpr OverlayTextRecord kOverlayTextRecords[3] = {
+    {8, kMsgPressStart}, {9, kMsgBackToTitleQuestion}, {10, kMsgSaveColoursQuestion}};
 inline constexpr uint32_t kOverlayTextBytes = 248;
 inline constexpr float kOverlayElementsValue = 1.0f;
 inline constexpr int32_t kOverlayWordElement = 4;

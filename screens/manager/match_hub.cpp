@@ -24,6 +24,6 @@ RequestHub* EnsureRequestHub(int32_t, int32_t jobGroup) {
   return gRequestHub;
 }
 
-void StartHubRequest(RequestHub* hub, ServiceRequest* request) { SubmitServiceRequest(hub, request); }
+void StartHubRequest(RequestHub* hub, ServiceRequest* request) { AcceptServiceRequest(hub, request); }
 
 void IssueOnlineMessage(int32_t messageId) { IssueServiceRequest(messageId, nullptr); }

@@ -19,13 +19,8 @@ int32_t RequestHubStatus(const RequestHub* hub);
 int32_t IsHubRequestFinished(const RequestHub* hub);
 // The finished request was shown and answered (state 5).
 int32_t WasHubRequestAnswered(const RequestHub* hub);
-// Takes the answer: a closed request's hub becomes idle (`CloseHubRequest`,
-// `RequestHubAcknowledge`).
-inline void RequestHubAcknowledge(RequestHub* hub) { CloseHubRequest(hub); }
 // The text of the request the hub holds (99999 when none is pending).
 int32_t HubRequestWord(const RequestHub* hub);
-// The service layer's question whether a message is shown.
-inline int32_t HasServiceObject() { return IsServiceMessageShowing(); }
 // Creates the hub (job group given) when it does not exist; answers it.
 RequestHub* EnsureRequestHub(int32_t unused, int32_t jobGroup);
 // Hands the request to the hub (`StartHubRequest`).

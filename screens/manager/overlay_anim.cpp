@@ -59,29 +59,29 @@ OverlayAnim::~OverlayAnim() { DisplaySlotClose(gDisplaySlotHub, 3); }
 
 void OverlayAnim::FrameRun() {
   switch (state) {
-    case 1:
+    case kOverlayLoading:
       if (IsOverlaySlotReady() != 0) {
         Build2DObjectFromResource(OverlayScene(), 0, 0);
-        state = 2;
+        state = kOverlayLoaded;
       }
       break;
-    case 3:
+    case kOverlayIntro:
       if (IsOverlayPhaseDone(this) != 0) {
         ApplyOverlayEntry(this, 2);
-        state = 4;
+        state = kOverlayCovering;
       }
       break;
-    case 5:
+    case kOverlayOutro:
       if (IsOverlayPhaseDone(this) != 0) {
         SetDrawing(this, 0);
-        state = 6;
+        state = kOverlayGrace;
       }
       break;
-    case 6:
+    case kOverlayGrace:
       if (graceCount <= md::kOverlayGraceRuns) {
         ++graceCount;
       } else {
-        state = 0;
+        state = kOverlayIdle;
         kind = md::kOverlayNoKind;
         graceCount = 0;
       }
@@ -114,16 +114,16 @@ void BeginOverlay(OverlayAnim* overlay) {
   overlay->graceCount = 0;
   if (DisplaySlotIsOpen(gDisplaySlotHub, 3) == 0) Load2dScene2(gDisplaySlotHub);
   SetDrawing(overlay, 0);
-  overlay->state = 1;
+  overlay->state = OverlayAnim::kOverlayLoading;
 }
 
 void StartOverlay(OverlayAnim* overlay, int32_t jobGroup, int32_t kind) {
-  if (overlay == nullptr || overlay->state == 4) return;
+  if (overlay == nullptr || overlay->state == OverlayAnim::kOverlayCovering) return;
   overlay->kind = kind;
   SetJobGroup(overlay, jobGroup);
   SetDrawing(overlay, 1);
   ApplyOverlayEntry(overlay, 0);
-  overlay->state = 3;
+  overlay->state = OverlayAnim::kOverlayIntro;
   Object2D* scene = OverlayScene();
   for (int32_t r = 0; r < 3; ++r) {
     char* buffer = gOverlayTexts[r];
@@ -139,24 +139,24 @@ void StartOverlay(OverlayAnim* overlay, int32_t jobGroup, int32_t kind) {
 }
 
 void FinishOverlay(OverlayAnim* overlay) {
-  if (overlay == nullptr || overlay->state == 0) return;
-  if (overlay->state == 4) {
+  if (overlay == nullptr || overlay->state == OverlayAnim::kOverlayIdle) return;
+  if (overlay->state == OverlayAnim::kOverlayCovering) {
     ApplyOverlayEntry(overlay, 1);
-    overlay->state = 5;
+    overlay->state = OverlayAnim::kOverlayOutro;
     if (overlay->cueEnabled != 0) FacadePlayCue(md::kOverlayFinishCue);
     return;
   }
   // Finished before the intro has: cut short, no outro.
   SetDrawing(overlay, 0);
-  overlay->state = 6;
+  overlay->state = OverlayAnim::kOverlayGrace;
 }
 
 uint32_t IsOverlayActive(const OverlayAnim* overlay) {
-  return overlay != nullptr && overlay->state != 0 ? 1 : 0;
+  return overlay != nullptr && overlay->state != OverlayAnim::kOverlayIdle ? 1 : 0;
 }
 
 uint32_t IsOverlayEnded(const OverlayAnim* overlay) {
-  return overlay != nullptr && overlay->state == 4 ? 1 : 0;
+  return overlay != nullptr && overlay->state == OverlayAnim::kOverlayCovering ? 1 : 0;
 }
 
 uint32_t IsOverlayPhaseDone(const OverlayAnim* overlay) {

@@ -25,7 +25,17 @@ class OverlayAnim final : public ManagerFramePart, public ManagerJobPart {
 
   int32_t kind;
   int32_t heapIndex;
-  int32_t state = 0;
+  // The overlay's states (`state`).
+  enum State : int32_t {
+    kOverlayIdle = 0,
+    kOverlayLoading = 1,  // its display slot's scene is on its way
+    kOverlayLoaded = 2,
+    kOverlayIntro = 3,     // the intro plays
+    kOverlayCovering = 4,  // it covers the screen and is held there
+    kOverlayOutro = 5,
+    kOverlayGrace = 6,  // drawing off, a few runs before it is idle
+  };
+  int32_t state = kOverlayIdle;
   int32_t phase;
   int32_t graceCount = 0;
   int32_t cueEnabled = 1;
@@ -36,13 +46,9 @@ extern OverlayAnim* gOverlayAnim;
 
 // Creates the overlay on the heap unless it exists.
 void CreateOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap);
-inline void EnsureOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap) {
-  CreateOverlayAnim(frameGroup, jobGroup, heap);
-}
 void DestroyOverlayAnim();
 // Grace count 0; display slot 3 loaded unless it is open; drawing off; state 1.
 void BeginOverlay(OverlayAnim* overlay);
-inline void ResetOverlayAnim(OverlayAnim* overlay) { BeginOverlay(overlay); }
 // Taken in every state but 4: the kind, the job group, drawing on, the
 // intro, state 3, the three texts, the cue.
 void StartOverlay(OverlayAnim* overlay, int32_t jobGroup, int32_t kind);

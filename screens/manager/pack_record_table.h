@@ -117,14 +117,6 @@ void ResetPackRecordSlots(PackRecordSet* set);
 // The first group whose kind and tag match: its record `offset` (checked
 // against the record count only), else the fallback.
 const PackRecord* FindPackRecordByTag(const PackRecordSet* set, uint8_t kind, uint16_t offset, int32_t tag);
-// The other pieces' names.
-inline const PackRecord* FindItemRecord(const PackRecordTable* table, int32_t groupKey, uint16_t sequence) {
-  return FindPackRecordInGroup(table, groupKey, sequence);
-}
-inline const PackRecord* FindLinkedItemRecord(const PackRecordSet* set, uint8_t kind, uint16_t offset,
-                                              int32_t tag) {
-  return FindPackRecordByTag(set, kind, offset, tag);
-}
 // Converts an unpacked file into the set's table; 1 on success, 0 when the
 // header's counts are outside 1..65,536 or the file is shorter than its
 // records (the table is kept then).

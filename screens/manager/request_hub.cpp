@@ -85,23 +85,23 @@ bool PlayerAnswers(const RequestHub* hub) {
 
 }  // namespace
 
-int32_t RequestHub::CanButtonAction10() {
+int32_t RequestHub::AcceptsConfirm() {
   return PlayerAnswers(this) && GetServiceConfirmAllowed(this) != 0 ? 1 : 0;
 }
 
-void RequestHub::ButtonAction10() {
+void RequestHub::OnConfirmPressed() {
   if (IsChoiceKind(opKind)) resultValue = selection;
   AnswerAccept(1);
 }
 
-int32_t RequestHub::CanButtonAction11() {
+int32_t RequestHub::AcceptsCancel() {
   return PlayerAnswers(this) && (IsMessageKind(opKind) || IsQuestionKind(opKind) || IsChoiceKind(opKind) ||
                                  opKind == kServiceSpecialPanel)
              ? 1
              : 0;
 }
 
-void RequestHub::ButtonAction11() {
+void RequestHub::OnCancelPressed() {
   // A message has nothing to decline: back closes it as confirm does. The
   // special panel shows both buttons (its option set-up gets 1), so back
   // closes it too, as the other answer.
@@ -360,7 +360,7 @@ void TickServiceTimer(RequestHub* hub) {
 
 void OpenRequestHubDialog(RequestHub* hub, int32_t argument) {
   if (hub == nullptr) return;
-  SetButtonBit(hub, hub->userIndex);
+  SetListenerController(hub, hub->userIndex);
   hub->choice = argument;
   hub->confirmAllowed = 1;
   hub->firstButton = argument;

@@ -68,10 +68,10 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   // (MoveServiceSelection).
   void StartListening() override { listenState = 1; }
   void StopListening() override { listenState = 0; }
-  int32_t CanButtonAction10() override;  // confirm
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override;  // back
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override;  // confirm
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override;  // back
+  void OnCancelPressed() override;
 
   float popScale;
   char workArea[kServiceWorkAreaBytes];
@@ -121,9 +121,6 @@ void DestroyRequestHub();
 
 void AcceptServiceRequest(RequestHub* hub, ServiceRequest* request);
 void ReplaceServiceRequest(RequestHub* hub, ServiceRequest* request);
-inline void SubmitServiceRequest(RequestHub* hub, ServiceRequest* request) {
-  AcceptServiceRequest(hub, request);
-}
 void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request);
 // A request of a kind and text for a user, with argument texts and nothing
 // else, handed to the hub when there is one; a negative display time keeps
@@ -150,13 +147,8 @@ int32_t GetServiceResultWord(const RequestHub* hub);
 // Kinds 2 and 3: value xor 1 into `selection`; other kinds: value into
 // `resultValue`; then key 0 of the panel parameters is evaluated.
 void SetServiceResultWord(RequestHub* hub, int32_t value);
-inline int32_t TestHmclPhaseWord(const RequestHub* hub) { return GetServiceResultWord(hub); }
-inline int32_t HubResultWord(const RequestHub* hub) { return GetServiceResultWord(hub); }
-inline void SetRequestHubChoice(RequestHub* hub, int32_t value) { SetServiceResultWord(hub, value); }
-inline void SetHubChoice(RequestHub* hub, int32_t value) { SetServiceResultWord(hub, value); }
 // 1 while the state object is opening or closing (state 1, 3 or 4).
 uint32_t IsStateObjectInTransition(const StateObject* object);
-inline uint32_t IsStateWord16In134(const StateObject* object) { return IsStateObjectInTransition(object); }
 // Answer forwarding: in state 1 or 2 (or 5 with a waiting request, which it
 // clears) code 1 accepts, any other code gives the other answer.
 void PumpServiceWait(RequestHub* hub, int32_t code);
@@ -209,8 +201,5 @@ void UpdateServicePanelElements(RequestHub* hub, float fadeValue);
 void DecayServicePopScale(RequestHub* hub);
 void SnapServicePanel(RequestHub* hub);
 void SetRequestHubElements(RequestHub* hub, uint32_t hiddenValue, float scale);
-inline void LayoutRequestHubPanel(RequestHub* hub, uint32_t hiddenValue, float scale) {
-  SetRequestHubElements(hub, hiddenValue, scale);
-}
 void RequestHubRelayout(RequestHub* hub);
 void DrawRequestHub(RequestHub* hub);

@@ -162,7 +162,7 @@ void DecayServicePopScale(RequestHub* hub) {
 
 void SnapServicePanel(RequestHub* hub) {
   if (hub == nullptr) return;
-  ResetFloatParamKeys(&hub->fade, 1);
+  ClearFloatParam(&hub->fade, 1);
   hub->FinishOpening();
   UpdateServicePanelElements(hub, md::kServiceRestScale);
   hub->NamedParamBlock::Update();

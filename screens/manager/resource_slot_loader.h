@@ -46,7 +46,6 @@ class ResourceSlotLoader final : public FrameHandler {
   ResourceSlotEntry entry;
   int32_t heapIndex;
 };
-using RootFrameHelper = ResourceSlotLoader;
 
 // The singleton (the word after the root's); null while absent.
 extern ResourceSlotLoader* gResourceSlotLoader;

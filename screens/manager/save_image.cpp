@@ -137,7 +137,7 @@ void ApplyOptionsRecord(const uint8_t* record) {
     DisplayFloatRoutineA(&gDisplayLevelObject, md::kDisplayLevels[level]);
     SetDisplayFlagA(&gDisplayLevelObject);
   }
-  RecordHost* host = gRecordHost;
+  SoundSystem* host = gRecordHost;
   if (host == nullptr) return;
   auto percent = [record](size_t byte) {
     const float scaled = float(record[byte]) * md::kOptionScaleA;

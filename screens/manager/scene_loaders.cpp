@@ -38,7 +38,7 @@ void LoadScene(DisplaySlotHub* hub, int32_t member) {
   ResolveSceneName(record.tableBaseName, name);
   // A failed allocation leaves the slot part null and the slot never ready.
   if (Scene2DResource* table = hub->slotTable[k]) {
-    LoadObjectTableByName(table, name, md::kHubEntryTableA, md::kHubEntryTableB, 0, 0);
+    RequestScene2DLoad(table, name, md::kHubEntryTableA, md::kHubEntryTableB, 0, 0);
   }
   Object2D* object = hub->slotObject[k];
   if (object == nullptr) return;

@@ -21,8 +21,8 @@ namespace {
 // question), run for the match's retry.
 class RecordsSaveController final : public SystemFlowController {
  public:
-  void ServiceOperation6(uint32_t) override { RequestSystemFlow2A(this); }
-  void BeginRecordsOperation() override { RequestSystemFlow2A(this); }
+  void OnServiceRequestBegun(uint32_t) override { RequestQuietSave(this); }
+  void BeginRecordsOperation() override { RequestQuietSave(this); }
 };
 
 RecordsSaveController* gRecordsSave = nullptr;
@@ -31,11 +31,11 @@ class ServicesProvider final : public ScreenServicesPort {
  public:
   void NotifyPairedHandlers(int32_t value) override { ::NotifyPairedHandlers(value); }
 
-  void RefreshRenderMode() override { DeviceServiceRefresh(gDeviceService); }
+  void RefreshRenderMode() override { ViewParamsApply(gDeviceService); }
   void RequestRenderMode(int32_t mode, int32_t resolution) override {
     if (gDeviceService == nullptr) return;
     SetRequestArgs(gDeviceService, 0, mode, resolution);
-    DeviceServiceRefresh(gDeviceService);
+    ViewParamsApply(gDeviceService);
   }
   void RestoreRenderMode() override {
     if (gDeviceService != nullptr) SetRendererParam(gDeviceService);
@@ -47,8 +47,8 @@ class ServicesProvider final : public ScreenServicesPort {
 
   void LoadBoutDisplayScenes() override {
     DisplaySlotHub* hub = gDisplaySlotHub;
-    if (StorageSlotIsOpen(hub, kBoutDisplaySlotA) == 0) Load2dScene5(hub);
-    if (StorageSlotIsOpen(hub, kBoutDisplaySlotB) == 0) Load2dScene6(hub);
+    if (DisplaySlotIsOpen(hub, kBoutDisplaySlotA) == 0) Load2dScene5(hub);
+    if (DisplaySlotIsOpen(hub, kBoutDisplaySlotB) == 0) Load2dScene6(hub);
   }
   Object2D* DisplaySlotObject(int32_t slot) override { return GetDisplaySlotObject(gDisplaySlotHub, slot); }
 

@@ -39,7 +39,7 @@ void ServiceRequestBegin(DualHandlerBase* object, uint32_t argument) {
   object->deviceLost = 0;
   if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     object->settled = object->result = object->declined = 0;
-    object->ServiceOperation6(argument);
+    object->OnServiceRequestBegun(argument);
     return;
   }
   BeginServiceOperation(object);

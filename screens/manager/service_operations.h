@@ -18,7 +18,7 @@ void BeginServiceOperation(DualHandlerBase* object);
 void ServiceRequestCheck(DualHandlerBase* object);
 // ServiceRequestCheck, the argument stored, device-lost cleared; with the
 // gated word: settled, result and declined cleared and the flow's operation
-// begun (`ServiceOperation6`); without: the operation ends at once with
+// begun (`OnServiceRequestBegun`); without: the operation ends at once with
 // result 0.
 void ServiceRequestBegin(DualHandlerBase* object, uint32_t argument);
 // Device-lost cleared; the records operation begins when the stored rules

@@ -126,11 +126,11 @@ void HmclSubPanelMenu::OnInputAccepted(int32_t) { OnSubPanelMenuCursorMoved(this
 
 void HmclSubPanelMenu::OnMovedThisFrame() {}
 
-int32_t HmclSubPanelMenu::CanButtonAction10() { return int32_t(ChoicePanelConfirm(this)); }
+int32_t HmclSubPanelMenu::AcceptsConfirm() { return int32_t(ChoicePanelConfirm(this)); }
 
-void HmclSubPanelMenu::ButtonAction10() { OpenSubPanel(this); }
+void HmclSubPanelMenu::OnConfirmPressed() { OpenSubPanel(this); }
 
-void HmclSubPanelMenu::ButtonAction11() { ChoicePanelLeave(this); }
+void HmclSubPanelMenu::OnCancelPressed() { ChoicePanelLeave(this); }
 
 int32_t HmclSubPanelMenu::CurrentItem() { return cursor; }
 

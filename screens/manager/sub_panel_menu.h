@@ -37,11 +37,11 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
   void OnMovedThisFrame() override;
   // The pad's confirm opens the current item's sub-panel; an item that is
   // not available shows its message instead.
-  int32_t CanButtonAction10() override;
-  void ButtonAction10() override;
+  int32_t AcceptsConfirm() override;
+  void OnConfirmPressed() override;
   // The pad's back leaves the menu.
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
 
   // Operation 11: the current item (the list cursor).
   virtual int32_t CurrentItem();
@@ -93,5 +93,3 @@ uint32_t ChoicePanelSubmit(HmclSubPanelMenu* menu);
 uint32_t ChoicePanelConfirm(HmclSubPanelMenu* menu);
 void ChoicePanelLeave(HmclSubPanelMenu* menu);
 // The three-choice panel of the in-game screens is this menu.
-using ChoicePanel = HmclSubPanelMenu;
-using ServicePanel = HmclSubPanelMenu;

@@ -34,7 +34,7 @@ DualHandlerBase::DualHandlerBase(HandlerGroup frameGroup, HandlerGroup jobGroup)
 
 DualHandlerBase::~DualHandlerBase() = default;
 
-void DualHandlerBase::ServiceOperation6(uint32_t) {
+void DualHandlerBase::OnServiceRequestBegun(uint32_t) {
   BeginServiceOperation(this);
   result = 0;
 }
@@ -521,16 +521,16 @@ uint32_t CheckStorageResult(SystemFlowController* c) {
   if (r == 9 || r == 11 || r == 15 || r == 21) return 1;
   if (r == 6 || r == 10) {
     PumpSystemFlowOp(c);
-    flow_steps::Schedule(c, 1, 30103, nullptr, 0, c->pending.nextStep);
+    flow_steps::Schedule(c, 1, md::kMsgDeviceUnusable, nullptr, 0, c->pending.nextStep);
   } else if (r == 7 || r == 13) {
     c->deviceLost = 1;
     PumpSystemFlowOp(c);
-    flow_steps::Schedule(c, 1, 30102, nullptr, 0, c->pending.nextStep);
+    flow_steps::Schedule(c, 1, md::kMsgDeviceRemoved, nullptr, 0, c->pending.nextStep);
   } else {
     if (c->hubMode != 0 && gRequestHub != nullptr && gRequestHub->remainingTime != 0) {
       PumpServiceWait(gRequestHub, 0);
     }
-    flow_steps::Schedule(c, 1, 30103, nullptr, 0, c->pending.nextStep);
+    flow_steps::Schedule(c, 1, md::kMsgDeviceUnusable, nullptr, 0, c->pending.nextStep);
   }
   return 0;
 }

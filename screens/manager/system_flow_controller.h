@@ -38,7 +38,7 @@ class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
   // Operation 6: the operation a service request begins for the owner.
   // Which flow it starts is not settled; the default ends the operation at
   // once with result 0, so that nobody waits on it.
-  virtual void ServiceOperation6(uint32_t argument);
+  virtual void OnServiceRequestBegun(uint32_t argument);
   // The records operation the records sign-in check begins. Which flow it
   // runs is not settled either; the default ends it at once, results 0.
   virtual void BeginRecordsOperation();
@@ -205,11 +205,9 @@ bool IsFirstChoice(const SystemFlowController* controller);
 // 1 when CalcContentSize of the count is below the device's free bytes.
 uint32_t HasFreeSpaceFor(const SystemFlowController* controller, uint32_t byteCount);
 // 1 for the storage results 9, 11, 15 and 21; else the failure's message is
-// scheduled (30102 and device-lost for 7 and 13, else 30103) and 0.
+// scheduled (kMsgDeviceRemoved and device-lost for 7 and 13, else
+// kMsgDeviceUnusable) and 0.
 uint32_t CheckStorageResult(SystemFlowController* controller);
-inline uint32_t InterpretStorageResult(SystemFlowController* controller) {
-  return CheckStorageResult(controller);
-}
 // The flow buffer on the heap: the load size, the alternate size or the
 // one-record image; 0 when the heap has no room.
 void AllocateFlowBuffer(SystemFlowController* controller, int32_t heap);
@@ -232,8 +230,6 @@ void FormatMessageText(char* dst, uint32_t dstSize, const char* format, const ch
 extern uint32_t* gTitleControlWord;
 void SetTitleControlFlag(uint32_t bit);
 void ClearTitleControlFlag(uint32_t bit);
-inline void SetSystemUiHoldBit(uint32_t bit) { SetTitleControlFlag(bit); }
-inline void ClearSystemUiHoldBit(uint32_t bit) { ClearTitleControlFlag(bit); }
 
 // The machines (one step per call).
 void SaveFlow(SystemFlowController* c);                   // 1, 2
@@ -252,7 +248,6 @@ void ItemDeleteResaveFlow(SystemFlowController* c);       // 35, 36
 void FreeSpaceFlowMachine(SystemFlowController* c);       // 37
 // Codes 38 and 39: one machine, request 110 or 111 with the command word.
 void StorageCommandFlowMachine(SystemFlowController* c);
-inline void StorageWordCommandFlow(SystemFlowController* c) { StorageCommandFlowMachine(c); }
 void VerifiedSaveFlow(SystemFlowController* c);  // 40
 // Requests 138 and 139 one step per call from step 0 (139 waits for an idle
 // manager); they leave the flow code alone and end settled at step 3.

@@ -86,10 +86,10 @@ uint32_t RequestTransferFlow(SystemFlowController* c, int32_t code, uint32_t asy
 
 }  // namespace
 
-uint32_t RequestSystemFlow1A(SystemFlowController* c) { return RequestSaveVariant(c, 1, 0); }
-uint32_t RequestSystemFlow1B(SystemFlowController* c) { return RequestSaveVariant(c, 1, 1); }
-uint32_t RequestSystemFlow2A(SystemFlowController* c) { return RequestSaveVariant(c, 2, 0); }
-uint32_t RequestSystemFlow2B(SystemFlowController* c) { return RequestSaveVariant(c, 2, 1); }
+uint32_t RequestAskedSave(SystemFlowController* c) { return RequestSaveVariant(c, 1, 0); }
+uint32_t RequestAskedSaveSecondTexts(SystemFlowController* c) { return RequestSaveVariant(c, 1, 1); }
+uint32_t RequestQuietSave(SystemFlowController* c) { return RequestSaveVariant(c, 2, 0); }
+uint32_t RequestQuietSaveSecondTexts(SystemFlowController* c) { return RequestSaveVariant(c, 2, 1); }
 uint32_t RequestSystemFlow3(SystemFlowController* c) { return RequestViaHub(c, 3); }
 uint32_t RequestSystemFlow4(SystemFlowController* c) { return RequestViaHub(c, 4); }
 uint32_t RequestSystemFlow5(SystemFlowController* c) { return RequestViaHub(c, 5); }

@@ -15,11 +15,11 @@
 
 // Flow 1, the save flow with its question: via the hub, the device need not
 // match; variant A with the normal texts, B with the second set.
-uint32_t RequestSystemFlow1A(SystemFlowController* controller);
-uint32_t RequestSystemFlow1B(SystemFlowController* controller);
+uint32_t RequestAskedSave(SystemFlowController* controller);
+uint32_t RequestAskedSaveSecondTexts(SystemFlowController* controller);
 // Flow 2, the save flow without the question, in the two text variants.
-uint32_t RequestSystemFlow2A(SystemFlowController* controller);
-uint32_t RequestSystemFlow2B(SystemFlowController* controller);
+uint32_t RequestQuietSave(SystemFlowController* controller);
+uint32_t RequestQuietSaveSecondTexts(SystemFlowController* controller);
 // Flows 3, 4 and 5, the load flows, via the hub.
 uint32_t RequestSystemFlow3(SystemFlowController* controller);
 uint32_t RequestSystemFlow4(SystemFlowController* controller);

@@ -61,7 +61,7 @@ void LoadTable(BannerPanel* panel) {
   }
   char name[32] = {};
   FormatString(name, sizeof name, mt::kBannerSceneFormat, panel->variant);
-  LoadObjectTableByName(panel->scene2dExtra, name, mt::kBannerTableIdA, mt::kBannerTableIdB, 0, 0);
+  RequestScene2DLoad(panel->scene2dExtra, name, mt::kBannerTableIdA, mt::kBannerTableIdB, 0, 0);
   panel->loadState = 2;
 }
 

@@ -1,4 +1,4 @@
-// The banner panel (`BannerPanel`, `VariantOverlay`): one shared 2D scene
+// The banner panel (`BannerPanel`, `BannerPanel`): one shared 2D scene
 // the match menu shows over the match. It loads over several frames an
 // object table named from its variant (0..11) and the 2D object that shows
 // it, then plays one of six animations of one scene entry, chained (0 then
@@ -39,13 +39,11 @@ class BannerPanel final : public ManagerFramePart, public ManagerJobPart {
   int32_t variant;
   int32_t unloadCounter = 0;
 };
-using VariantOverlay = BannerPanel;
 
 void CreateBannerPanel(int32_t heapIndex, int32_t fromTop, int32_t jobGroup);
 BannerPanel* DeleteBannerPanelObject(BannerPanel* panel, uint32_t flags);
 // Deletes the banner pointer's panel and clears the pointer.
 void DeleteBannerPanel();
-inline void ReleaseVariantOverlay() { DeleteBannerPanel(); }
 void BannerPanelFrameStep(BannerPanel* panel);
 void BannerPanelDraw(BannerPanel* panel);
 void BannerStartLoad(BannerPanel* panel);

@@ -43,6 +43,6 @@ void SetMatchSequenceCreators(const MatchSequenceCreators& creators) { gMatchSeq
 
 void CreateOnHeap0(void (*creator)()) {
   if (creator == nullptr) return;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   creator();
 }

@@ -51,7 +51,7 @@ namespace {
 
 void LoadRows(FloatParamArray* array, const mt::MenuParamRow rows[4]) {
   for (int32_t i = 0; i < 4; ++i) {
-    ParamTableInitB(array, i, 0);
+    ClearFloatParamElement(array, i, 0);
     FloatParam& e = array->elements[i];
     e.start = rows[i].start;
     e.current = rows[i].start;
@@ -189,7 +189,7 @@ void ResetMatchMenuControl(MatchMenuControl* c) {
   }
   LoadMatchControlParamTables(c);
   SetFloatParamKey(&c->menuParams, 0, mt::kZero, mt::kFadeTop, mt::kMenuParamKeyFrames);
-  FloatParamSetupDraft(&c->cursorAnim, 0);
+  ClearFloatParam(&c->cursorAnim, 0);
   c->phase = 0;
   c->transitionLevel = mt::kZero;
   c->selectedSlot = -1;
@@ -221,7 +221,7 @@ void LoadMatchControlParamTablesB(MatchMenuControl* c) {
 
 void LoadMatchControlSingleParam(MatchMenuControl* c, const float row[4]) {
   if (c == nullptr || row == nullptr) return;
-  FloatParamSetupDraft(&c->cursorAnim, 0);
+  ClearFloatParam(&c->cursorAnim, 0);
   c->cursorAnim.start = row[0];
   c->cursorAnim.current = row[0];
   c->cursorAnim.target = row[1];
@@ -272,21 +272,21 @@ void SwitchSequenceOnExit() {
   switch (MatchExitCode) {
     case 1:
       CueServiceCallB();
-      if (make.createSequence3WithCue != nullptr) make.createSequence3WithCue();
+      if (make.createIntroTransition != nullptr) make.createIntroTransition();
       break;
     case 2:
-      if (make.createSequence3OnHeap0 != nullptr) make.createSequence3OnHeap0();
+      if (make.createOnlineMenuTransitionOnHeap0 != nullptr) make.createOnlineMenuTransitionOnHeap0();
       break;
     case 3: {
-      ScopedThreadHeap heap0(0);
-      if (make.createSequence2 != nullptr) make.createSequence2();
+      ScopedThreadHeap onHeapZero(0);
+      if (make.createScreenTableSequence != nullptr) make.createScreenTableSequence();
       SetPairedHostMode(1);
       break;
     }
     case 4: {
-      ScopedThreadHeap heap0(0);
+      ScopedThreadHeap onHeapZero(0);
       if (void* memory = AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject))
-        CreateSequence22(memory);
+        CreateMatchSessionSequence(memory);
       break;
     }
     default:
@@ -494,13 +494,13 @@ void CommitSelection(MatchMenuControl* c, int32_t withPrompts) {
   c->savedRecord[level] = 0;
   c->entryIds[level][c->cursor[level]] = c->selectedSubKey;
   c->cursor[level] = c->cursor[level] + 1;
-  StartForwardAnimation(c);
+  LoadMatchControlParamTables(c);
   c->savedSelection[level] = c->selectedId;
   c->selectedId = value;
   c->selectedSubKey = 0;
   c->confirmedId = value >= 1000 ? -1 : GetEntryValue(c, value, 0);
   EngineLog().debug(LOGLINE_MATCH_MENU_SELECTION_TAKEN({}, {}) "{}", value, level, ScriptFrameNote());
-  RefreshEntryList(c);
+  CountMatchPageItems(c);
   c->EnterHandoffState();
 }
 
@@ -540,7 +540,7 @@ void GoBackLevel(MatchMenuControl* c) {
   c->cursor[level] = c->cursor[level] - 1;
   c->selectedSubKey =
       upLevel == 1 ? c->entryIds[level - 1][c->cursor[level - 1] - 1] : c->entryIds[level][c->cursor[level]];
-  StartBackAnimation(c);
+  LoadMatchControlParamTablesB(c);
   c->selectedId = target;
   c->confirmedId = GetEntryValue(c, (target == -1 || target >= 1000) ? -1 : target, c->selectedSubKey);
   if (c->selectedId == 0) {
@@ -551,7 +551,7 @@ void GoBackLevel(MatchMenuControl* c) {
     PopMenuLevel(c);
   }
   EngineLog().debug(LOGLINE_MATCH_MENU_BACK({}, {}) "{}", c->selectedId, c->depth, ScriptFrameNote());
-  RefreshEntryList(c);
+  CountMatchPageItems(c);
   c->EnterHandoffState();
 }
 

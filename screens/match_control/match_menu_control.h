@@ -145,47 +145,35 @@ class MatchMenuControl final : public FramePhaseHandler,
 };
 
 // The control pointer's object: CreateMatchMenuControl allocates one on the
-// current heap (`CreateMatchControl`), stores it (null when the allocation
+// current heap (`CreateMatchMenuControl`), stores it (null when the allocation
 // fails) and it resets itself.
 void CreateMatchMenuControl();
-inline void CreateMatchControl() { CreateMatchMenuControl(); }
 // The deleting destructor; bit 0 frees the block.
 MatchMenuControl* MatchMenuControlDelete(MatchMenuControl* control, uint32_t flags);
-inline MatchMenuControl* DeleteMatchControl(MatchMenuControl* control, uint32_t flags) {
-  return MatchMenuControlDelete(control, flags);
-}
 
-// The reset (`ResetMatchControl`): exit cleared, navigation closed, the
+// The reset (`ResetMatchMenuControl`): exit cleared, navigation closed, the
 // parameter rows loaded, the fade at the floor, the game manager's state
 // and mode remembered, the re-arm flag set, the default entry.
 void ResetMatchMenuControl(MatchMenuControl* control);
-inline void ResetMatchControl(MatchMenuControl* control) { ResetMatchMenuControl(control); }
 void ResetMenuExit();
-inline void ClearMatchExitChoice() { ResetMenuExit(); }
 // Rows 0..3 of both parameter arrays from the forward pair (A) or the
 // back pair (B); the single parameter from a row.
 void LoadMatchControlParamTables(MatchMenuControl* control);
 void LoadMatchControlParamTablesB(MatchMenuControl* control);
 void LoadMatchControlSingleParam(MatchMenuControl* control, const float row[4]);
-inline void StartForwardAnimation(MatchMenuControl* control) { LoadMatchControlParamTables(control); }
-inline void StartBackAnimation(MatchMenuControl* control) { LoadMatchControlParamTablesB(control); }
 // The rows and the single parameter from the menu's animation template.
 void ResetMenuAnimations(MatchMenuControl* control, const float row[4]);
 // stepFactor := the frame step times KA (closing) or KB (opening).
 void StartMenuTransition(MatchMenuControl* control);
 void StartMenuTransitionAlt(MatchMenuControl* control);
-inline void SetMatchControlFadeStepA(MatchMenuControl* control) { StartMenuTransition(control); }
-inline void SetMatchControlFadeStepB(MatchMenuControl* control) { StartMenuTransitionAlt(control); }
 int32_t IsMatchFadeActive(const MatchMenuControl* control);
-// 1 when phase (the floor frames) is above 2 (`IsMatchFadeSettled`).
+// 1 when phase (the floor frames) is above 2 (`IsMenuPhaseDone`).
 int32_t IsMenuPhaseDone(const MatchMenuControl* control);
-inline int32_t IsMatchFadeSettled(const MatchMenuControl* control) { return IsMenuPhaseDone(control); }
 int32_t IsMenuTransitionRunning(const MatchMenuControl* control);
 int32_t MenuExitValue(const MatchMenuControl* control);
 // MatchExitCode := code; the banner's needsRefresh cleared (`SetMatchExitChoice`).
 void SetMenuExitCode(int32_t code);
 int32_t IsExitCodeSet();
-inline int32_t HasMatchExitChoice() { return IsExitCodeSet(); }
 void SwitchSequenceOnExit();
 // The scene handler in the control and in its presenter (`SetMatchPhaseLink`).
 void AttachSceneHandler(MatchMenuControl* control, MatchSceneHandler* handler);
@@ -225,9 +213,8 @@ void GoBackLevel(MatchMenuControl* control);
 void UpdateSubEntryLayout(MatchMenuControl* control);
 void FitMenuLayout(MatchMenuControl* control);
 void RestoreMenuAfterMode(MatchMenuControl* control);
-// The page's items (`RefreshEntryList`): item count and the clamped layout.
+// The page's items (`CountMatchPageItems`): item count and the clamped layout.
 void CountMatchPageItems(MatchMenuControl* control);
-inline void RefreshEntryList(MatchMenuControl* control) { CountMatchPageItems(control); }
 int32_t LookupMatchItemValue(const MatchMenuControl* control, int32_t key, int32_t subIndex);
 int32_t SelectMatchControllerIndex(MatchMenuControl* control);
 // The prompts (1 when one was sent).
@@ -240,10 +227,9 @@ bool IsMatchControlOpenRequested(const MatchMenuControl* control);
 void MenuStateUpdate(MatchMenuControl* control);
 void MatchControlSelectStep(MatchMenuControl* control);
 void ApplyMatchHmclHandoff(MatchMenuControl* control);
-// The hub wait (`PollMatchHubRelease`): 0 becomes 2; 1 closes a finished
+// The hub wait (`PromptWaitStep`): 0 becomes 2; 1 closes a finished
 // request and becomes 0; answers 0 when it is 2, else 1.
 int32_t PromptWaitStep(MatchMenuControl* control);
-inline int32_t PollMatchHubRelease(MatchMenuControl* control) { return PromptWaitStep(control); }
 
 // Frame phases and the job.
 void MenuFrameStep(MatchMenuControl* control);
@@ -257,4 +243,3 @@ void DrawMenuTransition(MatchMenuControl* control);
 int32_t IsItemPastStart(const MatchMenuPresenter* presenter);
 int32_t AskHeldItemClosed(const MatchMenuPresenter* presenter);
 void ReleasePresenterItem(MatchMenuControl* control);
-inline void ReleaseMatchFlowHeldObject(MatchMenuControl* control) { ReleasePresenterItem(control); }

@@ -175,7 +175,7 @@ int32_t PromptWaitStep(MatchMenuControl* c) {
   } else if (c->promptWait == 1) {
     RequestHub* hub = gRequestHub;
     if (hub != nullptr && RequestHubStatus(hub) != 0) {
-      RequestHubAcknowledge(hub);
+      CloseHubRequest(hub);
       c->promptWait = 0;
     }
   }
@@ -307,7 +307,7 @@ void ApplyMatchHmclHandoff(MatchMenuControl* c) {
   }
   c->toggleFlag = 0;
   SetObjectOpening(static_cast<MatchMenuStatePart*>(c));
-  if (RequestHub* hub = gRequestHub) RequestHubAcknowledge(hub);
+  if (RequestHub* hub = gRequestHub) CloseHubRequest(hub);
 }
 
 // --- frame phases ------------------------------------------------------------------
@@ -325,7 +325,7 @@ void MenuCommitCheck(MatchMenuControl* c) {
   RequestHub* hub = gRequestHub;
   if (hub == nullptr || IsHubRequestFinished(hub) == 0) return;
   if (WasHubRequestAnswered(hub) == 0) return;
-  if ((hub->opKind == 2 || hub->opKind == 3) && TestHmclPhaseWord(hub) == 1) {
+  if ((hub->opKind == 2 || hub->opKind == 3) && GetServiceResultWord(hub) == 1) {
     CommitSelection(c, 0);
     UpdateSubEntryLayout(c);
     FitMenuLayout(c);

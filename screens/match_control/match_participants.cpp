@@ -74,7 +74,7 @@ void SetupMatchParticipants() {
 }
 
 void SetupFighterParams() {
-  ActorSetupTableRecords* table = ActorSetupTable;
+  ParamRecordTable* table = ActorSetupTable;
   for (int32_t i = 0; i < kActorSetupEntries; ++i)
     if (ParamRecord* r = FindParamRecord(table, i)) InitParamRecord(r);
   for (int32_t i = 0; i < kActorSetupEntries; ++i)

@@ -117,7 +117,7 @@ uint32_t MatchSessionSequence::FrameGroupFilter(int32_t group, uint32_t enableWo
   return FilterFrameHandlerGroup(this, group, enableWord);
 }
 
-MatchSessionSequence* CreateSequence22(void* memory) {
+MatchSessionSequence* CreateMatchSessionSequence(void* memory) {
   return memory != nullptr ? new (memory) MatchSessionSequence() : nullptr;
 }
 
@@ -126,7 +126,7 @@ MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence,
 }
 
 void RecreateMatchMenuControl() {
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (MatchMenuControl* old = gMatchMenuControl) MatchMenuControlDelete(old, 1);
   gMatchMenuControl = nullptr;
   CreateMatchMenuControl();
@@ -135,7 +135,7 @@ void RecreateMatchMenuControl() {
 
 void CreateSceneHandler(MatchSessionSequence* sequence) {
   if (sequence == nullptr) return;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   sequence->sceneHandler = NewHeapObject<MatchSceneHandler>();
   AttachSceneHandler(gMatchMenuControl, sequence->sceneHandler);
 }
@@ -160,7 +160,7 @@ void RunSetupStep(MatchSessionSequence* s) {
       s->setupStep = 1;
       break;
     case 1:
-      if (HmclRootHasMode3() == 1 && gDisplaySlotHub != nullptr &&
+      if (IsHmclRootRunning() == 1 && gDisplaySlotHub != nullptr &&
           IsDisplaySlotReady(gDisplaySlotHub, 0) != 0)
         s->setupStep = 2;
       break;
@@ -222,7 +222,7 @@ void RunEndPhase(MatchSessionSequence* s) {
       break;
     case 6:
       if (gHmclRoot != nullptr) {
-        if (IsHmclRootModeSix(gHmclRoot) != 1) break;
+        if (IsHmclRootFinished(gHmclRoot) != 1) break;
         // The session made the game manager; finished, it goes with the
         // session, and whatever follows brings up its own.
         DestroyHmclRoot();
@@ -234,10 +234,10 @@ void RunEndPhase(MatchSessionSequence* s) {
         if (s->hostModeSet == 0) {
           ModeRequest request;
           InitModeRequest(&request, 1);
-          ApplyModeRequest(&request);
+          SetPairedHostModeFrom(&request);
           s->hostModeSet = 1;
         }
-        if (ScanEntries36() == 0) break;
+        if (AllSlotsReady() == 0) break;
         s->waitForLoaders = 0;
         s->hostModeSet = 0;
       }
@@ -339,7 +339,7 @@ void RunSceneFrame(MatchSceneHandler* h) {
   // it (the stage load and the match flow follow from it); its jobs live on
   // heap 0, as in the other sequences that step a part.
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(CurrentSequencePart);
   }
   StepSceneIntro(h);
@@ -412,7 +412,7 @@ void PrepareMatchParticipants(MatchSceneHandler*) {
   SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
   // A failed allocation builds no part, or a part without its job factory.
   if (part != nullptr) StoreWordAt8(part, NewHeapObject<MatchSceneJobFactory>());
-  ComputeLayoutFloats();
+  ApplySceneParameters();
 }
 
 void RunPreparationStep(MatchSceneHandler* h) {
@@ -449,7 +449,7 @@ void RunPreparationStep(MatchSceneHandler* h) {
       // this step waits for.
       if (gCameraManager == nullptr) break;
       {
-        ScopedThreadHeap heap0(0);
+        ScopedThreadHeap onHeapZero(0);
         void* memory = AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject);
         h->textPanel = ConstructMenuTextPanel(memory);
       }
@@ -464,8 +464,8 @@ void RunPreparationStep(MatchSceneHandler* h) {
     case 6: {
       const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
       if (managed == nullptr || managed->cameraId != mt::kManagedIntroId) break;
-      StageLookupAllParts(0, 1);
-      StageLookupC3ddRingRope(0, 1);
+      SetArenaDrawEnabled(0, 1);
+      SetArenaUpdateEnabled(0, 1);
       if (TaskFADE* fade = SceneFade()) {
         EnableFade(fade);
         PackFadeColour(fade, 0, 0, 0, 255);
@@ -638,7 +638,7 @@ void DetachMatchActors(MatchSceneHandler* h) {
 void SetSceneVisible(MatchSceneHandler* h, int32_t value) {
   if (h == nullptr) return;
   h->sceneVisible = value;
-  if (ArenaObject.load() != nullptr) StageLookupAllParts(0, 1);
+  if (ArenaObject.load() != nullptr) SetArenaDrawEnabled(0, 1);
 }
 
 void PrepareSceneActors(MatchSceneHandler*) {
@@ -659,7 +659,7 @@ void RequestManagedIntro(MatchSceneHandler* h) {
   const int32_t record[3] = {mt::kManagedIntroId, 0, mt::kManagedIntroValue};
   const float values[5] = {mt::kZero, mt::kZero, mt::kZero, mt::kZero, mt::kZero};
   StartFixedCameraShot(h, record, values, 0, 1);
-  if (gCameraManager != nullptr) ManagerObjectsRun(gCameraManager, mt::kManagedIntroId);
+  if (gCameraManager != nullptr) RaiseViewSource(gCameraManager, mt::kManagedIntroId);
 }
 
 void StepSceneIntro(MatchSceneHandler* h) {
@@ -748,5 +748,5 @@ void DrawSceneFrame(MatchSceneHandler*) {
 void EmitSceneClear() {
   // The clear of a hidden scene: colour, depth and stencil (flags 63),
   // black, at the clear depth.
-  EmitRenderCmd52(nullptr, 0, nullptr, 63, 0, mt::kClearDepth, 0);
+  EmitClear(nullptr, 0, nullptr, 63, 0, mt::kClearDepth, 0);
 }

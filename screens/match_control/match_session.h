@@ -1,5 +1,5 @@
 // The match session sequence (`MatchSessionSequence`, id 22) and its scene
-// handler (`MatchSceneHandler`, `MatchPhaseController`). The sequence
+// handler (`MatchSceneHandler`, `MatchSceneHandler`). The sequence
 // brings a match up over several frames (the game manager's root, the menu
 // control, the scene handler), takes it down once the match exit code is
 // set, and decides which frame groups run while it is current. The scene
@@ -24,7 +24,7 @@ inline constexpr int32_t kMatchSessionSequenceId = 22;
 
 class MatchSessionSequence final : public Sequence {
  public:
-  // CreateSequence22: the base (id 22, made current), the game root's fifth
+  // CreateMatchSessionSequence: the base (id 22, made current), the game root's fifth
   // word cleared, the profile manager's entries walked.
   MatchSessionSequence();
   // Deletes the scene handler.
@@ -41,7 +41,7 @@ class MatchSessionSequence final : public Sequence {
   int32_t hostModeSet = 0;
 };
 
-MatchSessionSequence* CreateSequence22(void* memory);
+MatchSessionSequence* CreateMatchSessionSequence(void* memory);
 MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence, uint32_t flags);
 void RunSetupStep(MatchSessionSequence* sequence);
 // One take-down phase; answers nothing.
@@ -105,25 +105,16 @@ class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePar
   // Frames set-up step 8 has waited for the actors' 'CMIF' tasks.
   int32_t cmifWaitFrames = 0;
 };
-using MatchPhaseController = MatchSceneHandler;
 
 MatchSceneHandler* DestroyMatchSceneHandler(MatchSceneHandler* handler, uint32_t flags);
-inline MatchSceneHandler* DeleteMatchPhaseController(MatchSceneHandler* handler, uint32_t flags) {
-  return DestroyMatchSceneHandler(handler, flags);
-}
 void RunSceneFrame(MatchSceneHandler* handler);
-inline void MatchPhaseFrameStep(MatchSceneHandler* handler) { RunSceneFrame(handler); }
 void RunSceneStage(MatchSceneHandler* handler);
 void RunPreparationStep(MatchSceneHandler* handler);
 void RunPlacementStep(MatchSceneHandler* handler);
-inline void RunMatchSetupStep(MatchSceneHandler* handler) { RunPlacementStep(handler); }
 void RunReleaseStep(MatchSceneHandler* handler);
-inline void RunMatchReleaseStep(MatchSceneHandler* handler) { RunReleaseStep(handler); }
 void StartPlacementStage(MatchSceneHandler* handler);
-inline void EnterMatchSetupMode(MatchSceneHandler* handler) { StartPlacementStage(handler); }
 void DetachMatchActors(MatchSceneHandler* handler);
 void SetSceneVisible(MatchSceneHandler* handler, int32_t value);
-inline void SetMatchPassHold(MatchSceneHandler* handler, int32_t hold) { SetSceneVisible(handler, hold); }
 void PrepareSceneActors(MatchSceneHandler* handler);
 void PrepareMatchParticipants(MatchSceneHandler* handler);
 void StepSceneIntro(MatchSceneHandler* handler);

@@ -43,7 +43,7 @@ constexpr uint32_t kPanelTableIdB = 7002;
 // --- the item table ------------------------------------------------------------
 
 MenuItemTable::MenuItemTable() : floats{mt::kMenuItemFloatA, mt::kMenuItemFloatB} {
-  items = static_cast<uint8_t*>(HeapNew2(kItemTableBytes));
+  items = static_cast<uint8_t*>(NewArrayBlock(kItemTableBytes));
   if (items != nullptr) {
     // The item template: zero records that carry their index in their
     // first word.
@@ -124,7 +124,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
   if (panel->sceneObjectExtra != nullptr) {
     char name[32] = {};
     ResolveSceneName(mt::kTextPanelSceneName, name);
-    LoadObjectTableByName(panel->sceneObjectExtra, name, kPanelTableIdA, kPanelTableIdB, 0, 0);
+    RequestScene2DLoad(panel->sceneObjectExtra, name, kPanelTableIdA, kPanelTableIdB, 0, 0);
   }
   Object2D* object = panel->sceneObject;
   if (object == nullptr) {

@@ -1,6 +1,6 @@
 // The two objects the match scene handler owns for the menu: the item table
 // (89 item records whose flag bytes mirror the record store's item flags)
-// and the menu text panel (`MenuTextPanel`, `ScenePanel`), a 2D panel of
+// and the menu text panel (`MenuTextPanel`, `MenuTextPanel`), a 2D panel of
 // the match opening that shows the nine lines of the menu's help text,
 // fades them and draws its 2D object on the job workers.
 #pragma once
@@ -64,16 +64,14 @@ class MenuTextPanel final : public StateObject, public ManagerJobPart, public Na
   char lines[match_data::kPanelLines][match_data::kPanelLineBytes] = {};
   uint32_t linesFilled = 0;  // FillPanelTextLines runs (the change step)
 };
-using ScenePanel = MenuTextPanel;
 
 MenuTextPanel* ConstructMenuTextPanel(void* memory);
 MenuTextPanel* DeleteMenuTextPanel(MenuTextPanel* panel, uint32_t flags);
 void ScenePanelBuild(MenuTextPanel* panel);
 void MenuTextPanelJobStep(MenuTextPanel* panel);
 // 1 when the record store's pending-change word is set or the layout float
-// differs from F0 (`ScenePanelValueChanged`).
+// differs from F0 (`IsMenuTextPanelReady`).
 int32_t IsMenuTextPanelReady(const MenuTextPanel* panel);
-inline int32_t ScenePanelValueChanged(const MenuTextPanel* panel) { return IsMenuTextPanelReady(panel); }
 // Ready once the manager list is not empty and the table and the 2D
 // object's resource are loaded: the 2D object built, the job part enabled.
 void ScenePanelShow(MenuTextPanel* panel);

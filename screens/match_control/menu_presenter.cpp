@@ -70,7 +70,7 @@ int32_t PromptAnswer() {
   RequestHub* hub = gRequestHub;
   if (hub == nullptr) return -1;
   if (IsHubRequestFinished(hub) == 0) return 0;
-  return TestHmclPhaseWord(hub) == 1 ? 1 : -1;
+  return GetServiceResultWord(hub) == 1 ? 1 : -1;
 }
 
 bool SceneStepDone(const MatchMenuPresenter* p) {
@@ -232,7 +232,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
         if (PersistentRecordBlock* block = gScratchRecordBlock) {
           PersistentRecordOp(block, 0, 0);
           block->slotModeWord = 0;
-          SetRecordBlockMarker(block, 1);
+          SetSharedControl(block, 1);
         }
       }
       // Without the scratch block the records screen has nothing to write
@@ -241,7 +241,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
         SetRecordTag(gScratchRecordBlock, c->savedRecord[c->depth]);
       DeleteDialog(&p->dialog);
       p->dialogWord = 0;
-      if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)
+      if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)
         Load2dScene2(gDisplaySlotHub);
       p->modeOneStep = 4;
       break;
@@ -262,7 +262,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
         DeleteDialog(&p->dialog);
         p->modeOneStep = 7;
         DestroyScratchRecordBlock();
-        if (gDisplaySlotHub != nullptr) StorageSlotClose(gDisplaySlotHub, mt::kRecordsDisplaySlot);
+        if (gDisplaySlotHub != nullptr) DisplaySlotClose(gDisplaySlotHub, mt::kRecordsDisplaySlot);
         if (p->sceneHandler != nullptr) {
           StartPlacementStage(p->sceneHandler);
           SetSceneVisible(p->sceneHandler, 1);

@@ -1,4 +1,4 @@
-// The presenter of the match menu (`MatchMenuPresenter`, `MatchControlFlow`):
+// The presenter of the match menu (`MatchMenuPresenter`, `MatchMenuPresenter`):
 // owned by the menu control, it runs the step of its current mode and then
 // watches the control's selectedId; when the id changes it picks a mode
 // from the id (a confirmation before a fight, a records screen, the item
@@ -14,7 +14,7 @@
 class MatchMenuControl;
 class MatchSceneHandler;
 
-// The dialog a presenter mode waits for (`HeldOperation`): the screen code
+// The dialog a presenter mode waits for (`MenuDialog`): the screen code
 // places it; the presenter deletes it through its deleting destructor.
 class MenuDialog {
  public:
@@ -34,7 +34,6 @@ class MenuDialog {
   // 0 idle, 1 running; 3, 4 and 5 ending states.
   int32_t state = 0;
 };
-using HeldOperation = MenuDialog;
 
 class MatchMenuPresenter {
  public:
@@ -74,7 +73,6 @@ class MatchMenuPresenter {
   int32_t retryFlag = 0;
   int32_t repeatFlag = 0;
 };
-using MatchControlFlow = MatchMenuPresenter;
 
 void PresenterFrameUpdate(MatchMenuPresenter* presenter);
 void RunPresenterMode(MatchMenuPresenter* presenter);
@@ -83,16 +81,12 @@ void ModeOneStep(MatchMenuPresenter* presenter);
 void ModeThreeStep(MatchMenuPresenter* presenter);
 void ModeSixStep(MatchMenuPresenter* presenter);
 void ModeSevenStep(MatchMenuPresenter* presenter);
-// Mode 2 (`FlowPhaseWaitAnswer`), mode 4 (`FlowPhaseCloseOperation`), mode 5
-// (`FlowPhaseStoreValues`) and the alternative phase (`FlowRunHeldOperation`).
+// Mode 2 (`PresenterModeTwoStep`), mode 4 (`PresenterModeFourStep`), mode 5
+// (`PresenterModeFiveStep`) and the alternative phase (`PresenterAltStep`).
 void PresenterModeTwoStep(MatchMenuPresenter* presenter);
 void PresenterModeFourStep(MatchMenuPresenter* presenter);
 void PresenterModeFiveStep(MatchMenuPresenter* presenter);
 void PresenterAltStep(MatchMenuPresenter* presenter);
-inline void FlowPhaseWaitAnswer(MatchMenuPresenter* p) { PresenterModeTwoStep(p); }
-inline void FlowPhaseCloseOperation(MatchMenuPresenter* p) { PresenterModeFourStep(p); }
-inline void FlowPhaseStoreValues(MatchMenuPresenter* p) { PresenterModeFiveStep(p); }
-inline void FlowRunHeldOperation(MatchMenuPresenter* p) { PresenterAltStep(p); }
 // With a dialog: 1 when its state word is neither 0 nor 1; 1 without one.
 int32_t IsHeldOperationSettled(const MatchMenuPresenter* presenter);
 // With a dialog: its finished answer; 1 without one.

@@ -35,7 +35,6 @@ void CreateProfileManager(int32_t group, int32_t achievementCount, int32_t prese
 void DestroyProfileManager();
 // Once per frame: the handler's PollSystemNotifications.
 void UpdateProfileManager(ProfileManager* manager);
-inline void ProfileManagerFrameStep(ProfileManager* manager) { UpdateProfileManager(manager); }
 
 // Forwarding operations; 0 without a manager or handler unless stated.
 int32_t IsProfileSystemUIShowing(ProfileManager* manager);
@@ -69,9 +68,6 @@ uint32_t GetActiveProfileName(char* buffer);
 // The party counts, for the step dispatcher.
 int32_t GetProfilePartyMemberCount(ProfileManager* manager);
 int32_t GetProfilePartySessionMemberCount(ProfileManager* manager);
-
-// The name other subsystems call the same operation by.
-inline uint32_t ReadActiveUserName(char* buffer) { return GetActiveProfileName(buffer); }
 
 // Whether the user is signed in: the handler's answer, or the console's
 // sign-in state without a manager or handler.

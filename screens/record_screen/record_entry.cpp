@@ -93,11 +93,11 @@ void RecordEntry::ListenerFrame() {
 
 void RecordEntry::OnMovedThisFrame() { OnRecordEntryCursorEvent(this); }
 
-int32_t RecordEntry::CanButtonAction10() { return ConfirmRecordEntryChoice(this); }
-void RecordEntry::ButtonAction10() { RecordEntryLock(this); }
-void RecordEntry::ButtonAction11() { RecordEntryBack(this); }
-int32_t RecordEntry::CanButtonAction0() { return IsRecordEntryReady(this); }
-void RecordEntry::ButtonAction0() { RecordEntryRequestDetail(this); }
+int32_t RecordEntry::AcceptsConfirm() { return ConfirmRecordEntryChoice(this); }
+void RecordEntry::OnConfirmPressed() { RecordEntryLock(this); }
+void RecordEntry::OnCancelPressed() { RecordEntryBack(this); }
+int32_t RecordEntry::AcceptsTopFace() { return IsRecordEntryReady(this); }
+void RecordEntry::OnTopFacePressed() { RecordEntryRequestDetail(this); }
 
 void DeleteRecordEntry(RecordEntry* entry, uint32_t flags) {
   if (entry == nullptr) return;
@@ -130,7 +130,7 @@ void SetRecordEntrySelectionPart(RecordEntry* entry, SideSelectionMarker* part) 
 void CreateRecordEntryViews(RecordEntry* entry, HmclPairHolder* source) {
   if (entry == nullptr) return;
   entry->viewSource = source;
-  const int32_t n = GetManagerEntryCount(source);
+  const int32_t n = GetHmclPairDataWord(source);
   HeapDeleteArray(entry->thumbnailViews);
   HeapDeleteArray(entry->portraitViews);
   ScopedThreadHeap onLast{LastHeapIndex()};
@@ -142,17 +142,17 @@ void CreateRecordEntryViews(RecordEntry* entry, HmclPairHolder* source) {
 void SetUpRecordEntryViews(RecordEntry* entry) {
   if (entry == nullptr) return;
   GraphicsSet3* set = GetHmclPairSetA(entry->viewSource);
-  const int32_t n = GetManagerEntryCount(entry->viewSource);
+  const int32_t n = GetHmclPairDataWord(entry->viewSource);
   // A missing array (its allocation failed) or one shorter than the source
   // is set up as far as it reaches.
   for (int32_t i = 0; i < n && i < entry->viewCount; ++i) {
     HandleRef value{};
     if (entry->thumbnailViews != nullptr) {
-      GetManagerEntryValue(&value, set, entry->participantIndex, i);
+      GetGraphicsSet3Entry(&value, set, entry->participantIndex, i);
       ScreenViewSetup(&entry->thumbnailViews[i], value);
     }
     if (entry->portraitViews != nullptr) {
-      GetManagerEntryValue(&value, set, kPortraitEntryGroup, i);
+      GetGraphicsSet3Entry(&value, set, kPortraitEntryGroup, i);
       ScreenViewSetup(&entry->portraitViews[i], value);
     }
   }
@@ -312,7 +312,7 @@ void OpenRecordEntry(RecordEntry* entry, const RecordEntryOpening* block, int32_
   SetSubRecordMark(records, j, entry->controllerIndex);
   SetSubRecordLink(records, j, entry->noControllerFlag != 0 ? -1 : entry->controllerIndex);
   const PersistentSubRecord* sub = GetCurrentSubRecord(records, j);
-  SetButtonBit(entry, sub != nullptr ? sub->markWord : entry->controllerIndex);
+  SetListenerController(entry, sub != nullptr ? sub->markWord : entry->controllerIndex);
   const int32_t n = EntryChoiceCount(entry);
   int32_t start = -1;
   for (int32_t i = 0; i < n; ++i) {
@@ -368,10 +368,10 @@ void RecordEntryOpenDetail(RecordEntry* entry) {
   DeleteEntryDetail(entry);
   {
     ScopedThreadHeap onLast{LastHeapIndex()};
-    void* memory = HeapNew1(sizeof(PlayerRecordChooser));
+    void* memory = NewObjectBlock(sizeof(PlayerRecordChooser));
     entry->detailObject = memory != nullptr
-                              ? HmclDrawStateInit(memory, int32_t(LastHeapIndex()), kRecordDetailMode,
-                                                  GetRecordEntryChoiceId(entry))
+                              ? PlayerRecordChooserInit(memory, int32_t(LastHeapIndex()), kRecordDetailMode,
+                                                        GetRecordEntryChoiceId(entry))
                               : nullptr;
   }
   if (entry->detailObject == nullptr) {

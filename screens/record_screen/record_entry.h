@@ -103,12 +103,12 @@ class RecordEntry : public StateObject, public NamedParamBlock {
   // Second interface (the cursor).
   void ListenerFrame() override;
   void OnMovedThisFrame() override;
-  int32_t CanButtonAction10() override;  // confirm
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }  // back
-  void ButtonAction11() override;
-  int32_t CanButtonAction0() override;  // the detail view
-  void ButtonAction0() override;
+  int32_t AcceptsConfirm() override;  // confirm
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }  // back
+  void OnCancelPressed() override;
+  int32_t AcceptsTopFace() override;  // the detail view
+  void OnTopFacePressed() override;
 
   NamedParamBlock* cursorPart() { return this; }
   int32_t position() const { return axisA.cursor; }

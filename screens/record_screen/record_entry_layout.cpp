@@ -30,7 +30,7 @@ int32_t WrapChoice(int32_t m, int32_t n) {
 }
 
 SpriteView* CarouselView(RecordEntry* entry, SpriteView* views, int32_t entryGroup, int32_t id) {
-  const int32_t i = FindManagerEntryIndex(entry->viewSource, entryGroup, uint32_t(id));
+  const int32_t i = FindHmclPairTableValue(entry->viewSource, entryGroup, uint32_t(id));
   if (views == nullptr || i < 0 || i >= entry->viewCount) return nullptr;
   return &views[i];
 }

@@ -66,9 +66,9 @@ RecordOptionList::RecordOptionList(Object2D* layer, HmclPairHolder* optionSource
 
 void RecordOptionList::ListenerFrame() { UpdateListenerInput(this); }
 
-int32_t RecordOptionList::CanButtonAction1() { return HasSeveralOptions(this); }
+int32_t RecordOptionList::AcceptsLeftFace() { return HasSeveralOptions(this); }
 
-void RecordOptionList::ButtonAction1() {
+void RecordOptionList::OnLeftFacePressed() {
   AdvanceOptionRow(this);
   EngineLog().debug(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}) " (row {})", GetCurrentOptionId(this),
                     currentRow);
@@ -102,7 +102,7 @@ void HideRecordOptionList(RecordOptionList* list) {
 void BindOptionListCells(RecordOptionList* list) {
   if (list == nullptr) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  ObjectTable* service = hub != nullptr ? hub->slotTable[1] : nullptr;
+  Scene2DResource* service = hub != nullptr ? hub->slotTable[1] : nullptr;
   char name[kScene2DResourceNameBytes] = {};
   FormatString(name, sizeof name, "%s", record_data::kOptionCellNameFormat);
   GraphicsSet* options = GetHmclPairSetB(list->optionSource);
@@ -110,14 +110,14 @@ void BindOptionListCells(RecordOptionList* list) {
   // The count is read again after every row; rows past the cell table have
   // no cells to bind.
   for (int32_t r = 0; r < OptionRowCount(list) && r < kOptionListRows; ++r) {
-    const int32_t k = FindManagerOption(list->optionSource, uint32_t(list->choices.ids[r]));
+    const int32_t k = FindHmclPairValue(list->optionSource, uint32_t(list->choices.ids[r]));
     for (int32_t c = 0; c < kOptionListColumns; ++c) {
       const int32_t e = OptionCell(r, c);
       const uint32_t attachment = e >= 0 ? element_services::GetElementInstanceWord(list->layer, e) : 0;
       if (Scene2DElement* element = Object2DElement(list->layer, e)) element->spareByte = uint8_t(slot);
       HandleRef value{};
-      GetManagerOptionValue(&value, options, k);
-      FillServiceSlot(service, slot, name, value, int32_t(attachment));
+      GetGraphicsSetEntry(&value, options, k);
+      SetScene2DOverride(service, slot, name, value, int32_t(attachment));
       ++slot;
     }
   }

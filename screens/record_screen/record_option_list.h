@@ -45,8 +45,8 @@ class RecordOptionList : public StateObject, public NamedParamBlock {
   // up while the list is shown) moves to the next row that may be chosen,
   // while more than one may.
   void ListenerFrame() override;
-  int32_t CanButtonAction1() override;
-  void ButtonAction1() override;
+  int32_t AcceptsLeftFace() override;
+  void OnLeftFacePressed() override;
 
   Object2D* layer;
   mutable int32_t missingNamed = 0;  // a missing cell animation was named in the log

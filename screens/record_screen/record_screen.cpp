@@ -73,8 +73,8 @@ void GiveSceneJobBack(RecordScreen* screen) {
 // The arena's parts and the actor slots switched as the screen opens and
 // closes.
 void SwitchSceneForScreen() {
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
 }
@@ -91,7 +91,7 @@ RecordScreen::RecordScreen(const RecordScreenParams& params)
     SetRecordOptionId(block, 1, 0);
   }
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (hub != nullptr && StorageSlotIsOpen(hub, 1) == 0) {
+  if (hub != nullptr && DisplaySlotIsOpen(hub, 1) == 0) {
     ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
     Load2dScene1(hub);
   }
@@ -102,7 +102,7 @@ RecordScreen::RecordScreen(const RecordScreenParams& params)
       SetSubRecordValue(block, 1, params.presetSide(1));
       MarkSubRecordTaken(block, 1);
     }
-    phase = 0;
+    phase = kRecordScreenRequest;
   }
   SetObjectIdle(this);
 }
@@ -229,25 +229,25 @@ void RecordScreen::OnOpeningState() {
     ApplySideEntry(controller, 1);
   }
   switch (phase) {
-    case 0:
+    case kRecordScreenRequest:
       RecordScreenPhaseRequest(this);
       break;
-    case 1:
+    case kRecordScreenAwaitRequest:
       RecordScreenPhaseWaitRequest(this);
       break;
-    case 2:
+    case kRecordScreenChoosing:
       if (panel != nullptr) PulseSidePrompts(panel);
       RecordScreenPollJoin(this);
       RecordScreenSelectStep(this);
       break;
-    case 3:
+    case kRecordScreenAwaitReady:
       RecordScreenPhaseWaitReady(this);
       break;
-    case 4:
+    case kRecordScreenCountingDown:
       RecordScreenPhaseCountdown(this);
       break;
     default:
-      break;  // 5 and 6: until the creator accepts or backs out
+      break;  // the endings: until the creator accepts or backs out
   }
 }
 
@@ -267,17 +267,17 @@ void RecordScreen::OnActiveState() {
 
 namespace {
 
-// Phases 7 to 9, which the back-out and accept states share.
+// The closing phases the back-out and accept states share.
 void RecordScreenClosingPhases(RecordScreen* screen) {
   switch (screen->phase) {
-    case 7:
+    case kRecordScreenStartOverlay:
       StartOverlay(gOverlayAnim, kRecordScreenOverlayJobGroup, kRecordScreenOverlayKind);
-      screen->phase = 8;
+      screen->phase = kRecordScreenAwaitOverlay;
       break;
-    case 8:
-      if (IsOverlayEnded(gOverlayAnim) != 0) screen->phase = 9;
+    case kRecordScreenAwaitOverlay:
+      if (IsOverlayEnded(gOverlayAnim) != 0) screen->phase = kRecordScreenClosingDisplay;
       break;
-    case 9:
+    case kRecordScreenClosingDisplay:
       RecordScreenCloseDisplay(screen);
       break;
     default:
@@ -288,7 +288,7 @@ void RecordScreenClosingPhases(RecordScreen* screen) {
 }  // namespace
 
 void RecordScreen::OnClosingConfirmedState() {
-  if (phase == 10) {
+  if (phase == kRecordScreenFinishBack) {
     RecordScreenFinishBack(this);
     return;
   }
@@ -296,7 +296,7 @@ void RecordScreen::OnClosingConfirmedState() {
 }
 
 void RecordScreen::OnClosingDismissedState() {
-  if (phase == 11) {
+  if (phase == kRecordScreenFinishAccept) {
     RecordScreenFinishAccept(this);
     return;
   }
@@ -308,14 +308,14 @@ void RecordScreenBackOut(RecordScreen* screen) {
   HideRecordOptionList(screen->optionList);
   RequestHmclState(0);
   ResetHmclTargets();
-  screen->phase = 7;
+  screen->phase = kRecordScreenStartOverlay;
   SetObjectClosingConfirmed(screen);
 }
 
 void RecordScreenAccept(RecordScreen* screen) {
   if (screen == nullptr) return;
   HideRecordOptionList(screen->optionList);
-  screen->phase = 7;
+  screen->phase = kRecordScreenStartOverlay;
   SetObjectClosingDismissed(screen);
   for (int32_t i = 0; i < RecordScreenEntryCount(screen) && i < 2; ++i)
     screen->selection[i] = GetRecordEntryChoiceId(&screen->entries[i]);
@@ -351,7 +351,7 @@ void RecordScreenCloseDisplay(RecordScreen* screen) {
   SetRecordBannerMode(screen->banner, 1);
   StartPanelFade(screen->panel, 0);
   SelectOptionColumn(screen->optionList, 1);
-  screen->phase = screen->LeavesBack() != 0 ? 10 : 11;
+  screen->phase = screen->LeavesBack() != 0 ? kRecordScreenFinishBack : kRecordScreenFinishAccept;
 }
 
 void RecordScreenFinishBack(RecordScreen* screen) {
@@ -360,8 +360,8 @@ void RecordScreenFinishBack(RecordScreen* screen) {
     return;
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   RestoreBothFighters(GetFighterSlotController());
   GiveSceneJobBack(screen);
   ServiceHubLeaveScreen(gSystemServiceHub);

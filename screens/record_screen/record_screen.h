@@ -77,18 +77,30 @@ struct RecordScreenParams {
   int32_t recordWordA() const { return words[record_screen_param::kRecordWordA]; }
   int32_t recordWordB() const { return words[record_screen_param::kRecordWordB]; }
 };
-using RecordScreenSetup = RecordScreenParams;
 
 // The words every creator starts from before overwriting the ones it needs.
 RecordScreenParams DefaultRecordScreenParams();
 
-// The two phases a creator acts on: the choices are made (5), a
-// participant backed out (6).
+// The screen's phases (`phase`). The opening state asks for the request,
+// lets the participants choose and counts down; the two phases a creator
+// acts on are the endings: the choices are made (kRecordScreenApplyEnding),
+// a participant backed out (kRecordScreenReturnEnding). The closing states
+// share the overlay and the display's close, then finish their way.
+inline constexpr int32_t kRecordScreenRequest = 0;
+inline constexpr int32_t kRecordScreenAwaitRequest = 1;
+inline constexpr int32_t kRecordScreenChoosing = 2;
+inline constexpr int32_t kRecordScreenAwaitReady = 3;
+inline constexpr int32_t kRecordScreenCountingDown = 4;
 inline constexpr int32_t kRecordScreenApplyEnding = 5;
+inline constexpr int32_t kRecordScreenReturnEnding = 6;
+inline constexpr int32_t kRecordScreenStartOverlay = 7;
+inline constexpr int32_t kRecordScreenAwaitOverlay = 8;
+inline constexpr int32_t kRecordScreenClosingDisplay = 9;
+inline constexpr int32_t kRecordScreenFinishBack = 10;
+inline constexpr int32_t kRecordScreenFinishAccept = 11;
 // The state of a closed screen, and the frames of closing work before it.
 inline constexpr int32_t kRecordScreenClosedState = 5;
 inline constexpr int32_t kRecordScreenClosedTicks = 3;
-inline constexpr int32_t kRecordScreenReturnEnding = 6;
 
 inline constexpr HandlerGroup kRecordScreenFrameGroup = 3;
 inline constexpr HandlerGroup kRecordScreenJobGroup = 83;
@@ -151,7 +163,7 @@ class RecordScreen : public StateObject, public ManagerJobPart {
   int32_t tickCount = 0;
   int32_t* confirmFlags = nullptr;  // participantCount words, owned
   int32_t guestFlag = 0;
-  int32_t phase = 2;
+  int32_t phase = kRecordScreenChoosing;
   int32_t savedJobGroup = 0;
   int32_t savedSceneWords[3] = {0, 0, 0};
   int32_t selection[2] = {kRecordScreenNoId, kRecordScreenNoId};

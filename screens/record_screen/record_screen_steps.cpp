@@ -159,7 +159,7 @@ void RecordScreenPollJoin(RecordScreen* screen) {
     RecordScreenSetNames(screen);
     SetSidePromptHidden(screen->panel, side, 1);
     SetSideNameHidden(screen->panel, side, 0);
-    if (screen->optionList != nullptr) AddButtonBit(screen->optionList, int32_t(i));
+    if (screen->optionList != nullptr) AddListenerController(screen->optionList, int32_t(i));
     FacadePlayCue(kRecordScreenJoinCue);
     return;
   }
@@ -221,14 +221,14 @@ void RecordScreenSelectStep(RecordScreen* screen) {
     RequestSideDefaultMotion(GetFighterSlotController(), 1, 0);
   }
   for (int32_t i = 0; i < n; ++i) screen->entries[i].StopListening();
-  screen->phase = 3;
+  screen->phase = kRecordScreenAwaitReady;
 }
 
 void RecordScreenSetNames(RecordScreen* screen) {
   if (screen == nullptr || screen->panel == nullptr) return;
   RecordSidePanel* panel = screen->panel;
   char user[kSideNameBytes] = {};
-  ReadActiveUserName(user);
+  GetActiveProfileName(user);
   if (RecordScreenOnline()) {
     const int32_t side = screen->params.firstSide();
     if (side == 0 || side == 1) SetSideName(panel, side, user);
@@ -264,7 +264,7 @@ void RecordScreenBuildParts(RecordScreen* screen) {
 void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer) {
   if (screen == nullptr) return;
   ScopedThreadHeap onLast{LastHeapIndex()};
-  screen->marker = ConstructSideSelectionMarker(HeapNew1(sizeof(SideSelectionMarker)), layer);
+  screen->marker = ConstructSideSelectionMarker(NewObjectBlock(sizeof(SideSelectionMarker)), layer);
   const int32_t n = screen->params.participantCount();
   screen->entries = NewRecordEntryArray(n);
   for (int32_t i = 0; i < RecordScreenEntryCount(screen); ++i) {
@@ -273,8 +273,8 @@ void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer) {
     CreateRecordEntryViews(entry, ViewSource());
     SetRecordEntrySelectionPart(entry, screen->marker);
   }
-  screen->banner = ConstructRecordBanner(HeapNew1(sizeof(RecordBanner)), layer);
-  screen->panel = ConstructRecordSidePanel(HeapNew1(sizeof(RecordSidePanel)), layer);
+  screen->banner = ConstructRecordBanner(NewObjectBlock(sizeof(RecordBanner)), layer);
+  screen->panel = ConstructRecordSidePanel(NewObjectBlock(sizeof(RecordSidePanel)), layer);
   for (int32_t side = 0; side < 2; ++side) {
     BindSideTexts(screen->panel, side);
     SetSideStatsHidden(screen->panel, side, 1);
@@ -284,7 +284,7 @@ void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer) {
   RecordScreenSetNames(screen);
   if (screen->panel != nullptr) ShowPanelTitle(screen->panel, LocatorText(screen->params.titleTextId()));
   if (n > 0) {
-    screen->confirmFlags = static_cast<int32_t*>(HeapNew2(uint32_t(n) * sizeof(int32_t)));
+    screen->confirmFlags = static_cast<int32_t*>(NewArrayBlock(uint32_t(n) * sizeof(int32_t)));
     if (screen->confirmFlags != nullptr) std::memset(screen->confirmFlags, 0, size_t(n) * sizeof(int32_t));
   }
 }
@@ -305,8 +305,8 @@ void RecordScreenCreateList(RecordScreen* screen, Object2D* layer) {
     CollectAllowedOptionIds(block, &list);
   }
   ScopedThreadHeap onLast{LastHeapIndex()};
-  screen->optionList = ConstructRecordOptionList(HeapNew1(sizeof(RecordOptionList)), layer, OptionSource(),
-                                                 &list, screen->params.firstUser());
+  screen->optionList = ConstructRecordOptionList(NewObjectBlock(sizeof(RecordOptionList)), layer,
+                                                 OptionSource(), &list, screen->params.firstUser());
 }
 
 void RecordScreenApplyPreset(RecordScreen* screen, int32_t side, int32_t preset) {
@@ -335,13 +335,13 @@ int32_t RecordScreenNeedsRequest(const RecordScreen* screen) {
 
 void RecordScreenPhaseRequest(RecordScreen* screen) {
   if (RecordScreenNeedsRequest(screen) == 0) {
-    screen->phase = 2;
+    screen->phase = kRecordScreenChoosing;
     return;
   }
   RecordScreenStopSideListening(screen, screen->params.firstSide());
   SubmitPlainHubRequest(kRecordScreenRequestKind, screen->params.requestValue(),
                         gGameRoot != nullptr ? int32_t(gGameRoot->head.words[0]) : 0);
-  screen->phase = 1;
+  screen->phase = kRecordScreenAwaitRequest;
 }
 
 void RecordScreenPhaseWaitRequest(RecordScreen* screen) {
@@ -349,7 +349,7 @@ void RecordScreenPhaseWaitRequest(RecordScreen* screen) {
     RecordScreenStopSideListening(screen, screen->params.firstSide());
   if (gRequestHub == nullptr || gRequestHub->Done() == 0) return;
   RecordScreenStartSideListening(screen, screen->params.firstSide());
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
 }
 
 void RecordScreenPhaseWaitReady(RecordScreen* screen) {
@@ -358,7 +358,7 @@ void RecordScreenPhaseWaitReady(RecordScreen* screen) {
       (IsSideMarkerDone(screen->marker, 0) == 0 || IsSideMarkerDone(screen->marker, 1) == 0))
     return;
   screen->countdown = kRecordScreenCountdown;
-  screen->phase = 4;
+  screen->phase = kRecordScreenCountingDown;
 }
 
 void RecordScreenPhaseCountdown(RecordScreen* screen) {
@@ -462,7 +462,7 @@ void RecordScreenStartSideListening(RecordScreen* screen, int32_t side) {
 void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side) {
   if (screen == nullptr) return;
   RecordScreenStopSideListening(screen, side);
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
 }
 
 void RecordScreenTakeBackOut(RecordScreen* screen) {
@@ -470,7 +470,7 @@ void RecordScreenTakeBackOut(RecordScreen* screen) {
   for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j)
     if (screen->entries[j].Slot9() != 0) screen->entries[j].Slot4();
   if (!RecordScreenLocalSingle(screen)) ShowRecordOptionList(screen->optionList);
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
 }
 
 int32_t RecordScreenRequestMotion(RecordScreen* /*screen*/, int32_t side, int32_t motion, int32_t a,

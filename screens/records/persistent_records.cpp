@@ -192,7 +192,7 @@ void BeginRecord(PersistentRecordBlock* block, int32_t definitionId, const uint8
   }
   if (MatchSetup* holder = gMatchSetup) {
     RefreshHolderSavedWords(holder);
-    for (int32_t k = 0; k < 4; ++k) record->savedSlotWords[k] = GetHolderSavedWord(holder, k);
+    for (int32_t k = 0; k < 4; ++k) record->savedSlotWords[k] = GetSetupValue(holder, k);
   }
   block->begunA = 1;
 }
@@ -281,7 +281,7 @@ void ApplyRecordToSlots(PersistentRecordBlock* block) {
   MatchSetup* holder = gMatchSetup;
   if (record == nullptr || holder == nullptr) return;
   RebuildSlot(holder, record->definitionId, record->label);
-  for (int32_t k = 0; k < 4; ++k) SetHolderSavedWord(holder, k, record->savedSlotWords[k]);
+  for (int32_t k = 0; k < 4; ++k) SetSetupValue(holder, k, record->savedSlotWords[k]);
   UpdateSlotFromEntry(holder, uint32_t(record->optionId));
   holder->SetU32(MatchSetupLayout::kModeNumber, uint32_t(block->slotModeWord));
   for (int32_t j = 0; j < kPersistentParticipants; ++j) {

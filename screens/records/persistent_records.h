@@ -119,9 +119,6 @@ void InitPersistentRecordBlock(PersistentRecordBlock* block);
 void ResetPersistentRecords(PersistentRecordBlock* block);
 void FillIndexTable(PersistentRecordBlock* block);
 PersistentRecord* GetCurrentPersistentRecord(PersistentRecordBlock* block);
-inline PersistentRecord* CurrentPersistentRecord(PersistentRecordBlock* block) {
-  return GetCurrentPersistentRecord(block);
-}
 PersistentSubRecord* GetCurrentSubRecord(PersistentRecordBlock* block, int32_t j);
 // Begins a bout set-up in the current record with the definition (label
 // none: the default label).
@@ -133,9 +130,6 @@ void SetRecordTag(PersistentRecordBlock* block, int32_t value);
 void SetRecordWordA(PersistentRecordBlock* block, int32_t value);
 void SetRecordWordB(PersistentRecordBlock* block, int32_t value);
 void SetSharedControl(PersistentRecordBlock* block, int32_t value);
-inline void SetRecordBlockMarker(PersistentRecordBlock* block, int32_t value) {
-  SetSharedControl(block, value);
-}
 void SetRecordOptionId(PersistentRecordBlock* block, int32_t id, int32_t force);
 void CollectAllowedOptionIds(PersistentRecordBlock* block, ChoiceIdList* list);
 void PrepareControlMasks(PersistentRecordBlock* block);

@@ -42,7 +42,6 @@ class PrivilegeSnapshot {
 
 // Every word 0 (not valid).
 void ConstructPrivilegeSnapshot(PrivilegeSnapshot* snapshot);
-inline void InitPrivilegeSnapshot(PrivilegeSnapshot* snapshot) { ConstructPrivilegeSnapshot(snapshot); }
 // Asks the privileges in their order; a failing check gives 0 for the words
 // it decides and the fill goes on; valid is 1 afterwards.
 void FillPrivilegeSnapshot(PrivilegeSnapshot* snapshot);

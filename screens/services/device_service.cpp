@@ -131,7 +131,7 @@ void ApplyRenderMode(DeviceService* s) {
     default:
       return;
   }
-  EmitRenderCmd63(nullptr, level, flag);
+  EmitSetDisplayArguments(nullptr, level, flag);
   if (mode == 0) {
     if (PostEffectTarget* target = gPostEffectTarget.load(std::memory_order_acquire)) {
       target->flags[0].store(0, std::memory_order_relaxed);

@@ -30,4 +30,3 @@ uint32_t IsFirstServiceJobEnabled(const DeviceService* service);
 // The engine's names of the two alternative-group setters.
 inline void ServiceHubEnterScreen(DeviceService* service) { EnterAltJobGroups(service); }
 inline void ServiceHubLeaveScreen(DeviceService* service) { LeaveAltJobGroups(service); }
-inline void DeviceServiceRefresh(DeviceService* service) { ViewParamsApply(service); }

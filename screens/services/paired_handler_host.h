@@ -77,4 +77,3 @@ struct ModeRequest {
 void InitModeRequest(ModeRequest* request, int32_t mode);
 // ApplyHostMode with the request's mode; answers 1.
 uint32_t SetPairedHostModeFrom(const ModeRequest* request);
-inline void ApplyModeRequest(const ModeRequest* request) { SetPairedHostModeFrom(request); }

@@ -169,7 +169,7 @@ void ServicePlayerRecordsStep() {
   const GameStateDataObject* data =
       gRecordsServiceHooks.gameStateData != nullptr ? gRecordsServiceHooks.gameStateData() : nullptr;
   if (data != nullptr) {
-    RebuildIdEntries();
+    BuildTableSlotItems();
     AddGameStateEntries(GetRecordStoreBase(), data);
   }
 }
@@ -198,7 +198,7 @@ void AddGameStateEntries(uint8_t* block, const GameStateDataObject* data) {
   }
   for (int32_t k = 0; k < ListItemCount(data->listC); ++k) {
     const uint32_t* item = data->listC->items + 2 * size_t(k);
-    AddPairEntry(block, uint16_t(item[0]), uint16_t(item[1]));
+    FindOrAddOwnedPair(block, uint16_t(item[0]), uint16_t(item[1]));
   }
   if (data->total != nullptr && data->total->array != nullptr) {
     const int32_t total = std::clamp(data->total->array[0], 0, kIdTableTotalMax);

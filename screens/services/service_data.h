@@ -345,7 +345,7 @@ inline constexpr uint32_t kRecordsConfig[2] = {1, 1};
 
 namespace view_block_data {
 // The renderer's reset value of pair B, which the first configuration shares.
-inline constexpr float kD1 = kViewC1;
+inline constexpr float kD1 = kMatrixZero;
 // Pair A of the first configuration: the 2D layouts are authored for the
 // frame the renderer draws, so no scale.
 inline constexpr float kD2 = 1.0f;
@@ -366,8 +366,23 @@ inline constexpr uint32_t kWideVideoMode = 4;
 // --- the service phase handler and its starters ------------------------------
 
 namespace service_phase_data {
+// The phases, named for what the common steps wait for in them; readers
+// compare the phase word with kPhaseNone and kPhaseFinished only.
 inline constexpr int32_t kPhaseNone = 0;
+inline constexpr int32_t kPhaseAwaitSceneRequest = 1;  // no scene request in progress
+inline constexpr int32_t kPhaseAwaitSceneEntries = 2;  // the scene's entries; the actor builds posted
+inline constexpr int32_t kPhaseAwaitActorSlots = 3;    // every active actor slot
+inline constexpr int32_t kPhaseAwaitSubObjects = 4;    // the scene sub-object set
+inline constexpr int32_t kPhaseAwaitAuxObject = 5;     // the item list's auxiliary object
+inline constexpr int32_t kPhaseSubObjectsReady = 6;
+inline constexpr int32_t kPhaseAwaitCmif = 7;      // the CMIF data
+inline constexpr int32_t kPhaseAwaitFlowIdle = 8;  // the flow state holder
 inline constexpr int32_t kPhaseFinished = 9;
+// The title demonstration's phase 2 waits for the auxiliary object.
+inline constexpr int32_t kTitleDemoAwaitAuxObject = 2;
+// The two-step finish: its first phase, then its last.
+inline constexpr int32_t kFinishPhaseFirst = 6;
+inline constexpr int32_t kFinishPhaseLast = 5;
 // The kinds: the demonstration scene with the flow (1), a match's actors
 // (2), a match (3 and 4), the title screens' demonstration scene (5), and
 // a two-step finish (6).

@@ -42,12 +42,12 @@ void EnsureItemListAux() {
 
 // S1: no scene request in progress.
 void StepS1(ServicePhaseHandler* h) {
-  if (SceneRequestIdle()) h->phase = 4;
+  if (SceneRequestIdle()) h->phase = spd::kPhaseAwaitSubObjects;
 }
 // S2: the scene's entries are ready; the actor builds are posted.
 void StepS2(ServicePhaseHandler* h) {
   if (!SceneEntriesReady()) return;
-  h->phase = 3;
+  h->phase = spd::kPhaseAwaitActorSlots;
   Call(gMatchPreparationHooks.postActorBuilds);
 }
 // S3F: every active actor slot is ready: the fighters' table entries, the
@@ -56,7 +56,7 @@ void StepS3F(ServicePhaseHandler* h) {
   if (!ActorSlotsReady()) return;
   Call(gMatchPreparationHooks.takeFighterActors);
   EnsureItemListAux();
-  h->phase = 5;
+  h->phase = spd::kPhaseAwaitAuxObject;
 }
 // S5: the auxiliary object exists.
 void StepS5(ServicePhaseHandler* h) {
@@ -67,13 +67,13 @@ void StepS5(ServicePhaseHandler* h) {
 // any other phase is left alone.
 void MatchPreparationStep(ServicePhaseHandler* h, int32_t phase) {
   switch (phase) {
-    case 2:
+    case spd::kPhaseAwaitSceneEntries:
       StepS2(h);
       break;
-    case 3:
+    case spd::kPhaseAwaitActorSlots:
       StepS3F(h);
       break;
-    case 5:
+    case spd::kPhaseAwaitAuxObject:
       StepS5(h);
       break;
     default:
@@ -123,10 +123,10 @@ void ServicePhaseUpdate(ServicePhaseHandler* h) {
       RunPhaseKind5(h);
       break;
     case spd::kKindFinish:
-      if (h->phase == 5) {
+      if (h->phase == spd::kFinishPhaseLast) {
         h->phase = spd::kPhaseFinished;
-      } else if (h->phase == 6) {
-        h->phase = 5;
+      } else if (h->phase == spd::kFinishPhaseFirst) {
+        h->phase = spd::kFinishPhaseLast;
       }
       break;
     default:
@@ -137,19 +137,19 @@ void ServicePhaseUpdate(ServicePhaseHandler* h) {
 void RunPhaseKind1(ServicePhaseHandler* h) {
   const int32_t phase = h->phase.load();
   switch (phase) {
-    case 1:
+    case spd::kPhaseAwaitSceneRequest:
       StepS1(h);
       break;
-    case 4:
-      if (SubObjectsReady()) h->phase = 6;
+    case spd::kPhaseAwaitSubObjects:
+      if (SubObjectsReady()) h->phase = spd::kPhaseSubObjectsReady;
       break;
-    case 6:
-      h->phase = 8;
+    case spd::kPhaseSubObjectsReady:
+      h->phase = spd::kPhaseAwaitFlowIdle;
       break;
-    case 7:
-      if (CmifLoaded()) h->phase = 8;
+    case spd::kPhaseAwaitCmif:
+      if (CmifLoaded()) h->phase = spd::kPhaseAwaitFlowIdle;
       break;
-    case 8:
+    case spd::kPhaseAwaitFlowIdle:
       if (FlowIdle()) h->phase = spd::kPhaseFinished;
       break;
     default:
@@ -160,10 +160,10 @@ void RunPhaseKind1(ServicePhaseHandler* h) {
 
 void RunPhaseKind2(ServicePhaseHandler* h) {
   switch (h->phase.load()) {
-    case 2:
+    case spd::kPhaseAwaitSceneEntries:
       StepS2(h);
       break;
-    case 3:
+    case spd::kPhaseAwaitActorSlots:
       if (ActorSlotsReady()) {
         h->phase = spd::kPhaseFinished;
         if (gMatchPreparationHooks.notifyPairedHandlers != nullptr)
@@ -183,30 +183,30 @@ void RunPhaseKind34(ServicePhaseHandler* h) { MatchPreparationStep(h, h->phase.l
 void RunPhaseKind5(ServicePhaseHandler* h) {
   const int32_t now = h->phase.load();
   switch (now) {
-    case 1:
+    case spd::kPhaseAwaitSceneRequest:
       StepS1(h);
       return;
-    case 2:
+    case spd::kTitleDemoAwaitAuxObject:
       StepS5(h);
       return;
-    case 4:
-    case 7:
-    case 8:
+    case spd::kPhaseAwaitSubObjects:
+    case spd::kPhaseAwaitCmif:
+    case spd::kPhaseAwaitFlowIdle:
       break;
     default:
       return;
   }
-  if (now == 4 && SubObjectsReady()) h->phase = 8;
-  if (now == 4 || now == 7) {
-    if (CmifLoaded()) h->phase = 8;
+  if (now == spd::kPhaseAwaitSubObjects && SubObjectsReady()) h->phase = spd::kPhaseAwaitFlowIdle;
+  if (now == spd::kPhaseAwaitSubObjects || now == spd::kPhaseAwaitCmif) {
+    if (CmifLoaded()) h->phase = spd::kPhaseAwaitFlowIdle;
   }
-  if (FlowIdle()) h->phase = 2;
+  if (FlowIdle()) h->phase = spd::kTitleDemoAwaitAuxObject;
 }
 
 void StartMatchSetUpPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindMatchActors;
-  h->phase = 2;
+  h->phase = spd::kPhaseAwaitSceneEntries;
   if (gMatchPreparationHooks.setPairedHostMode != nullptr)
     gMatchPreparationHooks.setPairedHostMode(spd::kMatchPairedHostMode);
   Call(gMatchPreparationHooks.setupFighterParams);
@@ -216,7 +216,7 @@ void StartMatchSetUpPhase(ServicePhaseHandler* h) {
 void StartServiceFlowPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindMatch;
-  h->phase = 2;
+  h->phase = spd::kPhaseAwaitSceneEntries;
   Call(gMatchPreparationHooks.setupFighterParams);
   Call(gMatchPreparationHooks.setUpEntriesForMatch);
 }
@@ -224,7 +224,7 @@ void StartServiceFlowPhase(ServicePhaseHandler* h) {
 void StartCueDemoPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindDemoScene;
-  h->phase = 1;
+  h->phase = spd::kPhaseAwaitSceneRequest;
   ClearStatics(0, spd::kRulesBytes);
   Call(gMatchPreparationHooks.setupMatchParticipants);
   PostDemoSceneRequest();
@@ -237,7 +237,7 @@ void StartCueDemoPhase(ServicePhaseHandler* h) {
 void StartTitleDemoPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindTitleDemo;
-  h->phase = 1;
+  h->phase = spd::kPhaseAwaitSceneRequest;
   PrepareDemoScene(h);
 }
 

@@ -1,4 +1,4 @@
-// The service phase handler (`MatchPreparationStatus`): follows the load of
+// The service phase handler (`ServicePhaseHandler`): follows the load of
 // a scene (a match, the demonstration match behind the title screens, or
 // only a scene's actors) step by step, once per frame, and tells the rest of
 // the game when it is finished. A starter writes the kind and the first
@@ -29,7 +29,6 @@ class ServicePhaseHandler final : public FramePhaseHandler {
   std::atomic<int32_t> phase{0};  // 0 nothing started; 1..8 the kind's steps; 9 finished
   std::atomic<int32_t> kind{0};   // 0 none; 1..6 which sequence of steps is followed
 };
-using MatchPreparationStatus = ServicePhaseHandler;
 
 // Null while absent; the dispatcher's teardown deletes the handler, which
 // clears the pointer.
@@ -44,10 +43,10 @@ void DestroyServicePhaseHandlerSingleton();
 
 // What the phases and the starters use of their neighbours.
 struct MatchPreparationHooks {
-  // The boot registry: its request-in-progress word (`GetFieldAt64`), its
-  // entries' readiness (`ScanEntries36`), the nine passes posting the actor
-  // builds (`ScanEntriesLoop9`), the entries' set-up for a match
-  // (`ScanEntriesFe5c`) and the seven-word scene request.
+  // The boot registry: its request-in-progress word (`IsStagePending`), its
+  // entries' readiness (`AllSlotsReady`), the nine passes posting the actor
+  // builds (`RebuildAllActors`), the entries' set-up for a match
+  // (`RefreshAllSlots`) and the seven-word scene request.
   int32_t (*sceneRequestBusy)() = nullptr;
   int32_t (*sceneEntriesReady)() = nullptr;
   void (*postActorBuilds)() = nullptr;

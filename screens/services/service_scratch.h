@@ -4,7 +4,7 @@
 // configuration with `InitViewParams`, draws, and copies the saved block
 // back.
 //
-// `SharedViewBlock` (`ServiceScratch`) is the build buffer every caller of
+// `SharedViewBlock` (`ViewBlock`) is the build buffer every caller of
 // `InitViewParams` passes: made at boot, it holds the last block installed.
 #pragma once
 
@@ -21,7 +21,6 @@ struct ViewBlock {
   uint32_t kind;  // supplied by the caller (1, or 3 in one in-game screen)
 };
 static_assert(sizeof(ViewBlock) == 32, "the view block is the display-mode object's first 32 bytes");
-using ServiceScratch = ViewBlock;
 
 // Null while absent.
 extern ViewBlock* gServiceScratch;

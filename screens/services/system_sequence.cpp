@@ -53,7 +53,7 @@ void SetSequenceSelectHooks(const SequenceSelectHooks& hooks) { gSequenceSelectH
 
 const SequenceSelectHooks& GetSequenceSelectHooks() { return gSequenceSelectHooks; }
 
-SystemSequence8::SystemSequence8() : Sequence(ssd::kSequenceId, ssd::kSequenceName) {
+SequenceSelectMenu::SequenceSelectMenu() : Sequence(ssd::kSequenceId, ssd::kSequenceName) {
   cursor = 0;
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
@@ -73,18 +73,18 @@ SystemSequence8::SystemSequence8() : Sequence(ssd::kSequenceId, ssd::kSequenceNa
   }
 }
 
-SystemSequence8::~SystemSequence8() {
+SequenceSelectMenu::~SequenceSelectMenu() {
   if (input != nullptr) DeleteHeapObject(input, 1);
   input = nullptr;
 }
 
-void SystemSequence8::OnFrameStart() { SequenceSelectUpdate(this); }
+void SequenceSelectMenu::OnFrameStart() { SequenceSelectUpdate(this); }
 
-void SystemSequence8::OnFrameEnd() { SequenceSelectDraw(this); }
+void SequenceSelectMenu::OnFrameEnd() { SequenceSelectDraw(this); }
 
-void ConstructSequence8(void* memory) { new (memory) SystemSequence8(); }
+void ConstructSequenceSelectMenu(void* memory) { new (memory) SequenceSelectMenu(); }
 
-void SequenceSelectUpdate(SystemSequence8* menu) {
+void SequenceSelectUpdate(SequenceSelectMenu* menu) {
   if (menu == nullptr) return;
   if (IsPairedHostReady() == 0) return;
   if (gSequenceSelectHooks.managerListLoaded != nullptr && gSequenceSelectHooks.managerListLoaded() == 0)
@@ -119,17 +119,17 @@ void SequenceSelectUpdate(SystemSequence8* menu) {
   if (launch != nullptr) launch(nullptr);
 }
 
-void SequenceSelectDraw(SystemSequence8*) {
+void SequenceSelectDraw(SequenceSelectMenu*) {
   // Declared first, so the depth test comes back after the materials,
   // which live to the end of the draw, are destroyed (that records nothing).
   ScopedDepthEnable noDepthTest(0);
   ShaderMaterial panel;
   SetUpFlatPass(&panel, ssd::kPanelColour, ssd::kPanelSize[0], ssd::kPanelSize[1],
-                Vector4{ssd::kPanelCorner, ssd::kPanelCorner, ssd::kPanelCorner, kViewC0});
+                Vector4{ssd::kPanelCorner, ssd::kPanelCorner, ssd::kPanelCorner, kMatrixOne});
   RunRenderPassJobA(&panel);
   ShaderMaterial bar;
   SetUpFlatPass(&bar, ssd::kBarColour, ssd::kBarSize[0], ssd::kBarSize[1],
-                Vector4{ssd::kBarCorner, ssd::kBarTop, ssd::kBarCorner, kViewC0});
+                Vector4{ssd::kBarCorner, ssd::kBarTop, ssd::kBarCorner, kMatrixOne});
   RunRenderPassJobA(&bar);
 }
 
@@ -146,7 +146,7 @@ void RebuildJobGroupPrologues() {
   const uint32_t count = GetJobGroupCount();
   // Deleting what each slot holds clears it: no group keeps an old prologue.
   for (uint32_t g = 0; g < count; ++g) SetJobGroupObject(d, HandlerGroup(g), nullptr);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   for (uint32_t g = 0; g < count; ++g) {
     switch (JobGroupKind(g)) {
       case JobGroupPrologueKind::kA:

@@ -39,12 +39,12 @@ struct SequenceSelectHooks {
 void SetSequenceSelectHooks(const SequenceSelectHooks& hooks);
 const SequenceSelectHooks& GetSequenceSelectHooks();
 
-class SystemSequence8 final : public Sequence {
+class SequenceSelectMenu final : public Sequence {
  public:
-  // CreateSequence8's body.
-  SystemSequence8();
+  // ConstructSequenceSelectMenu's body.
+  SequenceSelectMenu();
   // Deletes the input block.
-  ~SystemSequence8() override;
+  ~SequenceSelectMenu() override;
   void OnFrameStart() override;  // SequenceSelectUpdate
   void OnFrameEnd() override;    // SequenceSelectDraw
 
@@ -53,15 +53,12 @@ class SystemSequence8 final : public Sequence {
   NamedParamBlock* input = nullptr;
   uint32_t armed = 0;
 };
-using SequenceSelectMenu = SystemSequence8;
 
-void ConstructSequence8(void* memory);
-// The front end's name for the same constructor (its mode switch, mode 7).
-inline void CreateSequence8(void* memory) { ConstructSequence8(memory); }
+void ConstructSequenceSelectMenu(void* memory);
 // Input and launch, once per frame: nothing while the paired host is not
 // ready or the locator's list is not loaded. The launch deletes the menu.
-void SequenceSelectUpdate(SystemSequence8* menu);
-void SequenceSelectDraw(SystemSequence8* menu);
+void SequenceSelectUpdate(SequenceSelectMenu* menu);
+void SequenceSelectDraw(SequenceSelectMenu* menu);
 
 // The sequence-change listener the boot installs: on every change of the
 // current sequence it rebuilds the job groups' prologues on heap 0.

@@ -4,7 +4,6 @@
 
 #include "screens/services/records_service.h"
 
-using SystemServiceRunObject = RecordsService;
 inline RecordsService*& gSystemServiceRunObject = RecordsServiceInstance;
 
 // Shutdown step: delete through the deleting destructor, clear.

@@ -82,5 +82,3 @@ inline constexpr HandlerGroup kSystemServiceGroup = 0;
 // 0 without the hub; 1 while its notification override is set; otherwise
 // its poller's device-lost word (0 without a poller).
 uint32_t HubNotificationPending();
-// The engine's name for the same question.
-inline uint32_t SystemServiceAlert() { return HubNotificationPending(); }

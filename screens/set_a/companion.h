@@ -78,9 +78,6 @@ void DrawInfoStatRows(ScreenSetAInfoHost* host);
 
 // The page operations (nothing without the host or the page).
 void ShowInfoPage(ScreenSetAInfoHost* host, int32_t page, const PanelIdRecord* record);
-inline void SwitchHostPanel(ScreenSetAInfoHost* host, int32_t page, const PanelIdRecord* record) {
-  ShowInfoPage(host, page, record);
-}
 void SelectInfoPage(ScreenSetAInfoHost* host, int32_t page);
 void RefreshInfoPage(ScreenSetAInfoHost* host);
 // The host's hide: page 0 with an empty record (the current set's figures).

@@ -335,7 +335,7 @@ int32_t TakePanelAnswer(ScreenSetAPanel* p, uint32_t* context) {
   const uint32_t noted = p->dialogContext;
   p->HubReadyHook();
   if (context != nullptr) *context = noted;
-  return hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1 ? 1 : 0;
+  return hub->stateFlag != 0 && GetServiceResultWord(hub) == 1 ? 1 : 0;
 }
 
 int32_t SelectedListIndex(const ScreenSetAPanel* p, int32_t capacity) {

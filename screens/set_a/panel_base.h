@@ -155,34 +155,21 @@ void NoteScreenSetAOpened();
 void PanelLeaveForward(ScreenSetAPanel* panel);
 void PanelLeaveBackward(ScreenSetAPanel* panel);
 void PanelEnterFinished(ScreenSetAPanel* panel);
-// The leaving steps a class's own move operations end with: state 3
-// (forward) or 4 (backward), the leave's start (slot 21), the phase 2.
-inline void StageStepA(ScreenSetAPanel* panel) { PanelLeaveForward(panel); }
-inline void StageStepB(ScreenSetAPanel* panel) { PanelLeaveBackward(panel); }
 // Input off while the fade runs; on once it ended (not while the hold word
 // is 2 or the pad is held).
 void PanelDrawStepA(ScreenSetAPanel* panel);
-inline void PanelInputStep(ScreenSetAPanel* panel) { PanelDrawStepA(panel); }
 // Slot 5 once the fade ended.
 void PanelDrawStepB(ScreenSetAPanel* panel);
-inline void PanelParamDoneStep(ScreenSetAPanel* panel) { PanelDrawStepB(panel); }
-// The fade-driven phase step: live once the fade-in ended.
-inline void PanelPhaseStep(ScreenSetAPanel* panel) { PanelDrawStepB(panel); }
 // Once the fade ended: slot 35, the count up, the drawing off, slot 8 from
 // the third count on.
 void PanelCloseStep(ScreenSetAPanel* panel);
-inline void PanelClosingStep(ScreenSetAPanel* panel) { PanelCloseStep(panel); }
 // The highlight pulse restarted when the cursor moved this frame.
 void PanelHighlightStep(ScreenSetAPanel* panel);
-inline void RestartHighlightOnMove(ScreenSetAPanel* panel) { PanelHighlightStep(panel); }
 void DrawScreenSetAPanel(ScreenSetAPanel* panel);
 // Slot 4 of the panel (its draw step A unless the class changes it).
 void CallPanelRedraw(ScreenSetAPanel* panel);
 uint32_t SubmitPanelServiceRequest(ScreenSetAPanel* panel, const ServiceRequest* request, uint32_t tag);
 void RequestPanelService(ScreenSetAPanel* panel, int32_t value, uint32_t argument, int32_t kind);
-inline void PostPanelMessage(ScreenSetAPanel* panel, int32_t textId, uint32_t choice, int32_t kind) {
-  RequestPanelService(panel, textId, choice, kind);
-}
 void ClearPendingServiceRequest(ScreenSetAPanel* panel);
 uint32_t IsPanelParamArmed(const ScreenSetAPanel* panel);
 void EmitPanelButtonFeedback(ScreenSetAPanel* panel, uint32_t mask, int32_t third);

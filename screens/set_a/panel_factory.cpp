@@ -18,7 +18,7 @@ namespace {
 ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) {
   switch (kind) {
     case 0:
-      return NewHeapObject<ScreenSetAPanelKind0>(request);
+      return NewHeapObject<PlayerSelectPanel>(request);
     case 1:
       return NewHeapObject<SlotMenuPanel>(request);
     case 2:
@@ -32,13 +32,13 @@ ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) 
     case 9:
       return NewHeapObject<OwnedItemMenuPanel>(request);
     case 10:
-      return NewHeapObject<ScreenSetAPanelKind10>(request);
+      return NewHeapObject<ItemLevelPanel>(request);
     case 11:
     case 12:
     case 13:
-      return NewHeapObject<ScreenSetAPanelKind11>(request);
+      return NewHeapObject<ItemListPanel>(request);
     case 14:
-      return NewHeapObject<ScreenSetAPanelKind14>(request);
+      return NewHeapObject<ItemActionPanel>(request);
     case 15:
       return NewHeapObject<EditModePanel>(request);
     case 16:
@@ -46,17 +46,17 @@ ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) 
     case 17:
       return NewHeapObject<ColourEditPanel>(request);
     case 18:
-      return NewHeapObject<ScreenSetAPanelKind18>(request);
+      return NewHeapObject<StateEntryListPanel>(request);
     case 19:
-      return NewHeapObject<ScreenSetAPanelKind19>(request);
+      return NewHeapObject<ProfileMenuPanel>(request);
     case 20:
     case 21:
     case 24:
     case 25:
-      return NewHeapObject<ScreenSetAPanelKind20>(request, kind);
+      return NewHeapObject<MotionListPanel>(request, kind);
     case 22:
     case 23:
-      return NewHeapObject<ScreenSetAPanelKind22>(request);
+      return NewHeapObject<MotionSlotMenuPanel>(request);
     default:
       return nullptr;
   }

@@ -2,8 +2,8 @@
 // it holds the one panel shown at a time and, when that panel has named its
 // successor and finished, deletes it and builds the panel of the requested
 // PanelKind in its own heap (`CreateScreenSetAPanel`, the screens'
-// `BuildScreenSetAPanel`). Kind 26 is the game manager's record chooser
-// (`HmclDrawState`), kept beside the panel slot until it finishes; then the
+// `ScreenSetAPanelHost::CreateScreenSetAPanel`). Kind 26 is the game manager's record chooser
+// (`PlayerRecordChooser`), kept beside the panel slot until it finishes; then the
 // main menu (kind 1) follows. A kind of 27 or more (or a failed
 // allocation) ends the host: it moves on itself, which the scene sees.
 #pragma once
@@ -33,9 +33,6 @@ class ScreenSetAPanelHost final : public ScreenSetAPanel {
 ScreenSetAPanelHost* ConstructScreenSetAPanelHost(void* memory, const PanelRequest* request);
 ScreenSetAPanelHost* DestroyScreenSetAPanelHost(ScreenSetAPanelHost* host, uint32_t flags);
 inline void CreateScreenSetAPanel(ScreenSetAPanelHost* host) {
-  ScreenSetAPanelHost::CreateScreenSetAPanel(host);
-}
-inline void BuildScreenSetAPanel(ScreenSetAPanelHost* host) {
   ScreenSetAPanelHost::CreateScreenSetAPanel(host);
 }
 

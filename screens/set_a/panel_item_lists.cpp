@@ -172,7 +172,7 @@ int32_t BuildStateEntryList(ScreenSetAPanel*, ItemPair* array, int32_t size, int
   return count;
 }
 
-int32_t BuildFilteredEntryList(ScreenSetAPanel*, CategoryItemEntry* array, int32_t capacity, int32_t key) {
+int32_t BuildFilteredEntryList(ScreenSetAPanel*, TableAListItem* array, int32_t capacity, int32_t key) {
   if (array == nullptr || capacity <= 0) return 0;
   if (key != 1 && key != 2) {
     TableAList list{array, 0, uint32_t(capacity)};
@@ -183,8 +183,8 @@ int32_t BuildFilteredEntryList(ScreenSetAPanel*, CategoryItemEntry* array, int32
   const uint32_t heap = GetThreadHeap();
   SetThreadHeap(LastHeapIndex());
   const uint32_t mode = SetAllocFromTop();
-  auto* tmp = static_cast<CategoryItemEntry*>(
-      AllocHeapBlock(uint32_t(capacity) * uint32_t(sizeof(CategoryItemEntry)), kAllocArray));
+  auto* tmp = static_cast<TableAListItem*>(
+      AllocHeapBlock(uint32_t(capacity) * uint32_t(sizeof(TableAListItem)), kAllocArray));
   int32_t count = 0;
   if (tmp != nullptr) {
     TableAList list{tmp, 0, uint32_t(capacity)};

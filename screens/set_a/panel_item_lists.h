@@ -23,10 +23,7 @@ struct ItemPair {
   uint32_t itemKey;
   int32_t itemIndex;
 };
-using SlotItemEntry = ItemPair;
-using Kind18Entry = ItemPair;
-// The TableA items of a category (`CategoryItemEntry`, `MotionListEntry`).
-using CategoryItemEntry = TableAListItem;
+// The TableA items of a category (`TableAListItem`, `MotionListEntry`).
 
 // The record store's id entries of the slot (list slot / column) `key` as
 // pairs {item id, entry index}, skipping empty entries, items the state's
@@ -38,22 +35,11 @@ int32_t CollectIdEntryPairs(ItemPair* array, int32_t sizeBytes, int32_t key, int
 // 1 when one of the seven player records holds id entry `index` in the slot.
 bool IsIdEntryHeld(int32_t column, int32_t index);
 int32_t BuildItemList(ScreenSetAPanel* panel, ItemPair* array, int32_t sizeBytes, int32_t key);
-inline int32_t BuildItemListAlt(ScreenSetAPanel* panel, ItemPair* array, int32_t sizeBytes, int32_t key) {
-  return BuildItemList(panel, array, sizeBytes, key);
-}
-inline int32_t CollectSlotItems(ScreenSetAPanel* panel, ItemPair* array, int32_t sizeBytes, int32_t key) {
-  return BuildItemList(panel, array, sizeBytes, key);
-}
 int32_t BuildStateEntryList(ScreenSetAPanel* panel, ItemPair* array, int32_t sizeBytes, int32_t key);
 // The TableA items of the category; for categories 1 and 2 only those the
 // record store lists for the category. 0 when the temporary list cannot be
 // had.
-int32_t BuildFilteredEntryList(ScreenSetAPanel* panel, CategoryItemEntry* array, int32_t capacity,
-                               int32_t key);
-inline int32_t FillCategoryEntries(ScreenSetAPanel* panel, CategoryItemEntry* out, int32_t max,
-                                   int32_t category) {
-  return BuildFilteredEntryList(panel, out, max, category);
-}
+int32_t BuildFilteredEntryList(ScreenSetAPanel* panel, TableAListItem* array, int32_t capacity, int32_t key);
 
 using ItemComparison = int32_t (*)(const void* context, const ItemPair* a, const ItemPair* b);
 // The tie every comparison of both sets ends in: by item id, ascending.
@@ -77,9 +63,6 @@ ItemComparison SlotListComparison(int32_t sortMode);
 // 1 when one of slot entries 1..10 of the current player's record holds the
 // index.
 int32_t IsItemEquipped(const ScreenSetAPanel* panel, int32_t value);
-inline int32_t IsInPlayerItemList(const ScreenSetAPanel* panel, int32_t value) {
-  return IsItemEquipped(panel, value);
-}
 int32_t GetCurrentPlayerSlotId(const ScreenSetAPanel* panel, int32_t slot);
 int32_t IsGameStateEntrySet();
 int32_t GetStateArrayEntryId(const ScreenSetAPanel* panel, int32_t index);
@@ -93,10 +76,6 @@ int32_t QueryStateModuleTrue(ScreenSetAPanel* panel, int32_t argument);
 // null check record uses a local one.
 int32_t CheckSelectionAllowed(const void* ignored, int32_t* check, int32_t entry, const uint8_t* record,
                               int32_t c, int32_t d);
-inline int32_t CheckStateSelection(const void* ignored, int32_t* check, int32_t entry, const uint8_t* record,
-                                   int32_t c, int32_t d) {
-  return CheckSelectionAllowed(ignored, check, entry, record, c, d);
-}
 inline int32_t PrepareSlotRun(const void* ignored, int32_t* check, int32_t entry, const uint8_t* record) {
   return CheckSelectionAllowed(ignored, check, entry, record, -1, -1);
 }

@@ -11,8 +11,8 @@
 
 namespace sad = set_a_data;
 
-ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.panelId = sad::kEntryKind0;
+PlayerSelectPanel::PlayerSelectPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
+  ownRequest.panelId = sad::kEntryPlayerSelect;
   stage = 0;
   input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
   SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
@@ -23,32 +23,32 @@ ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : Screen
   input.pressed = 0;
 }
 
-ScreenSetAPanelKind0::~ScreenSetAPanelKind0() {
+PlayerSelectPanel::~PlayerSelectPanel() {
   WritePanelMemory(gScreenSetAController, 0, 0, input.axisA.cursor);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 1;
   EnterHmclIdleState();
 }
 
-void ScreenSetAPanelKind0::OpenStep() {
+void PlayerSelectPanel::OpenStep() {
   if (flowMember.IsSelectFlowWaiting() != 0) CallPanelRedraw(this);
 }
 
-void ScreenSetAPanelKind0::Redraw() {
+void PlayerSelectPanel::Redraw() {
   if (state == 0) PanelBeginFadeIn(this);
 }
 
-void ScreenSetAPanelKind0::FadeInDone() {
+void PlayerSelectPanel::FadeInDone() {
   PanelEnterLive(this);
   stage = 1;
 }
 
-void ScreenSetAPanelKind0::MoveForward() {
+void PlayerSelectPanel::MoveForward() {
   nextRequest.direction = 0;
   nextRequest.kind = 1;
   ScreenSetAPanel::MoveForward();
 }
 
-void StartKind0Flow(ScreenSetAPanelKind0* p) {
+void StartPlayerSelectFlow(PlayerSelectPanel* p) {
   const ScreenSetAController* c = gScreenSetAController;
   if (c == nullptr || p->stage != 1) return;
   int32_t v = p->FlowValue();
@@ -66,11 +66,11 @@ void StartKind0Flow(ScreenSetAPanelKind0* p) {
   }
 }
 
-void ScreenSetAPanelKind0::UpdateLive() {
+void PlayerSelectPanel::UpdateLive() {
   PanelDrawStepA(this);
   switch (stage) {
     case 1:
-      StartKind0Flow(this);
+      StartPlayerSelectFlow(this);
       break;
     case 2:
       if (GetCurrentStateModule() == nullptr) return;

@@ -1,5 +1,5 @@
 // The record by which a panel of screen set A asks for its successor
-// (`PanelRequest`, the screens' `ScreenSetAPanelDesc`): 47 words handed by
+// (`PanelRequest`, the screens' `PanelRequest`): 47 words handed by
 // address to every panel constructor. A panel keeps two: the request it was
 // built from and the request for its successor.
 #pragma once
@@ -25,7 +25,6 @@ struct PanelRequest {
   int32_t argE;          // 46
 };
 static_assert(sizeof(PanelRequest) == 47 * 4);
-using ScreenSetAPanelDesc = PanelRequest;
 
 // The defaults: groups 3, 2, 51, owner -1, kinds -1, heap 47.
 void InitPanelRequest(PanelRequest* request);

@@ -142,13 +142,13 @@ void EquipEntry(int32_t slot, int32_t index) {
 
 OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   input.axisA = ListenerAxis{0, 4, 1, 1};
-  ownRequest.panelId = sad::kEntryKind9;
+  ownRequest.panelId = sad::kEntryOwnedItemMenu;
   contextId = ItemSelectionWord(0);
   itemId = ItemSelectionWord(1);
   entryIndex = ItemSelectionWord(2);
   shownNumber = ItemSelectionWord(5);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
-  BindKind9Display();
+  BindOwnedItemMenuDisplay();
   input.holdState = 0;
   EnterHmclPanelState();
   SetHmclTargetById(sad::kItemMenuOptions[0].hmclTarget, 0);
@@ -171,7 +171,7 @@ void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
   ClearPartCount(&a);
   CountEntryParts(GetCurrentStateModule(), &a, contextId);
   modeEntries[0].enabled = a.GrandTotal > 0 ? 1 : 0;
-  const int32_t held = IsInPlayerItemList(this, entryIndex);
+  const int32_t held = IsItemEquipped(this, entryIndex);
   modeEntries[1].enabled = held == 0 ? 1 : 0;
   modeEntries[3].enabled = held == 0 ? 1 : 0;
   modeEntries[2].enabled = IdTableEntryLevel(entryIndex) != 0 ? 1 : 0;
@@ -203,7 +203,7 @@ void OwnedItemMenuPanel::SellOwnedItem() {
   saleDone = 1;
 }
 
-void OwnedItemMenuPanel::EquipKind9Item() { EquipEntry(contextId, entryIndex); }
+void OwnedItemMenuPanel::EquipOwnedItemMenuItem() { EquipEntry(contextId, entryIndex); }
 
 void OwnedItemMenuPanel::Confirm() {
   switch (input.axisA.cursor) {
@@ -223,7 +223,7 @@ void OwnedItemMenuPanel::Confirm() {
       } else if (over == 2) {
         ShowPanelMessage(sad::kEquipWarnB, 3, kServiceQuestion);
       } else if (over == 0) {
-        EquipKind9Item();
+        EquipOwnedItemMenuItem();
       }
       break;
     }
@@ -264,7 +264,7 @@ void OwnedItemMenuPanel::UpdateLive() {
       LeaveForEditPart();
       return;
     } else if ((context == 2 || context == 3) && accepted == 1) {
-      EquipKind9Item();
+      EquipOwnedItemMenuItem();
     }
   }
   if (saleDone == 1 && GetCurrentStateModule() != nullptr) {
@@ -278,7 +278,7 @@ void OwnedItemMenuPanel::UpdateLive() {
   PanelDrawStepA(this);
 }
 
-void OwnedItemMenuPanel::BindKind9Display() {
+void OwnedItemMenuPanel::BindOwnedItemMenuDisplay() {
   pe::SetGroupHidden(display, sad::kItemMenuShownGroup, 1);
   for (int32_t g : sad::kItemMenuHiddenGroups) pe::SetGroupHidden(display, g, 0);
   BindSlotTitle(this, contextId, sad::kItemMenuSlotImage, sad::kItemMenuSlotNameA, sad::kItemMenuSlotNameB);
@@ -288,35 +288,35 @@ void OwnedItemMenuPanel::BindKind9Display() {
   RefreshDisplay();
 }
 
-void OwnedItemMenuPanel::RefreshKind9Options() {
+void OwnedItemMenuPanel::RefreshOwnedItemMenuOptions() {
   RefreshItemOptions(this, sad::kItemMenuOptions, modeEntries, sad::kInfoItemName, sad::kItemMenuHeld,
                      contextId, entryIndex, playerNumberText);
 }
 
-void OwnedItemMenuPanel::RefreshKind9SalePrice() {
+void OwnedItemMenuPanel::RefreshOwnedItemMenuSalePrice() {
   ShowSalePrice(this, salePriceText, sad::kItemMenuPrice, saleValue, modeEntries[3].enabled);
 }
 
 void OwnedItemMenuPanel::RefreshDisplay() {
-  RefreshKind9Options();
-  RefreshKind9SalePrice();
+  RefreshOwnedItemMenuOptions();
+  RefreshOwnedItemMenuSalePrice();
 }
 
 // ---- The level dialog (kind 10) ----------------------------------------------
 
-ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : ScreenSetAPanel(request) {
+ItemLevelPanel::ItemLevelPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   tabState = 0;
-  ownRequest.panelId = sad::kEntryKind10;
+  ownRequest.panelId = sad::kEntryItemLevel;
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   itemIndex = ItemSelectionWord(2);
   itemCount = ItemSelectionWord(5);
-  SetKind10QuantityLimit(IdTableEntryLevel(itemIndex));
+  SetItemLevelQuantityLimit(IdTableEntryLevel(itemIndex));
   input.axisA = ListenerAxis{0, 3, 1, 1};
   quantityBase = quantityLimit < 0 ? quantityLimit : 0;
   ShowEntryPage(3, listSlot, itemIndex, quantityBase);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
-  BindKind10Display();
+  BindItemLevelDisplay();
   EngineLog().debug(LOGLINE_SET_A_LEVEL_DIALOG "{} shows level {}, amount {}, price {}, cost {}{}", itemIndex,
                     levelText, quantityText, priceText, costText, ScriptFrameNote());
   input.holdState = 0;
@@ -327,13 +327,13 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
   AddToSlotTable50(this, sad::kLevelExtraImage);
 }
 
-ScreenSetAPanelKind10::~ScreenSetAPanelKind10() {
+ItemLevelPanel::~ItemLevelPanel() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclIdleState();
   ShowEntryPage(2, listSlot, itemIndex);
 }
 
-void ScreenSetAPanelKind10::SetKind10QuantityLimit(int32_t n) {
+void ItemLevelPanel::SetItemLevelQuantityLimit(int32_t n) {
   quantityLimit = n;
   const int32_t steps = n / sad::kLevelStep + (n % sad::kLevelStep != 0 ? 1 : 0);
   input.axisB.cursor = n != 0 ? input.axisB.cursor : 0;
@@ -342,21 +342,21 @@ void ScreenSetAPanelKind10::SetKind10QuantityLimit(int32_t n) {
   input.axisB.enabled = 1;
 }
 
-void ScreenSetAPanelKind10::SetKind10QuantityBase(int32_t value) {
+void ItemLevelPanel::SetItemLevelQuantityBase(int32_t value) {
   quantityBase = value < 0 ? 0 : (value > quantityLimit ? quantityLimit : value);
 }
 
-int32_t ScreenSetAPanelKind10::FirstPrice() const {
+int32_t ItemLevelPanel::FirstPrice() const {
   const SlotItemRecord* item = SlotItemOf(listSlot, itemKey);
   return item != nullptr ? ScaledSlotValue(item, Quantity()) : 0;
 }
 
-int32_t ScreenSetAPanelKind10::SecondPrice() const {
+int32_t ItemLevelPanel::SecondPrice() const {
   const SlotItemRecord* item = SlotItemOf(listSlot, itemKey);
   return item != nullptr ? SlotItemRateCount(item, 0, Quantity()) : 0;
 }
 
-void ScreenSetAPanelKind10::CheckKind10Prices() {
+void ItemLevelPanel::CheckItemLevelPrices() {
   // An item without a record of the slot has no price: neither payment is
   // offered.
   const bool priced = SlotItemOf(listSlot, itemKey) != nullptr;
@@ -364,7 +364,7 @@ void ScreenSetAPanelKind10::CheckKind10Prices() {
   itemFlags[2].enabled = priced && SecondPrice() <= GetRecordStorePoints() && Quantity() != 0 ? 1 : 0;
 }
 
-void ScreenSetAPanelKind10::RefreshKind10Display() {
+void ItemLevelPanel::RefreshItemLevelDisplay() {
   Object2D* d = display;
   const int32_t level = IdTableEntryLevel(itemIndex);
   pe::SetHidden(d, sad::kLevelText, 0);
@@ -392,12 +392,12 @@ void ScreenSetAPanelKind10::RefreshKind10Display() {
                      playerText);
 }
 
-void ScreenSetAPanelKind10::RefreshDisplay() {
-  CheckKind10Prices();
-  RefreshKind10Display();
+void ItemLevelPanel::RefreshDisplay() {
+  CheckItemLevelPrices();
+  RefreshItemLevelDisplay();
 }
 
-void ScreenSetAPanelKind10::BindKind10Display() {
+void ItemLevelPanel::BindItemLevelDisplay() {
   Object2D* d = display;
   BindItemPicture(this,
                   {sad::kLevelFrameA, sad::kLevelFrameB, sad::kLevelItemImage, sad::kLevelItemName,
@@ -405,11 +405,11 @@ void ScreenSetAPanelKind10::BindKind10Display() {
                   listSlot, itemKey);
   pe::SetHidden(d, sad::kLevelGradeFrame, 0);
   pe::SetImage(d, sad::kLevelExtraImage, GetExtraImage(gScreenSetAController, 0));
-  SetKind10TabState(0);
+  SetItemLevelTabState(0);
   RefreshDisplay();
 }
 
-void ScreenSetAPanelKind10::SetKind10TabState(int32_t n) {
+void ItemLevelPanel::SetItemLevelTabState(int32_t n) {
   tabState = n;
   for (int32_t e = sad::kLevelTabFirst; e <= sad::kLevelTabLast; ++e) pe::SetHidden(display, e, 1);
   struct Tab {
@@ -427,35 +427,35 @@ void ScreenSetAPanelKind10::SetKind10TabState(int32_t n) {
     if (e >= 0) pe::RestartAnimation(display, e);
 }
 
-int32_t ScreenSetAPanelKind10::ItemLevelSideQuery() {
+int32_t ItemLevelPanel::ItemLevelSideQuery() {
   const uint32_t pages = PanelNavMask(&input, 1) | PanelNavMask(&input, 3);
   if ((input.pressed & pages) != 0 && input.axisA.cursor != 0) return 0;
   return IsGameStateEntrySet();
 }
 
-void ScreenSetAPanelKind10::InputUpdate() {
+void ItemLevelPanel::InputUpdate() {
   // The amount pages only on its own row: a payment row keeps the amount.
   if (ItemLevelSideQuery() != 0) ScreenSetAPanel::InputUpdate();
 }
 
-void ScreenSetAPanelKind10::ShowLevelPairA() {
-  SetKind10TabState(4);
+void ItemLevelPanel::ShowLevelPairA() {
+  SetItemLevelTabState(4);
   movedForward = 1;
-  StageStepA(this);
+  PanelLeaveForward(this);
 }
 
-void ScreenSetAPanelKind10::ShowLevelPairB() {
-  SetKind10TabState(4);
+void ItemLevelPanel::ShowLevelPairB() {
+  SetItemLevelTabState(4);
   movedForward = 0;
-  StageStepB(this);
+  PanelLeaveBackward(this);
 }
 
-int32_t ScreenSetAPanelKind10::CanConfirm() {
+int32_t ItemLevelPanel::CanConfirm() {
   const int32_t c = input.axisA.cursor;
   return c >= 0 && c < 3 && itemFlags[c].enabled != 0 ? IsGameStateEntrySet() : 0;
 }
 
-void ScreenSetAPanelKind10::Confirm() {
+void ItemLevelPanel::Confirm() {
   const int32_t option = input.axisA.cursor;
   if (option != 1 && option != 2) return;
   const uint8_t* rec = CatalogueRecordAt(0, listSlot, itemKey);
@@ -484,9 +484,9 @@ void ScreenSetAPanelKind10::Confirm() {
   if (gRequestHub != nullptr) gRequestHub->flagsWord &= ~sad::kHubPurchaseMark;
 }
 
-void ScreenSetAPanelKind10::Back() { LeavePanel(this, 9, 1); }
+void ItemLevelPanel::Back() { LeavePanel(this, 9, 1); }
 
-void ScreenSetAPanelKind10::SelectionChanged() {
+void ItemLevelPanel::SelectionChanged() {
   PanelHighlightStep(this);
   const bool pageUp = (input.moved & 4u) != 0, pageDown = (input.moved & 8u) != 0;
   if (!pageUp && !pageDown) {
@@ -494,12 +494,12 @@ void ScreenSetAPanelKind10::SelectionChanged() {
     if (c >= 0 && c < 3) SetHmclTargetById(sad::kLevelOptions[c].hmclTarget, 1);
     return;
   }
-  SetKind10QuantityBase(sad::kLevelStep * input.axisB.cursor);
-  SetKind10TabState(pageUp ? 2 : 3);
+  SetItemLevelQuantityBase(sad::kLevelStep * input.axisB.cursor);
+  SetItemLevelTabState(pageUp ? 2 : 3);
   ShowEntryPage(3, listSlot, itemIndex, quantityBase);
 }
 
-void ScreenSetAPanelKind10::UpdateLive() {
+void ItemLevelPanel::UpdateLive() {
   uint32_t answer = sad::kNoDialog;
   const int32_t accepted = TakePanelAnswer(this, &answer);
   if (accepted >= 0 && (answer == 0 || answer == 1) && gRequestHub != nullptr &&
@@ -514,15 +514,15 @@ void ScreenSetAPanelKind10::UpdateLive() {
         const int32_t price = item != nullptr ? ScaledSlotValue(item, d) : 0;
         paid = price;
         SetRecordStoreBalance(ClampBalance(int64_t(GetRecordStoreBalance()) - price));
-        bought = item != nullptr ? ItemLevelTermA(item, price) : 0;
+        bought = item != nullptr ? SlotItemValueCount(item, price) : 0;
       } else {
         const int32_t cost = item != nullptr ? SlotItemRateCount(item, 0, d) : 0;
         paid = cost;
         const int32_t points = GetRecordStorePoints() - cost;
         SetRecordStorePoints(points < 0 ? 0 : points);
-        bought = item != nullptr ? ItemLevelTermB(item, 0, cost) : 0;
+        bought = item != nullptr ? SlotItemRatePercent(item, 0, cost) : 0;
       }
-      SetKind10QuantityBase(quantityLimit - bought);
+      SetItemLevelQuantityBase(quantityLimit - bought);
       const int32_t amount = quantityBase;
       uint8_t* player = GetPlayerRecord(GetControllerPlayer());
       if (int32_t(GetSlotEntryId(player, listSlot)) == itemIndex) {
@@ -530,8 +530,8 @@ void ScreenSetAPanelKind10::UpdateLive() {
       } else if (uint8_t* entry = IdTableEntry(itemIndex)) {
         StoreBE16(entry + 4, uint16_t(amount > sad::kItemLevelLimit ? sad::kItemLevelLimit : amount));
       }
-      SetKind10QuantityLimit(amount);
-      SetKind10QuantityBase(0);
+      SetItemLevelQuantityLimit(amount);
+      SetItemLevelQuantityBase(0);
       FacadePlayCue(uint16_t(sad::kLevelCue));
       SetProfileChanged(1);
       EngineLog().debug(LOGLINE_SET_A_ITEM_ENTRY "{} goes to level {} for {} {}; money {}, points {}{}",
@@ -550,8 +550,8 @@ void ScreenSetAPanelKind10::UpdateLive() {
 
 // ---- The item action dialog (kind 14) -------------------------------------------
 
-ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.panelId = sad::kEntryKind14;
+ItemActionPanel::ItemActionPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
+  ownRequest.panelId = sad::kEntryItemAction;
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   itemIndex = ItemSelectionWord(2);
@@ -574,23 +574,23 @@ ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : Scre
   AddToSlotTable50(this, sad::kActionItemImage);
 }
 
-ScreenSetAPanelKind14::~ScreenSetAPanelKind14() {
+ItemActionPanel::~ItemActionPanel() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclIdleState();
 }
 
-int32_t ScreenSetAPanelKind14::ReturnKind() const {
+int32_t ItemActionPanel::ReturnKind() const {
   const int32_t slot = ItemSelectionWord(0);
   return slot >= 8 && slot <= 10 ? 11 + slot - 8 : -1;
 }
 
-void ScreenSetAPanelKind14::Back() {
+void ItemActionPanel::Back() {
   nextRequest.direction = 1;
   if (ReturnKind() >= 0) nextRequest.kind = ReturnKind();
   MoveBackward();
 }
 
-void ScreenSetAPanelKind14::Confirm() {
+void ItemActionPanel::Confirm() {
   const int32_t option = input.axisA.cursor;
   if (option == 0) {
     if (itemFlags[0].enabled == 0 || SelectedIdIndex(listSlot) == itemIndex) return;
@@ -610,13 +610,13 @@ void ScreenSetAPanelKind14::Confirm() {
   }
 }
 
-void ScreenSetAPanelKind14::SelectionChanged() {
+void ItemActionPanel::SelectionChanged() {
   PanelHighlightStep(this);
   const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 2) SetHmclTargetById(sad::kItemActionOptions[c].hmclTarget, 1);
 }
 
-void ScreenSetAPanelKind14::UpdateLive() {
+void ItemActionPanel::UpdateLive() {
   uint32_t context = sad::kNoDialog;
   if (TakePanelAnswer(this, &context) == 1) {
     if (context == 0) {
@@ -638,20 +638,20 @@ void ScreenSetAPanelKind14::UpdateLive() {
   PanelDrawStepA(this);
 }
 
-void ScreenSetAPanelKind14::SellItem() {
+void ItemActionPanel::SellItem() {
   EngineLog().debug(LOGLINE_SET_A_ITEM_ENTRY "{}" LOGLINE_SET_A_SOLD({}, {}) "{}", itemIndex, listSlot,
                     balanceAfterSale, ScriptFrameNote());
   SellEntry(this, listSlot, entryIndex, balanceAfterSale);
   closeRequested = 1;
 }
 
-void ScreenSetAPanelKind14::EquipItem() {
+void ItemActionPanel::EquipItem() {
   EngineLog().debug(LOGLINE_SET_A_ITEM_ENTRY "{}" LOGLINE_SET_A_EQUIPPED({}) "{}", itemIndex, listSlot,
                     ScriptFrameNote());
   EquipEntry(listSlot, itemIndex);
 }
 
-void ScreenSetAPanelKind14::FillItemActionDisplay() {
+void ItemActionPanel::FillItemActionDisplay() {
   BindSlotTitle(this, listSlot, sad::kActionSlotImage, sad::kActionSlotNameA, sad::kActionSlotNameB);
   BindItemPicture(this,
                   {sad::kActionFrameA, sad::kActionFrameB, sad::kActionItemImage, sad::kActionItemName,
@@ -663,16 +663,16 @@ void ScreenSetAPanelKind14::FillItemActionDisplay() {
   RefreshDisplay();
 }
 
-void ScreenSetAPanelKind14::RefreshItemOptions() {
+void ItemActionPanel::RefreshItemOptions() {
   ::RefreshItemOptions(this, sad::kItemActionOptions, itemFlags, sad::kActionItemName, sad::kActionHeld,
                        listSlot, itemIndex, playerNumberText);
 }
 
-void ScreenSetAPanelKind14::RefreshSalePrice() {
+void ItemActionPanel::RefreshSalePrice() {
   ShowSalePrice(this, salePriceText, sad::kActionPrice, salePrice, itemFlags[1].enabled);
 }
 
-void ScreenSetAPanelKind14::RefreshDisplay() {
+void ItemActionPanel::RefreshDisplay() {
   RefreshItemOptions();
   RefreshSalePrice();
 }

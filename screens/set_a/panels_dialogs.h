@@ -1,8 +1,8 @@
 // The item dialogs of screen set A: the owned item menu of list slots 1..7
-// (PanelKind 9, `OwnedItemMenuPanel`, the screens' `ScreenSetAPanelKind9`),
-// its level dialog (PanelKind 10, `ScreenSetAPanelKind10`, the screens'
+// (PanelKind 9, `OwnedItemMenuPanel`, the screens' `OwnedItemMenuPanel`),
+// its level dialog (PanelKind 10, `ItemLevelPanel`, the screens'
 // `ItemLevelPanel`) and the item action dialog of list slots 8..10
-// (PanelKind 14, `ScreenSetAPanelKind14`).
+// (PanelKind 14, `ItemActionPanel`).
 #pragma once
 
 #include <cstdint>
@@ -14,19 +14,19 @@ class OwnedItemMenuPanel final : public ScreenSetAPanel {
   explicit OwnedItemMenuPanel(const PanelRequest* request);  // ConstructOwnedItemMenuPanel
   ~OwnedItemMenuPanel() override;                            // DestroyOwnedItemMenuPanel
 
-  void RefreshDisplay() override;    // RefreshKind9Options, RefreshKind9SalePrice
-  void UpdateLive() override;        // UpdateKind9Action
+  void RefreshDisplay() override;    // RefreshOwnedItemMenuOptions, RefreshOwnedItemMenuSalePrice
+  void UpdateLive() override;        // UpdateOwnedItemMenuAction
   void Confirm() override;           // ConfirmOwnedItemAction
-  void Back() override;              // CancelKind9Action
+  void Back() override;              // CancelOwnedItemMenuAction
   void SelectionChanged() override;  // OwnedItemMoved
 
-  void RefreshOwnedItemEntries();  // UpdateKind9OptionFlags
-  void LeaveForEditPart();         // OpenKind9FollowUp
-  void SellOwnedItem();            // SellKind9Item
-  void EquipKind9Item();           // ApplyItemToSlot
-  void BindKind9Display();
-  void RefreshKind9Options();
-  void RefreshKind9SalePrice();
+  void RefreshOwnedItemEntries();  // UpdateOwnedItemMenuOptionFlags
+  void LeaveForEditPart();         // OpenOwnedItemMenuFollowUp
+  void SellOwnedItem();            // SellOwnedItemMenuItem
+  void EquipOwnedItemMenuItem();   // ApplyItemToSlot
+  void BindOwnedItemMenuDisplay();
+  void RefreshOwnedItemMenuOptions();
+  void RefreshOwnedItemMenuSalePrice();
 
   PanelItemFlags modeEntries[4];  // `itemFlags`
   int32_t contextId = 11;         // `listSlot`
@@ -45,16 +45,15 @@ class OwnedItemMenuPanel final : public ScreenSetAPanel {
   char salePriceText[16] = {};
   char playerNumberText[8] = {};
 };
-using ScreenSetAPanelKind9 = OwnedItemMenuPanel;
 
-class ScreenSetAPanelKind10 final : public ScreenSetAPanel {
+class ItemLevelPanel final : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAPanelKind10(const PanelRequest* request);
-  ~ScreenSetAPanelKind10() override;  // DestroyItemLevelPanel
+  explicit ItemLevelPanel(const PanelRequest* request);
+  ~ItemLevelPanel() override;  // DestroyItemLevelPanel
 
-  void RefreshDisplay() override;    // CheckKind10Prices, RefreshKind10Display
+  void RefreshDisplay() override;    // CheckItemLevelPrices, RefreshItemLevelDisplay
   void UpdateLive() override;        // CompleteLevelPurchase
-  void Confirm() override;           // ConfirmKind10Option
+  void Confirm() override;           // ConfirmItemLevelOption
   int32_t CanConfirm() override;     // ItemLevelCanConfirm
   void Back() override;              // RequestKind10Back
   void SelectionChanged() override;  // ItemLevelInput
@@ -70,12 +69,12 @@ class ScreenSetAPanelKind10 final : public ScreenSetAPanel {
   // leave.
   void ShowLevelPairA();
   void ShowLevelPairB();
-  void SetKind10QuantityLimit(int32_t n);
-  void SetKind10QuantityBase(int32_t value);
-  void CheckKind10Prices();
-  void RefreshKind10Display();
-  void BindKind10Display();
-  void SetKind10TabState(int32_t n);
+  void SetItemLevelQuantityLimit(int32_t n);
+  void SetItemLevelQuantityBase(int32_t value);
+  void CheckItemLevelPrices();
+  void RefreshItemLevelDisplay();
+  void BindItemLevelDisplay();
+  void SetItemLevelTabState(int32_t n);
   int32_t Quantity() const { return quantityLimit - quantityBase; }
   int32_t FirstPrice() const;
   int32_t SecondPrice() const;
@@ -94,12 +93,11 @@ class ScreenSetAPanelKind10 final : public ScreenSetAPanel {
   char priceText[32] = {};
   char costText[16] = {};
 };
-using ItemLevelPanel = ScreenSetAPanelKind10;
 
-class ScreenSetAPanelKind14 final : public ScreenSetAPanel {
+class ItemActionPanel final : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAPanelKind14(const PanelRequest* request);  // ConstructScreenSetAPanelKind14
-  ~ScreenSetAPanelKind14() override;
+  explicit ItemActionPanel(const PanelRequest* request);  // ConstructItemActionPanel
+  ~ItemActionPanel() override;
 
   void RefreshDisplay() override;    // RefreshItemOptions, RefreshSalePrice
   void UpdateLive() override;        // UpdateItemAction

@@ -112,7 +112,7 @@ int32_t FindItemPartSlot(int32_t p) {
 // ---- The edit mode panel (kind 15) -----------------------------------------
 
 EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.panelId = sad::kEntryKind15;
+  ownRequest.panelId = sad::kEntryEditMode;
   input.axisA = ListenerAxis{0, 2, 1, 1};
   const int32_t slot = ItemSelectionWord(0);
   const PartCount a = PartsOfSlot(slot);
@@ -125,7 +125,7 @@ EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(requ
   CreateRowObjects(this);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   StartTurnKey(this);
-  BindKind15Display();
+  BindEditModeDisplay();
   input.holdState = 0;
   EnterHmclPanelState();
   SetHmclTargetById(sad::kModeChoices[0].hmclTarget, 0);
@@ -139,7 +139,7 @@ EditModePanel::~EditModePanel() {
   EnterHmclIdleState();
 }
 
-void EditModePanel::BindKind15Display() {
+void EditModePanel::BindEditModeDisplay() {
   if (gScreenSetAController == nullptr) return;
   BindEditHeader(this, 0, levelText, countText, positionText);
   RefreshDisplay();
@@ -162,7 +162,7 @@ void EditModePanel::RefreshModeLook() {
   }
 }
 
-void EditModePanel::UpdateKind15Highlight() {
+void EditModePanel::UpdateEditModeHighlight() {
   const int32_t part = ItemSelectionWord(7);
   if (part < 0 || part > 3) return;
   const float c = sad::kHighlightBase;
@@ -178,7 +178,7 @@ void EditModePanel::UpdateKind15Highlight() {
 
 void EditModePanel::RefreshDisplay() {
   RefreshModeLook();
-  UpdateKind15Highlight();
+  UpdateEditModeHighlight();
 }
 
 void EditModePanel::Confirm() {
@@ -203,7 +203,7 @@ void EditModePanel::SelectionChanged() {
 
 EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (PartEntry& e : rows) e.enabled = 0;
-  ownRequest.panelId = sad::kEntryKind16;
+  ownRequest.panelId = sad::kEntryEditPart;
   const PartCount a = PartsOfSlot(ItemSelectionWord(0));
   for (int32_t v = 0; v < 5; ++v) {
     const uint32_t flag = v < 4 ? a.PartFlag[v] : a.ExtraPartFlag;
@@ -221,7 +221,7 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   input.axisA = ListenerAxis{0, rowCount, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   StartTurnKey(this);
-  BindKind16Display();
+  BindEditPartDisplay();
   input.holdState = 0;
   EnterHmclPanelState();
   if (rowCount > 0) SetHmclTargetById(sad::kPartOptions[rows[0].value][1], 0);
@@ -234,13 +234,13 @@ EditPartPanel::~EditPartPanel() {
   EnterHmclIdleState();
 }
 
-void EditPartPanel::BindKind16Display() {
+void EditPartPanel::BindEditPartDisplay() {
   if (gScreenSetAController == nullptr) return;
   BindEditHeader(this, layoutVariant, valueText, countText, positionText);
   RefreshDisplay();
 }
 
-void EditPartPanel::RefreshKind16Rows() {
+void EditPartPanel::RefreshEditPartRows() {
   const float g = PanelFadeTint(this);
   const int32_t c = input.axisA.cursor;
   for (int32_t k = 0; k < rowCount; ++k) rows[k].selected = k == c ? 1 : 0;
@@ -275,7 +275,7 @@ void EditPartPanel::UpdatePartRows() {
     for (int32_t o = 0; o < 2; ++o) {
       PanelRowObject* object = highlightObjects[2 * j + o];
       if (object == nullptr) continue;
-      const int32_t pos = ChoiceToSlotIndex(j);
+      const int32_t pos = FindItemPartSlot(j);
       if (rows[sel].value == j) {
         BindRowObject(object, slot, pos, true);
         const float v = GetFloatParamKeyFloat(&params, 1);
@@ -288,7 +288,7 @@ void EditPartPanel::UpdatePartRows() {
 }
 
 void EditPartPanel::RefreshDisplay() {
-  RefreshKind16Rows();
+  RefreshEditPartRows();
   UpdatePartRows();
 }
 
@@ -302,7 +302,7 @@ void EditPartPanel::Confirm() {
     LeavePanel(this, 17, 0);
   } else if (v >= 0 && v <= 3) {
     SetItemSelectionWord(6, 3);
-    SetItemSelectionWord(7, ChoiceToSlotIndex(v));
+    SetItemSelectionWord(7, FindItemPartSlot(v));
     EngineLog().debug(LOGLINE_SET_A_PART_MENU_TAKES({}, {}) "{}", v, ItemSelectionWord(7), ScriptFrameNote());
     LeavePanel(this, 15, 0);
   }
@@ -358,7 +358,7 @@ bool PresetColour(int32_t editMode, int32_t v, float out[3]) {
 
 ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   input.axisA = ListenerAxis{0, 9, 1, 1};
-  ownRequest.panelId = sad::kEntryKind17;
+  ownRequest.panelId = sad::kEntryColourEdit;
   if (ItemSelectionWord(6) == 1)
     for (int32_t i = 1; i <= 6; ++i) entryStates[i].enabled = 0;
   // No record for the slot: the copy stays cleared.
@@ -370,7 +370,7 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
   listMode = 0;
   input.axisA.enabled = 1;
   input.axisB.enabled = 0;
-  LoadKind17EditState();
+  LoadColourEditState();
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   FillColourEditInfo();
   input.holdState = 0;
@@ -397,7 +397,7 @@ int32_t ColourEditPanel::ComputeDefaultLevel() const {
   return int32_t(uint64_t(TruncateSaturating64(sad::kDefaultLevelScale * ((v - a) / b))) & 0xFFFFFFFFu);
 }
 
-void ColourEditPanel::LoadKind17EditState() {
+void ColourEditPanel::LoadColourEditState() {
   const int32_t m = ItemSelectionWord(6), k = ItemSelectionWord(7);
   const uint8_t* r = slotRecordCopy.data();
   // A part outside the record's four names no colour of it.
@@ -469,7 +469,7 @@ void ColourEditPanel::SetColourEditListMode(int32_t mode) {
   }
 }
 
-int32_t ColourEditPanel::ChooseKind17ReturnKind(int32_t flag) const {
+int32_t ColourEditPanel::ChooseColourEditReturnKind(int32_t flag) const {
   const int32_t m = ItemSelectionWord(6);
   if (m == 0 && flag == 0) return 15;
   if (m == 2 && flag == 0) return 18;
@@ -519,7 +519,7 @@ void ColourEditPanel::Confirm() {
         }
         if (IsParticipantId(1) != 0) ReleaseParticipantId(1);
         SetProfileChanged(1);
-        const int32_t n = ChooseKind17ReturnKind(1);
+        const int32_t n = ChooseColourEditReturnKind(1);
         if (n != -1) LeavePanel(this, n, 0);
         break;
       }
@@ -542,7 +542,7 @@ void ColourEditPanel::Confirm() {
 
 void ColourEditPanel::Back() {
   if (listMode == 0) {
-    const int32_t n = ChooseKind17ReturnKind(0);
+    const int32_t n = ChooseColourEditReturnKind(0);
     // An edit mode without a panel to go back to keeps the panel (a kind
     // -1 would end the set's panels).
     if (n == -1) return;
@@ -657,7 +657,7 @@ void ColourEditPanel::UpdateLive() {
     applyDelay = 0;
     CommitColourEdit();
   }
-  PanelInputStep(this);
+  PanelDrawStepA(this);
 }
 
 void ColourEditPanel::RefreshEntryLook() {

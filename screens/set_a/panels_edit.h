@@ -1,8 +1,8 @@
 // The part and colour panels of screen set A: the edit mode panel
-// (PanelKind 15, `EditModePanel`, the screens' `ScreenSetAPanelKind15`), the
-// edit part panel (PanelKind 16, `EditPartPanel`, `ScreenSetAPanelKind16`)
+// (PanelKind 15, `EditModePanel`, the screens' `EditModePanel`), the
+// edit part panel (PanelKind 16, `EditPartPanel`, `EditPartPanel`)
 // and the colour edit panel (PanelKind 17, `ColourEditPanel`,
-// `ScreenSetAPanelKind17`). The first two keep the turn value of their
+// `ColourEditPanel`). The first two keep the turn value of their
 // parameter table (key 1) running and carry it in ItemSelection word 8;
 // their row objects follow the part under the cursor.
 #pragma once
@@ -17,21 +17,20 @@ class EditModePanel final : public ScreenSetAPanel {
   explicit EditModePanel(const PanelRequest* request);  // ConstructEditModePanel
   ~EditModePanel() override;                            // DestroyEditModePanel
 
-  void RefreshDisplay() override;    // RefreshModeLook, UpdateKind15Highlight
+  void RefreshDisplay() override;    // RefreshModeLook, UpdateEditModeHighlight
   void Confirm() override;           // ConfirmEditMode
-  void Back() override;              // RequestKind15Back
+  void Back() override;              // PeerSessionLookupBack
   void SelectionChanged() override;  // EditModeMoved
 
-  void BindKind15Display();      // FillEditModeInfo
-  void RefreshModeLook();        // RefreshKind15Display
-  void UpdateKind15Highlight();  // UpdateModeRows
+  void BindEditModeDisplay();      // FillEditModeInfo
+  void RefreshModeLook();          // RefreshEditModeDisplay
+  void UpdateEditModeHighlight();  // UpdateModeRows
 
   PanelItemFlags modeEntries[2];
   char positionText[8] = {};
   char countText[8] = {};
   char levelText[8] = {};
 };
-using ScreenSetAPanelKind15 = EditModePanel;
 
 // {enabled, selected, value}: a part 0..3 or the further target 4; 5 unset.
 struct PartEntry {
@@ -45,14 +44,14 @@ class EditPartPanel final : public ScreenSetAPanel {
   explicit EditPartPanel(const PanelRequest* request);  // ConstructEditPartPanel
   ~EditPartPanel() override;                            // DestroyEditPartPanel
 
-  void RefreshDisplay() override;    // RefreshPartLook: RefreshKind16Rows, UpdatePartRows
+  void RefreshDisplay() override;    // RefreshPartLook: RefreshEditPartRows, UpdatePartRows
   void Confirm() override;           // ConfirmEditPart
-  void Back() override;              // CancelKind16Menu
-  void SelectionChanged() override;  // UpdateKind16Selection
+  void Back() override;              // CancelEditPartMenu
+  void SelectionChanged() override;  // UpdateEditPartSelection
 
-  void BindKind16Display();  // FillEditPartInfo
-  void RefreshKind16Rows();
-  void UpdatePartRows();  // UpdateKind16Highlight
+  void BindEditPartDisplay();  // FillEditPartInfo
+  void RefreshEditPartRows();
+  void UpdatePartRows();  // UpdateEditPartHighlight
 
   PartEntry rows[5];
   int32_t rowCount = 0;  // entry count
@@ -61,9 +60,8 @@ class EditPartPanel final : public ScreenSetAPanel {
   char countText[8] = {};
   char valueText[8] = {};
 };
-using ScreenSetAPanelKind16 = EditPartPanel;
 
-// {choice A, choice B, red, green, blue, level} (`Kind17EditValues`).
+// {choice A, choice B, red, green, blue, level} (`FlagByteEditValues`).
 struct ColourWorkValues {
   int32_t choiceA = 0;
   int32_t choiceB = 0;
@@ -74,22 +72,22 @@ struct ColourWorkValues {
 class ColourEditPanel final : public ScreenSetAPanel {
  public:
   explicit ColourEditPanel(const PanelRequest* request);  // ColourEditPanelInit
-  ~ColourEditPanel() override;                            // DestroyScreenSetAPanelKind17
+  ~ColourEditPanel() override;                            // DestroyColourEditPanel
 
   void RefreshDisplay() override;    // RefreshEntryLook, RefreshColourLook
   void UpdateLive() override;        // ColourEditPanelFrame
   void Confirm() override;           // ColourEditConfirm
-  int32_t CanConfirm() override;     // IsKind17Ready
-  void Back() override;              // CancelKind17Edit
-  void SelectionChanged() override;  // UpdateKind17Selection
+  int32_t CanConfirm() override;     // IsColourEditReady
+  void Back() override;              // CancelColourEdit
+  void SelectionChanged() override;  // UpdateColourEditSelection
 
   void SetColourEditListMode(int32_t mode);
   void ResetColourEditValues();
   void LoadColourFromEntry(const uint8_t* entry);
-  void LoadKind17EditState();
+  void LoadColourEditState();
   int32_t ComputeDefaultLevel() const;
   int32_t CommitColourEdit();
-  int32_t ChooseKind17ReturnKind(int32_t flag) const;
+  int32_t ChooseColourEditReturnKind(int32_t flag) const;
   void RefreshEntryLook();
   void RefreshColourLook();
   void FillColourEditInfo();
@@ -104,7 +102,6 @@ class ColourEditPanel final : public ScreenSetAPanel {
   char rangeTexts[4][8] = {};
   char infoTexts[3][8] = {};
 };
-using ScreenSetAPanelKind17 = ColourEditPanel;
 
 // The value row of a menu entry: entry 2..5 give 0..3, any other 4.
 int32_t ValueRowForCursor(int32_t cursor);
@@ -112,7 +109,6 @@ int32_t ValueRowForCursor(int32_t cursor);
 // the first i whose part byte minus 1 (modulo 256) is p; -1 for p of 4 or
 // more or without the item's part record.
 int32_t FindItemPartSlot(int32_t part);
-inline int32_t ChoiceToSlotIndex(int32_t value) { return FindItemPartSlot(value); }
 // A colour component or level as a colour byte (times K_out, saturating,
 // the low byte).
 uint8_t ColourComponentByte(float value);

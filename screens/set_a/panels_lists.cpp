@@ -157,7 +157,7 @@ SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPa
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
   input.buttonMask |= 0x80u | 0x40u;
   input.buttonMask ^= 0x10u;
-  ownRequest.panelId = sad::kEntryKind2;
+  ownRequest.panelId = sad::kEntrySlotItemList;
   entryCount = 0;
   contextId = ItemSelectionWord(0);
   BuildSlotItemList(ItemSelectionWord(9));
@@ -203,7 +203,7 @@ SlotItemListPanel::~SlotItemListPanel() {
 
 void SlotItemListPanel::BuildSlotItemList(int32_t mode) {
   sortMode = mode;
-  entryCount = CollectSlotItems(this, entries, int32_t(sizeof(entries)), contextId);
+  entryCount = BuildItemList(this, entries, int32_t(sizeof(entries)), contextId);
   SortPairs(this, entries, entryCount, SlotListComparison(sortMode));
   std::string ids;
   for (int32_t i = 0; i < entryCount && i < 1000; ++i)
@@ -296,7 +296,7 @@ void SlotItemListPanel::RedrawSlotItemRows() {
   }
 }
 
-void SlotItemListPanel::CommitKind2Selection() {
+void SlotItemListPanel::CommitSlotItemListSelection() {
   CommitListEntry(this, contextId, Selected(), entryCount, 9);
 }
 
@@ -304,7 +304,7 @@ void SlotItemListPanel::Confirm() {
   // An empty list has no item to take (its entry 0 is the cleared one).
   if (entryCount == 0) return;
   if (ListEntryTaken(this, contextId, Selected(), sad::kSlotListWarnA, sad::kSlotListWarnB))
-    CommitKind2Selection();
+    CommitSlotItemListSelection();
 }
 
 void SlotItemListPanel::Back() {
@@ -346,11 +346,11 @@ void SlotItemListPanel::UpdateLive() {
 
 // ---- The item list of slots 8..10 (kinds 11..13) ---------------------------
 
-ScreenSetAPanelKind11::ScreenSetAPanelKind11(const PanelRequest* request) : ScreenSetAPanel(request) {
+ItemListPanel::ItemListPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
   input.buttonMask |= 0x80u;
   input.buttonMask ^= 0x10u;
-  ownRequest.panelId = sad::kEntryKind11;
+  ownRequest.panelId = sad::kEntryItemList;
   itemCount = 0;
   listSlot = ItemSelectionWord(0);
   RebuildItemList(ItemSelectionWord(10));
@@ -381,7 +381,7 @@ ScreenSetAPanelKind11::ScreenSetAPanelKind11(const PanelRequest* request) : Scre
   }
 }
 
-ScreenSetAPanelKind11::~ScreenSetAPanelKind11() {
+ItemListPanel::~ItemListPanel() {
   const ItemPair& e = Selected();
   ScreenSetAController* c = gScreenSetAController;
   WritePanelMemory(c, kind, 7, int32_t(e.itemKey));
@@ -394,7 +394,7 @@ ScreenSetAPanelKind11::~ScreenSetAPanelKind11() {
   HideInfoPage(CompanionInfoHost(), 0);
 }
 
-void ScreenSetAPanelKind11::RebuildItemList(int32_t mode) {
+void ItemListPanel::RebuildItemList(int32_t mode) {
   sortMode = mode;
   itemCount = BuildItemList(this, entries, int32_t(sizeof(entries)), listSlot);
   static constexpr ItemComparison kSorts[3] = {&CompareItemsByGrade, &CompareItemsByName,
@@ -408,7 +408,7 @@ void ScreenSetAPanelKind11::RebuildItemList(int32_t mode) {
                     sortMode, listed, ScriptFrameNote());
 }
 
-void ScreenSetAPanelKind11::ShowSelectedItemInfo(int32_t show) {
+void ItemListPanel::ShowSelectedItemInfo(int32_t show) {
   if (show == 0) {
     HideInfoPage(CompanionInfoHost(), 0);
     return;
@@ -420,18 +420,18 @@ void ScreenSetAPanelKind11::ShowSelectedItemInfo(int32_t show) {
   ShowInfoPage(CompanionInfoHost(), 2, &r);
 }
 
-void ScreenSetAPanelKind11::RefreshItemListHeader() {
+void ItemListPanel::RefreshItemListHeader() {
   BindSlotTitle(this, listSlot, sad::kItemListSlotImage, sad::kItemListSlotNameA, sad::kItemListSlotNameB);
   RefreshDisplay();
 }
 
-void ScreenSetAPanelKind11::RefreshDisplay() {
+void ItemListPanel::RefreshDisplay() {
   RefreshItemListPage();
   if (sortMode >= 0 && sortMode <= 2)
     pe::SetTextId(display, sad::kItemListSortLabel, sad::kItemListSortLabels[sortMode]);
 }
 
-void ScreenSetAPanelKind11::RefreshItemListPage() {
+void ItemListPanel::RefreshItemListPage() {
   Object2D* d = display;
   const float grey = PanelFadeTint(this);
   for (int32_t k = 0; k < 8; ++k) itemFlags[k].selected = list.cursorRow == k ? 1 : 0;
@@ -475,14 +475,14 @@ void ScreenSetAPanelKind11::RefreshItemListPage() {
   }
 }
 
-void ScreenSetAPanelKind11::Back() {
+void ItemListPanel::Back() {
   if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
   WritePanelMemory(gScreenSetAController, kind, 5, 0);
   WritePanelMemory(gScreenSetAController, kind, 4, 0);
   LeavePanel(this, 1, 1);
 }
 
-void ScreenSetAPanelKind11::Sort() {
+void ItemListPanel::Sort() {
   int32_t next = sortMode + 1;
   if (next >= 3) next -= 3;
   if (next < 0) next += 3;
@@ -491,24 +491,22 @@ void ScreenSetAPanelKind11::Sort() {
   RetargetSelectedItem(this, Selected().itemKey, 1);
 }
 
-void ScreenSetAPanelKind11::SelectionChanged() {
+void ItemListPanel::SelectionChanged() {
   PanelHighlightStep(this);
   RetargetSelectedItem(this, Selected().itemKey, 1);
   ShowSelectedItemInfo(1);
   if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
 }
 
-void ScreenSetAPanelKind11::CommitItemSelection() {
-  CommitListEntry(this, listSlot, Selected(), itemCount, 14);
-}
+void ItemListPanel::CommitItemSelection() { CommitListEntry(this, listSlot, Selected(), itemCount, 14); }
 
-void ScreenSetAPanelKind11::Confirm() {
+void ItemListPanel::Confirm() {
   if (itemCount == 0) return;
   if (ListEntryTaken(this, listSlot, Selected(), sad::kItemListWarnA, sad::kItemListWarnB))
     CommitItemSelection();
 }
 
-void ScreenSetAPanelKind11::UpdateLive() {
+void ItemListPanel::UpdateLive() {
   if (gRequestHub != nullptr && gRequestHub->Done() != 0) HubReadyHook();
   RefreshDisplay();
   PanelDrawStepA(this);
@@ -516,9 +514,9 @@ void ScreenSetAPanelKind11::UpdateLive() {
 
 // ---- The entry list (kind 18) -----------------------------------------------
 
-ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : ScreenSetAPanel(request) {
+StateEntryListPanel::StateEntryListPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
-  ownRequest.panelId = sad::kEntryKind18;
+  ownRequest.panelId = sad::kEntryStateEntryList;
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   entryCount = BuildStateEntryList(this, entries, int32_t(sizeof(entries)), listSlot);
@@ -527,35 +525,35 @@ ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : Scre
   SetListState(&list, ListState{1, 1, entryCount, 12, row, first, 2, 9});
   if (IsParticipantId(1) == 0) SnapshotParticipant(1);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
-  BindKind18Display();
+  BindStateEntryListDisplay();
   input.holdState = 0;
   EnterHmclPanelState();
-  RetargetKind18Display(0);
+  RetargetStateEntryListDisplay(0);
   AddInfoImagesToSlotTable(this, sad::kEditHeaderImage);
   applyPending = 1;
   applyDelay = 0;
 }
 
-ScreenSetAPanelKind18::~ScreenSetAPanelKind18() {
+StateEntryListPanel::~StateEntryListPanel() {
   WritePanelMemory(gScreenSetAController, kind, 5, list.cursorRow);
   WritePanelMemory(gScreenSetAController, kind, 4, list.scrollOffset);
   EnterHmclIdleState();
 }
 
-void ScreenSetAPanelKind18::BindKind18Display() {
+void StateEntryListPanel::BindStateEntryListDisplay() {
   if (gScreenSetAController == nullptr) return;
   const int32_t slot = ItemSelectionWord(0), key = ItemSelectionWord(1), index = ItemSelectionWord(2);
   BindSlotTitle(this, slot, sad::kEntryListSlotImage, sad::kEntryListSlotNameA, sad::kEntryListSlotNameB);
   BindItemInfoBlock(this, slot, key, index, valueText);
-  RefreshKind18Page();
+  RefreshStateEntryListPage();
 }
 
-void ScreenSetAPanelKind18::RetargetKind18Display(int32_t mode) {
+void StateEntryListPanel::RetargetStateEntryListDisplay(int32_t mode) {
   const ItemPair& e = entries[SelectedListIndex(this, 512)];
   if (const uint8_t* r = CatalogueRecord(1, int32_t(e.itemKey))) SetHmclTargetById(RecordTargetId(r), mode);
 }
 
-int32_t ScreenSetAPanelKind18::ApplyKind18Entry() {
+int32_t StateEntryListPanel::ApplyStateEntryListEntry() {
   if (GetCurrentStateModule() == nullptr) return 0;
   // Nothing listed: entry 0 is the cleared one, which names no entry.
   if (entryCount == 0) return 0;
@@ -581,7 +579,7 @@ int32_t ScreenSetAPanelKind18::ApplyKind18Entry() {
   return 1;
 }
 
-void ScreenSetAPanelKind18::RefreshKind18Page() {
+void StateEntryListPanel::RefreshStateEntryListPage() {
   Object2D* d = display;
   const float grey = PanelFadeTint(this);
   for (int32_t k = 0; k < 12; ++k) itemFlags[k].selected = list.cursorRow == k ? 1 : 0;
@@ -610,12 +608,12 @@ void ScreenSetAPanelKind18::RefreshKind18Page() {
   }
 }
 
-void ScreenSetAPanelKind18::SelectionChanged() {
+void StateEntryListPanel::SelectionChanged() {
   PanelHighlightStep(this);
-  RetargetKind18Display(1);
+  RetargetStateEntryListDisplay(1);
 }
 
-void ScreenSetAPanelKind18::UpdateLive() {
+void StateEntryListPanel::UpdateLive() {
   if ((input.pressed & sad::kApplyMaskList) != 0) applyDelay = 1;
   if (applyDelay >= 1) {
     const int32_t before = applyDelay;
@@ -628,14 +626,14 @@ void ScreenSetAPanelKind18::UpdateLive() {
   if (applyPending != 0 && GetCurrentStateModule() != nullptr) {
     applyPending = 0;
     applyDelay = 0;
-    ApplyKind18Entry();
+    ApplyStateEntryListEntry();
   }
-  RefreshKind18Page();
+  RefreshStateEntryListPage();
   CallPanelRedraw(this);
 }
 
-void ScreenSetAPanelKind18::OnOpeningState() {
-  RefreshKind18Page();
+void StateEntryListPanel::OnOpeningState() {
+  RefreshStateEntryListPage();
   if (applyPending == 0) {
     PanelDrawStepB(this);
     return;
@@ -643,11 +641,11 @@ void ScreenSetAPanelKind18::OnOpeningState() {
   if (GetCurrentStateModule() == nullptr) return;
   applyPending = 0;
   applyDelay = 0;
-  ApplyKind18Entry();
+  ApplyStateEntryListEntry();
   PanelDrawStepB(this);
 }
 
-void ScreenSetAPanelKind18::Confirm() {
+void StateEntryListPanel::Confirm() {
   const int32_t c = input.axisA.cursor;
   if (c < 0 || c >= 12 || itemFlags[c].enabled == 0) return;
   // Nothing listed: no entry to take.
@@ -660,7 +658,7 @@ void ScreenSetAPanelKind18::Confirm() {
   MoveForward();
 }
 
-void ScreenSetAPanelKind18::Back() {
+void StateEntryListPanel::Back() {
   nextRequest.direction = 1;
   RefreshContext(1, ItemSelectionWord(0));
   nextRequest.kind = 15;

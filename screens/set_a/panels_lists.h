@@ -1,8 +1,8 @@
 // The list panels of screen set A: the slot item list of list slots 1..7
-// (PanelKinds 2..8, `SlotItemListPanel`, the screens' `ScreenSetAPanelKind2`),
+// (PanelKinds 2..8, `SlotItemListPanel`, the screens' `SlotItemListPanel`),
 // the item list of list slots 8..10 (PanelKinds 11..13,
-// `ScreenSetAPanelKind11`) and the entry list of a slot's state entries
-// (PanelKind 18, `ScreenSetAPanelKind18`).
+// `ItemListPanel`) and the entry list of a slot's state entries
+// (PanelKind 18, `StateEntryListPanel`).
 #pragma once
 
 #include <cstdint>
@@ -13,24 +13,24 @@
 class SlotItemListPanel final : public ScreenSetAPanel {
  public:
   explicit SlotItemListPanel(const PanelRequest* request);  // ConstructSlotItemListPanel
-  ~SlotItemListPanel() override;  // DestroySlotItemListPanel = DestroyScreenSetAPanelKind2
+  ~SlotItemListPanel() override;  // DestroySlotItemListPanel = DestroySlotItemListPanel
 
   void RefreshDisplay() override { RedrawSlotItemList(); }
   void UpdateLive() override;  // SlotItemListFrameB
   void InputUpdate() override { ListInputStep(&list, &input); }
   void Confirm() override;  // ConfirmSlotItem
   void Back() override;
-  void Sort() override;       // CycleKind2Sort
-  void Secondary() override;  // ApplyKind2EntryToSlot
+  void Sort() override;       // CycleSlotItemListSort
+  void Secondary() override;  // ApplySlotItemListEntryToSlot
   void SelectionChanged() override;
 
-  void BuildSlotItemList(int32_t mode);  // RebuildKind2List
+  void BuildSlotItemList(int32_t mode);  // RebuildSlotItemList
   void SetSlotItemPreviewTarget(int32_t flag);
   void RedrawSlotItemRows();
-  void RedrawSlotItemList();  // RefreshKind2Page
+  void RedrawSlotItemList();  // RefreshSlotItemListPage
   void ShowSlotHeader();
   void ShowSelectedItemDetail(int32_t show);
-  void CommitKind2Selection();
+  void CommitSlotItemListSelection();
   const ItemPair& Selected() const { return entries[SelectedListIndex(this, 1000)]; }
 
   PanelItemFlags rowPairs[8];
@@ -42,12 +42,11 @@ class SlotItemListPanel final : public ScreenSetAPanel {
   char countText[8] = {};
   char rowTexts[8][2][8] = {};
 };
-using ScreenSetAPanelKind2 = SlotItemListPanel;
 
-class ScreenSetAPanelKind11 final : public ScreenSetAPanel {
+class ItemListPanel final : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAPanelKind11(const PanelRequest* request);
-  ~ScreenSetAPanelKind11() override;
+  explicit ItemListPanel(const PanelRequest* request);
+  ~ItemListPanel() override;
 
   void RefreshDisplay() override;
   void UpdateLive() override;
@@ -74,23 +73,23 @@ class ScreenSetAPanelKind11 final : public ScreenSetAPanel {
   char holderTexts[8][8] = {};
 };
 
-class ScreenSetAPanelKind18 final : public ScreenSetAPanel {
+class StateEntryListPanel final : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAPanelKind18(const PanelRequest* request);
-  ~ScreenSetAPanelKind18() override;  // DestroyScreenSetAPanelKind18
+  explicit StateEntryListPanel(const PanelRequest* request);
+  ~StateEntryListPanel() override;  // DestroyStateEntryListPanel
 
-  void RefreshDisplay() override { RefreshKind18Page(); }
-  void OnOpeningState() override;  // Kind18FrameApply
-  void UpdateLive() override;      // Kind18FrameInput
+  void RefreshDisplay() override { RefreshStateEntryListPage(); }
+  void OnOpeningState() override;  // StateEntryListFrameApply
+  void UpdateLive() override;      // StateEntryListFrameInput
   void InputUpdate() override { ListInputStep(&list, &input); }
-  void Confirm() override;           // ConfirmKind18Entry
-  void Back() override;              // CancelKind18List
-  void SelectionChanged() override;  // UpdateKind18Selection
+  void Confirm() override;           // ConfirmStateEntryListEntry
+  void Back() override;              // CancelStateEntryList
+  void SelectionChanged() override;  // UpdateStateEntryListSelection
 
-  void BindKind18Display();
-  void RetargetKind18Display(int32_t mode);
-  int32_t ApplyKind18Entry();
-  void RefreshKind18Page();
+  void BindStateEntryListDisplay();
+  void RetargetStateEntryListDisplay(int32_t mode);
+  int32_t ApplyStateEntryListEntry();
+  void RefreshStateEntryListPage();
 
   PanelItemFlags itemFlags[12];
   int32_t listSlot = 0;

@@ -55,7 +55,7 @@ const sad::SubMenuRow* SubRow(int32_t menu, int32_t j) {
 
 SlotMenuPanel::SlotMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   input.buttonMask |= sad::kSlotMenuOption;
-  ownRequest.panelId = sad::kEntryKind1;
+  ownRequest.panelId = sad::kEntrySlotMenu;
   SetSlotMenu(ReadPanelMemory(gScreenSetAController, kind, 10), 0);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   ShowMenuHeader();
@@ -64,7 +64,7 @@ SlotMenuPanel::SlotMenuPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   if (ScreenSetAController* c = gScreenSetAController; c != nullptr && c->routeWord == 1) {
     if (c->displayCounter == 0 && CountActivePlayerRecords() == 1) {
       c->displayCounter = 1;
-      PostPanelMessage(this, sad::kSlotMenuHint, 0, kServiceSpecialPanel);
+      RequestPanelService(this, sad::kSlotMenuHint, 0, kServiceSpecialPanel);
     }
     c->profileChanged = 1;
   }
@@ -135,7 +135,7 @@ void SlotMenuPanel::Back() {
 void SlotMenuPanel::Secondary() { LeavePanel(this, 26, 0); }
 
 void SlotMenuPanel::OnInputAccepted(int32_t) {
-  RestartHighlightOnMove(this);
+  PanelHighlightStep(this);
   RequestMenuEntryTarget(1);
 }
 
@@ -143,15 +143,15 @@ void SlotMenuPanel::ShowMenuHeader() {
   pe::SetTextId(display, sad::kSlotMenuHeaderA, sad::kSlotMenuHeaderText);
   pe::SetTextId(display, sad::kSlotMenuHeaderB, sad::kSlotMenuHeaderText);
   pe::SetTextId(display, sad::kSlotMenuHeaderC, sad::kSlotMenuHeaderTextC);
-  RefreshKind1Menu();
+  RefreshSlotMenu();
 }
 
-void SlotMenuPanel::RefreshKind1Menu() {
+void SlotMenuPanel::RefreshSlotMenu() {
   for (int32_t k = 0; k < 3; ++k) pe::SetGroupHidden(display, sad::kSlotMenuGroups[k], menu != k + 1 ? 1 : 0);
-  RefreshKind1MenuItems();
+  RefreshSlotMenuItems();
 }
 
-void SlotMenuPanel::RefreshKind1MenuItems() {
+void SlotMenuPanel::RefreshSlotMenuItems() {
   float normal[3], dim[3];
   pe::RecordColour(sad::kColourNormal, scd::kTintScale, normal);
   pe::RecordColour(sad::kColourDim, scd::kTintScale, dim);
@@ -192,12 +192,12 @@ void SlotMenuPanel::RefreshKind1MenuItems() {
 
 void SlotMenuPanel::OnOpeningState() {
   if (GetCurrentStateModule() == nullptr) return;
-  RefreshKind1Menu();
+  RefreshSlotMenu();
   PanelDrawStepB(this);
 }
 
 void SlotMenuPanel::UpdateLive() {
-  RefreshKind1Menu();
+  RefreshSlotMenu();
   if (gRequestHub != nullptr && gRequestHub->Done() != 0) HubReadyHook();
   PanelDrawStepA(this);
 }
@@ -216,17 +216,17 @@ char* ProfileName(uint8_t* record) {
 
 }  // namespace
 
-uint8_t* ScreenSetAPanelKind19::ProfileRecord() const {
+uint8_t* ProfileMenuPanel::ProfileRecord() const {
   ParticipantStateBlock* block = GetParticipantStateBlock();
   return block != nullptr ? GetCurrentParticipantRecord(block) : nullptr;
 }
 
-const char* ScreenSetAPanelKind19::GetDefaultPlayerName() const {
+const char* ProfileMenuPanel::GetDefaultPlayerName() const {
   return LookupText(sad::kDefaultPlayerNames + GetControllerPlayer());
 }
 
-ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.panelId = sad::kEntryKind19;
+ProfileMenuPanel::ProfileMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
+  ownRequest.panelId = sad::kEntryProfileMenu;
   input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 19, 0), 7, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   RefreshProfileMenu();
@@ -237,7 +237,7 @@ ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : Scre
   {
     ScopedThreadHeap heap{uint32_t(ownRequest.heapId)};
     if (void* memory = AllocHeapBlock(uint32_t(sizeof(RecordStatsPanel)), kAllocObject)) {
-      detailView = ConstructProfileDetailView(memory, HandlerGroup(sad::kDetailViewGroup));
+      detailView = RecordStatsPanelInit(memory, HandlerGroup(sad::kDetailViewGroup));
       detailView->slotSource = 1;
       detailView->recordIndex = GetControllerPlayer();
     }
@@ -246,10 +246,10 @@ ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : Scre
   uint8_t* record = ProfileRecord();
   if (IsPlayerRecordActive(GetControllerPlayer()) == 0 && record != nullptr)
     CopyStringSafe(ProfileName(record), IdRecordLayout::kNameSize, GetDefaultPlayerName());
-  kind20Key = int16_t(ProfileKey(record, sad::kKind20KeyEntry));
+  kind20Key = int16_t(ProfileKey(record, sad::kMotionListKeyEntry));
   kind21Key = int16_t(ProfileKey(record, sad::kKind21KeyEntry));
   const int32_t keys[2] = {kind20Key, kind21Key};
-  const int32_t elements[2] = {sad::kProfileKind20Element, sad::kProfileKind21Element};
+  const int32_t elements[2] = {sad::kProfileMotionListElement, sad::kProfileKind21Element};
   for (int32_t k = 0; k < 2; ++k) {
     TableAEntry entry{};
     if (CopyTableAEntryIdA(uint16_t(keys[k]), 0, &entry) != 0)
@@ -257,7 +257,7 @@ ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : Scre
   }
 }
 
-ScreenSetAPanelKind19::~ScreenSetAPanelKind19() {
+ProfileMenuPanel::~ProfileMenuPanel() {
   DeleteHeapObject(detailView, 1);
   detailView = nullptr;
   DeleteHeapObject(textEntry, 1);
@@ -266,8 +266,8 @@ ScreenSetAPanelKind19::~ScreenSetAPanelKind19() {
   EnterHmclIdleState();
 }
 
-void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
-  if (mode == kProfileDetailView && detailView != nullptr) HideDetailView(detailView);
+void ProfileMenuPanel::SetProfileMenuMode(int32_t newMode) {
+  if (mode == kProfileDetailView && detailView != nullptr) StartPanelFadeOut(detailView);
   mode = newMode;
   ScreenSetAInfoHost* host = CompanionInfoHost();
   if (newMode == kProfileIdle) {
@@ -281,7 +281,7 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
   uint8_t* record = ProfileRecord();
   if (newMode == kProfileDetailView) {
     if (detailView != nullptr) {
-      ShowDetailView(detailView);
+      StartPanelFadeIn(detailView);
       if (record != nullptr) {
         CopyStringSafe(detailView->nameOverride, int32_t(sizeof(detailView->nameOverride)),
                        ProfileName(record));
@@ -306,7 +306,7 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
   ResetHmclTargets();
 }
 
-void ScreenSetAPanelKind19::Confirm() {
+void ProfileMenuPanel::Confirm() {
   if (mode == kProfileIdle) {
     const int32_t i = input.axisA.cursor;
     if (i < 0 || i > 6 || itemFlags[i].enabled == 0) return;
@@ -343,7 +343,7 @@ void ScreenSetAPanelKind19::Confirm() {
   }
 }
 
-void ScreenSetAPanelKind19::Back() {
+void ProfileMenuPanel::Back() {
   if (mode == kProfileIdle) {
     LeavePanel(this, 1, 1);
   } else if (mode == kProfileDetailView) {
@@ -351,17 +351,17 @@ void ScreenSetAPanelKind19::Back() {
   }
 }
 
-void ScreenSetAPanelKind19::SelectionChanged() {
+void ProfileMenuPanel::SelectionChanged() {
   PanelHighlightStep(this);
   const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 7) SetHmclTargetById(sad::kProfileMenuItems[c].hmclTarget, 1);
 }
 
-void ScreenSetAPanelKind19::InputUpdate() {
+void ProfileMenuPanel::InputUpdate() {
   if (mode != kProfileTextEntry) ScreenSetAPanel::InputUpdate();
 }
 
-void ScreenSetAPanelKind19::UpdateLive() {
+void ProfileMenuPanel::UpdateLive() {
   RefreshProfileMenu();
   if (mode == kProfileTextEntry && textEntry != nullptr && GetTextEntryStatus(textEntry) != 0) {
     input.buttonMask = scd::kFullButtonMask;
@@ -379,13 +379,13 @@ void ScreenSetAPanelKind19::UpdateLive() {
   PanelDrawStepA(this);
 }
 
-void ScreenSetAPanelKind19::OnOpeningState() {
+void ProfileMenuPanel::OnOpeningState() {
   if (GetCurrentStateModule() == nullptr) return;
   RefreshProfileMenu();
   PanelDrawStepB(this);
 }
 
-void ScreenSetAPanelKind19::RefreshProfileMenu() {
+void ProfileMenuPanel::RefreshProfileMenu() {
   float normal[3], dim[3], tint[3];
   pe::RecordColour(sad::kColourNormal, scd::kTintScale, normal);
   pe::RecordColour(sad::kColourDim, scd::kTintScale, dim);

@@ -1,7 +1,7 @@
 // The menus of screen set A: the slot menu (PanelKind 1, `SlotMenuPanel`,
-// the screens' `ScreenSetAPanelKind1`) with its main menu of seven options
+// the screens' `SlotMenuPanel`) with its main menu of seven options
 // and three sub-menus, and the profile menu (PanelKind 19,
-// `ScreenSetAPanelKind19`) with its name entry, motion panels and detail
+// `ProfileMenuPanel`) with its name entry, motion panels and detail
 // view.
 #pragma once
 
@@ -17,32 +17,31 @@ class SlotMenuPanel final : public ScreenSetAPanel {
   explicit SlotMenuPanel(const PanelRequest* request);  // ConstructSlotMenuPanel
   ~SlotMenuPanel() override;                            // DestroySlotMenuPanel
 
-  void RefreshDisplay() override { RefreshKind1Menu(); }
+  void RefreshDisplay() override { RefreshSlotMenu(); }
   void OnOpeningState() override;               // SlotMenuFrameD
-  void UpdateLive() override;                   // UpdateKind1Menu
+  void UpdateLive() override;                   // UpdateSlotMenu
   void Confirm() override;                      // ConfirmMenuEntry
   int32_t CanConfirm() override;                // CanConfirmMenuEntry
-  void Back() override;                         // CancelKind1Menu
-  void Secondary() override;                    // OpenKind1DrawState
+  void Back() override;                         // CancelSlotMenu
+  void Secondary() override;                    // OpenSlotMenuDrawState
   void OnInputAccepted(int32_t code) override;  // MenuCursorMoved
 
   void SetSlotMenu(int32_t menu, int32_t notify);
   void RequestMenuEntryTarget(int32_t notify);
   void ShowMenuHeader();
-  void RefreshKind1Menu();
-  void RefreshKind1MenuItems();
+  void RefreshSlotMenu();
+  void RefreshSlotMenuItems();
 
   PanelItemFlags rowPairs[7];  // `itemFlags`
   int32_t menu = 0;            // `subMenu`
 };
-using ScreenSetAPanelKind1 = SlotMenuPanel;
 
 enum ProfileMenuMode : int32_t { kProfileIdle = 0, kProfileDetailView = 1, kProfileTextEntry = 2 };
 
-class ScreenSetAPanelKind19 final : public ScreenSetAPanel {
+class ProfileMenuPanel final : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAPanelKind19(const PanelRequest* request);
-  ~ScreenSetAPanelKind19() override;  // DestroyScreenSetAPanelKind19
+  explicit ProfileMenuPanel(const PanelRequest* request);
+  ~ProfileMenuPanel() override;  // DestroyProfileMenuPanel
 
   void RefreshDisplay() override { RefreshProfileMenu(); }
   void OnOpeningState() override;    // RefreshAndDrawIfActive

@@ -59,9 +59,9 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
       previewVectorA{sad::kPreviewC0, sad::kPreviewC1, sad::kPreviewC0, sad::kPreviewC2},
       previewVectorB{sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC2},
       category(category) {
-  ownRequest.panelId = sad::kEntryKind20;
-  for (CategoryItemEntry& e : entries) e = CategoryItemEntry{nullptr, 0, 0};
-  entryCount = FillCategoryEntries(this, entries, sad::kCategoryCapacity, category);
+  ownRequest.panelId = sad::kEntryMotionList;
+  for (TableAListItem& e : entries) e = TableAListItem{nullptr, 0, 0};
+  entryCount = BuildFilteredEntryList(this, entries, sad::kCategoryCapacity, category);
   std::string ids;
   for (int32_t i = 0; i < entryCount; ++i)
     if (entries[i].entry != nullptr)
@@ -77,7 +77,7 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
   }
   if (kind != 20) SelectCameraPreset(GetPresentedCameraRig(), 2);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
-  pe::SetHidden(display, sad::kCategoryHideKind20, kind == 20 ? 1 : 0);
+  pe::SetHidden(display, sad::kCategoryHideMotionList, kind == 20 ? 1 : 0);
   SetHmclTargetById(int32_t(Selected().extraWord), 0);
   RedrawCategoryList();
   input.holdState = 0;
@@ -113,7 +113,7 @@ void CategoryItemListPanel::RedrawCategoryList() {
 }
 
 void CategoryItemListPanel::CategoryCursorMoved() {
-  pe::SetHidden(display, sad::kCategoryHideKind20, kind == 20 ? 1 : 0);
+  pe::SetHidden(display, sad::kCategoryHideMotionList, kind == 20 ? 1 : 0);
   SetHmclTargetById(int32_t(Selected().extraWord), 0);
   RedrawCategoryList();
 }
@@ -128,7 +128,7 @@ void CategoryItemListPanel::PreviewSelectedMotion() {
 }
 
 void CategoryItemListPanel::SelectionChanged() {
-  RestartHighlightOnMove(this);
+  PanelHighlightStep(this);
   CategoryCursorMoved();
   PreviewSelectedMotion();
 }
@@ -137,7 +137,7 @@ void CategoryItemListPanel::ApplyCategoryItem(int32_t position, int32_t itemId, 
   EngineLog().debug(LOGLINE_SET_A_PANEL({}) LOGLINE_SET_A_PUTS_ITEM "{} (key {}) into the profile", kind,
                     itemId, key);
   SetProfileChanged(1);
-  const int32_t* table = kind == 24 ? sad::kSlotKeysKind22 : sad::kSlotKeysKind23;
+  const int32_t* table = kind == 24 ? sad::kSlotKeysMotionSlotMenu : sad::kSlotKeysKind23;
   switch (kind) {
     case 24:
     case 25:
@@ -148,10 +148,10 @@ void CategoryItemListPanel::ApplyCategoryItem(int32_t position, int32_t itemId, 
       SetProfileRecordItem(sad::kKind21KeyEntry, uint16_t(itemId));
       break;
     case 20:
-      SetProfileRecordItem(sad::kKind20KeyEntry, uint16_t(itemId));
+      SetProfileRecordItem(sad::kMotionListKeyEntry, uint16_t(itemId));
       for (int32_t k = 0; k < 3; ++k)
-        SetProfileRecordItem(sad::kKind20ExtraEntries[k],
-                             FindTableAIdByLookupKey(uint16_t(sad::kKind20ExtraKinds[k]), uint16_t(key)));
+        SetProfileRecordItem(sad::kMotionListExtraEntries[k],
+                             FindTableAIdByLookupKey(uint16_t(sad::kMotionListExtraKinds[k]), uint16_t(key)));
       break;
     default:
       break;
@@ -178,10 +178,10 @@ void CategoryItemListPanel::Back() {
 
 void CategoryItemListPanel::UpdateLive() {
   RedrawCategoryList();
-  PanelInputStep(this);
+  PanelDrawStepA(this);
 }
 
-ScreenSetAPanelKind20::ScreenSetAPanelKind20(const PanelRequest* request, int32_t panelKind)
+MotionListPanel::MotionListPanel(const PanelRequest* request, int32_t panelKind)
     : CategoryItemListPanel(request, [panelKind] {
         for (const CategoryRow& r : kCategoryKinds)
           if (r.kind == panelKind) return r.category;
@@ -199,7 +199,7 @@ ScreenSetAPanelKind20::ScreenSetAPanelKind20(const PanelRequest* request, int32_
 
 ScreenSetAMotionSlotMenuPanel::ScreenSetAMotionSlotMenuPanel(const PanelRequest* request)
     : ScreenSetAPanel(request) {
-  ownRequest.panelId = sad::kEntryKind22;
+  ownRequest.panelId = sad::kEntryMotionSlotMenu;
   SetListState(&list, ListState{1, 1, 5, 5, request->cursorRow, 0, 0, 0});
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   RedrawItemGroup();
@@ -207,7 +207,7 @@ ScreenSetAMotionSlotMenuPanel::ScreenSetAMotionSlotMenuPanel(const PanelRequest*
   EnterHmclPanelState();
   const bool first = ownRequest.kind == 22;
   targetKind = first ? 24 : 25;
-  const int32_t* table = first ? sad::kSlotKeysKind22 : sad::kSlotKeysKind23;
+  const int32_t* table = first ? sad::kSlotKeysMotionSlotMenu : sad::kSlotKeysKind23;
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t key = int16_t(ProfileRecordItem(table[i]));
     if (ScreenSetAController* c = gScreenSetAController)
@@ -273,7 +273,7 @@ void ScreenSetAMotionSlotMenuPanel::Back() {
   LeavePanel(this, 19, 1);
 }
 
-ScreenSetAPanelKind22::ScreenSetAPanelKind22(const PanelRequest* request)
+MotionSlotMenuPanel::MotionSlotMenuPanel(const PanelRequest* request)
     : ScreenSetAMotionSlotMenuPanel(request) {
   const bool first = ownRequest.kind == 22;
   const int32_t title = first ? 14080 : 14081;

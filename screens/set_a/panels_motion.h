@@ -1,11 +1,11 @@
 // The motion panels of screen set A: the category item lists of PanelKinds
 // 20, 21, 24 and 25 (`CategoryItemListPanel`, the screens'
-// `ScreenSetAMotionListPanel`, made as `ScreenSetAPanelKind20`), which list
+// `CategoryItemListPanel`, made as `MotionListPanel`), which list
 // the TableA items of one category, preview the one under the cursor on the
 // presented actor and put the chosen one into the game state's profile
 // record; and the motion slot menus of PanelKinds 22 and 23
-// (`ScreenSetAMotionSlotMenuPanel`, the screens' `ItemGroupPanel`, made as
-// `ScreenSetAPanelKind22`), four profile slots and a finishing row.
+// (`ScreenSetAMotionSlotMenuPanel`, the screens' `ScreenSetAMotionSlotMenuPanel`, made as
+// `MotionSlotMenuPanel`), four profile slots and a finishing row.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +24,16 @@ class CategoryItemListPanel : public ScreenSetAPanel {
   void InputUpdate() override { ListInputStep(&list, &input); }
   void Confirm() override;           // ConfirmCategoryItem
   void Back() override;              // CancelMotionList
-  void SelectionChanged() override;  // RestartHighlightOnMove, CategoryCursorMoved, PreviewSelectedMotion
+  void SelectionChanged() override;  // PanelHighlightStep, CategoryCursorMoved, PreviewSelectedMotion
 
   void RedrawCategoryList();
   void CategoryCursorMoved();
   void PreviewSelectedMotion();
   void ApplyCategoryItem(int32_t position, int32_t itemId, int32_t key);
-  const CategoryItemEntry& Selected() const { return entries[SelectedListIndex(this, 512)]; }
+  const TableAListItem& Selected() const { return entries[SelectedListIndex(this, 512)]; }
 
   PanelItemFlags rowPairs[13];
-  CategoryItemEntry entries[512];
+  TableAListItem entries[512];
   int32_t entryCount = 0;
   char positionText[16] = {};
   char countText[16] = {};
@@ -43,13 +43,12 @@ class CategoryItemListPanel : public ScreenSetAPanel {
   int32_t category;
   char rowTexts[13][64] = {};
 };
-using ScreenSetAMotionListPanel = CategoryItemListPanel;
 
-class ScreenSetAPanelKind20 final : public CategoryItemListPanel {
+class MotionListPanel final : public CategoryItemListPanel {
  public:
   // The four constructors (kinds 20, 21, 24, 25): the category, title and
   // owner kind of the kind's row.
-  ScreenSetAPanelKind20(const PanelRequest* request, int32_t panelKind);
+  MotionListPanel(const PanelRequest* request, int32_t panelKind);
 };
 
 class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
@@ -65,10 +64,10 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
   void Confirm() override;  // ConfirmMotionSlotOption
   int32_t CanConfirm() override { return ItemGroupReadyEntry(); }
   void Back() override;  // ItemGroupBack
-  void SelectionChanged() override { RestartHighlightOnMove(this); }
+  void SelectionChanged() override { PanelHighlightStep(this); }
 
   void RedrawItemGroup();
-  void ItemGroupPhaseEntry() { PanelPhaseStep(this); }
+  void ItemGroupPhaseEntry() { PanelDrawStepB(this); }
   int32_t ItemGroupReadyEntry() { return IsGameStateEntrySet(); }
 
   PanelItemFlags itemFlags[5];  // `rowPairs`
@@ -76,11 +75,10 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
   int32_t slotKeys[4] = {};     // `positionItems`
   char slotNameTexts[4][84] = {};
 };
-using ItemGroupPanel = ScreenSetAMotionSlotMenuPanel;
 
-class ScreenSetAPanelKind22 final : public ScreenSetAMotionSlotMenuPanel {
+class MotionSlotMenuPanel final : public ScreenSetAMotionSlotMenuPanel {
  public:
-  explicit ScreenSetAPanelKind22(const PanelRequest* request);
+  explicit MotionSlotMenuPanel(const PanelRequest* request);
 };
 
 // The u16 entries of the game state's profile record (its items array):

@@ -100,7 +100,7 @@ void BindControllerImages(ScreenSetAController* c) {
       gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sad::kDisplaySlot] : nullptr;
   for (int32_t n = 0; n < sad::kImageCount; ++n) {
     HandleRef pair{0, nullptr};
-    CopyName16Pair(&pair, resource, ControllerImageName(n));
+    FindScene2DResource(&pair, resource, ControllerImageName(n));
     ScreenViewSetup(&c->images[n], pair);
   }
 }

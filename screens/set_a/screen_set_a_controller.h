@@ -1,5 +1,5 @@
 // The shared state of screen set A while its scene runs
-// (`ScreenSetAController`, the screens' `ScreenSetAContext`): the player
+// (`ScreenSetAController`, the screens' `ScreenSetAController`): the player
 // record the set works on, a working copy of a player record, the
 // profile-changed word that decides whether the scene saves at the end, the
 // per-kind panel memory, the current item selection handed from panel to
@@ -37,7 +37,6 @@ class ScreenSetAController : public FramePhaseHandler {
   int32_t displayCounter = 0;  // `hintShown`
   SpriteView images[set_a_data::kImageCount];
 };
-using ScreenSetAContext = ScreenSetAController;
 
 // Null while absent.
 extern ScreenSetAController* gScreenSetAController;
@@ -56,13 +55,6 @@ const char* ControllerImageName(int32_t n);
 void ResetPanelKindMemory(ScreenSetAController* controller);
 void WritePanelMemory(ScreenSetAController* controller, int32_t kind, int32_t word, int32_t value);
 int32_t ReadPanelMemory(const ScreenSetAController* controller, int32_t kind, int32_t word);
-inline void SetSavedPanelWord(ScreenSetAController* c, int32_t kind, int32_t word, int32_t value) {
-  WritePanelMemory(c, kind, word, value);
-}
-inline int32_t GetSavedPanelWord(const ScreenSetAController* c, int32_t kind, int32_t word) {
-  return ReadPanelMemory(c, kind, word);
-}
-inline void ResetSavedPanelState(ScreenSetAController* c) { ResetPanelKindMemory(c); }
 
 // Image lookups (null for what they do not name).
 SpriteView* GetSlotImage(ScreenSetAController* controller, int32_t slot);

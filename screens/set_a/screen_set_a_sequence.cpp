@@ -84,7 +84,7 @@ void ScenePrepareController(ScreenSetAScene* s) {
                    uint32_t(gDisplayTiming.frameRate));
   gDisplayStateBlock.enable = 1;
   for (uint32_t& w : gDisplayStateBlock.words) w = 0;
-  s->state = 7;
+  s->state = ScreenSetAScene::kCreatePanelHost;
 }
 
 void SceneCreatePanelHost(ScreenSetAScene* s) {
@@ -95,7 +95,7 @@ void SceneCreatePanelHost(ScreenSetAScene* s) {
   s->panelHost = NewHeapObject<ScreenSetAPanelHost>(&request);
   if (s->panelHost == nullptr)
     EngineLog().error("Screen set A: the panel host could not be made; the set ends");
-  s->state = 8;
+  s->state = ScreenSetAScene::kRunPanels;
 }
 
 void SceneRunPanels(ScreenSetAScene* s) {
@@ -105,10 +105,10 @@ void SceneRunPanels(ScreenSetAScene* s) {
   s->panelHost = nullptr;
   if (GetProfileChanged() == 0) {
     StartOverlay(gOverlayAnim, sad::kOverlayCloseKind, 1);
-    s->state = 9;
+    s->state = ScreenSetAScene::kAwaitOverlayClose;
   } else {
     s->dataFlow.StartSaveFlow(0);
-    s->state = 10;
+    s->state = ScreenSetAScene::kAwaitSave;
   }
 }
 
@@ -118,7 +118,7 @@ void SceneReleaseObjects(ScreenSetAScene* s) {
   s->panelHost = nullptr;
   DeleteScreenSetAGlobals();
   s->frameCount = 0;
-  s->state = 15;
+  s->state = ScreenSetAScene::kStartSuccessor;
 }
 
 void SceneStartSuccessor(ScreenSetAScene* s) {
@@ -128,13 +128,13 @@ void SceneStartSuccessor(ScreenSetAScene* s) {
   ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
   if (route == 0 || route == 2 || route == 1) {
     const bool front = route != 1;
-    if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject))
-      ConstructSequence4(memory, front ? sad::kFrontEndEntryKind : sad::kSetBEntryKind,
-                         front ? sad::kFrontEndEntryArg : sad::kSetBEntryArg);
+    if (void* memory = AllocHeapBlock(uint32_t(sizeof(FrontEndSequence)), kAllocObject))
+      ConstructFrontEndSequence(memory, front ? sad::kFrontEndEntryKind : sad::kSetBEntryKind,
+                                front ? sad::kFrontEndEntryArg : sad::kSetBEntryArg);
   } else {
     if (route == 3) FinishOverlay(gOverlayAnim);
-    if (void* memory = AllocHeapBlock(uint32_t(sizeof(SystemSequence8)), kAllocObject))
-      CreateSequence8(memory);
+    if (void* memory = AllocHeapBlock(uint32_t(sizeof(SequenceSelectMenu)), kAllocObject))
+      ConstructSequenceSelectMenu(memory);
   }
   // No sequence after the set ends the frame loop: say why.
   if (NoCurrentSequence() != 0)
@@ -155,11 +155,11 @@ ScreenSetAScene::ScreenSetAScene(int32_t entryFlag, int32_t playerIndex, int32_t
   GameModeWord = sad::kGameMode;
   ResetActorSlotsIfReady();
   if (gDisplaySlotHub != nullptr && IsDisplaySlotReady(gDisplaySlotHub, sad::kDisplaySlot) != 0) {
-    state = 2;
+    state = kLoadScene;
   } else {
     ScopedThreadHeap heap{uint32_t(heapCategory)};
     if (gDisplaySlotHub == nullptr) EnsureHmclRoot(1);
-    state = 1;
+    state = kAwaitHmclRoot;
   }
   ForEachProfileHandlerEntry(gProfileManager, 2);
   NoteScreenSetAOpened();
@@ -188,70 +188,70 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
   }
   DisplaySlotHub* hub = gDisplaySlotHub;
   switch (s->state) {
-    case 1:
-      if (OverlayPollA() != 0) s->state = 2;
+    case ScreenSetAScene::kAwaitHmclRoot:
+      if (OverlayPollA() != 0) s->state = ScreenSetAScene::kLoadScene;
       break;
-    case 2: {
+    case ScreenSetAScene::kLoadScene: {
       if (IsManagerListNonEmpty() == 0) return;
-      if (StorageSlotIsOpen(hub, sad::kDisplaySlot) == 0) Load2dScene3(hub);
+      if (DisplaySlotIsOpen(hub, sad::kDisplaySlot) == 0) Load2dScene3(hub);
       if (IsDisplaySlotReady(hub, sad::kDisplaySlot) == 0) return;
       Build2DObjectFromResource(GetDisplaySlotObject(hub, sad::kDisplaySlot), 0, 0);
       ScopedThreadHeap heap{uint32_t(s->heapCategory)};
-      s->state = 3;
+      s->state = ScreenSetAScene::kSetUpActor;
       break;
     }
-    case 3: {
+    case ScreenSetAScene::kSetUpActor: {
       ScopedThreadHeap heap{uint32_t(s->heapCategory)};
       SetUpPresentedActor(0, 0);
       if (CurrentPresentedActorBlock != nullptr) CurrentPresentedActorBlock->mode = 3;
       CreateGameStateSingleton();
-      s->state = 4;
+      s->state = ScreenSetAScene::kAwaitGameState;
       break;
     }
-    case 4:
+    case ScreenSetAScene::kAwaitGameState:
       if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
       CreateScreenSetAModelView();
       CreateScreenSetACompanion(s->heapCategory);
       CreateScreenSetAController();
-      s->state = 5;
+      s->state = ScreenSetAScene::kLinkModelView;
       break;
-    case 5:
+    case ScreenSetAScene::kLinkModelView:
       RefreshModelViewLinks(gScreenSetAModelView);
       if (gScreenSetAModelView != nullptr) gScreenSetAModelView->useStateSlot = 1;
-      s->state = 6;
+      s->state = ScreenSetAScene::kPrepareController;
       break;
-    case 6:
+    case ScreenSetAScene::kPrepareController:
       if (GetCurrentStateDirector() == nullptr) return;
       if (CueServiceCallA() == 0) CueServiceCallC();
       ScenePrepareController(s);
       break;
-    case 7:
+    case ScreenSetAScene::kCreatePanelHost:
       SceneCreatePanelHost(s);
       break;
-    case 8:
+    case ScreenSetAScene::kRunPanels:
       SceneRunPanels(s);
       break;
-    case 9:
+    case ScreenSetAScene::kAwaitOverlayClose:
       // Without an overlay there is no closing animation to wait for.
       if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
       EnterHmclIdleState();
       ResetHmclTargets();
       CloseScreenSetACompanion();
       s->auxWord = 0;
-      s->state = 14;
+      s->state = ScreenSetAScene::kAwaitCompanionClose;
       break;
-    case 10:
+    case ScreenSetAScene::kAwaitSave:
       if (s->dataFlow.IsSaveFlowFinished() == 0) return;
       StartOverlay(gOverlayAnim, sad::kOverlayCloseKind, 1);
-      s->state = 9;
+      s->state = ScreenSetAScene::kAwaitOverlayClose;
       break;
-    case 11:
+    case ScreenSetAScene::kEndDisplay:
       SceneEndDisplay(&s->frameCount, &s->state);
       break;
-    case 12:
+    case ScreenSetAScene::kReleaseObjects:
       SceneReleaseObjects(s);
       break;
-    case 14: {
+    case ScreenSetAScene::kAwaitCompanionClose: {
       if (IsCompanionClosed() == 0) return;
       DeleteScreenSetACompanion();
       StateDirector* director = GetCurrentStateDirector();
@@ -259,10 +259,10 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
       s->frameCount = 0;
       if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
       CallPlayerRecordPair();
-      s->state = 11;
+      s->state = ScreenSetAScene::kEndDisplay;
       break;
     }
-    case 15:
+    case ScreenSetAScene::kStartSuccessor:
       SceneStartSuccessor(s);
       break;
     default:

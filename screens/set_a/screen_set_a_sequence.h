@@ -18,7 +18,7 @@ class ScreenSetAPanelHost;
 
 class ScreenSetAScene final : public Sequence {
  public:
-  // ConstructScreenSetAScene = ScreenSetAEnter (scene, entryFlag,
+  // ScreenSetAEnter = ScreenSetAEnter (scene, entryFlag,
   // playerIndex, successorRoute).
   ScreenSetAScene(int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);
   // DestroyScreenSetAScene: the flow and the sequence base (not the host).
@@ -26,7 +26,26 @@ class ScreenSetAScene final : public Sequence {
   // ScreenSetAFlowDispatch.
   void OnFrameStart() override;
 
-  int32_t state = 0;
+  // The scene's states (`state`), one routine each; the log names them by
+  // their number.
+  enum State : int32_t {
+    kNotStarted = 0,
+    kAwaitHmclRoot = 1,   // the menus' root the scene made comes up
+    kLoadScene = 2,       // the set's 2D scene into its display slot
+    kSetUpActor = 3,      // the presented actor and the game state
+    kAwaitGameState = 4,  // then the model view, companion, controller
+    kLinkModelView = 5,
+    kPrepareController = 6,  // the controller, the camera and the display
+    kCreatePanelHost = 7,
+    kRunPanels = 8,  // until the panels end: save or close
+    kAwaitOverlayClose = 9,
+    kAwaitSave = 10,       // the changed profile's save
+    kEndDisplay = 11,      // the shared display ending
+    kReleaseObjects = 12,  // where the shared display ending leads
+    kAwaitCompanionClose = 14,
+    kStartSuccessor = 15,  // the next sequence
+  };
+  int32_t state = kNotStarted;
   int32_t frameCount = 0;
   ScreenSetAPanelHost* panelHost = nullptr;
   int32_t entryFlag;
@@ -38,14 +57,9 @@ class ScreenSetAScene final : public Sequence {
   int32_t heapCategory = 47;
   int32_t loggedState = -1;  // the last state the debug log named
 };
-using ScreenSetASequence = ScreenSetAScene;
 
 // Constructs the scene in the given memory (it becomes the current sequence).
 void ScreenSetAEnter(void* object, int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);
-inline void ConstructScreenSetAScene(void* object, int32_t entryFlag, int32_t playerIndex,
-                                     int32_t successorRoute) {
-  ScreenSetAEnter(object, entryFlag, playerIndex, successorRoute);
-}
 void ScreenSetAFlowDispatch(ScreenSetAScene* scene);
 ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags);
 // Deletes the set's global objects but the companion: the model view, the

@@ -124,10 +124,11 @@ inline constexpr int32_t kFirstFixedEntriesSlot = 8;
 inline constexpr int32_t kFixedStatEntries[3][4] = {{0, 4, 5, 6}, {0, 1, 3, 2}, {0, 4, 2, 6}};
 
 // Scene entries the panels draw (their request word 44).
-inline constexpr int32_t kEntryKind0 = 0, kEntryKind1 = 140, kEntryKind2 = 144, kEntryKind9 = 144,
-                         kEntryKind10 = 154, kEntryKind11 = 146, kEntryKind14 = 147, kEntryKind15 = 148,
-                         kEntryKind16 = 148, kEntryKind17 = 149, kEntryKind18 = 150, kEntryKind19 = 145,
-                         kEntryKind20 = 152, kEntryKind22 = 151;
+inline constexpr int32_t kEntryPlayerSelect = 0, kEntrySlotMenu = 140, kEntrySlotItemList = 144,
+                         kEntryOwnedItemMenu = 144, kEntryItemLevel = 154, kEntryItemList = 146,
+                         kEntryItemAction = 147, kEntryEditMode = 148, kEntryEditPart = 148,
+                         kEntryColourEdit = 149, kEntryStateEntryList = 150, kEntryProfileMenu = 145,
+                         kEntryMotionList = 152, kEntryMotionSlotMenu = 151;
 inline constexpr int32_t kLastSceneEntry = 154;
 inline constexpr int32_t kLastGroup = 121;
 inline constexpr int32_t kLastElement = 710;
@@ -318,16 +319,16 @@ inline constexpr ProfileItemRow kProfileMenuItems[7] = {
     {455, 456, 457, 458, 16080}, {459, 460, 461, 462, 16081}, {463, 464, 465, 466, 16082},
     {467, 468, 469, 470, 16083}, {471, 472, 476, 478, 16084}, {480, 481, 482, 483, 16085},
     {484, 485, 486, 487, 16086}};
-inline constexpr int32_t kProfileKind20Element = 407, kProfileKind21Element = 408;
+inline constexpr int32_t kProfileMotionListElement = 407, kProfileKind21Element = 408;
 inline constexpr int32_t kDefaultPlayerNames = 15000;
 inline constexpr int32_t kProfileNameMaxChars = 22;
 inline constexpr int32_t kDetailViewGroup = 51, kTextEntryHeap = 47;
 // The profile record's keys: u16 entries of the record's extension (its
 // byte 420), the kind 21 key at entry 0, the kind 20 key at entry 54.
 inline constexpr int32_t kProfileItemsOffset = 420;
-inline constexpr int32_t kKind21KeyEntry = 0, kKind20KeyEntry = 54;
-inline constexpr int32_t kKind20ExtraEntries[3] = {55, 56, 50};
-inline constexpr int32_t kKind20ExtraKinds[3] = {4, 6, 7};
+inline constexpr int32_t kKind21KeyEntry = 0, kMotionListKeyEntry = 54;
+inline constexpr int32_t kMotionListExtraEntries[3] = {55, 56, 50};
+inline constexpr int32_t kMotionListExtraKinds[3] = {4, 6, 7};
 
 // Kinds 20, 21, 24, 25 (the category item lists): rows {plain, highlight,
 // text}, title, counters and preview vectors.
@@ -336,7 +337,7 @@ inline constexpr PartRow kCategoryRows[13] = {
     {503, 504, 505}, {506, 507, 508}, {509, 510, 511}, {512, 513, 514}, {515, 516, 517},
     {558, 559, 560}, {561, 562, 563}, {564, 565, 566}};
 inline constexpr int32_t kCategoryTitleA = 703, kCategoryTitleB = 704, kCategoryPosition = 706,
-                         kCategoryCount = 708, kCategoryHideKind20 = 710;
+                         kCategoryCount = 708, kCategoryHideMotionList = 710;
 inline constexpr float kPreviewC0 = 0.0f, kPreviewC1 = 1.0f, kPreviewC2 = 1.0f;
 inline constexpr int32_t kCategoryCapacity = 512;
 
@@ -351,7 +352,7 @@ inline constexpr GroupRowSpec kItemGroupRows[5] = {{567, 568, 569, 570},
                                                    {579, 580, 581, 585},
                                                    {587, 589, 590, 591}};
 inline constexpr int32_t kItemGroupNames[5] = {653, 654, 655, 656, 709};
-inline constexpr int32_t kSlotKeysKind22[4] = {29, 30, 27, 28};
+inline constexpr int32_t kSlotKeysMotionSlotMenu[4] = {29, 30, 27, 28};
 inline constexpr int32_t kSlotKeysKind23[4] = {32, 33, 34, 31};
 
 }  // namespace set_a_data

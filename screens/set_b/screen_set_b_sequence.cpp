@@ -55,7 +55,7 @@ bool SetBCountedFrame(ScreenSetBSequence* s) {
 void SetBLoadDisplayScene(ScreenSetBSequence* s) {
   if (IsManagerListNonEmpty() == 0) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (StorageSlotIsOpen(hub, sbd::kDisplaySlot) == 0) Load2dScene4(hub);
+  if (DisplaySlotIsOpen(hub, sbd::kDisplaySlot) == 0) Load2dScene4(hub);
   if (Object2D* scene = GetDisplaySlotObject(hub, sbd::kDisplaySlot)) {
     Build2DObjectFromResource(scene, 0, 0);
     ScopedThreadHeap heap{uint32_t(s->heapIndex)};
@@ -81,7 +81,7 @@ void SetBStartEditView(ScreenSetBSequence* s) {
   CameraRig* rig = GetPresentedCameraRig();
   CallHeldObjectSlotAtA(rig, 0);
   SelectCameraPreset(rig, 1);
-  if (ScreenSetBMotionCue* cue = gScreenSetBMotionCue) {
+  if (ScreenSetAModelView* cue = gScreenSetBMotionCue) {
     cue->armedB = 1;
     cue->armedA = 1;
     cue->armedC = 1;
@@ -151,17 +151,19 @@ SetBSuccessor SuccessorForRoute(int32_t route) {
   switch (route) {
     case 0:
     case 1:
-      return {uint32_t(sizeof(Sequence4)),
-              [](void* m, int32_t) { ConstructSequence4(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01); }};
+      return {uint32_t(sizeof(FrontEndSequence)), [](void* m, int32_t) {
+                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01);
+              }};
     case 2:
       return {uint32_t(sizeof(ScreenSetAScene)), [](void* m, int32_t player) {
                 ScreenSetAEnter(m, sbd::kSetAEntryFlag, player, sbd::kSetASuccessorRoute);
               }};
     case 3:
-      return {uint32_t(sizeof(Sequence4)),
-              [](void* m, int32_t) { ConstructSequence4(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3); }};
+      return {uint32_t(sizeof(FrontEndSequence)), [](void* m, int32_t) {
+                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3);
+              }};
     default:
-      return {uint32_t(sizeof(SystemSequence8)), [](void* m, int32_t) { CreateSequence8(m); }};
+      return {uint32_t(sizeof(SequenceSelectMenu)), [](void* m, int32_t) { ConstructSequenceSelectMenu(m); }};
   }
 }
 

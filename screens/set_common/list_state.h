@@ -28,7 +28,6 @@ struct ListState {
 
 // Copies the eight words (in field order), then ClampListState.
 void SetListState(ListState* list, const ListState& words);
-inline void SetPanelListState(ListState* list, const ListState& words) { SetListState(list, words); }
 // A page no larger than the list; the item under the cursor kept where it
 // exists, else the nearest one; the cursor row inside the page and the
 // offset inside 0..count - page.

@@ -68,7 +68,7 @@ int32_t IsModelActorIdle(const ScreenSetAModelView* view) {
 void PlayModelMotion(ScreenSetAModelView* view, int32_t index) {
   if (view == nullptr) return;
   if (index >= 0 && index < scd::kModelMotionStates)
-    MotionStateRun(GetBlockAPlus(), scd::kModelMotionStateTable[index], scd::kModelMotionWeight);
+    MotionStateRun(GetPresentedMotionState(), scd::kModelMotionStateTable[index], scd::kModelMotionWeight);
   view->motionIndex = 0;
   view->motionPending = 0;
 }

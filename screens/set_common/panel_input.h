@@ -44,14 +44,14 @@ class ScreenSetPanelInput : public NamedParamBlock {
 
   // The button handlers of the listener's table: confirm (handler 10),
   // back (11), the left face button (1) and the top face button (0).
-  void ButtonAction10() override { InputConfirm(); }
-  void ButtonAction11() override { InputBack(); }
-  void ButtonAction1() override { InputSort(); }
-  void ButtonAction0() override { InputSecondary(); }
-  int32_t CanButtonAction10() override { return CanConfirm(); }
-  int32_t CanButtonAction11() override { return 1; }
-  int32_t CanButtonAction1() override { return 1; }
-  int32_t CanButtonAction0() override { return 1; }
+  void OnConfirmPressed() override { InputConfirm(); }
+  void OnCancelPressed() override { InputBack(); }
+  void OnLeftFacePressed() override { InputSort(); }
+  void OnTopFacePressed() override { InputSecondary(); }
+  int32_t AcceptsConfirm() override { return CanConfirm(); }
+  int32_t AcceptsCancel() override { return 1; }
+  int32_t AcceptsLeftFace() override { return 1; }
+  int32_t AcceptsTopFace() override { return 1; }
 
   // The hold word (the panels' `inputLock`): 2 keeps the input from being
   // switched on; the panel constructors clear it.

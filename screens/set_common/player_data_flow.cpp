@@ -66,14 +66,14 @@ void SetRecordPlayer(int32_t player) {
 
 // The category offset of the root's slot entry 0 (its fifth word).
 void SetRootCategoryOffset(int32_t player) {
-  if (RootSlotEntry* slot = GetRootSlot(0))
+  if (SlotData* slot = GetRootSlot(0))
     slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(player, 0, 1)));
 }
 
 }  // namespace
 
-void PlayerDataFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
-void PlayerDataFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
+void PlayerDataFlowController::OnServiceRequestBegun(uint32_t) { RequestQuietSave(this); }
+void PlayerDataFlowController::BeginRecordsOperation() { RequestQuietSave(this); }
 
 PlayerDataFlow::PlayerDataFlow()
     : ManagerFramePart(HandlerGroup(scd::kFlowFrameGroup)), ManagerJobPart(HandlerGroup(scd::kFlowJobGroup)) {
@@ -188,7 +188,7 @@ uint32_t PlayerDataFlow::PrepareRecordUse(int32_t player) {
   SetControllerPlayer(player);
   SetControllerNameIndex(0);
   StateModuleStep(screen_set_common_data::kNewRecordCode, 0, 1);
-  ApplyRecordSelections(GetPlayerRecord(player), screen_set_common_data::kNewRecordCode);
+  EquipTemplateItems(GetPlayerRecord(player), screen_set_common_data::kNewRecordCode);
   return 1;
 }
 

@@ -39,7 +39,7 @@ extern ScreenSetFlowWords gScreenSetFlowWords;
 // flow already running is left alone; its own end settles the controller.
 class PlayerDataFlowController final : public SystemFlowController {
  public:
-  void ServiceOperation6(uint32_t argument) override;
+  void OnServiceRequestBegun(uint32_t argument) override;
   void BeginRecordsOperation() override;
 };
 

@@ -4,7 +4,7 @@
 #include "engine/core/heap_object.h"
 #include "screens/set_common/player_data_flow.h"
 
-ScreenSetScene* ScreenSetSceneProvider::Make(bool setB) {
+PlayerDataFlow* ScreenSetSceneProvider::Make(bool setB) {
   const Maker maker = setB ? setB_ : setA_;
   if (maker == nullptr) return nullptr;
   // Either set's object takes the bytes of the shared flow.
@@ -12,36 +12,36 @@ ScreenSetScene* ScreenSetSceneProvider::Make(bool setB) {
   return maker(memory);
 }
 
-void ScreenSetSceneProvider::Delete(ScreenSetScene* scene) { DeleteHeapObject(scene, 1); }
+void ScreenSetSceneProvider::Delete(PlayerDataFlow* scene) { DeleteHeapObject(scene, 1); }
 
-int32_t ScreenSetSceneProvider::GetProfileChanged(ScreenSetScene* scene) {
+int32_t ScreenSetSceneProvider::GetProfileChanged(PlayerDataFlow* scene) {
   return scene->GetProfileChanged();
 }
 
-uint32_t ScreenSetSceneProvider::IsFlowIdle(ScreenSetScene* scene) { return scene->IsFlowIdle(); }
+uint32_t ScreenSetSceneProvider::IsFlowIdle(PlayerDataFlow* scene) { return scene->IsFlowIdle(); }
 
-void ScreenSetSceneProvider::StartSaveFlow(ScreenSetScene* scene, int32_t argument) {
+void ScreenSetSceneProvider::StartSaveFlow(PlayerDataFlow* scene, int32_t argument) {
   scene->StartSaveFlow(argument);
 }
 
-uint32_t ScreenSetSceneProvider::IsSaveFlowFinished(ScreenSetScene* scene) {
+uint32_t ScreenSetSceneProvider::IsSaveFlowFinished(PlayerDataFlow* scene) {
   return scene->IsSaveFlowFinished();
 }
 
-void ScreenSetSceneProvider::StartSelectFlow(ScreenSetScene* scene) { scene->StartSelectFlow(); }
+void ScreenSetSceneProvider::StartSelectFlow(PlayerDataFlow* scene) { scene->StartSelectFlow(); }
 
-uint32_t ScreenSetSceneProvider::IsSelectFlowWaiting(ScreenSetScene* scene) {
+uint32_t ScreenSetSceneProvider::IsSelectFlowWaiting(PlayerDataFlow* scene) {
   return scene->IsSelectFlowWaiting();
 }
 
-void ScreenSetSceneProvider::ChooseRecord(ScreenSetScene* scene, int32_t player) {
+void ScreenSetSceneProvider::ChooseRecord(PlayerDataFlow* scene, int32_t player) {
   scene->ChooseRecord(player);
 }
 
-uint32_t ScreenSetSceneProvider::IsSelectFlowEnded(ScreenSetScene* scene) {
+uint32_t ScreenSetSceneProvider::IsSelectFlowEnded(PlayerDataFlow* scene) {
   return scene->IsSelectFlowEnded();
 }
 
-void ScreenSetSceneProvider::PrepareRecordUse(ScreenSetScene* scene, int32_t player) {
+void ScreenSetSceneProvider::PrepareRecordUse(PlayerDataFlow* scene, int32_t player) {
   scene->PrepareRecordUse(player);
 }

@@ -12,17 +12,17 @@ class ScreenSetSceneProvider final : public ScreenSetScenePort {
   using Maker = PlayerDataFlow* (*)(void* memory);
   ScreenSetSceneProvider(Maker setA, Maker setB) : setA_(setA), setB_(setB) {}
 
-  ScreenSetScene* Make(bool setB) override;
-  void Delete(ScreenSetScene* scene) override;
-  int32_t GetProfileChanged(ScreenSetScene* scene) override;
-  uint32_t IsFlowIdle(ScreenSetScene* scene) override;
-  void StartSaveFlow(ScreenSetScene* scene, int32_t argument) override;
-  uint32_t IsSaveFlowFinished(ScreenSetScene* scene) override;
-  void StartSelectFlow(ScreenSetScene* scene) override;
-  uint32_t IsSelectFlowWaiting(ScreenSetScene* scene) override;
-  void ChooseRecord(ScreenSetScene* scene, int32_t player) override;
-  uint32_t IsSelectFlowEnded(ScreenSetScene* scene) override;
-  void PrepareRecordUse(ScreenSetScene* scene, int32_t player) override;
+  PlayerDataFlow* Make(bool setB) override;
+  void Delete(PlayerDataFlow* scene) override;
+  int32_t GetProfileChanged(PlayerDataFlow* scene) override;
+  uint32_t IsFlowIdle(PlayerDataFlow* scene) override;
+  void StartSaveFlow(PlayerDataFlow* scene, int32_t argument) override;
+  uint32_t IsSaveFlowFinished(PlayerDataFlow* scene) override;
+  void StartSelectFlow(PlayerDataFlow* scene) override;
+  uint32_t IsSelectFlowWaiting(PlayerDataFlow* scene) override;
+  void ChooseRecord(PlayerDataFlow* scene, int32_t player) override;
+  uint32_t IsSelectFlowEnded(PlayerDataFlow* scene) override;
+  void PrepareRecordUse(PlayerDataFlow* scene, int32_t player) override;
 
  private:
   Maker setA_;

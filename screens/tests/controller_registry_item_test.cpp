@@ -10,13 +10,13 @@
 namespace {
 
 TEST(RegistryItemTest, InitClearsTheWordOverOldBytes) {
-  alignas(RegistryItem) unsigned char block[sizeof(RegistryItem)];
+  alignas(ControllerDevice) unsigned char block[sizeof(ControllerDevice)];
   std::memset(block, 0xAB, sizeof block);
   RegistryDriver* base = RegistryItemInit(block);
-  auto* item = dynamic_cast<RegistryItem*>(base);
+  auto* item = dynamic_cast<ControllerDevice*>(base);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->word, 0u);
-  item->~RegistryItem();
+  item->~ControllerDevice();
 }
 
 TEST(RegistryItemTest, EngineFactoryMakesTheFrontEndItemOnceInstalled) {
@@ -25,13 +25,13 @@ TEST(RegistryItemTest, EngineFactoryMakesTheFrontEndItemOnceInstalled) {
   EXPECT_FALSE(IsRegistryItemInstalled());
   RegistryDriver* plain = CreateRegistryItem();
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(dynamic_cast<RegistryItem*>(plain), nullptr);
+  EXPECT_EQ(dynamic_cast<ControllerDevice*>(plain), nullptr);
   DeleteHeapObject(plain, 1);
   InstallRegistryItem();
   EXPECT_TRUE(IsRegistryItemInstalled());
   RegistryDriver* made = CreateRegistryItem();
   ASSERT_NE(made, nullptr);
-  auto* item = dynamic_cast<RegistryItem*>(made);
+  auto* item = dynamic_cast<ControllerDevice*>(made);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->word, 0u);
   EXPECT_NE(HeapIndexOfBlock(made), kNoHeapIndex);

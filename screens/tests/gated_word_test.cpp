@@ -51,7 +51,7 @@ namespace {
 TEST(GatedWord, TheHeadStartsWithNoPadsAndTheServicesUsable) {
   RootHead head;
   for (uint32_t& w : head.words) w = 0x55;
-  ConstructRootHead(&head);
+  InitGameRootHead(&head);
   for (int32_t i = 0; i < int32_t(std::size(head.words)); ++i) {
     uint32_t expected = 0;
     if (i == RootHeadWord::kActiveUser || i == RootHeadWord::kLoadedUser) expected = kRootHeadNoPad;
@@ -59,7 +59,7 @@ TEST(GatedWord, TheHeadStartsWithNoPadsAndTheServicesUsable) {
     EXPECT_EQ(head.words[i], expected) << i;
   }
   GameRoot root{};
-  ConstructRootHead(&root.head);
+  InitGameRootHead(&root.head);
   EXPECT_EQ(AreSystemServicesUsable(&root), 1u);
   EXPECT_EQ(GetActiveUser(&root), -1);
   DisableSystemServices(&root);

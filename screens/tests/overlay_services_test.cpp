@@ -6,7 +6,7 @@
 namespace {
 
 TEST(OverlayServices, ViewParamsAndTheHostsPresence) {
-  ServiceScratch scratch{};
+  ViewBlock scratch{};
   InitViewParams(&scratch, 1);
   EXPECT_EQ(scratch.kind, 1u);
   EXPECT_EQ(scratch.change1 | scratch.change2 | scratch.change3, 0u);

@@ -85,7 +85,7 @@ TEST_F(Scene2DResourceTest, EveryBuildMarksTheSceneBuiltWithWhatThePackHolds) {
     PachHandle pack{};
     PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
     Scene2DResource scene(0, 0);
-    LoadObjectTableFromPack(&scene, &pack, kSetKey, kAssetKey);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
     PachRelease(&pack);
     EXPECT_EQ(scene.setKey, kSetKey);
     EXPECT_EQ(scene.assetKey, kAssetKey);
@@ -542,10 +542,10 @@ TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {
   FindScene2DResource(&out, &scene, "PANEL_A");  // no resource yet
   EXPECT_EQ(out.object, nullptr);
   scene.resource = &registry;
-  CopyName16Pair(&out, &scene, "PANEL_A");
+  FindScene2DResource(&out, &scene, "PANEL_A");
   ASSERT_NE(out.object, nullptr);
   EXPECT_STREQ(static_cast<GraphicsObject*>(out.object)->name, "panel_a");
-  CopyName16Pair(&out, &scene, nullptr);
+  FindScene2DResource(&out, &scene, nullptr);
   EXPECT_EQ(out.object, nullptr);
   scene.resource = nullptr;
   GraphicsResourceRelease(&registry);
@@ -570,7 +570,7 @@ TEST(Scene2DOverrideTest, SettingAnEntryCutsItsNameAndMarksTheSceneForOneRebind)
   EXPECT_EQ(o.key, 3);
   EXPECT_EQ(scene.dirty, 1);
   // A null name leaves the name empty; the entry is reset first.
-  FillServiceSlot(&scene, 5, nullptr, HandleRef{7, nullptr}, -1);
+  SetScene2DOverride(&scene, 5, nullptr, HandleRef{7, nullptr}, -1);
   EXPECT_EQ(o.name[0], 0);
   EXPECT_EQ(o.handle.handle, 7u);
   EXPECT_EQ(o.key, -1);
@@ -630,7 +630,7 @@ TEST(Scene2DResourceLoadTest, ASceneDeletedDuringItsDeliveryFreesWhatTheDelivery
   for (int round = 0; round < 3; ++round) {
     Scene2DResource* scene = NewHeapObject<Scene2DResource>(int32_t(sceneHeap), 1u);
     ASSERT_NE(scene, nullptr);
-    LoadObjectTableByName(scene, "SCNE/PACK", kSetKey, kAssetKey, 1, 0);
+    RequestScene2DLoad(scene, "SCNE/PACK", kSetKey, kAssetKey, 1, 0);
     for (int i = 0; i < 20000 && FileRequestCompletionDue() == 0; ++i)
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     ASSERT_NE(FileRequestCompletionDue(), 0) << "the pack was never read";

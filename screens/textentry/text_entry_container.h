@@ -57,29 +57,18 @@ class TextEntryContainer {
 };
 
 // The other pieces' name of the container.
-using TextEntryRequest = TextEntryContainer;
 
 TextEntryContainer* ConstructTextEntryContainer(void* memory, int32_t heapCategory);
-inline TextEntryContainer* ConstructTextEntryRequest(void* memory, int32_t heapCategory) {
-  return ConstructTextEntryContainer(memory, heapCategory);
-}
 void DestroyTextEntryContainer(TextEntryContainer* container);
 void ReleaseTextEntryChildren(TextEntryContainer* container);
 // 0 while open, 1 closed by accept, 2 closed by back, 3 otherwise (never
 // opened, or an open that failed).
 int32_t GetTextEntryStatus(TextEntryContainer* container);
-inline int32_t PollTextEntry(TextEntryContainer* container) { return GetTextEntryStatus(container); }
 
 void InitTextEntryParams(TextEntryParams* params);
 void OpenTextEntry(TextEntryContainer* container, int32_t controllerIndex, int32_t panelMode,
                    const char* initialText, char* outputBuffer, int32_t bufferBytes, int32_t maxChars,
                    int32_t widthLimit);
-inline void StartTextEntry(TextEntryContainer* container, int32_t controllerIndex, int32_t panelMode,
-                           const char* initialText, char* outputBuffer, int32_t bufferBytes, int32_t maxChars,
-                           int32_t widthLimit) {
-  OpenTextEntry(container, controllerIndex, panelMode, initialText, outputBuffer, bufferBytes, maxChars,
-                widthLimit);
-}
 // 1 when the text entry opened; 0 when it could not (no panel or field, no
 // buffers): the entry then reports status 3.
 int32_t OpenTextEntryWithParams(TextEntryContainer* container, TextEntryParams params);

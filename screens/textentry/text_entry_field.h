@@ -38,12 +38,12 @@ class TextEntryField final : public NamedParamBlock {
 
   // The button actions: confirm presses the selected key, cancel is back
   // (backspace, or leave an empty text), the left face button is space.
-  void ButtonAction10() override { PressSelectedKey(); }
-  void ButtonAction11() override { PressBack(); }
-  void ButtonAction1() override { PressSpaceButton(); }
-  int32_t CanButtonAction10() override { return 1; }
-  int32_t CanButtonAction11() override { return 1; }
-  int32_t CanButtonAction1() override { return 1; }
+  void OnConfirmPressed() override { PressSelectedKey(); }
+  void OnCancelPressed() override { PressBack(); }
+  void OnLeftFacePressed() override { PressSpaceButton(); }
+  int32_t AcceptsConfirm() override { return 1; }
+  int32_t AcceptsCancel() override { return 1; }
+  int32_t AcceptsLeftFace() override { return 1; }
   void PressBack();
   void PressSpaceButton();
   void PressSelectedKey();

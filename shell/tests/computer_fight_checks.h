@@ -89,19 +89,21 @@ inline bool RoundStartPlace(const std::string& fight, int fighter, float* x, flo
   return std::sscanf(fight.c_str() + from + at.size(), "%f, %f, %f", x, &y, z) == 3;
 }
 
-// A sidestep taken on the way in (a script of the break that goes on) moves
-// the fighter across the line between the two: its distance may grow by
-// this much.
-inline constexpr float kSidestepDrift = 10.0f;
+// A step around or aside on the way in moves the fighter across the line
+// between the two, and the player's fighter shifts from where the round
+// placed it in the frames before the first decision: the distance may grow
+// by this much from move to move.
+inline constexpr float kSidestepDrift = 20.0f;
 
-// In each of the match's `rounds` rounds the computer's fighter `fighter`
-// walks in from where the round placed the two, beyond its close range, the
+// In each round the match played (at least one, at most the sample's
+// rounds: a knock-out ends it sooner) the computer's fighter `fighter` walks
+// in from where the round placed the two, beyond its close range, the
 // distance to its opponent falling from move to move until it punches
 // within reach, and lands at least one blow.
-inline void ExpectTheComputerClosesInAndLandsBlowsInEveryRound(const std::string& log, int fighter,
-                                                               size_t rounds) {
+inline void ExpectTheComputerClosesInAndLandsBlowsInEveryRound(const std::string& log, int fighter) {
   const std::vector<FightRound> fights = FightRounds(log);
-  ASSERT_EQ(fights.size(), rounds) << log;
+  ASSERT_GE(fights.size(), 1u) << log;
+  ASSERT_LE(fights.size(), size_t(sample_data::kSampleRoundCount)) << log;
   for (size_t r = 0; r < fights.size(); ++r) {
     SCOPED_TRACE(fmt::format("fighter {}, round {}", fighter, r + 1));
     const std::string& fight = fights[r].text;

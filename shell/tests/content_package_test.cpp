@@ -272,7 +272,6 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
 // opens its requirements dialog. The save owns the first, with no unlock
 // flags of its own (the content is what unlocks it), and not the second.
 TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) {
-  namespace sd = sample_data;
   namespace sbd = set_b_data;
   const std::vector<road_writer::Road> roads = road_writer::AllRoads();
   const auto road = std::find_if(roads.begin(), roads.end(),
@@ -282,27 +281,31 @@ TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) 
   const RunResult run = RunScriptOf(users, road->script, scripted_roads::kContentArrivalScan);
   ASSERT_EQ(run.exitCode, 0) << run.log;
   EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
-  const std::string first = sd::SampleTextOf(sd::kSampleLockedItemNameTexts);
-  const std::string requirements = sd::SampleTextOf(uint32_t(sbd::kRequirementsText));
+  const std::string first = sample_data::SampleTextOf(sample_data::kSampleLockedItemNameTexts);
+  const std::string requirements = sample_data::SampleTextOf(uint32_t(sbd::kRequirementsText));
   process_support::ExpectInOrder(
-      run.log,
-      {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
-       fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sd::kSampleArrivingOrderKey, sd::kSampleArrivingLevel),
-       LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
-       fmt::format(LOGLINE_SOUND_CUE_START({}), sbd::kTradeCue),
-       fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}) "{}", kServiceSpecialPanel, sbd::kRequirementsText,
-                   requirements.substr(0, requirements.find('\n'))),
-       LOGLINE_PLAYER_DATA_SAVED});
+      run.log, {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sample_data::kSampleArrivingPackage),
+                fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sample_data::kSampleArrivingOrderKey,
+                            sample_data::kSampleArrivingLevel),
+                LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
+                fmt::format(LOGLINE_SOUND_CUE_START({}), sbd::kTradeCue),
+                fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}) "{}", kServiceSpecialPanel,
+                            sbd::kRequirementsText, requirements.substr(0, requirements.find('\n'))),
+                LOGLINE_PLAYER_DATA_SAVED});
 
   const std::string image = process_support::SavedGameImage(users);
   ASSERT_FALSE(image.empty()) << run.log;
-  const int32_t trunks = sd::kSampleLockedSlot;
-  EXPECT_EQ(process_support::SavedItemCopies(image, trunks, sd::kSampleArrivingOfferedItem).size(), 1u);
-  EXPECT_TRUE(process_support::SavedItemCopies(image, trunks, sd::kSampleArrivingListedItem).empty());
-  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n)
-    EXPECT_EQ(process_support::SavedItemFlags(image, trunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
+  const int32_t trunks = sample_data::kSampleLockedSlot;
+  EXPECT_EQ(process_support::SavedItemCopies(image, trunks, sample_data::kSampleArrivingOfferedItem).size(),
+            1u);
+  EXPECT_TRUE(
+      process_support::SavedItemCopies(image, trunks, sample_data::kSampleArrivingListedItem).empty());
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n)
+    EXPECT_EQ(process_support::SavedItemFlags(image, trunks, sample_data::kSampleCatalogueItemsPerCell + n),
+              0)
+        << n;
   // Not by progress: the first item's level is still above the player's.
-  EXPECT_LT(process_support::SavedLevel(image, 2), int32_t(sd::kSampleLockedLevel));
+  EXPECT_LT(process_support::SavedLevel(image, 2), int32_t(sample_data::kSampleLockedLevel));
 }
 
 // A saved game, then a package arriving whose content pack is damaged or

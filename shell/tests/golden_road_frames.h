@@ -21,9 +21,10 @@ inline constexpr uint64_t kFight = road_writer::kNamedRoadWaitEnds.unpressedFigh
 // gate's shorter wait.
 inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift - scripted_roads::kStartGateRoadShift;
 // The frames after the round break come later by what its fighter choice
-// screen adds on this road (the computer's pick, then the closing frames):
-// they meet their screens where they met them before.
-inline constexpr uint64_t kBreakShift = 214;
+// screen adds on this road (the computer's pick, the player's choice left
+// to run out its time, then the closing frames): they meet their screens
+// where they met them before.
+inline constexpr uint64_t kBreakShift = 1904;
 // The frames after the judging screen come later by what its count of the
 // cards adds: they meet the winner's banner and the results as before.
 inline constexpr uint64_t kCardsShift = 26;

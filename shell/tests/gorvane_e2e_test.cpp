@@ -366,7 +366,7 @@ TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The screen table's sequence holds every frame: the title screen is up.
   for (const std::string& line : lines)
-    EXPECT_NE(line.find(process_support::SequenceWord(kSequence2Name)), std::string::npos) << line;
+    EXPECT_NE(line.find(process_support::SequenceWord(kScreenTableSequenceName)), std::string::npos) << line;
 }
 
 TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
@@ -422,12 +422,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   size_t title = 0;
   while (title < lines.size() &&
-         lines[title].find(process_support::SequenceWord(kSequence2Name)) != std::string::npos)
+         lines[title].find(process_support::SequenceWord(kScreenTableSequenceName)) != std::string::npos)
     ++title;
   EXPECT_GT(title, 600u);
   EXPECT_LT(title, 1500u);
   for (size_t i = title; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i].find(process_support::SequenceWord(kSequence2Name)), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find(process_support::SequenceWord(kScreenTableSequenceName)), std::string::npos)
+        << lines[i];
   // The front end handed over to the new player's screens, which hold the
   // rest of the run.
   EXPECT_NE(lines.back().find(process_support::SequenceWord(set_b_data::kSceneName)), std::string::npos)

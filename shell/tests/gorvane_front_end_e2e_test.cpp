@@ -123,9 +123,9 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   const int playerAt = FrameOf(r.log, LOGLINE_FIGHTER_TAKES_OPTION(0));
   const int computerAt = FrameOf(r.log, LOGLINE_FIGHTER_TAKES_OPTION(1));
   const int closeAt = FrameOf(r.log, closed);
-  // The player's A every kMatchPressEvery frames comes first; the
-  // computer's driver presses nothing before its wait is over.
-  EXPECT_LE(playerAt - openAt, scripted_roads::kMatchPressEvery) << r.log;
+  // The player's A (every kFightPressEvery frames from the fight on) comes
+  // first; the computer's driver presses nothing before its wait is over.
+  EXPECT_LE(playerAt - openAt, scripted_roads::kFightPressEvery) << r.log;
   EXPECT_GE(computerAt - openAt, screens_data::kAutoChoiceWait) << r.log;
   EXPECT_GE(closeAt - std::max(playerAt, computerAt), screens_data::kChoiceFinishFrames) << r.log;
   EXPECT_LT(closeAt, FrameOf(r.log, LOGLINE_MATCH_FLOW_STEP(10, 8))) << r.log;
@@ -154,8 +154,7 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
 void ExpectTheComputersFighterClosesInAndLandsBlowsInEachRound(const Result& r,
                                                                const std::vector<std::string>&,
                                                                const fs::path&) {
-  computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, 1,
-                                                                     size_t(sample_data::kSampleRoundCount));
+  computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, 1);
 }
 
 // In the automatic match both fighters are the computer's, and each closes
@@ -164,8 +163,7 @@ void ExpectBothComputerFightersCloseInAndLandBlowsInEachRound(const Result& r,
                                                               const std::vector<std::string>&,
                                                               const fs::path&) {
   for (int fighter : {0, 1})
-    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(
-        r.log, fighter, size_t(sample_data::kSampleRoundCount));
+    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, fighter);
 }
 
 // The whole-match road of tools/roads/ is this match's script.
@@ -403,13 +401,14 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
   const int modeMenu = process_support::LastWaitEnd(r.log, "mode_menu");
   ASSERT_GE(modeMenu, 0) << r.log;
   ASSERT_EQ(lines.size(), size_t(modeMenu + kMatchSceneCloseAfter + 1));
-  EXPECT_NE(lines.back().find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+  EXPECT_NE(lines.back().find(process_support::SequenceWord(kFightSceneSequenceName)), std::string::npos)
       << lines.back();
 }
 
 // The whole match from the title: the road above to the match scene, then
 // the match against the computer-controlled fighter with A pressed on the
-// player's pad every 40 frames (the judging screen's confirming press). The
+// player's pad every 80 frames (a kick in the fight, the judging screen's
+// confirming press after it). The
 // stage's figure data finishes its build while the start gate waits, so the
 // gate opens within a few frames, long before its give-up; no knock-out
 // comes on the sample: round one runs to its bell, the break comes,

@@ -137,9 +137,11 @@ void ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(const fs::pa
   const fs::path shots = run / "shots";
   const std::vector<std::string> lines = Lines(ReadFile(run / "hashes.txt"));
   ASSERT_GT(lines.size(), size_t(frontEnd));
-  EXPECT_NE(lines[size_t(winner)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+  EXPECT_NE(lines[size_t(winner)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+            std::string::npos)
       << lines[size_t(winner)];
-  EXPECT_EQ(lines[size_t(frontEnd)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+  EXPECT_EQ(lines[size_t(frontEnd)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+            std::string::npos)
       << lines[size_t(frontEnd)];
   zorn::testing::RgbaImage before, after;
   ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", winner)).string(), &before));

@@ -1,8 +1,12 @@
 // The built program's match on the scripted roads: the automatic match
 // and the title, the computer fighter, the fight and its fighters' moves.
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "engine/core/log_lines.h"
+#include "match/cmif/cmif_data.h"
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_run_test.h"
@@ -55,7 +59,7 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
 TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTakeTurns) {
   constexpr int kCloseFrame = 22000;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
@@ -68,17 +72,42 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
     }
   }
-  // Each match starts with clean judges' cards: the second match's cards
-  // do not carry the first's. The computer fighters' blows land in both,
-  // but none of the sample's fighters' reactions to them scores on the
-  // cards, so each match is decided on its level cards alone and both
-  // show the same totals.
+  // Each match starts with clean judges' cards: the second match's cards do
+  // not carry the first's. Each match's card holds its own rounds, the
+  // sample's number of them, and its totals are the sums of those rounds'
+  // cells (the two matches' fights differ: the computer fighters choose by
+  // the game's random byte table, which runs on).
   std::vector<std::string> cards;
-  for (size_t from = r.log.find(LOGLINE_JUDGING_START); from != std::string::npos;
-       from = r.log.find(LOGLINE_JUDGING_START, from + 1))
-    cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
+  for (size_t from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE); from != std::string::npos;
+       from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE, from + 1)) {
+    const size_t end = r.log.find('\n', from);
+    cards.push_back(r.log.substr(from + sizeof LOGLINE_JUDGING_CARDS_GIVE - 1,
+                                 end - from - (sizeof LOGLINE_JUDGING_CARDS_GIVE - 1)));
+  }
   ASSERT_GE(cards.size(), 2u) << r.log;
-  EXPECT_EQ(cards[1], cards[0]);
+  size_t totalsAt = 0;
+  for (size_t m = 0; m < 2; ++m) {
+    SCOPED_TRACE(fmt::format("match {}: {}", m + 1, cards[m]));
+    int sums[2] = {}, rounds = 0;
+    for (size_t at = cards[m].find("round "); at != std::string::npos; at = cards[m].find("round ", at + 1)) {
+      int round = 0, a = 0, b = 0;
+      ASSERT_EQ(std::sscanf(cards[m].c_str() + at, "round %d %d to %d", &round, &a, &b), 3);
+      EXPECT_EQ(round, rounds + 1);
+      ++rounds;
+      sums[0] += a;
+      sums[1] += b;
+    }
+    EXPECT_EQ(rounds, sample_data::kSampleRoundCount);
+    totalsAt = r.log.find(LOGLINE_JUDGING_ROUNDS(2) ", ", totalsAt);
+    ASSERT_NE(totalsAt, std::string::npos) << r.log;
+    int totals[2] = {-1, -1};
+    ASSERT_EQ(std::sscanf(r.log.c_str() + totalsAt + sizeof LOGLINE_JUDGING_ROUNDS(2) ", " - 1, "%d to %d",
+                          &totals[0], &totals[1]),
+              2);
+    EXPECT_EQ(totals[0], sums[0]);
+    EXPECT_EQ(totals[1], sums[1]);
+    ++totalsAt;
+  }
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -117,51 +146,59 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
 // The computer's decisions ask its fight routine's questions slot by slot
 // and take the first that holds: every decision is one of the sample
 // trigger's slots; from the fight's starting distance the walk-in slot (the
-// last, which always holds), once close the close-in slot, and within
-// reach, the opponent facing it squarely, the slot that punches and backs
-// off, in that order, each decision's first move its script's first step.
+// last, which always holds), once close the close-in slot, and then, within
+// reach, one of the slots that ask for the punch's reach, in that order,
+// each decision's first move its script's first step.
 void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
   constexpr size_t kSlots = std::size(sample_data::kSampleCmifFightSlots);
   const std::string taken = LOGLINE_CMIF_DECISION;
-  size_t decisions = 0;
+  struct Decision {
+    size_t at;
+    int slot;
+  };
+  std::vector<Decision> decisions;
+  size_t from = 0;
   for (const std::string& line : process_support::Lines(r.log)) {
+    const size_t lineAt = r.log.find(line, from);
+    from = lineAt + line.size();
     const size_t at = line.find(taken);
     if (at == std::string::npos) continue;
-    ++decisions;
     int trigger = -1, response = -1;
     ASSERT_EQ(std::sscanf(line.c_str() + at + taken.size(), "%d response %d", &trigger, &response), 2)
         << line;
-    EXPECT_EQ(trigger, int(sample_data::kSampleCmifTrigger)) << line;
-    EXPECT_GE(response, 0) << line;
-    EXPECT_LT(response, int(kSlots)) << line;
+    // Slot k of the table is slot k % 16 of trigger kSampleCmifTrigger + k / 16.
+    const int slot = (trigger - int(sample_data::kSampleCmifTrigger)) * kCmifResponseSlots + response;
+    EXPECT_GE(trigger, int(sample_data::kSampleCmifTrigger)) << line;
+    EXPECT_GE(slot, 0) << line;
+    EXPECT_LT(slot, int(kSlots)) << line;
+    decisions.push_back({lineAt, slot});
   }
-  EXPECT_GT(decisions, 0u) << r.log;
-  // The slots of the three situations and the first move of their scripts.
-  const auto slotOf = [](std::initializer_list<uint16_t> conditions, uint16_t nearer) {
-    for (size_t k = 0; k < kSlots; ++k) {
-      const sample_data::SampleCmifSlot& slot = sample_data::kSampleCmifFightSlots[k];
-      if (slot.nearerThan == nearer && std::equal(conditions.begin(), conditions.end(), slot.conditions) &&
-          slot.conditions[conditions.size()] == 0)
-        return k;
-    }
-    ADD_FAILURE() << "no such slot";
-    return kSlots;
+  ASSERT_FALSE(decisions.empty()) << r.log;
+  const auto reachOf = [](int slot) { return sample_data::kSampleCmifFightSlots[slot].nearerThan; };
+  const auto plain = [](int slot) {
+    const sample_data::SampleCmifSlot& s = sample_data::kSampleCmifFightSlots[slot];
+    return s.conditions[0] == 0 && s.chance == 0;
   };
-  const size_t order[] = {slotOf({sample_data::kSampleCmifAlways}, 0),
-                          slotOf({}, sample_data::kSampleCmifCloseRange),
-                          slotOf({113}, sample_data::kSampleCmifPunchReach)};
-  size_t at = 0;
-  for (size_t slot : order) {
-    ASSERT_LT(slot, kSlots);
-    at = r.log.find(fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, slot), at);
-    ASSERT_NE(at, std::string::npos) << slot << "\n" << r.log;
+  const int walkIn = int(kSlots) - 1;
+  ASSERT_EQ(sample_data::kSampleCmifFightSlots[walkIn].conditions[0], sample_data::kSampleCmifAlways);
+  // The first decision of each kind, in the fight's order.
+  const std::vector<std::function<bool(int)>> kinds = {
+      [&](int slot) { return slot == walkIn; },
+      [&](int slot) { return plain(slot) && reachOf(slot) == sample_data::kSampleCmifCloseRange; },
+      [&](int slot) { return reachOf(slot) == sample_data::kSampleCmifPunchReach; }};
+  size_t next = 0;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(k);
+    while (next < decisions.size() && !kinds[k](decisions[next].slot)) ++next;
+    ASSERT_LT(next, decisions.size()) << r.log;
+    const Decision& d = decisions[next];
     const uint16_t first =
-        sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
-    const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), at);
+        sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[d.slot].script].steps[0].code;
+    const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), d.at);
     ASSERT_NE(move, std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", first), at), move)
-        << slot << "\n"
-        << r.log.substr(at, 400);
+    EXPECT_EQ(r.log.find(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", first), d.at), move)
+        << d.slot << "\n"
+        << r.log.substr(d.at, 400);
   }
 }
 
@@ -303,7 +340,8 @@ void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
   // The fight's sequence was current at the shots.
   ASSERT_GT(lines.size(), size_t(kShotFrame));
   for (int frame : {kHallFrame, kShotFrame})
-    EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+    EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+              std::string::npos)
         << lines[size_t(frame)];
   zorn::testing::RgbaImage hall;
   ASSERT_TRUE(
@@ -318,11 +356,14 @@ void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
   // the canvas and the hall fill much of it, and a fighter's body stands a
   // hundred pixels or more tall.
   const size_t minimum = size_t(image.width) * image.height / 2000;
-  for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour})
+  // The hall's shot takes in the whole ring, its apron too; once the
+  // fighters have come together the camera frames them close.
+  for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour,
+                                  &sample_data::kSampleApronColour})
     EXPECT_GT(picture_colours::PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
   for (const float(*colour)[4] :
-       {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
-        &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
+       {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleSkinColour,
+        &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
     EXPECT_GT(picture_colours::PixelsOfColour(image, *colour), minimum)
         << (*colour)[0] << " " << (*colour)[2];
 }
@@ -387,7 +428,8 @@ CanvasLevels CanvasLevelsOfTheFight(const Result& r, const std::vector<std::stri
     ADD_FAILURE() << "no hash line of frame " << frame;
     return {};
   }
-  EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+  EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+            std::string::npos)
       << lines[size_t(frame)];
   zorn::testing::RgbaImage image;
   if (!zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image)) {
@@ -599,7 +641,7 @@ TEST_F(ScriptedRunTest,
 // same button throws the same move a second time (each move is taken from
 // the stance).
 TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
-  constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
+  constexpr int kSecondPressFrame = kPunchPressFrame + 100;  // after the first move's end, between blows
   for (const MoveButton& c : kMoveButtons) {
     SCOPED_TRACE(c.button);
     std::string script = FighterMovesScript(c.button);

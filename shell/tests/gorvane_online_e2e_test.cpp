@@ -479,21 +479,22 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   ASSERT_GT(picked, listShot) << guest.log;
   ASSERT_GE(card, picked) << guest.log;
   ASSERT_GT(accepted, cardShot) << guest.log;
-  namespace sd = sample_data;
   const auto rowPixels = [&](const zorn::testing::RgbaImage& image) {
-    return PixelsOf(image, sd::kSampleEntryRowFill & 0xFFFFFFu, sd::kSampleEntryListLeft,
-                    sd::kSampleEntryListTop, sd::kSampleEntryListWidth, sd::kSampleEntryListHeight);
+    return PixelsOf(image, sample_data::kSampleEntryRowFill & 0xFFFFFFu, sample_data::kSampleEntryListLeft,
+                    sample_data::kSampleEntryListTop, sample_data::kSampleEntryListWidth,
+                    sample_data::kSampleEntryListHeight);
   };
   // One session listed: one row, of either height, at least half seen
   // behind its name; no row before the list.
-  const size_t rowArea = size_t(sd::kSampleEntryRowWidth * sd::kSampleEntryShortHeight);
+  const size_t rowArea = size_t(sample_data::kSampleEntryRowWidth * sample_data::kSampleEntryShortHeight);
   const int beforeShot = (listed - 1) / kShotEvery * kShotEvery;
   EXPECT_GT(rowPixels(Picture(shots, listShot)), rowArea / 2) << "frame " << listShot;
   EXPECT_LT(rowPixels(Picture(shots, beforeShot)), rowArea / 8) << "frame " << beforeShot;
   // The card's panel below its band, at least half seen behind its texts.
-  const size_t cardArea = size_t(sd::kSampleCardWidth * (sd::kSampleCardHeight - 56));
-  EXPECT_GT(PixelsOf(Picture(shots, cardShot), sd::kSampleCardFill & 0xFFFFFFu, sd::kSampleCardLeft,
-                     sd::kSampleCardTop, sd::kSampleCardWidth, sd::kSampleCardHeight),
+  const size_t cardArea = size_t(sample_data::kSampleCardWidth * (sample_data::kSampleCardHeight - 56));
+  EXPECT_GT(PixelsOf(Picture(shots, cardShot), sample_data::kSampleCardFill & 0xFFFFFFu,
+                     sample_data::kSampleCardLeft, sample_data::kSampleCardTop, sample_data::kSampleCardWidth,
+                     sample_data::kSampleCardHeight),
             cardArea / 2)
       << "frame " << cardShot;
   EXPECT_EQ(StopBroker(), 0);

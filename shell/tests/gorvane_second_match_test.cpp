@@ -134,8 +134,10 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
   const std::vector<MatchLog> matches = SplitMatches(log);
   ASSERT_EQ(matches.size(), 2u) << log;
   EXPECT_NE(matches[0].text.find(firstOutcome), std::string::npos) << matches[0].text;
-  // The second match runs to the judges' cards.
-  EXPECT_NE(matches[1].text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)), std::string::npos) << matches[1].text;
+  // The second match runs to its end: the judges' cards or a knock-out.
+  EXPECT_TRUE(matches[1].text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos ||
+              matches[1].text.find(LOGLINE_MATCH_FLOW_STEP(9, 19)) != std::string::npos)
+      << matches[1].text;
   for (size_t m = 0; m < matches.size(); ++m) {
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const std::string& text = matches[m].text;
@@ -145,7 +147,7 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
     if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos) {
       EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
     }
-    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
+    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1);
     EXPECT_EQ(text.find(LOGLINE_CMIF_ISSUES(0)), std::string::npos) << text;
     for (int fighter : {0, 1}) {
       // Its place and its pose, at least at the first round's start.
@@ -164,14 +166,16 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 2u);
 }
 
-// Both matches of the two-match road run to the judges' decision and the
-// results, and the front end comes back to its mode menu after each. The
+// Both matches of the two-match road run to their ends (the judges'
+// decision, or a knock-out the computer's fighter deals the player who only
+// kicks) and the results, and the front end comes back to its mode menu
+// after each. The
 // first match's release closes the in-game flow's end-of-match screens and
 // its set-up's objects go with it, so the second visit of the record screen
 // and the second match find nothing of the first on the re-carved heaps;
 // nothing of the first match is freed by the second.
-void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
-    const std::string& log, const std::vector<std::string>& hashes) {
+void ExpectBothMatchesRunToTheirEndsAndTheFrontEndComesBackAfterEach(const std::string& log,
+                                                                     const std::vector<std::string>& hashes) {
   EXPECT_EQ(log.find(LOGLINE_LOG_ERROR), std::string::npos) << log;
   EXPECT_EQ(log.find(LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK), std::string::npos) << log;
   EXPECT_EQ(log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << log;
@@ -181,31 +185,42 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   EXPECT_EQ(log.find(LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT), std::string::npos) << log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   const std::string sides = fmt::format(LOGLINE_FRONT_END_MATCH_CODES(0, {}), opponentCode);
-  const std::vector<std::string> match = {sides,
-                                          LOGLINE_MATCH_FLOW_STEP(5, 6),
-                                          LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
-                                          LOGLINE_MATCH_FLOW_STEP(9, 10),  // the break
-                                          LOGLINE_MATCH_FLOW_STEP(8, 9),   // round two
-                                          LOGLINE_MATCH_FLOW_STEP(9, 18),  // the judges' cards
-                                          LOGLINE_MATCH_FLOW_STEP(18, 19),
-                                          LOGLINE_MATCH_FLOW_STEP(19, 20),
-                                          LOGLINE_MATCH_FLOW_STEP(17, 0),
-                                          LOGLINE_FRONT_END_STEP(0),
-                                          LOGLINE_FRONT_END_STEP(4),   // the records step
-                                          LOGLINE_FRONT_END_STEP(9)};  // the mode menu
+  const std::vector<MatchLog> matches = SplitMatches(log);
+  ASSERT_EQ(matches.size(), 2u) << log;
   std::vector<std::string> steps = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1)};
-  for (int k = 0; k < 2; ++k) {
+  size_t breaks = 0;
+  for (size_t k = 0; k < 2; ++k) {
     // The road from the mode menu: category, opponent, the record screen.
     if (k == 1)
       steps.insert(steps.end(),
                    {LOGLINE_FRONT_END_STEP(10), LOGLINE_FRONT_END_STEP(11), LOGLINE_FRONT_END_STEP(15),
                     LOGLINE_FRONT_END_STEP(16), LOGLINE_FRONT_END_STEP(17), LOGLINE_FRONT_END_STEP(25)});
-    steps.insert(steps.end(), match.begin(), match.end());
+    steps.insert(steps.end(), {sides, LOGLINE_MATCH_FLOW_STEP(5, 6), LOGLINE_MATCH_FLOW_STEP(8, 9)});
+    const std::string& text = matches[k].text;
+    // The break and round two, unless the first round ended it.
+    if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 10)) != std::string::npos) {
+      ++breaks;
+      steps.insert(steps.end(), {LOGLINE_MATCH_FLOW_STEP(9, 10), LOGLINE_MATCH_FLOW_STEP(8, 9)});
+    }
+    if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos) {
+      // The judges' cards.
+      steps.insert(steps.end(), {LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(18, 19)});
+    } else {
+      // The knock-out: no judges.
+      steps.push_back(LOGLINE_MATCH_FLOW_STEP(9, 19));
+    }
+    steps.insert(steps.end(),
+                 {LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(0),
+                  LOGLINE_FRONT_END_STEP(4),    // the records step
+                  LOGLINE_FRONT_END_STEP(9)});  // the mode menu
   }
   ExpectInOrder(log, steps);
-  // Two matches, each with one break, and no third.
+  // The first match goes the distance: the player only kicks, and the
+  // ladder's first opponent does not put it down for good in the first.
+  EXPECT_NE(matches[0].text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)), std::string::npos) << matches[0].text;
+  // Two matches, each with its breaks, and no third.
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 2u) << log;
-  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(9, 10)), 2u) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(9, 10)), breaks) << log;
   // The road closes a while after the mode menu the second match comes
   // back to takes presses.
   const int modeMenu = process_support::LastWaitEnd(log, "mode_menu");
@@ -389,7 +404,7 @@ constexpr uint64_t kFightFramesIn = 60;
 uint64_t FightSceneStart(const std::vector<std::string>& hashes, uint64_t frame) {
   uint64_t start = frame;
   while (start > 0 && start < hashes.size() &&
-         hashes[start - 1].find(process_support::SequenceWord(kSequence6Name)) != std::string::npos)
+         hashes[start - 1].find(process_support::SequenceWord(kFightSceneSequenceName)) != std::string::npos)
     --start;
   return start;
 }
@@ -430,7 +445,7 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
   const std::vector<std::string> hashes = r.frameHashLines;
   ASSERT_GT(hashes.size(), size_t(kSkinnedStageFightFrame));
   for (uint64_t frame : {kFirstStageFightFrame, kSkinnedStageFightFrame}) {
-    EXPECT_NE(hashes[frame].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+    EXPECT_NE(hashes[frame].find(process_support::SequenceWord(kFightSceneSequenceName)), std::string::npos)
         << hashes[frame];
     EXPECT_EQ(frame - FightSceneStart(hashes, frame), kFightFramesIn) << frame;
   }
@@ -485,7 +500,7 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
 // to the decision with the front end back after each, the computer's
 // fighter moves in both from the same start, and each match builds and
 // releases its fighters' info plates.
-TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesRunToTheirDecisions) {
+TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesRunToTheirEnds) {
   const std::vector<road_writer::Road> roads = road_writer::AllRoads();
   const auto road = std::find_if(roads.begin(), roads.end(),
                                  [](const road_writer::Road& r) { return r.name == kTwoMatchesRoad; });
@@ -506,7 +521,7 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
       // Neither run gave up waiting for background work on the fixed clock.
       EXPECT_EQ(r->log.find(LOGLINE_FIXED_CLOCK_PENDING), std::string::npos) << r->log;
     }
-    EXPECT_NE(hashes.find(process_support::SequenceWord(kSequence6Name)), std::string::npos);
+    EXPECT_NE(hashes.find(process_support::SequenceWord(kFightSceneSequenceName)), std::string::npos);
     process_support::ExpectSameFrameHashes(hashes, ReadFile(dir_ / "second.hashes"));
   }
   {
@@ -515,7 +530,7 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
   }
   {
     SCOPED_TRACE("both matches reach the decision");
-    ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(first.log, lines);
+    ExpectBothMatchesRunToTheirEndsAndTheFrontEndComesBackAfterEach(first.log, lines);
   }
   {
     SCOPED_TRACE("the computer's fighter in both matches");

@@ -183,44 +183,51 @@ TEST_F(LaterFightsTest, AFightAfterTwoReturnsToTheTitleOpensNoPauseMenuUntilStar
 TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTheMenusAfterShowNoRing) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  using scripted_roads::kThreeMatchShifts;
+  const std::string script = scripted_roads::ThreeMatchesScript();
+  const std::string waited = std::string(LOGLINE_PAD_SCRIPT_WAITED_FOR);
+  const std::string fightWait = waited + "fight" LOGLINE_PAD_SCRIPT_UNTIL_FRAME;
+  const std::string menuWait = waited + "mode_menu" LOGLINE_PAD_SCRIPT_UNTIL_FRAME;
+  // The run without pictures tells where each match's fight and the mode
+  // menus come (each match lasts as long as its fight does); the drawn run
+  // takes the same road to them.
+  std::ofstream(dir_ / "first.txt") << script;
+  const process_support::RunResult timing = process_support::RunGame(
+      DebugRunOf(dir_ / "first.txt", dir_ / "first.log", dir_ / "first-user", kRunTimeoutSeconds));
+  ASSERT_EQ(timing.exitCode, 0) << timing.stderrText;
+  const std::vector<int> fightWaits = NumbersAfter(timing.log, fightWait);
+  const std::vector<int> menuWaits = NumbersAfter(timing.log, menuWait);
+  ASSERT_EQ(fightWaits.size(), 3u) << timing.log;
+  ASSERT_EQ(menuWaits.size(), 5u) << timing.log;  // the naming's, each match's and the back-out's
+  const int shifts[3] = {0, fightWaits[1] - fightWaits[0], fightWaits[2] - fightWaits[0]};
   // Before the walk, once it is over, and after the clock's first showing
-  // (the walk counts from the fight's start, on the fixed clock's frame).
-  const int fight = road_writer::kNamedRoadWaitEnds.pressedIntroFight;
+  // (the walk counts from the fight's start).
+  const int fight = fightWaits[0];
   const int walk = fight + scripted_roads::kWalkAfter;
   const int before = walk - 1;
   const int after = walk + scripted_roads::kWalkFrames + 5;
   const int clockGone = fight + 422;
   // The menus after the back-out, from the mode menu the first match comes
   // back to.
-  const int backOut[] = {
-      scripted_roads::kWholeMatchModeMenuFixedFrame + scripted_roads::kBackOutLadderAfter,
-      scripted_roads::kWholeMatchModeMenuFixedFrame + scripted_roads::kBackOutModeMenuAfter};
+  const int backOut[] = {menuWaits[1] + scripted_roads::kBackOutLadderAfter,
+                         menuWaits[1] + scripted_roads::kBackOutModeMenuAfter};
   std::vector<int> frames(std::begin(backOut), std::end(backOut));
-  for (int shift : kThreeMatchShifts)
+  for (int shift : shifts)
     for (int f : {before, after, clockGone}) frames.push_back(f + shift);
   std::sort(frames.begin(), frames.end());
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-  const process_support::RunResult r = RunDrawn(scripted_roads::ThreeMatchesScript(), xvfb.display(), frames);
+  const process_support::RunResult r = RunDrawn(script, xvfb.display(), frames);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 3u) << r.log;
-  // The pictures were taken where the road's waits ended: each match's
-  // fight as far after the first's as chosen, the back-out after the first
-  // match's mode menu (the second of the road's mode menus, after the
-  // naming's); the run ends at the close after the last mode menu.
-  const std::string waited = std::string(LOGLINE_PAD_SCRIPT_WAITED_FOR);
-  const std::vector<int> fightWaits = NumbersAfter(r.log, waited + "fight" LOGLINE_PAD_SCRIPT_UNTIL_FRAME);
-  const std::vector<int> menuWaits = NumbersAfter(r.log, waited + "mode_menu" LOGLINE_PAD_SCRIPT_UNTIL_FRAME);
-  ASSERT_EQ(fightWaits.size(), 3u) << r.log;
-  ASSERT_EQ(menuWaits.size(), 5u) << r.log;  // the naming's, each match's and the back-out's
-  for (int m = 0; m < 3; ++m) EXPECT_EQ(fightWaits[size_t(m)] - kThreeMatchShifts[m], fightWaits[0]) << m;
-  EXPECT_EQ(menuWaits[1], scripted_roads::kWholeMatchModeMenuFixedFrame) << r.log;
+  // The drawn run came to its waits where the first did; it ends at the
+  // close after the last mode menu.
+  EXPECT_EQ(NumbersAfter(r.log, fightWait), fightWaits) << r.log;
+  EXPECT_EQ(NumbersAfter(r.log, menuWait), menuWaits) << r.log;
   ASSERT_EQ(r.frameHashLines.size(), size_t(menuWaits.back() + scripted_roads::kThreeMatchesCloseAfter + 1));
-  // Each fight begins as far into its match's road as the first.
+  // Each match's fight begins on the frame before its wait ends.
   const std::vector<int> fights = NumbersAfter(r.log, kFightBegins);
-  ASSERT_EQ(fights.size(), 6u) << r.log;  // two rounds a match
-  for (int m = 0; m < 3; ++m) EXPECT_EQ(fights[size_t(2 * m)] - kThreeMatchShifts[m], fights[0]) << m;
+  for (int m = 0; m < 3; ++m)
+    EXPECT_NE(std::find(fights.begin(), fights.end(), fightWaits[size_t(m)] - 1), fights.end()) << m;
 
   const RgbaImage first[3] = {Picture(before), Picture(after), Picture(clockGone)};
   const FighterColumns firstBefore = FightersIn(first[0]);
@@ -232,15 +239,18 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   ASSERT_GT(firstBefore.skinSpread, first[0].width / 8.0);
   const double firstWalk = firstAfter.player - firstBefore.player;
   ASSERT_GT(std::fabs(firstWalk), 8.0);
-  // The clock's box at the top of the frame, between the gauges.
+  // The clock's box at the top of the frame, between the gauges: its bar
+  // and its digits' upper part, above the fighters' heads (a camera framing
+  // two fighters close together lifts them under the clock's place).
   const uint32_t w = first[0].width, h = first[0].height;
-  const uint32_t clockX = w * 2 / 5, clockW = w / 5, clockH = h / 7;
+  const uint32_t clockX = w * 2 / 5, clockW = w / 5, clockH = h / 10;
   for (int m = 1; m < 3; ++m) {
     SCOPED_TRACE(fmt::format("match {}", m + 1));
-    const int shift = kThreeMatchShifts[m];
+    const int shift = shifts[m];
     for (int f : {before, after, clockGone})
-      EXPECT_NE(r.frameHashLines[size_t(f + shift)].find(process_support::SequenceWord(kSequence6Name)),
-                std::string::npos)
+      EXPECT_NE(
+          r.frameHashLines[size_t(f + shift)].find(process_support::SequenceWord(kFightSceneSequenceName)),
+          std::string::npos)
           << f + shift;
     const RgbaImage shown[3] = {Picture(before + shift), Picture(after + shift), Picture(clockGone + shift)};
     const FighterColumns fightersBefore = FightersIn(shown[0]);
@@ -254,7 +264,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   }
   for (int f : backOut) {
     SCOPED_TRACE(fmt::format("frame {}", f));
-    EXPECT_EQ(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
+    EXPECT_EQ(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kFightSceneSequenceName)),
               std::string::npos)
         << r.frameHashLines[size_t(f)];
     const RgbaImage menu = Picture(f);
@@ -323,7 +333,7 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   ASSERT_EQ(r.frameHashLines.size(), size_t(fightBegun + kCloseAfter + 1));
   for (int f : frames) {
     SCOPED_TRACE(fmt::format("frame {}", f));
-    EXPECT_NE(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
+    EXPECT_NE(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kFightSceneSequenceName)),
               std::string::npos)
         << r.frameHashLines[size_t(f)];
     const RgbaImage shown = Picture(f);

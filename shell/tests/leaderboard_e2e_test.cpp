@@ -229,18 +229,18 @@ TEST_F(LeaderboardE2eTest, TheLeaderboardsRowsAreDrawnOverThePauseMenu) {
     ASSERT_TRUE(zorn::testing::ReadPngFile((shots / name).string(), &pictures[i])) << r.log;
     ASSERT_EQ(pictures[i].pixels.size(), size_t(pictures[i].width) * pictures[i].height * 4);
   }
-  namespace sd = sample_data;
-  const int left = int(sd::kSampleLeaderboardLeft), top = int(sd::kSampleLeaderboardTop);
-  const int rowHeight = int(sd::kSampleLeaderboardRowHeight);
-  const int line = int(sd::looks::kLine);
+  const int left = int(sample_data::kSampleLeaderboardLeft), top = int(sample_data::kSampleLeaderboardTop);
+  const int rowHeight = int(sample_data::kSampleLeaderboardRowHeight);
+  const int line = int(sample_data::looks::kLine);
   // The panel's strip left of the pause menu's, under the rows' positions.
   const int stripX = left + 10, stripY = top + 16 + 3 * rowHeight, stripH = 8 * rowHeight;
-  ASSERT_LT(stripX + 50, int(sd::kSamplePauseLeft));
-  EXPECT_GT(ShareOfColour(pictures[1], stripX, stripY, 50, stripH, sd::looks::kPanel), 0.8);
-  EXPECT_LT(ShareOfColour(pictures[0], stripX, stripY, 50, stripH, sd::looks::kPanel), 0.3);
+  ASSERT_LT(stripX + 50, int(sample_data::kSamplePauseLeft));
+  EXPECT_GT(ShareOfColour(pictures[1], stripX, stripY, 50, stripH, sample_data::looks::kPanel), 0.8);
+  EXPECT_LT(ShareOfColour(pictures[0], stripX, stripY, 50, stripH, sample_data::looks::kPanel), 0.3);
   // The ink of the names of rows 0 and 1, none on row 2.
   const auto ink = [&](int row) {
-    return ShareOfColour(pictures[1], left + 120, top + 16 + row * rowHeight, 120, line, sd::looks::kInk);
+    return ShareOfColour(pictures[1], left + 120, top + 16 + row * rowHeight, 120, line,
+                         sample_data::looks::kInk);
   };
   EXPECT_GT(ink(0), 0.05);
   EXPECT_GT(ink(1), 0.05);

@@ -41,7 +41,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace sd = sample_data;
 namespace sr = scripted_roads;
 using process_support::ExpectInOrder;
 using process_support::RunResult;
@@ -65,16 +64,17 @@ constexpr int kRestartCloseFrame = 2000;
 const std::string kArrivalFlags = fmt::format(
     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice --content_arrival_scan={}",
     sr::kContentArrivalScan);
-constexpr int32_t kTrunks = sd::kSampleLockedSlot;
+constexpr int32_t kTrunks = sample_data::kSampleLockedSlot;
 // Below this the whitest texel of a row is the list's own box, no name.
 constexpr int kNoInk = 80;
 // The level row the first locked item's level requirement (kind 3) reads.
 constexpr int32_t kFirstItemLevelRow = 2;
-static_assert(sd::kSampleLockedRequirements[0][kFirstItemLevelRow + 1] == sd::kSampleLockedLevel);
+static_assert(sample_data::kSampleLockedRequirements[0][kFirstItemLevelRow + 1] ==
+              sample_data::kSampleLockedLevel);
 // An item's flag bits: unlocked (the shops' offered), announced, seen.
 constexpr uint8_t kUnlocked = set_b_data::kItemOffered, kAnnounced = 2, kSeen = set_b_data::kItemSeen;
 
-std::string Text(uint32_t id) { return sd::SampleTextOf(id); }
+std::string Text(uint32_t id) { return sample_data::SampleTextOf(id); }
 
 // The entry index player record 0 wears in the place.
 int32_t SavedWornEntry(const std::string& image, int32_t place) {
@@ -88,7 +88,7 @@ int32_t SavedWornEntry(const std::string& image, int32_t place) {
 // make them: a ladder requirement names the ladder, a level requirement
 // the level row, the level needed and the player's (`levels`, by row).
 std::vector<std::string> RequirementLines(int32_t n, const std::array<int32_t, 5>& levels) {
-  const std::array<uint8_t, 6>& needs = sd::kSampleLockedRequirements[n];
+  const std::array<uint8_t, 6>& needs = sample_data::kSampleLockedRequirements[n];
   std::vector<std::string> lines;
   if (needs[0] != 0) {
     std::string line = Text(uint32_t(set_b_data::kRequirementLevelFormat));
@@ -115,9 +115,10 @@ std::vector<std::string> RequirementLines(int32_t n, const std::array<int32_t, 5
 // channel; a tinted name is bright in its own channel, a dimmed one is not).
 enum class Ink { kWhitest, kBrightest };
 int NameInk(const zorn::testing::RgbaImage& image, int32_t row, Ink ink = Ink::kWhitest) {
-  const uint32_t left = uint32_t(sd::kSampleSetBMainLeft) + 40, right = left + 280;
-  const uint32_t top = uint32_t(sd::kSampleSetBTop + sd::kSampleSetBRowHeight * float(row)) + 4;
-  const uint32_t bottom = top + uint32_t(sd::kSampleSetBRowHeight) - 12;
+  const uint32_t left = uint32_t(sample_data::kSampleSetBMainLeft) + 40, right = left + 280;
+  const uint32_t top =
+      uint32_t(sample_data::kSampleSetBTop + sample_data::kSampleSetBRowHeight * float(row)) + 4;
+  const uint32_t bottom = top + uint32_t(sample_data::kSampleSetBRowHeight) - 12;
   int most = 0;
   for (uint32_t y = top; y < bottom; ++y)
     for (uint32_t x = left; x < right; ++x) {
@@ -175,7 +176,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   // Each locked item's dialog, with its lines in order.
   std::vector<std::string> expected = {
       fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)};
-  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n) {
     std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
     shown = shown.substr(0, shown.find('\n'));
     for (const std::string& line : RequirementLines(n, levels)) shown += " " + line;
@@ -186,7 +187,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   expected.push_back(LOGLINE_PLAYER_DATA_SAVED);
   ExpectInOrder(r.log, expected);
   // The level the first one needs is above the player's: it stays locked.
-  EXPECT_LT(levels[2], int32_t(sd::kSampleLockedLevel));
+  EXPECT_LT(levels[2], int32_t(sample_data::kSampleLockedLevel));
 
   // The shop lists the two goods and the two locked items, the locked
   // items' names dimmed beside the second good's (the first is under the
@@ -198,19 +199,20 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
         << r.log;
   const int good = NameInk(pictures[0], 1);
   EXPECT_GT(good, 200);
-  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
-    const int locked = NameInk(pictures[0], sd::kSampleCatalogueItemsPerCell + n);
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n) {
+    const int locked = NameInk(pictures[0], sample_data::kSampleCatalogueItemsPerCell + n);
     EXPECT_GT(locked, kNoInk) << "locked item " << n << " is listed";
     EXPECT_LT(locked, good - 40) << "locked item " << n << " is dimmed";
   }
-  EXPECT_LT(NameInk(pictures[0], sd::kSampleCatalogueItemsPerCell + sd::kSampleLockedItems), kNoInk);
-  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n)
+  EXPECT_LT(NameInk(pictures[0], sample_data::kSampleCatalogueItemsPerCell + sample_data::kSampleLockedItems),
+            kNoInk);
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n)
     EXPECT_EQ(WhiteTextLines(pictures[1 + n]), 1 + int(RequirementLines(n, levels).size())) << n;
 
   // Neither locked item was bought, and neither is unlocked or seen.
-  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
-    EXPECT_TRUE(SavedItemCopies(image, kTrunks, sd::SampleLockedItemId(n)).empty()) << n;
-    EXPECT_EQ(SavedItemFlags(image, kTrunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n) {
+    EXPECT_TRUE(SavedItemCopies(image, kTrunks, sample_data::SampleLockedItemId(n)).empty()) << n;
+    EXPECT_EQ(SavedItemFlags(image, kTrunks, sample_data::kSampleCatalogueItemsPerCell + n), 0) << n;
   }
 
   if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
@@ -221,7 +223,8 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   // it is bought at its price and worn, and the save keeps it.
   const fs::path save = process_support::SavedGameFile(UserData());
   ASSERT_FALSE(save.empty());
-  const std::vector<uint8_t> progressed = WithLevel(image, kFirstItemLevelRow, sd::kSampleLockedLevel);
+  const std::vector<uint8_t> progressed =
+      WithLevel(image, kFirstItemLevelRow, sample_data::kSampleLockedLevel);
   std::ofstream(save, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(progressed.data()), std::streamsize(progressed.size()));
   // The shop's picture, picked before the run: set B's wait ends on
@@ -235,8 +238,9 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const RunResult b = process_support::RunGame(buy);
   ASSERT_EQ(b.exitCode, 0) << b.log;
   EXPECT_EQ(b.log.find(LOGLINE_LOG_ERROR), std::string::npos) << b.log;
-  const std::string first = Text(sd::kSampleLockedItemNameTexts);
-  const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
+  const std::string first = Text(sample_data::kSampleLockedItemNameTexts);
+  const std::string price =
+      std::to_string(sample_data::SampleItemPrice(kTrunks, sample_data::kSampleCatalogueItemsPerCell));
   const int buySetB = process_support::LastWaitEnd(b.log, "set_b");
   ASSERT_EQ(buySetB, kLockedBuySetBFrame) << b.log;
   ExpectInOrder(
@@ -246,25 +250,25 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
        fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", buySetB + sr::kLockedBuyShopPanelAfter),
        fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
-       fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
+       fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sample_data::SampleLockedItemId(0)),
        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));
-  EXPECT_GT(NameInk(shop, sd::kSampleCatalogueItemsPerCell, Ink::kBrightest),
-            NameInk(shop, sd::kSampleCatalogueItemsPerCell + 1, Ink::kBrightest) + 40);
+  EXPECT_GT(NameInk(shop, sample_data::kSampleCatalogueItemsPerCell, Ink::kBrightest),
+            NameInk(shop, sample_data::kSampleCatalogueItemsPerCell + 1, Ink::kBrightest) + 40);
 
   const std::string bought = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(bought.empty());
-  const std::vector<int32_t> copies = SavedItemCopies(bought, kTrunks, sd::SampleLockedItemId(0));
+  const std::vector<int32_t> copies = SavedItemCopies(bought, kTrunks, sample_data::SampleLockedItemId(0));
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(SavedWornEntry(bought, kTrunks), copies[0]);
-  EXPECT_EQ(SavedLevel(bought, kFirstItemLevelRow), sd::kSampleLockedLevel);
+  EXPECT_EQ(SavedLevel(bought, kFirstItemLevelRow), sample_data::kSampleLockedLevel);
   // Unlocked, announced and seen; the second still locked and unowned.
-  EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell),
+  EXPECT_EQ(SavedItemFlags(bought, kTrunks, sample_data::kSampleCatalogueItemsPerCell),
             kUnlocked | kAnnounced | kSeen);
-  EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell + 1), 0);
-  EXPECT_TRUE(SavedItemCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
+  EXPECT_EQ(SavedItemFlags(bought, kTrunks, sample_data::kSampleCatalogueItemsPerCell + 1), 0);
+  EXPECT_TRUE(SavedItemCopies(bought, kTrunks, sample_data::SampleLockedItemId(1)).empty());
 
   if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(process_support::SavedGameImage(UserData()), bought);
@@ -288,15 +292,16 @@ TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  ExpectInOrder(r.log, {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
-                        fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
+  ExpectInOrder(r.log,
+                {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sample_data::kSampleArrivingPackage),
+                 fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop))
       << r.log;
   const int good = NameInk(shop, 1);
-  const int offered = NameInk(shop, sd::kSampleCatalogueItemsPerCell);
-  const int listed = NameInk(shop, sd::kSampleCatalogueItemsPerCell + 1);
+  const int offered = NameInk(shop, sample_data::kSampleCatalogueItemsPerCell);
+  const int listed = NameInk(shop, sample_data::kSampleCatalogueItemsPerCell + 1);
   EXPECT_GT(good, 200);
   EXPECT_GT(offered, good - 40) << "the unlocked item is drawn as a good";
   EXPECT_GT(listed, kNoInk) << "the listed item is in the list";

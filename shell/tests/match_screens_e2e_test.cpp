@@ -96,7 +96,10 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   // results; the drawn run takes the same road to them.
   const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
   ASSERT_EQ(first.exitCode, 0) << first.log;
-  const std::vector<CountAnnouncement> counts = CountAnnouncements(first.log);
+  // The first match's counts (the road goes on into the same match again,
+  // where the computer's fighter may put the player down in turn).
+  const std::vector<CountAnnouncement> counts =
+      CountAnnouncements(first.log.substr(0, first.log.find(LOGLINE_MATCH_FLOW_STEP(19, 20))));
   ASSERT_EQ(counts.size(), size_t(sample_data::kSampleCountLimit)) << first.log;
   for (size_t k = 0; k < counts.size(); ++k) {
     const int n = int(k) + 1;

@@ -217,7 +217,7 @@ class PluginRenderWorld : public RenderWorld {
   std::unique_ptr<zorn::ui::SDLWindowedAppContext> ctx_;
   std::unique_ptr<zorn::GraphicsSystem> graphics_;
   std::unique_ptr<zorn::ui::Window> window_;
-  HandleTable fontPool_{};
+  RendererArray fontPool_{};
   FontPackFileOnHeap* file_ = nullptr;
   uint32_t width_ = 0, height_ = 0;
   bool started_ = false;

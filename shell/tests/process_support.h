@@ -79,7 +79,7 @@ inline std::vector<std::string> SequenceRoad(const std::vector<std::string>& has
 }
 
 // A frame-hash line's sequence word with the spaces around it, for the
-// game's own sequence names (kSequence6Name and the like).
+// game's own sequence names (kFightSceneSequenceName and the like).
 inline std::string SequenceWord(const std::string& name) { return " " + name + " "; }
 
 // The frame-hash line's clock word with the space before it.

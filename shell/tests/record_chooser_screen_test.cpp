@@ -34,7 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace sd = sample_data;
 
 constexpr int kRunTimeoutSeconds = 900;
 // Pictures are taken every kShotEvery frames over the road; the chooser's
@@ -77,7 +76,9 @@ uint32_t Rgb(fixtures::SceneColour c) {
 }
 
 // Pixels in exactly the sample's row colour: the list's rows off the cursor.
-size_t RowPixels(const zorn::testing::RgbaImage& image) { return PixelsOf(image, Rgb(sd::looks::kRow)); }
+size_t RowPixels(const zorn::testing::RgbaImage& image) {
+  return PixelsOf(image, Rgb(sample_data::looks::kRow));
+}
 
 // Pixels of the area that differ between two frames.
 size_t ChangedPixels(const zorn::testing::RgbaImage& a, const zorn::testing::RgbaImage& b, Area area) {
@@ -151,7 +152,8 @@ TEST_F(RecordChooserScreenTest, TheChooserShowsItsListOfRecords) {
   const zorn::testing::RgbaImage menu = Picture(menuFrame);
   // The seven rows off the cursor (six empty records and the extra row),
   // each at least half seen behind its texts.
-  const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
+  const size_t rowArea =
+      size_t(sample_data::kSampleMenuWidth) * size_t(sample_data::kSampleMenuRowHeight - 4);
   EXPECT_GT(RowPixels(chooser), 7 * rowArea / 2) << "frame " << chooserFrame;
   EXPECT_LT(RowPixels(menu), rowArea / 2) << "frame " << menuFrame;
 }
@@ -184,38 +186,39 @@ TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
   const zorn::testing::RgbaImage actionList = Picture(actionFrame);
 
   // The panel's area right of the lists; its page block (band and rows).
-  const Area panel{int(sd::kSampleStatsLeft) - 16, 0, int(sd::kSampleStatsWidth) + 32, 720};
-  const Area pageBlock{int(sd::kSampleStatsLeft), int(sd::kSampleStatsTop) + 142, int(sd::kSampleStatsWidth),
-                       200};
+  const Area panel{int(sample_data::kSampleStatsLeft) - 16, 0, int(sample_data::kSampleStatsWidth) + 32, 720};
+  const Area pageBlock{int(sample_data::kSampleStatsLeft), int(sample_data::kSampleStatsTop) + 142,
+                       int(sample_data::kSampleStatsWidth), 200};
   auto gradePixels = [&](const zorn::testing::RgbaImage& image) {
     size_t n = 0;
-    for (uint32_t fill : sd::kSampleGradeFills) n += PixelsOf(image, fill & 0xFFFFFFu, panel);
+    for (uint32_t fill : sample_data::kSampleGradeFills) n += PixelsOf(image, fill & 0xFFFFFFu, panel);
     return n;
   };
-  const size_t mark = size_t(sd::kSampleGradeMarkSize) * sd::kSampleGradeMarkSize;
-  const size_t portrait = size_t(sd::kSamplePortraitSize) * sd::kSamplePortraitSize;
+  const size_t mark = size_t(sample_data::kSampleGradeMarkSize) * sample_data::kSampleGradeMarkSize;
+  const size_t portrait = size_t(sample_data::kSamplePortraitSize) * sample_data::kSamplePortraitSize;
   const size_t statistics = std::size(hmcl_data::kStatRowTable);
-  const size_t band = size_t(sd::kSampleStatsWidth) * 32;
+  const size_t band = size_t(sample_data::kSampleStatsWidth) * 32;
   for (const auto& [frame, image] : {std::pair{firstPageFrame, &firstPage}, {actionFrame, &actionList}}) {
     // Each statistic's grade mark, at least half of it on its fill behind
     // its letter; the record's portrait; the page title's band.
     EXPECT_GT(gradePixels(*image), statistics * mark / 2) << "frame " << frame;
-    EXPECT_GT(PixelsOf(*image, sd::kSamplePortraitFill & 0xFFFFFFu, panel), portrait / 3)
+    EXPECT_GT(PixelsOf(*image, sample_data::kSamplePortraitFill & 0xFFFFFFu, panel), portrait / 3)
         << "frame " << frame;
-    EXPECT_GT(PixelsOf(*image, Rgb(sd::looks::kBand), pageBlock), band / 2) << "frame " << frame;
+    EXPECT_GT(PixelsOf(*image, Rgb(sample_data::looks::kBand), pageBlock), band / 2) << "frame " << frame;
   }
   // Before the chooser no panel is drawn.
   EXPECT_LT(gradePixels(menu), mark / 2) << "frame " << menuFrame;
-  EXPECT_LT(PixelsOf(menu, sd::kSamplePortraitFill & 0xFFFFFFu, panel), portrait / 10)
+  EXPECT_LT(PixelsOf(menu, sample_data::kSamplePortraitFill & 0xFFFFFFu, panel), portrait / 10)
       << "frame " << menuFrame;
   // The next page rewrites the page block's title and rows; the rest of the
   // panel (portrait and statistics above and below it) stays.
-  EXPECT_GT(ChangedPixels(firstPage, secondPage, pageBlock), size_t(sd::kSampleFontLineHeight) * 8)
+  EXPECT_GT(ChangedPixels(firstPage, secondPage, pageBlock), size_t(sample_data::kSampleFontLineHeight) * 8)
       << "frames " << firstPageFrame << " and " << secondPageFrame;
   EXPECT_EQ(gradePixels(firstPage), gradePixels(secondPage));
   // The action list in the record list's place: its two rows off the
   // cursor, fewer rows than the record list's seven.
-  const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
+  const size_t rowArea =
+      size_t(sample_data::kSampleMenuWidth) * size_t(sample_data::kSampleMenuRowHeight - 4);
   EXPECT_GT(RowPixels(actionList), 2 * rowArea / 2) << "frame " << actionFrame;
   EXPECT_LT(RowPixels(actionList), 4 * rowArea) << "frame " << actionFrame;
   EXPECT_GT(RowPixels(firstPage), 7 * rowArea / 2) << "frame " << firstPageFrame;
@@ -284,21 +287,23 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   const zorn::testing::RgbaImage question = load(questionFrame);
   const zorn::testing::RgbaImage after = load(afterFrame);
   // The question's box with its band across the top.
-  const Area band{int(sd::kSampleDialogLeft), int(sd::kSampleDialogTop), int(sd::kSampleDialogWidth),
-                  int(sd::kSampleQuestionBandHeight)};
+  const Area band{int(sample_data::kSampleDialogLeft), int(sample_data::kSampleDialogTop),
+                  int(sample_data::kSampleDialogWidth), int(sample_data::kSampleQuestionBandHeight)};
   const size_t bandArea = size_t(band.w) * size_t(band.h);
-  EXPECT_GT(PixelsOf(question, Rgb(sd::looks::kBand), band), bandArea / 2) << "frame " << questionFrame;
-  EXPECT_LT(PixelsOf(before, Rgb(sd::looks::kBand), band), bandArea / 10) << "frame " << beforeFrame;
+  EXPECT_GT(PixelsOf(question, Rgb(sample_data::looks::kBand), band), bandArea / 2)
+      << "frame " << questionFrame;
+  EXPECT_LT(PixelsOf(before, Rgb(sample_data::looks::kBand), band), bandArea / 10) << "frame " << beforeFrame;
   // The record list again: the first record's row has lost its name's
   // ink (an empty record's label is dimmed); the rest of the list is the
   // same rows.
-  const Area firstRows{int(sd::kSampleMenuLeft), int(sd::kSampleMenuTop), int(sd::kSampleMenuWidth),
-                       int(3 * sd::kSampleMenuRowHeight)};
-  const size_t inkBefore = PixelsOf(before, Rgb(sd::looks::kInk), firstRows);
-  const size_t inkAfter = PixelsOf(after, Rgb(sd::looks::kInk), firstRows);
-  EXPECT_GT(inkBefore, inkAfter + size_t(sd::kSampleFontLineHeight) * 4)
+  const Area firstRows{int(sample_data::kSampleMenuLeft), int(sample_data::kSampleMenuTop),
+                       int(sample_data::kSampleMenuWidth), int(3 * sample_data::kSampleMenuRowHeight)};
+  const size_t inkBefore = PixelsOf(before, Rgb(sample_data::looks::kInk), firstRows);
+  const size_t inkAfter = PixelsOf(after, Rgb(sample_data::looks::kInk), firstRows);
+  EXPECT_GT(inkBefore, inkAfter + size_t(sample_data::kSampleFontLineHeight) * 4)
       << "frames " << beforeFrame << " and " << afterFrame;
-  const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
+  const size_t rowArea =
+      size_t(sample_data::kSampleMenuWidth) * size_t(sample_data::kSampleMenuRowHeight - 4);
   EXPECT_GT(RowPixels(after), 7 * rowArea / 2) << "frame " << afterFrame;
 
   // A restart on the same folder loads the save: the second record only.

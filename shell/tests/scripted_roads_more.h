@@ -75,7 +75,8 @@ inline constexpr char kWalkIn[] = "LX=24000";
 // the right) and, once there, presses the left stick's click (the click move,
 // which no other road presses) at each of kClickMovePresses, walking on
 // between them; closed kClickMoveCloseAfter frames into the fight.
-inline constexpr int kClickMovePresses[] = {229, 429};  // from the fight's start
+// From the fight's start, between the computer's blows.
+inline constexpr int kClickMovePresses[] = {229, 380};
 inline constexpr int kClickMoveCloseAfter = 629;
 inline std::string ClickMoveRoad() {
   std::string script = MatchFightRoad();
@@ -277,17 +278,18 @@ inline std::string ListSlotItemRoad() {
 // stance: the fighter settles out of its walk, an event the sample scores,
 // so its gauge panel shows the score as a notice. It walks back as long,
 // and the match's presses go on from kSettleResumeAfter to the mode menu the
-// front end comes back to; the bout still goes to the judges' cards.
-inline constexpr int kSettleWalkAfter = kBlowsAfter + kBlowsResumeAfter + 670;
+// front end comes back to; on the fixed clock their kicks knock the
+// computer's fighter out in the first round.
+inline constexpr int kSettleWalkAfter = kBlowsAfter + kExchangeResumeAfter + 670;
 inline constexpr int kSettleWalkFrames = 30;
-inline constexpr int kSettleResumeAfter = kBlowsAfter + kBlowsResumeAfter + 23 * kMatchPressEvery;
+inline constexpr int kSettleResumeAfter = kBlowsAfter + kExchangeResumeAfter + 23 * kMatchPressEvery;
 inline constexpr int kSettleCloseAfter = 213;
 inline std::string SettleNoticeScript() {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
   AppendWait(&script, kFightWait);
   AppendBlowsAndWalkBack(&script);
-  for (int f = kBlowsAfter + kBlowsResumeAfter; f <= kSettleWalkAfter - kMatchPressEvery;
+  for (int f = kBlowsAfter + kExchangeResumeAfter; f <= kSettleWalkAfter - kMatchPressEvery;
        f += kMatchPressEvery)
     script += "+" + std::to_string(f) + " 0 A\n+" + std::to_string(f + kPressHoldFrames) + " 0\n";
   const int settle = kSettleWalkAfter + kSettleWalkFrames;
@@ -324,10 +326,12 @@ inline std::string SetBGalleryScript() {
 // that quarter, which no other road's player takes) at each of
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
 // fighter answers each time with its second routine's steps (the first as
-// the fight begins, while it still walks in from its starting place);
+// the fight begins, while it still walks in from its starting place; the
+// others between the computer's blows, which keep a command struck as it is
+// taken from starting);
 // closed kStanceAnswerCloseAfter frames into the fight (the commands'
 // frames count from its start too).
-inline constexpr int kStanceAnswerPresses[] = {19, 1029, 1829};
+inline constexpr int kStanceAnswerPresses[] = {19, 1299, 1779};
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseAfter = 2629;
 // The stance command from `after` frames after the last wait's end: the
@@ -494,11 +498,11 @@ inline std::string StagePartsViewScript() {
 // condition) chains the punch anew; kChainStickAfter frames after the
 // second the stick is tilted again, past the window's end, which hands
 // the fighter back to its navigation. From kChainRunAfter the player runs
-// at the other fighter (the stick fully tilted to the left, where the
-// player's fighter faces in the camera's view once the computer's fighter
-// has come in on it) holding X (stance command 51, which no fight of
-// another road holds), and the third click, running ahead, opens the
-// window of the stance's rows, which X held keeps open.
+// at the other fighter (the stick fully tilted to the right, towards the
+// computer's fighter, which the player's fighter faces) holding X (stance
+// command 51, which no fight of another road holds), and the third click,
+// running ahead, opens the window of the stance's rows, which X held keeps
+// open.
 // Closed kChainPunchCloseAfter frames into the fight (the other frames
 // count from its start too).
 inline constexpr int kChainStandAfter = 219;
@@ -516,9 +520,9 @@ inline std::string ChainPunchRoad() {
                                  {kChainPunchClicks[1], "RS"}};
   AppendPressesAfterWait(&script, presses);
   AppendPadAfterWait(&script, kChainPunchClicks[1] + kChainStickAfter, kWalkIn);
-  const std::string run = "X LX=-32767";
+  const std::string run = "X LX=32767";
   AppendPadAfterWait(&script, kChainRunAfter, run);
-  AppendHeldAfterWait(&script, kChainPunchClicks[2], "X RS LX=-32767", run);
+  AppendHeldAfterWait(&script, kChainPunchClicks[2], "X RS LX=32767", run);
   AppendCloseAfterWait(&script, kChainPunchCloseAfter);
   return script;
 }

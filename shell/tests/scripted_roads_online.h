@@ -69,10 +69,9 @@ inline std::string TitleReturnsScript() {
 // front end comes back to. After the first match the mode menu's FIGHT,
 // the category, the opponent and the box before the record screen take A
 // (kBackOutPresses, from the menu's taking presses again), B on the record
-// screen goes back to the ladder and B there to the mode menu, so the
-// second match starts kBackOutShift frames later than the two-match road's,
-// and the third kSecondMatchShift after it; each match's presses count
-// from the mode menu before it.
+// screen goes back to the ladder and B there to the mode menu; each match's
+// presses count from the mode menu before it (each match lasts as long as
+// its fight: a test takes the fights' frames from a run's log).
 inline constexpr int kWalkAfter = 202;
 inline constexpr int kWalkFrames = 90;
 inline constexpr ScriptPress kBackOutPresses[] = {{393, "A"}, {493, "A"},  {693, "A"},
@@ -82,12 +81,6 @@ inline constexpr ScriptPress kBackOutPresses[] = {{393, "A"}, {493, "A"},  {693,
 // back to.
 inline constexpr int kBackOutLadderAfter = 1503;
 inline constexpr int kBackOutModeMenuAfter = 1803;
-// How much later than the first each match's fight begins on the fixed
-// clock (the back-out adds kBackOutShift before the second), for the
-// tests that pick their pictures' frames before a run.
-inline constexpr int kBackOutShift = 1678;
-inline constexpr int kThreeMatchShifts[3] = {0, kSecondMatchShift + kBackOutShift,
-                                             2 * kSecondMatchShift + kBackOutShift};
 // Each match's first press after the mode menu before it takes presses,
 // and the close after the last match's mode menu.
 inline constexpr int kThreeMatchesFirstPressAfter[3] = {kMatchPresses[0].frame, 433, 393};

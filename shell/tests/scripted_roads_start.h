@@ -444,11 +444,6 @@ inline constexpr int kStartGateRoadShift = 120;
 // option) and the screen's 80 closing frames, in whole steps of the
 // match's presses.
 inline constexpr int kBreakChoiceRoadShift = 240;
-// What the roads' presses after a won match's results moved by when the
-// results came to read no pad for their first half second: the A that
-// skipped the points' counting as the results opened is not read, the next
-// one a step of the match's presses later is.
-inline constexpr int kResultsSettleRoadShift = 40;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen (frames from the named road's mode menu's
@@ -539,17 +534,24 @@ inline void AppendRepeatedA(std::string* script, int from, int to, int every) {
     *script += std::to_string(f) + " 0 A\n" + std::to_string(f + kPressHoldFrames) + " 0\n";
 }
 // A on pad 0 from `after` frames after the script's last wait, again every
-// kMatchPressEvery frames until the next wait ends or the pad's next entry
-// plays.
-inline void AppendAEveryAfterWait(std::string* script, int after) {
-  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(kMatchPressEvery) + "\n";
+// `every` frames until the next wait ends or the pad's next entry plays.
+inline void AppendAEveryAfterWait(std::string* script, int after, int every = kMatchPressEvery) {
+  *script += "+" + std::to_string(after) + " 0 A every " + std::to_string(every) + "\n";
 }
-// The match's presses from the fight's start through its end screens, then
-// the wait for the mode menu the front end comes back to.
-inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFightPressesAfter) {
-  AppendAEveryAfterWait(script, after);
+// The match's presses from `after` frames after the script's last wait
+// through its end screens, every `every` frames, then the wait for the mode
+// menu the front end comes back to.
+inline void AppendMatchPressesToModeMenu(std::string* script, int after = kFightPressesAfter,
+                                         int every = kMatchPressEvery) {
+  AppendAEveryAfterWait(script, after, every);
   AppendWait(script, kModeMenuWait);
 }
+// The presses of a match pressed from its fight's start come every
+// kFightPressEvery frames: in the fight each A kicks, and a kick on every
+// step of kMatchPressEvery would keep the computer's fighter in its hit
+// reactions from one kick to the next. At this pace the two trade: the
+// computer's fighter wins the sample's bout on the judges' cards.
+inline constexpr int kFightPressEvery = 2 * kMatchPressEvery;
 
 // The match from the mode menu's taking presses: its presses from
 // `firstAfter` on (kMatchPresses[0] there) and the A presses through the
@@ -564,7 +566,7 @@ inline void AppendPressedMatchToFight(std::string* script, int firstAfter = kMat
 // the front end comes back to.
 inline void AppendPressedMatchToModeMenu(std::string* script, int firstAfter = kMatchPresses[0].frame) {
   AppendPressedMatchToFight(script, firstAfter);
-  AppendMatchPressesToModeMenu(script);
+  AppendMatchPressesToModeMenu(script, kFightPressesAfter, kFightPressEvery);
 }
 // The whole match to the mode menu the front end comes back to (no close).
 inline std::string WholeMatchToModeMenuRoad() {
@@ -593,31 +595,53 @@ inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWh
 
 // The whole match with an exchange of blows: from the fight's start (the
 // introduction unpressed before it) the player walks in punching (the
-// stick to the right, Y every kBlowsEvery frames) from kBlowsAfter for
-// kBlowsFrames, where the last punches land and throw their hit sparks
-// (the player's punch lands before the computer's, and no blow is left for
-// the final bell to find), walks back for kWalkBackFrames, and the match's
-// presses go on kBlowsResumeAfter frames after the blows began; the bout
-// still goes to the judges' cards, which the player wins. Closed
-// kBlowsMatchCloseAfter frames after the mode menu takes presses again.
+// stick to the right, Y every kBlowsEvery frames) from kBlowsAfter, where
+// the first punches land and throw their hit sparks, for kRoundAttackFrames,
+// then walks back for kRoundRetreatFrames and stands; the same in the
+// second round, kSecondRoundAfter frames after the first's punches began
+// (the first round, its end and the break take some kSecondRoundAfter -
+// 50). The player lands more blows than the computer's fighter (the
+// ladder's first opponent), which it does not knock out: the bout goes to
+// the judges' cards, which the player wins. The match's presses (each A a
+// kick in the fight) go on kBlowsResumeAfter frames after the blows began,
+// once the final bell has rung (the second round's minutes after its
+// start); closed
+// kBlowsMatchCloseAfter frames after the mode menu takes presses again. The
+// first round's exchange alone (AppendBlowsAndWalkBack) is kBlowsFrames of
+// punches and a walk back of kWalkBackFrames, the presses after it
+// kExchangeResumeAfter after the blows began.
 inline constexpr int kBlowsAfter = 59;
 inline constexpr int kBlowsFrames = 270;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
-inline constexpr int kBlowsResumeAfter = 580;
+inline constexpr int kRoundAttackFrames = 1500;
+inline constexpr int kRoundRetreatFrames = 600;
+inline constexpr int kSecondRoundAfter = 5650;
+inline constexpr int kBlowsResumeAfter = kSecondRoundAfter + sample_data::kSampleRoundMinutes * 3600;
+// After the first round's exchange alone, a road's presses go on this many
+// frames after the blows began.
+inline constexpr int kExchangeResumeAfter = 580;
 inline constexpr int kBlowsMatchCloseAfter = 213;
-// The blows from `after` frames after the fight's wait, and the walk back.
-inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
+// Punches with the stick to the right from `after` frames after the
+// script's last wait for `frames`, then the stick to the left for `back`
+// frames and released.
+inline void AppendPunchesAndWalkBack(std::string* script, int after, int frames, int back) {
   for (int f = after; f < after + frames; f += kBlowsEvery)
     *script +=
         "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  const int back = after + frames;
-  *script += "+" + std::to_string(back) + " 0 LX=-24000\n+" + std::to_string(back + kWalkBackFrames) + " 0\n";
+  const int away = after + frames;
+  *script += "+" + std::to_string(away) + " 0 LX=-24000\n+" + std::to_string(away + back) + " 0\n";
 }
-// The same, then the match's presses to the mode menu the front end comes
-// back to.
+// The first round's exchange from `after` frames after the fight's wait
+// (`frames` of punches), and the walk back.
+inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
+  AppendPunchesAndWalkBack(script, after, frames, kWalkBackFrames);
+}
+// Both rounds' attacks from `after`, then the match's presses to the mode
+// menu the front end comes back to.
 inline void AppendBlowsToModeMenu(std::string* script, int after = kBlowsAfter) {
-  AppendBlowsAndWalkBack(script, after);
+  AppendPunchesAndWalkBack(script, after, kRoundAttackFrames, kRoundRetreatFrames);
+  AppendPunchesAndWalkBack(script, after + kSecondRoundAfter, kRoundAttackFrames, kRoundRetreatFrames);
   AppendMatchPressesToModeMenu(script, after + kBlowsResumeAfter);
 }
 // A while after the fight's start (the introduction unpressed), the fight
@@ -675,16 +699,17 @@ inline std::string SecondRoundBlowsScript() {
 // punches land and throw their hit sparks and the computer's fighter goes
 // down; A every kMatchPressEvery frames then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
-// the menu's first row starts the same match again, whose fight stops them
-// at kKnockOutSecondFightLastPress; the road closes in that fight.
+// the menu's first row starts the same match again (against the ladder's
+// next opponent), whose fight stops them at kKnockOutSecondFightLastPress;
+// the road closes in that fight, before either fighter goes down.
 inline constexpr int kKnockOutPunchesAfter = 1075;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
 inline constexpr int kKnockOutPunchesEnd = 3759;  // from the fight's start
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
-inline constexpr int kKnockOutSecondFightLastPress = 3152;
-inline constexpr int kKnockOutCloseAfter = 3812;
+inline constexpr int kKnockOutSecondFightLastPress = 952;
+inline constexpr int kKnockOutCloseAfter = 1612;
 // The road to the match scene and the knock-out's punches: those of the
 // introduction's last frames, then the fight's, as far apart, the last
 // before `endAfterFight` frames after the fight's start.
@@ -714,7 +739,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 476;
+inline constexpr int kKnockDownAfter = 1856;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {
@@ -904,10 +929,7 @@ inline std::string RestoreScript() {
 }
 
 // Two matches in a row from the front end: after the first match comes back
-// to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift =
-    9400 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift +
-    kResultsSettleRoadShift;  // the first match is back and saved by then
+// to the mode menu, the player takes the same road again.
 // The second match's first press after the mode menu takes presses again,
 // and the close after the menu the second match comes back to.
 inline constexpr int kSecondMatchFirstPressAfter = 393;

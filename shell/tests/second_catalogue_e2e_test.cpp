@@ -31,7 +31,6 @@
 namespace {
 
 namespace sr = scripted_roads;
-namespace sd = sample_data;
 using process_support::ExpectInOrder;
 
 constexpr int kRunTimeoutSeconds = 600;
@@ -40,8 +39,8 @@ constexpr int kRunTimeoutSeconds = 600;
 constexpr uint8_t kUnlocked = 1, kAnnounced = 2, kFromTheStart = 4;
 // The level row the locked move's level requirement (kind 5) reads.
 constexpr int32_t kLockedMoveLevelRow = 4;
-static_assert(sd::kSampleCatalogueMoves[1].requirements[kLockedMoveLevelRow + 1] ==
-              sd::kSampleCatalogueMoveLevel);
+static_assert(sample_data::kSampleCatalogueMoves[1].requirements[kLockedMoveLevelRow + 1] ==
+              sample_data::kSampleCatalogueMoveLevel);
 std::vector<std::string> OnlineFlags() {
   return {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
 }
@@ -63,7 +62,7 @@ class SecondCatalogueTest : public process_support::GameRunFixture {
 
 TEST_F(SecondCatalogueTest,
        TheMoveWithoutRequirementsIsThePlayersFromTheStartAndTheOtherIsAnnouncedOnceItsLevelIsMet) {
-  static_assert(sd::kSampleCatalogueMoves[0].requirements == std::array<uint8_t, 6>{});
+  static_assert(sample_data::kSampleCatalogueMoves[0].requirements == std::array<uint8_t, 6>{});
   const std::filesystem::path script = dir_ / "road.txt";
   std::ofstream(script) << sr::SecondCatalogueRoad();
   process_support::GameRun run = RunOf(script, dir_ / "game.log", kRunTimeoutSeconds);
@@ -74,23 +73,26 @@ TEST_F(SecondCatalogueTest,
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The shop of the second row lists the category's two moves in the
   // table's order: the first offered, the second locked.
-  ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_SHOP_LISTS({}, {}) LOGLINE_FRAME_NOTE,
-                                    sd::kSampleCatalogueMoveCategory, std::size(sd::kSampleCatalogueMoves)),
-                        fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, offered), sd::kSampleCatalogueMoves[0].name),
-                        fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, locked), sd::kSampleCatalogueMoves[1].name),
-                        LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED});
+  ExpectInOrder(
+      r.log,
+      {fmt::format(LOGLINE_SET_B_SHOP_LISTS({}, {}) LOGLINE_FRAME_NOTE,
+                   sample_data::kSampleCatalogueMoveCategory, std::size(sample_data::kSampleCatalogueMoves)),
+       fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, offered), sample_data::kSampleCatalogueMoves[0].name),
+       fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, locked), sample_data::kSampleCatalogueMoves[1].name),
+       LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED});
   // A move that was the player's from the start is no news: no notice of
   // new moves is shown.
   EXPECT_EQ(r.log.find(MovesNotice()), std::string::npos) << r.log;
   const std::string image = process_support::SavedGameImage(run.userData);
   ASSERT_FALSE(image.empty()) << r.log;
-  EXPECT_EQ(SavedMoveFlags(image, sd::kSampleCatalogueMoveCategory, 0),
+  EXPECT_EQ(SavedMoveFlags(image, sample_data::kSampleCatalogueMoveCategory, 0),
             kUnlocked | kAnnounced | kFromTheStart);
-  EXPECT_EQ(SavedMoveFlags(image, sd::kSampleCatalogueMoveCategory, 1), 0);
+  EXPECT_EQ(SavedMoveFlags(image, sample_data::kSampleCatalogueMoveCategory, 1), 0);
   // The first category has no moves, so none of its flags is set.
   for (size_t i = 0; i < RecordStaticsLayout::kTableAFlagsPerGroup; ++i)
     EXPECT_EQ(SavedMoveFlags(image, 1, i), 0) << i;
-  EXPECT_LT(process_support::SavedLevel(image, kLockedMoveLevelRow), int32_t(sd::kSampleCatalogueMoveLevel));
+  EXPECT_LT(process_support::SavedLevel(image, kLockedMoveLevelRow),
+            int32_t(sample_data::kSampleCatalogueMoveLevel));
 
   // The player has the locked move's level now: the next start (offline,
   // as the locked goods' notice road runs) unlocks it and the front end's
@@ -98,7 +100,7 @@ TEST_F(SecondCatalogueTest,
   const std::filesystem::path save = process_support::SavedGameFile(run.userData);
   ASSERT_FALSE(save.empty());
   const std::vector<uint8_t> progressed =
-      process_support::WithLevel(image, kLockedMoveLevelRow, sd::kSampleCatalogueMoveLevel);
+      process_support::WithLevel(image, kLockedMoveLevelRow, sample_data::kSampleCatalogueMoveLevel);
   std::ofstream(save, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(progressed.data()), std::streamsize(progressed.size()));
   const std::filesystem::path restartScript = dir_ / "notice.txt";
@@ -110,14 +112,14 @@ TEST_F(SecondCatalogueTest,
   ASSERT_EQ(n.exitCode, 0) << n.log;
   EXPECT_EQ(n.log.find(LOGLINE_LOG_ERROR), std::string::npos) << n.log;
   const std::string notice = MovesNotice();
-  const std::string heading = sd::SampleTextOf(kTableAUnlockNoticeTextId);
-  ExpectInOrder(n.log,
-                {LOGLINE_SAVED_RECORD_START(0),
-                 notice + heading.substr(0, heading.find('\n')) + " " + sd::kSampleCatalogueMoves[1].name,
-                 LOGLINE_FRONT_END_STEP(8)});
+  const std::string heading = sample_data::SampleTextOf(kTableAUnlockNoticeTextId);
+  ExpectInOrder(n.log, {LOGLINE_SAVED_RECORD_START(0),
+                        notice + heading.substr(0, heading.find('\n')) + " " +
+                            sample_data::kSampleCatalogueMoves[1].name,
+                        LOGLINE_FRONT_END_STEP(8)});
   // Once only: the move from the start was never news.
   EXPECT_EQ(n.log.find(notice), n.log.rfind(notice)) << n.log;
-  EXPECT_EQ(n.log.find(sd::kSampleCatalogueMoves[0].name), std::string::npos) << n.log;
+  EXPECT_EQ(n.log.find(sample_data::kSampleCatalogueMoves[0].name), std::string::npos) << n.log;
 }
 
 }  // namespace

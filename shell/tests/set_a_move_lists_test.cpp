@@ -25,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace sd = sample_data;
 using process_support::ExpectInOrder;
 using process_support::RunResult;
 
@@ -55,32 +54,32 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   const RunResult run = Start(scripted_roads::MoveListRoad(), "lists");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
-  const sd::SampleListedMove* stances = &sd::kSampleListedMoves[0];
-  const sd::SampleListedMove* walkIns = &sd::kSampleListedMoves[2];
-  const sd::SampleListedMove& bow = sd::kSampleListedMoves[4];
-  auto lists = [](const sd::SampleListedMove* m, uint16_t category) {
+  const sample_data::SampleListedMove* stances = &sample_data::kSampleListedMoves[0];
+  const sample_data::SampleListedMove* walkIns = &sample_data::kSampleListedMoves[2];
+  const sample_data::SampleListedMove& bow = sample_data::kSampleListedMoves[4];
+  auto lists = [](const sample_data::SampleListedMove* m, uint16_t category) {
     return LOGLINE_SET_A_CATEGORY + std::to_string(category) + LOGLINE_SET_A_CATEGORY_LISTS(2) +
            std::to_string(m[0].id) + " " + std::to_string(m[1].id);
   };
-  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19) " ", lists(walkIns, sd::kSampleWalkInCategory),
+  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19) " ", lists(walkIns, sample_data::kSampleWalkInCategory),
                           LOGLINE_SET_A_PANEL(20) LOGLINE_SET_A_PUTS_ITEM + std::to_string(walkIns[1].id) +
                               " (key " + std::to_string(walkIns[1].lookupKey) + ")",
-                          LOGLINE_SET_A_PANEL(19) " ", lists(stances, sd::kSampleStanceCategory),
+                          LOGLINE_SET_A_PANEL(19) " ", lists(stances, sample_data::kSampleStanceCategory),
                           LOGLINE_SET_A_PANEL(21) LOGLINE_SET_A_PUTS_ITEM + std::to_string(stances[0].id),
                           LOGLINE_SET_A_PANEL(19) " ", LOGLINE_PLAYER_DATA_SAVED});
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(SavedAction(image, set_a_data::kKind21KeyEntry), stances[0].id);
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20KeyEntry), walkIns[1].id);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListKeyEntry), walkIns[1].id);
   // The walk-in's lookup key finds the bow; no move of the other two kinds
   // has it.
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[0]), bow.id);
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[1]), 0u);
-  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[2]), 0u);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[0]), bow.id);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[1]), 0u);
+  EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[2]), 0u);
   // The moves not chosen are the default table's: the punch and the kick.
-  EXPECT_EQ(SavedAction(image, 1), sd::kSamplePunchAction);
-  EXPECT_EQ(SavedAction(image, 2), sd::kSampleKickAction);
+  EXPECT_EQ(SavedAction(image, 1), sample_data::kSamplePunchAction);
+  EXPECT_EQ(SavedAction(image, 2), sample_data::kSampleKickAction);
 
   std::string restart;
   scripted_roads::AppendTitlePresses(&restart);

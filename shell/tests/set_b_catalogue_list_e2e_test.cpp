@@ -26,7 +26,6 @@
 namespace {
 
 namespace sr = scripted_roads;
-namespace sd = sample_data;
 namespace sbd = set_b_data;
 using process_support::ExpectInOrder;
 
@@ -40,16 +39,17 @@ struct ListedEntry {
 };
 
 ListedEntry EntryAt(size_t i, const std::string& name) {
-  return {name, sd::kSampleCatalogueValueStep * int32_t(i + 1), (i + 1) % 2 == 0};
+  return {name, sample_data::kSampleCatalogueValueStep * int32_t(i + 1), (i + 1) % 2 == 0};
 }
 
 std::vector<ListedEntry> CategoryEntries() {
   std::vector<ListedEntry> out;
-  for (size_t i = 0; i < std::size(sd::kSampleCatalogueKinds); ++i)
-    if (sd::kSampleCatalogueKinds[i] == sd::kSampleCatalogueListCategory)
-      out.push_back(EntryAt(i, "Entry " + std::to_string(sd::kSampleCatalogueKinds[i])));
-  for (size_t j = 0; j < std::size(sd::kSampleCatalogueListEntries); ++j)
-    out.push_back(EntryAt(std::size(sd::kSampleCatalogueKinds) + j, sd::kSampleCatalogueListEntries[j].name));
+  for (size_t i = 0; i < std::size(sample_data::kSampleCatalogueKinds); ++i)
+    if (sample_data::kSampleCatalogueKinds[i] == sample_data::kSampleCatalogueListCategory)
+      out.push_back(EntryAt(i, "Entry " + std::to_string(sample_data::kSampleCatalogueKinds[i])));
+  for (size_t j = 0; j < std::size(sample_data::kSampleCatalogueListEntries); ++j)
+    out.push_back(EntryAt(std::size(sample_data::kSampleCatalogueKinds) + j,
+                          sample_data::kSampleCatalogueListEntries[j].name));
   return out;
 }
 
@@ -65,11 +65,14 @@ std::string Rows(const std::vector<ListedEntry>& entries, size_t cursor) {
   return rows;
 }
 
-std::string Caption(int32_t mode) { return sd::SampleTextOf(uint32_t(sbd::kCatalogueListCaptions[mode])); }
+std::string Caption(int32_t mode) {
+  return sample_data::SampleTextOf(uint32_t(sbd::kCatalogueListCaptions[mode]));
+}
 
 std::string ListLine(int32_t mode, size_t position, const std::vector<ListedEntry>& entries) {
-  return fmt::format(LOGLINE_SET_B_CATALOGUE_LIST_ENTRY({}, {}, {}, {}, {}), sd::kSampleCatalogueListCategory,
-                     Caption(mode), position + 1, entries.size(), Rows(entries, position));
+  return fmt::format(LOGLINE_SET_B_CATALOGUE_LIST_ENTRY({}, {}, {}, {}, {}),
+                     sample_data::kSampleCatalogueListCategory, Caption(mode), position + 1, entries.size(),
+                     Rows(entries, position));
 }
 
 class SetBCatalogueListTest : public process_support::GameRunFixture {
@@ -113,7 +116,7 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   // The first order is the records' (order byte): the rows it opened on
   // hold each of the category's entries once.
   const std::string head = fmt::format(LOGLINE_SET_B_CATALOGUE_LIST_ROW({}, {}, 1, {}),
-                                       sd::kSampleCatalogueListCategory, Caption(0), entries.size());
+                                       sample_data::kSampleCatalogueListCategory, Caption(0), entries.size());
   ASSERT_EQ(shown[0].compare(0, head.size(), head), 0) << shown[0];
   std::vector<ListedEntry> byRecord;
   for (size_t from = head.size(); from < shown[0].size();) {
@@ -134,8 +137,9 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   EXPECT_EQ(shown[3], ListLine(1, 2, byName));
   EXPECT_EQ(shown[4], ListLine(2, 2, byValue));
   // The hub's entry count takes in the list's further entries.
-  EXPECT_NE(r.log.find(fmt::format(LOGLINE_SET_B_CATALOGUE_LISTED({}), sd::kSampleCatalogueEntryCount)),
-            std::string::npos);
+  EXPECT_NE(
+      r.log.find(fmt::format(LOGLINE_SET_B_CATALOGUE_LISTED({}), sample_data::kSampleCatalogueEntryCount)),
+      std::string::npos);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace sd = sample_data;
 namespace sr = scripted_roads;
 using process_support::ExpectInOrder;
 
@@ -90,7 +89,7 @@ int FirstTextRow(const zorn::testing::RgbaImage& image, int x0, int x1, int y0, 
   return -1;
 }
 
-Rgb Piece(int p) { return OfArgb(sd::kSampleFramePieceColours[p]); }
+Rgb Piece(int p) { return OfArgb(sample_data::kSampleFramePieceColours[p]); }
 
 // The smallest box holding every pixel near the colour (x1, y1 past the
 // last; all -1 when there is none).
@@ -113,18 +112,20 @@ Box BoundsOf(const zorn::testing::RgbaImage& image, Rgb colour) {
 // The glow's pass: the first picture's red, the second's green, the
 // third's blue.
 Rgb GlowColour() {
-  const Rgb a = OfArgb(sd::kSampleGalleryGlowColours[0]), b = OfArgb(sd::kSampleGalleryGlowColours[1]),
-            c = OfArgb(sd::kSampleGalleryGlowColours[2]);
+  const Rgb a = OfArgb(sample_data::kSampleGalleryGlowColours[0]),
+            b = OfArgb(sample_data::kSampleGalleryGlowColours[1]),
+            c = OfArgb(sample_data::kSampleGalleryGlowColours[2]);
   return {a.r, b.g, c.b};
 }
 
 // The frame filling `box`: each corner piece in its corner at the piece's
 // size, each edge piece along its edge, and (unless covered) the centre
 // piece in the middle.
-void ExpectFrame(const zorn::testing::RgbaImage& image, const sd::SampleRect& box, bool centreShown) {
+void ExpectFrame(const zorn::testing::RgbaImage& image, const sample_data::SampleRect& box,
+                 bool centreShown) {
   const int x0 = int(box.x), y0 = int(box.y), x1 = int(box.x + box.w) - 1, y1 = int(box.y + box.h) - 1;
   const int cx = int(box.x + box.w / 2), cy = int(box.y + box.h / 2);
-  const int piece = int(sd::kSampleFramePieceSize);
+  const int piece = int(sample_data::kSampleFramePieceSize);
   const struct {
     int x, y, piece;
   } points[] = {{x0 + kInset, y0 + kInset, 0},
@@ -191,8 +192,8 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   ASSERT_GE(gallery.height, 720u);
 
   // The two frames.
-  ExpectFrame(gallery, sd::kSampleGalleryListFrameBox, true);
-  ExpectFrame(gallery, sd::kSampleGalleryPictureFrameBox, false);
+  ExpectFrame(gallery, sample_data::kSampleGalleryListFrameBox, true);
+  ExpectFrame(gallery, sample_data::kSampleGalleryPictureFrameBox, false);
   // The hub shows no frame before the gallery opens or after it is left.
   for (int i : {0, 2})
     for (int p : {0, 2, 6, 8})
@@ -200,9 +201,10 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
 
   // The placeholder shows its sheet's second cell over the whole picture
   // and nothing of the first.
-  const sd::SampleRect& pic = sd::kSampleGalleryPictureBox;
+  const sample_data::SampleRect& pic = sample_data::kSampleGalleryPictureBox;
   const int px0 = int(pic.x), py0 = int(pic.y), px1 = int(pic.x + pic.w), py1 = int(pic.y + pic.h);
-  const Rgb cells[2] = {OfArgb(sd::kSampleGallerySheetColours[0]), OfArgb(sd::kSampleGallerySheetColours[1])};
+  const Rgb cells[2] = {OfArgb(sample_data::kSampleGallerySheetColours[0]),
+                        OfArgb(sample_data::kSampleGallerySheetColours[1])};
   const int margin = 16;  // the filtered border of the stretched cell
   EXPECT_EQ(PixelsNear(gallery, cells[1], px0 + margin, py0 + margin, px1 - margin, py1 - margin),
             size_t(px1 - px0 - 2 * margin) * size_t(py1 - py0 - 2 * margin));
@@ -213,11 +215,13 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   // it. The copies' glyphs are placed to the nearest pixel each: they are
   // lined up by their first row of text, and a glyph's edge a sub-pixel
   // away may move one column of it.
-  const sd::SampleRect& clip = sd::kSampleGalleryClipBox;
+  const sample_data::SampleRect& clip = sample_data::kSampleGalleryClipBox;
   const int left = int(clip.x), edge = int(clip.x + clip.w);
-  const int right = int(sd::kSampleGalleryListFrameBox.x + sd::kSampleGalleryListFrameBox.w);
-  const int line = int(sd::looks::kLine);
-  const int clipped = int(sd::kSampleGalleryNoteY[0]), whole = int(sd::kSampleGalleryNoteY[1]);
+  const int right =
+      int(sample_data::kSampleGalleryListFrameBox.x + sample_data::kSampleGalleryListFrameBox.w);
+  const int line = int(sample_data::looks::kLine);
+  const int clipped = int(sample_data::kSampleGalleryNoteY[0]),
+            whole = int(sample_data::kSampleGalleryNoteY[1]);
   EXPECT_GT(TextPixels(gallery, left, clipped, edge, clipped + line), 0u);
   EXPECT_EQ(TextPixels(gallery, edge, clipped - kInset, right, clipped + line + kInset), 0u);
   EXPECT_GT(TextPixels(gallery, edge, whole, right, whole + line), 0u);
@@ -233,7 +237,7 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   EXPECT_LE(differing, size_t(line));
   // The cursor's row is cut at the same edge: its highlight up to there,
   // the frame's centre after it.
-  const int rowY = int(sd::kSampleSetBTop + (sd::kSampleSetBRowHeight - 6) / 2);
+  const int rowY = int(sample_data::kSampleSetBTop + (sample_data::kSampleSetBRowHeight - 6) / 2);
   const Rgb highlight = PixelAt(gallery, edge - 2 * kInset, rowY);
   EXPECT_FALSE(Near(highlight, Piece(4))) << Hex(highlight);
   EXPECT_TRUE(Near(PixelAt(gallery, (left + edge) / 2, rowY), highlight));
@@ -246,8 +250,9 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   // centred on its place, and nothing else. None of the three shows alone,
   // and the hub shows none of it.
   const Box glow = BoundsOf(gallery, GlowColour());
-  const int gw = int(sd::kSampleGlowShownWidth), gh = int(sd::kSampleGlowShownHeight);
-  const int gx = int(sd::kSampleGalleryGlowX) - gw / 2, gy = int(sd::kSampleGalleryGlowY) - gh / 2;
+  const int gw = int(sample_data::kSampleGlowShownWidth), gh = int(sample_data::kSampleGlowShownHeight);
+  const int gx = int(sample_data::kSampleGalleryGlowX) - gw / 2,
+            gy = int(sample_data::kSampleGalleryGlowY) - gh / 2;
   ASSERT_GE(glow.x0, 0) << "no glow drawn";
   EXPECT_NEAR(glow.x0, gx, 1);
   EXPECT_NEAR(glow.y0, gy, 1);
@@ -256,7 +261,8 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   EXPECT_EQ(PixelsNear(gallery, GlowColour(), gx + 1, gy + 1, gx + gw - 1, gy + gh - 1),
             size_t(gw - 2) * size_t(gh - 2));
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(PixelsNear(gallery, OfArgb(sd::kSampleGalleryGlowColours[k]), 0, 0, 1280, 720), 0u) << k;
+    EXPECT_EQ(PixelsNear(gallery, OfArgb(sample_data::kSampleGalleryGlowColours[k]), 0, 0, 1280, 720), 0u)
+        << k;
   for (int i : {0, 2}) EXPECT_EQ(PixelsNear(pictures[i], GlowColour(), 0, 0, 1280, 720), 0u) << i;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -67,6 +68,17 @@ bool IsAnswer(const std::vector<IssuedMove>& moves, size_t first,
   return true;
 }
 
+// Where the log's first decision from `from` on takes a slot of the first
+// routine (its trigger, or one after it that holds the slots past the
+// sixteenth), npos when none does.
+size_t FirstRoutineDecisionAt(const std::string& log, size_t from) {
+  const std::string taken = LOGLINE_CMIF_DECISION;
+  for (size_t at = log.find(taken, from); at != std::string::npos; at = log.find(taken, at + 1)) {
+    if (std::atoi(log.c_str() + at + taken.size()) >= int(sample_data::kSampleCmifTrigger)) return at;
+  }
+  return std::string::npos;
+}
+
 // Each step lasts at least its gate counter's passes: the next move comes
 // no sooner.
 template <size_t N>
@@ -96,8 +108,8 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
                                           sample_data::kSampleCommandAction);
   const std::string answer =
       fmt::format(LOGLINE_CMIF_DECISION_RESPONSE({}), sample_data::kSampleCmifAnswerTrigger);
-  const std::string firstRoutine =
-      fmt::format(LOGLINE_CMIF_DECISION_RESPONSE({}), sample_data::kSampleCmifTrigger);
+  // The first routine's slots lie on its trigger and the ones after it.
+  const auto firstRoutineAt = [&r](size_t from) { return FirstRoutineDecisionAt(r.log, from); };
   constexpr size_t kPresses = std::size(scripted_roads::kStanceAnswerPresses);
   EXPECT_EQ(CountOf(r.log, command), kPresses) << r.log;
   EXPECT_EQ(CountOf(r.log, answer), kPresses) << r.log;
@@ -135,7 +147,7 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
                     << r.log.substr(decision, 2000);
     }
     // The answer ends and the first routine takes over again.
-    EXPECT_NE(r.log.find(firstRoutine, moves[last].at), std::string::npos) << r.log;
+    EXPECT_NE(firstRoutineAt(moves[last].at), std::string::npos) << r.log;
     at = moves[last].at;
   }
   EXPECT_TRUE(metNear) << r.log;
@@ -144,7 +156,7 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
   // routine.
   const size_t firstCommand = r.log.find(command);
   EXPECT_EQ(r.log.substr(0, firstCommand).find(answer), std::string::npos);
-  EXPECT_NE(r.log.substr(0, firstCommand).find(firstRoutine), std::string::npos) << r.log;
+  EXPECT_LT(firstRoutineAt(0), firstCommand) << r.log;
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ class ModelPackSeamsTest : public ::testing::Test {
   static inline int posts_ = 0;
   std::vector<int32_t> activity_;  // the load's activity as the frames saw it
   std::optional<sample_data::MountedSample> sample_;
-  HandleTable items_{};
+  RendererArray items_{};
   ObjectData object_;
   ModelSlot target_;
   ModelRequestRecord record_;
@@ -428,7 +428,7 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   const uint32_t totalBefore = gRecordHostSubObject.runningTotal;
   AddFacadeAward(5);
   EXPECT_EQ(gRecordHostSubObject.runningTotal, totalBefore);
-  CreateRecordHost(0);
+  CreateSoundSystem(0);
   ASSERT_NE(gRecordHost, nullptr);
   SetPercentSlotB(1, 40);
   EXPECT_EQ(gRecordHost->scenePercent[1], 40u);
@@ -455,7 +455,7 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   StoreWordAt2216(0);
   EXPECT_EQ(gRecordHostSubObject.engagementMark, 0u);
   gRecordHostSubObject = savedSub;
-  DestroyRecordHost();
+  DestroySoundSystem();
   RemoveMatchSeams();
   EXPECT_EQ(gRecordFacadePorts.startEffect, nullptr);
   gSoundSystem = saved;

@@ -16,7 +16,7 @@
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
 #include "runtime/xapi/xconfig.h"
-#include "screens/frontend/sequence4.h"
+#include "screens/frontend/front_end_sequence.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/notification_service.h"
@@ -87,13 +87,13 @@ class NotificationOverlay : public ::testing::Test {
   static float TexelV(int32_t y) { return float(y) / float(kImageTexels[1] / 2); }
 
   SystemNotificationPump* pump_ = nullptr;
-  HandleTable items_{};
+  RendererArray items_{};
   GraphicsResource registry_;
   PairedHandlerHost host_{nullptr};
   RenderContext context_;
   // Switches off, so the quads' corners are the views' own.
-  DisplayModeObject mode_{{1.5f, 2.5f}, {3.5f, 4.5f}, 0, 0, 0, 18};
-  ServiceScratch scratch_{};
+  DisplayMode mode_{{1.5f, 2.5f}, {3.5f, 4.5f}, 0, 0, 0, 18};
+  ViewBlock scratch_{};
   ProfileManager profile_{0};
   const uint8_t imageBytes_[4] = {1, 2, 3, 4};
 };

@@ -99,7 +99,7 @@ TEST_F(ScreenTableTest, ResultsChooseTheNextEntryAndScreensAreReplaced) {
   static const ScreenTableEntry table[] = {
       {&Make<0>, 1, 2, nullptr}, {&Make<1>, 0, 0, nullptr}, {&Make<2>, 0, 0, nullptr}};
   Use(table, 3);
-  CreateSequence2();
+  CreateScreenTableSequence();
   ASSERT_NE(gScreenTableSequence, nullptr);
   EXPECT_EQ(CurrentSequenceId(), 2);
   ScreenTableSequence* s = gScreenTableSequence;
@@ -125,7 +125,7 @@ TEST_F(ScreenTableTest, StepObjectsRunAsScreensAndTheirOutcomeChoosesTheNextEntr
     gLog.clear();
     gStepOutcome = outcome;
     Use(table, 3);
-    CreateSequence2();
+    CreateScreenTableSequence();
     ASSERT_NE(gScreenTableSequence, nullptr);
     auto* screen = static_cast<StepScreen*>(gScreenTableSequence->currentScreen);
     ASSERT_NE(screen, nullptr);
@@ -137,7 +137,7 @@ TEST_F(ScreenTableTest, StepObjectsRunAsScreensAndTheirOutcomeChoosesTheNextEntr
     ScreenTableStep(gScreenTableSequence);
     EXPECT_EQ(ScreenIndex, outcome == 3 ? 1 : 2);
     EXPECT_EQ(gLog, (std::vector<std::string>{"step", "step gone", outcome == 3 ? "create 1" : "create 2"}));
-    DeleteSequence2(gScreenTableSequence, 1);
+    DeleteScreenTableSequence(gScreenTableSequence, 1);
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {
       {&Make<0>, 1, 1, nullptr}, {nullptr, 2, 2, nullptr}, {&Make<2>, 0, 0, nullptr}};
   Use(table, 3);
   gDoneAfter = 0;
-  CreateSequence2();
+  CreateScreenTableSequence();
   ScreenTableStep(gScreenTableSequence);
   EXPECT_EQ(ScreenIndex, 2);
   EXPECT_EQ(ScreenVisited[1], 1);
@@ -208,7 +208,7 @@ TEST_F(ScreenTableTest, LeaveAnsweringOneKeepsTheOldScreen) {
   Use(table, 2);
   gDoneAfter = 0;
   gLeaveAnswer = 1;
-  CreateSequence2();
+  CreateScreenTableSequence();
   ScreenTableStep(gScreenTableSequence);
   EXPECT_EQ(ScreenIndex, 1);  // moved on
   EXPECT_EQ(gLog, (std::vector<std::string>{"create 0", "leave"}));
@@ -221,7 +221,7 @@ TEST_F(ScreenTableTest, LeaveAnsweringOneKeepsTheOldScreen) {
 TEST_F(ScreenTableTest, ATableWithoutScreensEndsTheStepInsteadOfLooping) {
   static const ScreenTableEntry table[] = {{nullptr, 1, 1, nullptr}, {nullptr, 0, 0, nullptr}};
   Use(table, 2);
-  CreateSequence2();
+  CreateScreenTableSequence();
   ScreenTableStep(gScreenTableSequence);  // returns after a bounded walk
   EXPECT_EQ(gScreenTableSequence->currentScreen, nullptr);
   EXPECT_EQ(gScreenTableSequence->endRequested, 0u);
@@ -230,7 +230,7 @@ TEST_F(ScreenTableTest, ATableWithoutScreensEndsTheStepInsteadOfLooping) {
 TEST_F(ScreenTableTest, AnIndexOutsideTheTableEndsTheSequence) {
   static const ScreenTableEntry table[] = {{nullptr, 70, 70, nullptr}};
   Use(table, 1);
-  CreateSequence2();
+  CreateScreenTableSequence();
   ScreenTableSequence* s = gScreenTableSequence;
   ScreenTableStep(s);
   EXPECT_EQ(s->endRequested, 1u);
@@ -245,12 +245,12 @@ TEST_F(ScreenTableTest, VisitedFlagsSurviveUnlessTheIndexIsZero) {
   std::memset(ScreenVisited, 0, sizeof(ScreenVisited));
   ScreenVisited[5] = 1;
   ScreenIndex = 1;
-  CreateSequence2();
+  CreateScreenTableSequence();
   EXPECT_EQ(ScreenVisited[5], 1);
   EXPECT_EQ(ScreenVisited[1], 1);
   SequenceDelete(gScreenTableSequence, 1);
   ScreenIndex = 0;
-  CreateSequence2();
+  CreateScreenTableSequence();
   EXPECT_EQ(ScreenVisited[5], 0);
   EXPECT_EQ(ScreenVisited[0], 1);
 }
@@ -259,13 +259,13 @@ TEST_F(ScreenTableTest, TheEndOfTheTableEndsTheChainAtTheEndOfTheFrame) {
   static const ScreenTableEntry table[] = {{&Make<0>, 1, 1, nullptr}, {nullptr, 1, 1, &EndScreenTable}};
   Use(table, 2);
   gDoneAfter = 0;
-  CreateSequence2();
+  CreateScreenTableSequence();
   EngineUpdate();  // the screen is done: the walk reaches the end entry
   EXPECT_EQ(NoCurrentSequence(), 1u);
   EXPECT_EQ(gLog.back(), "delete 0");
 }
 
-class LoggedHeldObject final : public Sequence2HeldObject {
+class LoggedHeldObject final : public ScreenTableHeldObject {
  public:
   ~LoggedHeldObject() override { gLog.push_back("delete held"); }
 };
@@ -275,20 +275,20 @@ class LoggedHeldObject final : public Sequence2HeldObject {
 TEST_F(ScreenTableTest, TheSequenceDeletesTheObjectItsHolderOwns) {
   static const ScreenTableEntry table[] = {{&Make<0>, 0, 0, nullptr}};
   Use(table, 1);
-  CreateSequence2();
-  ASSERT_NE(gSequence2Holder, nullptr);
-  EXPECT_EQ(gSequence2Holder->owned, nullptr);
+  CreateScreenTableSequence();
+  ASSERT_NE(gScreenTableHolder, nullptr);
+  EXPECT_EQ(gScreenTableHolder->owned, nullptr);
   constexpr uint32_t kHeldHeap = 1;  // a heap the sequence itself does not use
   HeapInfo before{};
   ASSERT_EQ(GetHeapInfo(kHeldHeap, &before), 1u);
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(kHeldHeap);
-  gSequence2Holder->owned = NewHeapObject<LoggedHeldObject>();
+  gScreenTableHolder->owned = NewHeapObject<LoggedHeldObject>();
   SetThreadHeap(saved);
-  ASSERT_NE(gSequence2Holder->owned, nullptr);
+  ASSERT_NE(gScreenTableHolder->owned, nullptr);
 
   SequenceDelete(gScreenTableSequence, 1);
-  EXPECT_EQ(gSequence2Holder, nullptr);
+  EXPECT_EQ(gScreenTableHolder, nullptr);
   EXPECT_EQ(gLog, (std::vector<std::string>{"create 0", "delete 0", "delete held"}));
   HeapInfo after{};
   ASSERT_EQ(GetHeapInfo(kHeldHeap, &after), 1u);

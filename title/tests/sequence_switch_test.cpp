@@ -28,7 +28,7 @@
 #include "runtime/logging.h"
 #include "screens/flow_request/system_flow_steps.h"
 #include "screens/frontend/flow_sequences.h"
-#include "screens/frontend/sequence4.h"
+#include "screens/frontend/front_end_sequence.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/services/service_data.h"
@@ -146,23 +146,23 @@ TEST_F(SequenceSwitchTest, AMatchsEndBringsTheFrontEndBackToSaveTheRecords) {
   EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord), 1u);
   SetActorTableEntry(0, nullptr);
 
-  InstallSequence6HandOvers();
-  ASSERT_EQ(gSequence6HandOvers.nextSequenceSwitch, &NextSequenceSwitch);
+  InstallFightSceneHandOvers();
+  ASSERT_EQ(gFightSceneHandOvers.nextSequenceSwitch, &NextSequenceSwitch);
   auto* placeholder = NewHeapObject<Placeholder>();
-  gSequence6HandOvers.nextSequenceSwitch();
+  gFightSceneHandOvers.nextSequenceSwitch();
   ASSERT_NE(SequenceTrackerRef->current, placeholder);
   retired_.push_back(placeholder);
-  auto* front = dynamic_cast<Sequence4*>(SequenceTrackerRef->current);
+  auto* front = dynamic_cast<FrontEndSequence*>(SequenceTrackerRef->current);
   ASSERT_NE(front, nullptr);
   EXPECT_EQ(front->entryKind, 1);
   GetRecordStoreStatics()[RecordStaticsLayout::kNewDataByte] = 0;
   front->step = 2;
-  RunSequence4Step(front);
+  RunFrontEndStep(front);
   EXPECT_EQ(front->step, 4);
-  RunSequence4Step(front);
+  RunFrontEndStep(front);
   EXPECT_EQ(front->step, 5);
   RetireCurrent();
-  gSequence6HandOvers = Sequence6HandOvers{};
+  gFightSceneHandOvers = FightSceneHandOvers{};
 }
 
 // Every switch but the one to the screen-table sequence (code 8) sets cue
@@ -208,7 +208,7 @@ TEST_F(SequenceSwitchTest, FrontEndLayoutIsEnteredOnce) {
   EXPECT_EQ(GetThreadHeap(), 0u);
 }
 
-TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
+TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToTheOnlineScene) {
   using Build = void (*)();
   const Build builds[] = {+[] { NextSequenceSwitch(); }, &CreateFrontEndSequenceC, &CreateFrontEndSequenceD};
   for (Build build : builds) {
@@ -226,7 +226,7 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
 }
 
 TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
-  CreateSequence3OnHeap0();
+  CreateOnlineMenuTransitionOnHeap0();
   EXPECT_EQ(CurrentSequenceId(), 10);
   // Without a game manager the online menu brings one up; its first screen
   // (entry 0's) waits for that manager's display hub.
@@ -239,7 +239,7 @@ TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
   // The intro's hand-over starts the match from the committed slots.
   GetRootSlot(0)->SetU32(SlotDataLayout::kVariantCode, 41);
   GetRootSlot(32)->SetU32(SlotDataLayout::kVariantCode, 42);
-  CreateSequence3Intro();
+  CreateIntroTransition();
   EXPECT_EQ(CurrentSequenceId(), 6);
   EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
   EXPECT_EQ(TransitionHandOverValue, 3);
@@ -275,15 +275,15 @@ TEST_F(SequenceSwitchTest, TheServiceSwitchesReplaceTheHeldSequence) {
     int32_t id;
     int32_t previous;
     int32_t heapAfter;  // -1: the heap the front-end layout left
-  } cases[] = {{&SwitchToSequence4, 4, 0, 5},
-               {&SwitchToSequence22, 22, 0, 0},
-               {&SwitchToSequence3, 10, 3, 5},  // its creator restores the heap
-               {&SwitchToSequence3Value1, 22, 3, -1}};
+  } cases[] = {{&SwitchToFrontEnd, 4, 0, 5},
+               {&SwitchToMatchSession, 22, 0, 0},
+               {&SwitchToOnlineMenuTransition, 10, 3, 5},  // its creator restores the heap
+               {&SwitchToMatchSessionTransition, 22, 3, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     for (bool held : {true, false}) {
       if (held) {
-        CreateSequence2();
+        CreateScreenTableSequence();
         ASSERT_NE(gScreenTableSequence, nullptr);
       }
       SetThreadHeap(5);
@@ -299,7 +299,7 @@ TEST_F(SequenceSwitchTest, TheServiceSwitchesReplaceTheHeldSequence) {
       DropCurrent();
     }
   }
-  SwitchToSequence3Value1();
+  SwitchToMatchSessionTransition();
   EXPECT_EQ(TransitionHandOverValue, 1);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
   DropCurrent();
@@ -312,7 +312,7 @@ TEST_F(SequenceSwitchTest, TheMatchSessionSwitchClearsTheReturnSelection) {
   ReturnSelectedId = 7;
   ReturnDepth = 2;
   ReturnEntryIds[1] = 5;
-  EXPECT_EQ(SwitchToSequence22(), 1u);
+  EXPECT_EQ(SwitchToMatchSession(), 1u);
   EXPECT_EQ(CurrentSequenceId(), 22);
   EXPECT_EQ(ReturnValid, 0);
   EXPECT_EQ(ReturnSelectedId, 0);
@@ -349,7 +349,7 @@ TEST_F(SequenceSwitchTest, TheLaunchRoutineComesFromTheGameDataRoutineTable) {
                {kLaunchKindNotice, 4, kLaunchKindNotice}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    CreateSequence2();
+    CreateScreenTableSequence();
     launch->kind = c.kind;
     EXPECT_EQ(RunLaunchRoutine(), 1u);
     EXPECT_EQ(gScreenTableSequence, nullptr);
@@ -382,10 +382,10 @@ TEST_F(SequenceSwitchTest, TheLaunchRoutineComesFromTheGameDataRoutineTable) {
 
 // A skipped start-up flow: the id-3 switch declines and leaves everything.
 TEST_F(SequenceSwitchTest, TheTransitionSwitchDeclinesAfterASkippedStartUp) {
-  CreateSequence2();
+  CreateScreenTableSequence();
   ScreenTableSequence* held = gScreenTableSequence;
   StartupSkipFlag = 1;
-  EXPECT_EQ(SwitchToSequence3(), 0u);
+  EXPECT_EQ(SwitchToOnlineMenuTransition(), 0u);
   StartupSkipFlag = 0;
   EXPECT_EQ(gScreenTableSequence, held);
   EXPECT_EQ(CurrentSequenceId(), 2);
@@ -396,13 +396,13 @@ TEST_F(SequenceSwitchTest, TheTransitionSwitchDeclinesAfterASkippedStartUp) {
 namespace {
 
 TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceEight) {
-  InstallSequence6HandOvers();
+  InstallFightSceneHandOvers();
   struct Case {
     int32_t mode;
     int32_t id;
   };
   for (const Case c : {Case{2, 12}, Case{5, 13}, Case{7, 8}}) {
-    auto* front = NewHeapObject<Sequence4>(1, 0);
+    auto* front = NewHeapObject<FrontEndSequence>(1, 0);
     ASSERT_NE(front, nullptr);
     SequencePartsStep(CurrentSequencePart);  // the part starts its (empty) job factory
     front->nextMode = c.mode;
@@ -410,7 +410,7 @@ TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceE
     SelectModeSequence(front);  // deletes the front end
     ASSERT_EQ(CurrentSequenceId(), c.id) << c.mode;
     if (c.mode == 2) {
-      auto* a = static_cast<ScreenSetASequence*>(SequenceTrackerRef->current);
+      auto* a = static_cast<ScreenSetAScene*>(SequenceTrackerRef->current);
       EXPECT_EQ(a->entryFlag, 0);
       EXPECT_EQ(a->playerIndex, 3);
     } else if (c.mode == 5) {
@@ -495,7 +495,7 @@ TEST_F(AutomaticMatchTest, TheNextStageAndTwoDistinctFightersStartTheFight) {
   AddFile(StageName(3).c_str());
   AddFile("FT/F101.BIN");
   AddFile("FT/F103.BIN");
-  CreateSequence2();
+  CreateScreenTableSequence();
   ASSERT_NE(gScreenTableSequence, nullptr);
   SetThreadHeap(5);
   EXPECT_EQ(StartAutomaticMatch(), 1u);
@@ -503,7 +503,7 @@ TEST_F(AutomaticMatchTest, TheNextStageAndTwoDistinctFightersStartTheFight) {
   EXPECT_EQ(gAutomaticMatchCounters.fighter[0], 101);  // 105 wraps to 100, which has no entry
   EXPECT_EQ(gAutomaticMatchCounters.fighter[1], 103);  // 101 is taken, 102's file is missing
   EXPECT_EQ(gScreenTableSequence, nullptr);
-  EXPECT_EQ(CurrentSequenceId(), kSequence6Id);
+  EXPECT_EQ(CurrentSequenceId(), kFightSceneSequenceId);
   EXPECT_EQ(SlotId(0), 101);
   EXPECT_EQ(SlotId(1), 103);
   for (int32_t k = 2; k < automatic_match_data::kSlotCount; ++k)
@@ -529,7 +529,7 @@ TEST_F(AutomaticMatchTest, ASearchThatFindsNothingKeepsTheSequence) {
     if (c.fighters >= 1) AddFile("FT/F101.BIN");
     if (c.fighters >= 2) AddFile("FT/F103.BIN");
     if (!c.stage) AddFile("FT/NONE.BIN");  // no stage file at all
-    CreateSequence2();
+    CreateScreenTableSequence();
     ScreenTableSequence* held = gScreenTableSequence;
     ASSERT_NE(held, nullptr);
     const size_t before = ErrorLines(c.message);
@@ -537,7 +537,7 @@ TEST_F(AutomaticMatchTest, ASearchThatFindsNothingKeepsTheSequence) {
     EXPECT_EQ(ErrorLines(c.message), before + 1);
     EXPECT_EQ(gScreenTableSequence, held);
     EXPECT_EQ(AutomaticMatchWord, 0);
-    DeleteSequence2(held, 1);
+    DeleteScreenTableSequence(held, 1);
     gScreenTableSequence = nullptr;
   }
 }
@@ -564,9 +564,9 @@ TEST_F(AutomaticMatchTest, AfterItsResultsTheAutomaticMatchGoesBackToTheTitle) {
   AddFile(StageName(3).c_str());
   AddFile("FT/F101.BIN");
   AddFile("FT/F103.BIN");
-  CreateSequence2();
+  CreateScreenTableSequence();
   ASSERT_EQ(StartAutomaticMatch(), 1u);
-  auto* fight = dynamic_cast<Sequence6*>(SequenceTrackerRef->current);
+  auto* fight = dynamic_cast<FightSceneSequence*>(SequenceTrackerRef->current);
   ASSERT_NE(fight, nullptr);
   const GameStatics* statics = GetGameStatics();
   EXPECT_EQ(statics->U32(GameStaticsLayout::kNextSequenceCode), automatic_match_data::kSetupMode);
@@ -574,15 +574,15 @@ TEST_F(AutomaticMatchTest, AfterItsResultsTheAutomaticMatchGoesBackToTheTitle) {
   EXPECT_EQ(statics->U8(kStaticsRepeatFlag), 0);
   EXPECT_EQ(ChooseNextSequenceCode(fight), 4);
 
-  InstallSequence6HandOvers();
+  InstallFightSceneHandOvers();
   DestroyCurrentSequencePart();  // the flow's end: the part chain is idle
-  Sequence6FrameStep(fight);     // deletes itself and hands over
-  gSequence6HandOvers = Sequence6HandOvers{};
+  FightSceneFrameStep(fight);    // deletes itself and hands over
+  gFightSceneHandOvers = FightSceneHandOvers{};
   EXPECT_EQ(CurrentSequenceId(), 2);
   ASSERT_NE(gScreenTableSequence, nullptr);
   EXPECT_EQ(SequenceTrackerRef->current, gScreenTableSequence);
   // Its screen goes while the dispatcher that runs it still exists.
-  DeleteSequence2(gScreenTableSequence, 1);
+  DeleteScreenTableSequence(gScreenTableSequence, 1);
   gScreenTableSequence = nullptr;
 }
 
@@ -602,16 +602,16 @@ TEST_F(AutomaticMatchTest, TheTitleResumedAfterTheAutomaticMatchOpensTheFrontEnd
   ASSERT_LT(uint32_t(ScreenIndex), kTitleScreenTableLength);
   ASSERT_EQ(kTitleScreenTable[ScreenIndex].create, nullptr);
   ASSERT_EQ(StartAutomaticMatch(), 1u);
-  auto* fight = dynamic_cast<Sequence6*>(SequenceTrackerRef->current);
+  auto* fight = dynamic_cast<FightSceneSequence*>(SequenceTrackerRef->current);
   ASSERT_NE(fight, nullptr);
-  InstallSequence6HandOvers();
+  InstallFightSceneHandOvers();
   DestroyCurrentSequencePart();
-  Sequence6FrameStep(fight);
-  gSequence6HandOvers = Sequence6HandOvers{};
+  FightSceneFrameStep(fight);
+  gFightSceneHandOvers = FightSceneHandOvers{};
   ASSERT_NE(gScreenTableSequence, nullptr);
   ScreenTableStep(gScreenTableSequence);  // the last entry's leave
   EXPECT_EQ(gScreenTableSequence, nullptr);
-  auto* front = dynamic_cast<Sequence4*>(SequenceTrackerRef->current);
+  auto* front = dynamic_cast<FrontEndSequence*>(SequenceTrackerRef->current);
   ASSERT_NE(front, nullptr);
   EXPECT_EQ(front->entryKind, 0);
   SequenceDelete(front, 1);
@@ -643,11 +643,11 @@ TEST_F(AutomaticMatchTest, TheSequenceSelectTablesLastEntryStartsTheAutomaticMat
   const SequenceSelectEntry& entry = SequenceSelectTable[SequenceSelectCount - 1];
   EXPECT_EQ(entry.enabled, 1u);
   ASSERT_NE(entry.launch, nullptr);
-  CreateSequence2();
+  CreateScreenTableSequence();
   entry.launch(nullptr);
   RemoveScreenSeams();
   EXPECT_EQ(gScreenTableSequence, nullptr);
-  EXPECT_EQ(CurrentSequenceId(), kSequence6Id);
+  EXPECT_EQ(CurrentSequenceId(), kFightSceneSequenceId);
   EXPECT_EQ(SlotId(0), 101);
   EXPECT_EQ(SlotId(1), 103);
   EXPECT_EQ(AutomaticMatchWord, 1);

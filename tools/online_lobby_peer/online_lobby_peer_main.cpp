@@ -48,7 +48,7 @@
 #include "online/frontend/user_record_table.h"
 #include "online/online_session.h"
 #include "online/online_user_records.h"
-#include "online/service_manager_cf4.h"
+#include "online/transport_bridge.h"
 #include "tools/online_peer/peer_flags.h"
 
 namespace {

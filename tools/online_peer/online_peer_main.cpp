@@ -46,7 +46,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
-#include "online/lockstep/service_manager_d08.h"
+#include "online/lockstep/lockstep_manager.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/message_buffer.h"
@@ -61,18 +61,17 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
 #include "online/service/notification_manager.h"
-#include "online/service_manager_cf4.h"
-#include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
-#include "online/services/service_manager_d1c.h"
-#include "online/services/service_manager_d20.h"
-#include "online/services/service_manager_d24.h"
-#include "online/services/service_manager_d28.h"
-#include "online/services/service_manager_d30.h"
+#include "online/services/listener_registry.h"
+#include "online/services/member_registry.h"
+#include "online/services/notification_hub.h"
+#include "online/services/qos_manager.h"
+#include "online/services/task_table.h"
 #include "online/session/membership_exchange.h"
-#include "online/session/service_manager_d18.h"
+#include "online/session/membership_manager.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_params.h"
+#include "online/session_services.h"
 #include "online/tasks/online_start_task.h"
 #include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/qos_manager_tasks.h"
@@ -86,6 +85,7 @@
 #include "online/tasks/stats_read_task.h"
 #include "online/tasks/stats_write_task.h"
 #include "online/transport/channel_header.h"
+#include "online/transport_bridge.h"
 #include "online/values/session_descriptor.h"
 #include "runtime/cvar.h"
 #include "runtime/logging.h"
@@ -189,9 +189,9 @@ void CaptureReliable(const uint8_t* bytes, int length, const XSOCKADDR_IN*, void
 // Runs one task to its end with the library's update; prints its line;
 // its result code.
 uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
-  ServiceManagerD0C* d0c = GetServiceManagerD0C();
-  ServiceManagerD24* table = GetServiceManagerD24();
-  TaskHandle t = d0c->StartTask(kind, &record, 15.0f);
+  SessionServices* sessionServices = GetSessionServices();
+  TaskTable* table = GetTaskTable();
+  TaskHandle t = sessionServices->StartTask(kind, &record, 15.0f);
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
   while (!table->IsTaskComplete(t) && std::chrono::steady_clock::now() < end) {
     StepLibrary();
@@ -231,7 +231,7 @@ class QosHeard : public HubListener {
   bool heard = false;
 };
 
-void PutContext(TaskMessage3* r, uint32_t id, uint64_t value) {
+void PutContext(SessionCreateMessage* r, uint32_t id, uint64_t value) {
   VariantValue v;
   v.type = kContextValueType;
   v.bits = value;
@@ -258,10 +258,11 @@ class HubHeard : public HubListener {
 // once it is active; the client once it has joined, then sends the game
 // bytes to the host as the notification manager's data and prints the
 // first reliable datagram it sent. False when it could not.
-bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& created,
+bool StartLinks(bool host, const PeerAddress& hostAddress, const SessionCreateReply& created,
                 CapturedHeader* captured) {
-  ServiceManagerAA8* aa8 = CreateServiceManagerAA8(kPeerLinkSlots, kPeerLinkSlotBytes, kPeerLinkTimeLimit);
-  if (aa8 == nullptr) return false;
+  SessionPeerManager* sessionPeers =
+      CreateSessionPeerManager(kPeerLinkSlots, kPeerLinkSlotBytes, kPeerLinkTimeLimit);
+  if (sessionPeers == nullptr) return false;
   XNADDR own;
   XNetGetTitleXnAddr(&own);
   PeerAddressValue target;
@@ -279,13 +280,13 @@ bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& cre
   params.targetAddress = &target;
   params.session = &session;
   params.joinWord = 0;
-  if (ServiceAA8BeginJoin(aa8, &params, nullptr, 0) != 1) return false;
+  if (SessionPeersBeginJoin(sessionPeers, &params, nullptr, 0) != 1) return false;
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
-  while (aa8->state != kSessionActive && std::chrono::steady_clock::now() < end) {
+  while (sessionPeers->state != kSessionActive && std::chrono::steady_clock::now() < end) {
     StepLibrary();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const uint32_t joined = aa8->state == kSessionActive ? 1 : 0;
+  const uint32_t joined = sessionPeers->state == kSessionActive ? 1 : 0;
   std::printf("{\"event\":\"link\",\"joined\":%u}\n", joined);
   std::fflush(stdout);
   if (joined == 0) return false;
@@ -327,39 +328,39 @@ uint32_t NetworkSessionState() { return GetNetworkPlatform()->status.sessionStat
 // stopped in), so the driver hears of it at once.
 bool RunLockstepSteps() {
   NetworkCoreManager* core = GetNetworkCoreManager();
-  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
-  const ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (core == nullptr || cf4 == nullptr || d14 == nullptr) return false;
+  TransportBridge* bridge = GetTransportBridge();
+  const PeerKeyTable* peerKeys = GetPeerKeyTable();
+  if (core == nullptr || bridge == nullptr || peerKeys == nullptr) return false;
   const uint32_t settings[12] = {};
   if (NetworkCoreIsRunning(core) == 0 && NetworkCoreStartNetwork(core, settings) != 0) return false;
   if (!StepUntil([&] { return NetworkCoreIsRunning(core) != 0; })) return false;
   // The members in key order on every console: the order of the pairs is
   // the order of the network session's ids.
   std::vector<uint32_t> keys;
-  for (uint32_t i = 0; i < d14->table.count; ++i) keys.push_back(d14->table.data[i].key);
+  for (uint32_t i = 0; i < peerKeys->table.count; ++i) keys.push_back(peerKeys->table.data[i].key);
   std::sort(keys.begin(), keys.end());
-  ServiceCF4ClearPairs(cf4);
+  TransportBridgeClearPairs(bridge);
   for (const uint32_t key : keys)
-    if (ServiceCF4AddPair(cf4, key, 1) != 1) return false;
-  if (ServiceCF4StartSessionNetwork(cf4) != 1) return false;
-  if (NetworkCoreForwardD04D(core) != 0 || !StepUntil([] { return NetworkSessionState() == 3; }))
+    if (TransportBridgeAddPair(bridge, key, 1) != 1) return false;
+  if (TransportBridgeStartSessionNetwork(bridge) != 1) return false;
+  if (NetworkCoreForwardNetSessionD(core) != 0 || !StepUntil([] { return NetworkSessionState() == 3; }))
     return false;
-  if (NetworkCoreForwardD04E(core) != 0 || !StepUntil([] { return NetworkSessionState() == 7; }))
+  if (NetworkCoreForwardNetSessionE(core) != 0 || !StepUntil([] { return NetworkSessionState() == 7; }))
     return false;
-  const ServiceManagerD08* d08 = GetServiceManagerD08();
-  const uint32_t first = ServiceD08FrameCount(d08);
-  if (!StepUntil([&] { return ServiceD08FrameCount(d08) >= first + kPeerLockstepFrames; })) return false;
+  const LockstepManager* lockstep = GetLockstepManager();
+  const uint32_t first = LockstepFrameCount(lockstep);
+  if (!StepUntil([&] { return LockstepFrameCount(lockstep) >= first + kPeerLockstepFrames; })) return false;
   std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":%u,\"delay\":%u}\n", NetworkSessionState(),
-              kPeerLockstepFrames, uint32_t(d08->inputDelay));
+              kPeerLockstepFrames, uint32_t(lockstep->inputDelay));
   std::fflush(stdout);
   return true;
 }
 
 bool RunLockstep() {
   if (RunLockstepSteps()) return true;
-  const ServiceManagerD08* d08 = GetServiceManagerD08();
+  const LockstepManager* lockstep = GetLockstepManager();
   std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":0,\"delay\":%u}\n", NetworkSessionState(),
-              d08 ? uint32_t(d08->inputDelay) : 0u);
+              lockstep ? uint32_t(lockstep->inputDelay) : 0u);
   std::fflush(stdout);
   return false;
 }
@@ -368,9 +369,9 @@ bool RunLockstep() {
 // manager's own receive; prints {"event":"lockstep","state":S}.
 bool EndLockstep() {
   NetworkCoreManager* core = GetNetworkCoreManager();
-  if (core == nullptr || IsNetworkAndD04Ready(core) != 0) return false;
+  if (core == nullptr || IsNetworkAndNetSessionReady(core) != 0) return false;
   const bool ended = StepUntil([] { return NetworkSessionState() == 15; });
-  if (ServiceManagerD18* d18 = GetServiceManagerD18()) ResetAddressTable(d18);
+  if (MembershipManager* membership = GetMembershipManager()) ResetAddressTable(membership);
   std::printf("{\"event\":\"lockstep\",\"state\":%u}\n", NetworkSessionState());
   std::fflush(stdout);
   return ended;
@@ -380,7 +381,7 @@ bool EndLockstep() {
 // found session's id and host, then its probe; false when none was found.
 bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostAddress) {
   // The host's session found by its contexts, then probed.
-  TaskMessage5 search;
+  SessionSearchMessage search;
   search.byte = 0;
   search.words[0] = 1;  // the query number
   search.words[1] = 4;  // most results
@@ -390,7 +391,7 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
     v.bits = value;
     KeyedValueSetSet(&search, id, kContextValueType, &v);
   }
-  TaskReply5 found;
+  SessionSearchReply found;
   *failures += RunTask(kSessionSearchTaskKind, search, &found) != 0;
   if (found.results.count != 0) {
     const SessionSearchEntry& e = found.results.data[0];
@@ -410,12 +411,12 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
   }
   if (*sessionId == 0) return false;
   QosHeard heard;
-  GetServiceManagerD28()->Add(&heard);
+  GetListenerRegistry()->Add(&heard);
   // The found host, probed where its address block says it is.
   PeerIdRecord target;
   StoreBE64(target.value8.bytes, *sessionId);
   PeerAddressCopy(&target.address.address, hostAddress);
-  TaskMessage31 lookup;
+  QosLookupStartMessage lookup;
   lookup.entries = &target;
   lookup.entryCount = 1;
   *failures += RunTask(kQosLookupStartTaskKind, lookup, nullptr) != 0;
@@ -425,7 +426,7 @@ bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostA
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   *failures += heard.heard ? 0 : 1;
-  GetServiceManagerD28()->Remove(&heard);
+  GetListenerRegistry()->Remove(&heard);
   return true;
 }
 
@@ -436,14 +437,14 @@ uint32_t StartAndWriteStats(bool host, uint64_t xuid) {
   uint32_t failures = 0;
   // The members that count as ready now are all there are (no peer
   // links here tell of others).
-  TaskMessage34 go;
-  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  SessionStartMessage go;
+  const MemberRegistry* registry = GetMemberRegistry();
   for (uint32_t i = 0; i < registry->MemberCount(); ++i)
     go.expectedMembers += registry->GetMemberKind(i) != 0 && registry->GetMemberFlags(i) == go.memberFlags;
   PeerKindRecord begun(kSessionStartTaskKind);
   failures += RunTask(kSessionStartTaskKind, go, &begun) != 0;
   // This console's row of the view: its number column.
-  TaskParams37 stats;
+  StatsWriteMessage stats;
   stats.flagByte = 0;
   IdPropertyEntry row;
   row.word = kPeerStatsView;
@@ -464,7 +465,7 @@ uint32_t StartAndWriteStats(bool host, uint64_t xuid) {
 // statistics view, printed; answers the failed tasks.
 uint32_t ReadStats(const std::string& line, uint64_t xuid) {
   uint32_t failures = 0;
-  TaskParams36 read;
+  StatsReadMessage read;
   read.wordA = 1;  // by users
   read.wordB = kPeerStatsView;
   KeyedValue wanted;
@@ -474,7 +475,7 @@ uint32_t ReadStats(const std::string& line, uint64_t xuid) {
     Id64 id(user);
     RefVectorPushBack(&read.ids, &id);
   }
-  TaskReply36 rows;
+  StatsReadReply rows;
   failures += RunTask(kStatsReadTaskKind, read, &rows) != 0;
   for (uint32_t i = 0; i < rows.rows.count; ++i) {
     const StatsRow& r = rows.rows.data[i];
@@ -526,30 +527,30 @@ int main(int argc, char** argv) {
   GetUserManager()->gateWord = 1;
   SetSessionRoad(SessionRoad::kLinks);
   HubHeard hubHeard;
-  GetServiceManagerD20()->AddListener(&hubHeard);
+  GetNotificationHub()->AddListener(&hubHeard);
 
   uint64_t xuid = 0;
   XUserGetXUID(0, &xuid);
   const bool host = role == "host";
   uint32_t failures = 0;
-  TaskMessage1 start1;
+  OnlineStartMessage start1;
   start1.userByte = 0;
-  TaskReply1 started;
+  OnlineStartReply started;
   failures += RunTask(kOnlineStartTaskKind, start1, &started) != 0;
 
   uint64_t sessionId = 0;
   PeerAddress hostAddress;  // the found session's host (client)
   if (!host && !FindHostSession(&failures, &sessionId, &hostAddress)) return 1;
 
-  TaskMessage3 create;
+  SessionCreateMessage create;
   create.byte = 0;
-  TaskParams3SetBlob(&create, kPeerQosBytes, sizeof kPeerQosBytes);
+  SessionCreateMessageSetBlob(&create, kPeerQosBytes, sizeof kPeerQosBytes);
   create.words[0] = 4;  // public slots
   create.words[4] = host ? 1 : 0;
   PutContext(&create, kContextGameType, 1);
   PutContext(&create, kContextGameMode, 0);
   if (!host) StoreBE64(create.sessionId.bytes, sessionId);
-  TaskReply3 created;
+  SessionCreateReply created;
   failures += RunTask(kSessionCreateTaskKind, create, &created) != 0;
   if (host) {
     std::printf("{\"event\":\"session\",\"id\":\"%016llx\"}\n",
@@ -559,7 +560,7 @@ int main(int argc, char** argv) {
 
   // Joins a user: this console's own, or another's by its id.
   auto join = [&](uint64_t user) {
-    TaskMessage9 members;
+    SessionMembershipMessage members;
     members.wordsA[0] = host ? 1 : 0;
     members.wordsA[1] = 4;
     UserAddressEntry entry;
@@ -579,7 +580,7 @@ int main(int argc, char** argv) {
       failures += StartLinks(host, hostAddress, created, &captured) ? 0 : 1;
     } else if (line.rfind("handshake ", 0) == 0) {
       // The peer handshake with that user, over the links.
-      TaskMessage12 shake;
+      PeerHandshakeMessage shake;
       shake.user.value = std::strtoull(line.c_str() + 10, nullptr, 16);
       PeerKindRecord shaken(kPeerHandshakeTaskKind);
       failures += RunTask(kPeerHandshakeTaskKind, shake, &shaken) != 0;
@@ -595,8 +596,8 @@ int main(int argc, char** argv) {
       failures += ReadStats(line, xuid);
     }
   }
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4CloseSession(cf4);
-  DestroyServiceManagerAA8();
+  if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeCloseSession(bridge);
+  DestroySessionPeerManager();
   zorn::xapi::SetDatagramCapture(nullptr, nullptr);
   PeerKindRecord ended(kSessionEndTaskKind);
   failures += RunTask(kSessionEndTaskKind, ended, &ended) != 0;
@@ -608,7 +609,7 @@ int main(int argc, char** argv) {
   PeerKindRecord stop(kOnlineStopTaskKind);
   failures += RunTask(kOnlineStopTaskKind, stop, nullptr) != 0;
   RemoveDataListener(GetNotificationManager(), &heard);
-  GetServiceManagerD20()->RemoveListener(&hubHeard);
+  GetNotificationHub()->RemoveListener(&hubHeard);
   FrameworkShutdown();
   return failures == 0 ? 0 : 1;
 }

@@ -261,7 +261,7 @@ constexpr MatchEnd kMatchEnds[] = {
     {kEnds.pressedIntroFight, scripted_roads::kFightPressesAfter, kEnds.wholeMatchModeMenu},
     {kEnds.unpressedFight, scripted_roads::kBlowsAfter + scripted_roads::kBlowsResumeAfter,
      kEnds.blowsMatchModeMenu},
-    {kEnds.unpressedFight, scripted_roads::kSettleResumeAfter, kEnds.blowsMatchModeMenu},
+    {kEnds.unpressedFight, scripted_roads::kSettleResumeAfter, kEnds.settleMatchModeMenu},
     {kEnds.unpressedFight, scripted_roads::kKnockOutPunchesEnd, kEnds.knockOutModeMenu},
     {kEnds.twoMatchesSecondFight, scripted_roads::kFightPressesAfter, kEnds.twoMatchesSecondModeMenu},
 };

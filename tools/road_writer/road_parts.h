@@ -59,6 +59,7 @@ std::string ProfileRowsRoad();
 
 // The single roads, in their order, group by group.
 void AddMatchRoads(std::vector<Road>* roads);
+void AddComputerFightRoads(std::vector<Road>* roads);
 void AddModeMenuRoads(std::vector<Road>* roads);
 void AddOnlineMenuRoads(std::vector<Road>* roads);
 void AddScreenSetRoads(std::vector<Road>* roads);

@@ -19,13 +19,13 @@ using scripted_roads::AppendPresses;
 using scripted_roads::ScriptPress;
 
 // What every road of a whole match reaches: the named player's match
-// against the computer to the judges' cards, its end screens and the front
-// end's mode menu again.
+// against the computer to its winner (the judges' cards or a knock-out:
+// a player who does not fight to win may go either way on the host's
+// clock, whose boot seeds another fight on every run), its end screens and
+// the front end's mode menu again.
 const std::vector<std::string> kNamedMatch = {
-    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_MATCH_CODES_START(0),
-    LOGLINE_MATCH_FLOW_STEP(8, 9),      LOGLINE_MATCH_FLOW_STEP(9, 18),
-    LOGLINE_MATCH_FLOW_STEP(18, 19),    LOGLINE_MATCH_FLOW_STEP(19, 20),
-    LOGLINE_MATCH_FLOW_STEP(17, 0),     LOGLINE_FRONT_END_STEP(4),
+    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_MATCH_CODES_START(0), LOGLINE_MATCH_FLOW_STEP(8, 9),
+    LOGLINE_MATCH_FLOW_STEP(19, 20),    LOGLINE_MATCH_FLOW_STEP(17, 0),         LOGLINE_FRONT_END_STEP(4),
     LOGLINE_FRONT_END_STEP(9)};
 
 // The pause of a fight: START opens the pause menu kPauseAfter frames
@@ -323,6 +323,44 @@ std::string SeededPresses(uint32_t seed, int from, int to, int every) {
   return script;
 }
 
+// The matches against the computer's fighter that show how it fights.
+void AddComputerFightRoads(std::vector<Road>* out) {
+  std::vector<Road>& roads = *out;
+  roads.push_back(
+      {"stand_still",
+       kDebugLog,
+       "The whole match with a player who does nothing once the fight begins: the computer's "
+       "fighter walks in, lands blow after blow and wins; the end screens and the front end again.",
+       scripted_roads::StandStillScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CMIF_ISSUES_MOVE(1), LOGLINE_HIT_LANDS(1),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"stand_still_last_opponent",
+                   kDebugLog,
+                   "The whole match against the ladder's last opponent with a player who does nothing once "
+                   "the fight begins: the computer plays at its hardest level and wins; the end screens and "
+                   "the front end again.",
+                   scripted_roads::StandStillLastOpponentScript(),
+                   {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_LANDS(1),
+                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back(
+      {"to_the_ropes",
+       kDebugLog,
+       "The whole match with a player who sidesteps to the ropes once the fight begins and stays "
+       "there: the computer's fighter follows, presses and lands blow after blow; the end screens "
+       "and the front end again.",
+       scripted_roads::RopesScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_STAGE_ACTOR_HELD_AT(0), LOGLINE_HIT_LANDS(1),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"attack_unguarded",
+                   kDebugLog,
+                   "The whole match with a player who attacks without guarding: the stick towards the "
+                   "computer's fighter and the punch again and again through both rounds; both land blows; "
+                   "the end screens and the front end again.",
+                   scripted_roads::AttackScript(),
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_LANDS(0), LOGLINE_HIT_LANDS(1),
+                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+}
+
 // The whole matches, the title and the fight's pauses.
 void AddMatchRoads(std::vector<Road>* out) {
   std::vector<Road>& roads = *out;
@@ -339,7 +377,7 @@ void AddMatchRoads(std::vector<Road>* out) {
         LOGLINE_FRONT_END_STEP(17), LOGLINE_MATCH_FLOW_STEP(1, 2)}});
   roads.push_back({"whole_match", kDebugLog,
                    "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
-                   "computer, its end screens, the front end again.",
+                   "computer to its winner, its end screens, the front end again.",
                    scripted_roads::WholeMatchScript(), [] {
                      // The stage's crowd (its placement and point tables)
                      // is read with the stage, before the player is named.
@@ -440,7 +478,8 @@ void AddMatchRoads(std::vector<Road>* out) {
     reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
     roads.push_back({"two_matches", kDebugLog,
                      "Two whole matches in a row: after the first one the front end's mode menu starts the "
-                     "second.",
+                     "second (on the fixed clock the computer's fighter ends it by putting down the player, "
+                     "who only kicks).",
                      scripted_roads::TwoMatchesScript(), reaches});
   }
   roads.push_back({"stage_choice",
@@ -640,8 +679,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
 
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
-  for (void (*add)(std::vector<Road>*) :
-       {AddMatchRoads, AddModeMenuRoads, AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
+  for (void (*add)(std::vector<Road>*) : {AddMatchRoads, AddComputerFightRoads, AddModeMenuRoads,
+                                          AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
     add(&roads);
   for (Road& road : roads) road.script = AnchoredToWaits(road.script, road.flags);
   return roads;

@@ -102,8 +102,9 @@ int NewPlayerScreensFrame(const std::string& flags);
 // the fight's of the match its presses start (scripted_roads::kMatchPresses)
 // with the introduction unpressed and with the match's A presses through it
 // (scripted_roads::kIntroPressesAfter), the mode menu's after the whole
-// match (scripted_roads::WholeMatchScript), after the one with blows and
-// after the knock-out, the fight's of the match the knock-out's menu starts
+// match (scripted_roads::WholeMatchScript), after the one with blows, after
+// the one with a settle (scripted_roads::SettleNoticeScript) and after the
+// knock-out, the fight's of the match the knock-out's menu starts
 // again, and the second match's fight and mode menu on the two-match road.
 // For the tables of pictures chosen before a run; a test that reads a run
 // takes the frames from its log.
@@ -114,13 +115,14 @@ struct NamedRoadWaitEnds {
   int pressedIntroFight;
   int wholeMatchModeMenu;
   int blowsMatchModeMenu;
+  int settleMatchModeMenu;
   int knockOutModeMenu;
   int knockOutSecondFight;
   int twoMatchesSecondFight;
   int twoMatchesSecondModeMenu;
 };
-inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307,  3255, 4371, 4298,  12737,
-                                                         12817, 8737, 9178, 14098, 22537};
+inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307, 3255, 4371, 4298,  12857, 14527,
+                                                         8057, 8737, 9178, 14018, 22137};
 // The same, with an online identity, of the online roads' waits
 // (scripted_roads::OnlineSearchRoad): the mode menu's (a frame later on a
 // console started into an invitation, whose start-up reads its launch

@@ -191,7 +191,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                    "the score as a notice during the fight.",
                    scripted_roads::SettleNoticeScript(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GAUGE_NOTICE_SHOWS_KEY(0) " ",
-                    LOGLINE_GAUGE_NOTICE_DRAWS_START(0) " ", LOGLINE_MATCH_FLOW_STEP(9, 18),
+                    LOGLINE_GAUGE_NOTICE_DRAWS_START(0) " ", LOGLINE_MATCH_FLOW_STEP(19, 20),
                     LOGLINE_MATCH_FLOW_STEP(17, 0)}});
   roads.push_back(
       {"set_b_gallery",

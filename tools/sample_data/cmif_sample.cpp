@@ -114,7 +114,8 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
   // The fight: trigger kSampleCmifTrigger always holds; its slots in order,
   // each its own response record after the answers' records.
   fixtures::CmifRoutineSpec& routine = set.routine;
-  routine.triggers[kSampleCmifTrigger].ids = {kSampleCmifAlways};
+  for (uint32_t t = 0; t * kCmifResponseSlots < std::size(kSampleCmifFightSlots); ++t)
+    routine.triggers[kSampleCmifTrigger + t].ids = {kSampleCmifAlways};
   uint32_t record = 0;
   while (routine.responses.count(record) != 0) ++record;
   for (uint32_t slot = 0; slot < std::size(kSampleCmifFightSlots); ++slot, ++record) {
@@ -124,6 +125,10 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
     size_t test = 0;
     if (s.nearerThan != 0) response.tests[test++] = {kSampleCmifNearerThan, s.nearerThan};
     if (s.fartherThan != 0) response.tests[test++] = {kSampleCmifFartherThan, s.fartherThan};
+    // The chance last: a slot whose situation does not hold draws nothing.
+    if (s.chance != 0) response.tests[test++] = {kSampleCmifChance, s.chance};
+    // Slot k of the table is slot k % 16 of trigger kSampleCmifTrigger + k / 16:
+    // the positions run on from the trigger's.
     const uint32_t position = kSampleCmifTrigger * kCmifResponseSlots + slot;
     routine.index[position] = uint16_t(record);
     set.script.lists[position] = {starts[s.script]};

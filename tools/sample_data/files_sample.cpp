@@ -62,9 +62,9 @@ std::vector<uint8_t> SamplePack() {
       // front end, except after the restart the mode menu's exhibition entry
       // asks for (a user's relaunch), which opens the match session.
       {kRoutineTableEntryKey, PackEntryKind::Plain,
-       fixtures::WriteRoutineTableEntry({kRoutineSwitchToSequence4, kRoutineSwitchToSequence3Value1,
-                                         kRoutineSwitchToSequence4, kRoutineSwitchToSequence4,
-                                         kRoutineSwitchToSequence4})},
+       fixtures::WriteRoutineTableEntry({kRoutineSwitchToFrontEnd, kRoutineSwitchToMatchSessionTransition,
+                                         kRoutineSwitchToFrontEnd, kRoutineSwitchToFrontEnd,
+                                         kRoutineSwitchToFrontEnd})},
   });
 }
 

@@ -39,14 +39,18 @@ bool WriteGameDataMemberFiles(const std::filesystem::path& folder, std::string& 
 }  // namespace
 
 std::vector<uint8_t> SampleRuleTables() {
-  // Entry 0 (the front end's first category): one rule record, rank 1, the
-  // second placeholder fighter as the opponent; every chance 0.
-  std::vector<uint8_t> entry(kRecordTableEntryHeaderBytes + kRecordTableRecordBytes, 0);
+  // Entry 0 (the front end's first category): the ladder's rule records in
+  // order, each rank its place; every chance 0.
+  static_assert(kSampleLastOpponentCategory == kSampleAutomaticFighterId);
+  constexpr size_t kRecords = std::size(kSampleLadderOpponents);
+  std::vector<uint8_t> entry(kRecordTableEntryHeaderBytes + kRecords * kRecordTableRecordBytes, 0);
   StoreBE32(entry.data(), 0);
-  StoreBE32(entry.data() + 4, 1);
-  uint8_t* record = entry.data() + kRecordTableEntryHeaderBytes;
-  StoreBE32(record + kSampleRuleRankOffset, 1);
-  StoreBE32(record + kSampleRuleKeyOffset, uint32_t(kSampleOpponentCategory));
+  StoreBE32(entry.data() + 4, uint32_t(kRecords));
+  for (size_t k = 0; k < kRecords; ++k) {
+    uint8_t* record = entry.data() + kRecordTableEntryHeaderBytes + k * kRecordTableRecordBytes;
+    StoreBE32(record + kSampleRuleRankOffset, uint32_t(k + 1));
+    StoreBE32(record + kSampleRuleKeyOffset, uint32_t(kSampleLadderOpponents[k]));
+  }
   return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, entry}});
 }
 

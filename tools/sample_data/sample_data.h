@@ -108,13 +108,15 @@ inline constexpr uint16_t kSampleSettleCategory = 3;
 inline constexpr int32_t kSampleSettlePoints = 4;
 inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // The move table's attack: the pad's punch (action 2300) and its hit data.
-// Its total damage is a quarter of a fresh fighter's condition (four parts
-// of kSampleConditionPartValue in the fighters' records), so a handful of landed punches (at
-// least four, at most eight with the damage floor) puts a fighter down
-// well within a one-minute round. The move is never listed by the front
-// end's category lists (list kind 1).
+// Its total damage is a twentieth of a fresh fighter's condition (four
+// parts of kSampleConditionPartValue in the fighters' records), so it takes
+// some thirty landed punches in a round (at most forty with the damage
+// floor; a round's break gives the condition back) to put a fighter down:
+// a fighter who lets the other land a blow every other second loses on the
+// judges' cards, one who takes a blow a second goes down. The move is never
+// listed by the front end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
-inline constexpr uint16_t kSamplePunchDamage = 100;
+inline constexpr uint16_t kSamplePunchDamage = 20;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than
@@ -582,19 +584,29 @@ inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
 // slot that holds plays its script (kSampleCmifScripts), a few steps of
 // sequence nodes, and once the script has played the fighter decides
 // again. A step is a move code, held by its gate record's counter for the
-// frames kSampleCmifFightMoves gives it, or a pause (step code
+// frames kSampleCmifFightMoves gives it (the moves the answers below also
+// play keep the answers' records), or a pause (step code
 // kSampleCmifPauseStep for the step's third value in frames, no move). The
-// moves: walk at the opponent (51, the stick forward, a long beat; 100
-// steers the stick along the fighter's own facing, a short one), back off
-// (102 steers it against the facing, 52 a long walk back), step around the
-// opponent (106 and 107, a quarter turn either side of the facing; each
-// script that steps one way steps back the other, so the fighter keeps to
-// the line between the two), punch (12, the punch's button with the stick
-// forward, held until the punch has played), kick (17) and guard (19, the
-// kick's button with the stick forward: the stance command at the
-// opponent, whose banks are the guard states conditions 107 to 109 ask
-// about). The fight draws no random numbers: its slots tell the
-// situations apart, so the same fight plays the same way.
+// fighters face each other, so every move is taken relative to the
+// opponent. The moves: walk at the opponent (51, the stick forward, a long
+// beat; 100 steers the stick along the fighter's facing, a short one),
+// back off (102 steers it against the facing, a short step; 52 a walk
+// back), step around the opponent (106 and 107, a quarter turn either side
+// of the facing; 53 and 54 the same with the left trigger held, a slip
+// aside), the punch (12, the punch's button with the stick forward, held
+// until the punch has played; 10, the punch's button alone, a jab where it
+// stands), the D-pad's mix (55: a direction drawn at random, up and down
+// throw the punch, left and right the kick), the kick (17, the kick's
+// button), the kick's third form (60, the right trigger: a turning kick
+// with a step) and the guard (19, the kick's button with the stick forward:
+// the stance command at the opponent, whose banks are the guard states
+// conditions 107 to 109 ask about). Slots that hold in the same situation
+// are told apart by a chance (a draw of the game's random byte table: the
+// same fight plays the same way under the same presses), so the fighter
+// mixes its repertoire. The computer's level (the profile level, 0 the
+// easiest) changes the fight too: its reaction delays (the delay table)
+// and, at level 0 alone, slots that take a single blow and back off and
+// that ease off an opponent it has hurt.
 struct SampleCmifMove {
   uint16_t moveCode;
   uint16_t passes;  // its gate counter (code 1), frames
@@ -604,15 +616,29 @@ inline constexpr uint8_t kSampleCmifAlways = 2;
 // The break record that lets a step start at once.
 inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
 inline constexpr uint16_t kSampleCmifPauseStep = 6;
-inline constexpr SampleCmifMove kSampleCmifFightMoves[] = {{51, 40},  {100, 16}, {102, 20}, {52, 40},
-                                                           {106, 24}, {107, 24}, {12, 36},  {17, 40}};
+inline constexpr SampleCmifMove kSampleCmifFightMoves[] = {{51, 30},  {100, 16}, {102, 12}, {52, 30},
+                                                           {106, 20}, {107, 20}, {12, 34},  {55, 38},
+                                                           {17, 44},  {60, 76},  {103, 14}};
+// The frames a move that shares the answers' shorter record (the jab, the
+// guard) leaves its motion to end before a script's next step.
+inline constexpr uint16_t kSampleCmifSettle = 14;
 inline constexpr uint16_t kSampleCmifWalkInMove = 51;
 inline constexpr uint16_t kSampleCmifCloseInMove = 100;
 inline constexpr uint16_t kSampleCmifPunchMove = 12;
+inline constexpr uint16_t kSampleCmifJabMove = 10;
+inline constexpr uint16_t kSampleCmifMixMove = 55;
 inline constexpr uint16_t kSampleCmifKickMove = 17;
+inline constexpr uint16_t kSampleCmifTurningKickMove = 60;
 inline constexpr uint16_t kSampleCmifCircleMove = 106;
+inline constexpr uint16_t kSampleCmifCircleBackMove = 107;
+inline constexpr uint16_t kSampleCmifSlipMove = 53;
+inline constexpr uint16_t kSampleCmifSlipBackMove = 54;
 inline constexpr uint16_t kSampleCmifBackOffMove = 102;
+inline constexpr uint16_t kSampleCmifStepBackMove = 103;
+inline constexpr uint16_t kSampleCmifWalkBackMove = 52;
 inline constexpr uint16_t kSampleCmifGuardMove = 19;
+// The moves that kick (the D-pad's mix may kick as well).
+inline constexpr uint16_t kSampleCmifKickMoves[] = {kSampleCmifKickMove, kSampleCmifTurningKickMove};
 // A step of a script: a move code, or the pause and its frames.
 struct SampleCmifStep {
   uint16_t code;
@@ -622,57 +648,84 @@ struct SampleCmifStep {
 struct SampleCmifScript {
   SampleCmifStep steps[8];
 };
+inline constexpr SampleCmifStep kSampleCmifSettleStep = {kSampleCmifPauseStep, kSampleCmifSettle};
 inline constexpr SampleCmifScript kSampleCmifScripts[] = {
-    {{{kSampleCmifPauseStep, 30}}},         // 0 wait
-    {{{51}}},                               // 1 walk at the opponent
-    {{{100}}},                              // 2 close in
-    {{{12}, {102}}},                        // 3 punch, back off
-    {{{12}, {106}, {12}, {107}}},           // 4 punch, step around, punch, step back round
-    {{{12}, {17}}},                         // 5 punch and kick
-    {{{19}, {100}}},                        // 6 guard, close in
-    {{{106}, {19}, {107}}},                 // 7 circle: step around, guard, step back round
-    {{{19}, {52}}},                         // 8 guard, walk back
-    {{{102}, {kSampleCmifPauseStep, 20}}},  // 9 keep away
+    {{{kSampleCmifPauseStep, 30}}},                                      // 0 wait
+    {{{51}}},                                                            // 1 walk at the opponent
+    {{{100}}},                                                           // 2 close in
+    {{{12}, {10}, kSampleCmifSettleStep, {103}}},                        // 3 one-two, a step back
+    {{{12}, {55}, {12}}},                                                // 4 punch, the D-pad's mix, punch
+    {{{12}, {17}}},                                                      // 5 punch and kick
+    {{{19}, kSampleCmifSettleStep, {12}, {10}, kSampleCmifSettleStep}},  // 6 guard, then a one-two
+    {{{106}, {12}, {107}, {12}}},                             // 7 step around, punch, step back round, punch
+    {{{53}, {12}, {54}}},                                     // 8 slip aside, punch, slip back
+    {{{52}, {19}, kSampleCmifSettleStep}},                    // 9 walk back, guard
+    {{{102}, {kSampleCmifPauseStep, 20}}},                    // 10 keep away
+    {{{100}, {60}}},                                          // 11 close in, the turning kick
+    {{{100}, {19}, kSampleCmifSettleStep}},                   // 12 stand over: close in, guard
+    {{{12}, {103}}},                                          // 13 one blow, a step back
+    {{{12}, {12}, {55}, {12}, {10}, kSampleCmifSettleStep}},  // 14 all out: a flurry
+    {{{12}, {10}, kSampleCmifSettleStep, {12}}},              // 15 pressing: one-two, punch
 };
 // The slots: up to four condition codes (all hold), then the parameter
-// tests of the distance (nearer than, farther than; 0 none), in world
-// units, and the script.
+// tests: the distance (nearer than, farther than; 0 none), in world units,
+// and the chance in percent (0: no draw); then the script.
 struct SampleCmifSlot {
   uint16_t conditions[4];
   uint16_t nearerThan;
   uint16_t fartherThan;
+  uint16_t chance;
   uint16_t script;
 };
-// The distances: the punch's reach and the range within which the fighter
-// no longer walks in with long beats.
+// The parameter tests' codes, the distances (the punch's reach and the
+// range within which the fighter no longer walks in with long beats) and
+// the level conditions of the easiest and the hardest level.
+inline constexpr uint16_t kSampleCmifChance = 2;
 inline constexpr uint16_t kSampleCmifNearerThan = 3;
 inline constexpr uint16_t kSampleCmifFartherThan = 4;
 inline constexpr uint16_t kSampleCmifPunchReach = 80;
+inline constexpr uint16_t kSampleCmifStandOverRange = 60;
 inline constexpr uint16_t kSampleCmifCloseRange = 170;
+inline constexpr uint16_t kSampleCmifEasiestLevel = 20;
+inline constexpr uint16_t kSampleCmifHardestLevel = 24;
 inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
-    // The opponent spent (200) or in its round-end action (202): wait.
-    {{200}, 0, 0, 0},
-    {{202}, 0, 0, 0},
-    // Its own condition low (321): guard and walk back.
-    {{321}, kSampleCmifCloseRange, 0, 8},
-    // At the lowest level (20) it eases off an opponent it has hurt (223):
-    // no more blows; it keeps away and circles.
-    {{223, 20}, kSampleCmifCloseRange, 0, 9},
-    {{223, 20}, 0, 0, 7},
-    // The opponent holding its guard (103): circle it.
-    {{103}, kSampleCmifCloseRange, 0, 7},
-    // Within reach: the opponent facing it squarely (113) punch and back
-    // off; facing it (110) punch and step around; turned away, punch and
-    // kick.
-    {{113}, kSampleCmifPunchReach, 0, 3},
-    {{110}, kSampleCmifPunchReach, 0, 4},
-    {{}, kSampleCmifPunchReach, 0, 5},
-    // Hurt itself (323) and facing the opponent (111): guard on the way in.
-    {{323, 111}, kSampleCmifCloseRange, 0, 6},
-    // Close: close in; farther: walk at the opponent.
-    {{}, kSampleCmifCloseRange, 0, 2},
-    {{kSampleCmifAlways}, 0, 0, 1},
+    // The opponent spent (200): it follows up, standing over it on guard.
+    {{200}, 0, kSampleCmifStandOverRange, 0, 12},
+    {{200}, 0, 0, 0, 0},
+    // The opponent in its round-end action (202): wait.
+    {{202}, 0, 0, 0, 0},
+    // Its own condition low (321): now and then it walks back on guard
+    // (at the hardest level it fights on).
+    {{321, kSampleCmifHardestLevel}, kSampleCmifCloseRange, 0, 0, 15},
+    {{321}, kSampleCmifCloseRange, 0, 40, 9},
+    // At the easiest level it eases off an opponent it has hurt (223) now
+    // and then, and often takes a single blow and steps back; at the
+    // hardest it presses within reach with its quickest combinations.
+    {{223, kSampleCmifEasiestLevel}, kSampleCmifCloseRange, 0, 25, 10},
+    {{kSampleCmifEasiestLevel}, kSampleCmifPunchReach, 0, 30, 13},
+    {{kSampleCmifHardestLevel}, kSampleCmifPunchReach, 0, 60, 15},
+    // The opponent holding its guard (103) within reach: punch and kick.
+    {{103}, kSampleCmifPunchReach, 0, 50, 5},
+    // Within reach: its combinations, chosen by chance, the flurry against
+    // an opponent it has hurt (223).
+    {{223}, kSampleCmifPunchReach, 0, 40, 14},
+    {{}, kSampleCmifPunchReach, 0, 30, 3},
+    {{}, kSampleCmifPunchReach, 0, 30, 5},
+    {{}, kSampleCmifPunchReach, 0, 35, 4},
+    {{}, kSampleCmifPunchReach, 0, 30, 6},
+    {{}, kSampleCmifPunchReach, 0, 40, 8},
+    {{}, kSampleCmifPunchReach, 0, 0, 7},
+    // Close: close in, now and then with the turning kick (not at the
+    // hardest level, which closes in at once); farther: walk at the
+    // opponent.
+    {{kSampleCmifHardestLevel}, kSampleCmifCloseRange, 0, 0, 2},
+    {{}, kSampleCmifCloseRange, 0, 15, 11},
+    {{}, kSampleCmifCloseRange, 0, 0, 2},
+    {{kSampleCmifAlways}, 0, 0, 0, 1},
 };
+// The slots beyond a trigger's sixteen go to the next trigger (of the same
+// group, always holding): slot k is slot k % 16 of trigger
+// kSampleCmifTrigger + k / 16.
 // The behaviour's second routine, its answer to the player's stance command
 // thrown with the stick held down: trigger kSampleCmifAnswerTrigger (of the
 // first group, which the decisions look at before every other and which

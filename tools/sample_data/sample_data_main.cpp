@@ -20,7 +20,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  // A folder name that starts with a dash is an option given first (`--help`),
+  // not a folder to fill.
+  if (argc < 2 || argv[1][0] == '-') return Usage();
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--downloads") continue;

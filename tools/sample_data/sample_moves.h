@@ -52,7 +52,9 @@ inline constexpr float kSampleThrownDrop = 30.0f;
 // the bone table's slot B, kSampleKickSphereDrop below the leg's bone,
 // radius kSampleKickSphereRadius), and its hit data: a landed kick costs the
 // struck fighter kSampleKickDamage and the kicker kSampleKickPart3Damage and
-// kSampleKickPart4Damage off its parts 3 and 4.
+// kSampleKickPart4Damage off its parts 3 and 4. The kick is a little harder
+// than the punch (kSamplePunchDamage, a twentieth of a fresh fighter's
+// condition), so a fight of kicks lasts as one of punches does.
 inline constexpr float kSampleKickReach = 40.0f;
 inline constexpr float kSampleKickLift = 30.0f;
 inline constexpr uint16_t kSampleKickOutKeys = 4;
@@ -63,7 +65,7 @@ inline constexpr int32_t kSampleKickSphere = 5;  // the attack set's element the
 inline constexpr int32_t kSampleKickSphereJoint = 20;
 inline constexpr float kSampleKickSphereDrop = 35.0f;
 inline constexpr float kSampleKickSphereRadius = 12.0f;
-inline constexpr uint16_t kSampleKickDamage = 120;
+inline constexpr uint16_t kSampleKickDamage = 24;
 inline constexpr uint16_t kSampleKickPart3Damage = 2;
 inline constexpr uint16_t kSampleKickPart4Damage = 2;
 
@@ -92,7 +94,7 @@ inline constexpr uint16_t kSampleGrabOutKeys = 4;
 inline constexpr uint16_t kSampleGrabHoldLastKey = 10;
 inline constexpr uint16_t kSampleGrabFlagFrame = 8;
 inline constexpr uint16_t kSampleGrabClearFrame = 20;
-inline constexpr uint16_t kSampleGrabDamage = 40;
+inline constexpr uint16_t kSampleGrabDamage = 8;
 inline constexpr uint8_t kSamplePairingId = 30;
 inline constexpr uint16_t kSampleThrowKeys = 48;
 inline constexpr float kSampleThrowLift = 30.0f;

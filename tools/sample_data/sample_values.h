@@ -859,11 +859,16 @@ inline constexpr uint32_t kSampleModelHeldBytes = 600;
 std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
 
 // The rule set's record tables (game data member 1): the front end's first
-// category's ladder, one rule record (its rank and key words) whose key is
-// the opponent the player can choose: the second placeholder fighter.
+// category's ladder, a rule record (its rank and key words) for each
+// opponent the player can choose, in the ladder's order: the second
+// placeholder fighter first, the first placeholder fighter
+// (kSampleAutomaticFighterId) last. The computer plays the ladder's first
+// opponent at its easiest level, its last at its hardest.
 inline constexpr size_t kSampleRuleRankOffset = 0;
 inline constexpr size_t kSampleRuleKeyOffset = 4;
 inline constexpr int32_t kSampleOpponentCategory = 101;
+inline constexpr int32_t kSampleLastOpponentCategory = 100;
+inline constexpr int32_t kSampleLadderOpponents[] = {kSampleOpponentCategory, kSampleLastOpponentCategory};
 std::vector<uint8_t> SampleRuleTables();
 // The rule set's record grid (game data member 3): its first cell (row 0,
 // column 0) holds one entry of kSampleGridRecords grid records, whose value

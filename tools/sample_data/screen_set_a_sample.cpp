@@ -90,7 +90,7 @@ std::vector<uint8_t> SampleScreenSetAScene() {
         sad::kSlotMenuSub[sad::kSubMenuFirstRow[menu] + sad::kSlotMenuCounts[menu] - 1];
     slotMenu.push_back({U(a.normalElement), U(b.labelElement)});
   }
-  scene.Layer(U(sad::kEntryKind1), slotMenu);
+  scene.Layer(U(sad::kEntrySlotMenu), slotMenu);
   // The profile menu: seven items, the first showing the player's name
   // beside its label, two showing their entries' names.
   SetABox(scene, kSampleSetAProfileBox, kSampleSetAMainLeft, 7);
@@ -109,11 +109,12 @@ std::vector<uint8_t> SampleScreenSetAScene() {
   }
   const float valueX = kSampleSetAMainLeft + kSampleSetAColumnWidth - 20;
   scene.Set(U(sad::kProfileKind21Element), TextItem(valueX, SetATextY(1), 0, kLine, SceneAnchor::kTopRight));
-  scene.Set(U(sad::kProfileKind20Element), TextItem(valueX, SetATextY(2), 0, kLine, SceneAnchor::kTopRight));
-  scene.Layer(U(sad::kEntryKind19),
+  scene.Set(U(sad::kProfileMotionListElement),
+            TextItem(valueX, SetATextY(2), 0, kLine, SceneAnchor::kTopRight));
+  scene.Layer(U(sad::kEntryProfileMenu),
               {{kSampleSetAProfileBox, kSampleSetAProfileTitle},
                {U(sad::kProfileMenuItems[0].normalElement), U(sad::kProfileMenuItems[6].textElement)},
-               {U(sad::kProfileKind20Element), U(sad::kProfileKind21Element)}});
+               {U(sad::kProfileMotionListElement), U(sad::kProfileKind21Element)}});
   // The slot item list: the slot's name, the position and eight rows
   // (name, owner, level); its rows are the group the owned item menu hides.
   // Its count and sort label lie among the slot menu's sub-menu rows (that
@@ -158,7 +159,7 @@ std::vector<uint8_t> SampleScreenSetAScene() {
   glow.y = kSampleSetAGlowY;
   // A negative play count loops.
   scene.Set(kSampleSetAPlaceGlow, glow).spareValue = uint32_t(-1);
-  scene.Layer(U(sad::kEntryKind2),
+  scene.Layer(U(sad::kEntrySlotItemList),
               {{kSampleSetAListBox, kSampleSetAItemMenuBox},
                {U(sad::kSlotListNameText), U(sad::kSlotListSlotNameA)},
                {U(sad::kSlotListPosition), U(sad::kSlotListPosition)},

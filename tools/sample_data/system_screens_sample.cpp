@@ -73,14 +73,13 @@ std::vector<uint8_t> SampleNoticePicture() {
 }
 
 fixtures::DiscDirectorySpec SampleSystemScreensDirectory() {
-  namespace scd = screen_step_data;
   fixtures::DiscDirectorySpec directory{"SYS", 0, false, 1, {}};
   directory.files.push_back(
-      {DiscIndexFileName(scd::kLightImageName), 0, PicturePack(SampleLogoPicture(true))});
+      {DiscIndexFileName(screen_step_data::kLightImageName), 0, PicturePack(SampleLogoPicture(true))});
   directory.files.push_back(
-      {DiscIndexFileName(scd::kDarkImageName), 0, PicturePack(SampleLogoPicture(false))});
+      {DiscIndexFileName(screen_step_data::kDarkImageName), 0, PicturePack(SampleLogoPicture(false))});
   directory.files.push_back(
-      {DiscIndexFileName(scd::kNoticeImageName), 0, PicturePack(SampleNoticePicture())});
+      {DiscIndexFileName(screen_step_data::kNoticeImageName), 0, PicturePack(SampleNoticePicture())});
   return directory;
 }
 

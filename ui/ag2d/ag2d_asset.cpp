@@ -250,7 +250,7 @@ void Ag2dHolderLoad(Ag2dAssetHolder* holder, const uint8_t* source, uint32_t siz
     holder->owned = 0;
     holder->data = destination;
   } else {
-    holder->data = static_cast<uint8_t*>(HeapNew2(size));
+    holder->data = static_cast<uint8_t*>(NewArrayBlock(size));
     holder->owned = 1;
     if (!holder->data) return;
   }

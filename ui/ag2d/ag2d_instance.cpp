@@ -23,7 +23,7 @@ void* AllocTable(Ag2dInstance* instance, int32_t count, uint32_t itemBytes) {
   const uint64_t bytes = uint64_t(uint32_t(count)) * itemBytes;
   if (bytes > 0xFFFFFFFFu) return nullptr;
   if (instance->allocator) return instance->allocator->Allocate(uint32_t(bytes));
-  return HeapNew2(uint32_t(bytes));
+  return NewArrayBlock(uint32_t(bytes));
 }
 
 void FreeTable(Ag2dInstance* instance, void* table) {

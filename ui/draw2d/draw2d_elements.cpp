@@ -272,7 +272,7 @@ void Draw2DFrameObjectElement(Object2D* object, Scene2DElement* e, int32_t slot)
   }
   f->frameOpacity = TruncateSaturating(kColourScale * alpha);
   for (int k = 0; k < 4; ++k) f->position[k] = point[k];
-  DrawFrameSlotObject(f);
+  NinePartFrameLayout(f);
 }
 
 void Draw2DColourQuadElement(Object2D* object, Scene2DElement* e) {

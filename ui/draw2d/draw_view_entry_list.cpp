@@ -16,7 +16,7 @@ int32_t DrawViewEntryList(TexturedMaterial* view, GlyphQuadList* list) {
     view->firstUv[1] = entry.uv[1];
     view->secondUv[0] = entry.uv[2];
     view->secondUv[1] = entry.uv[3];
-    RenderPassBig1(view, entry.corners, view->colour);
+    RenderBlurFilterPass(view, entry.corners, view->colour);
   }
   return 1;
 }

@@ -43,7 +43,6 @@ class Scene2DTables {
 class Object2D;
 class Scene2DResource;  // the image list: pictures, animations, frame resources (ui/scene2d/)
 class FontSet;
-using TextSlotPool = FontSet;  // a text slot's pool: the fonts-and-text layer's font set
 class NinePartFrame;
 
 inline constexpr int32_t kObject2DTextSlots = 8;

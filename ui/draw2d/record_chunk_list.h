@@ -23,7 +23,7 @@ struct RecordChunkList {
 // A new head, an empty tail; null when the heap has no room.
 template <typename Record>
 RecordChunkList<Record>* NewRecordChunkList() {
-  void* block = HeapNew1(sizeof(RecordChunkList<Record>));
+  void* block = NewObjectBlock(sizeof(RecordChunkList<Record>));
   return block ? new (block) RecordChunkList<Record>() : nullptr;
 }
 
@@ -118,22 +118,3 @@ void CopyRecordChunks(const RecordChunkList<Record>* head, Record* out) {
 using NodeChunkList = RecordChunkList<Scene2DNode>;
 using GroupChunkList = RecordChunkList<Scene2DGroup>;
 using ElementChunkList = RecordChunkList<Scene2DElement>;
-
-inline bool AppendNodeChunk(NodeChunkList* head, const Scene2DNode* source, int32_t count) {
-  return AppendRecordChunk(head, source, count);
-}
-inline bool AppendGroupChunk(GroupChunkList* head, const Scene2DGroup* source, int32_t count) {
-  return AppendRecordChunk(head, source, count);
-}
-inline bool AppendElementChunk(ElementChunkList* head, const Scene2DElement* source, int32_t count) {
-  return AppendRecordChunk(head, source, count);
-}
-inline Scene2DNode* NodeChunkAt(NodeChunkList* node, int32_t index, int32_t before) {
-  return RecordChunkAt(node, index, before);
-}
-inline Scene2DGroup* GroupChunkAt(GroupChunkList* node, int32_t index, int32_t before) {
-  return RecordChunkAt(node, index, before);
-}
-inline Scene2DElement* ElementChunkAt(ElementChunkList* node, int32_t index, int32_t before) {
-  return RecordChunkAt(node, index, before);
-}

@@ -268,9 +268,9 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
     o.groupChunks = NewRecordChunkList<Scene2DGroup>();
     o.elementChunks = NewRecordChunkList<Scene2DElement>();
     bool sound = o.nodeChunks && o.groupChunks && o.elementChunks &&
-                 AppendNodeChunk(o.nodeChunks, o.workingNodes, nodeCount) &&
-                 AppendGroupChunk(o.groupChunks, o.workingGroups, groupCount) &&
-                 AppendElementChunk(o.elementChunks, o.workingElements, elementCount);
+                 AppendRecordChunk(o.nodeChunks, o.workingNodes, nodeCount) &&
+                 AppendRecordChunk(o.groupChunks, o.workingGroups, groupCount) &&
+                 AppendRecordChunk(o.elementChunks, o.workingElements, elementCount);
     o.nodeChunkTail = o.nodeChunks ? o.nodeChunks->next : nullptr;
     o.groupChunkTail = o.groupChunks ? o.groupChunks->next : nullptr;
     o.elementChunkTail = o.elementChunks ? o.elementChunks->next : nullptr;

@@ -88,9 +88,6 @@ class ListCursorInputB final : public ListCursorInput {
 };
 
 // The other pieces' names: the list cursor and its two variants.
-using ListCursor = ListCursorInput;
-using ListCursorVariantA = ListCursorInputA;
-using ListCursorVariantB = ListCursorInputB;
 
 void PadInputUpdate(ListCursorInput* input);
 void DispatchListInput(ListCursorInput* input);

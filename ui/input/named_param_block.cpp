@@ -75,52 +75,52 @@ void ListenerButton(NamedParamBlock* block, int32_t k) {
   int32_t allowed = 0;
   switch (k) {
     case 0:
-      allowed = block->CanButtonAction0();
-      if (allowed != 0) block->ButtonAction0();
+      allowed = block->AcceptsTopFace();
+      if (allowed != 0) block->OnTopFacePressed();
       break;
     case 1:
-      allowed = block->CanButtonAction1();
-      if (allowed != 0) block->ButtonAction1();
+      allowed = block->AcceptsLeftFace();
+      if (allowed != 0) block->OnLeftFacePressed();
       break;
     case 2:
-      allowed = block->CanButtonAction2();
-      if (allowed != 0) block->ButtonAction2();
+      allowed = block->AcceptsLeftShoulder();
+      if (allowed != 0) block->OnLeftShoulderPressed();
       break;
     case 3:
-      allowed = block->CanButtonAction3();
-      if (allowed != 0) block->ButtonAction3();
+      allowed = block->AcceptsLeftTrigger();
+      if (allowed != 0) block->OnLeftTriggerPressed();
       break;
     case 4:
-      allowed = block->CanButtonAction4();
-      if (allowed != 0) block->ButtonAction4();
+      allowed = block->AcceptsLeftStick();
+      if (allowed != 0) block->OnLeftStickPressed();
       break;
     case 5:
-      allowed = block->CanButtonAction5();
-      if (allowed != 0) block->ButtonAction5();
+      allowed = block->AcceptsRightShoulder();
+      if (allowed != 0) block->OnRightShoulderPressed();
       break;
     case 6:
-      allowed = block->CanButtonAction6();
-      if (allowed != 0) block->ButtonAction6();
+      allowed = block->AcceptsRightTrigger();
+      if (allowed != 0) block->OnRightTriggerPressed();
       break;
     case 7:
-      allowed = block->CanButtonAction7();
-      if (allowed != 0) block->ButtonAction7();
+      allowed = block->AcceptsRightStick();
+      if (allowed != 0) block->OnRightStickPressed();
       break;
     case 8:
-      allowed = block->CanButtonAction8();
-      if (allowed != 0) block->ButtonAction8();
+      allowed = block->AcceptsStart();
+      if (allowed != 0) block->OnStartPressed();
       break;
     case 9:
-      allowed = block->CanButtonAction9();
-      if (allowed != 0) block->ButtonAction9();
+      allowed = block->AcceptsBack();
+      if (allowed != 0) block->OnBackPressed();
       break;
     case 10:
-      allowed = block->CanButtonAction10();
-      if (allowed != 0) block->ButtonAction10();
+      allowed = block->AcceptsConfirm();
+      if (allowed != 0) block->OnConfirmPressed();
       break;
     default:
-      allowed = block->CanButtonAction11();
-      if (allowed != 0) block->ButtonAction11();
+      allowed = block->AcceptsCancel();
+      if (allowed != 0) block->OnCancelPressed();
       break;
   }
   const int32_t code = int32_t(kListenerButtonCodes[k]);

@@ -66,32 +66,32 @@ class NamedParamBlock {
   virtual void OnInputRefused(int32_t /*code*/) {}
   // The twelve button actions and their checks; the checks refuse by
   // default.
-  virtual void ButtonAction0() {}
-  virtual void ButtonAction1() {}
-  virtual void ButtonAction2() {}
-  virtual void ButtonAction3() {}
-  virtual void ButtonAction4() {}
-  virtual void ButtonAction5() {}
-  virtual void ButtonAction6() {}
-  virtual void ButtonAction7() {}
-  virtual void ButtonAction8() {}
-  virtual void ButtonAction9() {}
-  virtual void ButtonAction10() {}
-  virtual void ButtonAction11() {}
+  virtual void OnTopFacePressed() {}
+  virtual void OnLeftFacePressed() {}
+  virtual void OnLeftShoulderPressed() {}
+  virtual void OnLeftTriggerPressed() {}
+  virtual void OnLeftStickPressed() {}
+  virtual void OnRightShoulderPressed() {}
+  virtual void OnRightTriggerPressed() {}
+  virtual void OnRightStickPressed() {}
+  virtual void OnStartPressed() {}
+  virtual void OnBackPressed() {}
+  virtual void OnConfirmPressed() {}
+  virtual void OnCancelPressed() {}
   // Called by NamedParamBlockUpdate when a cursor moved this frame.
   virtual void OnMovedThisFrame() {}
-  virtual int32_t CanButtonAction0() { return 0; }
-  virtual int32_t CanButtonAction1() { return 0; }
-  virtual int32_t CanButtonAction2() { return 0; }
-  virtual int32_t CanButtonAction3() { return 0; }
-  virtual int32_t CanButtonAction4() { return 0; }
-  virtual int32_t CanButtonAction5() { return 0; }
-  virtual int32_t CanButtonAction6() { return 0; }
-  virtual int32_t CanButtonAction7() { return 0; }
-  virtual int32_t CanButtonAction8() { return 0; }
-  virtual int32_t CanButtonAction9() { return 0; }
-  virtual int32_t CanButtonAction10() { return 0; }
-  virtual int32_t CanButtonAction11() { return 0; }
+  virtual int32_t AcceptsTopFace() { return 0; }
+  virtual int32_t AcceptsLeftFace() { return 0; }
+  virtual int32_t AcceptsLeftShoulder() { return 0; }
+  virtual int32_t AcceptsLeftTrigger() { return 0; }
+  virtual int32_t AcceptsLeftStick() { return 0; }
+  virtual int32_t AcceptsRightShoulder() { return 0; }
+  virtual int32_t AcceptsRightTrigger() { return 0; }
+  virtual int32_t AcceptsRightStick() { return 0; }
+  virtual int32_t AcceptsStart() { return 0; }
+  virtual int32_t AcceptsBack() { return 0; }
+  virtual int32_t AcceptsConfirm() { return 0; }
+  virtual int32_t AcceptsCancel() { return 0; }
   virtual int32_t CheckNoHandler() { return 0; }
 
   // The game manager's names for input off and on.
@@ -163,6 +163,3 @@ void SetListenerController(NamedParamBlock* block, int32_t n);
 void AddListenerController(NamedParamBlock* block, int32_t n);
 // -1: 1 when bits 0..3 are all set; else bit n (0 outside 0..31).
 int32_t IsListenerController(const NamedParamBlock* block, int32_t n);
-// The other pieces' names.
-inline void SetButtonBit(NamedParamBlock* block, int32_t n) { SetListenerController(block, n); }
-inline void AddButtonBit(NamedParamBlock* block, int32_t n) { AddListenerController(block, n); }

@@ -23,8 +23,6 @@ extern PadHolder* PadHolderTable[kPadHolderCount];
 // first boot phase, before the frame loop; a second call first gives the
 // previous holders back.
 void BootPadInput();
-// The boot's other name for the step.
-inline void InitFontRegistry() { BootPadInput(); }
 // Gives the holders back (the registry is the dispatcher's to delete).
 void ReleasePadHolders();
 
@@ -36,7 +34,3 @@ inline ButtonState* GetFeedbackTableWord(uint32_t n) { return GetPadObject(int32
 // Splits pad index n into (second side, index within the side): the first
 // side has 1 pad when sides[0] is 0, else 4.
 void SplitPadIndex(int32_t n, const uint32_t* sides, int32_t* second, int32_t* rest);
-inline void MapControllerToGroup(int32_t c, const uint32_t* groupWords, int32_t* groupFlag,
-                                 int32_t* localIndex) {
-  SplitPadIndex(c, groupWords, groupFlag, localIndex);
-}

@@ -70,14 +70,12 @@ class VibrationService final : public FramePhaseHandler {
   // The frame's step and send.
   void OnAfterFrameGroups() override;
 };
-using VibrationModule = VibrationService;
 
 // Null while absent; the dispatcher's teardown deletes the service.
 extern VibrationService* gVibrationService;
 inline constexpr VibrationService*& gVibrationModule = gVibrationService;
 
 VibrationService* ConstructVibrationService(void* memory);
-inline VibrationService* ConstructVibrationModule(void* memory) { return ConstructVibrationService(memory); }
 // Boot step: allocate and construct (the pointer stays null on failure).
 void CreateVibrationModule();
 
@@ -90,9 +88,6 @@ void StopAllVibration();
 // nothing started (no data, the slot outside 0..7 or disabled, a pattern
 // outside the data). A slot playing already takes the new pattern at once.
 const void* StartVibrationPattern(int32_t slot, int32_t pattern);
-inline const void* StartPadVibration(int32_t port, int32_t pattern) {
-  return StartVibrationPattern(port, pattern);
-}
 // Once per frame: steps the patterns of slots 0..3 and sends their speeds.
 void SendVibration();
 // The vibration pack's data-load handler: reads entry 0 and parses it. May

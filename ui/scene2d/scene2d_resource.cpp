@@ -346,7 +346,7 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
     SetMaterialTexture1(material, h[0]);
     SetMaterialTexture2(material, h[1]);
     SetMaterialTexture3(material, h[2]);
-    SetMaterialTexture4(material, h[3]);
+    SetHandleSlot4(material, h[3]);
     SetScene2DMaterialMode(m, scene->materialWord);
     return m;
   }
@@ -391,7 +391,7 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
     SetMaterialTexture1(m, scene->defaultHandle);
     SetMaterialTexture2(m, scene->defaultHandle);
     SetMaterialTexture3(m, scene->defaultHandle);
-    SetMaterialTexture4(m, scene->defaultHandle);
+    SetHandleSlot4(m, scene->defaultHandle);
   }
   const int32_t n = Ag2dEntryCount(asset);
   Ag2dResizeEntryTables(instance, n);

@@ -1,5 +1,5 @@
-// A front-end 2D scene (`Scene2DResource`, also `ObjectTable` and
-// `ImageList`): a resource handle that loads one pack file of the front end
+// A front-end 2D scene (`Scene2DResource`, also `Scene2DResource` and
+// `Scene2DResource`): a resource handle that loads one pack file of the front end
 // and keeps what the 2D layer draws from it. The front-end loaders construct
 // it with a heap and the instance flag, start the load by name or build it
 // from a pack already open; the 2D layer reads its pictures, its assets,
@@ -121,19 +121,13 @@ class Scene2DResource {
   SpriteView* builtPageMaterial = nullptr;
 };
 inline constexpr int32_t kScene2DSpecialMaterials = 4;  // each special pool's materials
-using ObjectTable = Scene2DResource;
-using ImageList = Scene2DResource;
 
-// Builds the scene from the open pack (`LoadObjectTableFromPack`): the
+// Builds the scene from the open pack (`BuildScene2D`): the
 // graphics resource from the set entry, then, with a resource, the asset set
 // from the asset entry (one 'AG2D' asset per set entry, its name, and a bound
 // instance per asset when the scene makes instances); built := 1 when both
 // entries are there. A rebuild releases the previous asset set first.
 void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey, uint32_t assetKey);
-inline void LoadObjectTableFromPack(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey,
-                                    uint32_t assetKey) {
-  BuildScene2D(scene, pack, setKey, assetKey);
-}
 // Frees what the build allocated: the assets (from the last to the first),
 // their names and the instances; every pointer and count cleared.
 void ReleaseScene2D(Scene2DResource* scene);
@@ -142,40 +136,25 @@ void ReleaseScene2D(Scene2DResource* scene);
 // flags is set; answers the scene.
 Scene2DResource* DeleteScene2D(Scene2DResource* scene, uint32_t flags);
 
-// Loads the named file as a pack in the background (`LoadObjectTableByName`,
-// the scene loaders' `SetObjectWordsAAnd56`); once it arrives the scene is
+// Loads the named file as a pack in the background (`RequestScene2DLoad`,
+// the scene loaders' `RequestScene2DLoad`); once it arrives the scene is
 // built from it as BuildScene2D does. The load argument is not read.
 void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,
                         uint32_t bindAll, uint32_t loadArgument);
-inline void LoadObjectTableByName(Scene2DResource* scene, const char* fileName, uint32_t setKey,
-                                  uint32_t assetKey, uint32_t bindAll, uint32_t loadArgument) {
-  RequestScene2DLoad(scene, fileName, setKey, assetKey, bindAll, loadArgument);
-}
-inline void SetObjectWordsAAnd56(Scene2DResource* scene, const char* name, uint32_t setKey, uint32_t assetKey,
-                                 uint32_t bindAll, uint32_t loadArgument) {
-  RequestScene2DLoad(scene, name, setKey, assetKey, bindAll, loadArgument);
-}
 
-// The image reference of a scene image name (`CopyName16Pair`): the name is
+// The image reference of a scene image name (`FindScene2DResource`): the name is
 // cut to 15 characters and lowered, then looked up in the scene's graphics
 // resource. A missing scene, resource or name gives the empty reference
 // {0, null}.
 void FindScene2DResource(HandleRef* out, const Scene2DResource* scene, const char* name);
-inline void CopyName16Pair(HandleRef* out, const Scene2DResource* scene, const char* name) {
-  FindScene2DResource(out, scene, name);
-}
 
 // Zeroes both names, key -1, handle := the empty handle.
 void ResetScene2DOverride(Scene2DOverride* entry);
-// Sets override `index` (0..19; others do nothing, `FillServiceSlot`): reset,
+// Sets override `index` (0..19; others do nothing, `SetScene2DOverride`): reset,
 // then at most 15 characters of a non-null name, the handle and the key;
 // the scene rebinds once at its next draw.
 void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
                         int32_t key);
-inline void FillServiceSlot(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
-                            int32_t key) {
-  SetScene2DOverride(scene, index, name, handle, key);
-}
 
 // The address of asset holder i, null when i is negative (also called
 // ImageListAnimationAsset).

@@ -12,7 +12,7 @@ void Resize(Asset2DVector<Record>* vector, uint32_t n) {
   if (n > vector->Count()) {
     HeapFree(vector->begin, kAllocArray);
     *vector = Asset2DVector<Record>{};
-    auto* records = static_cast<Record*>(HeapNew2(uint32_t(uint64_t(n) * sizeof(Record))));
+    auto* records = static_cast<Record*>(NewArrayBlock(uint32_t(uint64_t(n) * sizeof(Record))));
     // Without room the vector stays empty: no record past the storage.
     if (!records) return;
     vector->begin = records;

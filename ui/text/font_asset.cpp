@@ -74,7 +74,7 @@ void FontAssetLoad(FontAsset* asset, const PachHandle* pack, uint32_t assetNumbe
   const uint32_t fromTop = GetThreadAllocFromTop();
   SetHeapAllocMode(1);
   if (PachFindEntry(pack, pageKey) >= 0) {
-    if (auto* handle = static_cast<PachHandle*>(HeapNew1(sizeof(PachHandle)))) {
+    if (auto* handle = static_cast<PachHandle*>(NewObjectBlock(sizeof(PachHandle)))) {
       new (handle) PachHandle{};
       PachOpenEntryAsPack(handle, pack, pageKey);
       asset->pagePack = handle;

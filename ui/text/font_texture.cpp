@@ -5,27 +5,27 @@
 #include "render/resources/graphics_resource.h"
 #include "ui/text/font_data.h"
 
-std::atomic<HandleTable*> gFontTexturePool{nullptr};
+std::atomic<RendererArray*> gFontTexturePool{nullptr};
 
-void InstallFontTexturePool(HandleTable* pool, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  ConstructHandleTable(pool, heap, capacity, growth);
+void InstallFontTexturePool(RendererArray* pool, uint32_t heap, uint32_t capacity, uint32_t growth) {
+  InitRendererArray(pool, heap, capacity, growth);
   gFontTexturePool.store(pool);
 }
 
-void RemoveFontTexturePool(HandleTable* pool) {
-  HandleTable* expected = pool;
+void RemoveFontTexturePool(RendererArray* pool) {
+  RendererArray* expected = pool;
   gFontTexturePool.compare_exchange_strong(expected, nullptr);
   DestroyHandleTable(pool);
 }
 
 void CreateFontTexturePool() {
-  if (HandleTable* pool = NewHeapObject<HandleTable>())
+  if (RendererArray* pool = NewHeapObject<RendererArray>())
     InstallFontTexturePool(pool, font_data::kFontTexturePoolHeap, font_data::kFontTexturePoolCapacity,
                            font_data::kFontTexturePoolGrowth);
 }
 
 void DestroyFontTexturePoolSingleton() {
-  HandleTable* pool = gFontTexturePool.load();
+  RendererArray* pool = gFontTexturePool.load();
   if (!pool) return;
   RemoveFontTexturePool(pool);
   DeleteHeapObject(pool, 1);

@@ -17,11 +17,11 @@ struct PachHandle;
 class GraphicsResource;
 
 // The pool; null while absent.
-extern std::atomic<HandleTable*> gFontTexturePool;
+extern std::atomic<RendererArray*> gFontTexturePool;
 
-void InstallFontTexturePool(HandleTable* pool, uint32_t heap, uint32_t capacity, uint32_t growth);
+void InstallFontTexturePool(RendererArray* pool, uint32_t heap, uint32_t capacity, uint32_t growth);
 // Clears the global while it names this pool, then frees the pool's slots.
-void RemoveFontTexturePool(HandleTable* pool);
+void RemoveFontTexturePool(RendererArray* pool);
 // Boot step: allocates the pool on the current heap and installs it with
 // the font_data values; nothing when there is no room.
 void CreateFontTexturePool();

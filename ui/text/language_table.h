@@ -26,10 +26,3 @@ void InitLanguageTable(LanguageTable* table, const uint32_t* ids, int32_t count)
 uint32_t SelectLanguage(LanguageTable* table, uint32_t id);
 // The current id of the published table, 0 without one.
 uint32_t CurrentLanguageId();
-
-// The table's other names.
-using RegionFlagSet = LanguageTable;
-using LanguageSelector = LanguageTable;
-inline void ConstructRegionFlagSet(LanguageTable* table, const uint32_t* ids, int32_t count) {
-  InitLanguageTable(table, ids, count);
-}

@@ -73,5 +73,3 @@ class NinePartFrame {
 void NinePartFrameLayout(NinePartFrame* frame);
 // The deleting destructor (bit 0 of flags frees the frame).
 void NinePartFrameDelete(NinePartFrame* frame, uint32_t flags);
-// The name of older code for the layout.
-inline void DrawFrameSlotObject(NinePartFrame* frame) { NinePartFrameLayout(frame); }

@@ -124,7 +124,7 @@ uint32_t SetCueNameTable(CueRecordTable* set, const uint8_t* names, uint32_t cou
     ScopedThreadHeap scope(heap);
     // A count whose byte size does not fit asks for all ones, so the
     // allocation fails rather than wraps.
-    array = HeapNew2(count > 0x7FFFFFFu ? 0xFFFFFFFFu : count * kCueNameSlotBytes);
+    array = NewArrayBlock(count > 0x7FFFFFFu ? 0xFFFFFFFFu : count * kCueNameSlotBytes);
   }
   if (array == nullptr && count != 0) {
     set->cueNameCount = 0;

@@ -218,23 +218,23 @@ TEST_F(FileRequestTest, StreamRequestOperationsOnAKey) {
   // A key that names no request: every operation answers 0.
   const FileRequestId stale{12345, 77};
   EXPECT_EQ(IsStreamRequestBusy(stale), 0);
-  EXPECT_EQ(IsStreamRequestState6(stale), 0);
-  EXPECT_EQ(IsStreamRequestState9(stale), 0);
+  EXPECT_EQ(PackCheckB(stale), 0);
+  EXPECT_EQ(RequestIdComplete(stale), 0);
   EXPECT_EQ(TryResetStreamRequest(stale), 0);
-  EXPECT_EQ(ResetStreamRequestInState16(stale), 0);
-  ReleaseStreamRequest(stale);  // returns at once
+  EXPECT_EQ(RequestIdReleaseAbandoned(stale), 0);
+  RequestIdRelease(stale);  // returns at once
   RequestFileByName(&id, "SHRT/ABCD", 0, &c);
-  EXPECT_EQ(IsStreamRequestBusy(id), 1);          // queued
-  EXPECT_EQ(ResetStreamRequestInState16(id), 0);  // not abandoned: untouched
+  EXPECT_EQ(IsStreamRequestBusy(id), 1);        // queued
+  EXPECT_EQ(RequestIdReleaseAbandoned(id), 0);  // not abandoned: untouched
   EXPECT_EQ(IsStreamRequestBusy(id), 1);
   EXPECT_EQ(TryResetStreamRequest(id), 1);
   FileRequestServicePump();
-  EXPECT_EQ(ResetStreamRequestInState16(id), 1);  // the abandoned request goes
+  EXPECT_EQ(RequestIdReleaseAbandoned(id), 1);  // the abandoned request goes
   EXPECT_EQ(IsStreamRequestBusy(id), 0);
   EXPECT_EQ(d.calls, 0);
   // A request run to completion is in state 9 until released.
   RequestToCompletion(&id, "SHRT/WXYZ", &c);
-  EXPECT_EQ(IsStreamRequestState9(id), 1);
+  EXPECT_EQ(RequestIdComplete(id), 1);
   FileRequestServicePump();
   EXPECT_EQ(d.calls, 1);
 }

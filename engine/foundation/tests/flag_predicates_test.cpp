@@ -30,19 +30,19 @@ TEST(FlagPredicates, BitPredicatesInFamilyOrder) {
       EXPECT_EQ(kFlagPredicateFamily[k](&s), want) << "word " << g << ", member " << k;
     }
   }
-  EXPECT_EQ(kFlagPredicateFamily[3 * 24 + 17], &TestFlagWord3Bit17);
+  EXPECT_EQ(kFlagPredicateFamily[3 * 24 + 17], &IsLeftStickRightReleased);
   EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates], &TestFlagWord2Mask0);
-  EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates + 4], &TestFlagWord2Bits4To15);
+  EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates + 4], &IsAnyButtonPressed);
   EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates + kFlagMaskPredicates - 1], &TestFlagWord1Mask3);
-  EXPECT_EQ(TestFlagWord5Bit0(nullptr), 0u);
+  EXPECT_EQ(IsDpadUpHeldPastDelay(nullptr), 0u);
 }
 
 TEST(FlagPredicates, MaskPredicatesReadTheCurrentRowOnEveryCall) {
   FixedWords s;
   s.words[2] = 0x000F000Fu;
-  EXPECT_EQ(TestFlagWord2Bits4To15(&s), 0u);
+  EXPECT_EQ(IsAnyButtonPressed(&s), 0u);
   s.words[2] = 0x10u;
-  EXPECT_EQ(TestFlagWord2Bits4To15(&s), 1u);
+  EXPECT_EQ(IsAnyButtonPressed(&s), 1u);
   const uint32_t before = GetMappingWord();
   SetMappingRecord(0, 0x1, 0x2, 0x4, 0x8);
   SetMappingRecord(1, 0x10, 0x20, 0x40, 0x80);

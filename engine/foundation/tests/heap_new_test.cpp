@@ -27,16 +27,16 @@ class HeapNewTest : public ::testing::Test {
 };
 
 TEST_F(HeapNewTest, KindsAndPaths) {
-  void* a = HeapNew1(17);
+  void* a = NewObjectBlock(17);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(HeapIndexOfBlock(a), 0u);
   EXPECT_EQ(HeapBlockSize(a), 32u);  // 17 bytes take two units
-  void* b = HeapNew2(1);
+  void* b = NewArrayBlock(1);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(HeapBlockSize(b), 16u);
   // From the top: the unit path, and the block sits above the bottom ones.
   SetHeapAllocMode(1);
-  void* top = HeapNew1(16);
+  void* top = NewObjectBlock(16);
   ASSERT_NE(top, nullptr);
   EXPECT_GT(top, b);
   SetHeapAllocMode(0);

@@ -68,7 +68,7 @@ TEST_F(ItemInventoryTest, CountedEntriesAddCapAndFill) {
       {"an uncapped count is capped on the next add", {4, 1}, 2, 2, {4, kCountedItemMax}},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(AddCountedItem(Inv(), s.source), s.index) << s.name;
+    EXPECT_EQ(AddWordEntryAmount(Inv(), s.source), s.index) << s.name;
     EXPECT_EQ(Counted(s.entry).key, s.after.key) << s.name;
     EXPECT_EQ(Counted(s.entry).count, s.after.count) << s.name;
   }

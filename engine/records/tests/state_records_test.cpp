@@ -210,7 +210,7 @@ TEST(StateRecords, ProfileCopyTakesItsFivePartsAndLeavesTheItems) {
   StateRecord21 a, b;
   InitStateRecord21(a.data());
   a.bytes[1000] = 9;
-  CopyStateRecord21(b.data(), a.data());
+  CopyPlayerStateRecord(b.data(), a.data());
   EXPECT_EQ(a.bytes, b.bytes);
 }
 
@@ -220,7 +220,7 @@ TEST(StateRecords, ARecordThroughItsExpandedFormKeepsItsSlotWordsAndSlots) {
   // word at 636 <-> 1,620.
   std::vector<uint8_t> record(752), expanded(1624, 0xEE), back(752, 0);
   for (size_t i = 0; i < record.size(); ++i) record[i] = uint8_t(i * 7 + 3);
-  CopyRecordToExpanded(record.data(), expanded.data());
+  CopyProfileIntoTable(record.data(), expanded.data());
   CopyRecordFromExpanded(back.data(), expanded.data());
   EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 552),
             std::vector<uint8_t>(record.begin(), record.begin() + 552));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
+#include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_data_tables.h"
@@ -115,13 +117,13 @@ class ResourceStandIn : public ResourcePairObject {};
 
 class ListenerSink : public MemberListenerSink {
  public:
-  void MemberReleased(void*, uint32_t index, const SubModelItem* source) override {
+  void MemberReleased(void*, uint32_t index, const RenderNodeEntry* source) override {
     released.push_back(index);
     sources.push_back(source);
   }
   void ModelReleased(void*, const SkeletonModel* model) override { models.push_back(model); }
   std::vector<uint32_t> released;
-  std::vector<const SubModelItem*> sources;
+  std::vector<const RenderNodeEntry*> sources;
   std::vector<const SkeletonModel*> models;
 };
 
@@ -178,7 +180,7 @@ class ActorTest : public ::testing::Test {
     TaskAppend(&a->taskRoot, body);
     body->shapes.elementCount = 1;
     TaskAppend(&a->taskRoot, new (AllocHeapBlock(sizeof(TaskCATA), kAllocObject)) TaskCATA(a));
-    static const SubModelItem items[2] = {{nullptr, 7}, {nullptr, 9}};
+    static const RenderNodeEntry items[2] = {{nullptr, 7}, {nullptr, 9}};
     SubModelDescriptor descriptor;
     descriptor.items = items;
     descriptor.itemCount = 2;
@@ -652,6 +654,39 @@ namespace {
 
 // The demonstration scene marks the stage object: its first word 1, its
 // model word untouched; no stage object, nothing.
+// A fighter that its opponent has stepped around turns to face it again,
+// a step a frame, and its heading (its body, its blows) turns with it; one
+// that is down keeps the way it faces.
+float Apart(float a, float b) { return std::remainder(a - b, 6.2831853f); }
+
+TEST_F(ActorTest, AFighterTurnsToFaceAnOpponentThatSteppedAroundIt) {
+  ActorUnderTest* a = Fighter(0);
+  ActorUnderTest* b = Fighter(1);
+  a->opponent = b;
+  a->position = {0.0f, 0.0f, -150.0f, 1.0f};
+  a->facingAngle = a->orientation.y = 3.1415927f;  // facing +Z, where b stood
+  b->position = {150.0f, 0.0f, -150.0f, 1.0f};     // b has stepped to a's side
+  const float bearing = YawBetweenPoints(Vector3{0.0f, 0.0f, -150.0f}, Vector3{150.0f, 0.0f, -150.0f});
+  FaceFighterTowardOpponent(a);
+  EXPECT_NEAR(a->wantedFacing, bearing, 1e-5f);
+  EXPECT_NEAR(std::fabs(Apart(a->facingAngle, 3.1415927f)), kFighterFaceTurnStep, 1e-5f);
+  EXPECT_EQ(a->orientation.y, a->facingAngle);
+  for (int frame = 0; frame < 40; ++frame) FaceFighterTowardOpponent(a);
+  EXPECT_NEAR(Apart(a->facingAngle, bearing), 0.0f, 1e-5f);
+  EXPECT_NEAR(Apart(a->orientation.y, bearing), 0.0f, 1e-5f);
+  // A heading that a move has turned away from the facing keeps its offset.
+  a->orientation.y = a->facingAngle + 0.5f;
+  b->position = {0.0f, 0.0f, 0.0f, 1.0f};
+  FaceFighterTowardOpponent(a);
+  EXPECT_NEAR(Apart(a->orientation.y, a->facingAngle + 0.5f), 0.0f, 1e-5f);
+  // Down on the mat it does not turn.
+  a->actionId = 2050;
+  const float down = a->facingAngle;
+  FaceFighterTowardOpponent(a);
+  EXPECT_EQ(a->facingAngle, down);
+  FaceFighterTowardOpponent(nullptr);
+}
+
 TEST(StageObjectTest, TheMarkSetsTheFirstWordOnly) {
   StageObject stage;
   const int modelData = 7;

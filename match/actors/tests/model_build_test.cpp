@@ -411,7 +411,7 @@ TEST_F(ModelBuildTest, WithoutALoaderTheBuildEndsAndFreesTheToken) {
 // the image texture setting only while they are made. A set larger than
 // the holder's free references fills what it can.
 TEST_F(ModelBuildTest, ASetsResourcesFillTheSlotsGraphicsHolder) {
-  HandleTable items{};
+  RendererArray items{};
   InstallRenderItemTable(&items, 0, 40, 0);
   SetImageTextureMipLevels(kInitialImageTextureMipLevels);
   const std::vector<uint8_t> first = fixtures::WriteResourceSet({{"Skin", {1, 2}}, {"face", {3}}});

@@ -27,12 +27,12 @@ void ForEachActor(Visit visit) {
 // The actor's entry of the game root's slot table, the root slot its set-up
 // entry named (an index outside 0..32, -1 before any assignment included,
 // reads entry 0); null without a game root.
-const RootSlotEntry* SlotEntryOf(const Actor* actor) {
+const SlotData* SlotEntryOf(const Actor* actor) {
   if (gGameRoot == nullptr) return nullptr;
   return GetRootSlot(ClampIndex32(actor->rootSlot));
 }
 
-int32_t SideOf(const RootSlotEntry* entry) { return entry != nullptr ? entry->S8(SlotDataLayout::kSide) : 0; }
+int32_t SideOf(const SlotData* entry) { return entry != nullptr ? entry->S8(SlotDataLayout::kSide) : 0; }
 
 void SetSwitch(Actor::ActorParamRecord& record, int32_t field, uint32_t value) {
   record.fields[field] = value;
@@ -49,7 +49,7 @@ void SetupActorPlacement() {
     ScaleTimeForRefreshRate(a, 0);
   });
   ForEachActor([](Actor* a) {
-    const RootSlotEntry* entry = SlotEntryOf(a);
+    const SlotData* entry = SlotEntryOf(a);
     if (entry == nullptr || entry->U32(SlotDataLayout::kVariantCode) != kParkCode) return;
     a->placementWord = 0;
     a->directorWord = 0;
@@ -83,7 +83,7 @@ void ActorPlacementRun() {
       SetSwitch(a->baseParams, field, 1);
       SetSwitch(a->currentParams, field, 1);
     }
-    const RootSlotEntry* entry = SlotEntryOf(a);
+    const SlotData* entry = SlotEntryOf(a);
     a->sideKindFlag = entry != nullptr && entry->U8(SlotDataLayout::kNoPosition) == 0 ? 1 : 0;
     a->passiveFlag = a->mode > 0 ? 1 : 0;
     if (a->presetFlag == 0) a->presetFloat = kPresetFloatDefault;

@@ -32,4 +32,3 @@ void CallWithGlobalA();
 // The ring-list cue: the match camera that the ring list query finds places
 // itself at once (RingCameraPlaceNow); nothing without a camera.
 void NotifyRingListElement();
-inline void RingListNotify() { NotifyRingListElement(); }

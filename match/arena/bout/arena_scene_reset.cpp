@@ -50,7 +50,7 @@ HandlerChain gArenaHandlerChain;
 // while no bout runs or when its allocation failed).
 ObjectSlotGroup* gArenaSlotGroup = nullptr;
 
-bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetModeSixFlag() == 1; }
+bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetMatchOpeningWord() == 1; }
 
 // The scene's cameras made anew on the last heap (the manager emptied first).
 void SetUpSceneCameras() {
@@ -79,7 +79,7 @@ void ResetBoutData() {
   if (gGameRoot != nullptr) {
     // The root's first slots from their backup (33 slot images).
     std::memcpy(GetRootSlot(0)->data(), GetEntryB(GetRootTable(), 0)->data(),
-                sizeof(RootSlotEntry) * size_t(kRootSlotCount));
+                sizeof(SlotData) * size_t(kRootSlotCount));
   }
   GameStatics* statics = GetGameStatics();
   std::memset(statics->data() + GameStaticsLayout::kMatchRecord, 0, GameStaticsLayout::kMatchRecordSize);
@@ -92,7 +92,7 @@ void ResetBoutData() {
     Actor* a = GetActorTableEntry(slot);
     if (a != nullptr && GetTaskSTFL() != nullptr) RemoveHidcTask(reinterpret_cast<uintptr_t>(a));
   }
-  ArenaCallVirtual();
+  StageTaskReleaseCall();
   SlotManagerCallAB();
   SlotManagerCallA();
   ArenaCallVirtualB();
@@ -151,5 +151,5 @@ void ResetArenaScene(int32_t full) {
   SetupActorPlacement();
   if (!ModeSixKeepsTheScene()) NotifyRingListElement();
   if (gSceneHandlerTable != nullptr) CallHandlerTable(gSceneHandlerTable);
-  ResetRingPairWords();
+  ResetDrawMaterialOverrides();
 }

@@ -25,4 +25,4 @@ void RestartArenaScene();
 void ReleaseArenaScene();
 // The payload of the first 'C3DD' member found from the anchor, or null.
 TaskC3DD* GetTaskC3DD(TaskBase* anchor);
-// `GetModeSixFlag` is match control's opening word (screens/match_control/match_globals.h).
+// `GetMatchOpeningWord` is match control's opening word (screens/match_control/match_globals.h).

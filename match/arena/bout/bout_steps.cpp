@@ -145,7 +145,7 @@ int32_t BoutDisplayStep(BoutSetupSteps* steps) {
 int32_t BoutStartStep(BoutSetupSteps* steps) {
   const BoutStepPorts& ports = gBoutStepPorts;
   if (steps->frameCounter == 0) {
-    if (CueService* cues = GetCueService())
+    if (CueStateService* cues = GetCueService())
       for (int32_t state : kBoutCueStates) SetCueState(cues, uint32_t(state));
     steps->frameCounter = 1;
     return 0;
@@ -220,11 +220,11 @@ void DestroySceneHolder() {
 }
 
 void FillBootEntries() {
-  ActorSetupTableRecords* table = ActorSetupTable;
+  ParamRecordTable* table = ActorSetupTable;
   if (table == nullptr || GetGameRoot() == nullptr) return;
   using L = SlotDataLayout;
   for (int32_t i = 0; i < kBootActorSlots; ++i) {
-    const RootSlotEntry* s = GetRootSlot(kBootSlotOrder[i]);
+    const SlotData* s = GetRootSlot(kBootSlotOrder[i]);
     ShortParamRecord* e = FindShortParamRecord(table, i);
     InitParamRecordShort(e);
     if (s == nullptr) continue;
@@ -241,7 +241,7 @@ void FillBootEntries() {
     InitParamRecordShort(FindShortParamRecord(table, i));
   for (int32_t i = 0; i < kBootActorSlots; ++i) {
     const int32_t h = kBootSlotOrder[i];
-    const RootSlotEntry* s = GetRootSlot(h);
+    const SlotData* s = GetRootSlot(h);
     ParamRecord* r = FindParamRecord(table, i);
     InitParamRecord(r);
     r->rootSlotId = int8_t(uint8_t(h));

@@ -21,7 +21,7 @@ constexpr uint32_t kPoolMatrixRows = 3;     // given
 template <typename T>
 T* NewArray(int32_t n) {
   const uint64_t bytes = uint64_t(uint32_t(n)) * sizeof(T);
-  return static_cast<T*>(HeapNew2(bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(bytes)));
+  return static_cast<T*>(NewArrayBlock(bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(bytes)));
 }
 
 template <typename T>
@@ -88,12 +88,12 @@ void ElementPoolDraw(ElementPool* pool, const ElementDrawContext* context, void*
   d3d::VertexBuffer* r = t->resources[kRenderTableVariants * s + uint32_t(d)];
   if (r == nullptr) return;
   const RenderTableSlot& entry = t->slots[s];
-  EmitRenderCmd34(scratch, &entry.viewEntry, 0);
-  if (entry.rendererSecondWord != 0) EmitRenderCmd34(scratch, &entry.viewEntry, 2);
-  EmitRenderCmd6(scratch, &t->effect, context != nullptr ? context->variant : 0, 0, 1);
-  EmitRenderCmd5(scratch, &t->viewValue);
-  EmitRenderCmd14(scratch, 0, r, 0, kPoolVertexStride);
-  EmitRenderCmd12(scratch, entry.indexWord != nullptr ? *entry.indexWord : nullptr);
+  EmitCallObject(scratch, &entry.viewEntry, 0);
+  if (entry.rendererSecondWord != 0) EmitCallObject(scratch, &entry.viewEntry, 2);
+  EmitBeginPassByIndex(scratch, &t->effect, context != nullptr ? context->variant : 0, 0, 1);
+  EmitSetVertexDeclaration(scratch, &t->viewValue);
+  EmitSetStreamSource(scratch, 0, r, 0, kPoolVertexStride);
+  EmitSetIndexBuffer(scratch, entry.indexWord != nullptr ? *entry.indexWord : nullptr);
   const uint16_t hideMask = t->hideSelect != 0 ? 0x8000 : 0x1000;
   const Matrix4* combined = GetThreadMatrixBlock(gRenderer.load());
   const uint32_t primitives = entry.primitiveWord != nullptr ? *entry.primitiveWord : 2;
@@ -106,8 +106,8 @@ void ElementPoolDraw(ElementPool* pool, const ElementDrawContext* context, void*
       SdkMatrixMultiply(&product, pool->matrices[i], *combined);
     else
       product = pool->matrices[i];
-    EmitRenderCmd19(scratch, t->parameterIndex, &product, kPoolMatrixRows);
-    EmitRenderCmd15(scratch, d3d::kPrimitiveTriangleStrip, 0, 0, primitives - 2);
+    EmitVertexFloatConstants(scratch, t->parameterIndex, &product, kPoolMatrixRows);
+    EmitDrawIndexed(scratch, d3d::kPrimitiveTriangleStrip, 0, 0, primitives - 2);
   }
-  EmitRenderCmd9(scratch, &t->effect);
+  EmitEndPass(scratch, &t->effect);
 }

@@ -42,8 +42,5 @@ int32_t GetActorEventCount(int32_t event, const Actor* actor);
 // Stores a value into the actor's counter (no scoring); used by the settlement.
 void StoreActorEventCount(int32_t event, const Actor* actor, uint16_t value);
 
-// The name the contact code uses.
-inline int32_t CountActorEvent(int32_t event, const Actor* actor) { return RecordActorEvent(event, actor); }
-
 // The match word: a signed word of the match, cleared by the match set-up.
 extern int32_t matchWord;

@@ -62,7 +62,6 @@ class SceneHandlerPair : public SceneHandlerFramePart, public SceneHandlerJobPar
   uint32_t wordC = 0;
   int32_t pairMode = 6;
 };
-using SessionOutcomeWatcher = SceneHandlerPair;
 
 class FlowGate : public SceneHandlerPair {
  public:

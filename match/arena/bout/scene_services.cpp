@@ -40,7 +40,7 @@ void CreateSubObjects4c(SceneServiceB* source, int32_t mode) {
   if (gSceneSubObjectSet == nullptr) {
     // Heap 0: the set outlives the screens that ask for it, whose heaps are
     // rebuilt between sequences.
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     gSceneSubObjectSet = NewHeapObject<SceneSubObjectSet>();
   }
   if (gSceneSubObjectSet == nullptr) {

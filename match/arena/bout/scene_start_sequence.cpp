@@ -69,7 +69,7 @@ void StoreStartWords(uint32_t value) {
 }
 
 void SetCue(uint32_t code) {
-  if (CueService* service = GetCueService()) SetCueState(service, code);
+  if (CueStateService* service = GetCueService()) SetCueState(service, code);
 }
 
 // The statics' scene lookup on the scene id word: 1 for the first scene.
@@ -95,7 +95,7 @@ int32_t SceneStartReadyCheck() {
   if (InGameFlowTask* flow = InGameFlow().Current();
       flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0)
     return 0;
-  ComputeLayoutFloats();
+  ApplySceneParameters();
   return 1;
 }
 

@@ -4,7 +4,7 @@
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 
-SessionOutcomeWatcher* SessionWatchGlobal = nullptr;
+SceneHandlerPair* SessionWatchGlobal = nullptr;
 
 void CreateSessionWatch() {
   DestroySessionWatch();
@@ -13,20 +13,20 @@ void CreateSessionWatch() {
 
 void DestroySessionWatch() { DeleteHeapObjectAndClear(SessionWatchGlobal); }
 
-int32_t SessionWatcherConfirm(SessionOutcomeWatcher* watcher) {
+int32_t SessionWatcherConfirm(SceneHandlerPair* watcher) {
   if (watcher == nullptr || watcher->ConfirmQuery() == 0) return 0;
   watcher->ConfirmFirst();
   watcher->ConfirmSecond();
   return 1;
 }
 
-void SessionWatcherForward5(SessionOutcomeWatcher* watcher) {
+void SessionWatcherForward5(SceneHandlerPair* watcher) {
   if (watcher != nullptr) watcher->ForwardFive();
 }
 
 uint32_t LookupUserValue(uint32_t user) { return QueryUserOnlineValue(gOnlineSessionObject, int32_t(user)); }
 
-void SessionOutcomeStep(SessionOutcomeWatcher* w) {
+void SessionOutcomeStep(SceneHandlerPair* w) {
   if (w == nullptr || IsOnlineSessionObjectPresent() == 0) return;
   const OnlineSessionObject* session = gOnlineSessionObject;
   const uint32_t st = SessionStatus(session);

@@ -1,7 +1,7 @@
 // The session watch: one service object that follows the online session's
 // status step by step and, when the session reaches an outcome, reports it
 // to its derived class (the outcome code and a value of the per-user online
-// table) and finishes. Its base is SessionOutcomeWatcher (= the scene
+// table) and finishes. Its base is SceneHandlerPair (= the scene
 // handler pair, match/arena/bout/flow_gate.h); the object lives in one
 // global from CreateSessionWatch to DestroySessionWatch.
 #pragma once
@@ -13,10 +13,10 @@
 
 // The session watch's class: the base's operations, with none of its own
 // (its ready test answers 0, so it never reports).
-class SessionWatch : public SessionOutcomeWatcher {};
+class SessionWatch : public SceneHandlerPair {};
 
 // `SessionWatchGlobal` (= the second shared object): null when absent.
-extern SessionOutcomeWatcher* SessionWatchGlobal;
+extern SceneHandlerPair* SessionWatchGlobal;
 // The step does nothing while the match's outcome manager
 // (`OutcomeManagerObject`, match/flow_statics.h) is absent.
 
@@ -24,16 +24,15 @@ extern SessionOutcomeWatcher* SessionWatchGlobal;
 // stores it (null when the allocation fails). A watch already held is
 // deleted first.
 void CreateSessionWatch();
-// `DestroySessionWatch` (= DeleteSecondSharedObject): deletes the held
+// `DestroySessionWatch` (= DestroySessionWatch): deletes the held
 // watch (deleting destructor with 1) and clears the global.
 void DestroySessionWatch();
-inline void DeleteSecondSharedObject() { DestroySessionWatch(); }
 
 // `SessionWatcherConfirm`: operation 2; when it answers non-zero,
 // operations 3 and 4, then 1; else 0.
-int32_t SessionWatcherConfirm(SessionOutcomeWatcher* watcher);
+int32_t SessionWatcherConfirm(SceneHandlerPair* watcher);
 // `SessionWatcherForward5`: operation 5.
-void SessionWatcherForward5(SessionOutcomeWatcher* watcher);
+void SessionWatcherForward5(SceneHandlerPair* watcher);
 // One step of the watch: nothing without the session object or the
 // outcome manager. State 0 waits for a non-zero status; state 1 waits for
 // the ready test, then reports by status (1: result 0, or 5 with the
@@ -41,6 +40,6 @@ void SessionWatcherForward5(SessionOutcomeWatcher* watcher);
 // player word's value; 3: result 0 with the value of 1 for player word 0,
 // else of 0), finishes and enters state 3. In state 3 a status 2 after a
 // result 0 reports result 2 once more (no second finish).
-void SessionOutcomeStep(SessionOutcomeWatcher* watcher);
+void SessionOutcomeStep(SceneHandlerPair* watcher);
 // `LookupUserValue`: the per-user online table's value for the user.
 uint32_t LookupUserValue(uint32_t user);

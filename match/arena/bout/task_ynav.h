@@ -13,7 +13,6 @@
 class Actor;
 
 // The actor's navigation object is the navigator (match/navigation/).
-using NavigationObject = YNavNavigator;
 
 // Tests make their own navigation object for an actor through this; null:
 // the navigator is made on the current heap.
@@ -30,7 +29,7 @@ class TaskYNav : public TaskBase {
   void Visit() override;    // UpdateYNavNavigator with the task
 
   Actor* actor;
-  NavigationObject* navObject = nullptr;
+  YNavNavigator* navObject = nullptr;
 };
 
 TaskYNav* ConstructTaskYNav(void* task, Actor* actor);

@@ -118,7 +118,7 @@ void CreateTargets(OffscreenTargetSet* s, int32_t k) {
 void ReleaseTargets(OffscreenTargetSet* s, int32_t k) {
   if (!ValidEntry(s, k) || s->source[k] == nullptr) return;
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd51(scratch, s->texture[k], s->colourTarget[k], s->depthTarget[k]);
+  EmitReleaseResources(scratch, s->texture[k], s->colourTarget[k], s->depthTarget[k]);
   s->source[k] = nullptr;
   s->texture[k] = nullptr;
   s->colourTarget[k] = nullptr;
@@ -144,8 +144,8 @@ void OffscreenTargetSet::Run() {
   RenderViewState* state = gRenderViewState.load();
   alignas(16) uint8_t scratch[96];
   ViewCamera* camera = GetThreadRenderWordA(r);
-  EmitRenderCmd37(scratch, 0, &savedColourTarget);
-  EmitRenderCmd40(scratch, &savedDepthTarget);
+  EmitGetRenderTarget(scratch, 0, &savedColourTarget);
+  EmitGetDepthStencil(scratch, &savedDepthTarget);
   LightParamBlock snapshot;
   if (ThreadViewRecord* record = ThreadRenderStateA(state)) snapshot = record->blockA;
   const uint32_t wordC = GetThreadRenderWordC(r);
@@ -164,12 +164,12 @@ void OffscreenTargetSet::Run() {
     }
     ThreadRenderStateB(state, &src->stateBlock);
     SetThreadMatrixBlock(r, src->view);
-    EmitRenderCmd36(scratch, 0, &colourTarget[k]);
-    EmitRenderCmd39(scratch, &depthTarget[k]);
-    EmitRenderCmd52(scratch, 0, nullptr, kClearAll, 0, boot_data::kUnitHigh, 0);
+    EmitSetRenderTarget(scratch, 0, &colourTarget[k]);
+    EmitSetDepthStencil(scratch, &depthTarget[k]);
+    EmitClear(scratch, 0, nullptr, kClearAll, 0, boot_data::kUnitHigh, 0);
     bool drawnRenderer = false;
     if (GetRendererArrayEntry(&src->rendererHandle) != nullptr) {
-      EmitRenderCmd34(scratch, &src->rendererHandle, 0);
+      EmitCallObject(scratch, &src->rendererHandle, 0);
       SetWordA(1);
       drawnRenderer = true;
     }
@@ -184,15 +184,15 @@ void OffscreenTargetSet::Run() {
       }
       SetWordA(0);
     }
-    EmitRenderCmd53(scratch, 0, nullptr, texture[k], nullptr, 0, 0, nullptr, boot_data::kUnitLow, 0, nullptr);
+    EmitResolve(scratch, 0, nullptr, texture[k], nullptr, 0, 0, nullptr, boot_data::kUnitLow, 0, nullptr);
   }
 
-  EmitRenderCmd36(scratch, 0, &savedColourTarget);
-  EmitRenderCmd39(scratch, &savedDepthTarget);
+  EmitSetRenderTarget(scratch, 0, &savedColourTarget);
+  EmitSetDepthStencil(scratch, &savedDepthTarget);
   // The fetches' references go back in this replay; the words are not
   // tested here, as they show only an earlier replay, which may still run.
-  EmitRenderCmd49(scratch, &savedColourTarget);
-  EmitRenderCmd49(scratch, &savedDepthTarget);
+  EmitReleaseResourceAt(scratch, &savedColourTarget);
+  EmitReleaseResourceAt(scratch, &savedDepthTarget);
   ThreadRenderStateB(state, &snapshot);
   SetWordA(1);
   MultiplyThreadMatrix(r, camera);

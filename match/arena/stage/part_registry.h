@@ -69,7 +69,6 @@ class OffscreenTargetSet : public JobHandler {
   d3d::Surface* savedColourTarget = nullptr;  // written by the render thread's replay
   d3d::Surface* savedDepthTarget = nullptr;
 };
-using PartRegistry = OffscreenTargetSet;
 
 // Null while there is none.
 extern OffscreenTargetSet* gPartRegistry;
@@ -83,7 +82,6 @@ void CreateStagePartRegistry();
 // with no arrays and no entries (logged). A count of 0 gives four empty
 // arrays.
 void ReserveTargets(OffscreenTargetSet* set, uint32_t count);
-inline void SizePartRegistry(OffscreenTargetSet* set, uint32_t count) { ReserveTargets(set, count); }
 // Entry k's source, then its resources made (an index outside the entries
 // or a missing array changes nothing).
 void SetTargetSource(OffscreenTargetSet* set, int32_t k, OffscreenSource* source);

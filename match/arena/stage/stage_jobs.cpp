@@ -20,7 +20,7 @@ int32_t StepFiveStateJob(StageJob* job) { return StepJob(job, kFiveStateDone); }
 StageJob* CreateSmallJob() { return NewHeapObject<BoutSetupJob>(); }
 StageJob* CreateLargeJob() { return NewHeapObject<BoutReleaseJob>(); }
 
-StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags) {
+MatchFlowMachine* DeleteStageHolder(MatchFlowMachine* holder, uint32_t flags) {
   DestroyMatchFlowMachine(holder, flags);
   return holder;
 }

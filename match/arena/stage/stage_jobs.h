@@ -55,7 +55,6 @@ StageJob* CreateLargeJob();
 // runner's global, its held object the current step. Its start with 1 is
 // the change to kind 1, its update the runner's update, and it is done once
 // the runner is idle.
-using StageHolder = MatchFlowMachine;
 inline MatchFlowMachine*& stageHolder = gMatchFlowMachine;
 // The runner's deleting destructor (its current step's clean-up runs).
-StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags);
+MatchFlowMachine* DeleteStageHolder(MatchFlowMachine* holder, uint32_t flags);

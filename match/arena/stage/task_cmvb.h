@@ -31,7 +31,3 @@ class TaskCMVB : public TaskBase {
 int32_t StartTaskCMVB(TaskCMVB* task, uint32_t hold, int32_t frames, float value);
 // Starts the stage's 'CMVB' task when the stage and the task exist.
 void StartStageCMVB(uint32_t hold, int32_t frames, float value);
-// `TriggerArenaCmvb` (value A, value B, strength): the same start.
-inline void TriggerArenaCmvb(uint32_t valueA, int32_t valueB, float strength) {
-  StartStageCMVB(valueA, valueB, strength);
-}

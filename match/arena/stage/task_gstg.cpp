@@ -106,7 +106,7 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
   for (int i = 0; i < 3; ++i) creationParams[i] = params != nullptr ? params[i] : 0;
   payload = this;
   CreateStagePartRegistry();
-  SizePartRegistry(gPartRegistry, kPartRegistrySize);
+  ReserveTargets(gPartRegistry, kPartRegistrySize);
   CreateSceneStore();
 }
 
@@ -254,8 +254,8 @@ void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
   for (StageAnimObject* object : stage->objectTable)
     if (object != nullptr) static_cast<StageAnimFramePart*>(object)->enabled = value;
   // The key registry's update and its light sets' tasks.
-  LockedListSet(gLightSetRegistry, value);
-  LockedListCount(gLightSetRegistry, value);
+  SetCmolUpdatesEnabled(gLightSetRegistry, value);
+  SetLigxUpdatesEnabled(gLightSetRegistry, value);
 }
 
 GraphicsResource* StageTextureTable(TaskgSTG* stage) {

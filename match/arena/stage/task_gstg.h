@@ -160,18 +160,12 @@ void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value);
 // The arena wrappers: the switches on `ArenaObject`; nothing while it is null.
 void SetArenaDrawEnabled(uint32_t ignored, uint32_t value);
 void SetArenaUpdateEnabled(uint32_t ignored, uint32_t value);
-// The names the front end and the re-synchronisation call them by.
-inline void StageLookupC3ddRingRope(uint32_t ignored, uint32_t value) {
-  SetArenaUpdateEnabled(ignored, value);
-}
-inline void StageLookupAllParts(uint32_t ignored, uint32_t value) { SetArenaDrawEnabled(ignored, value); }
 // The bout control's names of the two switches.
 inline void SwitchRingStageParts(uint32_t flag) { SetArenaUpdateEnabled(0, flag); }
 inline void SwitchAllStageParts(uint32_t flag) { SetArenaDrawEnabled(0, flag); }
 // Slots 4 and 5 of the stage's task member, when the stage exists.
 void ArenaCallVirtualB();
 void StageTaskReleaseCall();
-inline void ArenaCallVirtual() { StageTaskReleaseCall(); }
 
 class StageFrameAdapter;
 // The ring frame task (the ring module's frame adapter: a frame handler of

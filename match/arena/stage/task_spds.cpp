@@ -114,7 +114,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   int32_t slot = actorSpots ? LockedListIndexOf(gBootRegistry, kSpotSetKeyActors) : -1;
   if (slot == -1) slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);
   // LockedListUpdate on the key registry.
-  const SpotSet found = SpotSetOfLightSet(LockedListEntryAt(gBootRegistry, slot));
+  const SpotSet found = SpotSetOfLightSet(GetLightSetLigx(gBootRegistry, slot));
   if (found.spotPositions == nullptr) return PublishNothing(task);
   const SpotSet* spots = &found;
   // The map resource of the variant.
@@ -129,8 +129,8 @@ void RunSpotMapJob(TaskSPDS* task) {
   Renderer* renderer = gRenderer.load();
   RenderInterface* ri = gRenderInterface;
   alignas(16) uint8_t scratch[80];
-  EmitRenderCmd37(scratch, 0, &task->savedTarget);
-  EmitRenderCmd40(scratch, &task->savedDepth);
+  EmitGetRenderTarget(scratch, 0, &task->savedTarget);
+  EmitGetDepthStencil(scratch, &task->savedDepth);
   uint32_t deviceWidth = 0;
   uint32_t deviceHeight = 0;
   if (renderer != nullptr) {
@@ -139,7 +139,7 @@ void RunSpotMapJob(TaskSPDS* task) {
     renderer->targetWidth = task->mapWidth;
     renderer->targetHeight = task->mapHeight;
   }
-  EmitRenderCmd36(scratch, 0, &task->mapSurface);
+  EmitSetRenderTarget(scratch, 0, &task->mapSurface);
   ScopedRenderState state(RenderWord::kDepthWrite, RenderWord::kDepthEnable, RenderWord::kBlendMode,
                           RenderWord::kAlphaBlendEnable, RenderWord::kAlphaTestEnable, RenderWord::kAlphaFunc,
                           RenderWord::kAlphaRef);
@@ -151,7 +151,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   SetAlphaFunc(ri, 1);
   SetAlphaRef(ri, 0);
   SetPixelSamplerFilter(ri, 0, 2);
-  EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
+  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
 
   TexturedMaterial view;
   ScreenViewSetup(&view, mapResource);
@@ -196,14 +196,14 @@ void RunSpotMapJob(TaskSPDS* task) {
     ++drawn;
   }
 
-  EmitRenderCmd53(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
-  EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
-  EmitRenderCmd36(scratch, 0, &task->savedTarget);
-  EmitRenderCmd39(scratch, &task->savedDepth);
+  EmitResolve(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
+  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
+  EmitSetRenderTarget(scratch, 0, &task->savedTarget);
+  EmitSetDepthStencil(scratch, &task->savedDepth);
   // The fetches' references go back in this replay; the words are not
   // tested here, as they show only an earlier replay, which may still run.
-  EmitRenderCmd49(scratch, &task->savedTarget);
-  EmitRenderCmd49(scratch, &task->savedDepth);
+  EmitReleaseResourceAt(scratch, &task->savedTarget);
+  EmitReleaseResourceAt(scratch, &task->savedDepth);
   state.Restore();
   if (renderer != nullptr) {
     renderer->targetWidth = deviceWidth;

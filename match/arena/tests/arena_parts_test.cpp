@@ -241,7 +241,7 @@ TEST_F(ArenaPartsTest, TheBandsReadOnlyTheIndicesAndRegionsPresent) {
     ASSERT_NE(stage, nullptr) << c.what;
     ASSERT_NE(stage->collision.bands, nullptr) << c.what;
     stage->collision.objects = nullptr;  // the bands alone
-    auto* body = ConstructTaskREFL(HeapNew1(sizeof(TaskREFL)), &a_.taskRoot, &a_, 21, kTagREFL);
+    auto* body = ConstructTaskREFL(NewObjectBlock(sizeof(TaskREFL)), &a_.taskRoot, &a_, 21, kTagREFL);
     ASSERT_NE(body, nullptr);
     a_.gridByte = 1;
     std::memset(a_.contactBytes, 0, sizeof a_.contactBytes);

@@ -43,12 +43,12 @@ class CollisionPassTest : public arena_test::ArenaTest {
     GlobalTaskList = &holder_;
     CreateTaskRCTL();
     rctl_ = GetTaskRCTL();
-    ring_ = ConstructPlayAreaTracker(HeapNew1(sizeof(PlayAreaTracker)));
+    ring_ = ConstructPlayAreaTracker(NewObjectBlock(sizeof(PlayAreaTracker)));
     ring_->halfWidthX = 200.0f;
     ring_->halfWidthZ = 200.0f;
     playAreaTracker = ring_;
     for (Actor* a : {&a_, &b_}) {
-      auto* body = ConstructTaskREFL(HeapNew1(sizeof(TaskREFL)), &a->taskRoot, a, 21, kTagREFL);
+      auto* body = ConstructTaskREFL(NewObjectBlock(sizeof(TaskREFL)), &a->taskRoot, a, 21, kTagREFL);
       TaskAppend(&a->taskRoot, body);
       body->active = 1;
       body->shapes.elementCount = 1;

@@ -102,7 +102,7 @@ TEST_F(FlipbookTest, TheFrameStepAdvancesInWholeFramesAndWrapsToZero) {
     EXPECT_EQ(book->currentTime, c.to) << c.step << " from " << c.from;
   }
   book->currentTime = 6;
-  ArenaFlipbookRestart(book);
+  ResetAnimObject(book);
   EXPECT_EQ(book->currentTime, 0);
 }
 

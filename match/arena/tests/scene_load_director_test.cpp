@@ -240,7 +240,7 @@ TEST_F(DirectorTest, SlotStatesFollowTheRecords) {
 
 // The slots' figure loads: the records' ids go to the figure table's
 // loaders, which keep the records' own id words; the scene's entries are
-// ready (`ScanEntries36`) once the loader step has put the figures in use.
+// ready (`AllSlotsReady`) once the loader step has put the figures in use.
 TEST_F(DirectorTest, TheScenesEntriesAreReadyOnceTheFigureLoadsEnd) {
   CreateActorSetupTable();
   CreateFigureResourceTable();
@@ -249,29 +249,29 @@ TEST_F(DirectorTest, TheScenesEntriesAreReadyOnceTheFigureLoadsEnd) {
   ShortParamRecord* second = GetShortParamRecord(ActorSetupTable, 1);
   first->codeWord = 99900;
   second->codeWord = 99800;
-  ScanEntriesFe5c();
+  RefreshAllSlots();
   EXPECT_EQ(GetSlotState(0), kSlotLoading);
   EXPECT_EQ(gFigureResourceTable->plainLoaders[0].idPointer,
             reinterpret_cast<const int32_t*>(&first->codeWord));
-  EXPECT_EQ(ScanEntries36(), 0);
+  EXPECT_EQ(AllSlotsReady(), 0);
   StepFigureLoaders(gFigureResourceTable);
-  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(IsSlotReady(1), 1);
   EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99800);
   // A refresh with the same ids leaves the loaded slots alone.
-  ScanEntriesFe5c();
+  RefreshAllSlots();
   EXPECT_EQ(gFigureResourceTable->plainLoaders[0].started, 1u);
-  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(AllSlotsReady(), 1);
   // A new id: the old figure is released first, and the entries wait for
   // the new one.
   second->codeWord = 99700;
-  ScanEntriesFe5c();
+  RefreshAllSlots();
   EXPECT_EQ(GetSlotState(1), kSlotStartPending);
-  EXPECT_EQ(ScanEntries36(), 0);
+  EXPECT_EQ(AllSlotsReady(), 0);
   ReleaseMatchRecordAttachments(gFigureResourceTable);
   RunSlotPass(d_);
   StepFigureLoaders(gFigureResourceTable);
-  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99700);
   DestroyFigureResourceTableSingleton();
   DestroyActorSetupTableSingleton();
@@ -312,9 +312,9 @@ TEST_F(DirectorTest, ASlotResetForgetsTheFiguresItTakesBack) {
   ShortParamRecord* third = GetShortParamRecord(ActorSetupTable, 2);
   first->codeWord = 99900;
   second->codeWord = 99800;
-  ScanEntriesFe5c();
+  RefreshAllSlots();
   StepFigureLoaders(gFigureResourceTable);
-  ASSERT_EQ(ScanEntries36(), 1);
+  ASSERT_EQ(AllSlotsReady(), 1);
   // The loads were never finished through the slots: still loading.
   EXPECT_EQ(GetSlotState(1), kSlotLoading);
   third->codeWord = 99700;
@@ -333,14 +333,14 @@ TEST_F(DirectorTest, ASlotResetForgetsTheFiguresItTakesBack) {
   StepFigureLoaders(gFigureResourceTable);
   EXPECT_EQ(IsSlotReady(0), 1);
   EXPECT_EQ(IsSlotReady(1), 1);
-  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(gFigureResourceTable->resources[2].sourceId, 99700);
   // Named again, the slot loads its figure.
   second->codeWord = 99600;
   RefreshSlot(d_, 1, 0);
-  EXPECT_EQ(ScanEntries36(), 0);
+  EXPECT_EQ(AllSlotsReady(), 0);
   StepFigureLoaders(gFigureResourceTable);
-  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99600);
   // Nothing released: nothing forgotten.
   ForgetReleasedSlots();

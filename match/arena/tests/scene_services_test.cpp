@@ -25,7 +25,7 @@ namespace {
 
 // A session watch whose ready test the test answers and whose reports it
 // records.
-class RecordingWatch : public SessionOutcomeWatcher {
+class RecordingWatch : public SceneHandlerPair {
  public:
   int32_t ReadyToReport() override { return ready; }
   void ReportOutcome(uint32_t result, uint32_t value) override { reports.push_back({result, value}); }
@@ -137,7 +137,7 @@ TEST_F(SessionWatchTest, WithoutTheSessionOrTheManagerNothingMoves) {
   EXPECT_EQ(SessionWatchGlobal->pairMode, 6);
   EXPECT_EQ(SessionWatchGlobal->minusOneWord, -1);
   CreateSessionWatch();
-  DeleteSecondSharedObject();
+  DestroySessionWatch();
   EXPECT_EQ(SessionWatchGlobal, nullptr);
 }
 

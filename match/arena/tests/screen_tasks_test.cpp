@@ -398,9 +398,9 @@ TEST_F(ScreenTaskTest, CmslWithoutTheSceneListIsNotAppended) {
 
 // --- 'YNav' and 'DmyP' ---------------------------------------------------------------------
 
-class CountingNav : public NavigationObject {
+class CountingNav : public YNavNavigator {
  public:
-  using NavigationObject::NavigationObject;
+  using YNavNavigator::YNavNavigator;
   ~CountingNav() override { ++deaths; }
   void ResetYNavNavigator() override { ++steps; }
   int32_t UpdateYNavNavigator(TaskBase* task) override {
@@ -413,7 +413,7 @@ class CountingNav : public NavigationObject {
 
 TEST_F(ScreenTaskTest, YNavForwardsToItsNavigationObject) {
   CountingNav::steps = CountingNav::deaths = 0;
-  gMakeNavigationObject = [](Actor* actor) -> NavigationObject* { return NewHeapObject<CountingNav>(actor); };
+  gMakeNavigationObject = [](Actor* actor) -> YNavNavigator* { return NewHeapObject<CountingNav>(actor); };
   auto* task = NewHeapObject<TaskYNav>(&a_);
   EXPECT_EQ(task->tag, kTagYNav);
   EXPECT_EQ(task->navObject->actor, &a_);
@@ -424,7 +424,7 @@ TEST_F(ScreenTaskTest, YNavForwardsToItsNavigationObject) {
   DeleteTask(task, 1);
   EXPECT_EQ(CountingNav::deaths, 1);
   // A failed navigation object leaves a task that forwards nothing.
-  gMakeNavigationObject = [](Actor*) -> NavigationObject* { return nullptr; };
+  gMakeNavigationObject = [](Actor*) -> YNavNavigator* { return nullptr; };
   task = NewHeapObject<TaskYNav>(&a_);
   task->Restart();
   task->Visit();

@@ -395,7 +395,7 @@ TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
             uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
   // The player record's slot entry 2 holds the same value, at most the
   // slot value limit of the records.
-  EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(3), 1, 2), std::min(gRecords.matchSlots[0][2], 100u));
+  EXPECT_EQ(GetSlotEntryValue(GetPlayerRecord(3), 1, 2), std::min(gRecords.matchSlots[0][2], 100u));
   SetSequenceCode(4);
   gRecords.matchSlots[0][2] = 0;
   ApplyParameterGrowth();
@@ -421,7 +421,7 @@ TEST_F(OutcomeTest, AFighterAsBuiltGrowsFromItsOwnZeroCountersAndTheFirstGrowthR
   // Parameter 1 won: value 3 of the first record's base values, 30 (its
   // grade bonuses are 0); the second record's would give 1003.
   const uint32_t grown = 30;
-  EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(3), 1, 1), grown);
+  EXPECT_EQ(GetSlotEntryValue(GetPlayerRecord(3), 1, 1), grown);
   EXPECT_EQ(gRecords.matchSlots[0][1], grown);
   SetActorTableEntry(0, &a_);
 }

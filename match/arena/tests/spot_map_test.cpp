@@ -37,7 +37,7 @@ struct SpotArrays {
   Vector4* spotColours = nullptr;
 };
 SpotArrays SpotsOfSlot(int32_t slot) {
-  TaskLIGX* lights = LockedListEntryAt(gBootRegistry, slot);
+  TaskLIGX* lights = GetLightSetLigx(gBootRegistry, slot);
   if (lights == nullptr) return SpotArrays{};
   return SpotArrays{lights->registryTenVectorsB, lights->registryTenVectorsA,
                     lights->registryFurtherChannels};
@@ -207,7 +207,7 @@ TEST_F(SpotMapTest, InTheActorModeTheActorsSpotSetComesFirst) {
 // Spot i is the channel 6 + i that the registry copies into the slot's
 // light set task: its position, and its value as the colour.
 TEST_F(SpotMapTest, TheLightSetsCopiedChannelsAreTheSpots) {
-  TaskLIGX* lights = LockedListEntryAt(gBootRegistry, kSpotSlot);
+  TaskLIGX* lights = GetLightSetLigx(gBootRegistry, kSpotSlot);
   ASSERT_NE(lights, nullptr);
   TaskCMOL channels;
   for (int32_t i = 0; i < kSpotCount; ++i)
@@ -372,7 +372,7 @@ TEST_F(StageLightSetTest, TheStagesRecordsBuildTheLightSetsThatLightTheSpots) {
 
   // A frame: the keys of codes 50 and 53 reach spots 0 and 3.
   RunLightSets();
-  const SpotSet spots = SpotSetOfLightSet(LockedListEntryAt(gBootRegistry, slot));
+  const SpotSet spots = SpotSetOfLightSet(GetLightSetLigx(gBootRegistry, slot));
   ASSERT_NE(spots.spotPositions, nullptr);
   for (int32_t i : {0, 3}) {
     EXPECT_FLOAT_EQ(spots.spotColours[i].x, float(kSpotValue[0]) * kCmolValueScale) << i;
@@ -392,7 +392,7 @@ TEST_F(StageLightSetTest, TheStagesRecordsBuildTheLightSetsThatLightTheSpots) {
   EXPECT_EQ(task->spotsDrawn, 2);
   EXPECT_EQ(ThreadSpotMapTexture(), task->mapTexture);
   // Each drawn spot adds its records.
-  LockedListEntryAt(gBootRegistry, slot)->registryFurtherChannels[3] =
+  GetLightSetLigx(gBootRegistry, slot)->registryFurtherChannels[3] =
       Vector4{kSpotMapZ, kSpotMapZ, kSpotMapZ, 1.0f};
   ResetCommandBuffers(rt);
   RunSpotMapJob(task);

@@ -527,7 +527,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
     // The registry holds its records and light sets until the stage goes.
     CmolBuild(registry, LightSetRecords(), kLightSetRecordBytes);
     ASSERT_EQ(registry->entryCount, 1);
-    LockedListSet(registry, 1);
+    SetCmolUpdatesEnabled(registry, 1);
     TaskCMOL* cmol = registry->cmolTasksA[0];
     EXPECT_EQ(static_cast<FrameHandler*>(cmol)->enabled.load(), 1u);
     DeleteTaskgSTG(stage, 1);
@@ -708,7 +708,7 @@ TEST_F(StageLoaderTest, TheRootLeavesTheDispatcherBeforeItsPartsGo) {
 namespace {
 
 TEST_F(StageLoaderTest, PartRegistrySizes) {
-  PartRegistry registry;
+  OffscreenTargetSet registry;
   struct Case {
     uint32_t count;
     int32_t entries;
@@ -716,7 +716,7 @@ TEST_F(StageLoaderTest, PartRegistrySizes) {
   };
   for (const Case& c : {Case{128, 128, true}, Case{0, 0, true}, Case{kPartRegistrySizeLimit + 1, 0, false},
                         Case{3, 3, true}}) {
-    SizePartRegistry(&registry, c.count);
+    ReserveTargets(&registry, c.count);
     EXPECT_EQ(registry.entryCount, c.entries) << c.count;
     EXPECT_EQ(registry.source != nullptr, c.arrays);
     EXPECT_EQ(registry.texture != nullptr, c.arrays);
@@ -726,7 +726,7 @@ TEST_F(StageLoaderTest, PartRegistrySizes) {
       EXPECT_EQ(registry.source[c.entries - 1], nullptr);
     }
   }
-  SizePartRegistry(nullptr, 4);
+  ReserveTargets(nullptr, 4);
 }
 
 }  // namespace

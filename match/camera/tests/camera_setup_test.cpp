@@ -132,9 +132,9 @@ TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
   InitSetupDescriptor(descriptor);
   SetupManagedObjectHost(&manager_, descriptor);
   gSetupCalls.clear();
-  RegisterCamera(&manager_, 5, NewHeapObject<LoggingCamera>("five"), 1);
-  RegisterCamera(&manager_, -1, NewHeapObject<LoggingCamera>("minus"), 1);
-  RegisterCamera(&manager_, 0, NewHeapObject<LoggingCamera>("zero"), 1);
+  AddViewSource(&manager_, 5, NewHeapObject<LoggingCamera>("five"), 1);
+  AddViewSource(&manager_, -1, NewHeapObject<LoggingCamera>("minus"), 1);
+  AddViewSource(&manager_, 0, NewHeapObject<LoggingCamera>("zero"), 1);
   EXPECT_EQ(manager_.viewSources.elements[0].key, -1);
   EXPECT_EQ(manager_.viewSources.elements[manager_.viewSources.count - 1].key, 5);
   script.manager = &manager_;
@@ -144,14 +144,14 @@ TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
   EXPECT_EQ(gSetupCalls.front(), "minus off");
   script.manager = nullptr;
   // Removing the current camera releases it first.
-  ManagerObjectsRun(&manager_, 5);
+  RaiseViewSource(&manager_, 5);
   gSetupCalls.clear();
-  EXPECT_EQ(UnregisterCamera(&manager_, FindCameraById(&manager_, 5)), 1u);
+  EXPECT_EQ(RemoveViewSource(&manager_, FindCameraById(&manager_, 5)), 1u);
   // The removal reselects: the enabled camera of id 0 follows.
   EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"five release", "manager"}));
   EXPECT_EQ(manager_.currentSource, FindCameraById(&manager_, 0));
   LoggingCamera stranger("x");
-  EXPECT_EQ(UnregisterCamera(&manager_, &stranger), 0u);
+  EXPECT_EQ(RemoveViewSource(&manager_, &stranger), 0u);
   uint32_t kind = 6;
   EXPECT_EQ(HasKind5Or9(&kind), 0u);
   kind = 9;

@@ -165,7 +165,7 @@ TEST_F(MatchCameraTest, SetUpRegistersTheRingAndTheMatchCamera) {
   MatchCamera* second = NewHeapObject<MatchCamera>();
   EXPECT_EQ(MatchCameraInstance, second);
   EXPECT_EQ(FindCameraById(&manager_, 1), nullptr);
-  RegisterCamera(&manager_, 1, second, 2);
+  AddViewSource(&manager_, 1, second, 2);
   EXPECT_EQ(second->framingState, -1);
   EXPECT_EQ(second->scriptTimePrevious, -1.0f);
   EXPECT_EQ(second->actorOrder[8], 8);

@@ -144,7 +144,7 @@ TEST_F(RingCameraTest, FighterSphereHysteresisAndEligibility) {
   CountActiveFighters(&camera_);
   EXPECT_EQ(camera_.activeFighters, 1u);
   b_.position.x = 5.0f;
-  const BoundSphere* s = ComputeFighterSphere(&camera_);
+  const ShapeElement* s = ComputeFighterSphere(&camera_);
   EXPECT_EQ(camera_.fighterBasePoint[1].x, 5.0f);
   EXPECT_FLOAT_EQ(s->size, kCamFighterRadius * kCamMoveThreshold);
   EXPECT_EQ(s->centre.x, a_.position.x);
@@ -221,23 +221,23 @@ TEST_F(RingCameraTest, SideDecisionSwapsTheFightersSeenFromTheViewpoint) {
   b_.position = {1.0f, 0.0f, 5.0f, 1.0f};
   cameraSnap = 1;
   camera_.justReset = 0;
-  ComputeFighterFraming(&camera_, BoundSphere{});
+  ComputeFighterFraming(&camera_, ShapeElement{});
   EXPECT_EQ(camera_.sidesSwapped, 1u);
   EXPECT_NEAR(std::fabs(camera_.yaw), kCamHalfTurn, 1e-5f);  // from the second fighter to the first
   a_.position.z = b_.position.z = -5.0f;
-  ComputeFighterFraming(&camera_, BoundSphere{});
+  ComputeFighterFraming(&camera_, ShapeElement{});
   EXPECT_EQ(camera_.sidesSwapped, 0u);
   EXPECT_NEAR(camera_.yaw, 0.0f, 1e-6f);
   // The match camera current: the side stays as it was.
   manager_.currentSource = &camera_;
   a_.position.z = b_.position.z = 5.0f;
-  ComputeFighterFraming(&camera_, BoundSphere{});
+  ComputeFighterFraming(&camera_, ShapeElement{});
   EXPECT_EQ(camera_.sidesSwapped, 0u);
   // No frames of the match yet: neither side nor yaw change.
   MatchFrameCounter = 0;
   manager_.currentSource = nullptr;
   camera_.yaw = 0.3f;
-  ComputeFighterFraming(&camera_, BoundSphere{});
+  ComputeFighterFraming(&camera_, ShapeElement{});
   EXPECT_EQ(camera_.yaw, 0.3f);
   EXPECT_EQ(camera_.sidesSwapped, 0u);
 }

@@ -4,10 +4,12 @@
 // computer fighters' passes on that behaviour pressing their pads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,8 +270,9 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
 
 // The sample's fight chooses by the distance: from afar the computer's
 // fighter walks at its opponent, once close it closes in with shorter
-// steps, and within reach it punches; an opponent it has hurt it no longer
-// punches: it backs off when close and circles it from farther.
+// steps, and within reach it attacks, the punch first among its moves; an
+// opponent it has hurt it goes on punching (now and then easing off), and
+// one that has got away it walks at again.
 TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinReach) {
   BootLoads();
   Actor* player = AddPlayerFighter();
@@ -287,36 +290,71 @@ TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinR
   }
   const CmifInputRecord* record = task->brain->profile->profileBlock;
   int32_t frame = 0;
-  // The computer `distance` away from the player; the first move it issues
-  // within `frames` passes that is not `previous`.
-  const auto moveAt = [&](float distance, int32_t previous, int32_t frames) {
+  // The computer `distance` away from the player; the moves it issues in
+  // `frames` passes.
+  const auto movesAt = [&](float distance, int32_t frames) {
     computer->position = {0.0f, 0.0f, distance, 1.0f};
+    std::vector<int32_t> moves;
+    uint32_t issued = record->issueCount;
     for (int32_t f = 0; f < frames; ++f) {
       RunCmifPass(++frame);
       ApplyCmifPadWord(task);
-      if (record->moveCode != 0 && record->moveCode != previous) return record->moveCode;
+      if (record->issueCount != issued) moves.push_back(record->moveCode);
+      issued = record->issueCount;
     }
-    return record->moveCode;
+    return moves;
+  };
+  const auto has = [](const std::vector<int32_t>& moves, int32_t move) {
+    return std::find(moves.begin(), moves.end(), move) != moves.end();
   };
   constexpr int32_t kPasses = 120;
   const float farAway = float(sample_data::kSampleCmifCloseRange) + 100.0f;
   const float close = float(sample_data::kSampleCmifCloseRange + sample_data::kSampleCmifPunchReach) / 2.0f;
   const float reach = float(sample_data::kSampleCmifPunchReach) / 2.0f;
-  EXPECT_EQ(moveAt(farAway, 0, kPasses), sample_data::kSampleCmifWalkInMove);
-  EXPECT_EQ(moveAt(close, sample_data::kSampleCmifWalkInMove, kPasses), sample_data::kSampleCmifCloseInMove);
-  EXPECT_EQ(moveAt(reach, sample_data::kSampleCmifCloseInMove, kPasses), sample_data::kSampleCmifPunchMove);
-  // Hurt, the player is circled, not punched.
+  std::vector<int32_t> moves = movesAt(farAway, kPasses);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.front(), sample_data::kSampleCmifWalkInMove);
+  moves = movesAt(close, kPasses);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.front(), sample_data::kSampleCmifCloseInMove);
+  // Within reach: it punches, and mixes its repertoire (it neither walks in
+  // nor closes in at that distance).
+  moves = movesAt(reach, 4 * kPasses);
+  EXPECT_TRUE(has(moves, sample_data::kSampleCmifPunchMove));
+  std::set<int32_t> distinct(moves.begin(), moves.end());
+  EXPECT_GE(distinct.size(), 4u);
+  EXPECT_FALSE(has(moves, sample_data::kSampleCmifWalkInMove));
+  // Hurt, the player is still punched.
   conditions[0]->totalCurrent = 250.0f;
-  bool punched = false, backedOff = false;
-  for (int32_t f = 0; f < 4 * kPasses; ++f) {
-    const int32_t move = moveAt(reach, record->moveCode, 1);
-    punched = punched || (move == sample_data::kSampleCmifPunchMove && f > kPasses);
-    backedOff = backedOff || move == sample_data::kSampleCmifBackOffMove;
-  }
-  EXPECT_FALSE(punched);
-  EXPECT_TRUE(backedOff);
-  EXPECT_EQ(moveAt(farAway, record->moveCode, 2 * kPasses), sample_data::kSampleCmifCircleMove);
+  moves = movesAt(reach, 4 * kPasses);
+  EXPECT_TRUE(has(moves, sample_data::kSampleCmifPunchMove));
+  moves = movesAt(farAway, 2 * kPasses);
+  EXPECT_TRUE(has(moves, sample_data::kSampleCmifWalkInMove));
   for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
+}
+
+// Every script of the fight within reach has steps after its first: a new
+// round drops the running one, and the fighter, placed afar again, walks
+// in at once instead of playing the rest of the blows it began before.
+TEST_F(CmifSampleTest, ANewRoundDropsTheScriptBegunBeforeIt) {
+  BootLoads();
+  Actor* player = AddPlayerFighter();
+  ASSERT_NE(player, nullptr);
+  Actor* computer = AddComputerFighter(1);
+  Pump();
+  TaskCMIF* task = AddTask(computer);
+  const CmifInputRecord* record = task->brain->profile->profileBlock;
+  computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifPunchReach) / 2.0f, 1.0f};
+  int32_t frame = 0;
+  for (int32_t f = 0; f < 240 && record->issueCount == 0; ++f) RunCmifPass(++frame);
+  ASSERT_NE(record->issueCount, 0u);
+  const int32_t begun = record->moveCode;
+  EXPECT_NE(begun, sample_data::kSampleCmifWalkInMove);
+  computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifCloseRange) + 100.0f, 1.0f};
+  RestartActorCmifDecisions(computer);
+  const uint32_t issued = record->issueCount;
+  for (int32_t f = 0; f < 120 && record->issueCount == issued; ++f) RunCmifPass(++frame);
+  EXPECT_EQ(record->moveCode, sample_data::kSampleCmifWalkInMove) << "after " << begun;
 }
 
 // While the match holds the computer's fighter (the round break sets its

@@ -2,14 +2,21 @@
 // the actors, what it writes back, and what the game thread executes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/global_task_list.h"
 #include "engine/math/angles.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_predicates.h"
+#include "match/cmif/cmif_random.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/cmif/tests/cmif_test_support.h"
 #include "match/collision/shape_set.h"
@@ -17,6 +24,7 @@
 #include "match/cue_service.h"
 #include "match/fighter/action_request.h"
 #include "match/fighter/task_cata.h"
+#include "match/steps/match_step_data.h"
 
 namespace {
 
@@ -201,7 +209,7 @@ TEST_F(CmifSnapshotTest, WritesForAnActorThatLeftItsSlotAreDropped) {
   EXPECT_EQ(a->opponentSlot, -1);
 }
 
-// The join names each fighter's new move; an actor that left its table
+// The join names each move a fighter issued, a repeated one too; an actor that left its table
 // slot after the kick (and may be deleted by then) is not read.
 TEST_F(CmifSnapshotTest, TheJoinNamesMovesOnlyOfActorsStillInTheirSlots) {
   Actor* a = AddFighter(0, 1);
@@ -214,12 +222,17 @@ TEST_F(CmifSnapshotTest, TheJoinNamesMovesOnlyOfActorsStillInTheirSlots) {
   CmifInputRecord* record = task->brain->profile->profileBlock;
   ASSERT_NE(record, nullptr);
   record->moveCode = 12;
+  ++record->issueCount;
   SetActorTableEntry(0, nullptr);
   NameCmifMoves();
-  EXPECT_EQ(task->namedMove, 0);
+  EXPECT_EQ(task->namedIssues, 0u);
   SetActorTableEntry(0, a);
   NameCmifMoves();
-  EXPECT_EQ(task->namedMove, 12);
+  EXPECT_EQ(task->namedIssues, 1u);
+  // The same move issued again is named again.
+  ++record->issueCount;
+  NameCmifMoves();
+  EXPECT_EQ(task->namedIssues, 2u);
 }
 
 TEST_F(CmifSnapshotTest, EventLatchSeesAnEventForExactlyOnePass) {
@@ -306,10 +319,10 @@ class CueServiceScope {
  public:
   CueServiceScope() : saved_(gCueService) { gCueService = &service; }
   ~CueServiceScope() { gCueService = saved_; }
-  CueService service;
+  CueStateService service;
 
  private:
-  CueService* saved_;
+  CueStateService* saved_;
 };
 
 TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
@@ -450,11 +463,98 @@ TEST_F(CmifSnapshotTest, NearestTargetSearchesSlotsZeroToSix) {
   EXPECT_EQ(FindNearestCmifTarget(s), -1);
 }
 
+// A pass draws the byte table from the index its snapshot took, whatever
+// the game thread draws meanwhile, and the writes move the shared index on
+// by the pass's draws: the pass's bytes and the index after the join are
+// the same whichever thread draws first.
+TEST_F(CmifSnapshotTest, APassDrawsTheByteTableFromItsSnapshotsIndex) {
+  struct Outcome {
+    uint8_t passBytes[3];
+    uint8_t gameByte;
+    uint8_t indexAfter;
+  };
+  const auto frame = [](bool gameFirst) {
+    RandomByteIndex.store(40);
+    CmifTakeSnapshot();
+    Outcome o{};
+    const auto pass = [&o] {
+      tCmifInPass = true;
+      for (uint8_t& b : o.passBytes) b = CmifDrawByte();
+      tCmifInPass = false;
+    };
+    if (!gameFirst) pass();
+    o.gameByte = NextRandomByte();
+    if (gameFirst) pass();
+    CmifApplySnapshotWrites();
+    o.indexAfter = RandomByteIndex.load();
+    return o;
+  };
+  const Outcome a = frame(false), b = frame(true);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(a.passBytes[k], kRandomByteTable[40 + k]);
+    EXPECT_EQ(b.passBytes[k], a.passBytes[k]);
+  }
+  EXPECT_EQ(a.gameByte, kRandomByteTable[40]);
+  EXPECT_EQ(b.gameByte, a.gameByte);
+  EXPECT_EQ(a.indexAfter, 44);
+  EXPECT_EQ(b.indexAfter, a.indexAfter);
+  // Outside a pass a draw takes the shared index's byte.
+  RandomByteIndex.store(7);
+  EXPECT_EQ(CmifDrawByte(), kRandomByteTable[7]);
+  EXPECT_EQ(RandomByteIndex.load(), 8);
+}
+
+// In a ladder bout a computer fighter whose slot carries no setting plays
+// at the level of its record's place on the ladder: the first record's the
+// easiest, the last's the hardest, the others between; a fighter the ladder
+// does not hold, no ladder, or another match than a ladder bout, the
+// easiest.
+TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesLevel) {
+  ASSERT_NE(CreateGameDataTables(), nullptr);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, uint32_t(kUnlockSequence));
+  constexpr uint32_t kCategories[] = {101, 103, 100};
+  std::vector<uint8_t> records(std::size(kCategories) * kRecordTableRecordBytes, 0);
+  for (size_t k = 0; k < std::size(kCategories); ++k)
+    StoreBE32(records.data() + k * kRecordTableRecordBytes + 4, kCategories[k]);
+  RecordTableEntry ladder{0, uint32_t(std::size(kCategories)), records.data()};
+  gSlotDataTables->member1 = RecordTableSet{1, &ladder, 0};
+  struct Case {
+    uint32_t characterCode;
+    uint32_t level;
+  };
+  for (const Case& c :
+       {Case{10100, 0}, Case{10300, (kCmifLevels - 1) / 2}, Case{10000, kCmifLevels - 1}, Case{10200, 0}}) {
+    SCOPED_TRACE(c.characterCode);
+    EXPECT_EQ(CmifLadderLevel(c.characterCode), c.level);
+  }
+  Actor* a = NewHeapObject<Actor>();
+  actors_.push_back(a);
+  a->computerControlled = 1;
+  SlotData* slot = GetRootSlot(0);
+  slot->SetU32(SlotDataLayout::kVariantCode, 10000);
+  slot->SetU8(kRootSlotCmifSettingByte, 0);
+  SetupActorTasks(&a->taskRoot);
+  TaskCMIF* task = FindActorCmifTask(a);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->brain->profile->level, kCmifLevels - 1);
+  // A setting of the slot's wins over the ladder.
+  slot->SetU8(kRootSlotCmifSettingByte, 1);
+  SetupActorTasks(&a->taskRoot);
+  EXPECT_EQ(task->brain->profile->level, 1u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  EXPECT_EQ(CmifLadderLevel(10000), 0u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, uint32_t(kUnlockSequence));
+  gSlotDataTables->member1 = RecordTableSet{};
+  DeleteGameDataTables();
+  EXPECT_EQ(CmifLadderLevel(10000), 0u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+}
+
 TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
   Actor* a = NewHeapObject<Actor>();
   actors_.push_back(a);
   a->rootSlot = 40;  // outside 0..32: root slot 0
-  RootSlotEntry* slot = GetRootSlot(0);
+  SlotData* slot = GetRootSlot(0);
   slot->SetU8(SlotDataLayout::kSlotByte, 1);
   slot->SetU8(kRootSlotCmifSettingByte, 3);
   SetupActorTasks(&a->taskRoot);  // not a computer actor: no 'CMIF' task

@@ -767,7 +767,7 @@ TEST_F(ConditionTest, ReadOutsAndThresholds) {
   // (400 / 400) x 4 + rate[5] 3 x thresholdScale 2.
   const int32_t threshold = int32_t(kChpThresholdRatioScale + 3.0f * data_.levels[0].thresholdScale);
   EXPECT_EQ(ChpThreshold(chp), threshold);
-  EXPECT_EQ(GetStatusCountNext(chp), threshold);
+  EXPECT_EQ(ChpThreshold(chp), threshold);
   b_.actor.statusCountA = uint32_t(threshold) - 1;
   b_.actor.statusCountB = 0;
   EXPECT_EQ(ChpThresholdReached(chp), 0);

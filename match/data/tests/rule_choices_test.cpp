@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -47,6 +48,23 @@ TEST(RuleChoicesTest, TheRankOfAKeyIsItsRecordsRankMinusOne) {
   EXPECT_EQ(FindRuleRecordRank(nullptr, 0, 100), kRuleDefaultRank);
   RuleEntryFixture empty(0, 1, {});
   EXPECT_EQ(FindRuleRecordRank(&empty.set, 0, 100), kRuleDefaultRank);
+}
+
+// A key's place among the entry's records and how many the entry holds: the
+// first record with the key counts, whatever its rank.
+TEST(RuleChoicesTest, ThePlaceOfAKeyIsItsRecordsIndexAmongTheEntrysRecords) {
+  RuleEntryFixture f(3, 5, {});
+  int32_t records = -1;
+  EXPECT_EQ(FindRuleRecordPlace(&f.set, 0, 100, &records), 0);
+  EXPECT_EQ(records, 3);
+  EXPECT_EQ(FindRuleRecordPlace(&f.set, 0, 102, &records), 2);
+  EXPECT_EQ(FindRuleRecordPlace(&f.set, 0, 102, nullptr), 2);
+  for (const auto& [entry, key] : {std::pair{0, 103u}, {1, 100u}, {-1, 100u}}) {
+    records = -1;
+    EXPECT_EQ(FindRuleRecordPlace(&f.set, entry, key, &records), -1);
+    EXPECT_EQ(records, 0);
+  }
+  EXPECT_EQ(FindRuleRecordPlace(nullptr, 0, 100, &records), -1);
 }
 
 TEST(RuleChoicesTest, ZeroChancesDrawNothing) {

@@ -347,9 +347,9 @@ TEST_F(FadeTest, OnlineHoldFreezesAndDraws) {
 // The drawing leaves the render context's words and the display mode as it
 // found them, also for a transparent colour, which draws nothing.
 TEST_F(FadeTest, DrawFadeOverlayRestoresRenderState) {
-  DisplayModeObject mode{{1.5f, 2.5f}, {-3.0f, 4.0f}, 1, 0, 1, 77};
-  const DisplayModeObject modeBefore = mode;
-  DisplayModeObject* savedMode = gDisplayModeObject;
+  DisplayMode mode{{1.5f, 2.5f}, {-3.0f, 4.0f}, 1, 0, 1, 77};
+  const DisplayMode modeBefore = mode;
+  DisplayMode* savedMode = gDisplayModeObject;
   gDisplayModeObject = &mode;
   context_.depthWrite = 7;
   context_.depthEnable = 9;

@@ -41,7 +41,7 @@ class LoggingIkte : public TaskIKTE {
  public:
   LoggingIkte() : TaskIKTE(nullptr, nullptr) {}
   void SetupStep(int32_t a, int32_t b) override { Log("setup", a, b, 0); }
-  void ApplyBlock(const FloatBlockB&) override { Log("apply", 0, 0, 0); }
+  void ApplyBlock(const PoseBlock&) override { Log("apply", 0, 0, 0); }
   void OpponentChain(int32_t a, int32_t b, int32_t f) override { Log("opponent", a, b, f); }
   void TableChain(int32_t i, int32_t f) override { Log("table", i, f, 0); }
   void SelectChain(int32_t m, int32_t c) override { Log("select", m, c, 0); }
@@ -90,7 +90,7 @@ TEST_F(OperationsTest, ReceiverConstructionAndCreation) {
   EXPECT_EQ(task_->character, &actor_);
   EXPECT_EQ(task_->actor, &actor_);
   EXPECT_EQ(task_->order, 22u);
-  EXPECT_NE(dynamic_cast<TaskS4ATMatch*>(task_), nullptr);
+  EXPECT_NE(dynamic_cast<ActorScriptTask*>(task_), nullptr);
   EXPECT_EQ(FindTaskByTag(&actor_.taskRoot, kTagS4AT), task_);
   // A list without 'MCTL' or 'CHAR' gives null pointers.
   TaskBase bare(0);
@@ -273,7 +273,7 @@ TEST_F(OperationsTest, ControlBits) {
   for (int32_t before : {0, 63, 12}) {
     target.controlRecord[30] = before;
     const auto bytes = fixtures::WriteS4atEvent({kS4atOpSetControlBits, {5}});
-    OperationsTest::task_->OnEvent15(EventRecord(bytes.data(), uint32_t(bytes.size())));
+    OperationsTest::task_->OnSetControlBits(EventRecord(bytes.data(), uint32_t(bytes.size())));
     EXPECT_EQ(target.controlRecord[30], before == 63 ? 63 : 1);
   }
 }
@@ -661,7 +661,7 @@ TEST_F(OperationsTest, SpawnCobl) {
 // The vibration command reaches the controller only while the scene list
 // holds the 'CVIB' task.
 TEST_F(OperationsTest, VibrationCommandNeedsTheGate) {
-  VibrationModule module;
+  VibrationService module;
   SetControllerWordA(1, 1);
   std::vector<fixtures::VibrationPatternSpec> patterns(16, fixtures::VibrationPatternSpec{1, {{1, 1}}});
   const std::vector<uint8_t> data = fixtures::WriteVibrationPatternData(patterns, true);
@@ -690,7 +690,7 @@ TEST_F(OperationsTest, MatchClassReactsOnTheEventTarget) {
   TaskInsertByOrder(&target.taskRoot, sfxe, 40);
   task_->eventTarget = &target;
   const auto bytes = fixtures::WriteS4atEvent({kS4atOpClearControlWord30, {}});
-  task_->OnEvent8(EventRecord(bytes.data(), uint32_t(bytes.size())));
+  task_->OnClearControlWord30(EventRecord(bytes.data(), uint32_t(bytes.size())));
   EXPECT_EQ(target.reactionSlot, 3);
   EXPECT_EQ(target.frameBlock.reactionMark, 1);
   EXPECT_EQ(sfxe->cues, (std::vector<MotionObject*>{&partner}));

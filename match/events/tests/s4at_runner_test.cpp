@@ -33,24 +33,24 @@ class LoggingS4at : public TaskS4AT {
     log.push_back("gate " + std::to_string(opcode));
     return TaskS4AT::IsS4atEventAllowed(opcode);
   }
-  int32_t OnEvent0(EventRecord) override { return Log("plain 0"); }
-  int32_t OnEvent1(EventRecord) override { return Log("plain 1"); }
-  int32_t OnEvent7(EventRecord) override { return Log("plain 7"); }
+  int32_t OnNoOperation(EventRecord) override { return Log("plain 0"); }
+  int32_t OnRequestAction(EventRecord) override { return Log("plain 1"); }
+  int32_t OnSetControlWord1(EventRecord) override { return Log("plain 7"); }
   int32_t OnEvent44(Actor* a, EventRecord r) override { return Log("character 44 " + Who(a) + Op(r)); }
-  int32_t OnEvent49(Actor* a, int32_t id) override {
+  int32_t OnActionById(Actor* a, int32_t id) override {
     return Log("id 49 " + Who(a) + " " + std::to_string(id));
   }
-  int32_t OnEvent54(EventRecord) override {
+  int32_t OnPassPartner(EventRecord) override {
     Log("plain 54");
     return answer54;
   }
-  int32_t OnEvent67(Actor* a, EventRecord r) override { return Log("character 67 " + Who(a) + Op(r)); }
+  int32_t OnContact(Actor* a, EventRecord r) override { return Log("character 67 " + Who(a) + Op(r)); }
   int32_t OnEvent96(Actor* a, EventRecord) override { return Log("actor 96 " + Who(a)); }
-  int32_t OnEvent139(Actor* a, uint8_t x, uint8_t y, uint8_t z) override {
+  int32_t OnLook(Actor* a, uint8_t x, uint8_t y, uint8_t z) override {
     return Log("bytes 139 " + Who(a) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                std::to_string(z));
   }
-  int32_t OnEvent140(Actor* a, uint8_t x) override {
+  int32_t OnLookAlt(Actor* a, uint8_t x) override {
     return Log("byte 140 " + Who(a) + " " + std::to_string(x));
   }
   int32_t OnEvent156(Actor* a, EventRecord) override { return Log("none 156 " + Who(a)); }

@@ -57,7 +57,7 @@ class VibrationTest : public ::testing::Test {
   int32_t Started(int32_t slot) const { return VibrationPatternOf(slot); }
 
   engine_test::ArenaHeaps heaps_{size_t(1) << 20};
-  VibrationModule module_;
+  VibrationService module_;
   TaskBase root_{0};
   GlobalTaskListHolder holder_{&root_};
   MutableActor actor_;

@@ -84,7 +84,7 @@ void CameraRig::StepFromInput() {
     if (!box) {
       step = Vector4{actor->position.x - freePosition.x, actor->position.y - freePosition.y,
                      actor->position.z - freePosition.z, actor->position.w};
-      Vec3Normalize(&step);  // `FloatKernelR`
+      Vec3Normalize(&step);  // `Vec3Normalize`
       step.x *= speedA;
       step.y *= speedA;
       step.z *= speedA;
@@ -229,7 +229,7 @@ void CameraRigPublishView(CameraRig* rig) {
   }
   rig->view.orientationAngles = rig->orbit;
   ApplyFocusViewCamera(&rig->view);
-  DepthRangeObject* pass = gDepthRangeObject;
+  OffscreenViewPass* pass = gDepthRangeObject;
   if (pass == nullptr || JobEnabled(pass) == 0) return;
   pass->focusPoint = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   float lower = kRigDepthLower;

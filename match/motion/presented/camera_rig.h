@@ -43,7 +43,7 @@ class CameraRig : public FrameHandler {
   Vector4 savedBoxParam{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 orbit{0.0f, 0.0f, 0.0f, 1.0f};  // pitch, yaw, third
   NamedParamBlock* input = nullptr;
-  CameraViewObject view;
+  FocusViewCamera view;
   uint32_t presetIndex = 0;
   uint32_t mode = 0;
   Vector4 freePosition{0.0f, 0.0f, 0.0f, 1.0f};

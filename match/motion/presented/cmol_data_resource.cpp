@@ -15,8 +15,8 @@ namespace {
 void ResetObject() {
   if (LightSetRegistry* object = gLightSetRegistry) {
     LockedPoolReset(object);
-    LockedListSet(object, 0);
-    LockedListCount(object, 0);
+    SetCmolUpdatesEnabled(object, 0);
+    SetLigxUpdatesEnabled(object, 0);
   }
 }
 
@@ -50,8 +50,8 @@ uint32_t CmolDataResource::OnData(uint8_t* buffer, uint32_t size) {
     return 0;
   }
   CmolBuild(object, data, bytes);
-  LockedListSet(object, 1);
-  LockedListCount(object, 1);
+  SetCmolUpdatesEnabled(object, 1);
+  SetLigxUpdatesEnabled(object, 1);
   handedOver = 1;
   return 0;
 }

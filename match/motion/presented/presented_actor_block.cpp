@@ -166,5 +166,5 @@ void ApplyPresentedFactor(PresentedMotionState*) {
   if (actor == nullptr || actor->factorEnable == 0) return;
   if (TaskMCTL* control = GetTaskMCTL(&actor->taskRoot))
     control->factorProduct = actor->factorA * actor->factorB;
-  if (auto* mfa = PayloadOf<Task3MFA>(FindTaskByTag(&actor->taskRoot, kTag3MFA))) Step3MFA(mfa);
+  if (auto* mfa = PayloadOf<Task3MFA>(FindTaskByTag(&actor->taskRoot, kTag3MFA))) Task3MFAUpdate(mfa);
 }

@@ -84,10 +84,9 @@ uint32_t GetItemListAuxWord();
 // `active` of the current block; 0 without one.
 uint32_t IsPresentedActorActive();
 // The block's camera rig / motion state while a block exists and is active,
-// else null (`GetBlockAPlus16` / `GetBlockAPlus`).
+// else null (`GetBlockAPlus16` / `GetPresentedMotionState`).
 CameraRig* GetPresentedCameraRig();
 PresentedMotionState* GetPresentedMotionState();
-inline PresentedMotionState* GetBlockAPlus() { return GetPresentedMotionState(); }
 // `StateBlockQueryA`: the actor the active block presents by its mode
 // (null for another mode, an inactive block or none).
 Actor* GetPresentedActor();
@@ -98,9 +97,8 @@ int32_t GetPresentedMotionVariant();
 // request word A = 0 for n 1 or 2, else the variant + 2 n; the state's
 // presentedMotion = n. Nothing without a presented actor.
 void MotionStateRun(PresentedMotionState* state, int32_t n, float time);
-// MotionStateRun with n 0 at time zero (`StartInitialMotion`).
+// MotionStateRun with n 0 at time zero (`MotionStateReset`).
 void MotionStateReset(PresentedMotionState* state);
-inline void StartInitialMotion(PresentedMotionState* state) { MotionStateReset(state); }
 // The stream the presented actor's 'CMOP' slot 0 starts before a mirror
 // copies the other participant's slots.
 inline constexpr int32_t kMirrorCmopStream = 1650;
@@ -109,9 +107,8 @@ inline constexpr int32_t kMirrorCmopStream = 1650;
 // time, slot 0 of its own 'CMOP' restarted on kMirrorCmopStream, then the
 // four 'CMOP' slots of the other participant (stream, its two sub-keys; the
 // slot's delay at zero and its wake flag set); then ApplyPresentedFactor.
-// Steps whose actor or task is missing are skipped (`CarryMotionToNewActor`).
+// Steps whose actor or task is missing are skipped (`MirrorStateParticipantMotion`).
 void MirrorStateParticipantMotion(PresentedMotionState* state);
-inline void CarryMotionToNewActor(PresentedMotionState* state) { MirrorStateParticipantMotion(state); }
 // While the presented actor's `factorEnable` is set: its 'MCTL' task's
 // `factorProduct` = factorA x factorB, then its '3MFA' task's step. The
 // state is not read.

@@ -29,7 +29,7 @@ TaskCMAD* BuildFigureTaskSet(int32_t, void* entry, TaskC3DD*) {
   if (container == nullptr) return nullptr;
   Add(container, NewHeapObject<TaskCMMD>(model));
   if (void* memory = AllocHeapBlock(sizeof(TaskMCTL), kAllocObject)) {
-    Add(container, ConstructTaskMCTLFigure(memory, container, container));
+    Add(container, ConstructTaskMCTLForActor(memory, container, container));
   }
   if (void* memory = AllocHeapBlock(sizeof(TaskMoDt), kAllocObject)) {
     Add(container, ConstructTaskMoDt(memory, container, nullptr));
@@ -37,7 +37,7 @@ TaskCMAD* BuildFigureTaskSet(int32_t, void* entry, TaskC3DD*) {
   if (void* memory = AllocHeapBlock(sizeof(TaskMoHo), kAllocObject)) {
     Add(container, ConstructTaskMoHo(memory, container, kFigureMoHoJoints, kFigureMoHoMode));
   }
-  if (void* memory = AllocHeapBlock(sizeof(TaskS4ATMatch), kAllocObject)) {
+  if (void* memory = AllocHeapBlock(sizeof(ActorScriptTask), kAllocObject)) {
     Add(container, ConstructS4atFor(memory, container));
   }
   return container;

@@ -17,7 +17,7 @@ void DeleteSource(SourcedDrawObject* object) { DeleteHeapObjectAndClear(object->
 }  // namespace
 
 SourcedDrawObject::SourcedDrawObject(uint32_t baseWord, uint32_t key, uint32_t arg, RenderNodeB* node)
-    : DrawNodeObject(node, baseWord), sourceKey(key), sourceArg(arg) {}
+    : NodeLoader(node, baseWord), sourceKey(key), sourceArg(arg) {}
 
 SourcedDrawObject::~SourcedDrawObject() { DeleteSource(this); }
 

@@ -1,5 +1,5 @@
 // The drawing module's draw object with a source (`SourcedDrawObject`): a
-// node loader (`DrawNodeObject`) that also holds a source object built from
+// node loader (`NodeLoader`) that also holds a source object built from
 // a data key. It rebuilds the source with a scratch buffer from the top of
 // the last heap, links the source's two outputs into its node and copies
 // the source's elements into the node. Two small storage helpers of the
@@ -14,9 +14,7 @@
 class DrawSource;
 struct PachHandle;
 
-using DrawNodeObject = NodeLoader;
-
-class SourcedDrawObject : public DrawNodeObject {
+class SourcedDrawObject : public NodeLoader {
  public:
   // ConstructSourcedDrawObject: the base with the node (an own one when
   // null) and the base word, activated; the key and argument kept; no

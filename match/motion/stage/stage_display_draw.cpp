@@ -69,9 +69,9 @@ void WriteParameter(bool shared, const StageDisplayTask* d, int32_t p, const Vec
   if (count > uint32_t(available)) count = uint32_t(available);
   const uint32_t reg = d->DisplayShaderParams.registers[p - 1];
   if (shared) {
-    EmitRenderCmd26(scratch, reg, rows, count);
+    EmitPixelFloatConstants(scratch, reg, rows, count);
   } else {
-    EmitRenderCmd19(scratch, reg, rows, count);
+    EmitVertexFloatConstants(scratch, reg, rows, count);
   }
 }
 
@@ -126,7 +126,7 @@ void StageDisplayDraw(StageDisplayTask* display) {
   if (const Matrix4* block = GetThreadMatrixBlock(renderer)) {
     Matrix4 m = *block;
     MatrixTransposeInPlace(&m);
-    EmitRenderCmd19(scratch, kStageMatrixRegister, &m, kStageMatrixRows);
+    EmitVertexFloatConstants(scratch, kStageMatrixRegister, &m, kStageMatrixRows);
   }
   RenderInterface* ri = gRenderInterface;
   // Put back in the order they are set.
@@ -139,8 +139,8 @@ void StageDisplayDraw(StageDisplayTask* display) {
   SetAlphaRef(ri, kDrawAlphaRef);
   SetAlphaFunc(ri, kDrawAlphaFunc);
   const Vector4 ones{1.0f, 1.0f, 1.0f, 1.0f};
-  EmitRenderCmd19(scratch, kStageUnitRegister, &ones, 1);
-  EmitRenderCmd26(scratch, kStageUnitRegister, &ones, 1);
+  EmitVertexFloatConstants(scratch, kStageUnitRegister, &ones, 1);
+  EmitPixelFloatConstants(scratch, kStageUnitRegister, &ones, 1);
   for (int32_t s = 0; s < kStagePrimarySlots; ++s) {
     if (ElementSetRecord* group = display->slots[s]) group->Draw(display);
   }
@@ -206,7 +206,7 @@ void SetStageDisplayConstants(StageDisplayTask* display) {
   }
   uint32_t drawn = 0;
   if (f != nullptr && f->namedResourcePresent != 0) {
-    EmitRenderCmd34(scratch, &f->namedResource, kNamedResourceCode);
+    EmitCallObject(scratch, &f->namedResource, kNamedResourceCode);
     drawn = 1;
   }
   if (state != nullptr) SetThreadViewWordA(state, drawn);
@@ -215,14 +215,14 @@ void SetStageDisplayConstants(StageDisplayTask* display) {
     TaskBase* task = arena != nullptr ? FindTaskByTag(arena, FourCC("SPDS")) : nullptr;
     auto* spds = task != nullptr ? static_cast<TaskSPDS*>(task->payload) : nullptr;
     if (spds == nullptr) return;
-    EmitRenderCmd34(scratch, &spds->mapItem, kSpotMapCode);
+    EmitCallObject(scratch, &spds->mapItem, kSpotMapCode);
     SetPixelSamplerAddress(gRenderInterface, kSpotMapSampler, kSpotMapSamplerMode);
     SetPixelSamplerFilter(gRenderInterface, kSpotMapSampler, kSpotMapSamplerMode);
   }
   if (f != nullptr) {
     // The check on a copy: the worker does not write the shared pair.
     HandleRef pair = f->arrayHandle;
-    if (GetRendererArrayEntry(&pair) != nullptr) EmitRenderCmd34(scratch, &pair, kArrayHandleCode);
+    if (GetRendererArrayEntry(&pair) != nullptr) EmitCallObject(scratch, &pair, kArrayHandleCode);
   }
 }
 
@@ -238,25 +238,25 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
   const bool spotMap = SpotMapDrawnWord(gRenderViewState.load()) != 0;
   const StagePassBlock& nearBlock = spotMap ? kNearPassBlockB : kNearPassBlockA;
   const HandleRef nearEffect = PassEffect(nearBlock);
-  EmitRenderCmd8(scratch, &nearEffect, nearBlock.technique, nearBlock.pass, flag);
-  EmitRenderCmd5(scratch, &f->programHandle1);
+  EmitBeginPassByName(scratch, &nearEffect, nearBlock.technique, nearBlock.pass, flag);
+  EmitSetVertexDeclaration(scratch, &f->programHandle1);
   for (int32_t k = 0; k < kPointGroups; ++k) DrawNearPointGroup(display, k);
-  EmitRenderCmd9(scratch, &nearEffect);
+  EmitEndPass(scratch, &nearEffect);
   if (FarPointPassEnabled != 0 || NearScaleSwitch != 0) {
     const StagePassBlock& farBlock = spotMap ? kFarPassBlockB : kFarPassBlockA;
     const HandleRef farEffect = PassEffect(farBlock);
-    EmitRenderCmd5(scratch, &f->programHandle0);
-    EmitRenderCmd14(scratch, 0, f->quadVertices, 0, kFarQuadVertexSize);
-    EmitRenderCmd12(scratch, f->quadIndices);
-    EmitRenderCmd8(scratch, &farEffect, farBlock.technique, farBlock.pass, flag);
+    EmitSetVertexDeclaration(scratch, &f->programHandle0);
+    EmitSetStreamSource(scratch, 0, f->quadVertices, 0, kFarQuadVertexSize);
+    EmitSetIndexBuffer(scratch, f->quadIndices);
+    EmitBeginPassByName(scratch, &farEffect, farBlock.technique, farBlock.pass, flag);
     for (int32_t k = 0; k < kPointGroups; ++k) {
       ComputeGroupRecordMatrices(k, display);
       DrawFarPointGroup(k);
     }
-    EmitRenderCmd9(scratch, &farEffect);
+    EmitEndPass(scratch, &farEffect);
   }
   alpha.Restore();
-  EmitRenderCmd14(scratch, 0, nullptr, 0, 0);
+  EmitSetStreamSource(scratch, 0, nullptr, 0, 0);
 }
 
 void DrawNearPointGroup(StageDisplayTask* display, int32_t k) {
@@ -264,8 +264,7 @@ void DrawNearPointGroup(StageDisplayTask* display, int32_t k) {
   if (display == nullptr || f == nullptr || k < 0 || k >= kPointGroups) return;
   alignas(16) uint8_t scratch[64];
   const PointGroupHalf& h = DrawnPointGroupHalf();
-  EmitRenderCmd34(scratch, f->groupResources != nullptr ? &f->groupResources[k] : nullptr,
-                  kGroupResourceCode);
+  EmitCallObject(scratch, f->groupResources != nullptr ? &f->groupResources[k] : nullptr, kGroupResourceCode);
   const int32_t count = h.counts[k] < kPointsPerGroup ? h.counts[k] : kPointsPerGroup;
   // The render-side service thread swaps the drawn set under the figure
   // lock: the selector is read under it too.
@@ -280,8 +279,8 @@ void DrawNearPointGroup(StageDisplayTask* display, int32_t k) {
     d3d::VertexBuffer* vertices = nullptr;
     if (any && selector == 0 && s.buffersA != nullptr) vertices = s.buffersA[0];
     if (any && selector == 1 && s.buffersB != nullptr) vertices = s.buffersB[0];
-    EmitRenderCmd14(scratch, 0, vertices, 0, kNearMeshVertexSize);
-    EmitRenderCmd12(scratch, any && s.indexBuffers != nullptr ? s.indexBuffers[0] : nullptr);
+    EmitSetStreamSource(scratch, 0, vertices, 0, kNearMeshVertexSize);
+    EmitSetIndexBuffer(scratch, any && s.indexBuffers != nullptr ? s.indexBuffers[0] : nullptr);
     const uint32_t n = any && s.indexCounts != nullptr ? s.indexCounts[0] : 0;
     // Mended: fewer than two indices draw no primitive instead of a
     // wrapped count.
@@ -291,8 +290,8 @@ void DrawNearPointGroup(StageDisplayTask* display, int32_t k) {
       if ((h.states[at] & (kPointHidden | (kPointFarClass << kPointClassShift))) != 0) continue;
       if (h.levels[at] != level) continue;
       const Matrix4 m = TransposedInstanceMatrix(h.positions[at], h.scales[at]);
-      EmitRenderCmd19(scratch, kInstanceRegister, &m, kInstanceRows);
-      EmitRenderCmd15(scratch, kStripPrimitive, 0, 0, primitives);
+      EmitVertexFloatConstants(scratch, kInstanceRegister, &m, kInstanceRows);
+      EmitDrawIndexed(scratch, kStripPrimitive, 0, 0, primitives);
     }
   }
 }
@@ -301,13 +300,13 @@ void DrawFarPointGroup(int32_t k) {
   if (k < 0 || k >= kPointGroups) return;
   alignas(16) uint8_t scratch[64];
   const PointGroupHalf& h = DrawnPointGroupHalf();
-  EmitRenderCmd35(scratch, StagePartGroupTexture(gStagePartList, k), 0);
+  EmitSetTexture(scratch, StagePartGroupTexture(gStagePartList, k), 0);
   const int32_t count = h.counts[k] < kPointsPerGroup ? h.counts[k] : kPointsPerGroup;
   for (int32_t i = 0; i < count; ++i) {
     const size_t at = size_t(k) * kPointsPerGroup + size_t(i);
     if ((h.states[at] & (kPointHidden | (kPointNearClass << kPointClassShift))) != 0) continue;
     const Matrix4 m = TransposedInstanceMatrix(h.positions[at], h.scales[at]);
-    EmitRenderCmd19(scratch, kInstanceRegister, &m, kInstanceRows);
-    EmitRenderCmd15(scratch, kStripPrimitive, 0, 0, kFarQuadPrimitives);
+    EmitVertexFloatConstants(scratch, kInstanceRegister, &m, kInstanceRows);
+    EmitDrawIndexed(scratch, kStripPrimitive, 0, 0, kFarQuadPrimitives);
   }
 }

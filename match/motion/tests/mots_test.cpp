@@ -288,7 +288,7 @@ TEST(AttsTest, ConstructionAndDeletion) {
 // found motion fills the view, a missing one leaves the view as it was.
 TEST_F(MotsTest, ALayerFindsItsMotionRecordByKey) {
   ChannelBlock layer;
-  ConstructMotionLayer(&layer);
+  InitFloatBlockC(&layer);
   EXPECT_EQ(MotionLayerFindRecord(&layer, 20, 0, 0), 1);
   EXPECT_EQ(layer.motionId, 20);
   PackedRecordView expected;

@@ -91,7 +91,7 @@ TEST(FaderSlotTest, ConstructionAndResetLeaveNoSlotsAndALevelOfZero) {
 TEST(PoseBufferTest, ConstructionRestsEveryRotationAndResetsTheWeight) {
   auto pose = std::make_unique<PoseBlock>();
   std::memset(static_cast<void*>(pose.get()), 0x7F, sizeof(PoseBlock));
-  ConstructPoseBuffer(pose.get());
+  InitFloatBlockB(pose.get());
   for (int i = 0; i < kPoseEntries; ++i) {
     const Vector4& r = pose->rotation[i];
     ASSERT_EQ(r.x, 0.0f);
@@ -109,13 +109,13 @@ TEST(PoseBufferTest, ConstructionRestsEveryRotationAndResetsTheWeight) {
 
 TEST(PoseBufferTest, ResetPutsTheWeightBackToLevelZeroChannelsOne) {
   auto pose = std::make_unique<PoseBlock>();
-  ConstructPoseBuffer(pose.get());
+  InitFloatBlockB(pose.get());
   LevelFaderSet(&pose->weight, 0.25f);
   pose->weight.rate = 0.5f;
   pose->tail = 3.0f;
   pose->count = 9;
   pose->rotation[5] = {0.1f, 0.2f, 0.3f, 0.9f};
-  PoseBufferReset(pose.get());
+  ResetMotionPose(pose.get());
   EXPECT_EQ(pose->count, 0);
   EXPECT_EQ(pose->weight.value, 0.0f);
   for (float g : pose->weight.groupWeight) EXPECT_EQ(g, 1.0f);
@@ -134,10 +134,10 @@ TEST(PoseBufferTest, SetCountRestsOnlyTheSlotsInUse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     auto pose = std::make_unique<PoseBlock>();
-    ConstructPoseBuffer(pose.get());
+    InitFloatBlockB(pose.get());
     for (int i = 0; i < kPoseEntries; ++i) pose->position[i].w = pose->rotation[i].w = 1.0f;
     const PoseBlock before = *pose;
-    PoseBufferSetCount(pose.get(), c.n);
+    SetMotionPoseCount(pose.get(), c.n);
     EXPECT_EQ(pose->count, c.n);
     for (int i = 0; i < kPoseEntries; ++i) {
       const float w = i < c.rested ? kResetW : 1.0f;
@@ -152,27 +152,27 @@ TEST(PoseBufferTest, SetCountRestsOnlyTheSlotsInUse) {
 TEST(PoseBufferTest, CopyTakesTheFirstSlotsAndNotTheWeight) {
   auto source = std::make_unique<PoseBlock>();
   auto target = std::make_unique<PoseBlock>();
-  ConstructPoseBuffer(source.get());
-  ConstructPoseBuffer(target.get());
+  InitFloatBlockB(source.get());
+  InitFloatBlockB(target.get());
   for (int i = 0; i < kPoseEntries; ++i) {
     source->position[i] = {float(i), 1.0f, 2.0f, 1.0f};
     source->rotation[i] = {0.0f, float(i), 0.0f, 1.0f};
   }
   LevelFaderSet(&source->weight, 0.5f);
-  PoseBufferCopy(target.get(), source.get(), 3);
+  CopyMotionPose(target.get(), source.get(), 3);
   EXPECT_EQ(target->count, 3);
   EXPECT_EQ(target->position[2].x, 2.0f);
   EXPECT_EQ(target->rotation[2].y, 2.0f);
   EXPECT_EQ(target->position[3].w, kResetW);
   EXPECT_EQ(target->weight.value, 0.0f);
   target->position[0].x = 9.0f;
-  PoseBufferCopy(target.get(), source.get(), 0);
+  CopyMotionPose(target.get(), source.get(), 0);
   EXPECT_EQ(target->count, 0);
   EXPECT_EQ(target->position[0].x, 9.0f);
 }
 
 TEST(TransformRecordTest, ConstructionWritesTheDefaultsAndLeavesTheGaps) {
-  TransformRecord record;
+  CameraViewRecord record;
   std::memset(&record, 0xAB, sizeof(record));
   EXPECT_EQ(ConstructTransformRecord(&record), &record);
   for (int r = 0; r < 4; ++r) {
@@ -198,7 +198,7 @@ TEST(TransformRecordTest, ConstructionWritesTheDefaultsAndLeavesTheGaps) {
 }
 
 TEST(TransformRecordTest, AccessorsReadTheirFields) {
-  TransformRecord record;
+  CameraViewRecord record;
   ConstructTransformRecord(&record);
   record.floats[0] = 2.5f;
   record.floats[1] = 4.0f;

@@ -48,7 +48,7 @@ TEST(QuaternionOpsTest, AHalfTurnAboutYTakesTheSecondBranch) {
   EXPECT_FLOAT_EQ(q.z, 0.0f);
   EXPECT_FLOAT_EQ(q.w, 0.0f);
   Vector4 product{};
-  QuatMultiply(&product, q, q);  // two half turns: the identity up to sign
+  QuaternionProduct(&product, q, q);  // two half turns: the identity up to sign
   EXPECT_FLOAT_EQ(std::fabs(product.w), 1.0f);
 }
 
@@ -56,16 +56,16 @@ TEST(QuaternionOpsTest, TheProductIsHamiltonsAndMaySquareInPlace) {
   const Vector4 q{0.1f, 0.2f, 0.3f, 0.9273618f};
   const Vector4 p{-0.5f, 0.5f, 0.5f, 0.5f};
   Vector4 out{};
-  QuatMultiply(&out, q, p);
+  QuaternionProduct(&out, q, p);
   // Vector part q.w p.v + p.w q.v + q.v x p.v, scalar q.w p.w - q.v . p.v.
   EXPECT_NEAR(out.x, q.w * p.x + p.w * q.x + (q.y * p.z - q.z * p.y), 1e-6f);
   EXPECT_NEAR(out.y, q.w * p.y + p.w * q.y + (q.z * p.x - q.x * p.z), 1e-6f);
   EXPECT_NEAR(out.z, q.w * p.z + p.w * q.z + (q.x * p.y - q.y * p.x), 1e-6f);
   EXPECT_NEAR(out.w, q.w * p.w - (q.x * p.x + q.y * p.y + q.z * p.z), 1e-6f);
   Vector4 square{};
-  QuatMultiply(&square, q, q);
+  QuaternionProduct(&square, q, q);
   Vector4 inPlace = q;
-  QuatMultiply(&inPlace, inPlace, inPlace);
+  QuaternionProduct(&inPlace, inPlace, inPlace);
   EXPECT_EQ(inPlace.x, square.x);
   EXPECT_EQ(inPlace.w, square.w);
 }
@@ -83,8 +83,8 @@ TEST(QuaternionOpsTest, EulerAnglesTurnAboutXThenYThenZ) {
   QuatFromEulerAngles(&qx, 0.4f, 0.0f, 0.0f);
   QuatFromEulerAngles(&qy, 0.0f, -1.1f, 0.0f);
   QuatFromEulerAngles(&qz, 0.0f, 0.0f, 2.0f);
-  QuatMultiply(&zy, qz, qy);
-  QuatMultiply(&expected, zy, qx);
+  QuaternionProduct(&zy, qz, qy);
+  QuaternionProduct(&expected, zy, qx);
   Vector4 all{}, fromVector{};
   QuatFromEulerAngles(&all, 0.4f, -1.1f, 2.0f);
   FloatKernelD(&fromVector, Vector4{0.4f, -1.1f, 2.0f, 0.0f});

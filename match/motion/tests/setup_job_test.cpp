@@ -167,10 +167,10 @@ TEST_F(SetupJobTest, TheSetUpMakesTheSceneTaskListThatTheMatchSystemsJoinAndTheM
   DeleteMatchSetupJob(job, 1);
   if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
 
-  void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject);
+  void* memory = AllocHeapBlock(sizeof(FightSceneSequence), kAllocObject);
   ASSERT_NE(memory, nullptr);
-  CreateSequence6(memory);
-  Sequence6DeletingDestructor(static_cast<Sequence6*>(memory), 1);
+  CreateFightSceneSequence(memory);
+  FightSceneDeletingDestructor(static_cast<FightSceneSequence*>(memory), 1);
   EXPECT_EQ(gSceneTaskList.first, nullptr);
   EXPECT_EQ(GetTaskACTL(), nullptr);
   EXPECT_EQ(GetCmwoPayload(), nullptr);
@@ -182,12 +182,12 @@ TEST_F(SetupJobTest, TheSetUpMakesTheSceneTaskListThatTheMatchSystemsJoinAndTheM
 // copies the slots the other way. Both start the sequence in the match's
 // layout with the start word 0.
 TEST_F(SetupJobTest, TheSequenceStartsSaveAndRestoreTheSlots) {
-  RootSlotEntry* first = GetRootSlot(0);
-  RootSlotEntry* saved = GetEntryB(GetRootTable(), 0);
+  SlotData* first = GetRootSlot(0);
+  SlotData* saved = GetEntryB(GetRootTable(), 0);
   first[0].SetU8(0, 11);
   first[kRootSlotCount - 1].SetU8(3, 22);
   SharedFrameCountdown = 30;
-  SaveRootSlotAndStartSequence6();
+  SaveRootSlotAndStartFightScene();
   EXPECT_EQ(saved[0].U8(0), 11);
   EXPECT_EQ(saved[kRootSlotCount - 1].U8(3), 22);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
@@ -197,7 +197,7 @@ TEST_F(SetupJobTest, TheSequenceStartsSaveAndRestoreTheSlots) {
   GetGameStatics()->Fill(GameStaticsLayout::kMatchRecord, GameStaticsLayout::kMatchRecordSize, 0x5A);
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
   SharedFrameCountdown = 30;
-  RestoreRootSlotAndStartSequence6();
+  RestoreRootSlotAndStartFightScene();
   EXPECT_EQ(first[0].U8(0), 11);
   const GameStatics* statics = GetGameStatics();
   for (size_t k = 0; k < GameStaticsLayout::kMatchRecordSize; ++k) {

@@ -49,7 +49,7 @@ class PlacementSetTest : public ::testing::Test {
     return a;
   }
   void AddCope(Actor* a) {
-    TaskCOPE* cope = ConstructTaskCOPE(HeapNew1(sizeof(TaskCOPE)), a);
+    TaskCOPE* cope = ConstructTaskCOPE(NewObjectBlock(sizeof(TaskCOPE)), a);
     a->auxTaskList->Append(cope);
   }
   static int32_t YNavTasks(Actor* a) {

@@ -40,7 +40,7 @@ class ReactionStateTest : public nav_test::NavigationFixture {
     DeleteTaskList(actor_.auxTaskList);
   }
   void AddCcbo() {
-    ccbo_ = ConstructTaskCCBO(HeapNew1(sizeof(TaskCCBO)), &actor_);
+    ccbo_ = ConstructTaskCCBO(NewObjectBlock(sizeof(TaskCCBO)), &actor_);
     actor_.auxTaskList->Append(ccbo_);
   }
   int32_t Update() { return navigator_->closingState->Update(nullptr); }

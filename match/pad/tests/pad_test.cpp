@@ -419,7 +419,7 @@ TEST_F(PadTest, PadQueries) {
   EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), 1);
   pad_->padWord = 0x00300000u;
   EXPECT_EQ(PadDirectionLevel(pad_), 3);
-  EXPECT_EQ(PadDirectionInQuarter1(pad_), 0);
+  EXPECT_EQ(PadDirectionInFirstSector(pad_), 0);
   pad_->Reset();
   EXPECT_EQ(pad_->padWord, 0u);
   EXPECT_EQ(pad_->owner, &actor_);

@@ -164,11 +164,11 @@ namespace {
 
 TEST(RingServicesTest, NormaliseAndRefreshRate) {
   Vector4 zero{0.0f, 0.0f, 0.0f, 5.0f};
-  EXPECT_EQ(FloatKernelR(&zero), 0.0f);
+  EXPECT_EQ(Vec3Normalize(&zero), 0.0f);
   EXPECT_EQ(zero.w, 0.0f);
   EXPECT_EQ(zero.x, 0.0f);
   Vector4 v{3.0f, 0.0f, 4.0f, 1.0f};
-  EXPECT_EQ(FloatKernelR(&v), 5.0f);
+  EXPECT_EQ(Vec3Normalize(&v), 5.0f);
   EXPECT_FLOAT_EQ(v.x, 0.6f);
   EXPECT_FLOAT_EQ(v.z, 0.8f);
   EXPECT_EQ(v.w, 0.0f);

@@ -66,7 +66,7 @@ class ActorDrawSetTest : public state_test::SingletonWorld {
     actor_->skeletonModel->materialDataSize = uint32_t(modelData_.size());
     // A 'SUBM' root without entries: the parameters are the actor's own model's.
     TaskAppend(&actor_->taskRoot,
-               ConstructTaskSUBM(HeapNew1(uint32_t(sizeof(TaskSUBM))), nullptr, nullptr, actor_));
+               ConstructTaskSUBM(NewObjectBlock(uint32_t(sizeof(TaskSUBM))), nullptr, nullptr, actor_));
   }
   void TearDown() override {
     if (set_) {
@@ -144,8 +144,8 @@ TEST_F(ActorDrawSetTest, TheBoundPartsLoadedNodeValuesBecomeTheRigsChainPointsIn
   PartRecord* hand = GetPartRecord(module_->Entries[1], 5);
   ASSERT_NE(head, nullptr);
   ASSERT_NE(hand, nullptr);
-  ASSERT_EQ(LoadPartMember(&head->Member, &view, state_data::kPartMemberKey + 2), 1);
-  ASSERT_EQ(LoadPartMember(&hand->Member, &view, state_data::kPartMemberKey + 5), 1);
+  ASSERT_EQ(LoadNodeValueArray(&head->Member, &view, state_data::kPartMemberKey + 2), 1);
+  ASSERT_EQ(LoadNodeValueArray(&hand->Member, &view, state_data::kPartMemberKey + 5), 1);
   SetSlotBinding(&module_->SlotBindings, 5, hand, nullptr);
   SetSlotBinding(&module_->SlotBindings, 2, head, nullptr);
   ASSERT_NE(Make(0), nullptr);
@@ -291,7 +291,7 @@ TEST_F(ActorDrawSetTest, CategoryItemIdsOfAnActor) {
 TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   Make(0);
   const uint32_t params[6] = {0, 0, 2, 3, 4, 5};
-  PassObject* node = BuildDrawSetNodeA(set_, 0x44, params);
+  ModelRenderNode* node = BuildDrawSetNodeA(set_, 0x44, params);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->setupValue, 0x44u);
   float word0;
@@ -306,12 +306,12 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   EXPECT_EQ(set_->DrawingModule->lastA, 0x44u);
   EXPECT_EQ(set_->DrawingModule->lastB, uint32_t(-1));
   EXPECT_EQ(set_->DrawingModule->lastEntries, set_->DrawEntries);
-  DeleteRenderNodeA(node, 1);
-  PassObject* second = BuildDrawSetNodeB(set_, 1, 2, params);
+  DestroyModelRenderNode(node, 1);
+  ModelRenderNode* second = BuildDrawSetNodeB(set_, 1, 2, params);
   EXPECT_EQ(second->setupValue, 2u);
   EXPECT_EQ(set_->DrawingModule->lastA, 2u);
   EXPECT_EQ(set_->DrawingModule->lastB, 1u);
-  DeleteRenderNodeA(second, 1);
+  DestroyModelRenderNode(second, 1);
   const uint32_t heap = GetThreadHeap();
   const uint32_t refreshes = set_->DrawingModule->refreshCount;
   IssueDrawSetModelNode(set_, 0x10, params);
@@ -331,14 +331,14 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   IssueDrawSetModelNode(dual, 0x10, params);
   IssueDrawSetItemNode(dual, 0, params);
   EXPECT_EQ(dual->DrawingModule->refreshCount, dualRefreshes);
-  PassObject* b = BuildDrawSetNodeB(dual, 1, 2, params);
+  ModelRenderNode* b = BuildDrawSetNodeB(dual, 1, 2, params);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(dual->DrawingModule->drawNodeCount, 0u);
-  PassObject* a = BuildDrawSetNodeA(dual, 1, params);
+  ModelRenderNode* a = BuildDrawSetNodeA(dual, 1, params);
   EXPECT_EQ(dual->DrawingModule->refreshCount, dualRefreshes + 1);
   EXPECT_EQ(dual->DrawingModule->drawNodeCount, 0u);
-  DeleteRenderNodeA(a, 1);
-  DeleteRenderNodeA(b, 1);
+  DestroyModelRenderNode(a, 1);
+  DestroyModelRenderNode(b, 1);
   // Without an instance the command does nothing.
   ReleaseDrawingModule(dual);
   SendDrawSetCommand(dual, 1, 2);

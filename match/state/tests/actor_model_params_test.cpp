@@ -36,7 +36,7 @@ class ActorModelParamsTest : public state_test::StateWorld {
     StateWorld::TearDown();
   }
   void AddRoot(int32_t entries) {
-    root_ = ConstructTaskSUBM(HeapNew1(uint32_t(sizeof(TaskSUBM))), nullptr, nullptr, actor_);
+    root_ = ConstructTaskSUBM(NewObjectBlock(uint32_t(sizeof(TaskSUBM))), nullptr, nullptr, actor_);
     TaskAppend(&actor_->taskRoot, root_);
     ReserveSubModelEntries(root_, uint32_t(entries));
     for (int32_t i = 0; i < entries; ++i) {

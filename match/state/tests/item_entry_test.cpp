@@ -33,7 +33,7 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
 }
 
 // The member holds exactly these records, in this order, in host values.
-void ExpectMemberRecords(const PartMember& member, const std::vector<fixtures::NodeValueSpec>& expected) {
+void ExpectMemberRecords(const NodeValueArray& member, const std::vector<fixtures::NodeValueSpec>& expected) {
   ASSERT_EQ(member.count, int32_t(expected.size()));
   ASSERT_NE(member.valueEntries, nullptr);
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -139,7 +139,7 @@ TEST_F(NodeLoaderTest, AGivenNodeIsNotTheLoadersToDelete) {
     EXPECT_EQ(loader.NodeRef.ownsNode, 0u);
   }
   EXPECT_EQ(node->configuredA, state_data::kNodeWorkSize);  // still alive
-  DeleteRenderNodeB(node, 1);
+  RenderNodeBDelete(node, 1);
 }
 
 }  // namespace

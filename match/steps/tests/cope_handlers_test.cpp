@@ -67,7 +67,7 @@ class CopeHandlersTest : public ::testing::Test {
     ClearActorTable();
   }
   void AddCcbo() {
-    ccbo_ = ConstructTaskCCBO(HeapNew1(sizeof(TaskCCBO)), &a_);
+    ccbo_ = ConstructTaskCCBO(NewObjectBlock(sizeof(TaskCCBO)), &a_);
     a_.auxTaskList->Append(ccbo_);
   }
   bool Navigated() { return a_.copeMissingWord != 0; }

@@ -137,7 +137,7 @@ TEST_F(HitRegistrationTest, TwoHitsCountTwiceAndTheDefenderTakesTheDamage) {
   twin.MakeChp();
   twin.actor.opponent = &a_.actor;
   const uint32_t mask = kChpEntryMaskBytes[0];
-  ApplyHitDamage(twin.chp.get(), &hit_, mask, a_.actor.slotIndex);
+  ChpApplyDamage(twin.chp.get(), &hit_, mask, a_.actor.slotIndex);
 
   const uint32_t word = 0x11223344u;
   RegisterHit(&a_.actor, &b_.actor, mask, &word);

@@ -47,7 +47,7 @@ class CcboTest : public ::testing::Test {
     a_.taskLinks[kTaskLinkCPRO] = &cpro_;
     // The data's first row steps to the 'CPRO' entry it names.
     SetCproHalfword(&a_, int32_t(task_data::CcboCommandTable()[0].stepWord), kFollowUp);
-    ccbo_ = ConstructTaskCCBO(HeapNew1(sizeof(TaskCCBO)), &a_);
+    ccbo_ = ConstructTaskCCBO(NewObjectBlock(sizeof(TaskCCBO)), &a_);
     a_.auxTaskList->Append(ccbo_);
   }
   ~CcboTest() override {
@@ -166,9 +166,9 @@ TEST(PadConditions, EachForwardsItsCommandsPredicate) {
   }
   pad.pressedNow = 0xF;  // every face button pressed now
   pad.padWord = 0xF;
-  EXPECT_EQ(PadCondition14(&pad), 1);
-  EXPECT_EQ(PadCondition20(&pad), 1);
-  EXPECT_EQ(PadCondition16(&pad), 0);  // the stick is not toward the facing
+  EXPECT_EQ(PadCondition<14>(&pad), 1);
+  EXPECT_EQ(PadCondition<20>(&pad), 1);
+  EXPECT_EQ(PadCondition<16>(&pad), 0);  // the stick is not toward the facing
 }
 
 }  // namespace

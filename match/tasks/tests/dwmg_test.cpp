@@ -93,7 +93,7 @@ class DwmgTest : public fighter_test::FighterTest {
     DwmgUpdate(task);
   }
 
-  RecordHost host_;
+  SoundSystem host_;
   ButtonState device_;
   ButtonState* entries_[1] = {};
   IndexedRegistry registry_{nullptr};

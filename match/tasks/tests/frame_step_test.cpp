@@ -20,7 +20,7 @@ class FrameStepTest : public fighter_test::FighterTest {
     a_.opponent = &b_;
     b_.opponent = &a_;
     for (Actor* x : {&a_, &b_}) {
-      TaskJdgP* card = ConstructTaskJdgP(HeapNew1(sizeof(TaskJdgP)), x);
+      TaskJdgP* card = ConstructTaskJdgP(NewObjectBlock(sizeof(TaskJdgP)), x);
       x->auxTaskList->Append(card);
     }
     CurrentRoundIndex = 0;
@@ -119,7 +119,7 @@ TEST_F(FrameStepTest, TheGuardFilterKeepsTwoOfTheFirstFourVariants) {
 }
 
 TEST_F(FrameStepTest, ExacMakesKidbThenSatkInTheThirdList) {
-  TaskExAC* exac = ConstructTaskExAC(HeapNew1(sizeof(TaskExAC)), &a_);
+  TaskExAC* exac = ConstructTaskExAC(NewObjectBlock(sizeof(TaskExAC)), &a_);
   TaskBase* first = a_.taskListC->next;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->tag, kTagKidB);

@@ -26,7 +26,7 @@ class LookTest : public fighter_test::FighterTest {
  protected:
   LookTest() {
     for (Actor* a : {&a_, &b_}) {
-      TaskMoHo* moho = ConstructTaskMoHo(HeapNew1(sizeof(TaskMoHo)), &a->taskRoot, 0, 0);
+      TaskMoHo* moho = ConstructTaskMoHo(NewObjectBlock(sizeof(TaskMoHo)), &a->taskRoot, 0, 0);
       TaskAppend(&a->taskRoot, moho);
     }
     a_.opponent = &b_;

@@ -20,9 +20,9 @@
 namespace {
 
 int gNavRestarts = 0;
-class CountingNavigation : public NavigationObject {
+class CountingNavigation : public YNavNavigator {
  public:
-  using NavigationObject::NavigationObject;
+  using YNavNavigator::YNavNavigator;
   void ResetYNavNavigator() override { ++gNavRestarts; }
 };
 
@@ -31,10 +31,8 @@ class YNavTest : public ::testing::Test {
   YNavTest() {
     ClearActorTable();
     gNavRestarts = 0;
-    gMakeNavigationObject = [](Actor* a) -> NavigationObject* {
-      return NewHeapObject<CountingNavigation>(a);
-    };
-    cope_ = ConstructTaskCOPE(HeapNew1(sizeof(TaskCOPE)), &actor_);
+    gMakeNavigationObject = [](Actor* a) -> YNavNavigator* { return NewHeapObject<CountingNavigation>(a); };
+    cope_ = ConstructTaskCOPE(NewObjectBlock(sizeof(TaskCOPE)), &actor_);
     actor_.auxTaskList->Append(cope_);
   }
   ~YNavTest() override {

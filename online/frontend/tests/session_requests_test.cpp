@@ -246,12 +246,12 @@ TEST_F(SessionRequestsTest, EachBeginRecordsItsRequestKind) {
 // The screens' calls reach the same requests and reads.
 TEST_F(SessionRequestsTest, TheScreensCallsAreTheLibrarysRequestsAndReads) {
   FrontEndState* s = gFrontEndState;
-  EXPECT_EQ(BeginOnlineRequestKind29(s), 0);  // no library yet
+  EXPECT_EQ(BeginOnlineFriendList(s), 0);  // no library yet
   GoOnline();
-  EXPECT_EQ(BeginOnlineRequestKind29(nullptr), 0);
-  EXPECT_EQ(BeginOnlineRequestKind29(s), 1);
+  EXPECT_EQ(BeginOnlineFriendList(nullptr), 0);
+  EXPECT_EQ(BeginOnlineFriendList(s), 1);
   EXPECT_EQ(GetUserRequestHandle(0).kind, 29u);
-  EXPECT_EQ(BeginOnlineRequestKind29(s), 0);  // the slot is pending
+  EXPECT_EQ(BeginOnlineFriendList(s), 0);  // the slot is pending
   OperationRecord done;
   done.state = kOperationFinished;
   BeginUserSlot(0, done);
@@ -313,7 +313,7 @@ TEST_F(SessionRequestsTest, ARepeatedIdRequestOnSlotZeroIsAnsweredWithoutTheLibr
 // when the library refused it.
 template <typename Operation>
 Operation* RegisteredOperation(const OperationRecord& handle) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  OperationRegistry* registry = GetOperationRegistry();
   if (registry == nullptr) return nullptr;
   for (uint32_t i = 0; i < registry->entries.count; ++i) {
     const OperationEntry& e = registry->entries.data[i];
@@ -642,7 +642,7 @@ TEST_F(SessionRequestsTest, AMemberIsItsOwnFriendAndAnUnknownKeyIsNone) {
   EXPECT_EQ(IsFriendOfLocalUser(s, 3, 0), 0u);  // no library
   EXPECT_EQ(GetUserIdForKey(3), 0u);
   GoOnline();
-  const uint32_t local = RootServiceGet()->ApiGetD14Word28();
+  const uint32_t local = RootServiceGet()->ApiGetPeerKeysWord28();
   EXPECT_EQ(IsFriendOfLocalUser(s, local, 0), 1u);
   EXPECT_EQ(IsFriendOfLocalUser(s, local, 1), 1u);
   EXPECT_EQ(IsFriendOfLocalUser(s, local + 5, 0), 0u);  // the library knows no such member

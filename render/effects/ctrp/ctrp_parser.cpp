@@ -197,7 +197,7 @@ bool ReadEffectElement(EffectElement* r, EffectGroup* x, CtrpReader* reader) {
   } else {
     r->values = nullptr;
     if (count != 0) {
-      r->values = static_cast<float*>(HeapNew2(count * 4));
+      r->values = static_cast<float*>(NewArrayBlock(count * 4));
       if (r->values == nullptr) return false;
       std::memset(r->values, 0, count * 4);
       r->valuesOnHeap = 1;
@@ -219,7 +219,7 @@ bool ReadEffectElement(EffectElement* r, EffectGroup* x, CtrpReader* reader) {
     CtrpArenaTake(reader, s);  // taken and left empty; may fail
     r->stateBlock = nullptr;
     if (size != 0) {
-      r->stateBlock = static_cast<uint8_t*>(HeapNew2(size));
+      r->stateBlock = static_cast<uint8_t*>(NewArrayBlock(size));
       if (r->stateBlock == nullptr) return false;
       std::memset(r->stateBlock, 0, size);
       r->stateOnHeap = 1;
@@ -321,7 +321,7 @@ EffectDataRoot* ParseCtrpFile(const uint8_t* data, uint32_t size) {
   if (budget > 0xFFFFFFFFu || !CtrpReserveArena(&reader, budget)) return Reject(&reader, nullptr);
   uint8_t* arena = reader.arenaCursor;
 
-  void* rootMemory = HeapNew1(sizeof(EffectDataRoot));
+  void* rootMemory = NewObjectBlock(sizeof(EffectDataRoot));
   if (rootMemory == nullptr) {
     HeapFree(arena, kAllocPlain);
     return Reject(&reader, nullptr);
@@ -341,7 +341,7 @@ EffectDataRoot* ParseCtrpFile(const uint8_t* data, uint32_t size) {
 
   for (uint32_t i = 0; i < groupsToRead; ++i) {
     if (!ReadMarker(&reader, kCtrpGroupMarker)) return Reject(&reader, root);
-    void* memory = HeapNew1(sizeof(EffectGroup));
+    void* memory = NewObjectBlock(sizeof(EffectGroup));
     if (memory == nullptr) return Reject(&reader, root);
     EffectGroup* group = new (memory) EffectGroup();
     ConstructEffectGroup(group);

@@ -138,7 +138,7 @@ void DataFileLoader::BindEffectResources(GraphicsResource* set) {
   bindings = nullptr;
   const uint64_t bytes = uint64_t(n) * sizeof(HandleRef);
   if (bytes > 0xFFFFFFFFu) return;
-  bindings = static_cast<HandleRef*>(HeapNew2(uint32_t(bytes)));
+  bindings = static_cast<HandleRef*>(NewArrayBlock(uint32_t(bytes)));
   if (bindings == nullptr) return;
   for (uint32_t k = 0; k < n; ++k) bindings[k] = HandleRef{0, nullptr};
   const char(*names)[kCtrpNameBytes] = root->fileTable->trailer->resourceNames;

@@ -110,7 +110,6 @@ void GetResourceBinding(HandleRef* out, const class EffectDrawResources* part, u
 
 // The two shared shaders of the renderers (the render thread's start step).
 void CreateEffectSharedResources();
-inline void InitEffectDataResources() { CreateEffectSharedResources(); }
 
 // The commands' group side.
 void RequestGroupStart(EffectGroup* group, uint32_t reset);

@@ -11,9 +11,6 @@
 #include "engine/math/math_data.h"
 #include "engine/math/saturating_truncate.h"
 
-// Float to integer: truncation toward zero, saturating (NaN gives the most
-// negative value), as the console's converting instructions do.
-inline int32_t SaturateToInt32(float v) { return TruncateSaturating(v); }
 // The low 32 bits of the 64-bit conversion, unsigned.
 inline uint32_t SaturateToLow32(float v) { return uint32_t(uint64_t(TruncateSaturating64(v))); }
 

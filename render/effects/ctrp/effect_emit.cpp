@@ -54,7 +54,7 @@ Vector4 BoxFacePoint(EffectElement* e, const EffectEmissionBlock& b) {
 Vector4 GridPoint(EffectElement* e, const EffectEmissionBlock& b, uint32_t index) {
   const float* s = b.shape;
   uint32_t local = RandomTimesWord(e);
-  int32_t cols = SaturateToInt32(s[2]);
+  int32_t cols = TruncateSaturating(s[2]);
   if (cols <= 0) cols = 1;
   if (s[4] > 0.0f) {
     const float z = s[0] * RandomSigned(&local);
@@ -151,7 +151,7 @@ void InitItemPosition(EffectElement* e, EffectItemStore**, uint32_t index) {
       v.x = RandomSignedGlobal();
       v.y = RandomForItem(e);
       v.z = RandomSigned(&local);
-      FloatKernelR(&v);
+      Vec3Normalize(&v);
       v.x = v.x * r;
       v.y = v.y * r;
       v.z = v.z * r;
@@ -219,7 +219,7 @@ void EmitItems(EffectElement* e) {
   if (spread != 0) {
     const float s = RandomSignedGlobal();
     const float c = std::fma(float(spread), s, kCtrpCentring);
-    count = WrapAddSigned(count, SaturateToInt32(c));
+    count = WrapAddSigned(count, TruncateSaturating(c));
   }
   const int32_t period = g->record->emission.emitPeriod;
   if (period > 0) {

@@ -207,7 +207,7 @@ void SetEmitPeriodAndDelays(EffectElement* e) {
   const uint32_t jitter = GetParamInt64(e, 1);
   if (jitter != 0) {
     const float j = RoundedJitter(RandomSignedGlobal() * float(jitter));
-    const int32_t k = SaturateToInt32(j);
+    const int32_t k = TruncateSaturating(j);
     const int32_t jittered = int32_t(WrapAdd(GetParamInt64(e, 0), uint32_t(k)));
     local.emitPeriod = jittered < 0 ? 0 : jittered;
   }
@@ -221,7 +221,7 @@ void SetEmitPeriodAndDelays(EffectElement* e) {
       float v = RoundedJitter(RandomSignedGlobal() * float(delayJitter));
       v = v + float(baseDelay);
       if (v < 0.0f) v = 0.0f;
-      delays[i] = SaturateToInt32(v);
+      delays[i] = TruncateSaturating(v);
     }
   }
   d->emission = local;

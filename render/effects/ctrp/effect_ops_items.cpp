@@ -45,7 +45,7 @@ void SetUpItemFade(EffectElement* e) {
   FadeSlopes* s = State<FadeSlopes>(e);
   const float p0 = GetParamFloat(e, 0);
   const float p1 = GetParamFloat(e, 1);
-  const int32_t h = SaturateToInt32(GetParamFloat(e, 2));
+  const int32_t h = TruncateSaturating(GetParamFloat(e, 2));
   const float p3 = GetParamFloat(e, 3);
   const float p4 = GetParamFloat(e, 4);
   s->fadeIn = p0 == 0.0f ? kCtrpOpacityCeiling : kCtrpOpacityCeiling / p0;
@@ -76,7 +76,7 @@ void FadeItems(EffectElement* e) {
       }
     }
     if (GetParamInt32(e, 2) != 0) {
-      const int32_t h = SaturateToInt32(GetParamFloat(e, 2));
+      const int32_t h = TruncateSaturating(GetParamFloat(e, 2));
       const int32_t period = WrapAddSigned(h, h);
       // A period whose double wraps to 0 has no phase but 0.
       const int32_t phase = SignedRemainder(int32_t(a), period);
@@ -175,11 +175,11 @@ void AimItemVelocity(EffectElement* e) {
     float s = speed;
     if (s <= 0.0f) s = Vec3Length(Vector3{item.velocity.x, item.velocity.y, item.velocity.z});
     if (GetParamInt64(e, 1) != 0 && s > 0.0f) {
-      const int32_t frames = WrapAddSigned(SaturateToInt32(distance / s), 1);
+      const int32_t frames = WrapAddSigned(TruncateSaturating(distance / s), 1);
       item.lifetime = uint16_t(uint32_t(item.age) + uint32_t(frames));
       s = distance / float(frames);
     }
-    FloatKernelR(&direction);
+    Vec3Normalize(&direction);
     const float k = away == 0 ? -s : s;
     direction.x = direction.x * k;
     direction.y = direction.y * k;

@@ -134,7 +134,7 @@ void RampItemColour(EffectElement* e) {
     for (uint32_t k = 0; k < 3; ++k) {
       const float x = float(d) * s->rate[k];
       const float y = float(WrapSubSigned(int32_t(d), 1)) * s->rate[k];
-      c[k] = WrapSubSigned(WrapAddSigned(c[k], SaturateToInt32(x)), SaturateToInt32(y));
+      c[k] = WrapSubSigned(WrapAddSigned(c[k], TruncateSaturating(x)), TruncateSaturating(y));
       entry[k] = uint8_t(ClampColour(c[k]));
     }
   }
@@ -153,9 +153,9 @@ void RandomiseItemColour(EffectElement* e) {
     const int32_t a = item.age;
     if (p[0] > a || WrapSubSigned(a, p[0]) != 0) continue;
     local = local * local;
-    const int32_t c0 = SaturateToInt32(std::fma(RandomSigned(&local), float(p[4]), float(p[1])));
-    const int32_t c1 = SaturateToInt32(std::fma(RandomSignedGlobal(), float(p[5]), float(p[2])));
-    const int32_t c2 = SaturateToInt32(std::fma(RandomSigned(&e->randomWord), float(p[6]), float(p[3])));
+    const int32_t c0 = TruncateSaturating(std::fma(RandomSigned(&local), float(p[4]), float(p[1])));
+    const int32_t c1 = TruncateSaturating(std::fma(RandomSignedGlobal(), float(p[5]), float(p[2])));
+    const int32_t c2 = TruncateSaturating(std::fma(RandomSigned(&e->randomWord), float(p[6]), float(p[3])));
     uint8_t* entry = colours + size_t(i) * 4;
     entry[0] = uint8_t(ColourInRange(c0, wrap));
     entry[1] = uint8_t(ColourInRange(c1, wrap));

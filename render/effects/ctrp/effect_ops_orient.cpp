@@ -41,7 +41,7 @@ Matrix4 EulerRotation(float x, float y, float z) {
 }
 
 int32_t AddToByte(uint8_t byte, float d, bool wrap) {
-  const int32_t v = WrapAddSigned(int32_t(byte), SaturateToInt32(d));
+  const int32_t v = WrapAddSigned(int32_t(byte), TruncateSaturating(d));
   if (wrap) return int32_t(uint32_t(v) & 0xFFu);
   if (v < 0) return 0;
   return v > 255 ? 255 : v;

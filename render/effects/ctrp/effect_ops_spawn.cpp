@@ -38,7 +38,7 @@ void ScatterSpawnVelocity(EffectElement* e) {
       v.x = RandomForItem(e);
       v.y = RandomSignedGlobal();
       v.z = RandomSigned(&local);
-      FloatKernelR(&v);
+      Vec3Normalize(&v);
       const float s = RandomSignedGlobal();
       v.x = (s * v.x) * p[3];
       v.y = (s * v.y) * p[4];
@@ -71,7 +71,7 @@ void SetItemVelocityAtAge(EffectElement* e) {
     v.y = RandomSignedGlobal() * p[5];
     v.z = RandomSigned(&local) * p[6];
     if (GetParamInt32(e, 8) != 0) {
-      FloatKernelR(&v);
+      Vec3Normalize(&v);
       const float m = std::sqrt(std::fma(p[6], p[6], std::fma(p[4], p[4], p[5] * p[5])));
       v.x = v.x * m;
       v.y = v.y * m;

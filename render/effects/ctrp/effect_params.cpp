@@ -49,7 +49,7 @@ float GetParamFloat(const EffectElement* e, uint32_t k) {
 
 int32_t GetParamInt32(const EffectElement* e, uint32_t k) {
   if (k >= e->paramCount || e->values == nullptr) return 0;
-  return SaturateToInt32(e->values[k]);
+  return TruncateSaturating(e->values[k]);
 }
 
 uint32_t GetParamInt64(const EffectElement* e, uint32_t k) {

@@ -35,7 +35,7 @@ void IgnoreDiagnostic(const char*, uint32_t) {}
 uint8_t* AllocateBuffer(uint64_t units) {
   const uint64_t bytes = units * kRendererUnitBytes;
   if (bytes > 0xFFFFFFF0u) return nullptr;
-  auto* base = static_cast<uint8_t*>(HeapNew2(uint32_t(bytes)));
+  auto* base = static_cast<uint8_t*>(NewArrayBlock(uint32_t(bytes)));
   if (base != nullptr) std::memset(base, 0, size_t(bytes));
   return base;
 }
@@ -104,20 +104,22 @@ void EffectRenderer::Update() {
   FillDrawBuffer(this);
 }
 
-EffectRendererMode0::EffectRendererMode0(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 1; }
-EffectRendererMode1::EffectRendererMode1(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 0; }
-EffectRendererMode2::EffectRendererMode2(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 2; }
+RotatedBillboardRenderer::RotatedBillboardRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) {
+  styleWord = 1;
+}
+BillboardRenderer::BillboardRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 0; }
+MatrixQuadRenderer::MatrixQuadRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 2; }
 
 EffectRenderer* ConstructEffectRendererMode0(void* memory, EffectGroup* g, uint32_t m) {
-  return new (memory) EffectRendererMode0(g, m);
+  return new (memory) RotatedBillboardRenderer(g, m);
 }
 EffectRenderer* ConstructEffectRendererMode1(void* memory, EffectGroup* g, uint32_t m) {
-  return new (memory) EffectRendererMode1(g, m);
+  return new (memory) BillboardRenderer(g, m);
 }
 EffectRenderer* ConstructEffectRendererMode2(void* memory, EffectGroup* g, uint32_t m) {
-  static_assert(sizeof(EffectRendererMode2) <= kEffectRendererBytes);
-  static_assert(sizeof(EffectRendererMode1) <= kEffectRendererBytes);
-  return new (memory) EffectRendererMode2(g, m);
+  static_assert(sizeof(MatrixQuadRenderer) <= kEffectRendererBytes);
+  static_assert(sizeof(BillboardRenderer) <= kEffectRendererBytes);
+  return new (memory) MatrixQuadRenderer(g, m);
 }
 
 EffectDrawResources* AsDrawResources(EffectRenderer* renderer) {
@@ -156,7 +158,7 @@ void EffectRenderer::AllocateDrawBuffers(uint32_t n, uint32_t m) {
   bufferUnits = uint32_t(units);
 }
 
-void EffectRendererMode2::AllocateDrawBuffers(uint32_t n, uint32_t m) {
+void MatrixQuadRenderer::AllocateDrawBuffers(uint32_t n, uint32_t m) {
   EffectDrawResources* part = DrawResources();
   const uint64_t h = uint64_t(n) * kRendererUnitBytes;
   const uint64_t units = uint64_t(kOrientedItemUnits) * n + m + kOrientedTailUnits;
@@ -231,14 +233,14 @@ void BuildEffectRenderers(DataFileLoader* loader, uint32_t heap) {
   const uint32_t n = RootGroupCount(loader->root);
   const uint32_t m = GetResourceNameCount(loader->root);
   ScopedThreadHeap scope(heap);
-  loader->renderers = static_cast<EffectRenderer**>(HeapNew2(n * uint32_t(sizeof(EffectRenderer*))));
+  loader->renderers = static_cast<EffectRenderer**>(NewArrayBlock(n * uint32_t(sizeof(EffectRenderer*))));
   if (loader->renderers == nullptr) return;
   for (uint32_t i = 0; i < n; ++i) {
     EffectGroup* g = RootGroup(loader->root, i);
     const uint32_t mode = g != nullptr ? g->record->header.drawMode : 0xFFFFFFFFu;
     EffectRenderer* r = nullptr;
     if (g != nullptr && mode <= 2) {
-      if (void* memory = HeapNew1(kEffectRendererBytes)) {
+      if (void* memory = NewObjectBlock(kEffectRendererBytes)) {
         if (mode == 0)
           r = ConstructEffectRendererMode0(memory, g, m);
         else if (mode == 1)

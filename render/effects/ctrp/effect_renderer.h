@@ -1,6 +1,6 @@
 // The renderers of a loaded effect file: one object per group, of the class
-// its draw mode selects (0 EffectRendererMode0, rotated camera-facing
-// quads; 1 EffectRendererMode1, camera-facing quads; 2 EffectRendererMode2,
+// its draw mode selects (0 RotatedBillboardRenderer, rotated camera-facing
+// quads; 1 BillboardRenderer, camera-facing quads; 2 MatrixQuadRenderer,
 // quads placed by each item's matrix). A renderer owns two draw buffers:
 // the pass fills one from the group's items while the drawing reads the
 // other, and the frame swap exchanges them. The second base,
@@ -110,21 +110,21 @@ class EffectRenderer {
 };
 
 // The three classes; their draw-resources part shares the class.
-class EffectRendererMode0 final : public EffectRenderer, public EffectDrawResources {
+class RotatedBillboardRenderer final : public EffectRenderer, public EffectDrawResources {
  public:
-  EffectRendererMode0(EffectGroup* group, uint32_t resourceCount);
+  RotatedBillboardRenderer(EffectGroup* group, uint32_t resourceCount);
   void Draw() override;  // DrawRotatedBillboards
   EffectDrawResources* DrawResources() override { return this; }
 };
-class EffectRendererMode1 final : public EffectRenderer, public EffectDrawResources {
+class BillboardRenderer final : public EffectRenderer, public EffectDrawResources {
  public:
-  EffectRendererMode1(EffectGroup* group, uint32_t resourceCount);
+  BillboardRenderer(EffectGroup* group, uint32_t resourceCount);
   void Draw() override;  // DrawBillboards
   EffectDrawResources* DrawResources() override { return this; }
 };
-class EffectRendererMode2 final : public EffectRenderer, public EffectDrawResources {
+class MatrixQuadRenderer final : public EffectRenderer, public EffectDrawResources {
  public:
-  EffectRendererMode2(EffectGroup* group, uint32_t resourceCount);
+  MatrixQuadRenderer(EffectGroup* group, uint32_t resourceCount);
   void Draw() override;  // DrawOrientedQuads
   EffectDrawResources* DrawResources() override { return this; }
   void AllocateDrawBuffers(uint32_t itemCapacity, uint32_t resourceCount) override;
@@ -132,7 +132,7 @@ class EffectRendererMode2 final : public EffectRenderer, public EffectDrawResour
 
 // Construction on caller memory (one object of the common size) and the
 // deleting destructor (bit 0 of flags frees the object, kind 1).
-inline constexpr uint32_t kEffectRendererBytes = sizeof(EffectRendererMode0);
+inline constexpr uint32_t kEffectRendererBytes = sizeof(RotatedBillboardRenderer);
 EffectRenderer* ConstructEffectRendererMode0(void* memory, EffectGroup* group, uint32_t resourceCount);
 EffectRenderer* ConstructEffectRendererMode1(void* memory, EffectGroup* group, uint32_t resourceCount);
 EffectRenderer* ConstructEffectRendererMode2(void* memory, EffectGroup* group, uint32_t resourceCount);

@@ -146,7 +146,7 @@ class Batch {
     if (runLeft_ == 0) return false;
     const uint32_t vertices = uint32_t(runLeft_ < kCtrpBatchMaxVertices ? runLeft_ : kCtrpBatchMaxVertices);
     DrawScratch scratch;
-    void* at = ReserveRenderCmd18(&scratch, kCtrpPrimitiveTriangleList, vertices, kCtrpVertexStride);
+    void* at = ReserveInlineVertices(&scratch, kCtrpPrimitiveTriangleList, vertices, kCtrpVertexStride);
     if (at == nullptr) {
       NoteDroppedBatch(runLeft_);
       dropped_ = true;
@@ -170,7 +170,7 @@ void EmitTransposed(uint32_t startRegister, const Matrix4& m) {
   Matrix4 t = m;
   MatrixTransposeInPlace(&t);
   DrawScratch scratch;
-  EmitRenderCmd19(&scratch, startRegister, &t, 4);
+  EmitVertexFloatConstants(&scratch, startRegister, &t, 4);
 }
 
 void DrawQuads(EffectRenderer* r, QuadVariant v) {
@@ -221,7 +221,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
 
   DrawScratch scratch;
   const Vector4 user{float(int32_t(set.userWord->load())) * kCtrpUserWordScale, 0.0f, 0.0f, 0.0f};
-  EmitRenderCmd19(&scratch, kCtrpUserWordRegister, &user, 1);
+  EmitVertexFloatConstants(&scratch, kCtrpUserWordRegister, &user, 1);
   EmitTransposed(kCtrpViewMatrixRegister, constants);
 
   const SharedVectorBlock* block = res->sharedBlocks[k];
@@ -240,7 +240,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
       const HandleRef record = index < r->resourceCount && res->resourceTables[k] != nullptr
                                    ? res->resourceTables[k][index]
                                    : HandleRef{0, nullptr};
-      EmitRenderCmd34(&scratch, &record, 0);
+      EmitCallObject(&scratch, &record, 0);
       bound = index;
       changed = true;
     }
@@ -296,7 +296,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
       }
       if (!batch.Active()) {
         EmitTransposed(kCtrpWorldRegister, b);
-        EmitRenderCmd18(&scratch, kCtrpPrimitiveTriangleStrip, 4, kCtrpVertexStride, t.corners);
+        EmitDrawInlineVertices(&scratch, kCtrpPrimitiveTriangleStrip, 4, kCtrpVertexStride, t.corners);
         ++tCtrpQuadsDrawn;
         continue;
       }
@@ -322,6 +322,6 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
 uint64_t EffectBatchesDropped() { return gCtrpBatchesDropped.load(); }
 uint64_t EffectQuadsDrawnOnThisThread() { return tCtrpQuadsDrawn; }
 
-void EffectRendererMode0::Draw() { DrawQuads(this, QuadVariant::kRotatedBillboards); }
-void EffectRendererMode1::Draw() { DrawQuads(this, QuadVariant::kBillboards); }
-void EffectRendererMode2::Draw() { DrawQuads(this, QuadVariant::kOrientedQuads); }
+void RotatedBillboardRenderer::Draw() { DrawQuads(this, QuadVariant::kRotatedBillboards); }
+void BillboardRenderer::Draw() { DrawQuads(this, QuadVariant::kBillboards); }
+void MatrixQuadRenderer::Draw() { DrawQuads(this, QuadVariant::kOrientedQuads); }

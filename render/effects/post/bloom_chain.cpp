@@ -25,7 +25,7 @@ void ClearTexture(d3d::Texture* texture) {
 
 void ClearTarget() {
   EffectScratch scratch;
-  EmitRenderCmd52(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kEffectC1, 0);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kMatrixOne, 0);
 }
 
 }  // namespace
@@ -93,21 +93,21 @@ uint32_t AdaptLuminance(BloomChain* chain, float rate) {
   if (!RefreshEffectHandle(&chain->adaptShader)) return 0;
   std::swap(chain->adaptTextureA, chain->adaptTextureB);
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &chain->adaptTarget);
+  EmitSetRenderTarget(scratch.bytes, 0, &chain->adaptTarget);
   ClearTarget();
-  EmitRenderCmd35(scratch.bytes, chain->adaptTextureB, 0);
-  EmitRenderCmd35(scratch.bytes, chain->measureTexture, 1);
+  EmitSetTexture(scratch.bytes, chain->adaptTextureB, 0);
+  EmitSetTexture(scratch.bytes, chain->measureTexture, 1);
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   SetPixelSamplerFilter(ri, 1, kEffectFilterLinear);
-  EmitRenderCmd8(scratch.bytes, &chain->adaptShader, kAdaptTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &chain->adaptShader, kAdaptTechnique, 0, 1);
   const float r7[4] = {rate, 0.0f, 0.0f, 0.0f};
-  EmitRenderCmd26(scratch.bytes, 7, r7, 1);
+  EmitPixelFloatConstants(scratch.bytes, 7, r7, 1);
   DrawFullScreenRect(chain->owner);
-  EmitRenderCmd9(scratch.bytes, &chain->adaptShader);
-  EmitResolveInto(chain->adaptTextureA, kEffectC1);
+  EmitEndPass(scratch.bytes, &chain->adaptShader);
+  EmitResolveInto(chain->adaptTextureA, kMatrixOne);
   return 1;
 }
 
@@ -115,55 +115,55 @@ uint32_t DownsampleBloomSource(BloomChain* chain) {
   if (!RefreshEffectHandle(&chain->downsampleShader)) return 0;
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &chain->bloomSourceTarget);
+  EmitSetRenderTarget(scratch.bytes, 0, &chain->bloomSourceTarget);
   RenderTargetSet* capture = gRenderTargetSet.load();
   const HandleRef blurred = capture ? capture->quarterColourB : HandleRef{0, nullptr};
-  EmitRenderCmd34(scratch.bytes, &blurred, 0);
+  EmitCallObject(scratch.bytes, &blurred, 0);
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
-  EmitRenderCmd8(scratch.bytes, &chain->downsampleShader, kBloomDownsampleTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &chain->downsampleShader, kBloomDownsampleTechnique, 0, 1);
   Vector4 offsets[kKernelRegisters] = {};
   BuildSampleOffsets2x2(chain, chain->width / 4 + 2, chain->height / 4 + 2, offsets);
-  EmitRenderCmd26(scratch.bytes, 0, offsets, kKernelRegisters);
-  const float r16[4] = {s ? post_settings::AsFloat(post_settings::DownsampleScalar(*s)) : kEffectC0, 0.0f,
+  EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
+  const float r16[4] = {s ? post_settings::AsFloat(post_settings::DownsampleScalar(*s)) : kMatrixZero, 0.0f,
                         0.0f, 0.0f};
-  EmitRenderCmd26(scratch.bytes, 16, r16, 1);
+  EmitPixelFloatConstants(scratch.bytes, 16, r16, 1);
   DrawFullScreenRect(chain->owner);
-  EmitRenderCmd9(scratch.bytes, &chain->downsampleShader);
-  EmitResolveInto(chain->bloomSourceTexture, kEffectC1);
+  EmitEndPass(scratch.bytes, &chain->downsampleShader);
+  EmitResolveInto(chain->bloomSourceTexture, kMatrixOne);
   return 1;
 }
 
 uint32_t BlurBloomTexture(BloomChain* chain) {
   if (!RefreshEffectHandle(&chain->blurShader)) return 0;
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &chain->bloomBlurTarget);
+  EmitSetRenderTarget(scratch.bytes, 0, &chain->bloomBlurTarget);
   const float* values = chain->preset.presetValues;
-  if (!(values[0] > kEffectC0 && values[1] > kEffectC0)) {
+  if (!(values[0] > kMatrixZero && values[1] > kMatrixZero)) {
     ClearTarget();  // the blur is off: the bloom image is black
-    EmitResolveInto(chain->bloomBlurTexture, kEffectC1);
+    EmitResolveInto(chain->bloomBlurTexture, kMatrixOne);
     return 1;
   }
   RenderInterface* ri = gRenderInterface;
   const int32_t bw = chain->width / int32_t(kBloomReduction), bh = chain->height / int32_t(kBloomReduction);
   for (int pass = 0; pass < 3; ++pass) {
-    EmitRenderCmd35(scratch.bytes, pass == 0 ? chain->bloomSourceTexture : chain->bloomBlurTexture, 0);
+    EmitSetTexture(scratch.bytes, pass == 0 ? chain->bloomSourceTexture : chain->bloomBlurTexture, 0);
     SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
-    EmitRenderCmd8(scratch.bytes, &chain->blurShader,
-                   pass == 0 ? kBloomBlur2DTechnique : kBloomBlur1DTechnique, 0, 1);
+    EmitBeginPassByName(scratch.bytes, &chain->blurShader,
+                        pass == 0 ? kBloomBlur2DTechnique : kBloomBlur1DTechnique, 0, 1);
     Vector4 offsets[kKernelRegisters] = {};
     Vector4 weights[kKernelRegisters] = {};
     if (pass == 0)
-      BuildGaussianKernel2D(chain, bw, bh, offsets, weights, kEffectC1);
+      BuildGaussianKernel2D(chain, bw, bh, offsets, weights, kMatrixOne);
     else
       BuildGaussianKernel1D(chain, pass == 1 ? bw : bh, offsets, weights, kBloomBlurSigma, kBloomBlurGain);
-    EmitRenderCmd26(scratch.bytes, 0, offsets, kKernelRegisters);
-    EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+    EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
+    EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
     DrawFullScreenRect(chain->owner);
-    EmitRenderCmd9(scratch.bytes, &chain->blurShader);
-    EmitResolveInto(chain->bloomBlurTexture, kEffectC1);
+    EmitEndPass(scratch.bytes, &chain->blurShader);
+    EmitResolveInto(chain->bloomBlurTexture, kMatrixOne);
   }
   return 1;
 }

@@ -7,17 +7,17 @@
 
 void BuildGaussianKernel2D(const BloomChain*, int32_t w, int32_t h, Vector4* offsets, Vector4* weights,
                            float scale) {
-  const float dx = kEffectC1 / float(w);
-  const float dy = kEffectC1 / float(h);
+  const float dx = kMatrixOne / float(w);
+  const float dy = kMatrixOne / float(h);
   const float root = float(std::sqrt(kKernelNormaliser));
   uint32_t count = 0;
-  float sum = kEffectC0;
+  float sum = kMatrixZero;
   for (int ii = -2; ii <= 2; ++ii)
     for (int jj = -2; jj <= 2; ++jj) {
       const float i = float(ii), j = float(jj);
       if (std::fabs(j) + std::fabs(i) > kKernelBound) continue;
       if (count == kKernelRegisters) continue;  // mended: the tables hold 16 taps
-      offsets[count] = Vector4{i * dx, j * dy, kEffectC0, kEffectC0};
+      offsets[count] = Vector4{i * dx, j * dy, kMatrixZero, kMatrixZero};
       const float r2 = std::fma(j, j, i * i);
       const float g = float(crt::exp(double(r2 * kKernelExponent))) / root;
       weights[count] =
@@ -25,8 +25,8 @@ void BuildGaussianKernel2D(const BloomChain*, int32_t w, int32_t h, Vector4* off
       sum = sum + weights[count].x;
       ++count;
     }
-  if (count == 0 || sum == kEffectC0) return;  // mended: a zero sum is not divided
-  const float q = kEffectC1 / sum;
+  if (count == 0 || sum == kMatrixZero) return;  // mended: a zero sum is not divided
+  const float q = kMatrixOne / sum;
   for (uint32_t k = 0; k < count; ++k)
     for (int c = 0; c < 4; ++c) weights[k][c] = scale * (q * weights[k][c]);
 }
@@ -36,18 +36,18 @@ void BuildGaussianKernel1D(const BloomChain*, int32_t n, Vector4* offsets, Vecto
   const float sigma2 = sigma * sigma;
   const float a = kKernelBound * sigma2;
   const float b = kKernelSigmaRoot * sigma2;
-  const float t = kEffectC1 / float(n);
+  const float t = kMatrixOne / float(n);
   const float rootB = float(std::sqrt(double(b)));
   const float w0 = (float(crt::exp(double(kKernelCentre / a))) / rootB) * gain;
   offsets[0] = kKernelCentreOffset;
-  weights[0] = Vector4{w0, w0, w0, kEffectC1};
-  const float r = kEffectC1 / rootB;
+  weights[0] = Vector4{w0, w0, w0, kMatrixOne};
+  const float r = kMatrixOne / rootB;
   for (int k = 1; k <= 7; ++k) {
     const float x = float(k) * t;
     const float e = float(crt::exp(double(-float(k * k) / a)));
     const float w = (e * r) * gain;
-    offsets[k] = Vector4{x, kEffectC0, kEffectC0, kEffectC0};
-    weights[k] = Vector4{w, w, w, kEffectC1};
+    offsets[k] = Vector4{x, kMatrixZero, kMatrixZero, kMatrixZero};
+    weights[k] = Vector4{w, w, w, kMatrixOne};
   }
   for (int k = 1; k <= 7; ++k) {
     const Vector4& o = offsets[k];

@@ -38,32 +38,32 @@ void RebuildStreakColours(const BloomChain* chain) {
 uint32_t RenderBloomStreaks(BloomChain* chain) {
   if (!RefreshEffectHandle(&chain->blurShader)) return 0;
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &chain->extraTarget);
-  EmitRenderCmd52(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kEffectC1, 0);
-  EmitResolveInto(chain->extraTextures[0], kEffectC1);
+  EmitSetRenderTarget(scratch.bytes, 0, &chain->extraTarget);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearAllTargets, 0, kMatrixOne, 0);
+  EmitResolveInto(chain->extraTextures[0], kMatrixOne);
   const float* values = chain->preset.presetValues;
-  if (!(values[0] > kEffectC0) || !(values[4] > kEffectC0)) return 1;
+  if (!(values[0] > kMatrixZero) || !(values[4] > kMatrixZero)) return 1;
 
   const float a = float(crt::atan(kStreakAngleArgument));
-  EmitRenderCmd3(scratch.bytes, kBlendSourceState, 1);
-  EmitRenderCmd3(scratch.bytes, kBlendDestState, 1);
+  EmitSetRenderState(scratch.bytes, kBlendSourceState, 1);
+  EmitSetRenderState(scratch.bytes, kBlendDestState, 1);
   const float wq = float(chain->width / 4 + 2);
   const float hq = float(chain->height / 4 + 2);
   RebuildStreakColours(chain);
   const PresetViewBlock& view = chain->preset.presetView;
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
-  const float rotation = s ? post_settings::AsFloat(post_settings::StreakRotation(*s)) : kEffectC0;
+  const float rotation = s ? post_settings::AsFloat(post_settings::StreakRotation(*s)) : kMatrixZero;
   const float base = (rotation + view.baseAngle) + values[5];
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
-  EmitRenderCmd8(scratch.bytes, &chain->blurShader, kStreakTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &chain->blurShader, kStreakTechnique, 0, 1);
 
   // Mended: preset data past the textures and the colour rows is clamped.
   const uint32_t n = std::min(view.directionCount, kStreakMaxDirections);
   if (n > 0) {
-    const float u = kEffectC1 / hq;
-    const float v = kEffectC1 / wq;
+    const float u = kMatrixOne / hq;
+    const float v = kMatrixOne / wq;
     const float step0 = (((kStreakStepP + a) * kStreakStepQ) / (wq + hq)) * kStreakStepR;
     for (uint32_t d = 0; d < n; ++d) {
       const PresetViewDirection& dir = view.directions[d];
@@ -81,24 +81,24 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
           const float w = float(crt::pow(double(dir.attenuation), double(float(smp) * step)));
           const Vector4& c = StreakColourTable[passes - 1 - p][smp];
           const float ox = float(smp) * dx, oy = float(smp) * dy;
-          const float k = float(p) + kEffectC1;
+          const float k = float(p) + kMatrixOne;
           offsets[smp] = Vector4{ox, oy, 0.0f, 0.0f};
           weights[smp] = Vector4{((c.x * w) * k) * kStreakWeight, ((c.y * w) * k) * kStreakWeight,
                                  ((c.z * w) * k) * kStreakWeight, c.w};
           if (!(std::fabs(ox) < kStreakSampleBound && std::fabs(oy) < kStreakSampleBound)) {
-            offsets[smp].x = kEffectC0;
-            offsets[smp].y = kEffectC0;
-            for (int comp = 0; comp < 3; ++comp) weights[smp][comp] = weights[smp][comp] * kEffectC0;
+            offsets[smp].x = kMatrixZero;
+            offsets[smp].y = kMatrixZero;
+            for (int comp = 0; comp < 3; ++comp) weights[smp][comp] = weights[smp][comp] * kMatrixZero;
           }
         }
-        EmitRenderCmd10(scratch.bytes, &chain->blurShader);
-        EmitRenderCmd35(scratch.bytes, source, 0);
-        EmitRenderCmd26(scratch.bytes, 0, offsets, kKernelRegisters);
-        EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+        EmitCommitEffect(scratch.bytes, &chain->blurShader);
+        EmitSetTexture(scratch.bytes, source, 0);
+        EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
+        EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
         DrawFullScreenRect(chain->owner);
         d3d::Texture* destination =
             p + 1 == passes ? chain->extraTextures[4 + d] : chain->extraTextures[ping];
-        EmitResolveInto(destination, kEffectC1);
+        EmitResolveInto(destination, kMatrixOne);
         source = chain->extraTextures[ping];
         dx = dx * kStreakGrowth;
         dy = dy * kStreakGrowth;
@@ -107,21 +107,21 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
       }
     }
   }
-  EmitRenderCmd9(scratch.bytes, &chain->blurShader);
+  EmitEndPass(scratch.bytes, &chain->blurShader);
   if (n == 0) return 1;  // no directions: extraTextures 0 stays cleared
 
   Vector4 weights[kKernelRegisters] = {};
-  const float share = kEffectC1 / float(n);
+  const float share = kMatrixOne / float(n);
   for (uint32_t d = 0; d < n; ++d) {
-    EmitRenderCmd35(scratch.bytes, chain->extraTextures[4 + d], d);
+    EmitSetTexture(scratch.bytes, chain->extraTextures[4 + d], d);
     SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
-    weights[d] = Vector4{share, kEffectC1 * share, kEffectC1 * share, kEffectC1};
+    weights[d] = Vector4{share, kMatrixOne * share, kMatrixOne * share, kMatrixOne};
   }
-  EmitRenderCmd8(scratch.bytes, &chain->blurShader, kStreakCombineTechnique, n - 1, 1);
-  EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+  EmitBeginPassByName(scratch.bytes, &chain->blurShader, kStreakCombineTechnique, n - 1, 1);
+  EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
   DrawFullScreenRect(chain->owner);
-  EmitRenderCmd9(scratch.bytes, &chain->blurShader);
-  EmitResolveInto(chain->extraTextures[0], kEffectC1);
+  EmitEndPass(scratch.bytes, &chain->blurShader);
+  EmitResolveInto(chain->extraTextures[0], kMatrixOne);
   return 1;
 }

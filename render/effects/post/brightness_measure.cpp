@@ -16,13 +16,14 @@ namespace {
 void MeasurePass(BloomChain* chain, uint32_t step, const char* technique, const Vector4* block,
                  float corner) {
   EffectScratch scratch;
-  const RecordViewport viewport{0, 0, kMeasureViewports[step], kMeasureViewports[step], kEffectC0, kEffectC1};
-  EmitRenderCmd33(scratch.bytes, &viewport);
-  EmitRenderCmd8(scratch.bytes, &chain->measureShader, technique, 0, 1);
-  EmitRenderCmd26(scratch.bytes, 0, block, kKernelRegisters);
-  RecordScreenQuad(chain->owner, kEffectC0, kEffectC0, corner, corner);
-  EmitRenderCmd9(scratch.bytes, &chain->measureShader);
-  EmitResolveInto(chain->measureTexture, kEffectC1, &chain->rects[step]);
+  const RecordViewport viewport{0,           0,         kMeasureViewports[step], kMeasureViewports[step],
+                                kMatrixZero, kMatrixOne};
+  EmitSetViewport(scratch.bytes, &viewport);
+  EmitBeginPassByName(scratch.bytes, &chain->measureShader, technique, 0, 1);
+  EmitPixelFloatConstants(scratch.bytes, 0, block, kKernelRegisters);
+  RecordScreenQuad(chain->owner, kMatrixZero, kMatrixZero, corner, corner);
+  EmitEndPass(scratch.bytes, &chain->measureShader);
+  EmitResolveInto(chain->measureTexture, kMatrixOne, &chain->rects[step]);
 }
 
 }  // namespace
@@ -39,29 +40,29 @@ uint32_t MeasureSceneBrightness(BloomChain* chain) {
     const int k = i + 1;
     const float x = float(i) * kMeasureTapB;
     taps[3 * k] = Vector4{x, kMeasureTapA, 0.0f, 0.0f};
-    taps[3 * k + 1] = Vector4{x, kEffectC0, 0.0f, 0.0f};
+    taps[3 * k + 1] = Vector4{x, kMatrixZero, 0.0f, 0.0f};
     taps[3 * k + 2] = Vector4{x, kMeasureTapB, 0.0f, 0.0f};
   }
   // Pass 1: the quarter-size capture into 64 x 64.
-  EmitRenderCmd36(scratch.bytes, 0, &chain->measureTarget);
+  EmitSetRenderTarget(scratch.bytes, 0, &chain->measureTarget);
   RenderTargetSet* capture = gRenderTargetSet.load();
   const HandleRef quarter = capture ? capture->quarterColourA : HandleRef{0, nullptr};
-  EmitRenderCmd34(scratch.bytes, &quarter, 0);
+  EmitCallObject(scratch.bytes, &quarter, 0);
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
-  MeasurePass(chain, 0, kMeasureTechnique1, taps, kEffectC1);
-  EmitRenderCmd35(scratch.bytes, chain->measureTexture, 0);
+  MeasurePass(chain, 0, kMeasureTechnique1, taps, kMatrixOne);
+  EmitSetTexture(scratch.bytes, chain->measureTexture, 0);
   // Passes 2 to 4 sample the corner the previous pass drew, with offsets
   // for the whole 64 x 64 texture.
   const char* techniques[3] = {kMeasureTechnique2, kMeasureTechnique2, kMeasureTechnique3};
-  const float corners[3] = {kEffectC1, kMeasureCorner16, kMeasureCorner4};
+  const float corners[3] = {kMatrixOne, kMeasureCorner16, kMeasureCorner4};
   for (uint32_t step = 1; step < kMeasureSteps; ++step) {
     SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
     Vector4 offsets[kKernelRegisters] = {};
     BuildSampleOffsets4x4(chain, int32_t(kBloomMeasureSize), int32_t(kBloomMeasureSize), offsets);
     MeasurePass(chain, step, techniques[step - 1], offsets, corners[step - 1]);
-    if (step + 1 < kMeasureSteps) EmitRenderCmd35(scratch.bytes, chain->measureTexture, 0);
+    if (step + 1 < kMeasureSteps) EmitSetTexture(scratch.bytes, chain->measureTexture, 0);
   }
   return 1;
 }

@@ -55,24 +55,25 @@ uint32_t DrawColourMatrixEffect(ColourMatrixEffect* effect) {
   if (full != nullptr && blurred != nullptr && RefreshEffectHandle(&effect->param)) {
     RenderInterface* ri = gRenderInterface;
     EffectScratch scratch;
-    EmitRenderCmd35(scratch.bytes, full, 0);
-    EmitRenderCmd35(scratch.bytes, blurred, 1);
+    EmitSetTexture(scratch.bytes, full, 0);
+    EmitSetTexture(scratch.bytes, blurred, 1);
     SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
     SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
     // The scratch words the pass does not set are zero.
-    const float a[4] = {ReadWord(post_settings::ColourMatrixScalar(*s)), kEffectC0, kEffectC0, kEffectC0};
+    const float a[4] = {ReadWord(post_settings::ColourMatrixScalar(*s)), kMatrixZero, kMatrixZero,
+                        kMatrixZero};
     Vector4 b[4] = {};
     const float* colour = post_settings::ColourMatrixColour(*s);
     ComputeColourMatrix(
         effect, &b[0],
         Vector4{ReadWord(colour[0]), ReadWord(colour[1]), ReadWord(colour[2]), ReadWord(colour[3])});
-    EmitRenderCmd8(scratch.bytes, &effect->param, kColourMatrixTechnique, 0, 1);
-    EmitRenderCmd26(scratch.bytes, 0, a, 1);
-    EmitRenderCmd26(scratch.bytes, 1, b, 4);
+    EmitBeginPassByName(scratch.bytes, &effect->param, kColourMatrixTechnique, 0, 1);
+    EmitPixelFloatConstants(scratch.bytes, 0, a, 1);
+    EmitPixelFloatConstants(scratch.bytes, 1, b, 4);
     DrawFullScreenRect(effect->owner);
-    EmitRenderCmd9(scratch.bytes, &effect->param);
+    EmitEndPass(scratch.bytes, &effect->param);
     drew = 1;
   }
   RestoreSavedTargetsB(effect);

@@ -26,17 +26,17 @@ uint32_t DrawCopyFilterPass(CopyFilterEffect* effect) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   RenderInterface* ri = gRenderInterface;
   EffectScratch scratch;
-  EmitRenderCmd35(scratch.bytes, effect->copyTexture, 0);
+  EmitSetTexture(scratch.bytes, effect->copyTexture, 0);
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
-  EmitRenderCmd8(scratch.bytes, &effect->param, kCopyFilterTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &effect->param, kCopyFilterTechnique, 0, 1);
   // The three scalars in a scratch vector whose other words are zero; each
   // upload starts one float further.
-  float v[6] = {kEffectC0, kEffectC0, kEffectC0, kEffectC0, kEffectC0, kEffectC0};
-  for (int i = 0; i < 3; ++i) v[i] = s ? post_settings::CopyFilterScalars(*s)[i] : kEffectC0;
-  for (uint32_t r = 0; r < 3; ++r) EmitRenderCmd26(scratch.bytes, r, v + r, 1);
+  float v[6] = {kMatrixZero, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixZero, kMatrixZero};
+  for (int i = 0; i < 3; ++i) v[i] = s ? post_settings::CopyFilterScalars(*s)[i] : kMatrixZero;
+  for (uint32_t r = 0; r < 3; ++r) EmitPixelFloatConstants(scratch.bytes, r, v + r, 1);
   DrawFullScreenRect(effect->owner);
-  EmitRenderCmd9(scratch.bytes, &effect->param);
+  EmitEndPass(scratch.bytes, &effect->param);
   return 1;
 }
 
@@ -49,7 +49,7 @@ uint32_t DrawCopyFilterEffect(CopyFilterEffect* effect) {
   RenderInterface* ri = gRenderInterface;
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);
-  EmitResolveInto(effect->copyTexture, kEffectC0);
+  EmitResolveInto(effect->copyTexture, kMatrixZero);
   const uint32_t drew = DrawCopyFilterPass(effect);
   RestoreSavedTargetsD(effect);
   if (drew == 0) return 0;  // the two states stay off

@@ -20,7 +20,7 @@ void ResetEffectPresetRecord(EffectPresetRecord* record) {
   ViewFloatRoutineA(&record->presetView);
   std::memset(record->presetName, 0, sizeof record->presetName);
   for (uint32_t v = 0; v < kPresetValueCount; ++v)
-    if (v != 3) record->presetValues[v] = kEffectC0;
+    if (v != 3) record->presetValues[v] = kMatrixZero;
 }
 
 int32_t LoadEffectPreset(EffectPresetRecord* record, int32_t i) {
@@ -39,7 +39,7 @@ int32_t LoadEffectPreset(EffectPresetRecord* record, int32_t i) {
 }
 
 void BuildSampleOffsets4x4(const void*, int32_t width, int32_t height, Vector4* table) {
-  const float rw = kEffectC1 / float(width), rh = kEffectC1 / float(height);
+  const float rw = kMatrixOne / float(width), rh = kMatrixOne / float(height);
   float x[4];
   for (int k = 0; k < 4; ++k) x[k] = kSampleOffsets4x4[k] * rw;
   for (int r = 0; r < 4; ++r) {
@@ -52,7 +52,7 @@ void BuildSampleOffsets4x4(const void*, int32_t width, int32_t height, Vector4* 
 }
 
 void BuildSampleOffsets2x2(const void*, int32_t width, int32_t height, Vector4* table) {
-  const float rw = kEffectC1 / float(width), rh = kEffectC1 / float(height);
+  const float rw = kMatrixOne / float(width), rh = kMatrixOne / float(height);
   for (int r = 0; r < 2; ++r) {
     const float y = (float(r) - kSampleOffsets2x2[1]) * rh;
     table[2 * r].x = kSampleOffsets2x2[0] * rw;

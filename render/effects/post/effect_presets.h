@@ -21,7 +21,7 @@ struct EffectPresetRecord {
   PresetViewBlock presetView;
 };
 
-// The view block zero-filled, the name cleared, value words 0-2 and 4-9 C0;
+// The view block zero-filled, the name cleared, value words 0-2 and 4-9 zero;
 // value word 3 is left as it was.
 void ResetEffectPresetRecord(EffectPresetRecord* record);
 // The record from preset i of table A: the name by a bounded copy of 255

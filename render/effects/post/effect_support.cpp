@@ -39,13 +39,13 @@ d3d::Texture* ReferenceTexture(const HandleRef& reference) {
 }
 
 void DrawFullScreenRect(PostEffectStage* owner) {
-  RecordScreenQuad(owner, kEffectC0, kEffectC0, kEffectC1, kEffectC1);
+  RecordScreenQuad(owner, kMatrixZero, kMatrixZero, kMatrixOne, kMatrixOne);
 }
 
 void EmitResolveInto(d3d::Texture* texture, float clearDepth, const d3d::Rect* sourceRect) {
   EffectScratch scratch;
-  EmitRenderCmd53(scratch.bytes, d3d::kResolveRenderTarget0, sourceRect, texture, nullptr, 0, 0, nullptr,
-                  clearDepth, 0, nullptr);
+  EmitResolve(scratch.bytes, d3d::kResolveRenderTarget0, sourceRect, texture, nullptr, 0, 0, nullptr,
+              clearDepth, 0, nullptr);
 }
 
 d3d::Surface* LoadSavedSurface(d3d::Surface* const& word) {
@@ -54,20 +54,20 @@ d3d::Surface* LoadSavedSurface(d3d::Surface* const& word) {
 
 void SaveCurrentTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
   EffectScratch scratch;
-  EmitRenderCmd37(scratch.bytes, 0, colourWord);
-  EmitRenderCmd40(scratch.bytes, depthWord);
+  EmitGetRenderTarget(scratch.bytes, 0, colourWord);
+  EmitGetDepthStencil(scratch.bytes, depthWord);
 }
 
 void RestoreSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, colourWord);
-  EmitRenderCmd39(scratch.bytes, depthWord);
+  EmitSetRenderTarget(scratch.bytes, 0, colourWord);
+  EmitSetDepthStencil(scratch.bytes, depthWord);
   // Always recorded: the words tell only what an earlier frame's replay
   // stored, and that replay runs while this frame records, so a test of
   // them here would miss releases when it lags (the back buffer would
   // never go). The replay passes over a word its fetch left empty.
-  EmitRenderCmd49(scratch.bytes, colourWord);
-  EmitRenderCmd49(scratch.bytes, depthWord);
+  EmitReleaseResourceAt(scratch.bytes, colourWord);
+  EmitReleaseResourceAt(scratch.bytes, depthWord);
 }
 
 d3d::Texture* CreateEffectTexture(int32_t width, int32_t height, uint32_t format) {

@@ -36,7 +36,7 @@ int32_t BackBufferHeight();
 GraphicsObject* ReferenceObject(const HandleRef& reference);
 d3d::Texture* ReferenceTexture(const HandleRef& reference);
 
-// RecordScreenQuad over the whole screen: (C0, C0) to (C1, C1).
+// RecordScreenQuad over the whole screen: (0, 0) to (1, 1).
 void DrawFullScreenRect(PostEffectStage* owner);
 
 // A type-53 resolve of render target 0 into the texture: flags 0, the

@@ -17,13 +17,13 @@ void SetEffectMaterialPosition(AlignedView* material, float x, float y, float z)
 }
 
 void PlaceEffectMaterial(AlignedView* material, float x, float y, float z) {
-  PlaceViewLeftAligned(material, Vector4{x, y, z, kEffectC1});
+  PlaceViewLeftAligned(material, Vector4{x, y, z, kMatrixOne});
 }
 
 MaterialFillEffect::MaterialFillEffect(PostEffectStage* owner) : EffectBase(owner) {
   material.size.x = float(BackBufferWidth());
   material.size.y = float(BackBufferHeight());
-  PlaceEffectMaterial(&material, kEffectC0, kEffectC0, kMaterialFillDepth);
+  PlaceEffectMaterial(&material, kMatrixZero, kMatrixZero, kMaterialFillDepth);
 }
 
 uint32_t MaterialFillEffect::Run() { return DrawMaterialFillEffect(this); }

@@ -17,9 +17,9 @@
 class MaterialFillEffect : public EffectBase {
  public:
   // ConstructMaterialFillEffect: the material bound, its size the back
-  // buffer's, placed at (C0, C0, K).
+  // buffer's, placed at (0, 0, K).
   explicit MaterialFillEffect(PostEffectStage* owner);
-  // DeleteMaterialFillEffect's body: MaterialDtorA on the material (run by
+  // DeleteMaterialFillEffect's body: MaterialViewDestroy on the material (run by
   // the member's destructor).
   ~MaterialFillEffect() override = default;
   uint32_t Run() override;

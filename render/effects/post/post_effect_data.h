@@ -3,9 +3,9 @@
 // factors, kernels and preset tables. Each is chosen once here with a
 // one-line reason; tests read them from this header.
 //
-// C0 and C1 are the identity matrix's off-diagonal and diagonal values
-// (zero and one): the full screen is (C0, C0) to (C1, C1) and C1 is the
-// numerator of every reciprocal.
+// The identity's zero and one (kMatrixZero, kMatrixOne): the full screen
+// is (zero, zero) to (one, one) and one is the numerator of every
+// reciprocal.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,6 @@
 
 #include "engine/math/math_data.h"
 #include "engine/math/math_types.h"
-
-inline constexpr float kEffectC0 = kMatrixZero;
-inline constexpr float kEffectC1 = kMatrixOne;
 
 // --- Screen rectangle effects (offset, composite, filter).
 // Numerator of the composite's height term: one pixel in texture units.

@@ -28,17 +28,17 @@ void RestoreSceneBlurTargets(SceneBlurEffect* effect) {
 }
 
 uint32_t BuildSceneBlurKernel(int32_t width, int32_t height, Vector4* offsets, Vector4* weights) {
-  const float p = kEffectC1 / float(height);
-  const float q = kEffectC1 / float(width);
+  const float p = kMatrixOne / float(height);
+  const float q = kMatrixOne / float(width);
   const float root = float(std::sqrt(kSceneBlurNormaliser));
-  float sum = kEffectC0;
+  float sum = kMatrixZero;
   uint32_t n = 0;
   for (int xi = -2; xi <= 2; ++xi)
     for (int yi = -2; yi <= 2; ++yi) {
       const float x = float(xi), y = float(yi);
       if (std::fabs(x) + std::fabs(y) > kSceneBlurTapBound) continue;
       if (n == kKernelRegisters) continue;  // the blocks hold 16 taps
-      offsets[n] = Vector4{x * q, y * p, kEffectC0, kEffectC0};
+      offsets[n] = Vector4{x * q, y * p, kMatrixZero, kMatrixZero};
       const float e = float(crt::exp(double(std::fma(y, y, x * x) * kSceneBlurExponent)));
       const float w = e / root;
       weights[n] = Vector4{w * kSceneBlurWeight.x, w * kSceneBlurWeight.y, w * kSceneBlurWeight.z,
@@ -46,8 +46,8 @@ uint32_t BuildSceneBlurKernel(int32_t width, int32_t height, Vector4* offsets, V
       sum = sum + weights[n].x;
       ++n;
     }
-  if (sum == kEffectC0) return n;  // a zero sum is not divided
-  const float f = kEffectC1 / sum;
+  if (sum == kMatrixZero) return n;  // a zero sum is not divided
+  const float f = kMatrixOne / sum;
   for (uint32_t k = 0; k < n; ++k)
     for (int c = 0; c < 4; ++c) weights[k][c] = weights[k][c] * f;
   return n;
@@ -60,26 +60,26 @@ uint32_t DownsampleFrameCapture(SceneBlurEffect* effect) {
   d3d::Texture* destination = capture ? ReferenceTexture(capture->quarterColourA) : nullptr;
   if (ReferenceObject(full) == nullptr || destination == nullptr) return 0;
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &effect->blurTarget);
-  EmitRenderCmd34(scratch.bytes, &full, 0);
+  EmitSetRenderTarget(scratch.bytes, 0, &effect->blurTarget);
+  EmitCallObject(scratch.bytes, &full, 0);
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);
-  EmitRenderCmd8(scratch.bytes, &effect->downsampleShader, kSceneBlurDownsampleTechnique, 0, 1);
+  EmitBeginPassByName(scratch.bytes, &effect->downsampleShader, kSceneBlurDownsampleTechnique, 0, 1);
   Vector4 block[kKernelRegisters] = {};
-  const float a = kEffectC1 / float(BackBufferHeight());
-  const float b = kEffectC1 / float(BackBufferWidth());
+  const float a = kMatrixOne / float(BackBufferHeight());
+  const float b = kMatrixOne / float(BackBufferWidth());
   for (int i = 0; i < 2; ++i) {
-    const float y = std::fma(float(i), kSceneBlurTapBound, -kEffectC1) * a;
+    const float y = std::fma(float(i), kSceneBlurTapBound, -kMatrixOne) * a;
     block[2 * i] = Vector4{kSceneBlurTapX * b, y, 0.0f, 0.0f};
     block[2 * i + 1] = Vector4{b, y, 0.0f, 0.0f};
   }
-  EmitRenderCmd26(scratch.bytes, 0, block, kKernelRegisters);
+  EmitPixelFloatConstants(scratch.bytes, 0, block, kKernelRegisters);
   DrawFullScreenRect(effect->owner);
-  EmitRenderCmd9(scratch.bytes, &effect->downsampleShader);
-  EmitResolveInto(destination, kEffectC0);
+  EmitEndPass(scratch.bytes, &effect->downsampleShader);
+  EmitResolveInto(destination, kMatrixZero);
   return 1;
 }
 
@@ -92,8 +92,8 @@ void BlurQuarterCapture(SceneBlurEffect* effect, HandleRef target) {
   if (source == nullptr || destination == nullptr) return;
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   EffectScratch scratch;
-  EmitRenderCmd36(scratch.bytes, 0, &effect->blurTarget);
-  EmitRenderCmd34(scratch.bytes, &quarter, 0);
+  EmitSetRenderTarget(scratch.bytes, 0, &effect->blurTarget);
+  EmitCallObject(scratch.bytes, &quarter, 0);
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
@@ -101,22 +101,22 @@ void BlurQuarterCapture(SceneBlurEffect* effect, HandleRef target) {
   const int32_t mode = s ? int32_t(post_settings::BlurMode(*s)) : -1;
   const bool variant = s && post_settings::BlurVariant(*s) != 0;
   if (mode == 0) {
-    EmitRenderCmd8(scratch.bytes, &effect->blurShader, kSceneBlurGaussianTechnique, 0, 1);
+    EmitBeginPassByName(scratch.bytes, &effect->blurShader, kSceneBlurGaussianTechnique, 0, 1);
     Vector4 offsets[kKernelRegisters] = {};
     Vector4 weights[kKernelRegisters] = {};
     BuildSceneBlurKernel(wt, ht, offsets, weights);
-    EmitRenderCmd26(scratch.bytes, 0, offsets, kKernelRegisters);
-    EmitRenderCmd26(scratch.bytes, 16, weights, kKernelRegisters);
+    EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
+    EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
   } else if (mode == 1 || mode == 2) {
     const char* technique =
         mode == 1 ? (variant ? kSceneBlurT1b : kSceneBlurT1a) : (variant ? kSceneBlurT2b : kSceneBlurT2a);
-    EmitRenderCmd8(scratch.bytes, &effect->blurShader, technique, 0, 1);
-    const float v[4] = {kEffectC1 / float(wt), kEffectC1 / float(ht), 0.0f, 0.0f};
-    EmitRenderCmd26(scratch.bytes, 0, v, 1);
+    EmitBeginPassByName(scratch.bytes, &effect->blurShader, technique, 0, 1);
+    const float v[4] = {kMatrixOne / float(wt), kMatrixOne / float(ht), 0.0f, 0.0f};
+    EmitPixelFloatConstants(scratch.bytes, 0, v, 1);
   }
   DrawFullScreenRect(effect->owner);
-  EmitRenderCmd9(scratch.bytes, &effect->blurShader);
-  EmitResolveInto(destination, kEffectC0);
+  EmitEndPass(scratch.bytes, &effect->blurShader);
+  EmitResolveInto(destination, kMatrixZero);
 }
 
 uint32_t DrawSceneBlurEffect(SceneBlurEffect* effect) {

@@ -36,7 +36,7 @@ ViewCamera* ThreadView() {
 void Upload(uint32_t reg, float x, float y, float z, float w) {
   EffectScratch scratch;
   const float v[4] = {x, y, z, w};
-  EmitRenderCmd26(scratch.bytes, reg, v, 1);
+  EmitPixelFloatConstants(scratch.bytes, reg, v, 1);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ uint32_t DrawScenePostProcessEffect(ScenePostProcessEffect* effect) {
   SetCullEnable(ri, 0);
   SetBlendMode(ri, 0);
   EffectScratch scratch;
-  EmitRenderCmd38(scratch.bytes);
+  EmitRestoreDefaultTargets(scratch.bytes);
   if (Renderer* renderer = gRenderer.load()) renderer->targetRedirect = 0;
   CompositeScenePostProcess(effect);
   saved.Restore();
@@ -100,16 +100,16 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   SetCullEnable(ri, 0);
   BindCompositeTextures(effect, range, colour, bloom, adaptB, adaptA, auxiliary);
   EffectScratch scratch;
-  const float zero[4] = {kEffectC0, kEffectC0, kEffectC0, kEffectC0};
-  EmitRenderCmd19(scratch.bytes, 5, zero, 1);
-  EmitRenderCmd26(scratch.bytes, 5, zero, 1);
+  const float zero[4] = {kMatrixZero, kMatrixZero, kMatrixZero, kMatrixZero};
+  EmitVertexFloatConstants(scratch.bytes, 5, zero, 1);
+  EmitPixelFloatConstants(scratch.bytes, 5, zero, 1);
   if (mask & 1) SetRangeBlendConstants(effect);
   if (mask & 16) SetColourTermConstants(effect);
   if (mask & 2) SetBloomConstants(effect);
   if (mask & 8) Upload(33, kCompositeAdaptValue, 0.0f, 0.0f, 0.0f);
   if (mask & 32) SetViewMatrixConstants(effect);
   DrawCompositePass(effect, mask);
-  EmitRenderCmd52(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kEffectC1, 0);
+  EmitClear(scratch.bytes, 0, nullptr, d3d::kClearDepth, 0, kMatrixOne, 0);
 }
 
 void BindCompositeTextures(ScenePostProcessEffect* effect, uint32_t range, uint32_t colourBlock,
@@ -147,15 +147,15 @@ void BindCompositeTextures(ScenePostProcessEffect* effect, uint32_t range, uint3
     const CompositeSamplerEntry& e = kCompositeSamplers[i];
     SetPixelSamplerAddress(ri, e.sampler, e.address);
     SetPixelSamplerFilter(ri, e.sampler, e.filter);
-    EmitRenderCmd35(scratch.bytes, textures[i], e.sampler);
+    EmitSetTexture(scratch.bytes, textures[i], e.sampler);
   }
 }
 
 void BindBloomChainTextures(BloomChain* chain) {
   EffectScratch scratch;
-  EmitRenderCmd35(scratch.bytes, chain->bloomBlurTexture, 7);
-  EmitRenderCmd35(scratch.bytes, chain->extraTextures[0], 8);
-  EmitRenderCmd35(scratch.bytes, chain->adaptTextureA, 9);
+  EmitSetTexture(scratch.bytes, chain->bloomBlurTexture, 7);
+  EmitSetTexture(scratch.bytes, chain->extraTextures[0], 8);
+  EmitSetTexture(scratch.bytes, chain->adaptTextureA, 9);
   RenderInterface* ri = gRenderInterface;
   for (uint32_t sampler : {7u, 8u, 9u}) SetPixelSamplerAddress(ri, sampler, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 7, kEffectFilterPoint);
@@ -169,8 +169,8 @@ void SetRangeBlendConstants(ScenePostProcessEffect*) {
   float v[7];
   for (int i = 0; i < 7; ++i) v[i] = post_settings::AsFloat(post_settings::RangeScalar(*s, i));
   const float a = v[0], b = v[1], c = v[2], d = v[3], e = v[4], f = v[5], g = v[6];
-  Upload(20, kEffectC1 / (f - d), kEffectC1 / (e - g), c, a);
-  Upload(21, f, g, b, kEffectC0);
+  Upload(20, kMatrixOne / (f - d), kMatrixOne / (e - g), c, a);
+  Upload(21, f, g, b, kMatrixZero);
 }
 
 void SetColourTermConstants(ScenePostProcessEffect*) {
@@ -180,7 +180,7 @@ void SetColourTermConstants(ScenePostProcessEffect*) {
   using post_settings::ColourBlockWord;
   Upload(27, AsFloat(post_settings::ColourBlockScalar(*s, 0)),
          AsFloat(post_settings::ColourBlockScalar(*s, 1)), AsFloat(post_settings::ColourBlockScalar(*s, 2)),
-         kEffectC1);
+         kMatrixOne);
   // Registers 29 and 30: the words m0..m3 and m1..m4, as they are.
   float m[5];
   for (int i = 0; i < 5; ++i) m[i] = AsFloat(ColourBlockWord(*s, i));
@@ -206,16 +206,17 @@ void SetViewMatrixConstants(ScenePostProcessEffect*) {
   Matrix4 transposed;
   MatrixTranspose(&transposed, view->viewProjection);
   EffectScratch scratch;
-  EmitRenderCmd26(scratch.bytes, 35, transposed.m, 4);
+  EmitPixelFloatConstants(scratch.bytes, 35, transposed.m, 4);
 }
 
 void DrawCompositePass(ScenePostProcessEffect* effect, uint32_t mask) {
   // Mended: without its effect the pass would replay with no effect behind it.
   if (!RefreshEffectHandle(&effect->compositeShader)) return;
   EffectScratch scratch;
-  EmitRenderCmd8(scratch.bytes, &effect->compositeShader, kCompositeTechnique, mask, 0);
-  RecordScaledScreenQuad(effect->owner, kEffectC0, kEffectC0, kEffectC1, kEffectC1, 1, kEffectC1, kEffectC1);
-  EmitRenderCmd9(scratch.bytes, &effect->compositeShader);
+  EmitBeginPassByName(scratch.bytes, &effect->compositeShader, kCompositeTechnique, mask, 0);
+  RecordScaledScreenQuad(effect->owner, kMatrixZero, kMatrixZero, kMatrixOne, kMatrixOne, 1, kMatrixOne,
+                         kMatrixOne);
+  EmitEndPass(scratch.bytes, &effect->compositeShader);
 }
 
 ScenePostProcessEffect* DeleteScenePostProcessEffect(ScenePostProcessEffect* effect, uint32_t flags) {

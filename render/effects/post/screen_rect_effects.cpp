@@ -28,7 +28,7 @@ void ResolveCapture() {
 void DrawRectAndEnd(PostEffectStage* owner, HandleRef* param, const EffectRect& r) {
   RecordScreenQuad(owner, r.x0, r.y0, r.x1, r.y1);
   EffectScratch scratch;
-  EmitRenderCmd9(scratch.bytes, param);
+  EmitEndPass(scratch.bytes, param);
 }
 
 // A screen pass draws once the capture is resolved and its effect is live,
@@ -46,7 +46,7 @@ bool BeginScreenPass(HandleRef* param) {
 // One of the full-screen targets on `stage`, clamped and filtered linearly.
 void BindCapturedTarget(EffectScratch* scratch, HandleRef RenderTargetSet::*target, uint32_t stage) {
   const HandleRef ref = CaptureReference(target);
-  EmitRenderCmd34(scratch->bytes, &ref, stage);
+  EmitCallObject(scratch->bytes, &ref, stage);
   SetPixelSamplerAddress(gRenderInterface, stage, kEffectAddressClamp);
   SetPixelSamplerFilter(gRenderInterface, stage, kEffectFilterLinear);
 }
@@ -54,9 +54,9 @@ void BindCapturedTarget(EffectScratch* scratch, HandleRef RenderTargetSet::*targ
 }  // namespace
 
 EffectRect ScreenEffectRect(uint32_t useRect, int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (useRect == 0) return {kEffectC0, kEffectC0, kEffectC1, kEffectC1};
-  const float rw = kEffectC1 / float(BackBufferWidth());
-  const float rh = kEffectC1 / float(BackBufferHeight());
+  if (useRect == 0) return {kMatrixZero, kMatrixZero, kMatrixOne, kMatrixOne};
+  const float rw = kMatrixOne / float(BackBufferWidth());
+  const float rh = kMatrixOne / float(BackBufferHeight());
   // The far corner's sums wrap as the 32-bit words they are.
   const int32_t right = int32_t(uint32_t(x) + uint32_t(width));
   const int32_t bottom = int32_t(uint32_t(y) + uint32_t(height));
@@ -89,21 +89,21 @@ uint32_t DrawScreenCompositeEffect(AnimatedPhaseEffect* effect) {
   RenderInterface* ri = gRenderInterface;
   EffectScratch scratch;
   const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
-  EmitRenderCmd34(scratch.bytes, &capture, 0);
+  EmitCallObject(scratch.bytes, &capture, 0);
   for (uint32_t stage = 1; stage <= 3; ++stage)
-    EmitRenderCmd34(scratch.bytes, &s->compositeTextures[stage - 1], stage);
+    EmitCallObject(scratch.bytes, &s->compositeTextures[stage - 1], stage);
   for (uint32_t stage = 0; stage < 3; ++stage) {
     SetPixelSamplerAddress(ri, stage, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, stage, kEffectFilterLinear);
   }
   SetPixelSamplerAddress(ri, 3, kEffectAddressWrap);
   SetPixelSamplerFilter(ri, 3, kEffectFilterPoint);
-  EmitRenderCmd8(scratch.bytes, &effect->parameterHandle, kScreenCompositeTechnique, 0, 0);
+  EmitBeginPassByName(scratch.bytes, &effect->parameterHandle, kScreenCompositeTechnique, 0, 0);
   const float height = float(BackBufferHeight());
   const float r0[4] = {effect->phases[0], effect->phases[1], effect->phases[2],
                        kCompositeHeightNumerator / height};
-  EmitRenderCmd26(scratch.bytes, 0, r0, 1);
-  EmitRenderCmd26(scratch.bytes, 4, s->compositeConstant, 1);
+  EmitPixelFloatConstants(scratch.bytes, 0, r0, 1);
+  EmitPixelFloatConstants(scratch.bytes, 4, s->compositeConstant, 1);
   const EffectRect rect =
       ScreenEffectRect(effect->reserved, int32_t(effect->unsetWords[0]), int32_t(effect->unsetWords[1]),
                        int32_t(effect->unsetWords[2]), int32_t(effect->unsetWords[3]));
@@ -118,10 +118,10 @@ uint32_t DrawScreenOffsetEffect(ScreenOffsetEffect* effect) {
   EffectScratch scratch;
   BindCapturedTarget(&scratch, &RenderTargetSet::fullColour, 0);
   BindCapturedTarget(&scratch, &RenderTargetSet::fullDepth, 1);
-  EmitRenderCmd8(scratch.bytes, &effect->param, kScreenOffsetTechnique, 0, 0);
+  EmitBeginPassByName(scratch.bytes, &effect->param, kScreenOffsetTechnique, 0, 0);
   const float w = float(BackBufferWidth()), h = float(BackBufferHeight());
-  const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kEffectC0, kEffectC0};
-  EmitRenderCmd26(scratch.bytes, 0, r0, 1);
+  const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kMatrixZero, kMatrixZero};
+  EmitPixelFloatConstants(scratch.bytes, 0, r0, 1);
   DrawRectAndEnd(
       effect->owner, &effect->param,
       ScreenEffectRect(effect->useRect, effect->rectX, effect->rectY, effect->rectWidth, effect->rectHeight));
@@ -139,10 +139,10 @@ uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect) {
   if (!BeginScreenPass(&effect->param)) return 0;  // mended as for the composite
   EffectScratch scratch;
   BindCapturedTarget(&scratch, &RenderTargetSet::fullColour, 0);
-  EmitRenderCmd8(scratch.bytes, &effect->param, kScreenFilterTechnique, effect->passNumber, 0);
-  const float r0[4] = {kEffectC1 / float(BackBufferWidth()), kEffectC1 / float(BackBufferHeight()), kEffectC0,
-                       kEffectC0};
-  EmitRenderCmd26(scratch.bytes, 0, r0, 1);
+  EmitBeginPassByName(scratch.bytes, &effect->param, kScreenFilterTechnique, effect->passNumber, 0);
+  const float r0[4] = {kMatrixOne / float(BackBufferWidth()), kMatrixOne / float(BackBufferHeight()),
+                       kMatrixZero, kMatrixZero};
+  EmitPixelFloatConstants(scratch.bytes, 0, r0, 1);
   DrawRectAndEnd(
       effect->owner, &effect->param,
       ScreenEffectRect(effect->useRect, effect->rectX, effect->rectY, effect->rectWidth, effect->rectHeight));

@@ -67,7 +67,7 @@ uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect);
 ScreenOffsetEffect* DeleteScreenOffsetEffect(ScreenOffsetEffect* effect, uint32_t flags);
 ScreenFilterEffect* DeleteScreenFilterEffect(ScreenFilterEffect* effect, uint32_t flags);
 
-// The rectangle's corners in texture units: (C0, C0) and (C1, C1) without
+// The rectangle's corners in texture units: (0, 0) and (1, 1) without
 // useRect; else the pixel rectangle times the reciprocal back-buffer size,
 // the far corner from 32-bit integer sums. Not clamped.
 struct EffectRect {

@@ -31,7 +31,7 @@ void SetColour(TexturedMaterial* m, const CentredEffectGroup& g, int32_t n) {
 void SetParameterVector(TexturedMaterial* m, float v) {
   m->scale.x = v;
   m->scale.y = v;
-  m->scale.z = kEffectC1;
+  m->scale.z = kMatrixOne;
 }
 
 void SetWordM(TexturedMaterial* m, const CentredEffectGroup& g) {
@@ -63,10 +63,10 @@ ViewMaterialEffect::ViewMaterialEffect(PostEffectStage* owner) : EffectBase(owne
   ScreenViewSetup(&material, itemHandle);
   material.size.x = float(w);
   material.size.y = float(h);
-  PlaceEffectMaterial(&material, kEffectC0, kEffectC0, kViewMaterialDepth);
-  material.firstUv[0] = material.firstUv[1] = kEffectC0;
-  material.secondUv[0] = material.secondUv[1] = kEffectC1;
-  material.scale.x = material.scale.y = material.scale.z = kEffectC1;
+  PlaceEffectMaterial(&material, kMatrixZero, kMatrixZero, kViewMaterialDepth);
+  material.firstUv[0] = material.firstUv[1] = kMatrixZero;
+  material.secondUv[0] = material.secondUv[1] = kMatrixOne;
+  material.scale.x = material.scale.y = material.scale.z = kMatrixOne;
   active = 0;
 }
 
@@ -98,10 +98,10 @@ void UpdateViewMaterialEffect(ViewMaterialEffect* effect) {
   m->colour[3] = n;
   SetWordM(m, *g);
   float x = g->centreX, y = g->centreY;
-  // The lower bound first: a position that is not a number becomes C0.
-  if (!(x >= kEffectC0)) x = kEffectC0;
+  // The lower bound first: a position that is not a number becomes 0.
+  if (!(x >= kMatrixZero)) x = kMatrixZero;
   if (x > float(BackBufferWidth())) x = float(BackBufferWidth());
-  if (!(y >= kEffectC0)) y = kEffectC0;
+  if (!(y >= kMatrixZero)) y = kMatrixZero;
   if (y > float(BackBufferHeight())) y = float(BackBufferHeight());
   SetEffectMaterialPosition(m, x, y, kViewMaterialDepth);
 }
@@ -124,7 +124,7 @@ uint32_t DrawViewMaterialPass(ViewMaterialEffect* effect) {
 }
 
 void ResolveViewMaterialTexture(ViewMaterialEffect* effect) {
-  EmitResolveInto(effect->viewTexture, kEffectC0);
+  EmitResolveInto(effect->viewTexture, kMatrixZero);
 }
 
 uint32_t DrawViewMaterialEffect(ViewMaterialEffect* effect) {

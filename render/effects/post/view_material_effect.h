@@ -28,7 +28,7 @@ class ViewMaterialEffect : public EffectBase {
   explicit ViewMaterialEffect(PostEffectStage* owner);
   // DeleteViewMaterialEffect's body: the texture to the deferred release
   // lists, the render item unregistered and deleted (PrepareRendererEntry),
-  // MaterialDtorB on the material (its member destructor).
+  // TexturedViewDestroy on the material (its member destructor).
   ~ViewMaterialEffect() override;
   void Update() override;
   uint32_t Run() override;

@@ -24,7 +24,7 @@ namespace {
 
 using fixtures::PackEntryKind;
 
-uintptr_t Position(uintptr_t records, uint32_t i) { return records + i * sizeof(EffectSetItem); }
+uintptr_t Position(uintptr_t records, uint32_t i) { return records + i * sizeof(DataFileLoader); }
 
 class EffectSetTeardownTest : public effects_test::EffectsWorld {
  protected:
@@ -54,7 +54,7 @@ TEST_F(EffectSetTeardownTest, WithoutRecordsEveryPositionFromZeroIsCancelled) {
 TEST_F(EffectSetTeardownTest, AnEmptyRecordArrayIsFreedWithoutDestructors) {
   const uint32_t before = engine_test::HeapFreeBytes(0);
   EffectSet* set = EmptySet(1);
-  set->items = HeapNewArray<EffectSetItem>(0);
+  set->items = HeapNewArray<DataFileLoader>(0);
   ASSERT_NE(set->items, nullptr);
   const auto records = reinterpret_cast<uintptr_t>(set->items);
   ReleaseAllEffectSlots(gEffectSlotManager);

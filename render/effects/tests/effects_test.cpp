@@ -261,7 +261,7 @@ TEST_F(EffectsTest, FrameUpdateAndDrawing) {
   // The item plays out: its frames pass (the swap at each frame boundary,
   // then the pass) until every item it emitted has ended.
   UpdateEffectSlotsReady(gEffectSlotManager);
-  EffectSetItem& item = s->items[0];
+  DataFileLoader& item = s->items[0];
   for (int frame = 0; frame < 20 && item.QueryEffectState() != 0; ++frame) {
     SwapEffectFrame(&item);
     RunEffectPass(&item);

@@ -141,8 +141,8 @@ inline std::vector<uint8_t> PlainDefinition(uint32_t emitEnd = 3) {
 }
 
 // The item's game block and its first group.
-inline const EffectFrameBlock& GameBlockOf(const EffectSetItem& item) { return item.GameBlock(); }
-inline EffectGroup* FirstGroup(const EffectSetItem& item) { return RootGroup(item.root, 0); }
+inline const EffectFrameBlock& GameBlockOf(const DataFileLoader& item) { return item.GameBlock(); }
+inline EffectGroup* FirstGroup(const DataFileLoader& item) { return RootGroup(item.root, 0); }
 
 // Loads set number `slot` into that slot through `files`: `itemCount` items,
 // each with the plain definition. Answers the slot's set (null on failure).

@@ -11,7 +11,7 @@ class HandleRefTest : public ::testing::Test {
   void SetUp() override { InstallRegistryHandleTable(&table, 0, 4, 0); }
   void TearDown() override { RemoveRegistryHandleTable(&table); }
   effects_test::TestHeaps heaps;
-  HandleTable table{};
+  RendererArray table{};
 };
 
 TEST_F(HandleRefTest, ResolvesLiveHandlesOnly) {

@@ -106,7 +106,7 @@ TEST(RenderNodes, NodeBBuildsFromModelDataAndPreparesItsOwnRecords) {
   own.Prepare(2);
   EXPECT_EQ(own.RecordCount(), 2);
   ASSERT_NE(own.RecordArray(0), nullptr);
-  PassObject a;
+  ModelRenderNode a;
   SetNodeMaterialByte(&a, 151, 3);
   SetNodeMaterialByte(&a, 152, 4);  // no such index
   SetNodeMaterialByte(&a, -1, 4);

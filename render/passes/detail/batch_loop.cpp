@@ -63,7 +63,7 @@ void EmitVariantPayload(ModelRenderNode* node, int32_t payload, BatchLoop* loop)
   if (payload == loop->lastPayload) return;
   loop->lastPayload = payload;
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd5(scratch, &node->shaderHandles[payload]);
+  EmitSetVertexDeclaration(scratch, &node->shaderHandles[payload]);
 }
 
 void UploadNamedParameters(ModelRenderNode* node, uint32_t batch, NamedFilter filter) {
@@ -121,7 +121,7 @@ void UploadBatchPalette(ModelRenderNode* node, uint32_t batch, const Matrix4* ma
 
 void EmitEnd(const HandleRef* binding) {
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd9(scratch, binding);
+  EmitEndPass(scratch, binding);
 }
 
 void TrackEffect(BatchLoop* loop, void* effect) {

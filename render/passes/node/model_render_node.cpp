@@ -284,7 +284,7 @@ void GetTextureHandle(HandleRef* out, const ModelRenderNode* node, int32_t index
 void EmitNodeEndRecord(ModelRenderNode* node) {
   if (node == nullptr) return;
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd9(scratch, &node->fixedHandle3);
+  EmitEndPass(scratch, &node->fixedHandle3);
 }
 
 void SetBatchGroupByKey(ModelRenderNode* node, uint32_t key, uint32_t group) {

@@ -160,7 +160,6 @@ class ModelRenderNode : public SpriteNode {
 };
 
 // The older name of the same object.
-using PassObject = ModelRenderNode;
 
 // Constructs a node in memory of sizeof(ModelRenderNode) bytes.
 ModelRenderNode* ConstructModelRenderNode(void* memory);
@@ -176,10 +175,6 @@ ModelRenderNode* ConstructRenderNode(ModelRenderNode* node);
 void InitRenderNodeFields(ModelRenderNode* node);
 // DestroyModelRenderNode: the destructor, then bit 0 of flags frees the node (object kind).
 ModelRenderNode* DestroyModelRenderNode(ModelRenderNode* node, uint32_t flags);
-// The draw sets' release of a node: DestroyModelRenderNode.
-inline ModelRenderNode* DeleteRenderNodeA(ModelRenderNode* node, uint32_t flags) {
-  return DestroyModelRenderNode(node, flags);
-}
 // The node's byte for material index m (0..151; others nothing).
 void SetNodeMaterialByte(ModelRenderNode* node, int32_t m, uint8_t value);
 

@@ -17,17 +17,17 @@ namespace {
 void EmitFloat(uint32_t kind, uint32_t reg, const void* data, uint32_t count) {
   alignas(16) uint8_t scratch[32];
   if (kind == kShaderParamVertexFloat || kind == kShaderParamBothFloat)
-    EmitRenderCmd19(scratch, reg, data, count);
+    EmitVertexFloatConstants(scratch, reg, data, count);
   if (kind == kShaderParamPixelFloat || kind == kShaderParamBothFloat)
-    EmitRenderCmd26(scratch, reg, data, count);
+    EmitPixelFloatConstants(scratch, reg, data, count);
 }
 
 void EmitBool(uint32_t kind, uint32_t reg, const void* data, uint32_t count) {
   alignas(16) uint8_t scratch[32];
   if (kind == kShaderParamVertexBool || kind == kShaderParamBothBool)
-    EmitRenderCmd25(scratch, reg, data, count);
+    EmitVertexBoolConstants(scratch, reg, data, count);
   if (kind == kShaderParamPixelBool || kind == kShaderParamBothBool)
-    EmitRenderCmd32(scratch, reg, data, count);
+    EmitPixelBoolConstants(scratch, reg, data, count);
 }
 
 void BindTexture(ModelRenderNode* node, uint32_t reg, ParameterValue value) {
@@ -43,7 +43,7 @@ void BindTexture(ModelRenderNode* node, uint32_t reg, ParameterValue value) {
   std::atomic_ref<void*>(record->object).store(object, std::memory_order_relaxed);
   if (object == nullptr) return;
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd34(scratch, &copy, reg);
+  EmitCallObject(scratch, &copy, reg);
   SetPixelSamplerAddress(gRenderInterface, reg, node->bindingStateWord);
   SetPixelSamplerFilter(gRenderInterface, reg, 2);
 }

@@ -405,6 +405,55 @@ TEST_F(GpuDrawTest, WholeResolvesKeepBothPictures) {
     device_->Release(r);
 }
 
+// A clear of depth alone waits for the depth's first use, in a later frame
+// too: a draw there tests against it; a smaller target's clear reaches its
+// own rectangle of the depth only; a whole clear made before the first use
+// replaces it.
+TEST_F(GpuDrawTest, AHeldDepthClearIsMadeBeforeTheDepthIsUsed) {
+  d3d::Surface* target = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Surface* small = device_->CreateSurface(kWidth / 2, kHeight / 2, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Surface* depth = device_->CreateSurface(kWidth, kHeight, d3d::kFormatD24S8, 0, nullptr);
+  d3d::Texture* copy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  auto showTarget = [&] {
+    device_->Resolve(g::kResolveColour, nullptr, copy, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+    device_->Swap(copy);
+    uint32_t w = 0, h = 0;
+    return graphics_->presenter()->ReadBackFrame(&w, &h);
+  };
+  const uint32_t black = 0xFF000000u, green = 0xFF00FF00u, white = 0xFFFFFFFFu;
+  device_->SetRenderTarget(0, target);
+  device_->SetDepthStencilSurface(depth);
+  Clear(black);
+  device_->Clear(0, nullptr, g::kClearDepth, 0, 0.25f, 0, 0);
+  showTarget();
+
+  device_->SetRenderState(g::kZEnable, 1);
+  device_->SetRenderState(g::kZFunc, g::kCompareLess);
+  FullQuad(0xFF0000FFu, 0.5f);  // behind the quarter: hidden
+  device_->SetRenderTarget(0, small);
+  device_->Clear(0, nullptr, g::kClearDepth, 0, 0.75f, 0, 0);
+  device_->SetRenderTarget(0, target);
+  FullQuad(green, 0.5f);  // in front of the small target's clear only
+  auto pixels = showTarget();
+  EXPECT_TRUE(Near(Pixel(pixels, 8, 4), green));
+  EXPECT_TRUE(Near(Pixel(pixels, 8, 24), black));
+  EXPECT_TRUE(Near(Pixel(pixels, 48, 4), black));
+  EXPECT_TRUE(Near(Pixel(pixels, 48, 24), black));
+
+  device_->Clear(0, nullptr, g::kClearDepth, 0, 0.0f, 0, 0);
+  Clear(black);
+  FullQuad(white, 0.5f);
+  pixels = showTarget();
+  EXPECT_TRUE(Near(Pixel(pixels, 8, 4), white));
+  EXPECT_TRUE(Near(Pixel(pixels, 48, 24), white));
+
+  device_->SetRenderState(g::kZEnable, 0);
+  device_->SetRenderTarget(0, nullptr);
+  device_->SetDepthStencilSurface(nullptr);
+  for (d3d::Resource* r : std::initializer_list<d3d::Resource*>{target, small, depth, copy})
+    device_->Release(r);
+}
+
 // An indexed triangle strip with the restart index between two quads, over
 // a vertex buffer with colour words; the gap between them stays clear. The
 // restart index is the device's setting (all ones until the game sets one),

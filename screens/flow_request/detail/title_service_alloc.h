@@ -13,7 +13,7 @@ T* TitleServiceNew(Args&&... args) {
   EnterLastHeapScope(&heap);
   HeapStateSave mode;
   EnterAllocModeScope(&mode, 1);
-  void* memory = HeapNew1(uint32_t(sizeof(T)));
+  void* memory = NewObjectBlock(uint32_t(sizeof(T)));
   T* object = memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
   LeaveAllocScope(&mode);
   LeaveLastHeapScope(&heap);

@@ -90,9 +90,9 @@ class FlowRequestTest : public ::testing::Test {
 TEST_F(FlowRequestTest, AConstructedTaskIsIdleAndFinished) {
   EXPECT_EQ(task_->IsFinished(), 1u);
   EXPECT_EQ(task_->userIndex, -1);
-  EXPECT_EQ(task_->state, 0);
+  EXPECT_EQ(task_->state, FlowRequestTask::kIdle);
   task_->FrameRun();
-  EXPECT_EQ(task_->state, 0);
+  EXPECT_EQ(task_->state, FlowRequestTask::kIdle);
 }
 
 // The current user is signed in: no dialog flow; the scan runs; result 1.
@@ -104,7 +104,7 @@ TEST_F(FlowRequestTest, KindZeroWithTheUserSignedInScansTheContent) {
   EXPECT_EQ(gSystemTaskManager->userIndex, 0u);
   RunRequest();
   EXPECT_EQ(task_->result, kFlowRequestDone);
-  EXPECT_EQ(task_->state, 0);
+  EXPECT_EQ(task_->state, FlowRequestTask::kIdle);
   EXPECT_EQ(task_->flowController.flowCode, 0);  // no sign-in flow ran
   EXPECT_EQ(hub_->scanState, 2);
   EXPECT_EQ(HubEntryKeyMask(hub_), (1u << 1) | (1u << 2));
@@ -172,9 +172,9 @@ TEST_F(FlowRequestTest, AFailedSignInReleasesAReadyScan) {
   task_->FrameRun();
   task_->FrameRun();
   EXPECT_EQ(task_->flowController.flowCode, 7);  // the sign-in flow started
-  EXPECT_EQ(task_->subStep, 1);
+  EXPECT_EQ(task_->subStep, FlowRequestTask::kSubStepWait);
   task_->FrameRun();
-  EXPECT_EQ(task_->state, 2);  // waits for the flow
+  EXPECT_EQ(task_->state, FlowRequestTask::kSignIn);  // waits for the flow
   // The flow ends without a signed-in user.
   task_->flowController.flowCode = 0;
   task_->flowController.settled = 1;
@@ -194,8 +194,8 @@ TEST_F(FlowRequestTest, ARefusedScanStartIsRetried) {
   ASSERT_EQ(StartSystemTask(hub_, &subject, &result, 0, 0), 1u);  // the set is busy
   FlowRequestKind0(task_.get());
   for (int i = 0; i < 3; ++i) task_->FrameRun();
-  EXPECT_EQ(task_->state, 3);
-  EXPECT_EQ(task_->subStep, 0);
+  EXPECT_EQ(task_->state, FlowRequestTask::kScanning);
+  EXPECT_EQ(task_->subStep, FlowRequestTask::kSubStepStart);
   RunRequest();
   EXPECT_EQ(task_->result, kFlowRequestDone);
   EXPECT_EQ(hub_->scanState, 2);

@@ -31,8 +31,6 @@
 
 namespace {
 
-namespace scd = screen_step_data;
-
 class NoTexts : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t) override { return nullptr; }
@@ -167,9 +165,9 @@ TEST_F(ScreenStepsTest, TheDarkLogoHoldsPastItsLimitAndUntilLoadingHasSettled) {
   ToTheHold(logo);
   ClearWord4And8(gServicePhaseHandler);
   // 241 frames count 0 to 241; the fade-out comes at the earliest in the 242nd.
-  Frame(scd::kDarkHoldLimit + 1);
+  Frame(screen_step_data::kDarkHoldLimit + 1);
   EXPECT_EQ(logo->state, 2);
-  EXPECT_EQ(logo->counter, scd::kDarkHoldLimit + 1);
+  EXPECT_EQ(logo->counter, screen_step_data::kDarkHoldLimit + 1);
   gHostState = kRecordHostBusy;
   Frame(5);
   EXPECT_EQ(logo->state, 2);
@@ -194,7 +192,7 @@ TEST_F(ScreenStepsTest, TheLightLogoHoldsItsOwnLimit) {
   auto* logo = As<LogoScreen>();
   ASSERT_EQ(logo->state, 0);
   ToTheHold(logo);
-  Frame(scd::kLightHoldLimit + 1);
+  Frame(screen_step_data::kLightHoldLimit + 1);
   EXPECT_EQ(logo->state, 2);
   Frame();
   EXPECT_EQ(logo->state, 3);
@@ -207,7 +205,7 @@ TEST_F(ScreenStepsTest, TheNoticeCanBeSkippedFromItsFirstHoldFrame) {
   EXPECT_EQ(ScreenStepsStarted, 1u);
   EXPECT_EQ(notice->state, 0);
   ToTheHold(notice);
-  notice->input.pressed = scd::kNoticeSkipButton;
+  notice->input.pressed = screen_step_data::kNoticeSkipButton;
   Frame();
   EXPECT_EQ(notice->state, 3);
   EXPECT_EQ(notice->counter, 1);
@@ -217,7 +215,7 @@ TEST_F(ScreenStepsTest, TheNoticeFadesItsImageThenItsBackdrop) {
   step_ = CreateNoticeScreen();
   auto* notice = As<NoticeScreen>();
   ToTheHold(notice);
-  Frame(scd::kNoticeHoldLimit + 1);
+  Frame(screen_step_data::kNoticeHoldLimit + 1);
   EXPECT_EQ(notice->state, 2);
   Frame();  // the 182nd frame
   EXPECT_EQ(notice->state, 3);
@@ -230,7 +228,7 @@ TEST_F(ScreenStepsTest, TheNoticeFadesItsImageThenItsBackdrop) {
   Frame();
   EXPECT_EQ(notice->fadeOutPhase, 1);
   EXPECT_EQ(notice->levels.elements[1].finished, 0u);  // the backdrop fade started
-  EXPECT_EQ(notice->levels.elements[1].target, scd::kHiddenLevel);
+  EXPECT_EQ(notice->levels.elements[1].target, screen_step_data::kHiddenLevel);
   Frame(2);
   EXPECT_EQ(notice->state, 3);
   Finish(&notice->levels, 1);
@@ -284,7 +282,7 @@ TEST_F(ScreenStepsTest, TheDrawsShowTheBackdropBeforeTheImage) {
   notice->DrawRun();
   EXPECT_EQ(RenderPassJobADraws().draws, drawsA + 1);
   EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);
-  const int32_t black[4] = {0, 0, 0, scd::kNoticeBackdropAlpha};
+  const int32_t black[4] = {0, 0, 0, screen_step_data::kNoticeBackdropAlpha};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(RenderPassJobADraws().colour[i], black[i]) << i;
   EXPECT_EQ(RenderPassJobADraws().depthEnable, 0u);
   EXPECT_EQ(context.depthEnable, 1u);
@@ -295,8 +293,9 @@ TEST_F(ScreenStepsTest, TheDrawsShowTheBackdropBeforeTheImage) {
   step_ = CreateLogoScreenDark();
   As<LogoScreen>()->DrawRun();
   EXPECT_EQ(RenderPassJobADraws().draws, drawsA + 2);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(RenderPassJobADraws().colour[i], scd::kDarkBackdrop[i]) << i;
-  EXPECT_EQ(RenderPassJobADraws().colour[3], int32_t(scd::kFullLevel));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(RenderPassJobADraws().colour[i], screen_step_data::kDarkBackdrop[i]) << i;
+  EXPECT_EQ(RenderPassJobADraws().colour[3], int32_t(screen_step_data::kFullLevel));
   EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);  // no image
   EXPECT_EQ(std::memcmp(&mode, &before, sizeof mode), 0);
   DisplayModeDestroy(&mode);

@@ -29,8 +29,6 @@
 
 namespace {
 
-namespace ssd = service_start_data;
-
 // The game data holds the common effect set, whose file arrives when the
 // test hands it over.
 class PendingEffectFiles : public EffectFileSource {
@@ -107,29 +105,29 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   ServiceStartStep* step = CreateServiceStartStep();
   ASSERT_NE(step, nullptr);
   Update(step, 5);  // the renderer has not started: nothing, and no sleep
-  EXPECT_EQ(step->phase, -1);
+  EXPECT_EQ(step->phase, ServiceStartStep::kAwaitRenderer);
   RendererStartupReady = 1;
   Update(step);
-  EXPECT_EQ(step->phase, 0);
-  Update(step, ssd::kCountedUpdates + 1);
-  EXPECT_EQ(step->phase, 0);
-  EXPECT_EQ(step->counter, ssd::kCountedUpdates + 1);
+  EXPECT_EQ(step->phase, ServiceStartStep::kCountUpdates);
+  Update(step, service_start_data::kCountedUpdates + 1);
+  EXPECT_EQ(step->phase, ServiceStartStep::kCountUpdates);
+  EXPECT_EQ(step->counter, service_start_data::kCountedUpdates + 1);
   Update(step);  // the eleventh counting update
-  EXPECT_EQ(step->phase, 1);
+  EXPECT_EQ(step->phase, ServiceStartStep::kStartCacheSetup);
   Update(step);
-  EXPECT_EQ(step->phase, 2);
+  EXPECT_EQ(step->phase, ServiceStartStep::kAwaitCacheSetup);
   ASSERT_NE(CacheSetupDoneWord, nullptr);
   EXPECT_EQ(CacheSetupDoneWord->load(), 0);
   Update(step, 3);
-  EXPECT_EQ(step->phase, 2);  // the job has not run
+  EXPECT_EQ(step->phase, ServiceStartStep::kAwaitCacheSetup);  // the job has not run
   RunAsyncJob(&queue_);
   EXPECT_EQ(CacheSetupDoneWord->load(), 1);
   EXPECT_NE(gFileCacheController, nullptr);
   Update(step, 2);
-  EXPECT_EQ(step->phase, 4);
+  EXPECT_EQ(step->phase, ServiceStartStep::kSetUpServices);
   CmifDataLoadHeld = 1;
   Update(step);
-  EXPECT_EQ(step->phase, 7);
+  EXPECT_EQ(step->phase, ServiceStartStep::kAwaitServices);
   EXPECT_NE(gServiceOverlayHolder->overlay, nullptr);
   EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
   ASSERT_NE(gCmifDataObject, nullptr);
@@ -166,7 +164,7 @@ TEST_F(ServiceStartTest, TheLaunchKindChoosesTheOutcomeOnceTheEffectSlotsAreRead
   RendererStartupReady = 1;
   ServiceStartStep* step = CreateServiceStartStep();
   ASSERT_NE(step, nullptr);
-  step->phase = 4;
+  step->phase = ServiceStartStep::kSetUpServices;
   Update(step);
   PumpEvents(gEventDispatcher);
   UpdateEffectSlotsReady(gEffectSlotManager);

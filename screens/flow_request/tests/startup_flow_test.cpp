@@ -180,15 +180,15 @@ TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
 TEST_F(StartupFlowTest, TheWaitRunsTheRecordsServiceThenTheKindThreeRequest) {
   // A root that settled before keeps the heaps as they are.
   EnsureHmclRoot(1);
-  gHmclRoot->phase = 3;
-  gHmclRoot->subPhase = 3;
+  gHmclRoot->phase = HmclRootBase::kRootRunning;
+  gHmclRoot->subPhase = HmclRootBase::kRootRunning;
   ServiceStartupFlow* flow = CreateServiceStartupFlow();
   ASSERT_NE(flow, nullptr);
-  gHmclRoot->phase = 2;
+  gHmclRoot->phase = HmclRootBase::kRootLoading;
   for (int i = 0; i < 3; ++i) flow->Run();
   EXPECT_EQ(flow->waitState, 0);
   EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
-  gHmclRoot->phase = 3;
+  gHmclRoot->phase = HmclRootBase::kRootRunning;
   flow->Run();
   EXPECT_EQ(flow->waitState, 1);
   EXPECT_EQ(IsRecordsServiceAbsent(), 0u);

@@ -70,8 +70,8 @@ class FlowStepsTest : public ::testing::Test {
   }
   static void SettleRoot() {
     ASSERT_NE(gHmclRoot, nullptr);
-    gHmclRoot->phase = 3;
-    gHmclRoot->subPhase = 3;
+    gHmclRoot->phase = HmclRootBase::kRootRunning;
+    gHmclRoot->subPhase = HmclRootBase::kRootRunning;
   }
   uint32_t Gated() const { return root_->head.words[RootHeadWord::kGated]; }
 
@@ -118,7 +118,7 @@ TEST_F(FlowStepsTest, NothingHappensUntilTheManagerRootSettles) {
   SystemFlowStep* flow = CreateSystemFlowStep();
   ASSERT_NE(step, nullptr);
   ASSERT_NE(flow, nullptr);
-  gHmclRoot->phase = 3;  // its second phase has not settled
+  gHmclRoot->phase = HmclRootBase::kRootRunning;  // its second phase has not settled
   for (int i = 0; i < 5; ++i) {
     step->Run();
     flow->Run();

@@ -102,8 +102,8 @@ class TitleServiceTest : public ::testing::Test {
     gProfileManager->handler = profile_.get();
     CreateServicePhaseHandler();
     EnsureHmclRoot(1);
-    gHmclRoot->phase = 3;
-    gHmclRoot->subPhase = 3;
+    gHmclRoot->phase = HmclRootBase::kRootRunning;
+    gHmclRoot->subPhase = HmclRootBase::kRootRunning;
     // Heap 1: the screen's creator may lay the heaps from 46 on out anew.
     CreateDisplaySlotHub(1);
     ASSERT_NE(gDisplaySlotHub, nullptr);

@@ -19,7 +19,7 @@ namespace overlay_support {
 // first.
 inline void EnsureOverlayScene() {
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (hub == nullptr || StorageSlotIsOpen(hub, 1) != 0) return;
+  if (hub == nullptr || DisplaySlotIsOpen(hub, 1) != 0) return;
   ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
   Load2dScene1(hub);
 }

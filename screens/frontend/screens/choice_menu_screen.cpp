@@ -147,18 +147,18 @@ int32_t ChoiceMenuScreen::RejectLockedChoice() {
 }
 
 // Input counts only while the menu is idle and nothing else has the pad.
-void ChoiceMenuScreen::ButtonAction10() {
+void ChoiceMenuScreen::OnConfirmPressed() {
   if (stepCode == fd::kStepIdle && childState == 0 && ScreenCanAcceptInput() != 0 && IsScreenActive() != 0)
     ConfirmChoice();
 }
 
-void ChoiceMenuScreen::ButtonAction0() {
+void ChoiceMenuScreen::OnTopFacePressed() {
   if (stepCode == fd::kStepIdle && childState == 0 && ScreenCanAcceptInput() != 0 && IsScreenActive() != 0)
     OpenPlayerProfileButton();
 }
 
 // While a child is open the child has the cancel button.
-void ChoiceMenuScreen::ButtonAction11() {
+void ChoiceMenuScreen::OnCancelPressed() {
   if (stepCode != fd::kStepIdle || childState != 0 || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0)
     return;
   EmitPadButtonFeedback(this, 0x20, 0);

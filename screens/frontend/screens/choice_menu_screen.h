@@ -38,11 +38,11 @@ class ChoiceMenuScreen final : public FrontEndScreen {
   void FinishScreen() override;
   int32_t GetSelection() override { return screenParam; }
   // ConfirmChoice (button 0x10) and OpenPlayerProfileButton (0x40).
-  void ButtonAction10() override;
-  void ButtonAction0() override;
+  void OnConfirmPressed() override;
+  void OnTopFacePressed() override;
   // The cancel button (0x20) backs out of the menu with its feedback, as
   // its "back" exit does, so whoever opened it can take the player back.
-  void ButtonAction11() override;
+  void OnCancelPressed() override;
   void LeaveScreen() override { LeaveScreenBack(); }
   // DrawChoiceMenu.
   void DrawScreen() override;

@@ -94,15 +94,15 @@ void SetNodeFactors(Object2D* display, int32_t group, int32_t node, float factor
 EntrySearchScreen::EntrySearchScreen(Object2D* display, ListStatePanel* panel, ModeSetupContext* context,
                                      int32_t mode, int32_t param)
     : FrontEndScreen(panel, param, 0, 0), setupContext(context) {
-  for (SessionSettingsHolder& h : choices) InitSettingsHolder(&h);
-  for (SessionSettingsHolder& h : results) InitSettingsHolder(&h);
+  for (OnlineEntry& h : choices) InitSettingsHolder(&h);
+  for (OnlineEntry& h : results) InitSettingsHolder(&h);
   auxDisplay = display;
   screenVariant = mode;
-  for (SessionSettingsHolder& h : choices) ResetSettingsHolder(&h);
+  for (OnlineEntry& h : choices) ResetOnlineEntry(&h);
   EnsurePlayerRecordSession();
   selectionBlock = context != nullptr ? context->selection : nullptr;
   for (int32_t i = 0; i < kRoom; ++i) {
-    ResetSettingsHolder(&results[i]);
+    ResetOnlineEntry(&results[i]);
     choiceSource[i] = kRoom;
   }
   RequestScreenCode(fd::kStepFirst);
@@ -199,14 +199,14 @@ void EntrySearchScreen::CheckFlowEnded() {
   }
 }
 
-void EntrySearchScreen::ButtonAction10() {
+void EntrySearchScreen::OnConfirmPressed() {
   if (stepCode == fd::kStepIdle && searchStep == 2 && ScreenCanAcceptInput() != 0 && IsScreenActive() != 0)
     ConfirmSearchItem();
 }
 
 // The menu waits for a choice or for the player to back out; while a
 // search, its list or its card runs, B belongs to them.
-void EntrySearchScreen::ButtonAction11() {
+void EntrySearchScreen::OnCancelPressed() {
   if (stepCode != fd::kStepIdle || searchStep != 2 || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0)
     return;
   EmitPadButtonFeedback(this, 0x20, 0);
@@ -243,7 +243,7 @@ void EntrySearchScreen::PrepareSearch() {
   gatherPhase = 0;
   resultCount = 0;
   for (int32_t i = 0; i < kRoom; ++i) {
-    ResetSettingsHolder(&results[i]);
+    ResetOnlineEntry(&results[i]);
     choiceSource[i] = kRoom;
   }
   OpenPanel(fd::kSearchPanelText);
@@ -265,15 +265,15 @@ void EntrySearchScreen::OpenDetailScreen() {
   if (detailScreen != nullptr) DeleteHeapObject(detailScreen, 1);
   detailScreen = nullptr;
   const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
-  const SessionSettingsHolder* h = &choices[index];
+  const OnlineEntry* h = &choices[index];
   SummaryCardBlock block;
   ClearSummaryCardBlock(&block);
-  block.iconIndex = HeldSettingsGrade(h);
-  block.countA = HeldSettingsEntry11(h);
-  block.countB = HeldSettingsEntry12(h);
-  block.countC = HeldSettingsEntry13(h);
-  SetSummaryCardName(&block, HeldSettingsName(h));
-  EngineLog().debug(LOGLINE_CARD_NAMES({}), HeldSettingsName(h));
+  block.iconIndex = GetOnlineEntryLevel(h);
+  block.countA = GetOnlineEntryValue11(h);
+  block.countB = GetOnlineEntryValue12(h);
+  block.countC = GetOnlineEntryValue13(h);
+  SetSummaryCardName(&block, GetOnlineEntryName(h));
+  EngineLog().debug(LOGLINE_CARD_NAMES({}), GetOnlineEntryName(h));
   SetCardNumberText(&block, HeldSettingsNumber(h));
   SetSummaryCardRatio(&block, block.countA, block.countB);
   ScopedThreadHeap heap(LastHeapIndex());
@@ -413,7 +413,7 @@ void EntrySearchScreen::CommitChosenEntry() {
     return;
   }
   const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
-  if (selectionBlock != nullptr) ApplyHeldSettings(&choices[index], selectionBlock);
+  if (selectionBlock != nullptr) CopyOnlineEntryToListItem(&choices[index], selectionBlock);
   if (setupContext != nullptr) CopySelectionToContext(setupContext, selectionBlock);
   stepHeld = 0;
   RequestScreenCode(fd::kStepIdle);
@@ -553,7 +553,7 @@ int32_t EntrySearchScreen::GatherResults() {
       OnlineUserRecord record;
       ResetRecordFromDefaults(&record);
       FillJoinRecord(gFrontEndState, &record, i, 0);
-      LoadSettingsHolder(&results[i], &record);
+      SetOnlineEntryRecord(&results[i], &record);
     }
     gatherPhase = 1;
     return 0;
@@ -570,9 +570,9 @@ int32_t EntrySearchScreen::GatherResults() {
   int32_t answered = 0;
   for (int32_t i = 0; i < resultCount; ++i) {
     RefreshHeldSettings(&results[i], 1);
-    if (HeldSettingsWordA(&results[i]) == 0) continue;
+    if (GetOnlineEntryWordA(&results[i]) == 0) continue;
     ++answered;
-    if (HeldSettingsWordB(&results[i]) != 0) ++availableCount;
+    if (GetOnlineEntryWordB(&results[i]) != 0) ++availableCount;
   }
   if (answered != resultCount) {
     // A listed session whose host never answers holds the gathering; after
@@ -599,9 +599,9 @@ void EntrySearchScreen::RankAndFillChoices() {
   std::fill(std::begin(rankValue), std::end(rankValue), fd::kDefaultRankingValue);
   int32_t n = 0;
   for (int32_t i = 0; i < resultCount && n < kRoom; ++i) {
-    if (HeldSettingsWordB(&results[i]) == 0) continue;
+    if (GetOnlineEntryWordB(&results[i]) == 0) continue;
     rankSource[n] = i;
-    rankValue[n] = HeldSettingsRank(&results[i]);
+    rankValue[n] = GetOnlineEntryRating(&results[i]);
     ++n;
   }
   if (n >= 2) {
@@ -619,8 +619,8 @@ void EntrySearchScreen::RankAndFillChoices() {
     OnlineUserRecord record;
     ResetRecordFromDefaults(&record);
     FillJoinRecord(gFrontEndState, &record, rankSource[j], 0);
-    ResetSettingsHolder(&choices[j]);
-    LoadSettingsHolder(&choices[j], &record);
+    ResetOnlineEntry(&choices[j]);
+    SetOnlineEntryRecord(&choices[j], &record);
     if (s == 1) choiceIds[j] = OnlineRecordXuid(&record);
     choiceSource[j] = rankSource[j];
   }

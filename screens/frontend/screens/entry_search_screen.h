@@ -42,9 +42,9 @@ class EntrySearchScreen final : public FrontEndScreen {
   // The notice of a join that failed (or the full session's) has gone.
   void QuestionAnswered() override;
   // Button 0x10: ConfirmSearchItem.
-  void ButtonAction10() override;
+  void OnConfirmPressed() override;
   // Button 0x20 on the menu: the screen leaves without a choice.
-  void ButtonAction11() override;
+  void OnCancelPressed() override;
   void DrawScreen() override { DrawSearchMenu(); }
 
   void RunSearchStep();
@@ -76,7 +76,7 @@ class EntrySearchScreen final : public FrontEndScreen {
 
   SelectionBlock* selectionBlock = nullptr;
   ModeSetupContext* setupContext;
-  SessionSettingsHolder choices[kRoom];
+  OnlineEntry choices[kRoom];
   uint64_t choiceIds[kRoom] = {};
   OnlineEntryListScreen* listScreen = nullptr;
   SummaryCardDialog* detailScreen = nullptr;
@@ -88,7 +88,7 @@ class EntrySearchScreen final : public FrontEndScreen {
   // Frames phase 1 of the gathering has waited for the replies.
   int32_t gatherWaits = 0;
   int32_t resultCount = 0;
-  SessionSettingsHolder results[kRoom];
+  OnlineEntry results[kRoom];
   int32_t choiceSource[kRoom];
   int32_t passedChecks = 0;
   // The display argument (the base's auxiliary word), handed to the list

@@ -43,7 +43,7 @@ ModeSetupContext* gFactoryContext = nullptr;
 ListStatePanel* FrontEndStatusPanel() {
   if (gFactoryPanel == nullptr) {
     // Lives across the mode set-up's sequences, so not on the last heap.
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     gFactoryPanel = NewHeapObject<FactoryPanel>(kFactoryPanelGroup);
   }
   RebindListStatePanel(gFactoryPanel);
@@ -58,8 +58,8 @@ ModeSetupContext* FrontEndSetupContext() {
   // the selection lives on heap 0, as the status panel does.
   if (gFactoryContext != nullptr && gFactoryContext->selection != nullptr) {
     HeapDelete(gFactoryContext->selection);
-    ScopedThreadHeap heap0(0);
-    void* block = HeapNew1(sizeof(SelectionBlock));
+    ScopedThreadHeap onHeapZero(0);
+    void* block = NewObjectBlock(sizeof(SelectionBlock));
     gFactoryContext->selection = block != nullptr ? InitSelectionBlock(new (block) SelectionBlock) : nullptr;
     ResetContextRecord(gFactoryContext);
   }

@@ -165,17 +165,17 @@ void OnlineEntryListScreen::DrawScreen() {
   }
 }
 
-void OnlineEntryListScreen::ButtonAction10() {
+void OnlineEntryListScreen::OnConfirmPressed() {
   ChooseOption0();
   EmitPadButtonFeedback(this, 0x10, 0);
 }
 
-void OnlineEntryListScreen::ButtonAction11() {
+void OnlineEntryListScreen::OnCancelPressed() {
   ChooseOption1();
   EmitPadButtonFeedback(this, 0x20, 0);
 }
 
-void OnlineEntryListScreen::ButtonAction1() {
+void OnlineEntryListScreen::OnLeftFacePressed() {
   const int32_t i = GetCurrentOption();
   // An entry without an id has no card to show: refused as a refused card.
   if (entryIds == nullptr || i < 0 || i >= idCount || BeginPlayerUiForId(entryIds[i]) == 0) {
@@ -244,7 +244,7 @@ void FillListRows(OnlineEntryListScreen* s) {
     SetRowText(s, i, fd::kEntryListNameElement, GetOnlineEntryName(e));
     ShowRowLevelIcon(s, i, GetOnlineEntryLevel(e));
     if (s->kind != 1) continue;
-    FormatInteger(s->numberTexts[i], fd::kEntryListNumberBytes, GetOnlineEntryValue10(e), 0, 0);
+    FormatInteger(s->numberTexts[i], fd::kEntryListNumberBytes, HeldSettingsNumber(e), 0, 0);
     SetRowText(s, i, fd::kEntryListNumberElement, s->numberTexts[i]);
     FormatRowTriple(s, i, GetOnlineEntryValue11(e), GetOnlineEntryValue12(e), GetOnlineEntryValue13(e));
     SetRowText(s, i, fd::kEntryListTripleElement, s->tripleTexts[i]);

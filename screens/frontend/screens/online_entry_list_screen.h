@@ -32,9 +32,9 @@ class OnlineEntryListScreen : public OptionPageScreen {
   void ListenerFrame() override;
   // HandleListButtonA (0x10), HandleListButtonB (0x20) and
   // ShowSelectedPlayerCard (0x80, the third button of the screen's mask).
-  void ButtonAction10() override;
-  void ButtonAction11() override;
-  void ButtonAction1() override;
+  void OnConfirmPressed() override;
+  void OnCancelPressed() override;
+  void OnLeftFacePressed() override;
   void OnStepCode1() override;
   void ReenterIdle() override;
   void ResumeStep() override;

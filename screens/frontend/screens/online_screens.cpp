@@ -162,7 +162,7 @@ int32_t QueryOnlineUserState() { return GetOnlineUserState(gFrontEndState); }
 // array); nothing without the online layer.
 void StartUserListRequest() {
   ++gOnlineReaders.userListRequests;
-  BeginOnlineRequestKind29(gFrontEndState);
+  BeginOnlineFriendList(gFrontEndState);
 }
 namespace {
 

@@ -195,6 +195,3 @@ int32_t ReadOwnStatsRowRecord(OnlineStatsRow* row);
 // The flow record's record flag: 1 when the game root's gated word and the
 // record-store statics' online word are both set.
 void UpdateRootRecordFlag();
-// The mode set-up's name: the records gate of the game root part is its
-// record flag.
-inline void SetRootRecordsGate() { UpdateRootRecordFlag(); }

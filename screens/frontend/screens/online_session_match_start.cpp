@@ -383,10 +383,10 @@ void OnlineSessionScreen::WaitRecordScreenClosed() {
 }
 
 void OnlineSessionScreen::WaitRecordsSettled() {
-  if (GetFieldAt64() != 0) return;
+  if (IsStagePending() != 0) return;
   // Without a session there is no record screen to wait for.
   if (gPlayerRecordSession != nullptr && SessionScreenEntry(gPlayerRecordSession) == 0) return;
-  if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+  if (GetFighterSlotController() != nullptr) DestroyFighterSlotController();
   sessionState = fd::kSessionStateActorSlotsReset;
 }
 
@@ -404,13 +404,13 @@ void OnlineSessionScreen::StartMatchOnSlotsReleased() {
 // --- The fighter rebuild -------------------------------------------------
 
 void OnlineSessionScreen::CommitSessionSelection() {
-  if (GetFieldAt64() != 0) return;
+  if (IsStagePending() != 0) return;
   if (GameRootPartWord(GameRootPart::kOperationVariant) == 0) {
-    if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+    if (GetFighterSlotController() != nullptr) DestroyFighterSlotController();
     sessionState = fd::kSessionStateReleaseSlot;
     return;
   }
-  FighterSlotController* records = GetPersistentRecords();
+  FighterSlotController* records = GetFighterSlotController();
   ResetMatchPlayerBlocks(records);
   EnableMatchPlayerBlocks(records);
   const ShortParamRecord* first = FindShortParamRecord(ActorSetupTable, 0);
@@ -513,5 +513,5 @@ void OnlineSessionScreen::CheckSelectionRecord() {
 }
 
 void OnlineSessionScreen::WaitRegistryIdle() {
-  if (GetFieldAt64() == 0) sessionSubState = fd::kSessionSubStateReady;
+  if (IsStagePending() == 0) sessionSubState = fd::kSessionSubStateReady;
 }

@@ -73,7 +73,7 @@ OnlineSessionScreen::~OnlineSessionScreen() {
 }
 
 int32_t OnlineSessionScreen::IsReadyToLeave() {
-  if (GetFieldAt64() != 0) return 0;
+  if (IsStagePending() != 0) return 0;
   PlayerRecordSession* session = gPlayerRecordSession;
   return session == nullptr ? 1 : SessionCloseScreenIfDone(session);
 }
@@ -142,7 +142,7 @@ int32_t OnlineSessionScreen::CheckProfileNotice() {
   return 1;
 }
 
-void OnlineSessionScreen::ButtonAction3() {
+void OnlineSessionScreen::OnLeftTriggerPressed() {
   if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
     return;
   if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
@@ -151,7 +151,7 @@ void OnlineSessionScreen::ButtonAction3() {
   if (BeginProfileRequest42(user) != 0) HideShownFadeElement(sessionCaption);
 }
 
-void OnlineSessionScreen::ButtonAction6() {
+void OnlineSessionScreen::OnRightTriggerPressed() {
   if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
     return;
   if (!SessionCountsEqual()) return;

@@ -40,8 +40,8 @@ class OnlineSessionScreen final : public FrontEndScreen {
   int32_t CheckProfileNotice() override;
   // The player buttons: a profile request (session, counts differ) and the
   // player interface (counts equal).
-  void ButtonAction3() override;
-  void ButtonAction6() override;
+  void OnLeftTriggerPressed() override;
+  void OnRightTriggerPressed() override;
   void DrawScreen() override;
 
   // The bindings to the base: the opening step runs from the first step

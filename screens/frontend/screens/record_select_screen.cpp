@@ -70,12 +70,12 @@ void RecordSelectScreen::OnStepCode10() {
 void RecordSelectScreen::OpeningStep() {
   PlayerRecordSession* session = gPlayerRecordSession;
   switch (phase) {
-    case 0:
+    case kAwaitIntro:
       // Without an overlay there is no animation to wait for.
       if ((gOverlayAnim == nullptr || IsOverlayEnded(gOverlayAnim) != 0) && IsFadeLayerReady(caption) != 0)
-        phase = 1;
+        phase = kOpenRecordScreen;
       break;
-    case 1: {
+    case kOpenRecordScreen: {
       ResetHmclTargets();
       ChoiceIdList list{};
       if (gWorkingRecordBlock != nullptr) CollectAllowedOptionIds(gWorkingRecordBlock, &list);
@@ -87,12 +87,12 @@ void RecordSelectScreen::OpeningStep() {
       RequestHmclState(usable < 2 ? fd::kRecordSelectFewState : fd::kRecordSelectManyState);
       ShowFadeElementText(caption, fd::kRecordSelectCaptionOpen);
       if (session != nullptr) CreateSessionRecordScreen(session, 0, 1, screenVariant, 1);
-      phase = 2;
+      phase = kAwaitRecordScreen;
       break;
     }
-    case 2:
+    case kAwaitRecordScreen:
       if (session != nullptr && SessionScreenQuery(session) == 1) {
-        phase = 3;
+        phase = kReloadScreen;
         // The record screen is up: the screen opens and goes idle.
         ForceIdleCode();
         ResumeStep();
@@ -108,11 +108,11 @@ void RecordSelectScreen::MainStep() {
   // A screen run without a session has no record to follow.
   if (session == nullptr) return;
   switch (phase) {
-    case 3:
+    case kReloadScreen:
       SessionReloadScreen(session);
-      phase = 4;
+      phase = kFollowSession;
       break;
-    case 4: {
+    case kFollowSession: {
       UpdatePlayerRecordSession(session);
       if (screenVariant == 1) {
         OnlineRecord first;
@@ -132,16 +132,16 @@ void RecordSelectScreen::MainStep() {
         SessionNotifyEntryA(session);
         SessionResetScreenDetail(session);
         if (selection != nullptr) SetSelectionCategory(selection, SessionScreenDetailValue(session));
-        phase = 5;
+        phase = kConfirmChoice;
       } else if (SessionIsScreenEnded(session) != 0) {
         StopListening();
         FacadePlayCue(fd::kRecordScreenEndedCue);
         SessionScreenActionA(session);
-        phase = 6;
+        phase = kAwaitScreenEnd;
       }
       break;
     }
-    case 5:
+    case kConfirmChoice:
       if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kOperationVariant] = 1;
       if (PostSessionConfirm() != 0) {
         RequestHmclState(1);
@@ -149,7 +149,7 @@ void RecordSelectScreen::MainStep() {
       }
       ShowFadeElementText(caption, fd::kRecordSelectCaptionDone);
       break;
-    case 6:
+    case kAwaitScreenEnd:
       if (SessionScreenEntry(session) != 0) LeaveScreen();
       break;
     default:
@@ -196,13 +196,13 @@ void RecordSelectScreen::StoreSelection() {
   FillIndexTable(block);
 }
 
-void RecordSelectScreen::ButtonAction3() {
+void RecordSelectScreen::OnLeftTriggerPressed() {
   if (screenVariant != 1) return;
   if (PlayerRecordSession* session = gPlayerRecordSession) SessionTogglePanelCaption(session);
   EmitPadButtonFeedback(this, 0x400, 0);
 }
 
-void RecordSelectScreen::ButtonAction6() {
+void RecordSelectScreen::OnRightTriggerPressed() {
   if (screenVariant != 1) return;
   if (PlayerRecordSession* session = gPlayerRecordSession) SessionTogglePanelCaption(session);
   EmitPadButtonFeedback(this, 0x800, 0);

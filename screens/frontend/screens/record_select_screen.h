@@ -26,7 +26,9 @@ class RecordSelectScreen final : public FrontEndScreen {
   void ResumeStep() override;
   void ReenterIdle() override;
   void StartLeaving() override { RestartParamB(); }
-  int32_t IsInterruptible() override { return phase == 0 || phase == 1 ? 0 : ScreenCanAcceptInput(); }
+  int32_t IsInterruptible() override {
+    return phase == kAwaitIntro || phase == kOpenRecordScreen ? 0 : ScreenCanAcceptInput();
+  }
   int32_t IsReadyToLeave() override;
   // The finish of code 28: once the online layer is idle the screen
   // finishes; finishing is leaving with the choice.
@@ -39,8 +41,8 @@ class RecordSelectScreen final : public FrontEndScreen {
   // Stores the chosen record into the record set.
   void StoreSelection();
   // Buttons 0x400 and 0x800: the panel caption in mode 1.
-  void ButtonAction3() override;
-  void ButtonAction6() override;
+  void OnLeftTriggerPressed() override;
+  void OnRightTriggerPressed() override;
   void DrawScreen() override;
 
   void OpeningStep();
@@ -49,5 +51,15 @@ class RecordSelectScreen final : public FrontEndScreen {
   SelectionBlock* selection = nullptr;
   ModeSetupContext* ownerContext;
   FadeElement* caption = nullptr;
-  int32_t phase = 0;
+  // The screen's phases (`phase`; the log names them by their number).
+  enum Phase : int32_t {
+    kAwaitIntro = 0,  // the overlay's end and the caption
+    kOpenRecordScreen = 1,
+    kAwaitRecordScreen = 2,
+    kReloadScreen = 3,  // the main step from here
+    kFollowSession = 4,
+    kConfirmChoice = 5,
+    kAwaitScreenEnd = 6,
+  };
+  int32_t phase = kAwaitIntro;
 };

@@ -54,12 +54,12 @@ void SessionExchangeScreen::OnStepCode10() { RunExchangePhase(); }
 
 int32_t SessionExchangeScreen::IsReadyToLeave() {
   if (recordExchange == nullptr) return 1;
-  if (IsRecordExchangeDone(recordExchange) != 0) {
+  if (IsStatsSubmitterFinished(recordExchange) != 0) {
     DeleteHeapObject(recordExchange, 1);
     recordExchange = nullptr;
     return 1;
   }
-  StepRecordExchange(recordExchange);
+  StepStatsSubmitter(recordExchange);
   return 0;
 }
 
@@ -94,7 +94,7 @@ void SessionExchangeScreen::CheckSessionStart() {
 void SessionExchangeScreen::CreateRecordExchange() {
   ScopedThreadHeap heap(LastHeapIndex());
   recordExchange = NewHeapObject<SessionRecordExchange>(screenVariant);
-  if (recordExchange != nullptr) StartRecordExchange(recordExchange);
+  if (recordExchange != nullptr) StartStatsSubmitter(recordExchange);
   exchangePhase = 4;
 }
 
@@ -116,8 +116,8 @@ void SessionExchangeScreen::RunExchangePhase() {
         exchangePhase = 5;
         break;
       }
-      StepRecordExchange(recordExchange);
-      if (IsRecordExchangeDone(recordExchange) != 0) exchangePhase = 5;
+      StepStatsSubmitter(recordExchange);
+      if (IsStatsSubmitterFinished(recordExchange) != 0) exchangePhase = 5;
       break;
     case 5:
       StartCommandVarKindA(gFrontEndCommandObject);

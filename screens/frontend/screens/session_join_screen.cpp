@@ -45,7 +45,7 @@ SessionJoinScreen::SessionJoinScreen(ListStatePanel* panel, ModeSetupContext* ow
     return;
   }
   ownerContext = owner;
-  ResetSettingsHolder(&settingsHolder);
+  ResetOnlineEntry(&settingsHolder);
   // The session screen the join leads to keeps the player-record session's
   // record screen open; on this way no entry search made the session.
   EnsurePlayerRecordSession();
@@ -109,8 +109,8 @@ int32_t SessionJoinScreen::PollSettingsFetch() {
   OnlineUserRecord record;
   ResetRecordFromDefaultsThunk(&record);
   FillJoinRecord(gFrontEndState, &record, 0, 0);
-  ResetSettingsHolder(&settingsHolder);
-  LoadSettingsHolder(&settingsHolder, &record);
+  ResetOnlineEntry(&settingsHolder);
+  SetOnlineEntryRecord(&settingsHolder, &record);
   return 1;
 }
 
@@ -120,10 +120,10 @@ void SessionJoinScreen::AdvanceToSettingsCheck() {
 
 int32_t SessionJoinScreen::CheckHeldSettings() {
   RefreshHeldSettings(&settingsHolder, 1);
-  if (HeldSettingsWordA(&settingsHolder) == 0) return 0;
-  if (HeldSettingsWordB(&settingsHolder) == 0) return 3;
+  if (GetOnlineEntryWordA(&settingsHolder) == 0) return 0;
+  if (GetOnlineEntryWordB(&settingsHolder) == 0) return 3;
   PrivilegeSnapshot snapshot;
-  InitPrivilegeSnapshot(&snapshot);
+  ConstructPrivilegeSnapshot(&snapshot);
   FillPrivilegeSnapshot(&snapshot);
   RefreshHeldSettings(&settingsHolder, 0);
   if (GameRootPart* part = FindGameRootPart()) {
@@ -132,7 +132,7 @@ int32_t SessionJoinScreen::CheckHeldSettings() {
   }
   SelectionBlock* block = ownerContext != nullptr ? ownerContext->selection : nullptr;
   if (block != nullptr) {
-    ApplyHeldSettings(&settingsHolder, block);
+    CopyOnlineEntryToListItem(&settingsHolder, block);
     block->valid = 1;
   }
   if (ownerContext != nullptr) CopySelectionToContext(ownerContext, block);

@@ -65,6 +65,6 @@ class SessionJoinScreen final : public FrontEndScreen {
   int32_t relayWord = 0;
   int32_t joinPhase = 0;
   ModeSetupContext* ownerContext = nullptr;
-  SessionSettingsHolder settingsHolder;
+  OnlineEntry settingsHolder;
   int32_t refusedAtStart = 0;
 };

@@ -114,7 +114,7 @@ void SummaryCardDialog::ListenerFrame() {
   PulseOptionHighlight(this);
 }
 
-void SummaryCardDialog::ButtonAction10() {
+void SummaryCardDialog::OnConfirmPressed() {
   const int32_t c = GetCurrentOption();
   if (c == 0) {
     ChooseOption0();
@@ -125,7 +125,7 @@ void SummaryCardDialog::ButtonAction10() {
 }
 
 // Only while the card waits: once it leaves, its way out is taken.
-void SummaryCardDialog::ButtonAction11() {
+void SummaryCardDialog::OnCancelPressed() {
   if (IsScreenActive() == 0) return;
   ChooseOption1();
   EmitPadButtonFeedback(this, 0x20, 0);

@@ -29,9 +29,9 @@ class SummaryCardDialog : public OptionPageScreen {
   // UpdateSummaryCardInput.
   void ListenerFrame() override;
   // ConfirmSummaryCardOption (button 0x10).
-  void ButtonAction10() override;
+  void OnConfirmPressed() override;
   // Button 0x20 backs out of the card as its second option does.
-  void ButtonAction11() override;
+  void OnCancelPressed() override;
   void OnStepCode1() override;
   void ReenterIdle() override;
   void ResumeStep() override;

@@ -186,9 +186,9 @@ TEST_F(FrontEndControllerTest, TheSourceTogglesBothWays) {
   };
   for (const Step& s : {Step{true, 1, 2}, Step{true, 0, 3}, Step{false, 1, 2}, Step{false, 0, 3}}) {
     if (s.next) {
-      c->ButtonAction5();
+      c->OnRightShoulderPressed();
     } else {
-      c->ButtonAction2();
+      c->OnLeftShoulderPressed();
     }
     EXPECT_EQ(c->source, s.source);
     EXPECT_EQ(c->fetchState, s.fetch);
@@ -216,7 +216,7 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
     FrontEndController* c = Make();
     FinishOpening(c);
     state_.userWords[1] = 5;
-    c->ButtonAction5();
+    c->OnRightShoulderPressed();
     ASSERT_EQ(c->fetchState, 2);
     gFrontEndCommandObject->pending = frontend_pending::kFailed;
     c->ObjectFrameRun();
@@ -232,7 +232,7 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
     EXPECT_EQ(BusyHidden(), 1u);
     EXPECT_EQ(c->listenState, 0);
     EXPECT_EQ(state_.userWords[1], 0);
-    ASSERT_NE(HasServiceObject(), 0);
+    ASSERT_NE(IsServiceMessageShowing(), 0);
     c->ObjectFrameRun();
     EXPECT_EQ(c->state, 2);              // the message is still shown
     CloseRequestHubDialog(gRequestHub);  // the message has closed
@@ -245,7 +245,7 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
 TEST_F(FrontEndControllerTest, WithoutAStateObjectTheWatchDecides) {
   FrontEndController* c = Make();
   FinishOpening(c);
-  c->ButtonAction5();
+  c->OnRightShoulderPressed();
   EXPECT_EQ(c->fetchState, 2);
   gFrontEndCommandObject->pending = frontend_pending::kIdle;
   c->ObjectFrameRun();
@@ -280,7 +280,7 @@ TEST_F(FrontEndControllerTest, ThePageNodeIsDrawnOnlyAboveTheThreshold) {
 TEST_F(FrontEndControllerTest, ClosingEndsDoneAfterThreeCountedCloses) {
   FrontEndController* c = Make();
   FinishOpening(c);
-  c->ButtonAction11();  // back
+  c->OnCancelPressed();  // back
   EXPECT_EQ(c->state, 4);
   EXPECT_EQ(c->listenState, 0);
   c->ObjectFrameRun();

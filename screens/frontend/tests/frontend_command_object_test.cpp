@@ -159,7 +159,7 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
   EXPECT_EQ(PostCommand17(&object_), 1);
   EXPECT_EQ(object_.command, fc::kPosted17);
   EXPECT_EQ(object_.pending, fp::kRunning);
-  PostCommand15(&object_);
+  SetListDone(&object_);
   EXPECT_EQ(object_.command, fc::kListDone);
   // Posted commands end when the online request ends.
   state_.requestOutcome = 1;
@@ -170,7 +170,7 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
   for (uint32_t session : {1u, 0u}) {
     GetGameRootPart()->words[GameRootPart::kOperationVariant] = session;
     EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
-    EXPECT_EQ(object_.command, session != 0 ? fc::kKind53 : fc::kKind53B);
+    EXPECT_EQ(object_.command, session != 0 ? fc::kKind53 : fc::kPendingDrainB);
     while (object_.pending == fp::kRunning) object_.Run();
   }
   EXPECT_EQ(StartCommandKind53Pick(nullptr), 0);

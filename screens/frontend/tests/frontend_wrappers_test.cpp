@@ -168,8 +168,8 @@ TEST_F(FrontEndWrappersTest, UserRequestsByTheirThirdArgument) {
   struct Case {
     int32_t c, kind;
   };
-  for (const Case& k :
-       {Case{0, kRequestKind30}, Case{1, kRequestKind30}, Case{2, kRequestKindB}, Case{-1, kRequestKindB}}) {
+  for (const Case& k : {Case{0, kStatsWriteOneRequestKind}, Case{1, kStatsWriteOneRequestKind},
+                        Case{2, kRequestKindB}, Case{-1, kRequestKindB}}) {
     EXPECT_EQ(BeginFrontEndUserRequest(4, 5, k.c), 1);
     EXPECT_EQ(state.requestKind, k.kind) << k.c;
     EXPECT_EQ(state.requestArgs[0], 4);

@@ -41,8 +41,8 @@ struct AccessorCase {
 };
 
 const AccessorCase kAccessors[] = {
-    {GetOnlineEntryValue0, 0, 4},   {GetOnlineEntryValue1, 1, 0},   {GetOnlineEntryValue4, 4, 0},
-    {GetOnlineEntryValue5, 5, 1},   {GetOnlineEntryValue6, 6, 0},   {GetOnlineEntryValue10, 10, 0},
+    {HeldSettingsMode, 0, 4},       {HeldSettingsOption, 1, 0},     {HeldSettingsKind, 4, 0},
+    {HeldSettingsValue, 5, 1},      {HeldSettingsCounter, 6, 0},    {HeldSettingsNumber, 10, 0},
     {GetOnlineEntryValue11, 11, 0}, {GetOnlineEntryValue12, 12, 0}, {GetOnlineEntryValue13, 13, 0},
     {GetOnlineEntryWordA, -1, 0},   {GetOnlineEntryWordB, -2, 0},
 };
@@ -80,8 +80,8 @@ TEST(OnlineEntryTest, EmptyRecordIdMeansNoDataEvenWhenValid) {
   SetOnlineEntryRecord(&e, &r);
   EXPECT_EQ(e.valid, 1);
   EXPECT_EQ(OnlineEntryHasData(&e), 0);
-  EXPECT_EQ(GetOnlineEntryValue0(&e), 4);
-  EXPECT_EQ(GetOnlineEntryValue5(&e), 1);
+  EXPECT_EQ(HeldSettingsMode(&e), 4);
+  EXPECT_EQ(HeldSettingsValue(&e), 1);
   EXPECT_EQ(GetOnlineEntryLevel(&e), 4);
 }
 
@@ -179,7 +179,7 @@ TEST(OnlineEntryTest, ArrayOfThreeIsOneBlockFreedFromItsPrefix) {
   void* block = DeleteOnlineEntryArray(entries, 3);
   EXPECT_EQ(block, reinterpret_cast<uint8_t*>(entries) - kArrayCountBytes);
 
-  void* memory = HeapNew1(sizeof(OnlineEntry));
+  void* memory = NewObjectBlock(sizeof(OnlineEntry));
   ASSERT_NE(memory, nullptr);
   OnlineEntry* single = new (memory) OnlineEntry();
   ConstructOnlineEntry(single);

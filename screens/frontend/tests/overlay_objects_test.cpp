@@ -38,7 +38,7 @@ class OverlayObjectsTest : public ::testing::Test {
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
     gDisplaySlotHub->slotObject[1] = &scene_.object;
-    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    gDisplaySlotHub->slotTable[1] = NewHeapObject<Scene2DResource>(0, 1u);
     ClearDraw2DObjectCalls();
   }
   void TearDown() override {
@@ -61,7 +61,7 @@ class OverlayObjectsTest : public ::testing::Test {
 // Runs the counting state for the frames and notes each number shown.
 std::vector<int32_t> CountFrames(CountdownDisplay* d, Scene2DElement& number, int frames) {
   std::vector<int32_t> shown;
-  for (int f = 0; f < frames && d->state == 2; ++f) {
+  for (int f = 0; f < frames && d->state == CountdownDisplay::kCountdownCounting; ++f) {
     const int32_t before = number.hidden == 0 ? number.numberValue : -1;
     UpdateCountdownDisplay(d);
     if (number.hidden == 0 && number.numberValue != before) shown.push_back(number.numberValue);
@@ -77,23 +77,23 @@ TEST_F(OverlayObjectsTest, TheCountdownShowsWholeSecondsAtEachRate) {
     EXPECT_EQ(d.group, fd::kOverlayFrameGroup);
     EXPECT_EQ(d.phase, kCountdownNoPhase);
     StartCountdown(&d, int32_t(9 * rate));
-    EXPECT_EQ(d.state, 1);
+    EXPECT_EQ(d.state, CountdownDisplay::kCountdownIntro);
     EXPECT_EQ(d.layer, &scene_.object);
     EXPECT_EQ(scene_.elements[fd::kCountdownPhaseElements[0]].hidden, 0u);
     EXPECT_EQ(Number().hidden, 1u);
     UpdateCountdownDisplay(&d);
-    EXPECT_EQ(d.state, 1) << "the intro plays first";
+    EXPECT_EQ(d.state, CountdownDisplay::kCountdownIntro) << "the intro plays first";
     Phase(0).finished = 1;
     d.expired = 1;
     UpdateCountdownDisplay(&d);
-    EXPECT_EQ(d.state, 2);
+    EXPECT_EQ(d.state, CountdownDisplay::kCountdownCounting);
     EXPECT_EQ(d.expired, 0u);
     EXPECT_EQ(scene_.elements[fd::kCountdownPhaseElements[0]].hidden, 1u);
     EXPECT_EQ(scene_.elements[fd::kCountdownPhaseElements[2]].hidden, 0u);
     // 9 at once, then one number a second; expiry one second after 1.
     int frames = 0;
     std::vector<int32_t> shown;
-    while (d.state == 2 && frames < 2000) {
+    while (d.state == CountdownDisplay::kCountdownCounting && frames < 2000) {
       const int32_t before = Number().hidden == 0 ? Number().numberValue : -1;
       UpdateCountdownDisplay(&d);
       if (Number().hidden == 0 && Number().numberValue != before) {
@@ -107,12 +107,12 @@ TEST_F(OverlayObjectsTest, TheCountdownShowsWholeSecondsAtEachRate) {
     EXPECT_EQ(shown, (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(frames, int(9 * rate) + 1) << "the expiring tick follows the last counted frame";
     EXPECT_EQ(d.expired, 1u);
-    EXPECT_EQ(d.state, 3);
+    EXPECT_EQ(d.state, CountdownDisplay::kCountdownOutro);
     EXPECT_EQ(Number().hidden, 1u);
     EXPECT_EQ(scene_.elements[fd::kCountdownPhaseElements[1]].hidden, 0u);
     Phase(1).finished = 1;
     UpdateCountdownDisplay(&d);
-    EXPECT_EQ(d.state, 0);
+    EXPECT_EQ(d.state, CountdownDisplay::kCountdownIdle);
     Phase(0).finished = Phase(1).finished = 0;
   }
 }
@@ -125,36 +125,36 @@ TEST_F(OverlayObjectsTest, CountdownEdgeCounts) {
   UpdateCountdownDisplay(&d);
   UpdateCountdownDisplay(&d);
   EXPECT_EQ(d.expired, 1u);
-  EXPECT_EQ(d.state, 3);
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownOutro);
   // 100 frames at 60: nothing until 60 are left, then 1.
   StartCountdown(&d, 100);
   Phase(0).finished = 1;
   UpdateCountdownDisplay(&d);
-  ASSERT_EQ(d.state, 2);
+  ASSERT_EQ(d.state, CountdownDisplay::kCountdownCounting);
   Number().numberValue = -1;
   EXPECT_EQ(CountFrames(&d, Number(), 40), std::vector<int32_t>{});
   EXPECT_EQ(CountFrames(&d, Number(), 1), std::vector<int32_t>{1});
   // A zero rate shows nothing and never divides.
   gDisplayTiming.frameRate = 0;
   UpdateCountdownDisplay(&d);
-  EXPECT_EQ(d.state, 2);
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownCounting);
 }
 
 TEST_F(OverlayObjectsTest, StoppingDuringTheIntroPlaysTheOutroOnly) {
   CountdownDisplay d;
   StopCountdown(&d);
-  EXPECT_EQ(d.state, 0) << "an idle countdown does not stop";
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownIdle) << "an idle countdown does not stop";
   StartCountdown(&d, 540);
   StopCountdown(&d);
-  EXPECT_EQ(d.state, 3);
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownOutro);
   EXPECT_EQ(d.expired, 0u);
   EXPECT_EQ(d.phase, 1);
   // No animation for the outro: the state stays until it reports done.
   UpdateCountdownDisplay(&d);
-  EXPECT_EQ(d.state, 3);
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownOutro);
   Phase(1).finished = 1;
   UpdateCountdownDisplay(&d);
-  EXPECT_EQ(d.state, 0);
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownIdle);
 }
 
 TEST_F(OverlayObjectsTest, NothingAdvancesOrDrawsWithoutTheSceneEntry) {
@@ -167,13 +167,13 @@ TEST_F(OverlayObjectsTest, NothingAdvancesOrDrawsWithoutTheSceneEntry) {
   Phase(0).finished = 1;
   gDisplaySlotHub->slotObject[1] = nullptr;
   UpdateCountdownDisplay(&d);
-  EXPECT_EQ(d.state, 1);
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownIntro);
   ClearDraw2DObjectCalls();
   DrawCountdownDisplay(&d);
   EXPECT_TRUE(DrawnNodes().empty());
   gDisplaySlotHub->slotObject[1] = &scene_.object;
   UpdateCountdownDisplay(&d);
-  EXPECT_EQ(d.state, 2) << "resumes where it was";
+  EXPECT_EQ(d.state, CountdownDisplay::kCountdownCounting) << "resumes where it was";
 }
 
 TEST_F(OverlayObjectsTest, TheBannerFormatsHoldsAndFades) {

@@ -32,7 +32,7 @@ inline void InstallAsLoadedScene(OverlayScene& overlay) {
   ASSERT_NE(gDisplaySlotHub, nullptr);
   gDisplaySlotHub->slotObject[kLoadedSceneSlot] = &overlay.object;
   if (gDisplaySlotHub->slotTable[kLoadedSceneSlot] == nullptr)
-    gDisplaySlotHub->slotTable[kLoadedSceneSlot] = NewHeapObject<ObjectTable>(0, 1u);
+    gDisplaySlotHub->slotTable[kLoadedSceneSlot] = NewHeapObject<Scene2DResource>(0, 1u);
 }
 
 }  // namespace overlay_test

@@ -144,14 +144,14 @@ TEST_F(PlayerRecordSessionTest, RecordScreenParametersByMode) {
 // lived on: the next lobby's record screen, which waits for them, gets them
 // back; records that are there stay the same.
 TEST_F(PlayerRecordSessionTest, TheNextLobbysRecordScreenHasThePersistentRecordsAgain) {
-  FighterSlotController* first = GetPersistentRecords();
+  FighterSlotController* first = GetFighterSlotController();
   ASSERT_NE(first, nullptr);
   CreateSessionRecordScreen(S(), 1, 0, 1, 1);
-  EXPECT_EQ(GetPersistentRecords(), first);
-  CallPersistentSlot();
-  ASSERT_EQ(GetPersistentRecords(), nullptr);
+  EXPECT_EQ(GetFighterSlotController(), first);
+  DestroyFighterSlotController();
+  ASSERT_EQ(GetFighterSlotController(), nullptr);
   CreateSessionRecordScreen(S(), 1, 0, 1, 1);
-  EXPECT_NE(GetPersistentRecords(), nullptr);
+  EXPECT_NE(GetFighterSlotController(), nullptr);
   EXPECT_NE(S()->screen, nullptr);
 }
 
@@ -194,7 +194,7 @@ TEST_F(PlayerRecordSessionTest, AParticipantBackingOutEndsTheScreenWithoutARecor
   RecordScreen* screen = S()->screen;
   ASSERT_NE(screen, nullptr);
   GiveRecordScreenParts(screen, &layer_, 1);
-  screen->confirmFlags = static_cast<int32_t*>(HeapNew2(sizeof(int32_t)));
+  screen->confirmFlags = static_cast<int32_t*>(NewArrayBlock(sizeof(int32_t)));
   ASSERT_NE(screen->confirmFlags, nullptr);
   screen->confirmFlags[0] = 0;
   SetObjectOpening(screen);
@@ -406,10 +406,10 @@ TEST_F(PlayerRecordSessionTest, ScreenOperationsReachTheEntryMarkerAndOptionList
   // Selecting the entry takes its input and puts the screen back at its
   // choosing phase.
   entry.listenState = 1;
-  screen->phase = 5;
+  screen->phase = kRecordScreenApplyEnding;
   SessionSelectEntry(S());
   EXPECT_EQ(entry.listenState, 0);
-  EXPECT_EQ(screen->phase, 2);
+  EXPECT_EQ(screen->phase, kRecordScreenChoosing);
   EXPECT_EQ(S()->state, 2);
   // The list marks are the side's marker: column 1 on, column 0 off.
   SessionActivatePanelItem(S(), 1);
@@ -500,16 +500,16 @@ TEST_F(PlayerRecordSessionTest, TheAcceptStateStartsTheClosingOfAScreenThatIsUp)
   screen->phase = kRecordScreenApplyEnding;
   AcceptSessionScreen(S());
   EXPECT_EQ(screen->state, 4);
-  EXPECT_EQ(screen->phase, 7);
-  screen->phase = 9;
+  EXPECT_EQ(screen->phase, kRecordScreenStartOverlay);
+  screen->phase = kRecordScreenClosingDisplay;
   AcceptSessionScreen(S());
   EXPECT_EQ(screen->state, 4);
-  EXPECT_EQ(screen->phase, 9);
+  EXPECT_EQ(screen->phase, kRecordScreenClosingDisplay);
   SetObjectIdle(screen);
-  screen->phase = 2;
+  screen->phase = kRecordScreenChoosing;
   AcceptSessionScreen(S());
   EXPECT_EQ(screen->state, 4);
-  EXPECT_EQ(screen->phase, 2);
+  EXPECT_EQ(screen->phase, kRecordScreenChoosing);
   EXPECT_EQ(SessionScreenStateIs5(S()), 0);
   for (int32_t frame = 0; frame < kRecordScreenClosedTicks; ++frame) screen->Closed();
   EXPECT_EQ(SessionScreenStateIs5(S()), 1);

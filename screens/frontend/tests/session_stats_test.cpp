@@ -40,7 +40,6 @@
 namespace {
 
 namespace fd = frontend_data;
-namespace ss = stats_state;
 
 class NotedAchievements final : public AchievementWriter {
  public:
@@ -256,25 +255,25 @@ TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
   EXPECT_EQ(StartStatsSubmitter(&s), 1);
   EXPECT_EQ(StartStatsSubmitter(&s), 0);
   // The local player's view record is kept before the writes.
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kApply, ss::kWriteView0}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0}));
   OnlineRecord local;
   OnlineRecordCtor(&local);
   OnlineRecordFromPropertyRecord(own->ElementAt(0), &local);
   EXPECT_EQ(local.stats[0], s.set.sets[0][1].stats[0]);
   EXPECT_EQ(local.stats[2], 10 * 2 + 2 + 1);
   // The write is polled while it runs.
-  EXPECT_EQ(Walk(&s, 1), (std::vector<int32_t>{ss::kWaitView0}));
+  EXPECT_EQ(Walk(&s, 1), (std::vector<int32_t>{stats_state::kWaitView0}));
   EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
   EXPECT_EQ(Handed(0).stats[0], 300) << "the session's increments of view 0";
   EXPECT_EQ(Handed(1).stats[0], fd::kResultPointsMax);
   Settle(0);
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kWriteView1, ss::kWaitView1}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kWriteView1, stats_state::kWaitView1}));
   EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
   Settle(0);
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kWriteStandings, ss::kWaitStandings}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kWriteStandings, stats_state::kWaitStandings}));
   EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
   Settle(0);
-  EXPECT_EQ(Walk(&s, 5), (std::vector<int32_t>{ss::kFinished}));
+  EXPECT_EQ(Walk(&s, 5), (std::vector<int32_t>{stats_state::kFinished}));
   // Counts: row 0 kind 1 raises counts 1 and 2; row 1 kind 3 counts 1, 2, 4.
   EXPECT_EQ(s.set.sets[2][0].stats[1], 1);
   EXPECT_EQ(s.set.sets[2][0].stats[2], 1);
@@ -299,7 +298,7 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
     const uint32_t before = GetUserRequestHandle(0).id;
     SessionStatsSubmitter s(2);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 5), (std::vector<int32_t>{ss::kApply, ss::kFinished}));
+    EXPECT_EQ(Walk(&s, 5), (std::vector<int32_t>{stats_state::kApply, stats_state::kFinished}));
     EXPECT_EQ(GetUserRequestHandle(0).id, before);
     EXPECT_EQ(s.set.sets[2][0].stats[1], 0);
   }
@@ -308,19 +307,21 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
   {
     SessionStatsSubmitter s(3);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kApply, ss::kWriteStandings, ss::kWaitStandings}));
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteStandings,
+                                                 stats_state::kWaitStandings}));
     EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
     Settle(0);
-    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kFinished}));
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{stats_state::kFinished}));
   }
   // A failed write, a refused write (the slot busy), the layer's error, a
   // missing table.
   {
     SessionStatsSubmitter s(0);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kWaitView0}));
+    EXPECT_EQ(Walk(&s, 3),
+              (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0, stats_state::kWaitView0}));
     Settle(0x80004005u);
-    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kFailed}));
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{stats_state::kFailed}));
   }
   {
     OperationRecord running;
@@ -328,7 +329,8 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
     BeginUserSlot(0, running);
     SessionStatsSubmitter s(-4);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kFailed}));
+    EXPECT_EQ(Walk(&s, 6),
+              (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0, stats_state::kFailed}));
     Settle(0);
     EXPECT_EQ(CallRootEntryForUser(gFrontEndState, 0), 1);
   }
@@ -336,14 +338,14 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
   {
     SessionStatsSubmitter s(1);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kFailed}));
+    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{stats_state::kFailed}));
   }
   gOnlineLayer->error = 0;
   SetGlobalContextEntry(nullptr);
   {
     SessionStatsSubmitter s(1);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kApply, ss::kFailed}));
+    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{stats_state::kApply, stats_state::kFailed}));
     EXPECT_EQ(IsStatsSubmitterFinished(&s), 1);
   }
 }
@@ -352,15 +354,15 @@ TEST_F(SessionStatsTest, AnEntryOfKindZeroLeavesItsRowAlone) {
   Result(0, 0, 900);
   Result(1, 2, 50);
   SessionRecordExchange s(1);  // the exchange screen's name
-  StartRecordExchange(&s);
-  for (int i = 0; i < 3; ++i) StepRecordExchange(&s);
+  StartStatsSubmitter(&s);
+  for (int i = 0; i < 3; ++i) StepStatsSubmitter(&s);
   EXPECT_EQ(s.set.sets[2][0].stats[0], 0);
   EXPECT_EQ(s.set.sets[2][0].stats[1], 0);
   EXPECT_EQ(s.set.sets[0][0].score, 0u) << "not published";
   EXPECT_EQ(s.set.sets[2][1].stats[3], 1);
   EXPECT_EQ(s.set.sets[2][1].stats[0], 50);
   EXPECT_EQ(s.sessionMode, 1);
-  EXPECT_EQ(IsRecordExchangeDone(&s), 0);
+  EXPECT_EQ(IsStatsSubmitterFinished(&s), 0);
 }
 
 // The results come from the session's summary of the players as the slot
@@ -378,7 +380,7 @@ TEST_F(SessionStatsTest, TheResultsAndStandingsAreTheSessionsSummary) {
   session_.localRecord = 1;
   SessionStatsSubmitter s(1);
   StartStatsSubmitter(&s);
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kApply, ss::kWriteView0}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0}));
   EXPECT_EQ(s.set.sets[2][1].stats[2], 1);  // a win
   EXPECT_EQ(s.set.sets[2][1].stats[0], 700);
   EXPECT_EQ(s.set.sets[2][0].stats[3], 1);  // a loss
@@ -421,11 +423,12 @@ class SessionStatsDepartureTest : public SessionStatsTest {
     for (int i = 0; i < 12 && IsStatsSubmitterFinished(s) == 0; ++i) {
       StepStatsSubmitter(s);
       states.push_back(s->state);
-      if (s->state == ss::kWaitView0) {
+      if (s->state == stats_state::kWaitView0) {
         handedView0_ = {Handed(0).id, Handed(0).stats[0]};
         requestKind_ = GetUserRequestHandle(0).kind;
       }
-      if (s->state == ss::kWaitView0 || s->state == ss::kWaitView1 || s->state == ss::kWaitStandings)
+      if (s->state == stats_state::kWaitView0 || s->state == stats_state::kWaitView1 ||
+          s->state == stats_state::kWaitStandings)
         Settle(0);
     }
     return states;
@@ -439,9 +442,10 @@ class SessionStatsDepartureTest : public SessionStatsTest {
   uint32_t requestKind_ = 0;
 };
 
-const std::vector<int32_t> kAllWrites = {ss::kApply,         ss::kWriteView0, ss::kWaitView0,
-                                         ss::kWriteView1,    ss::kWaitView1,  ss::kWriteStandings,
-                                         ss::kWaitStandings, ss::kFinished};
+const std::vector<int32_t> kAllWrites = {stats_state::kApply,         stats_state::kWriteView0,
+                                         stats_state::kWaitView0,     stats_state::kWriteView1,
+                                         stats_state::kWaitView1,     stats_state::kWriteStandings,
+                                         stats_state::kWaitStandings, stats_state::kFinished};
 
 TEST_F(SessionStatsDepartureTest, APlayerWhoLeftBeforeTheLoadHasNoRowWritten) {
   Leave();

@@ -254,14 +254,14 @@ TEST_F(BoutControlTest, OnlyModeOneRuns) {
 }
 
 TEST_F(BoutControlTest, DeferredCue) {
-  CreateDeferredCueTask();
+  EnsureGroup15Task();
   Group15Task* task = DeferredCueInstance;
   ASSERT_NE(task, nullptr);
-  CreateDeferredCueTask();  // a second one is not made
+  EnsureGroup15Task();  // a second one is not made
   EXPECT_EQ(DeferredCueInstance, task);
   EXPECT_EQ(task->done, 1);
-  CueService service;
-  CueService* saved = gCueService;
+  CueStateService service;
+  CueStateService* saved = gCueService;
   gCueService = &service;
   GetGameStatics()->SetU8(G::kCueEnable, 1);
   SetGlobalB(5);
@@ -364,9 +364,9 @@ TEST_F(BoutControlTest, TheStartSequenceRunsItsTenStates) {
   TaskBase root(0u);
   holder.first = &root;
   GlobalTaskList = &holder;
-  TaskFADE* fade = ConstructTaskFADE(HeapNew1(sizeof(TaskFADE)));
+  TaskFADE* fade = ConstructTaskFADE(NewObjectBlock(sizeof(TaskFADE)));
   GlobalTaskListAppend(fade);
-  CreateDeferredCueTask();
+  EnsureGroup15Task();
   auto* sequence = NewHeapObject<SceneStartSequence>();
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->Id(), kSceneStartStateId);

@@ -87,7 +87,7 @@ class BoutStepsTest : public arena_test::ArenaTest {
   // A root slot with its code, third word, kind, position and lead bytes.
   static void SetRootSlot(int32_t h, uint32_t code, uint32_t third, uint8_t kind, uint8_t position,
                           uint8_t flag) {
-    RootSlotEntry* s = GetRootSlot(h);
+    SlotData* s = GetRootSlot(h);
     s->Zero();
     s->SetU32(SlotDataLayout::kVariantCode, code);
     s->SetU32(SlotDataLayout::kSlotWord, third);
@@ -100,7 +100,7 @@ class BoutStepsTest : public arena_test::ArenaTest {
     BoutReleaseSteps release;
     BoutReleaseStep(&release);
   }
-  ActorSetupTableRecords setup_;
+  ParamRecordTable setup_;
   std::unique_ptr<GameRoot> root_;
 };
 
@@ -114,7 +114,7 @@ class NoTexts final : public RecordBlockRegistry {
 
 TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
   PlaceFighters();
-  CueService cues;
+  CueStateService cues;
   gCueService = &cues;
   gMatchWord = 7;
   GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 2);

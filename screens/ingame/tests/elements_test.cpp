@@ -174,7 +174,7 @@ TEST(ScreenElements, ViewBracketsRestoreTheDisplayAdjustment) {
   DisplayMode mode{{2.0f, 2.0f}, {5.0f, 6.0f}, 1, 0, 0, 7};
   gDisplayModeObject = &mode;
   // The plain bracket sets the view mode and puts everything back.
-  SavedViewBlock block;
+  TwoDStateRecord block;
   BeginViewBlock(&block);
   mode.offset[0] = 99.0f;
   mode.scaleEnable = 0;
@@ -182,7 +182,7 @@ TEST(ScreenElements, ViewBracketsRestoreTheDisplayAdjustment) {
   EXPECT_EQ(mode.offset[0], 5.0f);
   EXPECT_EQ(mode.scaleEnable, 1u);
   // The overlay's close restores once: a second close changes nothing.
-  SavedViewBlock overlay;
+  TwoDStateRecord overlay;
   BeginOverlayViewBlock(&overlay);
   mode.offset[1] = 42.0f;
   EndOverlayViewBlock(&overlay);
@@ -217,7 +217,7 @@ class LayoutPackTest : public FlowTest {
  protected:
   Ag2dScreenLayout* Make(int32_t id) {
     const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-    made_.push_back(CreateFlowLayoutObject(&holder_, 0, id));
+    made_.push_back(CreateSceneObjectFromHolder(&holder_, 0, id));
     return made_.back();
   }
   void TearDown() override {

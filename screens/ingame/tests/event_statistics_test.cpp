@@ -65,7 +65,7 @@ TEST_F(EventStatisticsTest, NothingIsCountedWithoutStatisticsOrActor) {
   RestartMatchEventStats();
   EXPECT_EQ(RecordActorEvent(3, nullptr), 0);
   EXPECT_EQ(RecordActorEvent(3, &a_), 1);
-  EXPECT_EQ(CountActorEvent(3, &a_), 1);  // the contact code's name
+  EXPECT_EQ(RecordActorEvent(3, &a_), 1);  // the contact code's name
   EXPECT_EQ(GetActorEventCount(3, &a_), 2);
   EXPECT_EQ(GetActorEventCount(3, &b_), 0);
 }

@@ -477,7 +477,7 @@ TEST_F(FighterChoiceTest, TheFlowsChoiceIsDoneWhenFinishedAndItsCountdownHasRunO
   ASSERT_NE(flow_->sideScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   EXPECT_EQ(IsFlowScreenDone(flow_), 0u);
-  EXPECT_EQ(SideScreenDone(flow_), 0u);
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 0u);
   EXPECT_EQ(flow_->sideScreen->heapIndex, ScreenHeapIndex());
   flow_->sideScreen->finished = 1;
   flow_->sideScreen->finishCountdown = 2;
@@ -490,7 +490,7 @@ TEST_F(FighterChoiceTest, TheFlowsChoiceIsDoneWhenFinishedAndItsCountdownHasRunO
   ASSERT_NE(flow_->sideScreen, nullptr);
   EXPECT_EQ(flow_->sideScreen->finished, 0);
   flow_->stateCode = kFlowPause;
-  DeleteSideScreen(flow_);
+  CloseFighterChoiceScreen(flow_);
   EXPECT_EQ(flow_->sideScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowPause);  // the state stays
   OpenBreakScreen(flow_);

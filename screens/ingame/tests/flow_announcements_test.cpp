@@ -29,7 +29,7 @@ class FlowAnnouncements : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    host_ = std::make_unique<RecordHost>(0);
+    host_ = std::make_unique<SoundSystem>(0);
     ownPlayer_ = host_->cuePlayer;
     host_->cuePlayer = &facade_;
     gRecordHost = host_.get();
@@ -43,7 +43,7 @@ class FlowAnnouncements : public FlowTest {
     FlowTest::TearDown();
   }
   FlowAnnouncer* Announcer() { return flow_->announcer; }
-  FlowSceneObject* Shown() { return Announcer()->entries[0].element; }
+  Ag2dScreenLayout* Shown() { return Announcer()->entries[0].element; }
   // The case's call on a cleared announcer, and what it announced.
   void ExpectCountAnnounced(const CountCase& c) {
     SCOPED_TRACE(c.n);
@@ -63,14 +63,14 @@ class FlowAnnouncements : public FlowTest {
 
   RecordingCuePlayer facade_;
   CuePlayerBase* ownPlayer_ = nullptr;
-  std::unique_ptr<RecordHost> host_;
-  CueService cues_;
+  std::unique_ptr<SoundSystem> host_;
+  CueStateService cues_;
 };
 
 TEST_F(FlowAnnouncements, AddingReplacesTheShownAnnouncement) {
   const uint32_t style[4] = {1, 2, 3, 4};
   AddAnnouncement(Announcer(), 7, style, 3, -1, 0, -1, -1);
-  FlowSceneObject* first = Shown();
+  Ag2dScreenLayout* first = Shown();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(LayoutIdOf(first), 7);
   EXPECT_EQ(first->layoutId, 3);
@@ -105,7 +105,7 @@ TEST_F(FlowAnnouncements, AnEndedAnnouncementLingersForThreeSecondsOfFrames) {
 TEST_F(FlowAnnouncements, AFollowUpPlaysTheElementASecondTime) {
   gDisplayTiming.frameRate = 1;  // a linger of 3 frames
   AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 1, 6, 0, -1, -1);
-  FlowSceneObject* element = Shown();
+  Ag2dScreenLayout* element = Shown();
   for (int i = 0; i < 9; ++i) UpdateAnnouncer(Announcer());
   ASSERT_EQ(LayoutEnded(element), 1u);
   EXPECT_EQ(element->layoutId, 1);
@@ -349,7 +349,7 @@ TEST_F(FlowAnnouncements, TheDisplaySetEntryWordIsTheTextItemOfStyleIOfSetI) {
     EXPECT_EQ(GetDisplaySetEntryWord(&holder_, c.i), c.word) << c.name;
     // The holder reads set 1 as the set's own lookup does.
     if (c.i == 1 && c.set != nullptr) {
-      EXPECT_EQ(GetDisplaySetWord(c.set, 1), c.word) << c.name;
+      EXPECT_EQ(GetTextStyleItem(c.set, 1), c.word) << c.name;
     }
   }
   holder_.displaySets[1] = nullptr;

@@ -110,7 +110,7 @@ TEST_F(FlowHolder, LoadsTheResourceSetAndTheTextStyles) {
   // The first style's item takes layout mode 2, the others keep 0.
   EXPECT_EQ(GetTextStyleItem(holder->displaySets[0], 0)->textLayoutModeWord, 2u);
   EXPECT_EQ(GetTextStyleItem(holder->displaySets[1], 1)->textLayoutModeWord, 0u);
-  FlowSceneObject* object = CreateSceneObjectFromHolder(holder, 0, fixtures::kFlowGaugeLayoutIds[2]);
+  Ag2dScreenLayout* object = CreateSceneObjectFromHolder(holder, 0, fixtures::kFlowGaugeLayoutIds[2]);
   ASSERT_NE(object, nullptr);
   EXPECT_NE(object->layoutPack, nullptr);
   EXPECT_EQ(object->handleCount, 2u);

@@ -137,10 +137,10 @@ TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
   EXPECT_EQ(flow_->stateCode, kFlowInterim);
   Frames(3);
   EXPECT_EQ(flow_->stateCode, kFlowInterim);
-  ShowSideScreen(flow_);
+  SwitchToFighterChoiceScreen(flow_);
   EXPECT_EQ(flow_->sideScreen, nullptr);
   // A caller waiting for the side screen never blocks.
-  EXPECT_EQ(SideScreenDone(flow_), 1u);
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 1u);
   Release(blocks);
 }
 
@@ -263,7 +263,7 @@ TEST_F(FlowScreens, NodeScreenHangsUnderTheRootAndIsReplaced) {
 }
 
 TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
-  ShowSideScreen(flow_);
+  SwitchToFighterChoiceScreen(flow_);
   SwitchToJudgingScreen(flow_);
   SwitchToResultsScreen(flow_);
   OpenInterruptOverlay(flow_, 2, 0);
@@ -370,7 +370,7 @@ TEST_F(FlowScreens, AFailedOverlayAllocationLeavesState7WithoutAnOverlay) {
 
 TEST_F(FlowScreens, TeardownWithoutFreeingAndTheDeletingDestructor) {
   SwitchToWinnerScreen(flow_);
-  ShowSideScreen(flow_);
+  SwitchToFighterChoiceScreen(flow_);
   OpenInterruptOverlay(flow_, 2, 0);
   const uint32_t screenHeap = static_cast<uint32_t>(ScreenHeapIndex());
   HeapInfo before{};

@@ -40,19 +40,19 @@ TEST_F(FlowSharedResourceTest, TheLoadRecordsTheBootOptionWord) {
 TEST_F(FlowSharedResourceTest, EachResourceDoublesTheBusyWord) {
   FlowResourceBitCounter counter;
   FlowResourceBitCounterGlobal = &counter;
-  alignas(FlowSharedResource) unsigned char memory[4][sizeof(FlowSharedResource)];
+  alignas(FlowPackLoader) unsigned char memory[4][sizeof(FlowPackLoader)];
   const uint32_t expected[4] = {1, 2, 4, 1};
   counter.currentBit = 0;
   for (int i = 0; i < 3; ++i) {
-    FlowSharedResource* r = ConstructFlowSharedResource(memory[i], kFlowSharedResourceName);
+    FlowPackLoader* r = ConstructFlowPackLoader(memory[i], kFlowSharedResourceName);
     EXPECT_EQ(counter.currentBit, expected[i]) << i;
     EXPECT_STREQ(r->name.text, kFlowSharedResourceName);
-    r->~FlowSharedResource();
+    r->~FlowPackLoader();
   }
   counter.currentBit = 0x80000000u;  // the doubling gives 0: back to 1
-  FlowSharedResource* r = ConstructFlowSharedResource(memory[3], kFlowSharedResourceName);
+  FlowPackLoader* r = ConstructFlowPackLoader(memory[3], kFlowSharedResourceName);
   EXPECT_EQ(counter.currentBit, expected[3]);
-  r->~FlowSharedResource();
+  r->~FlowPackLoader();
 }
 
 }  // namespace

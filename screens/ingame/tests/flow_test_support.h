@@ -172,7 +172,7 @@ class FlowTest : public ::testing::Test {
     PachRelease(&outer);
   }
   // The id of the layout pack a layout object was made with; -1 for none.
-  int32_t LayoutIdOf(const FlowSceneObject* object) const {
+  int32_t LayoutIdOf(const Ag2dScreenLayout* object) const {
     const ResourceSetHolder* scene = holder_.scenes[0];
     if (object == nullptr || scene == nullptr) return -1;
     for (uint16_t id = 0; id < 20; ++id) {
@@ -184,7 +184,7 @@ class FlowTest : public ::testing::Test {
   }
   // The quads a layout object's elements handed to the blur filter pass
   // since the pass log was last cleared.
-  static uint32_t LayoutDraws(const FlowSceneObject* object) {
+  static uint32_t LayoutDraws(const Ag2dScreenLayout* object) {
     if (object == nullptr) return 0;
     uint32_t n = 0;
     for (const RenderPassCall& call : RenderPassCalls()) {
@@ -248,7 +248,7 @@ class FlowTest : public ::testing::Test {
   PausePad buttons_[kControllerCount];
   PadHolder holders_[kControllerCount] = {};
   InGameFlowTask* flow_ = nullptr;
-  HandleTable items_{};
+  RendererArray items_{};
   std::vector<uint8_t> sceneBytes_;
   FlowResourceHolder holder_;
 };

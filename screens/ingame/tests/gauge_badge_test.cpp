@@ -60,7 +60,7 @@ class GaugeBadge : public FlowTest {
     renderer_.reset();
   }
   void SetSlotName(int32_t slot, const char* name) {
-    RootSlotEntry* entry = GetRootSlot(slot);
+    SlotData* entry = GetRootSlot(slot);
     for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i)
       entry->SetU8(SlotDataLayout::kName + i, i < std::strlen(name) ? uint8_t(name[i]) : 0);
   }
@@ -86,7 +86,7 @@ class GaugeBadge : public FlowTest {
 TEST_F(GaugeBadge, ATextChangeShowsTheRootSlotTextForFourSeconds) {
   gDisplayTiming.frameRate = 50;
   root_->lastPart.onlineSessionWord = 1;
-  SetSlotName(GetEntry80Byte4(0), "SlotName");
+  SetSlotName(ResolveRecordSlot(0), "SlotName");
   root_->head.words[0] = 2;  // the local participant's controller
   pads_[2].textChange = 1;
   panel_->Update();
@@ -136,7 +136,7 @@ TEST_F(GaugeBadge, TheCountdownHoldsWithoutTheSecondWordAndRestartsOnAChange) {
 
 TEST_F(GaugeBadge, ARootSlotTextIsCutAtItsField) {
   root_->lastPart.onlineSessionWord = 1;
-  RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(0));
+  SlotData* slot = GetRootSlot(ResolveRecordSlot(0));
   for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i) slot->SetU8(SlotDataLayout::kName + i, 'n');
   pads_[0].textChange = 1;
   panel_->Update();
@@ -160,7 +160,7 @@ TEST_F(GaugeBadge, TheFirstTwoTextsShowTheProfileNameUntilATextChange) {
   panel_->Update();
   EXPECT_STREQ(Text(panel_->textObjects[0]), "Profile");
   root_->lastPart.onlineSessionWord = 1;
-  SetSlotName(GetEntry80Byte4(0), "Slot");
+  SetSlotName(ResolveRecordSlot(0), "Slot");
   pads_[0].textChange = 1;
   panel_->Update();
   EXPECT_STREQ(Text(panel_->textObjects[1]), "Slot");
@@ -182,12 +182,12 @@ TEST_F(GaugeBadge, TheBadgeShowsTheUsersOnlinePicture) {
   GetRootSlot(5)->SetU8(FlowRootSlotLayout::kControllerByte, 1);
   OnlineUser(1, kUserValueMinState, 0xABCD);
   panel_->Update();
-  FlowSceneObject* badge = panel_->badge;
+  Ag2dScreenLayout* badge = panel_->badge;
   ASSERT_EQ(panel_->badgeShown, 1u);
   // The picture key: the badge's own handle, then the user's value.
   EXPECT_EQ(GetLayoutHandle(badge, 0).handle, kGaugeBadgePictureKey[0]);
   EXPECT_EQ(GetLayoutHandle(badge, 1).handle, 0xABCDu);
-  const ScreenOrigin origin = GetGaugeOriginA(0);
+  const LayoutPoint origin = GetGaugeOriginA(0);
   EXPECT_EQ(badge->positionX, origin.x + kGaugeBadgeOffsets[0][0]);
   EXPECT_EQ(badge->positionY, origin.y + kGaugeBadgeOffsets[0][1]);
   EXPECT_EQ(badge->positionZ, origin.z + kGaugeBadgeOffsets[0][2]);

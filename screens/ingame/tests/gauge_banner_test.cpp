@@ -82,8 +82,8 @@ TEST_F(GaugeBanner, TextsAreDrawnOnOneOrTwoLines) {
   texts_.texts[12] = std::string("ONLY") + kGaugeLineSeparator;
   texts_.texts[13] = std::string(600, 'x') + kGaugeLineSeparator + std::string(700, 'y');
   const float baseY = GetBannerOrigin(0).y;
-  const ScreenTextRecord& first = kGaugeLayoutTable.text[0][4];
-  const ScreenTextRecord& second = kGaugeLayoutTable.text[0][5];
+  const TextTemplate& first = kGaugeLayoutTable.text[0][4];
+  const TextTemplate& second = kGaugeLayoutTable.text[0][5];
 
   StartGaugeBanner(panel_.get(), 10);
   panel_->banner->drawFlag = 1;
@@ -169,8 +169,8 @@ TEST_F(GaugeBanner, TheIntroStartsOnce) {
   EXPECT_EQ(panel_->slide.current, kGaugeSlideStart);
   EXPECT_EQ(panel_->fade.current, kGaugeHiddenLevel);
   for (int i = 0; i < 100; ++i) {
-    FloatParamStep(&panel_->slide);
-    FloatParamStep(&panel_->fade);
+    UpdateFloatParam(&panel_->slide);
+    UpdateFloatParam(&panel_->fade);
   }
   EXPECT_EQ(panel_->slide.current, kGaugeHiddenLevel);
   EXPECT_EQ(panel_->fade.current, kGaugeAlphaMaximum);

@@ -35,16 +35,16 @@ class GaugeBars : public FlowTest {
   }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      FloatParamStep(&panel_->params[0]);
-      FloatParamStep(&panel_->params[1]);
+      UpdateFloatParam(&panel_->params[0]);
+      UpdateFloatParam(&panel_->params[1]);
       UpdatePrimaryGauge(panel_.get(), origin_);
     }
   }
-  const ScreenLayoutRecord& Record(int i) const { return kGaugeLayoutTable.blockA[0][i]; }
+  const QuadTemplate& Record(int i) const { return kGaugeLayoutTable.blockA[0][i]; }
 
   std::unique_ptr<TaskCHP> chp_;
   std::unique_ptr<FighterGaugePanel> panel_;
-  ScreenOrigin origin_{10.0f, 20.0f, 0.0f, 0.0f};
+  LayoutPoint origin_{10.0f, 20.0f, 0.0f, 0.0f};
 };
 
 TEST_F(GaugeBars, BarsFollowTheValuesWithoutADrop) {

@@ -58,7 +58,7 @@ TEST_F(GaugeDrawing, NoticeLinesSlideWithTheFade) {
     DrawGaugeNotices(panel_.get());
     EXPECT_EQ(Line(0)->utf8Text != nullptr, c.drawn) << c.state;
     if (!c.drawn) continue;
-    const ScreenTextRecord& record = kGaugeLayoutTable.text[0][6];
+    const TextTemplate& record = kGaugeLayoutTable.text[0][6];
     EXPECT_FLOAT_EQ(Line(0)->position.x,
                     GetNoticeOrigin(0).x + c.shift * kGaugeNoticeSlide[0] + record.offsetX);
     EXPECT_EQ(Line(0)->colour[3], static_cast<int32_t>(kGaugeAlphaMaximum * c.fade));
@@ -171,7 +171,7 @@ TEST_F(GaugeDrawing, UpdateAndDrawFollowTheSuspendWordAndSwitches) {
 
 TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
   panel_->slide.current = -10.0f;
-  const ScreenOrigin origin = GetGaugeOriginA(1);
+  const LayoutPoint origin = GetGaugeOriginA(1);
   LayoutGaugeBlockA(panel_.get(), origin, 1);
   EXPECT_FLOAT_EQ(panel_->positionX, origin.x);
   // The plate hangs from the slid origin; side 1's ends at it on the right.
@@ -220,7 +220,7 @@ TEST_F(GaugeDrawing, TheHolderResetPicksTheGaugeLayoutOfTheDisplayMode) {
   EXPECT_EQ(GetGaugeOriginA(1).x, a.xA);
   EXPECT_EQ(GetGaugeOriginB(1).y, b.y);
   gDisplayTiming = savedTiming;
-  RefreshFlowTiming();
+  UpdateScreenLayout();
 }
 
 // The panel's step lays it out with its pictures: block A's elements show
@@ -263,8 +263,8 @@ TEST_F(GaugeDrawing, TheStepSetsThePanelsPicturesFromSceneZeroAndItsTextsStyles)
     PachDeleteHandle(part);
   }
   PachRelease(&outer);
-  const FontAsset* textStyle = FlowTextStyleEntry(&holder_, 1);
-  const FontAsset* numberStyle = FlowTextStyleEntry(&holder_, 2);
+  const FontAsset* textStyle = GetDisplaySetEntry(&holder_, 1);
+  const FontAsset* numberStyle = GetDisplaySetEntry(&holder_, 2);
   ASSERT_NE(textStyle, nullptr);
   ASSERT_NE(numberStyle, nullptr);
   FighterGaugePanel styled(GetGameStatics());

@@ -197,8 +197,8 @@ TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwi
   FighterGaugePanel* panel = flow_->fighterPanels[0];
   AnnounceNumber(2, 0);
   ShowStatusBanner(flow_->statusBanner, 1);
-  FlowSceneObject* announcement = flow_->announcer->entries[0].element;
-  FlowSceneObject* banner = flow_->statusBanner->objects[3];
+  Ag2dScreenLayout* announcement = flow_->announcer->entries[0].element;
+  Ag2dScreenLayout* banner = flow_->statusBanner->objects[3];
   ASSERT_NE(announcement, nullptr);
   ASSERT_NE(banner, nullptr);
   const uint32_t drawn = panel->draws;
@@ -231,18 +231,18 @@ TEST_F(InGameFlow, TheInGameScreensThreeWordsSwitchTheFlowsStepDrawingAndHud) {
   ASSERT_EQ(panel->drawFlag, 1u);
   for (uint32_t value : {0u, 1u, 0u}) {
     SCOPED_TRACE(value);
-    SetWords8_24_48(InGameScreenInstance, value);
+    SetInGameFlowActive(InGameScreenInstance, value);
     EXPECT_EQ(static_cast<FrameHandler*>(flow_)->enabled.load(), value);
     EXPECT_EQ(static_cast<JobHandler*>(flow_)->enabled.load(), value);
     EXPECT_EQ(flow_->hudFlag, value);
     EXPECT_EQ(panel->drawFlag, 1u);
   }
-  SetWords8_24_48(InGameScreenInstance, 1);
+  SetInGameFlowActive(InGameScreenInstance, 1);
   InGameFlowUpdate(flow_);
   const uint32_t before = panel->draws;
   static_cast<JobHandler*>(flow_)->Run();
   EXPECT_EQ(panel->draws, before + 1);
-  SetWords8_24_48(nullptr, 0);  // no screen: nothing
+  SetInGameFlowActive(nullptr, 0);  // no screen: nothing
 }
 
 TEST_F(InGameFlow, DrawingSetsTheTwoDStatesAndGivesTheCallersStatesBack) {

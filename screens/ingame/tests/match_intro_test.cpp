@@ -173,7 +173,7 @@ TEST_F(MatchIntroTest, StatesAboveFiveChangeNothingAndTheDisplaySwitchNeedsASolo
   BeginMatchIntro(&intro_);
   // On shows the plate's next page and switches its drawing on; off fades
   // it out on that page.
-  IntroDisplay* first = intro_.introDisplays[0];
+  ActorInfoPlate* first = intro_.introDisplays[0];
   EXPECT_EQ(first->DrawEnabled(), 0u);
   SwitchIntroDisplay(&intro_, 1);
   EXPECT_EQ(first->page, 0);
@@ -203,7 +203,7 @@ TEST_F(MatchIntroTest, TheCamerasPlateCodeSwitchesTheIntroducedFightersPlate) {
     const uint8_t op[] = {164, code};
     EXPECT_EQ(RunCameraOpcodes(camera, 2, op, lengths.data()), 0);
   };
-  IntroDisplay* first = intro_.introDisplays[0];
+  ActorInfoPlate* first = intro_.introDisplays[0];
   ASSERT_NE(first, nullptr);
   run(1);
   EXPECT_EQ(first->page, -1) << "no current introduction";

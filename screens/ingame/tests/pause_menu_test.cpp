@@ -168,7 +168,8 @@ class PauseMenuTest : public ScreensTest {
     ASSERT_TRUE(StepUntil([&] { return !(ActiveIs(1) || ActiveIs(5)); }));
   }
   bool Closed(int32_t code) {
-    return StepUntil([&] { return ctl_->state >= 4; }) && ctl_->state == code;
+    return StepUntil([&] { return ctl_->state >= PauseMenuController::kPauseResumed; }) &&
+           ctl_->state == code;
   }
 
   Object2D* layer_ = nullptr;
@@ -181,11 +182,11 @@ TEST_F(PauseMenuTest, ResumeByRowZeroOrByCancelling) {
   for (bool cancel : {false, true}) {
     SCOPED_TRACE(cancel);
     Open();
-    EXPECT_EQ(ctl_->state, 1);
+    EXPECT_EQ(ctl_->state, PauseMenuController::kPauseOpening);
     EXPECT_EQ(PendingManagerValue, 1);  // the pause asked for
     ASSERT_TRUE(WaitActive());
     Step();
-    EXPECT_EQ(ctl_->state, 2);
+    EXPECT_EQ(ctl_->state, PauseMenuController::kPauseOpen);
     if (cancel) {
       Press(kInputFaceRight);
     } else {
@@ -227,7 +228,7 @@ TEST_F(PauseMenuTest, NoToAQuitBoxBringsThePauseMenuBackOnItsRow) {
   ASSERT_NO_FATAL_FAILURE(AnswerBox(1));
   ASSERT_TRUE(ActiveIs(0));
   EXPECT_EQ(ctl_->activeMenu->GetSelection(), 5);
-  EXPECT_EQ(ctl_->state, 2);
+  EXPECT_EQ(ctl_->state, PauseMenuController::kPauseOpen);
   // The prize sequence asks the other quit text.
   GetGameStatics()->SetU32(sd::ScreensStaticsLayout::kSequenceCode, sd::kPrizeSequenceCode);
   ASSERT_NO_FATAL_FAILURE(Choose(5));
@@ -282,7 +283,7 @@ TEST_F(PauseMenuTest, TheRecordListBringsBackTheVeryPauseMenu) {
   list->screen->finished = 1;
   ASSERT_TRUE(StepUntil([&] { return ctl_->activeMenu == pause; }));
   EXPECT_EQ(ctl_->suspendedMenu, nullptr);
-  EXPECT_EQ(ctl_->state, 2);
+  EXPECT_EQ(ctl_->state, PauseMenuController::kPauseOpen);
   // The menu back listens on its row and is not taken again by itself.
   ASSERT_TRUE(WaitActive());
   Step(30);
@@ -352,7 +353,7 @@ TEST_F(PauseMenuTest, EveryForcedFailureEndsUnstuck) {
       // The record list failed: the very pause menu comes back.
       EXPECT_EQ(ctl_->activeMenu, old);
       EXPECT_EQ(ctl_->suspendedMenu, nullptr);
-      EXPECT_EQ(ctl_->state, 2);
+      EXPECT_EQ(ctl_->state, PauseMenuController::kPauseOpen);
       for (void* b : full) HeapFree(b, kAllocPlain);
       ShutPauseMenu(ctl_);
       continue;
@@ -367,15 +368,15 @@ TEST_F(PauseMenuTest, EveryForcedFailureEndsUnstuck) {
         while (void* b = HeapAlloc(size, kAllocPlain)) blocks.push_back(b);
     }
     Step(40);
-    if (ctl_->state == 2) {
+    if (ctl_->state == PauseMenuController::kPauseOpen) {
       // The page failed: the pause menu on its row instead.
       ASSERT_TRUE(ActiveIs(0));
       EXPECT_EQ(ctl_->activeMenu->GetSelection(), row);
     } else {
-      EXPECT_EQ(ctl_->state, 4);
+      EXPECT_EQ(ctl_->state, PauseMenuController::kPauseResumed);
     }
     // Not even a pause menu fits: the match resumes.
-    if (ctl_->state == 2) {
+    if (ctl_->state == PauseMenuController::kPauseOpen) {
       ASSERT_NO_FATAL_FAILURE(Choose(row));
       void* extra = nullptr;
       {
@@ -384,7 +385,7 @@ TEST_F(PauseMenuTest, EveryForcedFailureEndsUnstuck) {
       }
       // The decided menu's room is taken by the page, its successor finds none.
       Step(40);
-      EXPECT_TRUE(ctl_->state == 4 || ActiveIs(0)) << ctl_->state;
+      EXPECT_TRUE(ctl_->state == PauseMenuController::kPauseResumed || ActiveIs(0)) << ctl_->state;
       if (extra != nullptr) HeapFree(extra, kAllocPlain);
     }
     for (void* b : blocks) HeapFree(b, kAllocPlain);

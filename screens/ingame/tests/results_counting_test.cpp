@@ -355,7 +355,7 @@ class ResultsPrizeTest : public ResultsScreenTest {
     for (Scene2DElement& e : elements_) e = Scene2DElement{};
     ConstructItemInventory(Store());
     StoreBE32(Store() + kPrizeKeyOffset, kKeyA);
-    GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry))->SetU32(kPrizeTierWordOffset, kRootKind);
+    GetRootSlot(ResolveRecordSlot(kPrizeRootSlotEntry))->SetU32(kPrizeTierWordOffset, kRootKind);
     SetStatics(0, 0, 0, kSequencePrizeDraw);
     fighters_[0].kindId = 100;
     ResultsCreditedWord = 0;
@@ -493,7 +493,7 @@ TEST_F(ResultsPrizeTest, AWonMatchDrawsRecordsAndShowsItsPrizes) {
   for (int32_t round = 0; round < 2; ++round) {
     // A fresh inventory and scene for each round.
     ConstructItemInventory(Store());
-    AddCountedItem(Store(), {2, 4});
+    AddWordEntryAmount(Store(), {2, 4});
     for (Scene2DElement& e : elements_) e = Scene2DElement{};
     const std::vector<PrizePair> drawn = Expected();
     ASSERT_EQ(drawn.size(), 3u);
@@ -601,7 +601,7 @@ TEST_F(ResultsPrizeTest, CountedPrizesWithoutAnEntryOrRoomAreHandledSafely) {
   ExpectSlotOff(screen, 0);
   EXPECT_EQ(CountOf(7), 0);
   // Every counted entry holds another key: nothing is added and the row shows 0.
-  for (uint16_t key : {10, 11, 12, 13, 14}) ASSERT_GE(AddCountedItem(Store(), {key, 1}), 0);
+  for (uint16_t key : {10, 11, 12, 13, 14}) ASSERT_GE(AddWordEntryAmount(Store(), {key, 1}), 0);
   SetChances({{{0, 3}, 100}});
   screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
@@ -610,8 +610,8 @@ TEST_F(ResultsPrizeTest, CountedPrizesWithoutAnEntryOrRoomAreHandledSafely) {
   EXPECT_EQ(CountOf(3), 0);
   // The count shown is that of the key's own entry, wherever it lies.
   ConstructItemInventory(Store());
-  for (uint16_t key : {10, 11, 12}) ASSERT_GE(AddCountedItem(Store(), {key, 1}), 0);
-  AddCountedItem(Store(), {3, kCountedItemMax});
+  for (uint16_t key : {10, 11, 12}) ASSERT_GE(AddWordEntryAmount(Store(), {key, 1}), 0);
+  AddWordEntryAmount(Store(), {3, kCountedItemMax});
   screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
   EXPECT_EQ(screen->results.prizeItems[0].shownValue, kCountedItemMax);
@@ -637,14 +637,14 @@ TEST_F(ResultsPrizeTest, TheTierIsTheRankOfKeyBsRecordAndPicksComeFromThatRecord
   EXPECT_EQ(Owned()[0].itemId, 40);
   // A key B no record carries gives tier 4: entry key A has no record 4.
   ConstructItemInventory(Store());
-  GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry))
+  GetRootSlot(ResolveRecordSlot(kPrizeRootSlotEntry))
       ->SetU32(kPrizeTierWordOffset, kRootKind + kPrizeTierDivisor);
   screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
   for (int32_t k = 0; k < kResultsPrizeCount; ++k) ExpectSlotOff(screen, k);
   EXPECT_EQ(CountFilledEntryPairs(Store()), 0);
   // A prize key naming no entry of the rule set draws nothing.
-  GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry))->SetU32(kPrizeTierWordOffset, kRootKind);
+  GetRootSlot(ResolveRecordSlot(kPrizeRootSlotEntry))->SetU32(kPrizeTierWordOffset, kRootKind);
   StoreBE32(Store() + kPrizeKeyOffset, kKeyA + 1);
   screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);

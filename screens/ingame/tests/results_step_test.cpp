@@ -32,7 +32,7 @@ class ResultsStepTest : public FlowStepsTest {
     fighters_[0].tableIndex = 0;
     fighters_[0].characterCode = 10101;
     Statics()->SetS8(G::kWinnerIndex, 0);
-    threshold_ = GetRootSlot(GetEntry80Byte4(1));
+    threshold_ = GetRootSlot(ResolveRecordSlot(1));
   }
   ~ResultsStepTest() override {
     InGameFlowHolder = nullptr;
@@ -45,7 +45,7 @@ class ResultsStepTest : public FlowStepsTest {
   static int32_t TestIdFlag1(int32_t id) { return TestIdFlag(id, 1); }
   uint32_t Dirty() { return LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord); }
 
-  RootSlotEntry* threshold_ = nullptr;
+  SlotData* threshold_ = nullptr;
 };
 
 TEST_F(ResultsStepTest, ALadderWinCountsDownAndTheLastWinUnlocks) {

@@ -139,8 +139,8 @@ TEST_F(RoundClockTest, TheSlideAndAlphaMoveTheClockEveryFrame) {
   const float y0 = clock_->glyphs[0].position.y;
   const int32_t a0 = clock_->glyphs[0].colour[3];
   for (int i = 0; i < 5; ++i) {
-    FloatParamStep(&clock_->slide);
-    FloatParamStep(&clock_->alpha);
+    UpdateFloatParam(&clock_->slide);
+    UpdateFloatParam(&clock_->alpha);
   }
   MatchClockFrames = 6;
   clock_->Update();
@@ -148,8 +148,8 @@ TEST_F(RoundClockTest, TheSlideAndAlphaMoveTheClockEveryFrame) {
   EXPECT_GT(clock_->glyphs[0].colour[3], a0);
   EXPECT_EQ(clock_->frameA.colour[3], clock_->glyphs[0].colour[3]);
   for (int i = 0; i < 20; ++i) {
-    FloatParamStep(&clock_->slide);
-    FloatParamStep(&clock_->alpha);
+    UpdateFloatParam(&clock_->slide);
+    UpdateFloatParam(&clock_->alpha);
   }
   clock_->Update();
   EXPECT_FLOAT_EQ(clock_->glyphs[0].position.y, sd::kClockLayout.basePoint[1] + sd::kClockSlideDistance);

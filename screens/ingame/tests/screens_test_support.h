@@ -80,7 +80,7 @@ class ScreensTest : public FlowTest {
     // fixture does (set-up and tear-down), or the next test's lists stay deaf.
     InputFocusLevel.store(0);
     // The sound system on the test's heaps, its cues recorded.
-    host_ = std::make_unique<RecordHost>(0);
+    host_ = std::make_unique<SoundSystem>(0);
     ownPlayer_ = host_->cuePlayer;
     host_->cuePlayer = &cues_;
     gRecordHost = host_.get();
@@ -152,7 +152,7 @@ class ScreensTest : public FlowTest {
   std::vector<uint16_t> Cues() const { return RecordedFacadeCues(); }
 
   RecordingCueService cues_;
-  std::unique_ptr<RecordHost> host_;
+  std::unique_ptr<SoundSystem> host_;
   CuePlayerBase* ownPlayer_ = nullptr;
   Ag2dAssetHolder mark_{};
   std::vector<uint8_t> markBytes_;

@@ -33,8 +33,8 @@ class TwoDState : public FlowTest {
     FlowTest::TearDown();
   }
   DisplayMode mode_{};
-  ServiceScratch scratch_{};
-  ServiceScratch* savedScratch_ = nullptr;
+  ViewBlock scratch_{};
+  ViewBlock* savedScratch_ = nullptr;
 };
 
 TEST_F(TwoDState, SavesAndRestoresTheDisplayModeWithTheirViewModes) {

@@ -46,7 +46,7 @@ Ag2dLayout* DeleteAg2dLayout(Ag2dLayout* layout, uint32_t flags) { return Delete
 uint32_t EnsureAssetCapacity(Ag2dAssetHolder* asset, uint32_t size) {
   if (asset->owned == 0 || size == 0) return 0;
   if (asset->data != nullptr) HeapFree(asset->data, kAllocArray);
-  asset->data = static_cast<uint8_t*>(HeapNew2(size));
+  asset->data = static_cast<uint8_t*>(NewArrayBlock(size));
   asset->capacity = asset->data != nullptr ? size : 0;
   asset->size = 0;
   asset->prepared = 0;

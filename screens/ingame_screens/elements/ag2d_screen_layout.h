@@ -87,7 +87,6 @@ class Ag2dScreenLayout : public Ag2dLayout, public DisplayNode {
   void SetSceneState(uint16_t state) { LoadLayout(state); }
   void ApplyStyleRecord(const uint32_t* style);
 };
-using FlowSceneObject = Ag2dScreenLayout;
 
 Ag2dLayout* DeleteAg2dLayout(Ag2dLayout* layout, uint32_t flags);
 Ag2dScreenLayout* DeleteAg2dScreenLayout(Ag2dScreenLayout* layout, uint32_t flags);
@@ -98,9 +97,6 @@ Ag2dScreenLayout* DeleteAg2dScreenLayoutFromNode(DisplayNode* node, uint32_t fla
 // handles of texture set id); null when the allocation fails. Either source
 // may be missing.
 Ag2dScreenLayout* CreateAg2dScreenLayout(const ResourceSetHolder* holder, int32_t id);
-inline Ag2dScreenLayout* CreateFlowSceneObject(const ResourceSetHolder* holder, int32_t id) {
-  return CreateAg2dScreenLayout(holder, id);
-}
 void SetLayoutSources(Ag2dLayout* layout, const PachHandle* pack, HandleRef* table, uint32_t count);
 
 // Handle k of the table (both words); {0, null} outside the table.
@@ -111,7 +107,6 @@ HandleRef ExchangeLayoutHandle(Ag2dLayout* layout, int32_t k, HandleRef handle);
 // Ag2dUpdate, then Ag2dDraw, while the asset is loaded; a null layout:
 // nothing.
 void UpdateAndDrawLayout(Ag2dLayout* layout);
-inline void UpdateDrawSceneObject(Ag2dScreenLayout* layout) { UpdateAndDrawLayout(layout); }
 // The handles as one 64-bit value each (the handle word low, the resolved
 // word high): the older code's image entries.
 void GetSceneObjectImage(uint64_t* out, const Ag2dScreenLayout* layout, int32_t k);

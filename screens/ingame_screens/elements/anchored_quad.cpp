@@ -189,7 +189,7 @@ void AnchoredQuad::DrawQuad() {
   const float z0 = corners[0].z;
   TransformCorners(corners);
   corners[0].z = z0;
-  RenderPassBig1(this, corners, colour);
+  RenderBlurFilterPass(this, corners, colour);
 }
 
 void SetUpQuadView(AnchoredQuad* item, HandleRef key) {

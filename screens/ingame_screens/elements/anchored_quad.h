@@ -96,11 +96,8 @@ void DestroyAnchoredQuad(AnchoredQuad* item);
 AnchoredQuad* DeleteAnchoredQuad(AnchoredQuad* item, uint32_t flags);
 
 // Red, green and blue (alpha kept), as three words (also called
-// SetMaterialColour).
+// SetColourRgb).
 void SetColourRgb(AnchoredQuad* item, int32_t r, int32_t g, int32_t b);
-inline void SetMaterialColour(AnchoredQuad* item, int32_t r, int32_t g, int32_t b) {
-  SetColourRgb(item, r, g, b);
-}
 // The integer alpha of the material item.
 inline void SetItemAlpha(AnchoredQuad* item, int32_t alpha) { item->colour[3] = alpha; }
 

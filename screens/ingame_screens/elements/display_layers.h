@@ -11,24 +11,14 @@ using LayerMask = uint32_t;
 inline bool LayerInMask(uint32_t layer, LayerMask mask) { return (LayerBit(layer) & mask) != 0; }
 
 // Links node under owner after every child whose order key is less than or
-// equal to its own; answers node (also called InsertNodeByOrder).
+// equal to its own; answers node.
 DisplayNode* InsertDisplayNode(DisplayNode* owner, DisplayNode* node);
-inline DisplayNode* InsertNodeByOrder(DisplayNode* owner, DisplayNode* node) {
-  return InsertDisplayNode(owner, node);
-}
 // Unlinks node from its owner's child list and clears its owner and next
 // sibling; a node without an owner is left alone (also called UnlinkNode).
 void RemoveDisplayNode(DisplayNode* node);
 inline void UnlinkNode(DisplayNode* node) { RemoveDisplayNode(node); }
 // UpdateNodeIfEnabled (DrawNodeIfEnabled) for each child of node, with the
 // mask; the next sibling is read before a child is visited, so a child may
-// unlink itself (also called UpdateChildNodes, DrawChildNodes).
+// unlink itself.
 void UpdateDisplayNodes(DisplayNode* node, LayerMask mask);
 void DrawDisplayNodes(DisplayNode* node, LayerMask mask);
-inline void UpdateChildNodes(DisplayNode* node, LayerMask mask) { UpdateDisplayNodes(node, mask); }
-inline void DrawChildNodes(DisplayNode* node, LayerMask mask) { DrawDisplayNodes(node, mask); }
-// The per-node steps (screens/ingame_screens/elements/display_node.h).
-inline void VisitDisplayNodeUpdate(const LayerMask* mask, DisplayNode* node) {
-  UpdateNodeIfEnabled(mask, node);
-}
-inline void VisitDisplayNodeDraw(const LayerMask* mask, DisplayNode* node) { DrawNodeIfEnabled(mask, node); }

@@ -30,13 +30,9 @@ class FlowPackLoader : public ResourceHandle {
   // FlowPackLoaderReady.
   uint32_t OnData(uint8_t* buffer, uint32_t size) override;
 };
-using FlowSharedResource = FlowPackLoader;
 
 // ResourceHandleInit, the busy word raised, the load by name started.
 FlowPackLoader* ConstructFlowPackLoader(void* memory, const char* name);
-inline FlowPackLoader* ConstructFlowSharedResource(void* memory, const char* name) {
-  return ConstructFlowPackLoader(memory, name);
-}
 FlowPackLoader* DeleteFlowPackLoader(FlowPackLoader* loader, uint32_t flags);
 // The data operation: the pack set built into the flow's screen resources
 // (FlowResourceHolderGlobal), the busy word halved; answers 0, so the
@@ -57,7 +53,6 @@ class ResourceSetHolder {
 
   Asset2DBank* set = nullptr;  // owned; null when it could not be made
 };
-using FlowScene = ResourceSetHolder;
 
 // The set made on the current heap and loaded from the pack: its records
 // on `heap` (the last heap for -1), the texture pages' packs taken from the
@@ -78,7 +73,6 @@ const HandleRef* GetViewPairTable(const ResourceSetHolder* holder, uint32_t* cou
 struct TextStyleTable {
   FontAsset* styles[3] = {};
 };
-using DisplaySet = TextStyleTable;
 
 // Styles 0, 1, 2 from the pack's keys 0, 10 and 20 (a style whose key or
 // data is missing stays null), each style a font asset with its own screen
@@ -88,7 +82,3 @@ void BuildTextStyleTable(TextStyleTable* table, const PachHandle* pack);
 void ReleaseTextStyleTable(TextStyleTable* table);
 // The screen text item of style k; null for a null table or style.
 ScreenTextItem* GetTextStyleItem(const TextStyleTable* table, int32_t k);
-// The display-set reading of the same word: the item entry i's style holds.
-inline ScreenTextItem* GetDisplaySetWord(const DisplaySet* set, int32_t i) {
-  return GetTextStyleItem(set, i);
-}

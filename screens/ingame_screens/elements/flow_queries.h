@@ -21,7 +21,6 @@ float GetUnitConstant();
 // The target's done word; 1 for a holder without a target (there is
 // nothing to wait for).
 uint32_t GetWatchedObjectDoneWord(const ChildHolder* holder);
-inline uint32_t ChildScreenReady(const ChildHolder* holder) { return GetWatchedObjectDoneWord(holder); }
 // 6 for an actor the computer controls; else CallStreamHandler, which asks
 // the control query again (8 added when it now answers non-zero).
 int32_t GetActorControlCode(Actor* actor);

@@ -91,7 +91,7 @@ FlowResourceHolder* CreateFlowResourceHolder() {
 
 FlowResourceBitCounter* EnsureFlowResourceBitCounter() {
   if (FlowResourceBitCounterGlobal == nullptr) {
-    const ScopedThreadHeap heap0(0);
+    const ScopedThreadHeap onHeapZero(0);
     FlowResourceBitCounterGlobal = NewHeapObject<FlowResourceBitCounter>();
   }
   return FlowResourceBitCounterGlobal;
@@ -125,7 +125,7 @@ void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack) {
       if (part == nullptr) continue;
       ReleasePack(holder->mainPacks[0]);
       holder->mainPacks[0] = part;
-      InstallResourceSetHolder(holder, 0, part);
+      SetHolderScene(holder, 0, part);
       continue;
     }
     // The text-style parts are temporaries: extracted from the top of the
@@ -137,7 +137,7 @@ void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack) {
       part = PachExtractNestedPack(pack, index);
     }
     if (part == nullptr) continue;
-    InstallTextStyleTable(holder, static_cast<int32_t>(j) - 1, part);
+    SetHolderDisplaySet(holder, static_cast<int32_t>(j) - 1, part);
     PachDeleteHandle(part);
   }
   holder->loadMask = mask;
@@ -167,10 +167,10 @@ FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
 ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i) {
   if (holder == nullptr || i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr)
     return nullptr;
-  return GetDisplaySetWord(holder->displaySets[i], i);
+  return GetTextStyleItem(holder->displaySets[i], i);
 }
 
-FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {
+Ag2dScreenLayout* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {
   // Only loaded scenes build objects.
   if (holder == nullptr || i < 0 || i >= kHolderScenes || holder->scenes[i] == nullptr) return nullptr;
   return CreateAg2dScreenLayout(holder->scenes[i], id);

@@ -73,20 +73,14 @@ void FlowListReset(FlowResourceHolder* holder);
 // Deletes every pack, scene, display set and object held, clearing each
 // slot.
 void ReleaseHeldResources(FlowResourceHolder* holder);
-// `InstallTextStyleTable`: replaces text style table index (0..2) by one
+// `SetHolderDisplaySet`: replaces text style table index (0..2) by one
 // built from the pack on the screen heap; a null pack or another index
 // leaves the slot empty.
 void SetHolderDisplaySet(FlowResourceHolder* holder, int32_t index, const PachHandle* pack);
-inline void InstallTextStyleTable(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
-  SetHolderDisplaySet(holder, index, pack);
-}
-// `InstallResourceSetHolder`: replaces slot index (0..4) by a resource-set
+// `SetHolderScene`: replaces slot index (0..4) by a resource-set
 // holder built from the pack on the screen heap; a null pack or an index
 // outside 0..4 changes nothing.
 void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle* pack);
-inline void InstallResourceSetHolder(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
-  SetHolderScene(holder, index, pack);
-}
 // `CreateFlowList`'s object: a holder on the current heap into the global
 // (kept when there is one already); the global is answered (null when the
 // allocation failed).
@@ -120,20 +114,14 @@ extern FlowResourceBitCounter* FlowResourceBitCounterGlobal;
 // missing part leaves its slot as it was; the loaded-set mask becomes 15.
 void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack);
 
-// `FlowTextStyleEntry`: style i of text style table i; null for a missing
+// `GetDisplaySetEntry`: style i of text style table i; null for a missing
 // holder, an empty table or style, or an index outside 0..2.
 FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
-inline FontAsset* FlowTextStyleEntry(FlowResourceHolder* holder, int32_t i) {
-  return GetDisplaySetEntry(holder, i);
-}
 // The screen text item of style i of text style table i
-// (GetDisplaySetWord); null for a missing holder, an index outside 0..2, an
+// (GetTextStyleItem); null for a missing holder, an index outside 0..2, an
 // empty table or style, or a style without an item.
 ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i);
-// `CreateFlowLayoutObject`: a layout object of slot i's resource set with
+// `CreateSceneObjectFromHolder`: a layout object of slot i's resource set with
 // the id, on the current heap; null for an empty slot, an index outside
 // 0..4 or a failed allocation.
-FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);
-inline FlowSceneObject* CreateFlowLayoutObject(FlowResourceHolder* holder, int32_t i, int32_t id) {
-  return CreateSceneObjectFromHolder(holder, i, id);
-}
+Ag2dScreenLayout* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);

@@ -16,7 +16,6 @@ struct LayoutPoint {
   float w;
 };
 // The flow's origin records are these points.
-using ScreenOrigin = LayoutPoint;
 
 extern int32_t ScreenLayoutMode;
 extern float LayoutExtentA;

@@ -47,17 +47,5 @@ void ApplyQuadTemplate(AnchoredQuad* quad, const LayoutPoint& point, const float
 void ApplyTextTemplate(ScreenTextItem* item, const LayoutPoint& point, const float* offsetScale,
                        const TextTemplate& t, const char* text);
 
-// Names of older code for the two records and operations.
-using ScreenLayoutRecord = QuadTemplate;
-using ScreenTextRecord = TextTemplate;
-inline void PlaceScreenElement(AnchoredQuad* quad, const LayoutPoint& point, const float* offsetScale,
-                               const QuadTemplate& t) {
-  ApplyQuadTemplate(quad, point, offsetScale, t);
-}
-inline void PlaceTextObject(ScreenTextItem* item, const LayoutPoint& point, const float* offsetScale,
-                            const TextTemplate& t, const char* text) {
-  ApplyTextTemplate(item, point, offsetScale, t, text);
-}
-
 // The locator's text of an id; "" without a locator.
 const char* LocatorText(int32_t id);

@@ -16,15 +16,15 @@ void RestoreFrom(const TwoDStateRecord* record) {
 
 }  // namespace
 
-void BeginViewBlock(SavedViewBlock* block) { SaveWith(block, kTwoDStateViewModeOverlay); }
-void EndViewBlock(const SavedViewBlock* block) { RestoreFrom(block); }
+void BeginViewBlock(TwoDStateRecord* block) { SaveWith(block, kTwoDStateViewModeOverlay); }
+void EndViewBlock(const TwoDStateRecord* block) { RestoreFrom(block); }
 
-void BeginOverlayViewBlock(SavedViewBlock* block) {
+void BeginOverlayViewBlock(TwoDStateRecord* block) {
   block->restored = 0;
   SaveWith(block, kTwoDStateViewMode);
 }
 
-void EndOverlayViewBlock(SavedViewBlock* block) {
+void EndOverlayViewBlock(TwoDStateRecord* block) {
   if (block->restored == 1) return;
   RestoreFrom(block);
   block->restored = 1;

@@ -17,19 +17,18 @@
 inline constexpr uint32_t kTwoDStateViewMode = 1;
 inline constexpr uint32_t kTwoDStateViewModeOverlay = 3;
 
-// `SavedViewBlock`: the display mode's eight words, and the restored flag
+// `TwoDStateRecord`: the display mode's eight words, and the restored flag
 // of the overlay pair (0 open, 1 already restored).
 struct TwoDStateRecord {
   uint32_t words[8] = {};
   uint32_t restored = 0;
 };
-using SavedViewBlock = TwoDStateRecord;
 
-void BeginViewBlock(SavedViewBlock* block);
-void EndViewBlock(const SavedViewBlock* block);
-void BeginOverlayViewBlock(SavedViewBlock* block);
+void BeginViewBlock(TwoDStateRecord* block);
+void EndViewBlock(const TwoDStateRecord* block);
+void BeginOverlayViewBlock(TwoDStateRecord* block);
 // Restores only while the restored flag is not 1, then sets it.
-void EndOverlayViewBlock(SavedViewBlock* block);
+void EndOverlayViewBlock(TwoDStateRecord* block);
 // *word = the offset switch, then the switch = 1; the end puts *word back.
 void BeginDisplayWord(uint32_t* word);
 void EndDisplayWord(const uint32_t* word);

@@ -81,8 +81,8 @@ void StyleText(ScreenTextItem* item, const FontAsset* style, uint32_t word) {
 }
 
 void StyleTexts(FighterGaugeScreen* s) {
-  const FontAsset* nameStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, 1);
-  const FontAsset* labelStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, 0);
+  const FontAsset* nameStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, 1);
+  const FontAsset* labelStyle = GetDisplaySetEntry(FlowResourceHolderGlobal, 0);
   for (ScreenTextItem* name : s->nameTexts) StyleText(name, nameStyle, sd::kGaugeNameTextWord);
   for (int32_t i = 0; i < 4; ++i) {
     StyleText(s->labels[i], labelStyle, sd::kGaugeLabelTextWord);
@@ -132,7 +132,7 @@ bool ShownHere() {
   return !(local != nullptr && local->engagementRole != 1);
 }
 
-void NormalMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, RecordHost* host) {
+void NormalMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundSystem* host) {
   int32_t record[4];
   ResourceRecordWords(sd::kGaugeColourRecord, record);
   for (int32_t i = 0; i < 4; ++i) s->elements[7 + i].SetColourRgbaFrom(sd::kGaugeBarColours[i]);
@@ -174,7 +174,7 @@ void NormalMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, RecordHos
     s->cueHandle = CallVirtualSlot2At12(host, sd::kGaugeLevelCue);
 }
 
-void HighlightMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, RecordHost* host) {
+void HighlightMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundSystem* host) {
   if (s->highlightPhase > G.unit || s->highlightPhase < sd::kZeroConstant)
     s->highlightStep *= sd::kGaugeReverse;
   s->highlightPhase += s->highlightStep;
@@ -238,12 +238,12 @@ FighterGaugeScreen::FighterGaugeScreen()
   caption = NewHeapObject<ScreenTextItem>();
   StyleTexts(this);
   for (int32_t i = 0; i < 4; ++i) {
-    levelObjects[i] = CreateFlowLayoutObject(FlowResourceHolderGlobal, 0, sd::kGaugeLevelLayoutId);
+    levelObjects[i] = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, sd::kGaugeLevelLayoutId);
     PlaceLayout(levelObjects[i], G.placeOffset, uint32_t(4 * i), 0);
   }
-  loopObject = CreateFlowLayoutObject(FlowResourceHolderGlobal, 0, sd::kGaugeLoopLayoutId);
+  loopObject = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, sd::kGaugeLoopLayoutId);
   PlaceLayout(loopObject, G.placeOffset, 0, 1);
-  extraObject = CreateFlowLayoutObject(FlowResourceHolderGlobal, 0, sd::kGaugeExtraLayoutId);
+  extraObject = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, sd::kGaugeExtraLayoutId);
   PlaceLayout(extraObject, G.captionPlace, 0, 0);
   EndDisplayWord(&word);
 }
@@ -269,7 +269,7 @@ void DestroyFighterGaugeScreen(FighterGaugeScreen* s) {
   s->loopObject = nullptr;
   DeleteAg2dScreenLayout(s->extraObject, 1);
   s->extraObject = nullptr;
-  if (RecordHost* host = GetRecordHost(); host != nullptr && s->cueHandle != sd::kGaugeNoCue) {
+  if (SoundSystem* host = GetRecordHost(); host != nullptr && s->cueHandle != sd::kGaugeNoCue) {
     CallVirtualSlot5At12(host, s->cueHandle, 1);
     s->cueHandle = sd::kGaugeNoCue;
   }
@@ -309,7 +309,7 @@ void UpdateFighterGaugeScreen(FighterGaugeScreen* s) {
   // No fighter to read: nothing to show.
   if (fighter == nullptr) return;
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
-  RecordHost* host = GetRecordHost();
+  SoundSystem* host = GetRecordHost();
   const bool shownHere = ShownHere();
 
   for (int32_t i = 0; i < 4; ++i) {
@@ -364,7 +364,7 @@ void DrawFighterGaugeScreen(FighterGaugeScreen* s) {
   if (s->drawFlag == 0) return;
   if (GetGameStatics()->U8(sd::ScreensStaticsLayout::kPanelDisplayByte) == 0) return;
   if (!ShownHere()) return;
-  SavedViewBlock block;
+  TwoDStateRecord block;
   BeginViewBlock(&block);
   for (AnchoredQuad& e : s->elements) e.DrawQuad();
   for (ScreenTextItem* label : s->labels) {

@@ -23,13 +23,13 @@ InGameMenu::InGameMenu(int32_t kind, int32_t initialSelection, const sd::MenuRow
   // A failed row copy leaves the menu without rows.
   const int32_t count = rowCount > 0 ? rowCount : 0;
   if (count > 0) {
-    void* block = HeapAlloc(uint32_t(sizeof(MenuRow) * size_t(count)), kAllocArray);
-    rowCopy = static_cast<MenuRow*>(block);
+    void* block = HeapAlloc(uint32_t(sizeof(ListItemRecord) * size_t(count)), kAllocArray);
+    rowCopy = static_cast<ListItemRecord*>(block);
   }
   if (rowCopy != nullptr) {
     for (int32_t i = 0; i < count; ++i) {
       const sd::MenuRowTemplate& t = rowTemplate[i];
-      rowCopy[i] = MenuRow{t.colourWord, {t.disabledWord, t.words[0], t.words[1]}, t.textId};
+      rowCopy[i] = ListItemRecord{t.colourWord, {t.disabledWord, t.words[0], t.words[1]}, t.textId};
     }
   }
   items = rowCopy;
@@ -160,6 +160,6 @@ void ForwardCursorMove(InGameMenu* menu, ListCursorInput* cursor) {
   menu->ListController::OnListCursorMoved(cursor);
 }
 
-void ResetMenuParams(InGameMenu* menu) { ResetFloatParamKeys(&menu->params.elements[0], 1); }
+void ResetMenuParams(InGameMenu* menu) { ClearFloatParam(&menu->params.elements[0], 1); }
 
 uint32_t CallFinishMenu(InGameMenu* object) { return object != nullptr ? object->FinishMenu() : 0; }

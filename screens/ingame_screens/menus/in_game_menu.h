@@ -21,12 +21,11 @@
 
 class Object2D;
 
-// `MenuRow` = the list's item record: colour word (the cursor's selectable
+// `ListItemRecord` = the list's item record: colour word (the cursor's selectable
 // word), disabled word, two further words, text id.
-using MenuRow = ListItemRecord;
-inline int32_t& RowColourWord(MenuRow& row) { return row.selectable; }
-inline int32_t& RowDisabledWord(MenuRow& row) { return row.words[0]; }
-inline int32_t RowTextId(const MenuRow& row) { return row.itemId; }
+inline int32_t& RowColourWord(ListItemRecord& row) { return row.selectable; }
+inline int32_t& RowDisabledWord(ListItemRecord& row) { return row.words[0]; }
+inline int32_t RowTextId(const ListItemRecord& row) { return row.itemId; }
 
 class InGameMenu : public ListController, public DisplayNode {
  public:
@@ -70,7 +69,7 @@ class InGameMenu : public ListController, public DisplayNode {
   void Update() override;
 
   int32_t ownerIndex;
-  MenuRow* rowCopy = nullptr;
+  ListItemRecord* rowCopy = nullptr;
   int32_t cursorKind;
   int32_t menuKind;
   FloatParamArray params{1, screens_data::kMenuGroup};

@@ -97,7 +97,7 @@ void SetupPauseMenu(PauseMenu* menu) {
     }
   }
   for (int32_t k = 0; k < menu->itemCount && k < 6; ++k) {
-    MenuRow& row = menu->rowCopy[k];
+    ListItemRecord& row = menu->rowCopy[k];
     if (RowDisabledWord(row) != 0) continue;
     const char* text = LocatorText(RowTextId(row));
     const bool marked = text != nullptr && std::strstr(text, sd::kPauseRowMarker) != nullptr;

@@ -42,7 +42,7 @@ void CopyOwnerName(char* out, const char* source) {
 }
 
 // A root slot's name field, terminated within the field.
-void SlotName(char* out, size_t room, const RootSlotEntry* slot) {
+void SlotName(char* out, size_t room, const SlotData* slot) {
   out[0] = '\0';
   if (slot == nullptr) return;
   const auto* field = reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName);
@@ -58,7 +58,7 @@ void FindOwnerName(PauseMenuController* ctl) {
     Actor* actor = GetActorTableEntry(i);
     if (actor == nullptr || CallStreamHandler(actor) != ctl->ownerCode) continue;
     char name[sd::kOwnerNameBytes];
-    SlotName(name, sizeof name, GetRootSlot(GetEntry80Byte4(i)));
+    SlotName(name, sizeof name, GetRootSlot(ResolveRecordSlot(i)));
     if (std::strcmp(name, sd::kPlaceholderFighterName) != 0) {
       CopyOwnerName(ctl->ownerName, name);
     } else {
@@ -125,13 +125,13 @@ void OpenPauseMenu(PauseMenuController* ctl, int32_t ownerCode, int32_t flowWord
   ctl->flowWordA = flowWordA;
   ctl->flowWordB = flowWordB;
   ctl->flowWordC = uint32_t(flowWordC);
-  ctl->state = 1;
+  ctl->state = PauseMenuController::kPauseOpening;
   ctl->kind5Exit = 0;
   ctl->kind1Exit = 0;
   RequestGamePause(1);
   for (int32_t k = 0; k < 6; ++k) {
     const sd::MenuRowTemplate& t = sd::kPauseRowTemplate[k];
-    ctl->rows[k] = MenuRow{t.colourWord, {t.disabledWord, t.words[0], t.words[1]}, t.textId};
+    ctl->rows[k] = ListItemRecord{t.colourWord, {t.disabledWord, t.words[0], t.words[1]}, t.textId};
     RowColourWord(ctl->rows[k]) = allRows != 0 || ownerCode != k ? 1 : 0;
   }
   FindOwnerName(ctl);
@@ -150,13 +150,14 @@ void OpenPauseMenu(PauseMenuController* ctl, int32_t ownerCode, int32_t flowWord
 void UpdatePauseMenuController(PauseMenuController* ctl) {
   if (ctl->suspendedWord != 0) return;
   switch (ctl->state) {
-    case 1:
-      if (ctl->activeMenu != nullptr && ctl->activeMenu->state == 2) ctl->state = 2;
+    case PauseMenuController::kPauseOpening:
+      if (ctl->activeMenu != nullptr && ctl->activeMenu->state == 2)
+        ctl->state = PauseMenuController::kPauseOpen;
       break;
-    case 2:
+    case PauseMenuController::kPauseOpen:
       StepPauseMenu(ctl);
       break;
-    case 3:
+    case PauseMenuController::kPauseClosing:
       FinishPauseMenu(ctl);
       break;
     default:
@@ -175,7 +176,7 @@ void DrawPauseMenuController(PauseMenuController* ctl) {
 }
 
 void ClosePauseMenu(PauseMenuController* ctl) {
-  ctl->state = 3;
+  ctl->state = PauseMenuController::kPauseClosing;
   ctl->ownerCode = -1;
   ctl->opacity = sd::kUnitConstant;
   CueCallA(sd::kPauseCloseCue);
@@ -183,12 +184,12 @@ void ClosePauseMenu(PauseMenuController* ctl) {
 
 void FinishPauseMenu(PauseMenuController* ctl) {
   if (ctl->kind5Exit != 0) {
-    ctl->state = 5;
+    ctl->state = PauseMenuController::kPauseQuitByKind5Box;
   } else if (ctl->kind1Exit != 0) {
-    ctl->state = 6;
+    ctl->state = PauseMenuController::kPauseQuitByKind1Box;
   } else {
     RequestGamePause(0);
-    ctl->state = 4;
+    ctl->state = PauseMenuController::kPauseResumed;
   }
 }
 

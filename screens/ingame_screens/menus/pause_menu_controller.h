@@ -33,7 +33,18 @@ class PauseMenuController : public DisplayNode {
   // ShutPauseMenu under the older code's name.
   uint32_t ClosePauseMenuPages();
 
-  int32_t state = 0;  // `PauseMenuCloseCode`
+  // The menu's states (`PauseMenuCloseCode`); the flow reads the three
+  // ends.
+  enum State : int32_t {
+    kPauseIdle = 0,
+    kPauseOpening = 1,
+    kPauseOpen = 2,
+    kPauseClosing = 3,
+    kPauseResumed = 4,         // closed, the match resumes
+    kPauseQuitByKind5Box = 5,  // closed by the kind-5 message box's confirmation
+    kPauseQuitByKind1Box = 6,  // closed by the kind-1 message box's confirmation
+  };
+  int32_t state = kPauseIdle;
   uint32_t kind5Exit = 0;
   uint32_t kind1Exit = 0;
   uint32_t allRows = 0;
@@ -44,7 +55,7 @@ class PauseMenuController : public DisplayNode {
   InGameMenu* activeMenu = nullptr;
   InGameMenu* suspendedMenu = nullptr;
   char ownerName[screens_data::kOwnerNameBytes] = {};
-  MenuRow rows[6] = {};
+  ListItemRecord rows[6] = {};
   uint32_t suspendedWord = 0;
   uint32_t armedWord = 1;
   float resultValue;

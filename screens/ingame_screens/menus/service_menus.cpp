@@ -40,15 +40,15 @@ MessageBoxMenu::MessageBoxMenu(int32_t kind, int32_t textId, int32_t initialSele
   request.choice = 1;
   request.userIndex = ownerIndex;
   request.argTexts = nullptr;
-  SubmitServiceRequest(hub, &request);
-  SetHubChoice(hub, HubWordOfRow(initialSelection));
+  AcceptServiceRequest(hub, &request);
+  SetServiceResultWord(hub, HubWordOfRow(initialSelection));
 }
 
 MessageBoxMenu::~MessageBoxMenu() = default;
 
 uint32_t MessageBoxMenu::IsFinished() { return HubFinished(hub); }
 int32_t MessageBoxMenu::GetSelection() {
-  return hub != nullptr ? RowOfHubWord(HubResultWord(hub)) : InGameMenu::GetSelection();
+  return hub != nullptr ? RowOfHubWord(GetServiceResultWord(hub)) : InGameMenu::GetSelection();
 }
 uint32_t MessageBoxMenu::IsConfirmed() { return HubConfirmed(hub); }
 uint32_t MessageBoxMenu::IsCancelled() { return HubConfirmed(hub) == 0 ? 1u : 0u; }
@@ -56,14 +56,14 @@ bool MessageBoxMenu::IsClosingOnYes() const {
   // State 3: closing on a confirm (the flag word the hub keeps from its
   // last answer alone does not say the box was answered).
   return hub != nullptr && (hub->state == 3 || hub->Done() != 0) && HubConfirmed(hub) != 0 &&
-         RowOfHubWord(HubResultWord(hub)) == 0;
+         RowOfHubWord(GetServiceResultWord(hub)) == 0;
 }
 
 ServicePanelMenu::ServicePanelMenu(int32_t ownerIndex)
     : InGameMenu(2, 0, sd::kOneRowTable, 1, ownerIndex, 1, 0) {
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
-  panel = NewHeapObject<ServicePanel>(int32_t(ScreenHeapIndex()), HandlerGroup(sd::kServicePanelGroup),
-                                      ownerIndex, 0, 0);
+  panel = NewHeapObject<HmclSubPanelMenu>(int32_t(ScreenHeapIndex()), HandlerGroup(sd::kServicePanelGroup),
+                                          ownerIndex, 0, 0);
   FeedbackMixin::enabled = 0;
 }
 
@@ -84,7 +84,7 @@ RecordListMenu::RecordListMenu(int32_t ownerIndex) : InGameMenu(3, 0, sd::kOneRo
   RequestHmclState(sd::kPauseHmclState);
   FeedbackMixin::enabled = 0;
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
-  screen = NewHeapObject<RecordListScreen>(int32_t(ScreenHeapIndex()), sd::kRecordListMode);
+  screen = NewHeapObject<LeaderboardScreen>(int32_t(ScreenHeapIndex()), sd::kRecordListMode);
 }
 
 RecordListMenu::~RecordListMenu() {
@@ -96,7 +96,7 @@ RecordListMenu::~RecordListMenu() {
   screen = nullptr;
 }
 
-void RecordListMenu::Draw() { MatchControlStep(screen); }
+void RecordListMenu::Draw() { DrawRecordListScreen(screen); }
 // A page whose screen could not be made is finished at once (and, never
 // decided, cancelled); else once its screen, ready, has closed again: a
 // screen that is only ready is still in the player's hands.

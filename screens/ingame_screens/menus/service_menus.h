@@ -16,8 +16,7 @@ class HmclSubPanelMenu;
 class RequestHub;
 
 // The pause overlay's service panel: the settings sub-panel menu. Its record
-// list screen is the online leaderboard screen (`RecordListScreen`).
-using ServicePanel = HmclSubPanelMenu;
+// list screen is the online leaderboard screen (`LeaderboardScreen`).
 
 class MessageBoxMenu final : public InGameMenu {
  public:
@@ -49,7 +48,7 @@ class ServicePanelMenu final : public InGameMenu {
   uint32_t IsConfirmed() override;
   uint32_t IsCancelled() override;
 
-  ServicePanel* panel = nullptr;
+  HmclSubPanelMenu* panel = nullptr;
 };
 
 class RecordListMenu final : public InGameMenu {
@@ -61,7 +60,7 @@ class RecordListMenu final : public InGameMenu {
   // (and cancelled).
   uint32_t IsFinished() override;
 
-  RecordListScreen* screen = nullptr;
+  LeaderboardScreen* screen = nullptr;
 };
 
 class ProfileRequestMenu final : public InGameMenu {

@@ -70,7 +70,7 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
                          fighter[1].roundPoints[j]);
   EngineLog().debug(LOGLINE_JUDGING_CARDS_GIVE "{}", cards.empty() ? "no round" : cards);
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
-  if (RecordHost* host = GetRecordHost()) FacadeActionCheck(host, 0);
+  if (SoundSystem* host = GetRecordHost()) FacadeActionCheck(host, 0);
 }
 
 JudgingScreen::~JudgingScreen() {

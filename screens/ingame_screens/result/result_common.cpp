@@ -150,8 +150,8 @@ void StopTick(uint32_t* cue) {
 
 namespace {
 
-const RootSlotEntry* PlayerRecord(int32_t fighter) {
-  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(fighter)) : nullptr;
+const SlotData* PlayerRecord(int32_t fighter) {
+  return GetGameRoot() != nullptr ? GetRootSlot(ResolveRecordSlot(fighter)) : nullptr;
 }
 
 // A text field of at most size bytes, terminated or not, into out.
@@ -173,7 +173,7 @@ const uint8_t* ProfileOf(int32_t fighter) { return ProfileOfActor(GetActorTableE
 }  // namespace
 
 uint32_t NamesDiffer(int32_t fighter) {
-  const RootSlotEntry* slot = PlayerRecord(fighter);
+  const SlotData* slot = PlayerRecord(fighter);
   if (slot == nullptr) return 0;
   char name[sd::kNameTextBytes];
   CopyField(name, sizeof name, slot->data() + SlotDataLayout::kName, SlotDataLayout::kTextSize);
@@ -192,7 +192,7 @@ void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers) {
     CopyField(names->fighter[k], sizeof names->fighter[k],
               profile != nullptr ? profile + IdRecordLayout::kName : nullptr, IdRecordLayout::kNameSize);
     if (nameDiffers[k] == 1) {
-      const RootSlotEntry* slot = PlayerRecord(k);
+      const SlotData* slot = PlayerRecord(k);
       CopyField(names->player[k], sizeof names->player[k],
                 slot != nullptr ? slot->data() + SlotDataLayout::kName : nullptr, SlotDataLayout::kTextSize);
     } else {

@@ -5,14 +5,14 @@
 
 #include "render/passes/screen_passes.h"
 
-// The linker routes calls of RenderPassBig1(TexturedMaterial*, Vector4*,
+// The linker routes calls of RenderBlurFilterPass(TexturedMaterial*, Vector4*,
 // int32_t const*) to the wrapper and gives the real one the __real_ name.
-extern "C" uint32_t __real__Z14RenderPassBig1P16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
-                                                                             Vector4* corners,
-                                                                             const int32_t* colour);
-extern "C" uint32_t __wrap__Z14RenderPassBig1P16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
-                                                                             Vector4* corners,
-                                                                             const int32_t* colour);
+extern "C" uint32_t __real__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
+                                                                                   Vector4* corners,
+                                                                                   const int32_t* colour);
+extern "C" uint32_t __wrap__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
+                                                                                   Vector4* corners,
+                                                                                   const int32_t* colour);
 
 namespace {
 
@@ -22,9 +22,9 @@ std::vector<RenderPassCall> gPassLog;
 
 }  // namespace
 
-extern "C" uint32_t __wrap__Z14RenderPassBig1P16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
-                                                                             Vector4* corners,
-                                                                             const int32_t* colour) {
+extern "C" uint32_t __wrap__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
+                                                                                   Vector4* corners,
+                                                                                   const int32_t* colour) {
   if (view != nullptr && gPassLogOn.load(std::memory_order_relaxed)) {
     RenderPassCall call{};
     call.view = view;
@@ -39,7 +39,7 @@ extern "C" uint32_t __wrap__Z14RenderPassBig1P16TexturedMaterialP7Vector4PKi(Tex
     std::lock_guard lock(gPassLogLock);
     gPassLog.push_back(call);
   }
-  return __real__Z14RenderPassBig1P16TexturedMaterialP7Vector4PKi(view, corners, colour);
+  return __real__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(view, corners, colour);
 }
 
 std::vector<RenderPassCall> RenderPassCalls() {

@@ -1,6 +1,6 @@
 // The quads the in-game screens hand to the blur filter pass, for the tests
 // of the screens: a link seam. A test program that links the log
-// (gorvane_screens_render_pass_log) has every call to RenderPassBig1 from other
+// (gorvane_screens_render_pass_log) has every call to RenderBlurFilterPass from other
 // files noted on its way to the real pass; the game links nothing of it.
 #pragma once
 

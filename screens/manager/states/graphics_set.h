@@ -85,12 +85,6 @@ void SetGraphicsSet3Key(GraphicsSet3* set, int32_t k, int32_t i, uint32_t key);
 // Entry i of the resource (an empty entry outside it).
 void GetGraphicsSetEntry(HandleRef* out, const GraphicsSet* set, int32_t i);
 void GetGraphicsSet3Entry(HandleRef* out, const GraphicsSet3* set, int32_t k, int32_t i);
-inline void GetManagerOptionValue(HandleRef* out, const GraphicsSet* set, int32_t i) {
-  GetGraphicsSetEntry(out, set, i);
-}
-inline void GetManagerEntryValue(HandleRef* out, const GraphicsSet3* set, int32_t k, int32_t i) {
-  GetGraphicsSet3Entry(out, set, k, i);
-}
 // Keeps set in the loader and loads the named pack.
 void StartGraphicsSetLoad(GraphicsSetLoader* loader, GraphicsSet* set, const char* name);
 void StartGraphicsSetLoad(GraphicsSet3Loader* loader, GraphicsSet3* set, const char* name);

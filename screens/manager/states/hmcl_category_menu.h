@@ -42,7 +42,6 @@ static_assert(sizeof(CategoryMenuSetup) == 67 * 4);
 // Element indices, layout runs, highlight and partner parts -1; target ids,
 // row states, saved layout, start row and row count 0.
 void InitCategoryMenuSetup(CategoryMenuSetup* setup);
-using MenuParamRecord = CategoryMenuSetup;
 
 class HmclCategoryMenu : public StateObject, public NamedParamBlock, public ManagerJobPart {
  public:
@@ -91,7 +90,6 @@ class HmclCategoryMenu : public StateObject, public NamedParamBlock, public Mana
   // A side object that could not be had counts as ended without a result.
   uint32_t sideObjectFailed = 0;
 };
-using ListMenu = HmclCategoryMenu;
 
 void OpenCategoryMenu(HmclCategoryMenu* menu);
 void ApplyEightRowRule(HmclCategoryMenu* menu);

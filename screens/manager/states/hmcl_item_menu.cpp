@@ -136,7 +136,7 @@ void UpdateItemStates(HmclItemMenu* menu) {
   if (menu == nullptr || menu->subScreen != nullptr) return;
   int32_t* s = menu->itemStates;
   for (int32_t k = 0; k < kItems; ++k) s[k] = 0;
-  if (GetEnableWord(GetGameRoot()) == 0) s[1] = s[2] = s[7] = 2;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) s[1] = s[2] = s[7] = 2;
   s[hd::kItemHiddenItem] = 3;
   if (IsProfileSlotReady() == 0) s[2] = s[3] = s[7] = 2;
   if (GetSystemTaskWordA() != 0) s[7] = 2;
@@ -255,7 +255,7 @@ uint32_t ConfirmItem(HmclItemMenu* menu) {
     CompanionInputOff(menu);
     menu->InputOff();
     menu->listenState = 0;
-    menu->step = 3;
+    menu->step = HmclItemMenu::kStepAwaitNotice;
     return 0;
   }
   return 1;
@@ -265,7 +265,7 @@ void ExplainUnavailableItem(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   const int32_t item = menu->CurrentItem();
   int32_t text = hd::kMenuNoText;
-  if (GetEnableWord(GetGameRoot()) == 0) text = hd::kMenuServicesOffText;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) text = hd::kMenuServicesOffText;
   if ((item == 2 || item == 3 || item == 7) && IsProfileSlotReady() == 0) text = hd::kProfileNotReadyText;
   if (item == 7 && GetSystemTaskWordA() != 0) text = hd::kSystemTaskBusyText;
   Post(0, text);
@@ -278,7 +278,7 @@ void ChooseItem(HmclItemMenu* menu) {
     case 4:
       ProfileUserRequestA(gProfileManager, uint32_t(ActiveUser()));
       CompanionInputOff(menu);
-      menu->step = 4;
+      menu->step = HmclItemMenu::kStepAwaitProfileUi;
       menu->InputOff();
       menu->listenState = 0;
       break;
@@ -289,7 +289,7 @@ void ChooseItem(HmclItemMenu* menu) {
           menu->subScreen = make(int32_t(LastHeapIndex()), hd::kSubScreenHeapArg);
       }
       DimItemsForSubScreen(menu);
-      menu->step = 1;
+      menu->step = HmclItemMenu::kStepSubScreen;
       break;
     }
     case 2:
@@ -323,7 +323,7 @@ void CancelItemMenu(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   menu->listenState = 0;
-  if (GetEnableWord(GetGameRoot()) == 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) {
     menu->Exit();
     return;
   }
@@ -334,7 +334,7 @@ void CancelItemMenu(HmclItemMenu* menu) {
   request.choice = 0;
   request.argTexts = nullptr;
   request.userIndex = ActiveUser();
-  menu->step = 2;
+  menu->step = HmclItemMenu::kStepAwaitBackAnswer;
   if (gRequestHub == nullptr) return;
   if (gRequestHub->remainingTime != 0) {
     ReplaceServiceRequest(gRequestHub, &request);
@@ -349,7 +349,7 @@ void AskFinishConfirm(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   menu->listenState = 0;
-  menu->step = 7;
+  menu->step = HmclItemMenu::kStepAwaitFinishAnswer;
 }
 
 void AskProfileConfirm(HmclItemMenu* menu) {
@@ -358,50 +358,50 @@ void AskProfileConfirm(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   menu->listenState = 0;
-  menu->step = 8;
+  menu->step = HmclItemMenu::kStepAwaitProfileAnswer;
 }
 
 void RunItemMenuStep(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   UpdateItemStates(menu);
   switch (menu->step) {
-    case 0:
+    case HmclItemMenu::kStepListening:
       if (menu->companion != nullptr && menu->companion->done != 0) AskFinishConfirm(menu);
       break;
-    case 1: {
-      ModeSetupStep* sub = menu->subScreen;
+    case HmclItemMenu::kStepSubScreen: {
+      LeaderboardScreen* sub = menu->subScreen;
       // A sub-screen that could not be had counts as ended at once.
       if (sub != nullptr && GetMenuSideScreens().isModeSetupStepDone(sub) == 0) break;
       RestoreItemsAfterSubScreen(menu);
-      menu->step = 0;
+      menu->step = HmclItemMenu::kStepListening;
       if (sub != nullptr) GetMenuSideScreens().deleteModeSetupStep(sub, 1);
       menu->subScreen = nullptr;
       UpdateItemStates(menu);
       break;
     }
-    case 2: {
+    case HmclItemMenu::kStepAwaitBackAnswer: {
       if (!HubDone()) break;
       const int32_t answer = HubAnswer();
       if (answer == -2) break;
       if (answer == 1) {
         menu->Exit();
       } else {
-        menu->step = 0;
+        menu->step = HmclItemMenu::kStepListening;
         menu->Activate();
       }
       break;
     }
-    case 3:
+    case HmclItemMenu::kStepAwaitNotice:
       if (!HubDone()) break;
-      menu->step = 0;
+      menu->step = HmclItemMenu::kStepListening;
       menu->Activate();
       break;
-    case 4:
+    case HmclItemMenu::kStepAwaitProfileUi:
       if (IsProfileSystemUIShowing(gProfileManager) != 0) break;
-      menu->step = 0;
+      menu->step = HmclItemMenu::kStepListening;
       menu->Activate();
       break;
-    case 7: {
+    case HmclItemMenu::kStepAwaitFinishAnswer: {
       if (!HubDone()) break;
       const int32_t answer = HubAnswer();
       if (answer == -2) break;
@@ -415,19 +415,19 @@ void RunItemMenuStep(HmclItemMenu* menu) {
       } else {
         if (menu->companion != nullptr) menu->companion->done = 0;
         menu->resultConfirmed = 0;
-        menu->step = 0;
+        menu->step = HmclItemMenu::kStepListening;
         menu->Activate();
       }
       break;
     }
-    case 8:
+    case HmclItemMenu::kStepAwaitProfileAnswer:
       if (!HubDone()) break;
       if (IsProfileSlotReady() != 0) {
         RequestHmclState(1);
         menu->Close();
       } else {
         Post(0, hd::kProfileNotReadyText);
-        menu->step = 3;
+        menu->step = HmclItemMenu::kStepAwaitNotice;
       }
       break;
     default:

@@ -8,7 +8,7 @@
 //
 // `step` serialises its interactions inside the active state: one message,
 // question, system operation or sub-screen at a time, the list input off
-// until it returns to 0. State 1 opens, 2 is active, 3 closes with the
+// until it returns to kStepListening. State 1 opens, 2 is active, 3 closes with the
 // choice, 4 closes backed out; once the closing fade is done the menu has
 // finished.
 #pragma once
@@ -59,10 +59,21 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
   // The start item the creator passed.
   int32_t kind;
   ReadyNoticePanel* companion = nullptr;
-  ModeSetupStep* subScreen = nullptr;
+  LeaderboardScreen* subScreen = nullptr;
   Object2D* sceneObject = nullptr;
   FloatParam fade;
-  int32_t step = 0;
+  // The interaction in progress (`step`); the list takes input only in
+  // kStepListening.
+  enum Step : int32_t {
+    kStepListening = 0,           // a finished companion panel asks the finish question
+    kStepSubScreen = 1,           // the mode set-up sub-screen, until it ends
+    kStepAwaitBackAnswer = 2,     // the back question: leave or stay
+    kStepAwaitNotice = 3,         // a message until the hub is done with it
+    kStepAwaitProfileUi = 4,      // the profile's system operation
+    kStepAwaitFinishAnswer = 7,   // the finish question
+    kStepAwaitProfileAnswer = 8,  // the profile question
+  };
+  int32_t step = kStepListening;
   int32_t itemStates[9] = {};
   float savedLayout[9] = {};
   int32_t panelElement = 0;
@@ -77,7 +88,6 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
   // for the mode menu counts each time it begins to.
   bool tookPresses = false;
 };
-using ModeMenu = HmclItemMenu;
 
 void UpdateItemStates(HmclItemMenu* menu);
 void SelectFirstAvailableItem(HmclItemMenu* menu, int32_t startItem);

@@ -32,12 +32,6 @@ HmclPairHolder* ConstructHmclPairHolder(void* memory, int32_t heapIndex);
 // not be built nothing is loaded and the data word stays 0.
 void LoadHmclPairA(HmclPairHolder* holder, const char* fileName);
 void LoadHmclPairB(HmclPairHolder* holder, const char* fileName);
-inline void HmclStateRelease0(HmclPairHolder* holder, const char* fileName) {
-  LoadHmclPairA(holder, fileName);
-}
-inline void HmclStateRelease1(HmclPairHolder* holder, const char* fileName) {
-  LoadHmclPairB(holder, fileName);
-}
 // The loader's data word (0 for a missing holder or loader, or before the data arrived).
 uint32_t GetLoaderDataWord(const HmclPairHolder* holder);
 // 1 when the pair's data arrived, or when its load finished without data
@@ -47,17 +41,10 @@ uint32_t GetLoaderDataWord(const HmclPairHolder* holder);
 uint32_t HmclPairSettled(HmclPairHolder* holder);
 // Kind A's count word (the entry count of its third resource); 0 otherwise.
 int32_t GetHmclPairDataWord(const HmclPairHolder* holder);
-inline int32_t GetManagerEntryCount(const HmclPairHolder* holder) { return GetHmclPairDataWord(holder); }
 // The first index of value in kind B's keys, or -1.
 int32_t FindHmclPairValue(const HmclPairHolder* holder, uint32_t value);
-inline int32_t FindManagerOption(const HmclPairHolder* holder, uint32_t value) {
-  return FindHmclPairValue(holder, value);
-}
 // The first index of value in kind A's key array table (0..2), or -1.
 int32_t FindHmclPairTableValue(const HmclPairHolder* holder, int32_t table, uint32_t value);
-inline int32_t FindManagerEntryIndex(const HmclPairHolder* holder, int32_t table, uint32_t value) {
-  return FindHmclPairTableValue(holder, table, value);
-}
 // The holder's data of each kind (null for the other kind or none).
 GraphicsSet3* GetHmclPairSetA(const HmclPairHolder* holder);
 GraphicsSet* GetHmclPairSetB(const HmclPairHolder* holder);

@@ -15,7 +15,7 @@ HmclPanelState::HmclPanelState(HandlerGroup group, int32_t controller)
     : HmclStateClass(group), NamedParamBlock(group, controller), fade(group), keys(group, 1) {
   inputPart = this;
   fadePart = &fade;
-  if (controller != -1) SetButtonBit(this, controller);
+  if (controller != -1) SetListenerController(this, controller);
   displayObject = CurrentFrontEndScene();
   EvalFloatParamKey(&keys, 0);
   SetFloatParamKey(&keys, 0, hd::kPanelKeyStart, hd::kPanelKeyEnd, hd::kPanelKeySteps);
@@ -84,7 +84,7 @@ void PanelInputStateHook(HmclPanelState* panel) {
   if (panel != nullptr && panel->inputState == 2) panel->InputReaction();
 }
 
-void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursor) {
+void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t cursor) {
   SetCursorRecord(panel, cursor, count, 1, 1);
 }
 

@@ -44,7 +44,6 @@ class HmclPanelState : public HmclStateClass, public NamedParamBlock {
   FloatParam fade;
   ParamTable keys;
 };
-using HmclPanelBase = HmclPanelState;
 
 // Builds the base in memory (the derived pages run the constructor).
 HmclPanelState* ConstructHmclPanelState(void* memory, HandlerGroup group, int32_t controller);
@@ -61,16 +60,10 @@ void PanelBlockConfirmed(NamedParamBlock* block);
 // Operation 22 when the input block's state word is 2.
 void PanelInputStateHook(HmclPanelState* panel);
 // Axis 0 := {cursor, count, 1, 1}; axis 1 := {cursor, count, wrap, 1}.
-void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursor);
+void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t cursor);
 void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap);
-inline void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t cursor) {
-  SetCursorAxis0(panel, count, cursor);
-}
 // The player's options record applied (the game's one options routine).
 void ApplyOptionsRecord(HmclPanelState* panel, const uint8_t* record);
-inline void ApplySettingsRecord(HmclPanelState* panel, const uint8_t* record) {
-  ApplyOptionsRecord(panel, record);
-}
 // The resource record of a panel text and the text to show: "(c)" prefixes
 // are skipped, "(y)" picks the marked colour. Null pointers: record 0, the
 // output untouched.

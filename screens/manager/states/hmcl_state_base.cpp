@@ -30,14 +30,14 @@ namespace {
 // runs without its table.
 void CreateStateTable() {
   if (gHmclStateTable != nullptr) return;
-  if (HmclStateTable* table = CreateHmclStateTable()) LoadHmclStateTable(table, hd::kStateTableName);
+  if (HmclStateTable* table = CreateHmclStateTable()) LoadHmclMachineResource(table, hd::kStateTableName);
 }
 
 void CreateModeTable() {
   if (gHmclModeTable != nullptr) return;
   HmclModeTable* table =
       ConstructHmclModeTable(AllocHeapBlock(uint32_t(sizeof(HmclModeTable)), kAllocObject));
-  if (table != nullptr) LoadHmclModeTable(table, hd::kModeTableName);
+  if (table != nullptr) LoadHmclMachineResource(table, hd::kModeTableName);
 }
 
 // A float truncated toward zero, saturating; NaN gives the smallest value.
@@ -753,7 +753,7 @@ void SetUpCaptionScroll(HmclTargetSet* set) {
 // hidden at once, the duration restored.
 void RunImmediate(HmclTargetSet* set, HmclTargetEntry& entry) {
   const float saved = entry.duration;
-  ResetFloatParamKeys(&entry.param, 1);
+  ClearFloatParam(&entry.param, 1);
   entry.duration = hd::kFadeLow;
   entry.state = 1;
   UpdateTargetEntries(set);

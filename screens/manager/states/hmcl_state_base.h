@@ -77,9 +77,6 @@ void CheckHmclTransitionDone(HmclStateBase* object);
 void ChangeTaskState(HmclStateBase* object, int32_t newState);
 // ChangeTaskState, then settled := current.
 void ChangeTaskStateAndSettle(HmclStateBase* object, int32_t newState);
-inline void SettleTaskState(HmclStateBase* object, int32_t newState) {
-  ChangeTaskStateAndSettle(object, newState);
-}
 
 class HmclStateMachine final : public HmclStateBase {
  public:
@@ -118,7 +115,6 @@ class HmclStateMachine final : public HmclStateBase {
 void ArmHmclStateChange(HmclStateMachine* machine, int32_t argument);
 // 1 when either phase is 1, else 2 when either is 2, else 0.
 int32_t GetHmclTransitionKind(const HmclStateMachine* machine);
-inline int32_t GetHmclPendingKind(const HmclStateMachine* machine) { return GetHmclTransitionKind(machine); }
 void ApplyHmclState(HmclStateMachine* machine);
 void UpdateHmclStateMachineTransition(HmclStateMachine* machine);
 void ShowHmclStateMachine(HmclStateMachine* machine, int32_t show);
@@ -186,7 +182,6 @@ class HmclModePanel final : public HmclStateBase {
   int32_t busyWordB = 0;
   uint8_t rowByte = 0;  // the last record's byte 35
 };
-using HmclModeMachine = HmclModePanel;
 
 struct HmclTargetEntry {
   explicit HmclTargetEntry() : param(0) {}

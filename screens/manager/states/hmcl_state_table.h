@@ -95,12 +95,6 @@ HmclModeTable* DestroyHmclModeTable(HmclModeTable* table, uint32_t flags);
 // as it was when the allocation fails. Answers the global.
 HmclStateTable* CreateHmclStateTable();
 
-inline void LoadHmclStateTable(HmclStateTable* table, const char* fileName) {
-  LoadHmclMachineResource(table, fileName);
-}
-inline void LoadHmclModeTable(HmclModeTable* table, const char* fileName) {
-  LoadHmclMachineResource(table, fileName);
-}
 inline int32_t FindHmclStateRecord(const HmclStateTable* table, int32_t stateId, HmclStateRecord* out) {
   return FindHmclMachineRecord(table, stateId, out != nullptr ? out->bytes : nullptr);
 }

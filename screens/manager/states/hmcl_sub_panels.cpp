@@ -46,10 +46,10 @@ void HmclPagedPanel::NextPage() { NextPanelPage(this); }
 
 void HmclPagedPanel::PreviousPage() { PreviousPanelPage(this); }
 
-void HmclPagedPanel::ButtonAction10() { AcceptPanel(this); }
+void HmclPagedPanel::OnConfirmPressed() { AcceptPanel(this); }
 
 // Back closes the panel as well; its owner is told it was not accepted.
-void HmclPagedPanel::ButtonAction11() { EnterClosingDismissed(); }
+void HmclPagedPanel::OnCancelPressed() { EnterClosingDismissed(); }
 
 // The row is not used by the paged panels.
 HmclStateClassA::HmclStateClassA(HandlerGroup group, int32_t controller, int32_t)
@@ -256,7 +256,7 @@ HmclStateClassC::HmclStateClassC(HandlerGroup group, int32_t controller, int32_t
 
 HmclStateClassC::~HmclStateClassC() {
   // Undoes a preview that was not accepted.
-  ApplySettingsRecord(this, StoredSettings());
+  ApplyOptionsRecord(this, StoredSettings());
 }
 
 void HmclStateClassC::OnActive() {
@@ -397,7 +397,7 @@ void OnSettingsCursorEvent(HmclStateClassC* panel) {
   if ((e & 12) == 0) return;
   panel->settings[hd::kSettingsRowBytes[r]] = uint8_t(panel->valueWord);
   FillRowTexts(panel);
-  ApplySettingsRecord(panel, panel->settings);
+  ApplyOptionsRecord(panel, panel->settings);
 }
 
 void RestoreDefaultSettings(HmclStateClassC* panel) {
@@ -406,7 +406,7 @@ void RestoreDefaultSettings(HmclStateClassC* panel) {
   SetupRowValue(panel);
   FillRowTexts(panel);
   RefreshRowVisuals(panel);
-  ApplySettingsRecord(panel, panel->settings);
+  ApplyOptionsRecord(panel, panel->settings);
 }
 
 void AcceptSettings(HmclStateClassC* panel) {

@@ -34,14 +34,14 @@ class HmclPagedPanel : public HmclPanelState {
   virtual void PreviousPage();
   // The pad: the shoulders turn the page back and forward (as the record
   // statistics panel's pages turn), accept and back close the panel.
-  int32_t CanButtonAction2() override { return 1; }
-  void ButtonAction2() override { PreviousPage(); }
-  int32_t CanButtonAction5() override { return 1; }
-  void ButtonAction5() override { NextPage(); }
-  int32_t CanButtonAction10() override { return 1; }
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsLeftShoulder() override { return 1; }
+  void OnLeftShoulderPressed() override { PreviousPage(); }
+  int32_t AcceptsRightShoulder() override { return 1; }
+  void OnRightShoulderPressed() override { NextPage(); }
+  int32_t AcceptsConfirm() override { return 1; }
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
 
   Texts texts;
   int32_t page = 0;

@@ -79,7 +79,7 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
     record.flags[0] = 1;
     record.flags[1] = 1;
   }
-  SetCursorAxis0(this, hd::kSystemItems, item);
+  ConfigureCursorRows(this, hd::kSystemItems, item);
   std::memset(workingOptions, 0, sizeof(workingOptions));
   if (const uint8_t* statics = SystemPanelStaticsOptions())
     std::memcpy(workingOptions, statics, kOptionsBytes);
@@ -116,8 +116,8 @@ void HmclSystemPanel::OnActive() {
   NamedParamBlockUpdate(this);
   if (state == kStateActive) SystemPanelStep(this);
 }
-void HmclSystemPanel::ButtonAction10() { SystemPanelChoose(this); }
-void HmclSystemPanel::ButtonAction11() { SystemPanelBack(this); }
+void HmclSystemPanel::OnConfirmPressed() { SystemPanelChoose(this); }
+void HmclSystemPanel::OnCancelPressed() { SystemPanelBack(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }
 void HmclSystemPanel::DrawState() { DrawHmclSystemPanel(this); }
 int32_t HmclSystemPanel::CurrentItem() { return axisA.cursor; }
@@ -229,12 +229,12 @@ void SystemPanelChoose(HmclSystemPanel* panel) {
   switch (panel->CurrentItem()) {
     case 0:
       if (DiffersFromStatics(panel)) StoreIntoStatics(panel);
-      panel->phase = 1;
+      panel->phase = HmclSystemPanel::kSystemAwaitSave;
       StartSystemFlowA(&panel->flowController);
       DisablePadInput(panel);
       break;
     case 1:
-      panel->phase = 2;
+      panel->phase = HmclSystemPanel::kSystemAwaitLoad;
       StartSystemFlowB(&panel->flowController);
       DisablePadInput(panel);
       break;
@@ -306,7 +306,7 @@ void SystemPanelStep(HmclSystemPanel* panel) {
   }
   SystemFlowController* flow = &panel->flowController;
   switch (panel->phase) {
-    case 1:
+    case HmclSystemPanel::kSystemAwaitSave:
       if (IsFlowSettled(flow) != 0) {
         EngineLog().debug(LOGLINE_SYSTEM_PAGE_SAVE_ENDED({}) "{}", GetFlowResult(flow), ScriptFrameNote());
         if (GetFlowResult(flow) == 0) {
@@ -314,17 +314,17 @@ void SystemPanelStep(HmclSystemPanel* panel) {
             std::memcpy(panel->savedOptions, statics, kOptionsBytes);
         }
         EnablePadInput(panel);
-        panel->phase = 0;
+        panel->phase = HmclSystemPanel::kSystemIdle;
       }
       break;
-    case 2:
+    case HmclSystemPanel::kSystemAwaitLoad:
       if (IsFlowSettled(flow) != 0) {
         EngineLog().debug(LOGLINE_SYSTEM_PAGE_LOAD_ENDED({}) "{}", GetFlowResult(flow), ScriptFrameNote());
         if (GetFlowResult(flow) == 0) {
           EnablePadInput(panel);
-          panel->phase = 0;
+          panel->phase = HmclSystemPanel::kSystemIdle;
         } else {
-          panel->phase = 3;
+          panel->phase = HmclSystemPanel::kSystemCoverForLoad;
           const uint8_t* statics = SystemPanelStaticsOptions();
           if (statics != nullptr) {
             ApplyOptionsRecord(panel, statics);
@@ -336,28 +336,28 @@ void SystemPanelStep(HmclSystemPanel* panel) {
         }
       }
       break;
-    case 3:
-      // Without an overlay there is nothing to wait for: phase 4 goes on.
+    case HmclSystemPanel::kSystemCoverForLoad:
+      // Without an overlay there is nothing to wait for: the reset goes on.
       if (gOverlayAnim != nullptr)
         StartOverlay(gOverlayAnim, hd::kSystemOverlayJobGroup, hd::kSystemOverlayKind);
-      panel->phase = 4;
+      panel->phase = HmclSystemPanel::kSystemResetFighters;
       break;
-    case 4:
+    case HmclSystemPanel::kSystemResetFighters:
       SystemPanelResetFighters(panel);
       break;
-    case 5:
+    case HmclSystemPanel::kSystemWaitAfterReset:
       if (panel->waitCounter < hd::kSystemWaitSteps) {
         ++panel->waitCounter;
       } else {
         panel->waitCounter = 0;
-        panel->phase = 6;
+        panel->phase = HmclSystemPanel::kSystemResetSlots;
       }
       break;
-    case 6:
+    case HmclSystemPanel::kSystemResetSlots:
       ResetActorSlotsIfReady();
-      panel->phase = 7;
+      panel->phase = HmclSystemPanel::kSystemAwaitSlots;
       break;
-    case 7: {
+    case HmclSystemPanel::kSystemAwaitSlots: {
       const ActorSlotManager* slots = gActorSlotManager;
       if (slots == nullptr || (slots->releasedPending[0] == 0 && slots->releasedPending[1] == 0))
         panel->EnterClosingConfirmed();
@@ -372,8 +372,8 @@ void SystemPanelResetFighters(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   // A missing overlay counts as ended.
   if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-  StageLookupC3ddRingRope(0, 0);
-  StageLookupAllParts(0, 0);
+  SetArenaUpdateEnabled(0, 0);
+  SetArenaDrawEnabled(0, 0);
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
   for (int32_t slot = 0; slot < 2; ++slot) {
@@ -382,6 +382,6 @@ void SystemPanelResetFighters(HmclSystemPanel* panel) {
       ClearFighterRecord(&actor->savedStatusRecord);
     }
   }
-  panel->phase = 5;
+  panel->phase = HmclSystemPanel::kSystemWaitAfterReset;
   panel->waitCounter = 0;
 }

@@ -45,17 +45,30 @@ class HmclSystemPanel final : public HmclPanelState {
   // The block's moved-word handler: SystemPanelMoved.
   void OnMovedThisFrame() override;
   // A: SystemPanelChoose; B: SystemPanelBack.
-  int32_t CanButtonAction10() override { return 1; }
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override { return 1; }
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
   // While the block is busy (its state word 2): SystemPanelPulse.
   void InputReaction() override;
 
   SystemPanelItem items[3];
   uint8_t workingOptions[MatchSettingsLayout::kSize];
   uint8_t savedOptions[MatchSettingsLayout::kSize];
-  int32_t phase = 0;
+  // The page's phases (`phase`): a save or a load in progress; a load that
+  // took covers the screen, resets the fighters and their slots, then the
+  // page closes.
+  enum Phase : int32_t {
+    kSystemIdle = 0,
+    kSystemAwaitSave = 1,
+    kSystemAwaitLoad = 2,
+    kSystemCoverForLoad = 3,
+    kSystemResetFighters = 4,  // once the overlay covers the screen
+    kSystemWaitAfterReset = 5,
+    kSystemResetSlots = 6,
+    kSystemAwaitSlots = 7,
+  };
+  int32_t phase = kSystemIdle;
   SystemFlowController flowController;
   int32_t waitCounter = 0;
   uint32_t completionWord = 0;

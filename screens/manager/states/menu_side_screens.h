@@ -1,7 +1,7 @@
 // The screens above the game manager that its menus open beside themselves
 // and poll until they are done: the category menu's statistics page (the
 // front end's `FrontEndController`, its row 7) and the item menu's mode
-// set-up sub-screen (match control's leaderboard, `ModeSetupStep`, its item
+// set-up sub-screen (match control's leaderboard, `LeaderboardScreen`, its item
 // 3). The boot installs their makers (the screen seams; tests install them
 // or fakes); a menu whose screen has no maker opens none, as when the
 // screen cannot be had.
@@ -11,7 +11,6 @@
 
 class FrontEndController;  // the front end's object: opaque to the game manager
 class LeaderboardScreen;   // match control's object: opaque to the game manager
-using ModeSetupStep = LeaderboardScreen;
 
 struct MenuSideScreens {
   // The statistics page: made on the last heap (null when it cannot be
@@ -23,10 +22,10 @@ struct MenuSideScreens {
   // group (null when it cannot be had), 1 once it is ready and has closed,
   // drawn (on the job workers, while its draw word is on) and deleted (bit
   // 0 of flags frees its block).
-  ModeSetupStep* (*makeModeSetupStep)(int32_t heapIndex, int32_t group) = nullptr;
-  uint32_t (*isModeSetupStepDone)(ModeSetupStep* screen) = nullptr;
-  void (*drawModeSetupStep)(ModeSetupStep* screen) = nullptr;
-  ModeSetupStep* (*deleteModeSetupStep)(ModeSetupStep* screen, uint32_t flags) = nullptr;
+  LeaderboardScreen* (*makeModeSetupStep)(int32_t heapIndex, int32_t group) = nullptr;
+  uint32_t (*isModeSetupStepDone)(LeaderboardScreen* screen) = nullptr;
+  void (*drawModeSetupStep)(LeaderboardScreen* screen) = nullptr;
+  LeaderboardScreen* (*deleteModeSetupStep)(LeaderboardScreen* screen, uint32_t flags) = nullptr;
 };
 
 void SetMenuSideScreens(const MenuSideScreens& screens);

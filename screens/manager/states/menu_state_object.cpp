@@ -123,9 +123,9 @@ void MenuStateObject::OnActive() {
   if (state == kStateActive && listenState != 0) MoveMenuCursor(this);
 }
 
-int32_t MenuStateObject::CanButtonAction10() { return int32_t(CanActivateMenuItem(this)); }
-void MenuStateObject::ButtonAction10() { ActivateMenuItem(this); }
-void MenuStateObject::ButtonAction11() { EnterClosingDismissed(); }
+int32_t MenuStateObject::AcceptsConfirm() { return int32_t(CanActivateMenuItem(this)); }
+void MenuStateObject::OnConfirmPressed() { ActivateMenuItem(this); }
+void MenuStateObject::OnCancelPressed() { EnterClosingDismissed(); }
 
 void MenuStateObject::OnClosingConfirmed() { UpdateItemMenu(this); }
 void MenuStateObject::OnClosingDismissed() { ItemMenuFadeOutStep(this); }

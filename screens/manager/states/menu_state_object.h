@@ -53,10 +53,10 @@ class MenuStateObject final : public HmclStateClass, public NamedParamBlock, pub
   void DrawState() override;
   // The block's handlers: A asks CanActivateMenuItem and then runs
   // ActivateMenuItem; B leaves the menu (EnterClosingDismissed).
-  int32_t CanButtonAction10() override;
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override;
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
 
   HmclPanelState* page = nullptr;
   Object2D* object2D = nullptr;
@@ -68,7 +68,6 @@ class MenuStateObject final : public HmclStateClass, public NamedParamBlock, pub
   int32_t frameEntry = 0;
   uint32_t doneWord = 0;
 };
-using SubPanelOwner = MenuStateObject;
 
 // ConstructHmclItemMenu (memory, heap, group, controller, drawEnable,
 // startItem): the menu in place; null memory gives null. DestroyHmclItemMenu

@@ -102,7 +102,7 @@ PlayerRecordChooser::PlayerRecordChooser(int32_t heapIndex, int32_t mode, int32_
   drawPart = this;
   fadePart = &fade;
   for (int32_t i = 0; i < 4; ++i) textPointers[i] = textBuffers[i];
-  SetButtonBit(this, ActiveController());
+  SetListenerController(this, ActiveController());
   SetupRecordChooser(this, mode, player);
 }
 
@@ -219,7 +219,7 @@ void PlayerRecordChooser::OnActive() {
   const int32_t k = pendingRequest;
   pendingRequest = 0;
   const bool answered = hub->stateFlag != 0;
-  const bool yes = TestHmclPhaseWord(hub) == 1;
+  const bool yes = GetServiceResultWord(hub) == 1;
   if (k != 0)
     EngineLog().debug(LOGLINE_RECORD_CHOOSER_ANSWERED({}, {}) "{}{}", k, selectedRecord,
                       !answered ? "not at all"
@@ -243,7 +243,7 @@ void PlayerRecordChooser::OnActive() {
         break;
       }
       if (k == 2) {
-        SetRecordPool(ClampPool(int64_t(GetRecordPool()) - requestTotal));
+        SetRecordStoreBalance(ClampPool(int64_t(GetRecordStoreBalance()) - requestTotal));
         ApplyStepValues(this);
       } else {
         if (stepCount != 0) {
@@ -266,8 +266,8 @@ void PlayerRecordChooser::OnActive() {
         StoreWordAt(&actor->statusRecord, 0);
         SetBodyPresent(&actor->statusRecord, 0);
       }
-      SetRecordPool(ClampPool(int64_t(GetRecordPool()) + recordTotal));
-      ReleaseRecordSlots(record);
+      SetRecordStoreBalance(ClampPool(int64_t(GetRecordStoreBalance()) + recordTotal));
+      DeletePlayerRecord(record);
       SetRecordStoreFlag(0);
       panelCloseMode = 0;
       EnterClosingConfirmed();
@@ -314,9 +314,9 @@ void PlayerRecordChooser::ListenerFrame() {
   OnInputAccepted(direction);
 }
 
-int32_t PlayerRecordChooser::CanButtonAction10() { return int32_t(ChooserItemEnabled(this)); }
-void PlayerRecordChooser::ButtonAction10() { ChooserConfirm(this); }
-void PlayerRecordChooser::ButtonAction11() { ChooserBack(this); }
+int32_t PlayerRecordChooser::AcceptsConfirm() { return int32_t(ChooserItemEnabled(this)); }
+void PlayerRecordChooser::OnConfirmPressed() { ChooserConfirm(this); }
+void PlayerRecordChooser::OnCancelPressed() { ChooserBack(this); }
 
 void PlayerRecordChooser::JobRun() { DrawRecordChooser(this); }
 
@@ -465,7 +465,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
 void RefreshChooserLists(PlayerRecordChooser* c) {
   if (c == nullptr || c->pendingRequest != 0) return;
   c->actionFlags[1] = IsPlayerRecordActive(c->selectedRecord) != 0 &&
-                              SumRecordSlotValues(GetPlayerRecord(c->selectedRecord), 1, 0) != 0
+                              SumSlotItemValues(GetPlayerRecord(c->selectedRecord), 1, 0) != 0
                           ? 1
                           : 0;
   if (c->tableSelect == 0) {
@@ -641,7 +641,7 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
       request.optionTexts = c->optionLabels;
       request.argTexts = c->textPointers;
       copyName();
-      c->optionEnabled[0] = GetRecordPool() > 0 ? 1 : 0;
+      c->optionEnabled[0] = GetRecordStoreBalance() > 0 ? 1 : 0;
       c->optionEnabled[1] = StepAllowance() != 0 ? 1 : 0;
       request.optionValues = c->optionEnabled;
       break;
@@ -649,16 +649,16 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
       questionWords(hd::kChooserPayText);
       clearWork();
       copyName();
-      c->requestTotal = SumRecordSlotValues(record, 1, 0);
-      const int32_t storedPool = GetRecordPool();
+      c->requestTotal = SumSlotItemValues(record, 1, 0);
+      const int32_t storedPool = GetRecordStoreBalance();
       int32_t pool = storedPool;
       if (pool < c->requestTotal) {
-        for (int32_t i = 1; i <= 7; ++i) c->stepValues[i] = int32_t(GetRecordSlotValue(record, 1, i));
+        for (int32_t i = 1; i <= 7; ++i) c->stepValues[i] = int32_t(GetSlotEntryValue(record, 1, i));
         c->requestTotal = 0;
         int32_t i = 1;
         while (pool >= 1) {
           if (c->stepValues[i] > 0) {
-            const int32_t cost = SlotStepCost(record, 1, i, 1);
+            const int32_t cost = GetSlotItemValueAt(record, 1, i, 1);
             // The first step that costs more than what is left ends the payment.
             if (cost > pool) break;
             pool -= cost;
@@ -679,14 +679,14 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
     case 3: {
       questionWords(hd::kChooserStepText);
       clearWork();
-      for (int32_t i = 1; i <= 7; ++i) c->stepValues[i] = int32_t(GetRecordSlotValue(record, 1, i));
+      for (int32_t i = 1; i <= 7; ++i) c->stepValues[i] = int32_t(GetSlotEntryValue(record, 1, i));
       int32_t steps = StepAllowance();
       c->stepCount = 0;
       int32_t i = 1;
       bool exhausted = false;
       while (steps != 0) {
         if (c->stepValues[i] > 0) {
-          int32_t d = c->stepValues[i] - SlotStepAmount(record, 1, i, 0, 1);
+          int32_t d = c->stepValues[i] - GetSlotItemRateValue(record, 1, i, 0, 1);
           if (d < 0) d = 0;
           if (d > hd::kChooserStepMax) d = hd::kChooserStepMax;
           c->stepValues[i] = d;
@@ -718,9 +718,9 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
       questionWords(hd::kChooserSummaryText);
       c->recordTotal = 0;
       copyName();
-      c->recordTotal = RecordSlotValueTotal(record);
+      c->recordTotal = SumSlotItemIdValues(record);
       FormatInteger(c->textBuffers[1], c->recordTotal);
-      FormatInteger(c->textBuffers[2], int32_t(uint32_t(c->recordTotal) + uint32_t(GetRecordPool())));
+      FormatInteger(c->textBuffers[2], int32_t(uint32_t(c->recordTotal) + uint32_t(GetRecordStoreBalance())));
       break;
     default:
       break;

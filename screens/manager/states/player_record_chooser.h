@@ -41,10 +41,10 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   void ListenerFrame() override;
   // The block's confirm button (ChooserConfirm, asked ChooserItemEnabled
   // first) and its back button (ChooserBack).
-  int32_t CanButtonAction10() override;
-  void ButtonAction10() override;
-  int32_t CanButtonAction11() override { return 1; }
-  void ButtonAction11() override;
+  int32_t AcceptsConfirm() override;
+  void OnConfirmPressed() override;
+  int32_t AcceptsCancel() override { return 1; }
+  void OnCancelPressed() override;
   // DrawRecordChooser.
   void JobRun() override;
   void DrawState() override;
@@ -64,7 +64,7 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   int32_t selectedRecord = 0;
   FloatParam fade;
   ParamTable params;
-  ScreenSetScene* sceneObject = nullptr;
+  PlayerDataFlow* sceneObject = nullptr;
   int32_t recordFlags[8] = {1, 1, 1, 1, 1, 1, 1, 1};
   int32_t actionFlags[3] = {1, 1, 1};
   RecordStatsPanel* statsPanel = nullptr;
@@ -82,12 +82,8 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   // waits for the first frame it takes them).
   bool tookPresses = false;
 };
-using HmclDrawState = PlayerRecordChooser;
 
 PlayerRecordChooser* PlayerRecordChooserInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player);
-inline PlayerRecordChooser* HmclDrawStateInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player) {
-  return PlayerRecordChooserInit(memory, heapIndex, mode, player);
-}
 void SetupRecordChooser(PlayerRecordChooser* chooser, int32_t mode, int32_t player);
 void RefreshChooserLists(PlayerRecordChooser* chooser);
 void RefreshRecordList(PlayerRecordChooser* chooser);

@@ -35,7 +35,6 @@ class ReadyNoticePanel : public HmclStateClass, public NamedParamBlock {
   uint32_t activations = 0;
   uint32_t draws = 0;
 };
-using ItemMenuCompanion = ReadyNoticePanel;
 
 // ConstructReadyNoticePanel (memory): the notice in place; null memory
 // gives null.

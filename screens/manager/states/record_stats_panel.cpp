@@ -155,7 +155,7 @@ RecordStatsPanel::RecordStatsPanel(HandlerGroup jobGroup)
   inputPart = this;
   drawPart = this;
   fadePart = &fade;
-  SetButtonBit(this, ActiveController());
+  SetListenerController(this, ActiveController());
   buttonBits = 0;
   BindRecordStatsImages(this);
   SetObjectActive(this);
@@ -262,7 +262,7 @@ void BindRecordStatsImages(RecordStatsPanel* panel) {
   const Scene2DResource* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
   for (int32_t k = 0; k < hd::kStatsPanelImages; ++k) {
     HandleRef reference{};
-    CopyName16Pair(&reference, holder, hd::kRecordStatsImageNames[k]);
+    FindScene2DResource(&reference, holder, hd::kRecordStatsImageNames[k]);
     ScreenViewSetup(&panel->images[k], reference);
   }
   FillRecordStatsPanel(panel);
@@ -328,7 +328,7 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
     const int32_t s = row[3];
     if (Scene2DElement* e = E(row[0])) e->attachedView = PickGradeImage(panel, s, int32_t(Grade(full, s)));
     int32_t v = 0;
-    if (panel->slotSource == 0 || panel->slotSource == 1) v = int32_t(GetRecordSlotValue(record, 1, s));
+    if (panel->slotSource == 0 || panel->slotSource == 1) v = int32_t(GetSlotEntryValue(record, 1, s));
     Format(buf[row[2]], hd::kPanelNumberFormatB, v);
     StatsShowText(E(row[1]), buf[row[2]]);
     StatsSetColour(E(row[1]), ParamResourceByLevel(uint32_t(v)));

@@ -34,10 +34,10 @@ class RecordStatsPanel final : public NamedParamBlock, public HmclStateClass, pu
   // The block's pads each frame; its page buttons are the shoulder buttons'
   // handlers (previous, next), taken while the panel is shown.
   void ListenerFrame() override;
-  int32_t CanButtonAction2() override { return int32_t(IsPanelShown()); }
-  void ButtonAction2() override { PanelPreviousPage(); }
-  int32_t CanButtonAction5() override { return int32_t(IsPanelShown()); }
-  void ButtonAction5() override { PanelNextPage(); }
+  int32_t AcceptsLeftShoulder() override { return int32_t(IsPanelShown()); }
+  void OnLeftShoulderPressed() override { PanelPreviousPage(); }
+  int32_t AcceptsRightShoulder() override { return int32_t(IsPanelShown()); }
+  void OnRightShoulderPressed() override { PanelNextPage(); }
   // The page buttons and the shown query of the input block.
   virtual void PanelPreviousPage();
   virtual void PanelNextPage();
@@ -52,18 +52,12 @@ class RecordStatsPanel final : public NamedParamBlock, public HmclStateClass, pu
   char textBuffers[hmcl_data::kStatsPanelTextBuffers][hmcl_data::kStatsPanelTextBytes] = {};
   SpriteView images[hmcl_data::kStatsPanelImages];
 };
-using ProfileDetailView = RecordStatsPanel;
 
 RecordStatsPanel* RecordStatsPanelInit(void* memory, HandlerGroup jobGroup);
-inline RecordStatsPanel* ConstructProfileDetailView(void* memory, HandlerGroup jobGroup) {
-  return RecordStatsPanelInit(memory, jobGroup);
-}
 // Restart the fade toward shown / hidden from where it is; nothing when it
 // is already there or going there.
 void StartPanelFadeIn(RecordStatsPanel* panel);
 void StartPanelFadeOut(RecordStatsPanel* panel);
-inline void ShowDetailView(RecordStatsPanel* panel) { StartPanelFadeIn(panel); }
-inline void HideDetailView(RecordStatsPanel* panel) { StartPanelFadeOut(panel); }
 void PanelPreviousPage(RecordStatsPanel* panel);
 void PanelNextPage(RecordStatsPanel* panel);
 uint32_t IsPanelShown(RecordStatsPanel* panel);

@@ -15,7 +15,6 @@
 #include <cstdint>
 
 class PlayerDataFlow;  // the screen sets' object: opaque to the game manager
-using ScreenSetScene = PlayerDataFlow;
 
 class ScreenSetScenePort {
  public:
@@ -23,19 +22,19 @@ class ScreenSetScenePort {
 
   // Set B's (true) or set A's scene object, made on the current heap; null
   // without the set or when the heap has no room.
-  virtual ScreenSetScene* Make(bool) { return nullptr; }
+  virtual PlayerDataFlow* Make(bool) { return nullptr; }
   // Deletes it, its block back to its heap (null: nothing).
-  virtual void Delete(ScreenSetScene*) {}
+  virtual void Delete(PlayerDataFlow*) {}
 
-  virtual int32_t GetProfileChanged(ScreenSetScene*) { return 0; }
-  virtual uint32_t IsFlowIdle(ScreenSetScene*) { return 1; }
-  virtual void StartSaveFlow(ScreenSetScene*, int32_t) {}
-  virtual uint32_t IsSaveFlowFinished(ScreenSetScene*) { return 1; }
-  virtual void StartSelectFlow(ScreenSetScene*) {}
-  virtual uint32_t IsSelectFlowWaiting(ScreenSetScene*) { return 0; }
-  virtual void ChooseRecord(ScreenSetScene*, int32_t) {}
-  virtual uint32_t IsSelectFlowEnded(ScreenSetScene*) { return 1; }
-  virtual void PrepareRecordUse(ScreenSetScene*, int32_t) {}
+  virtual int32_t GetProfileChanged(PlayerDataFlow*) { return 0; }
+  virtual uint32_t IsFlowIdle(PlayerDataFlow*) { return 1; }
+  virtual void StartSaveFlow(PlayerDataFlow*, int32_t) {}
+  virtual uint32_t IsSaveFlowFinished(PlayerDataFlow*) { return 1; }
+  virtual void StartSelectFlow(PlayerDataFlow*) {}
+  virtual uint32_t IsSelectFlowWaiting(PlayerDataFlow*) { return 0; }
+  virtual void ChooseRecord(PlayerDataFlow*, int32_t) {}
+  virtual uint32_t IsSelectFlowEnded(PlayerDataFlow*) { return 1; }
+  virtual void PrepareRecordUse(PlayerDataFlow*, int32_t) {}
 };
 
 // The installed port, or the one with no screen sets.

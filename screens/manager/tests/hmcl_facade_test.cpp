@@ -30,7 +30,7 @@ void CallEveryOperation() {
   EXPECT_EQ(GetHmclModePanel(), nullptr);
   EXPECT_EQ(GetHmclStateId(), 0);
   EXPECT_EQ(GetHmclHoldWord(), 0);
-  EXPECT_EQ(HmclTaskFlagQuery(), 0);
+  EXPECT_EQ(GetHmclHoldWord(), 0);
   EXPECT_EQ(GetHmclModePanelWord(), 0);
   EXPECT_EQ(GetHmclModeId(), 0);
   EXPECT_EQ(GetHmclModeWordA(), 0);
@@ -229,7 +229,7 @@ TEST_F(HmclFacadeTest, TargetsAndSettingsReachTheTask) {
   task->modePanel->panelWords[2] = 31;
   EXPECT_EQ(GetHmclModePanelWord(), 31);
   task->holdWord = 4;
-  EXPECT_EQ(HmclTaskFlagQuery(), 4);
+  EXPECT_EQ(GetHmclHoldWord(), 4);
 }
 
 TEST_F(HmclFacadeTest, ForwardVisitReachesTheMachineThenThePanel) {

@@ -46,7 +46,7 @@ class HmclRootTest : public manager_test::ManagerFixture {
 TEST_F(HmclRootTest, SetUpCreatesEverySingletonOnTheRootsHeap) {
   HmclRootBase* root = SetUpRoot();
   const uint32_t heap = uint32_t(HeapIndex44());
-  EXPECT_EQ(root->phase, 2);
+  EXPECT_EQ(root->phase, HmclRootBase::kRootLoading);
   EXPECT_EQ(HeapIndexOfBlock(root), heap);
   ASSERT_NE(gRequestHub, nullptr);
   ASSERT_NE(GetHmclTask(), nullptr);
@@ -65,7 +65,7 @@ TEST_F(HmclRootTest, SetUpCreatesEverySingletonOnTheRootsHeap) {
   }
   EXPECT_NE(GetHmclTask()->modePanel, nullptr);
   // The overlay was reset: it waits for display slot 3, which is loading.
-  EXPECT_EQ(gOverlayAnim->state, 1);
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayLoading);
   EXPECT_EQ(DisplaySlotIsOpen(gDisplaySlotHub, 3), 1);
   EXPECT_EQ(GetHmclRootText(), root->textResource);
 }
@@ -73,11 +73,11 @@ TEST_F(HmclRootTest, SetUpCreatesEverySingletonOnTheRootsHeap) {
 TEST_F(HmclRootTest, ReachesRunningOnlyAfterTheLoadPollAndBuildsSlotZero) {
   HmclRootBase* root = SetUpRoot();
   root->FrameRun();
-  EXPECT_EQ(root->phase, 2);
+  EXPECT_EQ(root->phase, HmclRootBase::kRootLoading);
   MakeReady(root);
   EXPECT_EQ(GetBaseSlotBuilt(gDisplaySlotHub), 0u);
   root->FrameRun();
-  EXPECT_EQ(root->phase, 3);
+  EXPECT_EQ(root->phase, HmclRootBase::kRootRunning);
   EXPECT_EQ(GetBaseSlotBuilt(gDisplaySlotHub), 1u);
 }
 
@@ -123,12 +123,12 @@ TEST_F(HmclRootTest, APairFileThatCouldNotBeReadIsNamedOnceAndWaitedForNoLonger)
     Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
     for (int i = 0; i < 4; ++i) root->FrameRun();
     EngineLog().sinks().pop_back();
-    EXPECT_EQ(root->phase, 3);
+    EXPECT_EQ(root->phase, HmclRootBase::kRootRunning);
     // The pair stays empty: its lookups find nothing.
     if (c.pairA) {
-      EXPECT_EQ(GetManagerEntryCount(root->pairHolderA), 0);
+      EXPECT_EQ(GetHmclPairDataWord(root->pairHolderA), 0);
     } else {
-      EXPECT_EQ(FindManagerOption(root->pairHolderB, 1), -1);
+      EXPECT_EQ(FindHmclPairValue(root->pairHolderB, 1), -1);
     }
     const std::string log = lines.str();
     const std::string named = std::string("\"") + c.file + "\" could not be loaded";
@@ -144,11 +144,11 @@ TEST_F(HmclRootTest, ShutDownTakesSixFramesAndRemovesItsObjectsInOrder) {
   HmclRootBase* root = SetUpRoot();
   MakeReady(root);
   root->FrameRun();
-  ASSERT_EQ(root->phase, 3);
+  ASSERT_EQ(root->phase, HmclRootBase::kRootRunning);
   ASSERT_EQ(AdvanceHmclRootPhase(root), 1u);
-  EXPECT_EQ(root->phase, 4);
+  EXPECT_EQ(root->phase, HmclRootBase::kRootShutDown);
   root->FrameRun();
-  EXPECT_EQ(root->phase, 5);
+  EXPECT_EQ(root->phase, HmclRootBase::kRootShuttingDown);
   EXPECT_EQ(static_cast<JobHandler&>(GetHmclTask()->stateMachine).enabled.load(), 0u);
   struct Frame {
     bool task, hub, display, overlay, loader;
@@ -169,12 +169,12 @@ TEST_F(HmclRootTest, ShutDownTakesSixFramesAndRemovesItsObjectsInOrder) {
     EXPECT_EQ(gResourceSlotLoader != nullptr, f.loader);
     EXPECT_EQ(root->phase, f.phase);
   }
-  EXPECT_EQ(IsHmclRootModeSix(root), 1u);
+  EXPECT_EQ(IsHmclRootFinished(root), 1u);
 }
 
 TEST_F(HmclRootTest, ShutDownWaitsWhileTheTaskHoldsIt) {
   HmclRootBase* root = SetUpRoot();
-  root->phase = 4;
+  root->phase = HmclRootBase::kRootShutDown;
   root->FrameRun();
   GetHmclTask()->holdWord = 1;
   for (int i = 0; i < 10; ++i) root->FrameRun();
@@ -203,7 +203,7 @@ TEST_F(HmclRootTest, EnsureChoosesHeapAndSecondaryPhaseByMode) {
     EXPECT_EQ(root->params.heapIndex, c.heap);
     EXPECT_EQ(root->params.subPhaseEnabled, c.subPhase);
     EXPECT_EQ(root->subPhase, c.subPhase);
-    EXPECT_EQ(root->phase, 1);
+    EXPECT_EQ(root->phase, HmclRootBase::kRootSetUp);
     EXPECT_EQ(root->params.third, 1);
     EXPECT_EQ(HeapIndexOfBlock(root), uint32_t(c.heap));
     EnsureHmclRoot(c.mode);  // exists already: nothing
@@ -214,7 +214,7 @@ TEST_F(HmclRootTest, EnsureChoosesHeapAndSecondaryPhaseByMode) {
 }
 
 TEST_F(HmclRootTest, ModeThreeLeavesTheViewParametersAlone) {
-  ServiceScratch scratch{};
+  ViewBlock scratch{};
   gServiceScratch = &scratch;
   scratch.kind = 77;
   EnsureHmclRoot(3);
@@ -230,23 +230,23 @@ TEST_F(HmclRootTest, PhaseQueriesFollowTheSecondaryPhase) {
   HmclRootParams params{int32_t(HeapIndex44()), 1, 1};
   CreateHmclRoot(0, &params);
   HmclRootBase* root = gHmclRoot;
-  root->phase = 3;
-  root->subPhase = 2;
+  root->phase = HmclRootBase::kRootRunning;
+  root->subPhase = HmclRootBase::kRootLoading;
   EXPECT_EQ(AdvanceHmclRootPhase(root), 0u);  // the secondary phase is not running yet
-  root->subPhase = 3;
+  root->subPhase = HmclRootBase::kRootRunning;
   EXPECT_EQ(AdvanceHmclRootPhase(root), 1u);
-  EXPECT_EQ(root->subPhase, 4);
-  root->phase = 6;
-  EXPECT_EQ(IsHmclRootModeSix(root), 0u);  // an enabled secondary phase has not ended
-  root->subPhase = 6;
-  EXPECT_EQ(IsHmclRootModeSix(root), 1u);
-  root->phase = 2;
+  EXPECT_EQ(root->subPhase, HmclRootBase::kRootShutDown);
+  root->phase = HmclRootBase::kRootFinished;
+  EXPECT_EQ(IsHmclRootFinished(root), 0u);  // an enabled secondary phase has not ended
+  root->subPhase = HmclRootBase::kRootFinished;
+  EXPECT_EQ(IsHmclRootFinished(root), 1u);
+  root->phase = HmclRootBase::kRootLoading;
   EXPECT_EQ(AdvanceHmclRootPhase(root), 0u);
   // The sub-phase end request moves only 3 to 4.
-  root->subPhase = 2;
+  root->subPhase = HmclRootBase::kRootLoading;
   EXPECT_EQ(EndHmclRootSubPhase(root), 0u);
   EXPECT_EQ(root->subReleaseRequest, 0);
-  root->subPhase = 3;
+  root->subPhase = HmclRootBase::kRootRunning;
   EXPECT_EQ(EndHmclRootSubPhase(root), 1u);
   EXPECT_EQ(root->subReleaseRequest, 1);
 }
@@ -262,7 +262,7 @@ TEST_F(HmclRootTest, SecondaryPhaseRunsAndReleasesItsObjectWhenAsked) {
   HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
   CreateHmclRoot(1, &params);
   HmclRootBase* root = gHmclRoot;
-  EXPECT_EQ(root->subPhase, 0);
+  EXPECT_EQ(root->subPhase, HmclRootBase::kRootNotStarted);
   EXPECT_EQ(StartHmclRootSubPhase(root), 1u);
   EXPECT_EQ(StartHmclRootSubPhase(root), 0u);
   int deaths = 0;
@@ -274,11 +274,11 @@ TEST_F(HmclRootTest, SecondaryPhaseRunsAndReleasesItsObjectWhenAsked) {
   }
   ASSERT_EQ(EndHmclRootSubPhase(root), 1u);
   StepHmclRootSubPhase(root);
-  EXPECT_EQ(root->subPhase, 5);
+  EXPECT_EQ(root->subPhase, HmclRootBase::kRootShuttingDown);
   StepHmclRootSubPhase(root);
-  EXPECT_EQ(root->subPhase, 6);
+  EXPECT_EQ(root->subPhase, HmclRootBase::kRootFinished);
   StepHmclRootSubPhase(root);
-  EXPECT_EQ(root->subPhase, 0);
+  EXPECT_EQ(root->subPhase, HmclRootBase::kRootNotStarted);
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(root->subObject, nullptr);
   EXPECT_EQ(root->params.subPhaseEnabled, 0);

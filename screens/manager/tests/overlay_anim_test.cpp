@@ -56,7 +56,7 @@ class OverlayAnimTest : public manager_test::ManagerFixture {
 
 TEST_F(OverlayAnimTest, ConstructionValuesAndOneObject) {
   EXPECT_EQ(overlay_->kind, md::kOverlayNoKind);
-  EXPECT_EQ(overlay_->state, 0);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayIdle);
   EXPECT_EQ(overlay_->phase, md::kOverlayInitialPhase);
   EXPECT_EQ(overlay_->cueEnabled, 1);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->enabled.load(), 0u);
@@ -66,17 +66,17 @@ TEST_F(OverlayAnimTest, ConstructionValuesAndOneObject) {
 
 TEST_F(OverlayAnimTest, FullRunWithGraceFrames) {
   BeginOverlay(overlay_);
-  EXPECT_EQ(overlay_->state, 1);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayLoading);
   EXPECT_EQ(IsOverlayActive(overlay_), 1u);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 1);  // slot 3 not ready
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayLoading);  // slot 3 not ready
   LoadSlot3();
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 2);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayLoaded);
   ASSERT_EQ(Scene()->builtFlag, 1u);
   texts_.texts[30180] = "Loading";
   StartOverlay(overlay_, 89, 1);
-  EXPECT_EQ(overlay_->state, 3);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayIntro);
   EXPECT_EQ(overlay_->kind, 1);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->group, 89);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->enabled.load(), 1u);
@@ -85,20 +85,20 @@ TEST_F(OverlayAnimTest, FullRunWithGraceFrames) {
   EXPECT_EQ(Object2DElement(Scene(), md::kOverlayKindEntries[1][1])->hidden, 1u);
   EXPECT_EQ(RecordedFacadeCues().back(), md::kOverlayStartCue);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 3);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayIntro);
   Finish(md::kOverlayKindEntries[1][0]);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 4);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayCovering);
   EXPECT_EQ(IsOverlayEnded(overlay_), 1u);
   StartOverlay(overlay_, 90, 0);  // ignored while holding
   EXPECT_EQ(overlay_->kind, 1);
   FinishOverlay(overlay_);
-  EXPECT_EQ(overlay_->state, 5);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayOutro);
   EXPECT_EQ(RecordedFacadeCues().back(), md::kOverlayFinishCue);
   EXPECT_EQ(Object2DElement(Scene(), md::kOverlayKindEntries[1][1])->hidden, 0u);
   Finish(md::kOverlayKindEntries[1][1]);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 6);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayGrace);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->enabled.load(), 0u);
   for (int32_t grace = 1; grace <= 3; ++grace) {
     overlay_->FrameRun();
@@ -106,7 +106,7 @@ TEST_F(OverlayAnimTest, FullRunWithGraceFrames) {
     EXPECT_EQ(IsOverlayActive(overlay_), 1u);
   }
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 0);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayIdle);
   EXPECT_EQ(overlay_->kind, md::kOverlayNoKind);
   EXPECT_EQ(IsOverlayActive(overlay_), 0u);
 }
@@ -116,14 +116,14 @@ TEST_F(OverlayAnimTest, FinishDuringTheIntroCutsItShort) {
   LoadSlot3();
   overlay_->FrameRun();
   StartOverlay(overlay_, 89, 0);
-  ASSERT_EQ(overlay_->state, 3);
+  ASSERT_EQ(overlay_->state, OverlayAnim::kOverlayIntro);
   ClearFacadeRecords();
   FinishOverlay(overlay_);
-  EXPECT_EQ(overlay_->state, 6);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayGrace);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->enabled.load(), 0u);
   EXPECT_TRUE(RecordedFacadeCues().empty());  // no outro, no cue
   FinishOverlay(overlay_);
-  EXPECT_EQ(overlay_->state, 6);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayGrace);
 }
 
 TEST_F(OverlayAnimTest, EntryWithNoElementsOnlyRecordsThePhase) {
@@ -166,26 +166,26 @@ TEST_F(OverlayAnimTest, APhaseWithNothingToPlayIsNotWaitedFor) {
   BeginOverlay(overlay_);
   LoadSlot3();
   overlay_->FrameRun();
-  ASSERT_EQ(overlay_->state, 2);
+  ASSERT_EQ(overlay_->state, OverlayAnim::kOverlayLoaded);
   StartOverlay(overlay_, 84, 89);  // no such kind
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 4);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayCovering);
   EXPECT_EQ(IsOverlayEnded(overlay_), 1u);
   FinishOverlay(overlay_);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 6);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayGrace);
   for (int i = 0; i < 4; ++i) overlay_->FrameRun();
-  ASSERT_EQ(overlay_->state, 0);
+  ASSERT_EQ(overlay_->state, OverlayAnim::kOverlayIdle);
   // Kind 1's intro plays until its animation finishes, then it holds:
   // its hold phase has no element and asks for nothing more.
   BeginOverlay(overlay_);
   overlay_->FrameRun();
   StartOverlay(overlay_, 89, 1);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 3);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayIntro);
   Finish(md::kOverlayKindEntries[1][0]);
   overlay_->FrameRun();
-  EXPECT_EQ(overlay_->state, 4);
+  EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayCovering);
   EXPECT_EQ(overlay_->phase, 2);
   EXPECT_EQ(IsOverlayPhaseDone(overlay_), 1u);
   // Without slot 3's 2D object there is nothing to decide yet.

@@ -40,7 +40,7 @@ class RequestHubTest : public manager_test::ManagerFixture {
     for (int i = 0; i < limit && hub_->state != state; ++i) Frame();
     return hub_->state == state;
   }
-  void Submit(ServiceRequest& request) { SubmitServiceRequest(hub_, &request); }
+  void Submit(ServiceRequest& request) { AcceptServiceRequest(hub_, &request); }
 
   TaskHMCl* task_ = nullptr;
   RequestHub* hub_ = nullptr;
@@ -126,12 +126,12 @@ TEST_F(RequestHubTest, AnswersAreReadAfterTheClose) {
     Submit(request);
     EXPECT_EQ(QueryServiceResult(), -2);  // not done while it is shown
     ASSERT_TRUE(RunUntil(2));
-    SetRequestHubChoice(hub_, c.answer);
+    SetServiceResultWord(hub_, c.answer);
     PumpServiceWait(hub_, c.code);
     EXPECT_EQ(hub_->state, c.closedState);
     ASSERT_TRUE(RunUntil(5));
     EXPECT_EQ(GetServiceResultWord(hub_), c.answer);
-    EXPECT_EQ(TestHmclPhaseWord(hub_), c.answer);
+    EXPECT_EQ(GetServiceResultWord(hub_), c.answer);
     EXPECT_EQ(QueryServiceResult(), c.answer);
   }
 }
@@ -152,7 +152,7 @@ TEST_F(RequestHubTest, SetterAndReaderRoundTripAndTheQuestionsStoreTheInverse) {
   // A first choice on a question: the selection word holds 0, the reader 1.
   hub_->opKind = 2;
   hub_->selection = 0;
-  EXPECT_EQ(HubResultWord(hub_), 1);
+  EXPECT_EQ(GetServiceResultWord(hub_), 1);
 }
 
 TEST_F(RequestHubTest, ResultQueryNeedsRootHubAndADoneHub) {
@@ -429,14 +429,14 @@ TEST_F(RequestHubInputTest, AQuestionIsAnsweredWithTheHighlightedOptionOrNoOnBac
   EXPECT_EQ(hub_->listenState, 0);  // the close stops listening
   ASSERT_TRUE(RunUntil(5));
   EXPECT_NE(hub_->stateFlag, 0);
-  EXPECT_EQ(TestHmclPhaseWord(hub_), 1);
+  EXPECT_EQ(GetServiceResultWord(hub_), 1);
   // Back answers "no", whatever is highlighted.
   Show(2);
   Press(Mask(2));
   Press(kBack);
   EXPECT_EQ(hub_->state, 4);
   ASSERT_TRUE(RunUntil(5));
-  EXPECT_EQ(TestHmclPhaseWord(hub_), 0);
+  EXPECT_EQ(GetServiceResultWord(hub_), 0);
 }
 
 TEST_F(RequestHubInputTest, AChoiceAnswersItsOptionAndADisabledOptionRefuses) {

@@ -92,11 +92,11 @@ TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
   PumpFileRequests();
   EXPECT_NE(GetLoaderDataWord(a), 0u);
   EXPECT_NE(GetLoaderDataWord(b), 0u);
-  EXPECT_EQ(GetManagerEntryCount(a), int32_t(sample_data::kSampleManagerPairEntries));
+  EXPECT_EQ(GetHmclPairDataWord(a), int32_t(sample_data::kSampleManagerPairEntries));
   const uint32_t last = sample_data::kSampleManagerPairFirstKey + sample_data::kSampleManagerPairEntries - 1;
-  EXPECT_EQ(FindManagerOption(b, sample_data::kSampleManagerPairFirstKey), 0);
-  EXPECT_EQ(FindManagerOption(b, last), int32_t(sample_data::kSampleManagerPairEntries) - 1);
-  EXPECT_EQ(FindManagerOption(b, last + 1), -1);
+  EXPECT_EQ(FindHmclPairValue(b, sample_data::kSampleManagerPairFirstKey), 0);
+  EXPECT_EQ(FindHmclPairValue(b, last), int32_t(sample_data::kSampleManagerPairEntries) - 1);
+  EXPECT_EQ(FindHmclPairValue(b, last + 1), -1);
   DeleteHeapObject(a, 1);
   DeleteHeapObject(b, 1);
 }
@@ -187,8 +187,8 @@ TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
   ASSERT_NE(hub, nullptr);
   PumpFileRequests();
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 1);
-  BuildHubSlot0IfReady(hub);
-  EXPECT_NE(IsHubSlot0Built(hub), 0u);
+  BuildBaseSlotWhenReady(hub);
+  EXPECT_NE(GetBaseSlotBuilt(hub), 0u);
 }
 
 TEST_F(SampleManagerDataTest, TheStageAndThePlacementPackAreFoundWhereTheLoadersLook) {
@@ -234,10 +234,11 @@ TEST_F(SampleManagerDataTest, TheStageAndThePlacementPackAreFoundWhereTheLoaders
 }
 
 // The sample's rule tables give the front end's first category a ladder
-// with one opponent, the second placeholder fighter: the list the category
-// menu fills from them holds the player's own row and the opponent's, and
-// the list widget takes the opponent's row (and only that one).
-TEST_F(SampleManagerDataTest, TheFirstCategorysLadderOffersTheSecondFighterAsTheOpponent) {
+// of two opponents, the second placeholder fighter first, then the first:
+// the list the category menu fills from them holds the player's own row
+// and the opponents', and the list widget takes an opponent's row (and not
+// the player's).
+TEST_F(SampleManagerDataTest, TheFirstCategorysLadderOffersTheSecondFighterAsTheFirstOpponent) {
   const std::vector<uint8_t> bytes = sample_data::SampleRuleTables();
   RecordTableSet set{};
   LoadRecordTableSet(&set, bytes.data(), uint32_t(bytes.size()));
@@ -248,9 +249,13 @@ TEST_F(SampleManagerDataTest, TheFirstCategorysLadderOffersTheSecondFighterAsThe
   EXPECT_EQ(block.header, kRuleChoicePlaces);
   EXPECT_EQ(block.records[0], nullptr);  // the player's own place
   EXPECT_EQ(block.values[0], int32_t(kPlayer));
-  ASSERT_NE(block.records[1], nullptr);
-  EXPECT_EQ(block.values[1], sample_data::kSampleOpponentCategory);
-  for (int32_t k = 2; k < kRuleChoicePlaces; ++k) EXPECT_EQ(block.records[k], nullptr) << k;
+  constexpr int32_t kOpponents = int32_t(std::size(sample_data::kSampleLadderOpponents));
+  static_assert(sample_data::kSampleLadderOpponents[0] == sample_data::kSampleOpponentCategory);
+  for (int32_t k = 1; k <= kOpponents; ++k) {
+    ASSERT_NE(block.records[k], nullptr) << k;
+    EXPECT_EQ(block.values[k], sample_data::kSampleLadderOpponents[k - 1]) << k;
+  }
+  for (int32_t k = kOpponents + 1; k < kRuleChoicePlaces; ++k) EXPECT_EQ(block.records[k], nullptr) << k;
   auto* widget = NewHeapObject<EntryListWidget>(&block);
   ASSERT_NE(widget, nullptr);
   widget->Activate();
@@ -262,6 +267,16 @@ TEST_F(SampleManagerDataTest, TheFirstCategorysLadderOffersTheSecondFighterAsThe
   StepEntryListInput(widget);
   EXPECT_EQ(widget->Result(), 1u);
   EXPECT_EQ(GetEntryListWidgetValue(widget), sample_data::kSampleOpponentCategory);
+  DeleteHeapObject(widget, 1);
+  // The last opponent's row is taken as well.
+  widget = NewHeapObject<EntryListWidget>(&block);
+  ASSERT_NE(widget, nullptr);
+  widget->Activate();
+  widget->pressed = hmcl_data::kMenuAcceptButton;
+  widget->axisA.cursor = kOpponents;
+  StepEntryListInput(widget);
+  EXPECT_EQ(widget->Result(), 1u);
+  EXPECT_EQ(GetEntryListWidgetValue(widget), sample_data::kSampleLastOpponentCategory);
   DeleteHeapObject(widget, 1);
   ReleaseRecordTableSet(&set);
 }

@@ -44,7 +44,7 @@ class SaveImageTest : public manager_test::ManagerFixture {
     gRecordStoreSideBlock = nullptr;
     SetStorageServices(savedServices_);
     DestroySystemServiceHubSingleton();
-    DestroyRecordHost();
+    DestroySoundSystem();
     DestroyPlayerRecordStore();
     ManagerFixture::TearDown();
   }
@@ -257,7 +257,7 @@ TEST_F(SaveImageTest, TheControllersBufferIsBuiltAndApplied) {
 }
 
 TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
-  CreateRecordHost(0);
+  CreateSoundSystem(0);
   ASSERT_NE(gRecordHost, nullptr);
   struct Case {
     uint8_t level, slot0, slot1, slots23;

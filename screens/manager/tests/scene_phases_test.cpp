@@ -107,7 +107,7 @@ TEST_F(ScenePhasesTest, TheBusyResourceSetIsNotScanned) {
   gResourceSetBusy = 1;
   EXPECT_EQ(phase.ScanBootTableB(), 0);
   gResourceSetBusy = 0;
-  EXPECT_EQ(phase.ScanBootTableB(), ScanEntries36());
+  EXPECT_EQ(phase.ScanBootTableB(), AllSlotsReady());
 }
 
 TEST_F(ScenePhasesTest, GameModeFiveAddsOnlyTheDistanceTable) {
@@ -154,7 +154,7 @@ TEST_F(ScenePhasesTest, TheClosingOverlayDependsOnModeAndSequence) {
     GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, c.sequence);
     SceneUnloadPhase phase;
     EXPECT_EQ(phase.StartUnloadOverlay(), 1);
-    EXPECT_EQ(overlay->state != 0, c.starts);
+    EXPECT_EQ(overlay->state != OverlayAnim::kOverlayIdle, c.starts);
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(ScenePhasesTest, TheUnloadWaitsForTheOverlayThenPassesFourTimes) {
   EXPECT_EQ(phase.countdown, 3);
   EXPECT_EQ(StageRenderFlags.words[0], 1u);
   EXPECT_EQ(pooled.actorPoolWord, 9u);
-  overlay->state = 4;  // ended
+  overlay->state = OverlayAnim::kOverlayCovering;  // ended
   const uint32_t marks = gHandleGroupMarks.calls.load();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(phase.StopSceneRendering(), 0) << i;
   EXPECT_EQ(phase.StopSceneRendering(), 1);

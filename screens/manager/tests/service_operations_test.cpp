@@ -28,7 +28,7 @@ namespace md = manager_data;
 class RecordingFlow final : public DualHandlerBase {
  public:
   RecordingFlow() : DualHandlerBase(md::kFlowFrameGroup, md::kFlowJobGroup) {}
-  void ServiceOperation6(uint32_t argument) override {
+  void OnServiceRequestBegun(uint32_t argument) override {
     ++flowBegun;
     beganWith = argument;
   }

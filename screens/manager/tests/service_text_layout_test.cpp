@@ -226,7 +226,7 @@ TEST_F(ServiceTextLayoutTest, SevenOptionsAreRefused) {
   request.optionCount = 7;
   request.optionTexts = kOptions;
   request.optionValues = values;
-  SubmitServiceRequest(hub_, &request);
+  AcceptServiceRequest(hub_, &request);
   EXPECT_EQ(hub_->optionCount, 0);
   for (int32_t line : hub_->optionLine) EXPECT_EQ(line, -1);
   for (int32_t value : hub_->optionValue) EXPECT_EQ(value, 1);

@@ -42,7 +42,7 @@ class SourceItemLoaderTest : public state_test::StateWorld {
   SourceItemLoader* Make(uint32_t id) {
     source_.sourceId = id;
     source_.descriptor = descriptor_.data();
-    loader_ = ConstructSourceItemLoader(HeapNew1(uint32_t(sizeof(SourceItemLoader))), &source_);
+    loader_ = ConstructSourceItemLoader(NewObjectBlock(uint32_t(sizeof(SourceItemLoader))), &source_);
     return loader_;
   }
   // Runs until done (at most n frames); answers the frames taken.

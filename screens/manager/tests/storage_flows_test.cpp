@@ -2,7 +2,10 @@
 // listing per content kind, content requests, writes and reads, items stored
 // and removed, the item delete and re-save, the load flow, the verified
 // save, and each request's start words.
+#include "screens/manager/manager_data.h"
 #include "screens/manager/tests/system_flow_fixture.h"
+
+namespace md = manager_data;
 
 namespace {
 
@@ -250,11 +253,47 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
   const std::map<uint32_t, uint32_t> good = {{133, 9}, {137, 15}, {101, 5}, {140, 9}};
   auto with = [&](uint32_t request, uint32_t result) { return Replaced(good, request, result); };
   const Case cases[] = {
-      {"35 done", 35, good, {0, 0}, 1, 0, 0, {30171, 30155}, {133, 137, 101}, true},
-      {"36 done", 36, good, {0, 0}, 1, 0, 0, {30172, 30155}, {133, 137, 101}, true},
-      {"declined", 35, good, {1}, 0, 1, 0, {30171}, {}, false},
-      {"device gone at the open", 35, with(133, 13), {0, 0}, 0, 0, 1, {30171, 30170}, {133, 140}, true},
-      {"open failed", 35, with(133, 12), {0, 0}, 0, 0, 0, {30171, 30173}, {133, 140}, true},
+      {"35 done",
+       35,
+       good,
+       {0, 0},
+       1,
+       0,
+       0,
+       {md::kMsgDeleteContentQuestion, md::kMsgPlayerSaved},
+       {133, 137, 101},
+       true},
+      {"36 done",
+       36,
+       good,
+       {0, 0},
+       1,
+       0,
+       0,
+       {md::kMsgDeleteAllContentQuestion, md::kMsgPlayerSaved},
+       {133, 137, 101},
+       true},
+      {"declined", 35, good, {1}, 0, 1, 0, {md::kMsgDeleteContentQuestion}, {}, false},
+      {"device gone at the open",
+       35,
+       with(133, 13),
+       {0, 0},
+       0,
+       0,
+       1,
+       {md::kMsgDeleteContentQuestion, md::kMsgDeviceRemovedContentUnchanged},
+       {133, 140},
+       true},
+      {"open failed",
+       35,
+       with(133, 12),
+       {0, 0},
+       0,
+       0,
+       0,
+       {md::kMsgDeleteContentQuestion, md::kMsgContentNotChanged},
+       {133, 140},
+       true},
       {"device gone at the delete",
        36,
        with(137, 17),
@@ -262,11 +301,29 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
        0,
        0,
        1,
-       {30172, 30170},
+       {md::kMsgDeleteAllContentQuestion, md::kMsgDeviceRemovedContentUnchanged},
        {133, 137, 140},
        true},
-      {"save failed", 35, with(101, 6), {0, 0}, 0, 0, 0, {30171, 30103}, {133, 137, 101}, true},
-      {"device gone at the save", 35, with(101, 7), {0, 0}, 0, 0, 1, {30171, 30102}, {133, 137, 101}, true},
+      {"save failed",
+       35,
+       with(101, 6),
+       {0, 0},
+       0,
+       0,
+       0,
+       {md::kMsgDeleteContentQuestion, md::kMsgDeviceUnusable},
+       {133, 137, 101},
+       true},
+      {"device gone at the save",
+       35,
+       with(101, 7),
+       {0, 0},
+       0,
+       0,
+       1,
+       {md::kMsgDeleteContentQuestion, md::kMsgDeviceRemoved},
+       {133, 137, 101},
+       true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -304,7 +361,7 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
   const std::map<uint32_t, uint32_t> good = {{106, 18}, {103, 9}, {101, 5}};
   auto with = [&](uint32_t request, uint32_t result) { return Replaced(good, request, result); };
   const Case cases[] = {
-      {"loaded", true, good, -1, false, {0}, 1, {30112}, {106, 103}, true},
+      {"loaded", true, good, -1, false, {0}, 1, {md::kMsgGameLoaded}, {106, 103}, true},
       {"nothing saved: new data",
        true,
        with(103, 12),
@@ -312,10 +369,19 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
        false,
        {0, 0},
        1,
-       {30111, 30114},
+       {md::kMsgNoSaveCreateQuestion, md::kMsgSaveCreated},
        {106, 103, 101},
        false},
-      {"damaged: new data", true, good, 7000, false, {0, 0}, 1, {30122, 30114}, {106, 103, 101}, false},
+      {"damaged: new data",
+       true,
+       good,
+       7000,
+       false,
+       {0, 0},
+       1,
+       {md::kMsgSaveDamagedCreateQuestion, md::kMsgSaveCreated},
+       {106, 103, 101},
+       false},
       {"damaged on the device: new data",
        true,
        with(103, 11),
@@ -323,13 +389,40 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
        false,
        {0, 0},
        1,
-       {30122, 30114},
+       {md::kMsgSaveDamagedCreateQuestion, md::kMsgSaveCreated},
        {106, 103, 101},
        false},
-      {"no device, then leave", true, with(106, 19), -1, false, {0}, 0, {30115}, {106}, false},
-      {"not signed in, then leave", false, good, -1, false, {0, 0}, 0, {30116, 30115}, {}, false},
-      {"inconsistent: repaired", true, good, -1, true, {0}, 1, {30529}, {106, 103}, true},
-      {"inconsistent: declined", true, good, -1, true, {1, 0}, 0, {30529, 30347}, {106, 103}, false},
+      {"no device, then leave", true, with(106, 19), -1, false, {0}, 0, {md::kMsgNoDeviceGoOn}, {106}, false},
+      {"not signed in, then leave",
+       false,
+       good,
+       -1,
+       false,
+       {0, 0},
+       0,
+       {md::kMsgNotSignedInGoOn, md::kMsgNoDeviceGoOn},
+       {},
+       false},
+      {"inconsistent: repaired",
+       true,
+       good,
+       -1,
+       true,
+       {0},
+       1,
+       {md::kMsgSaveMismatchRepairQuestion},
+       {106, 103},
+       true},
+      {"inconsistent: declined",
+       true,
+       good,
+       -1,
+       true,
+       {1, 0},
+       0,
+       {md::kMsgSaveMismatchRepairQuestion, md::kMsgSaveNotLoadedNothingSaved},
+       {106, 103},
+       false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -386,7 +479,7 @@ TEST_F(SystemFlowTest, TheAutomaticLoadWaitsForASignInAndUsesTheChosenDevice) {
   ExpectEnded(c, o);
   EXPECT_EQ(o.result, 1u);
   EXPECT_EQ(o.requests, std::vector<uint32_t>{103});  // no selector: the device is chosen
-  EXPECT_EQ(o.messages, std::vector<uint32_t>{30112});
+  EXPECT_EQ(o.messages, std::vector<uint32_t>{md::kMsgGameLoaded});
   // Without the gated word the automatic load starts nothing.
   root_->head.words[RootHeadWord::kGated] = 0;
   SystemFlowController d;
@@ -405,8 +498,8 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
   };
   const Case cases[] = {
       {"nothing differs", {{131, 21}, {138, 9}}, 1, 0, {}, {131, 138}},
-      {"listing failed", {{131, 22}}, 0, 0, {30103}, {131}},
-      {"device gone at the check", {{131, 21}, {138, 13}}, 0, 1, {30102}, {131, 138}},
+      {"listing failed", {{131, 22}}, 0, 0, {md::kMsgDeviceUnusable}, {131}},
+      {"device gone at the check", {{131, 21}, {138, 13}}, 0, 1, {md::kMsgDeviceRemoved}, {131, 138}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -438,9 +531,16 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
        good,
        {0, 0, 0, 0},
        1,
-       {30108, 30169, 30109, 30106},
+       {md::kMsgSaveGameQuestion, md::kMsgDeviceChangedSavedOnNew, md::kMsgSaveOverQuestion,
+        md::kMsgGameSaved},
        {106, 100, 131, 138, 101}},
-      {"the listing failed", with(131, 22), {0, 0, 0, 0}, 0, {30108, 30169, 30103, 30107}, {106, 100, 131}},
+      {"the listing failed",
+       with(131, 22),
+       {0, 0, 0, 0},
+       0,
+       {md::kMsgSaveGameQuestion, md::kMsgDeviceChangedSavedOnNew, md::kMsgDeviceUnusable,
+        md::kMsgGameNotSavedGoOn},
+       {106, 100, 131}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -469,10 +569,10 @@ TEST_F(SystemFlowTest, EachRequestStartsItsFlowWithItsWords) {
     uint32_t hubMode, altTexts;
   };
   const Case cases[] = {
-      {"1A", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow1A(c); }, 1, 1, 0},
-      {"1B", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow1B(c); }, 1, 1, 1},
-      {"2A", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow2A(c); }, 2, 1, 0},
-      {"2B", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow2B(c); }, 2, 1, 1},
+      {"1A", [](SystemFlowController* c, uint8_t*) { return RequestAskedSave(c); }, 1, 1, 0},
+      {"1B", [](SystemFlowController* c, uint8_t*) { return RequestAskedSaveSecondTexts(c); }, 1, 1, 1},
+      {"2A", [](SystemFlowController* c, uint8_t*) { return RequestQuietSave(c); }, 2, 1, 0},
+      {"2B", [](SystemFlowController* c, uint8_t*) { return RequestQuietSaveSecondTexts(c); }, 2, 1, 1},
       {"3", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow3(c); }, 3, 1, 0},
       {"4", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow4(c); }, 4, 1, 0},
       {"5", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow5(c); }, 5, 1, 0},
@@ -580,7 +680,7 @@ TEST_F(SystemFlowTest, OwnerRequestsKeepTheMessageRoadAndRequestsWaitForTheRunni
   c.flowStep = 3;
   uint8_t buffer[4] = {};
   EXPECT_EQ(RequestSystemFlow41(&c), 0u);
-  EXPECT_EQ(RequestSystemFlow1A(&c), 0u);
+  EXPECT_EQ(RequestAskedSave(&c), 0u);
   EXPECT_EQ(RequestSystemFlow19(&c, 0, buffer, 4, 5), 0u);
   EXPECT_EQ(RequestContentFlow9Or10(&c, 0, 2, 1, "OTHER", 1, 2, 3, 4), 0u);
   EXPECT_EQ(RequestContentFlow35Or36(&c, 0, 2, 1, 1), 0u);

@@ -284,7 +284,7 @@ TEST_F(SubPanelMenuTest, TheBackgroundsAreDrawnAtTheMenusOpacity) {
   scene->builtFlag = 1;
   menu_->sceneObject = scene;
   manager_test::TestRenderContext render;
-  FloatParamInitFrom(&menu_->fade, FloatParamBlock{0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f});
+  FloatParamInitFrom(&menu_->fade, FloatParamDescriptor{0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f});
   DrawSubPanelMenu(menu_);
   for (const scene_probe::PictureProbe& background : backgrounds) {
     ASSERT_EQ(background.view.alphas.size(), 1u);

@@ -142,7 +142,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
         hubAnswers_.erase(hubAnswers_.begin());
       }
       // Button 0 is the hub's choice 1 (the first).
-      SetRequestHubChoice(hub_, answer == 0 ? 1 : 0);
+      SetServiceResultWord(hub_, answer == 0 ? 1 : 0);
       PumpServiceWait(hub_, 1);
     }
     if (hub_->state != 2) hubAnswered_ = false;

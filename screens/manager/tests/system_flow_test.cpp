@@ -8,7 +8,10 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "screens/manager/manager_data.h"
 #include "screens/manager/tests/system_flow_fixture.h"
+
+namespace md = manager_data;
 
 namespace {
 
@@ -22,10 +25,30 @@ TEST_F(SystemFlowTest, TheSaveFlowAsksSelectsFindsAndWritesTheImage) {
     std::vector<uint32_t> requests;
   };
   const Case cases[] = {
-      {"new saved data", {0, 0, 0}, false, 1, {30108, 30111, 30106}, {106, 100, 101}},
-      {"no, then leave without saving", {1, 0}, false, 0, {30108, 30107}, {}},
-      {"no, then back to saving", {1, 1, 0, 0}, false, 1, {30108, 30107, 30111, 30106}, {106, 100, 101}},
-      {"the selector cancelled, then leave", {0, 0}, true, 0, {30108, 30107}, {106}},
+      {"new saved data",
+       {0, 0, 0},
+       false,
+       1,
+       {md::kMsgSaveGameQuestion, md::kMsgNoSaveCreateQuestion, md::kMsgGameSaved},
+       {106, 100, 101}},
+      {"no, then leave without saving",
+       {1, 0},
+       false,
+       0,
+       {md::kMsgSaveGameQuestion, md::kMsgGameNotSavedGoOn},
+       {}},
+      {"no, then back to saving",
+       {1, 1, 0, 0},
+       false,
+       1,
+       {md::kMsgSaveGameQuestion, md::kMsgGameNotSavedGoOn, md::kMsgNoSaveCreateQuestion, md::kMsgGameSaved},
+       {106, 100, 101}},
+      {"the selector cancelled, then leave",
+       {0, 0},
+       true,
+       0,
+       {md::kMsgSaveGameQuestion, md::kMsgGameNotSavedGoOn},
+       {106}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -106,7 +129,8 @@ TEST_F(SystemFlowTest, SavingOverExistingDataAsksFirstAndCodeTwoAsksNothing) {
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, 1u);
-    EXPECT_EQ(o.messages, (std::vector<uint32_t>{30108, 30109, 30106}));
+    EXPECT_EQ(o.messages,
+              (std::vector<uint32_t>{md::kMsgSaveGameQuestion, md::kMsgSaveOverQuestion, md::kMsgGameSaved}));
     EXPECT_EQ(o.requests, (std::vector<uint32_t>{106, 100, 101}));
     EXPECT_EQ(ReadMainSave(), CurrentImage());
   }
@@ -119,7 +143,8 @@ TEST_F(SystemFlowTest, SavingOverExistingDataAsksFirstAndCodeTwoAsksNothing) {
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, 0u);
-    EXPECT_EQ(o.messages, (std::vector<uint32_t>{30108, 30109, 30107}));
+    EXPECT_EQ(o.messages, (std::vector<uint32_t>{md::kMsgSaveGameQuestion, md::kMsgSaveOverQuestion,
+                                                 md::kMsgGameNotSavedGoOn}));
     EXPECT_EQ(o.requests, (std::vector<uint32_t>{106, 100}));
     EXPECT_NE(ReadMainSave(), CurrentImage());
   }
@@ -131,7 +156,7 @@ TEST_F(SystemFlowTest, SavingOverExistingDataAsksFirstAndCodeTwoAsksNothing) {
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, 1u);
-    EXPECT_EQ(o.messages, (std::vector<uint32_t>{30106}));
+    EXPECT_EQ(o.messages, (std::vector<uint32_t>{md::kMsgGameSaved}));
     EXPECT_EQ(o.requests, (std::vector<uint32_t>{100, 101}));
     EXPECT_EQ(ReadMainSave(), CurrentImage());
     EXPECT_EQ(manager_->deviceId, device);
@@ -152,10 +177,38 @@ TEST_F(SystemFlowTest, TheSignInCheckEndsForEveryScript) {
   const Case cases[] = {
       {"signed in already", true, {}, nullptr, {}, 1, {}, 0},
       {"signs in on the screen", false, {3, 0}, nullptr, {}, 1, {}, 1},
-      {"backs out, then gives up", false, {2, -1}, nullptr, {0, 0}, 0, {30116, 30115}, 1},
-      {"backs out, then tries again and signs in", false, {2, -1}, nullptr, {1}, 0, {30116}, 2},
-      {"the screen never opens", false, {}, "XShowSigninUI", {0, 0}, 0, {30116, 30115}, 0},
-      {"the listener never closes", false, {2, -1}, "CloseHandle", {0, 0}, 0, {30116, 30115}, 1},
+      {"backs out, then gives up",
+       false,
+       {2, -1},
+       nullptr,
+       {0, 0},
+       0,
+       {md::kMsgNotSignedInGoOn, md::kMsgNoDeviceGoOn},
+       1},
+      {"backs out, then tries again and signs in",
+       false,
+       {2, -1},
+       nullptr,
+       {1},
+       0,
+       {md::kMsgNotSignedInGoOn},
+       2},
+      {"the screen never opens",
+       false,
+       {},
+       "XShowSigninUI",
+       {0, 0},
+       0,
+       {md::kMsgNotSignedInGoOn, md::kMsgNoDeviceGoOn},
+       0},
+      {"the listener never closes",
+       false,
+       {2, -1},
+       "CloseHandle",
+       {0, 0},
+       0,
+       {md::kMsgNotSignedInGoOn, md::kMsgNoDeviceGoOn},
+       1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -321,12 +374,27 @@ TEST_F(SystemFlowTest, TheContentUpdateReportsAndAlwaysEndsThroughRequest140) {
     std::vector<uint32_t> requests;
   };
   const Case cases[] = {
-      {"updated", {{120, 9}, {124, 15}, {140, 9}}, 1, 0, {30168}, {120, 124, 140}},
-      {"updated after a repair", {{120, 11}, {124, 15}, {140, 9}}, 1, 0, {30168}, {120, 124, 140}},
-      {"gone at the open", {{120, 13}, {140, 9}}, 0, 1, {30102}, {120, 140}},
-      {"failed at the open", {{120, 10}, {140, 9}}, 0, 0, {30103}, {120, 140}},
-      {"gone at the removal", {{120, 9}, {124, 17}, {140, 9}}, 0, 1, {30102}, {120, 124, 140}},
-      {"failed at the removal", {{120, 9}, {124, 16}, {140, 9}}, 0, 0, {30103}, {120, 124, 140}},
+      {"updated", {{120, 9}, {124, 15}, {140, 9}}, 1, 0, {md::kMsgContentRead}, {120, 124, 140}},
+      {"updated after a repair",
+       {{120, 11}, {124, 15}, {140, 9}},
+       1,
+       0,
+       {md::kMsgContentRead},
+       {120, 124, 140}},
+      {"gone at the open", {{120, 13}, {140, 9}}, 0, 1, {md::kMsgDeviceRemoved}, {120, 140}},
+      {"failed at the open", {{120, 10}, {140, 9}}, 0, 0, {md::kMsgDeviceUnusable}, {120, 140}},
+      {"gone at the removal",
+       {{120, 9}, {124, 17}, {140, 9}},
+       0,
+       1,
+       {md::kMsgDeviceRemoved},
+       {120, 124, 140}},
+      {"failed at the removal",
+       {{120, 9}, {124, 16}, {140, 9}},
+       0,
+       0,
+       {md::kMsgDeviceUnusable},
+       {120, 124, 140}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -430,22 +498,62 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
     bool applied;
   };
   const Case cases[] = {
-      {"loaded", 9, -1, {0, 0}, 1, 0, {30178, 30112}, {106, 103}, true},
-      {"no to the question", 9, -1, {1}, 0, 0, {30178}, {106}, false},
-      {"one changed byte, then no", 9, 4000, {0, 0, 1}, 0, 0, {30178, 30121, 30178}, {106, 103, 106}, false},
-      {"read failed, then no", 10, -1, {0, 0, 1}, 0, 0, {30178, 30118, 30178}, {106, 103, 106}, false},
+      {"loaded", 9, -1, {0, 0}, 1, 0, {md::kMsgLoadSaveQuestion, md::kMsgGameLoaded}, {106, 103}, true},
+      {"no to the question", 9, -1, {1}, 0, 0, {md::kMsgLoadSaveQuestion}, {106}, false},
+      {"one changed byte, then no",
+       9,
+       4000,
+       {0, 0, 1},
+       0,
+       0,
+       {md::kMsgLoadSaveQuestion, md::kMsgSaveDamaged, md::kMsgLoadSaveQuestion},
+       {106, 103, 106},
+       false},
+      {"read failed, then no",
+       10,
+       -1,
+       {0, 0, 1},
+       0,
+       0,
+       {md::kMsgLoadSaveQuestion, md::kMsgLoadFailedBackupNext, md::kMsgLoadSaveQuestion},
+       {106, 103, 106},
+       false},
       {"damaged on the device, then no",
        11,
        -1,
        {0, 0, 1},
        0,
        0,
-       {30178, 30121, 30178},
+       {md::kMsgLoadSaveQuestion, md::kMsgSaveDamaged, md::kMsgLoadSaveQuestion},
        {106, 103, 106},
        false},
-      {"not found, then no", 12, -1, {0, 0, 1}, 0, 0, {30178, 30119, 30178}, {106, 103, 106}, false},
-      {"device gone, then no", 13, -1, {0, 0, 1}, 0, 1, {30178, 30120, 30178}, {106, 103, 106}, false},
-      {"another ending, then no", 6, -1, {0, 0, 1}, 0, 0, {30178, 30118, 30178}, {106, 103, 106}, false},
+      {"not found, then no",
+       12,
+       -1,
+       {0, 0, 1},
+       0,
+       0,
+       {md::kMsgLoadSaveQuestion, md::kMsgNoSaveOnDevice, md::kMsgLoadSaveQuestion},
+       {106, 103, 106},
+       false},
+      {"device gone, then no",
+       13,
+       -1,
+       {0, 0, 1},
+       0,
+       1,
+       {md::kMsgLoadSaveQuestion, md::kMsgDeviceRemovedWhileLoading, md::kMsgLoadSaveQuestion},
+       {106, 103, 106},
+       false},
+      {"another ending, then no",
+       6,
+       -1,
+       {0, 0, 1},
+       0,
+       0,
+       {md::kMsgLoadSaveQuestion, md::kMsgLoadFailedBackupNext, md::kMsgLoadSaveQuestion},
+       {106, 103, 106},
+       false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -479,7 +587,7 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
 
 TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnlyItsOptions) {
   CreateSystemServiceHub();
-  CreateRecordHost(0);
+  CreateSoundSystem(0);
   ASSERT_NE(gRecordHost, nullptr);
   const std::vector<uint8_t> image = PatternImage(40, 1u << 4);
   readBytes_ = image;
@@ -500,7 +608,7 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
   ExpectEnded(c, o);
   EXPECT_EQ(o.result, 1u);
   EXPECT_EQ(c.loadOutcome, 3u);
-  EXPECT_EQ(o.messages, (std::vector<uint32_t>{30178, 30176}));
+  EXPECT_EQ(o.messages, (std::vector<uint32_t>{md::kMsgLoadSaveQuestion, md::kMsgSaveMismatch}));
   // Nothing stored is lost: the refused image never reaches the store.
   EXPECT_EQ(StoreImage(), before);
   const auto pct = [](uint8_t byte) {
@@ -508,7 +616,7 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
   };
   const uint32_t expected[4] = {pct(stored[0]), pct(stored[1]), pct(stored[2]), pct(stored[2])};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->userPercent[i], expected[i]) << i;
-  DestroyRecordHost();
+  DestroySoundSystem();
   DestroySystemServiceHubSingleton();
 }
 
@@ -577,135 +685,185 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
   root_->head.words[RootHeadWord::kActiveUser] = 0;
 }
 
+namespace {
+
+struct TwoWriteSaveCase {
+  const char* name;
+  int32_t code;
+  uint32_t altTexts;
+  bool slotInUse;
+  bool roomy;
+  std::map<uint32_t, uint32_t> changed;  // endings other than written
+  std::vector<int> buttons;
+  uint32_t result, declined, deviceLost;
+  std::vector<uint32_t> messages;
+  std::vector<uint32_t> requests;
+};
+
+const TwoWriteSaveCase kTwoWriteSaveCases[] = {
+    {"saved",
+     33,
+     0,
+     false,
+     true,
+     {},
+     {0, 0, 0},
+     1,
+     0,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgContentWritten, md::kMsgGameSaved},
+     {132, 135, 134, 101}},
+    {"saved over a slot in use",
+     33,
+     0,
+     true,
+     true,
+     {},
+     {0, 0, 0},
+     1,
+     0,
+     0,
+     {md::kMsgPlaceInUseQuestion, md::kMsgContentWritten, md::kMsgGameSaved},
+     {132, 135, 134, 101}},
+    {"the other texts",
+     33,
+     1,
+     false,
+     true,
+     {},
+     {0, 0, 0},
+     1,
+     0,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgPlayerSaved, md::kMsgPlayerSaved},
+     {132, 135, 134, 101}},
+    {"no question for 34",
+     34,
+     0,
+     false,
+     true,
+     {},
+     {0, 0},
+     1,
+     0,
+     0,
+     {md::kMsgContentWritten, md::kMsgGameSaved},
+     {132, 135, 134, 101}},
+    {"no, then leave",
+     33,
+     0,
+     false,
+     true,
+     {},
+     {1, 0},
+     0,
+     1,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgGameNotSavedGoOn},
+     {}},
+    {"device gone at the create",
+     33,
+     0,
+     false,
+     true,
+     {{132, 7}},
+     {0, 0, 0},
+     0,
+     1,
+     1,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgDeviceRemoved, md::kMsgGameNotSavedGoOn},
+     {132, 140}},
+    {"create failed",
+     33,
+     0,
+     false,
+     true,
+     {{132, 6}},
+     {0, 0, 0},
+     0,
+     1,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgDeviceUnusable, md::kMsgGameNotSavedGoOn},
+     {132, 140}},
+    {"device full at the write",
+     33,
+     0,
+     false,
+     true,
+     {{135, 8}},
+     {0, 0, 0},
+     0,
+     1,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgNoFreeSpace, md::kMsgGameNotSavedGoOn},
+     {132, 135, 140}},
+    {"device full at the create",
+     33,
+     0,
+     false,
+     true,
+     {{132, 8}},
+     {0, 0, 0},
+     0,
+     1,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgDeviceUnusable, md::kMsgGameNotSavedGoOn},
+     {132, 140}},
+    {"close failed",
+     33,
+     0,
+     false,
+     true,
+     {{134, 6}},
+     {0, 0, 0},
+     0,
+     1,
+     0,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgDeviceUnusable, md::kMsgGameNotSavedGoOn},
+     {132, 135, 134, 140}},
+    {"device gone at the image",
+     33,
+     0,
+     false,
+     true,
+     {{101, 7}},
+     {0, 0, 0, 0},
+     0,
+     1,
+     1,
+     {md::kMsgEmptyPlaceQuestion, md::kMsgContentWritten, md::kMsgDeviceRemoved, md::kMsgGameNotSavedGoOn},
+     {132, 135, 134, 101}},
+    {"no room",
+     33,
+     0,
+     false,
+     false,
+     {},
+     {0, 0},
+     0,
+     1,
+     0,
+     {md::kMsgNoFreeSpace, md::kMsgGameNotSavedGoOn},
+     {140}},
+    {"no room, then no: the check again",
+     33,
+     0,
+     false,
+     false,
+     {},
+     {0, 1, 0, 0},
+     0,
+     1,
+     0,
+     {md::kMsgNoFreeSpace, md::kMsgGameNotSavedGoOn, md::kMsgNoFreeSpace, md::kMsgGameNotSavedGoOn},
+     {140, 140}},
+};
+
+}  // namespace
+
 TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
-  struct Case {
-    const char* name;
-    int32_t code;
-    uint32_t altTexts;
-    bool slotInUse;
-    bool roomy;
-    std::map<uint32_t, uint32_t> changed;  // endings other than written
-    std::vector<int> buttons;
-    uint32_t result, declined, deviceLost;
-    std::vector<uint32_t> messages;
-    std::vector<uint32_t> requests;
-  };
-  const Case cases[] = {
-      {"saved", 33, 0, false, true, {}, {0, 0, 0}, 1, 0, 0, {30163, 30160, 30106}, {132, 135, 134, 101}},
-      {"saved over a slot in use",
-       33,
-       0,
-       true,
-       true,
-       {},
-       {0, 0, 0},
-       1,
-       0,
-       0,
-       {30162, 30160, 30106},
-       {132, 135, 134, 101}},
-      {"the other texts",
-       33,
-       1,
-       false,
-       true,
-       {},
-       {0, 0, 0},
-       1,
-       0,
-       0,
-       {30163, 30155, 30155},
-       {132, 135, 134, 101}},
-      {"no question for 34", 34, 0, false, true, {}, {0, 0}, 1, 0, 0, {30160, 30106}, {132, 135, 134, 101}},
-      {"no, then leave", 33, 0, false, true, {}, {1, 0}, 0, 1, 0, {30163, 30107}, {}},
-      {"device gone at the create",
-       33,
-       0,
-       false,
-       true,
-       {{132, 7}},
-       {0, 0, 0},
-       0,
-       1,
-       1,
-       {30163, 30102, 30107},
-       {132, 140}},
-      {"create failed",
-       33,
-       0,
-       false,
-       true,
-       {{132, 6}},
-       {0, 0, 0},
-       0,
-       1,
-       0,
-       {30163, 30103, 30107},
-       {132, 140}},
-      {"device full at the write",
-       33,
-       0,
-       false,
-       true,
-       {{135, 8}},
-       {0, 0, 0},
-       0,
-       1,
-       0,
-       {30163, 30104, 30107},
-       {132, 135, 140}},
-      {"device full at the create",
-       33,
-       0,
-       false,
-       true,
-       {{132, 8}},
-       {0, 0, 0},
-       0,
-       1,
-       0,
-       {30163, 30103, 30107},
-       {132, 140}},
-      {"close failed",
-       33,
-       0,
-       false,
-       true,
-       {{134, 6}},
-       {0, 0, 0},
-       0,
-       1,
-       0,
-       {30163, 30103, 30107},
-       {132, 135, 134, 140}},
-      {"device gone at the image",
-       33,
-       0,
-       false,
-       true,
-       {{101, 7}},
-       {0, 0, 0, 0},
-       0,
-       1,
-       1,
-       {30163, 30160, 30102, 30107},
-       {132, 135, 134, 101}},
-      {"no room", 33, 0, false, false, {}, {0, 0}, 0, 1, 0, {30104, 30107}, {140}},
-      {"no room, then no: the check again",
-       33,
-       0,
-       false,
-       false,
-       {},
-       {0, 1, 0, 0},
-       0,
-       1,
-       0,
-       {30104, 30107, 30104, 30107},
-       {140, 140}},
-  };
   std::vector<uint8_t> data(3000, 0x6B);
-  for (const Case& k : cases) {
+  for (const TwoWriteSaveCase& k : kTwoWriteSaveCases) {
     SCOPED_TRACE(k.name);
     xa::ResetSystemUiForTests();
     scriptedResults_ = {{132, StorageWritten},

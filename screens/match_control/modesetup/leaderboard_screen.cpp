@@ -173,9 +173,9 @@ void LeaderboardScreen::ListenerFrame() {
   }
 }
 
-void LeaderboardScreen::ButtonAction11() { Exit(); }
-void LeaderboardScreen::ButtonAction2() { PreviousLeaderboardCategory(this); }
-void LeaderboardScreen::ButtonAction5() { NextLeaderboardCategory(this); }
+void LeaderboardScreen::OnCancelPressed() { Exit(); }
+void LeaderboardScreen::OnLeftShoulderPressed() { PreviousLeaderboardCategory(this); }
+void LeaderboardScreen::OnRightShoulderPressed() { NextLeaderboardCategory(this); }
 void LeaderboardScreen::OnInputAccepted(int32_t code) { EmitPadButtonFeedback(this, uint32_t(code), 0); }
 void LeaderboardScreen::OnInputRefused(int32_t code) { EmitPadButtonFeedback(this, uint32_t(code), 1); }
 
@@ -196,7 +196,7 @@ uint32_t IsModeSetupStepDone(LeaderboardScreen* screen) {
 }
 
 void DrawModeSetupStep(LeaderboardScreen* screen) {
-  if (screen->drawWord == 1) MatchControlStep(screen);
+  if (screen->drawWord == 1) DrawRecordListScreen(screen);
 }
 
 void BuildLeaderboardScreen(LeaderboardScreen* s) {
@@ -272,11 +272,11 @@ int32_t LeaderboardStatsView(int32_t category) {
 
 void StepLeaderboardLoad(LeaderboardScreen* s) {
   if (s == nullptr) return;
-  OperationWatcher* watcher = gFrontEndCommandObject;
+  FrontEndCommandObject* watcher = gFrontEndCommandObject;
   switch (s->loadStep) {
     case 1:
       SetListStateArg(s->serviceTask, mt::kLoadingListArgument);
-      StartWatchedOperation17(watcher);
+      PostCommand17(watcher);
       s->loadStep = 2;
       StartUserListRequest();
       break;
@@ -356,13 +356,13 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
       s->loadStep = 8;
       break;
     case 9:
-      if (HasServiceObject() == 0) {
+      if (IsServiceMessageShowing() == 0) {
         MarkListDirty(s->serviceTask);
         s->Exit();
       }
       break;
     case 10:
-      if (HasServiceObject() == 0) s->loadStep = 7;
+      if (IsServiceMessageShowing() == 0) s->loadStep = 7;
       break;
     default:
       break;

@@ -1,5 +1,5 @@
-// The online leaderboard screen (`LeaderboardScreen`, `RecordListScreen`,
-// the mode set-up sub-screen `ModeSetupStep` of the front end's item menu):
+// The online leaderboard screen (`LeaderboardScreen`, `LeaderboardScreen`,
+// the mode set-up sub-screen `LeaderboardScreen` of the front end's item menu):
 // six categories of ranking rows (a 16-character name, integer columns and
 // a win ratio), fifteen rows a page, loaded from the online layer in
 // batches of forty-five rows by a numbered load step machine that waits on
@@ -22,7 +22,7 @@ class ServiceTaskObject;
 
 class LeaderboardScreen final : public StateObject, public NamedParamBlock {
  public:
-  // The constructor (`ModeSetupStep`, `ConstructRecordListScreen`).
+  // The constructor (`LeaderboardScreen`, `ConstructRecordListScreen`).
   LeaderboardScreen(int32_t heapIndex, int32_t group);
   // DestroyLeaderboardScreen.
   ~LeaderboardScreen() override;
@@ -41,13 +41,13 @@ class LeaderboardScreen final : public StateObject, public NamedParamBlock {
   virtual uint32_t Done() { return finished; }
 
   // The second base's operations.
-  void ListenerFrame() override;   // LeaderboardInputUpdate
-  void ButtonAction11() override;  // LeaderboardForwardToExit (cancel)
-  void ButtonAction2() override;   // PreviousLeaderboardCategory
-  void ButtonAction5() override;   // NextLeaderboardCategory
-  int32_t CanButtonAction11() override { return 1; }
-  int32_t CanButtonAction2() override { return 1; }
-  int32_t CanButtonAction5() override { return 1; }
+  void ListenerFrame() override;           // LeaderboardInputUpdate
+  void OnCancelPressed() override;         // LeaderboardForwardToExit (cancel)
+  void OnLeftShoulderPressed() override;   // PreviousLeaderboardCategory
+  void OnRightShoulderPressed() override;  // NextLeaderboardCategory
+  int32_t AcceptsCancel() override { return 1; }
+  int32_t AcceptsLeftShoulder() override { return 1; }
+  int32_t AcceptsRightShoulder() override { return 1; }
   void OnInputAccepted(int32_t code) override;
   void OnInputRefused(int32_t code) override;
 
@@ -82,8 +82,6 @@ class LeaderboardScreen final : public StateObject, public NamedParamBlock {
   uint32_t opened = 0;
   uint32_t finished = 0;
 };
-using RecordListScreen = LeaderboardScreen;
-using ModeSetupStep = LeaderboardScreen;
 
 LeaderboardScreen* ConstructRecordListScreen(void* memory, int32_t heapIndex, int32_t group);
 LeaderboardScreen* DeleteLeaderboardScreen(LeaderboardScreen* screen, uint32_t flags);
@@ -98,9 +96,8 @@ int32_t IsLeaderboardScreenReady(LeaderboardScreen* screen);
 inline uint32_t MatchControlCheck(LeaderboardScreen* screen) {
   return uint32_t(IsLeaderboardScreenReady(screen));
 }
-// The draw (`MatchControlStep`), on the job workers.
+// The draw (`DrawRecordListScreen`), on the job workers.
 void DrawRecordListScreen(LeaderboardScreen* screen);
-inline void MatchControlStep(LeaderboardScreen* screen) { DrawRecordListScreen(screen); }
 
 // The screen as the item menu's mode set-up sub-screen
 // (screens/manager/states/menu_side_screens.h): made on the current heap,

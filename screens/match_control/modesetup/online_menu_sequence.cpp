@@ -60,20 +60,20 @@ void DestroyStageSequencePart() {
 
 // The online 2D scene goes into display slot 12 once the hub is there.
 void LoadOnlineSceneIfMissing() {
-  if (gDisplaySlotHub == nullptr || StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) return;
+  if (gDisplaySlotHub == nullptr || DisplaySlotIsOpen(gDisplaySlotHub, 12) != 0) return;
   ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
   Load2dScene7(gDisplaySlotHub);
 }
 
 void ClearRootSlotsActive() {
   for (int32_t k = 0; k < 2; ++k)
-    if (RootSlotEntry* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
+    if (SlotData* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
 }
 
 // The id-10 set-up's session queries (through the online user state and
 // the watched operation).
 bool IsSessionInProgress() { return QueryOnlineUserState() != 0; }
-bool IsSessionReady() { return StartWatchedOperation(gFrontEndCommandObject) != 0; }
+bool IsSessionReady() { return StartCommandKind53Pick(gFrontEndCommandObject) != 0; }
 
 }  // namespace
 
@@ -222,7 +222,7 @@ void OnlineMenuSequence::OnFrameEnd() {
   if (CurrentSequencePart != nullptr) CallHeldObjectSlot(CurrentSequencePart);
 }
 
-OnlineMenuSequence* CreateSequence10(void* memory, int32_t entry) {
+OnlineMenuSequence* CreateOnlineMenuSequence(void* memory, int32_t entry) {
   return memory != nullptr ? new (memory) OnlineMenuSequence(entry) : nullptr;
 }
 
@@ -303,7 +303,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
         part->words[GameRootPart::kLinkWordB] = 0;
         s->leaveStep = 5;
       }
-      ReleaseModeGlobalObject();
+      DestroyOnlineRecordHolder();
       CloseOnlineScreen(s);
       if (IsOnlineSessionObjectPresent() != 0) FreeOnlineSessionObject();
       s->state = 10;
@@ -312,7 +312,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
       ResetOnlineLayerWords();
       return false;
     case 6: {
-      ReleaseModeGlobalObject();
+      DestroyOnlineRecordHolder();
       int32_t next = -1;
       if (s->state == 3 || s->state == 6) {
         next = 2;
@@ -334,7 +334,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
         DeleteScreen(record);
         record = ScreenRecord{};
       }
-      ReleaseModeGlobalObject();
+      DestroyOnlineRecordHolder();
       s->state = 0;
       OpenOnlineScreen(s, 2, 1);
       return false;
@@ -359,7 +359,7 @@ void OnlineMenuStep(OnlineMenuSequence* s) {
   }
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(part);
   }
   if (s->noLink != 0) {
@@ -513,14 +513,14 @@ void OnlineMenuState6Step(OnlineMenuSequence* s) {
       break;
     case 2:
       CloseOnlineScreen(s);
-      ResumeOnlineMenuAtScreen5(s);
+      SetupNextFromModeWord(s);
       break;
     default:
       break;
   }
 }
 
-void ResumeOnlineMenuAtScreen5(OnlineMenuSequence* s) {
+void SetupNextFromModeWord(OnlineMenuSequence* s) {
   if (s == nullptr) return;
   s->screens[2].result = 1;
   s->screens[3].previous = 2;
@@ -552,7 +552,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
-      CreateOnHeap0(gMatchSequenceCreators.createSequence3WithCue);
+      CreateOnHeap0(gMatchSequenceCreators.createIntroTransition);
       break;
     }
     default:
@@ -615,5 +615,5 @@ void OnlineMenuLeaveStep(OnlineMenuSequence* s) {
   if (CurrentSequencePart != nullptr && IsSequencePartIdle(CurrentSequencePart) == 0) return;
   DeleteOnlineMenuSequence(s, 1);
   DestroyStageSequencePart();
-  CreateOnHeap0(gMatchSequenceCreators.createSequence2);
+  CreateOnHeap0(gMatchSequenceCreators.createScreenTableSequence);
 }

@@ -62,7 +62,7 @@ class OnlineSceneJobFactory final : public SceneJobFactory {
 }  // namespace
 
 OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
-  if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, 12) == 0) {
+  if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, 12) == 0) {
     ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
     Load2dScene7(gDisplaySlotHub);
   }
@@ -81,7 +81,7 @@ OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
 
 OnlineSceneSequence::~OnlineSceneSequence() {
   for (int32_t k = 0; k < 2; ++k)
-    if (RootSlotEntry* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
+    if (SlotData* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
   for (ScreenRecord& record : screens) DeleteRecordScreen(record);
   if (serviceTask != nullptr) DeleteHeapObject(serviceTask, 1);
   serviceTask = nullptr;
@@ -98,7 +98,7 @@ void OnlineSceneSequence::OnFrameEnd() {
   if (CurrentSequencePart != nullptr) CallHeldObjectSlot(CurrentSequencePart);
 }
 
-OnlineSceneSequence* CreateSequence11(void* memory) {
+OnlineSceneSequence* CreateOnlineSceneSequence(void* memory) {
   return memory != nullptr ? new (memory) OnlineSceneSequence() : nullptr;
 }
 
@@ -128,7 +128,7 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
     return;
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(part);
   }
   if (s->state == 5 || s->state == 6) {
@@ -203,7 +203,7 @@ void BuildScenePart(OnlineSceneSequence* s) {
   params.words[1] = 0;
   params.words[2] = 1;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     void* memory = AllocHeapBlock(uint32_t(sizeof(SequencePart)), kAllocObject);
     SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
     if (part != nullptr) StoreWordAt8(part, NewHeapObject<OnlineSceneJobFactory>());
@@ -230,9 +230,9 @@ void HandOverToOnlineMenu(OnlineSceneSequence* s) {
   if (s->handOver != 1) return;
   DeleteOnlineSceneSequence(s, 1);
   // Nothing of the deleted sequence is touched from here on.
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject))
-    CreateSequence10(memory, 1);
+    CreateOnlineMenuSequence(memory, 1);
 }
 
 void LeaveOnlineScene(OnlineSceneSequence* s) {
@@ -241,7 +241,7 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
     case 1:
       if (QueryOnlineUserState() == 0) {
         s->leaveStep = 3;
-      } else if (StartWatchedOperation(gFrontEndCommandObject) != 0) {
+      } else if (StartCommandKind53Pick(gFrontEndCommandObject) != 0) {
         s->leaveStep = 2;
       }
       break;

@@ -3,7 +3,7 @@
 // online screens, starts an online match from the screen of state 5 and
 // leaves to the front end or, without an Ethernet link, to the id-2
 // sequence; and the online scene sequence (`OnlineSceneSequence`,
-// `Sequence11`, id 11) that sets the fighter slots up from a player entry,
+// `OnlineSceneSequence`, id 11) that sets the fighter slots up from a player entry,
 // builds the scene, shows the online scene screen over it and hands back to
 // the online menu. Each hand-over deletes the running sequence and then
 // creates the next one in the same frame.
@@ -32,7 +32,7 @@ struct ScreenRecord {
 
 class OnlineMenuSequence final : public Sequence {
  public:
-  // CreateSequence10 (entry): 0 the first screen, 1 back from the online
+  // CreateOnlineMenuSequence (entry): 0 the first screen, 1 back from the online
   // scene, 2 the screen of state 6.
   explicit OnlineMenuSequence(int32_t entry);
   // DestroyOnlineMenuSequence.
@@ -64,47 +64,35 @@ class OnlineMenuSequence final : public Sequence {
   PersistentRecordBlock* ownedRecordBlock = nullptr;
 };
 
-OnlineMenuSequence* CreateSequence10(void* memory, int32_t entry);
+OnlineMenuSequence* CreateOnlineMenuSequence(void* memory, int32_t entry);
 OnlineMenuSequence* DeleteOnlineMenuSequence(OnlineMenuSequence* sequence, uint32_t flags);
 void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack);
-inline void EnterSetupState(OnlineMenuSequence* s, int32_t state, int32_t argument) {
-  OpenOnlineScreen(s, state, argument);
-}
 void CloseOnlineScreen(OnlineMenuSequence* s);
-inline void CloseSetupScreen(OnlineMenuSequence* s) { CloseOnlineScreen(s); }
 void ReturnToPreviousScreen(OnlineMenuSequence* s);
 int32_t IsOnlineScreenDone(const OnlineScreenBase* screen);
-inline int32_t SetupScreenDone(const OnlineScreenBase* screen) { return IsOnlineScreenDone(screen); }
 int32_t IsOnlineScreenSettled(const OnlineScreenBase* screen);
-// The per-frame step (`ModeSetupSequenceUpdate`) and its state steps.
+// The per-frame step (`OnlineMenuStep`) and its state steps.
 void OnlineMenuStep(OnlineMenuSequence* s);
-inline void ModeSetupSequenceUpdate(OnlineMenuSequence* s) { OnlineMenuStep(s); }
 void OnlineMenuState2Step(OnlineMenuSequence* s);
-inline void SetupChoiceStep(OnlineMenuSequence* s) { OnlineMenuState2Step(s); }
 void OnlineMenuState3Step(OnlineMenuSequence* s);
 void OnlineMenuState4Step(OnlineMenuSequence* s);
-inline void SetupConfirmStep(OnlineMenuSequence* s) { OnlineMenuState4Step(s); }
 void OnlineMenuState5Step(OnlineMenuSequence* s);
 void OnlineMenuState6Step(OnlineMenuSequence* s);
 void OnlineMenuMatchStartStep(OnlineMenuSequence* s);
-inline void SetupLeaveToMatchStep(OnlineMenuSequence* s) { OnlineMenuMatchStartStep(s); }
 void OnlineMenuLeaveSteps(OnlineMenuSequence* s);
 void OnlineMenuNoLinkStep(OnlineMenuSequence* s);
-inline void EnterLinkDownState(OnlineMenuSequence* s) { OnlineMenuNoLinkStep(s); }
 void OnlineMenuLeaveStep(OnlineMenuSequence* s);
-void ResumeOnlineMenuAtScreen5(OnlineMenuSequence* s);
-inline void SetupNextFromModeWord(OnlineMenuSequence* s) { ResumeOnlineMenuAtScreen5(s); }
+void SetupNextFromModeWord(OnlineMenuSequence* s);
 
 // The shared objects of the online sequences.
 void CreateOnlineRecordHolder();
 void DestroyOnlineRecordHolder();
-inline void ReleaseModeGlobalObject() { DestroyOnlineRecordHolder(); }
 
 class OnlineSceneSequence final : public Sequence {
  public:
-  // CreateSequence11.
+  // CreateOnlineSceneSequence.
   OnlineSceneSequence();
-  // Sequence11Destroy.
+  // DeleteOnlineSceneSequence.
   ~OnlineSceneSequence() override;
   void OnFrameStart() override;        // OnlineSceneStep
   void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
@@ -118,17 +106,12 @@ class OnlineSceneSequence final : public Sequence {
   // Frames leaveStep 2 has seen the watcher's failure (logged once).
   int32_t failureFrames = 0;
 };
-using Sequence11 = OnlineSceneSequence;
 
-OnlineSceneSequence* CreateSequence11(void* memory);
+OnlineSceneSequence* CreateOnlineSceneSequence(void* memory);
 OnlineSceneSequence* DeleteOnlineSceneSequence(OnlineSceneSequence* sequence, uint32_t flags);
-inline OnlineSceneSequence* Sequence11DeletingDestroy(OnlineSceneSequence* s, uint32_t flags) {
-  return DeleteOnlineSceneSequence(s, flags);
-}
 void OnlineSceneStep(OnlineSceneSequence* s);
 void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack);
 void CloseSceneScreen(OnlineSceneSequence* s);
-inline void DeleteCurrentSetupScreen(OnlineSceneSequence* s) { CloseSceneScreen(s); }
 void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s);
 void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s);
 void BuildScenePart(OnlineSceneSequence* s);

@@ -186,12 +186,12 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
     gSystemTaskManager->downloadFailed = c.taskWord;
     Remake();
     Accept(c.item);
-    EXPECT_EQ(menu_->step, 3);
+    EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitNotice);
     EXPECT_EQ(menu_->listenState, 0);
     EXPECT_TRUE(HubShows(0, c.text));
     Answer(0);
     Frame();
-    EXPECT_EQ(menu_->step, 0);
+    EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);
     EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
     EnableSystemServices(GetGameRoot());
@@ -281,11 +281,11 @@ TEST_F(HmclItemMenuTest, ItemSevensFinishQuestionGivesTheModeSwitchThreeOrTwo) {
     menu_->companion->ready = c.ready;
     Accept(7);
     if (c.answer >= 0) {
-      EXPECT_EQ(menu_->step, 7);
+      EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitFinishAnswer);
       EXPECT_TRUE(HubShows(2, hd::kFinishQuestionText));
       menu_->companion->done = 1;
       Frame();
-      EXPECT_EQ(menu_->step, 7);  // no answer yet
+      EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitFinishAnswer);  // no answer yet
       Answer(c.answer);
       Frame();
     }
@@ -298,7 +298,7 @@ TEST_F(HmclItemMenuTest, ItemSevensFinishQuestionGivesTheModeSwitchThreeOrTwo) {
     }
     if (c.answer == 0) {
       EXPECT_EQ(menu_->companion->done, 0);
-      EXPECT_EQ(menu_->step, 0);
+      EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);
       EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     }
   }
@@ -309,7 +309,7 @@ TEST_F(HmclItemMenuTest, TheNoticePanelsFinishRequestAsksTheQuestion) {
   OpenFully();
   menu_->companion->done = 1;
   Frame();
-  EXPECT_EQ(menu_->step, 7);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitFinishAnswer);
   EXPECT_EQ(menu_->listenState, 0);
   EXPECT_TRUE(HubShows(2, hd::kFinishQuestionText));
 }
@@ -319,7 +319,7 @@ TEST_F(HmclItemMenuTest, ItemTwosProfileQuestion) {
     Remake();
     menu_->companion->ready = 1;
     Accept(2);
-    ASSERT_EQ(menu_->step, 8);
+    ASSERT_EQ(menu_->step, HmclItemMenu::kStepAwaitProfileAnswer);
     EXPECT_TRUE(HubShows(0, hd::kProfileQuestionText));
     profile_.ready = ready;
     Answer(0);
@@ -328,7 +328,7 @@ TEST_F(HmclItemMenuTest, ItemTwosProfileQuestion) {
       EXPECT_EQ(menu_->state, 3);
       EXPECT_EQ(GetHmclStateId(), 1);
     } else {
-      EXPECT_EQ(menu_->step, 3);
+      EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitNotice);
       EXPECT_TRUE(HubShows(0, hd::kProfileNotReadyText));
     }
     profile_.ready = 1;
@@ -343,8 +343,8 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   Make();
   OpenFully();
   Accept(3);
-  EXPECT_EQ(menu_->step, 1);
-  ModeSetupStep* sub = menu_->subScreen;
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepSubScreen);
+  LeaderboardScreen* sub = menu_->subScreen;
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->group, hd::kSubScreenHeapArg);
   EXPECT_EQ(menu_->companion->visible, 0);
@@ -359,10 +359,10 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   menu_->JobRun();
   menu_->JobRun();
   Frame();
-  EXPECT_EQ(menu_->step, 1);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepSubScreen);
   sub->finished = 1;
   Frame();
-  EXPECT_EQ(menu_->step, 0);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);
   EXPECT_EQ(menu_->subScreen, nullptr);
   EXPECT_EQ(menu_->companion->visible, 1);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
@@ -376,12 +376,12 @@ TEST_F(HmclItemMenuTest, ItemFourWaitsForTheProfilesSystemOperation) {
   Accept(4);
   EXPECT_EQ(profile_.started, 1);
   EXPECT_EQ(profile_.startedFor, 0u);
-  EXPECT_EQ(menu_->step, 4);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitProfileUi);
   Frame();
-  EXPECT_EQ(menu_->step, 4);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitProfileUi);
   profile_.up = 0;
   Frame();
-  EXPECT_EQ(menu_->step, 0);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);
   EXPECT_EQ(menu_->state, 2);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
 }
@@ -397,7 +397,7 @@ TEST_F(HmclItemMenuTest, BackingOutAsksFirstWhenTheServicesAreOn) {
     Remake();
     Frame(hd::kMenuBackButton);
     if (c.answer >= 0) {
-      EXPECT_EQ(menu_->step, 2);
+      EXPECT_EQ(menu_->step, HmclItemMenu::kStepAwaitBackAnswer);
       EXPECT_TRUE(HubShows(2, hd::kItemBackText));
       Answer(c.answer);
       Frame();
@@ -435,12 +435,12 @@ TEST_F(HmclItemMenuTest, WithoutItsNoticePanelOrSubScreenTheMenuStillRuns) {
   gDrawManager = &manager;
   menu_->JobRun();
   Frame();
-  EXPECT_EQ(menu_->step, 0);  // no finish request without the panel
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);  // no finish request without the panel
   // Item 3's sub-screen cannot be had: it counts as ended at once.
   Accept(3);
   EXPECT_EQ(menu_->subScreen, nullptr);
   Frame();
-  EXPECT_EQ(menu_->step, 0);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   // Item 7 takes its direct path.
   Accept(7);
@@ -467,7 +467,7 @@ TEST_F(HmclItemMenuTest, AMenuWithoutASceneStillRuns) {
   menu_->subScreen->opened = menu_->subScreen->finished = 1;
   menu_->subScreen->shownCount = 3;
   Frame();
-  EXPECT_EQ(menu_->step, 0);
+  EXPECT_EQ(menu_->step, HmclItemMenu::kStepListening);
   DeleteHmclItemMenu(menu_, 1);
   menu_ = nullptr;
 }

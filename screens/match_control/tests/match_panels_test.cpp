@@ -317,7 +317,7 @@ TEST_F(MatchPanelsTest, TheFadeMovesByItsStepAndCountsTheFloorFrames) {
   for (int32_t run = 1; run <= 4; ++run) {
     MatchControlJobRun(c);
     EXPECT_EQ(c->phase.load(), run);
-    EXPECT_EQ(IsMatchFadeSettled(c), run > 2 ? 1 : 0) << run;
+    EXPECT_EQ(IsMenuPhaseDone(c), run > 2 ? 1 : 0) << run;
   }
   EXPECT_EQ(IsMatchFadeActive(c), 0);
   // Opening: the level rises to the top and no further; the overlay word

@@ -71,8 +71,8 @@ class MatchSessionTest : public match_test::MatchFixture {
   }
   void TearDown() override {
     RestoreListSlotsAndTheLog();
-    if (sequence22_ != nullptr) DeleteMatchSessionSequence(sequence22_, 1);
-    sequence22_ = nullptr;
+    if (matchSession_ != nullptr) DeleteMatchSessionSequence(matchSession_, 1);
+    matchSession_ = nullptr;
     if (handler_ != nullptr) DestroyMatchSceneHandler(handler_, 1);
     handler_ = nullptr;
     DestroyCurrentSequencePart();
@@ -126,7 +126,7 @@ class MatchSessionTest : public match_test::MatchFixture {
     EngineLog().sinks().pop_back();
   }
 
-  MatchSessionSequence* sequence22_ = nullptr;
+  MatchSessionSequence* matchSession_ = nullptr;
   TaskBase* listA_ = nullptr;
   TaskBase* listB_ = nullptr;
   TaskBase** savedSlotA_ = nullptr;
@@ -140,54 +140,56 @@ class MatchSessionTest : public match_test::MatchFixture {
 };
 
 TEST_F(MatchSessionTest, TheSequenceBuildsTheMenuAndThenTheSceneHandler) {
-  sequence22_ = CreateSequence22(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
-  ASSERT_NE(sequence22_, nullptr);
+  matchSession_ =
+      CreateMatchSessionSequence(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
+  ASSERT_NE(matchSession_, nullptr);
   EXPECT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
-  EXPECT_EQ(sequence22_->setupStep, 0);
-  EXPECT_EQ(sequence22_->waitForLoaders, 1);
+  EXPECT_EQ(matchSession_->setupStep, 0);
+  EXPECT_EQ(matchSession_->waitForLoaders, 1);
   EnsureHmclRoot(2);
   ASSERT_NE(gHmclRoot, nullptr);
-  RunSetupStep(sequence22_);
-  EXPECT_EQ(sequence22_->setupStep, 1);
+  RunSetupStep(matchSession_);
+  EXPECT_EQ(matchSession_->setupStep, 1);
   // The root and display slot 0 must be ready.
-  RunSetupStep(sequence22_);
-  EXPECT_EQ(sequence22_->setupStep, 1);
-  gHmclRoot->phase = 3;
+  RunSetupStep(matchSession_);
+  EXPECT_EQ(matchSession_->setupStep, 1);
+  gHmclRoot->phase = HmclRootBase::kRootRunning;
   CreateDisplaySlotHub(44);
   gDisplaySlotHub->slotTable[0]->built = 1;
   gDisplaySlotHub->slotObject[0]->loadedFlag = 1;
-  RunSetupStep(sequence22_);
-  EXPECT_EQ(sequence22_->setupStep, 2);
-  RunSetupStep(sequence22_);
+  RunSetupStep(matchSession_);
+  EXPECT_EQ(matchSession_->setupStep, 2);
+  RunSetupStep(matchSession_);
   ASSERT_NE(gMatchMenuControl, nullptr);
-  EXPECT_EQ(sequence22_->setupStep, 3);
-  RunSetupStep(sequence22_);
-  EXPECT_EQ(sequence22_->setupStep, 4);
-  ASSERT_NE(sequence22_->sceneHandler, nullptr);
-  EXPECT_EQ(gMatchMenuControl->sceneHandler, sequence22_->sceneHandler);
-  EXPECT_EQ(gMatchMenuControl->presenter->sceneHandler, sequence22_->sceneHandler);
+  EXPECT_EQ(matchSession_->setupStep, 3);
+  RunSetupStep(matchSession_);
+  EXPECT_EQ(matchSession_->setupStep, 4);
+  ASSERT_NE(matchSession_->sceneHandler, nullptr);
+  EXPECT_EQ(gMatchMenuControl->sceneHandler, matchSession_->sceneHandler);
+  EXPECT_EQ(gMatchMenuControl->presenter->sceneHandler, matchSession_->sceneHandler);
   // Without an exit code the end check never takes the match down.
-  for (int32_t i = 0; i < 5; ++i) RunEndCheck(sequence22_);
-  EXPECT_EQ(sequence22_->endPhase, 0);
+  for (int32_t i = 0; i < 5; ++i) RunEndCheck(matchSession_);
+  EXPECT_EQ(matchSession_->endPhase, 0);
   EXPECT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
 }
 
 TEST_F(MatchSessionTest, AMenuThatCannotBeHadKeepsTheBringUpInItsStep) {
-  sequence22_ = CreateSequence22(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
-  sequence22_->setupStep = 2;
+  matchSession_ =
+      CreateMatchSessionSequence(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
+  matchSession_->setupStep = 2;
   std::vector<void*> held;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     for (uint32_t size : {65536u, 4096u, 256u, 16u})
       while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
-    RunSetupStep(sequence22_);
+    RunSetupStep(matchSession_);
   }
   EXPECT_EQ(gMatchMenuControl, nullptr);
-  EXPECT_EQ(sequence22_->setupStep, 2);
+  EXPECT_EQ(matchSession_->setupStep, 2);
   for (void* block : held) HeapFree(block, kAllocPlain);
-  RunSetupStep(sequence22_);
+  RunSetupStep(matchSession_);
   EXPECT_NE(gMatchMenuControl, nullptr);
-  EXPECT_EQ(sequence22_->setupStep, 3);
+  EXPECT_EQ(matchSession_->setupStep, 3);
 }
 
 TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
@@ -584,10 +586,11 @@ TEST_F(MatchSessionTest, TheExitCodeTakesTheMatchDownAndTheMenuSwitchesTheSequen
   const std::vector<Case> cases = {{1, {3}}, {2, {36}}, {3, {2}}, {4, {}}, {5, {}}};
   for (const Case& c : cases) {
     match_test::gCreatorLog.calls.clear();
-    sequence22_ = CreateSequence22(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
+    matchSession_ =
+        CreateMatchSessionSequence(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
     ASSERT_NE(MakeControl(), nullptr);
-    CreateSceneHandler(sequence22_);
-    ASSERT_NE(sequence22_->sceneHandler, nullptr);
+    CreateSceneHandler(matchSession_);
+    ASSERT_NE(matchSession_->sceneHandler, nullptr);
     MatchMenuControl* control = gMatchMenuControl;
     // A figure entry waiting for its release keeps the loaders busy.
     FigureResourceTable figures;
@@ -596,25 +599,25 @@ TEST_F(MatchSessionTest, TheExitCodeTakesTheMatchDownAndTheMenuSwitchesTheSequen
     SetMenuExitCode(c.code);
     // Phases 0..4 take one frame each (the banner idle, the fade settled).
     control->phase = 3;
-    for (int32_t frame = 0; frame < 5; ++frame) RunEndCheck(sequence22_);
-    EXPECT_EQ(sequence22_->endPhase, 5) << c.code;
-    EXPECT_EQ(sequence22_->sceneHandler->stage, 3) << c.code;
+    for (int32_t frame = 0; frame < 5; ++frame) RunEndCheck(matchSession_);
+    EXPECT_EQ(matchSession_->endPhase, 5) << c.code;
+    EXPECT_EQ(matchSession_->sceneHandler->stage, 3) << c.code;
     EXPECT_EQ(SceneFadeRequestWord.load(), 1u) << c.code;
     // Phase 5 waits for an idle sequence part (none counts as busy).
-    RunEndCheck(sequence22_);
-    EXPECT_EQ(sequence22_->endPhase, 5);
+    RunEndCheck(matchSession_);
+    EXPECT_EQ(matchSession_->endPhase, 5);
     MakeSequencePart();
-    for (int32_t frame = 0; frame < 2; ++frame) RunEndCheck(sequence22_);
-    EXPECT_EQ(sequence22_->endPhase, 7) << c.code;
+    for (int32_t frame = 0; frame < 2; ++frame) RunEndCheck(matchSession_);
+    EXPECT_EQ(matchSession_->endPhase, 7) << c.code;
     if (c.code == 1) {
       // The loader entries are waited for; the host switches once.
-      for (int32_t frame = 0; frame < 3; ++frame) RunEndCheck(sequence22_);
-      EXPECT_EQ(sequence22_->hostModeSet, 1);
-      EXPECT_EQ(sequence22_->finished, 0);
+      for (int32_t frame = 0; frame < 3; ++frame) RunEndCheck(matchSession_);
+      EXPECT_EQ(matchSession_->hostModeSet, 1);
+      EXPECT_EQ(matchSession_->finished, 0);
     }
     gFigureResourceTable = nullptr;
-    RunEndCheck(sequence22_);  // finished: the sequence deletes itself
-    sequence22_ = nullptr;
+    RunEndCheck(matchSession_);  // finished: the sequence deletes itself
+    matchSession_ = nullptr;
     DestroyCurrentSequencePart();
     EXPECT_EQ(control->exitRequested, 1u) << c.code;
     MenuExitCheck(control);

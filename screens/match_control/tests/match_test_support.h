@@ -71,9 +71,9 @@ class MatchFixture : public manager_test::ManagerFixture {
     gCueService = &cues_;
     gCreatorLog.calls.clear();
     MatchSequenceCreators creators;
-    creators.createSequence2 = [] { gCreatorLog.calls.push_back(2); };
-    creators.createSequence3WithCue = [] { gCreatorLog.calls.push_back(3); };
-    creators.createSequence3OnHeap0 = [] { gCreatorLog.calls.push_back(36); };
+    creators.createScreenTableSequence = [] { gCreatorLog.calls.push_back(2); };
+    creators.createIntroTransition = [] { gCreatorLog.calls.push_back(3); };
+    creators.createOnlineMenuTransitionOnHeap0 = [] { gCreatorLog.calls.push_back(36); };
     creators.returnToMainFrontEnd = [] { gCreatorLog.calls.push_back(4); };
     SetMatchSequenceCreators(creators);
     MatchExitCode = 0;
@@ -126,7 +126,7 @@ class MatchFixture : public manager_test::ManagerFixture {
   uint32_t CueCount() const { return cues_.requestCount; }
 
   UnlockStore unlocks_;
-  CueService cues_;
+  CueStateService cues_;
   std::unique_ptr<Sequence> sequence_;
 };
 

@@ -35,7 +35,8 @@ class OnlineLayerFixture : public MatchFixture {
     zorn::xapi::ResetNetForTests();
   }
   static OnlineMenuSequence* MakeMenu(int32_t entry) {
-    return CreateSequence10(AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject), entry);
+    return CreateOnlineMenuSequence(AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject),
+                                    entry);
   }
 
   FrontEndLink stage_;

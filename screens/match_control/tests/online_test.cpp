@@ -138,20 +138,20 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   CreateOverlayAnim(0, 0, 44);
   BeginOverlay(gOverlayAnim);
   ASSERT_NE(IsOverlayActive(gOverlayAnim), 0u);
-  if (StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) DisplaySlotClose(gDisplaySlotHub, 12);
+  if (DisplaySlotIsOpen(gDisplaySlotHub, 12) != 0) DisplaySlotClose(gDisplaySlotHub, 12);
   OnlineMenuStep(s);
-  EXPECT_NE(StorageSlotIsOpen(gDisplaySlotHub, 12), 0);
+  EXPECT_NE(DisplaySlotIsOpen(gDisplaySlotHub, 12), 0);
   EXPECT_EQ(s->endsManagerOverlay, 0);
   // The hub and the scene there, the entry's screen opens, once.
   EXPECT_EQ(s->state, 2);
   OnlineScreenBase* first = s->screens[2].screen;
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(s->entryDeferred, 0);
-  EXPECT_EQ(gOverlayAnim->state, 6);  // cut short: no outro, drawing off
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayGrace);  // cut short: no outro, drawing off
   // A later overlay (the front end's leave) is the front end's to end.
   BeginOverlay(gOverlayAnim);
   OnlineMenuStep(s);
-  EXPECT_EQ(gOverlayAnim->state, 1);
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayLoading);
   EXPECT_EQ(s->screens[2].screen, first);
   DestroyOverlayAnim();
   DestroyHmclRoot();
@@ -347,7 +347,7 @@ TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
 
 TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
   OnlineSceneSequence* s =
-      CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
+      CreateOnlineSceneSequence(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(GameModeWord.load(), 7u);
   EXPECT_EQ(Flow(GameRootPart::kSceneSequenceFlag), 1u);
@@ -378,7 +378,7 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
 
 TEST_F(OnlineTest, TheOnlineScenesExitFiveLeavesForTheFrontEnd) {
   OnlineSceneSequence* s =
-      CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
+      CreateOnlineSceneSequence(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   s->state = 5;
   stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);

@@ -56,7 +56,7 @@ class RecordOptionListTest : public ::testing::Test {
   void SetUp() override {
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
-    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    gDisplaySlotHub->slotTable[1] = NewHeapObject<Scene2DResource>(0, 1u);
     ASSERT_NE(gDisplaySlotHub->slotTable[1], nullptr);
     // Option ids 30, 31, 32 at source indices 2, 1, 0.
     set_ = new GraphicsSet(0);
@@ -70,7 +70,7 @@ class RecordOptionListTest : public ::testing::Test {
     delete set_;
     DestroyDisplaySlotHub();
   }
-  ObjectTable* Service() { return gDisplaySlotHub->slotTable[1]; }
+  Scene2DResource* Service() { return gDisplaySlotHub->slotTable[1]; }
   // All cells hidden, then the list's selection decides.
   void HideAll() {
     for (int32_t n = kOptionCellFirst; n <= kOptionCellLast; ++n) scene_.elements[n].hidden = 1;
@@ -103,7 +103,7 @@ TEST_F(RecordOptionListTest, ThreeRowsFillServiceSlotsZeroToEight) {
     EXPECT_EQ(uint32_t(s.key), element_services::GetElementInstanceWord(&scene_.object, e)) << slot;
     EXPECT_EQ(scene_.elements[e].spareByte, uint8_t(slot));
     HandleRef expected{};
-    GetManagerOptionValue(&expected, set_, FindManagerOption(&holder_, uint32_t(30 + slot / 3)));
+    GetGraphicsSetEntry(&expected, set_, FindHmclPairValue(&holder_, uint32_t(30 + slot / 3)));
     EXPECT_EQ(s.handle.handle, expected.handle) << slot;
   }
   EXPECT_EQ(Service()->overrides[9].name[0], '\0');

@@ -133,7 +133,7 @@ class RecordScreenFlowTest : public ::testing::Test {
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
     gDisplaySlotHub->slotObject[1] = &scene_.object;
-    gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    gDisplaySlotHub->slotTable[1] = NewHeapObject<Scene2DResource>(0, 1u);
     overlay_ = std::make_unique<OverlayAnim>(30, 92, 0);
     overlay_->ManagerFramePart::enabled = 0;  // the test moves its states
     overlay_->state = 4;
@@ -255,17 +255,17 @@ TEST_F(RecordScreenFlowTest, SetUpWaitsForTheOverlayThenBuildsItsPartsAndStarts)
   EXPECT_EQ(screen_->banner->mode, 0);
   EXPECT_EQ(screen_->panel->fadeDirection, 1);
   EXPECT_EQ(screen_->optionList->currentColumn, 0);
-  EXPECT_EQ(screen_->phase, 2);
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);
 }
 
 TEST_F(RecordScreenFlowTest, TwoParticipantsLockInCountDownThirtyFramesAndAreCommitted) {
   ChooseBoth();
-  ASSERT_EQ(screen_->phase, 4);
+  ASSERT_EQ(screen_->phase, kRecordScreenCountingDown);
   EXPECT_EQ(screen_->confirmFlags[0], 1);
   EXPECT_EQ(screen_->confirmFlags[1], 1);
   EXPECT_EQ(Entry(0)->listenState, 0);  // inputs off for the countdown
   int frames = 0;
-  while (screen_->phase == 4 && frames < 100) {
+  while (screen_->phase == kRecordScreenCountingDown && frames < 100) {
     Frame();
     ++frames;
   }
@@ -280,10 +280,10 @@ TEST_F(RecordScreenFlowTest, TwoParticipantsLockInCountDownThirtyFramesAndAreCom
   EXPECT_EQ(screen_->selection[1], Entry(1)->choices.ids[1]);
   overlay_->state = 3;
   Frame();
-  EXPECT_EQ(screen_->phase, 8);
+  EXPECT_EQ(screen_->phase, kRecordScreenAwaitOverlay);
   overlay_->state = 4;
   Frame(2);
-  EXPECT_EQ(screen_->phase, 11);
+  EXPECT_EQ(screen_->phase, kRecordScreenFinishAccept);
   EXPECT_EQ(screen_->banner->mode, 1);
   EXPECT_EQ(screen_->panel->fadeDirection, 2);
   Frame(30);
@@ -352,12 +352,12 @@ TEST_F(RecordScreenFlowTest, TheClosingWaitsForTheSidesSlotsUnlessTheNextSequenc
   EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);  // no actor slot manager to ask
   host.settled = 0;
   ChooseBoth();
-  for (int f = 0; f < 40 && screen_->phase == 4; ++f) Frame();
+  for (int f = 0; f < 40 && screen_->phase == kRecordScreenCountingDown; ++f) Frame();
   RecordScreenAccept(screen_.get());
   Frame();
   overlay_->state = 4;
   Frame(2);
-  ASSERT_EQ(screen_->phase, 11);
+  ASSERT_EQ(screen_->phase, kRecordScreenFinishAccept);
   FinishClosingAnimations();
   Frame(30);
   EXPECT_EQ(screen_->tickCount, 0);  // the fighters' slots are still busy
@@ -391,10 +391,10 @@ TEST_F(RecordScreenFlowTest, ABackingOutParticipantEndsInPhaseSixAndTheBackOutCl
   RecordScreenBackOut(screen_.get());
   EXPECT_EQ(screen_->state, 3);
   Frame();
-  EXPECT_EQ(screen_->phase, 8);  // the closing overlay plays its intro
+  EXPECT_EQ(screen_->phase, kRecordScreenAwaitOverlay);  // the closing overlay plays its intro
   overlay_->state = 4;
   Frame(2);
-  EXPECT_EQ(screen_->phase, 10);
+  EXPECT_EQ(screen_->phase, kRecordScreenFinishBack);
   FinishClosingAnimations();
   Frame(30);
   EXPECT_GE(screen_->tickCount, 3);
@@ -441,7 +441,7 @@ TEST_F(RecordScreenFlowTest, TheFirstSideConfirmedAloneBringsTheFirstUsersGuest)
   EXPECT_EQ(Entry(1)->controllerMask, 1u << 0);  // driven by the first user
   EXPECT_EQ(screen_->panel->pulseFlag[1], 0);
   EXPECT_EQ(Entry(0)->listenState, 0);
-  EXPECT_EQ(screen_->phase, 2);
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);
 }
 
 // The guest's list has nothing left it may lock in (the one record on offer
@@ -482,12 +482,12 @@ TEST_F(RecordScreenFlowTest, AParticipantWithAChoiceToTakeKeepsTheScreenChoosing
   UntilChoosing(0);
   EXPECT_EQ(RecordEntryHasSelectableChoice(Entry(0)), 1);
   Frame(5);
-  EXPECT_EQ(screen_->phase, 2);
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);
   Sub(0)->choosing = 0;  // nothing it may lock in from now on
   GetGameRootPart()->sharedFrameMode = 1;
   Frame(3);
   EXPECT_EQ(RecordEntryHasSelectableChoice(Entry(0)), 0);
-  EXPECT_EQ(screen_->phase, 2);
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);
   GetGameRootPart()->sharedFrameMode = 0;
   Frame();
   EXPECT_EQ(screen_->phase, kRecordScreenReturnEnding);
@@ -510,18 +510,18 @@ TEST_F(RecordScreenFlowTest, ASingleLocalParticipantFacesTheComputerAndCommitsIt
     ScopedThreadHeap last(LastHeapIndex());
     screen_.reset(NewHeapObject<RecordScreen>(p));
   }
-  EXPECT_EQ(screen_->phase, 0);
+  EXPECT_EQ(screen_->phase, kRecordScreenRequest);
   EXPECT_EQ(Sub(1)->taken, 1);
   Frame();
   EXPECT_EQ(screen_->state, 1);
   Frame();
-  EXPECT_EQ(screen_->phase, 2);  // no service request to make
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);  // no service request to make
   EXPECT_EQ(screen_->optionList->choices.count, 1);
   EXPECT_EQ(screen_->optionList->choices.ids[0], p.singleOptionId());
   UntilChoosing(0);
   Lock(0, 0);
   Frame();
-  EXPECT_EQ(screen_->phase, 3);
+  EXPECT_EQ(screen_->phase, kRecordScreenAwaitReady);
   EXPECT_EQ(screen_->marker->state[1], 0);  // the computer's marker shows too
   RecordScreenCommit(screen_.get());
   EXPECT_EQ(RecordScreenIsSingleLocal(screen_.get()), 1);
@@ -642,9 +642,9 @@ TEST_F(RecordScreenFlowTest, SideOperationsFindTheEntryOfTheSide) {
   EXPECT_EQ(Entry(0)->listenState, 0);
   RecordScreenStartSideListening(screen_.get(), 0);
   EXPECT_EQ(Entry(0)->listenState, 1);
-  screen_->phase = 4;
+  screen_->phase = kRecordScreenCountingDown;
   RecordScreenSideOp4Resume(screen_.get(), 1);  // no entry: still phase 2
-  EXPECT_EQ(screen_->phase, 2);
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);
   EXPECT_EQ(RecordScreenIsSideConfirmed(screen_.get(), 0), 0);
   EXPECT_EQ(RecordScreenOptionChoice(screen_.get()), GetCurrentOptionId(screen_->optionList));
 }
@@ -671,7 +671,7 @@ TEST_F(RecordScreenFlowTest, OnlineTheOwnPlayerJoinsOnItsSideAndItsLockIsTheHold
   Lock(0, 0);
   EXPECT_EQ(RecordScreenEntryDone(screen_.get(), 0), 1);
   Frame(3);
-  EXPECT_EQ(screen_->phase, 2);
+  EXPECT_EQ(screen_->phase, kRecordScreenChoosing);
   GetGameRootPart()->sharedFrameMode = 0;
 }
 

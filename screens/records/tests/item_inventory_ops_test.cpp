@@ -68,7 +68,7 @@ TEST_F(ItemInventoryOpsTest, SearchesFindTheFirstMatchAndMissesTouchNothing) {
   EXPECT_EQ(FindIdEntryPair(Inv(), 3, 7), Entry(1));
   EXPECT_EQ(FindIdEntryValue(Inv(), 3, 7), 20);
   EXPECT_EQ(RecountEntryPairs(Inv(), 3, 7), 2);
-  EXPECT_EQ(CountIdEntryMatches(Inv(), 3, 8), 1);
+  EXPECT_EQ(RecountEntryPairs(Inv(), 3, 8), 1);
   // A miss answers a free entry outside the store; writing through it
   // leaves the balance and every other byte as they were.
   StoreBE32(Inv() + 92, 123456789);
@@ -96,12 +96,12 @@ TEST_F(ItemInventoryOpsTest, CountedEntriesLimitOnlyTheAddingPath) {
 }
 
 TEST_F(ItemInventoryOpsTest, PairEntriesAndTheKeyedService) {
-  EXPECT_EQ(AddPairEntry(Inv(), 4, 9), 0);
-  EXPECT_EQ(AddPairEntry(Inv(), 4, 9), 0);
-  EXPECT_EQ(AddPairEntry(Inv(), 5, 9), 1);
+  EXPECT_EQ(FindOrAddOwnedPair(Inv(), 4, 9), 0);
+  EXPECT_EQ(FindOrAddOwnedPair(Inv(), 4, 9), 0);
+  EXPECT_EQ(FindOrAddOwnedPair(Inv(), 5, 9), 1);
   EXPECT_EQ(LoadBE16(Inv() + kPairs + 4), 5);
-  EXPECT_EQ(HasPairEntry(Inv(), 4, 9), 1);
-  EXPECT_EQ(HasPairEntry(Inv(), 6, 1), 0);
+  EXPECT_EQ(FindShortEntryA(Inv(), 4, 9), 1);
+  EXPECT_EQ(FindShortEntryA(Inv(), 6, 1), 0);
   // A pair not stored asks the keyed record service for (6 + 20) x 100,000 + 1.
   static int32_t asked;
   asked = 0;
@@ -109,26 +109,26 @@ TEST_F(ItemInventoryOpsTest, PairEntriesAndTheKeyedService) {
     asked = key;
     return 3;
   });
-  EXPECT_EQ(HasPairEntry(Inv(), 6, 1), 1);
+  EXPECT_EQ(FindShortEntryA(Inv(), 6, 1), 1);
   EXPECT_EQ(asked, 2600001);
-  for (int32_t k = 2; k < 100; ++k) AddPairEntry(Inv(), uint16_t(100 + k), 1);
-  EXPECT_EQ(AddPairEntry(Inv(), 900, 1), -1);
-  EXPECT_EQ(AddPairEntry(nullptr, 900, 1), -1);
+  for (int32_t k = 2; k < 100; ++k) FindOrAddOwnedPair(Inv(), uint16_t(100 + k), 1);
+  EXPECT_EQ(FindOrAddOwnedPair(Inv(), 900, 1), -1);
+  EXPECT_EQ(FindOrAddOwnedPair(nullptr, 900, 1), -1);
 }
 
 TEST_F(ItemInventoryOpsTest, ObtainingAnItemTwiceAddsOneEntry) {
   uint8_t* registry = GetObtainedItemRegistry();
   ASSERT_EQ(registry, GetRecordStoreStatics() + 3516);
-  EXPECT_EQ(IsItemObtained(registry, 2, 40), 0);
-  RecordObtainedItem(registry, 2, 40);
-  RecordObtainedItem(registry, 2, 40);
-  EXPECT_EQ(IsItemObtained(registry, 2, 40), 1);
+  EXPECT_EQ(HasIdPair(registry, 2, 40), 0);
+  AddIdPair(registry, 2, 40);
+  AddIdPair(registry, 2, 40);
+  EXPECT_EQ(HasIdPair(registry, 2, 40), 1);
   EXPECT_EQ(LoadBE16(registry + 16), 2);
   EXPECT_EQ(LoadBE16(registry + 18), 40);
   EXPECT_EQ(CountFilledEntryPairs(Inv()), 1);
   EXPECT_EQ(EntryWords(0), (std::vector<uint16_t>{2, 40, 0, 0}));
   ClearObtainedItemRegistry(registry);
-  EXPECT_EQ(IsItemObtained(registry, 2, 40), 0);
+  EXPECT_EQ(HasIdPair(registry, 2, 40), 0);
 }
 
 TEST_F(ItemInventoryOpsTest, RemovalClosesTheGapAndRenumbersTheMovedItemsSlot) {

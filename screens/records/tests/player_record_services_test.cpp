@@ -40,21 +40,21 @@ TEST_F(PlayerRecordServicesTest, SlotValuesByModeAndTheirByteOrder) {
   uint8_t* r = GetPlayerRecord(2);
   StoreBE16(EntryOf(r, 3), 7);  // names item-table row 7
   StoreBE16(Row(7) + 4, 0x0123);
-  EXPECT_EQ(GetRecordSlotValue(r, 0, 3), 0x0123u);
+  EXPECT_EQ(GetSlotEntryValue(r, 0, 3), 0x0123u);
   // Mode 1 writes the inline copy, at most 100, and the row follows it.
   SetSlotEntryValue(r, 1, 3, 250);
   EXPECT_EQ(EntryOf(r, 3)[6], 0x00);  // big-endian in the record
   EXPECT_EQ(EntryOf(r, 3)[7], 100);
-  EXPECT_EQ(GetRecordSlotValue(r, 1, 3), 100u);
+  EXPECT_EQ(GetSlotEntryValue(r, 1, 3), 100u);
   EXPECT_EQ(LoadBE16(Row(7) + 4), 100);
   // Mode 0 writes the row and the inline copy follows it.
   SetSlotEntryValue(r, 0, 3, 0x0042);
   EXPECT_EQ(LoadBE16(Row(7) + 4), 0x0042);
   EXPECT_EQ(LoadBE16(EntryOf(r, 3) + 6), 0x0042);
   // Slots above 10, other modes and a null record: nothing.
-  EXPECT_EQ(GetRecordSlotValue(r, 1, 11), 0u);
-  EXPECT_EQ(GetRecordSlotValue(r, 2, 3), 0u);
-  EXPECT_EQ(GetRecordSlotValue(nullptr, 1, 3), 0u);
+  EXPECT_EQ(GetSlotEntryValue(r, 1, 11), 0u);
+  EXPECT_EQ(GetSlotEntryValue(r, 2, 3), 0u);
+  EXPECT_EQ(GetSlotEntryValue(nullptr, 1, 3), 0u);
   SetSlotEntryValue(r, 1, 11, 5);
   SetSlotEntryValue(nullptr, 1, 1, 5);
 }
@@ -81,8 +81,8 @@ TEST_F(PlayerRecordServicesTest, WordEntriesPoolAndCounters) {
   EXPECT_EQ(FindWordEntry(nullptr, 0), nullptr);
   SetWordEntryValue(FindWordEntry(base, 0), 321);
   EXPECT_EQ(WordEntryValue(FindWordEntry(base, 0)), 321);
-  SetRecordPool(-5);
-  EXPECT_EQ(GetRecordPool(), -5);
+  SetRecordStoreBalance(-5);
+  EXPECT_EQ(GetRecordStoreBalance(), -5);
   EXPECT_EQ(LoadBE32(base + I::kBalance), uint32_t(-5));
   uint8_t* r = GetPlayerRecord(0);
   SetRecordCounter(r, 1, 44);
@@ -106,21 +106,21 @@ TEST_F(PlayerRecordServicesTest, CountsTotalsAndRelease) {
   SetSlotItemValueHooks(&TwoALevel, &RowPlusFactor);
   for (int32_t slot = 1; slot <= 10; ++slot) SetSlotEntryValue(r, 1, slot, slot == 2 ? 3 : slot == 9 ? 1 : 0);
   // Slots 1..10 at their levels: 3 x 2 + 1 x 2.
-  EXPECT_EQ(SumRecordSlotValues(r, 1, 0), 8);
-  EXPECT_EQ(SlotStepCost(r, 1, 2, 1), 2);
-  EXPECT_EQ(SlotStepAmount(r, 1, 2, 0, 1), 1);
-  EXPECT_EQ(SlotStepAmount(r, 1, 2, 3, 1), 31);
+  EXPECT_EQ(SumSlotItemValues(r, 1, 0), 8);
+  EXPECT_EQ(GetSlotItemValueAt(r, 1, 2, 1), 2);
+  EXPECT_EQ(GetSlotItemRateValue(r, 1, 2, 0, 1), 1);
+  EXPECT_EQ(GetSlotItemRateValue(r, 1, 2, 3, 1), 31);
   // Without a catalogue the items have no value.
   SetSlotItemValueHooks(nullptr, nullptr);
-  EXPECT_EQ(SumRecordSlotValues(r, 1, 0), 0);
-  EXPECT_EQ(SlotStepCost(r, 1, 2, 1), 0);
-  EXPECT_EQ(RecordSlotValueTotal(r), 0);
+  EXPECT_EQ(SumSlotItemValues(r, 1, 0), 0);
+  EXPECT_EQ(GetSlotItemValueAt(r, 1, 2, 1), 0);
+  EXPECT_EQ(SumSlotItemIdValues(r), 0);
   // The release removes the record's items and takes the record out of use.
   const int32_t a = AddIdEntry(GetRecordStoreBase(), 1, 7, 20, 0);
   const int32_t b = AddIdEntry(GetRecordStoreBase(), 9, 8, 5, 0);
   SetSlotEntryId(r, 1, uint16_t(a));
   SetSlotEntryId(r, 9, uint16_t(b));
-  ReleaseRecordSlots(r);
+  DeletePlayerRecord(r);
   EXPECT_EQ(LoadBE16(Row(uint16_t(a)) + 0), 0xFFFF);
   EXPECT_EQ(LoadBE16(Row(uint16_t(b)) + 0), 0xFFFF);
   EXPECT_EQ(LoadBE16(EntryOf(r, 1)), 0xFFFF);

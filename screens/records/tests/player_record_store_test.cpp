@@ -207,14 +207,14 @@ TEST_F(PlayerRecordStoreTest, TheRepairRefreshesASlotsInlineCopyFromItsEntry) {
 
 TEST_F(PlayerRecordStoreTest, LookupsByIdReachTheRightKindOfRecord) {
   // A player record's profile and value block lie 420 bytes apart.
-  EXPECT_EQ(GetRecordValueBlock(3) - GetRecordById(3), 420);
+  EXPECT_EQ(GetRecordByIdChecked(3) - GetRecordById(3), 420);
   EXPECT_EQ(GetPlayerRecordSlots(3), GetPlayerRecord(3) + 640);
   EXPECT_EQ(GetTableSlotItems(3), nullptr);
   EXPECT_EQ(GetPlayerRecordSlots(150), nullptr);
   ASSERT_NE(GetRecordById(150), nullptr);
   EXPECT_NE(GetTableSlotItems(150), nullptr);
   EXPECT_EQ(GetTableSlotItems(50 - 1), nullptr);  // an id without a table record
-  EXPECT_EQ(GetRecordValueBlock(49), nullptr);
+  EXPECT_EQ(GetRecordByIdChecked(49), nullptr);
   EXPECT_EQ(GetTableRecordBlock(), GetRecordById(100) - 420 * IdRecordIndex(100));
   EXPECT_EQ(TableRecordCount(), 175);
 }

@@ -12,8 +12,6 @@ struct PachHandle;
 // pad, the text language picked, the store's status word set and the file
 // system's heap the last heap.
 void SetUpRecordStores(uint32_t keepStatics);
-// The engine's name for the same set-up.
-inline void ResetGameState(uint32_t keepStatics) { SetUpRecordStores(keepStatics); }
 
 // Each id of the id table whose pack key is of kind one takes the first 132
 // bytes of its pack entry as its default record, its values turned from
@@ -27,6 +25,3 @@ void LoadDefaultIdRecords(const PachHandle* pack);
 // exists), the default name, and the default record copied into the game
 // statics.
 void ResetRecordStoreDefaults(const PachHandle* pack);
-// The names the front end's record loader calls them by.
-inline void LoadPackIdRecords(const PachHandle* pack) { LoadDefaultIdRecords(pack); }
-inline void ResetAndLoadPackIdRecords(const PachHandle* pack) { ResetRecordStoreDefaults(pack); }

@@ -33,14 +33,14 @@ void ServicePassJob::Run() {
   if (target == nullptr) return;
   if (ownView == 0) {
     if (passSelect == 0) {
-      EmitRenderCmd62(nullptr);
+      EmitEndDisplayTargets(nullptr);
       const ScreenSurfacePair* pair = gScreenSurfacePair.load(std::memory_order_acquire);
       if (pair != nullptr && pair->request.load(std::memory_order_relaxed) != 0) {
         target->flags[0].store(1, std::memory_order_relaxed);
         target->flags[1].store(1, std::memory_order_relaxed);
       }
     } else {
-      EmitRenderCmd61(nullptr);
+      EmitBeginDisplayTargets(nullptr);
     }
     return;
   }
@@ -49,19 +49,19 @@ void ServicePassJob::Run() {
   // post-effect target's surface and run through the render passes) comes
   // with the post-effect target's surface objects; the records are emitted.
   if (passSelect == 0) {
-    EmitRenderCmd62(nullptr);
+    EmitEndDisplayTargets(nullptr);
     if (drawSurface != 0) {
       DrawScreenSurface(ScreenSurface());
     } else {
-      EmitRenderCmd52(nullptr, 0, nullptr, kRenderClearFlags, 0, kRenderViewDepth0, 0);
+      EmitClear(nullptr, 0, nullptr, kRenderClearFlags, 0, kRenderViewDepth0, 0);
     }
   } else if (drawSurface != 0) {
-    EmitRenderCmd61(nullptr);
+    EmitBeginDisplayTargets(nullptr);
     DrawScreenSurface(ScreenSurface());
   } else {
-    EmitRenderCmd53(nullptr, 0, nullptr, static_cast<d3d::Texture*>(target->destinationSurface), nullptr, 0,
-                    0, nullptr, kRenderViewDepth0, 0, nullptr);
-    EmitRenderCmd61(nullptr);
+    EmitResolve(nullptr, 0, nullptr, static_cast<d3d::Texture*>(target->destinationSurface), nullptr, 0, 0,
+                nullptr, kRenderViewDepth0, 0, nullptr);
+    EmitBeginDisplayTargets(nullptr);
   }
 }
 

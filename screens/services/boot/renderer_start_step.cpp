@@ -58,7 +58,7 @@ void RendererStartWork() {
   const float constant[4] = {
       boot_services_data::kStartupConstantFirst, boot_services_data::kStartupConstantRest,
       boot_services_data::kStartupConstantRest, boot_services_data::kStartupConstantRest};
-  EmitRenderCmd26(nullptr, boot_services_data::kStartupConstantRegister, constant, 1);
+  EmitPixelFloatConstants(nullptr, boot_services_data::kStartupConstantRegister, constant, 1);
   // The step is finished with the boot file: the hub may release it.
   BootFileHandoverFinished = 1;
   SetJobGroupEnable(1);

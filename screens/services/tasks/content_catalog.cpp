@@ -150,7 +150,7 @@ bool ContentCatalogRecordsFit(const uint8_t* image, int32_t length) {
 
 uint32_t ParseContentCatalog(ContentCatalog* catalog, const uint8_t* image, int32_t length) {
   ReleaseCatalogRecords(catalog);
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   CatalogReader reader;
   CatalogReaderInit(&reader, image, image != nullptr ? length : 0);
   const int32_t imageStart = reader.position;

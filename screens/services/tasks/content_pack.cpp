@@ -96,7 +96,7 @@ uint32_t BuildEntryFilePath(const ContentEntry* entry, char* destination, uint32
 
 uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry, int32_t selector) {
   if (entry == nullptr || descriptor == nullptr) return 0;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   char path[kContentPathBytes];
   const char* packName = selector == 1 ? kContentPackFileName1 : kContentPackFileName2;
   if (BuildEntryFilePath(entry, path, sizeof(path), packName) == 0) return 0;

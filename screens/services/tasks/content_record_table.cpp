@@ -68,7 +68,7 @@ void BuildContentRecordTable(ContentRecordTable* table, ContentEntry* const entr
     if (entries[e] != nullptr) total += ContentEntryRecordCount(entries[e]);
   if (total == 0) return;
   {
-    ScopedThreadHeap heap0(0);
+    ScopedThreadHeap onHeapZero(0);
     // Sized in 64 bits: a size that does not fit is never requested.
     const uint64_t bytes = total * sizeof(ContentRecord);
     if (bytes <= 0xFFFFFFFFu)

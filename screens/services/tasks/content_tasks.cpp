@@ -15,15 +15,15 @@ int32_t ContentOpenAllTask::Begin() {
 
 void ContentOpenAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
   switch (state) {
-    case 1:
+    case kOpenNext:
       if (manager->GetContentCount() == 0) {
-        state = 3;
+        state = kOpenedAll;
         break;
       }
       manager->BeginOpenContent(itemCounter);
-      state = 2;
+      state = kAwaitOpen;
       break;
-    case 2:
+    case kAwaitOpen:
       if (manager->PollOpenContent() != 0) break;
       if (manager->IsContentOpen() != 0) {
         HubAddEntry(hub, itemCounter);
@@ -31,9 +31,9 @@ void ContentOpenAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
         HubSetRejectedFlag(hub, 1);
       }
       ++itemCounter;
-      state = static_cast<uint32_t>(itemCounter) == manager->GetContentCount() ? 3 : 1;
+      state = static_cast<uint32_t>(itemCounter) == manager->GetContentCount() ? kOpenedAll : kOpenNext;
       break;
-    case 3:
+    case kOpenedAll:
       Finish();
       break;
     default:
@@ -48,24 +48,24 @@ int32_t ContentCloseAllTask::Begin() {
 
 void ContentCloseAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
   switch (state) {
-    case 1:
+    case kCloseNext:
       if (itemCounter < static_cast<int32_t>(manager->GetContentCount())) {
         if (skipInUse == 1 && HubHasEntryWithId(hub, itemCounter) != 0) {
           ++itemCounter;
           break;
         }
         manager->BeginCloseContent(itemCounter);
-        state = 2;
+        state = kAwaitClose;
       } else {
-        state = 3;
+        state = kClosedAll;
       }
       break;
-    case 2:
+    case kAwaitClose:
       if (manager->PollCloseContent() != 0) break;
       ++itemCounter;
-      state = 1;
+      state = kCloseNext;
       break;
-    case 3:
+    case kClosedAll:
       Finish();
       break;
     default:
@@ -77,18 +77,18 @@ int32_t ContentCloseOneTask::Begin() { return BeginSteps(); }
 
 void ContentCloseOneTask::Update(SystemServiceHub*, SystemTaskManager* manager) {
   switch (state) {
-    case 1:
+    case kCloseItem:
       if (itemIndex < 0) {
-        state = 3;
+        state = kClosed;
         break;
       }
       manager->BeginCloseContent(itemIndex);
-      state = 2;
+      state = kAwaitClose;
       break;
-    case 2:
-      if (manager->PollCloseContent() == 0) state = 3;
+    case kAwaitClose:
+      if (manager->PollCloseContent() == 0) state = kClosed;
       break;
-    case 3:
+    case kClosed:
       Finish();
       break;
     default:
@@ -147,45 +147,45 @@ RecordHostStateQuery GetRecordHostStateQuery() { return gRecordHostStateQuery; }
 ContentIndicatorTask::~ContentIndicatorTask() { FreeTaskStatusIndicator(&indicator); }
 
 int32_t ContentIndicatorTask::Begin() {
-  subStep = 0;
+  subStep = kSubStepStart;
   return BeginSteps();
 }
 
 void ContentIndicatorTask::IndicatorStep(int32_t kind, int32_t next) {
-  if (subStep == 0) {
+  if (subStep == kSubStepStart) {
     indicator = CreateTaskStatusIndicator(kind);
-    subStep = 1;
+    subStep = kSubStepWait;
   } else if (IsStatusIndicatorReady(indicator) != 0) {
     TearDownTaskStatusIndicator(&indicator);
-    subStep = 0;
+    subStep = kSubStepStart;
     state = next;
   }
 }
 
 bool ContentIndicatorTask::FilesQuiet() {
-  if (subStep == 0 || PendingFileRequestCount() != 0) return false;
-  subStep = 0;
+  if (subStep == kSubStepStart || PendingFileRequestCount() != 0) return false;
+  subStep = kSubStepStart;
   return true;
 }
 
 void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
   switch (state) {
-    case 1:
-      subStep = 0;
-      state = HubAnyEntryActive(hub) != 0 ? 3 : 4;
+    case kCheckEntries:
+      subStep = kSubStepStart;
+      state = HubAnyEntryActive(hub) != 0 ? kShowIndicator : kAwaitFilesQuiet;
       break;
-    case 3:
-      IndicatorStep(1, 4);
+    case kShowIndicator:
+      IndicatorStep(1, kAwaitFilesQuiet);
       break;
-    case 4:
-      if (subStep == 0) {
-        subStep = 1;
+    case kAwaitFilesQuiet:
+      if (subStep == kSubStepStart) {
+        subStep = kSubStepWait;
       } else if (FilesQuiet()) {
-        state = 5;
+        state = kSettled;
       }
       break;
-    case 5:
-      subStep = 0;
+    case kSettled:
+      subStep = kSubStepStart;
       Finish();
       break;
     default:
@@ -193,46 +193,46 @@ void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
   }
 }
 
-void SetTaskWords20And24(ContentRefreshTask* task, int32_t delayFlag, int32_t parameter) {
+void SetRefreshOptions(ContentRefreshTask* task, int32_t delayFlag, int32_t parameter) {
   task->delayFlag = delayFlag;
   task->parameter = parameter;
 }
 
 void ContentRefreshTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
   switch (state) {
-    case 1:
+    case kDelay:
       if (delayFlag != 0) {
-        subStep = 0;
-        state = 2;
+        subStep = kSubStepStart;
+        state = kCheckEntries;
         break;
       }
       [[fallthrough]];
-    case 2:
-      subStep = 0;
-      state = HubAnyEntryActive(hub) != 0 ? 3 : 5;
+    case kCheckEntries:
+      subStep = kSubStepStart;
+      state = HubAnyEntryActive(hub) != 0 ? kShowIndicator : kAwaitRecordHost;
       break;
-    case 3:
-      IndicatorStep(0, 4);
+    case kShowIndicator:
+      IndicatorStep(0, kRefreshRecords);
       break;
-    case 4:
-      if (subStep == 0) {
+    case kRefreshRecords:
+      if (subStep == kSubStepStart) {
         PrepareRefreshRecords(hub);
-        subStep = 1;
+        subStep = kSubStepWait;
       } else if (FilesQuiet()) {
         RefreshIdRecords(hub);
-        state = 5;
+        state = kAwaitRecordHost;
       }
       break;
-    case 5:
-      if (subStep == 0) {
-        if (RecordHostState() != kRecordHostBusy) subStep = 1;
+    case kAwaitRecordHost:
+      if (subStep == kSubStepStart) {
+        if (RecordHostState() != kRecordHostBusy) subStep = kSubStepWait;
       } else if (FilesQuiet()) {
-        state = 6;
+        state = kRefreshed;
       }
       break;
-    case 6:
+    case kRefreshed:
       StoreEntryKeyStamp();
-      subStep = 0;
+      subStep = kSubStepStart;
       Finish();
       break;
     default:
@@ -242,60 +242,60 @@ void ContentRefreshTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
 
 int32_t ContentScanTask::Begin() { return BeginSteps(); }
 
-void SetTaskWords16And20(ContentScanTask* task, int32_t delayFlag, int32_t parameter) {
+void SetScanOptions(ContentScanTask* task, int32_t delayFlag, int32_t parameter) {
   task->delayFlag = delayFlag;
   task->parameter = parameter;
 }
 
 void ContentScanTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
   switch (state) {
-    case 1:
+    case kEnumerate:
       if (manager->BeginContentEnumeration() == 0) {
         status = kScanEnumerationRefused;
-        state = 7;
+        state = kScanned;
       } else {
-        state = 2;
+        state = kAwaitEnumeration;
       }
       break;
-    case 2:
+    case kAwaitEnumeration:
       if (manager->PollContentEnumeration() != 0) break;
       if (manager->GetContentCount() == 0) {
-        state = 7;
+        state = kScanned;
         break;
       }
       SystemTaskReset(&openAll);
-      state = 3;
+      state = kOpenAll;
       break;
-    case 3: {
+    case kOpenAll: {
       const ChildEnd end = StepChild(this, &openAll);
-      if (end != ChildEnd::kRunning) state = end == ChildEnd::kFailed ? 7 : 4;
+      if (end != ChildEnd::kRunning) state = end == ChildEnd::kFailed ? kScanned : kBuildTable;
       break;
     }
-    case 4: {
+    case kBuildTable: {
       if (PendingFileRequestCount() != 0) break;
       const uint32_t n = manager->GetContentCount();
       ContentEntry* candidates[kMaxContentEntries] = {};
       for (uint32_t j = 0; j < kMaxContentEntries; ++j)
         candidates[j] = j < n ? HubGetListEntry(hub, j) : nullptr;
       HubRebuildEntryTable(hub, candidates);
-      SetTaskWords20And24(&refresh, delayFlag, parameter);
+      SetRefreshOptions(&refresh, delayFlag, parameter);
       SystemTaskReset(&refresh);
-      state = 5;
+      state = kRefresh;
       break;
     }
-    case 5: {
+    case kRefresh: {
       const ChildEnd end = StepChild(this, &refresh);
       if (end == ChildEnd::kRunning) break;
       if (end == ChildEnd::kFailed) HubReleaseEntries(hub);
       closeAll.skipInUse = 1;
       SystemTaskReset(&closeAll);
-      state = 6;
+      state = kCloseUnused;
       break;
     }
-    case 6:
-      if (StepChild(this, &closeAll) != ChildEnd::kRunning) state = 7;
+    case kCloseUnused:
+      if (StepChild(this, &closeAll) != ChildEnd::kRunning) state = kScanned;
       break;
-    case 7:
+    case kScanned:
       Finish();
       break;
     default:
@@ -310,13 +310,13 @@ int32_t ContentReleaseTask::Begin() {
 
 void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
   switch (state) {
-    case 1:
-      if (RecordHostState() == kRecordHostDone) state = 2;
+    case kAwaitRecordHost:
+      if (RecordHostState() == kRecordHostDone) state = kCloseNext;
       break;
-    case 2: {
+    case kCloseNext: {
       if (HubHasEntries(hub) == 0 && itemIndex != 0) {
         HubReleaseEntries(hub);
-        state = 6;
+        state = kReleased;
         break;
       }
       if (PendingFileRequestCount() != 0) break;
@@ -325,29 +325,29 @@ void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
         if (HubHasEntryWithId(hub, itemIndex) != 0) {
           closeOne.itemIndex = itemIndex;
           SystemTaskReset(&closeOne);
-          state = 3;
+          state = kAwaitClose;
         } else {
           ++itemIndex;
         }
       } else {
-        state = 4;
+        state = kReleaseEntries;
       }
       break;
     }
-    case 3:
+    case kAwaitClose:
       if (StepChild(this, &closeOne) == ChildEnd::kRunning) break;
       ++itemIndex;
-      state = 2;
+      state = kCloseNext;
       break;
-    case 4:
+    case kReleaseEntries:
       HubReleaseEntries(hub);
       SystemTaskReset(&settle);
-      state = 5;
+      state = kSettle;
       break;
-    case 5:
-      if (StepChild(this, &settle) != ChildEnd::kRunning) state = 6;
+    case kSettle:
+      if (StepChild(this, &settle) != ChildEnd::kRunning) state = kReleased;
       break;
-    case 6:
+    case kReleased:
       HubClearEntryList(hub);
       Finish();
       break;
@@ -363,26 +363,26 @@ int32_t ContentRescanTask::Begin() {
 
 void ContentRescanTask::Update(SystemServiceHub*, SystemTaskManager*) {
   switch (state) {
-    case 1:
+    case kRelease:
       SystemTaskReset(&release);
-      state = 2;
+      state = kAwaitRelease;
       break;
-    case 2: {
+    case kAwaitRelease: {
       const ChildEnd end = StepChild(this, &release);
       if (end == ChildEnd::kRunning) break;
       if (end == ChildEnd::kFailed) {
-        state = 4;
+        state = kRescanned;
         break;
       }
-      SetTaskWords16And20(&scan, 1, static_cast<int32_t>(keyMask));
+      SetScanOptions(&scan, 1, static_cast<int32_t>(keyMask));
       SystemTaskReset(&scan);
-      state = 3;
+      state = kScan;
       break;
     }
-    case 3:
-      if (StepChild(this, &scan) != ChildEnd::kRunning) state = 4;
+    case kScan:
+      if (StepChild(this, &scan) != ChildEnd::kRunning) state = kRescanned;
       break;
-    case 4:
+    case kRescanned:
       Finish();
       break;
     default:

@@ -48,7 +48,7 @@ ScratchBlockPair* HubGetScratchBlock(SystemServiceHub* hub) { return &hub->scrat
 
 uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item) {
   if (hub->entryFactory == nullptr) return 0;
-  ScopedThreadHeap heap0(0);
+  ScopedThreadHeap onHeapZero(0);
   ContentEntry* entry = hub->entryFactory->CreateContentEntry(item);
   if (entry == nullptr) return 0;
   if (AddContentEntry(&hub->entryList, entry, gSystemTaskManager) == 1) return 1;

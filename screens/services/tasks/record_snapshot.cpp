@@ -42,7 +42,7 @@ struct SnapshotRecords {
 };
 SnapshotRecords SnapshotRecordsOf(int32_t id, uint32_t slot) {
   SnapshotRecords r;
-  r.main = GetRecordByIdEntry(id);
+  r.main = GetRecordById(id);
   if (IsValidCategory(id)) {
     if (r.main != nullptr) r.side = r.main + PlayerRecordLayout::kExtension;
   } else {

@@ -12,7 +12,7 @@ uint32_t TaskSetStart(SystemTaskSet* set, SystemTask* member) {
 }
 
 uint32_t TaskSetStartScan(SystemTaskSet* set) {
-  SetTaskWords16And20(&set->scan, 0, 0);
+  SetScanOptions(&set->scan, 0, 0);
   return TaskSetStart(set, &set->scan);
 }
 

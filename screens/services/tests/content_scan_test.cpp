@@ -181,7 +181,7 @@ TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   fs::remove_all(Device() / "00000002" / "PKG_A");
   WritePackage("PKG_A2", 4, 3, 2);
   manager_->closed.clear();
-  uint8_t* record = GetRecordByIdEntry(150);
+  uint8_t* record = GetRecordById(150);
   ASSERT_NE(record, nullptr);
   record[5] = 0x5A;
   ASSERT_EQ(HubBeginScan(hub_, 1), 1u);
@@ -194,7 +194,7 @@ TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->catalog.version, 2);
   EXPECT_EQ(KeyStampLevel(), 3u);
-  EXPECT_EQ(GetRecordByIdEntry(150)[5], 0x5A);
+  EXPECT_EQ(GetRecordById(150)[5], 0x5A);
   EXPECT_EQ(hub_->scratchBlocks.spare, nullptr);  // freed after the restore
   EXPECT_EQ(MemoryFileCount(), filesBefore + 2);
   EXPECT_EQ(LookupFileByName(pathA.c_str(), nullptr), 0);  // the old package's segment is gone
@@ -281,7 +281,7 @@ TEST_F(ContentScanTest, TaskStepCounts) {
   ContentRefreshTask quick;
   const int quickSteps = steps(&quick);
   ContentRefreshTask delayed;
-  SetTaskWords20And24(&delayed, 1, 0);
+  SetRefreshOptions(&delayed, 1, 0);
   EXPECT_EQ(steps(&delayed), quickSteps + 1);
   EXPECT_EQ(gIndicatorsStarted, 0);
 
@@ -290,7 +290,7 @@ TEST_F(ContentScanTest, TaskStepCounts) {
   ContentReleaseTask release;
   SystemTaskReset(&release);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(SystemTaskStart(&release), 0);
-  EXPECT_EQ(release.state, 1);
+  EXPECT_EQ(release.state, ContentReleaseTask::kAwaitRecordHost);
   gScanHostState = kRecordHostDone;
   int more = 0;
   while (more < 100 && SystemTaskStart(&release) == 0) ++more;
@@ -358,16 +358,16 @@ TEST_F(ContentScanTest, SnapshotsSaveAndRestoreTheQualifyingIds) {
   ASSERT_NE(pair.spare, nullptr);
   EXPECT_EQ(pair.spare->valid, 0u);
   RestoreSpareSnapshot(&pair);  // never saved: nothing restored
-  uint8_t* high = GetRecordByIdEntry(150);
+  uint8_t* high = GetRecordById(150);
   ASSERT_NE(high, nullptr);
   high[10] = 7;
   SaveSpareSnapshot(&pair);
   EXPECT_EQ(pair.spare->valid, 1u);
   high[10] = 9;
   RestoreSpareSnapshot(&pair);
-  EXPECT_EQ(GetRecordByIdEntry(150)[10], 7);
+  EXPECT_EQ(GetRecordById(150)[10], 7);
   // An id below 100 without its flag byte is left as it is.
-  uint8_t* low = GetRecordByIdEntry(50);
+  uint8_t* low = GetRecordById(50);
   if (low != nullptr && IdRecordIndex(50) < uint32_t(kSnapshotSlots) && TestIdRecordByteA(50) == 0) {
     low[20] = 1;
     SaveSpareSnapshot(&pair);

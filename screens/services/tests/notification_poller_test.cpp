@@ -124,7 +124,7 @@ TEST_F(NotificationPollerTest, TheHubRunsItsPollerAndReportsTheLoss) {
   EXPECT_EQ(HubNotificationPending(), 1u);
   gSystemServiceHub->pollerState->deviceLost = 0;
   gSystemServiceHub->notificationOverride = 1;
-  EXPECT_EQ(SystemServiceAlert(), 1u);
+  EXPECT_EQ(HubNotificationPending(), 1u);
   DestroySystemServiceHubSingleton();
   EXPECT_EQ(HubNotificationPending(), 0u);
   DestroyEventDispatcher();

@@ -57,10 +57,10 @@ class SequenceSelectTest : public ::testing::Test {
     SetSequenceSelectTable(nullptr, 0);
   }
   void Make() {
-    void* memory = HeapAlloc(sizeof(SystemSequence8), kAllocObject);
+    void* memory = HeapAlloc(sizeof(SequenceSelectMenu), kAllocObject);
     ASSERT_NE(memory, nullptr);
-    ConstructSequence8(memory);
-    menu_ = static_cast<SystemSequence8*>(memory);
+    ConstructSequenceSelectMenu(memory);
+    menu_ = static_cast<SequenceSelectMenu*>(memory);
   }
   // One frame with these buttons pressed.
   void Frame(uint32_t buttons) {
@@ -73,7 +73,7 @@ class SequenceSelectTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   PairedHandlerHost host_{nullptr};
-  SystemSequence8* menu_ = nullptr;
+  SequenceSelectMenu* menu_ = nullptr;
 };
 
 TEST_F(SequenceSelectTest, TheConstructorPreparesTheMenu) {

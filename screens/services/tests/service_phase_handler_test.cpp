@@ -77,72 +77,73 @@ class ServicePhaseHandlerTest : public ::testing::Test {
 };
 
 TEST_F(ServicePhaseHandlerTest, ConstructedAndResetToNothing) {
-  EXPECT_EQ(handler_->phase.load(), 0);
+  EXPECT_EQ(handler_->phase.load(), spd::kPhaseNone);
   EXPECT_EQ(handler_->kind.load(), 0);
-  Set(4, 5);
+  Set(spd::kKindMatch, spd::kPhaseAwaitAuxObject);
   ClearWord4And8(handler_);
-  EXPECT_EQ(handler_->phase.load(), 0);
+  EXPECT_EQ(handler_->phase.load(), spd::kPhaseNone);
   EXPECT_EQ(handler_->kind.load(), 0);
   ClearWord4And8(nullptr);
   EXPECT_EQ(MatchPreparationProgress(), 0);
 }
 
 TEST_F(ServicePhaseHandlerTest, KindOneFollowsTheDemonstrationSceneToTheEnd) {
-  Set(spd::kKindDemoScene, 1);
+  Set(spd::kKindDemoScene, spd::kPhaseAwaitSceneRequest);
   n_.requestBusy = 1;
   Frame();
-  EXPECT_EQ(Phase(), 1);  // a scene request in progress
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSceneRequest);  // a scene request in progress
   n_.requestBusy = 0;
   Frame();
-  EXPECT_EQ(Phase(), 4);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSubObjects);
   Frame();
-  EXPECT_EQ(Phase(), 4);  // the sub-object set is not ready
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSubObjects);  // the sub-object set is not ready
   n_.subObjectsReady = 1;
   Frame();
-  EXPECT_EQ(Phase(), 6);
+  EXPECT_EQ(Phase(), spd::kPhaseSubObjectsReady);
   Frame();
-  EXPECT_EQ(Phase(), 8);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitFlowIdle);
   n_.flowBusy = 1;
   Frame();
-  EXPECT_EQ(Phase(), 8);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitFlowIdle);
   n_.flowBusy = 0;
   Frame();
   EXPECT_EQ(Phase(), spd::kPhaseFinished);
   Frame();
   EXPECT_EQ(Phase(), spd::kPhaseFinished);
   // Phase 7 waits for the CMIF data.
-  Set(spd::kKindDemoScene, 7);
+  Set(spd::kKindDemoScene, spd::kPhaseAwaitCmif);
   Frame();
-  EXPECT_EQ(Phase(), 7);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitCmif);
   n_.cmifLoaded = 1;
   Frame();
-  EXPECT_EQ(Phase(), 8);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitFlowIdle);
   EXPECT_TRUE(n_.trace.empty());
 }
 
 TEST_F(ServicePhaseHandlerTest, TheFighterStepsOfKindsThreeAndFourAreTheSame) {
   for (int32_t kind : {spd::kKindMatchA, spd::kKindMatch}) {
     n_ = Neighbours{};
-    Set(kind, 2);
+    Set(kind, spd::kPhaseAwaitSceneEntries);
     Frame();
-    EXPECT_EQ(Phase(), 2) << kind;
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitSceneEntries) << kind;
     n_.entriesReady = 1;
     Frame();
-    EXPECT_EQ(Phase(), 3) << kind;
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitActorSlots) << kind;
     Frame();
-    EXPECT_EQ(Phase(), 3) << kind;  // the actor slots are not ready
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitActorSlots) << kind;  // the actor slots are not ready
     n_.slotsReady = 1;
     Frame();
-    EXPECT_EQ(Phase(), 5) << kind;
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitAuxObject) << kind;
     Frame();
-    EXPECT_EQ(Phase(), 5) << kind;  // no auxiliary object yet
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitAuxObject) << kind;  // no auxiliary object yet
     n_.auxWord = 1;
     Frame();
     EXPECT_EQ(Phase(), spd::kPhaseFinished) << kind;
     const std::vector<std::string> expected = {"builds", "fighters", "release", "aux"};
     EXPECT_EQ(n_.trace, expected) << kind;
     // Phases 1, 4, 6, 7 and 8 do nothing in these kinds.
-    for (int32_t phase : {1, 4, 6, 7, 8}) {
+    for (int32_t phase : {spd::kPhaseAwaitSceneRequest, spd::kPhaseAwaitSubObjects,
+                          spd::kPhaseSubObjectsReady, spd::kPhaseAwaitCmif, spd::kPhaseAwaitFlowIdle}) {
       Set(kind, phase);
       Frame();
       EXPECT_EQ(Phase(), phase) << kind;
@@ -151,22 +152,22 @@ TEST_F(ServicePhaseHandlerTest, TheFighterStepsOfKindsThreeAndFourAreTheSame) {
 }
 
 TEST_F(ServicePhaseHandlerTest, AnAuxiliaryObjectThatExistsIsKept) {
-  Set(spd::kKindMatch, 3);
+  Set(spd::kKindMatch, spd::kPhaseAwaitActorSlots);
   n_.slotsReady = 1;
   n_.auxWord = 1;
   Frame();
-  EXPECT_EQ(Phase(), 5);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitAuxObject);
   const std::vector<std::string> expected = {"fighters"};
   EXPECT_EQ(n_.trace, expected);
 }
 
 TEST_F(ServicePhaseHandlerTest, KindTwoNotifiesThePairedHandlersOnceWhenItFinishes) {
-  Set(spd::kKindMatchActors, 2);
+  Set(spd::kKindMatchActors, spd::kPhaseAwaitSceneEntries);
   n_.entriesReady = 1;
   Frame();
-  EXPECT_EQ(Phase(), 3);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitActorSlots);
   Frame();
-  EXPECT_EQ(Phase(), 3);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitActorSlots);
   n_.slotsReady = 1;
   Frame();
   EXPECT_EQ(Phase(), spd::kPhaseFinished);
@@ -178,63 +179,63 @@ TEST_F(ServicePhaseHandlerTest, KindTwoNotifiesThePairedHandlersOnceWhenItFinish
 
 TEST_F(ServicePhaseHandlerTest, KindFiveChainsItsChecksInOneFrame) {
   // Phase 4 with the ready word 0 but the flow idle: straight to phase 2.
-  Set(spd::kKindTitleDemo, 4);
+  Set(spd::kKindTitleDemo, spd::kPhaseAwaitSubObjects);
   Frame();
-  EXPECT_EQ(Phase(), 2);
+  EXPECT_EQ(Phase(), spd::kTitleDemoAwaitAuxObject);
   // The flow busy: the sub-object set ready gives 8, and stays there.
-  Set(spd::kKindTitleDemo, 4);
+  Set(spd::kKindTitleDemo, spd::kPhaseAwaitSubObjects);
   n_.flowBusy = 1;
   Frame();
-  EXPECT_EQ(Phase(), 4);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSubObjects);
   n_.subObjectsReady = 1;
   Frame();
-  EXPECT_EQ(Phase(), 8);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitFlowIdle);
   // Phase 7: the CMIF data gives 8, the idle flow then 2, in one frame.
-  Set(spd::kKindTitleDemo, 7);
+  Set(spd::kKindTitleDemo, spd::kPhaseAwaitCmif);
   n_.flowBusy = 0;
   n_.cmifLoaded = 1;
   Frame();
-  EXPECT_EQ(Phase(), 2);
+  EXPECT_EQ(Phase(), spd::kTitleDemoAwaitAuxObject);
   // Phase 2 waits for the auxiliary object; 3, 5 and 6 do nothing.
   Frame();
-  EXPECT_EQ(Phase(), 2);
+  EXPECT_EQ(Phase(), spd::kTitleDemoAwaitAuxObject);
   n_.auxWord = 1;
   Frame();
   EXPECT_EQ(Phase(), spd::kPhaseFinished);
-  for (int32_t phase : {3, 5, 6}) {
+  for (int32_t phase : {spd::kPhaseAwaitActorSlots, spd::kPhaseAwaitAuxObject, spd::kPhaseSubObjectsReady}) {
     Set(spd::kKindTitleDemo, phase);
     Frame();
     EXPECT_EQ(Phase(), phase);
   }
   // Phase 1 as S1.
-  Set(spd::kKindTitleDemo, 1);
+  Set(spd::kKindTitleDemo, spd::kPhaseAwaitSceneRequest);
   Frame();
-  EXPECT_EQ(Phase(), 4);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSubObjects);
 }
 
 TEST_F(ServicePhaseHandlerTest, KindSixFinishesInTwoFramesAndUnknownKindsStay) {
-  Set(spd::kKindFinish, 6);
+  Set(spd::kKindFinish, spd::kFinishPhaseFirst);
   Frame();
-  EXPECT_EQ(Phase(), 5);
+  EXPECT_EQ(Phase(), spd::kFinishPhaseLast);
   Frame();
   EXPECT_EQ(Phase(), spd::kPhaseFinished);
   for (int32_t kind : {0, 7, 100}) {
-    Set(kind, 3);
+    Set(kind, spd::kPhaseAwaitActorSlots);
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(Phase(), 3) << kind;
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitActorSlots) << kind;
   }
 }
 
 TEST_F(ServicePhaseHandlerTest, TheMatchStartersSetTheKindBeforeTheirPreparation) {
   StartMatchSetUpPhase(handler_);
   EXPECT_EQ(handler_->kind.load(), spd::kKindMatchActors);
-  EXPECT_EQ(Phase(), 2);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSceneEntries);
   const std::vector<std::string> two = {"mode 1", "fighter params", "entries"};
   EXPECT_EQ(n_.trace, two);
   n_.trace.clear();
   StartServiceFlowPhase(handler_);
   EXPECT_EQ(handler_->kind.load(), spd::kKindMatch);
-  EXPECT_EQ(Phase(), 2);
+  EXPECT_EQ(Phase(), spd::kPhaseAwaitSceneEntries);
   const std::vector<std::string> four = {"fighter params", "entries"};
   EXPECT_EQ(n_.trace, four);
   StartMatchSetUpPhase(nullptr);
@@ -264,7 +265,7 @@ TEST_F(ServicePhaseHandlerTest, TheDemonstrationStartersResetTheStaticsAndPostTh
     statics->Fill(0, 110, 0xEE);
     c.start(handler_);
     EXPECT_EQ(handler_->kind.load(), c.kind) << c.name;
-    EXPECT_EQ(Phase(), 1) << c.name;
+    EXPECT_EQ(Phase(), spd::kPhaseAwaitSceneRequest) << c.name;
     EXPECT_EQ(n_.trace, c.trace) << c.name;
     for (size_t i = 0; i < spd::kRulesBytes; ++i) ASSERT_EQ(statics->U8(i), 0u) << c.name << " byte " << i;
     EXPECT_EQ(statics->U32(spd::kDemoBlockStart), spd::kDemoStaticsWord) << c.name;

@@ -51,22 +51,18 @@ TEST_F(PanelHostTest, EveryKindGetsItsClass) {
     const std::type_info& type;
   };
   const Case cases[] = {
-      {1, typeid(SlotMenuPanel)},          {2, typeid(SlotItemListPanel)},
-      {3, typeid(SlotItemListPanel)},      {4, typeid(SlotItemListPanel)},
-      {5, typeid(SlotItemListPanel)},      {6, typeid(SlotItemListPanel)},
-      {7, typeid(SlotItemListPanel)},      {8, typeid(SlotItemListPanel)},
-      {9, typeid(OwnedItemMenuPanel)},     {10, typeid(ScreenSetAPanelKind10)},
-      {11, typeid(ScreenSetAPanelKind11)}, {12, typeid(ScreenSetAPanelKind11)},
-      {13, typeid(ScreenSetAPanelKind11)}, {14, typeid(ScreenSetAPanelKind14)},
-      {15, typeid(EditModePanel)},         {16, typeid(EditPartPanel)},
-      {17, typeid(ColourEditPanel)},       {18, typeid(ScreenSetAPanelKind18)},
-      {19, typeid(ScreenSetAPanelKind19)}, {20, typeid(ScreenSetAPanelKind20)},
-      {21, typeid(ScreenSetAPanelKind20)}, {22, typeid(ScreenSetAPanelKind22)},
-      {23, typeid(ScreenSetAPanelKind22)}, {24, typeid(ScreenSetAPanelKind20)},
-      {25, typeid(ScreenSetAPanelKind20)}, {0, typeid(ScreenSetAPanelKind0)},
+      {1, typeid(SlotMenuPanel)},        {2, typeid(SlotItemListPanel)},    {3, typeid(SlotItemListPanel)},
+      {4, typeid(SlotItemListPanel)},    {5, typeid(SlotItemListPanel)},    {6, typeid(SlotItemListPanel)},
+      {7, typeid(SlotItemListPanel)},    {8, typeid(SlotItemListPanel)},    {9, typeid(OwnedItemMenuPanel)},
+      {10, typeid(ItemLevelPanel)},      {11, typeid(ItemListPanel)},       {12, typeid(ItemListPanel)},
+      {13, typeid(ItemListPanel)},       {14, typeid(ItemActionPanel)},     {15, typeid(EditModePanel)},
+      {16, typeid(EditPartPanel)},       {17, typeid(ColourEditPanel)},     {18, typeid(StateEntryListPanel)},
+      {19, typeid(ProfileMenuPanel)},    {20, typeid(MotionListPanel)},     {21, typeid(MotionListPanel)},
+      {22, typeid(MotionSlotMenuPanel)}, {23, typeid(MotionSlotMenuPanel)}, {24, typeid(MotionListPanel)},
+      {25, typeid(MotionListPanel)},     {0, typeid(PlayerSelectPanel)},
   };
   int32_t previous = 0;
-  ASSERT_EQ(typeid(*Panel()), typeid(ScreenSetAPanelKind0));
+  ASSERT_EQ(typeid(*Panel()), typeid(PlayerSelectPanel));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     Finish(c.kind);

@@ -131,7 +131,7 @@ TEST_F(PanelWalkTest, SellingAnItemOfSlotEightThroughItsSubMenu) {
   Down();
   Confirm();
   ASSERT_TRUE(HubShowsText(sad::kSaleText));
-  auto* dialog = static_cast<ScreenSetAPanelKind14*>(Panel());
+  auto* dialog = static_cast<ItemActionPanel*>(Panel());
   EXPECT_EQ(std::string(dialog->textBuffers[0]), "T" + std::to_string(ItemNameText(ItemId(8, 1))));
   EXPECT_EQ(std::string(dialog->textBuffers[1]), "1");
   EXPECT_EQ(std::string(dialog->textBuffers[2]), priceText);
@@ -290,7 +290,7 @@ TEST_F(PanelWalkTest, EquippingWithWarningsAndEditingAPartColour) {
 
 TEST_F(PanelWalkTest, TheProfileNameIsTypedOnTheKeyboardOfTheTextEntry) {
   zorn::xapi::SetScriptedKeyboardUser(0);
-  auto* menu = static_cast<ScreenSetAPanelKind19*>(OpenPanel(19));
+  auto* menu = static_cast<ProfileMenuPanel*>(OpenPanel(19));
   ASSERT_NE(menu, nullptr);
   ASSERT_NE(menu->textEntry, nullptr);
   const std::string before = ProfileName();

@@ -67,7 +67,8 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
   // animation is not loaded here).
   void SceneFrame(uint16_t pad = 0) { Frame(pad); }
   void RunFrame() override {
-    if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
+    if (gOverlayAnim != nullptr && gOverlayAnim->state == OverlayAnim::kOverlayIntro)
+      gOverlayAnim->state = OverlayAnim::kOverlayCovering;
     if (SceneRuns()) states_.insert(scene_->state);
     SetAWorld::RunFrame();
     if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {
@@ -142,9 +143,9 @@ TEST_F(ScreenSetASceneTest, ConstructionSetsTheGameModeAndStartsAtTheLoadedScene
   EXPECT_EQ(s->heapCategory, sad::kSceneHeap);
   EXPECT_EQ(GameModeWord, sad::kGameMode);
   // Display slot 8 holds the set's scene already: the load is skipped.
-  EXPECT_EQ(s->state, 2);
+  EXPECT_EQ(s->state, ScreenSetAScene::kLoadScene);
   SceneFrame();
-  EXPECT_EQ(s->state, 3);
+  EXPECT_EQ(s->state, ScreenSetAScene::kSetUpActor);
   EXPECT_NE(SetAScene()->builtFlag, 0u);
 }
 
@@ -169,8 +170,14 @@ TEST_F(ScreenSetASceneTest, AnUnchangedProfileClosesWithoutSavingAndHandsOverByR
     EXPECT_EQ(CurrentSequenceId(), c.successor);
     ExpectEverythingReleased();
     EXPECT_EQ(GetPlayerSavedData(0)[100], savedBefore);  // nothing saved
-    EXPECT_EQ(states_.count(10), 0u);
-    EXPECT_EQ(states_, (std::set<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15}));
+    EXPECT_EQ(states_.count(ScreenSetAScene::kAwaitSave), 0u);
+    EXPECT_EQ(states_,
+              (std::set<int32_t>{ScreenSetAScene::kLoadScene, ScreenSetAScene::kSetUpActor,
+                                 ScreenSetAScene::kAwaitGameState, ScreenSetAScene::kLinkModelView,
+                                 ScreenSetAScene::kPrepareController, ScreenSetAScene::kCreatePanelHost,
+                                 ScreenSetAScene::kRunPanels, ScreenSetAScene::kAwaitOverlayClose,
+                                 ScreenSetAScene::kEndDisplay, ScreenSetAScene::kReleaseObjects,
+                                 ScreenSetAScene::kAwaitCompanionClose, ScreenSetAScene::kStartSuccessor}));
     // Everything the set took of its heap is back (the successor is the
     // next test's to judge).
     DeleteHeapObject(SequenceTrackerRef->current, 1);
@@ -207,18 +214,20 @@ TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {
   SceneFrame(set_a_test::kPadBack);
   // The save flow: the player's profile made from the state, its saved
   // data the state's record.
-  for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
+  for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != ScreenSetAScene::kAwaitSave; ++f)
+    SceneFrame();
   ASSERT_TRUE(SceneRuns());
-  ASSERT_EQ(scene_->state, 10);
+  ASSERT_EQ(scene_->state, ScreenSetAScene::kAwaitSave);
   std::vector<uint8_t> state(GetStateRecord21(GetParticipantStateBlock()),
                              GetStateRecord21(GetParticipantStateBlock()) + scd::kStateRecordBytes);
-  for (int32_t f = 0; f < 50 && SceneRuns() && scene_->state == 10; ++f) SceneFrame();
+  for (int32_t f = 0; f < 50 && SceneRuns() && scene_->state == ScreenSetAScene::kAwaitSave; ++f)
+    SceneFrame();
   EXPECT_EQ(std::memcmp(GetPlayerSavedData(0), state.data(), state.size()), 0);
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(saveBegun_) << "the changed profile asks for the save of the game data";
   EXPECT_EQ(CurrentSequenceId(), 4);
   ExpectEverythingReleased();
-  EXPECT_EQ(states_.count(10), 1u);
+  EXPECT_EQ(states_.count(ScreenSetAScene::kAwaitSave), 1u);
 }
 
 TEST_F(ScreenSetASceneTest, EnteredFromSetBTheProfileCountsAsChanged) {
@@ -234,8 +243,9 @@ TEST_F(ScreenSetASceneTest, EnteredFromSetBTheProfileCountsAsChanged) {
   AnswerHub(true);
   SceneFrame();
   SceneFrame(set_a_test::kPadBack);
-  for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
-  EXPECT_EQ(scene_->state, 10);
+  for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != ScreenSetAScene::kAwaitSave; ++f)
+    SceneFrame();
+  EXPECT_EQ(scene_->state, ScreenSetAScene::kAwaitSave);
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(CurrentSequenceId(), 4);
 }
@@ -265,7 +275,7 @@ TEST_F(ScreenSetASceneTest, ANewPlayersNameTypedOnTheProfileMenuPutsTheRecordInU
   press(set_a_test::kPadUp);  // the last option, wrapping
   press(set_a_test::kPadConfirm);
   ASSERT_TRUE(RunToPanel(19));
-  auto* menu = static_cast<ScreenSetAPanelKind19*>(ScenePanel());
+  auto* menu = static_cast<ProfileMenuPanel*>(ScenePanel());
   press(set_a_test::kPadConfirm);
   ASSERT_EQ(menu->mode, kProfileTextEntry);
   // From the grid's first cell: down to Q, up to 1, left to done (wrapping).
@@ -283,7 +293,7 @@ TEST_F(ScreenSetASceneTest, ANewPlayersNameTypedOnTheProfileMenuPutsTheRecordInU
   EngineLog().sinks().pop_back();
   ASSERT_TRUE(ended);
   EXPECT_TRUE(saveBegun_) << "the named player asks for the save of the game data";
-  EXPECT_EQ(states_.count(10), 1u);
+  EXPECT_EQ(states_.count(ScreenSetAScene::kAwaitSave), 1u);
   EXPECT_EQ(CurrentSequenceId(), 4);
   ASSERT_EQ(IsPlayerRecordActive(0), 1);
   const std::string name(reinterpret_cast<const char*>(GetPlayerRecord(0) + IdRecordLayout::kName));
@@ -302,8 +312,8 @@ TEST_F(ScreenSetASceneTest, WithoutAHostOrAnOverlayTheSetStillEnds) {
   // run: the set closes; no overlay is there to wait for.
   DestroyOverlayAnim();
   Enter(0, 0);
-  for (int32_t f = 0; f < 400 && scene_->state != 7; ++f) SceneFrame();
-  ASSERT_EQ(scene_->state, 7);
+  for (int32_t f = 0; f < 400 && scene_->state != ScreenSetAScene::kCreatePanelHost; ++f) SceneFrame();
+  ASSERT_EQ(scene_->state, ScreenSetAScene::kCreatePanelHost);
   std::vector<void*> held;
   {
     ScopedThreadHeap heap{GetThreadHeap()};
@@ -339,9 +349,10 @@ TEST_F(ScreenSetASceneTest, ASuccessorThatCannotBeMadeLeavesNoSequence) {
   Enter(0, 0, 1);  // the scene's own block does not make room on heap 0
   ASSERT_TRUE(RunToPanel(1));
   SceneFrame(set_a_test::kPadBack);
-  for (int32_t f = 0; f < 400 && SceneRuns() && scene_->state != 15; ++f) SceneFrame();
+  for (int32_t f = 0; f < 400 && SceneRuns() && scene_->state != ScreenSetAScene::kStartSuccessor; ++f)
+    SceneFrame();
   ASSERT_TRUE(SceneRuns());
-  ASSERT_EQ(scene_->state, 15);
+  ASSERT_EQ(scene_->state, ScreenSetAScene::kStartSuccessor);
   // Heap 0 full: the scene deletes itself and no sequence follows, which
   // ends the frame loop (and says why).
   std::vector<void*> held;

@@ -104,9 +104,9 @@ TEST_F(SetATablesTest, TheSceneFileHoldsEveryNumberThePanelsAddress) {
   EXPECT_STREQ(E(710).shortName, "e710");
   // The panels' tables stay inside the scene.
   for (const sad::SlotItemRow& r : sad::kSlotItemRows) EXPECT_LE(r.ownerNumberElement, sad::kLastElement);
-  for (int32_t e : sad::kKind20ExtraEntries) EXPECT_LT(e, 66);
-  EXPECT_LE(sad::kCategoryHideKind20, sad::kLastElement);
-  EXPECT_LE(sad::kEntryKind10, sad::kLastSceneEntry);
+  for (int32_t e : sad::kMotionListExtraEntries) EXPECT_LT(e, 66);
+  EXPECT_LE(sad::kCategoryHideMotionList, sad::kLastElement);
+  EXPECT_LE(sad::kEntryItemLevel, sad::kLastSceneEntry);
   // Every write of the tests above stayed inside: nothing was logged.
   EXPECT_EQ(pe::LoggedCount(), 0);
 }
@@ -251,7 +251,7 @@ TEST_F(SetATablesTest, TheLevelDialogPricesWhatTheBalanceAndPointsAllow) {
        {Case{money, points, 1, 1}, Case{money - 1, points, 0, 1}, Case{money, points - 1, 1, 0}}) {
     SetRecordStoreBalance(c.balance);
     SetRecordStorePoints(c.points);
-    auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+    auto* dialog = static_cast<ItemLevelPanel*>(OpenPanel(10));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->quantityLimit, 10);
     EXPECT_EQ(dialog->Quantity(), 10);
@@ -265,20 +265,20 @@ TEST_F(SetATablesTest, TheLevelDialogPricesWhatTheBalanceAndPointsAllow) {
     EXPECT_EQ(Rgb(E(sad::kLevelCost)), RecordRgb(c.pointsEnabled ? sad::kColourNormal : sad::kColourDim));
   }
   // One step of the amount: five levels fewer to pay for.
-  auto* dialog = static_cast<ScreenSetAPanelKind10*>(Panel());
+  auto* dialog = static_cast<ItemLevelPanel*>(Panel());
   Frame(set_a_test::kPadRight);
   EXPECT_EQ(dialog->quantityBase, sad::kLevelStep);
   EXPECT_EQ(dialog->FirstPrice(), ScaledSlotValue(&item, 10 - sad::kLevelStep));
   EXPECT_EQ(CompanionInfoHost()->currentPage, 3);
   EXPECT_EQ(CompanionInfoHost()->pages[3]->idE, sad::kLevelStep);
   // Nothing to pay for: neither payment is offered.
-  dialog->SetKind10QuantityBase(10);
-  dialog->CheckKind10Prices();
+  dialog->SetItemLevelQuantityBase(10);
+  dialog->CheckItemLevelPrices();
   EXPECT_EQ(dialog->itemFlags[1].enabled, 0);
   EXPECT_EQ(dialog->itemFlags[2].enabled, 0);
   // Paying with points: the question names the item and the points; once
   // accepted the points are taken and the item's level is the amount kept.
-  dialog->SetKind10QuantityBase(0);
+  dialog->SetItemLevelQuantityBase(0);
   SetRecordStorePoints(points);
   Frame(set_a_test::kPadDown);
   Frame(set_a_test::kPadDown);
@@ -321,7 +321,7 @@ TEST_F(SetATablesTest, TheLevelDialogPagesTheAmountOnlyOnTheAmountRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " pad " << c.pad);
     Select(3, ItemId(3, 1), entry);
-    auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+    auto* dialog = static_cast<ItemLevelPanel*>(OpenPanel(10));
     ASSERT_NE(dialog, nullptr);
     for (int32_t i = 0; i < c.row; ++i) Frame(set_a_test::kPadDown);
     ASSERT_EQ(dialog->input.axisA.cursor, c.row);
@@ -336,7 +336,7 @@ TEST_F(SetATablesTest, TheLevelDialogPagesTheAmountOnlyOnTheAmountRow) {
 
 TEST_F(SetATablesTest, TheLevelDialogsSideQueryAnswers) {
   Select(3, ItemId(3, 1), AddOwnedItem(3, ItemId(3, 1), 10));
-  auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+  auto* dialog = static_cast<ItemLevelPanel*>(OpenPanel(10));
   ASSERT_NE(dialog, nullptr);
   const uint32_t pageDown = PanelNavMask(&dialog->input, 1), pageUp = PanelNavMask(&dialog->input, 3);
   const uint32_t menuDown = PanelNavMask(&dialog->input, 2);
@@ -380,7 +380,7 @@ TEST_F(SetATablesTest, LeavingTheLevelDialogShowsTheLeavingPair) {
     const int32_t entry = AddOwnedItem(3, ItemId(3, 1), 10);
     Select(3, ItemId(3, 1), entry);
     SetRecordStorePoints(SlotItemRateCount(&item, 0, 10));
-    auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+    auto* dialog = static_cast<ItemLevelPanel*>(OpenPanel(10));
     ASSERT_NE(dialog, nullptr);
     if (std::string(c.route) == "back") {
       Frame(set_a_test::kPadBack);
@@ -422,7 +422,7 @@ TEST_F(SetATablesTest, TheMotionSlotMenuConfirmsOnlyWithTheGameStatesEntry) {
   for (const Case& c : cases) {
     menu->list.cursorRow = c.row;
     state->Ready = c.stateReady ? ready : 0;
-    EXPECT_EQ(menu->input.CanButtonAction10(), c.answer) << "row " << c.row << " ready " << c.stateReady;
+    EXPECT_EQ(menu->input.AcceptsConfirm(), c.answer) << "row " << c.row << " ready " << c.stateReady;
   }
   state->Ready = ready;
   menu->list.cursorRow = 0;
@@ -571,7 +571,7 @@ TEST_F(SetATablesTest, TheColourTablesFourthRowReadsAsZeroWords) {
 TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   // An empty list: confirm takes nothing.
   SetItemSelectionWord(0, 9);
-  auto* list = static_cast<ScreenSetAPanelKind11*>(OpenPanel(11));
+  auto* list = static_cast<ItemListPanel*>(OpenPanel(11));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->itemCount, 0);
   Frame(set_a_test::kPadConfirm);
@@ -589,14 +589,14 @@ TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   // The entry list's apply refuses a part outside the record's four.
   Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
   SetItemSelectionWord(7, 7);
-  auto* entries = static_cast<ScreenSetAPanelKind18*>(OpenPanel(18));
+  auto* entries = static_cast<StateEntryListPanel*>(OpenPanel(18));
   ASSERT_NE(entries, nullptr);
   ItemRecord before;
   std::memcpy(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize);
-  EXPECT_EQ(entries->ApplyKind18Entry(), 0);
+  EXPECT_EQ(entries->ApplyStateEntryListEntry(), 0);
   EXPECT_EQ(std::memcmp(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize), 0);
   SetItemSelectionWord(7, 2);
-  EXPECT_EQ(entries->ApplyKind18Entry(), 1);
+  EXPECT_EQ(entries->ApplyStateEntryListEntry(), 1);
   EXPECT_EQ(LoadBE16(StateSlotRecord(3) + ItemRecordLayout::kSubIds + 4), set_a_test::RowOneId(3, 0));
   // The colour edit of the single colour writes its one part only, and
   // back stays where no panel is to return to.
@@ -609,7 +609,7 @@ TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   EXPECT_EQ(colours->CommitColourEdit(), 1);
   EXPECT_EQ(std::memcmp(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize), 0);
   SetItemSelectionWord(6, 5);
-  EXPECT_EQ(colours->ChooseKind17ReturnKind(0), -1);
+  EXPECT_EQ(colours->ChooseColourEditReturnKind(0), -1);
   Frame(set_a_test::kPadBack);
   for (int32_t f = 0; f < 5; ++f) Frame();
   EXPECT_EQ(PanelKind(), 17);
@@ -715,10 +715,10 @@ TEST_F(SetATablesTest, EmptyListsTakeNothing) {
   // The entry list of a slot without entries: nothing applied at its
   // opening, nothing taken on confirm.
   Select(0, 0, 0);
-  auto* entries = static_cast<ScreenSetAPanelKind18*>(OpenPanel(18));
+  auto* entries = static_cast<StateEntryListPanel*>(OpenPanel(18));
   ASSERT_NE(entries, nullptr);
   EXPECT_EQ(entries->entryCount, 0);
-  EXPECT_EQ(entries->ApplyKind18Entry(), 0);
+  EXPECT_EQ(entries->ApplyStateEntryListEntry(), 0);
   Frame(set_a_test::kPadConfirm);
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_EQ(PanelKind(), 18);
@@ -755,7 +755,7 @@ TEST_F(SetATablesTest, PanelsRunWithoutTheCompanionAndOfferNoPriceWithoutItemDat
   SlotCellAddress(&Tables().itemTable, 0, 3)->records = nullptr;
   SetRecordStoreBalance(sad::kBalanceLimit);
   SetRecordStorePoints(1000);
-  auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+  auto* dialog = static_cast<ItemLevelPanel*>(OpenPanel(10));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->itemFlags[1].enabled, 0);
   EXPECT_EQ(dialog->itemFlags[2].enabled, 0);

@@ -145,7 +145,7 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   SlotDataTable<LevelModifierRecord> levelRecords_{};
   std::vector<ResourceRecord> records_;
   MatchDataHolder holder_{};
-  DepthRangeObject pass_;
+  OffscreenViewPass pass_;
   bool setObjects_ = false;
   uint16_t heldPad_ = 0;  // the buttons pad 0 held in the last frame
 };

@@ -145,20 +145,20 @@ void DispatchMessageMode(CatalogueListBase* p) {
 }
 
 void AwaitMessageThenResume(CatalogueListBase* p) {
-  if (HasServiceObject() != 0) return;
+  if (IsServiceMessageShowing() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   p->ArmedStep();
   p->messageMode = 0;
 }
 
 void AwaitMessageThenResumePlain(CatalogueListBase* p) {
-  if (HasServiceObject() != 0) return;
+  if (IsServiceMessageShowing() != 0) return;
   p->ArmedStep();
   p->messageMode = 0;
 }
 
 void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
-  if (HasServiceObject() != 0) return;
+  if (IsServiceMessageShowing() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
   PanelLeaveBackward(p);
@@ -194,8 +194,8 @@ int32_t CanAcceptInput(CatalogueListBase* p) {
   if (GetCurrentStateModule() == nullptr) return 0;
   if (p->flowHost.IsFlowBusy() != 0) return 0;
   if (p->state == 3 || p->state == 4 || p->state == 5) return 0;
-  if (HasServiceObject() == 0) return 1;
-  return gRequestHub != nullptr && IsStateWord16In134(gRequestHub) != 0 ? 0 : 1;
+  if (IsServiceMessageShowing() == 0) return 1;
+  return gRequestHub != nullptr && IsStateObjectInTransition(gRequestHub) != 0 ? 0 : 1;
 }
 
 int32_t CheckProfileOrOpenMessage(CatalogueListBase* p) {

@@ -70,7 +70,6 @@ void CheckAttemptDue(CatalogueListBase* panel);
 // Its kind-table words 5 and 6 cleared; the hand-over names the menu hub
 // (kind 27) with the return flag; then LeaveBackward.
 void ReturnToMenuPanel(CatalogueListBase* panel);
-inline void LeaveCatalogueList(CatalogueListBase* panel) { ReturnToMenuPanel(panel); }
 
 // 1 when the panel may take input: a ready game state, its flow host idle,
 // not leaving or finished, and the request hub without a pending request

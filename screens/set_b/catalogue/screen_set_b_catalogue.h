@@ -1,5 +1,5 @@
 // Set B's catalogue (`ScreenSetBCatalogue`, the panels'
-// `ScreenSetBItemRegistry`): up to 500 entries (`CatalogueEntry` objects),
+// `ScreenSetBCatalogue`): up to 500 entries (`CatalogueEntry` objects),
 // a display order over them with a value text per display position, and
 // its two tables, the item record table (`table`) and the item graphics set
 // (`pairTable`). A frame handler of group 3 whose run brings the tables in
@@ -66,7 +66,6 @@ class ScreenSetBCatalogue : public FrameHandler {
   int32_t entryCount = 0;
   int32_t wordA = 0;  // the registry's `dirty` word
 };
-using ScreenSetBItemRegistry = ScreenSetBCatalogue;
 
 // Null while absent.
 extern ScreenSetBCatalogue* gScreenSetBCatalogue;

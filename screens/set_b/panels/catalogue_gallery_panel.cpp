@@ -212,7 +212,7 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
       subState = 10;
       break;
     case 10:
-      if (HasServiceObject() == 0) FinishWithoutResult();
+      if (IsServiceMessageShowing() == 0) FinishWithoutResult();
       break;
     default:
       break;

@@ -47,7 +47,7 @@ int32_t OrderRecordKey(const ScreenSetBCatalogue* cat, int32_t k) {
 CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::CatalogueListConfig& config)
     : CatalogueListBase(desc, 1), config(config) {
   for (CatalogueListRowState& r : rowFlags) r = CatalogueListRowState{};
-  for (EntryPair& p : orderPairs) p = EntryPair{uint32_t(-1), -1};
+  for (ItemPair& p : orderPairs) p = ItemPair{uint32_t(-1), -1};
   ownDesc.panelId = config.elementIndex;
   entryCount = 0;
   ScreenSetBController* ctl = gScreenSetBController;
@@ -104,7 +104,7 @@ int32_t CatalogueListPanel::CategoryOfKind(int32_t kind) const {
   return config.categories[i];
 }
 
-const EntryPair& CatalogueListPanel::CurrentOrderPair() const {
+const ItemPair& CatalogueListPanel::CurrentOrderPair() const {
   const int32_t i = listState.Selected();
   return orderPairs[i >= 0 && i < sbd::kListEntries ? i : 0];
 }
@@ -116,11 +116,11 @@ void CatalogueListPanel::LoadCatalogueCategory() {
   entryCount = cat != nullptr ? cat->displayOrderCount : 0;
 }
 
-void CatalogueListPanel::FillOrderPairs(EntryPair* pairs, int32_t bytes) {
+void CatalogueListPanel::FillOrderPairs(ItemPair* pairs, int32_t bytes) {
   if (pairs == nullptr || bytes <= 0 || entryCount == 0) return;
   const int32_t n =
-      entryCount < bytes / int32_t(sizeof(EntryPair)) ? entryCount : bytes / int32_t(sizeof(EntryPair));
-  for (int32_t k = 0; k < n; ++k) pairs[k] = EntryPair{uint32_t(OrderRecordKey(gScreenSetBCatalogue, k)), -1};
+      entryCount < bytes / int32_t(sizeof(ItemPair)) ? entryCount : bytes / int32_t(sizeof(ItemPair));
+  for (int32_t k = 0; k < n; ++k) pairs[k] = ItemPair{uint32_t(OrderRecordKey(gScreenSetBCatalogue, k)), -1};
 }
 
 void CatalogueListPanel::RefreshOrderPairs() {
@@ -295,7 +295,7 @@ void CatalogueListPanel::BackOutOfCatalogue() {
       RefreshContext(0, column);
     }
   }
-  LeaveCatalogueList(this);
+  ReturnToMenuPanel(this);
 }
 
 ScreenSetBPanel* MakeCatalogueListPanelLow(const PanelDesc* desc) {

@@ -39,7 +39,7 @@ class CatalogueListPanel : public CatalogueListBase {
   int32_t CategoryOfKind(int32_t kind) const;
   void LoadCatalogueCategory();
   void BuildCatalogueOrder(int32_t mode);
-  void FillOrderPairs(EntryPair* pairs, int32_t bytes);
+  void FillOrderPairs(ItemPair* pairs, int32_t bytes);
   void RefreshOrderPairs();
   void ShowColumnHeader();
   void PublishCurrentEntry(int32_t show);
@@ -51,7 +51,7 @@ class CatalogueListPanel : public CatalogueListBase {
   void SyncCatalogueDetail();
   void BackOutOfCatalogue();
   // The current entry's order pair (pair 0 outside 0..999).
-  const EntryPair& CurrentOrderPair() const;
+  const ItemPair& CurrentOrderPair() const;
   // Logs what the list shows (caption, position, total, the rows' names
   // and values, the cursor's row marked) when its order or cursor moved.
   void LogShownList();
@@ -60,7 +60,7 @@ class CatalogueListPanel : public CatalogueListBase {
   CatalogueListRowState rowFlags[8];
   int32_t column = 0;
   int32_t sortMode = 4;
-  EntryPair orderPairs[set_b_data::kListEntries];
+  ItemPair orderPairs[set_b_data::kListEntries];
   int32_t entryCount = 0;
   // The sort mode, first entry and cursor row of the last logged list.
   int32_t lastLogged[3] = {-1, -1, -1};

@@ -64,10 +64,10 @@ int32_t CatalogueTargetId(const TableAEntry* e) {
 
 }  // namespace
 
-int32_t FillCatalogueList(ScreenSetBPanel*, CatalogueListEntry* list, int32_t sizeBytes, int32_t category) {
+int32_t FillCatalogueList(ScreenSetBPanel*, TableAListItem* list, int32_t sizeBytes, int32_t category) {
   if (list == nullptr || sizeBytes <= 0) return 0;
   // The list's own size bounds the fill (the catalogue may list more).
-  TableAList out{list, 0, uint32_t(sizeBytes) / uint32_t(sizeof(CatalogueListEntry))};
+  TableAList out{list, 0, uint32_t(sizeBytes) / uint32_t(sizeof(TableAListItem))};
   ForEachTableAEntry(&out, 0, uint16_t(category), sbd::kCatalogueListFlags);
   return int32_t(out.count);
 }
@@ -92,7 +92,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
   // Without the preview block there is no preset to choose.
   if (CameraRig* rig = GetPresentedCameraRig()) SelectCameraPreset(rig, sbd::kCatalogueCameraPreset);
   SetFloatParamKey(&paramKeys, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
-  const int32_t h = CategoryHeaderContent(category);
+  const int32_t h = ChoiceTextId(category);
   for (const int32_t record : sbd::kCatalogueHeaderRecords)
     panel_elements::SetTextId(displayObject, record, h);
   RefreshCatalogueRows();
@@ -117,10 +117,10 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
 CatalogueShopPanel::~CatalogueShopPanel() {
   ScreenSetBController* ctl = gScreenSetBController;
   const int32_t own = ownDesc.kind;
-  SetPanelWord(ctl, own, sbd::kSavedItemWord, CatalogueItemId(SelectedCatalogueItem()));
-  SetPanelWord(ctl, own, sbd::kSavedCountWord, count);
-  SetPanelWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
-  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  SetKindTableWord(ctl, own, sbd::kSavedItemWord, CatalogueItemId(SelectedCatalogueItem()));
+  SetKindTableWord(ctl, own, sbd::kSavedCountWord, count);
+  SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
+  SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
   EnterHmclIdleState();
 }
 
@@ -227,7 +227,7 @@ void CatalogueShopPanel::FinishCatalogueDialog() {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
     const TableAEntry* item = SelectedCatalogueItem();
-    const bool yes = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const bool yes = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     if (tag == sbd::kCatalogueTagPurchase && yes && item != nullptr) {
       uint8_t* store = GetRecordStoreBase();
       const int32_t id = CatalogueItemId(item);
@@ -274,7 +274,7 @@ void CatalogueShopPanel::RefreshCatalogueRows() {
   for (uint32_t k = 0; k < n; ++k) {
     const int32_t index = listState.scrollOffset + int32_t(k);
     if (index < 0 || index >= count) continue;
-    const CatalogueListEntry& e = list[index];
+    const TableAListItem& e = list[index];
     if (e.entry == nullptr) continue;
     const int32_t id = CatalogueItemId(e.entry);
     const int32_t price = TableAEntryPrice(*e.entry);

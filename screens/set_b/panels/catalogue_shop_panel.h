@@ -20,8 +20,6 @@ struct CatalogueRowState {
   int32_t cursorHere = 0;
 };
 
-using CatalogueListEntry = TableAListItem;
-
 struct CataloguePurchaseRecord {
   int32_t category = 0;
   int32_t itemId = -1;
@@ -55,19 +53,15 @@ class CatalogueShopPanel : public ScreenSetBPanel {
 
   CatalogueRowState rowStates[set_b_data::kCatalogueRows];
   int32_t category = 0;
-  CatalogueListEntry list[set_b_data::kCatalogueListEntries] = {};
+  TableAListItem list[set_b_data::kCatalogueListEntries] = {};
   int32_t count = 0;
   CataloguePurchaseRecord purchase;
   CataloguePurchaseRecord secondPurchase;
 };
 
-// `CategoryHeaderContent`: 15525 for category 1, 15526 for 2, else 0 (the
-// choice texts).
-inline int32_t CategoryHeaderContent(int32_t category) { return ChoiceTextId(category); }
 // `FillCatalogueList`: the catalogue's listable entries of the category
 // whose first requirement is met, in catalogue order, at most as many as
 // the list holds (its size in bytes); answers the number written.
-int32_t FillCatalogueList(ScreenSetBPanel* panel, CatalogueListEntry* list, int32_t sizeBytes,
-                          int32_t category);
+int32_t FillCatalogueList(ScreenSetBPanel* panel, TableAListItem* list, int32_t sizeBytes, int32_t category);
 
 ScreenSetBPanel* MakeCatalogueShopPanel(const PanelDesc* desc);

@@ -27,17 +27,17 @@ int32_t CurrentListColumn() {
   return gScreenSetBController != nullptr ? gScreenSetBController->sharedRow[0] : 0;
 }
 
-int32_t CollectColumnIdEntries(ScreenSetBPanel*, EntryPair* out, int32_t capacityBytes, int32_t column,
+int32_t CollectColumnIdEntries(ScreenSetBPanel*, ItemPair* out, int32_t capacityBytes, int32_t column,
                                int32_t excludeHeld) {
   return CollectIdEntryPairs(out, capacityBytes, column, -1, excludeHeld);
 }
 
-int32_t CollectStateEntries(ScreenSetBPanel*, EntryPair* out, int32_t capacityBytes, int32_t column) {
+int32_t CollectStateEntries(ScreenSetBPanel*, ItemPair* out, int32_t capacityBytes, int32_t column) {
   if (out == nullptr || capacityBytes <= 0) return 0;
   SlotCatalogue* s = GetStateGlobalA();
   BuildCatalogueListing(s, 0, column, sbd::kColumnListingMode, sbd::kColumnListingTag);
   std::memset(out, 0, size_t(capacityBytes));
-  const int32_t capacity = capacityBytes / int32_t(sizeof(EntryPair));
+  const int32_t capacity = capacityBytes / int32_t(sizeof(ItemPair));
   const int32_t n = int32_t(GetCatalogueListCount(s));
   int32_t count = 0;
   for (int32_t k = 0; k < n && count < capacity; ++k) {
@@ -45,19 +45,19 @@ int32_t CollectStateEntries(ScreenSetBPanel*, EntryPair* out, int32_t capacityBy
     const uint8_t* record = FindRecord12At(s, 0, column, e);
     if (record == nullptr || IsColumnIdEnabled(column, e) == 0) continue;
     if (record[CatalogueItemLayout::kHidden] == sbd::kLeftOutOfStateList) continue;
-    out[count++] = EntryPair{uint32_t(e), -1};
+    out[count++] = ItemPair{uint32_t(e), -1};
   }
   return count;
 }
 
-int32_t CompareByOrderByte(const void*, const EntryPair* a, const EntryPair* b) {
+int32_t CompareByOrderByte(const void*, const ItemPair* a, const ItemPair* b) {
   const int32_t column = CurrentListColumn();
   const SlotItemRecord* ra = SlotItemOf(column, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
   return CompareValuesThenIds(ra != nullptr ? ra->gradeIndex : 0, rb != nullptr ? rb->gradeIndex : 0, a, b);
 }
 
-int32_t CompareByItemName(const void*, const EntryPair* a, const EntryPair* b) {
+int32_t CompareByItemName(const void*, const ItemPair* a, const ItemPair* b) {
   const int32_t column = CurrentListColumn();
   const uint8_t* ra = CatalogueRecordAt(0, column, int32_t(a->itemKey));
   const uint8_t* rb = CatalogueRecordAt(0, column, int32_t(b->itemKey));
@@ -66,7 +66,7 @@ int32_t CompareByItemName(const void*, const EntryPair* a, const EntryPair* b) {
   return c != 0 ? c : CompareItemIds(a, b);
 }
 
-int32_t CompareByGrade(const void*, const EntryPair* a, const EntryPair* b) {
+int32_t CompareByGrade(const void*, const ItemPair* a, const ItemPair* b) {
   const int32_t column = CurrentListColumn();
   const SlotItemRecord* ra = SlotItemOf(column, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
@@ -75,7 +75,7 @@ int32_t CompareByGrade(const void*, const EntryPair* a, const EntryPair* b) {
   return ka < kb ? -1 : (ka > kb ? 1 : CompareItemIds(a, b));
 }
 
-int32_t CompareByScoreDescending(const void*, const EntryPair* a, const EntryPair* b) {
+int32_t CompareByScoreDescending(const void*, const ItemPair* a, const ItemPair* b) {
   const int32_t column = CurrentListColumn();
   const SlotItemRecord* ra = SlotItemOf(column, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
@@ -83,11 +83,11 @@ int32_t CompareByScoreDescending(const void*, const EntryPair* a, const EntryPai
   return va > vb ? -1 : (va < vb ? 1 : CompareItemIds(a, b));
 }
 
-int32_t CompareByEntryValueDescending(const void*, const EntryPair* a, const EntryPair* b) {
+int32_t CompareByEntryValueDescending(const void*, const ItemPair* a, const ItemPair* b) {
   return CompareIdEntryValueInColumn(CurrentListColumn(), a, b);
 }
 
-int32_t CompareOwnedEntriesByCopies(const void*, const EntryPair* a, const EntryPair* b) {
+int32_t CompareOwnedEntriesByCopies(const void*, const ItemPair* a, const ItemPair* b) {
   const int32_t column = CurrentListColumn();
   auto copies = [column](uint32_t id) {
     int32_t n = 0;

@@ -132,8 +132,8 @@ void ItemSetShopPanel::OnSetShopCursorMoved() {
 }
 
 void ItemSetShopPanel::LeaveSetShopPanel() {
-  SetPanelWord(gScreenSetBController, ownDesc.kind, sbd::kSavedRowWord, 0);
-  SetPanelWord(gScreenSetBController, ownDesc.kind, sbd::kSavedOffsetWord, 0);
+  SetKindTableWord(gScreenSetBController, ownDesc.kind, sbd::kSavedRowWord, 0);
+  SetKindTableWord(gScreenSetBController, ownDesc.kind, sbd::kSavedOffsetWord, 0);
   handoverDesc.argD = 1;
   handoverDesc.kind = sbd::kShopBackKind;
   FinishWithoutResult();
@@ -202,7 +202,7 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
   if (hub != nullptr && hub->Done() != 0) {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
-    const bool yes = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const bool yes = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     if (tag == sbd::kSetShopTagPurchase && yes) {
       const int32_t c = SetShopCursor(this);
       uint8_t* store = GetRecordStoreBase();

@@ -108,14 +108,14 @@ void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t 
   }
 }
 
-void SaveItemListPlace(ScreenSetBPanel* panel, const EntryPair& selected, int32_t entryCount) {
+void SaveItemListPlace(ScreenSetBPanel* panel, const ItemPair& selected, int32_t entryCount) {
   ScreenSetBController* ctl = gScreenSetBController;
   const int32_t own = panel->ownDesc.kind;
-  SetPanelWord(ctl, own, sbd::kSavedItemWord, int32_t(selected.itemKey));
-  SetPanelWord(ctl, own, sbd::kSavedMarkWord, selected.itemIndex);
-  SetPanelWord(ctl, own, sbd::kSavedCountWord, entryCount);
-  SetPanelWord(ctl, own, sbd::kSavedRowWord, panel->listState.cursorRow);
-  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, panel->listState.scrollOffset);
+  SetKindTableWord(ctl, own, sbd::kSavedItemWord, int32_t(selected.itemKey));
+  SetKindTableWord(ctl, own, sbd::kSavedMarkWord, selected.itemIndex);
+  SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
+  SetKindTableWord(ctl, own, sbd::kSavedRowWord, panel->listState.cursorRow);
+  SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, panel->listState.scrollOffset);
 }
 
 KeptListPlace LoadKeptListPlace(int32_t panelKind, int32_t entryCount) {
@@ -135,7 +135,7 @@ void StepListCursorTo(ScreenSetBPanel* panel, const ListState& topWords, int32_t
   for (int32_t k = 0; k < index; ++k) MoveListCursor(panel, 0, 1, 0, 0, 0);
 }
 
-void RestoreItemListPlace(ScreenSetBPanel* panel, const EntryPair (&entries)[sbd::kListEntries],
+void RestoreItemListPlace(ScreenSetBPanel* panel, const ItemPair (&entries)[sbd::kListEntries],
                           int32_t entryCount) {
   const KeptListPlace kept = LoadKeptListPlace(panel->ownDesc.kind, entryCount);
   SetListState(panel, ItemListWords(entryCount, kept.row, kept.first));

@@ -74,9 +74,9 @@ void StepListCursorTo(ScreenSetBPanel* panel, const ListState& topWords, int32_t
 // An item list's place kept in the panel's words for its return: the
 // selected entry's item and mark, the entry count, the cursor row and the
 // scroll offset.
-void SaveItemListPlace(ScreenSetBPanel* panel, const EntryPair& selected, int32_t entryCount);
+void SaveItemListPlace(ScreenSetBPanel* panel, const ItemPair& selected, int32_t entryCount);
 // The kept place brought back on a list of `entryCount` entries: its row
 // and offset when an entry was kept and the count is the same, then the
 // cursor moved down onto the kept entry (the same item and mark).
-void RestoreItemListPlace(ScreenSetBPanel* panel, const EntryPair (&entries)[set_b_data::kListEntries],
+void RestoreItemListPlace(ScreenSetBPanel* panel, const ItemPair (&entries)[set_b_data::kListEntries],
                           int32_t entryCount);

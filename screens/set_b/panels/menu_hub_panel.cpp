@@ -48,7 +48,7 @@ void LeaveHubBackward(MenuHubPanel* p) {
 MenuHubPanel::MenuHubPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
   for (MenuItemState& s : items) s = MenuItemState{};
   page = 0;
-  step = 0;
+  step = kStepInactive;
   ownDesc.panelId = sbd::kHubElementIndex;
   SwitchMenuHubPage(GetKindTableWord(gScreenSetBController, kHubRow, sbd::kMenuOpenPageWord), 0);
   SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
@@ -170,7 +170,7 @@ void MenuHubPanel::BackOutOfMenuHub() {
   }
   const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   if (cat != nullptr && cat->wordA != 0) {
-    step = 9;
+    step = kStepAskDirty;
     return;
   }
   LeaveHubBackward(this);
@@ -189,12 +189,12 @@ void MenuHubPanel::MenuHubActivate() {
   // Without the current slot's figure the player steps come first.
   if (GetSlotEntryWord(GetCurrentStateDirector()) == 0) {
     RequestHmclState(1);
-    step = 1;
+    step = kStepStartBlocker;
   } else if (CatalogueSettled(gScreenSetBCatalogue) != 0) {
     RequestHmclState(1);
-    step = 7;
+    step = kStepShowHub;
   } else {
-    step = 5;
+    step = kStepResetCatalogue;
   }
 }
 
@@ -204,62 +204,62 @@ void MenuHubPanel::ObjectFrameRun() {
 }
 
 void MenuHubPanel::LiveStep() {
-  if (step == 0) MenuHubActivate();
+  if (step == kStepInactive) MenuHubActivate();
   MenuHubStep();
 }
 
 void MenuHubPanel::MenuHubStep() {
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   switch (step) {
-    case 1:
+    case kStepStartBlocker:
       flowHost.BlockerStart();
-      step = 2;
+      step = kStepAwaitBlocker;
       break;
-    case 2:
-      if (flowHost.BlockerFinished() != 0) step = 3;
+    case kStepAwaitBlocker:
+      if (flowHost.BlockerFinished() != 0) step = kStepContinuePlayerFlow;
       break;
-    case 3:
+    case kStepContinuePlayerFlow:
       ContinuePlayerFlow(&flowHost, ScreenSetBController::ControllerPlayerIndex());
-      step = 4;
+      step = kStepAwaitStateModule;
       break;
-    case 4:
+    case kStepAwaitStateModule:
       if (GetCurrentStateModule() == nullptr) break;
       if (IsOverlayActive(gOverlayAnim) != 0) FinishOverlay(gOverlayAnim);
-      step = CatalogueSettled(cat) != 0 ? 7 : 5;
+      step = CatalogueSettled(cat) != 0 ? kStepShowHub : kStepResetCatalogue;
       break;
-    case 5:
+    case kStepResetCatalogue:
       RequestHmclState(1);
       if (statusItem != nullptr) SetListStateArg(statusItem, sbd::kHubWaitText);
       CatalogueReset(cat);
-      step = 6;
+      step = kStepAwaitCatalogue;
       break;
-    case 6:
+    case kStepAwaitCatalogue:
       if (CatalogueSettled(cat) != 0) {
         if (statusItem != nullptr) MarkListDirty(statusItem);
-        step = 7;
+        step = kStepShowHub;
       }
       break;
-    case 7:
+    case kStepShowHub:
       RequestHmclState(52);
       if (CatalogueShowsNothing(cat) != 0) {
-        step = 11;
+        step = kStepAskEmpty;
       } else {
         namedParams.holdWord = 1;
-        step = 8;
+        step = kStepListening;
       }
       break;
-    case 8:
+    case kStepListening:
       PanelInputGate(this);
       break;
-    case 9:
-    case 11:
-      IssueServiceRequest(step == 9 ? sbd::kHubDirtyMessage : sbd::kHubEmptyMessage, nullptr);
-      step += 1;
+    case kStepAskDirty:
+    case kStepAskEmpty:
+      IssueServiceRequest(step == kStepAskDirty ? sbd::kHubDirtyMessage : sbd::kHubEmptyMessage, nullptr);
+      step = step == kStepAskDirty ? kStepAwaitDirtyMessage : kStepAwaitEmptyMessage;
       break;
-    case 10:
-    case 12:
-      if (HasServiceObject() != 0) break;
-      if (step == 10 && cat != nullptr) cat->wordA = 0;
+    case kStepAwaitDirtyMessage:
+    case kStepAwaitEmptyMessage:
+      if (IsServiceMessageShowing() != 0) break;
+      if (step == kStepAwaitDirtyMessage && cat != nullptr) cat->wordA = 0;
       LeaveHubBackward(this);
       break;
     default:

@@ -49,7 +49,23 @@ class MenuHubPanel final : public CatalogueListBase {
 
   MenuItemState items[set_b_data::kHubMainCount];
   int32_t page = 0;
-  int32_t step = 0;
+  // The hub's steps (`step`).
+  enum Step : int32_t {
+    kStepInactive = 0,      // the first live frame activates the hub
+    kStepStartBlocker = 1,  // the player steps, without the slot's figure
+    kStepAwaitBlocker = 2,
+    kStepContinuePlayerFlow = 3,
+    kStepAwaitStateModule = 4,
+    kStepResetCatalogue = 5,  // the catalogue is read again
+    kStepAwaitCatalogue = 6,
+    kStepShowHub = 7,
+    kStepListening = 8,  // the menu takes input
+    kStepAskDirty = 9,   // the catalogue changed: its message, then back out
+    kStepAwaitDirtyMessage = 10,
+    kStepAskEmpty = 11,  // nothing to show: its message, then back out
+    kStepAwaitEmptyMessage = 12,
+  };
+  int32_t step = kStepInactive;
 };
 
 ScreenSetBPanel* MakeMenuHub(const PanelDesc* desc);

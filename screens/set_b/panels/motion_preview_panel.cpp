@@ -34,7 +34,9 @@ ListState RecordListWords(int32_t count, int32_t row, int32_t first) {
                    sbd::kMotionPreviewLowerMargin};
 }
 
-int32_t RecordId(const RecordEntry& e) { return e.entry != nullptr ? int32_t(TableAEntryId(*e.entry)) : -1; }
+int32_t RecordId(const TableAListItem& e) {
+  return e.entry != nullptr ? int32_t(TableAEntryId(*e.entry)) : -1;
+}
 
 // The class-wide texts: each row's record name.
 char (&RecordNameTexts())[sbd::kMotionPreviewRows][64] {
@@ -92,25 +94,25 @@ MotionPreviewPanel::~MotionPreviewPanel() {
   EnterHmclIdleState();
 }
 
-void MotionPreviewPanel::FillRecordEntries(RecordEntry* list, int32_t bytes) {
+void MotionPreviewPanel::FillRecordEntries(TableAListItem* list, int32_t bytes) {
   if (list == nullptr || bytes <= 0) return;
   const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   uint16_t ids[sbd::kMotionPreviewEntries] = {};
   const int32_t n = entryCount < sbd::kMotionPreviewEntries ? entryCount : sbd::kMotionPreviewEntries;
   for (int32_t i = 0; i < n; ++i)
     ids[i] = uint16_t(int16_t(CatalogueTableValue(cat, CatalogueEntryId(cat, i), 0)));
-  TableAList out{list, 0, uint32_t(bytes) / uint32_t(sizeof(RecordEntry))};
+  TableAList out{list, 0, uint32_t(bytes) / uint32_t(sizeof(TableAListItem))};
   CollectTableAEntriesById(&out, ids, uint32_t(n));
 }
 
-const RecordEntry& MotionPreviewPanel::SelectedRecordEntry() const {
+const TableAListItem& MotionPreviewPanel::SelectedRecordEntry() const {
   const int32_t e = listState.Selected();
   return records[e >= 0 && e < sbd::kMotionPreviewEntries ? e : 0];
 }
 
 void MotionPreviewPanel::PreviewSelectedRecord() {
   Actor* actor = GetPresentedActor();
-  const RecordEntry& e = SelectedRecordEntry();
+  const TableAListItem& e = SelectedRecordEntry();
   // An entry past the records built has no record to play.
   if (actor == nullptr || e.entry == nullptr) {
     EngineLog().debug(LOGLINE_SET_B_PREVIEW_NOTHING " (actor {}, record {})", actor != nullptr,

@@ -16,8 +16,6 @@ struct RecordRowState {
   int32_t selected = 0;
 };
 
-using RecordEntry = TableAListItem;
-
 class MotionPreviewPanel : public CatalogueListBase {
  public:
   // ConstructMotionPreviewPanel.
@@ -37,17 +35,17 @@ class MotionPreviewPanel : public CatalogueListBase {
   void FinishWithResult() override;     // LeavePreviewBack
   void FinishWithoutResult() override;  // LeavePreviewForward
 
-  void FillRecordEntries(RecordEntry* list, int32_t bytes);
+  void FillRecordEntries(TableAListItem* list, int32_t bytes);
   void PreviewSelectedRecord();
   void StopPreview();
   void UpdateRecordList();
   void RefreshRecordListRows();
   // The record entry under the cursor (entry 0 outside 0..99).
-  const RecordEntry& SelectedRecordEntry() const;
+  const TableAListItem& SelectedRecordEntry() const;
 
   RecordRowState rowFlags[set_b_data::kMotionPreviewRows];
   int32_t titleColumn = 0;
-  RecordEntry records[set_b_data::kMotionPreviewEntries] = {};
+  TableAListItem records[set_b_data::kMotionPreviewEntries] = {};
   int32_t entryCount = 0;
 };
 

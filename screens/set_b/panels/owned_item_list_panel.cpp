@@ -32,7 +32,7 @@ namespace scd = screen_set_common_data;
 
 namespace {
 
-constexpr OwnedListEntry kEmptyOwnedEntry{uint32_t(-1), -1};
+constexpr ItemPair kEmptyOwnedEntry{uint32_t(-1), -1};
 
 // The five list orders by mode; ties by item id in each.
 ItemComparison OwnedListOrder(int32_t mode) {
@@ -50,7 +50,7 @@ ItemComparison OwnedListOrder(int32_t mode) {
   }
 }
 
-int32_t OwnedItemId(const OwnedListEntry& e) { return int32_t(e.itemKey); }
+int32_t OwnedItemId(const ItemPair& e) { return int32_t(e.itemKey); }
 
 const char* NameTextOrEmpty(int32_t textId) {
   const char* text = LookupText(textId);
@@ -66,7 +66,7 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
   for (OwnedRowState& s : rowStates) s = OwnedRowState{};
   listKind = 11;
   sortMode = 5;
-  for (OwnedListEntry& e : entries) e = kEmptyOwnedEntry;
+  for (ItemPair& e : entries) e = kEmptyOwnedEntry;
   entryCount = 0;
   saleRecord = SaleRecord{};
   namedParams.buttonMask |= config.buttonBits;
@@ -92,13 +92,11 @@ OwnedItemListPanel::~OwnedItemListPanel() {
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
 
-OwnedListEntry OwnedItemListPanel::SelectedOwnedEntry() const {
-  return entries[SelectedListEntryIndex(listState)];
-}
+ItemPair OwnedItemListPanel::SelectedOwnedEntry() const { return entries[SelectedListEntryIndex(listState)]; }
 
 void OwnedItemListPanel::RebuildOwnedList(int32_t mode) {
   sortMode = mode >= 0 && mode < sbd::kOwnedSortModes ? mode : 0;
-  const int32_t count = CollectOwnedItems(this, entries, sbd::kListEntryBytes, listKind, 1);
+  const int32_t count = CollectColumnIdEntries(this, entries, sbd::kListEntryBytes, listKind, 1);
   entryCount = count;
   SortPairs(nullptr, entries, count, OwnedListOrder(sortMode));
   ListState words = listState;
@@ -134,7 +132,7 @@ void OwnedItemListPanel::RefreshOwnedItemRows() {
   for (uint32_t k = 0; k < n; ++k) {
     const int32_t index = listState.scrollOffset + int32_t(k);
     if (index < 0 || index >= sbd::kListEntries) continue;
-    const OwnedListEntry& e = entries[index];
+    const ItemPair& e = entries[index];
     const uint8_t* catalogue = CatalogueRecord(0, OwnedItemId(e));
     if (catalogue == nullptr) continue;
     const SlotItemRecord* item = SlotTableRecordOf(0, OwnedItemId(e));
@@ -149,7 +147,7 @@ void OwnedItemListPanel::RefreshOwnedItemRows() {
 }
 
 void OwnedItemListPanel::TargetSelectedOwnedItem(int32_t flag) {
-  const OwnedListEntry e = SelectedOwnedEntry();
+  const ItemPair e = SelectedOwnedEntry();
   if (OwnedItemId(e) == -1) {
     HmclTargetStep(flag);
     return;
@@ -192,7 +190,7 @@ void OwnedItemListPanel::HandleSellDialogResult() {
   if (hub != nullptr && hub->Done() != 0) {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
-    const bool accepted = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const bool accepted = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     if (tag == sbd::kSellDialogTag && accepted && config.sells != 0) {
       uint8_t* store = GetRecordStoreBase();
       // The sale is made on what the store holds now, not on the answer
@@ -236,7 +234,7 @@ int32_t ItemPickPanel::CanPickOwnedItem() {
 }
 
 void ItemPickPanel::PickSelectedOwnedItem() {
-  const OwnedListEntry e = SelectedOwnedEntry();
+  const ItemPair e = SelectedOwnedEntry();
   // An empty list has nothing to pick.
   if (OwnedItemId(e) == -1) return;
   if (ColumnRecordKey(listKind) == OwnedItemId(e)) return;
@@ -258,7 +256,7 @@ void ItemSellPanel::TrackSelectedOwnedItem() {
 
 void ItemSellPanel::OpenSellDialog(int32_t prepareOnly) {
   uint8_t* store = GetRecordStoreBase();
-  const OwnedListEntry e = SelectedOwnedEntry();
+  const ItemPair e = SelectedOwnedEntry();
   // The sale needs a listed entry with its catalogue record: an empty list
   // or a missing record opens nothing.
   const uint8_t* catalogue = CatalogueRecordAt(0, listKind, OwnedItemId(e));

@@ -20,7 +20,6 @@ struct OwnedRowState {
 };
 
 // {item id, owned-entry index}; (-1, -1) is an empty entry.
-using OwnedListEntry = EntryPair;
 
 struct SaleRecord {
   int32_t category = 0;
@@ -56,13 +55,13 @@ class OwnedItemListPanel : public ScreenSetBPanel {
   void OwnedListPanelResume();
   void HandleSellDialogResult();
   void CycleOwnedSortMode();
-  OwnedListEntry SelectedOwnedEntry() const;
+  ItemPair SelectedOwnedEntry() const;
 
   const set_b_data::OwnedListConfig& config;
   OwnedRowState rowStates[set_b_data::kListRows];
   int32_t listKind = 11;
   int32_t sortMode = 5;
-  OwnedListEntry entries[set_b_data::kListEntries];
+  ItemPair entries[set_b_data::kListEntries];
   int32_t entryCount = 0;
   SaleRecord saleRecord;
 };

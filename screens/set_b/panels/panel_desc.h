@@ -1,5 +1,5 @@
 // The descriptor a creator hands to a set-B panel constructor (`PanelDesc`,
-// the panels' `PanelDescriptor`); every panel keeps two: its own
+// the panels' `PanelDesc`); every panel keeps two: its own
 // (`ownDesc`) and the hand-over one whose `kind` names its successor
 // (`handoverDesc`). The same 45 words as set A's panel request less its
 // last two, with the same defaults and copy.
@@ -24,7 +24,6 @@ struct PanelDesc {
   int32_t panelId;        // the layout index of the panel's picture (`elementIndex`)
 };
 static_assert(sizeof(PanelDesc) == 45 * 4);
-using PanelDescriptor = PanelDesc;
 
 // PanelDescInit: groups 3, 2, 51; paramArgB, the kinds and argD -1; heap
 // 47; everything else 0.

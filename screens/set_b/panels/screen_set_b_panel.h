@@ -153,7 +153,6 @@ void PanelFadeStartTimedB(ScreenSetBPanel* panel, int32_t n);
 // With a status item (the catalogue lists' list object) it is drawn over
 // the picture.
 void DrawScreenSetBPanel(ScreenSetBPanel* panel, ListStateObject* statusItem = nullptr);
-inline void DrawPanelPicture(ScreenSetBPanel* panel) { DrawScreenSetBPanel(panel); }
 // Stores the id into the first free (-1) word of the slot table; nothing
 // when the table is full.
 void AddToSlotTable50(ScreenSetBPanel* panel, int32_t id);

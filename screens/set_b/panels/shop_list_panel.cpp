@@ -53,7 +53,7 @@ ItemComparison ShopListOrder(int32_t mode) {
   }
 }
 
-int32_t ShopItemId(const ShopListEntry& e) { return int32_t(e.itemKey); }
+int32_t ShopItemId(const ItemPair& e) { return int32_t(e.itemKey); }
 
 SlotTable* ShopItemTable() { return gSlotDataTables != nullptr ? &gSlotDataTables->itemTable : nullptr; }
 
@@ -98,7 +98,7 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
   for (ShopRowState& s : rowStates) s = ShopRowState{};
   listKind = 11;
   sortMode = 4;
-  for (ShopListEntry& e : entries) e = ShopListEntry{uint32_t(-1), -1};
+  for (ItemPair& e : entries) e = ItemPair{uint32_t(-1), -1};
   entryCount = 0;
   applyPending = 0;
   pending[0] = pending[1] = PendingShopRecord{};
@@ -128,11 +128,11 @@ ShopListPanel::~ShopListPanel() {
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
 
-ShopListEntry ShopListPanel::SelectedShopEntry() const { return entries[SelectedListEntryIndex(listState)]; }
+ItemPair ShopListPanel::SelectedShopEntry() const { return entries[SelectedListEntryIndex(listState)]; }
 
 void ShopListPanel::RebuildShopList(int32_t mode) {
   sortMode = mode >= 0 && mode < sbd::kShopSortModes ? mode : 0;
-  const int32_t count = FillShopList(this, entries, sbd::kListEntryBytes, listKind);
+  const int32_t count = CollectStateEntries(this, entries, sbd::kListEntryBytes, listKind);
   entryCount = count;
   SortPairs(nullptr, entries, count, ShopListOrder(sortMode));
   // The list state follows the new count (the cursor words as they were).
@@ -175,8 +175,8 @@ void ShopListPanel::RefreshItemShopRows() {
     const SlotItemRecord* item = SlotTableRecordOf(0, id);
     if (item == nullptr) continue;
     const bool unaffordable = money < item->baseQuantity;
-    const bool offered = TestItemStateBits(listKind, id, sbd::kItemOffered) != 0;
-    const bool seen = TestItemStateBits(listKind, id, sbd::kItemSeen) != 0;
+    const bool offered = TestItemFlag(listKind, id, sbd::kItemOffered) != 0;
+    const bool seen = TestItemFlag(listKind, id, sbd::kItemSeen) != 0;
     const float* pictureTint = normal;
     const float* nameTint = normal;
     const float* priceTint = normal;
@@ -245,8 +245,8 @@ void ShopListPanel::TrackSelectedItem() {
 
 void ShopListPanel::LeaveShopPanel() {
   if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
-  SetPanelWord(gScreenSetBController, ownDesc.kind, sbd::kSavedRowWord, 0);
-  SetPanelWord(gScreenSetBController, ownDesc.kind, sbd::kSavedOffsetWord, 0);
+  SetKindTableWord(gScreenSetBController, ownDesc.kind, sbd::kSavedRowWord, 0);
+  SetKindTableWord(gScreenSetBController, ownDesc.kind, sbd::kSavedOffsetWord, 0);
   handoverDesc.argD = 1;
   handoverDesc.kind = sbd::kShopBackKind;
   FinishWithoutResult();
@@ -270,7 +270,7 @@ void ShopListPanel::OpenRequirementsDialog(uint32_t tag) {
   std::memset(textBuffers, 0, sizeof(textBuffers));
   int32_t line = 0;
   for (int32_t j = 0; j < sbd::kRequirements; ++j) {
-    if (IsItemRequirementClear(j, listKind, id) != 0) continue;
+    if (ItemRequirementAbsent(j, listKind, id) != 0) continue;
     char* text = textBuffers[line];
     if (j == 0) {
       FormatString(text, sbd::kTextBufferBytes, ShopTextOrEmpty(sbd::kRequirementLevelFormat),
@@ -357,8 +357,8 @@ int32_t ShopListPanel::ConfirmDialogTag(const ShopDialogTags& tags) {
   const int32_t id = ShopItemId(SelectedShopEntry());
   // An empty list has no item to buy.
   if (entryCount == 0) return -1;
-  if (TestItemStateBits(listKind, id, sbd::kItemOffered) == 0) return int32_t(tags.requirements);
-  SetItemStateBits(listKind, id, sbd::kItemSeen);
+  if (TestItemFlag(listKind, id, sbd::kItemOffered) == 0) return int32_t(tags.requirements);
+  SetItemFlagBits(listKind, id, sbd::kItemSeen);
   if (ItemPrice(listKind, id) > GetRecordStoreBalance()) return int32_t(tags.moneyShort);
   if (uint32_t(CountFilledEntryPairs(GetRecordStoreBase()) + 1) >= uint32_t(sbd::kIdEntries))
     return int32_t(tags.tableFull);
@@ -457,8 +457,8 @@ void ItemShopPanel::HandleShopDialogResult() {
   if (hub != nullptr && hub->Done() != 0) {
     const uint32_t tag = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
-    const ShopListEntry e = SelectedShopEntry();
-    const bool yes = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const ItemPair e = SelectedShopEntry();
+    const bool yes = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     switch (tag) {
       case sbd::kShopTagBuy:
         if (yes) {
@@ -564,7 +564,7 @@ void PairedItemShopPanel::HandleShopDialogResult() {
     const uint32_t t = pendingRequest;
     pendingRequest = sbd::kNoPendingRequest;
     const int32_t id = ShopItemId(SelectedShopEntry());
-    const bool yes = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    const bool yes = hub->stateFlag != 0 && GetServiceResultWord(hub) == 1;
     switch (t) {
       case sbd::kPairedTagBuy:
         if (yes) {
@@ -601,7 +601,7 @@ void PairedItemShopPanel::HandleShopDialogResult() {
       const int32_t p2 = ItemPrice(pk, r.itemId);
       if (GetRecordStoreBalance() >= p2 &&
           uint32_t(CountFilledEntryPairs(GetRecordStoreBase()) + 1) < uint32_t(sbd::kIdEntries) &&
-          TestItemStateBits(pk, r.itemId, sbd::kItemOffered) != 0) {
+          TestItemFlag(pk, r.itemId, sbd::kItemOffered) != 0) {
         OpenShopDialog(listKind <= 5 ? int32_t(sbd::kPairedTagOfferA) : int32_t(sbd::kPairedTagOfferB));
         return;
       }

@@ -21,7 +21,6 @@ struct ShopRowState {
 };
 
 // {item id, tag}: the listed items are (id, -1).
-using ShopListEntry = EntryPair;
 
 struct PendingShopRecord {
   int32_t category = 0;
@@ -61,7 +60,7 @@ class ShopListPanel : public ScreenSetBPanel {
   void CycleSortMode();
   void TrackSelectedItem();
   void LeaveShopPanel();
-  ShopListEntry SelectedShopEntry() const;
+  ItemPair SelectedShopEntry() const;
   void TargetSelectedItem(int32_t flag);
   void ShowItemInfo(int32_t show);
   void EquipPendingItem(const PendingShopRecord& record);
@@ -105,7 +104,7 @@ class ShopListPanel : public ScreenSetBPanel {
   ShopRowState rowStates[set_b_data::kListRows];
   int32_t listKind = 11;
   int32_t sortMode = 4;
-  ShopListEntry entries[set_b_data::kListEntries];
+  ItemPair entries[set_b_data::kListEntries];
   int32_t entryCount = 0;
   int32_t applyPending = 0;
   PendingShopRecord pending[2];

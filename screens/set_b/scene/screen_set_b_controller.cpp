@@ -70,7 +70,7 @@ ScreenSetBController::ScreenSetBController() {
   Scene2DResource* resource = SetBScene();
   for (int32_t k = 0; k < sbd::kPictureCount; ++k) {
     HandleRef pair{0, nullptr};
-    CopyName16Pair(&pair, resource, ControllerPictureName(k));
+    FindScene2DResource(&pair, resource, ControllerPictureName(k));
     ScreenViewSetup(&pictures[k], pair);
   }
   GiveSceneGlowBinding(resource, gGlowHandles, scd::kGlowEntryName, scd::kGlowPictureNames);

@@ -2,9 +2,9 @@
 
 #include "engine/core/heap_object.h"
 
-void CreateScreenSetBMotionCue() { gScreenSetBMotionCue = NewHeapObject<ScreenSetBMotionCue>(); }
+void CreateScreenSetBMotionCue() { gScreenSetBMotionCue = NewHeapObject<ScreenSetAModelView>(); }
 
-ScreenSetBMotionCue* ScreenSetBMotionCueDelete(ScreenSetBMotionCue* cue, uint32_t flags) {
+ScreenSetAModelView* ScreenSetBMotionCueDelete(ScreenSetAModelView* cue, uint32_t flags) {
   if (cue != nullptr && cue == gScreenSetBMotionCue) gScreenSetBMotionCue = nullptr;
   return DeleteHeapObject(cue, flags);
 }

@@ -1,4 +1,4 @@
-// Screen set B's motion cue (`ScreenSetBMotionCue`, the panels'
+// Screen set B's motion cue (`ScreenSetAModelView`, the panels'
 // `ScreenSetBSceneState`): the shared layer's model view, held in set B's
 // own global. It waits for the presented-actor block, plays a requested
 // motion once the shown fighter stands idle (then motion 0), carries the
@@ -15,12 +15,8 @@
 // motionPending, recordA/B = linkB/linkA (in field order), pushPending = linkRequest,
 // drawSuppress (`drawHold`) = drawGate, armed = started, actorSource =
 // useStateSlot, countdownHold = holdBlock.
-using ScreenSetBMotionCue = ScreenSetAModelView;
 
 // Allocates on the current heap, constructs, stores the global (null when
 // the allocation fails).
 void CreateScreenSetBMotionCue();
-ScreenSetBMotionCue* ScreenSetBMotionCueDelete(ScreenSetBMotionCue* cue, uint32_t flags);
-inline void MotionCueFrame(ScreenSetBMotionCue* cue) { UpdateScreenSetAModelView(cue); }
-inline int32_t IsCueActorReady(const ScreenSetBMotionCue* cue) { return IsModelActorIdle(cue); }
-inline void RunCueMotion(ScreenSetBMotionCue* cue, int32_t i) { PlayModelMotion(cue, i); }
+ScreenSetAModelView* ScreenSetBMotionCueDelete(ScreenSetAModelView* cue, uint32_t flags);

@@ -22,7 +22,7 @@ ScreenSetBOverlayRoot* gScreenSetBOverlayRoot = nullptr;
 namespace {
 
 // The stage at which a layer has run out (a missing layer has).
-int32_t FadeLayerStage(const ScreenSetBFadeLayer* layer) {
+int32_t FadeLayerStage(const ScreenSetAFadeLayer* layer) {
   return layer != nullptr ? layer->closeCount : sbd::kOverlayFinished;
 }
 int32_t HolderStage(const ScreenSetBParamHolder* holder) {
@@ -101,7 +101,7 @@ void ParamHolderDraw(ScreenSetBParamHolder* h) {
 ScreenSetBOverlayRoot::ScreenSetBOverlayRoot(int32_t heapIndex) : heapIndex(heapIndex) {
   gScreenSetBOverlayRoot = this;
   ScopedThreadHeap heap{uint32_t(heapIndex)};
-  fadeLayer = NewHeapObject<ScreenSetBFadeLayer>(heapIndex, kSetBFadeLayerConfig);
+  fadeLayer = NewHeapObject<ScreenSetAFadeLayer>(heapIndex, kSetBFadeLayerConfig);
   paramHolder = NewHeapObject<ScreenSetBParamHolder>(heapIndex);
   SetSceneOverlayShown(1);
   if (Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot)) {

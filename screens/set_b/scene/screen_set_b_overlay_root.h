@@ -18,7 +18,6 @@ class Object2D;
 class ScreenSetBParamHolder;
 
 // The fade layer; its stage (`fadeState`) is the shared layer's closeCount.
-using ScreenSetBFadeLayer = ScreenSetAFadeLayer;
 
 // One entry of the holder: its kind (a slot number or entry kind), five
 // candidate ids and the frame-handler member that keeps its look. The
@@ -74,7 +73,7 @@ class ScreenSetBOverlayRoot {
   virtual ~ScreenSetBOverlayRoot();
 
   int32_t heapIndex;
-  ScreenSetBFadeLayer* fadeLayer = nullptr;
+  ScreenSetAFadeLayer* fadeLayer = nullptr;
   ScreenSetBParamHolder* paramHolder = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // The small operations the set-B panels share on the scene-wide objects:
 // the controller's kind table (`Get/SetKindTableWord` = the panels'
-// `Get/SetPanelWord`), its pictures, its plain words, the visibility of the
+// `Get/SetKindTableWord`), its pictures, its plain words, the visibility of the
 // scene's overlay records, the parameter holder's current entry and the
 // HMCl request that ends an edit. They run on the game thread while the
 // scene's singletons exist; each checks its object (a missing one: the
@@ -20,12 +20,6 @@ struct PanelDesc;
 // 0 <= col <= 11; else nothing / 0.
 void SetKindTableWord(ScreenSetBController* ctl, int32_t row, int32_t col, int32_t value);
 int32_t GetKindTableWord(const ScreenSetBController* ctl, int32_t row, int32_t col);
-inline void SetPanelWord(ScreenSetBController* c, int32_t row, int32_t col, int32_t v) {
-  SetKindTableWord(c, row, col, v);
-}
-inline int32_t GetPanelWord(const ScreenSetBController* c, int32_t row, int32_t col) {
-  return GetKindTableWord(c, row, col);
-}
 
 // Picture selectors (`GetCategoryHeaderImage`, `GetItemImageRecord`,
 // `GetBadgeImageRecord`): context 1..7 picture context - 1, 8..10 picture

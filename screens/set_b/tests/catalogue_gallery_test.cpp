@@ -132,7 +132,7 @@ TEST_F(CatalogueGalleryTest, AnEmptyCatalogueShowsItsNoticeAndCloses) {
   p->StepGalleryPanel();
   EXPECT_NE(p->state, 4);  // the notice is up: the panel waits
   AnswerHub(true);         // the player closes it
-  for (int32_t f = 0; f < 600 && HasServiceObject() != 0; ++f) RunFrame();
+  for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   p->StepGalleryPanel();
   EXPECT_EQ(p->state, 4);  // left without a result
   EXPECT_EQ(p->result, 0);

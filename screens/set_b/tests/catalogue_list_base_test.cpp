@@ -175,7 +175,7 @@ TEST_F(CatalogueListBaseTest, NoInputWhileLeavingOrFinished) {
     EXPECT_EQ(CanAcceptInput(panel_), 0) << state;
   }
   panel_->state = 2;
-  ASSERT_EQ(HasServiceObject(), 0);
+  ASSERT_EQ(IsServiceMessageShowing(), 0);
   EXPECT_EQ(CanAcceptInput(panel_), 1);
   // Without a ready game state: no input.
   ReleaseSetObjects();

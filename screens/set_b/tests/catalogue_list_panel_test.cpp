@@ -205,7 +205,7 @@ TEST_F(CatalogueListPanelTest, ReEntryFindsTheSavedEntry) {
       continue;
     }
     const ListSpot spot = MoveDown(p, c.moveTo);
-    const EntryPair saved = p->CurrentOrderPair();
+    const ItemPair saved = p->CurrentOrderPair();
     Close();
     if (c.laterOrder >= 0) gScreenSetBController->sharedRow[sbd::kCatalogueListLow.sortWord] = c.laterOrder;
     if (c.addOne) {

@@ -240,13 +240,13 @@ TEST_F(CatalogueShopTest, TheCursorComesBackToTheSavedItem) {
   SelectIndex(17);
   const ListSpot spot = SpotOf(p);
   Close();
-  EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedItemWord),
+  EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedItemWord),
             kFirstId + 17);
-  EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedMarkWord), -1);
+  EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedMarkWord), -1);
   p = Open(sbd::kCatalogueShopLastKind);  // word 9 is never written: the cursor steps down to the item
   EXPECT_EQ(p->listState.Selected(), 17);
   ExpectSpot(p, spot);
-  EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopFirstKind, sbd::kSavedItemWord), -1);
+  EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kCatalogueShopFirstKind, sbd::kSavedItemWord), -1);
 }
 
 }  // namespace

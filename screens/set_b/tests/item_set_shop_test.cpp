@@ -203,13 +203,13 @@ TEST_F(ItemSetShopTest, APurchaseOwnsTheStatesMotionEntries) {
   for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
     SetProfileRecordItem(pair.entry, uint16_t(700 + pair.entry));
   for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
-    ASSERT_EQ(HasPairEntry(GetRecordStoreBase(), pair.category, 700 + pair.entry), 0) << pair.entry;
+    ASSERT_EQ(FindShortEntryA(GetRecordStoreBase(), pair.category, 700 + pair.entry), 0) << pair.entry;
   Answer(true);
   ASSERT_EQ(OwnedCount(), 10);
   for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
-    EXPECT_EQ(HasPairEntry(GetRecordStoreBase(), pair.category, 700 + pair.entry), 1) << pair.entry;
+    EXPECT_EQ(FindShortEntryA(GetRecordStoreBase(), pair.category, 700 + pair.entry), 1) << pair.entry;
   // Not under the other category.
-  EXPECT_EQ(HasPairEntry(GetRecordStoreBase(), 2, 727), 0);
+  EXPECT_EQ(FindShortEntryA(GetRecordStoreBase(), 2, 727), 0);
 }
 
 TEST_F(ItemSetShopTest, AnIncompleteSetLeavesItsMissingSlotAlone) {

@@ -74,7 +74,7 @@ using MenuHubPlayerStepsTest = set_b_test::WithoutGameState<MenuHubTest>;
 TEST_F(MenuHubTest, AFreshControllerOpensTheMainPageOnItemZero) {
   Open();
   EXPECT_EQ(hub_->page, 0);
-  EXPECT_EQ(hub_->step, 0);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepInactive);
   EXPECT_EQ(hub_->namedParams.axisA.cursor, 0);
   EXPECT_EQ(hub_->namedParams.axisA.count, sbd::kHubMainCount);
   EXPECT_EQ(hub_->ownDesc.panelId, sbd::kHubElementIndex);
@@ -160,16 +160,16 @@ TEST_F(MenuHubTest, AvailabilityFollowsTheCatalogue) {
 TEST_F(MenuHubTest, StartUpWaitsForTheCatalogueThenTakesInput) {
   Open();
   hub_->MenuHubActivate();
-  EXPECT_EQ(hub_->step, 5);  // not ready
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepResetCatalogue);  // not ready
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 6);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitCatalogue);
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 6);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitCatalogue);
   Holds({21});
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 7);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepShowHub);
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 8);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepListening);
   EXPECT_EQ(hub_->namedParams.holdWord, 1);
 }
 
@@ -179,22 +179,22 @@ TEST_F(MenuHubTest, TheFrameRunsTheLiveStateBehindTheProfileGate) {
   Holds({21});
   Open();
   hub_->ObjectFrameRun();  // state 0: the panel opens, no step yet
-  EXPECT_EQ(hub_->step, 0);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepInactive);
   hub_->state = 2;
   hub_->ObjectFrameRun();
-  EXPECT_EQ(hub_->step, 8);  // activated (7), then the menu takes input
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepListening);  // activated (7), then the menu takes input
 }
 
 TEST_F(MenuHubTest, AnEmptyCatalogueShowsItsMessageAndLeaves) {
   gScreenSetBCatalogue->runState = 10;  // settled, no entries
   Open();
   hub_->MenuHubActivate();
-  EXPECT_EQ(hub_->step, 7);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepShowHub);
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 11);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepAskEmpty);
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 12);
-  for (int32_t f = 0; f < 600 && HasServiceObject() != 0; ++f) RunFrame();
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitEmptyMessage);
+  for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   hub_->MenuHubStep();
   EXPECT_EQ(hub_->state, 4);
   EXPECT_EQ(hub_->handoverDesc.kind, sbd::kEntryPanelKind);
@@ -205,11 +205,11 @@ TEST_F(MenuHubTest, BackWithADirtyCatalogueShowsTheMessageFirst) {
   gScreenSetBCatalogue->wordA = 1;
   Open();
   hub_->BackOutOfMenuHub();
-  EXPECT_EQ(hub_->step, 9);
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepAskDirty);
   EXPECT_NE(hub_->state, 4);
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->step, 10);
-  for (int32_t f = 0; f < 600 && HasServiceObject() != 0; ++f) RunFrame();
+  EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitDirtyMessage);
+  for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   hub_->MenuHubStep();
   EXPECT_EQ(gScreenSetBCatalogue->wordA, 0);
   EXPECT_EQ(hub_->state, 4);
@@ -228,29 +228,29 @@ TEST_F(MenuHubPlayerStepsTest, WithoutTheSlotsFigureThePlayerStepsComeFirst) {
     gScreenSetBController->playerIndex = 3;
     Open();
     hub_->MenuHubActivate();
-    EXPECT_EQ(hub_->step, 1);
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepStartBlocker);
     hub_->MenuHubStep();
-    EXPECT_EQ(hub_->step, 2);
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitBlocker);
     EXPECT_EQ(hub_->flowHost.IsSelectFlowRunning(), 1u);  // the record choice started
     hub_->MenuHubStep();
-    EXPECT_EQ(hub_->step, 2);        // it has not reached its wait
-    hub_->flowHost.selectState = 4;  // the choice waits for the player's record
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitBlocker);  // it has not reached its wait
+    hub_->flowHost.selectState = 4;                          // the choice waits for the player's record
     hub_->flowHost.recordPresent[3] = present ? 1 : 0;
     gScreenSetBController->wordA = 9;
     hub_->MenuHubStep();
-    EXPECT_EQ(hub_->step, 3);
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepContinuePlayerFlow);
     hub_->MenuHubStep();
-    EXPECT_EQ(hub_->step, 4);
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitStateModule);
     // Chosen: the choice goes on (loading the record); prepared: the
     // record's use starts without it.
     EXPECT_EQ(hub_->flowHost.selectState, present ? 5 : 4);
     EXPECT_EQ(gScreenSetBController->wordA, present ? 1 : 0);
     EXPECT_EQ(gScreenSetBController->playerIndex, 3);
     hub_->MenuHubStep();
-    EXPECT_EQ(hub_->step, 4);  // no game state yet
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitStateModule);  // no game state yet
     if (present) continue;
     MakeStateWithSlotEntry();
     hub_->MenuHubStep();
-    EXPECT_EQ(hub_->step, 7);  // the catalogue is settled
+    EXPECT_EQ(hub_->step, MenuHubPanel::kStepShowHub);  // the catalogue is settled
   }
 }

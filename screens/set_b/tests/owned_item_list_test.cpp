@@ -187,7 +187,7 @@ TEST_F(OwnedItemListTest, ReEntryFindsTheSavedEntry) {
         return Open<ItemPickPanel>(kind);
       };
       OwnedItemListPanel* p = open();
-      OwnedListEntry saved{uint32_t(-1), -1};
+      ItemPair saved{uint32_t(-1), -1};
       int32_t savedRow = 0, savedFirst = 0;
       if (c.moveTo >= 0) {
         MoveDown(p, c.moveTo);

@@ -347,11 +347,11 @@ TEST_F(EntryMenuTest, ResumeFinishesTheOverlayOnceTheStateIsReady) {
   } gone;
   ASSERT_NE(gOverlayAnim, nullptr);
   EntryMenuPanel* p = OpenEntry();
-  gOverlayAnim->state = 4;  // the overlay holds
+  gOverlayAnim->state = OverlayAnim::kOverlayCovering;  // the overlay holds
   p->ArmedStep();
-  EXPECT_EQ(gOverlayAnim->state, 4);  // no game state yet: nothing
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayCovering);  // no game state yet: nothing
   MakeStateWithSlotEntry();
   if (HasFatalFailure()) return;
   p->ArmedStep();
-  EXPECT_EQ(gOverlayAnim->state, 5);  // finished
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayOutro);  // finished
 }

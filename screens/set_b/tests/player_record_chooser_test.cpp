@@ -479,7 +479,7 @@ TEST_F(PlayerRecordChooserTest, PaymentAndStepRequests) {
     UseRecord(0, "Zed", k.values);
     for (size_t i = 0; i < k.costs.size(); ++i) gCosts[i + 1] = k.costs[i];
     gAmount = k.amount;
-    SetRecordPool(k.pool);
+    SetRecordStoreBalance(k.pool);
     SetAllowance(k.allowance);
     PlayerRecordChooser* c = Make(1, 0);
     Idle();
@@ -497,7 +497,7 @@ TEST_F(PlayerRecordChooserTest, PaymentAndStepRequests) {
       EXPECT_EQ(std::string(c->textBuffers[2]), std::to_string(k.stepCount));
       EXPECT_EQ(std::string(c->textBuffers[3]), std::to_string(k.stepsLeft));
     }
-    EXPECT_EQ(GetRecordPool(), k.pool);  // preparing takes nothing yet
+    EXPECT_EQ(GetRecordStoreBalance(), k.pool);  // preparing takes nothing yet
     EXPECT_EQ(hub_->opKind, kServiceQuestion);
     EXPECT_EQ(hub_->textId, k.kind == 2 ? hd::kChooserPayText : hd::kChooserStepText);
     DeleteHeapObject(c, 1);
@@ -512,7 +512,7 @@ TEST_F(PlayerRecordChooserTest, ChoiceRequestOptions) {
     int32_t first, second;
   };
   for (const Case k : {Case{0, 0, 0, 0}, Case{5, 0, 1, 0}, Case{0, 3, 0, 1}, Case{-2, 1, 0, 1}}) {
-    SetRecordPool(k.pool);
+    SetRecordStoreBalance(k.pool);
     SetAllowance(k.allowance);
     PlayerRecordChooser* c = Make(1, 0);
     Idle();
@@ -559,7 +559,7 @@ TEST_F(PlayerRecordChooserTest, AnswersAreAppliedOnce) {
     SCOPED_TRACE(k.name);
     UseRecord(0, "P", {3, 0, 0, 0, 0, 0, 0});
     UseRecord(1, "Q");
-    SetRecordPool(10);
+    SetRecordStoreBalance(10);
     PlayerRecordChooser* c = MakeActive(1, 0);
     c->pendingRequest = k.kind;
     c->requestTotal = 4;
@@ -578,14 +578,14 @@ TEST_F(PlayerRecordChooserTest, AnswersAreAppliedOnce) {
     EXPECT_EQ(c->pendingRequest, k.pendingAfter);
     EXPECT_EQ((hub_->flagsWord & hd::kHubAmountMark) != 0, k.marked);
     const bool applied = k.kind == 2 && k.yes;
-    EXPECT_EQ(GetRecordPool(), applied ? 6 : 10);
-    EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(0), 1, 1), applied ? 1u : 3u);
+    EXPECT_EQ(GetRecordStoreBalance(), applied ? 6 : 10);
+    EXPECT_EQ(GetSlotEntryValue(GetPlayerRecord(0), 1, 1), applied ? 1u : 3u);
     // The next frame, with the hub still holding the answer, changes nothing more.
     hub_->state = 5;
-    const int32_t pool = GetRecordPool();
+    const int32_t pool = GetRecordStoreBalance();
     c->pendingRequest = 0;
     c->ObjectFrameRun();
-    EXPECT_EQ(GetRecordPool(), pool);
+    EXPECT_EQ(GetRecordStoreBalance(), pool);
     DeleteHeapObject(c, 1);
   }
 }
@@ -609,7 +609,7 @@ TEST_F(PlayerRecordChooserTest, StepAnswerClampsTheAllowanceAndRaisesTheNotice) 
     Answer(true, kServiceQuestion, 0);
     c->ObjectFrameRun();
     EXPECT_EQ(Allowance(), k.allowanceAfter) << k.stepsLeft;
-    EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(0), 1, 1), uint32_t(k.newValue));
+    EXPECT_EQ(GetSlotEntryValue(GetPlayerRecord(0), 1, 1), uint32_t(k.newValue));
     EXPECT_EQ(c->pendingRequest, k.pendingAfter) << k.newValue;  // a notice when a value stays above 0
     DeleteHeapObject(c, 1);
   }
@@ -624,7 +624,7 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
   for (const Case k : {Case{10, 5, 15}, Case{999999899, 5, 999999900}}) {
     UseRecord(0, "A");
     UseRecord(1, "B");
-    SetRecordPool(k.pool);
+    SetRecordStoreBalance(k.pool);
     // The fighter in slot 0 plays record 1; its record link is cleared.
     Actor fighter;
     fighter.characterCode = 123;
@@ -639,7 +639,7 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     Answer(true, kServiceQuestion, 0);
     ClearFacadeRecords();
     c->ObjectFrameRun();
-    EXPECT_EQ(GetRecordPool(), k.poolAfter);
+    EXPECT_EQ(GetRecordStoreBalance(), k.poolAfter);
     EXPECT_EQ(fighter.statusRecord.recordPresent, 0u);
     EXPECT_EQ(fighter.statusRecord.bodyPresent, 0u);
     SetActorTableEntry(0, nullptr);

@@ -253,7 +253,7 @@ TEST_F(ScreenSetBSceneTest, TheExitRouteNamesTheSequenceThatFollows) {
     EXPECT_EQ(CurrentSequenceId(), c.successor);
     ExpectEverythingReleased();
     if (c.successor == 4) {
-      auto* next = static_cast<Sequence4*>(SequenceTrackerRef->current);
+      auto* next = static_cast<FrontEndSequence*>(SequenceTrackerRef->current);
       EXPECT_EQ(next->entryKind, c.entryKind);
       EXPECT_EQ(next->entryArg, c.entryArg);
     } else if (c.route == 2) {
@@ -367,7 +367,7 @@ TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
   Enter(0, 0, 0);
   ASSERT_TRUE(RunUntilLiveChild(sbd::kEntryPanelKind));
   for (int32_t k = 0; k < 3; ++k)
-    SetItemStateBits(kCategory, set_a_test::ItemId(kCategory, k), sbd::kItemOffered);
+    SetItemFlagBits(kCategory, set_a_test::ItemId(kCategory, k), sbd::kItemOffered);
   Frame(set_a_test::kPadConfirm);  // item 0: the categories' sub-page
   for (int32_t f = 0; f < 10; ++f) Frame();
   Frame(set_a_test::kPadConfirm);  // its item 0: the shop menu

@@ -163,7 +163,7 @@ TEST_F(SetBCollectorsTest, IdEntriesOfTheColumnAndTheHeldOnesLeftOut) {
   const int32_t b = AddOwnedItem(3, set_a_test::ItemId(3, 1), 1);
   AddOwnedItem(4, set_a_test::ItemId(4, 0), 1);
   HoldInSlot(3, 3, b);
-  std::vector<EntryPair> out(10);
+  std::vector<ItemPair> out(10);
   const int32_t all = CollectColumnIdEntries(nullptr, out.data(), int32_t(out.size() * 8), 3, 0);
   ASSERT_EQ(all, 2);
   EXPECT_EQ(out[0].itemKey, set_a_test::ItemId(3, 0));
@@ -185,11 +185,11 @@ TEST_F(SetBCollectorsTest, EqualKeysComeOutByAscendingId) {
     TableItem(2, k).field8 = 1;
     TableItem(2, k).baseQuantity = 500;
   }
-  using Compare = int32_t (*)(const void*, const EntryPair*, const EntryPair*);
+  using Compare = int32_t (*)(const void*, const ItemPair*, const ItemPair*);
   for (const Compare compare :
        {Compare(&CompareByOrderByte), Compare(&CompareByGrade), Compare(&CompareByScoreDescending),
         Compare(&CompareByEntryValueDescending), Compare(&CompareOwnedEntriesByCopies)}) {
-    std::vector<EntryPair> pairs = {
+    std::vector<ItemPair> pairs = {
         {set_a_test::ItemId(2, 2), -1}, {set_a_test::ItemId(2, 0), -1}, {set_a_test::ItemId(2, 1), -1}};
     SortPairs(nullptr, pairs.data(), 3, compare);
     EXPECT_EQ(pairs[0].itemKey, set_a_test::ItemId(2, 0));
@@ -198,7 +198,7 @@ TEST_F(SetBCollectorsTest, EqualKeysComeOutByAscendingId) {
   }
   // Scores order larger first.
   TableItem(2, 2).baseQuantity = 900;
-  std::vector<EntryPair> pairs = {{set_a_test::ItemId(2, 0), -1}, {set_a_test::ItemId(2, 2), -1}};
+  std::vector<ItemPair> pairs = {{set_a_test::ItemId(2, 0), -1}, {set_a_test::ItemId(2, 2), -1}};
   SortPairs(nullptr, pairs.data(), 2, &CompareByScoreDescending);
   EXPECT_EQ(pairs[0].itemKey, set_a_test::ItemId(2, 2));
 }

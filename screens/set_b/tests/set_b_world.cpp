@@ -84,7 +84,8 @@ void SetBWorld::TakeDownPanelWorld() {
 }
 
 void SetBWorld::RunFrame() {
-  if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
+  if (gOverlayAnim != nullptr && gOverlayAnim->state == OverlayAnim::kOverlayIntro)
+    gOverlayAnim->state = OverlayAnim::kOverlayCovering;
   SetAWorld::RunFrame();
   if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {
     skinDelivered_ = state_test::DeliverSkinPack(s->StateModule->ModuleBuilder);

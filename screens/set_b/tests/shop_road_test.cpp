@@ -96,7 +96,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
     ASSERT_EQ(int32_t(p->SelectedShopEntry().itemKey), ItemId(category, k));
   }
   static void Offer(int32_t category, int32_t k) {
-    SetItemStateBits(category, ItemId(category, k), sbd::kItemOffered);
+    SetItemFlagBits(category, ItemId(category, k), sbd::kItemOffered);
   }
   static std::string Line(const ShopListPanel* p, int32_t i) { return p->textBuffers[i]; }
   // The open dialog answered and the panel's frame operation run.
@@ -181,7 +181,7 @@ TEST_F(ShopRoadTest, ConfirmOpensTheDialogTheItemAndTheMoneyCallFor) {
     p->Confirm();
     EXPECT_EQ(p->pendingRequest, c.tag);
     EXPECT_TRUE(HubShowsText(c.text));
-    EXPECT_EQ(TestItemStateBits(kShopSlot, ItemId(kShopSlot, c.k), sbd::kItemSeen), c.seen ? 1 : 0);
+    EXPECT_EQ(TestItemFlag(kShopSlot, ItemId(kShopSlot, c.k), sbd::kItemSeen), c.seen ? 1 : 0);
     Answer(p, c.tag != sbd::kShopTagBuy);  // the notices close without a change; no purchase
     EXPECT_EQ(OwnedCount(), c.filled);
     EXPECT_EQ(GetRecordStoreBalance(), 1000);
@@ -311,7 +311,7 @@ TEST_F(ShopRoadTest, OrdersCycleAndTheCursorComesBackToTheSavedItem) {
   p->Back();
   EXPECT_EQ(p->handoverDesc.kind, sbd::kShopBackKind);
   EXPECT_EQ(p->handoverDesc.argD, 1);
-  EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kItemShopFirstKind, sbd::kSavedRowWord), 0);
+  EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kItemShopFirstKind, sbd::kSavedRowWord), 0);
 }
 
 TEST_F(ShopRoadTest, ThePairedShopBuysWithoutAnOfferOutsideItsPairs) {

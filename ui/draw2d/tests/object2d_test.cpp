@@ -19,7 +19,7 @@ class Object2DTest : public ::testing::Test {
 };
 
 TEST_F(Object2DTest, AFreshObjectHasItsConstructionValues) {
-  void* memory = HeapNew1(sizeof(Object2D));
+  void* memory = NewObjectBlock(sizeof(Object2D));
   ASSERT_NE(memory, nullptr);
   Object2D* o = Init2DObject(memory, 0);
   ASSERT_EQ(static_cast<void*>(o), memory);

@@ -322,16 +322,16 @@ TEST_F(SceneParseTest, ChunkListsAppendLookUpAndRelease) {
   ASSERT_NE(head, nullptr);
   Scene2DNode nodes[3];
   for (uint32_t i = 0; i < 3; ++i) nodes[i].id = 10 + i;
-  ASSERT_TRUE(AppendNodeChunk(head, nodes, 2));
-  ASSERT_TRUE(AppendNodeChunk(head, nodes, 0));  // an empty chunk and a new tail
-  ASSERT_TRUE(AppendNodeChunk(head, nodes + 2, 1));
+  ASSERT_TRUE(AppendRecordChunk(head, nodes, 2));
+  ASSERT_TRUE(AppendRecordChunk(head, nodes, 0));  // an empty chunk and a new tail
+  ASSERT_TRUE(AppendRecordChunk(head, nodes + 2, 1));
   EXPECT_EQ(RecordChunkAt(head, 0)->id, 10u);
   EXPECT_EQ(RecordChunkAt(head, 1)->id, 11u);
   EXPECT_EQ(RecordChunkAt(head, 2)->id, 12u);
   EXPECT_EQ(RecordChunkAt(head, 3), nullptr);  // the total falls on the empty tail
   EXPECT_EQ(RecordChunkAt(head, -1), nullptr);
   // The lookup from the head's next node with the head's count.
-  EXPECT_EQ(NodeChunkAt(head->next, 2, head->cumulativeCount)->id, 12u);
+  EXPECT_EQ(RecordChunkAt(head->next, 2, head->cumulativeCount)->id, 12u);
   ReleaseRecordChunk(head);
   EXPECT_EQ(head->chunk, nullptr);
   EXPECT_EQ(head->next, nullptr);
@@ -404,7 +404,7 @@ class SampleFrontEndImagesTest : public ::testing::Test {
   void SetUp() override { InstallRenderItemTable(&items, 0, 64, 0); }
   void TearDown() override { RemoveRenderItemTable(&items); }
   engine_test::ArenaHeaps heaps_{size_t(8) << 20, 3, 1024};
-  HandleTable items{};
+  RendererArray items{};
 };
 
 TEST_F(SampleFrontEndImagesTest, TheBankHoldsEveryPictureAndAnimationTheSceneNames) {

@@ -17,10 +17,10 @@ class RecordingBlock final : public NamedParamBlock {
   explicit RecordingBlock(int32_t controller) : NamedParamBlock(2, controller) {}
   void OnInputAccepted(int32_t code) override { log.push_back("ok " + std::to_string(code)); }
   void OnInputRefused(int32_t code) override { log.push_back("no " + std::to_string(code)); }
-  void ButtonAction10() override { log.push_back("confirm"); }
-  void ButtonAction11() override { log.push_back("cancel"); }
-  int32_t CanButtonAction10() override { return (allowed & 1) != 0 ? 1 : 0; }
-  int32_t CanButtonAction11() override { return (allowed & 2) != 0 ? 1 : 0; }
+  void OnConfirmPressed() override { log.push_back("confirm"); }
+  void OnCancelPressed() override { log.push_back("cancel"); }
+  int32_t AcceptsConfirm() override { return (allowed & 1) != 0 ? 1 : 0; }
+  int32_t AcceptsCancel() override { return (allowed & 2) != 0 ? 1 : 0; }
   void OnMovedThisFrame() override { log.push_back("moved"); }
   int32_t CheckNoHandler() override { return 1; }
   void OnNoHandler() override { ++quietDispatches; }

@@ -48,7 +48,7 @@ class Asset2DBankTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(8) << 20, 3, 1024};
-  HandleTable items{};
+  RendererArray items{};
   std::vector<uint8_t> packBytes;
   PachHandle pack{};
   const uint32_t tag = 0xABCD;

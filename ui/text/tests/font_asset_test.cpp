@@ -109,8 +109,8 @@ class FontAssetTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(16) << 20, 4, 1024};
-  HandleTable renderItems_{};
-  HandleTable fontPool_{};
+  RendererArray renderItems_{};
+  RendererArray fontPool_{};
   std::vector<uint8_t> packBytes_;
   PachHandle pack_{};
 };

@@ -32,7 +32,7 @@ class FontTexturePoolTest : public ::testing::Test {
   CountedResource* NewResource() { return NewHeapObject<CountedResource>(); }
 
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 1, 64};
-  HandleTable pool{};
+  RendererArray pool{};
 };
 
 TEST_F(FontTexturePoolTest, HandlesCountUpAndTheSixtyFirstGrowsThePool) {
@@ -113,7 +113,7 @@ TEST_F(FontTexturePoolTest, TheEmptyHandleAndForeignIndicesNeverResolve) {
 
 TEST_F(FontTexturePoolTest, AGrowthWithoutRoomLeavesThePoolAsItWasAndIssuesNoHandle) {
   // A pool on heap 0 of its own, full; then heap 0 is exhausted.
-  HandleTable small{};
+  RendererArray small{};
   InstallFontTexturePool(&small, 0, 2, 0);
   HandleRef a, b;
   CreateFontTextureHandle(&a, NewResource());

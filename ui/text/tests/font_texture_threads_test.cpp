@@ -17,7 +17,7 @@ namespace {
 
 TEST(FontTextureThreads, LookupsWhileAnotherThreadGrowsThePool) {
   engine_test::ArenaHeaps heaps(size_t(8) << 20);
-  HandleTable pool{};
+  RendererArray pool{};
   InstallFontTexturePool(&pool, 0, 4, 0);
   // The drawing thread's fonts, loaded before it starts.
   std::vector<HandleRef> drawn(4);

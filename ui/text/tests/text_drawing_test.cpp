@@ -122,7 +122,7 @@ class TextWorld : public RenderWorld {
   void Bind(TextLabel* label) { SetTextFont(label, &fontTexture, &font); }
   std::vector<RecordedRecord> Recorded() { return WithoutStates(RecordedRecords(rt, 0)); }
 
-  HandleTable fontPool{};
+  RendererArray fontPool{};
   Font font;
   std::vector<uint8_t> fontBytes;
   HandleRef fontTexture{0, nullptr};

@@ -187,7 +187,7 @@ TEST_F(CameraRigTest, DollyTowardThePresentedActor) {
 TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   CameraRig rig;
   rig.boxParam = Vector4{0.5f, 0.25f, 1.0f, 1.0f};
-  DepthRangeObject pass;
+  OffscreenViewPass pass;
   static_cast<JobHandler&>(pass).enabled = 0;
   gDepthRangeObject = &pass;
   CameraRigPublishView(&rig);

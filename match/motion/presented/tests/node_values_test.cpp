@@ -195,7 +195,7 @@ TEST_F(NodeValueTest, ObjectsOnHeapBlocks) {
 // An item entry's part member is a node value array: the member's names
 // load, merge, empty and destroy the same object.
 TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
-  static_assert(std::is_same_v<PartMember, NodeValueArray>);
+  static_assert(std::is_same_v<NodeValueArray, NodeValueArray>);
   const std::vector<uint8_t> pack = fixtures::WritePack({
       {2401, fixtures::PackEntryKind::Zlib,
        fixtures::WriteNodeValues({{7, 100, 1.0f, 2.0f, 3.0f}, {2, 5, 4.0f, 5.0f, 6.0f}})},
@@ -203,12 +203,12 @@ TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
   });
   PachHandle handle;
   PachAttach(&handle, pack.data(), uint32_t(pack.size()));
-  PartMember* member =
-      InitPartMember(static_cast<PartMember*>(AllocHeapBlock(sizeof(PartMember), kAllocObject)));
+  NodeValueArray* member = ConstructNodeValueArray(
+      static_cast<NodeValueArray*>(AllocHeapBlock(sizeof(NodeValueArray), kAllocObject)));
   ASSERT_NE(member, nullptr);
   EXPECT_EQ(member->count, 0);
   EXPECT_EQ(member->valueEntries, nullptr);
-  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);
+  ASSERT_EQ(LoadNodeValueArray(member, &handle, 2401), 1);
   ASSERT_EQ(member->count, 2);
   EXPECT_EQ(GetNodeValueEntry(member, 0)->node, 5);  // sorted by group
   EXPECT_EQ(GetNodeValueEntry(member, 1)->valueC, 3.0f);
@@ -217,22 +217,22 @@ TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
   NodeValueArray* const sources[8] = {member, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, member};
   MergeNodeValues(&merged, sources);
   EXPECT_EQ(merged.total, 4);
-  ResetPartMember(member);
+  ClearNodeValueArray(member);
   EXPECT_EQ(member->count, 0);
   EXPECT_EQ(member->valueEntries, nullptr);
-  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);
-  EXPECT_EQ(LoadPartMember(member, &handle, 2402), 0);  // not whole records
+  ASSERT_EQ(LoadNodeValueArray(member, &handle, 2401), 1);
+  EXPECT_EQ(LoadNodeValueArray(member, &handle, 2402), 0);  // not whole records
   EXPECT_EQ(member->count, 0);
-  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);
-  DestroyPartMember(member);
+  ASSERT_EQ(LoadNodeValueArray(member, &handle, 2401), 1);
+  DestroyNodeValueArray(member);
   EXPECT_EQ(member->count, 0);
   EXPECT_EQ(member->valueEntries, nullptr);
-  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);  // still usable
+  ASSERT_EQ(LoadNodeValueArray(member, &handle, 2401), 1);  // still usable
   DestroyNodeValueArray(member);
   EXPECT_EQ(member->valueEntries, nullptr);
-  ResetPartMember(nullptr);
-  DestroyPartMember(nullptr);
-  EXPECT_EQ(InitPartMember(nullptr), nullptr);
+  ClearNodeValueArray(nullptr);
+  DestroyNodeValueArray(nullptr);
+  EXPECT_EQ(ConstructNodeValueArray(nullptr), nullptr);
   EXPECT_EQ(DeleteNodeValueArray(member, 1), member);
 }
 

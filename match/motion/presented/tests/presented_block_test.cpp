@@ -37,7 +37,7 @@ class PresentedBlockTest : public ::testing::Test {
 
   static constexpr float kUntouched = -12345.0f;
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
-  DepthRangeObject pass_;
+  OffscreenViewPass pass_;
   MatchDataHolder holder_{};
 };
 
@@ -73,7 +73,7 @@ TEST_F(PresentedBlockTest, TheBlockActivatesOnceTheItemListExists) {
   EXPECT_EQ(IsPresentedActorActive(), 1u);
   EXPECT_EQ(GetPresentedCameraRig(), &block->cameraRig);
   EXPECT_EQ(GetPresentedMotionState(), &block->motionState);
-  EXPECT_EQ(GetBlockAPlus(), &block->motionState);
+  EXPECT_EQ(GetPresentedMotionState(), &block->motionState);
   EXPECT_EQ(GetPresentedActor(), &actor);
   holder_.done = 0;
   block->OnFrameStart();

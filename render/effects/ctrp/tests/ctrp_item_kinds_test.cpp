@@ -437,7 +437,7 @@ TEST_F(KindTest, OscillationOfOneProperty) {
     // Age 1, no phase spread: from the phase angle one step of 45 degrees.
     const float u = WrapAngleOnce(phase + 45.0f * kCtrpAngleScale);
     const float d = (float(std::sin(double(u))) - float(std::sin(double(phase)))) * 1000.0f;
-    const int32_t sum = 250 + SaturateToInt32(d);
+    const int32_t sum = 250 + TruncateSaturating(d);
     if (wrap == 0.0f)
       EXPECT_EQ(colour[0], sum < 0 ? 0 : (sum > 255 ? 255 : sum));
     else

@@ -93,9 +93,9 @@ TEST_F(LoaderTest, RenderersByDrawMode) {
   ASSERT_TRUE(Load(plan, 2));
   EXPECT_EQ(GetThreadHeap(), 0u);  // the build's heap selection is restored
   ASSERT_NE(loader.Renderer(0), nullptr);
-  EXPECT_NE(dynamic_cast<EffectRendererMode0*>(loader.Renderer(0)), nullptr);
-  EXPECT_NE(dynamic_cast<EffectRendererMode1*>(loader.Renderer(1)), nullptr);
-  EXPECT_NE(dynamic_cast<EffectRendererMode2*>(loader.Renderer(2)), nullptr);
+  EXPECT_NE(dynamic_cast<RotatedBillboardRenderer*>(loader.Renderer(0)), nullptr);
+  EXPECT_NE(dynamic_cast<BillboardRenderer*>(loader.Renderer(1)), nullptr);
+  EXPECT_NE(dynamic_cast<MatrixQuadRenderer*>(loader.Renderer(2)), nullptr);
   EXPECT_EQ(loader.Renderer(3), nullptr);
   EXPECT_EQ(loader.Renderer(0)->styleWord, 1);
   EXPECT_EQ(loader.Renderer(1)->styleWord, 0);

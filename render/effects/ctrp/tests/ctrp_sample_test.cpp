@@ -84,7 +84,7 @@ TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryEffectDraws) {
   uint32_t allTextures = 0;
   std::vector<uint32_t> effects;
   for (uint32_t c = 0; c < set->itemCount; ++c) {
-    EffectSetItem& item = set->items[c];
+    DataFileLoader& item = set->items[c];
     if (item.root == nullptr) continue;
     effects.push_back(c);
     ASSERT_NE(item.bindings, nullptr) << c;

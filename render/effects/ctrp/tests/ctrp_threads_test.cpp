@@ -103,7 +103,7 @@ class EffectThreadsTest : public ctrp_draw::DrawWorld {
     EXPECT_NE(set, nullptr);
     EXPECT_EQ(set->itemCount, 1u);
     UpdateEffectSlotsReady(gEffectSlotManager);
-    EffectSetItem& item = set->items[0];
+    DataFileLoader& item = set->items[0];
     EXPECT_NE(item.bindings, nullptr);
     EXPECT_NE(item.bindings[0].object, nullptr);  // "spark.png" found as "spark"
     const HandleRef spark = item.bindings[0];

@@ -286,9 +286,9 @@ TEST_F(BloomChainTest, TheRangeAndColourConstantsFollowTheSettings) {
   for (const RawRecord& c : OfType(Recorded(), 26))
     uploaded[c.Word(16)] = {c.Register(0, 0), c.Register(0, 1), c.Register(0, 2), c.Register(0, 3)};
   EXPECT_EQ(uploaded[20],
-            (std::array<float, 4>{kEffectC1 / (8.0f - 4.0f), kEffectC1 / (10.0f - 6.0f), 3.0f, 1.0f}));
-  EXPECT_EQ(uploaded[21], (std::array<float, 4>{8.0f, 6.0f, 2.0f, kEffectC0}));
-  EXPECT_EQ(uploaded[27], (std::array<float, 4>{0.5f, 1.5f, 2.5f, kEffectC1}));
+            (std::array<float, 4>{kMatrixOne / (8.0f - 4.0f), kMatrixOne / (10.0f - 6.0f), 3.0f, 1.0f}));
+  EXPECT_EQ(uploaded[21], (std::array<float, 4>{8.0f, 6.0f, 2.0f, kMatrixZero}));
+  EXPECT_EQ(uploaded[27], (std::array<float, 4>{0.5f, 1.5f, 2.5f, kMatrixOne}));
   EXPECT_EQ(uploaded[29], (std::array<float, 4>{10.0f, 11.0f, 12.0f, 13.0f}));
   EXPECT_EQ(uploaded[30], (std::array<float, 4>{11.0f, 12.0f, 13.0f, 14.0f}));
 }
@@ -378,11 +378,11 @@ TEST_F(BloomChainTest, TheMeasureShrinksItsViewportFrom64To1) {
   const std::vector<RawRecord> viewports = OfType(records, 33);
   const std::vector<RawRecord> resolves = OfType(records, 53);
   const std::vector<RawRecord> quads = OfType(records, 56);
-  const float corners[4] = {kEffectC1, kEffectC1, kMeasureCorner16, kMeasureCorner4};
+  const float corners[4] = {kMatrixOne, kMatrixOne, kMeasureCorner16, kMeasureCorner4};
   for (uint32_t i = 0; i < kMeasureSteps; ++i) {
     EXPECT_EQ(viewports[i].Field(CmdSetViewportLayout::width), kMeasureViewports[i]);
     EXPECT_EQ(viewports[i].Field(CmdSetViewportLayout::height), kMeasureViewports[i]);
-    EXPECT_EQ(viewports[i].Field(CmdSetViewportLayout::maxZ), kEffectC1);
+    EXPECT_EQ(viewports[i].Field(CmdSetViewportLayout::maxZ), kMatrixOne);
     EXPECT_EQ(resolves[i].Field(CmdResolveLayout::sourceRect), &chain->rects[i]);
     EXPECT_EQ(resolves[i].Field(CmdResolveLayout::destTexture), chain->measureTexture);
     QuadBlockA block;
@@ -396,7 +396,7 @@ TEST_F(BloomChainTest, TheMeasureShrinksItsViewportFrom64To1) {
   EXPECT_EQ(taps.Register(0, 0), -kMeasureTapB);
   EXPECT_EQ(taps.Register(0, 1), kMeasureTapA);
   EXPECT_EQ(taps.Register(4, 0), 0.0f);
-  EXPECT_EQ(taps.Register(4, 1), kEffectC0);
+  EXPECT_EQ(taps.Register(4, 1), kMatrixZero);
   EXPECT_EQ(taps.Register(8, 1), kMeasureTapB);
   // Without its shader the measure answers 0 and records nothing.
   chain->measureShader = HandleRef{0, nullptr};
@@ -432,14 +432,14 @@ TEST_F(BloomChainTest, TheStreaksWriteEachDirectionThroughThePingPongTextures) {
   EXPECT_EQ(combine.Field(CmdBeginPassByNameLayout::pass), 2u);
   const RawRecord weights = OfType(records, 26).back();
   EXPECT_EQ(weights.Word(16), 16u);
-  for (uint32_t d = 0; d < 3; ++d) EXPECT_EQ(weights.Register(d, 0), kEffectC1 / 3.0f);
+  for (uint32_t d = 0; d < 3; ++d) EXPECT_EQ(weights.Register(d, 0), kMatrixOne / 3.0f);
   // Every pass's first sample: offset 0, weight factor A^0 = 1.
   const RawRecord firstWeights = OfType(records, 26)[1];
   const RawRecord firstOffsets = OfType(records, 26)[0];
   EXPECT_EQ(firstOffsets.Register(0, 0), 0.0f);
   EXPECT_EQ(firstOffsets.Register(0, 1), 0.0f);
   const Vector4& c = StreakColourTable[2][0];  // a three-pass direction's first pass reads row 2
-  EXPECT_EQ(firstWeights.Register(0, 0), ((c.x * 1.0f) * kEffectC1) * kStreakWeight);
+  EXPECT_EQ(firstWeights.Register(0, 0), ((c.x * 1.0f) * kMatrixOne) * kStreakWeight);
   EXPECT_EQ(firstWeights.Register(0, 3), c.w);
 }
 
@@ -461,8 +461,8 @@ TEST_F(BloomChainTest, StreakDataBeyondTheTexturesIsClampedAndSamplesOutsideAreC
   const RawRecord offsets = OfType(records, 26)[0];
   const RawRecord weights = OfType(records, 26)[1];
   for (uint32_t s = 1; s < kStreakSamples; ++s) {
-    EXPECT_EQ(offsets.Register(s, 0), kEffectC0);
-    EXPECT_EQ(offsets.Register(s, 1), kEffectC0);
+    EXPECT_EQ(offsets.Register(s, 0), kMatrixZero);
+    EXPECT_EQ(offsets.Register(s, 1), kMatrixZero);
     EXPECT_EQ(weights.Register(s, 0), 0.0f);
     EXPECT_EQ(weights.Register(s, 3), StreakColourTable[2][s].w);  // only w is kept
   }
@@ -513,8 +513,8 @@ TEST_F(BloomChainTest, TheTwoDimensionalKernelIsTheThirteenTapDiamond) {
                            {0, 1},  {0, 2},   {1, -1}, {1, 0},  {1, 1},  {2, 0}};
   float sum = 0.0f;
   for (int k = 0; k < 13; ++k) {
-    EXPECT_EQ(offsets[k].x, float(taps[k][0]) * (kEffectC1 / 160.0f)) << k;
-    EXPECT_EQ(offsets[k].y, float(taps[k][1]) * (kEffectC1 / 90.0f)) << k;
+    EXPECT_EQ(offsets[k].x, float(taps[k][0]) * (kMatrixOne / 160.0f)) << k;
+    EXPECT_EQ(offsets[k].y, float(taps[k][1]) * (kMatrixOne / 90.0f)) << k;
     sum += weights[k].x;
   }
   EXPECT_NEAR(sum, scale, 1e-5);
@@ -531,19 +531,19 @@ TEST_F(BloomChainTest, TheOneDimensionalKernelIsSymmetricAlongX) {
   BuildGaussianKernel1D(nullptr, 160, offsets, weights, kBloomBlurSigma, kBloomBlurGain);
   EXPECT_EQ(offsets[0].x, kKernelCentreOffset.x);
   for (int k = 1; k <= 7; ++k) {
-    EXPECT_EQ(offsets[k].x, float(k) * (kEffectC1 / 160.0f));
-    EXPECT_EQ(offsets[k].y, kEffectC0);
+    EXPECT_EQ(offsets[k].x, float(k) * (kMatrixOne / 160.0f));
+    EXPECT_EQ(offsets[k].y, kMatrixZero);
     EXPECT_EQ(offsets[7 + k].x, -offsets[k].x);
-    EXPECT_TRUE(std::signbit(offsets[7 + k].y));  // C0 negated too
+    EXPECT_TRUE(std::signbit(offsets[7 + k].y));  // 0 negated too
     EXPECT_EQ(weights[7 + k].x, weights[k].x);
-    EXPECT_EQ(weights[k].w, kEffectC1);
+    EXPECT_EQ(weights[k].w, kMatrixOne);
     EXPECT_LT(weights[k].x, weights[k - 1].x);  // falling away from the centre
   }
   EXPECT_EQ(offsets[15].x, 99.0f);
   // The vertical pass's count only sets the spacing: still along x.
   BuildGaussianKernel1D(nullptr, 90, offsets, weights, kBloomBlurSigma, kBloomBlurGain);
-  EXPECT_EQ(offsets[1].x, kEffectC1 / 90.0f);
-  EXPECT_EQ(offsets[1].y, kEffectC0);
+  EXPECT_EQ(offsets[1].x, kMatrixOne / 90.0f);
+  EXPECT_EQ(offsets[1].y, kMatrixZero);
   // Against the density in double: exp((k = 0 ? Kc : -k^2) / (K2 s^2)) /
   // sqrt(K3 s^2) x gain (with the constants chosen, the normal density).
   const double s2 = double(kBloomBlurSigma) * kBloomBlurSigma;

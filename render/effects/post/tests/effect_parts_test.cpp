@@ -26,7 +26,7 @@ TEST(EffectPresets, AResetClearsAllButValueThree) {
   ResetEffectPresetRecord(&record);
   EXPECT_EQ(record.presetName[0], 0);
   for (uint32_t v = 0; v < kPresetValueCount; ++v)
-    EXPECT_EQ(record.presetValues[v], v == 3 ? 42.0f : kEffectC0);
+    EXPECT_EQ(record.presetValues[v], v == 3 ? 42.0f : kMatrixZero);
   EXPECT_EQ(record.presetView.directionCount, 0u);
   EXPECT_EQ(record.presetView.colours[7].w, 0.0f);
 }
@@ -93,8 +93,8 @@ TEST(SampleOffsets, TheGridsScaleWithTheTextureAndLeaveZAndW) {
   for (int r = 0; r < 4; ++r)
     for (int k = 0; k < 4; ++k) {
       const Vector4& v = a[4 * r + k];
-      EXPECT_EQ(v.x, kSampleOffsets4x4[k] * (kEffectC1 / 64.0f));
-      EXPECT_EQ(v.y, (float(r) - kSampleOffsets4x4[3]) * (kEffectC1 / 32.0f));
+      EXPECT_EQ(v.x, kSampleOffsets4x4[k] * (kMatrixOne / 64.0f));
+      EXPECT_EQ(v.y, (float(r) - kSampleOffsets4x4[3]) * (kMatrixOne / 32.0f));
       EXPECT_EQ(b[4 * r + k].x, v.x / 2.0f);
       EXPECT_EQ(b[4 * r + k].y, v.y / 2.0f);
       EXPECT_EQ(v.z, 7.0f);
@@ -103,10 +103,10 @@ TEST(SampleOffsets, TheGridsScaleWithTheTextureAndLeaveZAndW) {
   Vector4 c[4];
   for (auto& v : c) v = Vector4{9, 9, 7, 8};
   BuildSampleOffsets2x2(nullptr, 10, 20, c);
-  EXPECT_EQ(c[0].x, kSampleOffsets2x2[0] * (kEffectC1 / 10.0f));
-  EXPECT_EQ(c[1].x, kSampleOffsets2x2[1] * (kEffectC1 / 10.0f));
-  EXPECT_EQ(c[0].y, (0.0f - kSampleOffsets2x2[1]) * (kEffectC1 / 20.0f));
-  EXPECT_EQ(c[3].y, (1.0f - kSampleOffsets2x2[1]) * (kEffectC1 / 20.0f));
+  EXPECT_EQ(c[0].x, kSampleOffsets2x2[0] * (kMatrixOne / 10.0f));
+  EXPECT_EQ(c[1].x, kSampleOffsets2x2[1] * (kMatrixOne / 10.0f));
+  EXPECT_EQ(c[0].y, (0.0f - kSampleOffsets2x2[1]) * (kMatrixOne / 20.0f));
+  EXPECT_EQ(c[3].y, (1.0f - kSampleOffsets2x2[1]) * (kMatrixOne / 20.0f));
   EXPECT_EQ(c[3].z, 7.0f);
 }
 
@@ -191,12 +191,12 @@ TEST_F(DirectWritersTest, TheRecordsTakeTheirUnits) {
   const uint8_t block[64] = {1, 2, 3};
   const RecordViewport viewport{1, 2, 3, 4, 0.5f, 1.0f};
   const d3d::Rect rect{5, 6, 7, 8};
-  EmitRenderCmd33(scratch, &viewport);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 0);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 60);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 64);
-  EmitRenderCmd60(scratch, 0, 32, 96);
-  EmitRenderCmd64(scratch, &rect);
+  EmitSetViewport(scratch, &viewport);
+  EmitCallFunction(scratch, &RecordCallback, block, 0);
+  EmitCallFunction(scratch, &RecordCallback, block, 60);
+  EmitCallFunction(scratch, &RecordCallback, block, 64);
+  EmitSetShaderRegisterSplit(scratch, 0, 32, 96);
+  EmitSetScissorRect(scratch, &rect);
   const std::vector<RawRecord> records = Recorded();
   ASSERT_EQ(records.size(), 6u);
   const uint32_t units[6][2] = {{33, 2}, {56, 1}, {56, 5}, {56, 5}, {60, 1}, {64, 1}};
@@ -230,17 +230,19 @@ TEST_F(DirectWritersTest, ARecordThatDoesNotFitIsDroppedAndLaterOnesStillGoIn) {
     void (*write)(uint8_t*, const RecordViewport&, const uint8_t*, const d3d::Rect&);
   } rows[] = {
       {"33", 3,
-       [](uint8_t* s, const RecordViewport& v, const uint8_t*, const d3d::Rect&) { EmitRenderCmd33(s, &v); }},
+       [](uint8_t* s, const RecordViewport& v, const uint8_t*, const d3d::Rect&) { EmitSetViewport(s, &v); }},
       {"56", 6,
        [](uint8_t* s, const RecordViewport&, const uint8_t* b, const d3d::Rect&) {
-         EmitRenderCmd56(s, &RecordCallback, b, 64);
+         EmitCallFunction(s, &RecordCallback, b, 64);
        }},
       {"60", 2,
        [](uint8_t* s, const RecordViewport&, const uint8_t*, const d3d::Rect&) {
-         EmitRenderCmd60(s, 0, 0, 0);
+         EmitSetShaderRegisterSplit(s, 0, 0, 0);
        }},
       {"64", 2,
-       [](uint8_t* s, const RecordViewport&, const uint8_t*, const d3d::Rect& r) { EmitRenderCmd64(s, &r); }},
+       [](uint8_t* s, const RecordViewport&, const uint8_t*, const d3d::Rect& r) {
+         EmitSetScissorRect(s, &r);
+       }},
   };
   for (const Row& row : rows) {
     ResetCommandBuffers(rt);
@@ -259,7 +261,7 @@ TEST_F(DirectWritersTest, TheCallbackGetsTheRecordsOwnCopyOfTheBlock) {
   alignas(16) uint8_t scratch[64];
   uint8_t block[64];
   for (int i = 0; i < 64; ++i) block[i] = uint8_t(i * 3);
-  EmitRenderCmd56(scratch, &RecordCallback, block, 64);
+  EmitCallFunction(scratch, &RecordCallback, block, 64);
   std::memset(block, 0, sizeof block);  // changed after writing: the record keeps its copy
   gCallbackCopy.clear();
   ReplayRecorded();

@@ -162,11 +162,11 @@ TEST_F(PostEffectsTest, TheViewEffectClampsThePositionFromItsSecondUpdateOnly) {
   EXPECT_EQ(view->material.position.x, -50.0f);
   EXPECT_EQ(view->material.position.y, 1e6f);
   UpdateViewMaterialEffect(view);
-  EXPECT_EQ(view->material.position.x, kEffectC0);
+  EXPECT_EQ(view->material.position.x, kMatrixZero);
   EXPECT_EQ(view->material.position.y, float(BackBufferHeight()));
   g.centreX = std::numeric_limits<float>::quiet_NaN();
   UpdateViewMaterialEffect(view);
-  EXPECT_EQ(view->material.position.x, kEffectC0);  // the lower bound first
+  EXPECT_EQ(view->material.position.x, kMatrixZero);  // the lower bound first
   EXPECT_EQ(view->material.renderWordC, kViewMaterialWordAfterM);
 }
 
@@ -250,16 +250,16 @@ TEST_F(PostEffectsTest, TheScreenFilterIsSuppressedByOneCombinationOnly) {
 TEST_F(PostEffectsTest, TheScreenRectangleIsTheWholeScreenOrThePixelsUnclamped) {
   const float w = float(BackBufferWidth()), h = float(BackBufferHeight());
   const EffectRect whole = ScreenEffectRect(0, 9, 9, 9, 9);
-  EXPECT_EQ(whole.x0, kEffectC0);
-  EXPECT_EQ(whole.y1, kEffectC1);
+  EXPECT_EQ(whole.x0, kMatrixZero);
+  EXPECT_EQ(whole.y1, kMatrixOne);
   const EffectRect r = ScreenEffectRect(1, -10, 20, int32_t(w) + 100, 40);
-  EXPECT_EQ(r.x0, -10.0f * (kEffectC1 / w));
-  EXPECT_EQ(r.y0, 20.0f * (kEffectC1 / h));
-  EXPECT_GT(r.x1, kEffectC1);  // beyond the far corner: not clamped
-  EXPECT_EQ(r.y1, 60.0f * (kEffectC1 / h));
+  EXPECT_EQ(r.x0, -10.0f * (kMatrixOne / w));
+  EXPECT_EQ(r.y0, 20.0f * (kMatrixOne / h));
+  EXPECT_GT(r.x1, kMatrixOne);  // beyond the far corner: not clamped
+  EXPECT_EQ(r.y1, 60.0f * (kMatrixOne / h));
   // The far corner's sum wraps as a 32-bit word.
   const EffectRect wrapped = ScreenEffectRect(1, INT32_MAX, 0, 1, 0);
-  EXPECT_EQ(wrapped.x1, float(INT32_MIN) * (kEffectC1 / w));
+  EXPECT_EQ(wrapped.x1, float(INT32_MIN) * (kMatrixOne / w));
 }
 
 TEST_F(PostEffectsTest, TheOffsetEffectScalesOnePixelOffsetByEachSide) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "runtime/guest_frame_values.h"
 #include "runtime/host/gpu/xenos/gl_api.h"
@@ -452,6 +453,7 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
       if (it == resources_.end()) continue;
       Resource& r = *it->second;
       // A stale source's picture leaves with the texture holding it.
+      r.heldClear = Resource::HeldClear{};
       BeforeWrite(&r, true);
       DeleteTexture(&r.texture);
       if (r.buffer) glDeleteBuffers(1, &r.buffer);
@@ -650,7 +652,7 @@ void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int
 
 void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fromHeight, bool depth,
                              GLuint toTexture, uint32_t toWidth, uint32_t toHeight, int level, int32_t x0,
-                             int32_t y0, int32_t x1, int32_t y1, int32_t dx, int32_t dy) {
+                             int32_t y0, int32_t x1, int32_t y1, int32_t dx, int32_t dy, bool sameFormat) {
   Impl& m = *impl_;
   GLState& gl = m.gl;
   // A rectangle given right to left (bottom to top) is the same copy.
@@ -683,7 +685,7 @@ void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fr
   gl.CountCopy();
   gl.Enable(GL_SCISSOR_TEST, false);
   gl.ColorMask(true, true, true, true);
-  if (depth || fromTexture == toTexture) {
+  if (depth || sameFormat || fromTexture == toTexture) {
     const GLuint read = depth ? Framebuffer(0, fromTexture) : Framebuffer(fromTexture, 0);
     const GLuint draw = depth ? Framebuffer(0, toTexture, level) : Framebuffer(toTexture, 0, level);
     if (!read || !draw) return;
@@ -717,10 +719,29 @@ void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fr
 
 void GuestRenderer::CopyPicture(const Resource& from, const Resource& to) {
   CopyRect(from.texture, from.width, from.height, from.depth, to.texture, to.width, to.height, 0, 0, 0,
-           int32_t(from.width), int32_t(from.height), 0, 0);
+           int32_t(from.width), int32_t(from.height), 0, 0, from.internalFormat == to.internalFormat);
+}
+
+void GuestRenderer::MakeHeldClear(Resource* r) {
+  if (!r || !r->heldClear.mask) return;
+  const Resource::HeldClear c = std::exchange(r->heldClear, Resource::HeldClear{});
+  const GLuint framebuffer = Framebuffer(0, r->texture);
+  if (!framebuffer) return;
+  GLState& gl = impl_->gl;
+  gl.BindDrawFramebuffer(framebuffer);
+  gl.DepthMask(true);
+  gl.StencilMask(0xFF);
+  // The target it was cleared with may have been smaller than the depth.
+  const bool part = c.width < r->width || c.height < r->height;
+  gl.Enable(GL_SCISSOR_TEST, part);
+  if (part) gl.Scissor(0, 0, GLsizei(c.width), GLsizei(c.height));
+  gl.ClearDepth(c.z);
+  gl.ClearStencil(c.stencil);
+  glClear(c.mask);
 }
 
 void GuestRenderer::BeforeRead(Resource* r) {
+  MakeHeldClear(r);
   if (!r || staleSources_.empty()) return;
   auto it = staleSources_.find(r);
   if (it == staleSources_.end()) return;
@@ -729,6 +750,7 @@ void GuestRenderer::BeforeRead(Resource* r) {
 }
 
 void GuestRenderer::BeforeWrite(Resource* r, bool whole) {
+  MakeHeldClear(r);
   if (!r || staleSources_.empty()) return;
   for (auto it = staleSources_.begin(); it != staleSources_.end();) {
     if (it->second == r) {
@@ -753,8 +775,9 @@ bool GuestRenderer::ResolveByHandOver(Resource* source, Resource* dest) {
   auto it = staleSources_.find(source);
   if (it != staleSources_.end() && it->second == dest) return true;
   // The source's texture leaves with its own picture only; the
-  // destination's is replaced whole.
+  // destination's is replaced whole (a clear held on it is moot).
   BeforeWrite(source, false);
+  dest->heldClear = Resource::HeldClear{};
   BeforeWrite(dest, true);
   std::swap(source->texture, dest->texture);
   staleSources_[source] = dest;

@@ -97,10 +97,12 @@ class GuestRenderer {
   void DeleteTexture(uint32_t* texture);
   // Copies the rectangle (x0, y0)-(x1, y1) of level 0 of one texture into
   // another's level at (dx, dy), clipped to both; rows run top-down in both.
-  // Colour is copied by drawing, depth and stencil by a blit.
+  // Colour of two formats is copied by drawing; colour of one format
+  // (`sameFormat`), depth and stencil by a blit, which the software
+  // rasteriser makes a copy of the bytes on the painting thread.
   void CopyRect(uint32_t fromTexture, uint32_t fromWidth, uint32_t fromHeight, bool depth, uint32_t toTexture,
                 uint32_t toWidth, uint32_t toHeight, int level, int32_t x0, int32_t y0, int32_t x1,
-                int32_t y1, int32_t dx, int32_t dy);
+                int32_t y1, int32_t dx, int32_t dy, bool sameFormat);
   // A resolve of a whole picture into a texture of its size and format
   // hands the source's GL texture to the destination instead of copying
   // (a software rasteriser copies on the painting thread). The source's
@@ -114,6 +116,8 @@ class GuestRenderer {
   // Before it is written (`whole`: every texel of level 0 replaced): the
   // pictures it holds for stale sources go back to them first.
   void BeforeWrite(Resource* r, bool whole);
+  // Makes a depth clear held back on the resource, if any.
+  void MakeHeldClear(Resource* r);
   // A resolve the hand-over can serve: true when it did.
   bool ResolveByHandOver(Resource* source, Resource* dest);
 

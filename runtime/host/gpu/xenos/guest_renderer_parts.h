@@ -151,6 +151,17 @@ struct GuestRenderer::Resource {
   bool alphaTestedShaderFailed = false;
   bool depth = false;
   bool drawable = true;  // a texture of a format the plug-in samples
+  // A depth texture's last clear, held back until something reads or draws
+  // on it: a whole clear that comes first replaces it unmade (a frame that
+  // clears depth for drawing that tests none, then clears it again in the
+  // next frame, costs the rasteriser one clear, not two).
+  struct HeldClear {
+    GLbitfield mask = 0;  // depth and/or stencil; 0: none held
+    float z = 1;
+    GLint stencil = 0;
+    uint32_t width = 0, height = 0;  // the rectangle from the top-left texel
+  };
+  HeldClear heldClear;
 };
 
 struct GuestRenderer::Impl {
@@ -279,9 +290,9 @@ struct GuestRenderer::Replay {
   bool ResolveByHandOver(Resource* source, Resource* dest) { return r.ResolveByHandOver(source, dest); }
   void CopyRect(uint32_t fromTexture, uint32_t fromWidth, uint32_t fromHeight, bool depth, uint32_t toTexture,
                 uint32_t toWidth, uint32_t toHeight, int level, int32_t x0, int32_t y0, int32_t x1,
-                int32_t y1, int32_t dx, int32_t dy) {
+                int32_t y1, int32_t dx, int32_t dy, bool sameFormat) {
     r.CopyRect(fromTexture, fromWidth, fromHeight, depth, toTexture, toWidth, toHeight, level, x0, y0, x1, y1,
-               dx, dy);
+               dx, dy, sameFormat);
   }
 
   // The back buffer, made again when its size changed.

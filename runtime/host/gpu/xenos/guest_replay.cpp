@@ -445,6 +445,13 @@ void GuestRenderer::Replay::Clear(const GuestCall& call, const uint8_t* data) {
   // A clear of a whole target replaces a stale picture: nothing to copy back.
   const bool wholeColour = rect == nullptr;
   const bool wholeDepth = rect == nullptr && (mask & GL_DEPTH_BUFFER_BIT) && (mask & GL_STENCIL_BUFFER_BIT);
+  // A depth clear held back that this one covers is never made.
+  Resource* depth = (mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) ? t.depthResource : nullptr;
+  if (depth && !rect) {
+    const Resource::HeldClear& held = depth->heldClear;
+    if ((mask & held.mask) == held.mask && t.width >= held.width && t.height >= held.height)
+      depth->heldClear = Resource::HeldClear{};
+  }
   if (mask & GL_COLOR_BUFFER_BIT) {
     BeforeWrite(t.colourResource, wholeColour);
     if (wholeColour) {
@@ -462,6 +469,12 @@ void GuestRenderer::Replay::Clear(const GuestCall& call, const uint8_t* data) {
       Reads(t.depthUse);
       Writes(t.depthUse);
     }
+  }
+  // A whole clear of a guest depth texture alone waits until the depth is
+  // used: a later one may replace it first.
+  if (depth && !rect && !(mask & GL_COLOR_BUFFER_BIT)) {
+    depth->heldClear = {mask, z, GLint(stencil & 0xFF), t.width, t.height};
+    return;
   }
   gl.BindDrawFramebuffer(framebuffer);
   gl.ColorMask(true, true, true, true);
@@ -570,7 +583,8 @@ void GuestRenderer::Replay::Resolve(const GuestCall& call, const uint8_t* data) 
   const uint32_t sourceH = depth && from ? from->height : t.height;
   const GLuint sourceTexture = depth ? t.depth : t.colour;
   CopyRect(sourceTexture, sourceW, sourceH, depth, dest->texture, Extent(dest->width, level),
-           Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy);
+           Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy,
+           (from ? from->internalFormat : GLenum(GL_RGBA8)) == dest->internalFormat);
 }
 
 void GuestRenderer::Replay::Present() {

@@ -229,7 +229,7 @@ TEST_F(ChoiceMenuTest, TheCancelButtonBacksOutOfTheMenu) {
     s.ConfirmChoice();
     ASSERT_EQ(s.childState, 1);
     gChoiceFeedback.clear();
-    s.ButtonAction11();
+    s.OnCancelPressed();
     EXPECT_EQ(s.state, 2);
     EXPECT_EQ(s.exitCode, 0);
     EXPECT_TRUE(gChoiceFeedback.empty());
@@ -238,13 +238,13 @@ TEST_F(ChoiceMenuTest, TheCancelButtonBacksOutOfTheMenu) {
   ChoiceMenuScreen s(&panel_, 1);
   Open(s);
   gChoiceFeedback.clear();
-  s.ButtonAction11();
+  s.OnCancelPressed();
   EXPECT_EQ(s.state, 4);
   EXPECT_EQ(s.exitCode, screen_exit::kBack);
   EXPECT_EQ(panel_.state, ListStatePanel::kClosed);
   EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[PadButtonFeedbackKind(0x20)]});
   // Pressed again while leaving: nothing more.
-  s.ButtonAction11();
+  s.OnCancelPressed();
   EXPECT_EQ(gChoiceFeedback.size(), 1u);
   // The leave fades the menu out (each frame's fade taken as run) and the
   // screen is done with the back exit.

@@ -75,7 +75,7 @@ class EntrySearchTest : public manager_test::ManagerFixture {
     r.answered = 1;
     r.available = available;
     r.ranking = rank;
-    LoadSettingsHolder(&s.results[i], &r);
+    SetOnlineEntryRecord(&s.results[i], &r);
   }
   FrontEndState online_{1};
   FrontEndCommandObject command_;
@@ -129,15 +129,15 @@ TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
 TEST_F(EntrySearchTest, BOnTheMenuLeavesWithoutAChoice) {
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
-  s.ButtonAction11();  // the menu is not shown yet (step 1)
+  s.OnCancelPressed();  // the menu is not shown yet (step 1)
   EXPECT_EQ(s.state, 2);
   s.ObjectFrameRun();  // step 1: the menu
   ASSERT_EQ(s.searchStep, 2);
   s.searchStep = 4;  // a search running
-  s.ButtonAction11();
+  s.OnCancelPressed();
   EXPECT_EQ(s.state, 2);
   s.searchStep = 2;
-  s.ButtonAction11();
+  s.OnCancelPressed();
   EXPECT_EQ(s.state, 4);
   EXPECT_EQ(s.exitCode, 1);
   EXPECT_EQ(s.WasAccepted(), 0);
@@ -371,8 +371,8 @@ TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
   EXPECT_EQ(s.GatherResults(), 0);
   listed.Answer(1, 1, 1);
   EXPECT_EQ(s.GatherResults(), 0);  // session 0 has not answered
-  EXPECT_EQ(HeldSettingsWordA(&s.results[0]), 0);
-  EXPECT_EQ(HeldSettingsWordA(&s.results[1]), 1);
+  EXPECT_EQ(GetOnlineEntryWordA(&s.results[0]), 0);
+  EXPECT_EQ(GetOnlineEntryWordA(&s.results[1]), 1);
   listed.Answer(0, 1, 0);
   EXPECT_EQ(s.GatherResults(), 1);  // both answered, session 1 available
   EXPECT_EQ(s.availableCount, 1);
@@ -403,9 +403,9 @@ TEST_F(EntrySearchTest, TheDetailScreenAcceptsOnItsFirstOptionOnly) {
     ASSERT_EQ(d.stepCode, fds::kStepIdle);
     d.SetCurrentOption(c.option);
     if (c.back) {
-      d.ButtonAction11();
+      d.OnCancelPressed();
     } else {
-      d.ButtonAction10();
+      d.OnConfirmPressed();
     }
     EXPECT_EQ(d.WasAccepted(), c.accepted);
     for (int i = 0; i < 40 && IsScreenDone(&d) == 0; ++i) {
@@ -449,7 +449,7 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
     OnlineEntryListScreen* list = s.listScreen;
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->entryCount, 3);
-    EXPECT_EQ(GetOnlineEntryValue10(&list->entries[1]), 702);
+    EXPECT_EQ(HeldSettingsNumber(&list->entries[1]), 702);
     EXPECT_EQ(list->entryIds[1], 0x102u);
     list->ObjectFrameRun();
     list->params.elements[0].finished = 1;
@@ -457,9 +457,9 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
     ASSERT_EQ(list->state, 2);
     list->SetCurrentOption(1);
     if (c.pick) {
-      list->ButtonAction10();
+      list->OnConfirmPressed();
     } else {
-      list->ButtonAction11();
+      list->OnCancelPressed();
     }
     for (int i = 0; i < 40 && IsScreenDone(list) == 0; ++i) {
       list->params.elements[0].finished = 1;
@@ -559,7 +559,7 @@ TEST_F(EntrySearchTest, AJoinWhoseLobbyCannotBeGreetedLeavesTheJoinedSession) {
   for (int i = 0; i < 3 && command_.command == frontend_command::kJoinEntry; ++i) s.ObjectFrameRun();
   // The leave of a screen outside a session's variant: the record command
   // that leaves the session and deletes it.
-  EXPECT_EQ(command_.command, frontend_command::kKind53B);
+  EXPECT_EQ(command_.command, frontend_command::kPendingDrainB);
   gRequestHub->state = 0;
   GetUserManager()->sessionState = 0;
 }

@@ -278,12 +278,12 @@ TEST_F(OnlineEntryListTest, TheIndicatorsShowOneColumn) {
 
 TEST_F(OnlineEntryListTest, ButtonsChooseTheOptionsAndACardNeedsAnId) {
   ProbeListScreen s(&scene_.object, nullptr, 1);
-  s.ButtonAction10();
-  s.ButtonAction11();
+  s.OnConfirmPressed();
+  s.OnCancelPressed();
   EXPECT_EQ(s.chosen, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(gListFeedback.size(), 2u);
   gListFeedback.clear();
-  s.ButtonAction1();  // no ids: refused with the error feedback
+  s.OnLeftFacePressed();  // no ids: refused with the error feedback
   EXPECT_EQ(gListFeedback, std::vector<int32_t>{FeedbackIdTable[fd::kErrorFeedback]});
 }
 

@@ -504,7 +504,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   EXPECT_NE(s.state, 4);
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
   EXPECT_EQ(gPlayerRecordSession->state, PlayerRecordSession::kWaitEntryDone);
-  EXPECT_EQ(gPlayerRecordSession->screen->phase, 2);
+  EXPECT_EQ(gPlayerRecordSession->screen->phase, kRecordScreenChoosing);
   // The entry joins again: once faded in it chooses, listening.
   EXPECT_EQ(entry->state, 1);
   EXPECT_EQ(entry->Slot9(), 0);  // no back-out any more

@@ -65,11 +65,11 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     GiveRecordScreenParts(screen, &layer_, 0);
     GiveRecordScreenOptions(screen, &layer_, {4, 7});
     s.ObjectFrameRun();  // phase 3, opening
-    ASSERT_EQ(s.phase, 3);
+    ASSERT_EQ(s.phase, RecordSelectScreen::kReloadScreen);
     s.params.elements[0].finished = 1;
     s.ObjectFrameRun();  // active
     s.ObjectFrameRun();  // phase 3 -> 4
-    ASSERT_EQ(s.phase, 4);
+    ASSERT_EQ(s.phase, RecordSelectScreen::kFollowSession);
   }
   // The caption's text, as the overlay scene shows it.
   int32_t CaptionText() const { return overlay_.elements[fdr::kFadeElementText].contentId; }
@@ -97,17 +97,17 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
 // The screen plays the front end's overlay of kind 1 (an intro ending in a
 // hold) and opens once that overlay holds.
 TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
-  EnsureOverlayAnim(3, 81, int32_t(HeapIndex44()));
+  CreateOverlayAnim(3, 81, int32_t(HeapIndex44()));
   ASSERT_NE(gOverlayAnim, nullptr);
   RecordSelectScreen s(&panel_, &context_, 2);
   EXPECT_EQ(gOverlayAnim->kind, 1);
   EXPECT_EQ(gOverlayAnim->ManagerJobPart::group, fdr::kRecordSelectOverlayJobGroup);
-  EXPECT_EQ(gOverlayAnim->state, 3);
+  EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayIntro);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 0);    // the intro still plays
-  gOverlayAnim->state = 4;  // the intro has ended: the overlay holds
+  EXPECT_EQ(s.phase, RecordSelectScreen::kAwaitIntro);  // the intro still plays
+  gOverlayAnim->state = OverlayAnim::kOverlayCovering;  // the intro has ended: the overlay holds
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 1);
+  EXPECT_EQ(s.phase, RecordSelectScreen::kOpenRecordScreen);
   DestroyOverlayAnim();
 }
 
@@ -149,7 +149,7 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   ShowRecordOptionList(screen->optionList);
   AdvanceOptionRow(screen->optionList);  // options 4, 7: on the second
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 5);
+  EXPECT_EQ(s.phase, RecordSelectScreen::kConfirmChoice);
   EXPECT_EQ(layer_.elements[kPanelMarkerElements[0]].hidden, 1u);  // modes 2 and 3 hide the markers
   EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideNameLineElement).hidden, 1u);  // side 1's names hidden
   EXPECT_EQ(screen->optionList->listenState, 0);  // the option list no longer takes input
@@ -166,7 +166,7 @@ TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {
   gPlayerRecordSession->screen->phase = kRecordScreenReturnEnding;
   s.ObjectFrameRun();  // the session sees the screen ended
   s.ObjectFrameRun();
-  EXPECT_EQ(s.phase, 6);
+  EXPECT_EQ(s.phase, RecordSelectScreen::kAwaitScreenEnd);
   auto* screen = static_cast<ScriptedRecordScreen*>(gPlayerRecordSession->screen);
   EXPECT_EQ(screen->noticeCalls, 1);
   s.ObjectFrameRun();
@@ -181,13 +181,13 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   ToMainStep(s);
   const Scene2DElement& caption = layer_.elements[kPanelCaptionElement];
   EXPECT_EQ(caption.contentId, kPanelCaptionText1);
-  s.ButtonAction3();
+  s.OnLeftTriggerPressed();
   EXPECT_EQ(gPlayerRecordSession->screen->panel->captionState, 0);  // mode 2: untouched
   RecordSelectScreen t(&panel_, &context_, 1);
   CreateSessionRecordScreen(gPlayerRecordSession, 0, 1, 1, 1);
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, 0);
-  t.ButtonAction6();
-  t.ButtonAction6();
+  t.OnRightTriggerPressed();
+  t.OnRightTriggerPressed();
   EXPECT_EQ(caption.contentId, kPanelCaptionText2);
 }
 

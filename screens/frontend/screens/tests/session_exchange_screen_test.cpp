@@ -179,7 +179,7 @@ TEST_F(SessionExchangeTest, TheLeaveReadyQueryStepsTheExchange) {
   s.recordExchange =
       new (AllocHeapBlock(sizeof(SessionRecordExchange), kAllocObject)) SessionRecordExchange(2);
   table_.lobby.constructionArgument = 1;  // kind 2 with nothing to write: two steps
-  StartRecordExchange(s.recordExchange);
+  StartStatsSubmitter(s.recordExchange);
   EXPECT_EQ(s.IsReadyToLeave(), 0);
   EXPECT_EQ(s.IsReadyToLeave(), 0);
   EXPECT_EQ(s.IsReadyToLeave(), 1);

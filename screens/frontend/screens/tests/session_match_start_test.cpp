@@ -165,7 +165,7 @@ TEST_F(SessionMatchStartTest, TheCountdownsLeaveWatch) {
 
 TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSlots) {
   UseSlots();
-  ASSERT_NE(GetPersistentRecords(), nullptr);
+  ASSERT_NE(GetFighterSlotController(), nullptr);
   ModeSetupContext context;
   OnlineSessionScreen s(nullptr, &context, 2);
   s.OpenSessionRecordScreen();
@@ -185,7 +185,7 @@ TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSl
   screen->MarkDone();
   s.WaitRecordsSettled();
   EXPECT_EQ(s.sessionState, 26);
-  EXPECT_EQ(GetPersistentRecords(), nullptr);
+  EXPECT_EQ(GetFighterSlotController(), nullptr);
   s.ResetActorSlotsForMatch();
   EXPECT_EQ(s.sessionState, 27);
   // Slot 1 still being released holds the state, also with slot 0 free.
@@ -204,8 +204,8 @@ TEST_F(SessionMatchStartTest, TheSessionCommitGivesBothSlotsTheFirstRecordsCateg
   UseSetup();
   SetSessionFlag(1);
   // The player record session made the persistent records.
-  ASSERT_NE(GetPersistentRecords(), nullptr);
-  GetPersistentRecords()->argument = 6;
+  ASSERT_NE(GetFighterSlotController(), nullptr);
+  GetFighterSlotController()->argument = 6;
   params_.shortEntries[0].codeWord = 356;
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = fd::kSessionStateRelease;
@@ -215,7 +215,7 @@ TEST_F(SessionMatchStartTest, TheSessionCommitGivesBothSlotsTheFirstRecordsCateg
   EXPECT_EQ(GetSlotRecord(gMatchSetup, 0)[SlotDataLayout::kSlotByte], 0);
   EXPECT_EQ(GetSlotRecord(gMatchSetup, 1)[SlotDataLayout::kSlotByte], 0);
   // The match records made again, player 0's sub-blocks on.
-  const FighterSlotController* records = GetPersistentRecords();
+  const FighterSlotController* records = GetFighterSlotController();
   EXPECT_EQ(records->matchPlayers[0].word, 6);
   EXPECT_EQ(records->matchPlayers[0].subBlocks[1], 1);
   EXPECT_EQ(records->matchPlayers[1].flags, 1);
@@ -247,11 +247,11 @@ TEST_F(SessionMatchStartTest, TheCommitWaitsWhileTheHostIsBusy) {
 TEST_F(SessionMatchStartTest, WithoutTheSessionFlagSlotZeroIsReleasedAndRebuilt) {
   UseParams();
   UseSlots();
-  ASSERT_NE(GetPersistentRecords(), nullptr);
+  ASSERT_NE(GetFighterSlotController(), nullptr);
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = fd::kSessionStateRelease;
   s.StepSessionRebuild();
-  EXPECT_EQ(GetPersistentRecords(), nullptr);
+  EXPECT_EQ(GetFighterSlotController(), nullptr);
   EXPECT_EQ(s.sessionState, fd::kSessionStateReleaseSlot);
   s.StepSessionRebuild();
   EXPECT_EQ(s.sessionState, 30);
@@ -360,7 +360,7 @@ TEST_F(SessionMatchStartTest, TheSelectionsRecordCheckAsksTheHostAndWaits) {
   EXPECT_EQ(gSceneLoadDirector->request[0], 4);
   EXPECT_EQ(gSceneLoadDirector->request[6], 0);
   // The request keeps the host busy: the wait holds.
-  ASSERT_NE(GetFieldAt64(), 0);
+  ASSERT_NE(IsStagePending(), 0);
   s.WaitRegistryIdle();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateIdleWait);
   ClearStagePending();
@@ -498,7 +498,7 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshRetriesWhileThePersistentRecordIsR
   s.OpenSessionRecordScreen();
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
   SetSideStatsHidden(gPlayerRecordSession->screen->panel, 0, 1);
-  CallPersistentSlot();
+  DestroyFighterSlotController();
   table_.SetState(0, 9);
   for (int i = 0; i < 3; ++i) s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 0);
@@ -670,7 +670,7 @@ TEST_F(SessionMatchStartTest, LeavingBackRebuildsSlotZeroBeforeTheScreenIsDone) 
   s.LeaveScreen();
   ASSERT_EQ(s.state, 4);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSlotWait; }));
-  EXPECT_EQ(GetPersistentRecords(), nullptr);  // released on the way
+  EXPECT_EQ(GetFighterSlotController(), nullptr);  // released on the way
   ASSERT_TRUE(RunUntil(s, [&] { return s.state == 5; }));
   EXPECT_EQ(s.sessionState, 34);
   EXPECT_EQ(s.exitCode, screen_exit::kBack);

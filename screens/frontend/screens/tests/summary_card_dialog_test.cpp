@@ -197,7 +197,7 @@ TEST_F(SummaryCardDialogTest, ConfirmingChoosesTheCurrentOptionWithFeedback) {
     d.chosen.clear();
     gCardFeedback.clear();
     d.SetCurrentOption(c.option);
-    d.ButtonAction10();
+    d.OnConfirmPressed();
     EXPECT_EQ(d.chosen, c.chosen) << c.option;
     EXPECT_EQ(gCardFeedback.size(), 1u) << c.option;
   }

@@ -211,7 +211,7 @@ TEST_F(HmclModePanelTest, SlidesRestAtTheirPositionsAndAZeroRangeSlidesNothing) 
   EXPECT_FLOAT_EQ(panel_->moveParam.target, x1);
   // Layout 2 with nothing set: no slide, no division by zero.
   panel_->panelPhase = 2;
-  FloatParamInitFrom(&panel_->moveParam, FloatParamBlock{5, 5, 5, 1, 0, 0});
+  FloatParamInitFrom(&panel_->moveParam, FloatParamDescriptor{5, 5, 5, 1, 0, 0});
   RunHmclModePhaseA(panel_, 10.0f);
   RunHmclModePhaseB(panel_, 10.0f);
   EXPECT_EQ(panel_->moveParam.start, 5.0f);

@@ -72,7 +72,7 @@ TEST_F(HmclPanelStateTest, ConstructionOpensWithTheFadeInAndTheScene) {
 TEST_F(HmclPanelStateTest, ControllerMaskCursorAxesAndInputHook) {
   CountingPage* page = Make(2);
   EXPECT_EQ(page->controllerMask, 1u << 2);
-  SetCursorAxis0(page, 5, 3);
+  ConfigureCursorRows(page, 5, 3);
   EXPECT_EQ(page->axisA.cursor, 3);
   EXPECT_EQ(page->axisA.count, 5);
   EXPECT_EQ(page->axisA.wrap, 1);
@@ -121,7 +121,7 @@ TEST_F(HmclPanelStateTest, PrefixedTexts) {
 }
 
 TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercentages) {
-  CreateRecordHost(HeapIndex44());
+  CreateSoundSystem(HeapIndex44());
   ASSERT_NE(gRecordHost, nullptr);
   CountingPage* page = Make(0);
   uint8_t record[76] = {};
@@ -140,7 +140,7 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
   EXPECT_EQ(gDisplayLevelObject.value, md::kDisplayLevels[2]);
   EXPECT_EQ(gDisplayLevelObject.changed, 1u);
   DeleteHeapObject(page, 1);
-  DestroyRecordHost();
+  DestroySoundSystem();
   gDisplayLevelObject = DisplayLevelObject{};
 }
 

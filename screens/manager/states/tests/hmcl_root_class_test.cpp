@@ -40,8 +40,8 @@ TEST_F(HmclRootClassTest, ConstructionPassesModeAndRecordToTheBase) {
   HmclRoot* root = Make(2);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->mode, 2);
-  EXPECT_EQ(root->phase, 1);
-  EXPECT_EQ(root->subPhase, 1);
+  EXPECT_EQ(root->phase, HmclRootBase::kRootSetUp);
+  EXPECT_EQ(root->subPhase, HmclRootBase::kRootSetUp);
   EXPECT_EQ(root->params.heapIndex, int32_t(kHeap));
   EXPECT_EQ(root->params.third, 1);
   EXPECT_EQ(gHmclRoot, nullptr);  // the singleton is its creator's to set

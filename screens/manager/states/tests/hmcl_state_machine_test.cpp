@@ -304,7 +304,7 @@ TEST_F(HmclStateMachineTest, TheRowIsDrawnThroughTextBoxZeroOverItsBackdrop) {
   // While a transition runs, line k's alpha is parameter k's value.
   box_.draws.clear();
   machine_->phase = 1;
-  FloatParamInitFrom(&machine_->params[1], FloatParamBlock{100.0f, 0, 200.0f, 10.0f, 0, 0});
+  FloatParamInitFrom(&machine_->params[1], FloatParamDescriptor{100.0f, 0, 200.0f, 10.0f, 0, 0});
   machine_->JobRun();
   ASSERT_EQ(box_.draws.size(), 2u);
   EXPECT_EQ(box_.draws[0].colour[3], 0);

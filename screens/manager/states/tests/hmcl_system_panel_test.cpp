@@ -112,7 +112,7 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
       {2, 8, 0, 0, hd::kSystemOptionOffText, {7, 2}},
   };
   for (const Case& c : cases) {
-    SetCursorAxis0(panel_, 3, c.item);
+    ConfigureCursorRows(panel_, 3, c.item);
     panel_->axisB.cursor = c.value;
     panel_->moved = c.moved;
     panel_->OnMovedThisFrame();
@@ -129,7 +129,7 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
 TEST_F(SystemPanelTest, FirstAxisRetargetsAndRebindsTheSecondAxisOnItemTwo) {
   Make(0);
   panel_->workingOptions[kByte] = 1;
-  SetCursorAxis0(panel_, 3, 2);
+  ConfigureCursorRows(panel_, 3, 2);
   panel_->moved = 2;
   SystemPanelMoved(panel_);
   EXPECT_EQ(panel_->axisB.cursor, 1);
@@ -187,7 +187,7 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
     FrameUntil(2);
     if (c.changed) panel_->workingOptions[kByte] = 1;
     SystemPanelChoose(panel_);
-    EXPECT_EQ(panel_->phase, 1);
+    EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemAwaitSave);
     EXPECT_EQ(panel_->flowController.flowCode, hd::kSystemFlowA);
     EXPECT_EQ(panel_->flowController.hubMode, 1u);  // the save's questions come through the hub
     EXPECT_EQ(panel_->listenState, 0);
@@ -195,10 +195,10 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
     EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
     Statics()[5] = 99;  // the flow brings other options
     Frame();
-    EXPECT_EQ(panel_->phase, 1);  // still running
+    EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemAwaitSave);  // still running
     EndFlow(0);
     Frame();
-    EXPECT_EQ(panel_->phase, 0);
+    EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemIdle);
     EXPECT_EQ(panel_->listenState, 1);
     EXPECT_EQ(panel_->savedOptions[5], 99);  // refreshed after a result of 0
   }
@@ -245,7 +245,7 @@ TEST_F(SystemPanelTest, WithoutTheSystemServicesTheFlowEndsAtOnce) {
   SystemPanelChoose(panel_);
   EXPECT_EQ(panel_->flowController.flowCode, 0);
   Frame();
-  EXPECT_EQ(panel_->phase, 0);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemIdle);
   EXPECT_EQ(panel_->listenState, 1);
 }
 
@@ -253,7 +253,7 @@ TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
   Make(1);
   FrameUntil(2);
   SystemPanelChoose(panel_);
-  EXPECT_EQ(panel_->phase, 2);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemAwaitLoad);
   EXPECT_EQ(panel_->flowController.flowCode, hd::kSystemFlowB);
   EXPECT_EQ(panel_->flowController.hubMode, 1u);  // so do the load's
   const DisplayLevelObject savedLevel = gDisplayLevelObject;
@@ -262,7 +262,7 @@ TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
   Frame();
   EXPECT_EQ(gDisplayLevelObject.changed, 0u);  // nothing applied
   gDisplayLevelObject = savedLevel;
-  EXPECT_EQ(panel_->phase, 0);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemIdle);
   EXPECT_EQ(panel_->listenState, 1);
   EXPECT_EQ(panel_->completionWord, 0u);
 }
@@ -287,7 +287,7 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   gDisplayLevelObject = DisplayLevelObject{};
   EndFlow(1);
   Frame();
-  EXPECT_EQ(panel_->phase, 3);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemCoverForLoad);
   EXPECT_EQ(gDisplayLevelObject.changed, 1u);  // the loaded options applied to the game
   EXPECT_EQ(gDisplayLevelObject.value, manager_data::kDisplayLevels[4]);
   gDisplayLevelObject = savedLevel;
@@ -296,7 +296,7 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   EXPECT_EQ(panel_->workingOptions[kByte], 1);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   Frame();
-  EXPECT_EQ(panel_->phase, 4);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemResetFighters);
   // The stage's parts are switched with the look-ups once the overlay ends.
   const uintptr_t stageParams[3] = {0, 0, 0};
   TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, stageParams);
@@ -305,11 +305,11 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   static_cast<StageJobPart*>(stage)->enabled = 1;
   ArenaObject.store(stage);
   Frame();
-  EXPECT_EQ(panel_->phase, 4);  // the overlay runs
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemResetFighters);  // the overlay runs
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 1u);
-  gOverlayAnim->state = 4;
+  gOverlayAnim->state = OverlayAnim::kOverlayCovering;
   Frame();
-  EXPECT_EQ(panel_->phase, 5);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemWaitAfterReset);
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
   EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 0u);
   ArenaObject.store(nullptr);
@@ -320,14 +320,14 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   EXPECT_EQ(fighter.statusRecord.DrawFlagC, 5u);  // not one of the three words
   EXPECT_EQ(fighter.savedStatusRecord.DrawFlagD, 0u);
   int steps = 0;
-  while (panel_->phase == 5 && steps < 20) {
+  while (panel_->phase == HmclSystemPanel::kSystemWaitAfterReset && steps < 20) {
     Frame();
     ++steps;
   }
   EXPECT_EQ(steps, hd::kSystemWaitSteps + 1);
-  EXPECT_EQ(panel_->phase, 6);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemResetSlots);
   Frame();
-  EXPECT_EQ(panel_->phase, 7);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemAwaitSlots);
   Frame();
   EXPECT_EQ(panel_->state, 2);  // a release is pending
   slots.releasedPending[1] = 0;
@@ -340,11 +340,11 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
 TEST_F(SystemPanelTest, WithoutAnOverlayPhasesThreeAndFourGoOn) {
   Make(1);
   FrameUntil(2);
-  panel_->phase = 3;
+  panel_->phase = HmclSystemPanel::kSystemCoverForLoad;
   Frame();
-  EXPECT_EQ(panel_->phase, 4);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemResetFighters);
   Frame();
-  EXPECT_EQ(panel_->phase, 5);
+  EXPECT_EQ(panel_->phase, HmclSystemPanel::kSystemWaitAfterReset);
 }
 
 TEST_F(SystemPanelTest, TheHighlightPulsesWhileTheBlockIsBusy) {
@@ -366,7 +366,7 @@ TEST_F(SystemPanelTest, TheEventMaskFollowsItemTwo) {
   FrameUntil(2);
   Frame();
   EXPECT_EQ(panel_->buttonBits & 12u, 12u);
-  SetCursorAxis0(panel_, 3, 1);
+  ConfigureCursorRows(panel_, 3, 1);
   Frame();
   EXPECT_EQ(panel_->buttonBits & 12u, 0u);
 }

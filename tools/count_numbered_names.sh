@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The two figures of "numbers where names should be", over the non-test C++
+# sources (tests, */tests/* and *_test.* left out):
+#   numbered names  distinct identifiers ending in a digit, less widths
+#                   (StoreBE32, u32, Id64), vector and matrix sizes
+#                   (Vector4, m03), platform names (SDL_*, GL_*) and short
+#                   indexed locals of one or two letters (x0, p1, c2), which
+#                   are counted apart;
+#   raw steps       step, state, mode and phase values assigned as a bare
+#                   number (`s->step = 8;`, `int32_t state = 0;`).
+# Usage: tools/count_numbered_names.sh [--list] [PATHSPEC...]
+#   --list  also lists the numbered names (uses, name) and the raw steps.
+set -euo pipefail
+cd "$(git rev-parse --show-toplevel)"
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
+specs=("$@")
+[ ${#specs[@]} -eq 0 ] && specs=(.)
+files=()
+for s in "${specs[@]}"; do files+=("$s/*.cpp" "$s/*.h"); done
+notests=(':!*/tests/*' ':!*_test.cpp' ':!*_test.h')
+
+# Widths, sizes and quantities: a name whose number says how wide or how
+# many, not which.
+keep='^([A-Za-z_]*(U|S|I|F|u|s|i|f|LE|BE|Le|Be|le|be|Int|int|UInt|Uint|uint|Float|float|Id|id|ID|Hex|hex|Bits|Utf|utf|UTF|Latin|Half|Unorm|Snorm|Argb|Rgba|Bytes|bytes|Word|word|Put|Load|Store|Set|Get|Write|Read|Pack|Clamp|Low|High|Saturating|Name|value|Value)(8|16|24|32|64|128|256|512)'
+keep+='|(Vector|Matrix|Vec|ImVec|vec|mat|Mat|Float|float|Dot|Cross|Point|point)[1-4]'
+keep+='|(SDL|GL|VK|XUSER|XINPUT|WAIT_OBJECT|_WIN|WIN|XEX|__m|sqlite|Sqlite)[A-Za-z0-9_]*'
+keep+='|atan2f?|log2|exp2|dup2|Win32|IPv[46]|ipv[46]|k?[A-Za-z]*(Dxt|DXT|dxt)[1-5]|kFormat[A-Za-z0-9]*'
+keep+='|(Numpad|Key|kKeyF|KeyF|F)[0-9]+|m[0-3][0-3])$'
+short='^[A-Za-z]{1,2}[0-9]+$'
+
+ids=$(git grep -ohE '\b[A-Za-z_][A-Za-z0-9_]*[0-9]\b' -- "${files[@]}" "${notests[@]}" | sort | uniq -c | sort -rn)
+named=$(echo "$ids" | awk '{print $2}' | grep -vE "$keep" | grep -vE "$short" || true)
+shorts=$(echo "$ids" | awk '{print $2}' | grep -vE "$keep" | grep -E "$short" || true)
+count() { if [ -z "$1" ]; then echo 0; else echo "$1" | wc -l; fi; }
+
+steps_rx='\b(step|state|mode|phase|subStep|nextStep|nextMode|stage)[ ]*=[ ]*-?[0-9]+[ ]*;'
+steps=$(git grep -nE "$steps_rx" -- "${files[@]}" "${notests[@]}" || true)
+
+echo "numbered names: $(count "$named")  (short indexed locals counted apart: $(count "$shorts"))"
+echo "raw steps: $(count "$steps")"
+if [ $list -eq 1 ]; then
+  echo "--- numbered names (uses name)"
+  echo "$ids" | awk 'NR==FNR{want[$1]=1; next} ($2 in want)' <(echo "$named") -
+  echo "--- raw steps"
+  echo "$steps"
+fi
