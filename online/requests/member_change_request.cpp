@@ -7,6 +7,7 @@
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
 #include "online/session_services.h"
+#include "online/transport_bridge.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ const SessionMemberRecord* UserMemberWithKey(const UserManager* users, uint32_t 
     if (users->userRecords.data[i].slotWord == key) return &users->userRecords.data[i];
   }
   return nullptr;
+}
+
+bool IsDepartedPeer(const UserManager* users, uint32_t key) {
+  for (uint32_t n = 0; n < users->departedPeers.count; ++n) {
+    if (users->departedPeers.data[n] == key) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -76,6 +84,20 @@ uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {
       continue;
     }
     if (!IdSessionRecordBAddFirstMember(record, key, &member->identity, &member->address)) return 0;
+  }
+  // Mended: a member whose peer slot the session no longer holds, or holds
+  // for another player, has left as well (a guest that left the lobby).
+  // Only the network core's departures reach departedPeers, and in the
+  // lobby it reports none: the member's slot stayed filled, and every later
+  // join of the session was refused as full.
+  for (uint32_t i = 0; i < users->userRecords.count; ++i) {
+    const SessionMemberRecord& member = users->userRecords.data[i];
+    if (member.slotWord == GetPeerKeysLocalKey() || IsDepartedPeer(users, member.slotWord)) continue;
+    NameAndId present;
+    if (SessionPeersFillRecord(peers, member.slotWord, &present) &&
+        present.id.value == member.identity.id.value)
+      continue;
+    if (!IdSessionRecordBAddFirstMember(record, member.slotWord, &member.identity, &member.address)) return 0;
   }
   return 1;
 }

@@ -187,6 +187,44 @@ TEST_F(MemberChangeTest, ADepartedKeyWithoutAMemberIsDroppedFromTheKeyList) {
   EXPECT_EQ(users_->departedPeers.data[0], 1u);
 }
 
+// A member the session no longer holds leaves with the change though no
+// departure named its key (a player that left the lobby): its slot is given
+// back, and a player that came back into the same peer slot joins again.
+TEST_F(MemberChangeTest, AMemberTheSessionNoLongerHoldsLeavesAndGivesItsSlotBack) {
+  struct Row {
+    const char* what;
+    uint32_t carolKey;  // 1: Bob's peer slot now; 3: no peer at all
+    uint32_t joiners, poolAAfter;
+  };
+  const Row rows[] = {
+      {"her peer slot is empty", 3, 0, 1},
+      {"her peer slot is another player's", 1, 1, 2},
+  };
+  HostAndJoin(2, 0, false);
+  for (const Row& row : rows) {
+    ScriptReply();
+    SessionMemberListFree(&users_->userRecords);
+    PtrVectorFree(&users_->departedPeers);
+    AddMember(0, "Alice", kAliceId, 0);
+    if (row.carolKey != 1) AddMember(1, "Bob", kBobId, 0);
+    AddMember(row.carolKey, "Carol", kCarolId, 0);
+    record_.session.poolASlots = 2;
+    record_.session.poolAFilled = 2;
+    MemberChangeRequest request(&record_);
+    Run(&request);
+    EXPECT_EQ(request.status, 0u) << row.what;
+    ASSERT_EQ(record_.firstList.count, 1u) << row.what;
+    EXPECT_EQ(record_.firstList.data[0].identity.id.value, kCarolId) << row.what;
+    EXPECT_EQ(record_.firstList.data[0].slotWord, row.carolKey) << row.what;
+    EXPECT_EQ(record_.secondList.count, row.joiners) << row.what;
+    EXPECT_EQ(record_.session.poolAFilled, row.poolAAfter) << row.what;
+    ASSERT_NE(Sent(), nullptr) << row.what;
+    ASSERT_EQ(Sent()->listB.count, 1u) << row.what;
+    EXPECT_EQ(Sent()->listB.data[0].user.value, kCarolId) << row.what;
+    sentMessages_.Clear();
+  }
+}
+
 TEST_F(MemberChangeTest, TheKindTwelveFlagsWaitThenTellTheMembersAndPublishTheFlag) {
   HostAndJoin(4, 0, false);
   ScriptReply();

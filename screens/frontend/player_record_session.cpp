@@ -253,6 +253,12 @@ void CreateSessionRecordScreen(PlayerRecordSession* s, int32_t entryId, int32_t 
     if (c == 1) params.words[8] = 1;
     break;
   }
+  // Mended: a lobby that was left released the persistent records while this
+  // session lived on (the online mode keeps it for its next lobby), and the
+  // record screen waits for them: the next lobby never opened. They come
+  // back as the session's own construction makes them.
+  if (GetFighterSlotController() == nullptr)
+    CreateFighterSlotController(fd::kSessionPersistentGroup, int32_t(LastHeapIndex()), 0);
   if (s->screen != nullptr) DeleteHeapObject(s->screen, 1);
   s->screen = NewHeapObject<RecordScreen>(params);
   s->state = PlayerRecordSession::kScreenOpen;

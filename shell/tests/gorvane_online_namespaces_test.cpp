@@ -2,8 +2,10 @@
 // joined by a virtual cable (a veth pair, iproute2's `ip`), the session
 // broker and the host console in one at 10.77.0.1, the other console in the
 // other at 10.77.0.2, each with no address of its own given: each is known
-// by the address the broker reaches it at, and the two play the ranked road
-// of tools/roads (three ranked matches) alike. Skipped, with one line,
+// by the address the broker reaches it at, and the two play the ranked
+// rejoin road of tools/roads alike: three ranked matches, the joining
+// console leaving the lobby of the second match's session and joining the
+// same session again. Skipped, with one line,
 // where the machine makes no namespaces (not root). The namespaces are
 // named by the test's process, so runs side by side keep apart, and taken
 // down however the test ends; those a run killed before it could left
@@ -136,9 +138,9 @@ class NamespacedConsolesTest : public process_support::ConsolesFixture {
   bool made_ = false;
 };
 
-TEST_F(NamespacedConsolesTest, ConsolesOnTwoMachinesPlayTheRankedMatchesAlike) {
+TEST_F(NamespacedConsolesTest, ConsolesOnTwoMachinesPlayTheRankedMatchesAlikeTheGuestLeavingAndJoiningAgain) {
   ASSERT_FALSE(StartBroker(In(host_), kBrokerAddress).empty()) << "the session broker did not say its port";
-  const road_writer::RoadPair road = PairRoad("online_ranked");
+  const road_writer::RoadPair road = PairRoad("online_ranked_rejoin");
   ConsoleRun host, guest;
   std::thread hostRun([&] { host = RunConsole("host", road.host.script, Flags(true), {}, In(host_)); });
   std::thread guestRun([&] { guest = RunConsole("guest", road.guest.script, Flags(false), {}, In(guest_)); });

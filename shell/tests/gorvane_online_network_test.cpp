@@ -1,12 +1,14 @@
 // Two consoles of the game a network apart: a ranked match over a network
 // that delays, jitters and loses the consoles' datagrams (ZORN_TEST_NET),
-// played to its end alike; a console whose port another program holds,
+// played to its end alike; the joining console that leaves the lobby and
+// joins the same session again; a console whose port another program holds,
 // which names it once with what to do; and the consoles on two machines
 // (shell/tests/gorvane_online_namespaces_test.cpp).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "shell/tests/online_consoles_test.h"
 #include "shell/tests/online_network_consoles.h"
 
 namespace {
@@ -45,6 +47,28 @@ TEST_F(OnlineNetworkConsolesTest, ARankedMatchOverASlowLossyNetworkIsPlayedToIts
   // At least the joining console's own least delay (30 ms); the host's,
   // on its own clock, comes on top.
   EXPECT_GE(roundTrip, 30) << guest.log;
+}
+
+// The ranked rejoin road of tools/roads: three ranked matches; before the
+// second the joining console joins the host's session, leaves its lobby
+// before its record is chosen, searches again, finds the same session
+// listed and joins it: the host takes the second join, and every match is
+// played alike.
+TEST_F(OnlineNetworkConsolesTest, TheJoiningConsoleLeavesTheLobbyJoinsTheSameSessionAgainAndPlays) {
+  const road_writer::RoadPair road = PairRoad("online_ranked_rejoin");
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  ExpectMatchesPlayedAlike(host, guest, scripted_roads::kRankedMatches);
+  process_support::ExpectInOrder(host.log, road.host.reaches, "host");
+  process_support::ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  const std::string waited = LOGLINE_PAD_SCRIPT_WAITED_FOR;
+  process_support::ExpectInOrder(
+      guest.log,
+      {LOGLINE_VICTORY_START, waited + "lobby_opened", LOGLINE_SESSION_LEFT, waited + "entry_search_opened",
+       waited + "session_listed", waited + "lobby_opened", LOGLINE_VICTORY_START},
+      "guest");
+  EXPECT_EQ(CountOf(guest.log, waited + "lobby_opened"), size_t(scripted_roads::kRankedMatches) + 1)
+      << guest.log;
 }
 
 // A console whose port another program holds (a socket of the test's on its

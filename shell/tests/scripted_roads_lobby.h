@@ -317,4 +317,27 @@ inline std::string PairLobbyGuestUntilBackScript() {
   return script;
 }
 
+// The joining console of the ranked matches that leaves the lobby of the
+// session it joined and joins the same session again: after the first
+// match it searches and joins as ever; before its record is chosen B backs
+// out of the record screen, the lobby asks whether to leave the session and
+// LEFT, A answer yes (its presses counted from the lobby's opening); back on
+// the entry search it searches again, joins the same session and plays the
+// rest of the `matches` ranked matches. The host plays its ranked matches as
+// ever (RankedConsoleScript), its record locked in, each match beginning once
+// the returning console has locked in its own.
+inline constexpr ScriptPress kRankedLeaveLobbyPresses[] = {{631, "B"}, {831, "LEFT"}, {931, "A"}};
+inline std::string RankedRejoinGuestScript(int matches = kRankedMatches) {
+  const auto joins = [](int) { return false; };
+  std::string s = RankedSearchRoad();
+  AppendPairMatches(&s, 0, 1, 0, joins, kPressHoldFrames);
+  AppendSearchAndJoin(&s, kGuestSearch, kPairSearchAgainLater);
+  AppendWait(&s, kLobbyOpenedWait);
+  AppendPressesAfterWait(&s, kRankedLeaveLobbyPresses);
+  AppendWait(&s, kEntrySearchOpenedWait);
+  AppendPairMatches(&s, 1, matches, 0, joins, kPressHoldFrames);
+  AppendCloseAfterWait(&s, kPairMatchesCloseAfter);
+  return s;
+}
+
 }  // namespace scripted_roads

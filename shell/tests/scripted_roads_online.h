@@ -342,26 +342,33 @@ inline void AppendHeldLeaderboardVisit(std::string* script, int pauseAfter, int 
 // after the first; each fight's Y is held `fightYHold` frames (no Y when
 // 0). Each match ends on the entry search, and the next one's
 // presses count from its opening.
+// AppendPairMatches gives matches `from` to `to` (not included), the first
+// of them searched `firstLater` frames later than a first match.
 template <typename Hosting>
-std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, int fightYHold,
-                            int pauseAfter = -1, int downs = 0) {
-  for (int m = 0; m < matches; ++m) {
-    const int later = m == 0 ? 0 : kPairSearchAgainLater;
+void AppendPairMatches(std::string* script, int from, int to, int firstLater, Hosting hosting, int fightYHold,
+                       int pauseAfter = -1, int downs = 0) {
+  for (int m = from; m < to; ++m) {
+    const int later = m == from ? firstLater : kPairSearchAgainLater;
     const bool host = hosting(m);
     if (host)
-      AppendOwnSessionLobby(&script, later);
+      AppendOwnSessionLobby(script, later);
     else
-      AppendJoinedLobby(&script, later);
-    AppendWait(&script, kFightWait);
+      AppendJoinedLobby(script, later);
+    AppendWait(script, kFightWait);
     if (fightYHold > 0)
-      AppendPressAfterWait(&script, host ? kPairHostFightYAfter : kPairGuestFightYAfter, "Y", fightYHold);
-    if (host && m > 0 && pauseAfter >= 0) AppendHeldLeaderboardVisit(&script, pauseAfter, downs);
+      AppendPressAfterWait(script, host ? kPairHostFightYAfter : kPairGuestFightYAfter, "Y", fightYHold);
+    if (host && m > 0 && pauseAfter >= 0) AppendHeldLeaderboardVisit(script, pauseAfter, downs);
     // From a little before the bell on, A confirms the judging, the winner
     // and the results until the entry search opens (its menu still fading
     // in, so no A starts a search there).
-    AppendAEveryFrom(&script, host ? kPairHostBellAfter : kPairGuestBellAfter, kPairAfterMatchEvery);
-    AppendWait(&script, kEntrySearchOpenedWait);
+    AppendAEveryFrom(script, host ? kPairHostBellAfter : kPairGuestBellAfter, kPairAfterMatchEvery);
+    AppendWait(script, kEntrySearchOpenedWait);
   }
+}
+template <typename Hosting>
+std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, int fightYHold,
+                            int pauseAfter = -1, int downs = 0) {
+  AppendPairMatches(&script, 0, matches, 0, hosting, fightYHold, pauseAfter, downs);
   AppendCloseAfterWait(&script, kPairMatchesCloseAfter);
   return script;
 }

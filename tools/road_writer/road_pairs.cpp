@@ -148,6 +148,30 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
          "Three ranked matches (the online menu's first choice) joined from the entry search, each writing "
          "both statistics views and the standings.",
          scripted_roads::RankedConsoleScript(1), guest}));
+    // The same three matches, the joining console leaving the lobby of the
+    // second match's session before its record is chosen and joining the
+    // same session again: the host's lobby shows the player leave and join
+    // again, and the matches go on as on the ranked road.
+    const long secondMatch = 1 + long(ranked.size());
+    std::vector<std::string> rejoinHost = host, rejoinGuest = guest;
+    const std::vector<std::string> hostSees = {LOGLINE_BANNER_SHOWS(Bob HAS LEFT.),
+                                               LOGLINE_BANNER_SHOWS(Bob HAS JOINED.)};
+    const std::vector<std::string> guestLeaves = {
+        LOGLINE_REQUEST_HUB_SAYS_START(2, 30214) "LEAVE THE LOBBY?\"", LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ACTOR_SET_UP_AGAIN, LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_OPENED(5)};
+    rejoinHost.insert(rejoinHost.begin() + secondMatch, hostSees.begin(), hostSees.end());
+    rejoinGuest.insert(rejoinGuest.begin() + secondMatch, guestLeaves.begin(), guestLeaves.end());
+    pairs.push_back(Pair(
+        "online_ranked_rejoin",
+        {"", "",
+         "Three ranked matches hosted from the entry search as on the ranked road; before the second the "
+         "other console joins, leaves the lobby and joins the same session again, and the matches go on.",
+         scripted_roads::RankedConsoleScript(0), rejoinHost},
+        {"", "",
+         "Three ranked matches joined from the entry search; the second match's session is joined, its "
+         "lobby left before a record is chosen (B backs out of the record screen, LEFT, A answer yes to "
+         "the question whether to leave), and the same session, still listed, joined again and played.",
+         scripted_roads::RankedRejoinGuestScript(), rejoinGuest}));
   }
   {
     // Each level match writes both statistics views and the standings; in

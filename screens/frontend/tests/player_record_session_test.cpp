@@ -16,6 +16,7 @@
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xstring_verify.h"
+#include "screens/fighters/fighter_slot_controller.h"
 #include "screens/frontend/busy_indicator.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/tests/scripted_record_screen.h"
@@ -137,6 +138,21 @@ TEST_F(PlayerRecordSessionTest, RecordScreenParametersByMode) {
   EXPECT_EQ(SessionEntryReady(S()), 1);
   S()->entryId = 9;  // no entry with that id
   EXPECT_EQ(SessionEntryReady(S()), 0);
+}
+
+// A lobby that was left released the persistent records while the session
+// lived on: the next lobby's record screen, which waits for them, gets them
+// back; records that are there stay the same.
+TEST_F(PlayerRecordSessionTest, TheNextLobbysRecordScreenHasThePersistentRecordsAgain) {
+  FighterSlotController* first = GetFighterSlotController();
+  ASSERT_NE(first, nullptr);
+  CreateSessionRecordScreen(S(), 1, 0, 1, 1);
+  EXPECT_EQ(GetFighterSlotController(), first);
+  DestroyFighterSlotController();
+  ASSERT_EQ(GetFighterSlotController(), nullptr);
+  CreateSessionRecordScreen(S(), 1, 0, 1, 1);
+  EXPECT_NE(GetFighterSlotController(), nullptr);
+  EXPECT_NE(S()->screen, nullptr);
 }
 
 TEST_F(PlayerRecordSessionTest, WithTheSkipFlagTheEntryIsOnlyWaitedFor) {
