@@ -4,6 +4,7 @@
 #include "runtime/broker/broker_protocol.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xsession_broker.h"
+#include "runtime/xapi/xstring_verify.h"
 
 namespace zorn::xapi::broker_bodies {
 
