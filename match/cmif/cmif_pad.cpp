@@ -417,7 +417,7 @@ uint32_t PadButtonsFromCode(int32_t code, uint32_t mask) {
       return mask | 0x1040;
     case 25: {
       static constexpr uint32_t kBits[4] = {0x10, 0x40, 0x80, 0x20};
-      return mask | 0x800 | kBits[NextRandomByte() & 3];
+      return mask | 0x800 | kBits[CmifDrawByte() & 3];
     }
     case 26:
       return mask | 0x840;
@@ -431,7 +431,7 @@ uint32_t PadButtonsFromCode(int32_t code, uint32_t mask) {
       return mask | 0x1000;
     case 31: {
       static constexpr uint32_t kBits[4] = {0x1, 0x4, 0x8, 0x2};
-      return mask | kBits[NextRandomByte() & 3];
+      return mask | kBits[CmifDrawByte() & 3];
     }
     case 32:
       return mask | 0x400;
@@ -462,21 +462,21 @@ uint32_t PadDirectionFromCode(int32_t code, uint32_t word) {
       direction = 4;
       break;
     case 12:
-      direction = (NextRandomByte() & 1) == 0 ? 3 : 7;
+      direction = (CmifDrawByte() & 1) == 0 ? 3 : 7;
       break;
     case 13:
-      direction = int32_t(NextRandomByte() & 3) * 2 + 1;
+      direction = int32_t(CmifDrawByte() & 3) * 2 + 1;
       break;
     case 14: {
       static constexpr int32_t kDirections[5] = {5, 1, 3, 7, 0};
-      direction = kDirections[NextRandomByte() % 5];
+      direction = kDirections[CmifDrawByte() % 5];
       break;
     }
     case 15:
-      direction = int32_t(NextRandomByte() & 7) + 1;
+      direction = int32_t(CmifDrawByte() & 7) + 1;
       break;
     case 16:
-      direction = int32_t(NextRandomByte() % 9);
+      direction = int32_t(CmifDrawByte() % 9);
       break;
     default:
       direction = 0;
@@ -496,12 +496,12 @@ uint32_t PadLevelFromCode(int32_t code, uint32_t word) {
     case 4:
       return EncodeLevelByte(word, 3);
     case 5:
-      return EncodeLevelByte(word, int32_t(NextRandomByte() & 3) + 1);
+      return EncodeLevelByte(word, int32_t(CmifDrawByte() & 3) + 1);
     case 10:
-      return EncodeLevelByte(word, int32_t(NextRandomByte() % 3) + 2);
+      return EncodeLevelByte(word, int32_t(CmifDrawByte() % 3) + 2);
     case 11: {
       static constexpr int32_t kLevels[3] = {1, 2, 4};
-      return EncodeLevelByte(word, kLevels[NextRandomByte() % 3]);
+      return EncodeLevelByte(word, kLevels[CmifDrawByte() % 3]);
     }
     default:
       return word;

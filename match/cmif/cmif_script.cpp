@@ -168,7 +168,7 @@ uint32_t PickRandomSuccessor(CmifScriptRunner* runner) {
   uint32_t n = 0;
   while (n < 4 && CmifNodeSuccessor(runner->current, n) != 0) ++n;
   if (n == 0) return 0;
-  const uint8_t b = NextRandomByte();
+  const uint8_t b = CmifDrawByte();
   return MoveToSuccessor(runner, b % n) ? 1u : 0u;
 }
 
