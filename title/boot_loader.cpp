@@ -45,7 +45,7 @@ void ConstructBootLoader(BootLoader* record) {
   record->thread = CreateThread(nullptr, 0, &BootLoaderThread, record, 0, &record->threadId);
   gLoaderThread = record->thread;
   if (record->thread == nullptr) {
-    EngineLog().error("boot loader: its thread could not be created; no boot file is loaded");
+    EngineLog().error(LOGLINE_BOOT_LOADER "its thread could not be created; no boot file is loaded");
     record->done = 1;
   }
 }
@@ -73,25 +73,25 @@ void LoadBootFile(BootLoader* record) {
   // A boot file that cannot be opened or read leaves data and size 0, so
   // the hand-over builds nothing.
   if (file == nullptr) {
-    EngineLog().warn("boot loader: \"{}\" could not be opened", kBootFileName);
+    EngineLog().warn(LOGLINE_BOOT_LOADER "\"{}\" could not be opened", kBootFileName);
   } else {
     const uint32_t size = QueryFileSize(file, nullptr);
     const uint32_t rounded = (size + kFileSectorBytes - 1) & ~(kFileSectorBytes - 1);
     auto* data = static_cast<uint8_t*>(AllocHeapBlock(rounded, kAllocPlain));
     const uint32_t sectors = (rounded + kFileSectorBytes - 1) / kFileSectorBytes;
     if (data == nullptr && rounded != 0) {
-      EngineLog().error("boot loader: no room for the {} bytes of \"{}\"", size, kBootFileName);
+      EngineLog().error(LOGLINE_BOOT_LOADER "no room for the {} bytes of \"{}\"", size, kBootFileName);
     } else if (sectors != 0 && FileSectorCount(file, data, sectors) * kFileSectorBytes < size) {
-      EngineLog().error("boot loader: \"{}\"" LOGLINE_FILE_NOT_READ, kBootFileName);
+      EngineLog().error(LOGLINE_BOOT_LOADER "\"{}\"" LOGLINE_FILE_NOT_READ, kBootFileName);
       HeapFree(data, kAllocPlain);
     } else if (const std::string fault = PackFault(ByteView(data, size)); !fault.empty()) {
       // A damaged boot pack is not handed over: the renderer gets none.
-      EngineLog().warn("boot loader: \"{}\" is damaged: {}; it is not used", kBootFileName, fault);
+      EngineLog().warn(LOGLINE_BOOT_LOADER "\"{}\" is damaged: {}; it is not used", kBootFileName, fault);
       HeapFree(data, kAllocPlain);
     } else {
       record->data = data;
       record->size = size;
-      EngineLog().info("boot loader: \"{}\" loaded, {} bytes", kBootFileName, size);
+      EngineLog().info(LOGLINE_BOOT_LOADER "\"{}\" loaded, {} bytes", kBootFileName, size);
     }
     FileServiceCall1(file);
   }

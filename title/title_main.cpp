@@ -59,8 +59,11 @@ int GameMain(int, char**) {
   CloseHandle(thread.doneEvent);
   // The object lives on this stack: let the thread end before it goes.
   WaitForSingleObject(thread.threadHandle, INFINITE);
-  // The threads that run to the end of the title end with it.
-  EndBootLoaderWait();
+  // The threads that run to the end of the title end with it. A start-up
+  // that failed after the graphics device came up leaves the boot loader
+  // reading through the file service: it is waited for before that service
+  // goes, so it never reads on while the program shuts down.
+  JoinBootLoader();
   EndIoServiceThread();
   RemoveFileServicePort();
   EndFileServiceThread(gFileService);

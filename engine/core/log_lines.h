@@ -524,6 +524,8 @@
 // The start-up failure the player is shown (title/title_main.cpp).
 #define LOGLINE_GAME_COULD_NOT_START "The game could not start ("
 #define LOGLINE_GAME_WILL_CLOSE "). It will close now."
+// What the boot loader thread says (title/boot_loader.cpp, screens/services/system_files.cpp).
+#define LOGLINE_BOOT_LOADER "boot loader: "
 // The stop reason the box gives for a damaged game data file (title/boot_sequence.cpp).
 #define LOGLINE_DAMAGED_DATA_FILE "damaged game data file "
 // The placement records loaded (title/boot_sequence.cpp).

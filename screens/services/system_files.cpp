@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
@@ -34,7 +35,7 @@ const char* BlobName() { return UseNamesB() ? files_data::kIndexImageNameAlt : f
 // game's files without a container: a disc fault, shown before anything
 // waits for such a file.
 void EndOnIncompleteIndex(const std::string& what) {
-  EngineLog().error("boot loader: {}; the disc is damaged", what);
+  EngineLog().error(LOGLINE_BOOT_LOADER "{}; the disc is damaged", what);
   ShowDamagedDiscScreen();
 }
 
@@ -47,9 +48,9 @@ uint32_t TryPreloadFileListsNow() {
     // A missing image is the plain road's case; one that is there but
     // refused is named, and the plain road reads the listed files instead.
     if (GameDataFilePresent(BlobName())) {
-      EngineLog().warn(
-          "boot loader: the prebuilt index image \"{}\" is damaged; the listed index files are read",
-          BlobName());
+      EngineLog().warn(LOGLINE_BOOT_LOADER
+                       "the prebuilt index image \"{}\" is damaged; the listed index files are read",
+                       BlobName());
     }
     return 0;
   }
@@ -59,7 +60,8 @@ uint32_t TryPreloadFileListsNow() {
   SetIndexWriteEnd();
   const uint32_t groups = DirectoryIndexBuildNodes(service, files_data::kIndexFolderPrefix);
   DirectoryIndexFreeNameList(service);
-  EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", groups);
+  EngineLog().info(LOGLINE_BOOT_LOADER "directory index loaded, {} index files from the prebuilt image",
+                   groups);
   // Without the list the image is all there is, as it always was.
   if (listed < groups && GameDataFilePresent(ListName())) {
     EndOnIncompleteIndex(
@@ -90,7 +92,8 @@ void PreloadFileListsNow() {
     const uint32_t loaded = DirectoryIndexLoadListed(service, files_data::kIndexFolderPrefix);
     const uint32_t absent = CountAbsentListedIndexFiles(service, files_data::kIndexFolderPrefix);
     DirectoryIndexFreeNameList(service);
-    EngineLog().info("boot loader: directory index loaded, {} index files of {} listed", loaded, listed);
+    EngineLog().info(LOGLINE_BOOT_LOADER "directory index loaded, {} index files of {} listed", loaded,
+                     listed);
     // A list or listed file that is not there leaves the index as short as
     // it always did; one that is there but names nothing or is refused is
     // damaged.

@@ -198,9 +198,18 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
     if (r.exitCode == 1) {
       ASSERT_TRUE(step) << skip << "\n" << r.stderrText;
       fatal.insert(*step);
+      // A sanitizer's report also ends the program with 1, before the log's
+      // last lines: stderr holds it.
       EXPECT_NE(r.log.find(LOGLINE_CORE_ERROR LOGLINE_TITLE_EXIT_CODE(1)), std::string::npos)
-          << skip << r.log;
+          << skip << r.log << "\nstderr:\n"
+          << r.stderrText;
       EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << skip;
+      // The boot loader, reading through the file service, ends before the
+      // title does: it never reads on while the program shuts down.
+      const size_t titleEnd = r.log.find(LOGLINE_TITLE_EXIT_CODE(1));
+      const size_t loaderLast = r.log.rfind(LOGLINE_BOOT_LOADER);
+      if (titleEnd != std::string::npos && loaderLast != std::string::npos)
+        EXPECT_LT(loaderLast, titleEnd) << skip << r.log;
     } else {
       EXPECT_EQ(r.exitCode, 0) << skip << "\n" << r.stderrText;
       EXPECT_FALSE(step) << skip << " " << *step;
