@@ -19,7 +19,7 @@ class EditModePanel final : public ScreenSetAPanel {
 
   void RefreshDisplay() override;    // RefreshModeLook, UpdateEditModeHighlight
   void Confirm() override;           // ConfirmEditMode
-  void Back() override;              // PeerSessionLookupBack
+  void Back() override;              // opens the previous panel
   void SelectionChanged() override;  // EditModeMoved
 
   void BindEditModeDisplay();      // FillEditModeInfo

@@ -13,7 +13,7 @@
 class SlotItemListPanel final : public ScreenSetAPanel {
  public:
   explicit SlotItemListPanel(const PanelRequest* request);  // ConstructSlotItemListPanel
-  ~SlotItemListPanel() override;  // DestroySlotItemListPanel = DestroySlotItemListPanel
+  ~SlotItemListPanel() override;                            // DestroySlotItemListPanel
 
   void RefreshDisplay() override { RedrawSlotItemList(); }
   void UpdateLive() override;  // SlotItemListFrameB
