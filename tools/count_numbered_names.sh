@@ -29,7 +29,11 @@ keep='^([A-Za-z_]*(U|S|I|F|u|s|i|f|LE|BE|Le|Be|le|be|Int|int|UInt|Uint|uint|Floa
 keep+='|(Vector|Matrix|Vec|ImVec|vec|mat|Mat|Float|float|Dot|Cross|Point|point)[1-4]'
 keep+='|(SDL|GL|VK|XUSER|XINPUT|WAIT_OBJECT|_WIN|WIN|XEX|__m|sqlite|Sqlite)[A-Za-z0-9_]*'
 keep+='|atan2f?|log2|exp2|dup2|Win32|IPv[46]|ipv[46]|k?[A-Za-z]*(Dxt|DXT|dxt)[1-5]|kFormat[A-Za-z0-9]*'
-keep+='|(Numpad|Key|kKeyF|KeyF|F)[0-9]+|m[0-3][0-3])$'
+keep+='|(Numpad|Key|kKeyF|KeyF|F)[0-9]+|m[0-3][0-3]'
+# Other libraries' names and algorithms' own names: not ours to rename.
+keep+='|crypto_[a-z0-9_]+|_mm_[a-z0-9_]+|__builtin_[a-z0-9_]+|Format_[A-Z0-9]+|GetTexDataAs[A-Z0-9]+'
+keep+='|[ip]?X?[Aa]udio2|I?XAudio2|[iu]?vec[2-4]|compress2|fromLatin1|wait4|libX11|imgui_impl_opengl3'
+keep+='|XChaCha20|ChaCha20|Poly1305|Ed25519|X25519|Curve25519|Sha256|Sha512|Blake2b)$'
 short='^[A-Za-z]{1,2}[0-9]+$'
 
 ids=$(git grep -ohE '\b[A-Za-z_][A-Za-z0-9_]*[0-9]\b' -- "${files[@]}" "${notests[@]}" | sort | uniq -c | sort -rn)
