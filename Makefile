@@ -64,7 +64,7 @@ check: deps
 	bash tools/check_headers.sh
 
 test-asan:
-	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DGORVANE_SANITIZE=ON -DGORVANE_SHARED_LIBS=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	@# A fresh build tree starts from the project's recorded test times, so
 	@# the longest tests start first (tools/ctest_costs.py).

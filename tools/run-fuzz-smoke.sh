@@ -15,7 +15,7 @@ if ! grep -qE '^\s*gorvane_add_fuzzers?\(' fuzz/CMakeLists.txt 2>/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja $unity -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
-  -DGORVANE_BUILD_FUZZ=ON -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_LAUNCHER=OFF -DGORVANE_BUILD_BENCH=OFF >/dev/null
+  -DGORVANE_BUILD_FUZZ=ON -DGORVANE_SHARED_LIBS=ON -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_LAUNCHER=OFF -DGORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_all
 shopt -s nullglob
 targets=("$build"/bin/fuzz_*)

@@ -1,6 +1,7 @@
 #include "render/passes/screen_passes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,8 @@
 #include "render/resources/graphics_object.h"
 
 namespace {
+
+std::atomic<BlurFilterPassObserver> gBlurFilterPassObserver{nullptr};
 
 struct Screen {
   float width;
@@ -274,7 +277,14 @@ void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t 
   DrawSlotQuad(view, view->slots, 4, kCombineTechnique, kPassS, kPassO, kPassK, kPassZ, corners, viewport);
 }
 
+void SetBlurFilterPassObserver(BlurFilterPassObserver observer) {
+  gBlurFilterPassObserver.store(observer, std::memory_order_release);
+}
+
 uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
+  if (view != nullptr)
+    if (BlurFilterPassObserver observer = gBlurFilterPassObserver.load(std::memory_order_acquire))
+      observer(view, corners, viewport);
   auto* source = static_cast<GraphicsObject*>(GetRendererArrayEntry(&view->texture));
   if (source == nullptr) return 0;
   BlurTarget* target = gBlurTarget.load();

@@ -60,6 +60,13 @@ void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t 
 // back.
 uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]);
 
+// A watcher told of each blur filter pass asked for with a material, before
+// the pass draws. For the in-game screens' tests (their pass log); the game
+// sets none. nullptr clears it.
+using BlurFilterPassObserver = void (*)(const TexturedMaterial* view, const Vector4 corners[4],
+                                        const int32_t viewport[4]);
+void SetBlurFilterPassObserver(BlurFilterPassObserver observer);
+
 // Three textures through the screen-rectangle technique. Nothing
 // unless all five handles resolve.
 void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]);

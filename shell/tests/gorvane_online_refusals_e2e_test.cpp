@@ -382,9 +382,14 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   }
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    // No request of the front end failed and no match started.
-    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), std::string::npos) << who << "\n"
-                                                                                       << run->log;
+    // No request of the front end failed and no match started. The other
+    // console's A's go on for a while from its listing; once it is back on
+    // the entry search they may meet a new listing of the session the host
+    // left but has not yet deleted, whose join then fails with its notice:
+    // its requests count up to its session's deletion.
+    const std::string checked = run == &host ? run->log : run->log.substr(0, guestDeleted);
+    EXPECT_EQ(checked.find(LOGLINE_ONLINE_REQUEST_USER_FAILED(0)), std::string::npos) << who << "\n"
+                                                                                      << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(
         run->log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),

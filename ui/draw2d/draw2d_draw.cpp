@@ -1,4 +1,5 @@
 // Draw2DObject and the walk of the node tree (Draw2DNode, Draw2DElement).
+#include <atomic>
 #include <cmath>
 
 #include "engine/foundation/heap_new.h"
@@ -14,6 +15,8 @@
 using namespace draw2d_data;
 
 namespace {
+
+std::atomic<Draw2DObjectObserver> gDraw2DObjectObserver{nullptr};
 
 // The render-context states of 2D drawing: alpha blend on, alpha test on,
 // alpha function and reference, sampler 0's filter; put back in the order
@@ -113,6 +116,12 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
     if (node->kind == kScene2DNodeLayer && (nodeIndex == -1 || nodeIndex == i))
       Draw2DNode(object, node, layer);
   }
+  if (Draw2DObjectObserver observer = gDraw2DObjectObserver.load(std::memory_order_acquire))
+    observer(object, nodeIndex, advance, layer);
+}
+
+void SetDraw2DObjectObserver(Draw2DObjectObserver observer) {
+  gDraw2DObjectObserver.store(observer, std::memory_order_release);
 }
 
 void Draw2DNode(Object2D* object, Scene2DNode* node, int32_t layer) {

@@ -17,3 +17,9 @@
 // node to draw, -1 for every one; advance non-zero: the animations take the
 // frame's step; layer: the layer byte drawn besides layer 0.
 void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t layer);
+
+// A watcher told of each Draw2DObject call that drew (the object was built),
+// after the drawing, on the drawing thread. For the screens' tests (their
+// call log); the game sets none. nullptr clears it.
+using Draw2DObjectObserver = void (*)(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t layer);
+void SetDraw2DObjectObserver(Draw2DObjectObserver observer);

@@ -5,27 +5,14 @@
 
 #include "render/passes/screen_passes.h"
 
-// The linker routes calls of RenderBlurFilterPass(TexturedMaterial*, Vector4*,
-// int32_t const*) to the wrapper and gives the real one the __real_ name.
-extern "C" uint32_t __real__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
-                                                                                   Vector4* corners,
-                                                                                   const int32_t* colour);
-extern "C" uint32_t __wrap__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
-                                                                                   Vector4* corners,
-                                                                                   const int32_t* colour);
-
 namespace {
 
 std::atomic<bool> gPassLogOn{false};
 std::mutex gPassLogLock;
 std::vector<RenderPassCall> gPassLog;
 
-}  // namespace
-
-extern "C" uint32_t __wrap__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(TexturedMaterial* view,
-                                                                                   Vector4* corners,
-                                                                                   const int32_t* colour) {
-  if (view != nullptr && gPassLogOn.load(std::memory_order_relaxed)) {
+void NoteBlurFilterPass(const TexturedMaterial* view, const Vector4 corners[4], const int32_t colour[4]) {
+  if (gPassLogOn.load(std::memory_order_relaxed)) {
     RenderPassCall call{};
     call.view = view;
     for (int i = 0; i < 4; ++i) {
@@ -39,8 +26,9 @@ extern "C" uint32_t __wrap__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4P
     std::lock_guard lock(gPassLogLock);
     gPassLog.push_back(call);
   }
-  return __real__Z20RenderBlurFilterPassP16TexturedMaterialP7Vector4PKi(view, corners, colour);
 }
+
+}  // namespace
 
 std::vector<RenderPassCall> RenderPassCalls() {
   std::lock_guard lock(gPassLogLock);
@@ -51,6 +39,7 @@ void ClearRenderPassCalls() {
   std::lock_guard lock(gPassLogLock);
   gPassLog.clear();
   gPassLogOn.store(true, std::memory_order_relaxed);
+  SetBlurFilterPassObserver(NoteBlurFilterPass);
 }
 
 std::vector<RenderPassCall> RenderPassCallsOf(const TexturedMaterial* view) {

@@ -1,7 +1,7 @@
 // The quads the in-game screens hand to the blur filter pass, for the tests
-// of the screens: a link seam. A test program that links the log
-// (gorvane_screens_render_pass_log) has every call to RenderBlurFilterPass from other
-// files noted on its way to the real pass; the game links nothing of it.
+// of the screens. The log (gorvane_screens_render_pass_log) watches the pass
+// through its observer from its first clear on; the game links nothing of
+// it.
 #pragma once
 
 #include <cstdint>

@@ -6,31 +6,21 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 
-// The linker routes calls of Draw2DObject(Object2D*, int32_t, int32_t,
-// int32_t) to the wrapper and gives the real one the __real_ name (the
-// library's link option names the symbol).
-extern "C" void __real__Z12Draw2DObjectP8Object2Diii(Object2D* object, int32_t nodeIndex, int32_t advance,
-                                                     int32_t layer);
-extern "C" void __wrap__Z12Draw2DObjectP8Object2Diii(Object2D* object, int32_t nodeIndex, int32_t advance,
-                                                     int32_t layer);
-
 namespace {
 
 std::atomic<bool> gCallLogOn{false};
 std::mutex gCallLogLock;
 std::vector<Draw2DCall> gCallLog;
 
-}  // namespace
-
-extern "C" void __wrap__Z12Draw2DObjectP8Object2Diii(Object2D* object, int32_t nodeIndex, int32_t advance,
-                                                     int32_t layer) {
-  __real__Z12Draw2DObjectP8Object2Diii(object, nodeIndex, advance, layer);
-  // Only calls that drew are noted: the drawing builds the object on
-  // demand, and an object still unbuilt draws nothing.
-  if (object == nullptr || object->builtFlag == 0 || !gCallLogOn.load(std::memory_order_relaxed)) return;
+// Told of each call that drew: the drawing builds the object on demand, and
+// an object still unbuilt draws nothing.
+void NoteDraw2DObjectCall(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t layer) {
+  if (!gCallLogOn.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(gCallLogLock);
   gCallLog.push_back(Draw2DCall{object, nodeIndex, advance, layer});
 }
+
+}  // namespace
 
 std::vector<Draw2DCall> Draw2DObjectCalls() {
   std::lock_guard lock(gCallLogLock);
@@ -41,4 +31,5 @@ void ClearDraw2DObjectCalls() {
   std::lock_guard lock(gCallLogLock);
   gCallLog.clear();
   gCallLogOn.store(true, std::memory_order_relaxed);
+  SetDraw2DObjectObserver(NoteDraw2DObjectCall);
 }

@@ -1,8 +1,7 @@
 // The calls that reach Draw2DObject, for the tests of the screens that draw
-// 2D objects. A link seam: a test program that links the call log
-// (gorvane_ui_draw2d_call_log) has every call to Draw2DObject from other
-// files routed through the log on its way to the real drawing; the game
-// links nothing of it.
+// 2D objects. The log watches the drawing through Draw2DObject's observer
+// from its first clear on (gorvane_ui_draw2d_call_log); the game links
+// nothing of it.
 #pragma once
 
 #include <cstdint>
