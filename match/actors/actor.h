@@ -407,8 +407,11 @@ class Actor : public Character {
   // The actor's entry of the game root's slot table is the character's
   // `rootSlot`, which the slot assignment sets.
   uint32_t sideKindFlag = 0;  // 1 when the slot entry's kind byte is 0
-  int32_t mode = 0;           // participation mode (3, 4, 6, 7 are tested)
-  uint8_t passiveFlag = 0;    // 1: not preferred as an opponent
+  // Participation mode (3, 4, 6, 7 are tested); above the plain one the
+  // actor is passive.
+  static constexpr int32_t kPlainMode = 0;
+  int32_t mode = kPlainMode;
+  uint8_t passiveFlag = 0;  // 1: not preferred as an opponent
   uint8_t passiveFlagB = 0;
   uint8_t presetFlag = 0;  // 0: `presetFloat` takes its default at placement
   float presetFloat = 0.0f;

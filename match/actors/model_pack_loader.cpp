@@ -160,9 +160,9 @@ void ModelPackLoader::HandleData(uint8_t*, uint32_t) { ModelPackLoaded(); }
 
 void ModelPackLoader::ModelPackLoaded() {
   self = this;
-  state = 1;
+  state = kBuilding;
   BuildModelFromPack(this);
-  state = 3;
+  state = kBuilt;
 }
 
 ModelPackLoader* ConstructModelPackLoader(void* storage, ModelBuildSlotB* owner) {
@@ -197,9 +197,9 @@ int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record
     loader->dataSize = packSize;
     CopyStringSafe(loader->fileName, int32_t(sizeof loader->fileName), name);
     loader->self = loader;
-    loader->state = 1;
+    loader->state = ModelPackLoader::kBuilding;
     BuildModelFromPack(loader);
-    loader->state = 3;
+    loader->state = ModelPackLoader::kBuilt;
     return 0;
   }
   if (gModelPackPorts.startNamedLoad != nullptr) gModelPackPorts.startNamedLoad(loader, name);

@@ -19,6 +19,7 @@
 #include "match/steps/flow_fades.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_flow_steps.h"
 #include "match/steps/match_step_data.h"
 #include "match/steps/round_handler_entry.h"
 #include "match/steps/screen_services_port.h"
@@ -93,19 +94,19 @@ void UpdateFightStep(FightStep* step) {
 void ChooseFightNextKind(FightStep* step) {
   switch (FightEndCode()) {
     case 5:
-      step->phase = 10;
+      step->phase = kRoundBreakKind;
       break;
     case 4:
       step->holdActive = 1;
       step->holdFrames = kJudgingHoldFrames;
-      step->phase = 18;
+      step->phase = kJudgingKind;
       break;
     case 1:
     case 2:
-      step->phase = 19;
+      step->phase = kVictoryKind;
       break;
     default:
-      step->phase = 15;
+      step->phase = kFightEndKind;
       break;
   }
 }

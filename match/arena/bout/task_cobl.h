@@ -41,7 +41,11 @@ class TaskCOBL : public CoblFramePart, public TaskBase {
   ~TaskCOBL() override;
 
   CoblParams params = {};
-  int32_t state = 0;  // 0 off (deleted on the next run), 1 running
+  enum State : int32_t {
+    kCoblOff = 0,  // deleted on the next run
+    kCoblRunning = 1,
+  };
+  int32_t state = kCoblOff;
   float level;
   int32_t watchedAction = -1;
 };

@@ -248,7 +248,7 @@ TEST_F(CoblTest, NoFadesResetsAndEndsOnTheFirstRun) {
   effect_.effectActive = 1;
   TaskCOBL* task = BuildCobl(&p);
   ASSERT_EQ(task, Current());
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, TaskCOBL::kCoblOff);
   EXPECT_EQ(effect_.effectActive, 0u);
   Frame(task);
   EXPECT_EQ(Current(), nullptr);
@@ -274,7 +274,7 @@ TEST_F(CoblTest, ColourAndAlphaDefaults) {
     EXPECT_EQ(effect_.colourGiven, c.given);
     EXPECT_EQ(effect_.effectActive, 1u);
     EXPECT_EQ(effect_.effectScale, 1.5f);
-    EXPECT_EQ(task->state, 1);
+    EXPECT_EQ(task->state, TaskCOBL::kCoblRunning);
   }
   EXPECT_EQ(Count<TaskCOBL>(&sceneRoot_, kTagCOBL), 1);  // each build removed the one before
 }
@@ -329,7 +329,7 @@ TEST_F(CoblTest, WithoutAScreenEffectTheTaskStaysOff) {
   gScreenEffectObject = nullptr;
   CoblParams p = Params(4, 4);
   TaskCOBL* task = BuildCobl(&p);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, TaskCOBL::kCoblOff);
   Frame(task);
   EXPECT_EQ(Current(), nullptr);
 }
