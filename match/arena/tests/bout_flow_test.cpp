@@ -56,13 +56,8 @@ using arena_test::ArenaTest;
 
 class ScriptedSteps : public SevenStepObject {
  public:
-  int32_t Step1() override { return Next(1); }
-  int32_t Step2() override { return Next(2); }
-  int32_t Step3() override { return Next(3); }
-  int32_t Step4() override { return Next(4); }
-  int32_t Step5() override { return Next(5); }
-  int32_t Step6() override { return Next(6); }
-  int32_t Step7() override { return Next(7); }
+  int32_t RunStep(int32_t index) override { return Next(index + 1); }
+  // Records the step by its number from 1.
   int32_t Next(int32_t step) {
     calls.push_back(step);
     int32_t answer = answers.empty() ? 1 : answers.front();
@@ -75,8 +70,11 @@ class ScriptedSteps : public SevenStepObject {
 
 class ScriptedFive : public FiveStepObject {
  public:
-  int32_t Step1() override { return ++calls, 1; }
-  int32_t Step5() override { return ++calls, 1; }
+  // The first and the last step are its own; the others the base's.
+  int32_t RunStep(int32_t index) override {
+    if (index != 0 && index != kStepCount - 1) return FiveStepObject::RunStep(index);
+    return ++calls, 1;
+  }
   int calls = 0;
 };
 
