@@ -197,7 +197,7 @@ class Actor : public Character {
   // last update's with its change mark, the locomotion rate, the stance a
   // matched run leaves, the two move flags, the distance walked in the X-Z
   // plane, and the hold state's press window (mode, kind, frames left).
-  int32_t controlWordB2 = 0;
+  int32_t directionSector = 0;
   int32_t lastDirSector = 0;
   int32_t directionChanged = 0;
   float moveRate = 0.0f;

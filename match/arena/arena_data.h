@@ -265,9 +265,9 @@ inline constexpr uint32_t kSpotSetKeyPlain = 20;
 // The map resource: the variant digit goes into character 9.
 inline constexpr char kSpotMapName[] = "spot_map_0";
 inline constexpr int32_t kSpotMapDigitPosition = 9;
-inline constexpr float kSpotMapK = 0.5f;   // half the target per unit of (1 + x q)
-inline constexpr float kSpotMapC1 = 1.0f;  // clear depth and the numerator of q
-inline constexpr float kSpotMapZ = 0.0f;   // also the "off" colour component
+inline constexpr float kSpotMapK = 0.5f;           // half the target per unit of (1 + x q)
+inline constexpr float kSpotMapClearDepth = 1.0f;  // clear depth and the numerator of q
+inline constexpr float kSpotMapZ = 0.0f;           // also the "off" colour component
 inline constexpr float kSpotColourScale = 255.0f;
 inline constexpr uint32_t kSpotMapRestoreColour = 0xFF000000u;
 inline constexpr uint32_t kSpotMapClearFlags = 15;

@@ -51,7 +51,7 @@ bool MaySendToRest(const Actor* fighter) {
 
 void FightStep::Enter() { AddRoundHandlerEntry(this); }
 void FightStep::Update() { UpdateFightStep(this); }
-void FightStep::OnFightExit() { EndFightWithCode7(this); }
+void FightStep::OnFightExit() { EndFightOnExit(this); }
 int32_t FightStep::WaitRoundEndB() { return WaitFightersRestMotion(this); }
 int32_t FightStep::WaitLoserMotion() { return WaitLoserMotionEnd(this); }
 int32_t FightStep::WaitRoundEndA() { return GatherFightersAtRoundEnd(this); }
@@ -289,7 +289,7 @@ int32_t AbortFightStep(FightStep* step) {
 
 int32_t FightEndIsFinal(FightStep* /*step*/) { return FightEndCode() == 5 ? 0 : 1; }
 
-void EndFightWithCode7(FightStep* /*step*/) {
+void EndFightOnExit(FightStep* /*step*/) {
   GameStatics* statics = GetGameStatics();
   statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
   statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));

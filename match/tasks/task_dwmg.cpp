@@ -63,7 +63,7 @@ const uint32_t* AwardEntry() {
     return nullptr;
   return t->pairTable->arrayA;
 }
-constexpr int kAwardAmount = 16, kAwardBase3 = 25, kAwardBase1 = 26, kAwardInterval = 27;
+constexpr int kAwardAmount = 16, kAwardBaseA = 25, kAwardBaseB = 26, kAwardInterval = 27;
 
 void StoreRecordWords(Actor* a, Actor* o, uint32_t value) {
   a->recordR2Word = value;
@@ -180,10 +180,10 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
     savedScenePercentA = GetPercentSlot(3);
     savedScenePercentB = GetPercentSlot(1);
     if (const uint32_t* award = AwardEntry()) {
-      scenePercentStepA = (savedScenePercentA - award[kAwardBase3]) >> 2;
-      SetPercentSlotB(3, award[kAwardBase3]);
-      scenePercentStepB = (savedScenePercentB - award[kAwardBase1]) >> 2;
-      SetPercentSlotB(1, award[kAwardBase1]);
+      scenePercentStepA = (savedScenePercentA - award[kAwardBaseA]) >> 2;
+      SetPercentSlotB(3, award[kAwardBaseA]);
+      scenePercentStepB = (savedScenePercentB - award[kAwardBaseB]) >> 2;
+      SetPercentSlotB(1, award[kAwardBaseB]);
     }
     StoreWordAt2216(1);
   }
@@ -260,8 +260,8 @@ void DwmgUpdate(TaskDWMG* t) {
     // An interval of 0 frames steps nothing.
     if (award != nullptr && award[kAwardInterval] != 0 && t->frameCounter % award[kAwardInterval] == 0 &&
         FacadeHostPresent() != 0) {
-      const uint32_t targets[2][3] = {{3, t->scenePercentStepA, award[kAwardBase3]},
-                                      {1, t->scenePercentStepB, award[kAwardBase1]}};
+      const uint32_t targets[2][3] = {{3, t->scenePercentStepA, award[kAwardBaseA]},
+                                      {1, t->scenePercentStepB, award[kAwardBaseB]}};
       for (const auto& s : targets) {
         const uint32_t current = GetPercentSlot(s[0]);
         const uint32_t target = s[1] * t->stage + s[2];

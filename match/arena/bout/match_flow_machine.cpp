@@ -140,7 +140,7 @@ void PlaceActorsForBout() {
 void SetupFlowState::Update() {
   switch (phase) {
     case kSetupLoaders:
-      EnsureAuxObject36();
+      EnsureStagedPackLoader();
       phase = kSetupAwaitData;
       break;
     case kSetupAwaitData:

@@ -20,7 +20,7 @@ int32_t SessionWatcherConfirm(SceneHandlerPair* watcher) {
   return 1;
 }
 
-void SessionWatcherForward5(SceneHandlerPair* watcher) {
+void SessionWatcherForward(SceneHandlerPair* watcher) {
   if (watcher != nullptr) watcher->ForwardFive();
 }
 

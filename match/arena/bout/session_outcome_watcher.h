@@ -31,8 +31,8 @@ void DestroySessionWatch();
 // `SessionWatcherConfirm`: operation 2; when it answers non-zero,
 // operations 3 and 4, then 1; else 0.
 int32_t SessionWatcherConfirm(SceneHandlerPair* watcher);
-// `SessionWatcherForward5`: operation 5.
-void SessionWatcherForward5(SceneHandlerPair* watcher);
+// `SessionWatcherForward`: operation 5.
+void SessionWatcherForward(SceneHandlerPair* watcher);
 // One step of the watch: nothing without the session object or the
 // outcome manager. kWatchIdle waits for a non-zero status; kWatchWaiting for
 // the ready test, then reports by status (1: result 0, or 5 with the

@@ -21,7 +21,7 @@ int32_t ScaledFrames(int32_t duration) {
 
 void StartColourEffect(int32_t d) {
   CoblParams record;
-  ZeroRecord48(&record);
+  ClearCoblParams(&record);
   const int32_t first = TruncateSaturating(float(d) * kStageEffectFirstFactor);
   const int32_t second = TruncateSaturating(float(d) * kStageEffectSecondFactor);
   SetCoblFrames(&record, first, second);

@@ -29,7 +29,7 @@ TaskCOBL::~TaskCOBL() { ViewFloatRoutineB(Effect()); }
 
 TaskCOBL* DeleteTaskCOBL(TaskCOBL* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
-CoblParams* ZeroRecord48(CoblParams* params) {
+CoblParams* ClearCoblParams(CoblParams* params) {
   if (params != nullptr) std::memset(params, 0, sizeof *params);
   return params;
 }

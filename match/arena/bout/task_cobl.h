@@ -51,7 +51,7 @@ class TaskCOBL : public CoblFramePart, public TaskBase {
 };
 
 // Clears the twelve words.
-CoblParams* ZeroRecord48(CoblParams* params);
+CoblParams* ClearCoblParams(CoblParams* params);
 // rateIn = M / framesIn and rateOut = M / framesOut for positive counts,
 // else the rest value.
 void SetCoblFrames(CoblParams* params, int32_t framesIn, int32_t framesOut);

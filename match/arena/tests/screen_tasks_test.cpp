@@ -218,7 +218,7 @@ class CoblTest : public ScreenTaskTest {
  protected:
   CoblParams Params(int32_t in, int32_t out) {
     CoblParams p;
-    ZeroRecord48(&p);
+    ClearCoblParams(&p);
     SetCoblFrames(&p, in, out);
     p.scale = 1.5f;
     p.actorIndex = -1;
@@ -234,7 +234,7 @@ class CoblTest : public ScreenTaskTest {
 
 TEST_F(CoblTest, FramesGiveTheRates) {
   CoblParams p;
-  ZeroRecord48(&p);
+  ClearCoblParams(&p);
   SetCoblFrames(&p, 4, 0);
   EXPECT_EQ(p.rateIn, kCoblMaxStep / 4.0f);
   EXPECT_EQ(p.rateOut, kCoblRest);
