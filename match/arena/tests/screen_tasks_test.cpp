@@ -169,10 +169,10 @@ TEST_F(GsfTest, TheStageEffectCommandScalesByTheDisplayRate) {
     uint32_t rate;
     int32_t code, duration;
     float frames, strength;
-  } cmsl[] = {{60, 0, 10, 10.0f, bout_data::kStageEffectValue0},
+  } cmsl[] = {{60, 0, 10, 10.0f, bout_data::kStageEffectStrength},
               {30, 3, 10, 20.0f, 0.0f},
-              {25, 4, 7, 14.0f, bout_data::kStageEffectValue4},
-              {50, 4, 7, 7.0f, bout_data::kStageEffectValue4}};
+              {25, 4, 7, 14.0f, bout_data::kStageEffectDimStrength},
+              {50, 4, 7, 7.0f, bout_data::kStageEffectDimStrength}};
   for (const Case& c : cmsl) {
     gDisplayTiming.frameRate = c.rate;
     RunStageEffectCommand(c.code, c.duration);
@@ -186,9 +186,9 @@ TEST_F(GsfTest, TheStageEffectCommandScalesByTheDisplayRate) {
   // Code 30: the rate over the scaled frames, over 1 for a duration of 0.
   gDisplayTiming.frameRate = 30;
   RunStageEffectCommand(30, 4);
-  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30 / 8.0f);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectGsfRate / 8.0f);
   RunStageEffectCommand(30, 0);
-  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectGsfRate);
   gDisplayTiming.frameRate = 60;
   RunStageEffectCommand(31, 5);
   EXPECT_EQ(task_->entryIndex.load(), 0);
