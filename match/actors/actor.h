@@ -296,10 +296,7 @@ class Actor : public Character {
   // task writes it every frame from the motion root (the rotation of the
   // placement angles, the position as its last row).
   Matrix4 worldFrame{};
-  uint8_t stateByte1 = 0;
-  uint8_t stateByte2 = 0;
-  uint8_t stateByte3 = 0;
-  uint8_t stateByte4 = 0;
+  uint8_t stateBytes[4] = {};  // state bytes 1..4, as the computer control reads them
   uint32_t busyWord = 0;
   uint8_t busyByteA = 0;
   uint8_t busyByteB = 0;

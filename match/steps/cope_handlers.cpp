@@ -114,7 +114,7 @@ int32_t CopeInputAction2010(TaskCOPE* cope, Actor* actor) {
 int32_t CopeInputCombo(TaskCOPE* cope, Actor* actor) {
   if (actor->actionId != 2020) return 0;
   TaskCCBO* ccbo = GetTaskCCBO(cope->actor);
-  if (ccbo == nullptr || ccbo->state != 0) return 0;
+  if (ccbo == nullptr || ccbo->state != TaskCCBO::kCcboIdle) return 0;
   const int32_t frame = CopeActionFrame(actor);
   if (frame < int32_t(actor->comboWindowStart) || frame > int32_t(actor->comboWindowEnd)) return 0;
   if (!CopeScanRows(cope, actor, gComboTable)) return 0;
