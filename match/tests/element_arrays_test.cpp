@@ -46,7 +46,7 @@ TEST_F(ElementArrayTest, FlagsChooseTheFormAndWhetherToFree) {
   new (one) Element48();
   EXPECT_EQ(DeleteElementArray48(one, 1), one);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
-  EXPECT_EQ(DeleteElementArray44(nullptr, 3), nullptr);
+  EXPECT_EQ(DeleteElementArray44(static_cast<Element44*>(nullptr), 3), nullptr);
 }
 
 }  // namespace
