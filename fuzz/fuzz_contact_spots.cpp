@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FigureResource record;
   InitSlotAssetRecord(&record);
   ResetEntryListHolder(&record);
-  BuildResourceEntries2(&record, 1);
+  RebuildResourceEntries(&record, 1);
   const uint32_t n = pack.hasMagic ? pack.count : 1;
   for (uint32_t i = 0; i < n && i < 32; ++i) {
     const uint32_t key = PachEntryKey(&pack, int32_t(i));

@@ -78,9 +78,9 @@ const BootSeam kArenaSeams[] = {
      nullptr},
     {"gOutcomeRecordPorts.setMatchSlotValue", [] { return gOutcomeRecordPorts.setMatchSlotValue != nullptr; },
      nullptr},
-    {"gSceneReleasePorts.postRecordKind7", [] { return gSceneReleasePorts.postRecordKind7 != nullptr; },
+    {"gSceneReleasePorts.postStopEffects", [] { return gSceneReleasePorts.postStopEffects != nullptr; },
      nullptr},
-    {"gSceneReleasePorts.postRecordKind2", [] { return gSceneReleasePorts.postRecordKind2 != nullptr; },
+    {"gSceneReleasePorts.postResetEffects", [] { return gSceneReleasePorts.postResetEffects != nullptr; },
      nullptr},
     {"gSceneReleasePorts.releasePointerTable64",
      [] { return gSceneReleasePorts.releasePointerTable64 != nullptr; }, nullptr},
@@ -208,8 +208,8 @@ void InstallArenaSeams() {
   gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
   gBoutStepPorts.releaseArenaScene = &ReleaseArenaScene;
-  gSceneReleasePorts.postRecordKind7 = &PostReleaseRecordKind7;
-  gSceneReleasePorts.postRecordKind2 = &PostReleaseRecordKind2;
+  gSceneReleasePorts.postStopEffects = &PostReleaseRecordKind7;
+  gSceneReleasePorts.postResetEffects = &PostReleaseRecordKind2;
   gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
   gSceneReleasePorts.destroyViewAuxObject = &DestroyViewAuxObject;
   // The motion-request filters read the actor's controller and 'CPRO' task.
@@ -231,10 +231,10 @@ void RemoveArenaSeams() {
   if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;
   if (gStageNodePorts.setDataEnabled == &SetStageDataNodeEnabled) gStageNodePorts.setDataEnabled = nullptr;
   if (gStageNodePorts.modelName == &StageNodeModelName) gStageNodePorts.modelName = nullptr;
-  if (gSceneReleasePorts.postRecordKind7 == &PostReleaseRecordKind7)
-    gSceneReleasePorts.postRecordKind7 = nullptr;
-  if (gSceneReleasePorts.postRecordKind2 == &PostReleaseRecordKind2)
-    gSceneReleasePorts.postRecordKind2 = nullptr;
+  if (gSceneReleasePorts.postStopEffects == &PostReleaseRecordKind7)
+    gSceneReleasePorts.postStopEffects = nullptr;
+  if (gSceneReleasePorts.postResetEffects == &PostReleaseRecordKind2)
+    gSceneReleasePorts.postResetEffects = nullptr;
   if (gSceneReleasePorts.releasePointerTable64 == &ReleaseGlobalPointerTable)
     gSceneReleasePorts.releasePointerTable64 = nullptr;
   if (gSceneReleasePorts.destroyViewAuxObject == &DestroyViewAuxObject)

@@ -262,7 +262,7 @@ void InstallScreenSeams() {
   hooks.takeFighterActors = [] { TakeFighterActors(gActorSlotManager); };
   hooks.itemListAuxWord = &GetItemListAuxWord;
   hooks.releaseItemList = [] { ReleaseItemList(gMatchDataHolder); };
-  hooks.ensureAuxObject = [] { EnsureAuxObject36(); };
+  hooks.ensureAuxObject = [] { EnsureStagedPackLoader(); };
   // The scene sub-object set is made from scene service B.
   hooks.sceneSubObjectsReady = &SceneSubObjectsReady;
   hooks.createSceneSubObjects = [] { CreateSubObjects4c(SceneServiceBInstance, 1); };

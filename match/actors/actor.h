@@ -197,7 +197,7 @@ class Actor : public Character {
   // last update's with its change mark, the locomotion rate, the stance a
   // matched run leaves, the two move flags, the distance walked in the X-Z
   // plane, and the hold state's press window (mode, kind, frames left).
-  int32_t controlWordB2 = 0;
+  int32_t directionSector = 0;
   int32_t lastDirSector = 0;
   int32_t directionChanged = 0;
   float moveRate = 0.0f;
@@ -296,10 +296,7 @@ class Actor : public Character {
   // task writes it every frame from the motion root (the rotation of the
   // placement angles, the position as its last row).
   Matrix4 worldFrame{};
-  uint8_t stateByte1 = 0;
-  uint8_t stateByte2 = 0;
-  uint8_t stateByte3 = 0;
-  uint8_t stateByte4 = 0;
+  uint8_t stateBytes[4] = {};  // state bytes 1..4, as the computer control reads them
   uint32_t busyWord = 0;
   uint8_t busyByteA = 0;
   uint8_t busyByteB = 0;
@@ -407,8 +404,11 @@ class Actor : public Character {
   // The actor's entry of the game root's slot table is the character's
   // `rootSlot`, which the slot assignment sets.
   uint32_t sideKindFlag = 0;  // 1 when the slot entry's kind byte is 0
-  int32_t mode = 0;           // participation mode (3, 4, 6, 7 are tested)
-  uint8_t passiveFlag = 0;    // 1: not preferred as an opponent
+  // Participation mode (3, 4, 6, 7 are tested); above the plain one the
+  // actor is passive.
+  static constexpr int32_t kPlainMode = 0;
+  int32_t mode = kPlainMode;
+  uint8_t passiveFlag = 0;  // 1: not preferred as an opponent
   uint8_t passiveFlagB = 0;
   uint8_t presetFlag = 0;  // 0: `presetFloat` takes its default at placement
   float presetFloat = 0.0f;

@@ -18,7 +18,7 @@ struct ActorStatusRecord {
   uint32_t words5[12] = {};
   uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)
   uint32_t words18[8] = {};
-  uint32_t navIdleWord = 0;  // byte 0x68 (StoreWordAt68): the navigation's idle word
+  uint32_t navIdleWord = 0;  // byte 0x68 (SetNavIdleWord): the navigation's idle word
   uint32_t words27[7] = {};
   uint32_t word88 = 0;  // byte 0x88 (StoreWordAt88)
   uint32_t wordB = 0;   // StoreWordAtB
@@ -37,7 +37,7 @@ inline void StoreWordAt(ActorStatusRecord* record, uint32_t value) { record->rec
 inline void SetBodyPresent(ActorStatusRecord* record, uint32_t value) { record->bodyPresent = value; }
 inline void StoreWordAtF(ActorStatusRecord* record, uint32_t value) { record->DrawFlagC = value; }
 inline void StoreWordAtG(ActorStatusRecord* record, uint32_t value) { record->DrawFlagD = value; }
-inline void StoreWordAt68(ActorStatusRecord* record, uint32_t value) { record->navIdleWord = value; }
+inline void SetNavIdleWord(ActorStatusRecord* record, uint32_t value) { record->navIdleWord = value; }
 inline void StoreNavStateWord(ActorStatusRecord* record, uint32_t value) { record->navStateWord = value; }
 inline void StoreWordAt8(ActorStatusRecord* record, uint32_t value) { record->word8 = value; }
 inline void StoreWordAt88(ActorStatusRecord* record, uint32_t value) { record->word88 = value; }

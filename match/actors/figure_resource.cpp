@@ -148,7 +148,7 @@ void SetRenderNodeEntry(RenderNodeEntry* entry, uint32_t argA, uint32_t argB, ui
   entry->nodeTag = uint16_t(tag);
 }
 
-void BuildResourceEntries2(FigureResource* record, uint32_t count) {
+void RebuildResourceEntries(FigureResource* record, uint32_t count) {
   if (record == nullptr) return;
   ClearHeldBlocks(record);
   ResourceBufferEntry* entries = HeapNewArray<ResourceBufferEntry>(count);

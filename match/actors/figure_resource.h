@@ -117,7 +117,7 @@ void SetRenderNodeEntry(RenderNodeEntry* entry, uint32_t argA, uint32_t argB, ui
 // Buffer entries.
 // Replaces the record's buffer array by `count` cleared entries; when the
 // array cannot be had, the record keeps none.
-void BuildResourceEntries2(FigureResource* record, uint32_t count);
+void RebuildResourceEntries(FigureResource* record, uint32_t count);
 // Array form (flags bit 1): clears the elements last to first (freeing each
 // block, kind 0) and, with bit 0, frees the array; returns the block. Single
 // form: the one entry, freed (kind 1) with bit 0; returns the entry.

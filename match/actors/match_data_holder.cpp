@@ -301,7 +301,7 @@ StagedPackLoader* DestroyStagedPackLoader(StagedPackLoader* loader, uint32_t fla
   return DeleteHeapObject(loader, flags);
 }
 
-void EnsureAuxObject36() {
+void EnsureStagedPackLoader() {
   MatchDataHolder* holder = gMatchDataHolder;
   if (holder == nullptr || holder->done.load(std::memory_order_acquire) != 0) return;
   ReleaseItemList(holder);

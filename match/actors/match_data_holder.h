@@ -133,4 +133,4 @@ void AttachKeyStreamBanks(MatchDataHolder* holder);
 // The creator of loader chains: while the holder is not done, releases what
 // it holds and starts a chain of number 0 with variants from 0, on the top of
 // the last heap. Nothing without a holder or once it is done.
-void EnsureAuxObject36();
+void EnsureStagedPackLoader();

@@ -48,7 +48,7 @@ void AbandonA(ModelBuildSlotA* slot, ModelRequestRecord* record) {
   ReleaseRecordBlock(record);
   DeleteHeapObjectAndClear(slot->builder);
   ReleaseModelToken();
-  slot->state = 0;
+  slot->state = ModelBuildSlotA::kIdle;
 }
 
 void FinishTargetNodes(ModelBuildSlotA* slot) {
@@ -102,21 +102,21 @@ void StartModelBuildSlotA(ModelBuildSlotA* slot, ModelRequestRecord* record, Mod
     target->wordA = -1;
     target->wordB = 14;
   }
-  slot->state = 1;
+  slot->state = ModelBuildSlotA::kAwaitToken;
 }
 
 int32_t CancelModelBuildSlotA(ModelBuildSlotA* slot) {
   if (slot == nullptr || CancelGate() != 1) return 0;
   slot->cancelWord = 1;
   switch (slot->state) {
-    case 1:
-      slot->state = 0;
+    case ModelBuildSlotA::kAwaitToken:
+      slot->state = ModelBuildSlotA::kIdle;
       return 1;
-    case 0:
-    case 2:
-    case 3:
+    case ModelBuildSlotA::kIdle:
+    case ModelBuildSlotA::kAwaitData:
+    case ModelBuildSlotA::kAwaitBuilder:
       return 1;
-    case 4:
+    case ModelBuildSlotA::kBuilding:
       if (slot->builder != nullptr) slot->builder->Stop();
       return 1;
     default:
@@ -144,7 +144,7 @@ void BeginModelNodeBuild(ModelBuildSlotA* slot) {
 void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
   if (slot == nullptr) return;
   switch (slot->state) {
-    case 1: {
+    case ModelBuildSlotA::kAwaitToken: {
       if (TryAcquireModelToken() == 0) return;
       {
         ScopedThreadHeap last(LastHeapIndex());
@@ -152,10 +152,10 @@ void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
                            ? gModelBuildPorts.newLoader(slot->requestedRecord)
                            : nullptr;
       }
-      slot->state = 2;
+      slot->state = ModelBuildSlotA::kAwaitData;
       return;
     }
-    case 2:
+    case ModelBuildSlotA::kAwaitData:
       // Without a loader there is nothing to wait for: the build ends.
       if (slot->loader == nullptr) {
         EngineLog().warn("model build: no loader for id {}",
@@ -170,9 +170,9 @@ void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
         return;
       }
       BeginModelNodeBuild(slot);
-      slot->state = 3;
+      slot->state = ModelBuildSlotA::kAwaitBuilder;
       return;
-    case 3:
+    case ModelBuildSlotA::kAwaitBuilder:
       if (slot->builder == nullptr) {
         EngineLog().warn("model build: no node builder for id {}",
                          slot->workingRecord != nullptr ? slot->workingRecord->id : 0u);
@@ -185,9 +185,9 @@ void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
         return;
       }
       slot->builder->Start();
-      slot->state = 4;
+      slot->state = ModelBuildSlotA::kBuilding;
       return;
-    case 4: {
+    case ModelBuildSlotA::kBuilding: {
       if (slot->builder == nullptr) {
         AbandonA(slot, slot->requestedRecord);
         return;
@@ -205,23 +205,24 @@ void ModelBuildSlotAUpdate(ModelBuildSlotA* slot) {
         slot->workingTarget->wordB = record->idByte;
       }
       DeleteHeapObjectAndClear(slot->builder);
-      slot->state = PostRequest(record) != 0 ? 5 : 6;
+      slot->state =
+          PostRequest(record) != 0 ? ModelBuildSlotA::kAwaitRequestSlot : ModelBuildSlotA::kAwaitOwner;
       return;
     }
-    case 5:
+    case ModelBuildSlotA::kAwaitRequestSlot:
       if (!CmifSlotIdle(slot->workingRecord)) return;
       if (slot->cancelWord != 0) {
         ReleaseModelToken();
-        slot->state = 0;
+        slot->state = ModelBuildSlotA::kIdle;
         return;
       }
-      slot->state = 6;
+      slot->state = ModelBuildSlotA::kAwaitOwner;
       return;
-    case 6:
+    case ModelBuildSlotA::kAwaitOwner:
       if (gModelBuildPorts.recordHostOwnerWord != nullptr && gModelBuildPorts.recordHostOwnerWord() == 0)
         return;
       ClearHeapWords(slot->workingRecord);
-      slot->state = 0;
+      slot->state = ModelBuildSlotA::kIdle;
       ReleaseModelToken();
       if (slot->workingTarget != nullptr) slot->workingTarget->ready = 1;
       slot->workingRecord = nullptr;
@@ -252,26 +253,26 @@ void StartModelBuildSlotB(ModelBuildSlotB* slot, ModelRequestRecord* record, Mod
   slot->target = target;
   slot->packData = packData;
   slot->packSize = packSize;
-  slot->state = 1;
+  slot->state = ModelBuildSlotB::kAwaitToken;
   slot->result = 0;
 }
 
 int32_t IsModelBuildSlotBDone(const ModelBuildSlotB* slot) {
-  return slot != nullptr && slot->state == 10 ? 1 : 0;
+  return slot != nullptr && slot->state == ModelBuildSlotB::kDone ? 1 : 0;
 }
 
 int32_t CancelModelBuildSlotB(ModelBuildSlotB* slot) {
   if (slot == nullptr) return 0;
-  if (slot->state == 1) {
-    slot->state = 0;
+  if (slot->state == ModelBuildSlotB::kAwaitToken) {
+    slot->state = ModelBuildSlotB::kIdle;
     return 1;
   }
-  if (slot->state == 2 && slot->packLoader != nullptr && gModelPackPorts.loadActive != nullptr &&
-      gModelPackPorts.loadActive(slot->packLoader) != 0) {
+  if (slot->state == ModelBuildSlotB::kLoadingByName && slot->packLoader != nullptr &&
+      gModelPackPorts.loadActive != nullptr && gModelPackPorts.loadActive(slot->packLoader) != 0) {
     slot->packLoader->ready = 0;
     if (gModelPackPorts.cancelLoad != nullptr && gModelPackPorts.cancelLoad(slot->packLoader) != 0) {
       slot->result = 2;
-      slot->state = 9;
+      slot->state = ModelBuildSlotB::kCancelling;
       return 1;
     }
   }
@@ -281,52 +282,54 @@ int32_t CancelModelBuildSlotB(ModelBuildSlotB* slot) {
 void ModelBuildSlotBUpdate(ModelBuildSlotB* slot) {
   if (slot == nullptr) return;
   switch (slot->state) {
-    case 1: {
+    case ModelBuildSlotB::kAwaitToken: {
       if (TryAcquireModelToken() == 0) return;
       const int32_t byName =
           StartModelPackLoader(slot->packLoader, slot->record, slot->target, slot->packData, slot->packSize);
-      slot->state = byName != 0 ? 2 : 3;
+      slot->state = byName != 0 ? ModelBuildSlotB::kLoadingByName : ModelBuildSlotB::kLoadedInline;
       return;
     }
-    case 2:
+    case ModelBuildSlotB::kLoadingByName:
       if (slot->packLoader == nullptr || slot->packLoader->ready == 0) return;
-      slot->state = slot->packLoader->failureWord != 0 ? 6 : 4;
+      slot->state =
+          slot->packLoader->failureWord != 0 ? ModelBuildSlotB::kSetCue : ModelBuildSlotB::kPostRequest;
       return;
-    case 3:
-      slot->state = 6;
+    case ModelBuildSlotB::kLoadedInline:
+      slot->state = ModelBuildSlotB::kSetCue;
       return;
-    case 4:
-      slot->state = PostRequest(slot->record) != 0 ? 5 : 6;
+    case ModelBuildSlotB::kPostRequest:
+      slot->state =
+          PostRequest(slot->record) != 0 ? ModelBuildSlotB::kAwaitRequestSlot : ModelBuildSlotB::kSetCue;
       return;
-    case 5:
+    case ModelBuildSlotB::kAwaitRequestSlot:
       if (!CmifSlotIdle(slot->record)) return;
-      slot->state = 6;
+      slot->state = ModelBuildSlotB::kSetCue;
       return;
-    case 6:
+    case ModelBuildSlotB::kSetCue:
       if (CueServiceHere() && gModelBuildPorts.setCueState != nullptr &&
           gModelBuildPorts.setCueState(66) != 0)
         gModelBuildPorts.setCueState(64);
-      slot->state = 7;
+      slot->state = ModelBuildSlotB::kAwaitCue;
       return;
-    case 7:
+    case ModelBuildSlotB::kAwaitCue:
       if (CueBusy()) return;
-      slot->state = 8;
+      slot->state = ModelBuildSlotB::kFinish;
       return;
-    case 8:
+    case ModelBuildSlotB::kFinish:
       ClearHeapWords(slot->record);
       if (slot->target != nullptr) slot->target->ready = 1;
       slot->record = nullptr;
       slot->target = nullptr;
       slot->packData = nullptr;
       slot->packSize = 0;
-      slot->state = 10;
+      slot->state = ModelBuildSlotB::kDone;
       ReleaseModelToken();
       return;
-    case 9: {
+    case ModelBuildSlotB::kCancelling: {
       const bool settled = gModelPackPorts.loadSettled == nullptr || slot->packLoader == nullptr ||
                            gModelPackPorts.loadSettled(slot->packLoader) != 0;
       if (!settled || CueBusy()) return;
-      slot->state = 0;
+      slot->state = ModelBuildSlotB::kIdle;
       ReleaseModelToken();
       return;
     }

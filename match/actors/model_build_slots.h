@@ -80,9 +80,20 @@ class ModelBuildSlotA : public FrameHandler {
   ~ModelBuildSlotA() override;
   void Run() override;  // ModelBuildSlotAUpdate
 
+  // The build's states (`state`), in the order a build goes through them.
+  enum State : uint32_t {
+    kIdle = 0,
+    kAwaitToken = 1,        // the model token, then a data loader
+    kAwaitData = 2,         // the loader's data, then a node builder
+    kAwaitBuilder = 3,      // the builder ready, then started
+    kBuilding = 4,          // the builder idle: the target's nodes set up
+    kAwaitRequestSlot = 5,  // the posted CMIF request's slot idle
+    kAwaitOwner = 6,        // the record host's owner, then the target ready
+  };
+
   ModelSlot* workingTarget = nullptr;
   ModelRequestRecord* workingRecord = nullptr;
-  uint32_t state = 0;  // 0 idle, 1..6
+  uint32_t state = kIdle;
   ModelSlot* requestedTarget = nullptr;
   ModelRequestRecord* requestedRecord = nullptr;
   std::atomic<uint32_t> cancelWord{0};
@@ -98,9 +109,24 @@ class ModelBuildSlotB : public FrameHandler {
   ~ModelBuildSlotB() override;  // the pack loader deleted
   void Run() override;          // ModelBuildSlotBUpdate
 
+  // The build's states (`state`).
+  enum State : uint32_t {
+    kIdle = 0,
+    kAwaitToken = 1,        // the model token, then the pack loader started
+    kLoadingByName = 2,     // the pack loader's named load
+    kLoadedInline = 3,      // the pack came with the request: nothing to load
+    kPostRequest = 4,       // the CMIF request posted
+    kAwaitRequestSlot = 5,  // the request's slot idle
+    kSetCue = 6,            // the cue service's states set
+    kAwaitCue = 7,          // the cue service not busy
+    kFinish = 8,            // the target ready, the token released
+    kCancelling = 9,        // a cancelled load settling
+    kDone = 10,
+  };
+
   ModelSlot* target = nullptr;
   ModelRequestRecord* record = nullptr;
-  uint32_t state = 0;   // 0 idle, 1..9, 10 done
+  uint32_t state = kIdle;
   uint32_t result = 0;  // 2 when cancelled during the pack load
   const uint8_t* packData = nullptr;
   uint32_t packSize = 0;
@@ -108,8 +134,8 @@ class ModelBuildSlotB : public FrameHandler {
 };
 
 void StartModelBuildSlotA(ModelBuildSlotA* slot, ModelRequestRecord* record, ModelSlot* target);
-// Only while the statics' cancel gate word is 1: 1 for states 0..4 (state 1
-// back to idle, state 4 stops the builder; the build stops at its next
+// Only while the statics' cancel gate word is 1: 1 up to kBuilding (kAwaitToken
+// back to idle, kBuilding stops the builder; the build stops at its next
 // step), 0 for later states (the cancel withdrawn). Another gate: 0.
 int32_t CancelModelBuildSlotA(ModelBuildSlotA* slot);
 void ModelBuildSlotAUpdate(ModelBuildSlotA* slot);
@@ -121,8 +147,8 @@ void BeginModelNodeBuild(ModelBuildSlotA* slot);
 void StartModelBuildSlotB(ModelBuildSlotB* slot, ModelRequestRecord* record, ModelSlot* target,
                           const uint8_t* packData, uint32_t packSize);
 int32_t IsModelBuildSlotBDone(const ModelBuildSlotB* slot);
-// State 1: back to idle, 1. State 2 with the named load active: the loaded
-// word 0 and, when the layer cancels the load, result 2 and state 9, 1.
+// kAwaitToken: back to idle, 1. kLoadingByName with the load active: the loaded
+// word 0 and, when the layer cancels the load, result 2 and kCancelling, 1.
 // Otherwise 0.
 int32_t CancelModelBuildSlotB(ModelBuildSlotB* slot);
 void ModelBuildSlotBUpdate(ModelBuildSlotB* slot);

@@ -112,17 +112,17 @@ void LoadPackResourceEntries(ModelPackLoader* loader, const PachHandle* pack) {
 }
 
 void LoadPackPairedEntries(ModelPackLoader* loader, const PachHandle* pack) {
-  const bool pair20000 = Present(pack, 20000) && Present(pack, 21000);
+  const bool pairPresent = Present(pack, 20000) && Present(pack, 21000);
   uint32_t n = 0;
   for (uint32_t key : {0u, 32u, 33u}) n += Present(pack, key) ? 1 : 0;
-  n += pair20000 ? 1 : 0;
+  n += pairPresent ? 1 : 0;
   for (uint32_t key = 10000; key <= 10999; ++key) n += Present(pack, key) ? 1 : 0;
   if (n == 0) return;
   ModelSlot* slot = loader->target;
-  BuildResourceEntries2(slot, n);
+  RebuildResourceEntries(slot, n);
   for (uint32_t key : {0u, 32u, 33u})
     if (Present(pack, key)) StorePairedEntry(slot, pack, key, key + 1000);
-  if (pair20000) StorePairedEntry(slot, pack, 20000, 21000);
+  if (pairPresent) StorePairedEntry(slot, pack, 20000, 21000);
   for (uint32_t k = 0; k < 1000; ++k)
     if (Present(pack, 10000 + k)) StorePairedEntry(slot, pack, 10000 + k, 11000 + k);
 }
@@ -160,9 +160,9 @@ void ModelPackLoader::HandleData(uint8_t*, uint32_t) { ModelPackLoaded(); }
 
 void ModelPackLoader::ModelPackLoaded() {
   self = this;
-  state = 1;
+  state = kBuilding;
   BuildModelFromPack(this);
-  state = 3;
+  state = kBuilt;
 }
 
 ModelPackLoader* ConstructModelPackLoader(void* storage, ModelBuildSlotB* owner) {
@@ -197,9 +197,9 @@ int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record
     loader->dataSize = packSize;
     CopyStringSafe(loader->fileName, int32_t(sizeof loader->fileName), name);
     loader->self = loader;
-    loader->state = 1;
+    loader->state = ModelPackLoader::kBuilding;
     BuildModelFromPack(loader);
-    loader->state = 3;
+    loader->state = ModelPackLoader::kBuilt;
     return 0;
   }
   if (gModelPackPorts.startNamedLoad != nullptr) gModelPackPorts.startNamedLoad(loader, name);

@@ -59,13 +59,19 @@ class ModelPackLoader : public HookedResource {
   // The named pack's data arrived (null and 0 when it could not be read).
   void HandleData(uint8_t* data, uint32_t size) override;
   // The operation the resource layer runs once the named pack is loaded:
-  // self, state 1, BuildModelFromPack, state 3.
+  // self, kBuilding, BuildModelFromPack, kBuilt.
   virtual void ModelPackLoaded();
 
   // Its own.
   ModelSlot* target = nullptr;
   ModelRequestRecord* record = nullptr;
-  uint32_t state = 0;  // 1 while a build runs, 3 after it
+  // The build's states (`state`).
+  enum State : uint32_t {
+    kIdle = 0,
+    kBuilding = 1,  // while a build runs
+    kBuilt = 3,     // after it
+  };
+  uint32_t state = kIdle;
   ModelPackLoader* self = nullptr;
   uint32_t failureWord = 0;  // 1 after a missing or cut pack
   ModelBuildSlotB* owner;

@@ -41,7 +41,7 @@ void BuildResourceEntries(ModelSlot* slot, uint32_t n) {
   slot->entryCount = slot->entries != nullptr ? n : 0;
 }
 
-void BuildResourceEntries2(ModelSlot* slot, uint32_t n) {
+void RebuildResourceEntries(ModelSlot* slot, uint32_t n) {
   if (slot == nullptr) return;
   if (slot->paired != nullptr) HeapFree(slot->paired, kAllocArray);
   slot->paired = NewEntries<ModelPairedEntry>(n);

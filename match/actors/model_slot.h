@@ -69,11 +69,11 @@ struct ModelSlot {
   GraphicsResource graphics;  // the graphics holder
 };
 
-// `BuildResourceEntries` / `BuildResourceEntries2`: n empty entries on the
+// `BuildResourceEntries` / `RebuildResourceEntries`: n empty entries on the
 // current heap (the old ones freed first); none for 0 or a failed
 // allocation.
 void BuildResourceEntries(ModelSlot* slot, uint32_t n);
-void BuildResourceEntries2(ModelSlot* slot, uint32_t n);
+void RebuildResourceEntries(ModelSlot* slot, uint32_t n);
 // `StoreResourceEntry`: the next entry takes a copy of the block; 0 (and
 // nothing stored) when the entries are full.
 int32_t StoreResourceEntry(ModelSlot* slot, const uint8_t* block, uint32_t size, uint32_t key);

@@ -99,15 +99,15 @@ void DecideWinnerOnPoints() {
   TaskJdgP* firstCard = CardOf(first);
   TaskJdgP* secondCard = CardOf(second);
   if (firstCard == nullptr || secondCard == nullptr) return;
-  const int32_t total0 = JudgeScoreTotal(firstCard);
-  const int32_t total1 = JudgeScoreTotal(secondCard);
+  const int32_t firstTotal = JudgeScoreTotal(firstCard);
+  const int32_t secondTotal = JudgeScoreTotal(secondCard);
   GameStatics* statics = GetGameStatics();
-  const int32_t winner = total0 > total1 ? 0 : 1;
+  const int32_t winner = firstTotal > secondTotal ? 0 : 1;
   // A level score goes to slot 1 with one class-0 event in this round: the
   // card then shows the point that settled it.
-  if (total0 == total1) AddJudgeClassCount(secondCard, 0, 1);
+  if (firstTotal == secondTotal) AddJudgeClassCount(secondCard, 0, 1);
   statics->SetU8(GameStaticsLayout::kWinnerSlot, uint8_t(winner));
   statics->SetU8(GameStaticsLayout::kLoserSlot, uint8_t(1 - winner));
-  EngineLog().info(LOGLINE_DECISION({}, {}, {}) "{}", total0, total1, winner,
-                   total0 == total1 ? LOGLINE_DECISION_LEVEL : "");
+  EngineLog().info(LOGLINE_DECISION({}, {}, {}) "{}", firstTotal, secondTotal, winner,
+                   firstTotal == secondTotal ? LOGLINE_DECISION_LEVEL : "");
 }

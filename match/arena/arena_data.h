@@ -216,7 +216,7 @@ inline constexpr uint32_t kControllerModeWords[2] = {2, 7};
 inline constexpr int32_t kBootSlotOrder[9] = {0, 1, 2, 3, 4, 5, 30, 31, 32};
 inline constexpr int32_t kBootActorSlots = 9;
 inline constexpr uint32_t kBootParkCode = 0xC800;  // a parked slot: its long entry keeps its reset values
-inline constexpr uint8_t kBootKindBelow5000 = 5;   // the short entry's kind for codes below 5000
+inline constexpr uint8_t kBootShortCodeKind = 5;   // the short entry's kind for codes below 5000
 // The long entry's two placement blocks (d, d, d, e): the origin.
 inline constexpr float kBootPlacementD = 0.0f;
 inline constexpr float kBootPlacementE = 1.0f;
@@ -265,9 +265,9 @@ inline constexpr uint32_t kSpotSetKeyPlain = 20;
 // The map resource: the variant digit goes into character 9.
 inline constexpr char kSpotMapName[] = "spot_map_0";
 inline constexpr int32_t kSpotMapDigitPosition = 9;
-inline constexpr float kSpotMapK = 0.5f;   // half the target per unit of (1 + x q)
-inline constexpr float kSpotMapC1 = 1.0f;  // clear depth and the numerator of q
-inline constexpr float kSpotMapZ = 0.0f;   // also the "off" colour component
+inline constexpr float kSpotMapK = 0.5f;           // half the target per unit of (1 + x q)
+inline constexpr float kSpotMapClearDepth = 1.0f;  // clear depth and the numerator of q
+inline constexpr float kSpotMapZ = 0.0f;           // also the "off" colour component
 inline constexpr float kSpotColourScale = 255.0f;
 inline constexpr uint32_t kSpotMapRestoreColour = 0xFF000000u;
 inline constexpr uint32_t kSpotMapClearFlags = 15;
@@ -287,8 +287,8 @@ inline constexpr float kCsacB = 1.0f;
 inline constexpr float kCsacZ = 0.0f;
 inline constexpr float kCsacLean = 0.5f;
 inline constexpr float kCsacVectorB[4] = {1.0f, 1.0f, 1.0f, 0.0f};
-inline constexpr float kCsacC1 = 1.0f;
-inline constexpr float kCsacC2 = 0.5f;
+inline constexpr float kCsacVectorCY = 1.0f;
+inline constexpr float kCsacVectorCW = 0.5f;
 
 // --- the bout's set-up and release steps --------------------------------------------
 // The step table of the intermediate step classes (game image data): which

@@ -84,7 +84,7 @@ RingCamera::RingCamera() {
   targetPitch = kCamInitialPitch;
   justReset = 0;
   ropeReaction.targetSphere = ShapeElement{};
-  mode = 1;
+  mode = kInitialMode;
   ResetCameraState(this);
   lookDirection = eyePosition = kOrigin;
   fighterBasePoint[0] = fighterBasePoint[1] = fighterTopPoint[0] = fighterTopPoint[1] = kOrigin;
@@ -489,13 +489,13 @@ void UpdateRopeReactions(RingCamera* c) {
       c->zoomEnvelope = DefaultEnvelope();
       return;
     }
-    if (r.phase == 0) {
+    if (r.phase == kRopeRising) {
       r.weight = r.weight + r.weightStep;
       if (r.weight > r.weightMax) {
         r.weight = r.weightMax;
-        r.phase = 1;
+        r.phase = kRopeHolding;
       }
-    } else if (r.phase == 1) {
+    } else if (r.phase == kRopeHolding) {
       if (r.untimed == 0 && r.holdTime > 0.0f) {
         r.holdTime = r.holdTime - FrameTimeStep();
         if (!(r.holdTime > 0.0f)) r = DefaultReaction();
@@ -519,19 +519,19 @@ void UpdateRopeReactions(RingCamera* c) {
   }
   ZoomEnvelope& z = c->zoomEnvelope;
   if (z.active != 0) {
-    if (z.phase == 0) {
+    if (z.phase == kZoomAttack) {
       z.level = z.level + z.attackStep;
       if (z.level > 1.0f) {
         z.level = 1.0f;
-        z.phase = 1;
+        z.phase = kZoomHold;
       }
-    } else if (z.phase == 1) {
+    } else if (z.phase == kZoomHold) {
       if (z.holdTime > 0.0f) z.holdTime = z.holdTime - FrameTimeStep();
       if (!(z.holdTime > 0.0f)) {
-        z.phase = 2;
+        z.phase = kZoomRelease;
         z.level = 1.0f;
       }
-    } else if (z.phase == 2) {
+    } else if (z.phase == kZoomRelease) {
       z.level = z.level - z.releaseStep;
       if (z.level < 1.0f) z = DefaultEnvelope();
     } else {

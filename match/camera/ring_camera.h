@@ -17,6 +17,18 @@ class Actor;
 // The camera's sphere is a shape element: centre, radius (`size`) and tag
 // (`flags`).
 
+// The rope reaction's and the zoom envelope's phases (`phase`); any other
+// value ends them.
+enum RopeReactionPhase : int32_t {
+  kRopeRising = 0,  // the weight climbs to its maximum
+  kRopeHolding = 1,
+};
+enum ZoomEnvelopePhase : uint32_t {
+  kZoomAttack = 0,
+  kZoomHold = 1,
+  kZoomRelease = 2,
+};
+
 struct RopeReaction {
   uint32_t active;
   int32_t actorSlot;
@@ -70,7 +82,9 @@ class RingCamera : public CameraObject {
   float orbitResetFloat = 0.0f;
   float shakeOffset[2] = {};
   uint32_t quickBlend = 0;
-  uint32_t mode = 1;
+  // Indexes kCamModeYaw: the yaw a reset faces.
+  static constexpr uint32_t kInitialMode = 1;
+  uint32_t mode = kInitialMode;
   uint32_t justReset = 0;
   Matrix4 orbitMatrix{};
   RopeReaction ropeReaction{};

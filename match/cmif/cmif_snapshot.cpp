@@ -144,10 +144,7 @@ void TakeActor(CmifActorSnapshot* s, Actor* a) {
   } else {
     MatrixIdentity(&s->bodyTransform);
   }
-  s->stateBytes[0] = a->stateByte1;
-  s->stateBytes[1] = a->stateByte2;
-  s->stateBytes[2] = a->stateByte3;
-  s->stateBytes[3] = a->stateByte4;
+  for (int32_t k = 0; k < 4; ++k) s->stateBytes[k] = a->stateBytes[k];
   s->busyWord = a->busyWord;
   s->busyByteA = a->busyByteA;
   s->busyByteB = a->busyByteB;

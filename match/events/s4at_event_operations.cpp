@@ -591,7 +591,7 @@ int32_t ScriptIkteStep(TaskS4AT* task, EventRecord record) {
 
 int32_t ScriptSpawnCobl(TaskS4AT* task, EventRecord record) {
   CoblParams descriptor;
-  ZeroRecord48(&descriptor);
+  ClearCoblParams(&descriptor);
   descriptor.rateIn = kFloatZero;
   descriptor.rateOut = kFloatZero;
   descriptor.scale = std::fma(float(record[1]), kCoblScaleStep, kFloatOne);

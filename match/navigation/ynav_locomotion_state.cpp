@@ -212,7 +212,7 @@ int32_t YNavLocomotionState::Update(TaskBase* task) {
     actor->moveRate = 1.0f;
   }
   if (actor->lastDirSector != dirSector) actor->directionChanged = 1;
-  actor->controlWordB2 = dirSector;
+  actor->directionSector = dirSector;
   actor->lastDirSector = dirSector;
   if (graceFrames > 0) --graceFrames;
   return 1;

@@ -28,7 +28,7 @@ void RestartNavigatorMotion(YNavNavigator* n) {
   actor->actionWordB = 0;
   actor->actionWordC = 0;
   actor->previousActionId = old;
-  StoreWordAt68(&actor->statusRecord, 1);
+  SetNavIdleWord(&actor->statusRecord, 1);
   if (ChannelBlock* first = NavigatorLayer(n, 0)) {
     InitFloatBlockA(first);
     first->motionId = uint16_t(id);
@@ -64,7 +64,7 @@ YNavNavigator::~YNavNavigator() {
   if (actorCharacter != nullptr) actorCharacter->navigationByte = 0;
   // The display record is the actor's own part: not written once it is gone.
   if (actorCharacter != nullptr && actorCharacter->actorPartGone == 0) {
-    StoreWordAt68(&actor->statusRecord, 0);
+    SetNavIdleWord(&actor->statusRecord, 0);
     StoreNavStateWord(&actor->statusRecord, 0);
   }
   for (YNavState** slot :

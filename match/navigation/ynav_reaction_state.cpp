@@ -27,7 +27,7 @@ bool ReactionActorHeld(const Actor* actor) {
 }
 
 bool ReactionRunningAhead(const Actor* actor) {
-  const int32_t sector = actor->controlWordB2;
+  const int32_t sector = actor->directionSector;
   return actor->frameBlock.wordD == kRunningWord && (sector == 1 || sector == 2 || sector == 8);
 }
 

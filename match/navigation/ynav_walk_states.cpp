@@ -49,7 +49,7 @@ void WalkStoreState(YNavNavigator* n, uint32_t state) {
 }
 
 void WalkStoreIdle(YNavNavigator* n, uint32_t idle) {
-  if (ActorStatusRecord* record = WalkRecord(n)) StoreWordAt68(record, idle);
+  if (ActorStatusRecord* record = WalkRecord(n)) SetNavIdleWord(record, idle);
 }
 
 void WalkClearMoveFlags(YNavNavigator* n) {

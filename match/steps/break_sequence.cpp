@@ -269,36 +269,36 @@ void StepBreakSequence(BreakSequence* record) {
   InGameFlowTask* flow = InGameFlow().Current();
   const uint32_t ready = flow != nullptr ? InGameFlow().IsFlowScreenDone(flow) : 0;
   switch (record->stage) {
-    case 0:
+    case BreakSequence::kBreakScripts:
       if (ready != 0) {
         for (int32_t i = 0; i < 2; ++i) {
           if (Actor* fighter = ActorAt(i))
             RequestLMoGMotion(fighter, kBreakCommonAction, 0, i, ActionNotify::kNotify, 0.0f);
         }
-        record->stage = 1;
+        record->stage = BreakSequence::kBreakCommonMotion;
       } else if (MatchCameraInstance != nullptr && MatchCameraInstance->holdTrack != 0) {
         NextBreakScript(record);
       }
       return;
-    case 1:
+    case BreakSequence::kBreakCommonMotion:
       for (int32_t i = 0; i < 2; ++i) {
         if (!MotionEndReached(ActorAt(i))) continue;
         ResetScriptPlayerIfAny();
         ApplyDefaultPlacement();
         PlayConditionReactions(record);
         RestoreHostLevels(record);
-        record->stage = 2;
+        record->stage = BreakSequence::kBreakReactions;
         return;
       }
       return;
-    case 2:
+    case BreakSequence::kBreakReactions:
       if (CheckBreakSettled(record) != 0) {
         RestoreFighterControl(record);
         ResetFightersForRound(record);
-        record->stage = 3;
+        record->stage = BreakSequence::kBreakScreenOut;
       }
       return;
-    case 3:
+    case BreakSequence::kBreakScreenOut:
       if (InGameFlow().IsFlowScreenAnimDone() != 0) record->stage = kBreakDoneStage;
       return;
     default:

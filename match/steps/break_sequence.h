@@ -40,7 +40,14 @@ bool MotionEndReachedWithLead(const Actor* fighter, float lead);
 // handed back.
 struct BreakSequence {
   int32_t outcome = 0;  // 3 once both fighters settled
-  int32_t stage = 0;    // 0, 1, 2, 3 while running, 5 when done
+  // The break's stages (`stage`); done is kBreakDoneStage.
+  enum Stage : int32_t {
+    kBreakScripts = 0,       // scripts repeat until the break screen is done
+    kBreakCommonMotion = 1,  // the common action plays: placement, reactions
+    kBreakReactions = 2,     // the reactions settle: control handed back
+    kBreakScreenOut = 3,     // the break screen's animation ends
+  };
+  int32_t stage = kBreakScripts;
   int32_t scriptIndex = 0;
   int32_t spanFrames = 0;
   int32_t scriptCount = 0;

@@ -26,7 +26,7 @@ RoundBreakStep::~RoundBreakStep() {
 void DeleteBreakStep(RoundBreakStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
 void ConstructBreakStep(RoundBreakStep* step) {
-  step->phase = 6;
+  step->phase = RoundBreakStep::kBreakDone;
   step->nextKind = 8;
   step->breakSequence = NewHeapObject<BreakSequence>();
   if (step->breakSequence != nullptr) InitBreakSequence(step->breakSequence);
@@ -39,46 +39,46 @@ void EnterBreakStep(RoundBreakStep* step) {
   MatchClockFrames = 0;                         // `RoundTickWord`
   SetCurrentRoundIndex(CurrentRoundIndex + 1);  // `BreakStartCount`
   if (step->breakSequence != nullptr) StartBreakSequence(step->breakSequence);
-  step->phase = 3;
+  step->phase = RoundBreakStep::kBreakAwaitBlack;
 }
 
 void UpdateBreakStep(RoundBreakStep* step) {
   if (OnlineSessionObject* session = gOnlineSessionObject;
       session != nullptr && StepSessionEnd(session) != 0) {
     ApplyNetParams(gFrontEndState, 0, nullptr);
-    step->phase = 6;
+    step->phase = RoundBreakStep::kBreakDone;
     step->nextKind = 15;
   }
-  if (step->phase == 6) return;
+  if (step->phase == RoundBreakStep::kBreakDone) return;
   // Without its record the break has nothing to run: it is done.
   if (step->breakSequence != nullptr) StepBreakSequence(step->breakSequence);
   switch (step->phase) {
-    case 3: {
+    case RoundBreakStep::kBreakAwaitBlack: {
       TaskFADE* fade = SceneFadeTask();
       RaiseFlowActiveWord();
       if (FadeFinished(fade) != 0) {
         FadeInFromBlack(fade);
-        step->phase = 4;
+        step->phase = RoundBreakStep::kBreakAwaitFadeIn;
       }
       break;
     }
-    case 4: {
+    case RoundBreakStep::kBreakAwaitFadeIn: {
       TaskFADE* fade = SceneFadeTask();
       RaiseFlowActiveWord();
       if (FadeFinished(fade) != 0) {
         ClearFade(fade);
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);
-        step->phase = 5;
+        step->phase = RoundBreakStep::kBreakAwaitSequence;
       }
       break;
     }
-    case 5:
+    case RoundBreakStep::kBreakAwaitSequence:
       if (step->breakSequence == nullptr || IsBreakSequenceDone(step->breakSequence) == 1) {
         GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowOverlay(flow);
         if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
         FacadePlayCue(kBreakEndSound);
-        step->phase = 6;
+        step->phase = RoundBreakStep::kBreakDone;
       }
       break;
     default:

@@ -8,15 +8,21 @@
 #include "match/steps/break_sequence.h"
 #include "match/steps/flow_state_machine.h"
 
-// Constructed finished (phase 6) with next kind 8; entered into phase 3,
-// then 3 -> 4 -> 5 -> 6.
+// Constructed finished with next kind 8; entered into kBreakAwaitBlack, then
+// through its phases in order.
 class RoundBreakStep : public FlowState {
  public:
+  enum Phase : int32_t {
+    kBreakAwaitBlack = 3,     // the fade to black ends: the fade in starts
+    kBreakAwaitFadeIn = 4,    // the fade in ends: the flow active again
+    kBreakAwaitSequence = 5,  // the break sequence done: the round reset
+    kBreakDone = 6,
+  };
   RoundBreakStep();            // ConstructBreakStep
   ~RoundBreakStep() override;  // DeleteBreakStep's clean-up
   void Enter() override;       // EnterBreakStep
   void Update() override;      // UpdateBreakStep
-  int32_t Finished() override { return phase == 6 ? 1 : 0; }
+  int32_t Finished() override { return phase == kBreakDone ? 1 : 0; }
   int32_t ChosenNextId() override { return nextKind; }
 
   int32_t nextKind = 8;

@@ -13,8 +13,8 @@
 #include "match/ynav_manager.h"
 
 CopeHandler gCopeHandlerTable[kCopeHandlerCount] = {
-    CopeInputScripted,    CopeInputFlagPair,   CopeInputAction2050, CopeInputAction2080,
-    CopeInputHitReaction, CopeInputAction2000, CopeInputAction2010, CopeInputAction2020,
+    CopeInputScripted,    CopeInputFlagPair, CopeInputKnockDown,  CopeInputRepeat,
+    CopeInputHitReaction, CopeInputThrow,    CopeInputAction2010, CopeInputCombo,
 };
 CopeMoveRow gFollowUpTable[kFollowUpRowCount] = {};
 CopeMoveRow gComboTable[kComboRowCount] = {};
@@ -77,14 +77,14 @@ int32_t CopeInputFlagPair(TaskCOPE* cope, Actor* actor) {
   return 1;
 }
 
-int32_t CopeInputAction2050(TaskCOPE*, Actor* actor) {
+int32_t CopeInputKnockDown(TaskCOPE*, Actor* actor) {
   const int32_t id = actor->actionId;
   if (id != 2050 && id != 2051 && id != 2089) return 0;
   ActorByteCheckA(actor);
   return 1;
 }
 
-int32_t CopeInputAction2080(TaskCOPE*, Actor* actor) {
+int32_t CopeInputRepeat(TaskCOPE*, Actor* actor) {
   if (actor->actionId != 2080) return 0;
   if (actor->repeatCount != 0 && PadWordsDiffer(ActorPadTask(actor)) != 0) --actor->repeatCount;
   if (actor->repeatCount == 0) {
@@ -101,7 +101,7 @@ int32_t CopeInputHitReaction(TaskCOPE* cope, Actor* actor) {
   return ScanFollowUpTable(cope, actor);
 }
 
-int32_t CopeInputAction2000(TaskCOPE* cope, Actor* actor) {
+int32_t CopeInputThrow(TaskCOPE* cope, Actor* actor) {
   if (!CopeIdIn(actor->actionId, 2000, 2005)) return 0;
   return ScanFollowUpTable(cope, actor);
 }
@@ -111,10 +111,10 @@ int32_t CopeInputAction2010(TaskCOPE* cope, Actor* actor) {
   return ScanFollowUpTable(cope, actor);
 }
 
-int32_t CopeInputAction2020(TaskCOPE* cope, Actor* actor) {
+int32_t CopeInputCombo(TaskCOPE* cope, Actor* actor) {
   if (actor->actionId != 2020) return 0;
   TaskCCBO* ccbo = GetTaskCCBO(cope->actor);
-  if (ccbo == nullptr || ccbo->state != 0) return 0;
+  if (ccbo == nullptr || ccbo->state != TaskCCBO::kCcboIdle) return 0;
   const int32_t frame = CopeActionFrame(actor);
   if (frame < int32_t(actor->comboWindowStart) || frame > int32_t(actor->comboWindowEnd)) return 0;
   if (!CopeScanRows(cope, actor, gComboTable)) return 0;

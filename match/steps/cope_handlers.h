@@ -55,12 +55,12 @@ void RunYNavForTaskActor(TaskCOPE* cope);
 // The eight handlers: 1 = handled, 0 = not (then nothing changed).
 int32_t CopeInputScripted(TaskCOPE* cope, Actor* actor);     // 20500..21499
 int32_t CopeInputFlagPair(TaskCOPE* cope, Actor* actor);     // a request word set
-int32_t CopeInputAction2050(TaskCOPE* cope, Actor* actor);   // 2050, 2051, 2089
-int32_t CopeInputAction2080(TaskCOPE* cope, Actor* actor);   // the repeat step
+int32_t CopeInputKnockDown(TaskCOPE* cope, Actor* actor);    // 2050, 2051, 2089
+int32_t CopeInputRepeat(TaskCOPE* cope, Actor* actor);       // the repeat step
 int32_t CopeInputHitReaction(TaskCOPE* cope, Actor* actor);  // 2100..2139, 2160
-int32_t CopeInputAction2000(TaskCOPE* cope, Actor* actor);   // 2000..2005
+int32_t CopeInputThrow(TaskCOPE* cope, Actor* actor);        // 2000..2005
 int32_t CopeInputAction2010(TaskCOPE* cope, Actor* actor);   // 2010..2014
-int32_t CopeInputAction2020(TaskCOPE* cope, Actor* actor);   // the combo step
+int32_t CopeInputCombo(TaskCOPE* cope, Actor* actor);        // the combo step
 // The follow-up rows once the follow-up frame is reached, then the
 // navigation exit once the navigation frame is reached and the stick is
 // pushed.

@@ -34,17 +34,17 @@ void Step1Enter(StagePreparationStep* step) {
       gOnlineSessionObject->useSampledInput = 0;
     if (NetMatchObject == nullptr) EnsureNetMatchObject();
   }
-  step->phase = 0;
+  step->phase = StagePreparationStep::kPrepareEntered;
 }
 
 void Step1Update(StagePreparationStep* step) {
   switch (step->phase) {
-    case 0:
-      step->phase = 1;  // the preparation waits one frame after the entry
+    case StagePreparationStep::kPrepareEntered:
+      step->phase = StagePreparationStep::kPrepareStage;  // one frame after the entry
       break;
-    case 1:
+    case StagePreparationStep::kPrepareStage:
       Step1PrepareStage(step);
-      step->phase = 2;
+      step->phase = StagePreparationStep::kPrepareDone;
       break;
     default:
       break;
@@ -69,25 +69,25 @@ void ActorPlacementStep::Enter() { Step3Enter(this); }
 
 void Step3Enter(ActorPlacementStep* step) {
   SetupActorPlacement();
-  step->phase = 0;
+  step->phase = FlowState::kFlowStateNewPhase;  // finished at once all the same
 }
 
 void SceneFadeClearStep::Update() { Step5Update(this); }
 
 void Step5Update(SceneFadeClearStep* step) {
-  if (step->phase != 0) return;
+  if (step->phase != SceneFadeClearStep::kFadeClearPending) return;
   ApplySceneParameters();
   if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
-  step->phase = 1;
+  step->phase = SceneFadeClearStep::kFadeCleared;
 }
 
 void FightStartStep::Enter() {
-  phase = 0;
+  phase = kAwaitRoundGate;
   FightStart(this);
 }
 
 void FightStartStep::Update() {
-  if (phase == 0) FightStart(this);
+  if (phase == kAwaitRoundGate) FightStart(this);
 }
 
 void FightStart(FightStartStep* step) {
@@ -113,7 +113,7 @@ void FightStart(FightStartStep* step) {
   LogFightersAtStart();
   AddStandbyTasks();
   FightActiveWord = 1;
-  step->phase = 1;
+  step->phase = FightStartStep::kFightStarted;
 }
 
 void LogFightersAtStart() {

@@ -10,14 +10,18 @@
 
 class Actor;
 
-// Kind 1: phase 0 and 1 while working, 2 when finished; the preparation
-// runs in the second update after the entry.
+// Kind 1: the preparation runs in the second update after the entry.
 class StagePreparationStep : public FlowState {
  public:
+  enum Phase : int32_t {
+    kPrepareEntered = 0,  // a frame's wait after the entry
+    kPrepareStage = 1,
+    kPrepareDone = 2,
+  };
   StagePreparationStep() : FlowState(1) {}
-  void Enter() override;                                      // Step1Enter
-  void Update() override;                                     // Step1Update
-  int32_t Finished() override { return phase == 2 ? 1 : 0; }  // Step1IsFinished
+  void Enter() override;                                                 // Step1Enter
+  void Update() override;                                                // Step1Update
+  int32_t Finished() override { return phase == kPrepareDone ? 1 : 0; }  // Step1IsFinished
 };
 void Step1Enter(StagePreparationStep* step);
 void Step1Update(StagePreparationStep* step);
@@ -42,23 +46,31 @@ void Step3Enter(ActorPlacementStep* step);
 // Kind 5: the first update clears the scene fade; finished once it did.
 class SceneFadeClearStep : public FlowState {
  public:
+  enum Phase : int32_t {
+    kFadeClearPending = 0,
+    kFadeCleared = 1,
+  };
   explicit SceneFadeClearStep(int32_t spare = 0) : FlowState(5), spareWord(spare) {}
   void Enter() override {}
   void Update() override;  // Step5Update
-  int32_t Finished() override { return phase == 1 ? 1 : 0; }
+  int32_t Finished() override { return phase == kFadeCleared ? 1 : 0; }
 
   int32_t spareWord;
 };
 void Step5Update(SceneFadeClearStep* step);
 
-// Kind 8: phase 0 until the round gate lets the fight start, then 1 (the
-// runner's table decides what follows).
+// Kind 8: kAwaitRoundGate until the round gate lets the fight start, then
+// kFightStarted (the runner's table decides what follows).
 class FightStartStep : public FlowState {
  public:
+  enum Phase : int32_t {
+    kAwaitRoundGate = 0,
+    kFightStarted = 1,
+  };
   FightStartStep() : FlowState(8) {}
-  void Enter() override;   // phase 0, then FightStart
-  void Update() override;  // FightStart while the phase is 0
-  int32_t Finished() override { return phase == 1 ? 1 : 0; }
+  void Enter() override;   // kAwaitRoundGate, then FightStart
+  void Update() override;  // FightStart while the gate holds
+  int32_t Finished() override { return phase == kFightStarted ? 1 : 0; }
 };
 void FightStart(FightStartStep* step);
 // Both fighters: `breakFactor` 0.0 and a new 'DmyP' task in their second

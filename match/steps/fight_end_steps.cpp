@@ -23,12 +23,12 @@ int32_t ReturnFifteen() { return 15; }
 
 void UpdateFightClockStep(LocalFightClockStep* step) {
   switch (step->state) {
-    case 1:
-      if (FightClockRunning() == 0) step->state = 2;
+    case LocalFightClockStep::kClockRunning:
+      if (FightClockRunning() == 0) step->state = LocalFightClockStep::kClockEnded;
       break;
-    case 2:
+    case LocalFightClockStep::kClockEnded:
       sequenceMarkA = 2;
-      step->state = 3;
+      step->state = LocalFightClockStep::kClockFinished;
       break;
     default:
       break;
@@ -84,17 +84,17 @@ namespace {
 void FinishFightEnd(FightEndStep* step) {
   if (FightEndCue() == 0) return;
   SetCopeTasksActive(0);
-  step->phase = 1;
+  step->phase = FightEndStep::kFightEndDone;
 }
 }  // namespace
 
 void EnterFightEndStep(FightEndStep* step) {
-  step->phase = 0;
+  step->phase = FightEndStep::kFightEndPending;
   FinishFightEnd(step);
 }
 
 void UpdateFightEndStep(FightEndStep* step) {
-  if (step->phase == 0) FinishFightEnd(step);
+  if (step->phase == FightEndStep::kFightEndPending) FinishFightEnd(step);
 }
 
 void HoldFightInactive() {
@@ -106,49 +106,50 @@ void PassStep::Update() { UpdatePassStep(this); }
 
 void UpdatePassStep(PassStep* step) {
   HoldFightInactive();
-  if (uint32_t(step->phase) <= 1) step->phase = 2;
+  // Phases 0 and 1 end the pass; any other stays.
+  if (uint32_t(step->phase) <= 1) step->phase = PassStep::kPassDone;
 }
 
 void TallyStep::Enter() { EnterTallyStep(this); }
 void TallyStep::Update() { UpdateTallyStep(this); }
 
 void EnterTallyStep(TallyStep* step) {
-  step->phase = 1;
-  if (TestGlobalA() == 2) step->phase = 0;
+  step->phase = TallyStep::kTallyStoreResult;
+  if (TestGlobalA() == 2) step->phase = TallyStep::kTallyAwaitScreen;
 }
 
 void UpdateTallyStep(TallyStep* step) {
   HoldFightInactive();
   switch (step->phase) {
-    case 0: {
+    case TallyStep::kTallyAwaitScreen: {
       InGameFlowTask* flow = InGameFlow().Current();
       if (flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0) return;
       if (step->secondCount != 0) {
         --step->secondCount;
         return;
       }
-      step->phase = 3;
+      step->phase = TallyStep::kTallyCopyTicks;
       return;
     }
-    case 1: {
+    case TallyStep::kTallyStoreResult: {
       GameStatics* statics = GetGameStatics();
       statics->SetU8(GameStaticsLayout::kResultExtra, uint8_t(sequenceMarkB & 0xFF));
       statics->SetU8(GameStaticsLayout::kResultSpare, 0);
-      step->phase = 0;
+      step->phase = TallyStep::kTallyAwaitScreen;
       return;
     }
-    case 2:
+    case TallyStep::kTallyCountFirst:
       // Nothing enters this phase; it counts the first count down, and a
       // negative count stays.
       if (step->firstCount > 0) {
         --step->firstCount;
         return;
       }
-      if (step->firstCount == 0) step->phase = 3;
+      if (step->firstCount == 0) step->phase = TallyStep::kTallyCopyTicks;
       return;
-    case 3:
+    case TallyStep::kTallyCopyTicks:
       CopyFightTicks();
-      step->phase = 4;
+      step->phase = TallyStep::kTallyDone;
       return;
     default:
       return;

@@ -19,6 +19,7 @@
 #include "match/steps/flow_fades.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_flow_steps.h"
 #include "match/steps/match_step_data.h"
 #include "match/steps/round_handler_entry.h"
 #include "match/steps/screen_services_port.h"
@@ -50,7 +51,7 @@ bool MaySendToRest(const Actor* fighter) {
 
 void FightStep::Enter() { AddRoundHandlerEntry(this); }
 void FightStep::Update() { UpdateFightStep(this); }
-void FightStep::OnFightExit() { EndFightWithCode7(this); }
+void FightStep::OnFightExit() { EndFightOnExit(this); }
 int32_t FightStep::WaitRoundEndB() { return WaitFightersRestMotion(this); }
 int32_t FightStep::WaitLoserMotion() { return WaitLoserMotionEnd(this); }
 int32_t FightStep::WaitRoundEndA() { return GatherFightersAtRoundEnd(this); }
@@ -93,19 +94,19 @@ void UpdateFightStep(FightStep* step) {
 void ChooseFightNextKind(FightStep* step) {
   switch (FightEndCode()) {
     case 5:
-      step->phase = 10;
+      step->phase = kRoundBreakKind;
       break;
     case 4:
       step->holdActive = 1;
       step->holdFrames = kJudgingHoldFrames;
-      step->phase = 18;
+      step->phase = kJudgingKind;
       break;
     case 1:
     case 2:
-      step->phase = 19;
+      step->phase = kVictoryKind;
       break;
     default:
-      step->phase = 15;
+      step->phase = kFightEndKind;
       break;
   }
 }
@@ -288,7 +289,7 @@ int32_t AbortFightStep(FightStep* step) {
 
 int32_t FightEndIsFinal(FightStep* /*step*/) { return FightEndCode() == 5 ? 0 : 1; }
 
-void EndFightWithCode7(FightStep* /*step*/) {
+void EndFightOnExit(FightStep* /*step*/) {
   GameStatics* statics = GetGameStatics();
   statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
   statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));

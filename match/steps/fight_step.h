@@ -13,7 +13,7 @@
 // The base. `phase` holds the kind that follows the fight. The hooks, in
 // their slot order after the six of the step protocol; which body fills
 // which slot is the game image's data, so this is our table:
-//   OnFightExit      EndFightWithCode7 (a fight left early ends with code 7)
+//   OnFightExit      EndFightOnExit (a fight left early ends with code 7)
 //   WaitRoundEndB    WaitFightersRestMotion
 //   WaitLoserMotion  WaitLoserMotionEnd
 //   WaitRoundEndA    GatherFightersAtRoundEnd
@@ -102,7 +102,7 @@ int32_t CheckFightOverOffline(FightStep* step);
 int32_t CheckFightOverOnline(FightStep* step);
 int32_t AbortFightStep(FightStep* step);
 int32_t FightEndIsFinal(FightStep* step);
-void EndFightWithCode7(FightStep* step);
+void EndFightOnExit(FightStep* step);
 int32_t FightEndReached(FightStep* step);
 void SetFightSequenceRequest();
 void AddRoundHandlerEntry(FightStep* step);

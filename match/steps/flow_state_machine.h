@@ -9,8 +9,7 @@ class FlowState {
  public:
   explicit FlowState(int32_t id) : stateId(id) {}
   virtual ~FlowState() = default;
-  // Phase 1.
-  virtual void Enter() { phase = 1; }
+  virtual void Enter() { phase = kFlowStateEnteredPhase; }
   virtual void Update() {}
   // Non-zero when the state is done: its phase reached kFlowStateDonePhase.
   virtual int32_t Finished() { return phase == kFlowStateDonePhase ? 1 : 0; }
@@ -18,9 +17,13 @@ class FlowState {
   virtual int32_t ChosenNextId() { return 0; }
   virtual int32_t Id() { return stateId; }
 
+  // The phases the base gives a state: new, entered and done; each state
+  // names its own steps between them.
+  static constexpr int32_t kFlowStateNewPhase = 0;
+  static constexpr int32_t kFlowStateEnteredPhase = 1;
   static constexpr int32_t kFlowStateDonePhase = 4;
   int32_t stateId;
-  int32_t phase = 0;
+  int32_t phase = kFlowStateNewPhase;
 };
 
 // Deleting destructor: bit 0 of flags frees the state's block.

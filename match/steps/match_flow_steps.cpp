@@ -13,21 +13,21 @@
 
 int32_t IsMatchFlowStepKind(int32_t kind) {
   switch (kind) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
+    case kStagePreparationKind:
+    case kActorPlacementKind:
+    case kSceneFadeClearKind:
+    case kIntroductionKind:
+    case kFightStartKind:
+    case kFightKind:
+    case kRoundBreakKind:
+    case kLocalFightClockKind:
+    case kOpeningStepKind:
+    case kFightEndKind:
+    case kPassKind:
+    case kTallyKind:
+    case kJudgingKind:
+    case kVictoryKind:
+    case kResultsKind:
       return 1;
     default:
       return 0;
@@ -36,37 +36,37 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
 
 FlowState* CreateMatchFlowStep(int32_t kind) {
   switch (kind) {
-    case 1:
+    case kStagePreparationKind:
       return NewHeapObject<StagePreparationStep>();
-    case 3:
+    case kActorPlacementKind:
       return NewHeapObject<ActorPlacementStep>();
-    case 5:
+    case kSceneFadeClearKind:
       return NewHeapObject<SceneFadeClearStep>(0);
-    case 7:
+    case kIntroductionKind:
       return NewHeapObject<IntroductionStep>();
-    case 8:
+    case kFightStartKind:
       return NewHeapObject<FightStartStep>();
-    case 9:
+    case kFightKind:
       // The network variant when the network match word is exactly 1.
       if (NetworkMatchWord() == 1) return NewHeapObject<NetworkFightStep>();
       return NewHeapObject<LocalFightStep>();
-    case 10:
+    case kRoundBreakKind:
       return NewHeapObject<RoundBreakStep>();
-    case 11:
+    case kLocalFightClockKind:
       return NewHeapObject<LocalFightClockStep>();
-    case 12:
+    case kOpeningStepKind:
       return NewHeapObject<MatchOpeningStep>();
-    case 15:
+    case kFightEndKind:
       return NewHeapObject<FightEndStep>();
-    case 16:
+    case kPassKind:
       return NewHeapObject<PassStep>();
-    case 17:
+    case kTallyKind:
       return NewHeapObject<TallyStep>();
-    case 18:
+    case kJudgingKind:
       return NewHeapObject<JudgingStep>();
-    case 19:
+    case kVictoryKind:
       return NewHeapObject<VictoryStep>();
-    case 20:
+    case kResultsKind:
       return NewHeapObject<ResultsStep>();
     default:
       return nullptr;

@@ -79,13 +79,13 @@ void EnterOpeningStep(MatchOpeningStep* /*step*/) {
 
 void UpdateOpeningStep(MatchOpeningStep* step) {
   switch (step->phase) {
-    case 1:
+    case MatchOpeningStep::kOpeningStart:
       OpeningStart(step);
       break;
-    case 2:
+    case MatchOpeningStep::kOpeningWait:
       OpeningWait(step);
       break;
-    case 3:
+    case MatchOpeningStep::kOpeningFinish:
       OpeningFinish(step);
       break;
     default:
@@ -101,7 +101,7 @@ void OpeningStart(MatchOpeningStep* step) {
   const float s = 1.0f;
   const float params[8] = {n, n, n, s, n, OpeningParamFloat, n, s};
   if (MatchCameraInstance != nullptr) SetStoredCameraOffset(MatchCameraInstance, params);
-  step->phase = 2;
+  step->phase = MatchOpeningStep::kOpeningWait;
 }
 
 void OpeningWait(MatchOpeningStep* step) {
@@ -117,10 +117,10 @@ void OpeningWait(MatchOpeningStep* step) {
       FacadeStopCue(step->soundHandle, 1);
       step->soundHandle = kNoSound;
     }
-    step->phase = 3;
+    step->phase = MatchOpeningStep::kOpeningFinish;
   }
   // The script player idles once the opening script has ended.
-  if (player != nullptr && player->holdTrack != 0) step->phase = 3;
+  if (player != nullptr && player->holdTrack != 0) step->phase = MatchOpeningStep::kOpeningFinish;
 }
 
 void OpeningFinish(MatchOpeningStep* step) {
@@ -139,10 +139,12 @@ void OpeningFinish(MatchOpeningStep* step) {
     PostMotionRequest(fighter, uint32_t(script), variant, 0, 0.0f);
   }
   RunOpeningScript(script, variant);
-  step->phase = 4;
+  step->phase = MatchOpeningStep::kOpeningDone;
 }
 
-int32_t OpeningPastStart(const MatchOpeningStep* step) { return step->phase >= 3 ? 1 : 0; }
+int32_t OpeningPastStart(const MatchOpeningStep* step) {
+  return step->phase >= MatchOpeningStep::kOpeningFinish ? 1 : 0;
+}
 
 void StageLookupsAndFlow(MatchOpeningStep* step) {
   FrontEndOverlay().FinishOverlay();

@@ -9,7 +9,7 @@
 
 #include "match/steps/flow_state_machine.h"
 
-// Phase 1 start, 2 wait, 3 finish, 4 done. The step stays current once done,
+// Its phases start, wait, finish and done. The step stays current once done,
 // for the facade and the match control still ask it, until the front end
 // leaves: the front end's link flag set (the online menu's match start)
 // finishes it in any phase and the runner goes idle, so the stage's
@@ -18,7 +18,13 @@
 inline constexpr int32_t kOpeningStepKind = 12;
 class MatchOpeningStep : public FlowState {
  public:
-  MatchOpeningStep() : FlowState(kOpeningStepKind) { phase = 1; }
+  enum Phase : int32_t {
+    kOpeningStart = 1,   // the opening script and its camera started
+    kOpeningWait = 2,    // the script's end or the player's skip
+    kOpeningFinish = 3,  // fighter 0's opening action
+    kOpeningDone = 4,
+  };
+  MatchOpeningStep() : FlowState(kOpeningStepKind) { phase = kOpeningStart; }
   ~MatchOpeningStep() override;  // DeleteOpeningStep's clean-up
   void Enter() override;         // EnterOpeningStep
   void Update() override;        // UpdateOpeningStep
@@ -32,7 +38,7 @@ void OpeningStart(MatchOpeningStep* step);
 void OpeningWait(MatchOpeningStep* step);
 void OpeningFinish(MatchOpeningStep* step);
 void DeleteOpeningStep(MatchOpeningStep* step, uint32_t flags);
-// 1 when the phase is 3 or more (signed).
+// 1 when the phase is kOpeningFinish or later (signed).
 int32_t OpeningPastStart(const MatchOpeningStep* step);
 // Completes a finishing overlay, switches the stage's parts on and runs the
 // finish at once.

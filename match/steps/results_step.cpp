@@ -80,10 +80,10 @@ void EnterResultsStep(ResultsStep* step) {
   // `onlineResultsWord`: the lobby's identity gate (its session mode word).
   if (NetworkMatchWord() != 0 && online != nullptr && online->identityGate == 1) {
     if (flow != nullptr) InGameFlow().SwitchToInterimScreen(flow);
-    step->phase = 0;
+    step->phase = ResultsStep::kResultsAwaitInterim;
   } else {
     if (flow != nullptr) InGameFlow().SwitchToResultsScreen(flow);
-    step->phase = 1;
+    step->phase = ResultsStep::kResultsAwaitChoice;
   }
 }
 
@@ -114,7 +114,7 @@ int32_t ResultsTakeChoice(ResultsStep* step) {
       // Mended: the retry went straight into the replay, past the front
       // end's records step that saves a match, so a close during the
       // replay lost this match's result; its records are saved first.
-      if (ScreenServices().BeginRecordsSave()) step->phase = kResultsSavingPhase;
+      if (ScreenServices().BeginRecordsSave()) step->phase = ResultsStep::kResultsSaving;
       return 1;
     case 3:
       statics->SetU8(GameStaticsLayout::kResultCode, 0);
@@ -136,15 +136,16 @@ int32_t ResultsTakeChoice(ResultsStep* step) {
 
 void UpdateResultsStep(ResultsStep* step) {
   switch (step->phase) {
-    case 0:
-      if (ResultsWaitReady(step) == 1) step->phase = 1;
+    case ResultsStep::kResultsAwaitInterim:
+      if (ResultsWaitReady(step) == 1) step->phase = ResultsStep::kResultsAwaitChoice;
       break;
-    case 1:
+    case ResultsStep::kResultsAwaitChoice:
       // A choice that began a save waits for it.
-      if (ResultsTakeChoice(step) == 1 && step->phase == 1) step->phase = 2;
+      if (ResultsTakeChoice(step) == 1 && step->phase == ResultsStep::kResultsAwaitChoice)
+        step->phase = ResultsStep::kResultsDone;
       break;
-    case kResultsSavingPhase:
-      if (ScreenServices().RecordsSaveDone()) step->phase = 2;
+    case ResultsStep::kResultsSaving:
+      if (ScreenServices().RecordsSaveDone()) step->phase = ResultsStep::kResultsDone;
       break;
     default:
       break;

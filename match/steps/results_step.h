@@ -8,17 +8,20 @@
 
 #include "match/steps/flow_state_machine.h"
 
-// Constructed finished (phase 2) with next kind 15; entered into phase 0
-// (a network match showing the interim screen first) or 1.
-// The results step's phase while the retry's save runs.
-inline constexpr int32_t kResultsSavingPhase = 3;
-
+// Constructed finished with next kind 15; entered into kResultsAwaitInterim
+// (a network match showing the interim screen first) or kResultsAwaitChoice.
 class ResultsStep : public FlowState {
  public:
-  ResultsStep() : FlowState(20) { phase = 2; }
+  enum Phase : int32_t {
+    kResultsAwaitInterim = 0,  // the interim screen's ready word
+    kResultsAwaitChoice = 1,   // the results screen's choice
+    kResultsDone = 2,
+    kResultsSaving = 3,  // the retry's records save runs
+  };
+  ResultsStep() : FlowState(20) { phase = kResultsDone; }
   void Enter() override;   // EnterResultsStep
   void Update() override;  // UpdateResultsStep
-  int32_t Finished() override { return phase == 2 ? 1 : 0; }
+  int32_t Finished() override { return phase == kResultsDone ? 1 : 0; }
   int32_t ChosenNextId() override { return nextKind; }
 
   int32_t nextKind = 15;

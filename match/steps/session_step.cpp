@@ -37,8 +37,8 @@ uint32_t SessionNetLimit(uint32_t count) {
 }
 
 void ConstructSessionStep(IntroductionStep* step) {
-  step->phase = 0;
-  step->state = 0;
+  step->phase = FlowState::kFlowStateNewPhase;  // no countdown yet
+  step->state = IntroductionStep::kIntroNew;
   if (NetworkMatchWord() != 0) {
     NetParams params{};
     DefaultNetParams(&params);
@@ -69,7 +69,7 @@ int32_t IntroductionStep::Step7AwaitIntroScreen() {
 void EnterSessionStep(IntroductionStep* step) {
   if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)
     ScreenServices().NotifyPairedHandlers(1);
-  step->state = 1;
+  step->state = IntroductionStep::kIntroCloseOverlay;
 }
 
 int32_t Step7OpenFight(IntroductionStep* step) {
@@ -96,11 +96,11 @@ void Step7UpdateState(IntroductionStep* step) {
   if (NetworkMatchWord() != 0 && IsOnlineSessionObjectPresent() != 0 && gOnlineSessionObject->paused != 0)
     return;
   switch (step->state) {
-    case 1:
+    case IntroductionStep::kIntroCloseOverlay:
       FrontEndOverlay().FinishOverlay();
       if (CurrentMatchIntro != nullptr) {
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().DeleteChildA(flow);
-        step->state = 2;
+        step->state = IntroductionStep::kIntroRunIntro;
       } else {
         // Without an introduction nothing hands the fighters over to their
         // spots: they are placed here, as the introduction's end would, and
@@ -111,21 +111,22 @@ void Step7UpdateState(IntroductionStep* step) {
         ApplyDefaultPlacement();
         SwitchSceneCollisionOn();
         FlagOnlineSessionSampledInput();
-        step->state = 3;
+        step->state = IntroductionStep::kIntroAwaitScreen;
       }
       break;
-    case 2:
+    case IntroductionStep::kIntroRunIntro:
       // A record the scene tear-down took away has nothing left to run.
-      if (CurrentMatchIntro == nullptr || StepMatchIntro(CurrentMatchIntro) != 0) step->state = 3;
+      if (CurrentMatchIntro == nullptr || StepMatchIntro(CurrentMatchIntro) != 0)
+        step->state = IntroductionStep::kIntroAwaitScreen;
       break;
-    case 3:
-      if (step->Step7AwaitIntroScreen() != 0) step->state = 4;
+    case IntroductionStep::kIntroAwaitScreen:
+      if (step->Step7AwaitIntroScreen() != 0) step->state = IntroductionStep::kIntroOpenFight;
       break;
-    case 4:
+    case IntroductionStep::kIntroOpenFight:
       if (Step7OpenFight(step) != 0) {
         RaiseFlowActiveWord();
         if (CueStateService* service = GetCueService()) SetCueState(service, kIntroStepCueState);
-        step->state = 5;
+        step->state = IntroductionStep::kIntroDone;
       }
       break;
     default:

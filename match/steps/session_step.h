@@ -9,8 +9,9 @@
 
 #include "match/steps/flow_state_machine.h"
 
-// `phase` is the frame countdown of the fight's opening; `state` runs 0, 1
-// (entered), 2, 3, 4, 5 (finished), or 1 -> 3 without an introduction.
+// `phase` is the frame countdown of the fight's opening; `state` runs
+// through the states below in order, or from kIntroCloseOverlay to
+// kIntroAwaitScreen without an introduction.
 // BreakActiveWord is 1 from the construction until the deletion.
 class IntroductionStep : public FlowState {
  public:
@@ -18,11 +19,19 @@ class IntroductionStep : public FlowState {
   ~IntroductionStep() override;  // DeleteIntroductionStep's clean-up
   void Enter() override;         // EnterSessionStep
   void Update() override;        // Step7Update
-  int32_t Finished() override { return state == 5 ? 1 : 0; }
+  enum State : int32_t {
+    kIntroNew = 0,
+    kIntroCloseOverlay = 1,  // entered: the opening overlay closed
+    kIntroRunIntro = 2,      // the match introduction runs to its end
+    kIntroAwaitScreen = 3,   // the flow's introduction screen ends
+    kIntroOpenFight = 4,     // the countdown, then the fight opened
+    kIntroDone = 5,
+  };
+  int32_t Finished() override { return state == kIntroDone ? 1 : 0; }
   // Operation 6.
   virtual int32_t Step7AwaitIntroScreen();
 
-  int32_t state = 0;
+  int32_t state = kIntroNew;
 };
 void ConstructSessionStep(IntroductionStep* step);
 void EnterSessionStep(IntroductionStep* step);

@@ -36,27 +36,28 @@ void EnterJudgingStep(JudgingStep* step) {
   if (NetworkMatchWord() != 0) ClearFighterWordsG();
   FadeInFromBlack(fade);
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchToJudgingScreen(flow);
-  step->phase = 0;
+  step->phase = JudgingStep::kJudgingEntered;
 }
 
 void UpdateJudgingStep(JudgingStep* step) {
   switch (step->phase) {
-    case 0:
-      step->phase = 1;
+    case JudgingStep::kJudgingEntered:
+      step->phase = JudgingStep::kJudgingAwaitScreen;
       break;
-    case 1: {
+    case JudgingStep::kJudgingAwaitScreen: {
       // `judgingDone` is the flow's first result word. Without a flow there
       // is no screen to wait for.
       const InGameFlowTask* flow = InGameFlow().Current();
-      if (flow == nullptr || InGameFlow().ResultWord(flow, 0) == 1) step->phase = 2;
+      if (flow == nullptr || InGameFlow().ResultWord(flow, 0) == 1)
+        step->phase = JudgingStep::kJudgingFadeOut;
       break;
     }
-    case 2:
+    case JudgingStep::kJudgingFadeOut:
       FadeOutToBlack(SceneFadeTask());
-      step->phase = 3;
+      step->phase = JudgingStep::kJudgingAwaitFade;
       break;
-    case 3:
-      if (FadeFinished(SceneFadeTask()) != 0) step->phase = 4;
+    case JudgingStep::kJudgingAwaitFade:
+      if (FadeFinished(SceneFadeTask()) != 0) step->phase = JudgingStep::kJudgingDone;
       break;
     default:
       break;
@@ -92,7 +93,7 @@ void EnterVictoryStep(VictoryStep* step) {
   step->loser = loser;
   FightActiveWord = 0;
   ClockHoldWord = 0;
-  step->phase = 1;
+  step->phase = VictoryStep::kVictoryAwaitBlack;
   // `DisplayRate`: the refresh rate, so the wait lasts one second.
   step->countdown = int32_t(gDisplayTiming.frameRate);
   FacadeSelect(0, kFightMusicRequest, 1);
@@ -130,35 +131,35 @@ int32_t VictoryPadWait(VictoryStep* step) {
 void UpdateVictoryStep(VictoryStep* step) {
   RaiseFlowActiveWord();
   switch (step->phase) {
-    case 1: {
+    case VictoryStep::kVictoryAwaitBlack: {
       TaskFADE* fade = SceneFadeTask();
       if (FadeFinished(fade) != 0) {
         FadeInFromBlack(fade);
-        step->phase = 2;
+        step->phase = VictoryStep::kVictoryAwaitFadeIn;
       }
       break;
     }
-    case 2: {
+    case VictoryStep::kVictoryAwaitFadeIn: {
       TaskFADE* fade = SceneFadeTask();
       if (FadeFinished(fade) != 0) {
         ClearFade(fade);
-        step->phase = 3;
+        step->phase = VictoryStep::kVictoryHold;
       }
       break;
     }
-    case 3:
+    case VictoryStep::kVictoryHold:
       if (VictoryHoldDone(step) == 1) {
         if (NetworkMatchWord() != 0) {
           ClearFighterWordsG();
           if (ManagedObjectHost* host = gCameraManager) host->enabled.store(0);
         }
-        step->phase = 4;
+        step->phase = VictoryStep::kVictoryPadWait;
       }
       break;
-    case 4:
+    case VictoryStep::kVictoryPadWait:
       if (VictoryPadWait(step) == 1) {
         VictoryStepWord = 0;
-        step->phase = 5;
+        step->phase = VictoryStep::kVictoryDone;
       }
       break;
     default:

@@ -9,29 +9,43 @@
 
 class Actor;
 
-// Kind 18: constructed finished (phase 4), entered into phase 0, then
-// 0 -> 1 -> 2 -> 3 -> 4.
+// Kind 18: constructed finished, entered into kJudgingEntered, then through
+// its phases in order.
 class JudgingStep : public FlowState {
  public:
-  JudgingStep() : FlowState(18) { phase = 4; }
+  enum Phase : int32_t {
+    kJudgingEntered = 0,      // a frame for the screen to come up
+    kJudgingAwaitScreen = 1,  // the screen's result word
+    kJudgingFadeOut = 2,
+    kJudgingAwaitFade = 3,
+    kJudgingDone = kFlowStateDonePhase,
+  };
+  JudgingStep() : FlowState(18) { phase = kJudgingDone; }
   void Enter() override;   // EnterJudgingStep
   void Update() override;  // UpdateJudgingStep
-  int32_t Finished() override { return phase == 4 ? 1 : 0; }
+  int32_t Finished() override { return phase == kJudgingDone ? 1 : 0; }
   int32_t ChosenNextId() override { return 19; }
 };
 void EnterJudgingStep(JudgingStep* step);
 void UpdateJudgingStep(JudgingStep* step);
 
-// Kind 19: constructed finished (phase 5), entered into phase 1, then
-// 1 -> 2 -> 3 -> 4 -> 5. VictoryStepWord is 1 from the entry until phase 5
-// or the step's deletion.
+// Kind 19: constructed finished, entered into kVictoryAwaitBlack, then
+// through its phases in order. VictoryStepWord is 1 from the entry until
+// kVictoryDone or the step's deletion.
 class VictoryStep : public FlowState {
  public:
-  VictoryStep() : FlowState(19) { phase = 5; }
+  enum Phase : int32_t {
+    kVictoryAwaitBlack = 1,   // the fade to black ends: the fade in starts
+    kVictoryAwaitFadeIn = 2,  // the fade in ends: the fade cleared
+    kVictoryHold = 3,         // the winner's action or a skip
+    kVictoryPadWait = 4,      // the final second or a press
+    kVictoryDone = 5,
+  };
+  VictoryStep() : FlowState(19) { phase = kVictoryDone; }
   ~VictoryStep() override;  // DeleteVictoryStep's clean-up
   void Enter() override;    // EnterVictoryStep
   void Update() override;   // UpdateVictoryStep
-  int32_t Finished() override { return phase == 5 ? 1 : 0; }
+  int32_t Finished() override { return phase == kVictoryDone ? 1 : 0; }
   int32_t ChosenNextId() override { return 20; }
 
   Actor* winner = nullptr;

@@ -120,7 +120,7 @@ void ActorTaskFlagsStep(Actor* actor) {
 
 void ActorTaskReactionStep(Actor* actor) {
   if (actor == nullptr) return;
-  if (actor->actionParam == 0 || actor->actionParam == 10) PickActionVariant60(actor);
+  if (actor->actionParam == 0 || actor->actionParam == 10) PickReactionVariant(actor);
 }
 
 void LoadActorActionRecord(Actor* actor) {
@@ -136,9 +136,9 @@ void LoadActorActionRecord(Actor* actor) {
   record->bytes[2] = uint8_t(int32_t(actor->actionSubState));
 }
 
-void PickActionVariant60(Actor* actor) {
+void PickReactionVariant(Actor* actor) {
   if (gPackedRecordTables == nullptr) return;
-  if (TestKey(actor, 1) == 1 && PickActionVariant50(actor, 0) != 0) return;
+  if (TestKey(actor, 1) == 1 && PickScriptVariant(actor, 0) != 0) return;
   if (WatchedActionMatches(actor) && actor->actionSubState != 50) return;
   if (TestKey(actor, 60) == 0) return;
   int32_t codes[10] = {};
@@ -152,7 +152,7 @@ void PickActionVariant60(Actor* actor) {
   actor->settingsRecord.settingB = 0;
 }
 
-int32_t PickActionVariant50(Actor* actor, int32_t noRun) {
+int32_t PickScriptVariant(Actor* actor, int32_t noRun) {
   int32_t codes[10] = {};
   int32_t count = 0;
   if (TestKey(actor, 50) != 0 || TestKey(actor, 57) != 0)

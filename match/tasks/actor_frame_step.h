@@ -20,7 +20,7 @@ void ActorFrameStep(Actor* actor);
 void ReportHitReaction(Actor* actor);
 // `UpdateActorActionFlags` on the actor.
 void ActorTaskFlagsStep(Actor* actor);
-// PickActionVariant60 when the actor's third key word is 0 or 10.
+// PickReactionVariant when the actor's third key word is 0 or 10.
 void ActorTaskReactionStep(Actor* actor);
 // The actor's 116-byte action record for its action key; a key the table
 // lacks gives a zero record with the 16-bit id and the state byte.
@@ -29,6 +29,6 @@ void LoadActorActionRecord(Actor* actor);
 // The variant choice: one of the offered variants 60..66 at random (after
 // the 50..56 variants had their chance), the guard block keeping only the
 // guard variants of the actor's side.
-void PickActionVariant60(Actor* actor);
-int32_t PickActionVariant50(Actor* actor, int32_t noRun);
+void PickReactionVariant(Actor* actor);
+int32_t PickScriptVariant(Actor* actor, int32_t noRun);
 void FilterGuardVariants(const Actor* actor, int32_t* codes, int32_t* count);

@@ -22,12 +22,12 @@ void* DeleteElements(Element* pointer, uint32_t flags, void (*destroy)(Element*)
 
 }  // namespace
 
-void DestroyElement44(Element44* element) { element->~Element44(); }
-void DestroyElement48(Element48* element) { element->~Element48(); }
+void DestroyElement(Element44* element) { element->~Element44(); }
+void DestroyElement(Element48* element) { element->~Element48(); }
 
-void* DeleteElementArray44(Element44* pointer, uint32_t flags) {
-  return DeleteElements(pointer, flags, &DestroyElement44);
+void* DeleteElementArray(Element44* pointer, uint32_t flags) {
+  return DeleteElements(pointer, flags, &DestroyElement);
 }
-void* DeleteElementArray48(Element48* pointer, uint32_t flags) {
-  return DeleteElements(pointer, flags, &DestroyElement48);
+void* DeleteElementArray(Element48* pointer, uint32_t flags) {
+  return DeleteElements(pointer, flags, &DestroyElement);
 }

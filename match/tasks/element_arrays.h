@@ -15,8 +15,8 @@ static_assert(sizeof(Element44) == 44 && sizeof(Element48) == 48,
               "the element sizes the arrays are laid out in");
 
 // The element destructors.
-void DestroyElement44(Element44* element);
-void DestroyElement48(Element48* element);
+void DestroyElement(Element44* element);
+void DestroyElement(Element48* element);
 
 // Array-delete operations. With bit 1 of flags (2) pointer is an array made
 // with HeapNewArray, whose count precedes it: the elements are destroyed last
@@ -24,5 +24,5 @@ void DestroyElement48(Element48* element);
 // array; the answer is the start of that block. Without bit 1 pointer is one
 // element: destroyed and, with bit 0, freed as a single object; the answer is
 // pointer. Null does nothing.
-void* DeleteElementArray44(Element44* pointer, uint32_t flags);
-void* DeleteElementArray48(Element48* pointer, uint32_t flags);
+void* DeleteElementArray(Element44* pointer, uint32_t flags);
+void* DeleteElementArray(Element48* pointer, uint32_t flags);

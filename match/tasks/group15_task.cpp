@@ -31,13 +31,13 @@ void DeleteGroup15Task() { DeleteHeapObjectAndClear(gGroup15Task); }
 void ArmDeferredCue(Group15Task* task, int32_t frames) {
   SetGlobalB(0);
   task->countdown = frames;
-  task->mode = 1;
+  task->mode = Group15Task::kCountdownMode;
   task->done = 0;
 }
 
 void DeferredCueUpdate(Group15Task* task) {
-  if (!(task->done == 0 || (task->mode == 2 && task->phaseWord != 2))) return;
-  if (task->mode != 0 && task->mode != 1) {
+  if (!(task->done == 0 || (task->mode == Group15Task::kHeldMode && task->phaseWord != 2))) return;
+  if (task->mode != 0 && task->mode != Group15Task::kCountdownMode) {
     task->done = 1;
     return;
   }

@@ -18,7 +18,11 @@ class Group15Task : public FrameHandler, public TaskBase {
   ~Group15Task() override;
   void Run() override;  // DeferredCueUpdate
 
-  int32_t mode = 1;  // 0 and 1 let the countdown run, any other value finishes at once
+  // 0 lets the countdown run too; any other mode finishes at once, and the
+  // held mode is looked at again while its phase word is not 2.
+  static constexpr int32_t kCountdownMode = 1;
+  static constexpr int32_t kHeldMode = 2;
+  int32_t mode = kCountdownMode;
   int32_t done = 1;
   int32_t countdown = 0;
   int32_t phaseWord = 2;

@@ -50,7 +50,7 @@ void StageAnimObject::Draw() {
   const bool gated = mode == 1 || mode == 4;
   const StagePartRecord* r = ClassifyIndex(arena, sel);
   if (r == nullptr) return;
-  const uint8_t gates = r->flags0;
+  const uint8_t gates = r->gateFlags;
   if ((gates & 0x04) && DrawEnableWordA.load(std::memory_order_relaxed) == 0) return;
   if ((gates & 0x01) && gated) return;
   if ((gates & 0x02) && gated && DrawEnableWordB.load(std::memory_order_relaxed) == 0) return;

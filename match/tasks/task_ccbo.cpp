@@ -57,7 +57,7 @@ int32_t ActorMotionFrame(const Actor* actor) { return TruncateSaturating(actor->
 
 void ResetTaskCCBO(TaskCCBO* task) {
   task->nextCode = task_data::kCcboIdleNextCode;
-  task->state = 0;
+  task->state = TaskCCBO::kCcboIdle;
   task->recordedAction = 0;
   task->startFrame = 0;
   task->endFrame = 0;
@@ -66,10 +66,10 @@ void ResetTaskCCBO(TaskCCBO* task) {
 }
 
 int32_t RequestCcboCommand(TaskCCBO* task, uint32_t code) {
-  if (task == nullptr || task->state != 0 || task->actor == nullptr) return 0;
+  if (task == nullptr || task->state != TaskCCBO::kCcboIdle || task->actor == nullptr) return 0;
   Actor* a = task->actor;
   task->requestCode = code;
-  task->state = 1;
+  task->state = TaskCCBO::kCcboWindowOpen;
   TableAEntry record{};
   if (TestThroughA(a->actionId & 0x7FFF, a->actionSubState, a->actionParam, &record) == 0) return 0;
   task->recordedAction = uint32_t(int32_t(a->actionId));
@@ -99,14 +99,14 @@ void CcboArmNextCode(TaskCCBO* task, uint32_t code) {
 
 int32_t ActorInCcboAction(const TaskCCBO*, Actor* actor) {
   const TaskCCBO* own = GetTaskCCBO(actor);
-  if (own == nullptr || own->state != 1) return 0;
+  if (own == nullptr || own->state != TaskCCBO::kCcboWindowOpen) return 0;
   return ((uint32_t(int32_t(actor->actionId)) ^ own->recordedAction) & 0x7FFF) == 0 ? 1 : 0;
 }
 
 int32_t CcboRequestOver(const TaskCCBO* task) {
-  if (task->state == 0) return 1;
+  if (task->state == TaskCCBO::kCcboIdle) return 1;
   if (task->actor == nullptr || task->actor->opponent == nullptr) return 1;
-  if (task->state != 1) return 0;
+  if (task->state != TaskCCBO::kCcboWindowOpen) return 0;
   if (task->startFrame == task_data::kCcboNoFrame && task->endFrame == task_data::kCcboNoFrame) return 1;
   return ActorInCcboAction(task, task->actor) == 0 ? 1 : 0;
 }
@@ -119,7 +119,7 @@ void StartCcboCommand(TaskCCBO* task, int32_t stepValue, int32_t keyA, int32_t k
   task->startFrame = ActionRecordStartFrame(record);
   task->endFrame = ActionRecordEndFrame(record);
   task->recordedAction = uint32_t(TableAEntryId(record));
-  if (task->state != 0) {
+  if (task->state != TaskCCBO::kCcboIdle) {
     EngineLog().debug(LOGLINE_FOLLOW_UP_ACTION({}, {}, {}, {}), task->actor->tableIndex, stepValue, keyA,
                       keyB);
     task->actor->counterWord += 1;
@@ -133,12 +133,12 @@ void TaskCCBOUpdate(TaskCCBO* task) {
     ResetTaskCCBO(task);
     return;
   }
-  if (task->state == 0) return;
+  if (task->state == TaskCCBO::kCcboIdle) return;
   if (CcboRequestOver(task) == 1) {
     ResetTaskCCBO(task);
     return;
   }
-  if (task->state != 1) return;
+  if (task->state != TaskCCBO::kCcboWindowOpen) return;
   if (task->requestCode != 0 && IsCommand51Or52Held(task->padTask) == 0) task->requestCode = 0;
   // The word of the cached 'CHP ' task read here is its exhausted word: no
   // follow-up starts while the condition's gauge is empty.
@@ -156,7 +156,7 @@ void TaskCCBOUpdate(TaskCCBO* task) {
   }
   if (IsStickActiveWithoutCommand51(task->padTask) == 1 && CcboEndReached(task) != 0) {
     EngineLog().debug(LOGLINE_FOLLOW_UP_CLOSED({}), a->tableIndex);
-    task->state = 0;
+    task->state = TaskCCBO::kCcboIdle;
     ManageYNavTask(a);
   }
 }

@@ -27,7 +27,12 @@ class TaskCCBO : public TaskBase {
 
   Actor* actor;
   TaskgPAD* padTask;
-  uint32_t state = 0;  // 0 idle, 1 a window is open, anything else over
+  // Any other value: over.
+  enum State : uint32_t {
+    kCcboIdle = 0,
+    kCcboWindowOpen = 1,  // a follow-up's window is open
+  };
+  uint32_t state = kCcboIdle;
   uint32_t recordedAction = 0;
   int32_t startFrame = 0;
   int32_t endFrame = 0;

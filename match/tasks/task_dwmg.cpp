@@ -63,7 +63,7 @@ const uint32_t* AwardEntry() {
     return nullptr;
   return t->pairTable->arrayA;
 }
-constexpr int kAwardAmount = 16, kAwardBase3 = 25, kAwardBase1 = 26, kAwardInterval = 27;
+constexpr int kAwardAmount = 16, kAwardBaseA = 25, kAwardBaseB = 26, kAwardInterval = 27;
 
 void StoreRecordWords(Actor* a, Actor* o, uint32_t value) {
   a->recordR2Word = value;
@@ -91,11 +91,11 @@ int32_t FighterOf(const Actor* a) { return a != nullptr ? a->tableIndex : -1; }
 
 const char* PhaseName(uint32_t phase) {
   switch (phase) {
-    case 0:
+    case TaskDWMG::kDwmgHold:
       return "hold";
-    case 1:
+    case TaskDWMG::kDwmgEnding:
       return "ending";
-    case 2:
+    case TaskDWMG::kDwmgRelease:
       return "release";
     default:
       return "none";
@@ -180,10 +180,10 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
     savedScenePercentA = GetPercentSlot(3);
     savedScenePercentB = GetPercentSlot(1);
     if (const uint32_t* award = AwardEntry()) {
-      scenePercentStepA = (savedScenePercentA - award[kAwardBase3]) >> 2;
-      SetPercentSlotB(3, award[kAwardBase3]);
-      scenePercentStepB = (savedScenePercentB - award[kAwardBase1]) >> 2;
-      SetPercentSlotB(1, award[kAwardBase1]);
+      scenePercentStepA = (savedScenePercentA - award[kAwardBaseA]) >> 2;
+      SetPercentSlotB(3, award[kAwardBaseA]);
+      scenePercentStepB = (savedScenePercentB - award[kAwardBaseB]) >> 2;
+      SetPercentSlotB(1, award[kAwardBaseB]);
     }
     StoreWordAt2216(1);
   }
@@ -260,8 +260,8 @@ void DwmgUpdate(TaskDWMG* t) {
     // An interval of 0 frames steps nothing.
     if (award != nullptr && award[kAwardInterval] != 0 && t->frameCounter % award[kAwardInterval] == 0 &&
         FacadeHostPresent() != 0) {
-      const uint32_t targets[2][3] = {{3, t->scenePercentStepA, award[kAwardBase3]},
-                                      {1, t->scenePercentStepB, award[kAwardBase1]}};
+      const uint32_t targets[2][3] = {{3, t->scenePercentStepA, award[kAwardBaseA]},
+                                      {1, t->scenePercentStepB, award[kAwardBaseB]}};
       for (const auto& s : targets) {
         const uint32_t current = GetPercentSlot(s[0]);
         const uint32_t target = s[1] * t->stage + s[2];
@@ -272,13 +272,13 @@ void DwmgUpdate(TaskDWMG* t) {
   }
   SetOpponentFloats(t->opponent);
   switch (t->phase) {
-    case 0:
+    case TaskDWMG::kDwmgHold:
       DwmgHoldPhase(t);
       break;
-    case 1:
+    case TaskDWMG::kDwmgEnding:
       DwmgEndingPhase(t);
       break;
-    case 2:
+    case TaskDWMG::kDwmgRelease:
       DwmgReleasePhase(t);
       break;
     default:
@@ -337,11 +337,11 @@ void DwmgHoldPhase(TaskDWMG* t) {
   if (IsActionId2080OrState7(a) != 0 && !requested) return;
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowPanel(flow);
   if (a->resultByte == 0) {
-    EnterPhase(t, 1);
+    EnterPhase(t, TaskDWMG::kDwmgEnding);
   } else {
     a->releaseWord = 0;
     if (t->opponent != nullptr) t->opponent->releaseWord = 0;
-    EnterPhase(t, 2);
+    EnterPhase(t, TaskDWMG::kDwmgRelease);
   }
 }
 
@@ -355,9 +355,9 @@ void DwmgModeStep(TaskDWMG* t, Actor* a) {
   }
   if (t->scripted != 0)
     DwmgScriptedStep(t);
-  else if (t->mode == 0)
+  else if (t->mode == TaskDWMG::kDwmgGaugeMode)
     DwmgGaugeStep(t);
-  else if (t->mode == 1)
+  else if (t->mode == TaskDWMG::kDwmgPartFillMode)
     DwmgPartFillStep(t);
 }
 
@@ -415,11 +415,11 @@ void DwmgGaugeStep(TaskDWMG* t) {
     if (t->partDone[c.part] != 0) continue;
     if (TestPadCommand(pad, c.command, kPadPressedNow) != 0) {
       t->selectedPart = c.part;
-      t->mode = 1;
+      t->mode = TaskDWMG::kDwmgPartFillMode;
       break;
     }
   }
-  if (t->effectsEnabled != 0 && t->mode == 1 && FacadeHostPresent() != 0 &&
+  if (t->effectsEnabled != 0 && t->mode == TaskDWMG::kDwmgPartFillMode && FacadeHostPresent() != 0 &&
       t->effectHandle == kNoFacadeEffect)
     t->effectHandle = CallVirtualSlot2At12(kDwmgFillEffect);
   for (int k = 0; k < 4; ++k) a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
@@ -448,7 +448,7 @@ void DwmgPartFillStep(TaskDWMG* t) {
   t->parts[k] = ClampPart(t->parts[k] + float(t->gauge));
   t->gauge = 0;
   a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
-  if (a->gaugeHighlightMode == 0) t->mode = 0;
+  if (a->gaugeHighlightMode == 0) t->mode = TaskDWMG::kDwmgGaugeMode;
   if (t->effectsEnabled != 0 && FacadeHostPresent() != 0 && t->effectHandle != kNoFacadeEffect &&
       CallVirtualSlot3At12() != 0) {
     CallVirtualSlot5At12(uint16_t(t->effectHandle));

@@ -31,12 +31,22 @@ class TaskDWMG : public TaskBase, public FrameHandler {
   Actor* opponent;
   uint32_t finished = 0;
   int32_t rating = 0;
-  uint32_t phase = 0;  // 0 hold, 1 ending, 2 release
+  enum Phase : uint32_t {
+    kDwmgHold = 0,
+    kDwmgEnding = 1,
+    kDwmgRelease = 2,
+  };
+  uint32_t phase = kDwmgHold;
   int32_t previousInput = -1;
   uint32_t inputReleased = 1;
   int32_t gauge = 0;
   float parts[4] = {};
-  uint32_t mode = 0;  // 0 gauge, 1 part fill
+  // The hold's mode (`mode`): the gauge, or a chosen part filling.
+  enum Mode : uint32_t {
+    kDwmgGaugeMode = 0,
+    kDwmgPartFillMode = 1,
+  };
+  uint32_t mode = kDwmgGaugeMode;
   uint32_t selectedPart = 0;
   float blendTime = 0.0f;
   uint32_t partDone[4] = {};

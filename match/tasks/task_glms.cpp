@@ -71,7 +71,7 @@ float GlmsEase(float x) {
 
 int32_t GlmsStateObject::Enter() {
   timer = 0.0f;
-  phase = 0;
+  phase = kSequenceRise;  // the pulse's kPulseRise too
   if (const Actor* a = ActorOfState(this)) {
     actionSnapshot[0] = a->actionId;
     actionSnapshot[1] = a->actionSubState;
@@ -161,12 +161,12 @@ int32_t GlmsHoldConstant(GlmsStateObject* object) {
 }
 
 int32_t GlmsPulseUpdate(GlmsStateObject* o) {
-  if (o->phase == 0) {
+  if (o->phase == GlmsStateObject::kPulseRise) {
     WriteSlot(o, Blend(kGlmsPulseB, kGlmsPulseA, o->timer / kGlmsPulseD0));
-    Advance(o, kGlmsPulseD0, 1);
-  } else if (o->phase == 1) {
+    Advance(o, kGlmsPulseD0, GlmsStateObject::kPulseFall);
+  } else if (o->phase == GlmsStateObject::kPulseFall) {
     WriteSlot(o, Blend(kGlmsPulseA, kGlmsPulseB, o->timer / kGlmsPulseD1));
-    Advance(o, kGlmsPulseD1, 0);
+    Advance(o, kGlmsPulseD1, GlmsStateObject::kPulseRise);
   }
   return 1;
 }
@@ -182,33 +182,33 @@ int32_t GlmsSequenceUpdate(GlmsStateObject* o, int32_t variant) {
     extra = c.altExtra;
   }
   switch (o->phase) {
-    case 0:
+    case GlmsStateObject::kSequenceRise:
       WriteSlot(o, Blend(c.base, peak, o->timer / c.rise));
       WriteExtra(o, extra);
-      Advance(o, c.rise, 1);
+      Advance(o, c.rise, GlmsStateObject::kSequenceHold);
       break;
-    case 1:
-      Advance(o, c.hold, 2);
+    case GlmsStateObject::kSequenceHold:
+      Advance(o, c.hold, GlmsStateObject::kSequenceFall);
       break;
-    case 2:
+    case GlmsStateObject::kSequenceFall:
       WriteSlot(o, Blend(peak, c.base, o->timer / c.fall));
       WriteExtra(o, extra);
-      Advance(o, c.fall, 3);
+      Advance(o, c.fall, GlmsStateObject::kSequenceAwaitAction);
       break;
-    case 3:
+    case GlmsStateObject::kSequenceAwaitAction:
       WriteExtra(o, extra);
       if (a != nullptr && int32_t(a->actionId) == o->actionSnapshot[0] &&
           int32_t(a->actionSubState) == o->actionSnapshot[1] &&
           int32_t(a->actionParam) == o->actionSnapshot[2] && GetActorWordA(a) == 0)
         break;
-      o->phase = 4;
+      o->phase = GlmsStateObject::kSequenceFade;
       o->timer = 0.0f;
       break;
-    case 4:
+    case GlmsStateObject::kSequenceFade:
       WriteExtra(o, Blend(extra, c.extraTarget, o->timer / c.fade));
       o->timer = o->timer + gDisplayTiming.frameStep;
       if (o->timer > c.fade) {
-        o->phase = 5;
+        o->phase = GlmsStateObject::kSequenceDone;
         WriteSlot(o, 1.0f);
         WriteExtra(o, kGlmsRestValue);
         ReselectGlmsRestState(o);

@@ -18,7 +18,7 @@ class GlmsStateObject {
  public:
   GlmsStateObject(TaskGLMS* owner, int32_t row) : owner(owner), row(row) {}
   virtual ~GlmsStateObject() = default;
-  // `EnterGlmsState`: timer 0, phase 0, the actor's action key kept. 1.
+  // `EnterGlmsState`: timer 0, the first phase, the actor's action key kept. 1.
   int32_t Enter();
   // The per-frame update of the kind.
   virtual int32_t Update() = 0;
@@ -26,7 +26,20 @@ class GlmsStateObject {
   TaskGLMS* owner;
   int32_t row;
   float timer = 0.0f;
-  uint32_t phase = 0;
+  // The pulse's phases (it goes back and forth) and the sequence's.
+  enum PulsePhase : uint32_t {
+    kPulseRise = 0,
+    kPulseFall = 1,
+  };
+  enum SequencePhase : uint32_t {
+    kSequenceRise = 0,
+    kSequenceHold = 1,
+    kSequenceFall = 2,
+    kSequenceAwaitAction = 3,  // until the actor's action changes
+    kSequenceFade = 4,         // the extra value fades, then the rest state
+    kSequenceDone = 5,
+  };
+  uint32_t phase = kSequenceRise;
   int32_t actionSnapshot[3] = {};
 };
 

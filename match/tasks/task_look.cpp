@@ -29,7 +29,7 @@ float WrapFacing(float a) {
 
 float LookAbs(float v) { return v < 0.0f ? -v : v; }
 
-Vector3 Row3(const Matrix4* m) {
+Vector3 PlacementTranslation(const Matrix4* m) {
   return m != nullptr ? Vector3{m->at(3, 0), m->at(3, 1), m->at(3, 2)} : Vector3{0.0f, 0.0f, 0.0f};
 }
 
@@ -161,8 +161,8 @@ void LookUpdate(TaskLOOK* t) {
   Actor* o = a->opponent;
   float p = std::atan2(HeightOf(o) - HeightOf(a), a->horizontalReference);
   if (t->holdWord != 0) {
-    const Vector3 own = Row3(a->firstPlacement);
-    const Vector3 other = Row3(o->firstPlacement);
+    const Vector3 own = PlacementTranslation(a->firstPlacement);
+    const Vector3 other = PlacementTranslation(o->firstPlacement);
     p = std::atan2(other.y - own.y, DistanceXZ(own, other));
   }
   if (t->pitchFollowWord != 0) {

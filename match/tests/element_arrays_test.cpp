@@ -21,12 +21,12 @@ TEST_F(ElementArrayTest, TheArrayFormFreesTheWholeBlockOnce) {
   Element44* elements = HeapNewArray<Element44>(3);
   ASSERT_NE(elements, nullptr);
   void* block = reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes;
-  EXPECT_EQ(DeleteElementArray44(elements, 3), block);
+  EXPECT_EQ(DeleteElementArray(elements, 3), block);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
 
   Element48* more = HeapNewArray<Element48>(2);
   ASSERT_NE(more, nullptr);
-  EXPECT_EQ(DeleteElementArray48(more, 3), reinterpret_cast<uint8_t*>(more) - kArrayCountBytes);
+  EXPECT_EQ(DeleteElementArray(more, 3), reinterpret_cast<uint8_t*>(more) - kArrayCountBytes);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
 }
 
@@ -36,7 +36,7 @@ TEST_F(ElementArrayTest, FlagsChooseTheFormAndWhetherToFree) {
   Element44* elements = HeapNewArray<Element44>(2);
   ASSERT_NE(elements, nullptr);
   const uint32_t held = engine_test::HeapFreeBytes(GetThreadHeap());
-  EXPECT_EQ(DeleteElementArray44(elements, 2), reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes);
+  EXPECT_EQ(DeleteElementArray(elements, 2), reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), held);  // destroyed, not freed
   HeapFree(reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes, kAllocArray);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
@@ -44,9 +44,9 @@ TEST_F(ElementArrayTest, FlagsChooseTheFormAndWhetherToFree) {
   auto* one = static_cast<Element48*>(NewObjectBlock(sizeof(Element48)));
   ASSERT_NE(one, nullptr);
   new (one) Element48();
-  EXPECT_EQ(DeleteElementArray48(one, 1), one);
+  EXPECT_EQ(DeleteElementArray(one, 1), one);
   EXPECT_EQ(engine_test::HeapFreeBytes(GetThreadHeap()), before);
-  EXPECT_EQ(DeleteElementArray44(nullptr, 3), nullptr);
+  EXPECT_EQ(DeleteElementArray(static_cast<Element44*>(nullptr), 3), nullptr);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(FigureResourceTest, BufferEntriesHoldCopiesAndPackEntries) {
   FigureResource record;
   InitSlotAssetRecord(&record);
   const uint32_t baseline = engine_test::HeapFreeBytes(0);
-  BuildResourceEntries2(&record, 3);
+  RebuildResourceEntries(&record, 3);
   ASSERT_NE(record.bufferEntries, nullptr);
   EXPECT_EQ(record.bufferCount, 3);
   const uint8_t bytes[5] = {1, 2, 3, 4, 5};
@@ -304,7 +304,7 @@ TEST_F(FigureResourceTest, BufferEntriesHoldCopiesAndPackEntries) {
   LoadHeldBlockFromPack(&record.bufferEntries[2], &pack, 4, 21);
 
   // A second build frees the first array with every entry's block.
-  BuildResourceEntries2(&record, 1);
+  RebuildResourceEntries(&record, 1);
   EXPECT_EQ(record.bufferCount, 1);
   ClearHeldBlocks(&record);
   EXPECT_EQ(record.bufferEntries, nullptr);
@@ -312,7 +312,7 @@ TEST_F(FigureResourceTest, BufferEntriesHoldCopiesAndPackEntries) {
   EXPECT_EQ(engine_test::HeapFreeBytes(0), baseline);
 
   heaps_.Exhaust();
-  BuildResourceEntries2(&record, 2);
+  RebuildResourceEntries(&record, 2);
   EXPECT_EQ(record.bufferEntries, nullptr);
   EXPECT_EQ(record.bufferCount, 0);
   heaps_.Refill();

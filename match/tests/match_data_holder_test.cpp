@@ -331,19 +331,19 @@ TEST_F(MatchDataTest, AMissingFileOfNumberZeroEndsTheChainDone) {
 TEST_F(MatchDataTest, TheCreatorStartsAChainOnlyWhileTheHolderIsNotDone) {
   Disc({{0, Pack({0}, false, 5)}}, {{1, Pack({2}, false, 6)}});
   gMatchDataHolder = nullptr;
-  EnsureAuxObject36();  // no holder: nothing
+  EnsureStagedPackLoader();  // no holder: nothing
   EXPECT_FALSE(FileRequestsPending());
   gMatchDataHolder = &holder_;
   uint8_t* stale = static_cast<uint8_t*>(AllocHeapBlock(16, kAllocPlain));
   holder_.tablesA[3] = stale;  // released before the chain starts
-  EnsureAuxObject36();
+  EnsureStagedPackLoader();
   EXPECT_EQ(holder_.tablesA[3], nullptr);
   EXPECT_TRUE(FileRequestsPending());
   PumpAll();
   EXPECT_EQ(holder_.done, 1u);
   EXPECT_NE(holder_.tablesA[2], nullptr);  // variant 1 was the first that exists
   EXPECT_EQ(holder_.tablesA[0], nullptr);
-  EnsureAuxObject36();  // done: nothing more
+  EnsureStagedPackLoader();  // done: nothing more
   EXPECT_FALSE(FileRequestsPending());
   EXPECT_NE(holder_.tablesA[2], nullptr);
   gMatchDataHolder = nullptr;

@@ -227,7 +227,7 @@ void BuildPartDataEntries(CharacterRig* rig, PartResourceList* list, StatePartBl
   int32_t count = 0, slot = 0;
   for (int32_t i = 0; i < rig->partCount; ++i) count += qualifying(i, &slot);
   if (count <= 0) return;
-  list->BuildResourceEntries2(uint32_t(count));
+  list->RebuildResourceEntries(uint32_t(count));
   int32_t k = 0;
   for (int32_t i = 0; i < rig->partCount; ++i) {
     if (!qualifying(i, &slot)) continue;

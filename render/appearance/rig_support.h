@@ -143,8 +143,8 @@ class PartResourceList {
   // with a new render node and key 0.
   virtual void BuildResourceEntries(uint32_t count) = 0;
   virtual void ClearPartEntries() = 0;
-  // BuildResourceEntries2: count zeroed data entries.
-  virtual void BuildResourceEntries2(uint32_t count) = 0;
+  // RebuildResourceEntries: count zeroed data entries.
+  virtual void RebuildResourceEntries(uint32_t count) = 0;
   virtual void ClearResourceEntries2() = 0;
   virtual int32_t DataEntryCount() = 0;
   // SetResourceEntryData: the entry's old data freed, a copy of size bytes

@@ -60,7 +60,7 @@ struct MatchPreparationHooks {
   void (*takeFighterActors)() = nullptr;
   // The item list holder: its auxiliary-object word (`GetItemListAuxWord`), the
   // release of its list and the auxiliary object's creation
-  // (`EnsureAuxObject36` on heap 42 with the scene set-up words).
+  // (`EnsureStagedPackLoader` on heap 42 with the scene set-up words).
   uint32_t (*itemListAuxWord)() = nullptr;
   void (*releaseItemList)() = nullptr;
   void (*ensureAuxObject)() = nullptr;

@@ -168,7 +168,9 @@ TEST_F(ModelBuildTest, APackGivenWithTheRequestIsBuiltAtOnceWithoutACmifRequest)
     slot->Run();
     states.push_back(slot->state);
   }
-  EXPECT_EQ(states, (std::vector<uint32_t>{3, 6, 7, 8, 10}));
+  EXPECT_EQ(states, (std::vector<uint32_t>{ModelBuildSlotB::kLoadedInline, ModelBuildSlotB::kSetCue,
+                                           ModelBuildSlotB::kAwaitCue, ModelBuildSlotB::kFinish,
+                                           ModelBuildSlotB::kDone}));
   EXPECT_EQ(gBuild->posts, 0);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(target_.ready, 1u);
@@ -229,7 +231,7 @@ TEST_F(ModelBuildTest, ThePackLoaderTakesOnlyWhatItCounted) {
     ModelSlot target;
     ModelPackLoader loader(nullptr);
     EXPECT_EQ(StartModelPackLoader(&loader, &record_, &target, pack.data(), uint32_t(pack.size())), 0);
-    EXPECT_EQ(loader.state, 3u);
+    EXPECT_EQ(loader.state, ModelPackLoader::kBuilt);
     EXPECT_EQ(target.entriesFilled, c.entries) << c.keys.front();
     EXPECT_EQ(target.pairedFilled, c.pairs) << c.keys.front();
     EXPECT_EQ(loader.record, nullptr);
@@ -257,22 +259,22 @@ TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) 
   auto slot = std::make_unique<ModelBuildSlotB>();
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   slot->Run();
-  EXPECT_EQ(slot->state, 2u);
+  EXPECT_EQ(slot->state, ModelBuildSlotB::kLoadingByName);
   EXPECT_EQ(gBuild->requestedName, fighter_data::kFighterDataRows[1].path);  // the fighter's data file
   UninstallFighterDataTable();
   gBuild->worker.join();
   slot->Run();  // loaded: on to the request
-  EXPECT_EQ(slot->state, 4u);
+  EXPECT_EQ(slot->state, ModelBuildSlotB::kPostRequest);
   slot->Run();
-  EXPECT_EQ(slot->state, 5u);
+  EXPECT_EQ(slot->state, ModelBuildSlotB::kAwaitRequestSlot);
   EXPECT_EQ(gBuild->posts, 1);
   std::thread idle([] { gBuild->cmifIdle = 1; });
-  RunUntil(slot.get(), [&] { return slot->state >= 6; });
+  RunUntil(slot.get(), [&] { return slot->state >= ModelBuildSlotB::kSetCue; });
   idle.join();
   gBuild->cueBusy = 1;
-  RunUntil(slot.get(), [&] { return slot->state == 7; });
+  RunUntil(slot.get(), [&] { return slot->state == ModelBuildSlotB::kAwaitCue; });
   slot->Run();
-  EXPECT_EQ(slot->state, 7u);  // the cue service is busy
+  EXPECT_EQ(slot->state, ModelBuildSlotB::kAwaitCue);  // the cue service is busy
   gBuild->cueBusy = 0;
   RunUntil(slot.get(), [&] { return IsModelBuildSlotBDone(slot.get()) != 0; });
   EXPECT_EQ(target_.wordA, fighter_data::kFighterDataRows[1].category);
@@ -283,20 +285,20 @@ TEST_F(ModelBuildTest, KindBCancels) {
   auto slot = std::make_unique<ModelBuildSlotB>();
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   EXPECT_EQ(CancelModelBuildSlotB(slot.get()), 1);  // waiting for the token: back to idle
-  EXPECT_EQ(slot->state, 0u);
+  EXPECT_EQ(slot->state, ModelBuildSlotB::kIdle);
   gModelPackPorts.loadActive = [](const ModelPackLoader*) -> int32_t { return 1; };
   gModelPackPorts.cancelLoad = [](ModelPackLoader*) -> int32_t { return gBuild->cancelAnswer; };
   gModelPackPorts.loadSettled = [](ModelPackLoader*) -> int32_t { return gBuild->settled.load(); };
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   slot->Run();
-  ASSERT_EQ(slot->state, 2u);
+  ASSERT_EQ(slot->state, ModelBuildSlotB::kLoadingByName);
   EXPECT_EQ(CancelModelBuildSlotB(slot.get()), 1);
   EXPECT_EQ(slot->result, 2u);
-  EXPECT_EQ(slot->state, 9u);
+  EXPECT_EQ(slot->state, ModelBuildSlotB::kCancelling);
   slot->Run();
   EXPECT_EQ(ModelTokenHeld(), 1);  // held until the load settles
   std::thread settle([] { gBuild->settled = 1; });
-  RunUntil(slot.get(), [&] { return slot->state == 0; });
+  RunUntil(slot.get(), [&] { return slot->state == ModelBuildSlotB::kIdle; });
   settle.join();
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(CancelModelBuildSlotB(slot.get()), 0);  // idle: nothing to cancel
@@ -308,7 +310,7 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
   record_.heapIndex = 2;
   record_.dataSize = 16;
   record_.dataBlock = static_cast<uint8_t*>(AllocHeapBlock(16, kAllocPlain));
-  record_.requestSlot = 2;  // no CMIF slot: never waits in state 5
+  record_.requestSlot = 2;  // no CMIF slot: never waits for the request's slot
   target_.elementCount = 3;
   gBuild->postAnswer = 1;
   gBuild->cmifIdle = 0;
@@ -318,10 +320,10 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
   EXPECT_EQ(target_.wordA, -1);
   EXPECT_EQ(target_.wordB, 14);
   slot->Run();
-  EXPECT_EQ(slot->state, 2u);
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kAwaitData);
   EXPECT_EQ(ModelTokenHeld(), 1);
   std::thread loading([] { gBuild->loaded = 1; });
-  RunUntil(slot.get(), [&] { return slot->state == 3; });
+  RunUntil(slot.get(), [&] { return slot->state == ModelBuildSlotA::kAwaitBuilder; });
   loading.join();
   EXPECT_EQ(slot->loader, nullptr);
   ASSERT_NE(slot->builder, nullptr);
@@ -329,7 +331,7 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
     gBuild->ready = 1;
     gBuild->idle = 1;
   });
-  RunUntil(slot.get(), [&] { return slot->state >= 5; });
+  RunUntil(slot.get(), [&] { return slot->state >= ModelBuildSlotA::kAwaitRequestSlot; });
   building.join();
   EXPECT_EQ(gBuild->nodeSetups, 1);
   EXPECT_EQ(gBuild->elementSetups, 3);
@@ -339,12 +341,12 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
   EXPECT_EQ(target_.wordB, 4);
   EXPECT_EQ(slot->builder, nullptr);
   slot->Run();  // the CMIF slot byte 2 has no slot: on at once
-  EXPECT_EQ(slot->state, 6u);
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kAwaitOwner);
   slot->Run();
-  EXPECT_EQ(slot->state, 6u);  // the record host's owner word is 0
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kAwaitOwner);  // the record host's owner word is 0
   gBuild->hostOwner = 1;
   slot->Run();
-  EXPECT_EQ(slot->state, 0u);
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kIdle);
   EXPECT_EQ(target_.ready, 1u);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(gBuild->heapWordsCleared, 2 - 17);
@@ -356,19 +358,19 @@ TEST_F(ModelBuildTest, KindACancelsPerState) {
   StartModelBuildSlotA(slot.get(), &record_, &target_);
   ASSERT_TRUE(TryAcquireModelToken());  // someone else builds
   EXPECT_EQ(CancelModelBuildSlotA(slot.get()), 1);
-  EXPECT_EQ(slot->state, 0u);
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kIdle);
   EXPECT_EQ(ModelTokenHeld(), 1);  // not touched
   ReleaseModelToken();
 
-  // In state 4 the builder is stopped; the build ends at its next step.
+  // While building, the builder is stopped; the build ends at its next step.
   StartModelBuildSlotA(slot.get(), &record_, &target_);
   gBuild->loaded = gBuild->ready = 1;
-  RunUntil(slot.get(), [&] { return slot->state == 4; });
+  RunUntil(slot.get(), [&] { return slot->state == ModelBuildSlotA::kBuilding; });
   EXPECT_EQ(CancelModelBuildSlotA(slot.get()), 1);
   EXPECT_EQ(gBuild->builderStops, 1);
   gBuild->idle = 1;
   slot->Run();
-  EXPECT_EQ(slot->state, 0u);
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kIdle);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(target_.builtObject, nullptr);
 
@@ -377,13 +379,13 @@ TEST_F(ModelBuildTest, KindACancelsPerState) {
   gBuild->cmifIdle = 0;
   record_.requestSlot = 0;
   StartModelBuildSlotA(slot.get(), &record_, &target_);
-  RunUntil(slot.get(), [&] { return slot->state == 5; });
+  RunUntil(slot.get(), [&] { return slot->state == ModelBuildSlotA::kAwaitRequestSlot; });
   EXPECT_EQ(CancelModelBuildSlotA(slot.get()), 0);
   EXPECT_EQ(slot->cancelWord.load(), 0u);
   GetGameStatics()->SetU32(GameStaticsLayout::kCancelGate, 0);
   EXPECT_EQ(CancelModelBuildSlotA(slot.get()), 0);
   gBuild->cmifIdle = 1;
-  RunUntil(slot.get(), [&] { return slot->state == 0; });
+  RunUntil(slot.get(), [&] { return slot->state == ModelBuildSlotA::kIdle; });
   EXPECT_EQ(target_.ready, 1u);
 
   // A target that already has its built object keeps it.
@@ -401,7 +403,7 @@ TEST_F(ModelBuildTest, WithoutALoaderTheBuildEndsAndFreesTheToken) {
   StartModelBuildSlotA(slot.get(), &record_, &target_);
   slot->Run();
   slot->Run();
-  EXPECT_EQ(slot->state, 0u);
+  EXPECT_EQ(slot->state, ModelBuildSlotA::kIdle);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(target_.ready, 0u);
 }
@@ -480,7 +482,7 @@ class NamedModelPackTest : public ::testing::Test {
     EXPECT_EQ(StartModelPackLoader(&loader, &record, target, nullptr, 0), 1);
     for (int i = 0; i < 200 && loader.ready.load() == 0; ++i) FileRequestServicePump();
     EXPECT_EQ(loader.ready.load(), 1u);
-    EXPECT_EQ(loader.state, 3u);
+    EXPECT_EQ(loader.state, ModelPackLoader::kBuilt);
     EXPECT_EQ(loader.record, nullptr);
     return loader.failureWord;
   }

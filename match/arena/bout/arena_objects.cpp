@@ -71,8 +71,8 @@ StageWordBlock* ClearStageWordBlock(StageWordBlock* block) {
 int32_t ReleaseSceneObjects() {
   // All targets (16), all sub-targets (255); the third word 1.
   const uint32_t record[5] = {0x10FF0000u, 0, 1, 0, 0};
-  if (gSceneReleasePorts.postRecordKind7 != nullptr) gSceneReleasePorts.postRecordKind7(record);
-  if (gSceneReleasePorts.postRecordKind2 != nullptr) gSceneReleasePorts.postRecordKind2(record);
+  if (gSceneReleasePorts.postStopEffects != nullptr) gSceneReleasePorts.postStopEffects(record);
+  if (gSceneReleasePorts.postResetEffects != nullptr) gSceneReleasePorts.postResetEffects(record);
   if (gSceneReleasePorts.releasePointerTable64 != nullptr) gSceneReleasePorts.releasePointerTable64();
   StageTaskReleaseCall();
   ReleaseStflTask();

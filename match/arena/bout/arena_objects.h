@@ -69,8 +69,8 @@ extern ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize];
 // object); each installed by the boot, null until then (skipped). The actor slot
 // manager's walk is called directly.
 struct SceneReleasePorts {
-  void (*postRecordKind7)(const uint32_t record[5]) = nullptr;
-  void (*postRecordKind2)(const uint32_t record[5]) = nullptr;
+  void (*postStopEffects)(const uint32_t record[5]) = nullptr;
+  void (*postResetEffects)(const uint32_t record[5]) = nullptr;
   void (*releasePointerTable64)() = nullptr;
   void (*destroyViewAuxObject)() = nullptr;
 };

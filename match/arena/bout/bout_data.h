@@ -33,9 +33,9 @@ inline constexpr int32_t kStorageRemovedOverlayKind = 1;
 // The stage effect command's values: the 'CMSL' strengths of codes 0 and 4,
 // the 'gGsf' rate numerator of code 30, and code 2's 'COBL' colour (given),
 // level and frame factors.
-inline constexpr float kStageEffectValue0 = 1.0f;
-inline constexpr float kStageEffectValue4 = 0.5f;
-inline constexpr float kStageEffectRate30 = 1.0f;
+inline constexpr float kStageEffectStrength = 1.0f;
+inline constexpr float kStageEffectDimStrength = 0.5f;
+inline constexpr float kStageEffectGsfRate = 1.0f;
 inline constexpr int32_t kStageEffectColour[4] = {200, 220, 250, 128};
 inline constexpr float kStageEffectLevel = 1.0f;
 inline constexpr float kStageEffectFirstFactor = 0.25f;

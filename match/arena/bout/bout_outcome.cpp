@@ -27,11 +27,6 @@ float SceneFloat = 0.0f;
 
 namespace {
 
-constexpr int32_t kWatchState = 0;
-constexpr int32_t kEarlyEndState = 1;
-constexpr int32_t kCountEndState = 2;
-constexpr int32_t kCountingState = 3;
-
 GameStatics* Statics() { return GetGameStatics(); }
 
 uint32_t RoundEndCode() { return Statics()->U32(GameStaticsLayout::kRoundEndCode); }
@@ -47,7 +42,7 @@ void ComputeFrameConstants(BoutOutcomeTask* t) {
 
 void ClearBoutState(BoutOutcomeTask* t) {
   t->count = 0;
-  t->state = kWatchState;
+  t->state = BoutOutcomeTask::kWatchState;
   t->countedSlot = 0;
   t->frameFlag = 0;
   t->delayCountdown = 0;
@@ -162,18 +157,18 @@ void BoutOutcomeUpdate(BoutOutcomeTask* t) {
   t->Visit();
   if (RoundEndCode() != 0) return;
   switch (t->state) {
-    case kWatchState:
+    case BoutOutcomeTask::kWatchState:
       // A fighter left spent goes down first, so the watch counts it.
       for (int32_t slot = 0; slot <= 1; ++slot) KnockDownWhenSpent(GetActorTableEntry(slot));
       WatchFightersForOutcome(t);
       break;
-    case kEarlyEndState:
+    case BoutOutcomeTask::kEarlyEndState:
       FinishAfterEarlyEnd(t);
       break;
-    case kCountEndState:
+    case BoutOutcomeTask::kCountEndState:
       FinishAfterCount(t);
       break;
-    case kCountingState:
+    case BoutOutcomeTask::kCountingState:
       RunCount(t);
       break;
     default:
@@ -182,7 +177,9 @@ void BoutOutcomeUpdate(BoutOutcomeTask* t) {
 }
 
 int32_t CheckRoundTimeUp(BoutOutcomeTask* t) {
-  if (t->state == kEarlyEndState || t->state == kCountEndState || RoundEndCode() != 0) return 0;
+  if (t->state == BoutOutcomeTask::kEarlyEndState || t->state == BoutOutcomeTask::kCountEndState ||
+      RoundEndCode() != 0)
+    return 0;
   if (IsRoundTimeUp() != 0 && NoFighterInHoldState() != 0) {
     const bool final = IsFinalRound() != 0;
     WriteRoundEndCode(final ? 4 : 5);
@@ -224,21 +221,21 @@ void WatchFightersForOutcome(BoutOutcomeTask* t) {
     if (FinishingCondition(a)) {
       WriteFinish(a, slot, 1);
       LogFinish(a, slot, "cannot go on", "stoppage");
-      t->state = kEarlyEndState;
+      t->state = BoutOutcomeTask::kEarlyEndState;
       t->stateFrames = 0;
       return;
     }
     if (tallyLimit != 0 && a->tallyWord >= tallyLimit) {
       WriteFinish(a, slot, 2);
       LogFinish(a, slot, "reaches the tally limit", "stoppage");
-      t->state = kEarlyEndState;
+      t->state = BoutOutcomeTask::kEarlyEndState;
       t->stateFrames = 0;
       return;
     }
     if (countLimit != 0 && IsActionIn2050To2051Or2089(a) != 0 && !InGuardBlock(a)) {
       t->countedSlot = slot;
       t->stateFrames = 0;
-      t->state = kCountingState;
+      t->state = BoutOutcomeTask::kCountingState;
       return;
     }
   }
@@ -256,7 +253,7 @@ void RunCount(BoutOutcomeTask* t) {
   if (a == nullptr || IsActionId2080OrState7(a) == 0) {
     InGameFlow().CountClear(t->count);
     t->count = 0;
-    t->state = kWatchState;
+    t->state = BoutOutcomeTask::kWatchState;
     t->previousCount = 0;
     return;
   }
@@ -267,7 +264,7 @@ void RunCount(BoutOutcomeTask* t) {
       InGameFlow().CountFinish(t->count);
       WriteFinish(a, t->countedSlot, 1);
       LogFinish(a, t->countedSlot, LOGLINE_BOUT_COUNTED_OUT_WORDS, LOGLINE_BOUT_KNOCK_OUT_WORDS);
-      t->state = kCountEndState;
+      t->state = BoutOutcomeTask::kCountEndState;
       t->stateFrames = 0;
       t->previousCount = t->count;
       return;

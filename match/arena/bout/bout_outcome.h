@@ -25,7 +25,13 @@ class BoutOutcomeTask : public SerialHandler, public FrameHandler, public TaskBa
   // Visits the members linked after the task's own member.
   void Visit() override;
 
-  int32_t state = 0;  // 0 watching, 1 finish after an early end, 2 after a count, 3 counting
+  enum State : int32_t {
+    kWatchState = 0,     // the fighters watched for an outcome
+    kEarlyEndState = 1,  // the finish after an early end
+    kCountEndState = 2,  // the finish after a count
+    kCountingState = 3,
+  };
+  int32_t state = kWatchState;
   int32_t stateFrames = 0;
   int32_t count = 0;
   int32_t previousCount = 0;

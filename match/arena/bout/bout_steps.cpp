@@ -75,10 +75,20 @@ void* OnHeap(int32_t heap, void* (*create)()) {
 
 }  // namespace
 
-int32_t BoutSetupSteps::Step1() { return BoutBuildStep(this); }
-int32_t BoutSetupSteps::Step2() { return BoutSceneLoadStep(this); }
-int32_t BoutSetupSteps::Step3() { return BoutDisplayStep(this); }
-int32_t BoutSetupSteps::Step4() { return BoutStartStep(this); }
+int32_t BoutSetupSteps::RunStep(int32_t index) {
+  switch (index) {
+    case kBuildStep:
+      return BoutBuildStep(this);
+    case kSceneLoadStep:
+      return BoutSceneLoadStep(this);
+    case kDisplayStep:
+      return BoutDisplayStep(this);
+    case kStartStep:
+      return BoutStartStep(this);
+    default:
+      return SevenStepObject::RunStep(index);
+  }
+}
 
 int32_t BoutBuildStep(BoutSetupSteps* steps) {
   const BoutStepPorts& ports = gBoutStepPorts;
@@ -173,12 +183,20 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
   return started;
 }
 
-int32_t BoutReleaseSteps::Step1() {
-  return 1;
-}  // BoutReleaseFirstStep: the renderer's release is its owner's
-int32_t BoutReleaseSteps::Step2() { return BoutReleaseStep(this); }
-int32_t BoutReleaseSteps::Step3() { return ForwardReleaseStepA(this); }
-int32_t BoutReleaseSteps::Step4() { return ForwardReleaseStepB(this); }
+int32_t BoutReleaseSteps::RunStep(int32_t index) {
+  switch (index) {
+    case kReleaseFirstStep:
+      return 1;  // BoutReleaseFirstStep: the renderer's release is its owner's
+    case kReleaseStep:
+      return BoutReleaseStep(this);
+    case kForwardStepA:
+      return ForwardReleaseStepA(this);
+    case kForwardStepB:
+      return ForwardReleaseStepB(this);
+    default:
+      return FiveStepObject::RunStep(index);
+  }
+}
 
 int32_t ForwardReleaseStepA(BoutReleaseSteps*) { return ReleaseBaseStep(3); }
 int32_t ForwardReleaseStepB(BoutReleaseSteps*) { return ReleaseBaseStep(4); }
@@ -234,7 +252,7 @@ void FillBootEntries() {
     e->next = uint8_t(s->U32(L::kSlotWord));
     e->heapWord = uint32_t(HeapIndexFrom17(i));
     e->flag = s->U8(L::kRecordValue);
-    if (IsIdBelow5000(code)) e->kind = kBootKindBelow5000;
+    if (IsIdBelow5000(code)) e->kind = kBootShortCodeKind;
     e->matchRecord = gFigureResourceTable != nullptr ? GetRecord96Entry(gFigureResourceTable, i) : nullptr;
   }
   for (int32_t i = kBootActorSlots; i < kShortSetupEntries; ++i)

@@ -59,12 +59,16 @@ inline constexpr int32_t kBoutDisplaySlotB = 11;
 inline constexpr int32_t kBoutCueStates[3] = {9, 10, 11};
 inline constexpr int32_t kBoutStartCall = 4;  // the call that starts the bout
 
+// Steps 0 to 3 in the order below; the last three are the base's.
 class BoutSetupSteps : public SevenStepObject {
  public:
-  int32_t Step1() override;  // BoutBuildStep
-  int32_t Step2() override;  // BoutSceneLoadStep
-  int32_t Step3() override;  // BoutDisplayStep
-  int32_t Step4() override;  // BoutStartStep
+  enum Step : int32_t {
+    kBuildStep = 0,      // BoutBuildStep
+    kSceneLoadStep = 1,  // BoutSceneLoadStep
+    kDisplayStep = 2,    // BoutDisplayStep
+    kStartStep = 3,      // BoutStartStep
+  };
+  int32_t RunStep(int32_t index) override;
   int32_t frameCounter = 0;
   // 1 once the build step has asked for the set-up's stage.
   int32_t stageAsked = 0;
@@ -74,12 +78,16 @@ class BoutSetupSteps : public SevenStepObject {
   bool displayMissingNamed = false;
 };
 
+// Steps 0 to 3 in the order below; the last one is the base's.
 class BoutReleaseSteps : public FiveStepObject {
  public:
-  int32_t Step1() override;  // BoutReleaseFirstStep
-  int32_t Step2() override;  // BoutReleaseStep
-  int32_t Step3() override;  // ForwardReleaseStepA
-  int32_t Step4() override;  // ForwardReleaseStepB
+  enum Step : int32_t {
+    kReleaseFirstStep = 0,  // BoutReleaseFirstStep
+    kReleaseStep = 1,       // BoutReleaseStep
+    kForwardStepA = 2,      // ForwardReleaseStepA
+    kForwardStepB = 3,      // ForwardReleaseStepB
+  };
+  int32_t RunStep(int32_t index) override;
   uint32_t words[3] = {1, 0, 0};
 };
 

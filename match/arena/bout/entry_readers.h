@@ -2,6 +2,7 @@
 // the current entry id of the game statics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/blob.h"
@@ -11,8 +12,6 @@
 // until then (no entry).
 inline ByteView (*gFindKeyedEntry)(uint8_t id) = nullptr;
 
-// Byte 24, 27 or 28 of the current entry; 0 without an entry (or when the
-// entry is shorter).
-int32_t CurrentEntryByte24();
-int32_t CurrentEntryByte27();
-int32_t CurrentEntryByte28();
+// The byte at `offset` of the current entry (the game reads bytes 24, 27
+// and 28); 0 without an entry (or when the entry is shorter).
+int32_t CurrentEntryByte(size_t offset);

@@ -77,7 +77,7 @@ void ClassifyFightEvents(Actor* actor) {
   }
 }
 
-void MarkFightersWithoutEvent1() {
+void MarkFightersNeverExhausted() {
   for (int32_t slot : {kFirstFighter, kSecondFighter}) {
     Actor* actor = GetActorTableEntry(slot);
     if (actor == nullptr) continue;

@@ -15,7 +15,7 @@ class Actor;
 void ClassifyFightEvents(Actor* actor);
 // Bout end: raises 21 for each fighter (table entries 0 and 1) that never
 // raised code 1.
-void MarkFightersWithoutEvent1();
+void MarkFightersNeverExhausted();
 
 // The watcher: a member of its actor's second task list (`auxTaskList`),
 // visited each frame by the list's head.

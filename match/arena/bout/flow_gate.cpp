@@ -109,7 +109,7 @@ int32_t FlowGateStep(FlowGate* gate) {
   }
   if (gate->mode == kSelfClosingMode && flowExists) {
     port.CloseFlowOverlay(flow);
-    gate->mode = 6;
+    gate->mode = FlowGate::kNoOverlayMode;
     if (gate->savedFlag != 0) {
       port.SetHoldWords(flow, gate->savedHoldA, gate->savedHoldB);
       gate->savedFlag = 0;

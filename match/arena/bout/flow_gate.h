@@ -56,7 +56,13 @@ class SceneHandlerPair : public SceneHandlerFramePart, public SceneHandlerJobPar
     (void)value;
   }
 
-  uint32_t state = 0;
+  // The watch's states (`state`).
+  enum WatchState : uint32_t {
+    kWatchIdle = 0,      // no session status yet
+    kWatchWaiting = 1,   // the derived class's ready test
+    kWatchReported = 3,  // the outcome reported
+  };
+  uint32_t state = kWatchIdle;
   int32_t counter = 0;
   int32_t minusOneWord = -1;
   uint32_t wordC = 0;
@@ -76,7 +82,9 @@ class FlowGate : public SceneHandlerPair {
     (void)record;
   }
 
-  int32_t mode = 6;
+  // The overlay mode the gate opened (`mode`); this one when none is open.
+  static constexpr int32_t kNoOverlayMode = 6;
+  int32_t mode = kNoOverlayMode;
   uint32_t savedFlag = 0;
   uint32_t savedHoldA = 0;
   uint32_t savedHoldB = 0;

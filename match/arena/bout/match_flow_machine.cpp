@@ -139,19 +139,19 @@ void PlaceActorsForBout() {
 
 void SetupFlowState::Update() {
   switch (phase) {
-    case 1:
-      EnsureAuxObject36();
-      phase = 2;
+    case kSetupLoaders:
+      EnsureStagedPackLoader();
+      phase = kSetupAwaitData;
       break;
-    case 2:
+    case kSetupAwaitData:
       if (IsSetupDataReady() == 0) break;
       AttachKeyStreamBanks(gMatchDataHolder);
       if (GameModeWord.load(std::memory_order_relaxed) != 6) CueServiceCallB();
-      phase = 3;
+      phase = kSetupPlaceActors;
       break;
-    case 3:
+    case kSetupPlaceActors:
       PlaceActorsForBout();
-      phase = 4;
+      phase = kSetupDone;
       break;
     default:
       break;

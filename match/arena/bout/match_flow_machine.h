@@ -40,6 +40,12 @@ inline constexpr int32_t kFightFlowStateId = 9;
 // State 2: waits for the set-up data and places the actors for the bout.
 class SetupFlowState : public FlowState {
  public:
+  enum Phase : int32_t {
+    kSetupLoaders = kFlowStateEnteredPhase,  // the staged pack loaders made
+    kSetupAwaitData = 2,                     // the set-up data ready
+    kSetupPlaceActors = 3,
+    kSetupDone = kFlowStateDonePhase,
+  };
   SetupFlowState();
   ~SetupFlowState() override;
   void Update() override;           // SetupFlowStateUpdate

@@ -11,19 +11,19 @@ MotionDecisionPorts gMotionDecisionPorts;
 namespace {
 
 constexpr int32_t kOverrideAction = 2081;
-constexpr int32_t kVariant100 = 100;
-constexpr int32_t kVariant10 = 10;
-constexpr int32_t kControlKindForVariant10 = 4;
-constexpr int32_t kControlStateNoVariant100 = 14;
+constexpr int32_t kAuxVariant = 100;
+constexpr int32_t kKindVariant = 10;
+constexpr int32_t kKindVariantControlKind = 4;
+constexpr int32_t kNoAuxVariantState = 14;
 
 bool HasRecord(int32_t actionId, int32_t variantA, int32_t variantB) {
   return TestPackedRecord(CurrentPackedRecordSet(), uint32_t(actionId), uint32_t(variantA),
                           uint32_t(variantB)) != 0;
 }
 
-int32_t Variant10(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB) {
+int32_t ChooseKindVariant(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB) {
   int32_t kind = gMotionDecisionPorts.controlKind != nullptr ? gMotionDecisionPorts.controlKind(actor) : -1;
-  if (kind == kControlKindForVariant10 && HasRecord(actionId, variantA, kVariant10)) return kVariant10;
+  if (kind == kKindVariantControlKind && HasRecord(actionId, variantA, kKindVariant)) return kKindVariant;
   return variantB;
 }
 
@@ -44,21 +44,21 @@ void ActorMotionDecision(Actor* actor, int32_t actionId, int32_t variantA, int32
     variantB = 0;
     weight = kPlacementResetFloat;
   }
-  if (IsActionIdValueIn2300To2799(actionId) && ActorActionStat(actor, kControlStateNoVariant100) == 0 &&
+  if (IsActionIdValueIn2300To2799(actionId) && ActorActionStat(actor, kNoAuxVariantState) == 0 &&
       gMotionDecisionPorts.auxWordSet != nullptr && gMotionDecisionPorts.auxWordSet(actor) != 0 &&
-      HasRecord(actionId, kVariant100, variantB))
-    variantA = kVariant100;
-  variantB = Variant10(actor, actionId, variantA, variantB);
+      HasRecord(actionId, kAuxVariant, variantB))
+    variantA = kAuxVariant;
+  variantB = ChooseKindVariant(actor, actionId, variantA, variantB);
   PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);
 }
 
 void PostMotionWithKindCheck(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB,
                              float weight) {
   if (actor == nullptr) return;
-  variantB = Variant10(actor, actionId, variantA, variantB);
+  variantB = ChooseKindVariant(actor, actionId, variantA, variantB);
   PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);
 }
 
 int32_t ActorPackedRecordCheck(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB) {
-  return Variant10(actor, actionId, variantA, variantB);
+  return ChooseKindVariant(actor, actionId, variantA, variantB);
 }

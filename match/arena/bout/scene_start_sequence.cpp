@@ -82,7 +82,7 @@ SceneStartSequence::SceneStartSequence() : FlowState(kSceneStartStateId) { phase
 // What starts the sequence is this class's own choice: the machine enters
 // it from its first state, so the start check and the start word's clear
 // run before the wait for the screen.
-void SceneStartSequence::Enter() { phase = 0; }
+void SceneStartSequence::Enter() { phase = kStartChecks; }
 void SceneStartSequence::Update() { SceneStartSequenceStep(this); }
 int32_t SceneStartSequence::Finished() { return SceneStartSequenceDone(this); }
 
@@ -124,22 +124,22 @@ namespace {
 
 void SceneStartStep(SceneStartSequence* s) {
   switch (s->phase) {
-    case 0:
+    case SceneStartSequence::kStartChecks:
       if (SceneStartCheckA() != 0) SceneStartActionA();
       SceneStartWord = 0;
       FacadeActionCheck();
-      s->phase = 1;
+      s->phase = SceneStartSequence::kAwaitScreen;
       break;
-    case 1:
-      if (SceneStartReadyCheck() != 0) s->phase = 2;
+    case SceneStartSequence::kAwaitScreen:
+      if (SceneStartReadyCheck() != 0) s->phase = SceneStartSequence::kSettleFrameA;
       break;
-    case 2:
-      s->phase = 3;
+    case SceneStartSequence::kSettleFrameA:
+      s->phase = SceneStartSequence::kSettleFrameB;
       break;
-    case 3:
-      s->phase = 4;
+    case SceneStartSequence::kSettleFrameB:
+      s->phase = SceneStartSequence::kResetScene;
       break;
-    case 4:
+    case SceneStartSequence::kResetScene:
       SetGlobalA(0);
       PassWordUnlessPositive();
       ResetArenaScene(0);
@@ -148,25 +148,25 @@ void SceneStartStep(SceneStartSequence* s) {
       Fade(255, 255, 4, true);
       InGameFlow().DeleteChildA(InGameFlow().Current());
       if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 0);
-      s->phase = 5;
+      s->phase = SceneStartSequence::kCountFrames;
       break;
-    case 5:
+    case SceneStartSequence::kCountFrames:
       s->frameCounter += 1;
       if (s->frameCounter > 2) {
         SceneRefreshSlotsAndParts();
-        s->phase = 6;
+        s->phase = SceneStartSequence::kAwaitBlack;
       }
       break;
-    case 6:
+    case SceneStartSequence::kAwaitBlack:
       PassWordUnlessPositive();
       if (FadeOver()) {
         Fade(255, 0, 8, true);
         for (int32_t slot = 0; slot <= 1; ++slot)
           if (Actor* a = GetActorTableEntry(slot)) a->sequenceWord = 1;
-        s->phase = 7;
+        s->phase = SceneStartSequence::kAwaitFadeIn;
       }
       break;
-    case 7:
+    case SceneStartSequence::kAwaitFadeIn:
       PassWordUnlessPositive();
       if (FadeOver()) {
         Fade(0, 0, 1, false);
@@ -174,10 +174,10 @@ void SceneStartStep(SceneStartSequence* s) {
         InGameFlow().SetScreenClearedWord(InGameFlow().Current(), 0);
         InGameFlow().FlowObjectListStep();
         InGameFlow().ScreenVisibilityStep(CurrentRoundIndex, 0);
-        s->phase = 8;
+        s->phase = SceneStartSequence::kAwaitRoundText;
       }
       break;
-    case 8:
+    case SceneStartSequence::kAwaitRoundText:
       PassWordUnlessPositive();
       if (InGameFlow().FlowScreenText() != 0) {
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);

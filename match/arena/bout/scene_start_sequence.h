@@ -21,7 +21,19 @@ class SceneStartSequence : public FlowState {
   // ConstructSceneStartSequence: id 13, state 9 (finished until it is
   // entered), frame counter 0.
   SceneStartSequence();
-  // The flow machine's entry starts the sequence at its first state (0).
+  // The sequence's states before kSceneStartFinished, one a call.
+  enum Phase : int32_t {
+    kStartChecks = 0,   // the start check and the start word's clear
+    kAwaitScreen = 1,   // the in-game screen ready
+    kSettleFrameA = 2,  // two frames' wait
+    kSettleFrameB = 3,
+    kResetScene = 4,      // the arena reset, the fade to black begun
+    kCountFrames = 5,     // the slots and parts once the counter passes 2
+    kAwaitBlack = 6,      // the black fade ends: the fade in begins
+    kAwaitFadeIn = 7,     // the fade in ends: the flow active again
+    kAwaitRoundText = 8,  // the round's text step: the cues set
+  };
+  // The flow machine's entry starts the sequence at its first state.
   void Enter() override;
   void Update() override;       // SceneStartSequenceStep
   int32_t Finished() override;  // SceneStartSequenceDone

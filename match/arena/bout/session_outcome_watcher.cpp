@@ -20,7 +20,7 @@ int32_t SessionWatcherConfirm(SceneHandlerPair* watcher) {
   return 1;
 }
 
-void SessionWatcherForward5(SceneHandlerPair* watcher) {
+void SessionWatcherForward(SceneHandlerPair* watcher) {
   if (watcher != nullptr) watcher->ForwardFive();
 }
 
@@ -31,16 +31,16 @@ void SessionOutcomeStep(SceneHandlerPair* w) {
   const OnlineSessionObject* session = gOnlineSessionObject;
   const uint32_t st = SessionStatus(session);
   if (OutcomeManagerObject == nullptr) return;
-  if (w->state == 0) {
+  if (w->state == SceneHandlerPair::kWatchIdle) {
     if (st == 0) return;
-    w->state = 1;
-  } else if (w->state == 3) {
+    w->state = SceneHandlerPair::kWatchWaiting;
+  } else if (w->state == SceneHandlerPair::kWatchReported) {
     if (w->pairMode == 0 && st == 2) {
       w->pairMode = 2;
       w->ReportOutcome(2, LookupUserValue(session->playerWord));
     }
     return;
-  } else if (w->state != 1) {
+  } else if (w->state != SceneHandlerPair::kWatchWaiting) {
     return;
   }
   if (w->ReadyToReport() == 0) return;
@@ -54,7 +54,7 @@ void SessionOutcomeStep(SceneHandlerPair* w) {
       w->pairMode = 2;
       w->ReportOutcome(2, LookupUserValue(session->playerWord));
       w->FinishWatch();
-      w->state = 3;
+      w->state = SceneHandlerPair::kWatchReported;
       return;
     case 3:
       w->pairMode = 0;
@@ -65,5 +65,5 @@ void SessionOutcomeStep(SceneHandlerPair* w) {
   }
   w->ReportOutcome(uint32_t(w->pairMode), LookupUserValue(v));
   w->FinishWatch();
-  w->state = 3;
+  w->state = SceneHandlerPair::kWatchReported;
 }

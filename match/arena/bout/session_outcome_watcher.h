@@ -31,14 +31,14 @@ void DestroySessionWatch();
 // `SessionWatcherConfirm`: operation 2; when it answers non-zero,
 // operations 3 and 4, then 1; else 0.
 int32_t SessionWatcherConfirm(SceneHandlerPair* watcher);
-// `SessionWatcherForward5`: operation 5.
-void SessionWatcherForward5(SceneHandlerPair* watcher);
+// `SessionWatcherForward`: operation 5.
+void SessionWatcherForward(SceneHandlerPair* watcher);
 // One step of the watch: nothing without the session object or the
-// outcome manager. State 0 waits for a non-zero status; state 1 waits for
+// outcome manager. kWatchIdle waits for a non-zero status; kWatchWaiting for
 // the ready test, then reports by status (1: result 0, or 5 with the
 // session's second flag set, value of the player word; 2: result 2 with the
 // player word's value; 3: result 0 with the value of 1 for player word 0,
-// else of 0), finishes and enters state 3. In state 3 a status 2 after a
+// else of 0), finishes and enters kWatchReported. There a status 2 after a
 // result 0 reports result 2 once more (no second finish).
 void SessionOutcomeStep(SceneHandlerPair* watcher);
 // `LookupUserValue`: the per-user online table's value for the user.

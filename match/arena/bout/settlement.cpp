@@ -138,13 +138,6 @@ void SaturateStoreCounter(int32_t which) {
   if (count < kCounterSaturation) SetResultCounter(store, which, count + 1);
 }
 
-int32_t TruncateSaturated32(float value) {
-  if (std::isnan(value)) return INT32_MIN;
-  if (value >= 2147483647.0f) return INT32_MAX;
-  if (value < -2147483648.0f) return INT32_MIN;
-  return int32_t(value);
-}
-
 }  // namespace
 
 void RecordMatchOutcome() {
@@ -245,7 +238,7 @@ void ApplyParameterGrowth() {
     float delta = GrowthBaseValue(g, p - 1, outcome) + bonus;
     const OutcomeRecordPorts& ports = gOutcomeRecordPorts;
     uint32_t value = ports.matchSlotValue != nullptr ? ports.matchSlotValue(fighter->tableIndex, p) : 0;
-    int32_t updated = TruncateSaturated32(float(value) + delta);
+    int32_t updated = TruncateSaturating(float(value) + delta);
     if (ports.setMatchSlotValue != nullptr)
       ports.setMatchSlotValue(fighter->tableIndex, p, uint32_t(updated));
     SetSlotEntryValue(GetPlayerRecord(record), 1, p, updated);

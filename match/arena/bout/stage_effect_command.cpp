@@ -21,7 +21,7 @@ int32_t ScaledFrames(int32_t duration) {
 
 void StartColourEffect(int32_t d) {
   CoblParams record;
-  ZeroRecord48(&record);
+  ClearCoblParams(&record);
   const int32_t first = TruncateSaturating(float(d) * kStageEffectFirstFactor);
   const int32_t second = TruncateSaturating(float(d) * kStageEffectSecondFactor);
   SetCoblFrames(&record, first, second);
@@ -43,7 +43,7 @@ void RunStageEffectCommand(int32_t code, int32_t duration) {
   const float m = n != 0 ? float(n) : 1.0f;
   switch (code) {
     case 0:
-      CreateTaskCMSL(n, -1, -1, kStageEffectValue0);
+      CreateTaskCMSL(n, -1, -1, kStageEffectStrength);
       return;
     case 2:
       StartColourEffect(duration);
@@ -52,10 +52,10 @@ void RunStageEffectCommand(int32_t code, int32_t duration) {
       CreateTaskCMSL(n, -1, -1, 0.0f);
       return;
     case 4:
-      CreateTaskCMSL(n, -1, -1, kStageEffectValue4);
+      CreateTaskCMSL(n, -1, -1, kStageEffectDimStrength);
       return;
     case 30:
-      SetGsfStep(kStageEffectRate30 / m);
+      SetGsfStep(kStageEffectGsfRate / m);
       return;
     default:
       break;

@@ -13,31 +13,21 @@ namespace {
 // Runs the object's current step; a step that answers 1 moves the index on.
 // Past the last step the object is done (1), and an index out of the series
 // does nothing (0).
-template <class Object, size_t kCount>
-int32_t RunStepSeries(Object* object, int32_t (Object::*const (&steps)[kCount])()) {
+template <class Object>
+int32_t RunStepSeries(Object* object) {
   const int32_t index = object->stepIndex;
-  if (index == int32_t(kCount)) return 1;
-  if (index < 0 || index > int32_t(kCount)) return 0;
-  const int32_t result = (object->*steps[index])();
+  if (index == Object::kStepCount) return 1;
+  if (index < 0 || index > Object::kStepCount) return 0;
+  const int32_t result = object->RunStep(index);
   if (result == 1) ++object->stepIndex;
   return result;
 }
 
 }  // namespace
 
-int32_t RunSevenSteps(SevenStepObject* object) {
-  static constexpr int32_t (SevenStepObject::*kSteps[])() = {
-      &SevenStepObject::Step1, &SevenStepObject::Step2, &SevenStepObject::Step3, &SevenStepObject::Step4,
-      &SevenStepObject::Step5, &SevenStepObject::Step6, &SevenStepObject::Step7};
-  return RunStepSeries(object, kSteps);
-}
+int32_t RunSevenSteps(SevenStepObject* object) { return RunStepSeries(object); }
 
-int32_t RunFiveSteps(FiveStepObject* object) {
-  static constexpr int32_t (FiveStepObject::*kSteps[])() = {&FiveStepObject::Step1, &FiveStepObject::Step2,
-                                                            &FiveStepObject::Step3, &FiveStepObject::Step4,
-                                                            &FiveStepObject::Step5};
-  return RunStepSeries(object, kSteps);
-}
+int32_t RunFiveSteps(FiveStepObject* object) { return RunStepSeries(object); }
 
 void LoadPackIntoBlock(PackEntryBlock* block, const uint8_t* bytes, uint32_t count) {
   if (block == nullptr) return;

@@ -7,30 +7,31 @@
 
 #include <cstdint>
 
+// Each object's steps are one operation with the step's index (from 0):
+// 1 when the step is finished. A step the derived class leaves to the base
+// does nothing and is finished at once.
 class SevenStepObject {
  public:
+  static constexpr int32_t kStepCount = 7;
   SevenStepObject();  // ConstructSevenStepObject
   virtual ~SevenStepObject() = default;
-  virtual int32_t Step1() { return 1; }
-  virtual int32_t Step2() { return 1; }
-  virtual int32_t Step3() { return 1; }
-  virtual int32_t Step4() { return 1; }
-  virtual int32_t Step5() { return 1; }
-  virtual int32_t Step6() { return 1; }
-  virtual int32_t Step7() { return 1; }
-  int32_t stepIndex;  // the step to run next; 7 = all done
+  virtual int32_t RunStep(int32_t index) {
+    (void)index;
+    return 1;
+  }
+  int32_t stepIndex;  // the step to run next; kStepCount = all done
 };
 
 class FiveStepObject {
  public:
+  static constexpr int32_t kStepCount = 5;
   FiveStepObject();  // ConstructFiveStepObject
   virtual ~FiveStepObject() = default;
-  virtual int32_t Step1() { return 1; }
-  virtual int32_t Step2() { return 1; }
-  virtual int32_t Step3() { return 1; }
-  virtual int32_t Step4() { return 1; }
-  virtual int32_t Step5() { return 1; }
-  int32_t stepIndex;  // 5 = all done
+  virtual int32_t RunStep(int32_t index) {
+    (void)index;
+    return 1;
+  }
+  int32_t stepIndex;  // kStepCount = all done
 };
 
 // The constructors' work, run on themselves: the first step is next.

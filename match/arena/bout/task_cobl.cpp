@@ -29,7 +29,7 @@ TaskCOBL::~TaskCOBL() { ViewFloatRoutineB(Effect()); }
 
 TaskCOBL* DeleteTaskCOBL(TaskCOBL* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
-CoblParams* ZeroRecord48(CoblParams* params) {
+CoblParams* ClearCoblParams(CoblParams* params) {
   if (params != nullptr) std::memset(params, 0, sizeof *params);
   return params;
 }
@@ -51,7 +51,7 @@ void InitTaskCOBL(TaskCOBL* task, const CoblParams* params) {
   if (effect == nullptr) return;
   task->params = *params;
   if (task->params.alpha == 0) task->params.alpha = kCoblDefaultAlpha;
-  if (task->state != 0) {
+  if (task->state != TaskCOBL::kCoblOff) {
     effect->effectValue = kCoblRest;
     effect->effectActive = 0;
     task->watchedAction = 0;
@@ -60,7 +60,7 @@ void InitTaskCOBL(TaskCOBL* task, const CoblParams* params) {
   if (p.rateIn == kCoblRest && p.rateOut == kCoblRest) {
     ViewFloatRoutineB(effect);
     task->level = kCoblRest;
-    task->state = 0;
+    task->state = TaskCOBL::kCoblOff;
     task->watchedAction = -1;
     return;
   }
@@ -77,7 +77,7 @@ void InitTaskCOBL(TaskCOBL* task, const CoblParams* params) {
   effect->effectColour[3] = uint32_t(p.alpha);
   effect->colourGiven = noColour ? 0 : 1;
   task->level = kCoblRest;
-  task->state = 1;
+  task->state = TaskCOBL::kCoblRunning;
   Actor* actor = p.actorIndex >= 0 ? GetActorTableEntry(p.actorIndex) : nullptr;
   task->watchedAction = actor != nullptr ? int32_t(actor->actionId) : -1;
 }
@@ -99,7 +99,7 @@ TaskCOBL* BuildCobl(const CoblParams* params) {
 }
 
 void UpdateTaskCOBL(TaskCOBL* task) {
-  if (task->state == 0) {
+  if (task->state == TaskCOBL::kCoblOff) {
     DeleteTaskCOBL(task, 1);
     return;
   }

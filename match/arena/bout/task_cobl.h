@@ -41,13 +41,17 @@ class TaskCOBL : public CoblFramePart, public TaskBase {
   ~TaskCOBL() override;
 
   CoblParams params = {};
-  int32_t state = 0;  // 0 off (deleted on the next run), 1 running
+  enum State : int32_t {
+    kCoblOff = 0,  // deleted on the next run
+    kCoblRunning = 1,
+  };
+  int32_t state = kCoblOff;
   float level;
   int32_t watchedAction = -1;
 };
 
 // Clears the twelve words.
-CoblParams* ZeroRecord48(CoblParams* params);
+CoblParams* ClearCoblParams(CoblParams* params);
 // rateIn = M / framesIn and rateOut = M / framesOut for positive counts,
 // else the rest value.
 void SetCoblFrames(CoblParams* params, int32_t framesIn, int32_t framesOut);

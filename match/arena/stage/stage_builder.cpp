@@ -62,11 +62,11 @@ void BootRegistryName(StageResource* resource, const char* name) {
   LoadFile(resource, name);
 }
 
-void ClearWord0(BootRegistryObject* object) {
+void ClearStepWord(BootRegistryObject* object) {
   if (object != nullptr) object->head = 0;
 }
 
-void ClearRegistryHead() { ClearWord0(gBootRegistryObject); }
+void ClearRegistryHead() { ClearStepWord(gBootRegistryObject); }
 
 StageResource::~StageResource() {
   ResourceHandleDestroy(this);

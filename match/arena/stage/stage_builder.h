@@ -50,7 +50,7 @@ struct BootRegistryObject {
   uintptr_t head = 0;
 };
 extern BootRegistryObject* gBootRegistryObject;
-void ClearWord0(BootRegistryObject* object);
+void ClearStepWord(BootRegistryObject* object);
 // ClearRegistryHead: the registry's first word 0 (nothing without one).
 void ClearRegistryHead();
 // The stage file name of a number into the destination (at least 32 bytes).

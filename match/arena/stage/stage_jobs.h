@@ -20,7 +20,9 @@ class StageJob {
   // The work of one state; 1 when the state is complete.
   virtual int32_t RunState(int32_t /*state*/) { return 1; }
 
-  int32_t state = 0;
+  // The states run from the first to the job's done state, one a step.
+  static constexpr int32_t kFirstState = 0;
+  int32_t state = kFirstState;
 };
 
 // Deleting destructor: bit 0 of flags frees the block.

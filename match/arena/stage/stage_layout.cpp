@@ -73,7 +73,7 @@ void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::strin
       r->flagsC |= 0x20;
       break;
     case 'e':
-      r->flags0 |= 0x01;
+      r->gateFlags |= 0x01;
       break;
     case 'f': {
       if (length < 2 || second != '(') break;
@@ -92,10 +92,10 @@ void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::strin
       break;
     }
     case 'g':
-      r->flags0 |= 0x08;
+      r->gateFlags |= 0x08;
       break;
     case 'h':
-      r->flags0 |= 0x04;
+      r->gateFlags |= 0x04;
       break;
     case 'i':
       r->flagsC |= 0x08;
@@ -154,7 +154,7 @@ void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::strin
       r->flagsD |= 0x80;
       break;
     case 'w':
-      if (length < 2) r->flags0 |= 0x02;
+      if (length < 2) r->gateFlags |= 0x02;
       break;
     case 'x':
       if (length < 2)

@@ -42,5 +42,5 @@ void UpdateTaskCSAC(TaskCSAC* task) {
   }
   SetThreadRenderVector1(a);
   SetThreadRenderVector2(Vector4{kCsacVectorB[0], kCsacVectorB[1], kCsacVectorB[2], kCsacVectorB[3]});
-  SetThreadRenderVector3(Vector4{kCsacZ, kCsacC1, kCsacZ, kCsacC2});
+  SetThreadRenderVector3(Vector4{kCsacZ, kCsacVectorCY, kCsacZ, kCsacVectorCW});
 }

@@ -336,12 +336,12 @@ int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass
   }
   int32_t mode = int32_t(MatchModeWord.load(std::memory_order_relaxed));
   bool inMatch = mode == 1 || mode == 4 || mode == 6;
-  if ((r.flags0 & 0x04) && gStageSwitches.hSwitch.load(std::memory_order_relaxed) == 0) return 0;
-  if ((r.flags0 & 0x01) && inMatch) return 0;
-  if ((r.flags0 & 0x02) && inMatch && gStageSwitches.wSwitchA.load(std::memory_order_relaxed) == 0 &&
+  if ((r.gateFlags & 0x04) && gStageSwitches.hSwitch.load(std::memory_order_relaxed) == 0) return 0;
+  if ((r.gateFlags & 0x01) && inMatch) return 0;
+  if ((r.gateFlags & 0x02) && inMatch && gStageSwitches.wSwitchA.load(std::memory_order_relaxed) == 0 &&
       gStageSwitches.wSwitchB.load(std::memory_order_relaxed) == 0)
     return 0;
-  if ((r.flags0 & 0x08) && !inMatch) return 0;
+  if ((r.gateFlags & 0x08) && !inMatch) return 0;
   return 1;
 }
 
@@ -436,13 +436,13 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   // put back.
   std::optional<ScopedRenderState> blend;
   if (r.flagsA & 0x40) blend.emplace(RenderWord::kBlendMode, RenderWord::kAlphaRef, RenderWord::kAlphaFunc);
-  const uint32_t saved76 = DepthWrite(ri);
+  const uint32_t depthWriteOn = DepthWrite(ri);
   if ((r.flagsA & 0x40) || (r.flagsC & 0x02)) {
     SetBlendMode(ri, 1);
     SetAlphaRef(ri, 1);
     SetAlphaFunc(ri, 5);
   }
-  if ((r.flagsA & 0x08) && saved76 != 0) SetDepthWrite(ri, 0);
+  if ((r.flagsA & 0x08) && depthWriteOn != 0) SetDepthWrite(ri, 0);
   ModelRenderNode* node = nodeA[index];
   node->drawSwitch = valueA;
   node->secondDrawSwitch = valueB;
@@ -461,7 +461,7 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   }
   if (drawn && gStageNodePorts.draw != nullptr) gStageNodePorts.draw(node);
   if (blend) blend->Restore();
-  if ((r.flagsA & 0x08) && saved76 != 0) SetDepthWrite(ri, 1);
+  if ((r.flagsA & 0x08) && depthWriteOn != 0) SetDepthWrite(ri, 1);
 }
 
 void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {

@@ -151,7 +151,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   SetAlphaFunc(ri, 1);
   SetAlphaRef(ri, 0);
   SetPixelSamplerFilter(ri, 0, 2);
-  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
+  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapClearDepth, 0);
 
   TexturedMaterial view;
   ScreenViewSetup(&view, mapResource);
@@ -162,7 +162,7 @@ void RunSpotMapJob(TaskSPDS* task) {
 
   const float width = float(task->mapWidth) * kSpotMapK;
   const float height = float(task->mapHeight) * kSpotMapK;
-  const float q = kSpotMapC1 / float(task->mapHalfExtent);
+  const float q = kSpotMapClearDepth / float(task->mapHalfExtent);
   int32_t drawn = 0;
   for (int32_t i = 0; i < kSpotCount; ++i) {
     const Vector4& colour = spots->spotColours[i];
@@ -197,7 +197,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   }
 
   EmitResolve(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
-  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
+  EmitClear(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapClearDepth, 0);
   EmitSetRenderTarget(scratch, 0, &task->savedTarget);
   EmitSetDepthStencil(scratch, &task->savedDepth);
   // The fetches' references go back in this replay; the words are not

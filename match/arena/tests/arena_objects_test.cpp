@@ -72,10 +72,10 @@ TEST_F(ArenaTest, CounterRecordAndStageWordBlock) {
 TEST_F(ArenaTest, TheReleaseStepPostsFreesAndCanRunTwice) {
   static std::vector<std::vector<uint32_t>> posted;
   posted.clear();
-  gSceneReleasePorts.postRecordKind7 = [](const uint32_t r[5]) {
+  gSceneReleasePorts.postStopEffects = [](const uint32_t r[5]) {
     posted.push_back({7, r[0], r[1], r[2], r[3], r[4]});
   };
-  gSceneReleasePorts.postRecordKind2 = [](const uint32_t r[5]) {
+  gSceneReleasePorts.postResetEffects = [](const uint32_t r[5]) {
     posted.push_back({2, r[0], r[1], r[2], r[3], r[4]});
   };
   CountedObject::deaths = 0;

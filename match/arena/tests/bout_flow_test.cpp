@@ -31,11 +31,15 @@
 #include "match/motion/online_start_state.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
+#include "match/steps/break_step.h"
 #include "match/steps/intro_start.h"
 #include "match/steps/match_flow_runner.h"
 #include "match/steps/match_flow_steps.h"
 #include "match/steps/match_intro.h"
 #include "match/steps/match_step_data.h"
+#include "match/steps/opening_step.h"
+#include "match/steps/results_step.h"
+#include "match/steps/victory_steps.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "match/view/tests/view_test_support.h"
@@ -52,13 +56,8 @@ using arena_test::ArenaTest;
 
 class ScriptedSteps : public SevenStepObject {
  public:
-  int32_t Step1() override { return Next(1); }
-  int32_t Step2() override { return Next(2); }
-  int32_t Step3() override { return Next(3); }
-  int32_t Step4() override { return Next(4); }
-  int32_t Step5() override { return Next(5); }
-  int32_t Step6() override { return Next(6); }
-  int32_t Step7() override { return Next(7); }
+  int32_t RunStep(int32_t index) override { return Next(index + 1); }
+  // Records the step by its number from 1.
   int32_t Next(int32_t step) {
     calls.push_back(step);
     int32_t answer = answers.empty() ? 1 : answers.front();
@@ -71,8 +70,11 @@ class ScriptedSteps : public SevenStepObject {
 
 class ScriptedFive : public FiveStepObject {
  public:
-  int32_t Step1() override { return ++calls, 1; }
-  int32_t Step5() override { return ++calls, 1; }
+  // The first and the last step are its own; the others the base's.
+  int32_t RunStep(int32_t index) override {
+    if (index != 0 && index != kStepCount - 1) return FiveStepObject::RunStep(index);
+    return ++calls, 1;
+  }
   int calls = 0;
 };
 
@@ -206,30 +208,31 @@ TEST_F(MatchFlowTest, TheFactoryMakesEveryStateButFourteen) {
     }
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->Id(), id);
-    // The match flow's own kinds store their construction phase: kind 10
-    // starts at 6, 12 at 1, 18 at 4, 19 at 5 and 20 at 2; the others at 0.
-    // State 13 is the scene start sequence, finished (9) until entered.
-    int32_t phase = 0;
+    // The match flow's own kinds store their construction phase: the break,
+    // the judging, the victory and the results are made finished, the
+    // opening at its start; the others new. State 13 is the scene start
+    // sequence, finished until entered.
+    int32_t phase = FlowState::kFlowStateNewPhase;
     if (id == kSceneStartStateId) {
       EXPECT_NE(dynamic_cast<SceneStartSequence*>(state), nullptr);
       phase = kSceneStartFinished;
     }
     if (IsMatchFlowStepKind(id) != 0) {
       switch (id) {
-        case 10:
-          phase = 6;
+        case kRoundBreakKind:
+          phase = RoundBreakStep::kBreakDone;
           break;
-        case 12:
-          phase = 1;
+        case kOpeningStepKind:
+          phase = MatchOpeningStep::kOpeningStart;
           break;
-        case 18:
-          phase = 4;
+        case kJudgingKind:
+          phase = JudgingStep::kJudgingDone;
           break;
-        case 19:
-          phase = 5;
+        case kVictoryKind:
+          phase = VictoryStep::kVictoryDone;
           break;
-        case 20:
-          phase = 2;
+        case kResultsKind:
+          phase = ResultsStep::kResultsDone;
           break;
         default:
           break;
@@ -317,7 +320,7 @@ TEST_F(MatchFlowTest, ReturningToSetupReplacesTheCurrentState) {
   machine_->ReturnToSetupState();
   EXPECT_NE(dynamic_cast<SetupFlowState*>(machine_->currentState), nullptr);
   EXPECT_EQ(CurrentFlowStateId(machine_), 2);
-  EXPECT_EQ(machine_->currentState->phase, 1);
+  EXPECT_EQ(machine_->currentState->phase, SetupFlowState::kSetupLoaders);
   EXPECT_EQ(setupPendingFlag, 1u);
   machine_->EnterSceneStartState();
   EXPECT_EQ(CurrentFlowStateId(machine_), 13);
@@ -327,16 +330,17 @@ TEST_F(MatchFlowTest, ReturningToSetupReplacesTheCurrentState) {
 TEST_F(MatchFlowTest, SetupWaitsForItsDataThenPlacesTheActors) {
   FighterSlots slots(&a_, &b_);
   machine_->SetFlowState(2);
-  machine_->UpdateFlowMachine();  // phase 1: no match data holder, no loader chain
+  machine_->UpdateFlowMachine();  // the loaders: no match data holder, no loader chain
   // The match data holder's item list is not loaded yet.
   MatchDataHolder holder{};
   gMatchDataHolder = &holder;
   for (int i = 0; i < 5; ++i) machine_->UpdateFlowMachine();
-  EXPECT_EQ(machine_->currentState->phase, 2);  // stays while the data is missing
+  EXPECT_EQ(machine_->currentState->phase,
+            SetupFlowState::kSetupAwaitData);  // stays while the data is missing
   EXPECT_EQ(a_.active().load(), 0u);
   holder.done = 1;
   machine_->UpdateFlowMachine();
-  EXPECT_EQ(machine_->currentState->phase, 3);
+  EXPECT_EQ(machine_->currentState->phase, SetupFlowState::kSetupPlaceActors);
   modeOptionWord = 7;
   machine_->UpdateFlowMachine();  // places, finishes, moves on
   // The slot manager's first walk switched the fighters on.

@@ -30,17 +30,17 @@ TEST_F(ArenaTest, TheCurrentEntrysBytes) {
     return ByteView();
   };
   GetGameStatics()->SetS32(GameStaticsLayout::kCurrentEntryId, 4);
-  EXPECT_EQ(CurrentEntryByte24(), 11);
-  EXPECT_EQ(CurrentEntryByte27(), 12);
-  EXPECT_EQ(CurrentEntryByte28(), 13);
+  EXPECT_EQ(CurrentEntryByte(24), 11);
+  EXPECT_EQ(CurrentEntryByte(27), 12);
+  EXPECT_EQ(CurrentEntryByte(28), 13);
   GetGameStatics()->SetS32(GameStaticsLayout::kCurrentEntryId, 9);
-  EXPECT_EQ(CurrentEntryByte24(), 21);
+  EXPECT_EQ(CurrentEntryByte(24), 21);
   GetGameStatics()->SetS32(GameStaticsLayout::kCurrentEntryId, 5);  // no entry
-  EXPECT_EQ(CurrentEntryByte24(), 0);
-  EXPECT_EQ(CurrentEntryByte28(), 0);
+  EXPECT_EQ(CurrentEntryByte(24), 0);
+  EXPECT_EQ(CurrentEntryByte(28), 0);
   gFindKeyedEntry = nullptr;
   GetGameStatics()->SetS32(GameStaticsLayout::kCurrentEntryId, 4);
-  EXPECT_EQ(CurrentEntryByte27(), 0);
+  EXPECT_EQ(CurrentEntryByte(27), 0);
 }
 
 }  // namespace

@@ -94,13 +94,13 @@ TEST_F(FightEventsTest, NothingWithoutStatisticsOrOpponent) {
 
 TEST_F(FightEventsTest, FightersWithoutEvent1GetCode21) {
   RecordActorEvent(1, &a_);
-  MarkFightersWithoutEvent1();
+  MarkFightersNeverExhausted();
   EXPECT_EQ(GetActorEventCount(21, &a_), 0);
   EXPECT_EQ(GetActorEventCount(21, &b_), 1);
   // Only slot 1 filled: only it is marked.
   RestartMatchEventStats();
   SetActorTableEntry(0, nullptr);
-  MarkFightersWithoutEvent1();
+  MarkFightersNeverExhausted();
   EXPECT_EQ(GetActorEventCount(21, &a_), 0);
   EXPECT_EQ(GetActorEventCount(21, &b_), 1);
 }

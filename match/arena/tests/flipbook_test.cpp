@@ -131,7 +131,7 @@ TEST_F(FlipbookTest, OnlyTheShownEntryIsDrawnAndItsGatesHold) {
       {0x02, 4, 0, 0, false}, {0x02, 4, 0, 1, true},  {0x02, 0, 0, 0, true},
   };
   for (const Case& c : cases) {
-    stage_->partRecords[7].flags0 = c.gates;
+    stage_->partRecords[7].gateFlags = c.gates;
     GameModeWord = c.mode;
     DrawEnableWordA = c.enableA;
     DrawEnableWordB = c.enableB;
@@ -140,7 +140,7 @@ TEST_F(FlipbookTest, OnlyTheShownEntryIsDrawnAndItsGatesHold) {
     EXPECT_EQ(gFlipbookDrawn.size(), c.drawn ? 1u : 0u) << int(c.gates) << " mode " << c.mode;
   }
   // A thread that draws for another pass (render word B) draws nothing.
-  stage_->partRecords[7].flags0 = 0;
+  stage_->partRecords[7].gateFlags = 0;
   SetThreadRenderWordB(gRenderer.load(), 1);
   gFlipbookDrawn.clear();
   book->Draw();

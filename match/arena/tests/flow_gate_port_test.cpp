@@ -91,7 +91,7 @@ TEST_F(FlowGatePortTest, TheGateOpensHoldsAndGivesBackThroughThePort) {
   // Mode 4 closes itself once and gives the words back.
   FlowGateStep(&gate_);
   EXPECT_EQ(port_.closes, 1);
-  EXPECT_EQ(gate_.mode, 6);
+  EXPECT_EQ(gate_.mode, FlowGate::kNoOverlayMode);
   EXPECT_EQ(port_.holdA, 3u);
   EXPECT_EQ(port_.holdB, 5u);
   FlowGateStep(&gate_);

@@ -89,20 +89,20 @@ TEST_F(SessionWatchTest, TheWatchReportsEachStatusOnce) {
     RecordingWatch w;
     SetStatus(0);
     SessionOutcomeStep(&w);
-    EXPECT_EQ(w.state, 0u);  // waits for a status
+    EXPECT_EQ(w.state, SceneHandlerPair::kWatchIdle);  // waits for a status
     SetStatus(c.status);
     session_.secondFlagWord = c.secondFlag;
     session_.playerWord = c.player;
     w.ready = 0;
     SessionOutcomeStep(&w);
-    EXPECT_EQ(w.state, 1u);  // waits for the derived class
+    EXPECT_EQ(w.state, SceneHandlerPair::kWatchWaiting);  // waits for the derived class
     w.ready = 1;
     SessionOutcomeStep(&w);
     ASSERT_EQ(w.reports.size(), 1u) << c.status;
     EXPECT_EQ(w.reports[0].first, c.result) << c.status;
     EXPECT_EQ(w.reports[0].second, c.value) << c.status;
     EXPECT_EQ(w.finishes, 1);
-    EXPECT_EQ(w.state, 3u);
+    EXPECT_EQ(w.state, SceneHandlerPair::kWatchReported);
     SessionOutcomeStep(&w);
     EXPECT_EQ(w.reports.size(), 1u);  // reported: nothing more
   }
@@ -125,11 +125,11 @@ TEST_F(SessionWatchTest, WithoutTheSessionOrTheManagerNothingMoves) {
   SetStatus(1);
   OutcomeManagerObject = nullptr;
   SessionOutcomeStep(&w);
-  EXPECT_EQ(w.state, 0u);
+  EXPECT_EQ(w.state, SceneHandlerPair::kWatchIdle);
   OutcomeManagerObject = &manager_;
   gOnlineSessionObject = nullptr;
   SessionOutcomeStep(&w);
-  EXPECT_EQ(w.state, 0u);
+  EXPECT_EQ(w.state, SceneHandlerPair::kWatchIdle);
   EXPECT_TRUE(w.reports.empty());
   // The global: made, made again (the first deleted), destroyed.
   CreateSessionWatch();

@@ -169,10 +169,10 @@ TEST_F(GsfTest, TheStageEffectCommandScalesByTheDisplayRate) {
     uint32_t rate;
     int32_t code, duration;
     float frames, strength;
-  } cmsl[] = {{60, 0, 10, 10.0f, bout_data::kStageEffectValue0},
+  } cmsl[] = {{60, 0, 10, 10.0f, bout_data::kStageEffectStrength},
               {30, 3, 10, 20.0f, 0.0f},
-              {25, 4, 7, 14.0f, bout_data::kStageEffectValue4},
-              {50, 4, 7, 7.0f, bout_data::kStageEffectValue4}};
+              {25, 4, 7, 14.0f, bout_data::kStageEffectDimStrength},
+              {50, 4, 7, 7.0f, bout_data::kStageEffectDimStrength}};
   for (const Case& c : cmsl) {
     gDisplayTiming.frameRate = c.rate;
     RunStageEffectCommand(c.code, c.duration);
@@ -186,9 +186,9 @@ TEST_F(GsfTest, TheStageEffectCommandScalesByTheDisplayRate) {
   // Code 30: the rate over the scaled frames, over 1 for a duration of 0.
   gDisplayTiming.frameRate = 30;
   RunStageEffectCommand(30, 4);
-  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30 / 8.0f);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectGsfRate / 8.0f);
   RunStageEffectCommand(30, 0);
-  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectGsfRate);
   gDisplayTiming.frameRate = 60;
   RunStageEffectCommand(31, 5);
   EXPECT_EQ(task_->entryIndex.load(), 0);
@@ -218,7 +218,7 @@ class CoblTest : public ScreenTaskTest {
  protected:
   CoblParams Params(int32_t in, int32_t out) {
     CoblParams p;
-    ZeroRecord48(&p);
+    ClearCoblParams(&p);
     SetCoblFrames(&p, in, out);
     p.scale = 1.5f;
     p.actorIndex = -1;
@@ -234,7 +234,7 @@ class CoblTest : public ScreenTaskTest {
 
 TEST_F(CoblTest, FramesGiveTheRates) {
   CoblParams p;
-  ZeroRecord48(&p);
+  ClearCoblParams(&p);
   SetCoblFrames(&p, 4, 0);
   EXPECT_EQ(p.rateIn, kCoblMaxStep / 4.0f);
   EXPECT_EQ(p.rateOut, kCoblRest);
@@ -248,7 +248,7 @@ TEST_F(CoblTest, NoFadesResetsAndEndsOnTheFirstRun) {
   effect_.effectActive = 1;
   TaskCOBL* task = BuildCobl(&p);
   ASSERT_EQ(task, Current());
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, TaskCOBL::kCoblOff);
   EXPECT_EQ(effect_.effectActive, 0u);
   Frame(task);
   EXPECT_EQ(Current(), nullptr);
@@ -274,7 +274,7 @@ TEST_F(CoblTest, ColourAndAlphaDefaults) {
     EXPECT_EQ(effect_.colourGiven, c.given);
     EXPECT_EQ(effect_.effectActive, 1u);
     EXPECT_EQ(effect_.effectScale, 1.5f);
-    EXPECT_EQ(task->state, 1);
+    EXPECT_EQ(task->state, TaskCOBL::kCoblRunning);
   }
   EXPECT_EQ(Count<TaskCOBL>(&sceneRoot_, kTagCOBL), 1);  // each build removed the one before
 }
@@ -329,7 +329,7 @@ TEST_F(CoblTest, WithoutAScreenEffectTheTaskStaysOff) {
   gScreenEffectObject = nullptr;
   CoblParams p = Params(4, 4);
   TaskCOBL* task = BuildCobl(&p);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, TaskCOBL::kCoblOff);
   Frame(task);
   EXPECT_EQ(Current(), nullptr);
 }

@@ -381,8 +381,8 @@ TEST_F(StageBuildTest, TheAnimatedTextureHandsOutEachFrameTwice) {
   EXPECT_EQ(handed[2 * kCsacFrameCount - 1], uint32_t(100 + kCsacFrameCount - 1));
   EXPECT_EQ(handed[2 * kCsacFrameCount], 100u);  // wrapped
   Vector4 c = ThreadRenderVector(2);
-  EXPECT_EQ(c.y, kCsacC1);
-  EXPECT_EQ(c.w, kCsacC2);
+  EXPECT_EQ(c.y, kCsacVectorCY);
+  EXPECT_EQ(c.w, kCsacVectorCW);
 }
 
 }  // namespace

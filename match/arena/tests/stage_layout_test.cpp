@@ -160,7 +160,7 @@ TEST_F(StageLayoutTest, AtMostTenWordsAreRead) {
   EXPECT_EQ(stage_->partRecords[3].flagsB, 0x00);
   // A word longer than the field is cut, not split into two.
   ApplyStageLayoutText(stage_, TextView("2 w" + std::string(40, 'x') + "\n"));
-  EXPECT_EQ(stage_->partRecords[2].flags0, 0x00);
+  EXPECT_EQ(stage_->partRecords[2].gateFlags, 0x00);
 }
 
 TEST_F(StageLayoutTest, ThePackEntryIsReadAndTheRegistryGivesTheDefault) {

@@ -365,7 +365,7 @@ TEST_F(StageDrawTest, PassesTestTheirLetters) {
 
 TEST_F(StageDrawTest, TheModeAndTheSwitchesGateTheLetters) {
   struct Case {
-    uint8_t flags0;
+    uint8_t gateFlags;
     int32_t mode;
     uint32_t h, wA, wB;
     int32_t drawn;
@@ -379,13 +379,13 @@ TEST_F(StageDrawTest, TheModeAndTheSwitchesGateTheLetters) {
       {0x02, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
-    stage_->partRecords[kId] = StagePartRecord{0, 0, 0, c.flags0, 0, 0x80, 0, 0};
+    stage_->partRecords[kId] = StagePartRecord{0, 0, 0, c.gateFlags, 0, 0x80, 0, 0};
     MatchModeWord = c.mode;
     gStageSwitches.hSwitch = c.h;
     gStageSwitches.wSwitchA = c.wA;
     gStageSwitches.wSwitchB = c.wB;
     EXPECT_EQ(ShouldDrawStageObject(stage_, kId, 0), c.drawn)
-        << int(c.flags0) << " mode " << c.mode << " h " << c.h << " w " << c.wA << c.wB;
+        << int(c.gateFlags) << " mode " << c.mode << " h " << c.h << " w " << c.wA << c.wB;
   }
 }
 

@@ -62,7 +62,7 @@ class CameraMatchDataTest : public ::testing::Test {
   }
   // The match flow's set-up: the match data is asked for, then waited for.
   void LoadMatchData() {
-    EnsureAuxObject36();
+    EnsureStagedPackLoader();
     for (int i = 0; i < 1000 && FileRequestsPending(); ++i) FileRequestServicePump();
   }
 

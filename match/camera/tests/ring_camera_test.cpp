@@ -318,10 +318,10 @@ TEST_F(RingCameraTest, RopeReactionStartsRisesAndEndsWithTheRopes) {
   ASSERT_EQ(camera_.ropeReaction.active, 1u);
   EXPECT_EQ(camera_.ropeReaction.actorSlot, 0);
   EXPECT_EQ(camera_.zoomEnvelope.active, 0u);
-  camera_.ropeReaction.phase = 0;
+  camera_.ropeReaction.phase = kRopeRising;
   RequestRopeContactReaction(&camera_, &a_);  // ignored while active
   for (int frame = 0; frame < 40; ++frame) camera_.Update();
-  EXPECT_EQ(camera_.ropeReaction.phase, 1);
+  EXPECT_EQ(camera_.ropeReaction.phase, kRopeHolding);
   EXPECT_EQ(camera_.ropeReaction.weight, camera_.ropeReaction.weightMax);
   EXPECT_EQ(camera_.ropeReaction.targetSphere.centre.y, 1.5f);
   // Full weight: the look direction is the unit vector toward the joint.

@@ -141,7 +141,7 @@ class Match : public cmif_test::World {
     b_->position = {150.0f - float(frame % 90), 0.0f, 0.0f, 1.0f};
     a_->facingAngle = float(frame % 60) * 0.1f;
     b_->orientation.y = float(frame % 30) * -0.2f;
-    a_->stateByte4 = uint8_t((frame / 97) % 2);
+    a_->stateBytes[3] = uint8_t((frame / 97) % 2);
   }
   CmifBrain* Brain(Actor* a) { return FindActorCmifTask(a)->brain; }
 
@@ -288,7 +288,7 @@ TEST(CmifMatch, ActorsChangedBetweenKickAndJoinLeaveThePassUnchanged) {
   MatchFrameCounter = 21;
   EngineUpdate();  // kicked: the worker may be running now
   m.a_->position = {777.0f, 5.0f, 777.0f, 1.0f};
-  m.a_->stateByte3 = 200;
+  m.a_->stateBytes[2] = 200;
   m.b_->eventFlag = 9;
   RunJobGroupNow(kCmifJoinGroup);
   const CmifSituation* s = m.Brain(m.a_)->situation;

@@ -37,7 +37,7 @@ TEST_F(CmifSnapshotTest, CopiesTheWordsAndAnswersTheFighterPredicates) {
   Actor* b = AddFighter(1, 0);
   PostMotionRequest(a, 2310, 0, 0, 0.0f);
   a->controlRecord[kWordA] = 7;
-  a->stateByte4 = 9;
+  a->stateBytes[3] = 9;
   a->facingAngle = 0.5f;
   a->eventFlag = 1;
   a->eventSource = 1;
@@ -164,7 +164,7 @@ TEST_F(CmifSnapshotTest, ActorsChangedAfterTheKickLeaveThePassUnchanged) {
   MatchFrameCounter = 20;
   CmifTakeSnapshot();
   a->position = {555.0f, 0.0f, 555.0f, 1.0f};
-  a->stateByte3 = 77;
+  a->stateBytes[2] = 77;
   CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
   SetCmifOpponent(s, 1);
   UpdateCmifGeometry(s);

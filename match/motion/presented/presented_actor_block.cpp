@@ -45,7 +45,9 @@ const PresentedActorBlock* ActiveBlock() {
 
 }  // namespace
 
-PresentedMotionState::PresentedMotionState() : FrameHandler(kPresentedMotionGroup, 1) { EnsureAuxObject36(); }
+PresentedMotionState::PresentedMotionState() : FrameHandler(kPresentedMotionGroup, 1) {
+  EnsureStagedPackLoader();
+}
 
 PresentedMotionState::~PresentedMotionState() = default;
 

@@ -21,7 +21,7 @@ inline constexpr HandlerGroup kPresentedMotionGroup = 5;
 class PresentedMotionState : public FrameHandler {
  public:
   // ConstructPresentedMotionState: frame group 5, flag 1; the words 0; then
-  // the match data holder's item list is asked for (EnsureAuxObject36).
+  // the match data holder's item list is asked for (EnsureStagedPackLoader).
   PresentedMotionState();
   // DestroyPresentedMotionState.
   ~PresentedMotionState() override;

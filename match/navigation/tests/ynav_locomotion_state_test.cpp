@@ -48,10 +48,10 @@ TEST_F(LocomotionStateTest, ConstructionAndResetGiveTheStartingValues) {
 
 TEST_F(LocomotionStateTest, WithoutStream51TheWeightDecaysToZero) {
   Loco()->moveWeight = 2.5f * kNavFallStep;
-  actor_.controlWordB2 = 5;
+  actor_.directionSector = 5;
   pad_->padWord = nav_test::kStickFirstSector;
   EXPECT_EQ(Update(), 1);
-  EXPECT_EQ(actor_.controlWordB2, 0);
+  EXPECT_EQ(actor_.directionSector, 0);
   EXPECT_EQ(Loco()->moveWeight, 1.5f * kNavFallStep);
   EXPECT_EQ(Layer(3).motionId, 20501);
   Update();
@@ -82,7 +82,7 @@ TEST_F(LocomotionStateTest, TheRelativeDirectionPicksTheSectorsAndTheNearestOne)
     EXPECT_EQ(Layer(4).motionBank, c.subB);
     EXPECT_EQ(Layer(4).weight.value, float(c.r & 0x1FF) * kNavSectorFraction);
     EXPECT_EQ(Layer(3).weight.value, 1.0f);
-    EXPECT_EQ(actor_.controlWordB2, c.dirSector);
+    EXPECT_EQ(actor_.directionSector, c.dirSector);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(LocomotionStateTest, ARestingStickSettlesOnTheFifthUpdate) {
   EXPECT_EQ(Loco()->subIndexA, 11);
   EXPECT_EQ(Loco()->subIndexB, 12);
   EXPECT_EQ(Layer(4).weight.value, 0.0f);
-  EXPECT_EQ(actor_.controlWordB2, 1);
+  EXPECT_EQ(actor_.directionSector, 1);
 }
 
 TEST_F(LocomotionStateTest, TheWeightStepsTowardTheSpeedWithoutASnap) {

@@ -116,7 +116,7 @@ TEST_F(ReactionStateTest, RunningAheadTakesTheAlternateActionAndTellsTheCcbo) {
     const YNavReactionRow row{&ReactionTest0, 3, 0, 0, c.alt, 1, 0};
     InstallYNavReactionTable(&row, 1);
     actor_.frameBlock.wordD = c.walkRun;
-    actor_.controlWordB2 = c.sector;
+    actor_.directionSector = c.sector;
     ResetTaskCCBO(ccbo_);
     ccbo_->requestCode = 99;
     Update();

@@ -82,8 +82,8 @@ class CopeHandlersTest : public ::testing::Test {
 
 TEST_F(CopeHandlersTest, DefaultOrderIsTheEightHandlers) {
   const CopeHandler expected[kCopeHandlerCount] = {
-      CopeInputScripted,    CopeInputFlagPair,   CopeInputAction2050, CopeInputAction2080,
-      CopeInputHitReaction, CopeInputAction2000, CopeInputAction2010, CopeInputAction2020};
+      CopeInputScripted,    CopeInputFlagPair, CopeInputKnockDown,  CopeInputRepeat,
+      CopeInputHitReaction, CopeInputThrow,    CopeInputAction2010, CopeInputCombo};
   for (uint32_t i = 0; i < kCopeHandlerCount; ++i) EXPECT_EQ(gCopeHandlerTable[i], expected[i]) << i;
 }
 
@@ -99,13 +99,13 @@ TEST_F(CopeHandlersTest, ActionGroupsOfTheHandlers) {
   pad_->padWord = 0x80000u;  // stick pushed
   const Case cases[] = {
       {CopeInputScripted, 20500, 1},   {CopeInputScripted, 21499, 1},   {CopeInputScripted, 20499, 0},
-      {CopeInputScripted, 21500, 0},   {CopeInputAction2050, 2050, 1},  {CopeInputAction2050, 2051, 1},
-      {CopeInputAction2050, 2089, 1},  {CopeInputAction2050, 2052, 0},  {CopeInputHitReaction, 2100, 1},
+      {CopeInputScripted, 21500, 0},   {CopeInputKnockDown, 2050, 1},   {CopeInputKnockDown, 2051, 1},
+      {CopeInputKnockDown, 2089, 1},   {CopeInputKnockDown, 2052, 0},   {CopeInputHitReaction, 2100, 1},
       {CopeInputHitReaction, 2139, 1}, {CopeInputHitReaction, 2160, 1}, {CopeInputHitReaction, 2140, 0},
       {CopeInputHitReaction, 2159, 0}, {CopeInputHitReaction, 2161, 0}, {CopeInputHitReaction, 2099, 0},
-      {CopeInputAction2000, 2000, 1},  {CopeInputAction2000, 2005, 1},  {CopeInputAction2000, 2006, 0},
+      {CopeInputThrow, 2000, 1},       {CopeInputThrow, 2005, 1},       {CopeInputThrow, 2006, 0},
       {CopeInputAction2010, 2010, 1},  {CopeInputAction2010, 2014, 1},  {CopeInputAction2010, 2015, 0},
-      {CopeInputAction2010, 2009, 0},  {CopeInputAction2020, 2021, 0},  {CopeInputAction2080, 2081, 0},
+      {CopeInputAction2010, 2009, 0},  {CopeInputCombo, 2021, 0},       {CopeInputRepeat, 2081, 0},
   };
   for (const Case& c : cases) {
     a_.actionId = c.id;
@@ -199,24 +199,24 @@ TEST_F(CopeHandlersTest, ComboStepWindowAndCcbo) {
   a_.comboWindowEnd = 20;
   a_.actionId = 2020;
   a_.motionFrame = 10.0f;
-  EXPECT_EQ(CopeInputAction2020(&cope_, &a_), 0);  // no 'CCBO' task
+  EXPECT_EQ(CopeInputCombo(&cope_, &a_), 0);  // no 'CCBO' task
   EXPECT_EQ(gPadCalls, 0);
   AddCcbo();
   ccbo_->state = 1;
-  EXPECT_EQ(CopeInputAction2020(&cope_, &a_), 0);  // busy
+  EXPECT_EQ(CopeInputCombo(&cope_, &a_), 0);  // busy
   EXPECT_EQ(gPadCalls, 0);
   ccbo_->state = 0;
   for (float frame : {9.0f, 21.0f}) {
     a_.motionFrame = frame;
-    EXPECT_EQ(CopeInputAction2020(&cope_, &a_), 0) << frame;
+    EXPECT_EQ(CopeInputCombo(&cope_, &a_), 0) << frame;
   }
   EXPECT_EQ(gPadCalls, 0);
   gPadAnswer[0] = 0;
   a_.motionFrame = 20.0f;
-  EXPECT_EQ(CopeInputAction2020(&cope_, &a_), 0);  // no row fires
+  EXPECT_EQ(CopeInputCombo(&cope_, &a_), 0);  // no row fires
   EXPECT_EQ(ccbo_->state, 0u);
   gPadAnswer[0] = 1;
-  EXPECT_EQ(CopeInputAction2020(&cope_, &a_), 1);
+  EXPECT_EQ(CopeInputCombo(&cope_, &a_), 1);
   EXPECT_EQ(int32_t(a_.actionId), kMoveA);
   // The window request was made for the new move (state 1 and its code).
   EXPECT_EQ(ccbo_->state, 1u);
@@ -228,21 +228,21 @@ TEST_F(CopeHandlersTest, RepeatStepOf2080) {
   a_.repeatCount = 3;
   a_.repeatAux = 7;
   pad_->padWord = 1;  // differs from the last frame's
-  EXPECT_EQ(CopeInputAction2080(&cope_, &a_), 1);
+  EXPECT_EQ(CopeInputRepeat(&cope_, &a_), 1);
   EXPECT_EQ(a_.repeatCount, 2);
   EXPECT_FALSE(Navigated());
   pad_->previousPadWord = 1;  // unchanged pad: no count
-  EXPECT_EQ(CopeInputAction2080(&cope_, &a_), 1);
+  EXPECT_EQ(CopeInputRepeat(&cope_, &a_), 1);
   EXPECT_EQ(a_.repeatCount, 2);
   a_.repeatCount = 1;
   pad_->padWord = 2;
-  EXPECT_EQ(CopeInputAction2080(&cope_, &a_), 1);
+  EXPECT_EQ(CopeInputRepeat(&cope_, &a_), 1);
   EXPECT_EQ(a_.repeatCount, 0);
   EXPECT_EQ(a_.repeatAux, 0);
   EXPECT_TRUE(Navigated());
   a_.copeMissingWord = 0;
   a_.repeatAux = 7;
-  EXPECT_EQ(CopeInputAction2080(&cope_, &a_), 1);  // count 0: at once
+  EXPECT_EQ(CopeInputRepeat(&cope_, &a_), 1);  // count 0: at once
   EXPECT_TRUE(Navigated());
   EXPECT_EQ(a_.repeatAux, 0);
 }

@@ -96,9 +96,9 @@ TEST_F(CcboTest, APadPressInsideTheWindowStartsTheRowsFollowUp) {
   EXPECT_EQ(ccbo_->startFrame, 12);
   EXPECT_EQ(ccbo_->endFrame, 40);
   EXPECT_EQ(ccbo_->recordedAction, uint32_t(kFollowUp));
-  EXPECT_EQ(ccbo_->state, 1u);  // the window stays open for a further follow-up
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboWindowOpen);  // the window stays open for a further follow-up
   Frame(6.0f, false);
-  EXPECT_EQ(ccbo_->state, 1u);
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboWindowOpen);
 }
 
 TEST_F(CcboTest, ClosingRules) {
@@ -107,30 +107,30 @@ TEST_F(CcboTest, ClosingRules) {
   EXPECT_EQ(RequestCcboCommand(ccbo_, 1), 1);
   EXPECT_EQ(ccbo_->startFrame, task_data::kCcboNoFrame);
   Frame(1.0f, false);
-  EXPECT_EQ(ccbo_->state, 0u);
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboIdle);
   EXPECT_EQ(ccbo_->nextCode, task_data::kCcboIdleNextCode);
 
   // No record: the state and the code stay until the update closes it.
   a_.actionId = 2399;
   EXPECT_EQ(RequestCcboCommand(ccbo_, 2), 0);
-  EXPECT_EQ(ccbo_->state, 1u);
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboWindowOpen);
   EXPECT_EQ(ccbo_->requestCode, 2u);
   Frame(1.0f, false);
-  EXPECT_EQ(ccbo_->state, 0u);
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboIdle);
 
   // Without an opponent an open window is reset.
   a_.actionId = kPunch;
   RequestCcboCommand(ccbo_, 1);
   a_.opponent = nullptr;
   Frame(1.0f, false);
-  EXPECT_EQ(ccbo_->state, 0u);
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboIdle);
   a_.opponent = &b_;
 
   // The bout control word dropping from 1 resets it.
   RequestCcboCommand(ccbo_, 1);
   a_.boutControlWord = 0;
   Frame(6.0f, true);
-  EXPECT_EQ(ccbo_->state, 0u);
+  EXPECT_EQ(ccbo_->state, TaskCCBO::kCcboIdle);
   EXPECT_EQ(int32_t(a_.actionId), kPunch);
 }
 

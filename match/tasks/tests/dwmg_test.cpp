@@ -268,17 +268,17 @@ TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
   for (uint32_t stage = 0; stage < 4; ++stage) {
     Frame(task, 0);
     Frame(task, presses[stage]);
-    EXPECT_EQ(task->mode, 1u) << stage;
+    EXPECT_EQ(task->mode, TaskDWMG::kDwmgPartFillMode) << stage;
     for (int f = 0; f < 12 && task->stage == stage; ++f) Frame(task, 0);
     EXPECT_EQ(task->stage, stage + 1);
     EXPECT_EQ(int32_t(a_.actionSubState), kDwmgStageMotions[stage]);
     // The fill stays shown (part-fill mode) until the display clears the
     // actor's blend flag.
     Frame(task, 0);
-    EXPECT_EQ(task->mode, 1u);
+    EXPECT_EQ(task->mode, TaskDWMG::kDwmgPartFillMode);
     a_.gaugeHighlightMode = 0;
     Frame(task, 0);
-    EXPECT_EQ(task->mode, 0u);
+    EXPECT_EQ(task->mode, TaskDWMG::kDwmgGaugeMode);
   }
   EXPECT_EQ(task->partDone[0] + task->partDone[1] + task->partDone[2] + task->partDone[3], 4u);
   EXPECT_NE(std::find(gEffects.begin(), gEffects.end(), kDwmgFillEffect), gEffects.end());

@@ -184,10 +184,10 @@ TEST_F(GlmsTest, ThePulseSwitchesAfterItsDuration) {
   GlmsStateObject* pulse = glms.rows[0].states[0];
   const int steps = int(kGlmsPulseD0 / 0.25f) + 1;  // the timer must pass the duration
   for (int i = 0; i < steps; ++i) {
-    EXPECT_EQ(pulse->phase, 0u) << i;
+    EXPECT_EQ(pulse->phase, GlmsStateObject::kPulseRise) << i;
     GlmsPulseUpdate(pulse);
   }
-  EXPECT_EQ(pulse->phase, 1u);
+  EXPECT_EQ(pulse->phase, GlmsStateObject::kPulseFall);
   EXPECT_EQ(pulse->timer, 0.0f);
   EXPECT_FLOAT_EQ(gParams.slots.front().second, kGlmsPulseB);  // x = 0
 }
@@ -197,16 +197,16 @@ TEST_F(GlmsTest, TheSequenceWaitsForTheActionToChangeAndReturnsToRest) {
   actor_.actionId = 2100;
   SetGLMSRowState(&glms, 1, 3);
   GlmsStateObject* seq = glms.rows[1].states[3];
-  for (int i = 0; i < 100 && seq->phase < 3; ++i) seq->Update();
-  EXPECT_EQ(seq->phase, 3u);
+  for (int i = 0; i < 100 && seq->phase < GlmsStateObject::kSequenceAwaitAction; ++i) seq->Update();
+  EXPECT_EQ(seq->phase, GlmsStateObject::kSequenceAwaitAction);
   seq->Update();
   seq->Update();
-  EXPECT_EQ(seq->phase, 3u);  // the action has not changed
+  EXPECT_EQ(seq->phase, GlmsStateObject::kSequenceAwaitAction);  // the action has not changed
   actor_.actionParam = 1;
   seq->Update();
-  EXPECT_EQ(seq->phase, 4u);
+  EXPECT_EQ(seq->phase, GlmsStateObject::kSequenceFade);
   for (int i = 0; i < 100 && glms.rows[1].currentState == 3; ++i) seq->Update();
-  EXPECT_EQ(seq->phase, 5u);
+  EXPECT_EQ(seq->phase, GlmsStateObject::kSequenceDone);
   EXPECT_EQ(glms.rows[1].currentState, 1u);  // not exhausted: rest state 1
   EXPECT_FLOAT_EQ(gParams.extras.back(), kGlmsRestValue);
 }
@@ -217,7 +217,8 @@ TEST_F(GlmsTest, WithoutTheRenderingServiceTheRowsWriteNothing) {
   EXPECT_EQ(GlmsHoldTuningValue(glms.rows[0].states[1]), 0);
   SetGLMSRowState(&glms, 0, 3);
   for (int i = 0; i < 100; ++i) glms.rows[0].states[3]->Update();
-  EXPECT_EQ(glms.rows[0].states[3]->phase, 3u);  // the sequence still runs its phases
+  EXPECT_EQ(glms.rows[0].states[3]->phase,
+            GlmsStateObject::kSequenceAwaitAction);  // the sequence still runs its phases
 }
 
 }  // namespace

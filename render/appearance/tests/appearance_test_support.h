@@ -142,7 +142,7 @@ class TestPartList : public PartResourceList {
     for (auto& p : parts) RenderNodeBDelete(p.model, 1);
     parts.clear();
   }
-  void BuildResourceEntries2(uint32_t count) override { data.assign(count, {}); }
+  void RebuildResourceEntries(uint32_t count) override { data.assign(count, {}); }
   void ClearResourceEntries2() override { data.clear(); }
   int32_t DataEntryCount() override { return int32_t(data.size()); }
   void SetResourceEntryData(int32_t k, const uint8_t* bytes, uint32_t size, uint16_t keyA,

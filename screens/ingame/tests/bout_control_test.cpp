@@ -116,11 +116,11 @@ TEST_F(BoutControlTest, ACountOnTheGroundWritesCodeOneWithTheWinner) {
   ASSERT_EQ(task, BoutOutcomeInstance);
   b_.actionId = 2050;  // down: the count starts
   BoutOutcomeUpdate(task);
-  EXPECT_EQ(task->state, 3);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kCountingState);
   b_.actionId = 2080;  // stays down
   std::vector<int32_t> shown;
   int32_t frames = 0;
-  while (task->state == 3 && frames < 2000) {
+  while (task->state == BoutOutcomeTask::kCountingState && frames < 2000) {
     BoutOutcomeUpdate(task);
     ++frames;
     if (gInGameCountDisplay.visible != 0 && (shown.empty() || shown.back() != gInGameCountDisplay.number))
@@ -151,7 +151,7 @@ TEST_F(BoutControlTest, LeavingTheCountedActionsClearsTheCount) {
   EXPECT_EQ(task->count, 7);
   a_.actionId = 2300;  // up again
   BoutOutcomeUpdate(task);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kWatchState);
   EXPECT_EQ(task->count, 0);
   EXPECT_EQ(task->previousCount, 0);
   EXPECT_EQ(gInGameCountDisplay.visible, 0u);
@@ -161,7 +161,7 @@ TEST_F(BoutControlTest, ACountLimitOfZeroNeverCounts) {
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
   a_.actionId = 2050;
   BoutOutcomeUpdate(task);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kWatchState);
 }
 
 TEST_F(BoutControlTest, EarlyFinishWritesCodeTwoAfterTwoAndAHalfSeconds) {
@@ -172,7 +172,7 @@ TEST_F(BoutControlTest, EarlyFinishWritesCodeTwoAfterTwoAndAHalfSeconds) {
     BoutOutcomeTask* task = CreateBoutOutcomeTask();
     a_.gradeWordC = 3;  // condition word 1
     BoutOutcomeUpdate(task);
-    EXPECT_EQ(task->state, 1);
+    EXPECT_EQ(task->state, BoutOutcomeTask::kEarlyEndState);
     EXPECT_EQ(Winner(), 1);
     EXPECT_EQ(Loser(), 0);
     EXPECT_EQ(a_.resultByte, 1);
@@ -196,14 +196,14 @@ TEST_F(BoutControlTest, TheTallyLimitFinishesWithResultKindTwo) {
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
   b_.tallyWord = 2;
   BoutOutcomeUpdate(task);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kWatchState);
   b_.tallyWord = 3;
   BoutOutcomeUpdate(task);
-  EXPECT_EQ(task->state, 1);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kEarlyEndState);
   EXPECT_EQ(b_.resultByte, 2);
   b_.boutSkipByte = 1;  // a skipped fighter is not watched
   GetGameStatics()->SetU32(G::kRoundEndCode, 0);
-  task->state = 0;
+  task->state = BoutOutcomeTask::kWatchState;
   b_.resultByte = 0;
   BoutOutcomeUpdate(task);
   EXPECT_EQ(b_.resultByte, 0);
@@ -250,7 +250,7 @@ TEST_F(BoutControlTest, OnlyModeOneRuns) {
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
   a_.gradeWordC = 3;
   BoutOutcomeUpdate(task);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kWatchState);
 }
 
 TEST_F(BoutControlTest, DeferredCue) {
@@ -318,7 +318,7 @@ TEST_F(BoutControlTest, TheSceneRestartBringsItsHandlerChainAndGateAndTheRelease
 
 TEST_F(BoutControlTest, TheFullSceneResetClearsTheBout) {
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
-  task->state = 2;
+  task->state = BoutOutcomeTask::kCountEndState;
   task->count = 4;
   GetGameStatics()->SetU32(G::kRoundEndCode, 1);
   GetGameStatics()->SetU8(G::kWinnerSlot, 0);
@@ -342,7 +342,7 @@ TEST_F(BoutControlTest, TheFullSceneResetClearsTheBout) {
   EXPECT_EQ(Code(), 0u);
   EXPECT_EQ(Winner(), 0xFF);
   EXPECT_EQ(Loser(), 0xFF);
-  EXPECT_EQ(task->state, 0);
+  EXPECT_EQ(task->state, BoutOutcomeTask::kWatchState);
   EXPECT_EQ(task->count, 0);
   EXPECT_EQ(CurrentRoundIndex, 0);
   EXPECT_EQ(MatchClockFrames, 0u);
@@ -373,35 +373,35 @@ TEST_F(BoutControlTest, TheStartSequenceRunsItsTenStates) {
   EXPECT_EQ(sequence->Finished(), 1);  // finished until entered
   sequence->Enter();
   EXPECT_EQ(sequence->Finished(), 0);
-  EXPECT_EQ(sequence->phase, 0);
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kStartChecks);
   for (int step = 0; step < 5; ++step) sequence->Update();
-  EXPECT_EQ(sequence->phase, 5);
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kCountFrames);
   EXPECT_EQ(a_.startWordD, 1u);
   EXPECT_EQ(ScenePassWord, 1);
   sequence->Update();
   sequence->Update();
-  EXPECT_EQ(sequence->phase, 5);  // the counter must pass 2
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kCountFrames);  // the counter must pass 2
   sequence->Update();
-  EXPECT_EQ(sequence->phase, 6);
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kAwaitBlack);
   sequence->Update();
-  EXPECT_EQ(sequence->phase, 6);  // the black fade has not run out
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kAwaitBlack);  // the black fade has not run out
   RunOut(fade);
   sequence->Update();
-  EXPECT_EQ(sequence->phase, 7);
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kAwaitFadeIn);
   EXPECT_EQ(a_.sequenceWord, 1u);
   RunOut(fade);
   sequence->Update();
-  EXPECT_EQ(sequence->phase, 8);
+  EXPECT_EQ(sequence->phase, SceneStartSequence::kAwaitRoundText);
   sequence->Update();
-  EXPECT_EQ(sequence->phase, 9);
+  EXPECT_EQ(sequence->phase, kSceneStartFinished);
   EXPECT_EQ(sequence->Finished(), 1);
   EXPECT_EQ(a_.startWordD, 0u);
   EXPECT_EQ(DeferredCueInstance->done, 0);  // armed
   const auto selections = RecordedFacadeSelections();
   ASSERT_FALSE(selections.empty());
   EXPECT_EQ(selections.back().id, 70177);
-  sequence->Update();  // state 9 stays
-  EXPECT_EQ(sequence->phase, 9);
+  sequence->Update();  // finished: it stays
+  EXPECT_EQ(sequence->phase, kSceneStartFinished);
   DeleteHeapObject(sequence, 1);
   DeleteTask(fade, 1);
   GlobalTaskList = nullptr;

@@ -339,7 +339,7 @@ TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
   EXPECT_EQ(e0.codeWord, 1234u);
   EXPECT_EQ(e0.slot, 0);
   EXPECT_EQ(e0.next, 0xFF);
-  EXPECT_EQ(e0.kind, kBootKindBelow5000);
+  EXPECT_EQ(e0.kind, kBootShortCodeKind);
   EXPECT_EQ(e0.flag, 9);
   EXPECT_EQ(e0.heapWord, uint32_t(HeapIndexFrom17(0)));
   EXPECT_EQ(setup_.shortEntries[6].codeWord, 7000u);

@@ -40,11 +40,11 @@ class BreakTest : public MotionStepsTest {
 TEST_F(BreakTest, TheStepIsMadeFinishedWithItsRecordInitialised) {
   auto* step = static_cast<RoundBreakStep*>(CreateMatchFlowStep(10));
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(step->phase, 6);
+  EXPECT_EQ(step->phase, RoundBreakStep::kBreakDone);
   EXPECT_EQ(step->ChosenNextId(), 8);
   ASSERT_NE(step->breakSequence, nullptr);
   const BreakSequence& r = *step->breakSequence;
-  EXPECT_EQ(r.stage, 0);
+  EXPECT_EQ(r.stage, BreakSequence::kBreakScripts);
   EXPECT_EQ(r.settledA, 0u);
   EXPECT_EQ(r.settledB, 1u);
   EXPECT_EQ(r.ringCallPending, 1u);
@@ -62,7 +62,7 @@ TEST_F(BreakTest, TheStartPlacesTheFightersAndTakesCollisionOut) {
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(CurrentRoundIndex, 2);
   EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 2);  // the last round that counts
-  EXPECT_EQ(Step<RoundBreakStep>()->phase, 3);
+  EXPECT_EQ(Step<RoundBreakStep>()->phase, RoundBreakStep::kBreakAwaitBlack);
   for (int32_t k = 0; k < 2; ++k) {
     EXPECT_EQ(int32_t(fighters_[k].actionId), int32_t(kBreakPlacementAction) + k);
     EXPECT_EQ(fighters_[k].recordR1Word, 1u);
@@ -92,7 +92,7 @@ TEST_F(BreakTest, WhileTheScreenRunsTheScriptsCycleWheneverThePlayerIdles) {
     EXPECT_EQ(camera_->eventRecord.actionId, script);
   }
   EXPECT_EQ(Record()->scriptCount, 5);
-  EXPECT_EQ(Record()->stage, 0);
+  EXPECT_EQ(Record()->stage, BreakSequence::kBreakScripts);
 }
 
 TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
@@ -104,13 +104,13 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   FightRateFactor = 0.9f;
   runner_.SetFlowState(10);
   runner_.UpdateFlowMachine();  // the screen is done: the common action
-  EXPECT_EQ(Record()->stage, 1);
+  EXPECT_EQ(Record()->stage, BreakSequence::kBreakCommonMotion);
   EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kBreakCommonAction));
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Record()->stage, 1);
+  EXPECT_EQ(Record()->stage, BreakSequence::kBreakCommonMotion);
   EndMotion(1);  // either fighter ends the common action
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Record()->stage, 2);
+  EXPECT_EQ(Record()->stage, BreakSequence::kBreakReactions);
   // No 'CHP ' task: full condition, no table entry: the rest action.
   EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kBreakRestAction));
   EXPECT_EQ(int32_t(fighters_[1].actionId), int32_t(kBreakRestAction) + 1);
@@ -119,7 +119,7 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   EXPECT_EQ(SceneRateFactor, 0.9f);
   EXPECT_EQ(Record()->ringCallPending, 0u);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Record()->stage, 2);  // fighter 0's reaction still plays
+  EXPECT_EQ(Record()->stage, BreakSequence::kBreakReactions);  // fighter 0's reaction still plays
   EndMotion(0);
   // Fighter 1 is the computer's: the round reset gives it its round state
   // back; fighter 0, a player's, keeps its own. Both take the current
@@ -140,7 +140,7 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   FloatKernelP(&toward);
   const uint32_t shows = gRoundCaption.shows;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Record()->stage, 3);
+  EXPECT_EQ(Record()->stage, BreakSequence::kBreakScreenOut);
   EXPECT_EQ(fighters_[0].roundByteB, 0);
   EXPECT_EQ(fighters_[1].roundByteB, 1);
   for (const Actor& f : fighters_) EXPECT_EQ(f.lightTask.changeFlags & kLightFollowView, kLightFollowView);
@@ -174,16 +174,16 @@ TEST_F(BreakTest, TheStepFadesInAndClearsBeforeItWaitsForTheRecord) {
   fade_->durationFrames = 8;
   fade_->frameCounter = 0;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 3);  // the previous fade still runs
+  EXPECT_EQ(step->phase, RoundBreakStep::kBreakAwaitBlack);  // the previous fade still runs
   EndFade();
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 4);
+  EXPECT_EQ(step->phase, RoundBreakStep::kBreakAwaitFadeIn);
   EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 4);
+  EXPECT_EQ(step->phase, RoundBreakStep::kBreakAwaitFadeIn);
   EndFade();
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 5);
+  EXPECT_EQ(step->phase, RoundBreakStep::kBreakAwaitSequence);
   EXPECT_EQ(fade_->currentColour, 0u);
 }
 

@@ -23,7 +23,7 @@ TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {
 
 TEST_F(FlowStepsTest, TheLocalFightClockCountsWhileTheClockIsNotHeld) {
   runner_.SetFlowState(11);
-  ASSERT_EQ(Step<LocalFightClockStep>()->state, 1);
+  ASSERT_EQ(Step<LocalFightClockStep>()->state, LocalFightClockStep::kClockRunning);
   for (int i = 0; i < 3; ++i) runner_.UpdateFlowMachine();
   EXPECT_EQ(FightTickWord.load(), 3);
   EXPECT_EQ(MatchClockFrames, 3u);
@@ -32,7 +32,7 @@ TEST_F(FlowStepsTest, TheLocalFightClockCountsWhileTheClockIsNotHeld) {
   EXPECT_EQ(FightTickWord.load(), 3);
   EXPECT_EQ(MatchClockFrames, 3u);
   EXPECT_EQ(Kind(), 11);  // no end code, no request: the clock goes on
-  EXPECT_EQ(Step<LocalFightClockStep>()->state, 1);
+  EXPECT_EQ(Step<LocalFightClockStep>()->state, LocalFightClockStep::kClockRunning);
 }
 
 TEST_F(FlowStepsTest, AnEndCodeEndsTheClockAndTheFightEndFollows) {
@@ -46,13 +46,13 @@ TEST_F(FlowStepsTest, AnEndCodeEndsTheClockAndTheFightEndFollows) {
   EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode);
   EXPECT_EQ(Statics()->U32(G::kFightTicks), 2u);
   EXPECT_EQ(FightTickWord.load(), 2);
-  EXPECT_EQ(Step<LocalFightClockStep>()->state, 2);
-  runner_.UpdateFlowMachine();  // state 3: the local outcome, then kind 15
+  EXPECT_EQ(Step<LocalFightClockStep>()->state, LocalFightClockStep::kClockEnded);
+  runner_.UpdateFlowMachine();  // the clock finishes: the local outcome, then kind 15
   EXPECT_EQ(sequenceMarkA, 2u);
   EXPECT_EQ(TestGlobalA(), 1);
   ASSERT_EQ(Kind(), 15);
   // Kind 15 did its work in its entry: the render hook cleared.
-  EXPECT_EQ(Step<FightEndStep>()->phase, 1);
+  EXPECT_EQ(Step<FightEndStep>()->phase, FightEndStep::kFightEndDone);
   EXPECT_EQ(gRenderFrameHook.pending.load(), 0u);
   EXPECT_GE(FlowActiveWord, 1);
   runner_.UpdateFlowMachine();  // the local outcome takes the tally
@@ -80,7 +80,8 @@ TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
     Press(c.pad, c.input);
     runner_.UpdateFlowMachine();
     Release(c.pad);
-    EXPECT_EQ(Step<LocalFightClockStep>()->state, c.ends ? 2 : 1);
+    EXPECT_EQ(Step<LocalFightClockStep>()->state,
+              c.ends ? LocalFightClockStep::kClockEnded : LocalFightClockStep::kClockRunning);
     EXPECT_EQ(Statics()->S32(G::kResultKind), c.ends ? kLocalFightEndCode : 0);
     if (c.ends) {
       EXPECT_EQ(Statics()->U32(G::kFightTicks), 1u);
@@ -106,17 +107,17 @@ TEST_F(FlowStepsTest, TheTallyCopiesTheOutcomeDetailAndCountsTwoUpdates) {
   Statics()->SetU8(G::kResultSpare, 9);
   runner_.SetFlowState(17);
   auto* tally = Step<TallyStep>();
-  ASSERT_EQ(tally->phase, 1);
+  ASSERT_EQ(tally->phase, TallyStep::kTallyStoreResult);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Statics()->U8(G::kResultExtra), 0x34);
   EXPECT_EQ(Statics()->U8(G::kResultSpare), 0);
-  EXPECT_EQ(tally->phase, 0);
+  EXPECT_EQ(tally->phase, TallyStep::kTallyAwaitScreen);
   runner_.UpdateFlowMachine();
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(tally->phase, 0);
+  EXPECT_EQ(tally->phase, TallyStep::kTallyAwaitScreen);
   EXPECT_EQ(gFlowStepServiceCalls.copyFightTicks, 0u);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(tally->phase, 3);
+  EXPECT_EQ(tally->phase, TallyStep::kTallyCopyTicks);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(gFlowStepServiceCalls.copyFightTicks, 1u);
   // Finished with follow kind 0: the runner goes idle.
@@ -127,24 +128,24 @@ TEST_F(FlowStepsTest, AfterANetworkEndTheTallySkipsTheDetail) {
   sequenceMarkA = 1;  // ended through the session
   sequenceMarkB = 0x55;
   runner_.SetFlowState(17);
-  EXPECT_EQ(Step<TallyStep>()->phase, 0);
+  EXPECT_EQ(Step<TallyStep>()->phase, TallyStep::kTallyAwaitScreen);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Statics()->U8(G::kResultExtra), 0);
 }
 
 TEST_F(FlowStepsTest, ThePhaseTwoCountdownEndsAtZeroAndKeepsANegativeCount) {
   TallyStep step;
-  step.phase = 2;
+  step.phase = TallyStep::kTallyCountFirst;
   for (int i = 0; i < 5; ++i) UpdateTallyStep(&step);
   EXPECT_EQ(step.firstCount, 0);
-  EXPECT_EQ(step.phase, 2);
+  EXPECT_EQ(step.phase, TallyStep::kTallyCountFirst);
   UpdateTallyStep(&step);
-  EXPECT_EQ(step.phase, 3);
+  EXPECT_EQ(step.phase, TallyStep::kTallyCopyTicks);
   TallyStep negative;
-  negative.phase = 2;
+  negative.phase = TallyStep::kTallyCountFirst;
   negative.firstCount = -1;
   UpdateTallyStep(&negative);
-  EXPECT_EQ(negative.phase, 2);
+  EXPECT_EQ(negative.phase, TallyStep::kTallyCountFirst);
   EXPECT_EQ(negative.firstCount, -1);
 }
 
@@ -164,19 +165,19 @@ TEST_F(FlowStepsTest, TheJudgingStepFadesAroundTheScreen) {
   EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));
   EXPECT_EQ(fade_->targetColour, 0u);
   auto* judging = Step<JudgingStep>();
-  EXPECT_EQ(judging->phase, 0);
+  EXPECT_EQ(judging->phase, JudgingStep::kJudgingEntered);
   InGameFlowHolder = &flow;
   flow.resultWords[0] = 0;
   for (int i = 0; i < 5; ++i) runner_.UpdateFlowMachine();
-  EXPECT_EQ(judging->phase, 1);  // waits for the screen
+  EXPECT_EQ(judging->phase, JudgingStep::kJudgingAwaitScreen);  // waits for the screen
   flow.resultWords[0] = 1;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(judging->phase, 2);
+  EXPECT_EQ(judging->phase, JudgingStep::kJudgingFadeOut);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(judging->phase, 3);
+  EXPECT_EQ(judging->phase, JudgingStep::kJudgingAwaitFade);
   EXPECT_EQ(fade_->targetColour, PackColour(0, 0, 0, kFadeOpaque));
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(judging->phase, 3);  // the fade is still running
+  EXPECT_EQ(judging->phase, JudgingStep::kJudgingAwaitFade);  // the fade is still running
   EndFade();
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 19);
@@ -196,7 +197,7 @@ TEST_F(FlowStepsTest, WithoutADecidedWinnerFighterZeroCelebrates) {
   EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kDefaultVictoryAction));
   EXPECT_EQ(fighters_[1].statusRecord.recordPresent, 0u);
   EXPECT_EQ(victory->countdown, 60);
-  EXPECT_EQ(victory->phase, 1);
+  EXPECT_EQ(victory->phase, VictoryStep::kVictoryAwaitBlack);
   EXPECT_EQ(VictoryStepWord, 1u);
   EXPECT_EQ(ClockHoldWord, 0u);
   EXPECT_EQ(FightActiveWord, 0u);
@@ -215,19 +216,19 @@ TEST_F(FlowStepsTest, TheVictoryHoldsUntilTheActionHasPlayed) {
   runner_.SetFlowState(19);
   auto* victory = Step<VictoryStep>();
   fighters_[0].actionId = 100;  // not an action that ends the hold
-  runner_.UpdateFlowMachine();  // no fade task: phases 1 and 2 pass
+  runner_.UpdateFlowMachine();  // no fade task: both fades pass
   runner_.UpdateFlowMachine();
-  ASSERT_EQ(victory->phase, 3);
+  ASSERT_EQ(victory->phase, VictoryStep::kVictoryHold);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(victory->phase, 3);
+  EXPECT_EQ(victory->phase, VictoryStep::kVictoryHold);
   // 31 keys two frames apart: the end lies at frame 60.
   lmogs_[0]->channels[0].position = 59.5f;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(victory->phase, 3);
+  EXPECT_EQ(victory->phase, VictoryStep::kVictoryHold);
   ClockHoldWord = 0;
   lmogs_[0]->channels[0].position = 60.0f;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(victory->phase, 4);
+  EXPECT_EQ(victory->phase, VictoryStep::kVictoryPadWait);
   EXPECT_EQ(ClockHoldWord, 1u);
 }
 
@@ -261,7 +262,7 @@ TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
     gDisplayTiming.frameRate = rate;
     runner_.SetFlowState(19);
     auto* victory = Step<VictoryStep>();
-    victory->phase = 4;
+    victory->phase = VictoryStep::kVictoryPadWait;
     int updates = 0;
     while (Kind() == 19 && updates < 200) {
       runner_.UpdateFlowMachine();
@@ -272,7 +273,7 @@ TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
   }
   runner_.SetFlowState(19);
   auto* victory = Step<VictoryStep>();
-  victory->phase = 4;
+  victory->phase = VictoryStep::kVictoryPadWait;
   runner_.UpdateFlowMachine();
   Press(1, kInputFaceBottom);  // fighter 1's controller
   runner_.UpdateFlowMachine();
@@ -426,7 +427,7 @@ TEST_F(FlowStepsTest, WithoutAGateTheFightStartsAtTheEntryAndAnEmptySlotGetsNoth
   fighters_[1].breakFactor = 0.25f;
   LocalFightWord = 1;
   runner_.SetFlowState(8);
-  EXPECT_EQ(Step<FightStartStep>()->phase, 1);
+  EXPECT_EQ(Step<FightStartStep>()->phase, FightStartStep::kFightStarted);
   EXPECT_NE(FindTaskByTag(fighters_[0].auxTaskList, kTagDmyP), nullptr);
   EXPECT_EQ(fighters_[1].breakFactor, 0.25f);
   EXPECT_EQ(fighters_[1].markerActive, 0u);
@@ -461,7 +462,7 @@ TEST_F(OpeningStepTest, TheEntryClearsBothFightersRecords) {
     EXPECT_EQ(f.savedStatusRecord.DrawFlagC, 7u);
     EXPECT_EQ(f.savedStatusRecord.DrawFlagD, 0u);
   }
-  EXPECT_EQ(Step<MatchOpeningStep>()->phase, 1);
+  EXPECT_EQ(Step<MatchOpeningStep>()->phase, MatchOpeningStep::kOpeningStart);
   EXPECT_EQ(Step<MatchOpeningStep>()->soundHandle, kNoSound);
 }
 
@@ -474,21 +475,21 @@ TEST_F(OpeningStepTest, TheOpeningScriptRunsUntilItEndsThenFighterZeroStarts) {
     runner_.UpdateFlowMachine();
     EXPECT_EQ(camera_->eventRecord.actionId, variantWord == 1 ? kOpeningScriptVariant : kOpeningScript);
     EXPECT_EQ(camera_->eventRecord.thirdKey, kOpeningScriptKey);
-    EXPECT_EQ(step->phase, 2);
+    EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningWait);
     camera_->holdTrack = 0;
     runner_.UpdateFlowMachine();
-    EXPECT_EQ(step->phase, 2);  // the script runs
+    EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningWait);  // the script runs
     EXPECT_EQ(OpeningPastStart(step), 0);
     camera_->holdTrack = 1;  // the script player idles: the script ended
     runner_.UpdateFlowMachine();
-    EXPECT_EQ(step->phase, 3);
+    EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningFinish);
     EXPECT_EQ(OpeningPastStart(step), 1);
     // No record store: fighter 0 is reset with 1 and plays a random variant.
     SeedRandom(7);
     const int32_t expectedVariant = int32_t(NextRandom() % kOpeningVariantCount);
     SeedRandom(7);
     runner_.UpdateFlowMachine();
-    EXPECT_EQ(step->phase, 4);
+    EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningDone);
     const int32_t script = kOpeningFinishScripts[variantWord][1];
     EXPECT_EQ(int32_t(fighters_[0].actionId), script);
     EXPECT_EQ(camera_->eventRecord.actionId, script);
@@ -497,7 +498,7 @@ TEST_F(OpeningStepTest, TheOpeningScriptRunsUntilItEndsThenFighterZeroStarts) {
     EXPECT_EQ(fighters_[0].facingAngle, kOpeningFacingYaw);
     runner_.UpdateFlowMachine();
     EXPECT_EQ(Kind(), 12);  // done, the step stays for its outside callers
-    EXPECT_EQ(step->phase, 4);
+    EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningDone);
   }
 }
 
@@ -509,14 +510,14 @@ TEST_F(OpeningStepTest, TheSkipIsAskedOnlyWithARegistryAndNoOverlay) {
   GetGameRoot()->head.words[RootHeadWord::kActiveUser] = 2;
   Press(1, kInputStart);  // not the primary controller
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 2);
+  EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningWait);
   Press(2, kInputStart);
   gIndexedRegistry = nullptr;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 2);
+  EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningWait);
   gIndexedRegistry = registry_.get();
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 3);
+  EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningFinish);
 }
 
 // The front end's stage runs its opening until the front end leaves: the
@@ -526,7 +527,7 @@ TEST_F(OpeningStepTest, TheSkipIsAskedOnlyWithARegistryAndNoOverlay) {
 TEST_F(OpeningStepTest, TheFrontEndsLeaveEndsTheOpeningAndTheRunnerIdles) {
   ASSERT_NE(CreateFrontEndLinkHolder(), nullptr);
   FrontEndLink* link = gFrontEndLinkHolder->link;
-  for (int32_t leaveAtPhase : {2, 4}) {
+  for (int32_t leaveAtPhase : {MatchOpeningStep::kOpeningWait, MatchOpeningStep::kOpeningDone}) {
     SCOPED_TRACE(leaveAtPhase);
     link->linkFlag = 1;  // the last front end's leave
     runner_.SetFlowState(12);
@@ -534,7 +535,7 @@ TEST_F(OpeningStepTest, TheFrontEndsLeaveEndsTheOpeningAndTheRunnerIdles) {
     auto* step = Step<MatchOpeningStep>();
     camera_->holdTrack = 0;
     runner_.UpdateFlowMachine();
-    if (leaveAtPhase == 4) StageLookupsAndFlow(step);
+    if (leaveAtPhase == MatchOpeningStep::kOpeningDone) StageLookupsAndFlow(step);
     for (int32_t k = 0; k < 3; ++k) runner_.UpdateFlowMachine();
     EXPECT_EQ(Kind(), 12);  // the script runs, or the opening is done: it stays
     EXPECT_EQ(step->phase, leaveAtPhase);
@@ -550,9 +551,9 @@ TEST_F(OpeningStepTest, StageLookupsAndFlowFinishesAtOnceAndTheDeletionRestoresT
   runner_.SetFlowState(12);
   auto* step = Step<MatchOpeningStep>();
   StageLookupsAndFlow(step);
-  EXPECT_EQ(step->phase, 4);
+  EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningDone);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->phase, 4);
+  EXPECT_EQ(step->phase, MatchOpeningStep::kOpeningDone);
   step->phase = -1;
   EXPECT_EQ(OpeningPastStart(step), 0);
   FightRateFactor = 0.75f;

@@ -230,11 +230,11 @@ TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) 
   runner_.SetFlowState(7);
   auto* step = Step<IntroductionStep>();
   EXPECT_EQ(BreakActiveWord, 1u);
-  EXPECT_EQ(step->state, 1);
+  EXPECT_EQ(step->state, IntroductionStep::kIntroCloseOverlay);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->state, 3);  // no record: straight to the screen wait
+  EXPECT_EQ(step->state, IntroductionStep::kIntroAwaitScreen);  // no record: straight to the screen wait
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->state, 4);
+  EXPECT_EQ(step->state, IntroductionStep::kIntroOpenFight);
   EXPECT_EQ(step->phase, kOpenFightCountdown);
   int frames = 0;
   FlowActiveWord = 0;
@@ -257,7 +257,7 @@ TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepSwitchesTheCollisionPassOnAsI
   runner_.SetFlowState(7);
   EXPECT_EQ(rctl_->active, 0u);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Step<IntroductionStep>()->state, 3);
+  EXPECT_EQ(Step<IntroductionStep>()->state, IntroductionStep::kIntroAwaitScreen);
   EXPECT_EQ(gFlowStepServiceCalls.defaultPlacements, 1u);
   EXPECT_EQ(rctl_->active, 1u);
   for (TaskBase* refl : refl_) EXPECT_EQ(refl->active, 1u);
@@ -312,16 +312,16 @@ TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
   runner_.SetFlowState(7);
   auto* step = Step<IntroductionStep>();
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->state, 2);
+  EXPECT_EQ(step->state, IntroductionStep::kIntroRunIntro);
   for (int32_t k = 0; k < 2; ++k) EndMotion(k);
   int frames = 0;
-  while (step->state == 2 && frames < 20) {
+  while (step->state == IntroductionStep::kIntroRunIntro && frames < 20) {
     runner_.UpdateFlowMachine();
     ++frames;
   }
-  EXPECT_EQ(step->state, 3);
+  EXPECT_EQ(step->state, IntroductionStep::kIntroAwaitScreen);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(step->state, 4);
+  EXPECT_EQ(step->state, IntroductionStep::kIntroOpenFight);
   EXPECT_EQ(CurrentMatchIntro, nullptr);
   EXPECT_EQ(rctl_->active, 1u);
   // The fight scales the fighters' steps again: their navigation walks.
@@ -369,11 +369,11 @@ TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
   gOnlineSessionObject = &session;
   root_->lastPart.sharedFrameMode = 1;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Step<IntroductionStep>()->state, 1);
+  EXPECT_EQ(Step<IntroductionStep>()->state, IntroductionStep::kIntroCloseOverlay);
   EXPECT_EQ(session.useSampledInput, 0u);
   session.paused = 0;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Step<IntroductionStep>()->state, 3);
+  EXPECT_EQ(Step<IntroductionStep>()->state, IntroductionStep::kIntroAwaitScreen);
   // Without an introduction the session is flagged as its start would: the
   // fighters' published words are the sampled ones from now on.
   EXPECT_EQ(session.useSampledInput, 1u);

@@ -128,10 +128,10 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
     Statics()->SetU8(kStaticsRepeatFlag, 0);
     const uint32_t notices = gSlotHostNotices;
     ResultsStep step;
-    step.phase = 1;
+    step.phase = ResultsStep::kResultsAwaitChoice;
     flow.resultWords[2] = c.choice;
     UpdateResultsStep(&step);
-    EXPECT_EQ(step.phase, 2);
+    EXPECT_EQ(step.phase, ResultsStep::kResultsDone);
     EXPECT_EQ(step.ChosenNextId(), c.next);
     EXPECT_EQ(Statics()->U8(G::kResultCode), c.code);
     EXPECT_EQ(Statics()->U8(G::kResultExtra), c.extra);
@@ -141,10 +141,10 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
   }
   for (uint32_t choice : {0u, 6u}) {
     ResultsStep step;
-    step.phase = 1;
+    step.phase = ResultsStep::kResultsAwaitChoice;
     flow.resultWords[2] = choice;
     UpdateResultsStep(&step);
-    EXPECT_EQ(step.phase, 1) << choice;
+    EXPECT_EQ(step.phase, ResultsStep::kResultsAwaitChoice) << choice;
   }
 }
 
@@ -166,12 +166,12 @@ TEST_F(ResultsStepTest, TheRetryWaitsForTheSaveItBegins) {
   InGameFlowTask flow;
   InGameFlowHolder = &flow;
   ResultsStep step;
-  step.phase = 1;
+  step.phase = ResultsStep::kResultsAwaitChoice;
   flow.resultWords[2] = 1;  // CONTINUE saves in the front end
   UpdateResultsStep(&step);
-  EXPECT_EQ(step.phase, 2);
+  EXPECT_EQ(step.phase, ResultsStep::kResultsDone);
   EXPECT_EQ(services.begun, 0);
-  step.phase = 1;
+  step.phase = ResultsStep::kResultsAwaitChoice;
   flow.resultWords[2] = 2;  // RETRY
   UpdateResultsStep(&step);
   EXPECT_EQ(services.begun, 1);
@@ -183,7 +183,7 @@ TEST_F(ResultsStepTest, TheRetryWaitsForTheSaveItBegins) {
   EXPECT_EQ(step.Finished(), 1);
   EXPECT_EQ(step.ChosenNextId(), 15);
   services.save = false;
-  step.phase = 1;
+  step.phase = ResultsStep::kResultsAwaitChoice;
   UpdateResultsStep(&step);
   EXPECT_EQ(step.Finished(), 1);
   SetScreenServicesPort(nullptr);
@@ -194,7 +194,7 @@ TEST_F(ResultsStepTest, TheEntryBooksTheMatchAndWithoutAFlowWaitsForAChoice) {
   runner_.SetFlowState(20);
   EXPECT_EQ(gFlowStepServiceCalls.playerRecordTableRuns, 1u);
   EXPECT_EQ(gFlowStepServiceCalls.userTableRuns, 1u);
-  EXPECT_EQ(Step<ResultsStep>()->phase, 1);
+  EXPECT_EQ(Step<ResultsStep>()->phase, ResultsStep::kResultsAwaitChoice);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 20);
 }
@@ -214,7 +214,7 @@ TEST_F(ResultsStepTest, TheRematchRunsTheSceneStartThenTheFightStarts) {
   runner_.UpdateFlowMachine();
   ASSERT_EQ(Kind(), kSceneStartStateId);
   auto* start = Step<SceneStartSequence>();
-  EXPECT_EQ(start->phase, 0);  // entered at its first state
+  EXPECT_EQ(start->phase, SceneStartSequence::kStartChecks);  // entered at its first state
   bool startWordsSet = false;
   for (int frame = 0; frame < 40 && Kind() == kSceneStartStateId; ++frame) {
     runner_.UpdateFlowMachine();
