@@ -80,8 +80,11 @@ class BoutSetupTest : public ::testing::Test {
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     GameModeWord = 1;
-    // A counter an earlier case made lay on that case's heaps.
+    // A counter, holder or flow task an earlier case (of this program's
+    // other suites too) made lay on that case's heaps.
     FlowResourceBitCounterGlobal = nullptr;
+    FlowResourceHolderGlobal = nullptr;
+    InGameFlowHolder = nullptr;
     texts_.registry = &noTexts_;
     sceneList_.first = &sceneRoot_;
     GlobalTaskList = &sceneList_;
@@ -113,8 +116,10 @@ class BoutSetupTest : public ::testing::Test {
     DestroyRenderTaskList();
     if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
     FlowResourceHolderGlobal = nullptr;
-    // The holder's bit counter lives on the test's heaps, which go with it.
+    // The holder's bit counter and the flow task live on the test's heaps,
+    // which go with it.
     FlowResourceBitCounterGlobal = nullptr;
+    InGameFlowHolder = nullptr;
     gFlowList = gFlowSubScreenHolder = nullptr;
     DeleteTaskList(&sceneRoot_);
     GlobalTaskList = nullptr;
