@@ -24,21 +24,21 @@ void SetFrontEndStateWordA(uint32_t value) {
   FrontEndState* state = gFrontEndState;
   if (state == nullptr) return;
   if (value == 0) {
-    if (Block84* handoff = GetHandoffObject()) Block84Clear(handoff);
+    if (OpaqueBlock* handoff = GetHandoffObject()) OpaqueBlockClear(handoff);
   }
   state->handoffPending = value;
 }
 
 uint32_t StoreHandoffBlock(const uint8_t* source, int32_t user) {
-  Block84* handoff = GetHandoffObject();
+  OpaqueBlock* handoff = GetHandoffObject();
   // The user comes with the launch data of the run before: only the local
   // users 0..3 are taken.
   if (gFrontEndState == nullptr || handoff == nullptr || source == nullptr || user < 0 ||
       uint32_t(user) >= kFrontEndStateUsers)
     return 0;
-  Block84 block;
-  Block84Clear(&block);
-  Block84CopyFrom(&block, source);
+  OpaqueBlock block;
+  OpaqueBlockClear(&block);
+  OpaqueBlockCopyFrom(&block, source);
   *handoff = block;
   SetHandoffUser(user);
   return 1;
@@ -55,9 +55,9 @@ int32_t QueryFrontEndStateEntry() {
 }
 
 uint32_t CopyHandoffBlock(uint8_t* destination) {
-  const Block84* handoff = GetHandoffObject();
+  const OpaqueBlock* handoff = GetHandoffObject();
   if (gFrontEndState == nullptr || handoff == nullptr || destination == nullptr) return 0;
-  std::copy_n(handoff->bytes, kBlock84Bytes, destination);
+  std::copy_n(handoff->bytes, kOpaqueBlockBytes, destination);
   return 1;
 }
 

@@ -80,7 +80,7 @@ OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* confi
         if (users->gateWord != 0 || !isFree) return kOpNotNow;
         // The start-up code fills the third setting last: 0 means the
         // configuration was never completed.
-        if (config == nullptr || config->setting3 == 0) return kOpBadArguments;
+        if (config == nullptr || config->recordHostValue == 0) return kOpBadArguments;
         return 0;
       },
       [&](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
@@ -88,7 +88,7 @@ OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* confi
         if (!SignOnPayloadSetConfig(&op->signOnPayload, config)) return 0;
         // Kept even when the request cannot be created.
         users->titleId.value = config->titleId.value;
-        users->configSetting = config->setting1;
+        users->configSetting = config->userLimit;
         *payload = &op->signOnPayload;
         return kSignOnRequestKind;
       });
@@ -213,7 +213,7 @@ OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, Payloa
         p.ownerWord = owner;
         for (uint32_t i = 0; i < count; ++i) {
           // Kept by the caller's elements even when the body is refused later.
-          if (flag != 0) OnlineSetField80(elements[i], owner);
+          if (flag != 0) SetPropertyRecordLocalWord(elements[i], owner);
           if (!Type11PayloadAddElement(&p, elements[i])) return 0;
         }
         *payload = &p;

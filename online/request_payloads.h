@@ -151,7 +151,7 @@ inline uint32_t Type11PayloadAddElement(Type11Payload* p, const PayloadElement* 
 // Element i (callers stay below the count).
 inline PayloadElement* Type11PayloadElement(Type11Payload* p, uint32_t i) { return &p->elements.data[i]; }
 inline void Type11PayloadSetElementWord(Type11Payload* p, uint32_t i, uint32_t value) {
-  OnlineSetField80(Type11PayloadElement(p, i), value);
+  SetPropertyRecordLocalWord(Type11PayloadElement(p, i), value);
 }
 inline void Type11PayloadFreeShortList(Type11Payload* p) { RefVectorRelease(&p->shortList); }
 

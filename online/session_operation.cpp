@@ -297,7 +297,7 @@ uint32_t SessionAfterKind13(SessionOperation* op) {
   UserManager* users = GetUserManager();
   SessionInfoReplace(users, &op->joinParams.session);
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
-    dispatcher->RaiseNotice19Event(op->joinParams.word);
+    dispatcher->RaiseSessionJoinedEvent(op->joinParams.word);
   return 1;
 }
 

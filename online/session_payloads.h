@@ -41,14 +41,14 @@ class Type3Payload : public RequestPayload {
   Id64 id64;
   uint32_t wordA = 0;
   Type3PropertyList properties;
-  Block84 block;
+  OpaqueBlock block;
   uint32_t wordB = 0;
 };
 
 inline void Type3PayloadSetId32(Type3Payload* p, Id32 value) { p->id32 = value; }
 inline void Type3PayloadSetId64(Type3Payload* p, Id64 value) { p->id64 = value; }
-inline void Type3PayloadSetBlock(Type3Payload* p, const Block84* block) { p->block = *block; }
-inline Block84* Type3PayloadBlock(Type3Payload* p) { return &p->block; }
+inline void Type3PayloadSetBlock(Type3Payload* p, const OpaqueBlock* block) { p->block = *block; }
+inline OpaqueBlock* Type3PayloadBlock(Type3Payload* p) { return &p->block; }
 inline void Type3PayloadSetWord(Type3Payload* p, uint32_t value) { p->wordB = value; }
 inline uint32_t OnlineGetFieldL(const Type3Payload* p) { return p->wordB; }
 inline uint32_t Type3PayloadSetProperties(Type3Payload* p, const PropertyList* source) {

@@ -181,8 +181,6 @@ uint32_t FindPeerKeysRecordThunk(const TransportBridge* bridge, uint32_t key);
 // LocalPeerIndex and HostPeerIndex (-1 while the table is absent).
 uint32_t GetPeerKeysLocalKey();
 uint32_t GetPeerKeysAnnouncedKey();
-inline uint32_t GetPeerKeysWord28() { return GetPeerKeysLocalKey(); }
-inline uint32_t GetPeerKeysWord32() { return GetPeerKeysAnnouncedKey(); }
 inline uint32_t LocalPeerIndex() { return GetPeerKeysLocalKey(); }
 inline uint32_t HostPeerIndex() { return GetPeerKeysAnnouncedKey(); }
 

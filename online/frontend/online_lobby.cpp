@@ -181,7 +181,7 @@ class LibraryLobbyLink : public LobbyLink {
   }
   uint32_t HostPeerIndex() override {
     OnlineRoot* root = RootServiceGet();
-    return root != nullptr ? root->ApiGetPeerKeysWord32() : 0;
+    return root != nullptr ? root->ApiGetAnnouncedPeerKey() : 0;
   }
   uint64_t GetUserIdForKey(uint32_t key) override {
     OnlineRoot* root = RootServiceGet();

@@ -12,7 +12,7 @@
 
 inline constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
 
-inline uint32_t LockstepPad4(uint32_t n) { return (n + 3u) & ~3u; }
+inline uint32_t RoundUpToWord(uint32_t n) { return (n + 3u) & ~3u; }
 
 class LockstepContainer {
  public:
@@ -76,7 +76,7 @@ class MessageStore : public LockstepContainer {
   uint32_t Used() const override { return base_ != nullptr ? end_ + 4 : 0; }
   void Clear() override;
   // Bytes a new record of `messageSize` bytes takes.
-  static uint32_t RecordBytes(uint32_t messageSize) { return 8 + LockstepPad4(messageSize); }
+  static uint32_t RecordBytes(uint32_t messageSize) { return 8 + RoundUpToWord(messageSize); }
   uint32_t Free() const;
   uint32_t AppendInput(uint8_t sender, const uint8_t* message, uint32_t size);
   uint32_t AppendInputData(uint8_t sender, const uint8_t* head, uint32_t headSize, const uint8_t* data,

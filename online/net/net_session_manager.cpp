@@ -23,7 +23,7 @@ NetworkStatus* Status() {
 
 NetSessionManager::~NetSessionManager() {
   PtrVectorFree(&gameDataQueue);
-  if (transportBlock != nullptr) HookFree2(transportBlock);
+  if (transportBlock != nullptr) OnlineFree(transportBlock);
   transportBlock = nullptr;
 }
 

@@ -41,7 +41,7 @@ bool InDeparted(uint32_t id) {
 void AddDeparted(uint32_t id) { PtrVectorPushBack(&NetSessionPlatform()->status.departedIds, &id); }
 
 void FreeBlock(NetSessionManager* netSession) {
-  if (netSession->transportBlock != nullptr) HookFree2(netSession->transportBlock);
+  if (netSession->transportBlock != nullptr) OnlineFree(netSession->transportBlock);
   netSession->transportBlock = nullptr;
 }
 

@@ -48,7 +48,7 @@ void NetworkStatusBlockDestroy(NetworkStatus* status) { PtrVectorRelease(&status
 void NetworkStatusBlockDelete(NetworkStatus* status, uint32_t flags) {
   if (status == nullptr) return;
   status->~NetworkStatus();
-  if (flags & 1) HookFree2(status);
+  if (flags & 1) OnlineFree(status);
 }
 
 NetworkPlatform::NetworkPlatform() { NetworkPlatformReset(this); }

@@ -134,7 +134,7 @@ void PeerTransportReset(PeerConnection* t) {
 void PeerTransportDelete(PeerConnection* transport, uint32_t flags) {
   if (transport == nullptr) return;
   transport->~PeerConnection();
-  if (flags & 1) HookFree2(transport);
+  if (flags & 1) OnlineFree(transport);
 }
 
 uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* settings) {

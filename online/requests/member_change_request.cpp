@@ -272,7 +272,7 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
   }
 
   request->task =
-      request->taskService->StartTask(kSessionMembershipTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionMembershipTaskKind, &message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);

@@ -26,7 +26,7 @@ void SyncFail(MemberSyncRequest* request, uint32_t status, int32_t next) {
 }
 
 bool SyncTimedOut(const MemberSyncRequest* request) {
-  return TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request);
+  return TimerElapsed(&request->stepTimer) > GetRequestTimeLimit(request);
 }
 
 void FreeWords(WordArray* words) {
@@ -110,7 +110,7 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
   for (uint32_t key = 0; users != nullptr && key < kMemberSyncKeys; ++key) {
     if (!FindPeerKeysRecordThunk(bridge, key) || !TestUserByteFlag(users, key)) continue;
     TaggedBuffer body(1);
-    if (!TaggedBufferWriteType3(&body, uint8_t(GetUserByteValue(users, key)))) continue;
+    if (!TaggedBufferWriteByte(&body, uint8_t(GetUserByteValue(users, key)))) continue;
     if (SessionPeersSendTo(peers, key, kSyncAckMessage, body.data, body.size, 1, 1, 0))
       SetUserByteFlag(users, key, 0);
   }
@@ -128,7 +128,7 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
     }
     TaggedBuffer body(1);
     const uint8_t sequence = users != nullptr ? uint8_t(GetUserByteValue(users, key)) : 0;
-    if (!TaggedBufferWriteType3(&body, sequence) || !TaggedBufferWriteUInt(&body, mask)) return;
+    if (!TaggedBufferWriteByte(&body, sequence) || !TaggedBufferWriteUInt(&body, mask)) return;
     if (!SessionPeersSendTo(peers, key, kSyncMaskMessage, body.data, body.size, 1, 1, 0)) return;
     PtrVectorRemoveAt(&pending, 0);
   }
@@ -297,13 +297,13 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
   } else {
     for (UserEntry& entry : users->entries) entry = UserEntry{};
   }
-  const uint32_t own = GetPeerKeysWord28();
+  const uint32_t own = GetPeerKeysLocalKey();
   if (own >= kMemberSyncKeys) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   SetUserByteValue(users, own, GetUserByteValue(users, own) + 1);  // 7 bits, wrapping
   request->localSequence = GetUserByteValue(users, own);
   const uint8_t sequence = uint8_t(request->localSequence);
   if (SendTagged(peers, kSyncSequenceMessage,
-                 [&](TaggedBuffer* body) { return TaggedBufferWriteType3(body, sequence) != 0; })) {
+                 [&](TaggedBuffer* body) { return TaggedBufferWriteByte(body, sequence) != 0; })) {
     TimerStart(&request->stepTimer);
     request->syncStep = 2;
   }
@@ -329,7 +329,7 @@ void MemberSyncElectLeader(MemberSyncRequest* request) {
     if (request->ackedKeys.data[i] < leader) leader = request->ackedKeys.data[i];
   }
   TimerStart(&request->stepTimer);
-  if (leader == GetPeerKeysWord28()) {
+  if (leader == GetPeerKeysLocalKey()) {
     request->isLeader = 1;
     request->syncStep = 3;
     return;
@@ -449,7 +449,7 @@ uint32_t MemberSyncOnAck(MemberSyncRequest* request, uint32_t key, const uint8_t
   TaggedBuffer body(2);
   if (data == nullptr || !TaggedBufferAssign(&body, data, length)) return 0;
   uint8_t sequence = 0;
-  if (!TaggedBufferReadType3(&body, &sequence)) return 0;
+  if (!TaggedBufferReadByte(&body, &sequence)) return 0;
   if (sequence == request->localSequence && key < kMemberSyncKeys)
     PtrVectorPushBack(&request->ackedKeys, &key);
   return 1;
@@ -460,7 +460,7 @@ uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t, const uint8_t
   if (data == nullptr || !TaggedBufferAssign(&body, data, length)) return 0;
   uint8_t sequence = 0;
   uint32_t mask = 0;
-  if (!TaggedBufferReadType3(&body, &sequence) || !TaggedBufferReadUInt(&body, &mask)) return 0;
+  if (!TaggedBufferReadByte(&body, &sequence) || !TaggedBufferReadUInt(&body, &mask)) return 0;
   if (sequence != request->localSequence) return 0;
   WordArray& masks = request->reportedMasks;
   if (masks.count == 0 || masks.data[0] == mask) {
@@ -585,7 +585,7 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   record.sessionKey = buffer->session.sessionKey;
   record.preStartValue = OnlineGetQwordA(&buffer->session);
   record.serviceWord = peers->latencyAggregate;
-  record.ownKey = GetPeerKeysWord28();
+  record.ownKey = GetPeerKeysLocalKey();
   record.expectedMembers = request->requiredMemberCount;
   if (MemberSyncExchangeFlagA(buffer) != 0) {
     // The service's own check decides whether the exchange goes on without
@@ -601,7 +601,7 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
     return;
   }
   request->taskHandle =
-      request->taskService->StartTask(kMemberSyncStartTask, &record, OnlineGetFloat28(request));
+      request->taskService->StartTask(kMemberSyncStartTask, &record, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->taskHandle))
     return SyncFail(request, kRequestStatusNoStorage, kSyncClosingStep);  // nothing would end it
   request->syncStep = 6;
@@ -786,7 +786,7 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
     return;
   }
   request->taskHandle =
-      request->taskService->StartTask(kMemberSyncUndoTask, &record, OnlineGetFloat28(request));
+      request->taskService->StartTask(kMemberSyncUndoTask, &record, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->taskHandle)) {
     // Nothing would end a task that was not started: the closing goes on.
     CompleteRequest(request, kRequestStatusNoStorage, 0);

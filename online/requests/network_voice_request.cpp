@@ -39,7 +39,7 @@ uint32_t OnlineStartRequest::RequestStart() {
     return 1;
   }
   if (kindWord != 0) return RefuseStart(this, kOnlineStartNoNetwork);
-  if (record->configuration.setting1 > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
+  if (record->configuration.userLimit > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
   step = 1;
   return 1;
 }
@@ -99,9 +99,9 @@ void OnlineStartStartNetwork(OnlineStartRequest* request) {
   const OnlineConfig& settings = static_cast<SignOnPayload*>(request->operation)->configuration;
   NetworkStartupConfig config;
   config.wordC = 0;
-  config.threadSwitch = settings.setting4;
-  config.threadInterval = settings.setting5;
-  config.threadPriority = int32_t(settings.setting6);
+  config.threadSwitch = settings.threadSwitch;
+  config.threadInterval = settings.threadInterval;
+  config.threadPriority = int32_t(settings.threadPriority);
   ClearNetworkFailureReason(core);
   if (NetworkCoreStartWithConfig(core, &config) != 0) {
     NetworkVoiceEnd(request, kRequestGenericFailure, 0);
@@ -182,10 +182,11 @@ void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
   OnlineStartMessage message;
   message.userByte = record->userIndex;
   message.id.value = settings.titleId.value;
-  message.words[0] = settings.setting1;
-  message.words[2] = settings.setting2;
-  message.words[3] = settings.setting3;
-  request->task = request->taskService->StartTask(kOnlineStartTaskKind, &message, OnlineGetFloat28(request));
+  message.words[0] = settings.userLimit;
+  message.words[2] = settings.workerProcessor;
+  message.words[3] = settings.recordHostValue;
+  request->task =
+      request->taskService->StartTask(kOnlineStartTaskKind, &message, GetRequestTimeLimit(request));
   // A task that could not be listed is seen as a task without a reply.
   request->step = 8;
 }
@@ -213,7 +214,8 @@ void OnlineStartTakeUser(OnlineStartRequest* request) {
 
 void OnlineStartStartReset(OnlineStartRequest* request) {
   OnlineStopMessage message;
-  request->task = request->taskService->StartTask(kOnlineStopTaskKind, &message, OnlineGetFloat28(request));
+  request->task =
+      request->taskService->StartTask(kOnlineStopTaskKind, &message, GetRequestTimeLimit(request));
   request->step = 11;
 }
 

@@ -90,8 +90,8 @@ inline uint32_t RefuseStart(RequestBase* request, uint32_t status) {
   CompleteRequest(request, status, 0);
   return 0;
 }
-inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
-inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
+inline float GetRequestTimeLimit(const RequestBase* request) { return request->timeLimit; }
+inline void SetRequestTimeLimit(RequestBase* request, float seconds) { request->timeLimit = seconds; }
 // The user manager's time-limit setting, once set, is the limit; else each
 // participant beyond two adds a step, up to the most a limit grows to.
 void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants);

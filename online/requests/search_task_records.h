@@ -146,7 +146,7 @@ class SessionSearchEntry : public PropertyValueList {
 using SessionSearchVector = OnlineArrayHead<SessionSearchEntry>;
 uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEntry* entry);
 // Every element destroyed in place, count 0; the storage stays.
-void DestroyElements16B(SessionSearchVector* v);
+void DestroySessionSearchEntries(SessionSearchVector* v);
 
 // Type 5 reply: the found sessions.
 class SessionSearchReply : public PlainTaskMessage {
@@ -161,6 +161,5 @@ class SessionSearchReply : public PlainTaskMessage {
 // The search task's result records and their in-place destruction under
 // the session search request's names.
 using HostResultRecord = SessionSearchEntry;
-inline void DestroyElements120(SessionSearchVector* v) { DestroyElements16B(v); }
 // The reply's results destroyed and their storage freed.
 void SessionSearchReplyClear(SessionSearchReply* reply);

@@ -125,7 +125,7 @@ void NewSessionStartCreate(NewSessionRequest* request) {
     return;
   }
   request->task =
-      request->taskService->StartTask(kSessionCreateTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionCreateTaskKind, &message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     SessionCreateEnd(request, kRequestStatusNoStorage);
@@ -154,7 +154,7 @@ void NewSessionStartTask4(NewSessionRequest* request) {
   message.userByte = record->userIndex;
   message.value = record->word;
   request->task =
-      request->taskService->StartTask(kSessionDeleteTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionDeleteTaskKind, &message, GetRequestTimeLimit(request));
   request->step = 5;
 }
 

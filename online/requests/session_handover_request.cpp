@@ -30,7 +30,7 @@ bool SessionHandoverCancelled(SessionHandoverRequest* request) {
 }
 
 bool SessionHandoverTimedOut(SessionHandoverRequest* request) {
-  if (!(TimerElapsed(&request->stateTimer) > OnlineGetFloat28(request))) return false;
+  if (!(TimerElapsed(&request->stateTimer) > GetRequestTimeLimit(request))) return false;
   SessionHandoverEnd(request, kRequestStatusTimedOut);
   return true;
 }
@@ -64,7 +64,7 @@ void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* re
 
 void SessionHandoverStartTask(SessionHandoverRequest* request, uint32_t kind, const TaskMessage* message,
                               int32_t next) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kind, message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     SessionHandoverEnd(request, kRequestStatusNoStorage);
@@ -81,7 +81,7 @@ SessionPeerManager* SessionHandoverSyncChecks(SessionHandoverRequest* request) {
     SessionHandoverEnd(request, kRequestStatusCancelled);
     return nullptr;
   }
-  if (TimerElapsed(&request->stateTimer) > OnlineGetFloat28(request)) {
+  if (TimerElapsed(&request->stateTimer) > GetRequestTimeLimit(request)) {
     if (peers != nullptr) SessionPeersClearPeerWords(peers);
     SessionHandoverEnd(request, kRequestStatusTimedOut);
     return nullptr;
@@ -126,8 +126,8 @@ uint32_t SessionHandoverRequest::RequestStart() {
     return RefuseStart(this, kRequestStatusUnusable);
   const UserManager* users = GetUserManager();
   if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
-  OnlineSetFloat28(this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) +
-                             kSessionHandoverTimeAllowance);
+  SetRequestTimeLimit(this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) +
+                                kSessionHandoverTimeAllowance);
   state = SessionHandoverAnnounceWord(record) != 0 ? 1 : 4;
   TimerStart(&stateTimer);
   // While the hand-over runs, the new host's take-over counts on this
@@ -261,7 +261,7 @@ void SessionHandoverStep1(SessionHandoverRequest* request) {
     return SessionHandoverEnd(request, kRequestManagerGone);
   const JoinParams* record = SessionHandoverArgument(request);
   NameAndId current, next;
-  if (!SessionPeersFillRecord(peers, GetPeerKeysWord32(), &current) ||
+  if (!SessionPeersFillRecord(peers, GetPeerKeysAnnouncedKey(), &current) ||
       !SessionPeersFillRecord(peers, SessionHandoverPeerKey(record), &next))
     return SessionHandoverEnd(request, kRequestStatusUnusable);
   PeerBroadcastMessage message;
@@ -441,7 +441,7 @@ void SessionHandoverStep21(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   if (SessionHandoverRunningService(request) == nullptr) return;
   // The request ends with the status it holds.
-  if (GetPeerKeysWord32() == SessionHandoverPeerKey(SessionHandoverArgument(request)))
+  if (GetPeerKeysAnnouncedKey() == SessionHandoverPeerKey(SessionHandoverArgument(request)))
     request->state = kSessionHandoverFinished;
 }
 

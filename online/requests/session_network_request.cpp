@@ -17,7 +17,7 @@ void NetEnd(SessionNetworkRequest* request, uint32_t status) {
 }
 
 bool NetTimedOut(const SessionNetworkRequest* request) {
-  return TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request);
+  return TimerElapsed(&request->stepTimer) > GetRequestTimeLimit(request);
 }
 
 void NetRestartTimer(SessionNetworkRequest* request) {
@@ -25,7 +25,7 @@ void NetRestartTimer(SessionNetworkRequest* request) {
   TimerStart(&request->stepTimer);
 }
 
-uint32_t OwnKey() { return GetPeerKeysWord28(); }
+uint32_t OwnKey() { return GetPeerKeysLocalKey(); }
 // The own member entry is in state 1 (check A) or in state 2 (check B).
 bool OwnPassesPeerCheckA(const UserManager* users) { return UserManagerPeerCheckA(users, OwnKey()) != 0; }
 bool OwnPassesPeerCheckB(const UserManager* users) { return UserManagerPeerCheckB(users, OwnKey()) != 0; }
@@ -451,7 +451,7 @@ void SessionNetworkTellSession(SessionNetworkRequest* request) {
 }
 
 void SessionNetworkSetSwitch(SessionNetworkRequest* request) {
-  OnlineSetFloat28(request, kMaxRequestTimeLimit);
+  SetRequestTimeLimit(request, kMaxRequestTimeLimit);
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
@@ -474,7 +474,7 @@ void SessionNetworkWaitSwitchReported(SessionNetworkRequest* request) {
 
 void SessionNetworkStartMembershipChange(SessionNetworkRequest* request) {
   NetRestartTimer(request);
-  OnlineSetFloat28(request, kMaxRequestTimeLimit);
+  SetRequestTimeLimit(request, kMaxRequestTimeLimit);
   request->netStep = 15;
 }
 

@@ -88,10 +88,11 @@ void SessionResetStartTask8(SessionResetRequest* request) {
   SessionLeaveMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
-  PeerAddressCopy(&message.address.address, &OnlineFieldAddr32(session)->address);
-  message.sessionId = *OnlineFieldAddr80(session);
-  message.key = *OnlineFieldAddr92(session);
-  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
+  PeerAddressCopy(&message.address.address, &SessionDescriptorAddress(session)->address);
+  message.sessionId = *SessionDescriptorId(session);
+  message.key = *SessionDescriptorKey(session);
+  request->task =
+      request->taskService->StartTask(kSessionLeaveTaskKind, &message, GetRequestTimeLimit(request));
   request->step = 7;
 }
 

@@ -102,7 +102,7 @@ uint32_t StatsReadRequest::RequestStart() {
   if (!StatsReadFillFields(this, &message)) return 0;
   if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0)
     return RefuseStart(this, failure);
-  task = taskService->StartTask(kStatsReadTaskKind, &message, OnlineGetFloat28(this));
+  task = taskService->StartTask(kStatsReadTaskKind, &message, GetRequestTimeLimit(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(this, kRequestStatusNoStorage, 0);

@@ -162,7 +162,8 @@ OperationRecord OnlineRoot::ApiBeginSessionSearch(const PropertyList* query, Req
   return BeginSessionSearch(&record, query, object, count);
 }
 
-OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object) {
+OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const OpaqueBlock* block,
+                                                           RequestCountObject* object) {
   OperationRecord record;
   return BeginSessionSearchWithBlock(&record, block, object);
 }
@@ -284,12 +285,12 @@ uint32_t OnlineRoot::ApiSessionPeersF() {
   return sessionPeers != nullptr ? SessionPeersIsRawBlocked(sessionPeers) : 1;
 }
 
-uint32_t OnlineRoot::ApiGetPeerKeysWord32() {
-  return GetSessionPeerManager() != nullptr ? GetPeerKeysWord32() : 0xFFFFFFFFu;
+uint32_t OnlineRoot::ApiGetAnnouncedPeerKey() {
+  return GetSessionPeerManager() != nullptr ? GetPeerKeysAnnouncedKey() : 0xFFFFFFFFu;
 }
 
-uint32_t OnlineRoot::ApiGetPeerKeysWord28() {
-  return GetSessionPeerManager() != nullptr ? GetPeerKeysWord28() : 0xFFFFFFFFu;
+uint32_t OnlineRoot::ApiGetLocalPeerKey() {
+  return GetSessionPeerManager() != nullptr ? GetPeerKeysLocalKey() : 0xFFFFFFFFu;
 }
 
 uint32_t OnlineRoot::ApiIsLocalHost() {
@@ -395,7 +396,7 @@ ObjectArrayElement* ObjectArrayHolderElementAt(ObjectArrayHolder* holder, uint32
 
 void ObjectArrayHolderSetFilled(ObjectArrayHolder* holder, uint32_t count) { holder->filled = count; }
 
-void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value) { holder->total = value; }
+void SetObjectArrayTotal(ObjectArrayHolder* holder, uint32_t value) { holder->total = value; }
 
 void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value) { element->firstValue = value; }
 

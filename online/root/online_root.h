@@ -12,7 +12,7 @@
 #include "online/service/operation_registry.h"
 #include "online/values/id_values.h"
 
-class Block84;
+class OpaqueBlock;
 class NameAndId;
 class OnlineArray;
 using IdTextList = OnlineArray;
@@ -61,7 +61,7 @@ class OnlineRoot {
   // (kind 5) into the caller's list; the request keeps copies of both.
   OperationRecord ApiBeginSessionSearch(const PropertyList* query, RequestCountObject* object,
                                         uint32_t count);
-  OperationRecord ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object);
+  OperationRecord ApiBeginSessionSearchWithBlock(const OpaqueBlock* block, RequestCountObject* object);
   // results: the caller's list the found entries are appended to (null: none).
   OperationRecord ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).
@@ -99,8 +99,8 @@ class OnlineRoot {
   // the bytes read.
   uint32_t ApiSessionPeersE(uint32_t a, uint32_t b, void* data, uint32_t size);
   uint32_t ApiSessionPeersF();
-  uint32_t ApiGetPeerKeysWord32();
-  uint32_t ApiGetPeerKeysWord28();
+  uint32_t ApiGetAnnouncedPeerKey();
+  uint32_t ApiGetLocalPeerKey();
   uint32_t ApiIsLocalHost();
   uint32_t ApiGetUserStateA();
   uint32_t ApiGetUserStateB();
@@ -157,7 +157,7 @@ class ObjectArrayHolder {
 uint32_t ObjectArrayHolderAllocate(ObjectArrayHolder* holder, uint32_t capacity);
 ObjectArrayElement* ObjectArrayHolderElementAt(ObjectArrayHolder* holder, uint32_t index);
 void ObjectArrayHolderSetFilled(ObjectArrayHolder* holder, uint32_t count);
-void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value);
+void SetObjectArrayTotal(ObjectArrayHolder* holder, uint32_t value);
 void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value);
 void ObjectArrayElementSetSecond(ObjectArrayElement* element, uint32_t value);
 void ObjectArrayElementSetId(ObjectArrayElement* element, const Id64* id);

@@ -179,7 +179,8 @@ OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, 
   return run.Request(4, &p);
 }
 
-OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84* w, RequestCountObject* o) {
+OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBlock* w,
+                                            RequestCountObject* o) {
   BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();

@@ -115,7 +115,7 @@ void RemovePeerLocally(uint32_t peer) {
 uint32_t HandlePeerByteMessage(NotificationManager*, uint32_t sender, const uint8_t* data, uint32_t length) {
   TaggedBuffer buffer(2);
   uint8_t value = 0;
-  if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadType3(&buffer, &value)) return 0;
+  if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadByte(&buffer, &value)) return 0;
   if (UserManager* users = GetUserManager()) {
     SetUserByteValue(users, sender, value);
     SetUserByteFlag(users, sender, 1);

@@ -94,7 +94,7 @@ class SessionPeerManager : public OnlineEventListener,
   ~SessionPeerManager() override;  // SessionPeersTeardown
 
   // The primary interface (event listener): the join interrupt.
-  uint32_t OnNotice10() override;
+  uint32_t OnJoinInterrupt() override;
   // PeerMessageListener: peer message types 1 to 3.
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
   // PeerSlotSink.

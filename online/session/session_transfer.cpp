@@ -38,7 +38,7 @@ ChunkHeader ReadChunkHeader(const ChunkMessage* chunk) {
 // header, a second block within its limit.
 bool ReadChunk(const MessageBuffer* buffer, ChunkMessage* chunk) {
   if (buffer->firstLength < kChunkHeaderBytes || buffer->firstLength > kMessageBlockBytes) return false;
-  if (!ServiceMessage12SetRaw(chunk, buffer->first, buffer->firstLength)) return false;
+  if (!ServiceMessageSetRaw(chunk, buffer->first, buffer->firstLength)) return false;
   if (buffer->secondLength > kMessageBlockBytes) return false;
   return ServiceMessageSetSecond(chunk, buffer->second, buffer->secondLength) != 0;
 }
@@ -191,7 +191,7 @@ void SendTransferHead(SessionPeerManager* m, uint32_t listKind, TransferRecord* 
   const uint8_t* payload = record->payload != nullptr ? record->payload + record->bytesSent : nullptr;
   if (c != 0) {
     const uint32_t set = record->inlineFlag == 0 ? ServiceMessageSetSecond(&chunk, payload, c)
-                                                 : ServiceMessage12SetPayload(&chunk, payload, c);
+                                                 : ServiceMessageSetPayload(&chunk, payload, c);
     if (!set) {
       SessionPeersAbort(m, 0x20000005);
       return;
@@ -200,7 +200,7 @@ void SendTransferHead(SessionPeerManager* m, uint32_t listKind, TransferRecord* 
   MessageBuffer buffer;
   buffer.classByte = uint8_t(listKind);
   buffer.sendOption = 1;
-  bool copied = MessageBufferSetFirst(&buffer, chunk.first, ServiceMessage12RawLength(&chunk)) != 0;
+  bool copied = MessageBufferSetFirst(&buffer, chunk.first, ServiceMessageRawLength(&chunk)) != 0;
   if (copied && record->inlineFlag == 0 && c != 0)
     copied = MessageBufferSetSecond(&buffer, chunk.second, c) != 0;
   uint32_t sent = 0;
@@ -333,7 +333,7 @@ uint32_t HandleServiceChunk(SessionPeerManager* m, uint32_t sender, MessageBuffe
 uint32_t AssembleChunk(SessionPeerManager* m, uint32_t, ChunkMessage* chunk, FragmentBuffer* buffer) {
   const ChunkHeader header = ReadChunkHeader(chunk);
   const uint32_t inlineLength = ServiceMessagePayloadLength(chunk);
-  const uint8_t* payload = inlineLength != 0 ? ServiceMessage12Payload(chunk) : ServiceMessageSecond(chunk);
+  const uint8_t* payload = inlineLength != 0 ? ServiceMessagePayload(chunk) : ServiceMessageSecond(chunk);
   const uint32_t payloadLength = inlineLength != 0 ? inlineLength : chunk->secondLength;
   auto abort = [&]() {
     SessionPeersAbort(m, 0x20000006);
@@ -371,13 +371,13 @@ uint32_t DispatchTypedMessage(SessionPeerManager* m, uint32_t sender, MessageBuf
                               MessageDispatch dispatch) {
   TypedMessage message;
   if (sender >= m->peerCount || buffer->firstLength < 4 ||
-      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
+      !ServiceMessageSetRaw(&message, buffer->first, buffer->firstLength) ||
       !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
     SessionPeersAbort(m, 0x20000006);
     return 0;
   }
   const bool extra = message.secondLength != 0;
-  const uint8_t* data = extra ? message.second : ServiceMessage4Payload(&message);
+  const uint8_t* data = extra ? message.second : ServiceMessagePayload(&message);
   const uint32_t length = extra ? message.secondLength : ServiceMessagePayloadLength(&message);
   if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
     (d->*dispatch)(sender, TypedMessageType(&message), data, length);

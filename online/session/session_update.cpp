@@ -140,7 +140,7 @@ void SessionPeersReset(SessionPeerManager* m) {
   SessionPeersFail(m, 0);
 }
 
-uint32_t SessionPeerManager::OnNotice10() {
+uint32_t SessionPeerManager::OnJoinInterrupt() {
   // The primary interface's join interrupt.
   if (state != kSessionIdle && state != kSessionActive) SessionPeersFail(this, 0x10000004);
   return 0;
@@ -164,7 +164,7 @@ uint32_t SessionPeerManager::OnJoinConnected() {
   }
   alignas(SessionDescriptor) unsigned char storage[sizeof(SessionDescriptor)];
   SessionDescriptor* copy = SessionDescriptorCopyCtor(storage, &users->sessionInfo);
-  OnlineForward36(copy, &host);
+  SetSessionDescriptorAddress(copy, &host);
   if (!SessionInfoReplace(users, copy)) {
     SessionPeersFail(this, 0x20000001);
   } else {

@@ -35,10 +35,10 @@ class NetworkVoiceRequestTest : public ::testing::Test {
     lib_.Start();
     core_ = GetNetworkCoreManager();
     record_.configuration.titleId.value = 0x4D530061u;
-    record_.configuration.setting1 = 12;
-    record_.configuration.setting2 = 5;
-    record_.configuration.setting3 = 6;
-    record_.configuration.setting4 = 0;  // the platform steps on the game thread
+    record_.configuration.userLimit = 12;
+    record_.configuration.workerProcessor = 5;
+    record_.configuration.recordHostValue = 6;
+    record_.configuration.threadSwitch = 0;  // the platform steps on the game thread
     record_.userIndex = 1;
   }
   ~NetworkVoiceRequestTest() override {
@@ -228,10 +228,10 @@ TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
 
 TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
   SignOnPayload tooMany;
-  tooMany.configuration.setting1 = kKind1MaxUsers + 1;
+  tooMany.configuration.userLimit = kKind1MaxUsers + 1;
   SignOnPayload most;
-  most.configuration.setting1 = kKind1MaxUsers;
-  most.configuration.setting4 = 0;
+  most.configuration.userLimit = kKind1MaxUsers;
+  most.configuration.threadSwitch = 0;
   Type17Payload wrongType;
   const online_test::RefusedStart rows[] = {
       {"no record", 1, nullptr, true, kRequestStatusUnusable},

@@ -65,7 +65,7 @@ TEST_F(SessionNetworkTest, AConsoleAloneEndsKindFortyTwoAtOnceAndSetsItsFlag) {
 
 TEST_F(SessionNetworkTest, TheAnnouncementReachesTheMembersAndTheWaitForThemTimesOut) {
   HostAndJoin();
-  JoinUserEntry(users_, GetPeerKeysWord28(), 2, 0);  // the host's own entry, in play
+  JoinUserEntry(users_, GetPeerKeysLocalKey(), 2, 0);  // the host's own entry, in play
   SessionNetworkRequest request(&buffer_, 42);
   EXPECT_EQ(Run(&request, 6), kRequestStateWorking);
   EXPECT_EQ(request.netStep, 2);
@@ -92,7 +92,7 @@ TEST_F(SessionNetworkTest, EveryMembersAnnouncementLetsTheStartGoOn) {
     for (const uint32_t key : {0u, 1u}) JoinUserEntry(GetUserManager(), key, 1, 0);
     // The membership links deliver a console its own announcement too; this
     // loopback does not, so it is put in as they would.
-    const uint32_t own = GetPeerKeysWord28();
+    const uint32_t own = GetPeerKeysLocalKey();
     PtrVectorPushBack(&GetUserManager()->messagePeers, &own);
   }
   a_.Enter();

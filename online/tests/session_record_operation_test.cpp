@@ -28,11 +28,11 @@ void* RefuseAllBlocks(uint32_t, uint32_t, uint32_t) { return nullptr; }
 // Hears the session-record events.
 class RecordNoticeListener : public OnlineEventListener {
  public:
-  uint32_t OnNotice7(uint32_t word, const uint8_t* data, uint32_t length) override {
+  uint32_t OnGameStarted(uint32_t word, const uint8_t* data, uint32_t length) override {
     started.push_back({word, data, length});
     return 0;
   }
-  uint32_t OnNotice10() override {
+  uint32_t OnJoinInterrupt() override {
     ++ended;
     return 0;
   }

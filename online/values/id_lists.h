@@ -49,7 +49,7 @@ class IdList : public OnlineValue {
 // Clear, copy kind and pair, assign the ids; the list keeps the copied kind
 // and pair with an empty id array when the ids cannot be copied.
 IdList* IdListAssign(IdList* list, const IdList* other);
-inline Id64Array* OnlineFieldAddr12(IdList* list) { return &list->ids; }
+inline Id64Array* IdListIds(IdList* list) { return &list->ids; }
 inline uint32_t IdListCount(const IdList* list) { return list->ids.count; }
 inline Id64* IdListFirstId(IdList* list) { return list->ids.data; }
 

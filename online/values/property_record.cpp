@@ -20,7 +20,7 @@ uint32_t SchemaCount(const PropertyRecord* record) {
 void ReleaseEntries(PropertyRecord* record) {
   if (record->entries != nullptr) {
     for (uint32_t i = record->entryCount; i > 0; --i) record->entries[i - 1].~PropertyValueEntry();
-    HookFree2(record->entries);
+    OnlineFree(record->entries);
   }
   record->entries = nullptr;
   record->entryCount = 0;

@@ -240,9 +240,9 @@ TEST_F(OnlineMatchTest, TheSessionArgumentIsTheUserRecordTablesWord) {
   EXPECT_EQ(GetSessionArgument(), 0u);  // no table
   ASSERT_EQ(CreateUserRecordTable(), 1u);
   LayerEventListener listener;
-  listener.OnNotice19(37);
+  listener.OnSessionJoined(37);
   EXPECT_EQ(GetSessionArgument(), 37u);
-  listener.OnNotice10();
+  listener.OnJoinInterrupt();
   EXPECT_EQ(GetSessionArgument(), 0u);
   DeleteUserRecordTable();
 }
