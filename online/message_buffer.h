@@ -61,8 +61,8 @@ class ServiceMessage {
   int32_t payloadLength = 0;  // first block length minus the header
   uint32_t secondLength = 0;
 };
-using TypedMessage = ServiceMessage<4>;   // = TypedMessage
-using ChunkMessage = ServiceMessage<12>;  // = ChunkMessage
+using TypedMessage = ServiceMessage<4>;
+using ChunkMessage = ServiceMessage<12>;
 
 template <uint32_t X>
 void ServiceMessageClear(ServiceMessage<X>* message);
@@ -90,7 +90,7 @@ uint32_t ServiceMessageSetSecondKeep(ServiceMessage<X>* message, const void* sou
 template <uint32_t X>
 uint8_t* ServiceMessageSecond(ServiceMessage<X>* message);
 
-// The names the session peer manager's code uses.
+// The second block's length.
 inline uint32_t ServiceMessageSecondLength(const TypedMessage* m) { return m->secondLength; }
 inline uint32_t ServiceMessageSecondLength(const ChunkMessage* m) { return m->secondLength; }
 

@@ -158,8 +158,7 @@ class SessionSearchReply : public PlainTaskMessage {
   SessionSearchVector results{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
 
-// The search task's result records and their in-place destruction under
-// the session search request's names.
+// The search task's result records under the session search request's name.
 using HostResultRecord = SessionSearchEntry;
 // The reply's results destroyed and their storage freed.
 void SessionSearchReplyClear(SessionSearchReply* reply);
