@@ -17,11 +17,11 @@ SignOnPayload* NetworkVoiceArgument(RequestBase* request) {
 // The network is gone: nothing more can be asked of it.
 void NetworkVoiceEnd(OnlineStartRequest* request, uint32_t status, uint32_t value) {
   CompleteRequest(request, status, value);
-  request->step = 13;
+  request->step = kOnlineStartFinished;
 }
 
 // A task that ended without a reply: its mapped result, then `next`.
-void NetworkVoiceTaskFailed(OnlineStartRequest* request, int32_t next) {
+void NetworkVoiceTaskFailed(OnlineStartRequest* request, OnlineStartStep next) {
   CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
@@ -35,54 +35,54 @@ uint32_t OnlineStartRequest::RequestStart() {
   SignOnPayload* record = NetworkVoiceArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   if (kindWord == 1) {
-    step = 10;
+    step = kOnlineStartReset;
     return 1;
   }
   if (kindWord != 0) return RefuseStart(this, kOnlineStartNoNetwork);
   if (record->configuration.userLimit > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
-  step = 1;
+  step = kOnlineStartNetwork;
   return 1;
 }
 
 uint32_t OnlineStartRequest::RequestUpdate() {
   switch (step) {
-    case 1:
+    case kOnlineStartNetwork:
       if (kindWord == 0) OnlineStartStartNetwork(this);
       break;
-    case 2:
+    case kOnlineStartNetworkWait:
       OnlineStartAwaitNetworkStart(this);
       break;
-    case 3:
-      step = 7;
+    case kOnlineStartNetworkUp:
+      step = kOnlineStartVoice;
       break;
-    case 4:
+    case kOnlineStartStop:
       OnlineStartRequestStop(this);
       break;
-    case 5:
+    case kOnlineStartStopWait:
       OnlineStartAwaitStop(this);
       break;
-    case 6:
-      step = 13;
+    case kOnlineStartStopped:
+      step = kOnlineStartFinished;
       break;
-    case 7:
+    case kOnlineStartVoice:
       OnlineStartStartVoiceTask(this);
       break;
-    case 8:
+    case kOnlineStartVoiceWait:
       OnlineStartAwaitVoiceTask(this);
       break;
-    case 9:
+    case kOnlineStartTakeUser:
       OnlineStartTakeUser(this);
       break;
-    case 10:
+    case kOnlineStartReset:
       OnlineStartStartReset(this);
       break;
-    case 11:
+    case kOnlineStartResetWait:
       OnlineStartAwaitReset(this);
       break;
-    case 12:
-      step = 4;
+    case kOnlineStartResetDone:
+      step = kOnlineStartStop;
       break;
-    case 13:
+    case kOnlineStartFinished:
       return 1;
     default:
       break;
@@ -107,7 +107,7 @@ void OnlineStartStartNetwork(OnlineStartRequest* request) {
     NetworkVoiceEnd(request, kRequestGenericFailure, 0);
     return;
   }
-  request->step = 2;
+  request->step = kOnlineStartNetworkWait;
 }
 
 void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
@@ -122,7 +122,7 @@ void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
     CompleteRequest(request, kRequestGenericFailure, value);
     if (NetworkPlatformAccessor(core) == kKind1NetworkLostWord)
       CompleteRequest(request, kKind1NetworkLostStatus, value);
-    request->step = 13;
+    request->step = kOnlineStartFinished;
     ClearNetworkFailureReason(core);
     return;
   }
@@ -138,7 +138,7 @@ void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
     return;
   }
   NetworkCoreQueryNetSession(core, SessionTimeLimitMs(users->floatB));
-  request->step = 3;
+  request->step = kOnlineStartNetworkUp;
 }
 
 void OnlineStartRequestStop(OnlineStartRequest* request) {
@@ -150,7 +150,7 @@ void OnlineStartRequestStop(OnlineStartRequest* request) {
   if (IsNetworkChangePending(core)) return;
   if (NetworkCoreIsStopped(core)) {
     // A platform that is not up has nothing to stop.
-    request->step = 6;
+    request->step = kOnlineStartStopped;
     return;
   }
   ClearNetworkFailureReason(core);
@@ -158,7 +158,7 @@ void OnlineStartRequestStop(OnlineStartRequest* request) {
     NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
-  request->step = 5;
+  request->step = kOnlineStartStopWait;
 }
 
 void OnlineStartAwaitStop(OnlineStartRequest* request) {
@@ -173,7 +173,7 @@ void OnlineStartAwaitStop(OnlineStartRequest* request) {
     NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
-  request->step = 6;
+  request->step = kOnlineStartStopped;
 }
 
 void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
@@ -188,11 +188,11 @@ void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
   request->task =
       request->taskService->StartTask(kOnlineStartTaskKind, &message, GetRequestTimeLimit(request));
   // A task that could not be listed is seen as a task without a reply.
-  request->step = 8;
+  request->step = kOnlineStartVoiceWait;
 }
 
 void OnlineStartAwaitVoiceTask(OnlineStartRequest* request) {
-  if (!request->taskService->IsTaskRunning(&request->task)) request->step = 9;
+  if (!request->taskService->IsTaskRunning(&request->task)) request->step = kOnlineStartTakeUser;
 }
 
 void OnlineStartTakeUser(OnlineStartRequest* request) {
@@ -202,31 +202,31 @@ void OnlineStartTakeUser(OnlineStartRequest* request) {
     if (!SignOnPayloadSetName(record, &reply.name)) {
       // The user's name could not be kept: the sign-on is not whole.
       CompleteRequest(request, kRequestStatusNoStorage, 0);
-      request->step = 4;
+      request->step = kOnlineStartStop;
       return;
     }
     SignOnPayloadSetUserId(record, &reply.id);
-    request->step = 13;
+    request->step = kOnlineStartFinished;
     return;
   }
-  NetworkVoiceTaskFailed(request, 4);
+  NetworkVoiceTaskFailed(request, kOnlineStartStop);
 }
 
 void OnlineStartStartReset(OnlineStartRequest* request) {
   OnlineStopMessage message;
   request->task =
       request->taskService->StartTask(kOnlineStopTaskKind, &message, GetRequestTimeLimit(request));
-  request->step = 11;
+  request->step = kOnlineStartResetWait;
 }
 
 void OnlineStartAwaitReset(OnlineStartRequest* request) {
   if (request->taskService->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kOnlineStopTaskKind);
   if (request->taskService->FetchTaskReply(&request->task, &reply)) {
-    request->step = 12;
+    request->step = kOnlineStartResetDone;
     return;
   }
-  NetworkVoiceTaskFailed(request, 13);
+  NetworkVoiceTaskFailed(request, kOnlineStartFinished);
 }
 
 uint32_t OnlineStartRequest::FilterFinalStatus(uint32_t status) {

@@ -50,7 +50,8 @@ uint32_t SessionHandoverPeerRecordExists(const JoinParams* record) {
 
 // Waits for the task: nothing while it runs; the state after the wait once
 // its reply came; else the mapped result ends the request.
-void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* reply, int32_t next) {
+void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* reply,
+                                SessionHandoverState next) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   if (service->FetchTaskReply(&request->task, reply)) {
@@ -63,7 +64,7 @@ void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* re
 }
 
 void SessionHandoverStartTask(SessionHandoverRequest* request, uint32_t kind, const TaskMessage* message,
-                              int32_t next) {
+                              SessionHandoverState next) {
   request->task = request->taskService->StartTask(kind, message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
@@ -128,7 +129,7 @@ uint32_t SessionHandoverRequest::RequestStart() {
   if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
   SetRequestTimeLimit(this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) +
                                 kSessionHandoverTimeAllowance);
-  state = SessionHandoverAnnounceWord(record) != 0 ? 1 : 4;
+  state = SessionHandoverAnnounceWord(record) != 0 ? kHandoverAnnounce : kHandoverSyncSignal;
   TimerStart(&stateTimer);
   // While the hand-over runs, the new host's take-over counts on this
   // console although the old host has not gone.
@@ -145,69 +146,69 @@ SessionHandoverRequest::~SessionHandoverRequest() {
 
 uint32_t SessionHandoverRequest::RequestUpdate() {
   switch (state) {
-    case 1:
+    case kHandoverAnnounce:
       SessionHandoverStep1(this);
       break;
-    case 2:
+    case kHandoverAnnounceWait:
       SessionHandoverStep2(this);
       break;
-    case 3:
+    case kHandoverSyncStart:
       TimerStart(&stateTimer);
-      state = 4;
+      state = kHandoverSyncSignal;
       break;
-    case 4:
+    case kHandoverSyncSignal:
       SessionHandoverStep4(this);
       break;
-    case 5:
+    case kHandoverSyncAcks:
       SessionHandoverStep5(this);
       break;
-    case 6:
-      state = 7;
+    case kHandoverSyncDone:
+      state = kHandoverLookup;
       break;
-    case 7:
+    case kHandoverLookup:
       SessionHandoverStep7(this);
       break;
-    case 8:
+    case kHandoverLookupWait:
       SessionHandoverStep8(this);
       break;
-    case 9:
+    case kHandoverClaimCheck:
       SessionHandoverStep9(this);
       break;
-    case 10:
+    case kHandoverDescriptionStart:
       SessionHandoverStep10(this);
       break;
-    case 11:
+    case kHandoverDescriptionWait:
       SessionHandoverStep11(this);
       break;
-    case 12:
-      state = 13;
+    case kHandoverDescriptionTaken:
+      state = kHandoverRegister;
       break;
-    case 13:
+    case kHandoverRegister:
       SessionHandoverStep13(this);
       break;
-    case 14:
+    case kHandoverRegisterWait:
       SessionHandoverStep14(this);
       break;
-    case 15:
+    case kHandoverRegistered:
       SessionHandoverStep15(this);
       break;
-    case 16:
+    case kHandoverSendStart:
       SessionHandoverStep16(this);
       break;
-    case 17:
+    case kHandoverSend:
       SessionHandoverStep17(this);
       break;
-    case 18:
+    case kHandoverSent:
       TimerStart(&stateTimer);
-      state = 19;
+      state = kHandoverClaimStart;
       break;
-    case 19:
+    case kHandoverClaimStart:
       SessionHandoverStep19(this);
       break;
-    case 20:
+    case kHandoverClaim:
       SessionHandoverStep20(this);
       break;
-    case 21:
+    case kHandoverNewHostWait:
       SessionHandoverStep21(this);
       break;
     case kSessionHandoverFinished:
@@ -268,12 +269,12 @@ void SessionHandoverStep1(SessionHandoverRequest* request) {
   message.userByte = record->userIndex;
   message.localUser.value = current.id.value;
   message.peerUser.value = next.id.value;
-  SessionHandoverStartTask(request, kSessionHandoverAnnounceTask, &message, 2);
+  SessionHandoverStartTask(request, kSessionHandoverAnnounceTask, &message, kHandoverAnnounceWait);
 }
 
 void SessionHandoverStep2(SessionHandoverRequest* request) {
   EmptyTaskReply reply(kSessionHandoverAnnounceTask);
-  SessionHandoverWaitForTask(request, &reply, 3);
+  SessionHandoverWaitForTask(request, &reply, kHandoverSyncStart);
 }
 
 void SessionHandoverStep4(SessionHandoverRequest* request) {
@@ -281,7 +282,7 @@ void SessionHandoverStep4(SessionHandoverRequest* request) {
   if (peers == nullptr) return;
   if (SessionPeersSendSignal(peers)) {
     TimerStart(&request->stateTimer);
-    request->state = 5;
+    request->state = kHandoverSyncAcks;
   }
 }
 
@@ -296,42 +297,42 @@ void SessionHandoverStep5(SessionHandoverRequest* request) {
     if (FindPeerKeysRecordThunk(GetTransportBridge(), i) && SessionPeersGetPeerWord(peers, i) == 0) return;
   }
   SessionPeersClearPeerWords(peers);
-  request->state = 6;
+  request->state = kHandoverSyncDone;
 }
 
 void SessionHandoverStep7(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   QosServiceLookupParams message;  // type code 47 for task kind 48
   message.userIndex = SessionHandoverArgument(request)->userIndex;
-  SessionHandoverStartTask(request, kSessionHandoverLookupTask, &message, 8);
+  SessionHandoverStartTask(request, kSessionHandoverLookupTask, &message, kHandoverLookupWait);
 }
 
 void SessionHandoverStep8(SessionHandoverRequest* request) {
   PlainTaskMessage reply(kSessionHandoverLookupType);
-  SessionHandoverWaitForTask(request, &reply, 9);
+  SessionHandoverWaitForTask(request, &reply, kHandoverClaimCheck);
 }
 
 void SessionHandoverStep9(SessionHandoverRequest* request) {
   JoinParams* record = SessionHandoverArgument(request);
   if (SessionHandoverClaimWord(record) != 0) {
     SessionHandoverAdoptSession(request, &record->session);
-    request->state = 13;
+    request->state = kHandoverRegister;
     return;
   }
-  request->state = 10;
+  request->state = kHandoverDescriptionStart;
 }
 
 void SessionHandoverStep10(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
-  request->state = 11;
+  request->state = kHandoverDescriptionWait;
 }
 
 void SessionHandoverStep11(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   if (!SessionHandoverPeerRecordExists(SessionHandoverArgument(request)))
     return SessionHandoverEnd(request, kRequestStatusCancelled);
-  if (request->sessionCopied != 0) request->state = 12;
+  if (request->sessionCopied != 0) request->state = kHandoverDescriptionTaken;
 }
 
 void SessionHandoverStep13(SessionHandoverRequest* request) {
@@ -362,7 +363,7 @@ void SessionHandoverStep13(SessionHandoverRequest* request) {
                           value != nullptr ? &value->value : &empty))
       return SessionHandoverEnd(request, kRequestStatusUnusable);
   }
-  SessionHandoverStartTask(request, kSessionHandoverDescriptionTask, &message, 14);
+  SessionHandoverStartTask(request, kSessionHandoverDescriptionTask, &message, kHandoverRegisterWait);
 }
 
 void SessionHandoverStep14(SessionHandoverRequest* request) {
@@ -383,7 +384,7 @@ void SessionHandoverStep14(SessionHandoverRequest* request) {
   Variant text(1);
   if (VariantSetText(&text, record->name.data) &&
       PropertyRecordSet(&session, kSessionHandoverTextProperty, &text.value)) {
-    request->state = 15;
+    request->state = kHandoverRegistered;
     return;
   }
   SessionHandoverEnd(request, kSessionHandoverPropertyFailed);
@@ -391,17 +392,17 @@ void SessionHandoverStep14(SessionHandoverRequest* request) {
 
 void SessionHandoverStep15(SessionHandoverRequest* request) {
   if (SessionHandoverClaimWord(SessionHandoverArgument(request)) != 0) {
-    request->state = 16;
+    request->state = kHandoverSendStart;
     return;
   }
   TimerStart(&request->stateTimer);
-  request->state = 19;
+  request->state = kHandoverClaimStart;
 }
 
 void SessionHandoverStep16(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
-  request->state = 17;
+  request->state = kHandoverSend;
 }
 
 void SessionHandoverStep17(SessionHandoverRequest* request) {
@@ -412,13 +413,13 @@ void SessionHandoverStep17(SessionHandoverRequest* request) {
   if (!SessionHandoverArgument(request)->session.Write(&buffer))
     return SessionHandoverEnd(request, kRequestGenericFailure);
   if (SessionPeersSendMessage(peers, kSessionHandoverDescriptionMessage, buffer.data, buffer.size, 1))
-    request->state = 18;
+    request->state = kHandoverSent;
 }
 
 void SessionHandoverStep19(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
-  request->state = 20;
+  request->state = kHandoverClaim;
 }
 
 void SessionHandoverStep20(SessionHandoverRequest* request) {
@@ -434,7 +435,7 @@ void SessionHandoverStep20(SessionHandoverRequest* request) {
   if (SessionHandoverClaimWord(record) != 0 && !SessionPeersBecomeHost(peers))
     return SessionHandoverEnd(request, kSessionHandoverClaimRefused);
   TimerStart(&request->stateTimer);
-  request->state = 21;
+  request->state = kHandoverNewHostWait;
 }
 
 void SessionHandoverStep21(SessionHandoverRequest* request) {

@@ -163,19 +163,19 @@ uint32_t PeerSessionLookupRequest::RequestUpdate() {
 }
 
 uint32_t VoiceLocalFlagRequest::RequestStart() {
-  step = 1;
+  step = kVoiceLocalFlagSend;
   return 1;
 }
 
 uint32_t VoiceLocalFlagRequest::RequestUpdate() {
   switch (step) {
-    case 1:
+    case kVoiceLocalFlagSend:
       VoiceLocalFlagSendStep(this);
       return 0;
-    case 2:
+    case kVoiceLocalFlagWait:
       VoiceLocalFlagWait(this);
       return 0;
-    case 3:
+    case kVoiceLocalFlagOver:
       return 1;
     default:
       return 0;
@@ -187,16 +187,16 @@ void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request) {
   if (record == nullptr || request->taskService == nullptr) {
     // Nothing to send, or nobody to send it to.
     CompleteRequest(request, kRequestStatusUnusable, 0);
-    request->step = 3;
+    request->step = kVoiceLocalFlagOver;
     return;
   }
   VoiceLocalFlagSetMessage message;
   message.word = record->sendWord;
   if (!StartRequestTask(request, kVoiceLocalFlagSetTaskKind, &message)) {
-    request->step = 3;
+    request->step = kVoiceLocalFlagOver;
     return;
   }
-  request->step = 2;
+  request->step = kVoiceLocalFlagWait;
 }
 
 void VoiceLocalFlagWait(VoiceLocalFlagRequest* request) {
@@ -206,7 +206,7 @@ void VoiceLocalFlagWait(VoiceLocalFlagRequest* request) {
   if (!service->FetchTaskReply(&request->task, &reply)) {
     CompleteWithTaskResult(request, &request->task);
   }
-  request->step = 3;
+  request->step = kVoiceLocalFlagOver;
 }
 
 uint32_t VoiceLocalFlagRequest::FilterFinalStatus(uint32_t status) {

@@ -244,7 +244,7 @@ TEST_F(SessionHandoverTest, AnUnreadableDescriptionEndsTheRequest) {
     JoinParams params;
     Describe(&params, 1, 0);
     SessionHandoverRequest request(&params);
-    request.state = 11;
+    request.state = kHandoverDescriptionWait;
     EXPECT_EQ(request.OnServiceMessage(1, kSessionHandoverDescriptionMessage,
                                        input.empty() ? nullptr : input.data(), uint32_t(input.size())),
               0u);
