@@ -326,7 +326,7 @@ OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code) {
       });
 }
 
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant) {
+OperationRecord BeginGameStart(OperationRecord* out, uint32_t retry, uint32_t variant) {
   return RunBodyOf<SessionRecordOperation>(
       out, variant != 0 ? 46 : 45, kRecordConflicts,
       [](bool isFree, const UserManager* users) -> uint32_t {

@@ -89,21 +89,17 @@ OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const Typed
 // The session-record bodies: refused while any session or session-record
 // operation is pending or in the wrong session state. Operation kind 45 (46
 // with a variant): request kind 42 (start of a game, state 2).
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant);
+OperationRecord BeginGameStart(OperationRecord* out, uint32_t retry, uint32_t variant);
 // Operation kind 42 (43 while the event context is set): a member update,
 // then a start (state 1). Mode 1 or 2 sets word B or C.
 OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
-// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code
+// Operation kind 44 (= BeginRequestVarKindA): request kind 41 with the code
 // (end of a game, states 2 and 3).
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
-inline OperationRecord BeginRequestKind41(OperationRecord* out, uint32_t code) {
-  return BeginRequestVarKindA(out, code);
-}
-// Operation kind 47 (= BeginRequestKind43): request kind 43 (back to the
+// Operation kind 47 (= BeginRequestVarKindB): request kind 43 (back to the
 // lobby, state 3).
 OperationRecord BeginRequestVarKindB(OperationRecord* out);
-inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
 inline OperationRecord BeginQosServiceLookup(OperationRecord* out, uint32_t* retryWord) {

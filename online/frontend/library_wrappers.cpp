@@ -124,7 +124,7 @@ uint32_t BeginLobbyServiceRequest(FrontEndState*) {
 
 uint32_t BeginSessionRequest(FrontEndState*) {
   return BeginLibraryUserRequest(
-      [](OnlineRoot* root) { return root->ApiBeginRequestKind42(kSessionRequestValue); });
+      [](OnlineRoot* root) { return root->ApiBeginGameStart(kSessionRequestValue); });
 }
 
 uint32_t BeginEndRequest(FrontEndState*) {

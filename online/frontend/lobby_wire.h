@@ -14,10 +14,10 @@ namespace lobby_wire {
 // Message ids.
 inline constexpr uint32_t kHello = 0x100;
 inline constexpr uint32_t kHelloReply = 0x101;
-inline constexpr uint32_t kRecordSync0 = 0x200;
-inline constexpr uint32_t kRecordSync1 = 0x201;
-inline constexpr uint32_t kStateSync0 = 0x220;
-inline constexpr uint32_t kStateSync1 = 0x221;
+inline constexpr uint32_t kRecordSyncFirst = 0x200;
+inline constexpr uint32_t kRecordSyncSecond = 0x201;
+inline constexpr uint32_t kStateSyncFirst = 0x220;
+inline constexpr uint32_t kStateSyncSecond = 0x221;
 inline constexpr uint32_t kJoin = 0x300;
 inline constexpr uint32_t kJoinReply = 0x301;
 inline constexpr uint32_t kChoice = 0x400;

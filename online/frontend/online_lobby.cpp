@@ -104,8 +104,8 @@ uint32_t LobbyIdCategory(uint32_t id) { return uint32_t(IdKindCode(int32_t(id)))
 // The payload size each id carries; 0 for an id without a receiver.
 uint32_t ExpectedLobbySize(uint32_t id) {
   switch (id) {
-    case lw::kRecordSync0:
-    case lw::kRecordSync1:
+    case lw::kRecordSyncFirst:
+    case lw::kRecordSyncSecond:
       return lw::kRecordBytes;
     case lw::kJoin:
       return lw::kMemberInfoBytes;
@@ -115,8 +115,8 @@ uint32_t ExpectedLobbySize(uint32_t id) {
       return lw::kPlayerDataBytes;
     case lw::kHello:
     case lw::kHelloReply:
-    case lw::kStateSync0:
-    case lw::kStateSync1:
+    case lw::kStateSyncFirst:
+    case lw::kStateSyncSecond:
     case lw::kJoinReply:
     case lw::kChoiceReply:
     case lw::kUnchoose:
@@ -623,7 +623,7 @@ uint32_t OnlineLobby::ReplyUncommit(uint32_t key, uint32_t a) {
 void OnlineLobby::BroadcastRecord(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   const uint32_t sent = link_->SendSessionMessage(
-      SessionMessageRecord{0, lw::kRecordSync0 + n, records[n].bytes.data(), lw::kRecordBytes});
+      SessionMessageRecord{0, lw::kRecordSyncFirst + n, records[n].bytes.data(), lw::kRecordBytes});
   requestSlots[1].state = sent != 0 ? 2 : 3;
   MarkLobbyUpdated();
 }
@@ -632,7 +632,7 @@ void OnlineLobby::BroadcastState(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   uint8_t payload[lw::kWordBytes];
   StoreBE32(payload, GetUserState(n));
-  link_->SendSessionMessage(SessionMessageRecord{0, lw::kStateSync0 + n, payload, lw::kWordBytes});
+  link_->SendSessionMessage(SessionMessageRecord{0, lw::kStateSyncFirst + n, payload, lw::kWordBytes});
 }
 
 // --- Receivers -------------------------------------------------------------
@@ -668,7 +668,7 @@ uint32_t OnlineLobby::OnUncommitReply(const SessionMessageRecord& m) { return On
 uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
   const uint32_t count = GetLobbyRecordCount();
   for (uint32_t n = 0; n < count; ++n) {
-    const SessionMessageRecord sync{message.key, lw::kRecordSync0 + n, records[n].bytes.data(),
+    const SessionMessageRecord sync{message.key, lw::kRecordSyncFirst + n, records[n].bytes.data(),
                                     lw::kRecordBytes};
     const uint32_t sent = message.key == 0 ? link_->SendSessionMessage(sync) : link_->SendSessionReply(sync);
     requestSlots[1].state = sent != 0 ? 2 : 3;
@@ -859,13 +859,13 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
                      expected);
   } else {
     switch (message.id) {
-      case lw::kRecordSync0:
-      case lw::kRecordSync1:
-        result = OnRecordSync(message, message.id - lw::kRecordSync0);
+      case lw::kRecordSyncFirst:
+      case lw::kRecordSyncSecond:
+        result = OnRecordSync(message, message.id - lw::kRecordSyncFirst);
         break;
-      case lw::kStateSync0:
-      case lw::kStateSync1:
-        result = OnStateSync(message, message.id - lw::kStateSync0);
+      case lw::kStateSyncFirst:
+      case lw::kStateSyncSecond:
+        result = OnStateSync(message, message.id - lw::kStateSyncFirst);
         break;
       default:
         for (const LobbyReceiver& receiver : kLobbyReceivers) {

@@ -142,7 +142,7 @@ uint32_t MemberChangeRequest::RequestUpdate() {
     case kMemberChangeCheckStage: {
       const uint32_t answer = MemberChangeCheckStage(this);
       // The notice gets a time limit of its own.
-      if (answer == 0 && stage == kMemberChangeNotice) MemberChangeEnterMode6(this);
+      if (answer == 0 && stage == kMemberChangeNotice) MemberChangeRestartNotice(this);
       return answer;
     }
     case kMemberChangeNotice:
@@ -355,13 +355,13 @@ uint32_t MemberChangeNoticeMode(MemberChangeRequest* request) {
   return 1;
 }
 
-uint32_t MemberChangeEnterMode1(MemberChangeRequest* request) {
+uint32_t MemberChangeRestartWait(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedWait;
   return 0;
 }
 
-uint32_t MemberChangeEnterMode6(MemberChangeRequest* request) {
+uint32_t MemberChangeRestartNotice(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedNotice;
   return 0;

@@ -153,7 +153,7 @@ uint32_t UserQueryQueryProgress(UserQueryRequest* request, const void* query) {
   return 1;
 }
 
-uint32_t CancelWithCode20000007(UserQueryRequest* request) {
+uint32_t CancelUserQuery(UserQueryRequest* request) {
   request->Cancel(kUserQueryCancelCode);
   return 0;
 }

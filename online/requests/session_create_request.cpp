@@ -73,7 +73,7 @@ uint32_t NewSessionRequest::RequestUpdate() {
       step = kNewSessionFinished;
       break;
     case kNewSessionUndo:
-      NewSessionStartTask4(this);
+      NewSessionStartUndo(this);
       break;
     case kNewSessionUndoWait:
       NewSessionFetchAck(this);
@@ -148,7 +148,7 @@ void NewSessionTakeSession(NewSessionRequest* request) {
   request->step = kNewSessionUndo;
 }
 
-void NewSessionStartTask4(NewSessionRequest* request) {
+void NewSessionStartUndo(NewSessionRequest* request) {
   const auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDeleteMessage message;  // id and key stay zero
   message.userByte = record->userIndex;

@@ -37,5 +37,5 @@ class NewSessionRequest : public TaskRequest {
 
 void NewSessionStartCreate(NewSessionRequest* request);  // kNewSessionCreate
 void NewSessionTakeSession(NewSessionRequest* request);  // kNewSessionCreateWait
-void NewSessionStartTask4(NewSessionRequest* request);   // kNewSessionUndo
+void NewSessionStartUndo(NewSessionRequest* request);    // kNewSessionUndo
 void NewSessionFetchAck(NewSessionRequest* request);     // kNewSessionUndoWait

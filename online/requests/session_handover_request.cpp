@@ -147,69 +147,69 @@ SessionHandoverRequest::~SessionHandoverRequest() {
 uint32_t SessionHandoverRequest::RequestUpdate() {
   switch (state) {
     case kHandoverAnnounce:
-      SessionHandoverStep1(this);
+      SessionHandoverAnnounce(this);
       break;
     case kHandoverAnnounceWait:
-      SessionHandoverStep2(this);
+      SessionHandoverWaitAnnounce(this);
       break;
     case kHandoverSyncStart:
       TimerStart(&stateTimer);
       state = kHandoverSyncSignal;
       break;
     case kHandoverSyncSignal:
-      SessionHandoverStep4(this);
+      SessionHandoverSendSync(this);
       break;
     case kHandoverSyncAcks:
-      SessionHandoverStep5(this);
+      SessionHandoverWaitSyncAcks(this);
       break;
     case kHandoverSyncDone:
       state = kHandoverLookup;
       break;
     case kHandoverLookup:
-      SessionHandoverStep7(this);
+      SessionHandoverStartLookup(this);
       break;
     case kHandoverLookupWait:
-      SessionHandoverStep8(this);
+      SessionHandoverWaitLookup(this);
       break;
     case kHandoverClaimCheck:
-      SessionHandoverStep9(this);
+      SessionHandoverCheckClaim(this);
       break;
     case kHandoverDescriptionStart:
-      SessionHandoverStep10(this);
+      SessionHandoverStartDescriptionWait(this);
       break;
     case kHandoverDescriptionWait:
-      SessionHandoverStep11(this);
+      SessionHandoverWaitDescription(this);
       break;
     case kHandoverDescriptionTaken:
       state = kHandoverRegister;
       break;
     case kHandoverRegister:
-      SessionHandoverStep13(this);
+      SessionHandoverRegister(this);
       break;
     case kHandoverRegisterWait:
-      SessionHandoverStep14(this);
+      SessionHandoverWaitRegister(this);
       break;
     case kHandoverRegistered:
-      SessionHandoverStep15(this);
+      SessionHandoverAfterRegister(this);
       break;
     case kHandoverSendStart:
-      SessionHandoverStep16(this);
+      SessionHandoverStartSend(this);
       break;
     case kHandoverSend:
-      SessionHandoverStep17(this);
+      SessionHandoverSendDescription(this);
       break;
     case kHandoverSent:
       TimerStart(&stateTimer);
       state = kHandoverClaimStart;
       break;
     case kHandoverClaimStart:
-      SessionHandoverStep19(this);
+      SessionHandoverStartClaim(this);
       break;
     case kHandoverClaim:
-      SessionHandoverStep20(this);
+      SessionHandoverClaim(this);
       break;
     case kHandoverNewHostWait:
-      SessionHandoverStep21(this);
+      SessionHandoverWaitNewHost(this);
       break;
     case kSessionHandoverFinished:
       return 1;
@@ -255,7 +255,7 @@ uint32_t SessionHandoverRequest::OnServiceMessage(uint32_t sender, uint32_t type
   return 1;
 }
 
-void SessionHandoverStep1(SessionHandoverRequest* request) {
+void SessionHandoverAnnounce(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr || SessionPeersReadiness(peers) == 0)
@@ -272,12 +272,12 @@ void SessionHandoverStep1(SessionHandoverRequest* request) {
   SessionHandoverStartTask(request, kSessionHandoverAnnounceTask, &message, kHandoverAnnounceWait);
 }
 
-void SessionHandoverStep2(SessionHandoverRequest* request) {
+void SessionHandoverWaitAnnounce(SessionHandoverRequest* request) {
   EmptyTaskReply reply(kSessionHandoverAnnounceTask);
   SessionHandoverWaitForTask(request, &reply, kHandoverSyncStart);
 }
 
-void SessionHandoverStep4(SessionHandoverRequest* request) {
+void SessionHandoverSendSync(SessionHandoverRequest* request) {
   SessionPeerManager* peers = SessionHandoverSyncChecks(request);
   if (peers == nullptr) return;
   if (SessionPeersSendSignal(peers)) {
@@ -286,7 +286,7 @@ void SessionHandoverStep4(SessionHandoverRequest* request) {
   }
 }
 
-void SessionHandoverStep5(SessionHandoverRequest* request) {
+void SessionHandoverWaitSyncAcks(SessionHandoverRequest* request) {
   SessionPeerManager* peers = SessionHandoverSyncChecks(request);
   if (peers == nullptr) return;
   // The own console's signal goes to the others only: its slot never
@@ -300,19 +300,19 @@ void SessionHandoverStep5(SessionHandoverRequest* request) {
   request->state = kHandoverSyncDone;
 }
 
-void SessionHandoverStep7(SessionHandoverRequest* request) {
+void SessionHandoverStartLookup(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   QosServiceLookupParams message;  // type code 47 for task kind 48
   message.userIndex = SessionHandoverArgument(request)->userIndex;
   SessionHandoverStartTask(request, kSessionHandoverLookupTask, &message, kHandoverLookupWait);
 }
 
-void SessionHandoverStep8(SessionHandoverRequest* request) {
+void SessionHandoverWaitLookup(SessionHandoverRequest* request) {
   PlainTaskMessage reply(kSessionHandoverLookupType);
   SessionHandoverWaitForTask(request, &reply, kHandoverClaimCheck);
 }
 
-void SessionHandoverStep9(SessionHandoverRequest* request) {
+void SessionHandoverCheckClaim(SessionHandoverRequest* request) {
   JoinParams* record = SessionHandoverArgument(request);
   if (SessionHandoverClaimWord(record) != 0) {
     SessionHandoverAdoptSession(request, &record->session);
@@ -322,20 +322,20 @@ void SessionHandoverStep9(SessionHandoverRequest* request) {
   request->state = kHandoverDescriptionStart;
 }
 
-void SessionHandoverStep10(SessionHandoverRequest* request) {
+void SessionHandoverStartDescriptionWait(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
   request->state = kHandoverDescriptionWait;
 }
 
-void SessionHandoverStep11(SessionHandoverRequest* request) {
+void SessionHandoverWaitDescription(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   if (!SessionHandoverPeerRecordExists(SessionHandoverArgument(request)))
     return SessionHandoverEnd(request, kRequestStatusCancelled);
   if (request->sessionCopied != 0) request->state = kHandoverDescriptionTaken;
 }
 
-void SessionHandoverStep13(SessionHandoverRequest* request) {
+void SessionHandoverRegister(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   JoinParams* record = SessionHandoverArgument(request);
   SessionInfo& session = record->session;
@@ -366,7 +366,7 @@ void SessionHandoverStep13(SessionHandoverRequest* request) {
   SessionHandoverStartTask(request, kSessionHandoverDescriptionTask, &message, kHandoverRegisterWait);
 }
 
-void SessionHandoverStep14(SessionHandoverRequest* request) {
+void SessionHandoverWaitRegister(SessionHandoverRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   SessionHostChangeReply reply;
@@ -390,7 +390,7 @@ void SessionHandoverStep14(SessionHandoverRequest* request) {
   SessionHandoverEnd(request, kSessionHandoverPropertyFailed);
 }
 
-void SessionHandoverStep15(SessionHandoverRequest* request) {
+void SessionHandoverAfterRegister(SessionHandoverRequest* request) {
   if (SessionHandoverClaimWord(SessionHandoverArgument(request)) != 0) {
     request->state = kHandoverSendStart;
     return;
@@ -399,13 +399,13 @@ void SessionHandoverStep15(SessionHandoverRequest* request) {
   request->state = kHandoverClaimStart;
 }
 
-void SessionHandoverStep16(SessionHandoverRequest* request) {
+void SessionHandoverStartSend(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
   request->state = kHandoverSend;
 }
 
-void SessionHandoverStep17(SessionHandoverRequest* request) {
+void SessionHandoverSendDescription(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   SessionPeerManager* peers = SessionHandoverRunningService(request);
   if (peers == nullptr) return;
@@ -416,13 +416,13 @@ void SessionHandoverStep17(SessionHandoverRequest* request) {
     request->state = kHandoverSent;
 }
 
-void SessionHandoverStep19(SessionHandoverRequest* request) {
+void SessionHandoverStartClaim(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
   request->state = kHandoverClaim;
 }
 
-void SessionHandoverStep20(SessionHandoverRequest* request) {
+void SessionHandoverClaim(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   const JoinParams* record = SessionHandoverArgument(request);
   if (GetSessionPeerManager() == nullptr) {
@@ -438,7 +438,7 @@ void SessionHandoverStep20(SessionHandoverRequest* request) {
   request->state = kHandoverNewHostWait;
 }
 
-void SessionHandoverStep21(SessionHandoverRequest* request) {
+void SessionHandoverWaitNewHost(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   if (SessionHandoverRunningService(request) == nullptr) return;
   // The request ends with the status it holds.

@@ -33,7 +33,7 @@ uint32_t SessionResetRequest::RequestUpdate() {
       step = kSessionResetLeave;
       break;
     case kSessionResetLeave:
-      SessionResetStartTask8(this);
+      SessionResetStartLeave(this);
       break;
     case kSessionResetLeaveWait:
       SessionResetWaitReply(this);
@@ -85,7 +85,7 @@ void SessionResetWaitServiceIdle(SessionResetRequest* request) {
   request->step = kSessionResetIdle;
 }
 
-void SessionResetStartTask8(SessionResetRequest* request) {
+void SessionResetStartLeave(SessionResetRequest* request) {
   auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDescriptor* session = &record->session;
   SessionLeaveMessage message;

@@ -44,6 +44,6 @@ class SessionResetRequest : public TaskRequest {
 void SessionResetRecordPendingKinds(SessionResetRequest* request);  // kSessionResetRecordPending
 void SessionResetDropFinishedKinds(SessionResetRequest* request);   // kSessionResetDropFinished
 void SessionResetWaitServiceIdle(SessionResetRequest* request);     // kSessionResetWaitIdle
-void SessionResetStartTask8(SessionResetRequest* request);          // kSessionResetLeave
+void SessionResetStartLeave(SessionResetRequest* request);          // kSessionResetLeave
 void SessionResetWaitReply(SessionResetRequest* request);           // kSessionResetLeaveWait
 uint32_t FilterSessionResetStatus(uint32_t status);

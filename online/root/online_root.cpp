@@ -189,10 +189,10 @@ OperationRecord OnlineRoot::ApiBeginStatsRead(uint32_t owner, const IdList* ids,
   return BeginStatsRead(&record, owner, ids, target);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
+OperationRecord OnlineRoot::ApiBeginGameStart(uint32_t value) {
   ClearHoldFrames(GetNotificationManager());
   OperationRecord record;
-  return BeginRequestKind42(&record, value, 0);
+  return BeginGameStart(&record, value, 0);
 }
 
 void OnlineRoot::ApiNetworkCoreA(uint16_t value) {

@@ -70,7 +70,7 @@ class OnlineRoot {
   // The ids (or the start value and row count) whose statistics rows the
   // target takes; the request keeps its own copy of the list.
   OperationRecord ApiBeginStatsRead(uint32_t owner, const IdList* ids, TypedValueTarget* target);
-  OperationRecord ApiBeginRequestKind42(uint32_t value);
+  OperationRecord ApiBeginGameStart(uint32_t value);
   void ApiNetworkCoreA(uint16_t value);
   uint16_t ApiNetworkCoreB();
   uint32_t ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6);

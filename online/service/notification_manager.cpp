@@ -168,7 +168,7 @@ uint32_t NotificationManager::NotifyPeerEvent(int32_t, uint32_t code) {
 }
 
 uint32_t NotificationManager::NotifyPeerBecameParticipant(int32_t key) {
-  return AnnouncePeerState2(this, uint32_t(key));
+  return AnnouncePeerParticipant(this, uint32_t(key));
 }
 
 uint32_t NotificationManager::NotifyParticipantLeft(int32_t key, uint32_t closed) {

@@ -88,7 +88,7 @@ uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state)
   return SendPeerState(peer, state);
 }
 
-uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
+uint32_t AnnouncePeerPresent(NotificationManager*, uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
   SetUserEntryState(users, peer, 1);
@@ -96,7 +96,7 @@ uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
   return 0;
 }
 
-uint32_t AnnouncePeerState2(NotificationManager* nm, uint32_t peer) {
+uint32_t AnnouncePeerParticipant(NotificationManager* nm, uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
   SetUserEntryState(users, peer, 2);

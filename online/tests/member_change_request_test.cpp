@@ -356,9 +356,9 @@ TEST_F(MemberChangeTest, AModeBeyondSixDoesNothing) {
   request.stage = 7;
   EXPECT_EQ(request.RequestUpdate(), 0u);
   EXPECT_EQ(request.status, 0u);
-  EXPECT_EQ(MemberChangeEnterMode1(&request), 0u);
+  EXPECT_EQ(MemberChangeRestartWait(&request), 0u);
   EXPECT_EQ(request.stage, kMemberChangeRestartedWait);
-  EXPECT_EQ(MemberChangeEnterMode6(&request), 0u);
+  EXPECT_EQ(MemberChangeRestartNotice(&request), 0u);
   EXPECT_EQ(request.stage, kMemberChangeRestartedNotice);
 }
 

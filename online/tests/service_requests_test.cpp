@@ -165,7 +165,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
   EXPECT_EQ(queries, (std::vector<uint32_t>{2}));
   Type11Payload wrong;
   EXPECT_EQ(UserQueryQueryProgress(&request, &wrong), 0u);
-  EXPECT_EQ(CancelWithCode20000007(&request), 0u);
+  EXPECT_EQ(CancelUserQuery(&request), 0u);
   EXPECT_EQ(request.cancelRequested, 1u);
   EXPECT_EQ(request.cancelReason, 1u);
 }
