@@ -158,7 +158,7 @@ OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* 
 }
 
 OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                IdTextList* results) {
+                                OnlineArray* results) {
   return RunBodyOf<FriendListOperation>(
       out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
       [&](FriendListOperation* op, UserManager* users, void** payload) -> uint32_t {
@@ -221,7 +221,7 @@ OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, Payloa
       });
 }
 
-OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const IdList* value,
                                TypedValueTarget* target) {
   return RunBodyOf<Kind30Operation>(
       out, 38, {1, 2},

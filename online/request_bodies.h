@@ -74,7 +74,7 @@ uint32_t SignOffRequestKind(uint32_t sessionState);
 OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                  uint32_t length);
 OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                IdTextList* results = nullptr);
+                                OnlineArray* results = nullptr);
 // One element under an owner word (request kind 30); a null element is a bad
 // argument.
 OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const PayloadElement* element);
@@ -84,7 +84,7 @@ OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const P
 OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
                                     uint32_t count, uint32_t flag);
 // A typed value for a target that must accept its number (request kind 33).
-OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const IdList* value,
                                TypedValueTarget* target);
 // The session-record bodies: refused while any session or session-record
 // operation is pending or in the wrong session state. Operation kind 45 (46

@@ -169,10 +169,6 @@ class FrameList : public LockstepContainer {
 // big-endian), the item list a PointerList and the pair list a FrameList.
 // Every append is checked against the capacity: what does not fit is refused
 // and nothing is written.
-using PeerBuffer = LockstepContainer;
-using PeerPacketBuffer = OutgoingQueue;
-using PeerItemList = PointerList;
-using PeerPairList = FrameList;
 inline constexpr uint32_t kPeerPacketHeaderBytes = 8;
 inline constexpr uint32_t kPeerPacketMaxCount = 2047;  // 11 bits of count
 
@@ -220,8 +216,6 @@ inline uint16_t PeerPairSecond(const FrameList* list, uint32_t index) { return l
 // queue the MessageStore {status, length, kind = sender}. Records are named
 // by their offset; kNoRecord stands for none.
 class PeerMessage;
-using PeerRecordTable = GameDataStore;
-using PeerRecordQueue = MessageStore;
 inline constexpr uint32_t kPeerRecordKeyOffset = 6;  // the u16 key inside a queue record's payload
 
 inline uint32_t PeerRecordTableFind(const GameDataStore* table, uint8_t kind, uint8_t subId) {

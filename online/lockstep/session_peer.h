@@ -63,14 +63,13 @@ class PeerConnection {
   uint32_t opened = 0;
   uint32_t timeoutMs = 0;
   TransportSettings settings;
-  TransportOutgoing outgoing;
+  TransportBuffer outgoing;
   TransportRing incoming;
   TransportLayer layer;
   OnlineTimer timeoutTimer;
   OnlineTimer retryTimer;
   uint32_t closeRequested = 0;
 };
-using PeerTransport = PeerConnection;
 
 int32_t PeerConnectionReceive(PeerConnection* connection, uint8_t* buffer, uint32_t capacity);
 // Sends only with bytes, a length and the connected state; 1 when sent.
@@ -94,7 +93,6 @@ struct SessionPeer {
   uint16_t joinHigh = 0;
   OnlineTimer silenceTimer;
 };
-using PeerEntry = SessionPeer;
 
 void SessionPeerCtor(SessionPeer* peer, uint8_t id);
 void SessionPeerBeginFrame(SessionPeer* peer);

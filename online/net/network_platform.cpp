@@ -92,7 +92,7 @@ void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* setting
   c.threadPriority = int32_t(settings[11]);
 }
 
-void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTable* source) {
+void NetworkPlatformAssignTable(NetworkEntryListConfig* table, const NetworkEntryListConfig* source) {
   NetworkEntryListConfigAssign(table, source);
 }
 

@@ -39,7 +39,6 @@ struct NetworkStatus {
   uint32_t keptWord = 0;  // neither construction nor reset touches it
   uint32_t participantsLeft = 0;
 };
-using NetworkStatusBlock = NetworkStatus;
 // Every word 0, the array empty with tag 5 and growth step 16.
 void NetworkStatusBlockInit(NetworkStatus* status);
 // The words 0 and the array's count 0; its storage and capacity stay.
@@ -49,8 +48,6 @@ inline void NetworkStatusBlockReset(NetworkStatus* status) { NetworkStatusReset(
 void NetworkStatusBlockDestroy(NetworkStatus* status);
 // Destroys the block; with bit 0 of the flags, frees it through the free hook.
 void NetworkStatusBlockDelete(NetworkStatus* status, uint32_t flags);
-
-using NetworkEntryTable = NetworkEntryListConfig;
 
 class NetworkPlatform {
  public:
@@ -85,7 +82,7 @@ inline uint32_t IsNetworkUsable(const NetworkPlatform* platform) { return IsNetw
 // The platform's copy of the caller's start-up settings words (1..3: the
 // size words and word C; 9..11: thread switch, interval, priority).
 void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* settings);
-void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTable* source);
+void NetworkPlatformAssignTable(NetworkEntryListConfig* table, const NetworkEntryListConfig* source);
 
 // Platform steps.
 // Stores the link-lost reason when the Ethernet link is down and no reason is

@@ -97,7 +97,7 @@ void OnlineStartStartNetwork(OnlineStartRequest* request) {
     return;
   }
   const OnlineConfig& settings = static_cast<SignOnPayload*>(request->operation)->configuration;
-  NetworkStartupConfig config;
+  NetworkStartConfig config;
   config.wordC = 0;
   config.threadSwitch = settings.threadSwitch;
   config.threadInterval = settings.threadInterval;

@@ -146,7 +146,7 @@ TaskMessage* SessionCreateReply::Clone() const {
   });
 }
 
-uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source) {
+uint32_t Entry16VectorAssign(SearchMemberEntryVector* vector, const SearchMemberEntryVector* source) {
   return WordArrayAssign(vector, source);
 }
 

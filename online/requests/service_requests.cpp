@@ -48,7 +48,7 @@ uint32_t StorageEnumerateRequest::RequestUpdate() {
     // Records beyond the table's capacity are dropped.
     ServiceOutputEntry* entry = table->EntryAt(i);
     if (entry == nullptr) break;
-    const NamedIdRecord& found = reply.records.data[i];
+    const StorageEnumerateReplyEntry& found = reply.records.data[i];
     entry->wordA = record->secondPair[0];
     entry->wordB = record->secondPair[1];
     entry->id.value = found.id.value;

@@ -57,7 +57,7 @@ uint32_t SessionQueryPackSchema(SessionSearchMessage* message, RequestCountObjec
   if (first == nullptr) return kRequestStatusUnusable;
   const uint32_t schema = PropertyRecordFieldCount(first);
   for (uint32_t i = 0; i < schema; ++i) {
-    const FieldDescriptor descriptor{PropertyFieldType(first, i), PropertyFieldWord(first, i)};
+    const PropertyFieldDescriptor descriptor{PropertyFieldType(first, i), PropertyFieldWord(first, i)};
     if (!PtrVectorPushBack(&message->descriptors, &descriptor)) return kRequestStatusUnusable;
   }
   return 0;
@@ -65,7 +65,7 @@ uint32_t SessionQueryPackSchema(SessionSearchMessage* message, RequestCountObjec
 
 // One found session into a list element; 0 when a property could not be
 // stored.
-uint32_t SessionQueryCopyResult(SessionInfo* element, const HostResultRecord* found, uint32_t variant) {
+uint32_t SessionQueryCopyResult(SessionInfo* element, const SessionSearchEntry* found, uint32_t variant) {
   PropertyRecordResetValues(element);
   OnlineSetFieldA(element, found->counts[0]);
   OnlineSetFieldB(element, found->counts[2]);
@@ -123,7 +123,7 @@ uint32_t SessionSearchFetchResults(SessionSearchRequest* request) {
   const uint32_t most = Kind4ParamsCount(record);
   uint32_t written = 0;
   for (uint32_t i = 0; i < reply.results.count && written < most; ++i) {
-    const HostResultRecord* found = &reply.results.data[i];
+    const SessionSearchEntry* found = &reply.results.data[i];
     if (found->counts[0] == 0 && found->counts[2] == 0) continue;
     // An element the list does not have drops the result.
     SessionInfo* element = list != nullptr ? list->ElementAt(written) : nullptr;

@@ -84,11 +84,11 @@ uint32_t FriendListRequest::RequestUpdate() {
   FriendListReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineLog().debug(LOGLINE_USER_LIST_GAVE({}), reply.entries.entries.count);
-  IdTextList* results = static_cast<Type17Payload*>(operation)->results;
+  OnlineArray* results = static_cast<Type17Payload*>(operation)->results;
   if (results == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.entries.count; ++i) {
-    const IdTextEntry& found = reply.entries.entries.data[i];
-    IdTextEntry entry;
+    const IdNameEntry& found = reply.entries.entries.data[i];
+    IdNameEntry entry;
     entry.id.value = found.id.value;
     if (!OnlineStringCopy(&entry.name, &found.name)) {
       CompleteRequest(this, kRequestGenericFailure, 0);

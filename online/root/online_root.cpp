@@ -168,7 +168,7 @@ OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const OpaqueBlock* bl
   return BeginSessionSearchWithBlock(&record, block, object);
 }
 
-OperationRecord OnlineRoot::ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
+OperationRecord OnlineRoot::ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, OnlineArray* results) {
   OperationRecord record;
   return BeginFriendList(&record, a, b, c, results);
 }

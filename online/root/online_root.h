@@ -15,7 +15,6 @@
 class OpaqueBlock;
 class NameAndId;
 class OnlineArray;
-using IdTextList = OnlineArray;
 class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
@@ -63,7 +62,7 @@ class OnlineRoot {
                                         uint32_t count);
   OperationRecord ApiBeginSessionSearchWithBlock(const OpaqueBlock* block, RequestCountObject* object);
   // results: the caller's list the found entries are appended to (null: none).
-  OperationRecord ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
+  OperationRecord ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, OnlineArray* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).
   OperationRecord ApiBeginStatsWriteOne(uint32_t owner, const PayloadElement* element);
   OperationRecord ApiBeginStatsWriteList(uint32_t owner, PayloadElement* const* elements, uint32_t count);

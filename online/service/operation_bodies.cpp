@@ -53,8 +53,8 @@ class BodyRun {
     return *out_;
   }
 
-  OperationBlock* Block() {
-    block_ = OnlineNew<OperationBlock>(1);
+  SessionOperation* Block() {
+    block_ = OnlineNew<SessionOperation>(1);
     return block_;
   }
 
@@ -72,7 +72,7 @@ class BodyRun {
   OperationRecord* out_;
   OperationRegistry* registry_ = nullptr;
   UserManager* users_ = nullptr;
-  OperationBlock* block_ = nullptr;
+  SessionOperation* block_ = nullptr;
   bool conflict_ = false;
   bool done_ = false;
 };
@@ -131,7 +131,7 @@ OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* s
   if (uint64_t(OnlineGetFieldB(sd)) + OnlineGetFieldC(sd) > users->maxUsers)
     return run.Refuse(kOpBadArguments);
   if (users->gateWord == 0 || users->sessionState != 0 || run.conflict()) return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
@@ -150,7 +150,7 @@ OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor*
   if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 ||
       users->sessionState == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
@@ -168,7 +168,7 @@ OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, 
   if (o == nullptr || c == 0) return run.Refuse(kOpBadArguments);
   if (users == nullptr || users->gateWord == 0 || run.conflict()) return run.Refuse(kOpNotNow);
   if (!o->TakeCount(c)) return run.Refuse(kOpNoStorage);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   Kind4Params& p = block->kind4Params;
   FillIdentity(&p, users);
@@ -188,7 +188,7 @@ OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBl
   if (users == nullptr || users->gateWord == 0 || users->sessionState != 0 || run.conflict())
     return run.Refuse(kOpNotNow);
   if (!o->TakeCount(1)) return run.Refuse(kOpNoStorage);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   Kind4Params& p = block->kind4Params;
   FillIdentity(&p, users);
@@ -210,7 +210,7 @@ OperationRecord BeginPendingDrainB(OperationRecord* out) {
   UserManager* users = run.users();
   if (users == nullptr || users->sessionState == 0 || run.conflict() || GetSessionPeerManager() == nullptr)
     return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
@@ -226,7 +226,7 @@ OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor*
   UserManager* users = run.users();
   if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecordB& p = block->memberUpdate;
   FillIdentity(&p, users);
@@ -247,7 +247,7 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
     if (f == users->kind12State) return run.Refuse(kOpBadArguments);
   }
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecordB& p = block->retryRecord;
   FillIdentity(&p, users);
@@ -281,7 +281,7 @@ OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32
     if (peer == GetPeerKeysLocalKey()) return run.Refuse(kOpBadArguments);
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
   }
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   JoinParams& p = block->joinParams;
   PayloadSetUserIndex(&p, GetUserIndexByte(users));

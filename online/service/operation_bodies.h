@@ -21,7 +21,6 @@ class PropertyList;
 class SessionDescriptor;
 
 // The operation object of these bodies is the session operation.
-using OperationBlock = SessionOperation;
 
 OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                 uint32_t length);

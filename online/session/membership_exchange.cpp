@@ -55,7 +55,8 @@ PeerLink* ExchangeLastLink(MembershipManager* manager) {
 }
 
 // A session link's parameters: the session's values on top of the fill.
-void SessionLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
+void SessionLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
+                       uint32_t word0) {
   FillLinkParams(manager, params, isLocal, word0);
   params->parameter = kSessionLinkParameter;
   params->datagramSize = kSessionLinkDatagramBytes;
@@ -68,7 +69,7 @@ void RestartExchangeTimer(MembershipManager* manager) {
   TimerStart(&manager->exchangeTimer);
 }
 
-void FillLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
+void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal, uint32_t word0) {
   PeerLinkParamsReset(params);
   PeerAddressCopy(&params->local, &manager->session.localAddress);
   std::memcpy(params->keyId, manager->session.sessionId, sizeof(params->keyId));
@@ -93,7 +94,7 @@ uint32_t BeginSession(MembershipManager* manager, const SessionParams* p) {
   if (n >= peerKeys->table.count) peerKeys->keyLimit = n;
 
   // The loop-back link first: it stands for the local member.
-  PeerLinkParams params;
+  PeerDescription params;
   {
     PeerLink local;
     SessionLinkParams(manager, &params, 1, 1);
@@ -213,7 +214,7 @@ void ConnectAllSlots(MembershipManager* manager) {
     PeerLink added;
     if (!LinkVectorAppend(&manager->links, &added)) continue;
     PeerLink* link = ExchangeLastLink(manager);
-    PeerLinkParams params;
+    PeerDescription params;
     SessionLinkParams(manager, &params, 0, 0);
     if (PeerKeysIndexOfKey(peerKeys, i) < 0) {
       params.listen = 1;

@@ -103,7 +103,7 @@ uint32_t FriendListTask::GetResults(void* results) {
     const uint8_t* entry = buffer + size_t(i) * kFriendEntryBytes;
     const uint32_t state = LoadBE32(entry + 24);
     if ((state & kFriendEntryHidden) != 0) continue;
-    FriendRecord record;
+    IdNameEntry record;
     record.id.value = LoadBE64(entry);
     char name[17] = {};
     std::memcpy(name, entry + 8, 16);  // terminated here even when the platform's is not

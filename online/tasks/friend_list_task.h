@@ -18,8 +18,7 @@ inline constexpr uint32_t kFriendListMaxEntries = 100;
 inline constexpr uint32_t kFriendEntryHidden = 0xC0000000u;
 
 // A friend as delivered: id, name, online (word), same title (flag).
-using FriendRecord = IdNameEntry;
-inline uint32_t FriendRecordAppend(IdTextList* array, const FriendRecord* record) {
+inline uint32_t FriendRecordAppend(OnlineArray* array, const IdNameEntry* record) {
   return OnlineArrayAppend(array, record);
 }
 

@@ -270,8 +270,8 @@ class GameStatisticsReader : public TypedValueTarget {
   uint32_t Capacity() override { return 1; }
   void StoreWord(uint32_t word) override { storedWord = word; }
   void StoreCount(uint32_t count) override { storedCount = count; }
-  StatisticsItem* ItemAt(uint32_t index) override { return index == 0 ? &item : nullptr; }
-  StatisticsItem item;
+  NamedPropertyRecord* ItemAt(uint32_t index) override { return index == 0 ? &item : nullptr; }
+  NamedPropertyRecord item;
   uint32_t storedWord = 0;
   uint32_t storedCount = 0;
 };

@@ -72,9 +72,9 @@ class SearchTestList : public RequestCountObject {
 
 // One found session: counts as given, the address's port, id and key bytes
 // and a score property taken from `tag`.
-HostResultRecord* FoundSession(SessionSearchVector* results, uint32_t c0, uint32_t c1, uint32_t c2,
-                               uint32_t c3, uint8_t tag) {
-  HostResultRecord entry;
+SessionSearchEntry* FoundSession(SessionSearchVector* results, uint32_t c0, uint32_t c1, uint32_t c2,
+                                 uint32_t c3, uint8_t tag) {
+  SessionSearchEntry entry;
   entry.counts[0] = c0;
   entry.counts[1] = c1;
   entry.counts[2] = c2;

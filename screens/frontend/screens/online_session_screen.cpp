@@ -462,7 +462,7 @@ void OnlineSessionScreen::CloseRosterPanel() { CloseWaitPanel(); }
 void OnlineSessionScreen::CopySessionRoster() {
   // Only a session object this call makes is filled.
   if (IsOnlineSessionObjectPresent() != 0) return;
-  OnlineSessionObject* session = CreateOnlineSessionObject();
+  OnlineMatchSession* session = CreateOnlineSessionObject();
   if (session == nullptr) return;
   // The lobby's records; without a lobby the session has no participants.
   if (const OnlineLobby* lobby = GetOnlineLobby()) SetUpMatchParticipants(session, lobby);

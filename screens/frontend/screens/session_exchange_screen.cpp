@@ -70,7 +70,7 @@ int32_t SessionExchangeScreen::IsInterruptible() {
 }
 
 void SessionExchangeScreen::CheckSessionStart() {
-  const OnlineSessionObject* session = gOnlineSessionObject;
+  const OnlineMatchSession* session = gOnlineSessionObject;
   if (IsOnlineLayerActive(gOnlineLayer) == 0) {
     if (GetOnlineUserState(gFrontEndState) == 0 || SessionEntryFlagA(session) != 0) {
       const bool choice = session != nullptr && session->noticeChoiceWord != 0;
