@@ -94,10 +94,10 @@ OperationRecord BeginGameStart(OperationRecord* out, uint32_t retry, uint32_t va
 // then a start (state 1). Mode 1 or 2 sets word B or C.
 OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
-// Operation kind 44 (= BeginRequestVarKindA): request kind 41 with the code
+// Operation kind 44: request kind 41 with the code
 // (end of a game, states 2 and 3).
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
-// Operation kind 47 (= BeginRequestVarKindB): request kind 43 (back to the
+// Operation kind 47: request kind 43 (back to the
 // lobby, state 3).
 OperationRecord BeginRequestVarKindB(OperationRecord* out);
 // Operation kind 60: the host selection; the request may set the retry word.
