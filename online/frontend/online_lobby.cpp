@@ -151,17 +151,17 @@ struct LobbyReplyRule {
   uint32_t onOther;
 };
 constexpr LobbyReplyRule kLobbyReplyRules[] = {
-    {lw::kHelloReply, 0, 2, kKeepStage, kKeepStage},
-    {lw::kJoinReply, 2, 4, 2, kKeepStage},
-    {lw::kChoiceReply, 4, 7, 4, kKeepStage},
-    {lw::kUnchooseReply, 5, 4, 9, kKeepStage},
-    {lw::kPlayerDataReply, 6, 9, 7, kKeepStage},
-    {lw::kReadyReply, 7, 13, 9, kKeepStage},
-    {lw::kUnreadyReply, 8, 9, 13, kKeepStage},
-    {lw::kLockReply, 9, 16, 9, 9},
-    {lw::kUnlockReply, 10, 9, 16, 16},
-    {lw::kCommitReply, 11, 19, 17, kKeepStage},
-    {lw::kUncommitReply, 12, 17, kKeepStage, kKeepStage},
+    {lw::kHelloReply, 0, lw::kStageHelloAnswered, kKeepStage, kKeepStage},
+    {lw::kJoinReply, 2, lw::kStageJoined, lw::kStageHelloAnswered, kKeepStage},
+    {lw::kChoiceReply, 4, lw::kStageChosen, lw::kStageJoined, kKeepStage},
+    {lw::kUnchooseReply, 5, lw::kStageJoined, lw::kStageDataStored, kKeepStage},
+    {lw::kPlayerDataReply, 6, lw::kStageDataStored, lw::kStageChosen, kKeepStage},
+    {lw::kReadyReply, 7, lw::kStageReady, lw::kStageDataStored, kKeepStage},
+    {lw::kUnreadyReply, 8, lw::kStageDataStored, lw::kStageReady, kKeepStage},
+    {lw::kLockReply, 9, lw::kStageLocked, lw::kStageDataStored, lw::kStageDataStored},
+    {lw::kUnlockReply, 10, lw::kStageDataStored, lw::kStageLocked, lw::kStageLocked},
+    {lw::kCommitReply, 11, lw::kStageCommitted, lw::kStageCommitSent, kKeepStage},
+    {lw::kUncommitReply, 12, lw::kStageCommitSent, kKeepStage, kKeepStage},
 };
 
 // The library's side of the lobby: its root's entries, neutral without it.
@@ -241,7 +241,7 @@ void OnlineLobby::Reset() {
   tracedShared_ = 0;
   optionWordB = 0;
   optionWordC = 0;
-  stage = 0;
+  stage = lw::kStageReset;
   for (LobbyRequestSlot& slot : requestSlots) slot = LobbyRequestSlot{};
   for (UserSlotRecord& record : records) lobby::ResetUserSlotRecord(&record);
   memberIds[0] = memberIds[1] = 0;
@@ -363,15 +363,15 @@ uint32_t OnlineLobby::GetUserRecordWordB(uint32_t n) const {
 
 uint32_t OnlineLobby::BeginLobbyRequest() {
   const uint32_t started = link_->BeginLobbyServiceRequest();
-  if (started != 0) stage = 21;
+  if (started != 0) stage = lw::kStageRequestRunning;
   return started;
 }
 
 uint32_t OnlineLobby::PollLobbyRequest() {
-  if (stage != 21) return 1;
+  if (stage != lw::kStageRequestRunning) return 1;
   const int32_t r = link_->SettleUserRequest();
   if (r == 0) return 0;
-  if (r == 1) stage = 22;
+  if (r == 1) stage = lw::kStageRequestDone;
   return 1;
 }
 
@@ -412,7 +412,7 @@ uint32_t OnlineLobby::AllRecordsAtLevel(uint32_t level) const {
 
 uint32_t OnlineLobby::CheckAllAtDataLevel() {
   const uint32_t all = AllRecordsAtLevel(3);
-  if (all != 0 && int32_t(stage) < 10) stage = 10;
+  if (all != 0 && int32_t(stage) < int32_t(lw::kStageAllAtDataLevel)) stage = lw::kStageAllAtDataLevel;
   return all;
 }
 
@@ -540,7 +540,7 @@ uint32_t OnlineLobby::SendHello() {
   }
   const uint32_t result = SendRequestWord(lw::kHello, 1);
   if (result != 0) {
-    stage = 1;
+    stage = lw::kStageHelloSent;
     requestSlots[0].state = 1;
   }
   return result;
@@ -566,24 +566,34 @@ uint32_t OnlineLobby::SendJoin(uint32_t k) {
   }
   const uint32_t result =
       link_->SendSessionRequest(SessionMessageRecord{0, lw::kJoin, member, lw::kMemberInfoBytes});
-  return Sent(result, 3, 2);
+  return Sent(result, lw::kStageJoinSent, 2);
 }
 
 uint32_t OnlineLobby::SendChoice(const uint8_t* pair) {
-  return Sent(link_->SendSessionRequest(SessionMessageRecord{0, lw::kChoice, pair, lw::kIdPairBytes}), 5, 4);
+  return Sent(link_->SendSessionRequest(SessionMessageRecord{0, lw::kChoice, pair, lw::kIdPairBytes}),
+              lw::kStageChoiceSent, 4);
 }
-uint32_t OnlineLobby::SendUnchoose() { return Sent(SendRequestWord(lw::kUnchoose, localUserSlot), 6, 5); }
+uint32_t OnlineLobby::SendUnchoose() {
+  return Sent(SendRequestWord(lw::kUnchoose, localUserSlot), lw::kStageUnchooseSent, 5);
+}
 uint32_t OnlineLobby::SendPlayerData(const uint8_t* block) {
   return Sent(
-      link_->SendSessionRequest(SessionMessageRecord{0, lw::kPlayerData, block, lw::kPlayerDataBytes}), 8, 6);
+      link_->SendSessionRequest(SessionMessageRecord{0, lw::kPlayerData, block, lw::kPlayerDataBytes}),
+      lw::kStagePlayerDataSent, 6);
 }
-uint32_t OnlineLobby::SendReady() { return Sent(SendRequestWord(lw::kReady, localUserSlot), 11, 7); }
-uint32_t OnlineLobby::SendUnready() { return Sent(SendRequestWord(lw::kUnready, localUserSlot), 12, 8); }
-uint32_t OnlineLobby::SendLock() { return Sent(SendRequestWord(lw::kLock, 1), 14, 9); }
-uint32_t OnlineLobby::SendUnlock() { return Sent(SendRequestWord(lw::kUnlock, localUserSlot), 15, 10); }
-uint32_t OnlineLobby::SendCommit() { return Sent(SendRequestWord(lw::kCommit, 1), 17, 11); }
+uint32_t OnlineLobby::SendReady() {
+  return Sent(SendRequestWord(lw::kReady, localUserSlot), lw::kStageReadySent, 7);
+}
+uint32_t OnlineLobby::SendUnready() {
+  return Sent(SendRequestWord(lw::kUnready, localUserSlot), lw::kStageUnreadySent, 8);
+}
+uint32_t OnlineLobby::SendLock() { return Sent(SendRequestWord(lw::kLock, 1), lw::kStageLockSent, 9); }
+uint32_t OnlineLobby::SendUnlock() {
+  return Sent(SendRequestWord(lw::kUnlock, localUserSlot), lw::kStageUnlockSent, 10);
+}
+uint32_t OnlineLobby::SendCommit() { return Sent(SendRequestWord(lw::kCommit, 1), lw::kStageCommitSent, 11); }
 uint32_t OnlineLobby::SendUncommit() {
-  const uint32_t result = Sent(SendRequestWord(lw::kUncommit, 1), 18, 12);
+  const uint32_t result = Sent(SendRequestWord(lw::kUncommit, 1), lw::kStageUncommitSent, 12);
   if (result != 0) requestSlots[11] = LobbyRequestSlot{};
   return result;
 }

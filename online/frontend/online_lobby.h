@@ -149,7 +149,7 @@ class OnlineLobby {
   uint32_t connectedPeers = 0;
   uint32_t optionWordB = 0;
   uint32_t optionWordC = 0;
-  uint32_t stage = 0;
+  uint32_t stage = lobby_wire::kStageReset;
   LobbyRequestSlot requestSlots[kLobbyRequestSlotCount];
   PerUserOnlineTable records;
   uint64_t memberIds[lobby_wire::kRecordCount] = {};
@@ -198,8 +198,8 @@ class OnlineLobby {
   uint64_t GetUserId64(uint32_t n) const;
   uint32_t GetUserRecordWordA(uint32_t n) const;
   uint32_t GetUserRecordWordB(uint32_t n) const;
-  // The lobby's service request for user 0: stage 21 while it runs, 22 once
-  // it succeeded.
+  // The lobby's service request for user 0: kStageRequestRunning while it
+  // runs, kStageRequestDone once it succeeded.
   uint32_t BeginLobbyRequest();
   uint32_t PollLobbyRequest();
 

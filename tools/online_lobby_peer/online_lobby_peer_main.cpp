@@ -150,7 +150,7 @@ OnlineMatchSession* CopyMatchRoster(OnlineLobby* lobby) {
 }
 
 // The lobby's service request for user 0 (the screens' list place 33): true
-// when it ended in stage 22.
+// when it ended in the request-done stage.
 bool RunLobbyServiceRequest(OnlineLobby* lobby) {
   uint32_t begun = 0;
   RunUntil([&] { return (begun = lobby->BeginLobbyRequest()) != 0; });
@@ -158,8 +158,8 @@ bool RunLobbyServiceRequest(OnlineLobby* lobby) {
   char more[96];
   std::snprintf(more, sizeof more, ",\"begun\":%u,\"stage\":%u,\"code\":%u", begun, lobby->stage,
                 GetUserSlotResultWord(0));
-  Print("lobbyrequest", lobby->stage == 22 ? 1 : 0, more);
-  return lobby->stage == 22;
+  Print("lobbyrequest", lobby->stage == lobby_wire::kStageRequestDone ? 1 : 0, more);
+  return lobby->stage == lobby_wire::kStageRequestDone;
 }
 
 // The set-up machine, one step a frame, until it answers the match start;

@@ -259,7 +259,7 @@ TEST_F(OnlineLayerTest, TheListenerComesWithTheLibraryAndFeedsTheLobby) {
   OnlineLobby* lobby = GetOnlineLobby();
   const uint8_t one[4] = {0, 0, 0, 1};
   EXPECT_EQ(gLayerEventListener->OnGameMessage(3, 0x101, one, 4), 0u);
-  EXPECT_EQ(lobby->stage, 2u);
+  EXPECT_EQ(lobby->stage, lobby_wire::kStageHelloAnswered);
   EXPECT_EQ(lobby->GetRequestSlotValue(0), 1u);
   EXPECT_EQ(gLayerEventListener->OnGameMessage(3, 0x2000, one, 4), 0u);  // not the lobby's
   EXPECT_EQ(gLayerEventListener->OnPeerReady(0), 1u);
