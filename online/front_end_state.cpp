@@ -134,12 +134,12 @@ int32_t BeginFrontEndRequestOfKind(FrontEndState* state, int32_t kind) {
 
 // The front end reads a user's last failure from the entry the library's
 // outcome step writes: its class (the error word) and its message.
-int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) {
+int32_t GetOutcomeClass(const FrontEndState* state, int32_t i) {
   if (state == nullptr || i < 0 || uint32_t(i) >= kOutcomeUsers) return 0;
   return int32_t(state->outcomes[i].outcomeClass);
 }
 
-int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) {
+int32_t GetOutcomeMessage(const FrontEndState* state, int32_t i) {
   if (state == nullptr || i < 0 || uint32_t(i) >= kOutcomeUsers) return 0;
   return int32_t(state->outcomes[i].message);
 }

@@ -20,7 +20,7 @@ inline int32_t SessionResultKind(const SummaryEntry* entry) {
   return entry != nullptr ? int32_t(entry->entryStatus) : 0;
 }
 inline int32_t SessionResultPoints(const SummaryEntry* entry) {
-  return entry != nullptr ? int32_t(entry->entryValue2) : 0;
+  return entry != nullptr ? int32_t(entry->entryPoints) : 0;
 }
 // The local player's slot: the lobby record this console claims.
 inline int32_t SessionLocalPlayerSlot(const OnlineMatchSession* session) {

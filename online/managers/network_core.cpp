@@ -92,9 +92,9 @@ uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_
 
 void ClearNetworkCoreRecords(NetworkCoreManager* core) { core->records.count = 0; }
 
-uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
-                               void* transport) {
-  return PushNetworkCoreRecord(core, key, port, text16, 0, transport);
+uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port,
+                               const uint8_t* addressText, void* transport) {
+  return PushNetworkCoreRecord(core, key, port, addressText, 0, transport);
 }
 
 uint32_t NetworkListenersForwardB(NetworkCoreManager*, NetworkListener* listener) {

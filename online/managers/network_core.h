@@ -52,8 +52,8 @@ uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_
 void ClearNetworkCoreRecords(NetworkCoreManager* core);
 // Appends {key, port, text, transport} to the per-member address list; 0
 // when it cannot grow.
-uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
-                               void* transport);
+uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port,
+                               const uint8_t* addressText, void* transport);
 inline void NetworkCoreClearTableRef(NetworkCoreManager* core) {
   if (core != nullptr) core->addressTableRef = nullptr;
 }

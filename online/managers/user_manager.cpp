@@ -82,9 +82,9 @@ OnlineString* GetActiveUserName() {
   char name[16] = {};
   if (XUserGetName(ConsoleUserIndex(users->activeUserIndex), name, sizeof name) == ERROR_SUCCESS) {
     name[sizeof name - 1] = 0;
-    AssignUserManagerString76(users, name);
+    AssignUserName(users, name);
   } else {
-    AssignUserManagerString76(users, kUserFallbackName);
+    AssignUserName(users, kUserFallbackName);
   }
   return &users->userName;
 }
@@ -101,7 +101,7 @@ Id64 GetActiveUserId() {
   return copy;
 }
 
-uint32_t AssignUserManagerString76(UserManager* users, const char* text) {
+uint32_t AssignUserName(UserManager* users, const char* text) {
   return OnlineStringAssign(&users->userName, text);
 }
 

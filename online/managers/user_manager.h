@@ -110,7 +110,7 @@ OnlineString* GetActiveUserName();
 // A copy of the active user's id, refreshed from the console when it
 // answers; a zero id without the user manager.
 Id64 GetActiveUserId();
-uint32_t AssignUserManagerString76(UserManager* users, const char* text);
+uint32_t AssignUserName(UserManager* users, const char* text);
 OnlineString* GetUserNameString(UserManager* users);
 void SetUserId64(UserManager* users, Id64 id);
 Id64 GetUserId64Copy(const UserManager* users);

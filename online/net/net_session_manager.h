@@ -45,7 +45,7 @@ class NetSessionManager {
   uint32_t stallThreshold = 2;         // setting 3
   uint32_t adjustPeriodMs = 1000;      // setting 4
   uint32_t spareLinkParameter = 2000;  // setting 5
-  uint16_t maxDelayAt60 = 34;          // setting 2
+  uint16_t maxDelayAt60Hz = 34;        // setting 2
   uint16_t delayStep = 4;              // setting 6
   uint32_t suspendOnce = 0;            // value B
   uint32_t frameRate = 60;             // value C
@@ -73,7 +73,7 @@ uint32_t NetSessionPhaseC(NetSessionManager* netSession);  // BeginStart
 uint32_t NetSessionPhaseD(NetSessionManager* netSession);  // EndSession
 // The six link settings (the maximum delay kept within 20..34); answers
 // whether they could be applied to the transport.
-uint32_t NetSessionConfigure(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+uint32_t NetSessionConfigure(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60Hz,
                              uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                              uint32_t delayStep);
 // Queues a game-data record; the length queued, or 0.
@@ -108,7 +108,7 @@ using GameDataQueue = OnlineArrayHead<GameDataRecord>;
 uint32_t MapTransportErrorToReason(NetSessionManager* netSession);
 // The reason a transport error maps to (0: none).
 uint32_t TransportErrorReason(int32_t errorCode);
-uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60Hz,
                            uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                            uint32_t delayStep);
 uint32_t ApplyLinkParameters(NetSessionManager* netSession);

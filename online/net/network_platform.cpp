@@ -110,7 +110,7 @@ uint32_t NetworkStackStart(NetworkPlatform* platform) {
   uint8_t* record = platform->startConfig.platformStartup;
   record[0] = kNetStartupRecordSize;
   record[1] = 0;  // flags: security on
-  record[8] = kNetStartupQosDataLimitDiv4;
+  record[8] = kNetStartupQosDataLimitWords;
   XNetStartupParams params;
   params.cfgSizeOfStruct = record[0];
   params.cfgFlags = record[1];

@@ -143,7 +143,7 @@ FriendListReply::FriendListReply() : PlainTaskMessage(44) {
 }
 
 void FriendListReply::Reset() {
-  DestroyTableEntries48(&entries.entries);
+  DestroyIdNameEntries(&entries.entries);
   typeCode = 0;
 }
 

@@ -211,25 +211,25 @@ uint32_t SessionNetworkRequest::RequestFire(uint32_t reason) {
 
 uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t code) {
   if (request->subKind > 4) return code;
-  const bool network43 = request->subKind == 1;
+  const bool lobbyReturn = request->subKind == 1;
   const uint32_t g = kRequestGenericFailure;
   if (KeepsSessionStatus(code)) return code;
   switch (code) {
     case 0x10000006:
     case 0x20000001:
-      return network43 ? g : code;
+      return lobbyReturn ? g : code;
     case 0x10000009:
-      if (network43) return g;
+      if (lobbyReturn) return g;
       return request->aborted != 0 ? kRequestStatusTimedOut : code;
     case 0x20000002:
     case 0x2000000C:
     case 0x40000008:
-      return network43 ? 0 : code;
+      return lobbyReturn ? 0 : code;
     case 0x20000007:
     case 0x20000008:
     case 0x20000009:
     case 0x2000000B:
-      return network43 ? 0 : g;
+      return lobbyReturn ? 0 : g;
     default:
       return g;
   }

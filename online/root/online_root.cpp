@@ -40,7 +40,7 @@ OnlineRoot* FrameworkStartup() {
   if (gOnlineRoot.value != nullptr) return gOnlineRoot.value;
   XNetStartupParams params{};
   params.cfgSizeOfStruct = kNetStartupRecordSize;
-  params.cfgQosDataLimitDiv4 = kNetStartupQosDataLimitDiv4;
+  params.cfgQosDataLimitDiv4 = kNetStartupQosDataLimitWords;
   if (XNetStartup(&params) != 0) return nullptr;
   if (XOnlineStartup() != 0) {
     XNetCleanup();

@@ -30,7 +30,7 @@ inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
 // The network start-up record: its size and the quality-of-service data
 // limit in units of 4 bytes (576 bytes).
 inline constexpr uint8_t kNetStartupRecordSize = 13;
-inline constexpr uint8_t kNetStartupQosDataLimitDiv4 = 144;
+inline constexpr uint8_t kNetStartupQosDataLimitWords = 144;
 
 class OnlineRoot {
  public:

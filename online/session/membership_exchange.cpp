@@ -56,8 +56,8 @@ PeerLink* ExchangeLastLink(MembershipManager* manager) {
 
 // A session link's parameters: the session's values on top of the fill.
 void SessionLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
-                       uint32_t word0) {
-  FillLinkParams(manager, params, isLocal, word0);
+                       uint32_t listenWord) {
+  FillLinkParams(manager, params, isLocal, listenWord);
   params->parameter = kSessionLinkParameter;
   params->datagramSize = kSessionLinkDatagramBytes;
 }
@@ -69,12 +69,13 @@ void RestartExchangeTimer(MembershipManager* manager) {
   TimerStart(&manager->exchangeTimer);
 }
 
-void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal, uint32_t word0) {
+void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
+                    uint32_t listenWord) {
   PeerLinkParamsReset(params);
   PeerAddressCopy(&params->local, &manager->session.localAddress);
   std::memcpy(params->keyId, manager->session.sessionId, sizeof(params->keyId));
   std::memcpy(params->key, manager->session.sessionKey, sizeof(params->key));
-  params->listen = word0;
+  params->listen = listenWord;
   params->loopback = isLocal;
 }
 

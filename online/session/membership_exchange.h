@@ -34,7 +34,8 @@ inline constexpr uint32_t kExchangeLeft = 19;
 
 // Reset parameters with the session's local address, id and key, the
 // loop-back mark and the listen word.
-void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal, uint32_t word0);
+void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
+                    uint32_t listenWord);
 // Rows and columns 0, the network core's reference gone, no link in it.
 void ResetAddressTable(MembershipManager* manager);
 

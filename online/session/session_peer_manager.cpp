@@ -96,8 +96,8 @@ void SessionPeersTeardown(SessionPeerManager* m) {
   }
   if (NetworkCoreManager* core = GetNetworkCoreManager())
     NetworkListenersForwardA(core, static_cast<NetworkListener*>(m));
-  TransferListClear(&m->transferList2);
-  TransferListClear(&m->transferList1);
+  TransferListClear(&m->serviceChunkList);
+  TransferListClear(&m->gameChunkList);
   BufferListClear(&m->receiveBuffers);
   PtrVectorFree(&m->pendingPeers);
   PtrVectorFree(&m->hostWorkList);

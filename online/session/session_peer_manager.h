@@ -131,8 +131,8 @@ class SessionPeerManager : public OnlineEventListener,
   uint32_t latencyAggregate = 0;
   FragmentBuffer* slotBuffers = nullptr;  // counted array
   BufferList receiveBuffers{1, nullptr, nullptr, 0};
-  TransferList transferList1{1, nullptr, nullptr, 0};
-  TransferList transferList2{1, nullptr, nullptr, 0};
+  TransferList gameChunkList{1, nullptr, nullptr, 0};
+  TransferList serviceChunkList{1, nullptr, nullptr, 0};
   // 1 when the constructor's registrations (the event dispatcher's two
   // lists, the network core's listeners) all succeeded.
   uint32_t listening = 0;

@@ -96,14 +96,14 @@ uint32_t ChunksFor(uint32_t total) {
 
 uint32_t SessionPeersSendDataAll(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
                                  uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->gameChunkList.count >= kGameQueueLimit)
     return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendAll, 0, type, data, length, inlineFlag);
 }
 
 uint32_t SessionPeersSendDataTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
                                 uint32_t length, uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->gameChunkList.count >= kGameQueueLimit)
     return 0;
   if (!HasMember(peer)) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendPeer, peer, type, data, length, inlineFlag);
@@ -111,7 +111,7 @@ uint32_t SessionPeersSendDataTo(SessionPeerManager* m, uint32_t peer, uint32_t t
 
 uint32_t SessionPeersSendDataHost(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
                                   uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->gameChunkList.count >= kGameQueueLimit)
     return 0;
   if (!HasMember(GetPeerKeysAnnouncedKey())) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendHost, 0, type, data, length, inlineFlag);
@@ -121,21 +121,21 @@ uint32_t EnqueueTransfer(SessionPeerManager* m, uint32_t listKind, uint32_t mode
                          uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
   if (length != 0 && data == nullptr) return 0;
   if (listKind == kKindGameChunk)
-    return QueueRecord(&m->transferList1, mode, peer, type, data, length, inlineFlag);
+    return QueueRecord(&m->gameChunkList, mode, peer, type, data, length, inlineFlag);
   if (listKind == kKindServiceChunk)
-    return QueueRecord(&m->transferList2, mode, peer, type, data, length, inlineFlag);
+    return QueueRecord(&m->serviceChunkList, mode, peer, type, data, length, inlineFlag);
   return 0;
 }
 
 uint32_t SessionPeersQueueServiceAll(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
                                      uint32_t inlineFlag) {
-  return QueueRecord(&m->transferList2, kSendAll, 0, type, data, length, inlineFlag);
+  return QueueRecord(&m->serviceChunkList, kSendAll, 0, type, data, length, inlineFlag);
 }
 
 uint32_t SessionPeersQueueServiceTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
                                     uint32_t length, uint32_t inlineFlag) {
   if (!HasMember(peer)) return 0;
-  return QueueRecord(&m->transferList2, kSendPeer, peer, type, data, length, inlineFlag);
+  return QueueRecord(&m->serviceChunkList, kSendPeer, peer, type, data, length, inlineFlag);
 }
 
 namespace {
@@ -153,23 +153,23 @@ void Pump(SessionPeerManager* m, TransferList* list, uint32_t listKind, void (*p
 
 void PumpDataQueue(SessionPeerManager* m) {
   if (m->state != kSessionActive) return;
-  Pump(m, &m->transferList1, kKindGameChunk, PopDataQueueHead);
+  Pump(m, &m->gameChunkList, kKindGameChunk, PopDataQueueHead);
 }
 
 void PumpServiceQueue(SessionPeerManager* m) {
-  Pump(m, &m->transferList2, kKindServiceChunk, PopServiceQueueHead);
+  Pump(m, &m->serviceChunkList, kKindServiceChunk, PopServiceQueueHead);
 }
 
-void PopDataQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->transferList1); }
+void PopDataQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->gameChunkList); }
 
-void PopServiceQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->transferList2); }
+void PopServiceQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->serviceChunkList); }
 
 namespace {
 
 // Whether `record` is still the value of a node of one of the two transfer
 // lists.
 bool StillQueued(const SessionPeerManager* m, const TransferRecord* record) {
-  for (const TransferList* list : {&m->transferList1, &m->transferList2})
+  for (const TransferList* list : {&m->gameChunkList, &m->serviceChunkList})
     for (const TransferList::Node* node = list->head; node != nullptr; node = node->next)
       if (&node->value == record) return true;
   return false;

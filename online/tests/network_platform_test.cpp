@@ -42,7 +42,7 @@ TEST_F(NetworkPlatformTest, StartWithoutTheWorkerRunsOnTheGameThread) {
   EXPECT_EQ(zorn::xapi::NetworkCallLog(), calls);
   const XNetStartupParams params = zorn::xapi::LastXNetStartupParams();
   EXPECT_EQ(params.cfgSizeOfStruct, kNetStartupRecordSize);
-  EXPECT_EQ(params.cfgQosDataLimitDiv4, kNetStartupQosDataLimitDiv4);
+  EXPECT_EQ(params.cfgQosDataLimitDiv4, kNetStartupQosDataLimitWords);
   EXPECT_EQ(params.cfgFlags, 0);
   EXPECT_EQ(zorn::xapi::LastWsaStartupVersion(), kSocketLayerVersion);
   // A start from the running state is refused.

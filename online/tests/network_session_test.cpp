@@ -87,11 +87,11 @@ TEST(NetworkSessionTables, ErrorsBlockSizesAndLimits) {
 
 TEST_F(NetworkSessionTest, LinkParametersAreKeptInRangeAndApplied) {
   EXPECT_EQ(SetLinkParameters(netSession, 1, 50, 2, 1000, 5, 4), 0u);  // transport idle: stored only
-  EXPECT_EQ(netSession->maxDelayAt60, 34);
+  EXPECT_EQ(netSession->maxDelayAt60Hz, 34);
   SetLinkParameters(netSession, 1, 3, 2, 1000, 5, 4);
-  EXPECT_EQ(netSession->maxDelayAt60, 20);
+  EXPECT_EQ(netSession->maxDelayAt60Hz, 20);
   lockstep->lockstepState = kLockstepRunning;
-  netSession->maxDelayAt60 = 34;
+  netSession->maxDelayAt60Hz = 34;
   netSession->frameRate = 30;
   EXPECT_EQ(ApplyLinkParameters(netSession), 1u);
   EXPECT_EQ(lockstep->maxDelay, 17);

@@ -213,7 +213,7 @@ TEST_F(SessionNetworkTest, TheFactoryBuildsTheClassWithItsSubKind) {
 TEST(SessionNetworkFilterTest, TheFinalStatusTableBySubKind) {
   online_test::OnlineHeapFixture fixture;
   SessionNetworkRequest other(nullptr, 42);
-  SessionNetworkRequest network43(nullptr, 43);
+  SessionNetworkRequest lobbyReturn(nullptr, 43);
   SessionNetworkRequest aborted(nullptr, 44);
   aborted.RequestFire(0x20000002);
   EXPECT_EQ(aborted.aborted, 1u);
@@ -242,7 +242,7 @@ TEST(SessionNetworkFilterTest, TheFinalStatusTableBySubKind) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(SessionNetworkMapStatus(&other, row.in), row.others) << std::hex << row.in;
-    EXPECT_EQ(SessionNetworkMapStatus(&network43, row.in), row.kind43) << std::hex << row.in;
+    EXPECT_EQ(SessionNetworkMapStatus(&lobbyReturn, row.in), row.kind43) << std::hex << row.in;
   }
   EXPECT_EQ(SessionNetworkMapStatus(&aborted, 0x10000009), kRequestStatusTimedOut);
 }

@@ -67,7 +67,7 @@ class OnlineArray : public OnlineValue {
 };
 
 // Every element destroyed in place, count 0 (storage kept).
-void DestroyTableEntries48(OnlineArrayHead<IdNameEntry>* head);
+void DestroyIdNameEntries(OnlineArrayHead<IdNameEntry>* head);
 uint32_t OnlineArrayGrow(OnlineArray* array, uint32_t n);
 uint32_t OnlineArrayAppend(OnlineArray* array, const IdNameEntry* entry);
 // The id-and-text entries and their result list under the request layer's

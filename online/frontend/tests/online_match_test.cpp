@@ -221,13 +221,13 @@ TEST_F(OnlineMatchTest, TheSummaryMarksTheParticipantThatLeft) {
   EXPECT_EQ(s_->summary.filled, 1u);
   EXPECT_EQ(s_->summary.tableCode, 42u);
   EXPECT_EQ(s_->summary.entries[1].entryStatus, 1u);
-  EXPECT_EQ(s_->summary.entries[1].entryValue2, 22u);
+  EXPECT_EQ(s_->summary.entries[1].entryPoints, 22u);
   PostDepartureNotice(s_, 1);
   RefreshSessionSummary(s_);
   EXPECT_EQ(s_->summary.entries[0].entryStatus, 1u);
-  EXPECT_EQ(s_->summary.entries[0].entryValue2, 21u);
+  EXPECT_EQ(s_->summary.entries[0].entryPoints, 21u);
   EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
-  EXPECT_EQ(s_->summary.entries[1].entryValue2, 0u);
+  EXPECT_EQ(s_->summary.entries[1].entryPoints, 0u);
   // Resetting the session's own fields keeps what its summary was filled with.
   ResetOnlineMatchSession(s_);
   EXPECT_EQ(s_->summary.filled, 1u);

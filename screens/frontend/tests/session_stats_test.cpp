@@ -94,7 +94,7 @@ class SessionStatsTest : public ::testing::Test {
   }
   void Result(int slot, int32_t kind, int32_t points) {
     session_.summary.entries[slot].entryStatus = uint32_t(kind);
-    session_.summary.entries[slot].entryValue2 = uint32_t(points);
+    session_.summary.entries[slot].entryPoints = uint32_t(points);
   }
   // Runs the layer until the library is online.
   static void GoOnline() { online_test::RunLayerUntilOnline(); }
