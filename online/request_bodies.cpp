@@ -374,9 +374,9 @@ OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
         return 0;
       },
       [&](QosServiceLookupOperation* op, UserManager* users, void** payload) -> uint32_t {
-        op->type15.userIndex = users->activeUserIndex;
-        op->type15.resultWord = retryWord;
-        *payload = &op->type15;
+        op->wordListPayload.userIndex = users->activeUserIndex;
+        op->wordListPayload.resultWord = retryWord;
+        *payload = &op->wordListPayload;
         return 50;
       });
 }

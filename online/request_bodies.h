@@ -40,9 +40,9 @@ class QosServiceLookupOperation : public OnlineOperation {
   ~QosServiceLookupOperation() override = default;
   uint32_t CheckRequest(OnlineRequest* request) override;  // QosServiceLookupOperationPollRequest
 
-  Type14Payload type14;
-  Type15Payload type15;
-  Type16Payload type16;
+  Type14Payload textListPayload;
+  Type15Payload wordListPayload;
+  Type16Payload holderTextPayload;
   uint32_t word = 0;
 };
 

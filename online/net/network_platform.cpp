@@ -154,11 +154,11 @@ uint32_t NetworkStackStart(NetworkPlatform* platform) {
   return result;
 }
 
-void NetworkAdvanceTo6(NetworkPlatform* platform) { platform->status.platformState = 6; }
+void NetworkStartSecondPhase(NetworkPlatform* platform) { platform->status.platformState = 6; }
 
-void NetworkAdvanceTo10(NetworkPlatform* platform) { platform->status.platformState = 10; }
+void NetworkStartThirdPhase(NetworkPlatform* platform) { platform->status.platformState = 10; }
 
-void NetworkAdvanceTo11(NetworkPlatform* platform) {
+void NetworkStartComplete(NetworkPlatform* platform) {
   platform->status.platformState = kPlatformRunning;
   platform->stopRequested = 0;
   platform->startRequested = 0;
@@ -244,7 +244,7 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
       AbortPendingStart();
       break;
     case 5:
-      NetworkAdvanceTo6(platform);
+      NetworkStartSecondPhase(platform);
       break;
     case 6:
       s = 7;
@@ -253,10 +253,10 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
       s = 9;
       break;
     case 9:
-      NetworkAdvanceTo10(platform);
+      NetworkStartThirdPhase(platform);
       break;
     case 10:
-      NetworkAdvanceTo11(platform);
+      NetworkStartComplete(platform);
       break;
     case kPlatformStopRequested:
       result = NetworkStackStop(platform);

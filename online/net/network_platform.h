@@ -92,11 +92,11 @@ uint32_t NetworkLinkCheck(void* context);
 // came up; otherwise state 4, with exactly the layers that did start cleaned
 // up again.
 uint32_t NetworkStackStart(NetworkPlatform* platform);
-void NetworkAdvanceTo6(NetworkPlatform* platform);   // state 5 -> 6
-void NetworkAdvanceTo10(NetworkPlatform* platform);  // state 9 -> 10
+void NetworkStartSecondPhase(NetworkPlatform* platform);  // state 5 -> 6
+void NetworkStartThirdPhase(NetworkPlatform* platform);   // state 9 -> 10
 // State 10 -> 11, the running state: the start is over and a pending stop
 // request is withdrawn.
-void NetworkAdvanceTo11(NetworkPlatform* platform);
+void NetworkStartComplete(NetworkPlatform* platform);
 // State 21: the online layer, then XNet cleaned up (only when the start
 // brought them up); state 22.
 uint32_t NetworkStackStop(NetworkPlatform* platform);

@@ -86,9 +86,9 @@ TEST_F(ElementPayloadTest, DestroyingPayloadsAndTheHostSelectionFreesEverything)
   ASSERT_NE(op, nullptr);
   OnlineString text;
   OnlineStringAssign(&text, "t");
-  ASSERT_EQ(TextVectorPushBack(&op->type14.body.texts, &text), 1u);
-  ASSERT_EQ(WordListBodyAdd(&op->type15.body, 5), 1u);
-  OnlineStringAssign(&op->type16.body.text, "h");
+  ASSERT_EQ(TextVectorPushBack(&op->textListPayload.body.texts, &text), 1u);
+  ASSERT_EQ(WordListBodyAdd(&op->wordListPayload.body, 5), 1u);
+  OnlineStringAssign(&op->holderTextPayload.body.text, "h");
   OnlineDelete(op, 1);
   text.Clear();
   EXPECT_EQ(HeapSumUsedBytes(&fixture_.heap), before);

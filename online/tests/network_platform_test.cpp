@@ -194,14 +194,14 @@ TEST_F(NetworkPlatformTest, StartFailuresCleanUpWhatStarted) {
 
 TEST_F(NetworkPlatformTest, AdvancingStepsAndTheLinkCheck) {
   platform->status.platformState = 5;
-  NetworkAdvanceTo6(platform);
+  NetworkStartSecondPhase(platform);
   EXPECT_EQ(State(), 6u);
   platform->status.platformState = 9;
-  NetworkAdvanceTo10(platform);
+  NetworkStartThirdPhase(platform);
   EXPECT_EQ(State(), 10u);
   platform->stopRequested = 1;
   platform->startRequested = 1;
-  NetworkAdvanceTo11(platform);
+  NetworkStartComplete(platform);
   EXPECT_EQ(State(), kPlatformRunning);
   EXPECT_EQ(platform->stopRequested, 0u);
   EXPECT_EQ(platform->startRequested, 0u);

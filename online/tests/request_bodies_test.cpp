@@ -453,10 +453,10 @@ TEST_F(RequestBodiesTest, HostSelectionNeedsASignedOnUserAndAResultWord) {
   EXPECT_EQ(ObjectOf(r)->requestKind, 50u);
   {
     auto* op = static_cast<QosServiceLookupOperation*>(ObjectOf(r));
-    EXPECT_EQ(op->payload, &op->type15);
-    EXPECT_EQ(op->type15.resultWord, &word);
-    EXPECT_EQ(op->type14.userIndex, 0xFF);
-    EXPECT_EQ(op->type16.body.holder.value, 1u);
+    EXPECT_EQ(op->payload, &op->wordListPayload);
+    EXPECT_EQ(op->wordListPayload.resultWord, &word);
+    EXPECT_EQ(op->textListPayload.userIndex, 0xFF);
+    EXPECT_EQ(op->holderTextPayload.body.holder.value, 1u);
   }
   Drain();
 }
