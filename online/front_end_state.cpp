@@ -81,7 +81,7 @@ uint32_t PumpNotificationRequest() {
 
 uint32_t OnlineLeaveCheck() { return PumpNotificationRequest(); }
 
-uint32_t ForwardFloatToManagerS98(float value) {
+uint32_t PassFloatToOnlineLayer(float value) {
   // ForwardFloatToUserManager: 1 when the library took the value.
   return ForwardFloatToUserManager(gFrontEndState, value);
 }
@@ -353,8 +353,8 @@ int32_t WriteSessionStandings(FrontEndState* state, const StandingRecord* record
   const int32_t kept = count < 2 ? count : 2;
   IdValueRecord ids[2];
   for (int32_t i = 0; i < kept; ++i) {
-    ids[i].value0 = uint32_t(records[i].entries[0]);
-    ids[i].value1 = uint32_t(records[i].entries[1]);
+    ids[i].firstValue = uint32_t(records[i].entries[0]);
+    ids[i].secondValue = uint32_t(records[i].entries[1]);
     ids[i].id64 = records[i].playerId;
   }
   return int32_t(BeginIdRecordRequest(ids, uint32_t(kept)));

@@ -124,7 +124,7 @@ uint32_t PumpNotificationRequest();
 // `OnlineLeaveCheck` (the notification pump's name) = `PumpNotificationRequest`.
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
-uint32_t ForwardFloatToManagerS98(float value);
+uint32_t PassFloatToOnlineLayer(float value);
 
 // The state object's word of user 0 or 1; 0 without the object or for
 // another index.

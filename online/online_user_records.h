@@ -47,14 +47,14 @@ struct OnlineRecord {
 // A value pair with a 64-bit id: the source of the id-record request.
 struct IdValueRecord {
   uint32_t word = 0;
-  uint32_t value0 = 0;
-  uint32_t value1 = 0;
+  uint32_t firstValue = 0;
+  uint32_t secondValue = 0;
   uint64_t id64 = 0;
 };
 inline void IdValueRecordCtor(IdValueRecord* record) { *record = IdValueRecord{}; }
 inline void ResetIdValueRecord(IdValueRecord* record) {
-  record->value0 = 0;
-  record->value1 = 0;
+  record->firstValue = 0;
+  record->secondValue = 0;
   record->id64 = 0;
 }
 

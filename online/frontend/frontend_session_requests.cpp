@@ -323,8 +323,8 @@ uint32_t BeginIdRecordRequest(const IdValueRecord* records, uint32_t count) {
   for (uint32_t k = 0; k < count; ++k) {
     locals[k].Clear();
     SetRecordUserId(&locals[k], records[k].id64);
-    SetRecordField(&locals[k], 0, records[k].value0);
-    SetRecordField(&locals[k], 1, records[k].value1);
+    SetRecordField(&locals[k], 0, records[k].firstValue);
+    SetRecordField(&locals[k], 1, records[k].secondValue);
     elements[k] = &locals[k];
   }
   return BeginUserSlot(fd::kLibraryUser, BeginRecordArrayRequest(root, fd::kIdRecordTarget, elements, count));

@@ -513,10 +513,10 @@ TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithIts
 // it reports busy until that request has been seen to end.
 TEST_F(SessionRequestsTest, TheNotificationRequestLeavesTheSessionThroughUserZero) {
   FrontEndState* s = gFrontEndState;
-  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 0u);  // no library
-  EXPECT_EQ(OnlineLeaveCheck(), 0u);              // not online
+  EXPECT_EQ(PassFloatToOnlineLayer(2.0f), 0u);  // no library
+  EXPECT_EQ(OnlineLeaveCheck(), 0u);            // not online
   GoOnline();
-  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 1u);
+  EXPECT_EQ(PassFloatToOnlineLayer(2.0f), 1u);
   EXPECT_EQ(OnlineLeaveCheck(), 0u);  // no session
   EXPECT_EQ(IsUserSlotBusy(0), 0u);
   UserManager* users = GetUserManager();
