@@ -189,7 +189,7 @@ uint32_t SendPeerDataHost(NotificationManager* nm, uint32_t a, uint32_t b, const
 uint32_t SendPeerDataTo(NotificationManager* nm, uint32_t a, const Id64* id, uint32_t b, const uint8_t* block,
                         uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
 uint32_t BroadcastPeerState(NotificationManager* nm, uint32_t peer, uint32_t state);
-uint32_t AnnouncePeerPresent(NotificationManager* nm, uint32_t peer);
+uint32_t AnnouncePeerInPlay(NotificationManager* nm, uint32_t peer);
 uint32_t AnnouncePeerParticipant(NotificationManager* nm, uint32_t peer);
 uint32_t AnnouncePeerRemoved(NotificationManager* nm, uint32_t peer);
 uint32_t AnnouncePeerRemovedEvent(NotificationManager* nm, uint32_t peer, uint32_t reason);

@@ -88,7 +88,7 @@ uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state)
   return SendPeerState(peer, state);
 }
 
-uint32_t AnnouncePeerPresent(NotificationManager*, uint32_t peer) {
+uint32_t AnnouncePeerInPlay(NotificationManager*, uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
   SetUserEntryState(users, peer, 1);
