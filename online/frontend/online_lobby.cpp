@@ -328,13 +328,13 @@ void OnlineLobby::SetRequestSlotValue(uint32_t index, uint32_t value) {
 }
 
 uint32_t OnlineLobby::GetRequestSlotState(uint32_t index) const {
-  return index < kLobbyRequestSlotCount ? requestSlots[index].state : 2;
+  return index < kLobbyRequestSlotCount ? requestSlots[index].state : kRequestSlotAnswered;
 }
 uint32_t OnlineLobby::GetRequestSlotValue(uint32_t index) const {
   return index < kLobbyRequestSlotCount ? requestSlots[index].value : 0;
 }
 uint32_t OnlineLobby::IsRequestSlotAnswered(uint32_t index) const {
-  return index < kLobbyRequestSlotCount ? (requestSlots[index].state == 2 ? 1 : 0) : 1;
+  return index < kLobbyRequestSlotCount ? (requestSlots[index].state == kRequestSlotAnswered ? 1 : 0) : 1;
 }
 uint32_t OnlineLobby::AddConnectedPeer() { return ++connectedPeers; }
 uint32_t OnlineLobby::RemoveConnectedPeer() { return --connectedPeers; }
@@ -518,7 +518,7 @@ void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
 uint32_t OnlineLobby::Sent(uint32_t result, uint32_t newStage, uint32_t slot) {
   if (result == 0) return 0;
   stage = newStage;
-  requestSlots[slot] = LobbyRequestSlot{1, 0};
+  requestSlots[slot] = LobbyRequestSlot{kRequestSlotSent, 0};
   return result;
 }
 
@@ -541,7 +541,7 @@ uint32_t OnlineLobby::SendHello() {
   const uint32_t result = SendRequestWord(lw::kHello, 1);
   if (result != 0) {
     stage = lw::kStageHelloSent;
-    requestSlots[0].state = 1;
+    requestSlots[0].state = kRequestSlotSent;
   }
   return result;
 }
@@ -634,7 +634,7 @@ void OnlineLobby::BroadcastRecord(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   const uint32_t sent = link_->SendSessionMessage(
       SessionMessageRecord{0, lw::kRecordSyncFirst + n, records[n].bytes.data(), lw::kRecordBytes});
-  requestSlots[1].state = sent != 0 ? 2 : 3;
+  requestSlots[1].state = sent != 0 ? kRequestSlotAnswered : kRequestSlotFailed;
   MarkLobbyUpdated();
 }
 
@@ -651,7 +651,7 @@ uint32_t OnlineLobby::OnReply(const SessionMessageRecord& message) {
   const uint32_t answer = LoadBE32(message.data);
   for (const LobbyReplyRule& rule : kLobbyReplyRules) {
     if (rule.id != message.id) continue;
-    requestSlots[rule.slot].state = 2;
+    requestSlots[rule.slot].state = kRequestSlotAnswered;
     const uint32_t next = answer == lw::kAccepted  ? rule.onAccepted
                           : answer == lw::kRefused ? rule.onRefused
                                                    : rule.onOther;
@@ -681,7 +681,7 @@ uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
     const SessionMessageRecord sync{message.key, lw::kRecordSyncFirst + n, records[n].bytes.data(),
                                     lw::kRecordBytes};
     const uint32_t sent = message.key == 0 ? link_->SendSessionMessage(sync) : link_->SendSessionReply(sync);
-    requestSlots[1].state = sent != 0 ? 2 : 3;
+    requestSlots[1].state = sent != 0 ? kRequestSlotAnswered : kRequestSlotFailed;
     MarkLobbyUpdated();
   }
   ReplyHello(message.key, lw::kAccepted);

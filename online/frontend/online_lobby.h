@@ -121,8 +121,13 @@ struct MessageRing {
   uint32_t count = 0;
   MessageRingEntry entries[kMessageRingEntries];
 };
+// A request slot's state: idle, the request sent, answered, or not sent.
+inline constexpr uint32_t kRequestSlotIdle = 0;
+inline constexpr uint32_t kRequestSlotSent = 1;
+inline constexpr uint32_t kRequestSlotAnswered = 2;
+inline constexpr uint32_t kRequestSlotFailed = 3;
 struct LobbyRequestSlot {
-  uint32_t state = 0;
+  uint32_t state = kRequestSlotIdle;
   uint32_t value = 0;
 };
 

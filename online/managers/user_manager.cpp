@@ -289,7 +289,7 @@ uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer) {
   if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   if (users->sessionState == 3 && SessionPeersQueryNetSession(sessionPeers, peer) == 0) return 0;
   if (peer >= kUserPeerCount || !EntryJoined(users->entries[peer])) return 1;
-  return users->entries[peer].state == 0 ? 1 : 0;
+  return users->entries[peer].state == kUserEntryNone ? 1 : 0;
 }
 
 uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value) {

@@ -19,9 +19,15 @@ class SessionServices;
 inline constexpr uint32_t kUserPeerCount = 30;
 inline constexpr uint32_t kUserBlockBytes = 1024;
 
+// A user entry's state: none, in play (AnnouncePeerInPlay; the member sync
+// counts these) or a participant (AnnouncePeerParticipant).
+inline constexpr uint32_t kUserEntryNone = 0;
+inline constexpr uint32_t kUserEntryInPlay = 1;
+inline constexpr uint32_t kUserEntryParticipant = 2;
+
 struct UserEntry {
-  uint32_t key = 0;    // the peer index once joined
-  uint32_t state = 0;  // 0 none; 1 and 2 tested by the peer checks
+  uint32_t key = 0;  // the peer index once joined
+  uint32_t state = kUserEntryNone;
   uint32_t value = 0;
   uint32_t flags = 0;  // bit 0 joined; joined and present when flags & 0x13 == 1
 };

@@ -394,7 +394,7 @@ void MemberSyncConfirmMembers(MemberSyncRequest* request) {
   if (keys.count == 0) return SyncFail(request, kRequestManagerGone, kUndoTask);
   uint32_t inPlay = 0;
   for (uint32_t i = 0; i < keys.count; ++i) {
-    if (keys.data[i] < kUserPeerCount && users->entries[keys.data[i]].state == 1) ++inPlay;
+    if (keys.data[i] < kUserPeerCount && users->entries[keys.data[i]].state == kUserEntryInPlay) ++inPlay;
   }
   if (inPlay < 2) return SyncFail(request, kRequestManagerGone, kUndoTask);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
@@ -417,7 +417,7 @@ void MemberSyncRecordMembers(MemberSyncRequest* request) {
     uint32_t inPlay = 0;
     for (uint32_t i = 0; i < users->activePeers.count; ++i) {
       const uint32_t key = users->activePeers.data[i];
-      if (key < kUserPeerCount && users->entries[key].state == 1) ++inPlay;
+      if (key < kUserPeerCount && users->entries[key].state == kUserEntryInPlay) ++inPlay;
     }
     users->memberCountWord = inPlay;
   }

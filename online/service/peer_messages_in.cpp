@@ -107,7 +107,7 @@ uint32_t HandlePeerStateMessage(NotificationManager*, uint32_t, const uint8_t* d
 void RemovePeerLocally(uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr) return;
-  SetUserEntryState(users, peer, 0);
+  SetUserEntryState(users, peer, kUserEntryNone);
   RemoveActiveUserEntry(users, peer);
   SetUserEntryFlag(users, peer, 2, 1);
 }
@@ -134,7 +134,7 @@ uint32_t HandlePeerQuitMessage(NotificationManager*, uint32_t sender) {
 uint32_t HandlePeerLeaveMessage(NotificationManager*, uint32_t sender) {
   if (UserManager* users = GetUserManager()) {
     RemoveActiveUserEntry(users, sender);
-    SetUserEntryState(users, sender, 0);
+    SetUserEntryState(users, sender, kUserEntryNone);
     SetUserEntryFlag(users, sender, 3, 1);
   }
   return 1;

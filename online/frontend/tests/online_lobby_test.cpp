@@ -82,7 +82,7 @@ TEST_F(LobbyTest, AFreshLobbyHoldsTheResetValues) {
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 76, b.begin() + 84),
               (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 2}));
   }
-  EXPECT_EQ(lobby_.GetRequestSlotState(14), 2u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(14), kRequestSlotAnswered);
   EXPECT_EQ(lobby_.IsRequestSlotAnswered(20), 1u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(LobbyTest, SendersWriteTheirMessagesBigEndian) {
   EXPECT_EQ(link_.sent[3].id, 0x300u);
   EXPECT_EQ(link_.sent[3].bytes, join);
   EXPECT_EQ(lobby_.stage, lw::kStageJoinSent);
-  EXPECT_EQ(lobby_.GetRequestSlotState(2), 1u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(2), kRequestSlotSent);
 }
 
 TEST_F(LobbyTest, AFailedSendChangesNothingButTheClaimedSlot) {
@@ -112,14 +112,14 @@ TEST_F(LobbyTest, AFailedSendChangesNothingButTheClaimedSlot) {
   EXPECT_EQ(lobby_.SendJoin(1), 0u);
   EXPECT_EQ(lobby_.localUserSlot, 1u);
   EXPECT_EQ(lobby_.stage, lw::kStageReset);
-  EXPECT_EQ(lobby_.GetRequestSlotState(2), 0u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(2), kRequestSlotIdle);
 }
 
 TEST_F(LobbyTest, HelloOnTheHostAnswersItselfAndSendsNothing) {
   link_.host = 1;
   EXPECT_EQ(lobby_.SendHello(), 1u);
   EXPECT_TRUE(link_.sent.empty());
-  EXPECT_EQ(lobby_.GetRequestSlotState(0), 2u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(0), kRequestSlotAnswered);
   EXPECT_EQ(lobby_.GetRequestSlotValue(0), 1u);
   EXPECT_EQ(lobby_.stage, lw::kStageHelloAnswered);
 }
@@ -147,7 +147,7 @@ TEST_F(LobbyTest, RepliesMoveTheStageByTheirAnswer) {
     lobby_.Reset();
     lobby_.stage = 99;
     EXPECT_EQ(Dispatch(lobby_, 7, c.id, Word(c.answer)), 1u);
-    EXPECT_EQ(lobby_.GetRequestSlotState(c.slot), 2u);
+    EXPECT_EQ(lobby_.GetRequestSlotState(c.slot), kRequestSlotAnswered);
     EXPECT_EQ(lobby_.GetRequestSlotValue(c.slot), c.answer);
     EXPECT_EQ(lobby_.stage, c.stageAfter);
     EXPECT_EQ(lobby_.updateWordA, 1u);

@@ -64,12 +64,12 @@ TEST(PerUserTablesTest, TheLobbysResetAndItsRecordAccessors) {
   EXPECT_EQ(std::vector<uint8_t>(pair, pair + 8), (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 2}));
   EXPECT_NE(lobby.GetLobbyClassTag(), nullptr);
   // The request slot setters; an index past the slots writes nothing.
-  lobby.SetRequestSlotState(13, 2);
+  lobby.SetRequestSlotState(13, kRequestSlotAnswered);
   lobby.SetRequestSlotValue(13, 7);
-  EXPECT_EQ(lobby.GetRequestSlotState(13), 2u);
+  EXPECT_EQ(lobby.GetRequestSlotState(13), kRequestSlotAnswered);
   EXPECT_EQ(lobby.GetRequestSlotValue(13), 7u);
-  lobby.SetRequestSlotState(14, 1);
-  EXPECT_EQ(lobby.GetRequestSlotState(14), 2u);  // the answer for an index past them
+  lobby.SetRequestSlotState(14, kRequestSlotSent);
+  EXPECT_EQ(lobby.GetRequestSlotState(14), kRequestSlotAnswered);  // the answer for an index past them
   // The seven stat bytes: within 30..100 they stay; otherwise all become
   // 30; the eighth byte is never touched.
   uint8_t good[8] = {30, 100, 50, 60, 70, 80, 90, 7};
