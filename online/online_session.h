@@ -28,7 +28,6 @@ inline int32_t SessionLocalPlayerSlot(const OnlineMatchSession* session) {
 }
 
 // The participant image under the session screen's name.
-inline void InitRosterEntry(ParticipantImage* entry) { InitParticipantRecord(entry); }
 inline int32_t SetRosterEntry(OnlineMatchSession* session, int32_t index, const ParticipantImage* entry) {
   return int32_t(StoreParticipantRecord(session, uint32_t(index), entry));
 }

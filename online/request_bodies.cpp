@@ -110,7 +110,7 @@ OperationRecord BeginSessionReset(OperationRecord* out) {
         } else if (kind == kSignOffHostingRequestKind) {
           op->sessionRecord.userIndex = users->activeUserIndex;
           PayloadSetId32(&op->sessionRecord, &users->titleId);
-          if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo)) return 0;
+          if (!SessionDescriptorAssign(&op->sessionRecord, &users->sessionInfo)) return 0;
           *payload = &op->sessionRecord;
         } else {
           *payload = &op->signOnPayload;
@@ -142,7 +142,7 @@ OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* 
         const Id64 user = GetActiveUserId();
         IdSessionRecordSetId64(&record, &user);
         record.word = 0;
-        if (!SessionInfoReplaceC(&record, session)) return 0;
+        if (!SessionDescriptorAssign(&record, session)) return 0;
         if (!ByteCopyAssign(&record, data, length)) return 0;
         // The session is not created until the request has run (the
         // replacement marks it as present); kept when the replacement fails.
@@ -303,7 +303,7 @@ OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t
         PayloadSetId32(&update, &title);
         const Id64 user = GetActiveUserId();
         IdSessionRecordBSetId64(&update, &user);
-        if (!SessionInfoReplaceB(&update, &users->sessionInfo)) return 0;
+        if (!SessionDescriptorAssign(&update, &users->sessionInfo)) return 0;
         *payload = &update;
         return 10;
       });

@@ -102,6 +102,3 @@ OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
 OperationRecord BeginRequestVarKindB(OperationRecord* out);
 // Operation kind 60: the host selection; the request may set the retry word.
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
-inline OperationRecord BeginQosServiceLookup(OperationRecord* out, uint32_t* retryWord) {
-  return BeginHostSelection(out, retryWord);
-}

@@ -226,7 +226,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
   }
   // The member update carries the session with its filled counts cleared.
   SessionInfo copy;
-  SessionInfoAssignBase(&copy, &users->sessionInfo);
+  SessionDescriptorAssign(&copy, &users->sessionInfo);
   users->sessionWordA = op->sessionRecord.words[0];
   copy.poolAFilled = 0;
   copy.poolBFilled = 0;
@@ -239,7 +239,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
     PayloadSetId32(&update, &users->titleId);
     const Id64 user = GetActiveUserId();
     IdSessionRecordBSetId64(&update, &user);
-    if (SessionInfoReplaceB(&update, &copy)) return SessionIssueMemberUpdate(op);
+    if (SessionDescriptorAssign(&update, &copy)) return SessionIssueMemberUpdate(op);
     op->finalCode = kOpNoStorage;
   }
   return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
@@ -346,7 +346,7 @@ uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
   const Id64 user = GetActiveUserId();
   IdSessionRecordBSetId64(&retry, &user);
   SessionInfo copy;
-  if (!SessionInfoAssignBase(&copy, &users->sessionInfo) || !SessionInfoReplaceB(&retry, &copy))
+  if (!SessionDescriptorAssign(&copy, &users->sessionInfo) || !SessionDescriptorAssign(&retry, &copy))
     return SessionFinishWith(op, kOpStepFailed);
   retry.word = peers->localIsHost;
   if (!SessionAskFor(op, kSessionKindRetry, &retry)) return SessionFinishWith(op, kOpStepFailed);

@@ -105,8 +105,8 @@ class IdSessionRecord : public RequestPayload {
 
 inline void PayloadSetId32(IdSessionRecord* p, const Id32* source) { p->id32.value = source->value; }
 inline void IdSessionRecordSetId64(IdSessionRecord* p, const Id64* source) { p->id64.value = source->value; }
-inline uint32_t SessionInfoReplaceC(IdSessionRecord* p, const SessionDescriptor* session) {
-  return SessionInfoReplaceC(&p->session, session);
+inline uint32_t SessionDescriptorAssign(IdSessionRecord* p, const SessionDescriptor* session) {
+  return SessionDescriptorAssign(&p->session, session);
 }
 // Replaces the block with a copy; null data or length 0 leave no block (the
 // length field keeps its value: readers test the pointer). 0 when no
@@ -138,8 +138,8 @@ inline void PayloadSetId32(IdSessionRecordB* p, const Id32* source) { p->id32.va
 inline void IdSessionRecordBSetId64(IdSessionRecordB* p, const Id64* source) {
   p->id64.value = source->value;
 }
-inline uint32_t SessionInfoReplaceB(IdSessionRecordB* p, const SessionDescriptor* session) {
-  return SessionInfoReplaceB(&p->session, session);
+inline uint32_t SessionDescriptorAssign(IdSessionRecordB* p, const SessionDescriptor* session) {
+  return SessionDescriptorAssign(&p->session, session);
 }
 // A member built from the parts appended to the list; 1, or 0 when no
 // storage could be had (the list unchanged).

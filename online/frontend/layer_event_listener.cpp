@@ -107,7 +107,7 @@ uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
       return 1;
     }
   }
-  if (OnlineLobby* lobbyObject = GetOnlineLobby()) lobbyObject->OnPeerLeft(peer);
+  if (OnlineLobby* lobbyObject = GetGlobalContextEntry()) lobbyObject->OnPeerLeft(peer);
   return 1;
 }
 
@@ -195,7 +195,7 @@ uint32_t LayerEventListener::OnSessionAddressA(SessionAddressRecord* reply) {
 }
 
 uint32_t LayerEventListener::OnPeerReady(uint32_t peer) {
-  OnlineLobby* lobbyObject = GetOnlineLobby();
+  OnlineLobby* lobbyObject = GetGlobalContextEntry();
   if (lobbyObject == nullptr) return 1;
   lobbyObject->AddConnectedPeer();
   OnlineRoot* root = RootServiceGet();

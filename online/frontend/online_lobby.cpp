@@ -179,7 +179,7 @@ class LibraryLobbyLink : public LobbyLink {
     OnlineRoot* root = RootServiceGet();
     return root != nullptr ? root->ApiSessionPeersC(m.id, m.data, m.size, 1) : 0;
   }
-  uint32_t HostPeerIndex() override {
+  uint32_t GetPeerKeysAnnouncedKey() override {
     OnlineRoot* root = RootServiceGet();
     return root != nullptr ? root->ApiGetAnnouncedPeerKey() : 0;
   }
@@ -691,7 +691,7 @@ uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
 uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t n) {
   if (link_->IsHost() != 0) return 1;
   // Only the host decides records, and only with states it can set.
-  if (message.key != link_->HostPeerIndex()) {
+  if (message.key != link_->GetPeerKeysAnnouncedKey()) {
     OnlineLog().warn("lobby: record sync {} from peer {}, not the host: " LOGLINE_DROPPED, n, message.key);
     return 0;
   }
@@ -713,7 +713,7 @@ uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t
 uint32_t OnlineLobby::OnStateSync(const SessionMessageRecord& message, uint32_t n) {
   if (link_->IsHost() != 0) return 1;
   const uint32_t state = LoadBE32(message.data);
-  if (message.key != link_->HostPeerIndex() || !IsHostState(state)) {
+  if (message.key != link_->GetPeerKeysAnnouncedKey() || !IsHostState(state)) {
     OnlineLog().warn("lobby: state sync {} (state {}) from peer {}: dropped", n, state, message.key);
     return 0;
   }

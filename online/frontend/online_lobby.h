@@ -74,7 +74,7 @@ class LobbyLink {
   virtual uint32_t SendSessionMessage(const SessionMessageRecord& message) = 0;
   virtual uint32_t SendSessionReply(const SessionMessageRecord& message) = 0;
   virtual uint32_t SendSessionRequest(const SessionMessageRecord& message) = 0;
-  virtual uint32_t HostPeerIndex() = 0;
+  virtual uint32_t GetPeerKeysAnnouncedKey() = 0;
   virtual uint64_t GetUserIdForKey(uint32_t key) = 0;
   virtual uint32_t IsHost() = 0;
   // The controlling user's name into 16 bytes.
@@ -331,7 +331,6 @@ struct OnlineContextHolder {
 extern OnlineContextHolder gOnlineContextHolder;
 // The lobby, or null while none exists.
 OnlineLobby* GetGlobalContextEntry();
-inline OnlineLobby* GetOnlineLobby() { return GetGlobalContextEntry(); }
 // Installs a lobby the caller keeps (null: none); a lobby the holder made
 // is released first.
 void SetGlobalContextEntry(OnlineLobby* lobby);

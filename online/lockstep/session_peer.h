@@ -164,7 +164,3 @@ inline void OnlineSetBit2FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFla
 inline void OnlineSetBit3FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 3, on); }
 inline void OnlineSetBit4FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 4, on); }
 inline void OnlineSetBit5FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 5, on); }
-inline uint32_t PeerEntryIsLive(const SessionPeer* p) { return SessionPeerIsReachable(p); }
-inline uint32_t PeerEntryIsUsable(const SessionPeer* p) { return SessionPeerIsRequired(p); }
-inline void PeerEntryClearMap(SessionPeer* p) { SessionPeerBeginFrame(p); }
-inline void PeerEntryCheckTimeout(SessionPeer* p) { SessionPeerCheckSilence(p); }

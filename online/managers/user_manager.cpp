@@ -55,7 +55,7 @@ UserManager::~UserManager() {
   PtrVectorFree(&activePeers);
   PtrVectorFree(&departedPeers);
   PtrVectorFree(&keyListA);
-  DestroyUserRecords(&userRecords);
+  SessionMemberListClear(&userRecords);
   if (userRecords.data != nullptr) OnlineFreeAlt(userRecords.data);
   userRecords.data = nullptr;
   userRecords.capacity = 0;

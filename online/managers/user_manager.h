@@ -160,9 +160,6 @@ uint32_t UserManagerPeerCheckB(const UserManager* users, uint32_t peer);
 
 uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer);
 // The member check of the session network requests (the same test).
-inline uint32_t UserManagerPeerCheckC(const UserManager* users, uint32_t peer) {
-  return IsUserEntryRecipient(users, peer);
-}
 uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value);
 uint32_t GetUserPairCount(const UserManager* users);
 // The peer's pair replaced by {peer, value} at the end; 0 when the list
@@ -178,6 +175,5 @@ uint32_t GetUserByteValue(const UserManager* users, uint32_t peer);
 void SetUserByteValue(UserManager* users, uint32_t peer, uint32_t value);
 void IncrementUserByteValue(UserManager* users, uint32_t peer);
 // Every user record destroyed in place, count 0 (storage kept).
-inline void DestroyUserRecords(SessionMemberList* records) { SessionMemberListClear(records); }
 // Appends a record {key, name, id, flag}; 1 or 0.
 uint32_t AddUserRecord(UserManager* users, uint32_t key, const NameAndId* record);

@@ -67,9 +67,9 @@ void DestroyNetSessionManager();
 NetSessionManager* GetNetSessionManager();
 
 // Session requests: 0 accepted, 2 refused.
-uint32_t NetSessionPhaseA(NetSessionManager* netSession);  // BeginSession
-uint32_t NetSessionPhaseB(NetSessionManager* netSession);  // BeginJoin
-uint32_t NetSessionPhaseC(NetSessionManager* netSession);  // BeginStart
+uint32_t NetSessionPhaseA(NetSessionManager* netSession);  // NetSessionPhaseA
+uint32_t NetSessionPhaseB(NetSessionManager* netSession);  // NetSessionPhaseB
+uint32_t NetSessionPhaseC(NetSessionManager* netSession);  // NetSessionPhaseC
 uint32_t NetSessionPhaseD(NetSessionManager* netSession);  // EndSession
 // The six link settings (the maximum delay kept within 20..34); answers
 // whether they could be applied to the transport.
@@ -112,9 +112,6 @@ uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, u
                            uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                            uint32_t delayStep);
 uint32_t ApplyLinkParameters(NetSessionManager* netSession);
-inline uint32_t BeginSession(NetSessionManager* netSession) { return NetSessionPhaseA(netSession); }
-inline uint32_t BeginJoin(NetSessionManager* netSession) { return NetSessionPhaseB(netSession); }
-inline uint32_t BeginStart(NetSessionManager* netSession) { return NetSessionPhaseC(netSession); }
 uint32_t EndSession(NetSessionManager* netSession);
 uint32_t IsLocalParticipant(NetSessionManager* netSession);
 uint32_t SetLocalSwitch(NetSessionManager* netSession, uint32_t bit, uint32_t value);

@@ -43,7 +43,6 @@ struct NetworkStatus {
 void NetworkStatusBlockInit(NetworkStatus* status);
 // The words 0 and the array's count 0; its storage and capacity stay.
 void NetworkStatusReset(NetworkStatus* status);
-inline void NetworkStatusBlockReset(NetworkStatus* status) { NetworkStatusReset(status); }
 // Releases the array's storage.
 void NetworkStatusBlockDestroy(NetworkStatus* status);
 // Destroys the block; with bit 0 of the flags, frees it through the free hook.
@@ -77,8 +76,6 @@ NetworkPlatform* GetNetworkPlatform();
 void NetworkPlatformReset(NetworkPlatform* platform);
 // 1 while a requested change of the platform or session state is under way.
 uint32_t IsNetworkBusy(const NetworkPlatform* platform);
-inline uint32_t IsNetworkStateUsable(const NetworkPlatform* platform) { return IsNetworkBusy(platform); }
-inline uint32_t IsNetworkUsable(const NetworkPlatform* platform) { return IsNetworkBusy(platform); }
 // The platform's copy of the caller's start-up settings words (1..3: the
 // size words and word C; 9..11: thread switch, interval, priority).
 void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* settings);

@@ -266,7 +266,7 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
     }
   } else if ((flags & kMemberChangeTakeUserFills) != 0) {
     SessionInfo copy;
-    SessionInfoAssignBase(&copy, OnlineFieldAddrA(users));
+    SessionDescriptorAssign(&copy, OnlineFieldAddrA(users));
     message.wordsA[1] = OnlineGetFieldD(&copy);
     message.wordsA[2] = OnlineGetFieldE(&copy);
   }
@@ -326,7 +326,7 @@ uint32_t MemberChangeSendNotice(MemberChangeRequest* request) {
   }
   const uint8_t body = 0;
   const uint32_t code = (flags & kMemberChangeTakeUserFills) != 0 ? kModeNoticeOn : kModeNoticeOff;
-  return SessionPeersQueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
+  return SessionPeersQueueServiceAll(peers, code, &body, 1, 1) != 0 ? 1 : 0;
 }
 
 uint32_t MemberChangePublishFlag(MemberChangeRequest* request) {

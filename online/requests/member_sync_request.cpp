@@ -625,7 +625,7 @@ void MemberSyncSendConfirmCode(MemberSyncRequest* request) {
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
   if (!SyncMembersUnchanged(request, peers)) return;
-  if (SessionPeersSendCode(peers, kSyncConfirmCode)) request->syncStep = 8;
+  if (SessionPeersSendLatencyReport(peers, kSyncConfirmCode)) request->syncStep = 8;
 }
 
 void MemberSyncStartConfirmTimer(MemberSyncRequest* request) {
@@ -643,8 +643,8 @@ void MemberSyncSendMemberCounts(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncUndoStart);
   if (request->isLeader != 0 &&
-      !SessionPeersSendBlob(peers, MemberSyncBlobId(buffer), buffer->dataLength != 0 ? buffer->data : nullptr,
-                            buffer->dataLength))
+      !BroadcastHostSettings(peers, MemberSyncBlobId(buffer),
+                             buffer->dataLength != 0 ? buffer->data : nullptr, buffer->dataLength))
     return;
   const uint32_t mode = SyncMode(buffer);
   const uint32_t required = request->requiredMemberCount;
@@ -680,7 +680,7 @@ void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   UserManager* users = GetUserManager();
   if (core == nullptr || users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
-  if (request->cancelRequested) NetworkCoreQueryNetSession(core, 1);
+  if (request->cancelRequested) NetworkCoreSetNetSessionValueA(core, 1);
   if (IsNetworkBusy(core)) return;
   SetUserFlagBit(users, kSyncFlagNetwork, 1);
   if (HasNetworkFailureReason(core)) {
@@ -693,7 +693,7 @@ void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
     ClearNetworkFailureReason(core);
     return;
   }
-  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
+  NetworkCoreSetNetSessionValueA(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
   request->syncStep = 13;
 }
 
@@ -711,7 +711,7 @@ void MemberSyncSendReady(MemberSyncRequest* request) {
   request->readyPayload = 1;
   uint8_t body[4];
   StoreBE32(body, request->readyPayload);
-  if (SessionPeersQueueMessage(peers, kSyncReadyMessage, body, 4, 1)) {
+  if (SessionPeersQueueServiceAll(peers, kSyncReadyMessage, body, 4, 1)) {
     SyncRestartTimer(request);
     request->syncStep = 15;
   }
@@ -765,7 +765,7 @@ void MemberSyncWaitNetworkUndone(MemberSyncRequest* request) {
 }
 
 void MemberSyncStartUndoTask(MemberSyncRequest* request) {
-  if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersResetPeers(peers);
+  if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersRestartProbes(peers);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   UserManager* users = GetUserManager();
   if (buffer == nullptr || users == nullptr) {
@@ -813,7 +813,7 @@ void MemberSyncSendClosingCode(MemberSyncRequest* request) {
     request->syncStep = 25;
     return;
   }
-  if (SessionPeersSendCode(peers, kSyncClosingCode)) request->syncStep = 25;
+  if (SessionPeersSendLatencyReport(peers, kSyncClosingCode)) request->syncStep = 25;
 }
 
 void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {

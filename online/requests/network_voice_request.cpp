@@ -137,7 +137,7 @@ void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
     NetworkVoiceEnd(request, kRequestManagerGone, 0);
     return;
   }
-  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(users->floatB));
+  NetworkCoreSetNetSessionValueA(core, SessionTimeLimitMs(users->floatB));
   request->step = kOnlineStartNetworkUp;
 }
 
@@ -154,7 +154,7 @@ void OnlineStartRequestStop(OnlineStartRequest* request) {
     return;
   }
   ClearNetworkFailureReason(core);
-  if (NetworkCoreRequestStop(core) != 0) {
+  if (NetworkCoreStopNetwork(core) != 0) {
     NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }

@@ -150,7 +150,7 @@ void FriendListReply::Reset() {
 TaskMessage* FriendListReply::Clone() const {
   return CloneFilledRecord(this, [this](FriendListReply* c) {
     for (uint32_t i = 0; i < entries.entries.count; ++i) {
-      if (!IdTextListAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
+      if (!OnlineArrayAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
     }
     return uint32_t(1);
   });

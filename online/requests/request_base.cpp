@@ -198,7 +198,7 @@ uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return 0;
   if (IsNetworkBusy(core)) {
-    NetworkCoreQueryNetSession(core, 1);
+    NetworkCoreSetNetSessionValueA(core, 1);
     return 0;
   }
   return SignalTaskStop(request, task, request->cancelReason);

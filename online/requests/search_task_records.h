@@ -93,15 +93,6 @@ using SearchMemberEntryVector = OnlineArrayHead<SearchMemberEntry>;
 uint32_t Entry16VectorAssign(SearchMemberEntryVector* vector, const SearchMemberEntryVector* source);
 // The member list's growth (step 0: its growth step), append (grows first
 // when count + 1 reaches the capacity) and reserve; 1, or 0 without storage.
-inline uint32_t MemberEntryListGrow(SearchMemberEntryVector* list, uint32_t step) {
-  return PtrVectorGrow(list, step);
-}
-inline uint32_t MemberEntryListPushBack(SearchMemberEntryVector* list, const SearchMemberEntry* entry) {
-  return PtrVectorPushBack(list, entry);
-}
-inline uint32_t MemberEntryListReserve(SearchMemberEntryVector* list, uint32_t n) {
-  return WordArrayReserve(list, n);
-}
 // A plain list base's reset: count 0, storage freed.
 template <typename T>
 void ListBaseClear(OnlineArrayHead<T>* list) {

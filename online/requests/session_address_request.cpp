@@ -65,7 +65,7 @@ uint32_t SessionAddressRequest::RequestUpdate() {
     case kQueryRecords:
       if (SessionPeerManager* peers = GetSessionPeerManager(); peers != nullptr) {
         if (const UserManager* users = GetUserManager())
-          SessionPeersRecordQuery(peers, OnlineGetFloatA(users));
+          SessionPeersSetTimeLimit(peers, OnlineGetFloatA(users));
       }
       step = kDone;
       break;
@@ -170,8 +170,8 @@ void SessionAddressBeginSetup(SessionAddressRequest* request) {
   params.session = &setup.session;
   params.joinWord = setup.word;
   const uint8_t* data = IdSessionRecordGetData(record);
-  if (SessionPeersBeginSetup(peers, &params, data,
-                             data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+  if (SessionPeersBeginJoin(peers, &params, data,
+                            data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
     request->step = SessionAddressRequest::kAwaitSetup;
     return;
   }

@@ -205,7 +205,7 @@ void SessionEndWaitUndoTask(SessionEndRequest* request) {
 void SessionEndResetPeers(SessionEndRequest* request) {
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
-  SessionPeersResetPeers(peers);
+  SessionPeersRestartProbes(peers);
   if (UserManager* users = GetUserManager()) ClearUserFlagBits(users);
   request->endStep = 10;
 }

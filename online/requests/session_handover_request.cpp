@@ -113,10 +113,10 @@ uint32_t SessionHandoverAnnounceWord(const JoinParams* record) { return record->
 void SessionHandoverAdoptSession(SessionHandoverRequest* request, const SessionInfo* source) {
   JoinParams* record = SessionHandoverArgument(request);
   SessionInfo adopted;
-  SessionInfoAssignBase(&adopted, source);
+  SessionDescriptorAssign(&adopted, source);
   adopted.poolAFilled = record->session.poolAFilled;
   adopted.poolBFilled = record->session.poolBFilled;
-  SessionInfoAssignBase(&record->session, &adopted);
+  SessionDescriptorAssign(&record->session, &adopted);
   request->sessionCopied = 1;
 }
 
@@ -412,7 +412,7 @@ void SessionHandoverSendDescription(SessionHandoverRequest* request) {
   TaggedBuffer buffer(1);
   if (!SessionHandoverArgument(request)->session.Write(&buffer))
     return SessionHandoverEnd(request, kRequestGenericFailure);
-  if (SessionPeersSendMessage(peers, kSessionHandoverDescriptionMessage, buffer.data, buffer.size, 1))
+  if (SessionPeersQueueServiceAll(peers, kSessionHandoverDescriptionMessage, buffer.data, buffer.size, 1))
     request->state = kHandoverSent;
 }
 

@@ -107,7 +107,7 @@ uint32_t DetermineOwnRole(SessionNetworkRequest* request) {
     request->ownRole = 1;
     return 1;
   }
-  return UserManagerPeerCheckC(users, OwnKey()) != 0 ? 1 : 0;
+  return IsUserEntryRecipient(users, OwnKey()) != 0 ? 1 : 0;
 }
 
 uint32_t SessionNetworkRequest::RequestStart() {
@@ -306,7 +306,7 @@ void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
-  if (request->cancelRequested) NetworkCoreQueryNetSession(core, 1);
+  if (request->cancelRequested) NetworkCoreSetNetSessionValueA(core, 1);
   bool ready;
   if (OwnPassesPeerCheckB(users)) {
     ready = NetPhase(core) == 7;
@@ -423,7 +423,7 @@ void SessionNetworkTidyAfterPhase(SessionNetworkRequest* request) {
   if (modeC != 0) SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
   if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers != nullptr && modeC != 0) SessionPeersResetPeers(peers);
+  if (peers != nullptr && modeC != 0) SessionPeersRestartProbes(peers);
   request->netStep = 9;
 }
 

@@ -23,7 +23,7 @@ uint32_t SessionQueryPackQuery(SessionSearchMessage* message, PropertyList* quer
     entry.byte = item.byte;
     entry.firstWord = item.secondWord;
     entry.secondWord = item.thirdWord;
-    if (!MemberEntryListPushBack(&message->entries16, &entry)) return kRequestStatusNoStorage;
+    if (!PtrVectorPushBack(&message->entries16, &entry)) return kRequestStatusNoStorage;
   }
   const uint32_t fields = PropertyRecordFieldCount(query);
   for (uint32_t i = 0; i < fields; ++i) {

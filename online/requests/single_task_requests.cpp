@@ -97,7 +97,7 @@ uint32_t FriendListRequest::RequestUpdate() {
     entry.word = found.word;
     entry.flag = found.flag;
     // The entries appended before stay.
-    if (!IdTextListAppend(results, &entry)) {
+    if (!OnlineArrayAppend(results, &entry)) {
       CompleteRequest(this, kRequestGenericFailure, 0);
       break;
     }
@@ -153,7 +153,7 @@ uint32_t PeerSessionLookupRequest::RequestUpdate() {
     PeerAddressCopy(&record.address.address, &found.address.address);
     record.value8 = found.value8;
     record.value16 = found.value16;
-    if (!PeerIdListAppend(results, &record)) {
+    if (!PeerIdRecordVectorAppend(results, &record)) {
       // The records appended before stay.
       CompleteRequest(this, kRequestStatusNoStorage, 0);
       break;

@@ -138,7 +138,7 @@ OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* s
   const Id64 user = GetActiveUserId();
   IdSessionRecordSetId64(&p, &user);
   p.word = 1;
-  if (!SessionInfoReplaceC(&p, sd) || !ByteCopyAssign(&p, d, n) || !StoreUserBlockA(users, d, n))
+  if (!SessionDescriptorAssign(&p, sd) || !ByteCopyAssign(&p, d, n) || !StoreUserBlockA(users, d, n))
     return run.Refuse(kOpNoStorage);
   return run.Request(3, &p);
 }
@@ -155,7 +155,7 @@ OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor*
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   p.word = 1;
-  if (sd == nullptr || !SessionInfoReplaceC(&p, sd)) return run.Refuse(kOpNoStorage);
+  if (sd == nullptr || !SessionDescriptorAssign(&p, sd)) return run.Refuse(kOpNoStorage);
   if (!PendingDrainParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
@@ -215,7 +215,7 @@ OperationRecord BeginPendingDrainB(OperationRecord* out) {
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   p.word = 0;
-  if (!SessionInfoReplaceC(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionDescriptorAssign(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   if (!PendingDrainParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
@@ -232,7 +232,7 @@ OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor*
   FillIdentity(&p, users);
   const Id64 user = GetActiveUserId();
   IdSessionRecordBSetId64(&p, &user);
-  if (sd == nullptr || !SessionInfoReplaceB(&p, sd)) return run.Refuse(kOpNoStorage);
+  if (sd == nullptr || !SessionDescriptorAssign(&p, sd)) return run.Refuse(kOpNoStorage);
   return run.Request(10, &p);
 }
 
@@ -253,7 +253,7 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
   FillIdentity(&p, users);
   const Id64 user = GetActiveUserId();
   IdSessionRecordBSetId64(&p, &user);
-  if (!SessionInfoReplaceB(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionDescriptorAssign(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   // The host word and the mode word: 1, plus 2 for a switch on, plus 4 with
   // an object.
   p.word = sessionPeers->localIsHost;
@@ -289,7 +289,7 @@ OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32
   p.peer = peer;
   p.localPeer = GetPeerKeysLocalKey();
   NameAndIdAssign(&p.record, &record);
-  if (!SessionInfoReplaceB(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionDescriptorAssign(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   return run.Request(13, &p);
 }
 

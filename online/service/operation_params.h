@@ -85,6 +85,3 @@ class PendingDrainParams : public Type18Payload {
 // The list prepared for the body's own kind; 0 when no storage.
 uint32_t PendingDrainParamsPrepare(PendingDrainParams* params, uint32_t operationKind);
 // Kind i of the list into *out (1), or 0 beyond the list.
-inline uint32_t OperationKindListAt(const PendingDrainParams* params, uint32_t i, uint32_t* out) {
-  return Type18PayloadAt(params, i, out);
-}

@@ -71,7 +71,7 @@ void RestartExchangeTimer(MembershipManager* manager) {
 
 void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
                     uint32_t listenWord) {
-  PeerLinkParamsReset(params);
+  ConnectionInfoInit(params);
   PeerAddressCopy(&params->local, &manager->session.localAddress);
   std::memcpy(params->keyId, manager->session.sessionId, sizeof(params->keyId));
   std::memcpy(params->key, manager->session.sessionKey, sizeof(params->key));
@@ -86,7 +86,7 @@ void ResetAddressTable(MembershipManager* manager) {
   for (uint32_t i = 0; i < manager->links.count; ++i) manager->links.data[i].tableRegistered = 0;
 }
 
-uint32_t BeginSession(MembershipManager* manager, const SessionParams* p) {
+uint32_t NetSessionPhaseA(MembershipManager* manager, const SessionParams* p) {
   manager->session = *p;
   const uint32_t n = p->slotCount;
   if (n == 0) return 0;

@@ -40,7 +40,7 @@ void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_
 void ResetAddressTable(MembershipManager* manager);
 
 // 1 when the session started; 0 for no slots (only the copy happened).
-uint32_t BeginSession(MembershipManager* manager, const SessionParams* params);
+uint32_t NetSessionPhaseA(MembershipManager* manager, const SessionParams* params);
 void AssignPendingSlot(MembershipManager* manager);
 void MaintainLinks(MembershipManager* manager);
 void ConnectAllSlots(MembershipManager* manager);

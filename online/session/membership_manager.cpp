@@ -404,7 +404,7 @@ uint32_t TransportBridgeBeginSession(TransportBridge*, const SessionParams* para
     if (membership->state != kExchangeLeft && membership->joinRefused == 0) return 0;
     ResetSession(membership);
   }
-  return BeginSession(membership, params);
+  return NetSessionPhaseA(membership, params);
 }
 
 uint32_t TransportBridgeAddPair(TransportBridge*, uint32_t key, uint32_t value) {

@@ -173,8 +173,8 @@ void AddressTableDelete(AddressTable* table, uint32_t flags) {
 uint32_t AddressTableAddRow(AddressTable* table, uint32_t key, const AddressText* text, uint16_t port,
                             void* transport) {
   if (!PtrVectorPushBack(&table->keys, &key)) return 0;
-  if (!AddressTextVectorPush(&table->texts, text)) return 0;
-  if (!PortVectorPush(&table->ports, &port)) return 0;
+  if (!PtrVectorPushBack(&table->texts, text)) return 0;
+  if (!PtrVectorPushBack(&table->ports, &port)) return 0;
   if (!PtrVectorPushBack(&table->transports, &transport)) return 0;
   if (NetworkCoreManager* core = GetNetworkCoreManager())
     NetworkCoreAddAddress(core, key, port, reinterpret_cast<const uint8_t*>(text->text), transport);

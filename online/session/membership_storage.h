@@ -23,17 +23,6 @@ struct AddressText {
 using PortVector = OnlineArrayHead<uint16_t>;
 using AddressTextVector = OnlineArrayHead<AddressText>;
 
-inline uint32_t PortVectorGrow(PortVector* array, uint32_t step) { return PtrVectorGrow(array, step); }
-inline uint32_t PortVectorPush(PortVector* array, const uint16_t* value) {
-  return PtrVectorPushBack(array, value);
-}
-inline uint32_t AddressTextVectorGrow(AddressTextVector* array, uint32_t step) {
-  return PtrVectorGrow(array, step);
-}
-inline uint32_t AddressTextVectorPush(AddressTextVector* array, const AddressText* value) {
-  return PtrVectorPushBack(array, value);
-}
-
 // The member-information record; the same fields travel in the join
 // exchange's messages.
 struct MemberInfo {

@@ -109,7 +109,7 @@ uint32_t FriendListTask::GetResults(void* results) {
     std::memcpy(name, entry + 8, 16);  // terminated here even when the platform's is not
     record.word = (state & 1) != 0 ? 1 : 0;
     record.flag = LoadBE32(entry + 36) == params->value.value ? 1 : 0;
-    if (!OnlineStringAssign(&record.name, name) || !FriendRecordAppend(&reply->entries, &record)) {
+    if (!OnlineStringAssign(&record.name, name) || !OnlineArrayAppend(&reply->entries, &record)) {
       SetResult(kTaskResultFailed, 0);
       return 0;
     }

@@ -47,7 +47,7 @@ void ScriptFoundEntries(std::vector<const char*> texts) {
       OnlineStringAssign(&e.name, texts[i]);
       e.word = uint32_t(10 + i);
       e.flag = uint32_t(20 + i);
-      if (!IdTextListAppend(&r->entries, &e)) return 0u;
+      if (!OnlineArrayAppend(&r->entries, &e)) return 0u;
     }
     return 1u;
   };
@@ -65,7 +65,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
   OnlineArray results;
   IdNameEntry kept;  // an entry already listed stays first
   OnlineStringAssign(&kept.name, "Kept");
-  ASSERT_EQ(IdTextListAppend(&results, &kept), 1u);
+  ASSERT_EQ(OnlineArrayAppend(&results, &kept), 1u);
   record.results = &results;
   {
     FriendListRequest request(&record);

@@ -51,10 +51,10 @@ TEST_F(MembershipStorageTest, ArraysGrowBySixteenAndNeverFillTheLastSlot) {
   PortVector shorts{kMembershipAllocTag, nullptr, 0, 0, 16};
   AddressTextVector texts{kMembershipAllocTag, nullptr, 0, 0, 16};
   for (uint16_t i = 0; i < 16; ++i) {
-    ASSERT_EQ(PortVectorPush(&shorts, &i), 1u);
+    ASSERT_EQ(PtrVectorPushBack(&shorts, &i), 1u);
     AddressText t{};
     t.text[0] = char('a' + i);
-    ASSERT_EQ(AddressTextVectorPush(&texts, &t), 1u);
+    ASSERT_EQ(PtrVectorPushBack(&texts, &t), 1u);
     // The 16th append (count 15 before it) grows to 32.
     EXPECT_EQ(shorts.capacity, i < 15 ? 16u : 32u) << i;
     EXPECT_EQ(texts.capacity, i < 15 ? 16u : 32u) << i;
@@ -66,7 +66,7 @@ TEST_F(MembershipStorageTest, ArraysGrowBySixteenAndNeverFillTheLastSlot) {
   // No step anywhere: nothing is allocated.
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   PortVector none{kMembershipAllocTag, nullptr, 0, 0, 0};
-  EXPECT_EQ(PortVectorGrow(&none, 0), 0u);
+  EXPECT_EQ(PtrVectorGrow(&none, 0), 0u);
   EXPECT_EQ(none.data, nullptr);
 }
 

@@ -239,7 +239,7 @@ TEST(NetworkStatusBlockTest, ResetKeepsTheStorageAndDestroyFreesItOnce) {
   block->keptWord = 9;
   block->participantsLeft = 2;
   const uint32_t* storage = block->departedIds.data;
-  NetworkStatusBlockReset(block);
+  NetworkStatusReset(block);
   EXPECT_EQ(block->platformState, 0u);
   EXPECT_EQ(block->sessionState, 0u);
   EXPECT_EQ(block->failureReason, 0u);

@@ -45,7 +45,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
     ClearScriptedTaskOutcomes();
     // A network a test left up is taken down before the library goes.
     if (core_ != nullptr && NetworkCoreIsRunning(core_)) {
-      NetworkCoreRequestStop(core_);
+      NetworkCoreStopNetwork(core_);
       for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
     }
     lib_.Stop();
@@ -148,7 +148,7 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
     EXPECT_EQ(IsNetworkChangePending(core_), 0u);  // the refused start is withdrawn
     Forget();
   }
-  NetworkCoreRequestStop(core_);
+  NetworkCoreStopNetwork(core_);
   for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
   ASSERT_EQ(PlatformState(), kPlatformStopped);
   // Failed: the stack does not come up; the start ends with its error.
@@ -180,7 +180,7 @@ TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
     EXPECT_EQ(request.step, kOnlineStartFinished);
     EXPECT_EQ(HasNetworkFailureReason(core_), 0u);  // cleared
     Forget();
-    NetworkCoreRequestStop(core_);
+    NetworkCoreStopNetwork(core_);
     for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
   }
 }

@@ -62,7 +62,7 @@ TEST(PeerEntryTest, MaskBitmapAndFlagBits) {
                 OnlineTestBit3FieldA(&peer) + OnlineTestBit4FieldA(&peer),
             5u);
   // Clearing the map also clears flag bit 2 only.
-  PeerEntryClearMap(&peer);
+  SessionPeerBeginFrame(&peer);
   EXPECT_EQ(peer.flags, 0x1Bu);
   EXPECT_EQ(OnlineTestMapBit(&peer, 9), 0u);
 }
@@ -81,8 +81,8 @@ TEST(PeerEntryTest, StatePredicates) {
     peer.peerState = r.state;
     peer.flags = r.flags;
     EXPECT_EQ(SessionPeerIsClosed(&peer), r.closed) << r.state << " " << r.flags;
-    EXPECT_EQ(PeerEntryIsLive(&peer), r.live) << r.state << " " << r.flags;
-    EXPECT_EQ(PeerEntryIsUsable(&peer), r.usable) << r.state << " " << r.flags;
+    EXPECT_EQ(SessionPeerIsReachable(&peer), r.live) << r.state << " " << r.flags;
+    EXPECT_EQ(SessionPeerIsRequired(&peer), r.usable) << r.state << " " << r.flags;
   }
 }
 
@@ -102,7 +102,7 @@ TEST(PeerEntryTest, TimeoutCheck) {
     peer.timeLimit = r.timeout;
     TimerStart(PeerEntryTimer(&peer));
     fixture.Advance(r.waitMs);
-    PeerEntryCheckTimeout(&peer);
+    SessionPeerCheckSilence(&peer);
     EXPECT_EQ(peer.peerState, r.stateAfter) << r.state << " " << r.waitMs;
     EXPECT_EQ(peer.silenceTimer.running, r.runningAfter) << r.state << " " << r.waitMs;
   }
@@ -112,7 +112,7 @@ TEST(PeerEntryTest, TimeoutCheck) {
   peer.peerState = 5;
   peer.timeLimit = 1;
   fixture.Advance(100);
-  PeerEntryCheckTimeout(&peer);
+  SessionPeerCheckSilence(&peer);
   EXPECT_EQ(peer.peerState, 5u);
 }
 

@@ -439,16 +439,16 @@ TEST_F(RequestBodiesTest, HostSelectionNeedsASignedOnUserAndAResultWord) {
   uint32_t word = 0;
   OperationRecord r;
   users_->gateWord = 0;
-  BeginQosServiceLookup(&r, &word);
+  BeginHostSelection(&r, &word);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   EXPECT_EQ(r.kind, 60u);
   Drain();
   users_->gateWord = 1;
-  BeginQosServiceLookup(&r, nullptr);
+  BeginHostSelection(&r, nullptr);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
   Drain();
   Hold(60);
-  BeginQosServiceLookup(&r, &word);  // never tests for conflicts
+  BeginHostSelection(&r, &word);  // never tests for conflicts
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 50u);
   {

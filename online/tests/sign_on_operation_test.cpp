@@ -184,7 +184,7 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     if (c.sessionState != 0) {
       EXPECT_EQ(users_->userRecords.data, nullptr) << c.sessionState;
     }
-    DestroyUserRecords(&users_->userRecords);
+    SessionMemberListClear(&users_->userRecords);
   }
 }
 

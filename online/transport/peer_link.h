@@ -31,7 +31,6 @@ struct PeerDescription {
 // Listen word 0, both addresses reset, parameter 2, loop-back 0, size 2048.
 void ConnectionInfoInit(PeerDescription* info);
 // The same reset (the session id and key keep their bytes).
-inline void PeerLinkParamsReset(PeerDescription* params) { ConnectionInfoInit(params); }
 PeerDescription* ConnectionInfoCopy(PeerDescription* destination, const PeerDescription* source);
 
 // Link states.

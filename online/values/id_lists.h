@@ -72,6 +72,3 @@ uint32_t OnlineArrayGrow(OnlineArray* array, uint32_t n);
 uint32_t OnlineArrayAppend(OnlineArray* array, const IdNameEntry* entry);
 // The id-and-text entries and their result list under the request layer's
 // names: an entry is an id, a text and two words.
-inline uint32_t IdTextListAppend(OnlineArray* list, const IdNameEntry* entry) {
-  return OnlineArrayAppend(list, entry);
-}

@@ -45,7 +45,7 @@ uint32_t CopyInto(Variant* target, const VariantValue* source) {
 
 uint32_t PropertyFieldAppend(PropertyFieldArray* head, const PropertyFieldDescriptor* descriptor) {
   if (head->count + 1 >= head->capacity) {
-    if (!QwordVectorGrow(head, 0)) return 0;
+    if (!PtrVectorGrow(head, 0)) return 0;
   }
   if (head->data == nullptr) return 0;
   head->data[head->count] = *descriptor;

@@ -292,10 +292,10 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
   if (s == nullptr) return;
   switch (s->state) {
     case stats_state::kStarted:
-      s->state = IsOnlineLayerAborted(gOnlineLayer) != 0 ? stats_state::kFailed : stats_state::kApply;
+      s->state = IsLayerErrorSet(gOnlineLayer) != 0 ? stats_state::kFailed : stats_state::kApply;
       break;
     case stats_state::kApply: {
-      if (IsOnlineLayerAborted(gOnlineLayer) != 0) {
+      if (IsLayerErrorSet(gOnlineLayer) != 0) {
         s->state = stats_state::kFailed;
         break;
       }

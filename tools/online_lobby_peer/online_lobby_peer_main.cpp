@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
       Print("listed", GetDescriptorListCount());
       failures += RunRequest("join", [] { return BeginRequestForListedDescriptor(gFrontEndState, 0); }) != 1;
     }
-    OnlineLobby* lobby = GetOnlineLobby();
+    OnlineLobby* lobby = GetGlobalContextEntry();
     Print("lobby", lobby != nullptr ? 1 : 0);
     if (lobby != nullptr && !exchange) {
       RunUntil([&] { return lobby->connectedPeers >= 2; });

@@ -95,7 +95,7 @@ TEST_F(ListenerEventsTest, SessionEntryAndExitMoveTheStatusWords) {
 // Without the library the host's index and index B are both 0.
 TEST_F(ListenerEventsTest, TheLocalDepartureEndsTheSessionUnlessMarked) {
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   lobby->AddConnectedPeer();
   SetUserRecordStatusWord(kSessionFlagsMark, 1);
   EXPECT_EQ(gHostDepartureWord, 0u);
@@ -118,7 +118,7 @@ TEST_F(ListenerEventsTest, TheLocalDepartureEndsTheSessionUnlessMarked) {
 TEST_F(ListenerEventsTest, AnotherPeersDepartureReachesTheLobby) {
   GoOnline();
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   lobby->AddConnectedPeer();
   EXPECT_EQ(listener_.OnPeerLeftEvent(7, 0x20000002), 1u);
   EXPECT_EQ(lobby->connectedPeers, 0u);

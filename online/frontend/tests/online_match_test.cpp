@@ -300,7 +300,7 @@ TEST_F(OnlineMatchTest, TheSetUpTakesTheLobbysRecords) {
     uint32_t SendSessionMessage(const SessionMessageRecord&) override { return 0; }
     uint32_t SendSessionReply(const SessionMessageRecord&) override { return 0; }
     uint32_t SendSessionRequest(const SessionMessageRecord&) override { return 0; }
-    uint32_t HostPeerIndex() override { return 0; }
+    uint32_t GetPeerKeysAnnouncedKey() override { return 0; }
     uint64_t GetUserIdForKey(uint32_t) override { return 0; }
     uint32_t IsHost() override { return 0; }
     void LocalUserName(char* name) override { name[0] = 0; }

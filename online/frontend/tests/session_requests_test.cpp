@@ -657,7 +657,7 @@ TEST_F(SessionRequestsTest, AMemberIsItsOwnFriendAndAnUnknownKeyIsNone) {
 TEST_F(SessionRequestsTest, TheCreateStoresItsPlayerCountAsTheRecordsInUse) {
   GoOnline();
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   ASSERT_NE(lobby, nullptr);
   for (const auto& [players, inUse] : {std::pair{2, 2u}, std::pair{1, 1u}, std::pair{4, 2u}}) {
     lobby->SetLobbyRecordCount(0);

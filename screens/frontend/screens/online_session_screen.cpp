@@ -465,7 +465,7 @@ void OnlineSessionScreen::CopySessionRoster() {
   OnlineMatchSession* session = CreateOnlineSessionObject();
   if (session == nullptr) return;
   // The lobby's records; without a lobby the session has no participants.
-  if (const OnlineLobby* lobby = GetOnlineLobby()) SetUpMatchParticipants(session, lobby);
+  if (const OnlineLobby* lobby = GetGlobalContextEntry()) SetUpMatchParticipants(session, lobby);
 }
 
 int32_t OnlineSessionScreen::PollSessionOp10() {

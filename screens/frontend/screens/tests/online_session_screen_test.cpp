@@ -689,7 +689,7 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   SetGlobalContextEntry(nullptr);  // the holder makes its own lobby
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   lobby->SetLobbyRecordCount(2);
   lobby->localUserSlot = 0;
   for (uint32_t n = 0; n < 2; ++n) {
