@@ -79,7 +79,7 @@ uint32_t HandlePeerValueMessage(NotificationManager*, uint32_t sender, const uin
 
 uint32_t HandlePeerJoinMessage(NotificationManager*, uint32_t sender, const uint8_t* data, uint32_t length) {
   TaggedBuffer buffer(1);
-  uint32_t state = 0;
+  uint32_t state = kUserEntryNone;
   uint32_t value = 0;
   if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadUInt(&buffer, &state) ||
       !TaggedBufferReadUInt(&buffer, &value))
@@ -91,7 +91,7 @@ uint32_t HandlePeerJoinMessage(NotificationManager*, uint32_t sender, const uint
 uint32_t HandlePeerStateMessage(NotificationManager*, uint32_t, const uint8_t* data, uint32_t length) {
   TaggedBuffer buffer(1);
   uint32_t peer = 0;
-  uint32_t state = 0;
+  uint32_t state = kUserEntryNone;
   if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadUInt(&buffer, &peer) ||
       !TaggedBufferReadUInt(&buffer, &state))
     return 0;
