@@ -44,12 +44,12 @@ void BM_OnlineAllocPairs(benchmark::State& state) {
   size_t slot = 0;
   for (auto _ : state) {
     slot = (slot + 97) % kLive;
-    HookFree2(live[slot]);
+    OnlineFree(live[slot]);
     live[slot] = OnlineAlloc(NextSize(seed));
     benchmark::DoNotOptimize(live[slot]);
   }
   state.SetItemsProcessed(state.iterations());
-  for (void* p : live) HookFree2(p);
+  for (void* p : live) OnlineFree(p);
   SetOnlineAllocTag(kOnlineTagNone);
 }
 BENCHMARK(BM_OnlineAllocPairs);

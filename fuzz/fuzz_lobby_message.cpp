@@ -21,7 +21,7 @@ class FuzzLobbyLink : public LobbyLink {
   uint32_t SendSessionMessage(const SessionMessageRecord& m) override { return Touch(m); }
   uint32_t SendSessionReply(const SessionMessageRecord& m) override { return Touch(m); }
   uint32_t SendSessionRequest(const SessionMessageRecord& m) override { return Touch(m); }
-  uint32_t HostPeerIndex() override { return hostKey; }
+  uint32_t GetPeerKeysAnnouncedKey() override { return hostKey; }
   uint64_t GetUserIdForKey(uint32_t key) override { return key; }
   uint32_t IsHost() override { return host; }
   void LocalUserName(char* name) override { name[0] = 'f'; }

@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Text(data + 1, size - 1);
       break;
     case 1:
-      Raw<ServiceMessage4>(data + 1, size - 1);
+      Raw<TypedMessage>(data + 1, size - 1);
       break;
     case 2:
-      Raw<ServiceMessage12>(data + 1, size - 1);
+      Raw<ChunkMessage>(data + 1, size - 1);
       break;
     default:
       Fragments(data + 1, size - 1);

@@ -68,11 +68,11 @@ bool ReadOne(uint8_t selector, TaggedBuffer* b) {
     }
     case 1: {
       uint8_t v = 0;
-      return TaggedBufferReadType2(b, &v) != 0;
+      return TaggedBufferReadChar(b, &v) != 0;
     }
     case 2: {
       uint8_t v = 0;
-      return TaggedBufferReadType3(b, &v) != 0;
+      return TaggedBufferReadByte(b, &v) != 0;
     }
     case 3: {
       int16_t v = 0;
@@ -116,7 +116,7 @@ bool ReadOne(uint8_t selector, TaggedBuffer* b) {
       return true;
     case 13: {
       uint64_t v = 0;
-      return TaggedBufferReadType14(b, &v) != 0;
+      return TaggedBufferReadQword(b, &v) != 0;
     }
     case 14: {
       Variant v(1);
@@ -183,7 +183,7 @@ bool ReadOne(uint8_t selector, TaggedBuffer* b) {
       Id32 c;
       SessionIdValue d;
       SessionKeyValue e;
-      Block84 f;
+      OpaqueBlock f;
       return (a.Read(b) | c.Read(b) | d.Read(b) | e.Read(b) | f.Read(b)) != 0;
     }
     case 27: {

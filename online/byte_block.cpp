@@ -8,7 +8,7 @@ namespace {
 void FreeData(ByteBlock* block) {
   if (block->data == nullptr) return;
   if (block->allocationMode == 0)
-    HookFree2(block->data);
+    OnlineFree(block->data);
   else
     OnlineFreeAlt(block->data);
 }
@@ -38,7 +38,7 @@ void ByteBlockDtor(ByteBlock* block) {
 void ByteBlockDeletingDtor(ByteBlock* block, uint32_t flags) {
   if (block == nullptr) return;
   block->~ByteBlock();
-  if (flags & 1) HookFree2(block);
+  if (flags & 1) OnlineFree(block);
 }
 
 void ByteBlockRelease(ByteBlock* block) {
@@ -79,7 +79,7 @@ uint8_t* ByteBlockPtrAt(ByteBlock* block, uint32_t index) {
 }
 
 uint32_t TaggedWriteTriple(const ByteBlock* block, TaggedBuffer* buffer) {
-  if (!TaggedBufferWriteType3(buffer, block->allocationMode)) return 0;
+  if (!TaggedBufferWriteByte(buffer, block->allocationMode)) return 0;
   if (!TaggedBufferWriteUInt(buffer, block->size)) return 0;
   if (block->size == 0) return 1;
   return TaggedBufferWriteBlob(buffer, block->data, block->size);
@@ -88,7 +88,7 @@ uint32_t TaggedWriteTriple(const ByteBlock* block, TaggedBuffer* buffer) {
 uint32_t TaggedReadTriple(ByteBlock* block, TaggedBuffer* buffer) {
   block->Release();
   uint8_t mode = 0;
-  if (!TaggedBufferReadType3(buffer, &mode)) return 0;
+  if (!TaggedBufferReadByte(buffer, &mode)) return 0;
   block->allocationMode = mode;
   uint32_t size = 0;
   if (!TaggedBufferReadUInt(buffer, &size)) return 0;

@@ -20,7 +20,7 @@ class ByteBlock {
   uint8_t* data = nullptr;
   uint32_t size = 0;
   uint32_t capacity = 0;
-  // 0: OnlineAlloc and HookFree2; non-zero: OnlineAllocFlags with the mode as
+  // 0: OnlineAlloc and OnlineFree; non-zero: OnlineAllocFlags with the mode as
   // its alignment, and OnlineFreeAlt.
   uint8_t allocationMode = 0;
   uint32_t borrowed = 0;  // the data is someone else's and is not freed

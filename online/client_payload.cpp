@@ -108,7 +108,7 @@ ClientPayload* EmptyClientPayload::Clone() const {
 DataBlockPayload::~DataBlockPayload() { Clear(); }
 
 void DataBlockPayload::Clear() {
-  if (data != nullptr) HookFree2(data);
+  if (data != nullptr) OnlineFree(data);
   data = nullptr;
   length = 0;
 }

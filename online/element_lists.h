@@ -55,7 +55,4 @@ class PayloadElement : public NamedPropertyRecord {
 
 inline void PayloadElementBlankCtor(PayloadElement* element) { new (element) PayloadElement(); }
 // 0 when a value or the name could not be copied.
-inline uint32_t PayloadElementAssign(PayloadElement* element, const PayloadElement* other) {
-  return NamedPropertyRecordAssign(element, other);
-}
 inline void PayloadElementDtor(PayloadElement* element) { element->~PayloadElement(); }

@@ -8,7 +8,7 @@ FragmentBuffer::~FragmentBuffer() { FragmentBufferRelease(this); }
 
 // A reset that also gives the block back.
 void FragmentBufferRelease(FragmentBuffer* buffer) {
-  if (buffer->block != nullptr) HookFree2(buffer->block);
+  if (buffer->block != nullptr) OnlineFree(buffer->block);
   FragmentBufferReset(buffer);
   buffer->block = nullptr;
   buffer->capacity = 0;
@@ -100,7 +100,7 @@ uint32_t TransferRecordSetPayload(TransferRecord* record, uint32_t transferId, c
   // The chunk count travels in 16 bits: a longer payload cannot be sent.
   const uint64_t fragments = n == 0 ? 1 : (uint64_t(n) + kFragmentBytes - 1) / kFragmentBytes;
   if (fragments > 0xFFFF) return 0;
-  if (record->payload != nullptr) HookFree2(record->payload);
+  if (record->payload != nullptr) OnlineFree(record->payload);
   record->payload = nullptr;
   if (bytes != nullptr && n > 0) {
     SetOnlineAllocTag(1);
@@ -132,7 +132,7 @@ uint32_t TransferRecordCopyFrom(TransferRecord* record, const TransferRecord* ot
 }
 
 void TransferRecordDtor(TransferRecord* record) {
-  if (record->payload != nullptr) HookFree2(record->payload);
+  if (record->payload != nullptr) OnlineFree(record->payload);
   record->payload = nullptr;
   PtrVectorFree(&record->peers);
 }

@@ -24,21 +24,21 @@ void SetFrontEndStateWordA(uint32_t value) {
   FrontEndState* state = gFrontEndState;
   if (state == nullptr) return;
   if (value == 0) {
-    if (Block84* handoff = GetHandoffObject()) Block84Clear(handoff);
+    if (OpaqueBlock* handoff = GetHandoffObject()) OpaqueBlockClear(handoff);
   }
   state->handoffPending = value;
 }
 
 uint32_t StoreHandoffBlock(const uint8_t* source, int32_t user) {
-  Block84* handoff = GetHandoffObject();
+  OpaqueBlock* handoff = GetHandoffObject();
   // The user comes with the launch data of the run before: only the local
   // users 0..3 are taken.
   if (gFrontEndState == nullptr || handoff == nullptr || source == nullptr || user < 0 ||
       uint32_t(user) >= kFrontEndStateUsers)
     return 0;
-  Block84 block;
-  Block84Clear(&block);
-  Block84CopyFrom(&block, source);
+  OpaqueBlock block;
+  OpaqueBlockClear(&block);
+  OpaqueBlockCopyFrom(&block, source);
   *handoff = block;
   SetHandoffUser(user);
   return 1;
@@ -55,9 +55,9 @@ int32_t QueryFrontEndStateEntry() {
 }
 
 uint32_t CopyHandoffBlock(uint8_t* destination) {
-  const Block84* handoff = GetHandoffObject();
+  const OpaqueBlock* handoff = GetHandoffObject();
   if (gFrontEndState == nullptr || handoff == nullptr || destination == nullptr) return 0;
-  std::copy_n(handoff->bytes, kBlock84Bytes, destination);
+  std::copy_n(handoff->bytes, kOpaqueBlockBytes, destination);
   return 1;
 }
 
@@ -81,7 +81,7 @@ uint32_t PumpNotificationRequest() {
 
 uint32_t OnlineLeaveCheck() { return PumpNotificationRequest(); }
 
-uint32_t ForwardFloatToManagerS98(float value) {
+uint32_t PassFloatToOnlineLayer(float value) {
   // ForwardFloatToUserManager: 1 when the library took the value.
   return ForwardFloatToUserManager(gFrontEndState, value);
 }
@@ -134,12 +134,12 @@ int32_t BeginFrontEndRequestOfKind(FrontEndState* state, int32_t kind) {
 
 // The front end reads a user's last failure from the entry the library's
 // outcome step writes: its class (the error word) and its message.
-int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) {
+int32_t GetOutcomeClass(const FrontEndState* state, int32_t i) {
   if (state == nullptr || i < 0 || uint32_t(i) >= kOutcomeUsers) return 0;
   return int32_t(state->outcomes[i].outcomeClass);
 }
 
-int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) {
+int32_t GetOutcomeMessage(const FrontEndState* state, int32_t i) {
   if (state == nullptr || i < 0 || uint32_t(i) >= kOutcomeUsers) return 0;
   return int32_t(state->outcomes[i].message);
 }
@@ -353,8 +353,8 @@ int32_t WriteSessionStandings(FrontEndState* state, const StandingRecord* record
   const int32_t kept = count < 2 ? count : 2;
   IdValueRecord ids[2];
   for (int32_t i = 0; i < kept; ++i) {
-    ids[i].value0 = uint32_t(records[i].entries[0]);
-    ids[i].value1 = uint32_t(records[i].entries[1]);
+    ids[i].firstValue = uint32_t(records[i].entries[0]);
+    ids[i].secondValue = uint32_t(records[i].entries[1]);
     ids[i].id64 = records[i].playerId;
   }
   return int32_t(BeginIdRecordRequest(ids, uint32_t(kept)));

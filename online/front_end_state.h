@@ -124,7 +124,7 @@ uint32_t PumpNotificationRequest();
 // `OnlineLeaveCheck` (the notification pump's name) = `PumpNotificationRequest`.
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
-uint32_t ForwardFloatToManagerS98(float value);
+uint32_t PassFloatToOnlineLayer(float value);
 
 // The state object's word of user 0 or 1; 0 without the object or for
 // another index.
@@ -141,8 +141,8 @@ int32_t BeginUserOperation(FrontEndState* state, uint64_t xuid, int32_t flag);
 int32_t IsFrontEndOnlineReady();
 // The second and the fourth word of status entry i; 0 without the object
 // or for an entry outside the table.
-int32_t GetEntry16Word20(const FrontEndState* state, int32_t i);
-int32_t GetEntry16Word28(const FrontEndState* state, int32_t i);
+int32_t GetOutcomeClass(const FrontEndState* state, int32_t i);
+int32_t GetOutcomeMessage(const FrontEndState* state, int32_t i);
 
 // Starts the request of that kind: non-zero when started, 0 when refused
 // (no state object, or the layer is busy). A started request is running.

@@ -14,7 +14,7 @@ namespace {
 int32_t gActiveUser = -1;
 int32_t gStatsAccess = 1;
 uint32_t gDescriptorResets = 0;
-OnlineSessionObject* gMadeSession = nullptr;
+OnlineMatchSession* gMadeSession = nullptr;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ int32_t ForwardByteToRootEntry(int32_t, int32_t userIndex) {
 
 int32_t OnlineRootActiveUser() { return gActiveUser; }
 
-OnlineSessionObject* CreateOnlineSessionObject() {
+OnlineMatchSession* CreateOnlineSessionObject() {
   if (gOnlineSessionObject != nullptr) return gOnlineSessionObject;
   EnsureOnlineMatchSession();
   gMadeSession = gOnlineMatchSession;
@@ -64,7 +64,7 @@ int32_t HasOnlineStatsAccess() { return gOnlineLayer != nullptr ? gStatsAccess :
 
 void SetOnlineStatsAccessForTests(int32_t access) { gStatsAccess = access; }
 
-void ResetSessionDescriptor(OnlineSessionObject* session) {
+void ResetSessionDescriptor(OnlineMatchSession* session) {
   if (session != nullptr) ++gDescriptorResets;
 }
 

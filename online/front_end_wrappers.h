@@ -20,10 +20,9 @@ void ResetOnlineLayerWords();
 // How often the words were reset (tests read it).
 uint32_t OnlineLayerWordResets();
 struct OnlineMatchSession;
-using OnlineSessionObject = OnlineMatchSession;
 // Makes the online match session on heap 7 (the one that exists when it
 // does); null when the allocation fails.
-OnlineSessionObject* CreateOnlineSessionObject();
+OnlineMatchSession* CreateOnlineSessionObject();
 // Frees the object CreateOnlineSessionObject made and clears its global.
 void FreeOnlineSessionObject();
 // The session's side object: the two values it was made for.
@@ -43,7 +42,7 @@ void FreeOnlineSideObject();
 int32_t HasOnlineStatsAccess();
 void SetOnlineStatsAccessForTests(int32_t access);
 // Resets the session object's descriptor from the game statics (counted).
-void ResetSessionDescriptor(OnlineSessionObject* session);
+void ResetSessionDescriptor(OnlineMatchSession* session);
 uint32_t SessionDescriptorResets();
 
 // 1 when any of the user record table's per-user words is 1 (busy); 0

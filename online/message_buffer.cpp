@@ -75,7 +75,7 @@ void MessageBaseDtor(MessageBuffer*) {}
 void MessageBufferDeletingDtor(MessageBuffer* buffer, uint32_t flags) {
   if (buffer == nullptr) return;
   buffer->~MessageBuffer();
-  if (flags & 1) HookFree2(buffer);
+  if (flags & 1) OnlineFree(buffer);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // 1152-byte blocks with their lengths, a class byte (the kind byte of the
 // session peer manager's messages) and a send option word (its reliable
 // word, 1 by default). The session peer manager prepares its messages in a
-// two-block service message (ServiceMessage4 = TypedMessage, whose first
-// block starts with the 32-bit message type; ServiceMessage12 = ChunkMessage,
+// two-block service message (TypedMessage = TypedMessage, whose first
+// block starts with the 32-bit message type; ChunkMessage = ChunkMessage,
 // whose first block starts with the 12-byte chunk header) and copies the
 // finished message into a MessageBuffer for sending.
 //
@@ -61,10 +61,8 @@ class ServiceMessage {
   int32_t payloadLength = 0;  // first block length minus the header
   uint32_t secondLength = 0;
 };
-using ServiceMessage4 = ServiceMessage<4>;    // = TypedMessage
-using ServiceMessage12 = ServiceMessage<12>;  // = ChunkMessage
-using TypedMessage = ServiceMessage4;
-using ChunkMessage = ServiceMessage12;
+using TypedMessage = ServiceMessage<4>;
+using ChunkMessage = ServiceMessage<12>;
 
 template <uint32_t X>
 void ServiceMessageClear(ServiceMessage<X>* message);
@@ -92,26 +90,9 @@ uint32_t ServiceMessageSetSecondKeep(ServiceMessage<X>* message, const void* sou
 template <uint32_t X>
 uint8_t* ServiceMessageSecond(ServiceMessage<X>* message);
 
-// The names the session peer manager's code uses.
-inline uint32_t ServiceMessage4SetPayload(ServiceMessage4* m, const void* s, uint32_t n) {
-  return ServiceMessageSetPayload(m, s, n);
-}
-inline uint32_t ServiceMessage12SetPayload(ServiceMessage12* m, const void* s, uint32_t n) {
-  return ServiceMessageSetPayload(m, s, n);
-}
-inline uint32_t ServiceMessage4SetRaw(ServiceMessage4* m, const void* s, uint32_t n) {
-  return ServiceMessageSetRaw(m, s, n);
-}
-inline uint32_t ServiceMessage12SetRaw(ServiceMessage12* m, const void* s, uint32_t n) {
-  return ServiceMessageSetRaw(m, s, n);
-}
-inline uint8_t* ServiceMessage4Raw(ServiceMessage4* m) { return ServiceMessageRaw(m); }
-inline uint32_t ServiceMessage4RawLength(const ServiceMessage4* m) { return ServiceMessageRawLength(m); }
-inline uint32_t ServiceMessage12RawLength(const ServiceMessage12* m) { return ServiceMessageRawLength(m); }
-inline uint8_t* ServiceMessage4Payload(ServiceMessage4* m) { return ServiceMessagePayload(m); }
-inline uint8_t* ServiceMessage12Payload(ServiceMessage12* m) { return ServiceMessagePayload(m); }
-inline uint32_t ServiceMessageSecondLength(const ServiceMessage4* m) { return m->secondLength; }
-inline uint32_t ServiceMessageSecondLength(const ServiceMessage12* m) { return m->secondLength; }
+// The second block's length.
+inline uint32_t ServiceMessageSecondLength(const TypedMessage* m) { return m->secondLength; }
+inline uint32_t ServiceMessageSecondLength(const ChunkMessage* m) { return m->secondLength; }
 
 // TypedMessage forms.
 uint32_t TypedMessageType(const TypedMessage* message);

@@ -165,7 +165,6 @@ using Id64Array = OnlineArrayHead<Id64>;
 // Grows, moving every element (construct at the same index, copy the value,
 // destroy the old one in place).
 uint32_t RefVectorGrow(Id64Array* head, uint32_t step);
-inline uint32_t Id64ArrayGrow(Id64Array* head, uint32_t step) { return RefVectorGrow(head, step); }
 uint32_t RefVectorPushBack(Id64Array* head, const Id64* value);
 // Destroys every element in place (flags 0), count 0; storage kept.
 void DestroyElements16(Id64Array* head);

@@ -287,8 +287,8 @@ inline constexpr uint32_t kFailureLinkLost = 11;
 // The agreed delay to frames at the game's rate: D x frameRate x C1 x C2.
 // The handshake measures D in frames at 60 per second, so C1 turns the rate
 // into a factor of 1 at 60 and C2 leaves it as it is.
-inline constexpr double kDelayFactorC1 = 1.0 / 60.0;
-inline constexpr float kDelayFactorC2 = 1.0f;
+inline constexpr double kDelayRateFactor = 1.0 / 60.0;
+inline constexpr float kDelayScaleFactor = 1.0f;
 // Seconds a timed-out session waits before its orderly stop: none, so the
 // stop begins on the update after the time-out. The same time-out begins
 // the game's end, whose session end request leaves the session a few

@@ -70,6 +70,3 @@ void OperationReleaseRequest(OnlineOperation* operation);
 // 1 while the delay countdown is positive.
 uint32_t OnlineOperationIsDelayed(const OnlineOperation* operation);
 uint32_t OnlineOperationCheckRequest(OnlineOperation* operation, OnlineRequest* request);
-inline uint32_t IsStopMarkSet(const OnlineOperation* operation) {
-  return OnlineOperationIsDelayed(operation);
-}

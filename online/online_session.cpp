@@ -9,12 +9,12 @@
 #include "online/frontend/online_match_query.h"
 
 uint32_t OnlineSessionActive() {
-  const OnlineSessionObject* session = gOnlineMatchSession;
+  const OnlineMatchSession* session = gOnlineMatchSession;
   return session != nullptr ? session->activeWord : 0;
 }
 
 uint32_t OnlineSessionHoldWord() {
-  const OnlineSessionObject* session = gOnlineMatchSession;
+  const OnlineMatchSession* session = gOnlineMatchSession;
   return session != nullptr ? session->paused : 0;
 }
 
@@ -32,43 +32,43 @@ uint32_t OnlineStateStep(int32_t group, uint32_t defaultValue, uint32_t* use) {
 }
 
 uint32_t OnlineSessionSharedSeed() {
-  const OnlineSessionObject* session = gOnlineMatchSession;
+  const OnlineMatchSession* session = gOnlineMatchSession;
   return session != nullptr ? session->sharedSeed : 0;
 }
 
-uint32_t OnlineSessionReadyStep(OnlineSessionObject* session) {
+uint32_t OnlineSessionReadyStep(OnlineMatchSession* session) {
   return session != nullptr ? OnlineMatchSetupStep(session) : 0;
 }
 
-int32_t FindSessionRecordValue(const OnlineSessionObject* session, uint32_t id) {
+int32_t FindSessionRecordValue(const OnlineMatchSession* session, uint32_t id) {
   if (session == nullptr) return 0;
-  const uint32_t count = session->recordCount < OnlineSessionObject::kRecordCapacity
+  const uint32_t count = session->recordCount < OnlineMatchSession::kRecordCapacity
                              ? session->recordCount
-                             : OnlineSessionObject::kRecordCapacity;
+                             : OnlineMatchSession::kRecordCapacity;
   for (uint32_t i = 0; i < count; ++i)
     if (session->records[i].words[1] == id) return int32_t(session->records[i].words[3]);
   return 0;
 }
 
-uint32_t SessionStatus(const OnlineSessionObject* session) {
+uint32_t SessionStatus(const OnlineMatchSession* session) {
   return session != nullptr ? GetOnlineMatchStatus(session) : 0;
 }
 
-uint32_t SessionEntryFlagA(const OnlineSessionObject* session) {
+uint32_t SessionEntryFlagA(const OnlineMatchSession* session) {
   if (GetOnlineUserState(gFrontEndState) == 0) return 1;
   if (session == nullptr || session->currentEntry < 0 ||
-      session->currentEntry >= OnlineSessionObject::kEntryCapacity)
+      session->currentEntry >= OnlineMatchSession::kEntryCapacity)
     return 0;
   return session->entryFlags[session->currentEntry] != 0 ? 1 : 0;
 }
 
-uint32_t StepSessionEnd(OnlineSessionObject* session) {
+uint32_t StepSessionEnd(OnlineMatchSession* session) {
   return session != nullptr ? OnlineMatchRunStep(session) : 0;
 }
 
 uint32_t SessionReadyQuery(FrontEndState* /*state*/) { return GetOnlineMatchLink()->IsOnlineUserStateB(); }
 
-const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot) {
+const SummaryEntry* GetSessionResultEntry(const SessionSummary* list, int32_t slot) {
   if (list == nullptr || slot < 0 || slot >= int32_t(std::size(list->entries))) return nullptr;
   return &list->entries[slot];
 }

@@ -7,36 +7,31 @@
 
 #include "online/frontend/online_match_session.h"
 
-using OnlineSessionObject = OnlineMatchSession;
 inline OnlineMatchSession*& gOnlineSessionObject = gOnlineMatchSession;
 
 // The session's result list is its summary of the players: an entry per
 // player slot whose second word is the result kind and third the points,
 // and the last slots of kinds 1 and 2 as its first and second index.
-using SessionResultEntry = SummaryEntry;
-using SessionResultList = SessionSummary;
 // The slot's result entry; null outside the list.
-const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot);
-inline int32_t GetFieldAt12(const SessionResultList* list) { return list != nullptr ? list->indexKind1 : 0; }
-inline int32_t GetFieldAt16(const SessionResultList* list) { return list != nullptr ? list->indexKind2 : 0; }
-inline int32_t SessionResultKind(const SessionResultEntry* entry) {
+const SummaryEntry* GetSessionResultEntry(const SessionSummary* list, int32_t slot);
+inline int32_t GetFieldAt12(const SessionSummary* list) { return list != nullptr ? list->indexKind1 : 0; }
+inline int32_t GetFieldAt16(const SessionSummary* list) { return list != nullptr ? list->indexKind2 : 0; }
+inline int32_t SessionResultKind(const SummaryEntry* entry) {
   return entry != nullptr ? int32_t(entry->entryStatus) : 0;
 }
-inline int32_t SessionResultPoints(const SessionResultEntry* entry) {
-  return entry != nullptr ? int32_t(entry->entryValue2) : 0;
+inline int32_t SessionResultPoints(const SummaryEntry* entry) {
+  return entry != nullptr ? int32_t(entry->entryPoints) : 0;
 }
 // The local player's slot: the lobby record this console claims.
-inline int32_t SessionLocalPlayerSlot(const OnlineSessionObject* session) {
+inline int32_t SessionLocalPlayerSlot(const OnlineMatchSession* session) {
   return session != nullptr ? session->localRecord : -1;
 }
 
 // The participant image under the session screen's name.
-using RosterEntry = ParticipantImage;
-inline void InitRosterEntry(RosterEntry* entry) { InitParticipantRecord(entry); }
-inline int32_t SetRosterEntry(OnlineSessionObject* session, int32_t index, const RosterEntry* entry) {
+inline int32_t SetRosterEntry(OnlineMatchSession* session, int32_t index, const ParticipantImage* entry) {
   return int32_t(StoreParticipantRecord(session, uint32_t(index), entry));
 }
-inline bool GetRosterEntry(const OnlineSessionObject* session, int32_t index, RosterEntry* entry) {
+inline bool GetRosterEntry(const OnlineMatchSession* session, int32_t index, ParticipantImage* entry) {
   return GetParticipantRecord(session, uint32_t(index), entry);
 }
 
@@ -44,9 +39,9 @@ inline bool GetRosterEntry(const OnlineSessionObject* session, int32_t index, Ro
 uint32_t OnlineSessionSharedSeed();
 // The set-up machine: non-zero when the match may start (0 without a
 // session).
-uint32_t OnlineSessionReadyStep(OnlineSessionObject* session);
+uint32_t OnlineSessionReadyStep(OnlineMatchSession* session);
 // The run machine: non-zero once the match has ended (0 without a session).
-uint32_t StepSessionEnd(OnlineSessionObject* session);
+uint32_t StepSessionEnd(OnlineMatchSession* session);
 // The library's user state B: the started state (3) the set-up machine
 // waits for (IsOnlineUserStateB).
 uint32_t SessionReadyQuery(struct FrontEndState* state);
@@ -56,9 +51,9 @@ uint32_t OnlineSessionActive();
 uint32_t OnlineSessionHoldWord();
 // The fourth word of the first record whose second word is `id` (the count
 // bounded by the records held); 0 without a session, a count of 0 or no match.
-int32_t FindSessionRecordValue(const OnlineSessionObject* session, uint32_t id);
+int32_t FindSessionRecordValue(const OnlineMatchSession* session, uint32_t id);
 // The session's status (GetOnlineMatchStatus); 0 without a session.
-uint32_t SessionStatus(const OnlineSessionObject* session);
+uint32_t SessionStatus(const OnlineMatchSession* session);
 // The between-frame step on the current session (none without one).
 void OnlineFrontEndFrame();
 // The fighter-side query on the current session: sets *use to 1 when its
@@ -68,4 +63,4 @@ uint32_t OnlineStateStep(int32_t group, uint32_t defaultValue, uint32_t* use);
 // 1 without an online user (the front-end state object's user manager in
 // state 0); else whether the current entry's flag word is set (0 for an
 // entry outside the table or without a session).
-uint32_t SessionEntryFlagA(const OnlineSessionObject* session);
+uint32_t SessionEntryFlagA(const OnlineMatchSession* session);

@@ -47,14 +47,14 @@ struct OnlineRecord {
 // A value pair with a 64-bit id: the source of the id-record request.
 struct IdValueRecord {
   uint32_t word = 0;
-  uint32_t value0 = 0;
-  uint32_t value1 = 0;
+  uint32_t firstValue = 0;
+  uint32_t secondValue = 0;
   uint64_t id64 = 0;
 };
 inline void IdValueRecordCtor(IdValueRecord* record) { *record = IdValueRecord{}; }
 inline void ResetIdValueRecord(IdValueRecord* record) {
-  record->value0 = 0;
-  record->value1 = 0;
+  record->firstValue = 0;
+  record->secondValue = 0;
   record->id64 = 0;
 }
 
@@ -72,7 +72,6 @@ void ResetRecordFromDefaults(OnlineUserRecord* record);
 // 1 when the record's id is not -1.
 int32_t IsOnlineEntryRecordValid(const OnlineUserRecord* record);
 inline const char* GetOnlineEntryRecordName(const OnlineUserRecord* record) { return record->name; }
-inline void ResetRecordFromDefaultsThunk(OnlineUserRecord* record) { ResetRecordFromDefaults(record); }
 // Entry n; an entry outside the record is not written (and reads 0).
 void SetRecordEntry(OnlineUserRecord* record, int32_t n, int32_t value);
 int32_t GetRecordEntry(const OnlineUserRecord* record, int32_t n);
@@ -107,12 +106,9 @@ inline void SetSetupSetting(OnlineUserRecord* record, int32_t n, int32_t value) 
 inline void SetSetupSetting(OnlineEntryRecord* record, int32_t n, int32_t value) {
   SetRecordEntry(record, n, value);
 }
-inline void ResetOnlineWordBlock(OnlineEntryRecord* record) { InitOnlineEntryRecord(record); }
-inline void OnlineWordBlockCtor(OnlineEntryRecord* record) { InitOnlineEntryRecord(record); }
 // The online record's 20-byte block.
 void CopyBlockToOnlineRecord(OnlineRecord* record, const void* source);
 void CopyBlockFromOnlineRecord(const OnlineRecord* record, void* destination);
-inline void ClearOnlineRecordBlock(OnlineRecord* record) { ClearRecordCounts(record); }
 // 1 unless the word is all ones.
 inline uint32_t IsWordSet(const int32_t* word) { return *word != -1 ? 1 : 0; }
 inline uint64_t OnlineRecordXuid(const OnlineUserRecord* record) { return record->xuid; }

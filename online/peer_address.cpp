@@ -34,7 +34,7 @@ void PeerAddressDtor(PeerAddress*) {}
 void PeerAddressDeletingDtor(PeerAddress* address, uint32_t flags) {
   if (address == nullptr) return;
   address->~PeerAddress();
-  if (flags & 1) HookFree2(address);
+  if (flags & 1) OnlineFree(address);
 }
 
 void PeerAddressClear(PeerAddress* address) { PeerAddressCtor(address); }

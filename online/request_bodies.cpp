@@ -80,7 +80,7 @@ OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* confi
         if (users->gateWord != 0 || !isFree) return kOpNotNow;
         // The start-up code fills the third setting last: 0 means the
         // configuration was never completed.
-        if (config == nullptr || config->setting3 == 0) return kOpBadArguments;
+        if (config == nullptr || config->recordHostValue == 0) return kOpBadArguments;
         return 0;
       },
       [&](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
@@ -88,7 +88,7 @@ OperationRecord BeginOnlineStart(OperationRecord* out, const OnlineConfig* confi
         if (!SignOnPayloadSetConfig(&op->signOnPayload, config)) return 0;
         // Kept even when the request cannot be created.
         users->titleId.value = config->titleId.value;
-        users->configSetting = config->setting1;
+        users->configSetting = config->userLimit;
         *payload = &op->signOnPayload;
         return kSignOnRequestKind;
       });
@@ -110,7 +110,7 @@ OperationRecord BeginSessionReset(OperationRecord* out) {
         } else if (kind == kSignOffHostingRequestKind) {
           op->sessionRecord.userIndex = users->activeUserIndex;
           PayloadSetId32(&op->sessionRecord, &users->titleId);
-          if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo)) return 0;
+          if (!SessionDescriptorAssign(&op->sessionRecord, &users->sessionInfo)) return 0;
           *payload = &op->sessionRecord;
         } else {
           *payload = &op->signOnPayload;
@@ -142,7 +142,7 @@ OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* 
         const Id64 user = GetActiveUserId();
         IdSessionRecordSetId64(&record, &user);
         record.word = 0;
-        if (!SessionInfoReplaceC(&record, session)) return 0;
+        if (!SessionDescriptorAssign(&record, session)) return 0;
         if (!ByteCopyAssign(&record, data, length)) return 0;
         // The session is not created until the request has run (the
         // replacement marks it as present); kept when the replacement fails.
@@ -158,7 +158,7 @@ OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* 
 }
 
 OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                IdTextList* results) {
+                                OnlineArray* results) {
   return RunBodyOf<FriendListOperation>(
       out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
       [&](FriendListOperation* op, UserManager* users, void** payload) -> uint32_t {
@@ -213,7 +213,7 @@ OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, Payloa
         p.ownerWord = owner;
         for (uint32_t i = 0; i < count; ++i) {
           // Kept by the caller's elements even when the body is refused later.
-          if (flag != 0) OnlineSetField80(elements[i], owner);
+          if (flag != 0) SetPropertyRecordLocalWord(elements[i], owner);
           if (!Type11PayloadAddElement(&p, elements[i])) return 0;
         }
         *payload = &p;
@@ -221,7 +221,7 @@ OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, Payloa
       });
 }
 
-OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const IdList* value,
                                TypedValueTarget* target) {
   return RunBodyOf<Kind30Operation>(
       out, 38, {1, 2},
@@ -303,7 +303,7 @@ OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t
         PayloadSetId32(&update, &title);
         const Id64 user = GetActiveUserId();
         IdSessionRecordBSetId64(&update, &user);
-        if (!SessionInfoReplaceB(&update, &users->sessionInfo)) return 0;
+        if (!SessionDescriptorAssign(&update, &users->sessionInfo)) return 0;
         *payload = &update;
         return 10;
       });
@@ -326,7 +326,7 @@ OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code) {
       });
 }
 
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant) {
+OperationRecord BeginGameStart(OperationRecord* out, uint32_t retry, uint32_t variant) {
   return RunBodyOf<SessionRecordOperation>(
       out, variant != 0 ? 46 : 45, kRecordConflicts,
       [](bool isFree, const UserManager* users) -> uint32_t {
@@ -374,9 +374,9 @@ OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
         return 0;
       },
       [&](QosServiceLookupOperation* op, UserManager* users, void** payload) -> uint32_t {
-        op->type15.userIndex = users->activeUserIndex;
-        op->type15.resultWord = retryWord;
-        *payload = &op->type15;
+        op->wordListPayload.userIndex = users->activeUserIndex;
+        op->wordListPayload.resultWord = retryWord;
+        *payload = &op->wordListPayload;
         return 50;
       });
 }

@@ -40,9 +40,9 @@ class QosServiceLookupOperation : public OnlineOperation {
   ~QosServiceLookupOperation() override = default;
   uint32_t CheckRequest(OnlineRequest* request) override;  // QosServiceLookupOperationPollRequest
 
-  Type14Payload type14;
-  Type15Payload type15;
-  Type16Payload type16;
+  Type14Payload textListPayload;
+  Type15Payload wordListPayload;
+  Type16Payload holderTextPayload;
   uint32_t word = 0;
 };
 
@@ -74,7 +74,7 @@ uint32_t SignOffRequestKind(uint32_t sessionState);
 OperationRecord BeginNewSessionB(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                  uint32_t length);
 OperationRecord BeginFriendList(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                IdTextList* results = nullptr);
+                                OnlineArray* results = nullptr);
 // One element under an owner word (request kind 30); a null element is a bad
 // argument.
 OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const PayloadElement* element);
@@ -84,28 +84,21 @@ OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const P
 OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
                                     uint32_t count, uint32_t flag);
 // A typed value for a target that must accept its number (request kind 33).
-OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const IdList* value,
                                TypedValueTarget* target);
 // The session-record bodies: refused while any session or session-record
 // operation is pending or in the wrong session state. Operation kind 45 (46
 // with a variant): request kind 42 (start of a game, state 2).
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant);
+OperationRecord BeginGameStart(OperationRecord* out, uint32_t retry, uint32_t variant);
 // Operation kind 42 (43 while the event context is set): a member update,
 // then a start (state 1). Mode 1 or 2 sets word B or C.
 OperationRecord BeginMemberChangeB(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
-// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code
+// Operation kind 44: request kind 41 with the code
 // (end of a game, states 2 and 3).
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
-inline OperationRecord BeginRequestKind41(OperationRecord* out, uint32_t code) {
-  return BeginRequestVarKindA(out, code);
-}
-// Operation kind 47 (= BeginRequestKind43): request kind 43 (back to the
+// Operation kind 47: request kind 43 (back to the
 // lobby, state 3).
 OperationRecord BeginRequestVarKindB(OperationRecord* out);
-inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
-inline OperationRecord BeginQosServiceLookup(OperationRecord* out, uint32_t* retryWord) {
-  return BeginHostSelection(out, retryWord);
-}

@@ -56,7 +56,7 @@ class Type17Payload : public RequestPayload {
   uint32_t words[3] = {0, 0, 0};
   // The caller's list the kind-29 request appends the found entries to
   // (null: the caller keeps none).
-  IdTextList* results = nullptr;
+  OnlineArray* results = nullptr;
 };
 
 // The type-14 payload's body: a list of texts and a text (empty at first).
@@ -133,7 +133,7 @@ class Type11Payload : public RequestPayload {
   uint32_t ownerWord = 0;
   Id64Array shortList;
   PayloadElementVector elements;
-  TypedValueRecord value;
+  IdList value;
   TypedValueTarget* target = nullptr;
 };
 
@@ -142,16 +142,16 @@ class Type11Payload : public RequestPayload {
 // a copy that cannot add a field goes in empty); 1, or 0 when no storage
 // could be had.
 inline uint32_t Type11PayloadAddElement(Type11Payload* p, const PayloadElement* element) {
-  alignas(StoredPropertyRecord) unsigned char memory[sizeof(StoredPropertyRecord)];
-  StoredPropertyRecord* copy = StoredPropertyRecordFromNamed(memory, element);
+  alignas(PayloadElement) unsigned char memory[sizeof(PayloadElement)];
+  PayloadElement* copy = StoredPropertyRecordFromNamed(memory, element);
   const uint32_t added = PayloadElementVectorPushBack(&p->elements, copy);
-  copy->~StoredPropertyRecord();
+  copy->~PayloadElement();
   return added;
 }
 // Element i (callers stay below the count).
 inline PayloadElement* Type11PayloadElement(Type11Payload* p, uint32_t i) { return &p->elements.data[i]; }
 inline void Type11PayloadSetElementWord(Type11Payload* p, uint32_t i, uint32_t value) {
-  OnlineSetField80(Type11PayloadElement(p, i), value);
+  SetPropertyRecordLocalWord(Type11PayloadElement(p, i), value);
 }
 inline void Type11PayloadFreeShortList(Type11Payload* p) { RefVectorRelease(&p->shortList); }
 

@@ -77,7 +77,7 @@ uint32_t SessionInfoBufferSetSession(SessionInfoBuffer* buffer, const SessionDes
   alignas(SessionInfo) unsigned char storage[sizeof(SessionInfo)];
   uint32_t copied = 0;
   SessionInfo* copy = SessionInfoCopyCtor(storage, session, &copied);
-  const uint32_t assigned = SessionInfoAssignBase(&buffer->session, copy);
+  const uint32_t assigned = SessionDescriptorAssign(&buffer->session, copy);
   SessionInfoDtor(copy);
   return copied != 0 && assigned != 0 ? 1 : 0;
 }

@@ -33,16 +33,7 @@ void SessionInfoDeletingDtor(SessionInfo* info, uint32_t flags);
 // words. 0 (values cleared, members kept) when a property cannot be copied.
 uint32_t SessionInfoAssign(SessionInfo* info, const SessionDescriptor* source);
 // Between two SessionInfo objects: the descriptor's assignment.
-inline uint32_t SessionInfoAssignBase(SessionInfo* info, const SessionDescriptor* source) {
-  return SessionDescriptorAssign(info, source);
-}
 // The operation bodies' copies of a session into their parameter records.
-inline uint32_t SessionInfoReplaceB(SessionInfo* info, const SessionDescriptor* source) {
-  return SessionDescriptorAssign(info, source);
-}
-inline uint32_t SessionInfoReplaceC(SessionInfo* info, const SessionDescriptor* source) {
-  return SessionDescriptorAssign(info, source);
-}
 
 inline constexpr uint32_t kSessionInfoBufferType = 5;
 class SessionInfoBuffer : public RequestPayload {

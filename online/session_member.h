@@ -30,7 +30,6 @@ class SessionMemberRecord {
 };
 
 // The user manager's former name of the record.
-using UserRecord = SessionMemberRecord;
 using SessionMemberList = OnlineArrayHead<SessionMemberRecord>;
 
 // 1 when a record built from parts holds its name (a name that could not be

@@ -156,11 +156,11 @@ uint32_t SessionOperationSucceeded(SessionOperation* op, uint32_t kind) {
     case kSessionKindMemberUpdate:
       return SessionAfterMemberUpdate(op);
     case kSessionKindQuery:
-      return SessionAfterKind13(op);
+      return SessionAfterHandover(op);
     case kSessionKindEndOfGame:
-      return SessionAfterKind41(op);
+      return SessionAfterGameEnd(op);
     case kSessionKindEndRequest:
-      return SessionAfterKind53(op);
+      return SessionAfterPendingDrain(op);
     default:
       return 1;
   }
@@ -178,9 +178,9 @@ uint32_t SessionOperationFailed(SessionOperation* op, uint32_t kind, const uint3
     case kSessionKindRetry:
       return SessionKind12Failed(op, status);
     case kSessionKindEndOfGame:
-      return SessionKind41Failed(op, status);
+      return SessionGameEndFailed(op, status);
     case kSessionKindEndRequest:
-      return SessionAfterKind53(op);
+      return SessionAfterPendingDrain(op);
     default:
       // The failed request's own code is the outcome.
       return 1;
@@ -226,7 +226,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
   }
   // The member update carries the session with its filled counts cleared.
   SessionInfo copy;
-  SessionInfoAssignBase(&copy, &users->sessionInfo);
+  SessionDescriptorAssign(&copy, &users->sessionInfo);
   users->sessionWordA = op->sessionRecord.words[0];
   copy.poolAFilled = 0;
   copy.poolBFilled = 0;
@@ -239,7 +239,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
     PayloadSetId32(&update, &users->titleId);
     const Id64 user = GetActiveUserId();
     IdSessionRecordBSetId64(&update, &user);
-    if (SessionInfoReplaceB(&update, &copy)) return SessionIssueMemberUpdate(op);
+    if (SessionDescriptorAssign(&update, &copy)) return SessionIssueMemberUpdate(op);
     op->finalCode = kOpNoStorage;
   }
   return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
@@ -293,21 +293,21 @@ uint32_t SessionAfterDelete(SessionOperation* op) {
   return 1;
 }
 
-uint32_t SessionAfterKind13(SessionOperation* op) {
+uint32_t SessionAfterHandover(SessionOperation* op) {
   UserManager* users = GetUserManager();
   SessionInfoReplace(users, &op->joinParams.session);
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
-    dispatcher->RaiseNotice19Event(op->joinParams.word);
+    dispatcher->RaiseSessionJoinedEvent(op->joinParams.word);
   return 1;
 }
 
-uint32_t SessionAfterKind41(SessionOperation* op) { return SessionEndOfGameNotice(op, 0); }
+uint32_t SessionAfterGameEnd(SessionOperation* op) { return SessionEndOfGameNotice(op, 0); }
 
-uint32_t SessionKind41Failed(SessionOperation* op, const uint32_t* status) {
+uint32_t SessionGameEndFailed(SessionOperation* op, const uint32_t* status) {
   return SessionEndOfGameNotice(op, *status);
 }
 
-uint32_t SessionAfterKind53(SessionOperation* op) {
+uint32_t SessionAfterPendingDrain(SessionOperation* op) {
   UserManager* users = GetUserManager();
   if (users->sessionState == 2 || users->sessionState == 3) {
     if (!SessionInfoBufferSetSession(&op->endOfGameBuffer, &users->sessionInfo))
@@ -346,7 +346,7 @@ uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
   const Id64 user = GetActiveUserId();
   IdSessionRecordBSetId64(&retry, &user);
   SessionInfo copy;
-  if (!SessionInfoAssignBase(&copy, &users->sessionInfo) || !SessionInfoReplaceB(&retry, &copy))
+  if (!SessionDescriptorAssign(&copy, &users->sessionInfo) || !SessionDescriptorAssign(&retry, &copy))
     return SessionFinishWith(op, kOpStepFailed);
   retry.word = peers->localIsHost;
   if (!SessionAskFor(op, kSessionKindRetry, &retry)) return SessionFinishWith(op, kOpStepFailed);

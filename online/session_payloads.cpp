@@ -65,12 +65,12 @@ uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destinati
 }
 
 IdSessionRecord::~IdSessionRecord() {
-  if (data != nullptr) HookFree2(data);
+  if (data != nullptr) OnlineFree(data);
   data = nullptr;
 }
 
 uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length) {
-  if (p->data != nullptr) HookFree2(p->data);
+  if (p->data != nullptr) OnlineFree(p->data);
   p->data = nullptr;
   if (data == nullptr || length == 0) return 1;
   SetOnlineAllocTag(1);

@@ -41,14 +41,14 @@ class Type3Payload : public RequestPayload {
   Id64 id64;
   uint32_t wordA = 0;
   Type3PropertyList properties;
-  Block84 block;
+  OpaqueBlock block;
   uint32_t wordB = 0;
 };
 
 inline void Type3PayloadSetId32(Type3Payload* p, Id32 value) { p->id32 = value; }
 inline void Type3PayloadSetId64(Type3Payload* p, Id64 value) { p->id64 = value; }
-inline void Type3PayloadSetBlock(Type3Payload* p, const Block84* block) { p->block = *block; }
-inline Block84* Type3PayloadBlock(Type3Payload* p) { return &p->block; }
+inline void Type3PayloadSetBlock(Type3Payload* p, const OpaqueBlock* block) { p->block = *block; }
+inline OpaqueBlock* Type3PayloadBlock(Type3Payload* p) { return &p->block; }
 inline void Type3PayloadSetWord(Type3Payload* p, uint32_t value) { p->wordB = value; }
 inline uint32_t OnlineGetFieldL(const Type3Payload* p) { return p->wordB; }
 inline uint32_t Type3PayloadSetProperties(Type3Payload* p, const PropertyList* source) {
@@ -105,8 +105,8 @@ class IdSessionRecord : public RequestPayload {
 
 inline void PayloadSetId32(IdSessionRecord* p, const Id32* source) { p->id32.value = source->value; }
 inline void IdSessionRecordSetId64(IdSessionRecord* p, const Id64* source) { p->id64.value = source->value; }
-inline uint32_t SessionInfoReplaceC(IdSessionRecord* p, const SessionDescriptor* session) {
-  return SessionInfoReplaceC(&p->session, session);
+inline uint32_t SessionDescriptorAssign(IdSessionRecord* p, const SessionDescriptor* session) {
+  return SessionDescriptorAssign(&p->session, session);
 }
 // Replaces the block with a copy; null data or length 0 leave no block (the
 // length field keeps its value: readers test the pointer). 0 when no
@@ -138,8 +138,8 @@ inline void PayloadSetId32(IdSessionRecordB* p, const Id32* source) { p->id32.va
 inline void IdSessionRecordBSetId64(IdSessionRecordB* p, const Id64* source) {
   p->id64.value = source->value;
 }
-inline uint32_t SessionInfoReplaceB(IdSessionRecordB* p, const SessionDescriptor* session) {
-  return SessionInfoReplaceB(&p->session, session);
+inline uint32_t SessionDescriptorAssign(IdSessionRecordB* p, const SessionDescriptor* session) {
+  return SessionDescriptorAssign(&p->session, session);
 }
 // A member built from the parts appended to the list; 1, or 0 when no
 // storage could be had (the list unchanged).

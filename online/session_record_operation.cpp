@@ -79,15 +79,15 @@ uint32_t SessionRecordOperationSucceeded(SessionRecordOperation* op, uint32_t ki
     case kRecordKindMemberUpdate:
       return SessionRecordAfterMemberUpdate(op);
     case kRecordKindStart:
-      return SessionRecordAfterKind40(op);
+      return SessionRecordAfterMemberSync(op);
     case kRecordKindEnd:
-      return SessionRecordAfterKind41(op);
+      return SessionRecordAfterGameEnd(op);
     case kRecordKindPlay:
       SetUserSessionState(users, 3);
       users->rawBlockWord = 0;
       return 1;
     case kRecordKindLobby:
-      return SessionRecordAfterKind43(op);
+      return SessionRecordAfterLobbyReturn(op);
     default:
       return 1;
   }
@@ -126,14 +126,14 @@ void SessionRecordNoteFailure(SessionRecordOperation* op, uint32_t code) {
   op->value = 0;
   op->stepFlags |= kStepFailureNoted;
   if (users->sessionState == 1) {
-    if (TestUserFlagBit(users, 3)) op->stepFlags |= kStepWantKind43;
+    if (TestUserFlagBit(users, 3)) op->stepFlags |= kStepWantLobbyReturn;
     if (TestUserFlagBit(users, 2) || TestUserFlagBit(users, 1)) {
-      op->stepFlags |= kStepWantKind41;
+      op->stepFlags |= kStepWantGameEnd;
       SetUserFlagBit(users, 5, 1);
     }
   } else if (users->sessionState == 2) {
     if (TestUserFlagBit(users, 3)) {
-      op->stepFlags |= kStepWantKind43;
+      op->stepFlags |= kStepWantLobbyReturn;
       SetUserFlagBit(users, 5, 1);
     }
   }
@@ -141,19 +141,19 @@ void SessionRecordNoteFailure(SessionRecordOperation* op, uint32_t code) {
 
 uint32_t SessionRecordWindUp(SessionRecordOperation* op) {
   UserManager* users = GetUserManager();
-  if ((op->stepFlags & kStepWantKind43) != 0 && (op->stepFlags & kStepKind43Sent) == 0) {
+  if ((op->stepFlags & kStepWantLobbyReturn) != 0 && (op->stepFlags & kStepLobbyReturnSent) == 0) {
     op->recordBuffer.wordE = 0;
     RecordWordG(&op->recordBuffer) = 0;
     if (RecordAskOrFinish(op, kRecordKindLobby, kOpNoStorage) != 0) return 1;
-    op->stepFlags |= kStepKind43Sent;
+    op->stepFlags |= kStepLobbyReturnSent;
     return 0;
   }
   if (TestUserFlagBit(users, 3)) return RecordFinishWith(op, kOpStepFailed);
-  if ((op->stepFlags & kStepWantKind41) != 0 && (op->stepFlags & kStepKind41Sent) == 0) {
+  if ((op->stepFlags & kStepWantGameEnd) != 0 && (op->stepFlags & kStepGameEndSent) == 0) {
     op->recordBuffer.wordE = 0;
     RecordWordG(&op->recordBuffer) = 0;
     if (RecordAskOrFinish(op, kRecordKindEnd, kOpNoStorage) != 0) return 1;
-    op->stepFlags |= kStepKind41Sent;
+    op->stepFlags |= kStepGameEndSent;
     return 0;
   }
   if (TestUserFlagBit(users, 2) || TestUserFlagBit(users, 1)) return RecordFinishWith(op, kOpStepFailed);
@@ -169,7 +169,7 @@ uint32_t SessionRecordAfterMemberUpdate(SessionRecordOperation* op) {
   return RecordAskOrFinish(op, kRecordKindStart, kOpNoStorage);
 }
 
-uint32_t SessionRecordAfterKind40(SessionRecordOperation* op) {
+uint32_t SessionRecordAfterMemberSync(SessionRecordOperation* op) {
   UserManager* users = GetUserManager();
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
     dispatcher->RaiseNoticeEvent(users->intervalWord, users->blockB, users->blockBLength, users->resultWord,
@@ -187,7 +187,7 @@ uint32_t SessionRecordAfterKind40(SessionRecordOperation* op) {
   return 1;
 }
 
-uint32_t SessionRecordAfterKind41(SessionRecordOperation* op) {
+uint32_t SessionRecordAfterGameEnd(SessionRecordOperation* op) {
   UserManager* users = GetUserManager();
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
     dispatcher->RaiseValueNoticeEvent(op->recordBuffer.wordN, users->resultWord);
@@ -199,7 +199,7 @@ uint32_t SessionRecordAfterKind41(SessionRecordOperation* op) {
   return 1;
 }
 
-uint32_t SessionRecordAfterKind43(SessionRecordOperation* op) {
+uint32_t SessionRecordAfterLobbyReturn(SessionRecordOperation* op) {
   SetUserSessionState(GetUserManager(), 2);
   if (op->operationKind == kRecordLobbyThenEnd) return RecordAskOrFinish(op, kRecordKindEnd, kOpNoStorage);
   return 1;

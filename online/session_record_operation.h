@@ -16,10 +16,10 @@
 // StepFlags bits: set once, never cleared.
 inline constexpr uint32_t kStepRetryArmed = 0x01;
 inline constexpr uint32_t kStepFailureNoted = 0x02;
-inline constexpr uint32_t kStepWantKind43 = 0x04;
-inline constexpr uint32_t kStepKind43Sent = 0x08;
-inline constexpr uint32_t kStepWantKind41 = 0x10;
-inline constexpr uint32_t kStepKind41Sent = 0x20;
+inline constexpr uint32_t kStepWantLobbyReturn = 0x04;
+inline constexpr uint32_t kStepLobbyReturnSent = 0x08;
+inline constexpr uint32_t kStepWantGameEnd = 0x10;
+inline constexpr uint32_t kStepGameEndSent = 0x20;
 // The retries a body allows.
 inline constexpr uint32_t kSessionRecordRetries = 2;
 
@@ -43,8 +43,8 @@ uint32_t SessionRecordOperationSucceeded(SessionRecordOperation* operation, uint
 uint32_t SessionRecordOperationFailed(SessionRecordOperation* operation, uint32_t requestKind,
                                       const uint32_t* failure);
 uint32_t SessionRecordAfterMemberUpdate(SessionRecordOperation* operation);
-uint32_t SessionRecordAfterKind40(SessionRecordOperation* operation);
-uint32_t SessionRecordAfterKind41(SessionRecordOperation* operation);
-uint32_t SessionRecordAfterKind43(SessionRecordOperation* operation);
+uint32_t SessionRecordAfterMemberSync(SessionRecordOperation* operation);
+uint32_t SessionRecordAfterGameEnd(SessionRecordOperation* operation);
+uint32_t SessionRecordAfterLobbyReturn(SessionRecordOperation* operation);
 uint32_t SessionRecordWindUp(SessionRecordOperation* operation);
 void SessionRecordNoteFailure(SessionRecordOperation* operation, uint32_t code);

@@ -61,7 +61,7 @@ uint32_t SignOnOperationSucceeded(SignOnOperation* op, uint32_t kind) {
     case kSignOffDeleteRequestKind:
       return SignOnAfterDelete(op);
     case kSignOffInSessionRequestKind:
-      return SignOnAfterKind41(op);
+      return SignOnAfterGameEnd(op);
     default:
       return 1;
   }
@@ -94,7 +94,7 @@ uint32_t SignOnAfterDelete(SignOnOperation* op) {
   return SignOnAskOrFinish(op, kSignOffRequestKind, &op->signOnPayload, kOpNoStorage);
 }
 
-uint32_t SignOnAfterKind41(SignOnOperation* op) {
+uint32_t SignOnAfterGameEnd(SignOnOperation* op) {
   UserManager* users = GetUserManager();
   // The game hears that its game has ended (code 0: it ended well).
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())

@@ -37,4 +37,4 @@ uint32_t SignOnOperationSucceeded(SignOnOperation* operation, uint32_t requestKi
 uint32_t SignOnOperationFailed(SignOnOperation* operation, uint32_t requestKind, uint32_t* status);
 uint32_t SignOnAfterLeave(SignOnOperation* operation);
 uint32_t SignOnAfterDelete(SignOnOperation* operation);
-uint32_t SignOnAfterKind41(SignOnOperation* operation);
+uint32_t SignOnAfterGameEnd(SignOnOperation* operation);

@@ -92,7 +92,7 @@ void TaggedBufferDtor(TaggedBuffer* buffer) {
 void TaggedBufferDeletingDtor(TaggedBuffer* buffer, uint32_t flags) {
   if (buffer == nullptr) return;
   buffer->~TaggedBuffer();
-  if (flags & 1) HookFree2(buffer);
+  if (flags & 1) OnlineFree(buffer);
 }
 
 void TaggedBufferFreeData(TaggedBuffer* buffer) {
@@ -195,7 +195,7 @@ uint32_t TaggedSizeCodeForInt64(int64_t value) {
 
 uint32_t TaggedBufferWriteTag(TaggedBuffer* buffer, uint8_t tag, uint32_t length) {
   const uint32_t type = tag >> 4;
-  if (type >= kTaggedText && type <= kTaggedType14) {
+  if (type >= kTaggedText && type <= kTaggedQword) {
     const uint32_t n = TaggedSizeCodeBytes((tag >> 1) & 7);
     if (n == kTaggedBadSizeCode) return 0;
     return WriteTagged(buffer, tag, length, n);
@@ -232,11 +232,11 @@ uint32_t TaggedBufferWriteBool(TaggedBuffer* buffer, uint32_t value) {
   return WriteTagged(buffer, 0x12, value != 0 ? 1 : 0, 1);
 }
 
-uint32_t TaggedBufferWriteType2(TaggedBuffer* buffer, uint8_t value) {
+uint32_t TaggedBufferWriteChar(TaggedBuffer* buffer, uint8_t value) {
   return WriteTagged(buffer, 0x22, value, 1);
 }
 
-uint32_t TaggedBufferWriteType3(TaggedBuffer* buffer, uint8_t value) {
+uint32_t TaggedBufferWriteByte(TaggedBuffer* buffer, uint8_t value) {
   return WriteTagged(buffer, 0x32, value, 1);
 }
 
@@ -309,7 +309,7 @@ uint32_t TaggedBufferWriteBlob(TaggedBuffer* buffer, const void* bytes, uint32_t
   return TaggedBufferWriteBytes(buffer, bytes, count);
 }
 
-uint32_t TaggedBufferWriteType14(TaggedBuffer* buffer, uint64_t value) {
+uint32_t TaggedBufferWriteQword(TaggedBuffer* buffer, uint64_t value) {
   if (!TaggedBufferWriteTag(buffer, 0xE2, 8)) return 0;
   uint8_t bytes[8];
   StoreBE64(bytes, value);
@@ -325,18 +325,18 @@ uint32_t TaggedBufferReadBool(TaggedBuffer* buffer, uint32_t* value) {
   return 1;
 }
 
-uint32_t TaggedBufferReadType2(TaggedBuffer* buffer, uint8_t* value) {
+uint32_t TaggedBufferReadChar(TaggedBuffer* buffer, uint8_t* value) {
   FixedRead read;
-  if (!BeginFixedRead(buffer, kTaggedType2, 2, ExactlyOne, false, &read)) return 0;
+  if (!BeginFixedRead(buffer, kTaggedChar, 2, ExactlyOne, false, &read)) return 0;
   uint8_t byte = 0;
   if (!TaggedBufferReadBytes(buffer, &byte, 1)) return 0;
   *value = byte;
   return 1;
 }
 
-uint32_t TaggedBufferReadType3(TaggedBuffer* buffer, uint8_t* value) {
+uint32_t TaggedBufferReadByte(TaggedBuffer* buffer, uint8_t* value) {
   FixedRead read;
-  if (!BeginFixedRead(buffer, kTaggedType3, 1, AtMostOne, true, &read)) return 0;
+  if (!BeginFixedRead(buffer, kTaggedByte, 1, AtMostOne, true, &read)) return 0;
   if (read.width == 1) {
     uint8_t byte = 0;
     if (!TaggedBufferReadBytes(buffer, &byte, 1)) return 0;
@@ -445,13 +445,13 @@ uint32_t TaggedBufferReadBlob(TaggedBuffer* buffer, void* destination, uint32_t*
   return 1;
 }
 
-uint32_t TaggedBufferReadType14(TaggedBuffer* buffer, uint64_t* value) {
+uint32_t TaggedBufferReadQword(TaggedBuffer* buffer, uint64_t* value) {
   if (buffer->data == nullptr || TaggedBufferUnread(buffer) == 0) return 0;
   uint8_t type = 0;
   uint32_t n = 0;
   uint8_t negative = 0;
   if (!TaggedBufferReadTag(buffer, &type, &n, &negative)) return 0;
-  if (type != kTaggedType14 || n != 8) return 0;
+  if (type != kTaggedQword || n != 8) return 0;
   uint8_t image[8] = {};
   if (!TaggedBufferReadBytes(buffer, image, 8)) return 0;
   *value = LoadBE64(image);

@@ -18,8 +18,8 @@
 
 // Value types of the encoding.
 inline constexpr uint8_t kTaggedBool = 1;
-inline constexpr uint8_t kTaggedType2 = 2;
-inline constexpr uint8_t kTaggedType3 = 3;
+inline constexpr uint8_t kTaggedChar = 2;
+inline constexpr uint8_t kTaggedByte = 3;
 inline constexpr uint8_t kTaggedInt16 = 4;
 inline constexpr uint8_t kTaggedUInt16 = 5;
 inline constexpr uint8_t kTaggedInt32 = 6;
@@ -30,7 +30,7 @@ inline constexpr uint8_t kTaggedFloat = 10;
 inline constexpr uint8_t kTaggedDouble = 11;
 inline constexpr uint8_t kTaggedText = 12;
 inline constexpr uint8_t kTaggedBlob = 13;
-inline constexpr uint8_t kTaggedType14 = 14;
+inline constexpr uint8_t kTaggedQword = 14;
 // The marker TaggedSizeCodeBytes answers for a size code outside 1..4.
 inline constexpr uint32_t kTaggedBadSizeCode = 255;
 
@@ -83,8 +83,8 @@ uint32_t TaggedBufferReadTag(TaggedBuffer* buffer, uint8_t* type, uint32_t* leng
 
 // Typed writers: 1, or 0 when the buffer cannot take the value.
 uint32_t TaggedBufferWriteBool(TaggedBuffer* buffer, uint32_t value);
-uint32_t TaggedBufferWriteType2(TaggedBuffer* buffer, uint8_t value);
-uint32_t TaggedBufferWriteType3(TaggedBuffer* buffer, uint8_t value);
+uint32_t TaggedBufferWriteChar(TaggedBuffer* buffer, uint8_t value);
+uint32_t TaggedBufferWriteByte(TaggedBuffer* buffer, uint8_t value);
 uint32_t TaggedBufferWriteInt16(TaggedBuffer* buffer, int16_t value);
 uint32_t TaggedBufferWriteUInt16(TaggedBuffer* buffer, uint16_t value);
 uint32_t TaggedBufferWriteInt32(TaggedBuffer* buffer, int32_t value);
@@ -97,13 +97,13 @@ uint32_t TaggedBufferWriteDouble(TaggedBuffer* buffer, double value);
 uint32_t TaggedBufferWriteText(TaggedBuffer* buffer, const char* text);
 // Null bytes or a count of 0 write nothing and fail.
 uint32_t TaggedBufferWriteBlob(TaggedBuffer* buffer, const void* bytes, uint32_t count);
-uint32_t TaggedBufferWriteType14(TaggedBuffer* buffer, uint64_t value);
+uint32_t TaggedBufferWriteQword(TaggedBuffer* buffer, uint64_t value);
 
 // Typed readers: 1, or 0 when the value is missing, of another type or
 // width, or too long for the destination.
 uint32_t TaggedBufferReadBool(TaggedBuffer* buffer, uint32_t* value);
-uint32_t TaggedBufferReadType2(TaggedBuffer* buffer, uint8_t* value);
-uint32_t TaggedBufferReadType3(TaggedBuffer* buffer, uint8_t* value);
+uint32_t TaggedBufferReadChar(TaggedBuffer* buffer, uint8_t* value);
+uint32_t TaggedBufferReadByte(TaggedBuffer* buffer, uint8_t* value);
 uint32_t TaggedBufferReadInt16(TaggedBuffer* buffer, int16_t* value);
 uint32_t TaggedBufferReadUInt16(TaggedBuffer* buffer, uint16_t* value);
 uint32_t TaggedBufferReadInt32(TaggedBuffer* buffer, int32_t* value);
@@ -115,4 +115,4 @@ uint32_t TaggedBufferReadDouble(TaggedBuffer* buffer, double* value);
 // The text bytes without a terminator; length <= capacity.
 uint32_t TaggedBufferReadText(TaggedBuffer* buffer, char* destination, uint32_t* length, uint32_t capacity);
 uint32_t TaggedBufferReadBlob(TaggedBuffer* buffer, void* destination, uint32_t* length, uint32_t capacity);
-uint32_t TaggedBufferReadType14(TaggedBuffer* buffer, uint64_t* value);
+uint32_t TaggedBufferReadQword(TaggedBuffer* buffer, uint64_t* value);

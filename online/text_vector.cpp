@@ -93,7 +93,7 @@ uint32_t PayloadElementVectorGrow(PayloadElementVector* vector, uint32_t n) {
   // leaves the vector as it was.
   for (uint32_t i = 0; i < vector->count; ++i) {
     PayloadElement* copy = new (&elements[i]) PayloadElement();
-    if (!PayloadElementAssign(copy, &vector->data[i])) {
+    if (!NamedPropertyRecordAssign(copy, &vector->data[i])) {
       for (uint32_t j = 0; j <= i; ++j) elements[j].~PayloadElement();
       OnlineFreeAlt(elements);
       return 0;
@@ -109,7 +109,7 @@ uint32_t PayloadElementVectorPushBack(PayloadElementVector* vector, const Payloa
   if (vector->capacity <= vector->count + 1 && !PayloadElementVectorGrow(vector, 0)) return 0;
   if (vector->data == nullptr) return 0;
   PayloadElement* slot = new (&vector->data[vector->count]) PayloadElement();
-  if (!PayloadElementAssign(slot, element)) {
+  if (!NamedPropertyRecordAssign(slot, element)) {
     slot->~PayloadElement();
     return 0;
   }

@@ -117,8 +117,8 @@ class PeerKeyTable {
 
   KeyRecordVector table{3, nullptr, 0, 0, 16};
   uint32_t keyLimit = 0xFFFFFFFFu;      // all bits: no limit
-  uint32_t localKey = 0xFFFFFFFFu;      // LocalPeerIndex
-  uint32_t announcedKey = 0xFFFFFFFFu;  // HostPeerIndex
+  uint32_t localKey = 0xFFFFFFFFu;      // GetPeerKeysLocalKey
+  uint32_t announcedKey = 0xFFFFFFFFu;  // GetPeerKeysAnnouncedKey
 };
 
 // Key limit and local key -1, the records gone; the announced key stays.
@@ -164,7 +164,6 @@ class TransportBridge {
 // existing bridge; null when any of MembershipManager, PeerKeyTable, PeerSlotBroadcaster is left over; else
 // the four are made (tag 3), or none.
 TransportBridge* CreateTransportBridge(uint32_t argument);
-inline TransportBridge* TransportBridgeCreate(uint32_t argument) { return CreateTransportBridge(argument); }
 void DestroyTransportBridge();
 TransportBridge* GetTransportBridge();
 PeerKeyTable* CreatePeerKeyTable();
@@ -178,13 +177,9 @@ PeerSlotBroadcaster* GetPeerSlotBroadcaster();
 // argument is not read.
 uint32_t FindPeerKeysRecord(const PeerKeyTable* peerKeys, uint32_t key);
 uint32_t FindPeerKeysRecordThunk(const TransportBridge* bridge, uint32_t key);
-// LocalPeerIndex and HostPeerIndex (-1 while the table is absent).
+// GetPeerKeysLocalKey and GetPeerKeysAnnouncedKey (-1 while the table is absent).
 uint32_t GetPeerKeysLocalKey();
 uint32_t GetPeerKeysAnnouncedKey();
-inline uint32_t GetPeerKeysWord28() { return GetPeerKeysLocalKey(); }
-inline uint32_t GetPeerKeysWord32() { return GetPeerKeysAnnouncedKey(); }
-inline uint32_t LocalPeerIndex() { return GetPeerKeysLocalKey(); }
-inline uint32_t HostPeerIndex() { return GetPeerKeysAnnouncedKey(); }
 
 // PeerSlotBroadcaster's listener list (add-unique, remove-first-match).
 uint32_t TransportBridgeAddPeerSlotSink(TransportBridge* bridge, PeerSlotSink* sink);

@@ -89,7 +89,7 @@ void VariantDtor(Variant* variant) { VariantRelease(variant); }
 void VariantDeletingDtor(Variant* variant, uint32_t flags) {
   if (variant == nullptr) return;
   variant->~Variant();
-  if (flags & 1) HookFree2(variant);
+  if (flags & 1) OnlineFree(variant);
 }
 
 void VariantRelease(Variant* variant) {
@@ -151,14 +151,14 @@ uint32_t VariantSetText(Variant* variant, const char* text) {
 
 uint32_t VariantWrite(const Variant* variant, TaggedBuffer* buffer) {
   const VariantValue& v = variant->value;
-  if (!TaggedBufferWriteType2(buffer, v.type)) return 0;
+  if (!TaggedBufferWriteChar(buffer, v.type)) return 0;
   switch (v.type) {
     case 1:
       return TaggedBufferWriteBool(buffer, uint32_t(v.bits));
     case 2:
-      return TaggedBufferWriteType2(buffer, uint8_t(v.bits));
+      return TaggedBufferWriteChar(buffer, uint8_t(v.bits));
     case 3:
-      return TaggedBufferWriteType3(buffer, uint8_t(v.bits));
+      return TaggedBufferWriteByte(buffer, uint8_t(v.bits));
     case 4:
       return TaggedBufferWriteInt16(buffer, int16_t(uint16_t(v.bits)));
     case 5:
@@ -184,7 +184,7 @@ uint32_t VariantWrite(const Variant* variant, TaggedBuffer* buffer) {
       if (v.length == 0) return 1;
       return TaggedBufferWriteBlob(buffer, v.pointer, v.length);
     case 14:
-      return TaggedBufferWriteType14(buffer, v.bits);
+      return TaggedBufferWriteQword(buffer, v.bits);
     default:
       return 1;
   }
@@ -193,7 +193,7 @@ uint32_t VariantWrite(const Variant* variant, TaggedBuffer* buffer) {
 uint32_t VariantRead(Variant* variant, TaggedBuffer* buffer) {
   VariantRelease(variant);
   uint8_t type = 0;
-  if (!TaggedBufferReadType2(buffer, &type)) return 0;
+  if (!TaggedBufferReadChar(buffer, &type)) return 0;
   VariantValue& v = variant->value;
   v.type = type;
   if (type == 0 || type > 14) return 1;
@@ -202,7 +202,7 @@ uint32_t VariantRead(Variant* variant, TaggedBuffer* buffer) {
       return ReadPayloadScalar(buffer, TaggedBufferReadBool, &v.bits);
     case 2:
     case 3:
-      return ReadPayloadScalar(buffer, type == 2 ? TaggedBufferReadType2 : TaggedBufferReadType3, &v.bits);
+      return ReadPayloadScalar(buffer, type == 2 ? TaggedBufferReadChar : TaggedBufferReadByte, &v.bits);
     case 4:
       return ReadPayloadScalar(buffer, TaggedBufferReadInt16, &v.bits);
     case 5:
@@ -220,7 +220,7 @@ uint32_t VariantRead(Variant* variant, TaggedBuffer* buffer) {
     case 11:
       return ReadPayloadScalar(buffer, TaggedBufferReadDouble, &v.bits);
     case 14:
-      return TaggedBufferReadType14(buffer, &v.bits);
+      return TaggedBufferReadQword(buffer, &v.bits);
     default:
       break;
   }

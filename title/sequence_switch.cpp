@@ -210,7 +210,7 @@ void CreateFrontEndSequenceD() { FrontEndSwitch(2, 6); }
 void CreateFrontEndSequenceE() {
   SetThreadHeap(0);
   ScopedThreadHeap onHeapZero(0);
-  ForwardFloatToManagerS98(kFrontEndSequenceEValue);
+  PassFloatToOnlineLayer(kFrontEndSequenceEValue);
   BuildFrontEnd(3, 0);
 }
 

@@ -104,5 +104,5 @@ void ResyncMatchScene(int32_t mode) {
   // The stage parts are switched on again: the ring set first, then all.
   SetArenaUpdateEnabled(0, 1);
   SetArenaDrawEnabled(0, 1);
-  if (OnlineSessionObject* session = gOnlineSessionObject) session->sceneStarted = 1;
+  if (OnlineMatchSession* session = gOnlineSessionObject) session->sceneStarted = 1;
 }

@@ -9,7 +9,7 @@ int32_t GetSharedFrameCount() {
   // The root part's first word decides, not its online-session word.
   const bool shared = GetGameRoot() != nullptr && GetGameRootPart()->sharedFrameMode != 0;
   if (shared) {
-    if (const OnlineSessionObject* session = gOnlineSessionObject) {
+    if (const OnlineMatchSession* session = gOnlineSessionObject) {
       return int32_t(session->clock.load());
     }
   }

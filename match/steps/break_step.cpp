@@ -43,7 +43,7 @@ void EnterBreakStep(RoundBreakStep* step) {
 }
 
 void UpdateBreakStep(RoundBreakStep* step) {
-  if (OnlineSessionObject* session = gOnlineSessionObject;
+  if (OnlineMatchSession* session = gOnlineSessionObject;
       session != nullptr && StepSessionEnd(session) != 0) {
     ApplyNetParams(gFrontEndState, 0, nullptr);
     step->phase = RoundBreakStep::kBreakDone;

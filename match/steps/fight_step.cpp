@@ -332,7 +332,7 @@ int32_t LocalFightStep::FlowOverHookB() { return SessionFightOver(this); }
 int32_t NetworkFightStep::IsFightOver() { return CheckFightOverOnline(this); }
 
 int32_t SessionFightOver(FightStep* step) {
-  OnlineSessionObject* session = gOnlineSessionObject;
+  OnlineMatchSession* session = gOnlineSessionObject;
   if (session == nullptr) return 0;
   if (session->matchEnded == 0) {
     const int32_t reached = FightEndReached(step);

@@ -415,7 +415,7 @@ TEST_F(FightSceneSequenceTest, AnOnlineGateAnswersFirstWhenItSaysSo) {
   root.lastPart.onlineSessionWord = 1;
   FightSceneSequence s;
   // The exchange runs and is paused: the session answers 0 for group 5.
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   session.state = kMatchRunning;
   session.startFrames = 2;
   session.paused = 1;

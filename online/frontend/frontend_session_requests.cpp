@@ -142,7 +142,8 @@ uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* 
   if (root == nullptr) return 0;
   // The host's records in use are its own player count, as a join's are
   // the listed session's.
-  if (OnlineLobby* lobby = GetOnlineLobby()) lobby->SetLobbyRecordCount(uint32_t(settings->entries[3]));
+  if (OnlineLobby* lobby = GetGlobalContextEntry())
+    lobby->SetLobbyRecordCount(uint32_t(settings->entries[3]));
   gLobbyAuthorityWord = 0;  // host once this create succeeds
   HandSessionFloats(root, settings->entries[3]);
   uint8_t image[fd::kSetupRecordLength];
@@ -185,7 +186,7 @@ uint32_t BeginRequestForListedDescriptor(FrontEndState* state, uint32_t index) {
   alignas(GameSessionDescriptor) unsigned char memory[sizeof(GameSessionDescriptor)];
   GameSessionDescriptor* local = GameSessionDescriptorCopy(memory, entry);
   const int32_t count = DescriptorPlayerCount(local);
-  if (OnlineLobby* lobby = GetOnlineLobby()) lobby->SetLobbyRecordCount(uint32_t(count));
+  if (OnlineLobby* lobby = GetGlobalContextEntry()) lobby->SetLobbyRecordCount(uint32_t(count));
   gLobbyAuthorityWord = 0;  // a joining console is not the host
   if (state != nullptr) ReadListedDescriptor(&state->sessionSettings, index, 0);
   HandSessionFloats(root, count);
@@ -323,8 +324,8 @@ uint32_t BeginIdRecordRequest(const IdValueRecord* records, uint32_t count) {
   for (uint32_t k = 0; k < count; ++k) {
     locals[k].Clear();
     SetRecordUserId(&locals[k], records[k].id64);
-    SetRecordField(&locals[k], 0, records[k].value0);
-    SetRecordField(&locals[k], 1, records[k].value1);
+    SetRecordField(&locals[k], 0, records[k].firstValue);
+    SetRecordField(&locals[k], 1, records[k].secondValue);
     elements[k] = &locals[k];
   }
   return BeginUserSlot(fd::kLibraryUser, BeginRecordArrayRequest(root, fd::kIdRecordTarget, elements, count));

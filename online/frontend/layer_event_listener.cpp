@@ -107,13 +107,13 @@ uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
       return 1;
     }
   }
-  if (OnlineLobby* lobbyObject = GetOnlineLobby()) lobbyObject->OnPeerLeft(peer);
+  if (OnlineLobby* lobbyObject = GetGlobalContextEntry()) lobbyObject->OnPeerLeft(peer);
   return 1;
 }
 
-uint32_t LayerEventListener::OnIdBlock(NameAndId*, Block84* block) {
+uint32_t LayerEventListener::OnIdBlock(NameAndId*, OpaqueBlock* block) {
   int32_t user = -1;
-  Block84* handoff = GetHandoffObject();
+  OpaqueBlock* handoff = GetHandoffObject();
   if (handoff != nullptr && block != nullptr) {
     *handoff = *block;
     uint64_t wanted = 0;
@@ -129,7 +129,7 @@ uint32_t LayerEventListener::OnIdBlock(NameAndId*, Block84* block) {
   return 1;
 }
 
-uint32_t LayerEventListener::OnNotice19(uint32_t value) {
+uint32_t LayerEventListener::OnSessionJoined(uint32_t value) {
   if (HasUserRecordTable() == 0) return 1;
   SetUserRecordStatusWord(kInSessionFlag, 1);
   if (OnlineRoot* root = RootServiceGet()) {
@@ -141,7 +141,7 @@ uint32_t LayerEventListener::OnNotice19(uint32_t value) {
   return 1;
 }
 
-uint32_t LayerEventListener::OnNotice10() {
+uint32_t LayerEventListener::OnJoinInterrupt() {
   SetUserRecordStatusWord(kInSessionFlag, 0);
   SetUserRecordStatusWord(kSessionArgument, 0);
   return 1;
@@ -157,7 +157,7 @@ uint32_t LayerEventListener::OnJoinApproval(uint32_t* answer) {
   return 1;
 }
 
-uint32_t LayerEventListener::OnNotice11(uint32_t peer) {
+uint32_t LayerEventListener::OnGameEndCode(uint32_t peer) {
   if (peer == GetLibraryIndexB(gFrontEndState)) gLobbyAuthorityWord = 1;
   return 1;
 }
@@ -195,7 +195,7 @@ uint32_t LayerEventListener::OnSessionAddressA(SessionAddressRecord* reply) {
 }
 
 uint32_t LayerEventListener::OnPeerReady(uint32_t peer) {
-  OnlineLobby* lobbyObject = GetOnlineLobby();
+  OnlineLobby* lobbyObject = GetGlobalContextEntry();
   if (lobbyObject == nullptr) return 1;
   lobbyObject->AddConnectedPeer();
   OnlineRoot* root = RootServiceGet();

@@ -21,15 +21,15 @@ class LayerEventListener : public OnlineEventListener {
   // `OnPeerDeparted`: the library's departure event with its code.
   uint32_t OnPeerLeftEvent(uint32_t peer, uint32_t code) override;
   // `OnHandoffBlock`.
-  uint32_t OnIdBlock(NameAndId* id, Block84* block) override;
+  uint32_t OnIdBlock(NameAndId* id, OpaqueBlock* block) override;
   // `OnSessionLeft` (the end-of-session notice without a value).
-  uint32_t OnNotice10() override;
+  uint32_t OnJoinInterrupt() override;
   // `OnIndexBEvent`.
-  uint32_t OnNotice11(uint32_t peer) override;
+  uint32_t OnGameEndCode(uint32_t peer) override;
   // `AnswerYes`.
   uint32_t OnJoinApproval(uint32_t* answer) override;
   // `OnSessionEntered` (raised with the session's word once joined).
-  uint32_t OnNotice19(uint32_t value) override;
+  uint32_t OnSessionJoined(uint32_t value) override;
   // `ClearSessionFlagsMark` (no peers remain).
   uint32_t OnNoPeers() override;
   // `OnSessionReply` / `OnSessionNoReply`: answer 0, so later listeners

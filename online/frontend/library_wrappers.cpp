@@ -36,7 +36,7 @@ uint32_t ForwardFloatToUserManager(FrontEndState*, float value) {
 
 uint32_t GetLibraryIndexA(FrontEndState*) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiGetPeerKeysWord32() : 0;
+  return root != nullptr ? root->ApiGetAnnouncedPeerKey() : 0;
 }
 
 uint32_t IsLibraryIndexA(FrontEndState* state, uint32_t index) {
@@ -45,7 +45,7 @@ uint32_t IsLibraryIndexA(FrontEndState* state, uint32_t index) {
 
 uint32_t GetLibraryIndexB(FrontEndState*) {
   OnlineRoot* root = RootServiceGet();
-  return root != nullptr ? root->ApiGetPeerKeysWord28() : 0;
+  return root != nullptr ? root->ApiGetLocalPeerKey() : 0;
 }
 
 uint32_t SetPeerRecordFlag(FrontEndState*, uint32_t flag, uint32_t key) {
@@ -124,7 +124,7 @@ uint32_t BeginLobbyServiceRequest(FrontEndState*) {
 
 uint32_t BeginSessionRequest(FrontEndState*) {
   return BeginLibraryUserRequest(
-      [](OnlineRoot* root) { return root->ApiBeginRequestKind42(kSessionRequestValue); });
+      [](OnlineRoot* root) { return root->ApiBeginGameStart(kSessionRequestValue); });
 }
 
 uint32_t BeginEndRequest(FrontEndState*) {
@@ -173,7 +173,7 @@ uint32_t ReadSessionValue(FrontEndState* state, uint32_t id, uint32_t key, uint8
 uint32_t IsFriendOfLocalUser(FrontEndState*, uint32_t key, uint32_t allUsers) {
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr) return 0;
-  if (root->ApiGetPeerKeysWord28() == key) return 1;
+  if (root->ApiGetLocalPeerKey() == key) return 1;
   NameAndId found;
   if (root->ApiUserRecordLookup(key, &found) == 0) return 0;
   const uint64_t id = found.id.value;

@@ -14,10 +14,10 @@ namespace lobby_wire {
 // Message ids.
 inline constexpr uint32_t kHello = 0x100;
 inline constexpr uint32_t kHelloReply = 0x101;
-inline constexpr uint32_t kRecordSync0 = 0x200;
-inline constexpr uint32_t kRecordSync1 = 0x201;
-inline constexpr uint32_t kStateSync0 = 0x220;
-inline constexpr uint32_t kStateSync1 = 0x221;
+inline constexpr uint32_t kRecordSyncFirst = 0x200;
+inline constexpr uint32_t kRecordSyncSecond = 0x201;
+inline constexpr uint32_t kStateSyncFirst = 0x220;
+inline constexpr uint32_t kStateSyncSecond = 0x221;
 inline constexpr uint32_t kJoin = 0x300;
 inline constexpr uint32_t kJoinReply = 0x301;
 inline constexpr uint32_t kChoice = 0x400;
@@ -113,6 +113,29 @@ inline constexpr uint32_t kStateReady = 13;
 inline constexpr uint32_t kStateLocked = 16;
 inline constexpr uint32_t kStateUncommitted = 17;
 inline constexpr uint32_t kStateCommitted = 19;
+// The lobby's stage (LobbyStage): the record states share its value space.
+inline constexpr uint32_t kStageReset = 0;
+inline constexpr uint32_t kStageHelloSent = 1;
+inline constexpr uint32_t kStageHelloAnswered = 2;  // also after a refused join
+inline constexpr uint32_t kStageJoinSent = 3;
+inline constexpr uint32_t kStageJoined = kStateJoined;
+inline constexpr uint32_t kStageChoiceSent = 5;
+inline constexpr uint32_t kStageUnchooseSent = 6;
+inline constexpr uint32_t kStageChosen = kStateChosen;
+inline constexpr uint32_t kStagePlayerDataSent = 8;
+inline constexpr uint32_t kStageDataStored = kStateData;
+inline constexpr uint32_t kStageAllAtDataLevel = 10;  // only raises a lower stage
+inline constexpr uint32_t kStageReadySent = 11;
+inline constexpr uint32_t kStageUnreadySent = 12;
+inline constexpr uint32_t kStageReady = kStateReady;
+inline constexpr uint32_t kStageLockSent = 14;
+inline constexpr uint32_t kStageUnlockSent = 15;
+inline constexpr uint32_t kStageLocked = kStateLocked;
+inline constexpr uint32_t kStageCommitSent = kStateUncommitted;
+inline constexpr uint32_t kStageUncommitSent = 18;
+inline constexpr uint32_t kStageCommitted = kStateCommitted;
+inline constexpr uint32_t kStageRequestRunning = 21;  // the lobby's service request runs
+inline constexpr uint32_t kStageRequestDone = 22;     // it succeeded
 // The states the host ever gives a record: the only ones another machine
 // takes from a sync.
 inline constexpr uint32_t kHostStates[] = {0, 4, 7, 9, 13, 16, 17, 19};

@@ -272,10 +272,10 @@ void OnlineServicesStart(FrontEndState* state) {
     if (gLayerEventListener != nullptr) root->ApiAddEventListener(gLayerEventListener);
     root->ApiSetActiveUserIndex(0xFF);
     OnlineConfig config;
-    config.setting1 = fd::kConfigSecondWord;
+    config.userLimit = fd::kConfigSecondWord;
     config.titleId.value = GetTitleId();
-    config.setting2 = fd::kConfigProcessor;
-    config.setting3 = fd::kRecordHostStartupValue;
+    config.workerProcessor = fd::kConfigProcessor;
+    config.recordHostValue = fd::kRecordHostStartupValue;
     root->ApiNetworkCoreE(1);
     const OperationRecord handle = root->ApiBeginOnlineStart(&config);
     BeginUserSlot(fd::kLibraryUser, handle);

@@ -95,8 +95,6 @@ uint32_t OnlineLayerPresent();
 // sign-in was lost while the layer watched it: they show the online failure
 // notice and leave the session), others as the layer aborted. A layer that
 // merely runs (state 2) is neither.
-inline uint32_t IsOnlineLayerActive(const OnlineLayer* layer) { return IsLayerErrorSet(layer); }
-inline uint32_t IsOnlineLayerAborted(const OnlineLayer* layer) { return IsLayerErrorSet(layer); }
 
 // User request slots (of the user record table): one request per user.
 // 1 while user u's slot is pending.

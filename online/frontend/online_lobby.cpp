@@ -104,8 +104,8 @@ uint32_t LobbyIdCategory(uint32_t id) { return uint32_t(IdKindCode(int32_t(id)))
 // The payload size each id carries; 0 for an id without a receiver.
 uint32_t ExpectedLobbySize(uint32_t id) {
   switch (id) {
-    case lw::kRecordSync0:
-    case lw::kRecordSync1:
+    case lw::kRecordSyncFirst:
+    case lw::kRecordSyncSecond:
       return lw::kRecordBytes;
     case lw::kJoin:
       return lw::kMemberInfoBytes;
@@ -115,8 +115,8 @@ uint32_t ExpectedLobbySize(uint32_t id) {
       return lw::kPlayerDataBytes;
     case lw::kHello:
     case lw::kHelloReply:
-    case lw::kStateSync0:
-    case lw::kStateSync1:
+    case lw::kStateSyncFirst:
+    case lw::kStateSyncSecond:
     case lw::kJoinReply:
     case lw::kChoiceReply:
     case lw::kUnchoose:
@@ -151,17 +151,17 @@ struct LobbyReplyRule {
   uint32_t onOther;
 };
 constexpr LobbyReplyRule kLobbyReplyRules[] = {
-    {lw::kHelloReply, 0, 2, kKeepStage, kKeepStage},
-    {lw::kJoinReply, 2, 4, 2, kKeepStage},
-    {lw::kChoiceReply, 4, 7, 4, kKeepStage},
-    {lw::kUnchooseReply, 5, 4, 9, kKeepStage},
-    {lw::kPlayerDataReply, 6, 9, 7, kKeepStage},
-    {lw::kReadyReply, 7, 13, 9, kKeepStage},
-    {lw::kUnreadyReply, 8, 9, 13, kKeepStage},
-    {lw::kLockReply, 9, 16, 9, 9},
-    {lw::kUnlockReply, 10, 9, 16, 16},
-    {lw::kCommitReply, 11, 19, 17, kKeepStage},
-    {lw::kUncommitReply, 12, 17, kKeepStage, kKeepStage},
+    {lw::kHelloReply, 0, lw::kStageHelloAnswered, kKeepStage, kKeepStage},
+    {lw::kJoinReply, 2, lw::kStageJoined, lw::kStageHelloAnswered, kKeepStage},
+    {lw::kChoiceReply, 4, lw::kStageChosen, lw::kStageJoined, kKeepStage},
+    {lw::kUnchooseReply, 5, lw::kStageJoined, lw::kStageDataStored, kKeepStage},
+    {lw::kPlayerDataReply, 6, lw::kStageDataStored, lw::kStageChosen, kKeepStage},
+    {lw::kReadyReply, 7, lw::kStageReady, lw::kStageDataStored, kKeepStage},
+    {lw::kUnreadyReply, 8, lw::kStageDataStored, lw::kStageReady, kKeepStage},
+    {lw::kLockReply, 9, lw::kStageLocked, lw::kStageDataStored, lw::kStageDataStored},
+    {lw::kUnlockReply, 10, lw::kStageDataStored, lw::kStageLocked, lw::kStageLocked},
+    {lw::kCommitReply, 11, lw::kStageCommitted, lw::kStageCommitSent, kKeepStage},
+    {lw::kUncommitReply, 12, lw::kStageCommitSent, kKeepStage, kKeepStage},
 };
 
 // The library's side of the lobby: its root's entries, neutral without it.
@@ -179,9 +179,9 @@ class LibraryLobbyLink : public LobbyLink {
     OnlineRoot* root = RootServiceGet();
     return root != nullptr ? root->ApiSessionPeersC(m.id, m.data, m.size, 1) : 0;
   }
-  uint32_t HostPeerIndex() override {
+  uint32_t GetPeerKeysAnnouncedKey() override {
     OnlineRoot* root = RootServiceGet();
-    return root != nullptr ? root->ApiGetPeerKeysWord32() : 0;
+    return root != nullptr ? root->ApiGetAnnouncedPeerKey() : 0;
   }
   uint64_t GetUserIdForKey(uint32_t key) override {
     OnlineRoot* root = RootServiceGet();
@@ -241,7 +241,7 @@ void OnlineLobby::Reset() {
   tracedShared_ = 0;
   optionWordB = 0;
   optionWordC = 0;
-  stage = 0;
+  stage = lw::kStageReset;
   for (LobbyRequestSlot& slot : requestSlots) slot = LobbyRequestSlot{};
   for (UserSlotRecord& record : records) lobby::ResetUserSlotRecord(&record);
   memberIds[0] = memberIds[1] = 0;
@@ -328,13 +328,13 @@ void OnlineLobby::SetRequestSlotValue(uint32_t index, uint32_t value) {
 }
 
 uint32_t OnlineLobby::GetRequestSlotState(uint32_t index) const {
-  return index < kLobbyRequestSlotCount ? requestSlots[index].state : 2;
+  return index < kLobbyRequestSlotCount ? requestSlots[index].state : kRequestSlotAnswered;
 }
 uint32_t OnlineLobby::GetRequestSlotValue(uint32_t index) const {
   return index < kLobbyRequestSlotCount ? requestSlots[index].value : 0;
 }
 uint32_t OnlineLobby::IsRequestSlotAnswered(uint32_t index) const {
-  return index < kLobbyRequestSlotCount ? (requestSlots[index].state == 2 ? 1 : 0) : 1;
+  return index < kLobbyRequestSlotCount ? (requestSlots[index].state == kRequestSlotAnswered ? 1 : 0) : 1;
 }
 uint32_t OnlineLobby::AddConnectedPeer() { return ++connectedPeers; }
 uint32_t OnlineLobby::RemoveConnectedPeer() { return --connectedPeers; }
@@ -363,15 +363,15 @@ uint32_t OnlineLobby::GetUserRecordWordB(uint32_t n) const {
 
 uint32_t OnlineLobby::BeginLobbyRequest() {
   const uint32_t started = link_->BeginLobbyServiceRequest();
-  if (started != 0) stage = 21;
+  if (started != 0) stage = lw::kStageRequestRunning;
   return started;
 }
 
 uint32_t OnlineLobby::PollLobbyRequest() {
-  if (stage != 21) return 1;
+  if (stage != lw::kStageRequestRunning) return 1;
   const int32_t r = link_->SettleUserRequest();
   if (r == 0) return 0;
-  if (r == 1) stage = 22;
+  if (r == 1) stage = lw::kStageRequestDone;
   return 1;
 }
 
@@ -412,7 +412,7 @@ uint32_t OnlineLobby::AllRecordsAtLevel(uint32_t level) const {
 
 uint32_t OnlineLobby::CheckAllAtDataLevel() {
   const uint32_t all = AllRecordsAtLevel(3);
-  if (all != 0 && int32_t(stage) < 10) stage = 10;
+  if (all != 0 && int32_t(stage) < int32_t(lw::kStageAllAtDataLevel)) stage = lw::kStageAllAtDataLevel;
   return all;
 }
 
@@ -518,7 +518,7 @@ void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
 uint32_t OnlineLobby::Sent(uint32_t result, uint32_t newStage, uint32_t slot) {
   if (result == 0) return 0;
   stage = newStage;
-  requestSlots[slot] = LobbyRequestSlot{1, 0};
+  requestSlots[slot] = LobbyRequestSlot{kRequestSlotSent, 0};
   return result;
 }
 
@@ -540,8 +540,8 @@ uint32_t OnlineLobby::SendHello() {
   }
   const uint32_t result = SendRequestWord(lw::kHello, 1);
   if (result != 0) {
-    stage = 1;
-    requestSlots[0].state = 1;
+    stage = lw::kStageHelloSent;
+    requestSlots[0].state = kRequestSlotSent;
   }
   return result;
 }
@@ -566,24 +566,34 @@ uint32_t OnlineLobby::SendJoin(uint32_t k) {
   }
   const uint32_t result =
       link_->SendSessionRequest(SessionMessageRecord{0, lw::kJoin, member, lw::kMemberInfoBytes});
-  return Sent(result, 3, 2);
+  return Sent(result, lw::kStageJoinSent, 2);
 }
 
 uint32_t OnlineLobby::SendChoice(const uint8_t* pair) {
-  return Sent(link_->SendSessionRequest(SessionMessageRecord{0, lw::kChoice, pair, lw::kIdPairBytes}), 5, 4);
+  return Sent(link_->SendSessionRequest(SessionMessageRecord{0, lw::kChoice, pair, lw::kIdPairBytes}),
+              lw::kStageChoiceSent, 4);
 }
-uint32_t OnlineLobby::SendUnchoose() { return Sent(SendRequestWord(lw::kUnchoose, localUserSlot), 6, 5); }
+uint32_t OnlineLobby::SendUnchoose() {
+  return Sent(SendRequestWord(lw::kUnchoose, localUserSlot), lw::kStageUnchooseSent, 5);
+}
 uint32_t OnlineLobby::SendPlayerData(const uint8_t* block) {
   return Sent(
-      link_->SendSessionRequest(SessionMessageRecord{0, lw::kPlayerData, block, lw::kPlayerDataBytes}), 8, 6);
+      link_->SendSessionRequest(SessionMessageRecord{0, lw::kPlayerData, block, lw::kPlayerDataBytes}),
+      lw::kStagePlayerDataSent, 6);
 }
-uint32_t OnlineLobby::SendReady() { return Sent(SendRequestWord(lw::kReady, localUserSlot), 11, 7); }
-uint32_t OnlineLobby::SendUnready() { return Sent(SendRequestWord(lw::kUnready, localUserSlot), 12, 8); }
-uint32_t OnlineLobby::SendLock() { return Sent(SendRequestWord(lw::kLock, 1), 14, 9); }
-uint32_t OnlineLobby::SendUnlock() { return Sent(SendRequestWord(lw::kUnlock, localUserSlot), 15, 10); }
-uint32_t OnlineLobby::SendCommit() { return Sent(SendRequestWord(lw::kCommit, 1), 17, 11); }
+uint32_t OnlineLobby::SendReady() {
+  return Sent(SendRequestWord(lw::kReady, localUserSlot), lw::kStageReadySent, 7);
+}
+uint32_t OnlineLobby::SendUnready() {
+  return Sent(SendRequestWord(lw::kUnready, localUserSlot), lw::kStageUnreadySent, 8);
+}
+uint32_t OnlineLobby::SendLock() { return Sent(SendRequestWord(lw::kLock, 1), lw::kStageLockSent, 9); }
+uint32_t OnlineLobby::SendUnlock() {
+  return Sent(SendRequestWord(lw::kUnlock, localUserSlot), lw::kStageUnlockSent, 10);
+}
+uint32_t OnlineLobby::SendCommit() { return Sent(SendRequestWord(lw::kCommit, 1), lw::kStageCommitSent, 11); }
 uint32_t OnlineLobby::SendUncommit() {
-  const uint32_t result = Sent(SendRequestWord(lw::kUncommit, 1), 18, 12);
+  const uint32_t result = Sent(SendRequestWord(lw::kUncommit, 1), lw::kStageUncommitSent, 12);
   if (result != 0) requestSlots[11] = LobbyRequestSlot{};
   return result;
 }
@@ -623,8 +633,8 @@ uint32_t OnlineLobby::ReplyUncommit(uint32_t key, uint32_t a) {
 void OnlineLobby::BroadcastRecord(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   const uint32_t sent = link_->SendSessionMessage(
-      SessionMessageRecord{0, lw::kRecordSync0 + n, records[n].bytes.data(), lw::kRecordBytes});
-  requestSlots[1].state = sent != 0 ? 2 : 3;
+      SessionMessageRecord{0, lw::kRecordSyncFirst + n, records[n].bytes.data(), lw::kRecordBytes});
+  requestSlots[1].state = sent != 0 ? kRequestSlotAnswered : kRequestSlotFailed;
   MarkLobbyUpdated();
 }
 
@@ -632,7 +642,7 @@ void OnlineLobby::BroadcastState(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   uint8_t payload[lw::kWordBytes];
   StoreBE32(payload, GetUserState(n));
-  link_->SendSessionMessage(SessionMessageRecord{0, lw::kStateSync0 + n, payload, lw::kWordBytes});
+  link_->SendSessionMessage(SessionMessageRecord{0, lw::kStateSyncFirst + n, payload, lw::kWordBytes});
 }
 
 // --- Receivers -------------------------------------------------------------
@@ -641,7 +651,7 @@ uint32_t OnlineLobby::OnReply(const SessionMessageRecord& message) {
   const uint32_t answer = LoadBE32(message.data);
   for (const LobbyReplyRule& rule : kLobbyReplyRules) {
     if (rule.id != message.id) continue;
-    requestSlots[rule.slot].state = 2;
+    requestSlots[rule.slot].state = kRequestSlotAnswered;
     const uint32_t next = answer == lw::kAccepted  ? rule.onAccepted
                           : answer == lw::kRefused ? rule.onRefused
                                                    : rule.onOther;
@@ -668,10 +678,10 @@ uint32_t OnlineLobby::OnUncommitReply(const SessionMessageRecord& m) { return On
 uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
   const uint32_t count = GetLobbyRecordCount();
   for (uint32_t n = 0; n < count; ++n) {
-    const SessionMessageRecord sync{message.key, lw::kRecordSync0 + n, records[n].bytes.data(),
+    const SessionMessageRecord sync{message.key, lw::kRecordSyncFirst + n, records[n].bytes.data(),
                                     lw::kRecordBytes};
     const uint32_t sent = message.key == 0 ? link_->SendSessionMessage(sync) : link_->SendSessionReply(sync);
-    requestSlots[1].state = sent != 0 ? 2 : 3;
+    requestSlots[1].state = sent != 0 ? kRequestSlotAnswered : kRequestSlotFailed;
     MarkLobbyUpdated();
   }
   ReplyHello(message.key, lw::kAccepted);
@@ -681,7 +691,7 @@ uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
 uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t n) {
   if (link_->IsHost() != 0) return 1;
   // Only the host decides records, and only with states it can set.
-  if (message.key != link_->HostPeerIndex()) {
+  if (message.key != link_->GetPeerKeysAnnouncedKey()) {
     OnlineLog().warn("lobby: record sync {} from peer {}, not the host: " LOGLINE_DROPPED, n, message.key);
     return 0;
   }
@@ -703,7 +713,7 @@ uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t
 uint32_t OnlineLobby::OnStateSync(const SessionMessageRecord& message, uint32_t n) {
   if (link_->IsHost() != 0) return 1;
   const uint32_t state = LoadBE32(message.data);
-  if (message.key != link_->HostPeerIndex() || !IsHostState(state)) {
+  if (message.key != link_->GetPeerKeysAnnouncedKey() || !IsHostState(state)) {
     OnlineLog().warn("lobby: state sync {} (state {}) from peer {}: dropped", n, state, message.key);
     return 0;
   }
@@ -859,13 +869,13 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
                      expected);
   } else {
     switch (message.id) {
-      case lw::kRecordSync0:
-      case lw::kRecordSync1:
-        result = OnRecordSync(message, message.id - lw::kRecordSync0);
+      case lw::kRecordSyncFirst:
+      case lw::kRecordSyncSecond:
+        result = OnRecordSync(message, message.id - lw::kRecordSyncFirst);
         break;
-      case lw::kStateSync0:
-      case lw::kStateSync1:
-        result = OnStateSync(message, message.id - lw::kStateSync0);
+      case lw::kStateSyncFirst:
+      case lw::kStateSyncSecond:
+        result = OnStateSync(message, message.id - lw::kStateSyncFirst);
         break;
       default:
         for (const LobbyReceiver& receiver : kLobbyReceivers) {

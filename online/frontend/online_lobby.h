@@ -74,7 +74,7 @@ class LobbyLink {
   virtual uint32_t SendSessionMessage(const SessionMessageRecord& message) = 0;
   virtual uint32_t SendSessionReply(const SessionMessageRecord& message) = 0;
   virtual uint32_t SendSessionRequest(const SessionMessageRecord& message) = 0;
-  virtual uint32_t HostPeerIndex() = 0;
+  virtual uint32_t GetPeerKeysAnnouncedKey() = 0;
   virtual uint64_t GetUserIdForKey(uint32_t key) = 0;
   virtual uint32_t IsHost() = 0;
   // The controlling user's name into 16 bytes.
@@ -121,8 +121,13 @@ struct MessageRing {
   uint32_t count = 0;
   MessageRingEntry entries[kMessageRingEntries];
 };
+// A request slot's state: idle, the request sent, answered, or not sent.
+inline constexpr uint32_t kRequestSlotIdle = 0;
+inline constexpr uint32_t kRequestSlotSent = 1;
+inline constexpr uint32_t kRequestSlotAnswered = 2;
+inline constexpr uint32_t kRequestSlotFailed = 3;
 struct LobbyRequestSlot {
-  uint32_t state = 0;
+  uint32_t state = kRequestSlotIdle;
   uint32_t value = 0;
 };
 
@@ -149,7 +154,7 @@ class OnlineLobby {
   uint32_t connectedPeers = 0;
   uint32_t optionWordB = 0;
   uint32_t optionWordC = 0;
-  uint32_t stage = 0;
+  uint32_t stage = lobby_wire::kStageReset;
   LobbyRequestSlot requestSlots[kLobbyRequestSlotCount];
   PerUserOnlineTable records;
   uint64_t memberIds[lobby_wire::kRecordCount] = {};
@@ -198,8 +203,8 @@ class OnlineLobby {
   uint64_t GetUserId64(uint32_t n) const;
   uint32_t GetUserRecordWordA(uint32_t n) const;
   uint32_t GetUserRecordWordB(uint32_t n) const;
-  // The lobby's service request for user 0: stage 21 while it runs, 22 once
-  // it succeeded.
+  // The lobby's service request for user 0: kStageRequestRunning while it
+  // runs, kStageRequestDone once it succeeded.
   uint32_t BeginLobbyRequest();
   uint32_t PollLobbyRequest();
 
@@ -326,7 +331,6 @@ struct OnlineContextHolder {
 extern OnlineContextHolder gOnlineContextHolder;
 // The lobby, or null while none exists.
 OnlineLobby* GetGlobalContextEntry();
-inline OnlineLobby* GetOnlineLobby() { return GetGlobalContextEntry(); }
 // Installs a lobby the caller keeps (null: none); a lobby the holder made
 // is released first.
 void SetGlobalContextEntry(OnlineLobby* lobby);

@@ -44,7 +44,7 @@ class GameOnlineMatchLink final : public OnlineMatchLink {
   uint32_t BeginLeaveRequestA() override { return ::BeginLeaveRequestA(gFrontEndState); }
   uint32_t BeginLeaveRequestB() override { return ::BeginLeaveRequestB(gFrontEndState); }
   uint32_t BeginEndRequest() override { return ::BeginEndRequest(gFrontEndState); }
-  int32_t CallRootEntryForUser0() override { return ::CallRootEntryForUser(gFrontEndState, 0); }
+  int32_t CallRootEntryForLibraryUser() override { return ::CallRootEntryForUser(gFrontEndState, 0); }
   uint32_t IsLayerErrorSet() override {
     return gOnlineLayer != nullptr ? ::IsLayerErrorSet(gOnlineLayer) : 0;
   }

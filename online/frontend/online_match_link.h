@@ -37,7 +37,7 @@ class OnlineMatchLink {
   virtual uint32_t BeginLeaveRequestB() = 0;
   virtual uint32_t BeginEndRequest() = 0;
   // User 0's request: 0 running, 1 succeeded, -1 failed.
-  virtual int32_t CallRootEntryForUser0() = 0;
+  virtual int32_t CallRootEntryForLibraryUser() = 0;
   virtual uint32_t IsLayerErrorSet() = 0;
 
   // Match scene services.

@@ -80,7 +80,7 @@ uint32_t StepBeginSession(OnlineMatchSession* session) {
 
 uint32_t StepAwaitSessionStart(OnlineMatchSession* session) {
   OnlineMatchLink* link = GetOnlineMatchLink();
-  const int32_t r = link->CallRootEntryForUser0();
+  const int32_t r = link->CallRootEntryForLibraryUser();
   if (r == -1) return kMatchBeginLeave;
   if (r == 1 && link->IsOnlineUserStateB() != 0) return kMatchRunning;
   return session->state;
@@ -95,7 +95,7 @@ uint32_t StepBeginLeave(OnlineMatchSession* session) {
 }
 
 uint32_t StepAwaitLeave(OnlineMatchSession* session) {
-  const int32_t r = GetOnlineMatchLink()->CallRootEntryForUser0();
+  const int32_t r = GetOnlineMatchLink()->CallRootEntryForLibraryUser();
   if (r != -1 && r != 1) return session->state;
   PostDepartureNotice(session, FindParticipantIndex(session, session->localRecord));
   return kMatchLeft;
@@ -103,7 +103,7 @@ uint32_t StepAwaitLeave(OnlineMatchSession* session) {
 
 uint32_t StepAwaitEnd(OnlineMatchSession* session) {
   OnlineMatchLink* link = GetOnlineMatchLink();
-  const int32_t r = link->CallRootEntryForUser0();
+  const int32_t r = link->CallRootEntryForLibraryUser();
   if ((r == -1 || r == 1) && link->IsOnlineUserStateB() == 0) {
     if (session->endPhase == 3) SetMatchResultCode(mt::kResultCodeOnlineEnd);
     return kMatchFinished;

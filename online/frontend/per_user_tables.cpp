@@ -16,7 +16,7 @@ int32_t OnlineScriptHandlers(OnlineContextHolder* holder) { return int32_t(Creat
 
 int32_t ReleaseOnlineTable(OnlineContextHolder* holder) { return int32_t(ReleaseOnlineLobby(holder)); }
 
-uint32_t QueryUserOnlineValue(const OnlineSessionObject*, int32_t user) {
+uint32_t QueryUserOnlineValue(const OnlineMatchSession*, int32_t user) {
   const OnlineLobby* lobby = GetGlobalContextEntry();
   if (lobby == nullptr || !ValidTableUser(user)) return 0;
   return lobby->IsUserPresentOnline(uint32_t(user));

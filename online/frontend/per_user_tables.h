@@ -10,7 +10,6 @@
 #include "online/frontend/online_lobby.h"
 
 struct OnlineMatchSession;
-using OnlineSessionObject = OnlineMatchSession;
 struct OnlineRecord;
 
 inline constexpr int32_t kUserSlotRecordCount = int32_t(lobby_wire::kRecordCount);
@@ -46,7 +45,7 @@ int32_t OnlineScriptHandlers(OnlineContextHolder* holder);
 int32_t ReleaseOnlineTable(OnlineContextHolder* holder);
 
 // `QueryUserOnlineValue` = `IsUserPresentOnline` of the lobby.
-uint32_t QueryUserOnlineValue(const OnlineSessionObject* session, int32_t user);
+uint32_t QueryUserOnlineValue(const OnlineMatchSession* session, int32_t user);
 
 // `GetTableOpStatus` / `GetOnlineOpResult` / `IsOnlineOpDone` = the request
 // slots' `GetRequestSlotState` / `GetRequestSlotValue` / state 2; 0 without

@@ -107,16 +107,6 @@ uint32_t FailureCode(const FrontEndState* state, uint32_t user) {
   return RootServiceGet() != nullptr ? GetUserRequestHandle(user).resultCode : 0;
 }
 
-// A kind handler: 0 while a layer error applies or for a code its table does
-// not name; else its class, its message written into the user's entry.
-uint32_t RunKindHandler(FrontEndState* state, uint32_t user, uint32_t kind) {
-  if (!ValidOutcomeUser(state, user) || HasOnlineLayerError(state) != 0) return 0;
-  const uint32_t code = RootServiceGet() != nullptr ? GetUserRequestHandle(user).resultCode : 0;
-  const FailureOutcome own = KindOutcome(kind, code, GetUserSlotResultWord(user));
-  if (own.outcomeClass != 0) state->outcomes[user].message = own.message;
-  return own.outcomeClass;
-}
-
 }  // namespace
 
 void DefaultFailureMessage(FrontEndState* state, uint32_t user) {
@@ -124,38 +114,17 @@ void DefaultFailureMessage(FrontEndState* state, uint32_t user) {
     state->outcomes[user].message = DefaultOutcomeMessage(FailureCode(state, user));
 }
 
-uint32_t FailureKind13(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 13); }
-uint32_t FailureKind16(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 16); }
-uint32_t FailureKind18(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 18); }
-uint32_t FailureKind35(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 35); }
-uint32_t FailureKind38(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 38); }
-uint32_t FailureKind42(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 42); }
-uint32_t FailureKind54(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 54); }
+uint32_t FailureForKind(FrontEndState* state, uint32_t user, uint32_t kind) {
+  if (!ValidOutcomeUser(state, user) || HasOnlineLayerError(state) != 0) return 0;
+  const uint32_t code = RootServiceGet() != nullptr ? GetUserRequestHandle(user).resultCode : 0;
+  const FailureOutcome own = KindOutcome(kind, code, GetUserSlotResultWord(user));
+  if (own.outcomeClass != 0) state->outcomes[user].message = own.message;
+  return own.outcomeClass;
+}
 
 uint32_t DispatchFailureByKind(FrontEndState* state, uint32_t user) {
   if (!ValidOutcomeUser(state, user) || RootServiceGet() == nullptr) return 0;
-  switch (GetUserRequestHandle(user).kind) {
-    case 13:
-      return FailureKind13(state, user);
-    case 16:
-    case 17:
-      return FailureKind16(state, user);
-    case 18:
-      return FailureKind18(state, user);
-    case 35:
-    case 36:
-      return FailureKind35(state, user);
-    case 38:
-    case 40:
-      return FailureKind38(state, user);
-    case 42:
-      return FailureKind42(state, user);
-    case 54:
-    case 55:
-      return FailureKind54(state, user);
-    default:
-      return 0;
-  }
+  return FailureForKind(state, user, GetUserRequestHandle(user).kind);
 }
 
 void RecordRequestFailure(FrontEndState* state, uint32_t user) {

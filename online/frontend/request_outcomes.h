@@ -31,13 +31,8 @@ void DefaultFailureMessage(FrontEndState* state, uint32_t user);
 // The kind handler of user u's request kind (none without the library or
 // for a kind without one): its class, or 0.
 uint32_t DispatchFailureByKind(FrontEndState* state, uint32_t user);
-// The kind handlers (kinds 13; 16, 17; 18; 35, 36; 38, 40; 42; 54, 55):
-// 0 while a layer error applies or for a code their table does not name;
-// else their class, with their message written into user u's entry.
-uint32_t FailureKind13(FrontEndState* state, uint32_t user);
-uint32_t FailureKind16(FrontEndState* state, uint32_t user);
-uint32_t FailureKind18(FrontEndState* state, uint32_t user);
-uint32_t FailureKind35(FrontEndState* state, uint32_t user);
-uint32_t FailureKind38(FrontEndState* state, uint32_t user);
-uint32_t FailureKind42(FrontEndState* state, uint32_t user);
-uint32_t FailureKind54(FrontEndState* state, uint32_t user);
+// The kind handler of a request kind (the tables of kinds 13; 16, 17; 18;
+// 35, 36; 38, 40; 42; 54, 55): 0 while a layer error applies or for a code
+// the kind's table does not name; else its class, with its message written
+// into user u's entry.
+uint32_t FailureForKind(FrontEndState* state, uint32_t user, uint32_t kind);

@@ -45,9 +45,9 @@ void FillSessionSummary(SessionSummary* s, uint32_t (*participantGone)(uint32_t 
       to.entryStatus = s->holderWord == 2 ? 3 : 1;
     else if (from.kind == 2)
       to.entryStatus = 2;
-    to.entryValue2 = from.value2;
+    to.entryPoints = from.value2;
     if (participantGone != nullptr && participantGone(i) != 0) {
-      to.entryValue2 = 0;
+      to.entryPoints = 0;
       to.entryStatus = 2;
     }
   }

@@ -10,7 +10,7 @@ struct SummaryEntry {
   // 0 kind 0; 1 kind 1 (3 while the holder's word is 2); 2 kind 2 or a
   // participant of that user index left.
   uint32_t entryStatus = 0;
-  uint32_t entryValue2 = 0;
+  uint32_t entryPoints = 0;
 };
 
 struct SessionSummary {

@@ -114,7 +114,7 @@ SessionDescriptorList* GetSessionDescriptorList() {
   return objects != nullptr ? &objects->descriptors : nullptr;
 }
 
-Block84* GetHandoffObject() {
+OpaqueBlock* GetHandoffObject() {
   UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->handoff : nullptr;
 }

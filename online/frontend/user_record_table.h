@@ -14,7 +14,7 @@
 
 struct UserRecordObjects {
   SessionDescriptorList descriptors;
-  Block84 handoff;
+  OpaqueBlock handoff;
   int32_t handoffUser = -1;
   uint32_t sideWords[2] = {};
   GameRecordList playerObjects[2];
@@ -53,7 +53,7 @@ inline uint32_t GetInSessionFlag() { return GetUserRecordStatusWord(kInSessionFl
 
 // Null without a table (or one made without its lists).
 SessionDescriptorList* GetSessionDescriptorList();
-Block84* GetHandoffObject();
+OpaqueBlock* GetHandoffObject();
 int32_t GetHandoffUser();  // -1 without a table
 void SetHandoffUser(int32_t user);
 // Index 0 or 1; 0 / nothing / null for another index.

@@ -107,7 +107,7 @@ uint32_t MessageStore::AppendInputData(uint8_t sender, const uint8_t* head, uint
   r[7] = 0;
   std::memcpy(r + 8, head, headSize);
   if (n != 0) std::memcpy(r + 8 + headSize, data, n);
-  std::memset(r + 8 + size, 0, LockstepPad4(size) - size);
+  std::memset(r + 8 + size, 0, RoundUpToWord(size) - size);
   end_ += RecordBytes(size);
   StoreLE32(base_ + end_, 1);
   return 1;
@@ -159,7 +159,7 @@ void GameDataStore::SetState(uint32_t record, uint32_t state) { StoreLE32(base_ 
 
 uint32_t GameDataStore::Next(uint32_t record) const {
   if (record == kNoRecord || record >= end_) return kNoRecord;
-  const uint32_t next = record + 8 + LockstepPad4(Length(record));
+  const uint32_t next = record + 8 + RoundUpToWord(Length(record));
   return next < end_ ? next : kNoRecord;
 }
 
@@ -171,7 +171,7 @@ uint32_t GameDataStore::Find(uint8_t channel, uint8_t sender) const {
 }
 
 void GameDataStore::RemoveRecord(uint32_t record) {
-  const uint32_t bytes = 8 + LockstepPad4(Length(record));
+  const uint32_t bytes = 8 + RoundUpToWord(Length(record));
   std::memmove(base_ + record, base_ + record + bytes, end_ + 8 - record - bytes);
   end_ -= bytes;
 }
@@ -180,11 +180,11 @@ uint32_t GameDataStore::Write(uint8_t channel, uint8_t sender, const uint8_t* by
                               uint32_t mark) {
   if (base_ == nullptr || bytes == nullptr || n == 0 || n > 255) return 0;
   uint32_t r = Find(channel, sender);
-  const uint32_t need = 8 + LockstepPad4(n);
-  if (r != end_ && LockstepPad4(Length(r)) != LockstepPad4(n)) {
+  const uint32_t need = 8 + RoundUpToWord(n);
+  if (r != end_ && RoundUpToWord(Length(r)) != RoundUpToWord(n)) {
     // A record of another size cannot be replaced in place: it moves to the
     // end, unless the new one would not fit there.
-    const uint32_t old = 8 + LockstepPad4(Length(r));
+    const uint32_t old = 8 + RoundUpToWord(Length(r));
     if (uint64_t(end_) - old + need + 8 > size_) return 0;
     RemoveRecord(r);
     r = end_;
@@ -198,7 +198,7 @@ uint32_t GameDataStore::Write(uint8_t channel, uint8_t sender, const uint8_t* by
   p[3] = uint8_t(n);
   StoreLE32(p + 4, mark != 0 ? kGameRecordUnread : 2);
   std::memcpy(p + 8, bytes, n);
-  std::memset(p + 8 + n, 0, LockstepPad4(n) - n);
+  std::memset(p + 8 + n, 0, RoundUpToWord(n) - n);
   if (atEnd) {
     end_ += need;
     std::memset(base_ + end_, 0, 8);
@@ -363,8 +363,8 @@ uint32_t PeerRecordTableDrain(MessageStore* queue, GameDataStore* table, uint16_
       continue;
     }
     if (MessageStore::RecordBytes(5 + n) > queue->Free()) break;
-    PeerMessage5 message;
-    MakePeerMessage5(&message);
+    InputDataMessage message;
+    MakeInputDataMessage(&message);
     message.wire[1] = uint8_t(5 + n);
     StoreBE16(message.wire + 2, key);
     message.wire[4] = table->Channel(r);

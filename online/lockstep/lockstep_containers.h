@@ -12,7 +12,7 @@
 
 inline constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
 
-inline uint32_t LockstepPad4(uint32_t n) { return (n + 3u) & ~3u; }
+inline uint32_t RoundUpToWord(uint32_t n) { return (n + 3u) & ~3u; }
 
 class LockstepContainer {
  public:
@@ -76,7 +76,7 @@ class MessageStore : public LockstepContainer {
   uint32_t Used() const override { return base_ != nullptr ? end_ + 4 : 0; }
   void Clear() override;
   // Bytes a new record of `messageSize` bytes takes.
-  static uint32_t RecordBytes(uint32_t messageSize) { return 8 + LockstepPad4(messageSize); }
+  static uint32_t RecordBytes(uint32_t messageSize) { return 8 + RoundUpToWord(messageSize); }
   uint32_t Free() const;
   uint32_t AppendInput(uint8_t sender, const uint8_t* message, uint32_t size);
   uint32_t AppendInputData(uint8_t sender, const uint8_t* head, uint32_t headSize, const uint8_t* data,
@@ -169,10 +169,6 @@ class FrameList : public LockstepContainer {
 // big-endian), the item list a PointerList and the pair list a FrameList.
 // Every append is checked against the capacity: what does not fit is refused
 // and nothing is written.
-using PeerBuffer = LockstepContainer;
-using PeerPacketBuffer = OutgoingQueue;
-using PeerItemList = PointerList;
-using PeerPairList = FrameList;
 inline constexpr uint32_t kPeerPacketHeaderBytes = 8;
 inline constexpr uint32_t kPeerPacketMaxCount = 2047;  // 11 bits of count
 
@@ -220,8 +216,6 @@ inline uint16_t PeerPairSecond(const FrameList* list, uint32_t index) { return l
 // queue the MessageStore {status, length, kind = sender}. Records are named
 // by their offset; kNoRecord stands for none.
 class PeerMessage;
-using PeerRecordTable = GameDataStore;
-using PeerRecordQueue = MessageStore;
 inline constexpr uint32_t kPeerRecordKeyOffset = 6;  // the u16 key inside a queue record's payload
 
 inline uint32_t PeerRecordTableFind(const GameDataStore* table, uint8_t kind, uint8_t subId) {

@@ -105,7 +105,7 @@ int32_t LockstepOnInputNone(LockstepManager* lockstep, const uint8_t* holder, co
   SessionPeer* sender = lockstep_detail::TrustedSender(lockstep, holder);
   if (sender == nullptr) return lockstep_detail::Drop(lockstep, "input sender", 4);
   sender->lastFrame = PeekPeerMessageField(msg);
-  PeerMessage2 m;
+  InputNoneMessage m;
   LoadPeerMessage(&m, msg);
   PeerRecordQueuePush(&lockstep->ReceivedStore, sender->id, &m);
   PeerMessageDestroy(&m);

@@ -231,9 +231,6 @@ uint32_t LockstepReadGameData(LockstepManager* lockstep, uint8_t channel, uint8_
 void LockstepSettleReports(LockstepManager* lockstep);
 // The simulation frame as a count: high x 32768 + low.
 uint32_t LockstepFrameCount(const LockstepManager* lockstep);
-inline uint32_t LockstepCombinedShorts(const LockstepManager* lockstep) {
-  return LockstepFrameCount(lockstep);
-}
 uint32_t LockstepSetFrameWindow(LockstepManager* lockstep, uint32_t confirm, uint16_t window);
 
 // Frame advance.
@@ -246,7 +243,6 @@ void LockstepAdaptDelay(LockstepManager* lockstep);
 // Stop and lost consoles.
 uint32_t LockstepCheckPeers(LockstepManager* lockstep);
 uint32_t LockstepBeginStop(LockstepManager* lockstep);
-inline uint32_t LockstepStep(LockstepManager* lockstep) { return LockstepBeginStop(lockstep); }
 void LockstepNoteStopFrame(LockstepManager* lockstep, uint16_t low, uint16_t high, uint8_t id);
 uint32_t LockstepResolveStop(LockstepManager* lockstep);
 

@@ -67,8 +67,8 @@ uint32_t LockstepSendFrameInputs(LockstepManager* lockstep) {
   } else if (lockstep->timingMode == 0 || lockstep->timingMode == 1) {
     // No game data this frame: a class-2 message names the frame alone; the
     // copy that goes out carries the confirm flag.
-    PeerMessage2 m;
-    MakePeerMessage2(&m);
+    InputNoneMessage m;
+    MakeInputNoneMessage(&m);
     StoreBE16(m.wire + 2, lockstep->inputFrame[0]);
     PeerRecordQueuePush(&lockstep->ReceivedStore, lockstep->localId, &m);
     if (LockstepConfirmListHas(lockstep, lockstep->inputFrame[0])) m.wire[2] |= 0x80;
@@ -291,14 +291,14 @@ uint32_t LockstepSendGameData(LockstepManager* lockstep, uint8_t channel, const 
   // Inside a category-5 message the 16-byte head leaves 234 data bytes.
   if (length > 234) return 0;
   // The game-data head and its data bytes right after it.
-  PeerControl16 m{};
-  MakePeerControl16(&m);
+  PeerControlWithData m{};
+  MakeGameDataControl(&m);
   SetPeerControlExtra(&m, uint8_t(length));
   m.wire[9] = channel;
   m.wire[10] = lockstep->localId;
   m.wire[11] = 0;
   StoreBE32(m.wire + 12, LockstepFrameCount(lockstep->inputFrame[0], lockstep->inputFrame[1]));
-  std::memcpy(m.wire + PeerControl16::kWireBytes, data, length);
+  std::memcpy(m.wire + PeerControlWithData::kWireBytes, data, length);
   if (participant) {
     if (lockstep->gameDataStore.Write(channel, lockstep->localId, m.wire, m.Size(), 1) == 0) return 0;
     PeerMessageDestroy(&m);
@@ -307,8 +307,9 @@ uint32_t LockstepSendGameData(LockstepManager* lockstep, uint8_t channel, const 
   if (lockstep->observerSendBusy) return 0;
   if (!LockstepHasRoom(lockstep, lockstep->localId, nullptr, m.Size())) return 0;
   lockstep->observerSendBusy = 1;
-  LockstepQueueMessage(lockstep, lockstep->localId, m.wire, PeerControl16::kWireBytes, 0);
-  PeerPacketAppend(&lockstep->outgoingQueue, lockstep->localId, m.wire + PeerControl16::kWireBytes, length);
+  LockstepQueueMessage(lockstep, lockstep->localId, m.wire, PeerControlWithData::kWireBytes, 0);
+  PeerPacketAppend(&lockstep->outgoingQueue, lockstep->localId, m.wire + PeerControlWithData::kWireBytes,
+                   length);
   PeerMessageDestroy(&m);
   return length;
 }

@@ -63,14 +63,13 @@ class PeerConnection {
   uint32_t opened = 0;
   uint32_t timeoutMs = 0;
   TransportSettings settings;
-  TransportOutgoing outgoing;
+  TransportBuffer outgoing;
   TransportRing incoming;
   TransportLayer layer;
   OnlineTimer timeoutTimer;
   OnlineTimer retryTimer;
   uint32_t closeRequested = 0;
 };
-using PeerTransport = PeerConnection;
 
 int32_t PeerConnectionReceive(PeerConnection* connection, uint8_t* buffer, uint32_t capacity);
 // Sends only with bytes, a length and the connected state; 1 when sent.
@@ -94,7 +93,6 @@ struct SessionPeer {
   uint16_t joinHigh = 0;
   OnlineTimer silenceTimer;
 };
-using PeerEntry = SessionPeer;
 
 void SessionPeerCtor(SessionPeer* peer, uint8_t id);
 void SessionPeerBeginFrame(SessionPeer* peer);
@@ -148,10 +146,6 @@ inline void SessionPeerSetChannelBusy(SessionPeer* p, uint8_t channel, uint32_t 
 // lockstep manager writes right after.
 SessionPeer* PeerEntryInit(SessionPeer* peer, uint8_t id);
 inline OnlineTimer* PeerEntryTimer(SessionPeer* peer) { return &peer->silenceTimer; }
-inline uint32_t OnlineTestFlagBit20(const SessionPeer* p, uint32_t n) { return SessionPeerTestSwitch(p, n); }
-inline void OnlineSetFlagBit20(SessionPeer* p, uint32_t n, uint32_t value) {
-  SessionPeerSetSwitch(p, n, value);
-}
 inline constexpr uint32_t kPeerEntryMapBits = 256;
 inline uint32_t OnlineTestMapBit(const SessionPeer* p, uint32_t n) {
   return n < kPeerEntryMapBits ? SessionPeerTestChannelBusy(p, uint8_t(n)) : 0u;
@@ -170,8 +164,3 @@ inline void OnlineSetBit2FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFla
 inline void OnlineSetBit3FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 3, on); }
 inline void OnlineSetBit4FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 4, on); }
 inline void OnlineSetBit5FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 5, on); }
-inline uint32_t PeerEntryIsState9or10(const SessionPeer* p) { return SessionPeerIsClosed(p); }
-inline uint32_t PeerEntryIsLive(const SessionPeer* p) { return SessionPeerIsReachable(p); }
-inline uint32_t PeerEntryIsUsable(const SessionPeer* p) { return SessionPeerIsRequired(p); }
-inline void PeerEntryClearMap(SessionPeer* p) { SessionPeerBeginFrame(p); }
-inline void PeerEntryCheckTimeout(SessionPeer* p) { SessionPeerCheckSilence(p); }

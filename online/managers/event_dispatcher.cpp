@@ -63,22 +63,23 @@ uint32_t OnlineEventDispatcher::RaisePeerLeftEvent(uint32_t peer, uint32_t code)
   return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnPeerLeftEvent(peer, code); });
 }
 
-uint32_t OnlineEventDispatcher::RaiseIdBlockEvent(NameAndId* id, Block84* block) {
+uint32_t OnlineEventDispatcher::RaiseIdBlockEvent(NameAndId* id, OpaqueBlock* block) {
   return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnIdBlock(id, block); });
 }
 
 uint32_t OnlineEventDispatcher::RaiseNoticeEvent(uint32_t a, const uint8_t* b, uint32_t c, uint32_t d,
                                                  uint32_t e) {
   return WalkBThenC(this, [&](OnlineEventListener* l) {
-    if (d == 0) return l->OnNotice7(a, b, c);
-    if (e == 0) return l->OnNotice8(a, b, c);
-    return l->OnNotice9(a, b, c);
+    if (d == 0) return l->OnGameStarted(a, b, c);
+    if (e == 0) return l->OnGameStartedWithResult(a, b, c);
+    return l->OnGameStartedWithRecord(a, b, c);
   });
 }
 
 uint32_t OnlineEventDispatcher::RaiseValueNoticeEvent(uint32_t value, uint32_t select) {
-  return WalkBThenC(
-      this, [&](OnlineEventListener* l) { return select == 0 ? l->OnNotice10() : l->OnNotice11(value); });
+  return WalkBThenC(this, [&](OnlineEventListener* l) {
+    return select == 0 ? l->OnJoinInterrupt() : l->OnGameEndCode(value);
+  });
 }
 
 uint32_t OnlineEventDispatcher::RaiseProbeResumeEvent(uint32_t resultWord) {
@@ -97,12 +98,12 @@ uint32_t OnlineEventDispatcher::AskJoinApproval(uint32_t* approve) {
   return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnJoinApproval(approve); });
 }
 
-uint32_t OnlineEventDispatcher::RaiseNotice18Event(uint32_t value) {
-  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnNotice18(value); });
+uint32_t OnlineEventDispatcher::RaiseRemotePeerReadyEvent(uint32_t value) {
+  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnRemotePeerReady(value); });
 }
 
-uint32_t OnlineEventDispatcher::RaiseNotice19Event(uint32_t value) {
-  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnNotice19(value); });
+uint32_t OnlineEventDispatcher::RaiseSessionJoinedEvent(uint32_t value) {
+  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnSessionJoined(value); });
 }
 
 uint32_t OnlineEventDispatcher::RaiseStartStopEvent(uint32_t flag) {

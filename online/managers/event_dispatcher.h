@@ -12,7 +12,7 @@
 #include "online/online_list.h"
 
 class NameAndId;
-class Block84;
+class OpaqueBlock;
 class SessionAddressRecord;
 class SessionDescriptor;
 
@@ -44,25 +44,29 @@ class OnlineEventListener {
     return 0;
   }
   virtual uint32_t OnPeerReady(uint32_t /*peer*/) { return 0; }  // 4 (the game: a peer joined)
-  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }               // 5
-  virtual uint32_t OnIdBlock(NameAndId* /*id*/, Block84* /*block*/) { return 0; }                    // 6
-  virtual uint32_t OnNotice7(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 7
-  virtual uint32_t OnNotice8(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 8
-  virtual uint32_t OnNotice9(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 9
-  virtual uint32_t OnNotice10() { return 0; }                                                        // 10
-  virtual uint32_t OnNotice11(uint32_t /*value*/) { return 0; }                                      // 11
-  virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }                              // 12
-  virtual uint32_t OnUnused13() { return 0; }                                                        // 13
-  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }                       // 14
-  virtual uint32_t OnUnused15() { return 0; }                                                        // 15
-  virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }                 // 16
-  virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                               // 17
-  virtual uint32_t OnNotice18(uint32_t /*value*/) { return 0; }                                      // 18
-  virtual uint32_t OnNotice19(uint32_t /*value*/) { return 0; }                                      // 19
-  virtual uint32_t OnStartStop(uint32_t /*flag*/) { return 0; }                                      // 20
-  virtual uint32_t OnNoPeers() { return 0; }                                                         // 21
-  virtual uint32_t OnSessionAddressB(SessionAddressRecord* /*record*/) { return 0; }                 // 22
-  virtual uint32_t OnSessionAddressA(SessionAddressRecord* /*record*/) { return 0; }                 // 23
+  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }                   // 5
+  virtual uint32_t OnIdBlock(NameAndId* /*id*/, OpaqueBlock* /*block*/) { return 0; }                    // 6
+  virtual uint32_t OnGameStarted(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 7
+  virtual uint32_t OnGameStartedWithResult(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) {
+    return 0;
+  }  // 8
+  virtual uint32_t OnGameStartedWithRecord(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) {
+    return 0;
+  }                                                                                   // 9
+  virtual uint32_t OnJoinInterrupt() { return 0; }                                    // 10
+  virtual uint32_t OnGameEndCode(uint32_t /*value*/) { return 0; }                    // 11
+  virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }               // 12
+  virtual uint32_t OnUnusedSlotA() { return 0; }                                      // 13
+  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }        // 14
+  virtual uint32_t OnUnusedSlotB() { return 0; }                                      // 15
+  virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }  // 16
+  virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                // 17
+  virtual uint32_t OnRemotePeerReady(uint32_t /*value*/) { return 0; }                // 18
+  virtual uint32_t OnSessionJoined(uint32_t /*value*/) { return 0; }                  // 19
+  virtual uint32_t OnStartStop(uint32_t /*flag*/) { return 0; }                       // 20
+  virtual uint32_t OnNoPeers() { return 0; }                                          // 21
+  virtual uint32_t OnSessionAddressB(SessionAddressRecord* /*record*/) { return 0; }  // 22
+  virtual uint32_t OnSessionAddressA(SessionAddressRecord* /*record*/) { return 0; }  // 23
   virtual uint32_t OnGameMessage(uint32_t /*sender*/, uint32_t /*type*/, const uint8_t* /*data*/,
                                  uint32_t /*length*/) {  // 24
     return 0;
@@ -89,7 +93,7 @@ class OnlineEventDispatcher {
   virtual uint32_t RaisePeerReadyEvent(uint32_t peer);
   virtual uint32_t RaisePeerErrorEvent(uint32_t peer, uint32_t code);  // list A
   virtual uint32_t RaisePeerLeftEvent(uint32_t peer, uint32_t code);
-  virtual uint32_t RaiseIdBlockEvent(NameAndId* id, Block84* block);
+  virtual uint32_t RaiseIdBlockEvent(NameAndId* id, OpaqueBlock* block);
   // Slot 8: the fourth value 0 calls listener slot 7, else the fifth 0 slot 8,
   // else slot 9, with the first three values (the second is the address of
   // the event's data: a host pointer, not a 32-bit word).
@@ -101,8 +105,8 @@ class OnlineEventDispatcher {
   virtual uint32_t RaiseSessionResultEvent(uint32_t resultWord);
   virtual uint32_t RaisePeerRemovedEvent(uint32_t peer, uint32_t code);
   virtual uint32_t AskJoinApproval(uint32_t* approve);
-  virtual uint32_t RaiseNotice18Event(uint32_t value);
-  virtual uint32_t RaiseNotice19Event(uint32_t value);
+  virtual uint32_t RaiseRemotePeerReadyEvent(uint32_t value);
+  virtual uint32_t RaiseSessionJoinedEvent(uint32_t value);
   virtual uint32_t RaiseStartStopEvent(uint32_t flag);
   virtual uint32_t RaiseNoPeersEvent();
   virtual uint32_t RaiseSessionAddressEventB(SessionAddressRecord* record);

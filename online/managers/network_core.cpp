@@ -92,9 +92,9 @@ uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_
 
 void ClearNetworkCoreRecords(NetworkCoreManager* core) { core->records.count = 0; }
 
-uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
-                               void* transport) {
-  return PushNetworkCoreRecord(core, key, port, text16, 0, transport);
+uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port,
+                               const uint8_t* addressText, void* transport) {
+  return PushNetworkCoreRecord(core, key, port, addressText, 0, transport);
 }
 
 uint32_t NetworkListenersForwardB(NetworkCoreManager*, NetworkListener* listener) {
@@ -222,7 +222,7 @@ uint32_t NetworkCoreStopNetwork(NetworkCoreManager*) {
 
 uint32_t NetworkCoreStepLockstep(NetworkCoreManager*) {
   NetSession()->stopBegun = 1;
-  return LockstepStep(Lockstep());
+  return LockstepBeginStop(Lockstep());
 }
 
 const NetworkStatus* GetNetworkStatus(NetworkCoreManager*) { return &Platform()->status; }
@@ -241,7 +241,7 @@ uint32_t HasNetworkFailureReason(NetworkCoreManager*) {
 }
 void ClearNetworkFailureReason(NetworkCoreManager*) { Platform()->status.failureReason = 0; }
 uint16_t NetworkCoreForwardLockstepA(NetworkCoreManager*) { return Lockstep()->simFrame[0]; }
-uint32_t NetworkCoreForwardLockstepB(NetworkCoreManager*) { return LockstepCombinedShorts(Lockstep()); }
+uint32_t NetworkCoreForwardLockstepB(NetworkCoreManager*) { return LockstepFrameCount(Lockstep()); }
 
 uint32_t NetworkCoreForwardNetSessionW(NetworkCoreManager*) {
   (void)NetSession();

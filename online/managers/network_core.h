@@ -52,8 +52,8 @@ uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_
 void ClearNetworkCoreRecords(NetworkCoreManager* core);
 // Appends {key, port, text, transport} to the per-member address list; 0
 // when it cannot grow.
-uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
-                               void* transport);
+uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port,
+                               const uint8_t* addressText, void* transport);
 inline void NetworkCoreClearTableRef(NetworkCoreManager* core) {
   if (core != nullptr) core->addressTableRef = nullptr;
 }
@@ -87,9 +87,6 @@ uint32_t NetworkCoreGetNetSessionValueF(NetworkCoreManager* core);
 uint32_t IsNetworkBusy(NetworkCoreManager* core);
 uint32_t NetworkCoreSetNetSessionValueA(NetworkCoreManager* core, uint32_t value);
 // The network time limit handed to the session manager.
-inline void NetworkCoreQueryNetSession(NetworkCoreManager* core, uint32_t value) {
-  NetworkCoreSetNetSessionValueA(core, value);
-}
 uint32_t NetworkCoreGetNetSessionValueA(NetworkCoreManager* core);
 void NetworkCoreSetLockstepShortA(NetworkCoreManager* core, uint16_t value);
 uint16_t NetworkCoreForwardNetSessionC(NetworkCoreManager* core);
@@ -109,7 +106,6 @@ uint32_t NetworkCoreStopNetwork(NetworkCoreManager* core);
 class NetworkStartConfig;
 uint32_t NetworkCoreStartWithConfig(NetworkCoreManager* core, const NetworkStartConfig* config);
 // The stop request: busy -> 2; else the stop flag set and state 21 (0).
-inline uint32_t NetworkCoreRequestStop(NetworkCoreManager* core) { return NetworkCoreStopNetwork(core); }
 // Non-zero while a start or stop of the platform is still under way.
 uint32_t IsNetworkChangePending(NetworkCoreManager* core);
 // The platform's last start-up error (0: none).

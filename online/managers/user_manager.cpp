@@ -55,7 +55,7 @@ UserManager::~UserManager() {
   PtrVectorFree(&activePeers);
   PtrVectorFree(&departedPeers);
   PtrVectorFree(&keyListA);
-  DestroyUserRecords(&userRecords);
+  SessionMemberListClear(&userRecords);
   if (userRecords.data != nullptr) OnlineFreeAlt(userRecords.data);
   userRecords.data = nullptr;
   userRecords.capacity = 0;
@@ -82,9 +82,9 @@ OnlineString* GetActiveUserName() {
   char name[16] = {};
   if (XUserGetName(ConsoleUserIndex(users->activeUserIndex), name, sizeof name) == ERROR_SUCCESS) {
     name[sizeof name - 1] = 0;
-    AssignUserManagerString76(users, name);
+    AssignUserName(users, name);
   } else {
-    AssignUserManagerString76(users, kUserFallbackName);
+    AssignUserName(users, kUserFallbackName);
   }
   return &users->userName;
 }
@@ -101,7 +101,7 @@ Id64 GetActiveUserId() {
   return copy;
 }
 
-uint32_t AssignUserManagerString76(UserManager* users, const char* text) {
+uint32_t AssignUserName(UserManager* users, const char* text) {
   return OnlineStringAssign(&users->userName, text);
 }
 
@@ -289,7 +289,7 @@ uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer) {
   if (FindPeerKeysRecordThunk(GetTransportBridge(), peer) == 0) return 0;
   if (users->sessionState == 3 && SessionPeersQueryNetSession(sessionPeers, peer) == 0) return 0;
   if (peer >= kUserPeerCount || !EntryJoined(users->entries[peer])) return 1;
-  return users->entries[peer].state == 0 ? 1 : 0;
+  return users->entries[peer].state == kUserEntryNone ? 1 : 0;
 }
 
 uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value) {

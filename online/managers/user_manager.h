@@ -19,9 +19,15 @@ class SessionServices;
 inline constexpr uint32_t kUserPeerCount = 30;
 inline constexpr uint32_t kUserBlockBytes = 1024;
 
+// A user entry's state: none, in play (AnnouncePeerInPlay; the member sync
+// counts these) or a participant (AnnouncePeerParticipant).
+inline constexpr uint32_t kUserEntryNone = 0;
+inline constexpr uint32_t kUserEntryInPlay = 1;
+inline constexpr uint32_t kUserEntryParticipant = 2;
+
 struct UserEntry {
-  uint32_t key = 0;    // the peer index once joined
-  uint32_t state = 0;  // 0 none; 1 and 2 tested by the peer checks
+  uint32_t key = 0;  // the peer index once joined
+  uint32_t state = kUserEntryNone;
   uint32_t value = 0;
   uint32_t flags = 0;  // bit 0 joined; joined and present when flags & 0x13 == 1
 };
@@ -110,7 +116,7 @@ OnlineString* GetActiveUserName();
 // A copy of the active user's id, refreshed from the console when it
 // answers; a zero id without the user manager.
 Id64 GetActiveUserId();
-uint32_t AssignUserManagerString76(UserManager* users, const char* text);
+uint32_t AssignUserName(UserManager* users, const char* text);
 OnlineString* GetUserNameString(UserManager* users);
 void SetUserId64(UserManager* users, Id64 id);
 Id64 GetUserId64Copy(const UserManager* users);
@@ -154,9 +160,6 @@ uint32_t UserManagerPeerCheckB(const UserManager* users, uint32_t peer);
 
 uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer);
 // The member check of the session network requests (the same test).
-inline uint32_t UserManagerPeerCheckC(const UserManager* users, uint32_t peer) {
-  return IsUserEntryRecipient(users, peer);
-}
 uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value);
 uint32_t GetUserPairCount(const UserManager* users);
 // The peer's pair replaced by {peer, value} at the end; 0 when the list
@@ -172,6 +175,5 @@ uint32_t GetUserByteValue(const UserManager* users, uint32_t peer);
 void SetUserByteValue(UserManager* users, uint32_t peer, uint32_t value);
 void IncrementUserByteValue(UserManager* users, uint32_t peer);
 // Every user record destroyed in place, count 0 (storage kept).
-inline void DestroyUserRecords(SessionMemberList* records) { SessionMemberListClear(records); }
 // Appends a record {key, name, id, flag}; 1 or 0.
 uint32_t AddUserRecord(UserManager* users, uint32_t key, const NameAndId* record);

@@ -23,7 +23,7 @@ NetworkStatus* Status() {
 
 NetSessionManager::~NetSessionManager() {
   PtrVectorFree(&gameDataQueue);
-  if (transportBlock != nullptr) HookFree2(transportBlock);
+  if (transportBlock != nullptr) OnlineFree(transportBlock);
   transportBlock = nullptr;
 }
 
@@ -80,10 +80,10 @@ uint32_t NetSessionPhaseC(NetSessionManager*) {
 
 uint32_t NetSessionPhaseD(NetSessionManager* netSession) { return EndSession(netSession); }
 
-uint32_t NetSessionConfigure(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+uint32_t NetSessionConfigure(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60Hz,
                              uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                              uint32_t delayStep) {
-  return SetLinkParameters(netSession, adaptiveOn, maxDelayAt60, stallThreshold, adjustPeriodMs, spare,
+  return SetLinkParameters(netSession, adaptiveOn, maxDelayAt60Hz, stallThreshold, adjustPeriodMs, spare,
                            delayStep);
 }
 

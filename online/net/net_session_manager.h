@@ -45,7 +45,7 @@ class NetSessionManager {
   uint32_t stallThreshold = 2;         // setting 3
   uint32_t adjustPeriodMs = 1000;      // setting 4
   uint32_t spareLinkParameter = 2000;  // setting 5
-  uint16_t maxDelayAt60 = 34;          // setting 2
+  uint16_t maxDelayAt60Hz = 34;        // setting 2
   uint16_t delayStep = 4;              // setting 6
   uint32_t suspendOnce = 0;            // value B
   uint32_t frameRate = 60;             // value C
@@ -67,13 +67,13 @@ void DestroyNetSessionManager();
 NetSessionManager* GetNetSessionManager();
 
 // Session requests: 0 accepted, 2 refused.
-uint32_t NetSessionPhaseA(NetSessionManager* netSession);  // BeginSession
-uint32_t NetSessionPhaseB(NetSessionManager* netSession);  // BeginJoin
-uint32_t NetSessionPhaseC(NetSessionManager* netSession);  // BeginStart
+uint32_t NetSessionPhaseA(NetSessionManager* netSession);  // NetSessionPhaseA
+uint32_t NetSessionPhaseB(NetSessionManager* netSession);  // NetSessionPhaseB
+uint32_t NetSessionPhaseC(NetSessionManager* netSession);  // NetSessionPhaseC
 uint32_t NetSessionPhaseD(NetSessionManager* netSession);  // EndSession
 // The six link settings (the maximum delay kept within 20..34); answers
 // whether they could be applied to the transport.
-uint32_t NetSessionConfigure(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+uint32_t NetSessionConfigure(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60Hz,
                              uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                              uint32_t delayStep);
 // Queues a game-data record; the length queued, or 0.
@@ -108,13 +108,10 @@ using GameDataQueue = OnlineArrayHead<GameDataRecord>;
 uint32_t MapTransportErrorToReason(NetSessionManager* netSession);
 // The reason a transport error maps to (0: none).
 uint32_t TransportErrorReason(int32_t errorCode);
-uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60Hz,
                            uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                            uint32_t delayStep);
 uint32_t ApplyLinkParameters(NetSessionManager* netSession);
-inline uint32_t BeginSession(NetSessionManager* netSession) { return NetSessionPhaseA(netSession); }
-inline uint32_t BeginJoin(NetSessionManager* netSession) { return NetSessionPhaseB(netSession); }
-inline uint32_t BeginStart(NetSessionManager* netSession) { return NetSessionPhaseC(netSession); }
 uint32_t EndSession(NetSessionManager* netSession);
 uint32_t IsLocalParticipant(NetSessionManager* netSession);
 uint32_t SetLocalSwitch(NetSessionManager* netSession, uint32_t bit, uint32_t value);

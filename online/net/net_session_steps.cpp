@@ -41,7 +41,7 @@ bool InDeparted(uint32_t id) {
 void AddDeparted(uint32_t id) { PtrVectorPushBack(&NetSessionPlatform()->status.departedIds, &id); }
 
 void FreeBlock(NetSessionManager* netSession) {
-  if (netSession->transportBlock != nullptr) HookFree2(netSession->transportBlock);
+  if (netSession->transportBlock != nullptr) OnlineFree(netSession->transportBlock);
   netSession->transportBlock = nullptr;
 }
 
@@ -114,17 +114,17 @@ uint32_t MapTransportErrorToReason(NetSessionManager*) {
   return reason;
 }
 
-uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+uint32_t SetLinkParameters(NetSessionManager* netSession, uint32_t adaptiveOn, uint32_t maxDelayAt60Hz,
                            uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                            uint32_t delayStep) {
   netSession->adaptiveDelayOn = adaptiveOn;
-  netSession->maxDelayAt60 = uint16_t(maxDelayAt60);
+  netSession->maxDelayAt60Hz = uint16_t(maxDelayAt60Hz);
   netSession->stallThreshold = stallThreshold;
   netSession->adjustPeriodMs = adjustPeriodMs;
   netSession->spareLinkParameter = spare;
   netSession->delayStep = uint16_t(delayStep);
-  if (netSession->maxDelayAt60 > 34) netSession->maxDelayAt60 = 34;
-  if (netSession->maxDelayAt60 < 20) netSession->maxDelayAt60 = 20;
+  if (netSession->maxDelayAt60Hz > 34) netSession->maxDelayAt60Hz = 34;
+  if (netSession->maxDelayAt60Hz < 20) netSession->maxDelayAt60Hz = 20;
   return ApplyLinkParameters(netSession);
 }
 
@@ -134,8 +134,8 @@ uint32_t ApplyLinkParameters(NetSessionManager* netSession) {
   lockstep->delayStep = netSession->delayStep;
   lockstep->adaptiveOn = netSession->adaptiveDelayOn;
   lockstep->maxDelay = (netSession->frameRate != 0 && netSession->frameRate != 60)
-                           ? uint16_t(uint32_t(netSession->maxDelayAt60) * netSession->frameRate / 60u)
-                           : netSession->maxDelayAt60;
+                           ? uint16_t(uint32_t(netSession->maxDelayAt60Hz) * netSession->frameRate / 60u)
+                           : netSession->maxDelayAt60Hz;
   lockstep->adjustPeriod = netSession->adjustPeriodMs;
   lockstep->stallThreshold = netSession->stallThreshold;
   return 1;
@@ -319,7 +319,7 @@ void SessionSetupWait(NetSessionManager* netSession) {
   lockstep->stallCallback = SetInputWaiting;
   lockstep->peerTimeLimit = netSession->setupTimeLimitMs;
   const float rate = float(agreed) * float(netSession->frameRate);
-  const float scaled = float(double(rate) * kDelayFactorC1) * kDelayFactorC2;
+  const float scaled = float(double(rate) * kDelayRateFactor) * kDelayScaleFactor;
   uint32_t d = scaled > 0.0f ? uint32_t(std::trunc(scaled)) : 0;
   if (d < 7) d = 6;
   const uint32_t cap = 34u * netSession->frameRate / 60u;

@@ -22,7 +22,6 @@ class NetworkStartConfig {
   uint32_t threadInterval = 0;
   int32_t threadPriority = 0;
 };
-using NetworkStartupConfig = NetworkStartConfig;
 
 void NetworkStartConfigDefaults(NetworkStartConfig* config);
 // Copies the six settings words (not the start-up record, not word D).
@@ -57,7 +56,6 @@ inline constexpr uint32_t kEntryParticipants = 0;
 inline constexpr uint32_t kEntryObservers = 1;
 inline constexpr uint32_t kEntryLocalId = 2;
 inline constexpr uint32_t kEntryStartWord = 3;
-using SessionNetworkConfig = NetworkEntryListConfig;
 
 void NetworkEntryListConfigReset(NetworkEntryListConfig* config);
 void NetworkEntryListConfigAssign(NetworkEntryListConfig* target, const NetworkEntryListConfig* source);

@@ -36,7 +36,6 @@ class NetworkListeners {
 };
 
 NetworkListeners* CreateNetworkListeners();
-inline NetworkListeners* NetworkListenersCreate() { return CreateNetworkListeners(); }
 void DestroyNetworkListeners();
 NetworkListeners* GetNetworkListeners();
 // 0 for null or a listener already present; else the append's result.

@@ -48,7 +48,7 @@ void NetworkStatusBlockDestroy(NetworkStatus* status) { PtrVectorRelease(&status
 void NetworkStatusBlockDelete(NetworkStatus* status, uint32_t flags) {
   if (status == nullptr) return;
   status->~NetworkStatus();
-  if (flags & 1) HookFree2(status);
+  if (flags & 1) OnlineFree(status);
 }
 
 NetworkPlatform::NetworkPlatform() { NetworkPlatformReset(this); }
@@ -92,7 +92,7 @@ void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* setting
   c.threadPriority = int32_t(settings[11]);
 }
 
-void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTable* source) {
+void NetworkPlatformAssignTable(NetworkEntryListConfig* table, const NetworkEntryListConfig* source) {
   NetworkEntryListConfigAssign(table, source);
 }
 
@@ -110,7 +110,7 @@ uint32_t NetworkStackStart(NetworkPlatform* platform) {
   uint8_t* record = platform->startConfig.platformStartup;
   record[0] = kNetStartupRecordSize;
   record[1] = 0;  // flags: security on
-  record[8] = kNetStartupQosDataLimitDiv4;
+  record[8] = kNetStartupQosDataLimitWords;
   XNetStartupParams params;
   params.cfgSizeOfStruct = record[0];
   params.cfgFlags = record[1];
@@ -154,11 +154,11 @@ uint32_t NetworkStackStart(NetworkPlatform* platform) {
   return result;
 }
 
-void NetworkAdvanceTo6(NetworkPlatform* platform) { platform->status.platformState = 6; }
+void NetworkStartSecondPhase(NetworkPlatform* platform) { platform->status.platformState = 6; }
 
-void NetworkAdvanceTo10(NetworkPlatform* platform) { platform->status.platformState = 10; }
+void NetworkStartThirdPhase(NetworkPlatform* platform) { platform->status.platformState = 10; }
 
-void NetworkAdvanceTo11(NetworkPlatform* platform) {
+void NetworkStartComplete(NetworkPlatform* platform) {
   platform->status.platformState = kPlatformRunning;
   platform->stopRequested = 0;
   platform->startRequested = 0;
@@ -244,7 +244,7 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
       AbortPendingStart();
       break;
     case 5:
-      NetworkAdvanceTo6(platform);
+      NetworkStartSecondPhase(platform);
       break;
     case 6:
       s = 7;
@@ -253,10 +253,10 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
       s = 9;
       break;
     case 9:
-      NetworkAdvanceTo10(platform);
+      NetworkStartThirdPhase(platform);
       break;
     case 10:
-      NetworkAdvanceTo11(platform);
+      NetworkStartComplete(platform);
       break;
     case kPlatformStopRequested:
       result = NetworkStackStop(platform);

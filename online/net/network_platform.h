@@ -39,18 +39,14 @@ struct NetworkStatus {
   uint32_t keptWord = 0;  // neither construction nor reset touches it
   uint32_t participantsLeft = 0;
 };
-using NetworkStatusBlock = NetworkStatus;
 // Every word 0, the array empty with tag 5 and growth step 16.
 void NetworkStatusBlockInit(NetworkStatus* status);
 // The words 0 and the array's count 0; its storage and capacity stay.
 void NetworkStatusReset(NetworkStatus* status);
-inline void NetworkStatusBlockReset(NetworkStatus* status) { NetworkStatusReset(status); }
 // Releases the array's storage.
 void NetworkStatusBlockDestroy(NetworkStatus* status);
 // Destroys the block; with bit 0 of the flags, frees it through the free hook.
 void NetworkStatusBlockDelete(NetworkStatus* status, uint32_t flags);
-
-using NetworkEntryTable = NetworkEntryListConfig;
 
 class NetworkPlatform {
  public:
@@ -80,12 +76,10 @@ NetworkPlatform* GetNetworkPlatform();
 void NetworkPlatformReset(NetworkPlatform* platform);
 // 1 while a requested change of the platform or session state is under way.
 uint32_t IsNetworkBusy(const NetworkPlatform* platform);
-inline uint32_t IsNetworkStateUsable(const NetworkPlatform* platform) { return IsNetworkBusy(platform); }
-inline uint32_t IsNetworkUsable(const NetworkPlatform* platform) { return IsNetworkBusy(platform); }
 // The platform's copy of the caller's start-up settings words (1..3: the
 // size words and word C; 9..11: thread switch, interval, priority).
 void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* settings);
-void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTable* source);
+void NetworkPlatformAssignTable(NetworkEntryListConfig* table, const NetworkEntryListConfig* source);
 
 // Platform steps.
 // Stores the link-lost reason when the Ethernet link is down and no reason is
@@ -95,11 +89,11 @@ uint32_t NetworkLinkCheck(void* context);
 // came up; otherwise state 4, with exactly the layers that did start cleaned
 // up again.
 uint32_t NetworkStackStart(NetworkPlatform* platform);
-void NetworkAdvanceTo6(NetworkPlatform* platform);   // state 5 -> 6
-void NetworkAdvanceTo10(NetworkPlatform* platform);  // state 9 -> 10
+void NetworkStartSecondPhase(NetworkPlatform* platform);  // state 5 -> 6
+void NetworkStartThirdPhase(NetworkPlatform* platform);   // state 9 -> 10
 // State 10 -> 11, the running state: the start is over and a pending stop
 // request is withdrawn.
-void NetworkAdvanceTo11(NetworkPlatform* platform);
+void NetworkStartComplete(NetworkPlatform* platform);
 // State 21: the online layer, then XNet cleaned up (only when the start
 // brought them up); state 22.
 uint32_t NetworkStackStop(NetworkPlatform* platform);

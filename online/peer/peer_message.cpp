@@ -26,61 +26,61 @@ M* BuildPeerControl(M* m, uint32_t code) {
 
 }  // namespace
 
-PeerMessage2* MakePeerMessage2(PeerMessage2* m) {
+InputNoneMessage* MakeInputNoneMessage(InputNoneMessage* m) {
   BuildPeerMessage(m, 2, 4);
   StoreBE16(m->wire + 2, 0);
   return m;
 }
 
-PeerMessage5* MakePeerMessage5(PeerMessage5* m) {
+InputDataMessage* MakeInputDataMessage(InputDataMessage* m) {
   BuildPeerMessage(m, 5, 5);
   StoreBE16(m->wire + 2, 0);
   m->wire[4] = 0;
   return m;
 }
 
-PeerMessage8* MakePeerMessage8(PeerMessage8* m) {
+RelayMessage* MakeRelayMessage(RelayMessage* m) {
   BuildPeerMessage(m, 8, 6);
   StoreBE16(m->wire + 2, 0);
   return m;
 }
 
-PeerControl8* MakePeerControl0(PeerControl8* m) { return BuildPeerControl(m, 0); }
-PeerControl12* MakePeerControl1(PeerControl12* m) {
+PeerControlBare* MakeHelloControl(PeerControlBare* m) { return BuildPeerControl(m, 0); }
+PeerControlWord* MakeAckControl(PeerControlWord* m) {
   StoreBE16(BuildPeerControl(m, 1)->wire + 8, 0);
   return m;
 }
-PeerControl12* MakePeerControl2(PeerControl12* m) {
+PeerControlWord* MakeDelayControl(PeerControlWord* m) {
   StoreBE16(BuildPeerControl(m, 2)->wire + 8, 0);
   return m;
 }
-PeerControl8* MakePeerControl3(PeerControl8* m) { return BuildPeerControl(m, 3); }
-PeerControl8* MakePeerControl4(PeerControl8* m) { return BuildPeerControl(m, 4); }
-PeerControl8* MakePeerControl5(PeerControl8* m) { return BuildPeerControl(m, 5); }
-PeerControl12* MakePeerControl6(PeerControl12* m) { return BuildPeerControl(m, 6); }
-PeerControl8* MakePeerControl7(PeerControl8* m) { return BuildPeerControl(m, 7); }
-PeerControl12* MakePeerControl8(PeerControl12* m) {
+PeerControlBare* MakeRestartControl(PeerControlBare* m) { return BuildPeerControl(m, 3); }
+PeerControlBare* MakeFinishControl(PeerControlBare* m) { return BuildPeerControl(m, 4); }
+PeerControlBare* MakeFinishAckControl(PeerControlBare* m) { return BuildPeerControl(m, 5); }
+PeerControlWord* MakeLeaveControl(PeerControlWord* m) { return BuildPeerControl(m, 6); }
+PeerControlBare* MakeReadyControl(PeerControlBare* m) { return BuildPeerControl(m, 7); }
+PeerControlWord* MakeReportControl(PeerControlWord* m) {
   StoreBE16(BuildPeerControl(m, 8)->wire + 8, 0);
   return m;
 }
-PeerControl8* MakePeerControl9(PeerControl8* m) { return BuildPeerControl(m, 9); }
-PeerControl12* MakePeerControl10(PeerControl12* m) {
+PeerControlBare* MakeGoControl(PeerControlBare* m) { return BuildPeerControl(m, 9); }
+PeerControlWord* MakeKeepAliveControl(PeerControlWord* m) {
   StoreBE32(BuildPeerControl(m, 10)->wire + 8, 0);
   return m;
 }
-PeerControl12* MakePeerControl11(PeerControl12* m) {
+PeerControlWord* MakeStopControl(PeerControlWord* m) {
   BuildPeerControl(m, 11);
   StoreBE16(m->wire + 8, 0);
   StoreBE16(m->wire + 10, 0);
   return m;
 }
-PeerControl20* MakePeerControl13(PeerControl20* m) {
+PeerControlWide* MakeSwitchControl(PeerControlWide* m) {
   BuildPeerControl(m, 13);
   StoreBE16(m->wire + 16, 0);
   m->wire[18] = 0;
   return m;
 }
-PeerControl20* MakePeerControl14(PeerControl20* m) {
+PeerControlWide* MakeJoinRequestControl(PeerControlWide* m) {
   BuildPeerControl(m, 14);
   StoreBE16(m->wire + 8, 0);
   StoreBE16(m->wire + 10, 0);
@@ -88,14 +88,14 @@ PeerControl20* MakePeerControl14(PeerControl20* m) {
   m->wire[16] = 0;
   return m;
 }
-PeerControl16* MakePeerControl15(PeerControl16* m) {
+PeerControlWithData* MakeJoinGrantControl(PeerControlWithData* m) {
   BuildPeerControl(m, 15);
   StoreBE16(m->wire + 8, 0);
   StoreBE16(m->wire + 10, 0);
   m->wire[12] = 0;
   return m;
 }
-PeerControl16* MakePeerControl16(PeerControl16* m) {
+PeerControlWithData* MakeGameDataControl(PeerControlWithData* m) {
   BuildPeerControl(m, 16);
   std::memset(m->wire + 8, 0, 4);
   StoreBE32(m->wire + 12, 0);
@@ -119,52 +119,52 @@ uint32_t WritePeerControl(uint32_t code, uint8_t* wire) {
   };
   switch (code) {
     case 0:
-      emit(&MakePeerControl0);
+      emit(&MakeHelloControl);
       break;
     case 1:
-      emit(&MakePeerControl1);
+      emit(&MakeAckControl);
       break;
     case 2:
-      emit(&MakePeerControl2);
+      emit(&MakeDelayControl);
       break;
     case 3:
-      emit(&MakePeerControl3);
+      emit(&MakeRestartControl);
       break;
     case 4:
-      emit(&MakePeerControl4);
+      emit(&MakeFinishControl);
       break;
     case 5:
-      emit(&MakePeerControl5);
+      emit(&MakeFinishAckControl);
       break;
     case 6:
-      emit(&MakePeerControl6);
+      emit(&MakeLeaveControl);
       break;
     case 7:
-      emit(&MakePeerControl7);
+      emit(&MakeReadyControl);
       break;
     case 8:
-      emit(&MakePeerControl8);
+      emit(&MakeReportControl);
       break;
     case 9:
-      emit(&MakePeerControl9);
+      emit(&MakeGoControl);
       break;
     case 10:
-      emit(&MakePeerControl10);
+      emit(&MakeKeepAliveControl);
       break;
     case 11:
-      emit(&MakePeerControl11);
+      emit(&MakeStopControl);
       break;
     case 13:
-      emit(&MakePeerControl13);
+      emit(&MakeSwitchControl);
       break;
     case 14:
-      emit(&MakePeerControl14);
+      emit(&MakeJoinRequestControl);
       break;
     case 15:
-      emit(&MakePeerControl15);
+      emit(&MakeJoinGrantControl);
       break;
     default:
-      emit(&MakePeerControl16);
+      emit(&MakeGameDataControl);
       break;
   }
   return size;
@@ -175,7 +175,7 @@ void PeerMessageDestroy(PeerMessage*) {}
 void PeerMessageDelete(PeerMessage* m, uint32_t flags) {
   if (m == nullptr) return;
   m->~PeerMessage();
-  if (flags & 1) HookFree2(m);
+  if (flags & 1) OnlineFree(m);
 }
 
 uint8_t PeekPeerMessageClass(const uint8_t* wire) {
@@ -209,16 +209,16 @@ void SetPeerMessageClass(uint8_t* wire, uint8_t classByte) { wire[0] = classByte
 
 void SetPeerControlWord(PeerMessage* m, uint16_t value) { StoreBE16(m->Wire() + 8, value); }
 
-void SetPeerControlExtra(PeerControl16* m, uint8_t n) {
+void SetPeerControlExtra(PeerControlWithData* m, uint8_t n) {
   if (n > sizeof(m->wire) - kPeerControlExtraBase) n = uint8_t(sizeof(m->wire) - kPeerControlExtraBase);
   m->wire[8] = n;
   m->wire[1] = uint8_t(kPeerControlExtraBase + n);
 }
 
-void LoadPeerMessage(PeerMessage2* m, const uint8_t* source) { std::memcpy(m->wire, source, 4); }
-void LoadPeerMessage(PeerMessage5* m, const uint8_t* source) { std::memcpy(m->wire, source, 5); }
-void LoadPeerMessage(PeerMessage8* m, const uint8_t* source) { std::memcpy(m->wire, source, 6); }
-void LoadPeerMessage(PeerControl8* m, const uint8_t* source) { std::memcpy(m->wire, source, 8); }
-void LoadPeerMessage(PeerControl12* m, const uint8_t* source) { std::memcpy(m->wire, source, 12); }
-void LoadPeerMessage(PeerControl16* m, const uint8_t* source) { std::memcpy(m->wire, source, 16); }
-void LoadPeerMessage(PeerControl20* m, const uint8_t* source) { std::memcpy(m->wire, source, 20); }
+void LoadPeerMessage(InputNoneMessage* m, const uint8_t* source) { std::memcpy(m->wire, source, 4); }
+void LoadPeerMessage(InputDataMessage* m, const uint8_t* source) { std::memcpy(m->wire, source, 5); }
+void LoadPeerMessage(RelayMessage* m, const uint8_t* source) { std::memcpy(m->wire, source, 6); }
+void LoadPeerMessage(PeerControlBare* m, const uint8_t* source) { std::memcpy(m->wire, source, 8); }
+void LoadPeerMessage(PeerControlWord* m, const uint8_t* source) { std::memcpy(m->wire, source, 12); }
+void LoadPeerMessage(PeerControlWithData* m, const uint8_t* source) { std::memcpy(m->wire, source, 16); }
+void LoadPeerMessage(PeerControlWide* m, const uint8_t* source) { std::memcpy(m->wire, source, 20); }

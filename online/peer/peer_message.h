@@ -10,7 +10,7 @@
 inline constexpr uint8_t kPeerMessageClassCount = 12;  // classes 0..11
 inline constexpr uint8_t kPeerMessageUnknownClass = 255;
 inline constexpr uint8_t kPeerControlClass = 10;
-inline constexpr uint32_t kPeerControlExtraBase = 16;  // a PeerControl16's own bytes
+inline constexpr uint32_t kPeerControlExtraBase = 16;  // a PeerControlWithData's own bytes
 
 class PeerMessage {
  public:
@@ -32,14 +32,14 @@ class PeerMessageOf : public PeerMessage {
   uint8_t wire[kBytes];
 };
 
-using PeerMessage2 = PeerMessageOf<4>;
-using PeerMessage5 = PeerMessageOf<5>;
-using PeerMessage8 = PeerMessageOf<6>;
-using PeerControl8 = PeerMessageOf<8>;
-using PeerControl12 = PeerMessageOf<12>;
-using PeerControl20 = PeerMessageOf<20>;
+using InputNoneMessage = PeerMessageOf<4>;
+using InputDataMessage = PeerMessageOf<5>;
+using RelayMessage = PeerMessageOf<6>;
+using PeerControlBare = PeerMessageOf<8>;
+using PeerControlWord = PeerMessageOf<12>;
+using PeerControlWide = PeerMessageOf<20>;
 // A kind-16 control message and the bytes that follow it (at most 255 - 16).
-class PeerControl16 : public PeerMessageOf<16 + 239> {
+class PeerControlWithData : public PeerMessageOf<16 + 239> {
  public:
   static constexpr uint32_t kWireBytes = 16;  // without the extra bytes
 };
@@ -47,25 +47,25 @@ class PeerControl16 : public PeerMessageOf<16 + 239> {
 // Each constructor writes the class, the size and the defaults; the bytes
 // not listed (the control messages' 16-bit field among them) are left as
 // the storage holds them.
-PeerMessage2* MakePeerMessage2(PeerMessage2* m);
-PeerMessage5* MakePeerMessage5(PeerMessage5* m);
-PeerMessage8* MakePeerMessage8(PeerMessage8* m);
-PeerControl8* MakePeerControl0(PeerControl8* m);
-PeerControl12* MakePeerControl1(PeerControl12* m);
-PeerControl12* MakePeerControl2(PeerControl12* m);
-PeerControl8* MakePeerControl3(PeerControl8* m);
-PeerControl8* MakePeerControl4(PeerControl8* m);
-PeerControl8* MakePeerControl5(PeerControl8* m);
-PeerControl12* MakePeerControl6(PeerControl12* m);
-PeerControl8* MakePeerControl7(PeerControl8* m);
-PeerControl12* MakePeerControl8(PeerControl12* m);
-PeerControl8* MakePeerControl9(PeerControl8* m);
-PeerControl12* MakePeerControl10(PeerControl12* m);
-PeerControl12* MakePeerControl11(PeerControl12* m);
-PeerControl20* MakePeerControl13(PeerControl20* m);
-PeerControl20* MakePeerControl14(PeerControl20* m);
-PeerControl16* MakePeerControl15(PeerControl16* m);
-PeerControl16* MakePeerControl16(PeerControl16* m);
+InputNoneMessage* MakeInputNoneMessage(InputNoneMessage* m);
+InputDataMessage* MakeInputDataMessage(InputDataMessage* m);
+RelayMessage* MakeRelayMessage(RelayMessage* m);
+PeerControlBare* MakeHelloControl(PeerControlBare* m);
+PeerControlWord* MakeAckControl(PeerControlWord* m);
+PeerControlWord* MakeDelayControl(PeerControlWord* m);
+PeerControlBare* MakeRestartControl(PeerControlBare* m);
+PeerControlBare* MakeFinishControl(PeerControlBare* m);
+PeerControlBare* MakeFinishAckControl(PeerControlBare* m);
+PeerControlWord* MakeLeaveControl(PeerControlWord* m);
+PeerControlBare* MakeReadyControl(PeerControlBare* m);
+PeerControlWord* MakeReportControl(PeerControlWord* m);
+PeerControlBare* MakeGoControl(PeerControlBare* m);
+PeerControlWord* MakeKeepAliveControl(PeerControlWord* m);
+PeerControlWord* MakeStopControl(PeerControlWord* m);
+PeerControlWide* MakeSwitchControl(PeerControlWide* m);
+PeerControlWide* MakeJoinRequestControl(PeerControlWide* m);
+PeerControlWithData* MakeJoinGrantControl(PeerControlWithData* m);
+PeerControlWithData* MakeGameDataControl(PeerControlWithData* m);
 // The wire size of control code `code` (0 for code 12 and codes above 16,
 // which have no message).
 uint32_t PeerControlSize(uint32_t code);
@@ -93,12 +93,12 @@ void SetPeerMessageClass(uint8_t* wire, uint8_t classByte);
 
 void SetPeerControlWord(PeerMessage* m, uint16_t value);
 // The extra byte count at offset 8 and 16 + n as the size; n at most 239.
-void SetPeerControlExtra(PeerControl16* m, uint8_t n);
+void SetPeerControlExtra(PeerControlWithData* m, uint8_t n);
 // Copies a whole wire image of the message's size from source.
-void LoadPeerMessage(PeerMessage2* m, const uint8_t* source);
-void LoadPeerMessage(PeerMessage5* m, const uint8_t* source);
-void LoadPeerMessage(PeerMessage8* m, const uint8_t* source);
-void LoadPeerMessage(PeerControl8* m, const uint8_t* source);
-void LoadPeerMessage(PeerControl12* m, const uint8_t* source);
-void LoadPeerMessage(PeerControl16* m, const uint8_t* source);
-void LoadPeerMessage(PeerControl20* m, const uint8_t* source);
+void LoadPeerMessage(InputNoneMessage* m, const uint8_t* source);
+void LoadPeerMessage(InputDataMessage* m, const uint8_t* source);
+void LoadPeerMessage(RelayMessage* m, const uint8_t* source);
+void LoadPeerMessage(PeerControlBare* m, const uint8_t* source);
+void LoadPeerMessage(PeerControlWord* m, const uint8_t* source);
+void LoadPeerMessage(PeerControlWithData* m, const uint8_t* source);
+void LoadPeerMessage(PeerControlWide* m, const uint8_t* source);

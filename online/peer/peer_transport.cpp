@@ -89,7 +89,7 @@ PeerConnection::~PeerConnection() {
   ChannelDtor(&layer.channel);
   if (outgoing.data != nullptr) OnlineFreeAlt(outgoing.data);
   if (incoming.data != nullptr) OnlineFreeAlt(incoming.data);
-  outgoing = TransportOutgoing{};
+  outgoing = TransportBuffer{};
   incoming = TransportRing{};
 }
 
@@ -134,7 +134,7 @@ void PeerTransportReset(PeerConnection* t) {
 void PeerTransportDelete(PeerConnection* transport, uint32_t flags) {
   if (transport == nullptr) return;
   transport->~PeerConnection();
-  if (flags & 1) HookFree2(transport);
+  if (flags & 1) OnlineFree(transport);
 }
 
 uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* settings) {
@@ -321,7 +321,7 @@ uint32_t TransportQueue(PeerConnection* t, const uint8_t* packet, uint32_t size,
 }
 
 uint32_t TransportFlush(PeerConnection* t) {
-  TransportOutgoing& o = t->outgoing;
+  TransportBuffer& o = t->outgoing;
   while (o.used != 0) {
     uint32_t total = 0;
     uint32_t first = 0;  // the size of the packet at the front

@@ -1,4 +1,4 @@
-// One datagram connection to one peer (PeerTransport = PeerConnection): its
+// One datagram connection to one peer (PeerConnection = PeerConnection): its
 // life cycle (idle 0, configured 1, open 2, connecting 3, connected 4,
 // closing 5, closed 6, -1 the outgoing buffer overflowed), its outgoing
 // buffer of packets (the peer packet header of the peer buffers), packed into

@@ -20,7 +20,6 @@ struct TransportSettings {
 
 // Packets (messages) queued for sending, one after the other: a transport
 // byte buffer.
-using TransportOutgoing = TransportBuffer;
 
 // Received packets (the delivery ring); equal positions mean an empty ring.
 // Its operations are in online/transport/transport_ring.h.

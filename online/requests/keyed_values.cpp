@@ -80,13 +80,13 @@ uint32_t RowRecordAssign(IdPropertyItem* destination, const IdPropertyItem* sour
 void RowRecordDelete(IdPropertyItem* row, uint32_t flags) {
   if (row == nullptr) return;
   row->~IdPropertyItem();
-  if (flags & 1) HookFree2(row);
+  if (flags & 1) OnlineFree(row);
 }
 
 void RowEntryDelete(IdPropertyEntry* entry, uint32_t flags) {
   if (entry == nullptr) return;
   entry->~IdPropertyEntry();
-  if (flags & 1) HookFree2(entry);
+  if (flags & 1) OnlineFree(entry);
 }
 
 namespace {
@@ -198,7 +198,7 @@ uint32_t NamedIdRecordAssign(StorageEnumerateReplyEntry* destination,
 void NamedIdRecordDelete(StorageEnumerateReplyEntry* record, uint32_t flags) {
   if (record == nullptr) return;
   record->~StorageEnumerateReplyEntry();
-  if (flags & 1) HookFree2(record);
+  if (flags & 1) OnlineFree(record);
 }
 
 namespace {

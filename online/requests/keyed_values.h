@@ -170,16 +170,10 @@ void DestroyRowEntries(RowEntryVector* v);
 
 // The same classes under the names the row and list operations of the enumerating
 // requests use.
-using KeyedValueSet = PropertyValueList;
-using RowRecord = IdPropertyItem;
-using RowEntry = IdPropertyEntry;
 
 // 1 when a row whose value is `value` is left out under the operator code
 // (0 v > t, 1 v >= t, 2 v < t, 3 v <= t, 4 v == t, 5 v != t, above 5 always).
 uint32_t RowFilterCompare(const void* request, uint32_t op, int64_t threshold, int64_t value);
-inline uint32_t RowFilterOmits(const void* request, uint32_t op, int64_t threshold, int64_t value) {
-  return RowFilterCompare(request, op, threshold, value);
-}
 
 // An element of the enumerating results: three words, two texts and an id.
 class StorageEnumerateReplyEntry {
@@ -211,4 +205,3 @@ uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* so
 uint32_t NamedIdVectorAppend(NamedIdVector* v, const StorageEnumerateReplyEntry* record);
 // Every record destroyed, count 0; the storage stays.
 void DestroyNamedIdRecords(NamedIdVector* v);
-using NamedIdRecord = StorageEnumerateReplyEntry;

@@ -142,7 +142,7 @@ uint32_t MemberChangeRequest::RequestUpdate() {
     case kMemberChangeCheckStage: {
       const uint32_t answer = MemberChangeCheckStage(this);
       // The notice gets a time limit of its own.
-      if (answer == 0 && stage == kMemberChangeNotice) MemberChangeEnterMode6(this);
+      if (answer == 0 && stage == kMemberChangeNotice) MemberChangeRestartNotice(this);
       return answer;
     }
     case kMemberChangeNotice:
@@ -266,13 +266,13 @@ uint32_t MemberChangeApplyChange(MemberChangeRequest* request) {
     }
   } else if ((flags & kMemberChangeTakeUserFills) != 0) {
     SessionInfo copy;
-    SessionInfoAssignBase(&copy, OnlineFieldAddrA(users));
+    SessionDescriptorAssign(&copy, OnlineFieldAddrA(users));
     message.wordsA[1] = OnlineGetFieldD(&copy);
     message.wordsA[2] = OnlineGetFieldE(&copy);
   }
 
   request->task =
-      request->taskService->StartTask(kSessionMembershipTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionMembershipTaskKind, &message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -326,7 +326,7 @@ uint32_t MemberChangeSendNotice(MemberChangeRequest* request) {
   }
   const uint8_t body = 0;
   const uint32_t code = (flags & kMemberChangeTakeUserFills) != 0 ? kModeNoticeOn : kModeNoticeOff;
-  return SessionPeersQueueMessage(peers, code, &body, 1, 1) != 0 ? 1 : 0;
+  return SessionPeersQueueServiceAll(peers, code, &body, 1, 1) != 0 ? 1 : 0;
 }
 
 uint32_t MemberChangePublishFlag(MemberChangeRequest* request) {
@@ -355,13 +355,13 @@ uint32_t MemberChangeNoticeMode(MemberChangeRequest* request) {
   return 1;
 }
 
-uint32_t MemberChangeEnterMode1(MemberChangeRequest* request) {
+uint32_t MemberChangeRestartWait(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedWait;
   return 0;
 }
 
-uint32_t MemberChangeEnterMode6(MemberChangeRequest* request) {
+uint32_t MemberChangeRestartNotice(MemberChangeRequest* request) {
   RestartMemberChangeTimer(request);
   request->stage = kMemberChangeRestartedNotice;
   return 0;

@@ -85,7 +85,7 @@ uint32_t MemberChangeWaitReply(MemberChangeRequest* request);
 uint32_t MemberChangeCheckStage(MemberChangeRequest* request);
 uint32_t MemberChangeSendNotice(MemberChangeRequest* request);
 uint32_t MemberChangePublishFlag(MemberChangeRequest* request);
-uint32_t MemberChangeEnterMode1(MemberChangeRequest* request);
-uint32_t MemberChangeEnterMode6(MemberChangeRequest* request);
+uint32_t MemberChangeRestartWait(MemberChangeRequest* request);
+uint32_t MemberChangeRestartNotice(MemberChangeRequest* request);
 // Mode 5 (and 6): the notice, then, once it is queued, the flag.
 uint32_t MemberChangeNoticeMode(MemberChangeRequest* request);

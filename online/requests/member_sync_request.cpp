@@ -26,7 +26,7 @@ void SyncFail(MemberSyncRequest* request, uint32_t status, int32_t next) {
 }
 
 bool SyncTimedOut(const MemberSyncRequest* request) {
-  return TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request);
+  return TimerElapsed(&request->stepTimer) > GetRequestTimeLimit(request);
 }
 
 void FreeWords(WordArray* words) {
@@ -110,7 +110,7 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
   for (uint32_t key = 0; users != nullptr && key < kMemberSyncKeys; ++key) {
     if (!FindPeerKeysRecordThunk(bridge, key) || !TestUserByteFlag(users, key)) continue;
     TaggedBuffer body(1);
-    if (!TaggedBufferWriteType3(&body, uint8_t(GetUserByteValue(users, key)))) continue;
+    if (!TaggedBufferWriteByte(&body, uint8_t(GetUserByteValue(users, key)))) continue;
     if (SessionPeersSendTo(peers, key, kSyncAckMessage, body.data, body.size, 1, 1, 0))
       SetUserByteFlag(users, key, 0);
   }
@@ -128,7 +128,7 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
     }
     TaggedBuffer body(1);
     const uint8_t sequence = users != nullptr ? uint8_t(GetUserByteValue(users, key)) : 0;
-    if (!TaggedBufferWriteType3(&body, sequence) || !TaggedBufferWriteUInt(&body, mask)) return;
+    if (!TaggedBufferWriteByte(&body, sequence) || !TaggedBufferWriteUInt(&body, mask)) return;
     if (!SessionPeersSendTo(peers, key, kSyncMaskMessage, body.data, body.size, 1, 1, 0)) return;
     PtrVectorRemoveAt(&pending, 0);
   }
@@ -297,13 +297,13 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
   } else {
     for (UserEntry& entry : users->entries) entry = UserEntry{};
   }
-  const uint32_t own = GetPeerKeysWord28();
+  const uint32_t own = GetPeerKeysLocalKey();
   if (own >= kMemberSyncKeys) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   SetUserByteValue(users, own, GetUserByteValue(users, own) + 1);  // 7 bits, wrapping
   request->localSequence = GetUserByteValue(users, own);
   const uint8_t sequence = uint8_t(request->localSequence);
   if (SendTagged(peers, kSyncSequenceMessage,
-                 [&](TaggedBuffer* body) { return TaggedBufferWriteType3(body, sequence) != 0; })) {
+                 [&](TaggedBuffer* body) { return TaggedBufferWriteByte(body, sequence) != 0; })) {
     TimerStart(&request->stepTimer);
     request->syncStep = 2;
   }
@@ -329,7 +329,7 @@ void MemberSyncElectLeader(MemberSyncRequest* request) {
     if (request->ackedKeys.data[i] < leader) leader = request->ackedKeys.data[i];
   }
   TimerStart(&request->stepTimer);
-  if (leader == GetPeerKeysWord28()) {
+  if (leader == GetPeerKeysLocalKey()) {
     request->isLeader = 1;
     request->syncStep = 3;
     return;
@@ -394,7 +394,7 @@ void MemberSyncConfirmMembers(MemberSyncRequest* request) {
   if (keys.count == 0) return SyncFail(request, kRequestManagerGone, kUndoTask);
   uint32_t inPlay = 0;
   for (uint32_t i = 0; i < keys.count; ++i) {
-    if (keys.data[i] < kUserPeerCount && users->entries[keys.data[i]].state == 1) ++inPlay;
+    if (keys.data[i] < kUserPeerCount && users->entries[keys.data[i]].state == kUserEntryInPlay) ++inPlay;
   }
   if (inPlay < 2) return SyncFail(request, kRequestManagerGone, kUndoTask);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
@@ -417,7 +417,7 @@ void MemberSyncRecordMembers(MemberSyncRequest* request) {
     uint32_t inPlay = 0;
     for (uint32_t i = 0; i < users->activePeers.count; ++i) {
       const uint32_t key = users->activePeers.data[i];
-      if (key < kUserPeerCount && users->entries[key].state == 1) ++inPlay;
+      if (key < kUserPeerCount && users->entries[key].state == kUserEntryInPlay) ++inPlay;
     }
     users->memberCountWord = inPlay;
   }
@@ -449,7 +449,7 @@ uint32_t MemberSyncOnAck(MemberSyncRequest* request, uint32_t key, const uint8_t
   TaggedBuffer body(2);
   if (data == nullptr || !TaggedBufferAssign(&body, data, length)) return 0;
   uint8_t sequence = 0;
-  if (!TaggedBufferReadType3(&body, &sequence)) return 0;
+  if (!TaggedBufferReadByte(&body, &sequence)) return 0;
   if (sequence == request->localSequence && key < kMemberSyncKeys)
     PtrVectorPushBack(&request->ackedKeys, &key);
   return 1;
@@ -460,7 +460,7 @@ uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t, const uint8_t
   if (data == nullptr || !TaggedBufferAssign(&body, data, length)) return 0;
   uint8_t sequence = 0;
   uint32_t mask = 0;
-  if (!TaggedBufferReadType3(&body, &sequence) || !TaggedBufferReadUInt(&body, &mask)) return 0;
+  if (!TaggedBufferReadByte(&body, &sequence) || !TaggedBufferReadUInt(&body, &mask)) return 0;
   if (sequence != request->localSequence) return 0;
   WordArray& masks = request->reportedMasks;
   if (masks.count == 0 || masks.data[0] == mask) {
@@ -585,7 +585,7 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   record.sessionKey = buffer->session.sessionKey;
   record.preStartValue = OnlineGetQwordA(&buffer->session);
   record.serviceWord = peers->latencyAggregate;
-  record.ownKey = GetPeerKeysWord28();
+  record.ownKey = GetPeerKeysLocalKey();
   record.expectedMembers = request->requiredMemberCount;
   if (MemberSyncExchangeFlagA(buffer) != 0) {
     // The service's own check decides whether the exchange goes on without
@@ -601,7 +601,7 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
     return;
   }
   request->taskHandle =
-      request->taskService->StartTask(kMemberSyncStartTask, &record, OnlineGetFloat28(request));
+      request->taskService->StartTask(kMemberSyncStartTask, &record, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->taskHandle))
     return SyncFail(request, kRequestStatusNoStorage, kSyncClosingStep);  // nothing would end it
   request->syncStep = 6;
@@ -625,7 +625,7 @@ void MemberSyncSendConfirmCode(MemberSyncRequest* request) {
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
   if (!SyncMembersUnchanged(request, peers)) return;
-  if (SessionPeersSendCode(peers, kSyncConfirmCode)) request->syncStep = 8;
+  if (SessionPeersSendLatencyReport(peers, kSyncConfirmCode)) request->syncStep = 8;
 }
 
 void MemberSyncStartConfirmTimer(MemberSyncRequest* request) {
@@ -643,8 +643,8 @@ void MemberSyncSendMemberCounts(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncUndoStart);
   if (request->isLeader != 0 &&
-      !SessionPeersSendBlob(peers, MemberSyncBlobId(buffer), buffer->dataLength != 0 ? buffer->data : nullptr,
-                            buffer->dataLength))
+      !BroadcastHostSettings(peers, MemberSyncBlobId(buffer),
+                             buffer->dataLength != 0 ? buffer->data : nullptr, buffer->dataLength))
     return;
   const uint32_t mode = SyncMode(buffer);
   const uint32_t required = request->requiredMemberCount;
@@ -680,7 +680,7 @@ void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   UserManager* users = GetUserManager();
   if (core == nullptr || users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
-  if (request->cancelRequested) NetworkCoreQueryNetSession(core, 1);
+  if (request->cancelRequested) NetworkCoreSetNetSessionValueA(core, 1);
   if (IsNetworkBusy(core)) return;
   SetUserFlagBit(users, kSyncFlagNetwork, 1);
   if (HasNetworkFailureReason(core)) {
@@ -693,7 +693,7 @@ void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
     ClearNetworkFailureReason(core);
     return;
   }
-  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
+  NetworkCoreSetNetSessionValueA(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
   request->syncStep = 13;
 }
 
@@ -711,7 +711,7 @@ void MemberSyncSendReady(MemberSyncRequest* request) {
   request->readyPayload = 1;
   uint8_t body[4];
   StoreBE32(body, request->readyPayload);
-  if (SessionPeersQueueMessage(peers, kSyncReadyMessage, body, 4, 1)) {
+  if (SessionPeersQueueServiceAll(peers, kSyncReadyMessage, body, 4, 1)) {
     SyncRestartTimer(request);
     request->syncStep = 15;
   }
@@ -765,7 +765,7 @@ void MemberSyncWaitNetworkUndone(MemberSyncRequest* request) {
 }
 
 void MemberSyncStartUndoTask(MemberSyncRequest* request) {
-  if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersResetPeers(peers);
+  if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersRestartProbes(peers);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   UserManager* users = GetUserManager();
   if (buffer == nullptr || users == nullptr) {
@@ -786,7 +786,7 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
     return;
   }
   request->taskHandle =
-      request->taskService->StartTask(kMemberSyncUndoTask, &record, OnlineGetFloat28(request));
+      request->taskService->StartTask(kMemberSyncUndoTask, &record, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->taskHandle)) {
     // Nothing would end a task that was not started: the closing goes on.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -813,7 +813,7 @@ void MemberSyncSendClosingCode(MemberSyncRequest* request) {
     request->syncStep = 25;
     return;
   }
-  if (SessionPeersSendCode(peers, kSyncClosingCode)) request->syncStep = 25;
+  if (SessionPeersSendLatencyReport(peers, kSyncClosingCode)) request->syncStep = 25;
 }
 
 void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {

@@ -17,11 +17,11 @@ SignOnPayload* NetworkVoiceArgument(RequestBase* request) {
 // The network is gone: nothing more can be asked of it.
 void NetworkVoiceEnd(OnlineStartRequest* request, uint32_t status, uint32_t value) {
   CompleteRequest(request, status, value);
-  request->step = 13;
+  request->step = kOnlineStartFinished;
 }
 
 // A task that ended without a reply: its mapped result, then `next`.
-void NetworkVoiceTaskFailed(OnlineStartRequest* request, int32_t next) {
+void NetworkVoiceTaskFailed(OnlineStartRequest* request, OnlineStartStep next) {
   CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
@@ -35,54 +35,54 @@ uint32_t OnlineStartRequest::RequestStart() {
   SignOnPayload* record = NetworkVoiceArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   if (kindWord == 1) {
-    step = 10;
+    step = kOnlineStartReset;
     return 1;
   }
   if (kindWord != 0) return RefuseStart(this, kOnlineStartNoNetwork);
-  if (record->configuration.setting1 > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
-  step = 1;
+  if (record->configuration.userLimit > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
+  step = kOnlineStartNetwork;
   return 1;
 }
 
 uint32_t OnlineStartRequest::RequestUpdate() {
   switch (step) {
-    case 1:
+    case kOnlineStartNetwork:
       if (kindWord == 0) OnlineStartStartNetwork(this);
       break;
-    case 2:
+    case kOnlineStartNetworkWait:
       OnlineStartAwaitNetworkStart(this);
       break;
-    case 3:
-      step = 7;
+    case kOnlineStartNetworkUp:
+      step = kOnlineStartVoice;
       break;
-    case 4:
+    case kOnlineStartStop:
       OnlineStartRequestStop(this);
       break;
-    case 5:
+    case kOnlineStartStopWait:
       OnlineStartAwaitStop(this);
       break;
-    case 6:
-      step = 13;
+    case kOnlineStartStopped:
+      step = kOnlineStartFinished;
       break;
-    case 7:
+    case kOnlineStartVoice:
       OnlineStartStartVoiceTask(this);
       break;
-    case 8:
+    case kOnlineStartVoiceWait:
       OnlineStartAwaitVoiceTask(this);
       break;
-    case 9:
+    case kOnlineStartTakeUser:
       OnlineStartTakeUser(this);
       break;
-    case 10:
+    case kOnlineStartReset:
       OnlineStartStartReset(this);
       break;
-    case 11:
+    case kOnlineStartResetWait:
       OnlineStartAwaitReset(this);
       break;
-    case 12:
-      step = 4;
+    case kOnlineStartResetDone:
+      step = kOnlineStartStop;
       break;
-    case 13:
+    case kOnlineStartFinished:
       return 1;
     default:
       break;
@@ -97,17 +97,17 @@ void OnlineStartStartNetwork(OnlineStartRequest* request) {
     return;
   }
   const OnlineConfig& settings = static_cast<SignOnPayload*>(request->operation)->configuration;
-  NetworkStartupConfig config;
+  NetworkStartConfig config;
   config.wordC = 0;
-  config.threadSwitch = settings.setting4;
-  config.threadInterval = settings.setting5;
-  config.threadPriority = int32_t(settings.setting6);
+  config.threadSwitch = settings.threadSwitch;
+  config.threadInterval = settings.threadInterval;
+  config.threadPriority = int32_t(settings.threadPriority);
   ClearNetworkFailureReason(core);
   if (NetworkCoreStartWithConfig(core, &config) != 0) {
     NetworkVoiceEnd(request, kRequestGenericFailure, 0);
     return;
   }
-  request->step = 2;
+  request->step = kOnlineStartNetworkWait;
 }
 
 void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
@@ -122,7 +122,7 @@ void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
     CompleteRequest(request, kRequestGenericFailure, value);
     if (NetworkPlatformAccessor(core) == kKind1NetworkLostWord)
       CompleteRequest(request, kKind1NetworkLostStatus, value);
-    request->step = 13;
+    request->step = kOnlineStartFinished;
     ClearNetworkFailureReason(core);
     return;
   }
@@ -137,8 +137,8 @@ void OnlineStartAwaitNetworkStart(OnlineStartRequest* request) {
     NetworkVoiceEnd(request, kRequestManagerGone, 0);
     return;
   }
-  NetworkCoreQueryNetSession(core, SessionTimeLimitMs(users->floatB));
-  request->step = 3;
+  NetworkCoreSetNetSessionValueA(core, SessionTimeLimitMs(users->floatB));
+  request->step = kOnlineStartNetworkUp;
 }
 
 void OnlineStartRequestStop(OnlineStartRequest* request) {
@@ -150,15 +150,15 @@ void OnlineStartRequestStop(OnlineStartRequest* request) {
   if (IsNetworkChangePending(core)) return;
   if (NetworkCoreIsStopped(core)) {
     // A platform that is not up has nothing to stop.
-    request->step = 6;
+    request->step = kOnlineStartStopped;
     return;
   }
   ClearNetworkFailureReason(core);
-  if (NetworkCoreRequestStop(core) != 0) {
+  if (NetworkCoreStopNetwork(core) != 0) {
     NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
-  request->step = 5;
+  request->step = kOnlineStartStopWait;
 }
 
 void OnlineStartAwaitStop(OnlineStartRequest* request) {
@@ -173,7 +173,7 @@ void OnlineStartAwaitStop(OnlineStartRequest* request) {
     NetworkVoiceEnd(request, kOnlineStartNoNetwork, 0);
     return;
   }
-  request->step = 6;
+  request->step = kOnlineStartStopped;
 }
 
 void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
@@ -182,16 +182,17 @@ void OnlineStartStartVoiceTask(OnlineStartRequest* request) {
   OnlineStartMessage message;
   message.userByte = record->userIndex;
   message.id.value = settings.titleId.value;
-  message.words[0] = settings.setting1;
-  message.words[2] = settings.setting2;
-  message.words[3] = settings.setting3;
-  request->task = request->taskService->StartTask(kOnlineStartTaskKind, &message, OnlineGetFloat28(request));
+  message.words[0] = settings.userLimit;
+  message.words[2] = settings.workerProcessor;
+  message.words[3] = settings.recordHostValue;
+  request->task =
+      request->taskService->StartTask(kOnlineStartTaskKind, &message, GetRequestTimeLimit(request));
   // A task that could not be listed is seen as a task without a reply.
-  request->step = 8;
+  request->step = kOnlineStartVoiceWait;
 }
 
 void OnlineStartAwaitVoiceTask(OnlineStartRequest* request) {
-  if (!request->taskService->IsTaskRunning(&request->task)) request->step = 9;
+  if (!request->taskService->IsTaskRunning(&request->task)) request->step = kOnlineStartTakeUser;
 }
 
 void OnlineStartTakeUser(OnlineStartRequest* request) {
@@ -201,30 +202,31 @@ void OnlineStartTakeUser(OnlineStartRequest* request) {
     if (!SignOnPayloadSetName(record, &reply.name)) {
       // The user's name could not be kept: the sign-on is not whole.
       CompleteRequest(request, kRequestStatusNoStorage, 0);
-      request->step = 4;
+      request->step = kOnlineStartStop;
       return;
     }
     SignOnPayloadSetUserId(record, &reply.id);
-    request->step = 13;
+    request->step = kOnlineStartFinished;
     return;
   }
-  NetworkVoiceTaskFailed(request, 4);
+  NetworkVoiceTaskFailed(request, kOnlineStartStop);
 }
 
 void OnlineStartStartReset(OnlineStartRequest* request) {
   OnlineStopMessage message;
-  request->task = request->taskService->StartTask(kOnlineStopTaskKind, &message, OnlineGetFloat28(request));
-  request->step = 11;
+  request->task =
+      request->taskService->StartTask(kOnlineStopTaskKind, &message, GetRequestTimeLimit(request));
+  request->step = kOnlineStartResetWait;
 }
 
 void OnlineStartAwaitReset(OnlineStartRequest* request) {
   if (request->taskService->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kOnlineStopTaskKind);
   if (request->taskService->FetchTaskReply(&request->task, &reply)) {
-    request->step = 12;
+    request->step = kOnlineStartResetDone;
     return;
   }
-  NetworkVoiceTaskFailed(request, 13);
+  NetworkVoiceTaskFailed(request, kOnlineStartFinished);
 }
 
 uint32_t OnlineStartRequest::FilterFinalStatus(uint32_t status) {

@@ -3,8 +3,8 @@
 // settled, hands on the network time limit and runs the voice start task
 // (type 1), whose reply names the signed-on user; a failed voice start takes
 // the network down again. Kind 2 runs the voice reset task (type 2) and then
-// takes the network platform down. The class's own states are 1..13; 13 is
-// the end.
+// takes the network platform down. The class's own states are
+// the OnlineStartStep values.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,24 @@ inline constexpr uint32_t kKind1NetworkLostWord = 13;
 inline constexpr uint32_t kKind1NetworkLostStatus = 0x40000009;
 inline constexpr uint32_t kOnlineStartNoNetwork = 0x10000007;
 
+// The request's own steps; the values stay as they are.
+enum OnlineStartStep : int32_t {
+  kOnlineStartNotStarted = 0,   // before the start
+  kOnlineStartNetwork = 1,      // kind 1: the network platform is asked to start
+  kOnlineStartNetworkWait = 2,  // the wait for it to settle
+  kOnlineStartNetworkUp = 3,    // the network is up
+  kOnlineStartStop = 4,         // the network platform is asked to stop
+  kOnlineStartStopWait = 5,     // the wait for it to stop
+  kOnlineStartStopped = 6,      // the network is down
+  kOnlineStartVoice = 7,        // the voice start task starts
+  kOnlineStartVoiceWait = 8,    // the wait for it
+  kOnlineStartTakeUser = 9,     // its reply names the user
+  kOnlineStartReset = 10,       // kind 2: the voice reset task starts
+  kOnlineStartResetWait = 11,   // the wait for it
+  kOnlineStartResetDone = 12,   // the reset is over
+  kOnlineStartFinished = 13,    // the end
+};
+
 class OnlineStartRequest : public TaskRequest {
  public:
   // kind: 1 or 2.
@@ -28,17 +46,17 @@ class OnlineStartRequest : public TaskRequest {
   uint32_t RequestUpdate() override;                     // OnlineStartUpdate
   uint32_t FilterFinalStatus(uint32_t status) override;  // FilterOnlineStartStatus
 
-  int32_t kindWord;  // 0 for kind 1, 1 for kind 2
-  int32_t step = 0;  // the class's own state
+  int32_t kindWord;                       // 0 for kind 1, 1 for kind 2
+  int32_t step = kOnlineStartNotStarted;  // the class's own state
 };
 
-void OnlineStartStartNetwork(OnlineStartRequest* request);       // 1
-void OnlineStartAwaitNetworkStart(OnlineStartRequest* request);  // 2
-void OnlineStartRequestStop(OnlineStartRequest* request);        // 4
-void OnlineStartAwaitStop(OnlineStartRequest* request);          // 5
-void OnlineStartStartVoiceTask(OnlineStartRequest* request);     // 7
-void OnlineStartAwaitVoiceTask(OnlineStartRequest* request);     // 8
-void OnlineStartTakeUser(OnlineStartRequest* request);           // 9
-void OnlineStartStartReset(OnlineStartRequest* request);         // 10
-void OnlineStartAwaitReset(OnlineStartRequest* request);         // 11
+void OnlineStartStartNetwork(OnlineStartRequest* request);       // kOnlineStartNetwork
+void OnlineStartAwaitNetworkStart(OnlineStartRequest* request);  // kOnlineStartNetworkWait
+void OnlineStartRequestStop(OnlineStartRequest* request);        // kOnlineStartStop
+void OnlineStartAwaitStop(OnlineStartRequest* request);          // kOnlineStartStopWait
+void OnlineStartStartVoiceTask(OnlineStartRequest* request);     // kOnlineStartVoice
+void OnlineStartAwaitVoiceTask(OnlineStartRequest* request);     // kOnlineStartVoiceWait
+void OnlineStartTakeUser(OnlineStartRequest* request);           // kOnlineStartTakeUser
+void OnlineStartStartReset(OnlineStartRequest* request);         // kOnlineStartReset
+void OnlineStartAwaitReset(OnlineStartRequest* request);         // kOnlineStartResetWait
 uint32_t FilterOnlineStartStatus(const OnlineStartRequest* request, uint32_t status);

@@ -35,7 +35,7 @@ uint32_t PendingDrainRequest::RequestUpdate() {
   const uint32_t n = record->values.count;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t kind = 0;
-    if (OperationKindListAt(record, i, &kind) && OperationRegistryHasEntry(registry, kind)) return 0;
+    if (Type18PayloadAt(record, i, &kind) && OperationRegistryHasEntry(registry, kind)) return 0;
   }
   return 1;
 }

@@ -143,14 +143,14 @@ FriendListReply::FriendListReply() : PlainTaskMessage(44) {
 }
 
 void FriendListReply::Reset() {
-  DestroyTableEntries48(&entries.entries);
+  DestroyIdNameEntries(&entries.entries);
   typeCode = 0;
 }
 
 TaskMessage* FriendListReply::Clone() const {
   return CloneFilledRecord(this, [this](FriendListReply* c) {
     for (uint32_t i = 0; i < entries.entries.count; ++i) {
-      if (!IdTextListAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
+      if (!OnlineArrayAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
     }
     return uint32_t(1);
   });

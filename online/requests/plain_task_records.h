@@ -106,7 +106,7 @@ class FriendListReply : public PlainTaskMessage {
   FriendListReply();
   void Reset() override;  // FriendListReplyReset: the entries destroyed, the type code 0
   TaskMessage* Clone() const override;
-  IdTextList entries;
+  OnlineArray entries;
 };
 
 // Type 24: flag 255 (sent); the reply an 84-byte block.

@@ -160,7 +160,7 @@ uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage
 }
 
 uint32_t StartRequestTask(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kind, message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     CompleteRequest(request, kRequestStatusNoStorage, 0);
     return 0;
@@ -198,7 +198,7 @@ uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return 0;
   if (IsNetworkBusy(core)) {
-    NetworkCoreQueryNetSession(core, 1);
+    NetworkCoreSetNetSessionValueA(core, 1);
     return 0;
   }
   return SignalTaskStop(request, task, request->cancelReason);
@@ -225,6 +225,6 @@ bool KeepsSessionStatus(uint32_t status) {
 }
 
 uint32_t CancelOnMemberFailure(RequestBase* request, uint32_t key, uint32_t code) {
-  request->RequestBase::RequestFire(key == GetPeerKeysWord28() ? code : kRequestStatusTimedOut);
+  request->RequestBase::RequestFire(key == GetPeerKeysLocalKey() ? code : kRequestStatusTimedOut);
   return 0;
 }

@@ -90,14 +90,11 @@ inline uint32_t RefuseStart(RequestBase* request, uint32_t status) {
   CompleteRequest(request, status, 0);
   return 0;
 }
-inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
-inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
+inline float GetRequestTimeLimit(const RequestBase* request) { return request->timeLimit; }
+inline void SetRequestTimeLimit(RequestBase* request, float seconds) { request->timeLimit = seconds; }
 // The user manager's time-limit setting, once set, is the limit; else each
 // participant beyond two adds a step, up to the most a limit grows to.
 void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants);
-inline void RequestAdjustTimeLimit(RequestBase* request, uint32_t count) {
-  ScaleRequestTimeLimit(request, count);
-}
 // The base cancel entry that a class's own abort entry ends in: the base's
 // cancel with the code (not the class's override again); answers 0.
 inline uint32_t CancelViaVirtual(RequestBase* request, uint32_t code) {

@@ -23,9 +23,9 @@ uint32_t FillRowFromElement(IdPropertyItem* row, PayloadElement* element, bool o
     if (!OnlineStringCopy(&row->ownerName, GetActiveUserName())) return 0;
   }
   row->firstValue = OnlineGetQword32(element);
-  row->secondValue = int64_t(OnlineGetQword40(element));
-  row->keyWord = OnlineGetField88(element);
-  row->flagByte = OnlineGetByte84(element);
+  row->secondValue = int64_t(PropertyRecordUnsigned(element));
+  row->keyWord = PropertyRecordExtraWord(element);
+  row->flagByte = PropertyRecordByte(element);
   const uint32_t fields = PropertyRecordFieldCount(element);
   for (uint32_t j = 0; j < fields; ++j) {
     const uint32_t key = PropertyFieldWord(element, j);
@@ -68,14 +68,14 @@ uint32_t StatsWriteStart(StatsWriteRequest* request) {
   list.ownOwners = request->kindWord == 1 ? 1 : 0;
   for (uint32_t i = 0; i < payload->elements.count; ++i) {
     IdPropertyEntry entry;
-    entry.word = OnlineGetField80(Type11PayloadElement(payload, i));
+    entry.word = PropertyRecordLocalWord(Type11PayloadElement(payload, i));
     if (!FillRowFromElement(&entry.row, Type11PayloadElement(payload, i), request->kindWord == 1) ||
         !RowEntryVectorAppend(&list.rows, &entry)) {
       CompleteRequest(request, kRequestStatusUnusable, 0);
       return 0;
     }
   }
-  request->task = request->taskService->StartTask(kStatsWriteTaskKind, &list, OnlineGetFloat28(request));
+  request->task = request->taskService->StartTask(kStatsWriteTaskKind, &list, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // A full task table: nothing was started, so nothing would ever end it.
     CompleteRequest(request, kRequestStatusNoStorage, 0);

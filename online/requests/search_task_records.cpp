@@ -95,7 +95,7 @@ void SessionCreateMessageResetThunk(PropertyValueList* part) {
 }
 
 uint32_t SessionCreateMessageSetBlob(SessionCreateMessage* record, const uint8_t* bytes, uint32_t length) {
-  if (record->blob != nullptr) HookFree2(record->blob);
+  if (record->blob != nullptr) OnlineFree(record->blob);
   record->blob = nullptr;
   record->blobLength = 0;
   if (bytes == nullptr || length == 0) return 1;
@@ -146,7 +146,7 @@ TaskMessage* SessionCreateReply::Clone() const {
   });
 }
 
-uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source) {
+uint32_t Entry16VectorAssign(SearchMemberEntryVector* vector, const SearchMemberEntryVector* source) {
   return WordArrayAssign(vector, source);
 }
 
@@ -202,7 +202,7 @@ uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEn
   return 1;
 }
 
-void DestroyElements16B(SessionSearchVector* v) {
+void DestroySessionSearchEntries(SessionSearchVector* v) {
   ClassVectorDestroyAll<SessionSearchEntry, SearchEntryOps>(v);
 }
 
@@ -215,7 +215,7 @@ void SessionSearchReply::Reset() {
 }
 
 void SessionSearchReplyClear(SessionSearchReply* reply) {
-  DestroyElements16B(&reply->results);
+  DestroySessionSearchEntries(&reply->results);
   PtrVectorFree(&reply->results);
 }
 

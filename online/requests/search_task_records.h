@@ -89,28 +89,16 @@ struct SearchMemberEntry {
   uint32_t secondWord = 0;
 };
 static_assert(sizeof(SearchMemberEntry) == 16);
-using Entry16 = SearchMemberEntry;
-using Entry16Vector = OnlineArrayHead<Entry16>;
-using MemberEntryList = Entry16Vector;
-uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source);
+using SearchMemberEntryVector = OnlineArrayHead<SearchMemberEntry>;
+uint32_t Entry16VectorAssign(SearchMemberEntryVector* vector, const SearchMemberEntryVector* source);
 // The member list's growth (step 0: its growth step), append (grows first
 // when count + 1 reaches the capacity) and reserve; 1, or 0 without storage.
-inline uint32_t MemberEntryListGrow(MemberEntryList* list, uint32_t step) {
-  return PtrVectorGrow(list, step);
-}
-inline uint32_t MemberEntryListPushBack(MemberEntryList* list, const SearchMemberEntry* entry) {
-  return PtrVectorPushBack(list, entry);
-}
-inline uint32_t MemberEntryListReserve(MemberEntryList* list, uint32_t n) {
-  return WordArrayReserve(list, n);
-}
 // A plain list base's reset: count 0, storage freed.
 template <typename T>
 void ListBaseClear(OnlineArrayHead<T>* list) {
   PtrVectorFree(list);
 }
-using FieldDescriptor = PropertyFieldDescriptor;
-using FieldDescriptorVector = OnlineArrayHead<FieldDescriptor>;
+using FieldDescriptorVector = OnlineArrayHead<PropertyFieldDescriptor>;
 
 // Type 5: the search's properties, 16-byte entries, field descriptors, a
 // byte, three words, a key, a session id, an address, a word and an 84-byte
@@ -121,7 +109,7 @@ class SessionSearchMessage : public TaskMessage, public PropertyValueList {
   ~SessionSearchMessage() override;
   void Reset() override;  // SessionSearchMessageReset: everything cleared but the descriptor list
   TaskMessage* Clone() const override;
-  Entry16Vector entries16{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  SearchMemberEntryVector entries16{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   FieldDescriptorVector descriptors{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   uint8_t byte = 0;
   uint32_t words[3] = {};
@@ -146,7 +134,7 @@ class SessionSearchEntry : public PropertyValueList {
 using SessionSearchVector = OnlineArrayHead<SessionSearchEntry>;
 uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEntry* entry);
 // Every element destroyed in place, count 0; the storage stays.
-void DestroyElements16B(SessionSearchVector* v);
+void DestroySessionSearchEntries(SessionSearchVector* v);
 
 // Type 5 reply: the found sessions.
 class SessionSearchReply : public PlainTaskMessage {
@@ -158,9 +146,6 @@ class SessionSearchReply : public PlainTaskMessage {
   SessionSearchVector results{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
 
-// The search task's result records and their in-place destruction under
-// the session search request's names.
-using HostResultRecord = SessionSearchEntry;
-inline void DestroyElements120(SessionSearchVector* v) { DestroyElements16B(v); }
+// The search task's result records under the session search request's name.
 // The reply's results destroyed and their storage freed.
 void SessionSearchReplyClear(SessionSearchReply* reply);

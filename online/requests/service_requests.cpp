@@ -48,7 +48,7 @@ uint32_t StorageEnumerateRequest::RequestUpdate() {
     // Records beyond the table's capacity are dropped.
     ServiceOutputEntry* entry = table->EntryAt(i);
     if (entry == nullptr) break;
-    const NamedIdRecord& found = reply.records.data[i];
+    const StorageEnumerateReplyEntry& found = reply.records.data[i];
     entry->wordA = record->secondPair[0];
     entry->wordB = record->secondPair[1];
     entry->id.value = found.id.value;
@@ -153,7 +153,7 @@ uint32_t UserQueryQueryProgress(UserQueryRequest* request, const void* query) {
   return 1;
 }
 
-uint32_t CancelWithCode20000007(UserQueryRequest* request) {
+uint32_t CancelUserQuery(UserQueryRequest* request) {
   request->Cancel(kUserQueryCancelCode);
   return 0;
 }

@@ -64,7 +64,7 @@ class SessionSequenceRequest : public TaskRequest {
 // usable query, service, answer, running task, or when the task refuses.
 uint32_t UserQueryQueryProgress(UserQueryRequest* request, const void* query);
 // The kinds 34-36 cancel entry: cancels with 0x20000007; answers 0.
-uint32_t CancelWithCode20000007(UserQueryRequest* request);
+uint32_t CancelUserQuery(UserQueryRequest* request);
 
 uint32_t FilterStorageEnumerateStatus(uint32_t status);
 uint32_t StorageDownloadMapStatus(uint32_t status);

@@ -65,7 +65,7 @@ uint32_t SessionAddressRequest::RequestUpdate() {
     case kQueryRecords:
       if (SessionPeerManager* peers = GetSessionPeerManager(); peers != nullptr) {
         if (const UserManager* users = GetUserManager())
-          SessionPeersRecordQuery(peers, OnlineGetFloatA(users));
+          SessionPeersSetTimeLimit(peers, OnlineGetFloatA(users));
       }
       step = kDone;
       break;
@@ -107,7 +107,8 @@ void SessionAddressStartTask(SessionAddressRequest* request) {
   message.countA = OnlineGetFieldB(&session);
   message.countB = OnlineGetFieldC(&session);
   message.countC = OnlineGetFieldH(&session);
-  request->task = request->taskService->StartTask(kTitleAddressTaskKind, &message, OnlineGetFloat28(request));
+  request->task =
+      request->taskService->StartTask(kTitleAddressTaskKind, &message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
@@ -147,12 +148,12 @@ void SessionAddressBeginSetup(SessionAddressRequest* request) {
   }
   const uint32_t slots = OnlineGetFieldB(&users->sessionInfo) + OnlineGetFieldC(&users->sessionInfo);
   if (users->floatAChanged != 0) {
-    OnlineSetFloat28(request, users->floatA);
+    SetRequestTimeLimit(request, users->floatA);
   } else {
-    SessionPeersSetTimeLimit(peers, OnlineGetFloat28(request));
+    SessionPeersSetTimeLimit(peers, GetRequestTimeLimit(request));
     if (slots >= 3) {
       const float extra = float(slots - 2) * kRequestTimeLimitStep;
-      SessionPeersSetTimeLimit(peers, OnlineGetFloat28(request) + extra);
+      SessionPeersSetTimeLimit(peers, GetRequestTimeLimit(request) + extra);
     }
   }
   IdSessionRecord* record = SessionAddressRecordOf(request);
@@ -169,8 +170,8 @@ void SessionAddressBeginSetup(SessionAddressRequest* request) {
   params.session = &setup.session;
   params.joinWord = setup.word;
   const uint8_t* data = IdSessionRecordGetData(record);
-  if (SessionPeersBeginSetup(peers, &params, data,
-                             data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+  if (SessionPeersBeginJoin(peers, &params, data,
+                            data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
     request->step = SessionAddressRequest::kAwaitSetup;
     return;
   }
@@ -214,7 +215,8 @@ void SessionAddressStartLeave(SessionAddressRequest* request) {
   PeerAddressCopy(&message.address.address, &session.address.address);
   message.sessionId = session.sessionId;
   message.key = session.sessionKey;
-  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
+  request->task =
+      request->taskService->StartTask(kSessionLeaveTaskKind, &message, GetRequestTimeLimit(request));
   request->step = SessionAddressRequest::kAwaitLeave;
 }
 

@@ -14,7 +14,7 @@ IdSessionRecord* SessionCreateArgument(RequestBase* request) {
 
 void SessionCreateEnd(NewSessionRequest* request, uint32_t status) {
   CompleteRequest(request, status, 0);
-  request->step = 7;
+  request->step = kNewSessionFinished;
 }
 
 // The session's properties into the message, one value per field (an
@@ -56,29 +56,29 @@ uint32_t NewSessionRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   if (SessionCreateArgument(this) == nullptr || taskService == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
-  step = 1;
+  step = kNewSessionCreate;
   return 1;
 }
 
 uint32_t NewSessionRequest::RequestUpdate() {
   switch (step) {
-    case 1:
+    case kNewSessionCreate:
       NewSessionStartCreate(this);
       break;
-    case 2:
+    case kNewSessionCreateWait:
       NewSessionTakeSession(this);
       break;
-    case 3:
-    case 6:
-      step = 7;
+    case kNewSessionCreated:
+    case kNewSessionUndone:
+      step = kNewSessionFinished;
       break;
-    case 4:
-      NewSessionStartTask4(this);
+    case kNewSessionUndo:
+      NewSessionStartUndo(this);
       break;
-    case 5:
+    case kNewSessionUndoWait:
       NewSessionFetchAck(this);
       break;
-    case 7:
+    case kNewSessionFinished:
       return 1;
     default:
       break;
@@ -125,13 +125,13 @@ void NewSessionStartCreate(NewSessionRequest* request) {
     return;
   }
   request->task =
-      request->taskService->StartTask(kSessionCreateTaskKind, &message, OnlineGetFloat28(request));
+      request->taskService->StartTask(kSessionCreateTaskKind, &message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     SessionCreateEnd(request, kRequestStatusNoStorage);
     return;
   }
-  request->step = 2;
+  request->step = kNewSessionCreateWait;
 }
 
 void NewSessionTakeSession(NewSessionRequest* request) {
@@ -141,21 +141,21 @@ void NewSessionTakeSession(NewSessionRequest* request) {
   SessionCreateReply reply;
   if (service->FetchTaskReply(&request->task, &reply) &&
       (record->word == 0 || SessionCreateTakeValues(&record->session, &reply))) {
-    request->step = 3;
+    request->step = kNewSessionCreated;
     return;
   }
   CompleteWithTaskResult(request, &request->task);
-  request->step = 4;
+  request->step = kNewSessionUndo;
 }
 
-void NewSessionStartTask4(NewSessionRequest* request) {
+void NewSessionStartUndo(NewSessionRequest* request) {
   const auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDeleteMessage message;  // id and key stay zero
   message.userByte = record->userIndex;
   message.value = record->word;
   request->task =
-      request->taskService->StartTask(kSessionDeleteTaskKind, &message, OnlineGetFloat28(request));
-  request->step = 5;
+      request->taskService->StartTask(kSessionDeleteTaskKind, &message, GetRequestTimeLimit(request));
+  request->step = kNewSessionUndoWait;
 }
 
 void NewSessionFetchAck(NewSessionRequest* request) {
@@ -163,14 +163,14 @@ void NewSessionFetchAck(NewSessionRequest* request) {
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionDeleteTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
-    request->step = 6;
+    request->step = kNewSessionUndone;
     return;
   }
   CompleteWithTaskResult(request, &request->task);
-  request->step = 7;
+  request->step = kNewSessionFinished;
 }
 
 uint32_t NewSessionRequest::RequestCancelHook(uint32_t) {
-  if (step < 1 || step > 3) return 1;
+  if (step < kNewSessionCreate || step > kNewSessionCreated) return 1;
   return SignalTaskStop(this, &task, 0);
 }

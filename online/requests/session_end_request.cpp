@@ -57,7 +57,7 @@ uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer) { return buffe
 
 SessionEndRequest::SessionEndRequest(void* argument) : TaskRequest(argument, 41) {
   const UserManager* users = GetUserManager();
-  if (users != nullptr && users->floatAChanged != 0) OnlineSetFloat28(this, OnlineGetFloatA(users));
+  if (users != nullptr && users->floatAChanged != 0) SetRequestTimeLimit(this, OnlineGetFloatA(users));
 }
 
 uint32_t SessionEndRequest::RequestStart() {
@@ -126,7 +126,7 @@ void SessionEndSendClosing(SessionEndRequest* request) {
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
   const UserManager* users = GetUserManager();
   if (users != nullptr && TestUserFlagBit(users, kUserFlagTellSession) && peers->state != kSessionIdle &&
-      request->cancelRequested == 0 && !(TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request))) {
+      request->cancelRequested == 0 && !(TimerElapsed(&request->stepTimer) > GetRequestTimeLimit(request))) {
     const uint8_t body = 0;
     if (!SessionPeersSendA(peers, kSessionEndMessage, &body, 1, 1, 1, 0)) return;
   }
@@ -180,7 +180,8 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
     request->endStep = 7;
     return;
   }
-  request->task = request->taskService->StartTask(kSessionEndTaskKind, &message, OnlineGetFloat28(request));
+  request->task =
+      request->taskService->StartTask(kSessionEndTaskKind, &message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     return SessionEndWith(request, kRequestStatusNoStorage);
@@ -204,7 +205,7 @@ void SessionEndWaitUndoTask(SessionEndRequest* request) {
 void SessionEndResetPeers(SessionEndRequest* request) {
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
-  SessionPeersResetPeers(peers);
+  SessionPeersRestartProbes(peers);
   if (UserManager* users = GetUserManager()) ClearUserFlagBits(users);
   request->endStep = 10;
 }

@@ -30,7 +30,7 @@ bool SessionHandoverCancelled(SessionHandoverRequest* request) {
 }
 
 bool SessionHandoverTimedOut(SessionHandoverRequest* request) {
-  if (!(TimerElapsed(&request->stateTimer) > OnlineGetFloat28(request))) return false;
+  if (!(TimerElapsed(&request->stateTimer) > GetRequestTimeLimit(request))) return false;
   SessionHandoverEnd(request, kRequestStatusTimedOut);
   return true;
 }
@@ -50,7 +50,8 @@ uint32_t SessionHandoverPeerRecordExists(const JoinParams* record) {
 
 // Waits for the task: nothing while it runs; the state after the wait once
 // its reply came; else the mapped result ends the request.
-void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* reply, int32_t next) {
+void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* reply,
+                                SessionHandoverState next) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   if (service->FetchTaskReply(&request->task, reply)) {
@@ -63,8 +64,8 @@ void SessionHandoverWaitForTask(SessionHandoverRequest* request, TaskMessage* re
 }
 
 void SessionHandoverStartTask(SessionHandoverRequest* request, uint32_t kind, const TaskMessage* message,
-                              int32_t next) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+                              SessionHandoverState next) {
+  request->task = request->taskService->StartTask(kind, message, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->task)) {
     // Nothing would ever end a task that was not started.
     SessionHandoverEnd(request, kRequestStatusNoStorage);
@@ -81,7 +82,7 @@ SessionPeerManager* SessionHandoverSyncChecks(SessionHandoverRequest* request) {
     SessionHandoverEnd(request, kRequestStatusCancelled);
     return nullptr;
   }
-  if (TimerElapsed(&request->stateTimer) > OnlineGetFloat28(request)) {
+  if (TimerElapsed(&request->stateTimer) > GetRequestTimeLimit(request)) {
     if (peers != nullptr) SessionPeersClearPeerWords(peers);
     SessionHandoverEnd(request, kRequestStatusTimedOut);
     return nullptr;
@@ -112,10 +113,10 @@ uint32_t SessionHandoverAnnounceWord(const JoinParams* record) { return record->
 void SessionHandoverAdoptSession(SessionHandoverRequest* request, const SessionInfo* source) {
   JoinParams* record = SessionHandoverArgument(request);
   SessionInfo adopted;
-  SessionInfoAssignBase(&adopted, source);
+  SessionDescriptorAssign(&adopted, source);
   adopted.poolAFilled = record->session.poolAFilled;
   adopted.poolBFilled = record->session.poolBFilled;
-  SessionInfoAssignBase(&record->session, &adopted);
+  SessionDescriptorAssign(&record->session, &adopted);
   request->sessionCopied = 1;
 }
 
@@ -126,9 +127,9 @@ uint32_t SessionHandoverRequest::RequestStart() {
     return RefuseStart(this, kRequestStatusUnusable);
   const UserManager* users = GetUserManager();
   if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
-  OnlineSetFloat28(this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) +
-                             kSessionHandoverTimeAllowance);
-  state = SessionHandoverAnnounceWord(record) != 0 ? 1 : 4;
+  SetRequestTimeLimit(this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) +
+                                kSessionHandoverTimeAllowance);
+  state = SessionHandoverAnnounceWord(record) != 0 ? kHandoverAnnounce : kHandoverSyncSignal;
   TimerStart(&stateTimer);
   // While the hand-over runs, the new host's take-over counts on this
   // console although the old host has not gone.
@@ -145,70 +146,70 @@ SessionHandoverRequest::~SessionHandoverRequest() {
 
 uint32_t SessionHandoverRequest::RequestUpdate() {
   switch (state) {
-    case 1:
-      SessionHandoverStep1(this);
+    case kHandoverAnnounce:
+      SessionHandoverAnnounce(this);
       break;
-    case 2:
-      SessionHandoverStep2(this);
+    case kHandoverAnnounceWait:
+      SessionHandoverWaitAnnounce(this);
       break;
-    case 3:
+    case kHandoverSyncStart:
       TimerStart(&stateTimer);
-      state = 4;
+      state = kHandoverSyncSignal;
       break;
-    case 4:
-      SessionHandoverStep4(this);
+    case kHandoverSyncSignal:
+      SessionHandoverSendSync(this);
       break;
-    case 5:
-      SessionHandoverStep5(this);
+    case kHandoverSyncAcks:
+      SessionHandoverWaitSyncAcks(this);
       break;
-    case 6:
-      state = 7;
+    case kHandoverSyncDone:
+      state = kHandoverLookup;
       break;
-    case 7:
-      SessionHandoverStep7(this);
+    case kHandoverLookup:
+      SessionHandoverStartLookup(this);
       break;
-    case 8:
-      SessionHandoverStep8(this);
+    case kHandoverLookupWait:
+      SessionHandoverWaitLookup(this);
       break;
-    case 9:
-      SessionHandoverStep9(this);
+    case kHandoverClaimCheck:
+      SessionHandoverCheckClaim(this);
       break;
-    case 10:
-      SessionHandoverStep10(this);
+    case kHandoverDescriptionStart:
+      SessionHandoverStartDescriptionWait(this);
       break;
-    case 11:
-      SessionHandoverStep11(this);
+    case kHandoverDescriptionWait:
+      SessionHandoverWaitDescription(this);
       break;
-    case 12:
-      state = 13;
+    case kHandoverDescriptionTaken:
+      state = kHandoverRegister;
       break;
-    case 13:
-      SessionHandoverStep13(this);
+    case kHandoverRegister:
+      SessionHandoverRegister(this);
       break;
-    case 14:
-      SessionHandoverStep14(this);
+    case kHandoverRegisterWait:
+      SessionHandoverWaitRegister(this);
       break;
-    case 15:
-      SessionHandoverStep15(this);
+    case kHandoverRegistered:
+      SessionHandoverAfterRegister(this);
       break;
-    case 16:
-      SessionHandoverStep16(this);
+    case kHandoverSendStart:
+      SessionHandoverStartSend(this);
       break;
-    case 17:
-      SessionHandoverStep17(this);
+    case kHandoverSend:
+      SessionHandoverSendDescription(this);
       break;
-    case 18:
+    case kHandoverSent:
       TimerStart(&stateTimer);
-      state = 19;
+      state = kHandoverClaimStart;
       break;
-    case 19:
-      SessionHandoverStep19(this);
+    case kHandoverClaimStart:
+      SessionHandoverStartClaim(this);
       break;
-    case 20:
-      SessionHandoverStep20(this);
+    case kHandoverClaim:
+      SessionHandoverClaim(this);
       break;
-    case 21:
-      SessionHandoverStep21(this);
+    case kHandoverNewHostWait:
+      SessionHandoverWaitNewHost(this);
       break;
     case kSessionHandoverFinished:
       return 1;
@@ -254,38 +255,38 @@ uint32_t SessionHandoverRequest::OnServiceMessage(uint32_t sender, uint32_t type
   return 1;
 }
 
-void SessionHandoverStep1(SessionHandoverRequest* request) {
+void SessionHandoverAnnounce(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr || SessionPeersReadiness(peers) == 0)
     return SessionHandoverEnd(request, kRequestManagerGone);
   const JoinParams* record = SessionHandoverArgument(request);
   NameAndId current, next;
-  if (!SessionPeersFillRecord(peers, GetPeerKeysWord32(), &current) ||
+  if (!SessionPeersFillRecord(peers, GetPeerKeysAnnouncedKey(), &current) ||
       !SessionPeersFillRecord(peers, SessionHandoverPeerKey(record), &next))
     return SessionHandoverEnd(request, kRequestStatusUnusable);
   PeerBroadcastMessage message;
   message.userByte = record->userIndex;
   message.localUser.value = current.id.value;
   message.peerUser.value = next.id.value;
-  SessionHandoverStartTask(request, kSessionHandoverAnnounceTask, &message, 2);
+  SessionHandoverStartTask(request, kSessionHandoverAnnounceTask, &message, kHandoverAnnounceWait);
 }
 
-void SessionHandoverStep2(SessionHandoverRequest* request) {
+void SessionHandoverWaitAnnounce(SessionHandoverRequest* request) {
   EmptyTaskReply reply(kSessionHandoverAnnounceTask);
-  SessionHandoverWaitForTask(request, &reply, 3);
+  SessionHandoverWaitForTask(request, &reply, kHandoverSyncStart);
 }
 
-void SessionHandoverStep4(SessionHandoverRequest* request) {
+void SessionHandoverSendSync(SessionHandoverRequest* request) {
   SessionPeerManager* peers = SessionHandoverSyncChecks(request);
   if (peers == nullptr) return;
   if (SessionPeersSendSignal(peers)) {
     TimerStart(&request->stateTimer);
-    request->state = 5;
+    request->state = kHandoverSyncAcks;
   }
 }
 
-void SessionHandoverStep5(SessionHandoverRequest* request) {
+void SessionHandoverWaitSyncAcks(SessionHandoverRequest* request) {
   SessionPeerManager* peers = SessionHandoverSyncChecks(request);
   if (peers == nullptr) return;
   // The own console's signal goes to the others only: its slot never
@@ -296,45 +297,45 @@ void SessionHandoverStep5(SessionHandoverRequest* request) {
     if (FindPeerKeysRecordThunk(GetTransportBridge(), i) && SessionPeersGetPeerWord(peers, i) == 0) return;
   }
   SessionPeersClearPeerWords(peers);
-  request->state = 6;
+  request->state = kHandoverSyncDone;
 }
 
-void SessionHandoverStep7(SessionHandoverRequest* request) {
+void SessionHandoverStartLookup(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   QosServiceLookupParams message;  // type code 47 for task kind 48
   message.userIndex = SessionHandoverArgument(request)->userIndex;
-  SessionHandoverStartTask(request, kSessionHandoverLookupTask, &message, 8);
+  SessionHandoverStartTask(request, kSessionHandoverLookupTask, &message, kHandoverLookupWait);
 }
 
-void SessionHandoverStep8(SessionHandoverRequest* request) {
+void SessionHandoverWaitLookup(SessionHandoverRequest* request) {
   PlainTaskMessage reply(kSessionHandoverLookupType);
-  SessionHandoverWaitForTask(request, &reply, 9);
+  SessionHandoverWaitForTask(request, &reply, kHandoverClaimCheck);
 }
 
-void SessionHandoverStep9(SessionHandoverRequest* request) {
+void SessionHandoverCheckClaim(SessionHandoverRequest* request) {
   JoinParams* record = SessionHandoverArgument(request);
   if (SessionHandoverClaimWord(record) != 0) {
     SessionHandoverAdoptSession(request, &record->session);
-    request->state = 13;
+    request->state = kHandoverRegister;
     return;
   }
-  request->state = 10;
+  request->state = kHandoverDescriptionStart;
 }
 
-void SessionHandoverStep10(SessionHandoverRequest* request) {
+void SessionHandoverStartDescriptionWait(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
-  request->state = 11;
+  request->state = kHandoverDescriptionWait;
 }
 
-void SessionHandoverStep11(SessionHandoverRequest* request) {
+void SessionHandoverWaitDescription(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   if (!SessionHandoverPeerRecordExists(SessionHandoverArgument(request)))
     return SessionHandoverEnd(request, kRequestStatusCancelled);
-  if (request->sessionCopied != 0) request->state = 12;
+  if (request->sessionCopied != 0) request->state = kHandoverDescriptionTaken;
 }
 
-void SessionHandoverStep13(SessionHandoverRequest* request) {
+void SessionHandoverRegister(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   JoinParams* record = SessionHandoverArgument(request);
   SessionInfo& session = record->session;
@@ -362,10 +363,10 @@ void SessionHandoverStep13(SessionHandoverRequest* request) {
                           value != nullptr ? &value->value : &empty))
       return SessionHandoverEnd(request, kRequestStatusUnusable);
   }
-  SessionHandoverStartTask(request, kSessionHandoverDescriptionTask, &message, 14);
+  SessionHandoverStartTask(request, kSessionHandoverDescriptionTask, &message, kHandoverRegisterWait);
 }
 
-void SessionHandoverStep14(SessionHandoverRequest* request) {
+void SessionHandoverWaitRegister(SessionHandoverRequest* request) {
   SessionServices* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   SessionHostChangeReply reply;
@@ -383,45 +384,45 @@ void SessionHandoverStep14(SessionHandoverRequest* request) {
   Variant text(1);
   if (VariantSetText(&text, record->name.data) &&
       PropertyRecordSet(&session, kSessionHandoverTextProperty, &text.value)) {
-    request->state = 15;
+    request->state = kHandoverRegistered;
     return;
   }
   SessionHandoverEnd(request, kSessionHandoverPropertyFailed);
 }
 
-void SessionHandoverStep15(SessionHandoverRequest* request) {
+void SessionHandoverAfterRegister(SessionHandoverRequest* request) {
   if (SessionHandoverClaimWord(SessionHandoverArgument(request)) != 0) {
-    request->state = 16;
+    request->state = kHandoverSendStart;
     return;
   }
   TimerStart(&request->stateTimer);
-  request->state = 19;
+  request->state = kHandoverClaimStart;
 }
 
-void SessionHandoverStep16(SessionHandoverRequest* request) {
+void SessionHandoverStartSend(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
-  request->state = 17;
+  request->state = kHandoverSend;
 }
 
-void SessionHandoverStep17(SessionHandoverRequest* request) {
+void SessionHandoverSendDescription(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   SessionPeerManager* peers = SessionHandoverRunningService(request);
   if (peers == nullptr) return;
   TaggedBuffer buffer(1);
   if (!SessionHandoverArgument(request)->session.Write(&buffer))
     return SessionHandoverEnd(request, kRequestGenericFailure);
-  if (SessionPeersSendMessage(peers, kSessionHandoverDescriptionMessage, buffer.data, buffer.size, 1))
-    request->state = 18;
+  if (SessionPeersQueueServiceAll(peers, kSessionHandoverDescriptionMessage, buffer.data, buffer.size, 1))
+    request->state = kHandoverSent;
 }
 
-void SessionHandoverStep19(SessionHandoverRequest* request) {
+void SessionHandoverStartClaim(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request)) return;
   TimerStart(&request->stateTimer);
-  request->state = 20;
+  request->state = kHandoverClaim;
 }
 
-void SessionHandoverStep20(SessionHandoverRequest* request) {
+void SessionHandoverClaim(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   const JoinParams* record = SessionHandoverArgument(request);
   if (GetSessionPeerManager() == nullptr) {
@@ -434,14 +435,14 @@ void SessionHandoverStep20(SessionHandoverRequest* request) {
   if (SessionHandoverClaimWord(record) != 0 && !SessionPeersBecomeHost(peers))
     return SessionHandoverEnd(request, kSessionHandoverClaimRefused);
   TimerStart(&request->stateTimer);
-  request->state = 21;
+  request->state = kHandoverNewHostWait;
 }
 
-void SessionHandoverStep21(SessionHandoverRequest* request) {
+void SessionHandoverWaitNewHost(SessionHandoverRequest* request) {
   if (SessionHandoverCancelled(request) || SessionHandoverTimedOut(request)) return;
   if (SessionHandoverRunningService(request) == nullptr) return;
   // The request ends with the status it holds.
-  if (GetPeerKeysWord32() == SessionHandoverPeerKey(SessionHandoverArgument(request)))
+  if (GetPeerKeysAnnouncedKey() == SessionHandoverPeerKey(SessionHandoverArgument(request)))
     request->state = kSessionHandoverFinished;
 }
 

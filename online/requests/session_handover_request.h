@@ -9,11 +9,8 @@
 // its address, id and key; the new member claims the session, and the
 // request ends once the session names the new member as its host.
 //
-// States 1..22 (22 the end): 1/2 the announcement task, 3 timer, 4 the sync
-// signal, 5 the acknowledgements, 6, 7/8 the lookup task, 9 the claim check,
-// 10/11 the wait for the description, 12, 13/14 the description task, 15,
-// 16/17 sending the description, 18, 19, 20 the claim, 21 the wait for the
-// new host.
+// The states (SessionHandoverState) run from the announcement to the wait
+// for the new host; kSessionHandoverFinished is the end.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +34,33 @@ inline constexpr uint32_t kSessionHandoverPropertyFailed = 0x00010009;
 // A description message that cannot be read.
 inline constexpr uint32_t kSessionHandoverBadDescription = 0x20000006;
 inline constexpr uint32_t kSessionHandoverClaimRefused = 0x40000001;
-inline constexpr int32_t kSessionHandoverFinished = 22;
+// The request's states, in the order they run; the values are the
+// request's own and stay as they are.
+enum SessionHandoverState : int32_t {
+  kHandoverNotStarted = 0,         // before the start
+  kHandoverAnnounce = 1,           // the announcement task starts
+  kHandoverAnnounceWait = 2,       // its reply
+  kHandoverSyncStart = 3,          // the sync timer starts
+  kHandoverSyncSignal = 4,         // the sync signal
+  kHandoverSyncAcks = 5,           // the acknowledgements
+  kHandoverSyncDone = 6,           // the sync is over
+  kHandoverLookup = 7,             // the lookup task starts
+  kHandoverLookupWait = 8,         // its reply
+  kHandoverClaimCheck = 9,         // the claim check
+  kHandoverDescriptionStart = 10,  // the wait for the description starts
+  kHandoverDescriptionWait = 11,   // the wait for the description
+  kHandoverDescriptionTaken = 12,  // the description was taken
+  kHandoverRegister = 13,          // the description task starts
+  kHandoverRegisterWait = 14,      // its reply
+  kHandoverRegistered = 15,        // the description is registered
+  kHandoverSendStart = 16,         // the sending starts
+  kHandoverSend = 17,              // sending the description
+  kHandoverSent = 18,              // the description was sent
+  kHandoverClaimStart = 19,        // the claim starts
+  kHandoverClaim = 20,             // the claim
+  kHandoverNewHostWait = 21,       // the wait for the new host
+  kSessionHandoverFinished = 22,
+};
 
 class SessionHandoverRequest : public TaskRequest {
  public:
@@ -51,7 +74,7 @@ class SessionHandoverRequest : public TaskRequest {
   // member becomes the argument's; a malformed one ends the request.
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
 
-  int32_t state = 0;
+  int32_t state = kHandoverNotStarted;
   OnlineTimer stateTimer;
   uint32_t sessionCopied = 0;  // the adopted flag
   int32_t handoverKey = -1;    // the new host this request named to the membership manager
@@ -69,21 +92,21 @@ uint32_t SessionHandoverAnnounceWord(const JoinParams* record);
 // argument's own slot fills; the adopted flag is set.
 void SessionHandoverAdoptSession(SessionHandoverRequest* request, const SessionInfo* source);
 
-void SessionHandoverStep1(SessionHandoverRequest* request);
-void SessionHandoverStep2(SessionHandoverRequest* request);
-void SessionHandoverStep4(SessionHandoverRequest* request);
-void SessionHandoverStep5(SessionHandoverRequest* request);
-void SessionHandoverStep7(SessionHandoverRequest* request);
-void SessionHandoverStep8(SessionHandoverRequest* request);
-void SessionHandoverStep9(SessionHandoverRequest* request);
-void SessionHandoverStep10(SessionHandoverRequest* request);
-void SessionHandoverStep11(SessionHandoverRequest* request);
-void SessionHandoverStep13(SessionHandoverRequest* request);
-void SessionHandoverStep14(SessionHandoverRequest* request);
-void SessionHandoverStep15(SessionHandoverRequest* request);
-void SessionHandoverStep16(SessionHandoverRequest* request);
-void SessionHandoverStep17(SessionHandoverRequest* request);
-void SessionHandoverStep19(SessionHandoverRequest* request);
-void SessionHandoverStep20(SessionHandoverRequest* request);
-void SessionHandoverStep21(SessionHandoverRequest* request);
+void SessionHandoverAnnounce(SessionHandoverRequest* request);
+void SessionHandoverWaitAnnounce(SessionHandoverRequest* request);
+void SessionHandoverSendSync(SessionHandoverRequest* request);
+void SessionHandoverWaitSyncAcks(SessionHandoverRequest* request);
+void SessionHandoverStartLookup(SessionHandoverRequest* request);
+void SessionHandoverWaitLookup(SessionHandoverRequest* request);
+void SessionHandoverCheckClaim(SessionHandoverRequest* request);
+void SessionHandoverStartDescriptionWait(SessionHandoverRequest* request);
+void SessionHandoverWaitDescription(SessionHandoverRequest* request);
+void SessionHandoverRegister(SessionHandoverRequest* request);
+void SessionHandoverWaitRegister(SessionHandoverRequest* request);
+void SessionHandoverAfterRegister(SessionHandoverRequest* request);
+void SessionHandoverStartSend(SessionHandoverRequest* request);
+void SessionHandoverSendDescription(SessionHandoverRequest* request);
+void SessionHandoverStartClaim(SessionHandoverRequest* request);
+void SessionHandoverClaim(SessionHandoverRequest* request);
+void SessionHandoverWaitNewHost(SessionHandoverRequest* request);
 uint32_t SessionHandoverMapStatus(uint32_t status);

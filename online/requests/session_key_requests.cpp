@@ -21,8 +21,8 @@ uint32_t PeerHandshakeRequest::RequestStart() {
   PeerHandshakeMessage message;
   message.userByte = record->userIndex;
   message.user.value = record->id64.value;
-  message.sessionId = *OnlineFieldAddr80(&record->session);
-  message.key = *OnlineFieldAddr92(&record->session);
+  message.sessionId = *SessionDescriptorId(&record->session);
+  message.key = *SessionDescriptorKey(&record->session);
   return StartRequestTask(this, kPeerHandshakeTaskKind, &message);
 }
 
@@ -31,7 +31,8 @@ uint32_t PeerHandshakeRequest::RequestUpdate() { return PeerHandshakeUpdate(this
 uint32_t PeerHandshakeRequest::FilterFinalStatus(uint32_t status) { return PeerHandshakeMapStatus(status); }
 
 uint32_t PeerHandshakeRequest::OnPeerError(uint32_t peer, uint32_t code) {
-  if (GetSessionPeerManager() != nullptr && code != kPeerHandshakeIgnoredEvent && peer == GetPeerKeysWord28())
+  if (GetSessionPeerManager() != nullptr && code != kPeerHandshakeIgnoredEvent &&
+      peer == GetPeerKeysLocalKey())
     RequestFire(code);
   return 0;
 }
@@ -42,8 +43,8 @@ uint32_t SessionDeleteRequest::RequestStart() {
   SessionDeleteMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
-  message.sessionId = *OnlineFieldAddr80(&record->session);
-  message.key = *OnlineFieldAddr92(&record->session);
+  message.sessionId = *SessionDescriptorId(&record->session);
+  message.key = *SessionDescriptorKey(&record->session);
   return StartRequestTask(this, kSessionDeleteTaskKind, &message);
 }
 

@@ -17,7 +17,7 @@ void NetEnd(SessionNetworkRequest* request, uint32_t status) {
 }
 
 bool NetTimedOut(const SessionNetworkRequest* request) {
-  return TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request);
+  return TimerElapsed(&request->stepTimer) > GetRequestTimeLimit(request);
 }
 
 void NetRestartTimer(SessionNetworkRequest* request) {
@@ -25,7 +25,7 @@ void NetRestartTimer(SessionNetworkRequest* request) {
   TimerStart(&request->stepTimer);
 }
 
-uint32_t OwnKey() { return GetPeerKeysWord28(); }
+uint32_t OwnKey() { return GetPeerKeysLocalKey(); }
 // The own member entry is in state 1 (check A) or in state 2 (check B).
 bool OwnPassesPeerCheckA(const UserManager* users) { return UserManagerPeerCheckA(users, OwnKey()) != 0; }
 bool OwnPassesPeerCheckB(const UserManager* users) { return UserManagerPeerCheckB(users, OwnKey()) != 0; }
@@ -107,7 +107,7 @@ uint32_t DetermineOwnRole(SessionNetworkRequest* request) {
     request->ownRole = 1;
     return 1;
   }
-  return UserManagerPeerCheckC(users, OwnKey()) != 0 ? 1 : 0;
+  return IsUserEntryRecipient(users, OwnKey()) != 0 ? 1 : 0;
 }
 
 uint32_t SessionNetworkRequest::RequestStart() {
@@ -211,25 +211,25 @@ uint32_t SessionNetworkRequest::RequestFire(uint32_t reason) {
 
 uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t code) {
   if (request->subKind > 4) return code;
-  const bool network43 = request->subKind == 1;
+  const bool lobbyReturn = request->subKind == 1;
   const uint32_t g = kRequestGenericFailure;
   if (KeepsSessionStatus(code)) return code;
   switch (code) {
     case 0x10000006:
     case 0x20000001:
-      return network43 ? g : code;
+      return lobbyReturn ? g : code;
     case 0x10000009:
-      if (network43) return g;
+      if (lobbyReturn) return g;
       return request->aborted != 0 ? kRequestStatusTimedOut : code;
     case 0x20000002:
     case 0x2000000C:
     case 0x40000008:
-      return network43 ? 0 : code;
+      return lobbyReturn ? 0 : code;
     case 0x20000007:
     case 0x20000008:
     case 0x20000009:
     case 0x2000000B:
-      return network43 ? 0 : g;
+      return lobbyReturn ? 0 : g;
     default:
       return g;
   }
@@ -306,7 +306,7 @@ void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
-  if (request->cancelRequested) NetworkCoreQueryNetSession(core, 1);
+  if (request->cancelRequested) NetworkCoreSetNetSessionValueA(core, 1);
   bool ready;
   if (OwnPassesPeerCheckB(users)) {
     ready = NetPhase(core) == 7;
@@ -423,7 +423,7 @@ void SessionNetworkTidyAfterPhase(SessionNetworkRequest* request) {
   if (modeC != 0) SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
   if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers != nullptr && modeC != 0) SessionPeersResetPeers(peers);
+  if (peers != nullptr && modeC != 0) SessionPeersRestartProbes(peers);
   request->netStep = 9;
 }
 
@@ -451,7 +451,7 @@ void SessionNetworkTellSession(SessionNetworkRequest* request) {
 }
 
 void SessionNetworkSetSwitch(SessionNetworkRequest* request) {
-  OnlineSetFloat28(request, kMaxRequestTimeLimit);
+  SetRequestTimeLimit(request, kMaxRequestTimeLimit);
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
@@ -474,7 +474,7 @@ void SessionNetworkWaitSwitchReported(SessionNetworkRequest* request) {
 
 void SessionNetworkStartMembershipChange(SessionNetworkRequest* request) {
   NetRestartTimer(request);
-  OnlineSetFloat28(request, kMaxRequestTimeLimit);
+  SetRequestTimeLimit(request, kMaxRequestTimeLimit);
   request->netStep = 15;
 }
 

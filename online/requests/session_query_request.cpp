@@ -23,7 +23,7 @@ uint32_t SessionQueryPackQuery(SessionSearchMessage* message, PropertyList* quer
     entry.byte = item.byte;
     entry.firstWord = item.secondWord;
     entry.secondWord = item.thirdWord;
-    if (!MemberEntryListPushBack(&message->entries16, &entry)) return kRequestStatusNoStorage;
+    if (!PtrVectorPushBack(&message->entries16, &entry)) return kRequestStatusNoStorage;
   }
   const uint32_t fields = PropertyRecordFieldCount(query);
   for (uint32_t i = 0; i < fields; ++i) {
@@ -57,7 +57,7 @@ uint32_t SessionQueryPackSchema(SessionSearchMessage* message, RequestCountObjec
   if (first == nullptr) return kRequestStatusUnusable;
   const uint32_t schema = PropertyRecordFieldCount(first);
   for (uint32_t i = 0; i < schema; ++i) {
-    const FieldDescriptor descriptor{PropertyFieldType(first, i), PropertyFieldWord(first, i)};
+    const PropertyFieldDescriptor descriptor{PropertyFieldType(first, i), PropertyFieldWord(first, i)};
     if (!PtrVectorPushBack(&message->descriptors, &descriptor)) return kRequestStatusUnusable;
   }
   return 0;
@@ -65,7 +65,7 @@ uint32_t SessionQueryPackSchema(SessionSearchMessage* message, RequestCountObjec
 
 // One found session into a list element; 0 when a property could not be
 // stored.
-uint32_t SessionQueryCopyResult(SessionInfo* element, const HostResultRecord* found, uint32_t variant) {
+uint32_t SessionQueryCopyResult(SessionInfo* element, const SessionSearchEntry* found, uint32_t variant) {
   PropertyRecordResetValues(element);
   OnlineSetFieldA(element, found->counts[0]);
   OnlineSetFieldB(element, found->counts[2]);
@@ -95,13 +95,13 @@ uint32_t SessionSearchRequest::RequestStart() {
   message.words[2] = variant == 1 ? 1 : 0;  // the kind-5 flag
   message.byte = record->userIndex;
   message.words[0] = record->query.firstWord;   // query word A
-  message.words[1] = OnlineGetField40(record);  // the control word
+  message.words[1] = Kind4ParamsCount(record);  // the control word
   message.word = record->query.secondWord;      // query word B
   if (variant == 1) std::memcpy(message.block, record->block.bytes, sizeof(message.block));
   uint32_t failure = SessionQueryPackQuery(&message, &record->query);
   if (failure == 0) failure = SessionQueryPackSchema(&message, record->object);
   if (failure != 0) return RefuseStart(this, failure);
-  task = taskService->StartTask(kSessionSearchTaskKind, &message, OnlineGetFloat28(this));
+  task = taskService->StartTask(kSessionSearchTaskKind, &message, GetRequestTimeLimit(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(this, kRequestStatusNoStorage, 0);
@@ -120,10 +120,10 @@ uint32_t SessionSearchFetchResults(SessionSearchRequest* request) {
   if (!service->FetchTaskReply(&request->task, &reply)) return TaskRequestPoll(request, nullptr);
   auto* record = static_cast<Kind4Params*>(request->operation);
   RequestCountObject* list = record->object;
-  const uint32_t most = OnlineGetField40(record);
+  const uint32_t most = Kind4ParamsCount(record);
   uint32_t written = 0;
   for (uint32_t i = 0; i < reply.results.count && written < most; ++i) {
-    const HostResultRecord* found = &reply.results.data[i];
+    const SessionSearchEntry* found = &reply.results.data[i];
     if (found->counts[0] == 0 && found->counts[2] == 0) continue;
     // An element the list does not have drops the result.
     SessionInfo* element = list != nullptr ? list->ElementAt(written) : nullptr;

@@ -7,38 +7,41 @@
 #include "online/session_payloads.h"
 #include "online/session_services.h"
 
+// The shared start sets the first step.
+static_assert(kSessionResetRecordPending == kTaskRequestFirstStep);
+
 SessionResetRequest::~SessionResetRequest() { PtrVectorFree(&pendingKinds); }
 
 uint32_t SessionResetRequest::RequestStart() { return SessionAddressStart(this, &step); }
 
 uint32_t SessionResetRequest::RequestUpdate() {
   switch (step) {
-    case 1:
+    case kSessionResetRecordPending:
       SessionResetRecordPendingKinds(this);
       break;
-    case 2:
+    case kSessionResetDropFinished:
       SessionResetDropFinishedKinds(this);
       break;
-    case 3:
+    case kSessionResetPeers:
       if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersReset(peers);
-      step = 4;
+      step = kSessionResetWaitIdle;
       break;
-    case 4:
+    case kSessionResetWaitIdle:
       SessionResetWaitServiceIdle(this);
       break;
-    case 5:
-      step = 6;
+    case kSessionResetIdle:
+      step = kSessionResetLeave;
       break;
-    case 6:
-      SessionResetStartTask8(this);
+    case kSessionResetLeave:
+      SessionResetStartLeave(this);
       break;
-    case 7:
+    case kSessionResetLeaveWait:
       SessionResetWaitReply(this);
       break;
-    case 8:
-      step = 9;
+    case kSessionResetLeft:
+      step = kSessionResetFinished;
       break;
-    case 9:
+    case kSessionResetFinished:
       return 1;
     default:
       break;
@@ -53,13 +56,13 @@ void SessionResetRecordPendingKinds(SessionResetRequest* request) {
     if (registry != nullptr && OperationRegistryHasEntry(registry, kind))
       PtrVectorPushBack(&request->pendingKinds, &kind);
   }
-  request->step = 2;
+  request->step = kSessionResetDropFinished;
 }
 
 void SessionResetDropFinishedKinds(SessionResetRequest* request) {
   WordArray& kinds = request->pendingKinds;
   if (kinds.count == 0) {
-    request->step = 3;
+    request->step = kSessionResetPeers;
     return;
   }
   OperationRegistry* registry = GetOperationRegistry();
@@ -76,23 +79,24 @@ void SessionResetWaitServiceIdle(SessionResetRequest* request) {
   if (peers != nullptr && peers->state != kSessionIdle) return;
   if (peers != nullptr && peers->resultCode != 0) {
     CompleteRequest(request, peers->resultCode, 0);
-    request->step = 6;
+    request->step = kSessionResetLeave;
     return;
   }
-  request->step = 5;
+  request->step = kSessionResetIdle;
 }
 
-void SessionResetStartTask8(SessionResetRequest* request) {
+void SessionResetStartLeave(SessionResetRequest* request) {
   auto* record = static_cast<IdSessionRecord*>(request->operation);
   SessionDescriptor* session = &record->session;
   SessionLeaveMessage message;
   message.userByte = record->userIndex;
   message.value = record->word;
-  PeerAddressCopy(&message.address.address, &OnlineFieldAddr32(session)->address);
-  message.sessionId = *OnlineFieldAddr80(session);
-  message.key = *OnlineFieldAddr92(session);
-  request->task = request->taskService->StartTask(kSessionLeaveTaskKind, &message, OnlineGetFloat28(request));
-  request->step = 7;
+  PeerAddressCopy(&message.address.address, &SessionDescriptorAddress(session)->address);
+  message.sessionId = *SessionDescriptorId(session);
+  message.key = *SessionDescriptorKey(session);
+  request->task =
+      request->taskService->StartTask(kSessionLeaveTaskKind, &message, GetRequestTimeLimit(request));
+  request->step = kSessionResetLeaveWait;
 }
 
 void SessionResetWaitReply(SessionResetRequest* request) {
@@ -100,11 +104,11 @@ void SessionResetWaitReply(SessionResetRequest* request) {
   if (service->IsTaskRunning(&request->task)) return;
   EmptyTaskReply reply(kSessionLeaveTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
-    request->step = 8;
+    request->step = kSessionResetLeft;
     return;
   }
   CompleteWithTaskResult(request, &request->task);
-  request->step = 9;
+  request->step = kSessionResetFinished;
 }
 
 uint32_t SessionResetRequest::FilterFinalStatus(uint32_t status) { return FilterSessionResetStatus(status); }

@@ -33,7 +33,7 @@ void UserAddressEntry::Reset() {
 void UserAddressEntryDelete(UserAddressEntry* entry, uint32_t flags) {
   if (entry == nullptr) return;
   entry->~UserAddressEntry();
-  if (flags & 1) HookFree2(entry);
+  if (flags & 1) OnlineFree(entry);
 }
 
 uint32_t UserAddressEntryVectorGrow(UserAddressEntryVector* v, uint32_t step) {

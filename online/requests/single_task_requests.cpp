@@ -84,11 +84,11 @@ uint32_t FriendListRequest::RequestUpdate() {
   FriendListReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineLog().debug(LOGLINE_USER_LIST_GAVE({}), reply.entries.entries.count);
-  IdTextList* results = static_cast<Type17Payload*>(operation)->results;
+  OnlineArray* results = static_cast<Type17Payload*>(operation)->results;
   if (results == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.entries.count; ++i) {
-    const IdTextEntry& found = reply.entries.entries.data[i];
-    IdTextEntry entry;
+    const IdNameEntry& found = reply.entries.entries.data[i];
+    IdNameEntry entry;
     entry.id.value = found.id.value;
     if (!OnlineStringCopy(&entry.name, &found.name)) {
       CompleteRequest(this, kRequestGenericFailure, 0);
@@ -97,7 +97,7 @@ uint32_t FriendListRequest::RequestUpdate() {
     entry.word = found.word;
     entry.flag = found.flag;
     // The entries appended before stay.
-    if (!IdTextListAppend(results, &entry)) {
+    if (!OnlineArrayAppend(results, &entry)) {
       CompleteRequest(this, kRequestGenericFailure, 0);
       break;
     }
@@ -153,7 +153,7 @@ uint32_t PeerSessionLookupRequest::RequestUpdate() {
     PeerAddressCopy(&record.address.address, &found.address.address);
     record.value8 = found.value8;
     record.value16 = found.value16;
-    if (!PeerIdListAppend(results, &record)) {
+    if (!PeerIdRecordVectorAppend(results, &record)) {
       // The records appended before stay.
       CompleteRequest(this, kRequestStatusNoStorage, 0);
       break;
@@ -163,19 +163,19 @@ uint32_t PeerSessionLookupRequest::RequestUpdate() {
 }
 
 uint32_t VoiceLocalFlagRequest::RequestStart() {
-  step = 1;
+  step = kVoiceLocalFlagSend;
   return 1;
 }
 
 uint32_t VoiceLocalFlagRequest::RequestUpdate() {
   switch (step) {
-    case 1:
+    case kVoiceLocalFlagSend:
       VoiceLocalFlagSendStep(this);
       return 0;
-    case 2:
+    case kVoiceLocalFlagWait:
       VoiceLocalFlagWait(this);
       return 0;
-    case 3:
+    case kVoiceLocalFlagOver:
       return 1;
     default:
       return 0;
@@ -187,16 +187,16 @@ void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request) {
   if (record == nullptr || request->taskService == nullptr) {
     // Nothing to send, or nobody to send it to.
     CompleteRequest(request, kRequestStatusUnusable, 0);
-    request->step = 3;
+    request->step = kVoiceLocalFlagOver;
     return;
   }
   VoiceLocalFlagSetMessage message;
   message.word = record->sendWord;
   if (!StartRequestTask(request, kVoiceLocalFlagSetTaskKind, &message)) {
-    request->step = 3;
+    request->step = kVoiceLocalFlagOver;
     return;
   }
-  request->step = 2;
+  request->step = kVoiceLocalFlagWait;
 }
 
 void VoiceLocalFlagWait(VoiceLocalFlagRequest* request) {
@@ -206,7 +206,7 @@ void VoiceLocalFlagWait(VoiceLocalFlagRequest* request) {
   if (!service->FetchTaskReply(&request->task, &reply)) {
     CompleteWithTaskResult(request, &request->task);
   }
-  request->step = 3;
+  request->step = kVoiceLocalFlagOver;
 }
 
 uint32_t VoiceLocalFlagRequest::FilterFinalStatus(uint32_t status) {

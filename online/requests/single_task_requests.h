@@ -45,8 +45,14 @@ class PeerSessionLookupRequest : public TaskRequest {
   uint32_t RequestUpdate() override;
 };
 
-// Kind 14 (voice chat on or off): its own states 1 (send), 2 (wait), 3
-// (over).
+// Kind 14 (voice chat on or off): its own steps; the values stay as they
+// are.
+enum VoiceLocalFlagStep : int32_t {
+  kVoiceLocalFlagNotStarted = 0,  // before the start
+  kVoiceLocalFlagSend = 1,        // the task starts
+  kVoiceLocalFlagWait = 2,        // the wait for its reply
+  kVoiceLocalFlagOver = 3,        // the end
+};
 class VoiceLocalFlagRequest : public TaskRequest {
  public:
   explicit VoiceLocalFlagRequest(void* argument) : TaskRequest(argument, 14) {}  // VoiceLocalFlagCtor
@@ -54,7 +60,7 @@ class VoiceLocalFlagRequest : public TaskRequest {
   uint32_t RequestUpdate() override;
   uint32_t FilterFinalStatus(uint32_t status) override;  // FilterVoiceLocalFlagStatus
 
-  int32_t step = 0;
+  int32_t step = kVoiceLocalFlagNotStarted;
 };
 void VoiceLocalFlagSendStep(VoiceLocalFlagRequest* request);
 void VoiceLocalFlagWait(VoiceLocalFlagRequest* request);

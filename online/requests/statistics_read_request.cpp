@@ -12,7 +12,7 @@ Type11Payload* StatisticsArgument(RequestBase* request) {
 
 // The query type and the ids the mode asks for; the status to complete with
 // otherwise (0 when the message is whole).
-uint32_t StatisticsFillQuery(StatsReadMessage* message, const TypedValueRecord* query) {
+uint32_t StatisticsFillQuery(StatsReadMessage* message, const IdList* query) {
   // No mode reads an id that is not listed: a list without storage is empty.
   const uint32_t listed = query->ids.data != nullptr ? query->ids.count : 0;
   uint32_t toAppend = 0;
@@ -48,7 +48,7 @@ uint32_t StatisticsFillQuery(StatsReadMessage* message, const TypedValueRecord* 
 // the 16-bit column id only, the item's schema by the whole property id
 // (type class and column): the schema's field with that column and the
 // value's type, else the column's own id.
-uint32_t StatisticsColumnField(const StatisticsItem* item, const KeyedValue& column) {
+uint32_t StatisticsColumnField(const NamedPropertyRecord* item, const KeyedValue& column) {
   if ((column.key & 0xFFFF0000u) != 0) return column.key;
   const uint32_t fields = PropertyRecordFieldCount(item);
   for (uint32_t i = 0; i < fields; ++i) {
@@ -59,7 +59,7 @@ uint32_t StatisticsColumnField(const StatisticsItem* item, const KeyedValue& col
 }
 
 // The row's values into the item; 0 when a text or value could not be kept.
-uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
+uint32_t StatisticsCopyRow(NamedPropertyRecord* item, IdPropertyItem* row) {
   item->signedValue = row->firstValue;
   item->unsignedValue = uint64_t(row->secondValue);
   item->id = Id64(row->ownerId);
@@ -79,7 +79,7 @@ uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* messag
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
-  const StatisticsItem* first = reader->ItemAt(0);
+  const NamedPropertyRecord* first = reader->ItemAt(0);
   const uint32_t fields = first != nullptr ? PropertyRecordFieldCount(first) : 0;
   for (uint32_t i = 0; i < fields; ++i) {
     KeyedValue entry;
@@ -102,7 +102,7 @@ uint32_t StatsReadRequest::RequestStart() {
   if (!StatsReadFillFields(this, &message)) return 0;
   if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0)
     return RefuseStart(this, failure);
-  task = taskService->StartTask(kStatsReadTaskKind, &message, OnlineGetFloat28(this));
+  task = taskService->StartTask(kStatsReadTaskKind, &message, GetRequestTimeLimit(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.
     CompleteRequest(this, kRequestStatusNoStorage, 0);
@@ -119,7 +119,7 @@ uint32_t StatsReadRequest::RequestUpdate() {
   TypedValueTarget* reader = static_cast<Type11Payload*>(operation)->target;
   uint32_t accepted = 0;
   for (uint32_t r = 0; r < reply.rows.count && reader->Capacity() > accepted; ++r) {
-    StatisticsItem* item = reader->ItemAt(r);
+    NamedPropertyRecord* item = reader->ItemAt(r);
     if (item == nullptr) continue;
     IdPropertyItem* row = &reply.rows.data[r];
     if (reader->filterEnabled != 0 &&

@@ -22,7 +22,7 @@ T* CloneTaskRecord(Args&&... args) {
 void TaskMessageDelete(TaskMessage* message, uint32_t flags) {
   if (message == nullptr) return;
   message->~TaskMessage();
-  if (flags & 1) HookFree2(message);
+  if (flags & 1) OnlineFree(message);
 }
 
 PlainTaskMessage::PlainTaskMessage(uint32_t type) : TaskMessage(type) {}

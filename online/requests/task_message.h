@@ -18,7 +18,6 @@ class TaskMessage {
 
   uint32_t typeCode;
 };
-using TaskRecord = TaskMessage;
 void TaskMessageDelete(TaskMessage* message, uint32_t flags);
 // A task's result object as its reply class when it is of the task's kind;
 // null for none, another kind or another class.
@@ -36,7 +35,6 @@ class PlainTaskMessage : public TaskMessage {
   void Reset() override { typeCode = 0; }
   TaskMessage* Clone() const override;
 };
-using TaskResultPlain = PlainTaskMessage;
 
 // A payload-less reply with a class of its own.
 class EmptyTaskReply : public PlainTaskMessage {

@@ -79,9 +79,6 @@ using PeerIdRecordVector = OnlineArrayHead<PeerIdRecord>;
 uint32_t PeerIdRecordVectorAppend(PeerIdRecordVector* v, const PeerIdRecord* record);
 // Every record destroyed, count 0; the storage stays.
 void DestroyPeerIdRecords(PeerIdRecordVector* v);
-inline uint32_t PeerIdListAppend(PeerIdRecordVector* v, const PeerIdRecord* record) {
-  return PeerIdRecordVectorAppend(v, record);
-}
 class PeerSessionLookupReply : public TaskMessage {
  public:
   PeerSessionLookupReply() : TaskMessage(16) {}

@@ -84,7 +84,7 @@ uint32_t QosServiceLookupRequest::RequestCancelHook(uint32_t code) {
 }
 
 uint32_t QosServiceLookupRequest::OnPeerError(uint32_t peer, uint32_t code) {
-  if (peer == GetPeerKeysWord28()) RequestFire(code);
+  if (peer == GetPeerKeysLocalKey()) RequestFire(code);
   return 0;
 }
 

@@ -82,7 +82,7 @@ void* OnlineRealloc(void* block, uint32_t size) {
   return fresh;
 }
 
-void HookFree2(void* block) {
+void OnlineFree(void* block) {
   if (OnlineFreeHookFn hook = gFreeHook.load()) hook(block);
 }
 

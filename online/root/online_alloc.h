@@ -46,7 +46,7 @@ void* OnlineAllocFlags(uint32_t size, uint32_t alignment);
 // failure, with the old block still the caller's.
 void* OnlineRealloc(void* block, uint32_t size);
 // The free hook, then the second free hook; nothing when none is installed.
-void HookFree2(void* block);
+void OnlineFree(void* block);
 void OnlineFreeAlt(void* block);
 
 // Heap registration (the game's): 1 when stored, 0 when the slot is occupied

@@ -1,6 +1,6 @@
 // How the online library places its objects on its own allocation hooks:
 // allocation inside a tag bracket, construction in place, and the deleting
-// destructor convention (bit 0 of flags frees the storage with HookFree2;
+// destructor convention (bit 0 of flags frees the storage with OnlineFree;
 // containers destroy their elements in place with flags 0).
 #pragma once
 
@@ -29,7 +29,7 @@ T* OnlineNew(uint32_t tag, Args&&... args) {
 // complete object's block when bit 0 of flags is set. Answers the object.
 template <typename T>
 T* OnlineDelete(T* object, uint32_t flags) {
-  return RunDeletingDestructor(object, flags, [](void* whole) { HookFree2(whole); });
+  return RunDeletingDestructor(object, flags, [](void* whole) { OnlineFree(whole); });
 }
 
 // The singleton pattern: destroys the slot's object with flag 1 and clears

@@ -40,7 +40,7 @@ OnlineRoot* FrameworkStartup() {
   if (gOnlineRoot.value != nullptr) return gOnlineRoot.value;
   XNetStartupParams params{};
   params.cfgSizeOfStruct = kNetStartupRecordSize;
-  params.cfgQosDataLimitDiv4 = kNetStartupQosDataLimitDiv4;
+  params.cfgQosDataLimitDiv4 = kNetStartupQosDataLimitWords;
   if (XNetStartup(&params) != 0) return nullptr;
   if (XOnlineStartup() != 0) {
     XNetCleanup();
@@ -162,12 +162,13 @@ OperationRecord OnlineRoot::ApiBeginSessionSearch(const PropertyList* query, Req
   return BeginSessionSearch(&record, query, object, count);
 }
 
-OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object) {
+OperationRecord OnlineRoot::ApiBeginSessionSearchWithBlock(const OpaqueBlock* block,
+                                                           RequestCountObject* object) {
   OperationRecord record;
   return BeginSessionSearchWithBlock(&record, block, object);
 }
 
-OperationRecord OnlineRoot::ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
+OperationRecord OnlineRoot::ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, OnlineArray* results) {
   OperationRecord record;
   return BeginFriendList(&record, a, b, c, results);
 }
@@ -188,10 +189,10 @@ OperationRecord OnlineRoot::ApiBeginStatsRead(uint32_t owner, const IdList* ids,
   return BeginStatsRead(&record, owner, ids, target);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
+OperationRecord OnlineRoot::ApiBeginGameStart(uint32_t value) {
   ClearHoldFrames(GetNotificationManager());
   OperationRecord record;
-  return BeginRequestKind42(&record, value, 0);
+  return BeginGameStart(&record, value, 0);
 }
 
 void OnlineRoot::ApiNetworkCoreA(uint16_t value) {
@@ -284,12 +285,12 @@ uint32_t OnlineRoot::ApiSessionPeersF() {
   return sessionPeers != nullptr ? SessionPeersIsRawBlocked(sessionPeers) : 1;
 }
 
-uint32_t OnlineRoot::ApiGetPeerKeysWord32() {
-  return GetSessionPeerManager() != nullptr ? GetPeerKeysWord32() : 0xFFFFFFFFu;
+uint32_t OnlineRoot::ApiGetAnnouncedPeerKey() {
+  return GetSessionPeerManager() != nullptr ? GetPeerKeysAnnouncedKey() : 0xFFFFFFFFu;
 }
 
-uint32_t OnlineRoot::ApiGetPeerKeysWord28() {
-  return GetSessionPeerManager() != nullptr ? GetPeerKeysWord28() : 0xFFFFFFFFu;
+uint32_t OnlineRoot::ApiGetLocalPeerKey() {
+  return GetSessionPeerManager() != nullptr ? GetPeerKeysLocalKey() : 0xFFFFFFFFu;
 }
 
 uint32_t OnlineRoot::ApiIsLocalHost() {
@@ -395,7 +396,7 @@ ObjectArrayElement* ObjectArrayHolderElementAt(ObjectArrayHolder* holder, uint32
 
 void ObjectArrayHolderSetFilled(ObjectArrayHolder* holder, uint32_t count) { holder->filled = count; }
 
-void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value) { holder->total = value; }
+void SetObjectArrayTotal(ObjectArrayHolder* holder, uint32_t value) { holder->total = value; }
 
 void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value) { element->firstValue = value; }
 

@@ -12,10 +12,9 @@
 #include "online/service/operation_registry.h"
 #include "online/values/id_values.h"
 
-class Block84;
+class OpaqueBlock;
 class NameAndId;
 class OnlineArray;
-using IdTextList = OnlineArray;
 class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
@@ -31,7 +30,7 @@ inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
 // The network start-up record: its size and the quality-of-service data
 // limit in units of 4 bytes (576 bytes).
 inline constexpr uint8_t kNetStartupRecordSize = 13;
-inline constexpr uint8_t kNetStartupQosDataLimitDiv4 = 144;
+inline constexpr uint8_t kNetStartupQosDataLimitWords = 144;
 
 class OnlineRoot {
  public:
@@ -61,16 +60,16 @@ class OnlineRoot {
   // (kind 5) into the caller's list; the request keeps copies of both.
   OperationRecord ApiBeginSessionSearch(const PropertyList* query, RequestCountObject* object,
                                         uint32_t count);
-  OperationRecord ApiBeginSessionSearchWithBlock(const Block84* block, RequestCountObject* object);
+  OperationRecord ApiBeginSessionSearchWithBlock(const OpaqueBlock* block, RequestCountObject* object);
   // results: the caller's list the found entries are appended to (null: none).
-  OperationRecord ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
+  OperationRecord ApiBeginFriendList(uint32_t a, uint32_t b, uint32_t c, OnlineArray* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).
   OperationRecord ApiBeginStatsWriteOne(uint32_t owner, const PayloadElement* element);
   OperationRecord ApiBeginStatsWriteList(uint32_t owner, PayloadElement* const* elements, uint32_t count);
   // The ids (or the start value and row count) whose statistics rows the
   // target takes; the request keeps its own copy of the list.
   OperationRecord ApiBeginStatsRead(uint32_t owner, const IdList* ids, TypedValueTarget* target);
-  OperationRecord ApiBeginRequestKind42(uint32_t value);
+  OperationRecord ApiBeginGameStart(uint32_t value);
   void ApiNetworkCoreA(uint16_t value);
   uint16_t ApiNetworkCoreB();
   uint32_t ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6);
@@ -99,8 +98,8 @@ class OnlineRoot {
   // the bytes read.
   uint32_t ApiSessionPeersE(uint32_t a, uint32_t b, void* data, uint32_t size);
   uint32_t ApiSessionPeersF();
-  uint32_t ApiGetPeerKeysWord32();
-  uint32_t ApiGetPeerKeysWord28();
+  uint32_t ApiGetAnnouncedPeerKey();
+  uint32_t ApiGetLocalPeerKey();
   uint32_t ApiIsLocalHost();
   uint32_t ApiGetUserStateA();
   uint32_t ApiGetUserStateB();
@@ -157,7 +156,7 @@ class ObjectArrayHolder {
 uint32_t ObjectArrayHolderAllocate(ObjectArrayHolder* holder, uint32_t capacity);
 ObjectArrayElement* ObjectArrayHolderElementAt(ObjectArrayHolder* holder, uint32_t index);
 void ObjectArrayHolderSetFilled(ObjectArrayHolder* holder, uint32_t count);
-void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value);
+void SetObjectArrayTotal(ObjectArrayHolder* holder, uint32_t value);
 void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value);
 void ObjectArrayElementSetSecond(ObjectArrayElement* element, uint32_t value);
 void ObjectArrayElementSetId(ObjectArrayElement* element, const Id64* id);

@@ -146,13 +146,13 @@ uint32_t NotificationManager::OnJoinRequestEvent(const uint8_t*, uint32_t, uint3
   return RefuseWhileKind42To47Pending(this, 0, 0, verdict, reason);
 }
 
-uint32_t NotificationManager::OnNotice11(uint32_t value) { return SetUserStatusWordB(this, value); }
+uint32_t NotificationManager::OnGameEndCode(uint32_t value) { return SetUserStatusWordB(this, value); }
 
 uint32_t NotificationManager::OnPeerRemoved(uint32_t peer, uint32_t) { return OnPeerDropped(this, peer); }
 
-uint32_t NotificationManager::OnNotice18(uint32_t) { return CountPendingAction(this); }
+uint32_t NotificationManager::OnRemotePeerReady(uint32_t) { return CountPendingAction(this); }
 
-uint32_t NotificationManager::OnNotice19(uint32_t) { return ResetUserIntervalAndBlockB(this); }
+uint32_t NotificationManager::OnSessionJoined(uint32_t) { return ResetUserIntervalAndBlockB(this); }
 
 uint32_t NotificationManager::OnPeerError(uint32_t peer, uint32_t code) {
   return QueueMigrationCandidate(this, peer, code);
@@ -168,7 +168,7 @@ uint32_t NotificationManager::NotifyPeerEvent(int32_t, uint32_t code) {
 }
 
 uint32_t NotificationManager::NotifyPeerBecameParticipant(int32_t key) {
-  return AnnouncePeerState2(this, uint32_t(key));
+  return AnnouncePeerParticipant(this, uint32_t(key));
 }
 
 uint32_t NotificationManager::NotifyParticipantLeft(int32_t key, uint32_t closed) {
@@ -328,7 +328,7 @@ void SessionIdleStep(NotificationManager* nm) {
 uint32_t OnSessionIdBlockEvent(NotificationManager*, SessionIdBlockEvent* record) {
   NameAndId id;
   id.id.value = record->id.value;
-  Block84 block(record->data);
+  OpaqueBlock block(record->data);
   if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaiseIdBlockEvent(&id, &block);
   return 1;
 }

@@ -69,10 +69,10 @@ class NotificationManager : public OnlineEventListener,
   // Main interface (the dispatcher's event list).
   uint32_t OnJoinRequestEvent(const uint8_t* data, uint32_t count, uint32_t* verdict,
                               uint32_t* reason) override;
-  uint32_t OnNotice11(uint32_t value) override;
+  uint32_t OnGameEndCode(uint32_t value) override;
   uint32_t OnPeerRemoved(uint32_t peer, uint32_t code) override;
-  uint32_t OnNotice18(uint32_t value) override;
-  uint32_t OnNotice19(uint32_t value) override;
+  uint32_t OnRemotePeerReady(uint32_t value) override;
+  uint32_t OnSessionJoined(uint32_t value) override;
   // PeerMessageListener.
   uint32_t OnPeerError(uint32_t peer, uint32_t code) override;
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
@@ -189,8 +189,8 @@ uint32_t SendPeerDataHost(NotificationManager* nm, uint32_t a, uint32_t b, const
 uint32_t SendPeerDataTo(NotificationManager* nm, uint32_t a, const Id64* id, uint32_t b, const uint8_t* block,
                         uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
 uint32_t BroadcastPeerState(NotificationManager* nm, uint32_t peer, uint32_t state);
-uint32_t AnnouncePeerState1(NotificationManager* nm, uint32_t peer);
-uint32_t AnnouncePeerState2(NotificationManager* nm, uint32_t peer);
+uint32_t AnnouncePeerInPlay(NotificationManager* nm, uint32_t peer);
+uint32_t AnnouncePeerParticipant(NotificationManager* nm, uint32_t peer);
 uint32_t AnnouncePeerRemoved(NotificationManager* nm, uint32_t peer);
 uint32_t AnnouncePeerRemovedEvent(NotificationManager* nm, uint32_t peer, uint32_t reason);
 void SendClockMessage(NotificationManager* nm, uint32_t final);

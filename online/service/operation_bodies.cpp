@@ -53,8 +53,8 @@ class BodyRun {
     return *out_;
   }
 
-  OperationBlock* Block() {
-    block_ = OnlineNew<OperationBlock>(1);
+  SessionOperation* Block() {
+    block_ = OnlineNew<SessionOperation>(1);
     return block_;
   }
 
@@ -72,7 +72,7 @@ class BodyRun {
   OperationRecord* out_;
   OperationRegistry* registry_ = nullptr;
   UserManager* users_ = nullptr;
-  OperationBlock* block_ = nullptr;
+  SessionOperation* block_ = nullptr;
   bool conflict_ = false;
   bool done_ = false;
 };
@@ -131,14 +131,14 @@ OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* s
   if (uint64_t(OnlineGetFieldB(sd)) + OnlineGetFieldC(sd) > users->maxUsers)
     return run.Refuse(kOpBadArguments);
   if (users->gateWord == 0 || users->sessionState != 0 || run.conflict()) return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   const Id64 user = GetActiveUserId();
   IdSessionRecordSetId64(&p, &user);
   p.word = 1;
-  if (!SessionInfoReplaceC(&p, sd) || !ByteCopyAssign(&p, d, n) || !StoreUserBlockA(users, d, n))
+  if (!SessionDescriptorAssign(&p, sd) || !ByteCopyAssign(&p, d, n) || !StoreUserBlockA(users, d, n))
     return run.Refuse(kOpNoStorage);
   return run.Request(3, &p);
 }
@@ -150,12 +150,12 @@ OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor*
   if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 ||
       users->sessionState == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   p.word = 1;
-  if (sd == nullptr || !SessionInfoReplaceC(&p, sd)) return run.Refuse(kOpNoStorage);
+  if (sd == nullptr || !SessionDescriptorAssign(&p, sd)) return run.Refuse(kOpNoStorage);
   if (!PendingDrainParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
@@ -168,7 +168,7 @@ OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, 
   if (o == nullptr || c == 0) return run.Refuse(kOpBadArguments);
   if (users == nullptr || users->gateWord == 0 || run.conflict()) return run.Refuse(kOpNotNow);
   if (!o->TakeCount(c)) return run.Refuse(kOpNoStorage);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   Kind4Params& p = block->kind4Params;
   FillIdentity(&p, users);
@@ -179,7 +179,8 @@ OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, 
   return run.Request(4, &p);
 }
 
-OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84* w, RequestCountObject* o) {
+OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBlock* w,
+                                            RequestCountObject* o) {
   BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -187,7 +188,7 @@ OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84*
   if (users == nullptr || users->gateWord == 0 || users->sessionState != 0 || run.conflict())
     return run.Refuse(kOpNotNow);
   if (!o->TakeCount(1)) return run.Refuse(kOpNoStorage);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   Kind4Params& p = block->kind4Params;
   FillIdentity(&p, users);
@@ -209,12 +210,12 @@ OperationRecord BeginPendingDrainB(OperationRecord* out) {
   UserManager* users = run.users();
   if (users == nullptr || users->sessionState == 0 || run.conflict() || GetSessionPeerManager() == nullptr)
     return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   p.word = 0;
-  if (!SessionInfoReplaceC(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionDescriptorAssign(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   if (!PendingDrainParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
@@ -225,13 +226,13 @@ OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor*
   UserManager* users = run.users();
   if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecordB& p = block->memberUpdate;
   FillIdentity(&p, users);
   const Id64 user = GetActiveUserId();
   IdSessionRecordBSetId64(&p, &user);
-  if (sd == nullptr || !SessionInfoReplaceB(&p, sd)) return run.Refuse(kOpNoStorage);
+  if (sd == nullptr || !SessionDescriptorAssign(&p, sd)) return run.Refuse(kOpNoStorage);
   return run.Request(10, &p);
 }
 
@@ -246,13 +247,13 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
     if (f == users->kind12State) return run.Refuse(kOpBadArguments);
   }
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecordB& p = block->retryRecord;
   FillIdentity(&p, users);
   const Id64 user = GetActiveUserId();
   IdSessionRecordBSetId64(&p, &user);
-  if (!SessionInfoReplaceB(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionDescriptorAssign(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   // The host word and the mode word: 1, plus 2 for a switch on, plus 4 with
   // an object.
   p.word = sessionPeers->localIsHost;
@@ -280,7 +281,7 @@ OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32
     if (peer == GetPeerKeysLocalKey()) return run.Refuse(kOpBadArguments);
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
   }
-  OperationBlock* block = run.Block();
+  SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   JoinParams& p = block->joinParams;
   PayloadSetUserIndex(&p, GetUserIndexByte(users));
@@ -288,7 +289,7 @@ OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32
   p.peer = peer;
   p.localPeer = GetPeerKeysLocalKey();
   NameAndIdAssign(&p.record, &record);
-  if (!SessionInfoReplaceB(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionDescriptorAssign(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   return run.Request(13, &p);
 }
 

@@ -16,12 +16,11 @@
 #include "online/session_operation.h"
 #include "online/values/property_record.h"
 
-class Block84;
+class OpaqueBlock;
 class PropertyList;
 class SessionDescriptor;
 
 // The operation object of these bodies is the session operation.
-using OperationBlock = SessionOperation;
 
 OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                 uint32_t length);
@@ -53,7 +52,7 @@ inline SessionInfo* RequestCountObjectMemberAt(RequestCountObject* o, uint32_t i
 // request's parameters.
 OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* query,
                                    RequestCountObject* object, uint32_t count);
-OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const Block84* block,
+OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBlock* block,
                                             RequestCountObject* object);
 OperationRecord BeginPendingDrainB(OperationRecord* out);
 OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor* session);

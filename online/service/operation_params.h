@@ -48,12 +48,12 @@ class Kind4Params : public RequestPayload {
   RequestCountObject* object = nullptr;  // the member-properties object and result list
   uint32_t count = 0;
   Kind4Query query;
-  Block84 block;
+  OpaqueBlock block;
 };
-inline uint32_t OnlineGetField40(const Kind4Params* p) { return p->count; }
-inline void OnlineSetField40(Kind4Params* p, uint32_t count) { p->count = count; }
+inline uint32_t Kind4ParamsCount(const Kind4Params* p) { return p->count; }
+inline void SetKind4ParamsCount(Kind4Params* p, uint32_t count) { p->count = count; }
 inline PropertyList* Kind4ParamsQuery(Kind4Params* p) { return &p->query; }
-inline Block84* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
+inline OpaqueBlock* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
 // The query becomes a copy of the caller's list: its three words, its
 // items, and every field of it (its class's and those added) with the
 // values set; a null list leaves the query empty. 0 when storage failed
@@ -85,6 +85,3 @@ class PendingDrainParams : public Type18Payload {
 // The list prepared for the body's own kind; 0 when no storage.
 uint32_t PendingDrainParamsPrepare(PendingDrainParams* params, uint32_t operationKind);
 // Kind i of the list into *out (1), or 0 beyond the list.
-inline uint32_t OperationKindListAt(const PendingDrainParams* params, uint32_t i, uint32_t* out) {
-  return Type18PayloadAt(params, i, out);
-}

@@ -69,7 +69,7 @@ void OperationRegistryAttach(OperationRegistry* registry, const OperationRecord*
                              OnlineOperation* object) {
   const int32_t at = FindEntry(registry, record->id);
   if (at < 0 || object == nullptr) return;
-  object->state = 1;
+  object->state = kOperationStartRequested;
   object->operationKind = record->kind;
   registry->entries.data[at].object = object;
 }
@@ -144,7 +144,7 @@ void OperationRegistryUpdate(OperationRegistry* registry) {
 
 void ClearOperationRecord(OperationRecord* record) {
   record->id = 0;
-  record->state = 0;
+  record->state = kOperationIdle;
   record->kind = 0;
   record->resultCode = 0;
 }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "online/online_array.h"
+#include "online/online_operation.h"
 
 class OnlineOperation;
 
@@ -18,7 +19,7 @@ class OnlineOperation;
 // RequestHandle): states 0 registered, 1 running, 3 finished.
 struct OperationRecord {
   uint32_t id = 0;
-  uint32_t state = 0;
+  uint32_t state = kOperationIdle;
   uint32_t kind = 0;
   uint32_t resultCode = 0;
   uint32_t resultValue = 0;

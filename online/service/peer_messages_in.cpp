@@ -79,7 +79,7 @@ uint32_t HandlePeerValueMessage(NotificationManager*, uint32_t sender, const uin
 
 uint32_t HandlePeerJoinMessage(NotificationManager*, uint32_t sender, const uint8_t* data, uint32_t length) {
   TaggedBuffer buffer(1);
-  uint32_t state = 0;
+  uint32_t state = kUserEntryNone;
   uint32_t value = 0;
   if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadUInt(&buffer, &state) ||
       !TaggedBufferReadUInt(&buffer, &value))
@@ -91,7 +91,7 @@ uint32_t HandlePeerJoinMessage(NotificationManager*, uint32_t sender, const uint
 uint32_t HandlePeerStateMessage(NotificationManager*, uint32_t, const uint8_t* data, uint32_t length) {
   TaggedBuffer buffer(1);
   uint32_t peer = 0;
-  uint32_t state = 0;
+  uint32_t state = kUserEntryNone;
   if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadUInt(&buffer, &peer) ||
       !TaggedBufferReadUInt(&buffer, &state))
     return 0;
@@ -107,7 +107,7 @@ uint32_t HandlePeerStateMessage(NotificationManager*, uint32_t, const uint8_t* d
 void RemovePeerLocally(uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr) return;
-  SetUserEntryState(users, peer, 0);
+  SetUserEntryState(users, peer, kUserEntryNone);
   RemoveActiveUserEntry(users, peer);
   SetUserEntryFlag(users, peer, 2, 1);
 }
@@ -115,7 +115,7 @@ void RemovePeerLocally(uint32_t peer) {
 uint32_t HandlePeerByteMessage(NotificationManager*, uint32_t sender, const uint8_t* data, uint32_t length) {
   TaggedBuffer buffer(2);
   uint8_t value = 0;
-  if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadType3(&buffer, &value)) return 0;
+  if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadByte(&buffer, &value)) return 0;
   if (UserManager* users = GetUserManager()) {
     SetUserByteValue(users, sender, value);
     SetUserByteFlag(users, sender, 1);
@@ -134,7 +134,7 @@ uint32_t HandlePeerQuitMessage(NotificationManager*, uint32_t sender) {
 uint32_t HandlePeerLeaveMessage(NotificationManager*, uint32_t sender) {
   if (UserManager* users = GetUserManager()) {
     RemoveActiveUserEntry(users, sender);
-    SetUserEntryState(users, sender, 0);
+    SetUserEntryState(users, sender, kUserEntryNone);
     SetUserEntryFlag(users, sender, 3, 1);
   }
   return 1;

@@ -88,18 +88,18 @@ uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state)
   return SendPeerState(peer, state);
 }
 
-uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
+uint32_t AnnouncePeerInPlay(NotificationManager*, uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
-  SetUserEntryState(users, peer, 1);
+  SetUserEntryState(users, peer, kUserEntryInPlay);
   SendPeerState(peer, 1);
   return 0;
 }
 
-uint32_t AnnouncePeerState2(NotificationManager* nm, uint32_t peer) {
+uint32_t AnnouncePeerParticipant(NotificationManager* nm, uint32_t peer) {
   UserManager* users = GetUserManager();
   if (users == nullptr || GetSessionPeerManager() == nullptr) return 0;
-  SetUserEntryState(users, peer, 2);
+  SetUserEntryState(users, peer, kUserEntryParticipant);
   BroadcastPeerState(nm, peer, 2);
   return 0;
 }

@@ -255,7 +255,7 @@ void QosProbeResult::Reset() {
 }
 
 void QosProbeResultSetData(QosProbeResult* result, const uint8_t* bytes, uint32_t length) {
-  if (result->replyBytes != nullptr) HookFree2(result->replyBytes);
+  if (result->replyBytes != nullptr) OnlineFree(result->replyBytes);
   result->replyBytes = nullptr;
   result->replyLength = 0;
   if (bytes == nullptr || length == 0) return;

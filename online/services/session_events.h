@@ -25,7 +25,7 @@ class SessionIdBlockEvent : public SessionEventRecord {
   SessionIdBlockEvent() : SessionEventRecord(1) {}
   uint32_t word = 0;
   Id64 id;
-  uint8_t data[kBlock84Bytes] = {};
+  uint8_t data[kOpaqueBlockBytes] = {};
 };
 
 // Kind 2: a status code, valid while the valid word is set.

@@ -40,9 +40,9 @@ bool AssignFromNamedRecord(NamedPropertyRecord* record, const NamedPropertyRecor
   return true;
 }
 
-StoredPropertyRecord* StoredPropertyRecordFromNamed(void* memory, const NamedPropertyRecord* source) {
+PayloadElement* StoredPropertyRecordFromNamed(void* memory, const NamedPropertyRecord* source) {
   if (memory == nullptr) return nullptr;
-  auto* record = new (memory) StoredPropertyRecord();
+  auto* record = new (memory) PayloadElement();
   AssignFromNamedRecord(record, source);  // a failed copy leaves it empty
   return record;
 }

@@ -1,4 +1,4 @@
-// StoredPropertyRecord: the by-value copy of a named property record that
+// PayloadElement: the by-value copy of a named property record that
 // the request operations keep in their arrays (the payload element). Its
 // copy from any named record goes field by field through the source's
 // schema, so fields the copy's own schema lacks are added to it.
@@ -9,8 +9,6 @@
 #include "online/element_lists.h"
 #include "online/values/named_property_record.h"
 
-using StoredPropertyRecord = PayloadElement;
-
 // Clears this record's values, then takes every typed field of the
 // source's schema (added where this record lacks it) with its value and
 // the fixed members. false (and no values, the fixed members as they were)
@@ -18,4 +16,4 @@ using StoredPropertyRecord = PayloadElement;
 bool AssignFromNamedRecord(NamedPropertyRecord* record, const NamedPropertyRecord* source);
 // Constructs a stored record in `memory` as a copy of the named record
 // (an empty record when the copy fails).
-StoredPropertyRecord* StoredPropertyRecordFromNamed(void* memory, const NamedPropertyRecord* source);
+PayloadElement* StoredPropertyRecordFromNamed(void* memory, const NamedPropertyRecord* source);

@@ -18,9 +18,9 @@ constexpr uint32_t kVoiceManagerTag = 2;
 constexpr uint32_t kVoiceNewMemberSignals = kVoiceAskState | kVoiceAskMute;
 
 struct RosterEntryOps {
-  static void Construct(RosterEntry* slot) { new (slot) RosterEntry; }
-  static uint32_t Assign(RosterEntry* d, const RosterEntry* s) { return RosterEntryAssign(d, s); }
-  static void Move(RosterEntry* d, RosterEntry* s) {
+  static void Construct(ParticipantImage* slot) { new (slot) ParticipantImage; }
+  static uint32_t Assign(ParticipantImage* d, const ParticipantImage* s) { return RosterEntryAssign(d, s); }
+  static void Move(ParticipantImage* d, ParticipantImage* s) {
     d->pending = s->pending;
     d->changed = s->changed;
     d->isLocal = s->isLocal;
@@ -39,7 +39,7 @@ struct RosterEntryOps {
     s->outgoing.length = 0;
     s->outgoing.allocated = 0;
   }
-  static void Destroy(RosterEntry* e) { e->~RosterEntry(); }
+  static void Destroy(ParticipantImage* e) { e->~ParticipantImage(); }
 };
 
 struct MemberRecordOps {
@@ -96,7 +96,7 @@ VoiceTalkerRequest LocalTalkerRequest(uint32_t user) {
 
 }  // namespace
 
-uint32_t RosterEntryAssign(RosterEntry* to, const RosterEntry* from) {
+uint32_t RosterEntryAssign(ParticipantImage* to, const ParticipantImage* from) {
   if (to == from) return 1;
   to->pending = from->pending;
   to->changed = from->changed;
@@ -133,11 +133,11 @@ void VoiceChatManager::ClearLocal() {
   local.userId.value = 0;
 }
 
-void VoiceChatManager::DestroyRemotes() { VoiceArrayRelease<RosterEntry, RosterEntryOps>(&remotes); }
+void VoiceChatManager::DestroyRemotes() { VoiceArrayRelease<ParticipantImage, RosterEntryOps>(&remotes); }
 
 void VoiceChatManager::DestroyRecords() { MemberRecordArrayRelease(&records); }
 
-RosterEntry* VoiceChatManager::FindMember(const Id64& id) {
+ParticipantImage* VoiceChatManager::FindMember(const Id64& id) {
   if (local.userId.value == id.value) return local.inUse != 0 ? &local : nullptr;
   for (uint32_t i = 0; i < remotes.count; ++i)
     if (remotes.data[i].userId.value == id.value) return &remotes.data[i];
@@ -145,7 +145,7 @@ RosterEntry* VoiceChatManager::FindMember(const Id64& id) {
 }
 
 uint32_t VoiceChatManager::AddMember(uint32_t isLocal, uint32_t userData, const Id64& id) {
-  RosterEntry entry;
+  ParticipantImage entry;
   entry.pending = kVoiceNewMemberSignals;
   entry.isLocal = isLocal;
   entry.mutedByLocalUser = 1;
@@ -161,11 +161,11 @@ uint32_t VoiceChatManager::AddMember(uint32_t isLocal, uint32_t userData, const 
     return 1;
   }
   if (FindMember(id) != nullptr) return 0;
-  return VoiceArrayPushBack<RosterEntry, RosterEntryOps>(&remotes, entry);
+  return VoiceArrayPushBack<ParticipantImage, RosterEntryOps>(&remotes, entry);
 }
 
 uint32_t VoiceChatManager::IsMuted(const Id64& id, uint32_t which) {
-  const RosterEntry* e = FindMember(id);
+  const ParticipantImage* e = FindMember(id);
   if (e == nullptr) return 1;
   if (which == 1) return e->mutedByLocalUser != 0 || e->mutedByGame != 0 ? 1 : 0;
   if (which == 2) return e->mutedByPeer != 0 ? 1 : 0;
@@ -173,19 +173,19 @@ uint32_t VoiceChatManager::IsMuted(const Id64& id, uint32_t which) {
 }
 
 uint32_t VoiceChatManager::GetHasVoice(const Id64& id) {
-  const RosterEntry* e = FindMember(id);
+  const ParticipantImage* e = FindMember(id);
   return e != nullptr ? e->hasVoice : 0;
 }
 
 uint32_t VoiceChatManager::SetHasVoice(const Id64& id, uint32_t value) {
-  RosterEntry* e = FindMember(id);
+  ParticipantImage* e = FindMember(id);
   if (e == nullptr) return 0;
   e->hasVoice = value;
   return 1;
 }
 
 uint32_t VoiceChatManager::SetMutedByGame(const Id64& id, uint32_t value) {
-  RosterEntry* e = FindMember(id);
+  ParticipantImage* e = FindMember(id);
   if (e == nullptr) return 0;
   if (e->mutedByGame != value) {
     e->mutedByGame = value;
@@ -227,7 +227,7 @@ void VoiceChatManager::StopVoice() {
 }
 
 uint32_t VoiceChatManager::IsMemberTalking(const Id64& id) {
-  const RosterEntry* e = FindMember(id);
+  const ParticipantImage* e = FindMember(id);
   VoiceEngineHost* host = GetVoiceEngineHost();
   if (e == nullptr || host == nullptr) return 0;
   if (e == &local) return VoiceLocalQuery(host, local.userData);
@@ -257,7 +257,7 @@ uint32_t VoiceChatManager::SetLocalFlag(uint32_t value) {
 uint32_t VoiceChatManager::ApplyTalker(const MemberRecord& desc) {
   VoiceEngineHost* host = GetVoiceEngineHost();
   if (desc.left != 0) {
-    RosterEntry* e = FindMember(desc.userId);
+    ParticipantImage* e = FindMember(desc.userId);
     if (e == nullptr || e->inUse == 0) return 0;
     if (e == &local) {
       localRegistered = 0;
@@ -308,13 +308,13 @@ void VoiceChatManager::RemoveMember(const Id64& id) {
       table.ids[0] = remotes.data[i].userId.value;
       ApplyVoiceUserTable(host, &table);
     }
-    ClassVectorDestroyAll<RosterEntry, RosterEntryOps>(&remotes);
+    ClassVectorDestroyAll<ParticipantImage, RosterEntryOps>(&remotes);
     state = kVoiceRemoved;
     return;
   }
   for (uint32_t i = 0; i < remotes.count;) {
     if (remotes.data[i].userId.value == id.value)
-      VoiceArrayRemoveAt<RosterEntry, RosterEntryOps>(&remotes, i);
+      VoiceArrayRemoveAt<ParticipantImage, RosterEntryOps>(&remotes, i);
     else
       ++i;
   }
@@ -351,7 +351,7 @@ void VoiceChatManager::OnMemberList(const HubEvent* event) {
 
 uint32_t VoiceChatManager::HandlePeerMessage(const PeerMessageEvent* event) {
   if (event == nullptr || event->type != 1) return 0;
-  RosterEntry* sender = FindMember(event->sender);
+  ParticipantImage* sender = FindMember(event->sender);
   if (sender == nullptr) return 0;
   switch (event->code) {
     case kVoiceKindMute: {
@@ -401,7 +401,7 @@ void VoiceChatManager::SendSignals() {
   const NotificationHub* hub = GetNotificationHub();
   const uint32_t localVoice = VoiceLocalAvailable(GetVoiceEngineHost(), hub != nullptr ? hub->activeUser : 0);
   for (uint32_t i = 0; i < remotes.count; ++i) {
-    RosterEntry& e = remotes.data[i];
+    ParticipantImage& e = remotes.data[i];
     if ((e.pending & (kVoiceAskState | kVoiceAnswerState)) != 0) {
       const uint8_t byte =
           uint8_t((e.pending & (kVoiceAskState | kVoiceAnswerState)) | (localVoice != 0 ? kVoiceStateOn : 0));
@@ -418,7 +418,7 @@ void VoiceChatManager::SendSignals() {
 void VoiceChatManager::RefreshMuteAndCapture() {
   VoiceEngineHost* host = GetVoiceEngineHost();
   for (uint32_t i = 0; i < remotes.count; ++i) {
-    RosterEntry& e = remotes.data[i];
+    ParticipantImage& e = remotes.data[i];
     uint32_t listed = 0;
     uint32_t failures = 0;
     for (uint32_t user = 0; user < kVoiceLocalUsers; ++user) {
@@ -460,14 +460,14 @@ void VoiceChatManager::BroadcastLocalVoice() {
 }
 
 uint32_t VoiceChatManager::Eligible(const Id64& id) {
-  const RosterEntry* e = FindMember(id);
+  const ParticipantImage* e = FindMember(id);
   return e != nullptr && e->mutedByLocalUser == 0 && e->mutedByGame == 0 && e->mutedByPeer == 0 ? 1 : 0;
 }
 
 uint32_t VoiceChatManager::AppendLocalVoice(const uint8_t* bytes, uint32_t length) {
   if (localRegistered == 0) return 0;
   for (uint32_t i = 0; i < remotes.count; ++i) {
-    RosterEntry& e = remotes.data[i];
+    ParticipantImage& e = remotes.data[i];
     if (Eligible(e.userId)) BufferAppend(&e.outgoing, bytes, length);
   }
   return 1;
@@ -478,7 +478,7 @@ void VoiceChatManager::Pump() {
     bool sent = false;
     NotificationHub* hub = GetNotificationHub();
     for (uint32_t i = 0; i < remotes.count; ++i) {
-      RosterEntry& e = remotes.data[i];
+      ParticipantImage& e = remotes.data[i];
       if (e.isLocal != 0 || e.outgoing.length == 0) continue;
       if (!Eligible(e.userId)) {
         BufferClear(&e.outgoing);

@@ -35,12 +35,12 @@ inline constexpr uint32_t kVoiceLocalAdded = 1;
 inline constexpr uint32_t kVoiceRunning = 2;
 inline constexpr uint32_t kVoiceRemoved = 3;
 
-class RosterEntry {
+class ParticipantImage {
  public:
-  RosterEntry() = default;
-  RosterEntry(const RosterEntry&) = delete;
-  RosterEntry& operator=(const RosterEntry&) = delete;
-  ~RosterEntry() = default;  // the buffer frees its block
+  ParticipantImage() = default;
+  ParticipantImage(const ParticipantImage&) = delete;
+  ParticipantImage& operator=(const ParticipantImage&) = delete;
+  ~ParticipantImage() = default;  // the buffer frees its block
 
   uint32_t pending = 0;
   uint32_t changed = 0;
@@ -55,8 +55,8 @@ class RosterEntry {
   VoiceBuffer outgoing;
 };
 // Member by member, the outgoing bytes copied; 0 when they could not be.
-uint32_t RosterEntryAssign(RosterEntry* to, const RosterEntry* from);
-using RosterArray = OnlineArrayHead<RosterEntry>;
+uint32_t RosterEntryAssign(ParticipantImage* to, const ParticipantImage* from);
+using RosterArray = OnlineArrayHead<ParticipantImage>;
 
 class VoiceChatManager : public HubListener {
  public:
@@ -66,7 +66,7 @@ class VoiceChatManager : public HubListener {
   // Peer messages (type 1) and the session's member lists.
   void OnHubEvent(const HubEvent* event) override;
 
-  RosterEntry* FindMember(const Id64& id);
+  ParticipantImage* FindMember(const Id64& id);
   uint32_t AddMember(uint32_t isLocal, uint32_t userData, const Id64& id);
   // which 1: muted by a local user or the game; 2: by the peer; else any.
   // An unknown id counts as muted.
@@ -107,7 +107,7 @@ class VoiceChatManager : public HubListener {
   uint32_t voiceAllowed = 1;
   uint32_t localRegistered = 0;
   uint32_t localFlag = 1;
-  RosterEntry local;
+  ParticipantImage local;
   RosterArray remotes{2, nullptr, 0, 0, 16};
   VoicePacketQueue incoming;
   uint32_t sendRounds = 0;

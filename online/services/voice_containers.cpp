@@ -6,7 +6,7 @@
 
 namespace {
 void FreePacketBlock(VoicePacket* packet) {
-  if (packet->bytes != nullptr) HookFree2(packet->bytes);
+  if (packet->bytes != nullptr) OnlineFree(packet->bytes);
   packet->bytes = nullptr;
   packet->length = 0;
   packet->sender.Clear();
@@ -97,7 +97,7 @@ uint32_t BufferAppend(VoiceBuffer* buffer, const uint8_t* source, uint32_t n) {
 }
 
 void BufferClear(VoiceBuffer* buffer) {
-  if (buffer->bytes != nullptr) HookFree2(buffer->bytes);
+  if (buffer->bytes != nullptr) OnlineFree(buffer->bytes);
   buffer->bytes = nullptr;
   buffer->allocated = 0;
   buffer->spare = 0;

@@ -20,7 +20,7 @@ VoiceEngineHost* CreateVoiceEngineHost() {
 
 void DestroyVoiceEngineHost() {
   if (gVoiceEngineHost.value == nullptr) return;
-  HookFree2(gVoiceEngineHost.value);
+  OnlineFree(gVoiceEngineHost.value);
   gVoiceEngineHost.value = nullptr;
 }
 

@@ -55,8 +55,9 @@ PeerLink* ExchangeLastLink(MembershipManager* manager) {
 }
 
 // A session link's parameters: the session's values on top of the fill.
-void SessionLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
-  FillLinkParams(manager, params, isLocal, word0);
+void SessionLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
+                       uint32_t listenWord) {
+  FillLinkParams(manager, params, isLocal, listenWord);
   params->parameter = kSessionLinkParameter;
   params->datagramSize = kSessionLinkDatagramBytes;
 }
@@ -68,12 +69,13 @@ void RestartExchangeTimer(MembershipManager* manager) {
   TimerStart(&manager->exchangeTimer);
 }
 
-void FillLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0) {
-  PeerLinkParamsReset(params);
+void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
+                    uint32_t listenWord) {
+  ConnectionInfoInit(params);
   PeerAddressCopy(&params->local, &manager->session.localAddress);
   std::memcpy(params->keyId, manager->session.sessionId, sizeof(params->keyId));
   std::memcpy(params->key, manager->session.sessionKey, sizeof(params->key));
-  params->listen = word0;
+  params->listen = listenWord;
   params->loopback = isLocal;
 }
 
@@ -84,7 +86,7 @@ void ResetAddressTable(MembershipManager* manager) {
   for (uint32_t i = 0; i < manager->links.count; ++i) manager->links.data[i].tableRegistered = 0;
 }
 
-uint32_t BeginSession(MembershipManager* manager, const SessionParams* p) {
+uint32_t NetSessionPhaseA(MembershipManager* manager, const SessionParams* p) {
   manager->session = *p;
   const uint32_t n = p->slotCount;
   if (n == 0) return 0;
@@ -93,7 +95,7 @@ uint32_t BeginSession(MembershipManager* manager, const SessionParams* p) {
   if (n >= peerKeys->table.count) peerKeys->keyLimit = n;
 
   // The loop-back link first: it stands for the local member.
-  PeerLinkParams params;
+  PeerDescription params;
   {
     PeerLink local;
     SessionLinkParams(manager, &params, 1, 1);
@@ -213,7 +215,7 @@ void ConnectAllSlots(MembershipManager* manager) {
     PeerLink added;
     if (!LinkVectorAppend(&manager->links, &added)) continue;
     PeerLink* link = ExchangeLastLink(manager);
-    PeerLinkParams params;
+    PeerDescription params;
     SessionLinkParams(manager, &params, 0, 0);
     if (PeerKeysIndexOfKey(peerKeys, i) < 0) {
       params.listen = 1;

@@ -34,12 +34,13 @@ inline constexpr uint32_t kExchangeLeft = 19;
 
 // Reset parameters with the session's local address, id and key, the
 // loop-back mark and the listen word.
-void FillLinkParams(MembershipManager* manager, PeerLinkParams* params, uint32_t isLocal, uint32_t word0);
+void FillLinkParams(MembershipManager* manager, PeerDescription* params, uint32_t isLocal,
+                    uint32_t listenWord);
 // Rows and columns 0, the network core's reference gone, no link in it.
 void ResetAddressTable(MembershipManager* manager);
 
 // 1 when the session started; 0 for no slots (only the copy happened).
-uint32_t BeginSession(MembershipManager* manager, const SessionParams* params);
+uint32_t NetSessionPhaseA(MembershipManager* manager, const SessionParams* params);
 void AssignPendingSlot(MembershipManager* manager);
 void MaintainLinks(MembershipManager* manager);
 void ConnectAllSlots(MembershipManager* manager);

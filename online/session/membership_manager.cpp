@@ -11,6 +11,7 @@
 #include "online/peer_record.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
+#include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_exchange.h"
@@ -303,7 +304,7 @@ uint32_t MembershipManager::NotifyPeerEvent(int32_t key, uint32_t code) {
 void ResetSession(MembershipManager* manager) {
   DestroyLinksInPlace(&manager->links);
   manager->session.Reset();
-  manager->state = 0;
+  manager->state = kExchangeIdle;
   ClearTriple(&manager->exchangeTimer);
   manager->refuseReason = 0;
   manager->joiningKey = -1;
@@ -404,7 +405,7 @@ uint32_t TransportBridgeBeginSession(TransportBridge*, const SessionParams* para
     if (membership->state != kExchangeLeft && membership->joinRefused == 0) return 0;
     ResetSession(membership);
   }
-  return BeginSession(membership, params);
+  return NetSessionPhaseA(membership, params);
 }
 
 uint32_t TransportBridgeAddPair(TransportBridge*, uint32_t key, uint32_t value) {

@@ -20,7 +20,7 @@ bool MembershipLinkLost(const MembershipManager* manager, uint32_t key) {
   return link.linkState != kLinkConnected || link.linkCode != 0;
 }
 
-// The keys a session hands out: below the key limit BeginSession sets, and
+// The keys a session hands out: below the key limit NetSessionPhaseA sets, and
 // never beyond the member table.
 uint32_t MembershipKeyBound(const PeerKeyTable* peerKeys) {
   return peerKeys->keyLimit < kSessionPeerIndexCount ? peerKeys->keyLimit : kSessionPeerIndexCount;

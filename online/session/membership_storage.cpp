@@ -66,7 +66,7 @@ void ClearNodes(List* list, void (*destroy)(Node*, uint32_t)) {
 void MemberInfoNodeDelete(MemberInfoNode* node, uint32_t flags) {
   if (node == nullptr) return;
   node->~MemberInfoNode();
-  if (flags & 1) HookFree2(node);
+  if (flags & 1) OnlineFree(node);
 }
 
 MemberInfoNode* MemberInfoNodeCreate(MemberInfoList* list, const MemberInfo* info) {
@@ -112,7 +112,7 @@ MemberInfoNode* MemberInfoListAt(const MemberInfoList* list, uint32_t index) {
 void QueuedMessageNodeDelete(QueuedMessageNode* node, uint32_t flags) {
   if (node == nullptr) return;
   node->~QueuedMessageNode();
-  if (flags & 1) HookFree2(node);
+  if (flags & 1) OnlineFree(node);
 }
 
 QueuedMessageNode* QueuedMessageNodeCreate(MessageQueue* queue, const MessageBuffer* buffer) {
@@ -167,14 +167,14 @@ void AddressTableDestroy(AddressTable* table) {
 void AddressTableDelete(AddressTable* table, uint32_t flags) {
   if (table == nullptr) return;
   table->~AddressTable();
-  if (flags & 1) HookFree2(table);
+  if (flags & 1) OnlineFree(table);
 }
 
 uint32_t AddressTableAddRow(AddressTable* table, uint32_t key, const AddressText* text, uint16_t port,
                             void* transport) {
   if (!PtrVectorPushBack(&table->keys, &key)) return 0;
-  if (!Vector16Push(&table->texts, text)) return 0;
-  if (!Vector2Push(&table->ports, &port)) return 0;
+  if (!PtrVectorPushBack(&table->texts, text)) return 0;
+  if (!PtrVectorPushBack(&table->ports, &port)) return 0;
   if (!PtrVectorPushBack(&table->transports, &transport)) return 0;
   if (NetworkCoreManager* core = GetNetworkCoreManager())
     NetworkCoreAddAddress(core, key, port, reinterpret_cast<const uint8_t*>(text->text), transport);

@@ -20,15 +20,8 @@ struct AddressText {
   char text[16];
 };
 
-using Vector2 = OnlineArrayHead<uint16_t>;
-using Vector16 = OnlineArrayHead<AddressText>;
-
-inline uint32_t Vector2Grow(Vector2* array, uint32_t step) { return PtrVectorGrow(array, step); }
-inline uint32_t Vector2Push(Vector2* array, const uint16_t* value) { return PtrVectorPushBack(array, value); }
-inline uint32_t Vector16Grow(Vector16* array, uint32_t step) { return PtrVectorGrow(array, step); }
-inline uint32_t Vector16Push(Vector16* array, const AddressText* value) {
-  return PtrVectorPushBack(array, value);
-}
+using PortVector = OnlineArrayHead<uint16_t>;
+using AddressTextVector = OnlineArrayHead<AddressText>;
 
 // The member-information record; the same fields travel in the join
 // exchange's messages.
@@ -127,8 +120,8 @@ struct AddressTable {
 
   uint32_t rowCount = 0;  // transports: the members' link transports
   WordArray keys{kMembershipAllocTag, nullptr, 0, 0, 16};
-  Vector16 texts{kMembershipAllocTag, nullptr, 0, 0, 16};
-  Vector2 ports{kMembershipAllocTag, nullptr, 0, 0, 16};
+  AddressTextVector texts{kMembershipAllocTag, nullptr, 0, 0, 16};
+  PortVector ports{kMembershipAllocTag, nullptr, 0, 0, 16};
   OnlineArrayHead<void*> transports{kMembershipAllocTag, nullptr, 0, 0, 16};
 };
 // Row count and the four column counts 0, storage kept.

@@ -40,8 +40,8 @@ uint32_t SessionPeersBeginJoin(SessionPeerManager* m, const SessionJoinParams* p
   m->localIsHost = 0;
   for (uint32_t i = 0; i < m->peerCount; ++i) FragmentBufferReset(&m->slotBuffers[i]);
   BufferListClear(&m->receiveBuffers);
-  TransferListClear(&m->transferList1);
-  TransferListClear(&m->transferList2);
+  TransferListClear(&m->gameChunkList);
+  TransferListClear(&m->serviceChunkList);
   for (uint32_t i = 0; i < m->peerCount; ++i) ResetProbeRecord(&m->probeRecords[i]);
 
   const SessionDescriptor* session = params->session;

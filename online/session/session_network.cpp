@@ -48,7 +48,7 @@ uint32_t StartSessionNetwork(MembershipManager* manager) {
   const PeerKeyTable* peerKeys = GetPeerKeyTable();
   KeyValuePair own;
   if (peerKeys == nullptr || !FindPair(manager, peerKeys->localKey, &own) || own.value == 0) return 0;
-  SessionNetworkConfig config;
+  NetworkEntryListConfig config;
   uint32_t groups[2] = {0, 0};
   uint32_t position = 0, ownPosition = 0;
   manager->networkMembers.count = 0;

@@ -42,7 +42,7 @@ void DeleteCountedArray(T* elements) {
   uint8_t* block = reinterpret_cast<uint8_t*>(elements) - kCountedArrayHeader;
   const uint32_t count = *reinterpret_cast<uint32_t*>(block);
   for (uint32_t i = count; i > 0; --i) elements[i - 1].~T();
-  HookFree2(block);
+  OnlineFree(block);
 }
 
 uint32_t* NewWords(uint32_t count) {
@@ -96,8 +96,8 @@ void SessionPeersTeardown(SessionPeerManager* m) {
   }
   if (NetworkCoreManager* core = GetNetworkCoreManager())
     NetworkListenersForwardA(core, static_cast<NetworkListener*>(m));
-  TransferListClear(&m->transferList2);
-  TransferListClear(&m->transferList1);
+  TransferListClear(&m->serviceChunkList);
+  TransferListClear(&m->gameChunkList);
   BufferListClear(&m->receiveBuffers);
   PtrVectorFree(&m->pendingPeers);
   PtrVectorFree(&m->hostWorkList);
@@ -144,9 +144,9 @@ SessionPeerManager* CreateSessionPeerManager(uint32_t peerCount, uint32_t slotBu
 void DestroySessionPeerManager() {
   SessionPeerManager* m = gSessionPeerManager.value;
   if (m != nullptr) {
-    if (m->readyFlags != nullptr) HookFree2(m->readyFlags);
+    if (m->readyFlags != nullptr) OnlineFree(m->readyFlags);
     m->readyFlags = nullptr;
-    if (m->statusWords != nullptr) HookFree2(m->statusWords);
+    if (m->statusWords != nullptr) OnlineFree(m->statusWords);
     m->statusWords = nullptr;
     DeleteCountedArray(m->slotBuffers);
     m->slotBuffers = nullptr;
@@ -272,7 +272,7 @@ void SessionPeersAnnouncePeerReady(SessionPeerManager* m, uint32_t peer) {
   OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher();
   if (dispatcher == nullptr) return;
   dispatcher->RaisePeerReadyEvent(peer);
-  if (peer != GetPeerKeysLocalKey()) dispatcher->RaiseNotice18Event(peer);
+  if (peer != GetPeerKeysLocalKey()) dispatcher->RaiseRemotePeerReadyEvent(peer);
 }
 
 uint32_t SessionPeerManager::OnSessionClosed() {

@@ -94,7 +94,7 @@ class SessionPeerManager : public OnlineEventListener,
   ~SessionPeerManager() override;  // SessionPeersTeardown
 
   // The primary interface (event listener): the join interrupt.
-  uint32_t OnNotice10() override;
+  uint32_t OnJoinInterrupt() override;
   // PeerMessageListener: peer message types 1 to 3.
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
   // PeerSlotSink.
@@ -131,8 +131,8 @@ class SessionPeerManager : public OnlineEventListener,
   uint32_t latencyAggregate = 0;
   FragmentBuffer* slotBuffers = nullptr;  // counted array
   BufferList receiveBuffers{1, nullptr, nullptr, 0};
-  TransferList transferList1{1, nullptr, nullptr, 0};
-  TransferList transferList2{1, nullptr, nullptr, 0};
+  TransferList gameChunkList{1, nullptr, nullptr, 0};
+  TransferList serviceChunkList{1, nullptr, nullptr, 0};
   // 1 when the constructor's registrations (the event dispatcher's two
   // lists, the network core's listeners) all succeeded.
   uint32_t listening = 0;
@@ -220,10 +220,6 @@ struct SessionJoinParams {
 };
 uint32_t SessionPeersBeginJoin(SessionPeerManager* manager, const SessionJoinParams* params, const void* data,
                                uint32_t count);
-inline uint32_t SessionPeersBeginSetup(SessionPeerManager* manager, const SessionJoinParams* params,
-                                       const void* data, uint32_t count) {
-  return SessionPeersBeginJoin(manager, params, data, count);
-}
 void SessionPeersUpdate(SessionPeerManager* manager);
 void SessionPeersFail(SessionPeerManager* manager, uint32_t code);
 void SessionPeersAbort(SessionPeerManager* manager, uint32_t code);
@@ -232,9 +228,6 @@ void SessionPeersLeave(SessionPeerManager* manager);
 // ending (states 0, 6..9) ends its session (peer tables and transfers reset).
 void SessionPeersReset(SessionPeerManager* manager);
 // The session time limit under the requests' name.
-inline void SessionPeersRecordQuery(SessionPeerManager* manager, float timeLimit) {
-  SessionPeersSetTimeLimit(manager, timeLimit);
-}
 void SessionPeersStepConnected(SessionPeerManager* manager);
 void SessionPeersStepAnnounce(SessionPeerManager* manager);
 void SessionPeersCheckJoinTimeout(SessionPeerManager* manager);
@@ -262,7 +255,6 @@ uint32_t SessionPeersSendDataHost(SessionPeerManager* manager, uint32_t type, co
 uint32_t SessionPeersQueueServiceAll(SessionPeerManager* manager, uint32_t type, const void* data,
                                      uint32_t length, uint32_t inlineFlag);
 // Resets the per-peer records, timers and counters (the probes restarted).
-inline void SessionPeersResetPeers(SessionPeerManager* manager) { SessionPeersRestartProbes(manager); }
 // The fault word (non-zero: the session failed with that status).
 inline uint32_t SessionPeersFaultWord(const SessionPeerManager* manager) { return manager->resultCode; }
 // The member table for a mode change, rebuilt from the user manager's
@@ -274,27 +266,12 @@ uint32_t SessionPeersPrepareMemberTable(const SessionPeerManager* manager);
 // The code to the session's members ({code, the manager's own word}; each
 // member keeps it as the sender's per-peer state): the latency report's
 // message.
-inline uint32_t SessionPeersSendCode(SessionPeerManager* manager, uint32_t code) {
-  return SessionPeersSendLatencyReport(manager, code);
-}
 // The host's data block ({id, has data, block}): the host settings.
-inline uint32_t SessionPeersSendBlob(SessionPeerManager* manager, uint32_t id, const void* data,
-                                     uint32_t length) {
-  return BroadcastHostSettings(manager, id, data, length);
-}
 // The manager's readiness word: it hears its session's messages (it is
 // registered with the dispatcher and the network core).
 inline uint32_t SessionPeersReadiness(const SessionPeerManager* manager) { return manager->listening; }
 // A service message of the kind for the whole session (the queued entry,
-// or 0); SessionPeersSendMessage is the same queue.
-inline uint32_t SessionPeersQueueMessage(SessionPeerManager* manager, uint32_t kind, const void* body,
-                                         uint32_t length, uint32_t option) {
-  return SessionPeersQueueServiceAll(manager, kind, body, length, option);
-}
-inline uint32_t SessionPeersSendMessage(SessionPeerManager* manager, uint32_t kind, const void* data,
-                                        uint32_t count, uint32_t flag) {
-  return SessionPeersQueueServiceAll(manager, kind, data, count, flag);
-}
+// or 0); SessionPeersQueueServiceAll is the same queue.
 uint32_t SessionPeersQueueServiceTo(SessionPeerManager* manager, uint32_t peer, uint32_t type,
                                     const void* data, uint32_t length, uint32_t inlineFlag);
 uint32_t EnqueueTransfer(SessionPeerManager* manager, uint32_t listKind, uint32_t mode, uint32_t peer,

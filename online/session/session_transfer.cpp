@@ -38,7 +38,7 @@ ChunkHeader ReadChunkHeader(const ChunkMessage* chunk) {
 // header, a second block within its limit.
 bool ReadChunk(const MessageBuffer* buffer, ChunkMessage* chunk) {
   if (buffer->firstLength < kChunkHeaderBytes || buffer->firstLength > kMessageBlockBytes) return false;
-  if (!ServiceMessage12SetRaw(chunk, buffer->first, buffer->firstLength)) return false;
+  if (!ServiceMessageSetRaw(chunk, buffer->first, buffer->firstLength)) return false;
   if (buffer->secondLength > kMessageBlockBytes) return false;
   return ServiceMessageSetSecond(chunk, buffer->second, buffer->secondLength) != 0;
 }
@@ -96,14 +96,14 @@ uint32_t ChunksFor(uint32_t total) {
 
 uint32_t SessionPeersSendDataAll(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
                                  uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->gameChunkList.count >= kGameQueueLimit)
     return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendAll, 0, type, data, length, inlineFlag);
 }
 
 uint32_t SessionPeersSendDataTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
                                 uint32_t length, uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->gameChunkList.count >= kGameQueueLimit)
     return 0;
   if (!HasMember(peer)) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendPeer, peer, type, data, length, inlineFlag);
@@ -111,7 +111,7 @@ uint32_t SessionPeersSendDataTo(SessionPeerManager* m, uint32_t peer, uint32_t t
 
 uint32_t SessionPeersSendDataHost(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
                                   uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->gameChunkList.count >= kGameQueueLimit)
     return 0;
   if (!HasMember(GetPeerKeysAnnouncedKey())) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendHost, 0, type, data, length, inlineFlag);
@@ -121,21 +121,21 @@ uint32_t EnqueueTransfer(SessionPeerManager* m, uint32_t listKind, uint32_t mode
                          uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
   if (length != 0 && data == nullptr) return 0;
   if (listKind == kKindGameChunk)
-    return QueueRecord(&m->transferList1, mode, peer, type, data, length, inlineFlag);
+    return QueueRecord(&m->gameChunkList, mode, peer, type, data, length, inlineFlag);
   if (listKind == kKindServiceChunk)
-    return QueueRecord(&m->transferList2, mode, peer, type, data, length, inlineFlag);
+    return QueueRecord(&m->serviceChunkList, mode, peer, type, data, length, inlineFlag);
   return 0;
 }
 
 uint32_t SessionPeersQueueServiceAll(SessionPeerManager* m, uint32_t type, const void* data, uint32_t length,
                                      uint32_t inlineFlag) {
-  return QueueRecord(&m->transferList2, kSendAll, 0, type, data, length, inlineFlag);
+  return QueueRecord(&m->serviceChunkList, kSendAll, 0, type, data, length, inlineFlag);
 }
 
 uint32_t SessionPeersQueueServiceTo(SessionPeerManager* m, uint32_t peer, uint32_t type, const void* data,
                                     uint32_t length, uint32_t inlineFlag) {
   if (!HasMember(peer)) return 0;
-  return QueueRecord(&m->transferList2, kSendPeer, peer, type, data, length, inlineFlag);
+  return QueueRecord(&m->serviceChunkList, kSendPeer, peer, type, data, length, inlineFlag);
 }
 
 namespace {
@@ -153,23 +153,23 @@ void Pump(SessionPeerManager* m, TransferList* list, uint32_t listKind, void (*p
 
 void PumpDataQueue(SessionPeerManager* m) {
   if (m->state != kSessionActive) return;
-  Pump(m, &m->transferList1, kKindGameChunk, PopDataQueueHead);
+  Pump(m, &m->gameChunkList, kKindGameChunk, PopDataQueueHead);
 }
 
 void PumpServiceQueue(SessionPeerManager* m) {
-  Pump(m, &m->transferList2, kKindServiceChunk, PopServiceQueueHead);
+  Pump(m, &m->serviceChunkList, kKindServiceChunk, PopServiceQueueHead);
 }
 
-void PopDataQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->transferList1); }
+void PopDataQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->gameChunkList); }
 
-void PopServiceQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->transferList2); }
+void PopServiceQueueHead(SessionPeerManager* m) { TransferListPopFront(&m->serviceChunkList); }
 
 namespace {
 
 // Whether `record` is still the value of a node of one of the two transfer
 // lists.
 bool StillQueued(const SessionPeerManager* m, const TransferRecord* record) {
-  for (const TransferList* list : {&m->transferList1, &m->transferList2})
+  for (const TransferList* list : {&m->gameChunkList, &m->serviceChunkList})
     for (const TransferList::Node* node = list->head; node != nullptr; node = node->next)
       if (&node->value == record) return true;
   return false;
@@ -191,7 +191,7 @@ void SendTransferHead(SessionPeerManager* m, uint32_t listKind, TransferRecord* 
   const uint8_t* payload = record->payload != nullptr ? record->payload + record->bytesSent : nullptr;
   if (c != 0) {
     const uint32_t set = record->inlineFlag == 0 ? ServiceMessageSetSecond(&chunk, payload, c)
-                                                 : ServiceMessage12SetPayload(&chunk, payload, c);
+                                                 : ServiceMessageSetPayload(&chunk, payload, c);
     if (!set) {
       SessionPeersAbort(m, 0x20000005);
       return;
@@ -200,7 +200,7 @@ void SendTransferHead(SessionPeerManager* m, uint32_t listKind, TransferRecord* 
   MessageBuffer buffer;
   buffer.classByte = uint8_t(listKind);
   buffer.sendOption = 1;
-  bool copied = MessageBufferSetFirst(&buffer, chunk.first, ServiceMessage12RawLength(&chunk)) != 0;
+  bool copied = MessageBufferSetFirst(&buffer, chunk.first, ServiceMessageRawLength(&chunk)) != 0;
   if (copied && record->inlineFlag == 0 && c != 0)
     copied = MessageBufferSetSecond(&buffer, chunk.second, c) != 0;
   uint32_t sent = 0;
@@ -333,7 +333,7 @@ uint32_t HandleServiceChunk(SessionPeerManager* m, uint32_t sender, MessageBuffe
 uint32_t AssembleChunk(SessionPeerManager* m, uint32_t, ChunkMessage* chunk, FragmentBuffer* buffer) {
   const ChunkHeader header = ReadChunkHeader(chunk);
   const uint32_t inlineLength = ServiceMessagePayloadLength(chunk);
-  const uint8_t* payload = inlineLength != 0 ? ServiceMessage12Payload(chunk) : ServiceMessageSecond(chunk);
+  const uint8_t* payload = inlineLength != 0 ? ServiceMessagePayload(chunk) : ServiceMessageSecond(chunk);
   const uint32_t payloadLength = inlineLength != 0 ? inlineLength : chunk->secondLength;
   auto abort = [&]() {
     SessionPeersAbort(m, 0x20000006);
@@ -371,13 +371,13 @@ uint32_t DispatchTypedMessage(SessionPeerManager* m, uint32_t sender, MessageBuf
                               MessageDispatch dispatch) {
   TypedMessage message;
   if (sender >= m->peerCount || buffer->firstLength < 4 ||
-      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
+      !ServiceMessageSetRaw(&message, buffer->first, buffer->firstLength) ||
       !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
     SessionPeersAbort(m, 0x20000006);
     return 0;
   }
   const bool extra = message.secondLength != 0;
-  const uint8_t* data = extra ? message.second : ServiceMessage4Payload(&message);
+  const uint8_t* data = extra ? message.second : ServiceMessagePayload(&message);
   const uint32_t length = extra ? message.secondLength : ServiceMessagePayloadLength(&message);
   if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
     (d->*dispatch)(sender, TypedMessageType(&message), data, length);

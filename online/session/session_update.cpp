@@ -26,8 +26,8 @@ void ResetProbe(ProbeRecord* record, bool run) {
 void ClearTransfers(SessionPeerManager* m) {
   for (uint32_t i = 0; i < m->peerCount; ++i) FragmentBufferReset(&m->slotBuffers[i]);
   BufferListClear(&m->receiveBuffers);
-  TransferListClear(&m->transferList1);
-  TransferListClear(&m->transferList2);
+  TransferListClear(&m->gameChunkList);
+  TransferListClear(&m->serviceChunkList);
 }
 
 OnlineEventDispatcher* Dispatcher() { return GetOnlineEventDispatcher(); }
@@ -140,7 +140,7 @@ void SessionPeersReset(SessionPeerManager* m) {
   SessionPeersFail(m, 0);
 }
 
-uint32_t SessionPeerManager::OnNotice10() {
+uint32_t SessionPeerManager::OnJoinInterrupt() {
   // The primary interface's join interrupt.
   if (state != kSessionIdle && state != kSessionActive) SessionPeersFail(this, 0x10000004);
   return 0;
@@ -164,7 +164,7 @@ uint32_t SessionPeerManager::OnJoinConnected() {
   }
   alignas(SessionDescriptor) unsigned char storage[sizeof(SessionDescriptor)];
   SessionDescriptor* copy = SessionDescriptorCopyCtor(storage, &users->sessionInfo);
-  OnlineForward36(copy, &host);
+  SetSessionDescriptorAddress(copy, &host);
   if (!SessionInfoReplace(users, copy)) {
     SessionPeersFail(this, 0x20000001);
   } else {
@@ -253,8 +253,8 @@ uint32_t SessionPeerManager::OnPeerLeft(uint32_t peer) {
   record.sequence = record.frameCount = record.sampleCount = record.ringPosition = 0;
   for (uint32_t& s : record.samples) s = 0;
   latencyAggregate = 0;
-  DropQueuedForPeer(this, &transferList1, peer);
-  DropQueuedForPeer(this, &transferList2, peer);
+  DropQueuedForPeer(this, &gameChunkList, peer);
+  DropQueuedForPeer(this, &serviceChunkList, peer);
   FragmentBufferReset(&slotBuffers[peer]);
   RemoveReceiveBuffer(this, peer);
   if (readyFlags[peer] == 0) return 1;

@@ -103,13 +103,13 @@ uint32_t FriendListTask::GetResults(void* results) {
     const uint8_t* entry = buffer + size_t(i) * kFriendEntryBytes;
     const uint32_t state = LoadBE32(entry + 24);
     if ((state & kFriendEntryHidden) != 0) continue;
-    FriendRecord record;
+    IdNameEntry record;
     record.id.value = LoadBE64(entry);
     char name[17] = {};
     std::memcpy(name, entry + 8, 16);  // terminated here even when the platform's is not
     record.word = (state & 1) != 0 ? 1 : 0;
     record.flag = LoadBE32(entry + 36) == params->value.value ? 1 : 0;
-    if (!OnlineStringAssign(&record.name, name) || !FriendRecordAppend(&reply->entries, &record)) {
+    if (!OnlineStringAssign(&record.name, name) || !OnlineArrayAppend(&reply->entries, &record)) {
       SetResult(kTaskResultFailed, 0);
       return 0;
     }

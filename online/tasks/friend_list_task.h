@@ -18,10 +18,6 @@ inline constexpr uint32_t kFriendListMaxEntries = 100;
 inline constexpr uint32_t kFriendEntryHidden = 0xC0000000u;
 
 // A friend as delivered: id, name, online (word), same title (flag).
-using FriendRecord = IdNameEntry;
-inline uint32_t FriendRecordAppend(IdTextList* array, const FriendRecord* record) {
-  return OnlineArrayAppend(array, record);
-}
 
 class FriendListTask : public OnlineTask {
  public:

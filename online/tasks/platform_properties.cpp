@@ -120,7 +120,7 @@ uint32_t PlatformContextArrayPushBack(PlatformContextArray* array, const Platfor
   return RecordArrayPushBack(array, context);
 }
 
-uint32_t ExportProperty(const PropertyEntry* entry, PlatformPropertyArray* properties,
+uint32_t ExportProperty(const KeyedValue* entry, PlatformPropertyArray* properties,
                         PlatformContextArray* contexts, OnlineArrayHead<uint32_t>* dataHandles) {
   const VariantValue& v = entry->value.value;
   if ((entry->key >> 28) == 0) {
@@ -170,7 +170,7 @@ uint32_t ExportProperty(const PropertyEntry* entry, PlatformPropertyArray* prope
 }
 
 uint32_t ImportProperty(const uint8_t* property, const uint8_t* block, uint32_t size,
-                        ResultPropertySet* set) {
+                        PropertyValueList* set) {
   VariantValue value;
   std::string text;
   switch (ReadPlatformUserData(property + 8, block, size, &value, &text)) {

@@ -1,7 +1,7 @@
 // The platform's session records as the library reads and writes them: a
 // property (24 bytes: id, type at byte 8, value at byte 16) and a context
 // (8 bytes: id, value), all big-endian, with their growable arrays; and the
-// two conversions between a keyed value (PropertyEntry) and them. Exported
+// two conversions between a keyed value (KeyedValue) and them. Exported
 // text and byte-block filters name their data by a message-block handle,
 // which the caller releases; imported ones are read from the results block
 // they came in, only within it.
@@ -22,8 +22,6 @@ struct PlatformContext {
 };
 using PlatformPropertyArray = OnlineArrayHead<PlatformProperty>;
 using PlatformContextArray = OnlineArrayHead<PlatformContext>;
-using PropertyEntry = KeyedValue;
-using ResultPropertySet = PropertyValueList;
 
 uint32_t PlatformPropertyId(const PlatformProperty* p);
 uint8_t PlatformPropertyType(const PlatformProperty* p);
@@ -39,13 +37,13 @@ uint32_t PlatformContextArrayPushBack(PlatformContextArray* array, const Platfor
 // a value type the platform has no form for, 0x10001 when an array or the
 // data block could not grow. `dataHandles` collects the handles of the
 // text and block data it registered.
-uint32_t ExportProperty(const PropertyEntry* entry, PlatformPropertyArray* properties,
+uint32_t ExportProperty(const KeyedValue* entry, PlatformPropertyArray* properties,
                         PlatformContextArray* contexts, OnlineArrayHead<uint32_t>* dataHandles);
 // Adds the value of one property read from a results block of `size`
 // bytes (its data offsets checked against it) to the set; 0 only when the
 // set could not take it. Text is big-endian UTF-16 and becomes UTF-8; a
 // text or block whose data does not fit or converts to nothing adds nothing.
-uint32_t ImportProperty(const uint8_t* property, const uint8_t* block, uint32_t size, ResultPropertySet* set);
+uint32_t ImportProperty(const uint8_t* property, const uint8_t* block, uint32_t size, PropertyValueList* set);
 
 // Big-endian UTF-16 units as UTF-8 up to a terminator; false for an
 // unpaired surrogate.

@@ -105,8 +105,8 @@ void SessionSearchTask::ReadProbe() {
     // The host's reply is read only through its own count.
     TaggedBuffer reply(2);
     if (TaggedBufferAssign(&reply, info.pbData, info.cbData) != 0) {
-      TaggedBufferReadUInt(&reply, &hostValue1);
-      TaggedBufferReadUInt(&reply, &hostValue2);
+      TaggedBufferReadUInt(&reply, &hostFirstValue);
+      TaggedBufferReadUInt(&reply, &hostSecondValue);
     }
   } else {
     DropFound();
@@ -344,9 +344,9 @@ uint32_t SessionSearchTask::GetResults(void* results) {
     }
     VariantValue v;
     v.type = 6;
-    v.bits = hostValue1;
+    v.bits = hostFirstValue;
     bool ok = KeyedValueSetSet(&s, kSearchHostValue1Id, 6, &v) != 0;
-    v.bits = hostValue2;
+    v.bits = hostSecondValue;
     ok = ok && KeyedValueSetSet(&s, kSearchHostValue2Id, 6, &v) != 0;
     for (uint32_t c = 0; ok && c < contextCount; ++c) {
       v.bits = LoadBE32(resultBuffer + contextsAt + c * kPlatformContextBytes + 4);

@@ -43,8 +43,8 @@ class SessionSearchTask : public OnlineTask {
   PlatformPropertyArray properties{2, nullptr, 0, 0, 16};
   PlatformContextArray contexts{2, nullptr, 0, 0, 16};
   XNQOS* qos = nullptr;  // the host probe's result, released before the last step
-  uint32_t hostValue1 = 0;
-  uint32_t hostValue2 = 0;
+  uint32_t hostFirstValue = 0;
+  uint32_t hostSecondValue = 0;
 
  private:
   void Fail(uint32_t hr);

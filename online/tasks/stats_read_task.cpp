@@ -36,7 +36,7 @@ uint32_t StatsViewQueryAppend(StatsViewQueryArray* queries, const StatsViewQuery
   return PtrVectorPushBack(queries, query);
 }
 
-int32_t StatsRowCompareRank(const StatsRow* a, const StatsRow* b) {
+int32_t StatsRowCompareRank(const IdPropertyItem* a, const IdPropertyItem* b) {
   return int32_t(uint32_t(a->secondValue) - uint32_t(b->secondValue));
 }
 
@@ -248,7 +248,7 @@ uint32_t StatsReadTask::GetResults(void* out) {
   });
   for (const uint8_t* r : rows) {
     if (LoadBE32(r + 8) == 0) continue;  // the user has no row
-    StatsRow row;
+    IdPropertyItem row;
     row.ownerId.value = LoadBE64(r);
     row.secondValue = int64_t(LoadBE32(r + 8));
     row.firstValue = int64_t(LoadBE64(r + 16));

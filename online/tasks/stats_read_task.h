@@ -25,9 +25,8 @@ using StatsViewQueryArray = OnlineArrayHead<StatsViewQuery>;
 uint32_t StatsViewQueryAppend(StatsViewQueryArray* queries, const StatsViewQuery* query);
 // A delivered row: value (firstValue), rank (secondValue), user, name and
 // the columns as keyed values.
-using StatsRow = IdPropertyItem;
 // Rank of a minus rank of b.
-int32_t StatsRowCompareRank(const StatsRow* a, const StatsRow* b);
+int32_t StatsRowCompareRank(const IdPropertyItem* a, const IdPropertyItem* b);
 // One column's user data (type byte, value 8 bytes on) of a results block of
 // `size` bytes into the variant; 0 when it has no value or its data does not
 // fit the block.

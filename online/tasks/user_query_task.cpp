@@ -19,6 +19,12 @@ constexpr uint32_t kQueryStepWait = 4;
 constexpr uint32_t kQueryStepFinish = 5;
 constexpr uint32_t kQueryStepDone = 6;
 constexpr uint32_t kQueryMaxTextUnits = 255;  // with the terminator
+// The user query's modes: none for a word without one, keyed by the
+// descriptor value, or by name (words 0 and 2).
+constexpr uint32_t kQueryModeNone = 0;
+constexpr uint32_t kQueryModeKey = 1;
+constexpr uint32_t kQueryModeName = 2;
+constexpr uint32_t kQueryModeOtherName = 3;
 
 }  // namespace
 
@@ -46,29 +52,29 @@ void UserQueryRequestTask::Query() {
   std::vector<uint16_t> units;
   if (hasText && (!TextVerifyUtf16(params->text.data, &units) || units.size() + 1 > kQueryMaxTextUnits))
     return SetResult(kTaskResultBadParams, 0);
-  uint32_t mode = 0;
+  uint32_t mode = kQueryModeNone;
   switch (params->word) {
     case 0:
-      mode = 2;
+      mode = kQueryModeName;
       break;
     case 1:
-      mode = 1;
+      mode = kQueryModeKey;
       break;
     case 2:
-      mode = 3;
+      mode = kQueryModeOtherName;
       break;
     default:
       return SetResult(kTaskResultBadParams, 0);
   }
-  if (mode != 1 && !hasText) return SetResult(kTaskResultBadParams, 0);
+  if (mode != kQueryModeKey && !hasText) return SetResult(kTaskResultBadParams, 0);
   if (XUserGetSigninState(params->flag) != eXUserSigninState_SignedInToLive) return SetResult(0x80003, 0);
   std::u16string wide(units.begin(), units.end());
   std::memset(block, 0, sizeof block);
   DWORD size = kUserQueryBlockBytes;
   const uint32_t value = params->descriptor;
-  const uint32_t hr =
-      XMsgInProcessRequest(params->flag, mode, mode == 1 ? &value : nullptr, mode == 1 ? 4 : 0,
-                           mode == 1 ? nullptr : wide.c_str(), block, &size);
+  const uint32_t hr = XMsgInProcessRequest(params->flag, mode, mode == kQueryModeKey ? &value : nullptr,
+                                           mode == kQueryModeKey ? 4 : 0,
+                                           mode == kQueryModeKey ? nullptr : wide.c_str(), block, &size);
   if (hr != 0) return SetResult(TranslateError(hr), hr);
   SetStep(1);
 }

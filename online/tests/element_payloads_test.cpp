@@ -38,7 +38,7 @@ TEST_F(ElementPayloadTest, ElementsKeepTheirOrderThroughGrowthAndTheLastSlotStay
     PayloadElement e;
     const std::string name = "e" + std::to_string(i);
     NamedPropertyRecordSetName(&e, name.c_str());
-    OnlineSetField80(&e, uint32_t(i));
+    SetPropertyRecordLocalWord(&e, uint32_t(i));
     ASSERT_EQ(PayloadElementVectorPushBack(&v, &e), 1u);
     expected.push_back(name);
     capacities.push_back(v.capacity);
@@ -47,7 +47,7 @@ TEST_F(ElementPayloadTest, ElementsKeepTheirOrderThroughGrowthAndTheLastSlotStay
   EXPECT_EQ(capacities[14], 16u);
   EXPECT_EQ(capacities[15], 32u);  // the 16th element grows it
   EXPECT_EQ(Names(v), expected);
-  EXPECT_EQ(OnlineGetField80(&v.data[16]), 16u);
+  EXPECT_EQ(PropertyRecordLocalWord(&v.data[16]), 16u);
   PayloadElementVectorFree(&v);
   EXPECT_EQ(v.data, nullptr);
 }
@@ -77,7 +77,7 @@ TEST_F(ElementPayloadTest, DestroyingPayloadsAndTheHostSelectionFreesEverything)
     const Id64 id(7);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(RefVectorPushBack(&p.shortList, &id), 1u);
     Type11PayloadSetElementWord(&p, 3, 9);
-    EXPECT_EQ(OnlineGetField80(Type11PayloadElement(&p, 3)), 9u);
+    EXPECT_EQ(PropertyRecordLocalWord(Type11PayloadElement(&p, 3)), 9u);
     Type11PayloadFreeShortList(&p);
     EXPECT_EQ(p.shortList.data, nullptr);
     ASSERT_EQ(RefVectorPushBack(&p.shortList, &id), 1u);
@@ -86,9 +86,9 @@ TEST_F(ElementPayloadTest, DestroyingPayloadsAndTheHostSelectionFreesEverything)
   ASSERT_NE(op, nullptr);
   OnlineString text;
   OnlineStringAssign(&text, "t");
-  ASSERT_EQ(TextVectorPushBack(&op->type14.body.texts, &text), 1u);
-  ASSERT_EQ(WordListBodyAdd(&op->type15.body, 5), 1u);
-  OnlineStringAssign(&op->type16.body.text, "h");
+  ASSERT_EQ(TextVectorPushBack(&op->textListPayload.body.texts, &text), 1u);
+  ASSERT_EQ(WordListBodyAdd(&op->wordListPayload.body, 5), 1u);
+  OnlineStringAssign(&op->holderTextPayload.body.text, "h");
   OnlineDelete(op, 1);
   text.Clear();
   EXPECT_EQ(HeapSumUsedBytes(&fixture_.heap), before);

@@ -42,12 +42,12 @@ void ScriptFoundEntries(std::vector<const char*> texts) {
     if (reply->typeCode != kFriendListTaskKind) return 0u;
     auto* r = static_cast<FriendListReply*>(reply);
     for (size_t i = 0; i < texts.size(); ++i) {
-      IdTextEntry e;
+      IdNameEntry e;
       e.id.value = 0x0009000000000071ull + i;
       OnlineStringAssign(&e.name, texts[i]);
       e.word = uint32_t(10 + i);
       e.flag = uint32_t(20 + i);
-      if (!IdTextListAppend(&r->entries, &e)) return 0u;
+      if (!OnlineArrayAppend(&r->entries, &e)) return 0u;
     }
     return 1u;
   };
@@ -62,10 +62,10 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
   record.words[0] = 5;
   record.words[1] = 20;
   record.words[2] = 0xDEAD;  // not sent
-  IdTextList results;
-  IdTextEntry kept;  // an entry already listed stays first
+  OnlineArray results;
+  IdNameEntry kept;  // an entry already listed stays first
   OnlineStringAssign(&kept.name, "Kept");
-  ASSERT_EQ(IdTextListAppend(&results, &kept), 1u);
+  ASSERT_EQ(OnlineArrayAppend(&results, &kept), 1u);
   record.results = &results;
   {
     FriendListRequest request(&record);
@@ -82,7 +82,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
   ASSERT_EQ(results.entries.count, 4u);
   EXPECT_STREQ(OnlineStringText(&results.entries.data[0].name), "Kept");
   for (uint32_t i = 0; i < 3; ++i) {
-    const IdTextEntry& e = results.entries.data[i + 1];
+    const IdNameEntry& e = results.entries.data[i + 1];
     EXPECT_EQ(e.id.value, 0x0009000000000071ull + i);
     EXPECT_EQ(e.word, 10 + i);
     EXPECT_EQ(e.flag, 20 + i);
@@ -93,8 +93,8 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
 
 TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNothing) {
   Type17Payload record;
-  IdTextList results;
-  for (IdTextList* list : {&results, static_cast<IdTextList*>(nullptr)}) {
+  OnlineArray results;
+  for (OnlineArray* list : {&results, static_cast<OnlineArray*>(nullptr)}) {
     ScriptFoundEntries(list != nullptr ? std::vector<const char*>{} : std::vector<const char*>{"Ruff"});
     record.results = list;
     FriendListRequest request(&record);
@@ -108,7 +108,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNo
 TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWhatItTook) {
   ScriptFoundEntries({"Ruff", "Knot"});
   Type17Payload record;
-  IdTextList results;
+  OnlineArray results;
   results.entries.growthStep = 0;  // a list that cannot grow takes nothing
   record.results = &results;
   FriendListRequest request(&record);

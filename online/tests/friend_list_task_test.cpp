@@ -71,7 +71,7 @@ TEST_F(FriendListTaskTest, APageLeavesHiddenEntriesOutAndFlagsTheRest) {
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.entries.entries.count, 3u);
-  const FriendRecord* r = out.entries.entries.data;
+  const IdNameEntry* r = out.entries.entries.data;
   EXPECT_EQ(r[0].id.value, 0x11u);
   EXPECT_EQ(std::string(OnlineStringText(&r[0].name)), "Ada");
   EXPECT_EQ(r[0].word, 1u);  // online

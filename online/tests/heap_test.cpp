@@ -329,7 +329,7 @@ TEST_F(OnlineHooks, NothingIsServedBeforeTheFirstRegistration) {
   for (uint32_t slot = 0; slot < kOnlineHeapSlotCount; ++slot) UnregisterOnlineHeap(slot);
   EXPECT_EQ(OnlineAlloc(16), nullptr);
   EXPECT_EQ(OnlineAllocFlags(16, 16), nullptr);
-  HookFree2(zero_.base());  // does nothing
+  OnlineFree(zero_.base());  // does nothing
   OnlineFreeAlt(zero_.base());
 }
 
@@ -352,7 +352,7 @@ TEST_F(OnlineHooks, TagsRouteToTheirSlotWithSlotZeroAsFallback) {
     } else {
       ASSERT_NE(p, nullptr) << c.tag;
       EXPECT_EQ(HeapOwnsBlock(c.expected, p), 1u) << c.tag;
-      HookFree2(p);
+      OnlineFree(p);
     }
   }
   ASSERT_EQ(RegisterOnlineHeap(1, &heap1_), 1u);
@@ -361,7 +361,7 @@ TEST_F(OnlineHooks, TagsRouteToTheirSlotWithSlotZeroAsFallback) {
   void* p = OnlineAlloc(32);
   SetOnlineAllocTag(0);
   EXPECT_EQ(HeapOwnsBlock(&heap1_, p), 1u);
-  HookFree2(p);  // found through the ownership test
+  OnlineFree(p);  // found through the ownership test
   EXPECT_EQ(heap1_.usedBytes, 0u);
   // A tag or slot beyond the table is refused, never indexed.
   SetOnlineAllocTag(9);
@@ -409,7 +409,7 @@ TEST_F(OnlineHooks, ReallocationKeepsTheOldBlockWhenItCannotGrow) {
   EXPECT_EQ(OnlineRealloc(grown, 1u << 30), nullptr);
   // The old block is still the caller's, its bytes intact.
   for (int i = 0; i < 40; ++i) EXPECT_EQ(grown[i], uint8_t(i));
-  HookFree2(grown);
+  OnlineFree(grown);
   EXPECT_EQ(heap0_.usedBytes, 0u);
   // Without a reallocate hook the same rules hold.
   SetOnlineReallocHook(nullptr);
@@ -418,7 +418,7 @@ TEST_F(OnlineHooks, ReallocationKeepsTheOldBlockWhenItCannotGrow) {
   grown = static_cast<uint8_t*>(OnlineRealloc(p, 48));
   ASSERT_NE(grown, nullptr);
   EXPECT_EQ(grown[23], 7);
-  HookFree2(grown);
+  OnlineFree(grown);
   EXPECT_EQ(heap0_.usedBytes, 0u);
 }
 

@@ -75,10 +75,10 @@ class LinksLockstepTest : public ::testing::Test {
   // A hosts the membership session and B joins it; both end their set-up.
   void HostAndJoin() {
     const SessionParams host = a.Params(true, a.address);
-    ASSERT_EQ(BeginSession(a.Membership(), &host), 1u);
+    ASSERT_EQ(NetSessionPhaseA(a.Membership(), &host), 1u);
     ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
     const SessionParams joiner = b.Params(false, a.address);
-    ASSERT_EQ(BeginSession(b.Membership(), &joiner), 1u);
+    ASSERT_EQ(NetSessionPhaseA(b.Membership(), &joiner), 1u);
     ASSERT_TRUE(membership_test::RunUntil(fixture, {&a, &b}, [&] {
       return b.Membership()->joined == 1 && a.Membership()->state == 0 && b.Membership()->state == 0;
     }));

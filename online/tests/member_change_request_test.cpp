@@ -47,7 +47,7 @@ class MemberChangeTest : public online_test::TwoConsoleSuite {
     // The argument as the kind-10 body leaves it: the session copy.
     record_.userIndex = 0;
     record_.word = 6;
-    ASSERT_EQ(SessionInfoReplaceB(&record_, &users_->sessionInfo), 1u);
+    ASSERT_EQ(SessionDescriptorAssign(&record_, &users_->sessionInfo), 1u);
   }
 
   // A member already in A's member table, with its key.
@@ -356,9 +356,9 @@ TEST_F(MemberChangeTest, AModeBeyondSixDoesNothing) {
   request.stage = 7;
   EXPECT_EQ(request.RequestUpdate(), 0u);
   EXPECT_EQ(request.status, 0u);
-  EXPECT_EQ(MemberChangeEnterMode1(&request), 0u);
+  EXPECT_EQ(MemberChangeRestartWait(&request), 0u);
   EXPECT_EQ(request.stage, kMemberChangeRestartedWait);
-  EXPECT_EQ(MemberChangeEnterMode6(&request), 0u);
+  EXPECT_EQ(MemberChangeRestartNotice(&request), 0u);
   EXPECT_EQ(request.stage, kMemberChangeRestartedNotice);
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 std::vector<uint8_t> Tagged(std::optional<uint8_t> sequence, std::optional<uint32_t> mask = std::nullopt) {
   TaggedBuffer b(1);
-  if (sequence) TaggedBufferWriteType3(&b, *sequence);
+  if (sequence) TaggedBufferWriteByte(&b, *sequence);
   if (mask) TaggedBufferWriteUInt(&b, *mask);
   return std::vector<uint8_t>(b.data, b.data + b.size);
 }
@@ -429,7 +429,7 @@ TEST_F(MemberSyncTest, TheFactoryBuildsTheClass) {
 TEST_F(MemberSyncTest, AMembersFailureAndTheCancelEntry) {
   HostAndJoin();
   MemberSyncRequest& a = MakeA();
-  EXPECT_EQ(a.OnPeerError(GetPeerKeysWord28() + 1, kRequestStatusServiceDown), 0u);
+  EXPECT_EQ(a.OnPeerError(GetPeerKeysLocalKey() + 1, kRequestStatusServiceDown), 0u);
   EXPECT_EQ(a.cancelRequested, 1u);
   EXPECT_EQ(a.cancelReason, 2u);  // another member's failure: the time-out
   EXPECT_EQ(MemberSyncMapStatus(&a, kRequestStatusCancelled), kRequestStatusTimedOut);

@@ -99,11 +99,11 @@ class MembershipForgedTest : public ::testing::Test {
     b.Create();
     c.Create();
     const SessionParams host = a.Params(true, a.address);
-    ASSERT_EQ(BeginSession(a.Membership(), &host), 1u);
+    ASSERT_EQ(NetSessionPhaseA(a.Membership(), &host), 1u);
     ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
     for (Console* joiner : {&b, &c}) {
       const SessionParams p = joiner->Params(false, a.address);
-      ASSERT_EQ(BeginSession(joiner->Membership(), &p), 1u);
+      ASSERT_EQ(NetSessionPhaseA(joiner->Membership(), &p), 1u);
       ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
         return joiner->Membership()->joined == 1 && a.Membership()->state == 0 &&
                b.Membership()->state == 0 && c.Membership()->state == 0;

@@ -78,12 +78,12 @@ class MembershipJoinTest : public ::testing::Test {
 
   void Host() {
     const SessionParams p = a.Params(true, a.address);
-    ASSERT_EQ(BeginSession(a.Membership(), &p), 1u);
+    ASSERT_EQ(NetSessionPhaseA(a.Membership(), &p), 1u);
     ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.Membership()->joined == 1; }));
   }
   bool Join(Console& who, std::vector<Console*> all) {
     const SessionParams p = who.Params(false, a.address);
-    if (BeginSession(who.Membership(), &p) != 1) return false;
+    if (NetSessionPhaseA(who.Membership(), &p) != 1) return false;
     return RunUntil(fixture, all, [&] {
       for (Console* x : all)
         if (x->Membership()->state != 0) return false;
@@ -98,7 +98,7 @@ class MembershipJoinTest : public ::testing::Test {
 
 TEST_F(MembershipJoinTest, TheHostStartsWithItsLoopBackAndListeningLinksAndCompletesItsOwnJoin) {
   const SessionParams p = a.Params(true, a.address);
-  ASSERT_EQ(BeginSession(a.Membership(), &p), 1u);
+  ASSERT_EQ(NetSessionPhaseA(a.Membership(), &p), 1u);
   MembershipManager* membership = a.Membership();
   ASSERT_EQ(membership->links.count, 4u);
   EXPECT_EQ(membership->links.data[0].info.loopback, 1u);
@@ -221,7 +221,7 @@ TEST_F(MembershipJoinTest, ARefusedJoinIsReportedOnceAndTheHostForgetsTheConsole
 TEST_F(MembershipJoinTest, AJoinWhoseHostNeverConnectsEndsAsANetworkLossOnce) {
   // No host at A's address: the link to it gives up.
   const SessionParams p = b.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.Membership(), &p), 1u);
+  ASSERT_EQ(NetSessionPhaseA(b.Membership(), &p), 1u);
   ASSERT_TRUE(RunUntil(
       fixture, {&b}, [&] { return b.Membership()->joinRefused == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 11"}));
@@ -233,7 +233,7 @@ TEST_F(MembershipJoinTest, AJoinWhoseHostNeverConnectsEndsAsANetworkLossOnce) {
 TEST_F(MembershipJoinTest, AJoinWhoseHostStopsAnsweringTimesOutOnce) {
   Host();
   const SessionParams p = b.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.Membership(), &p), 1u);
+  ASSERT_EQ(NetSessionPhaseA(b.Membership(), &p), 1u);
   // The host takes the link, then stops: the exchange limit passes.
   ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return b.Membership()->remoteLinkUp == 1; }));
   ASSERT_TRUE(RunUntil(
@@ -335,8 +335,8 @@ TEST_F(MembershipJoinTest, TwoConsolesThatAskAtOnceAreTakenOneAfterTheOther) {
   Host();
   const SessionParams pb = b.Params(false, a.address);
   const SessionParams pc = c.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.Membership(), &pb), 1u);
-  ASSERT_EQ(BeginSession(c.Membership(), &pc), 1u);
+  ASSERT_EQ(NetSessionPhaseA(b.Membership(), &pb), 1u);
+  ASSERT_EQ(NetSessionPhaseA(c.Membership(), &pc), 1u);
   ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
     return b.Membership()->joined == 1 && c.Membership()->joined == 1 && a.Membership()->state == 0 &&
            b.Membership()->state == 0;
@@ -356,7 +356,7 @@ TEST_F(MembershipJoinTest, AtTheMemberLimitTheHostClosesTheLinkOfAFurtherConsole
   ASSERT_TRUE(Join(b, {&a, &b}));
   ASSERT_EQ(b.Membership()->joined, 1u);
   const SessionParams p = c.Params(false, a.address);
-  ASSERT_EQ(BeginSession(c.Membership(), &p), 1u);
+  ASSERT_EQ(NetSessionPhaseA(c.Membership(), &p), 1u);
   ASSERT_TRUE(RunUntil(
       fixture, {&a, &b, &c}, [&] { return c.Membership()->joinRefused == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(c.heard.events, (std::vector<std::string>{"refused 3"}));

@@ -48,13 +48,13 @@ class MembershipStorageTest : public ::testing::Test {
 };
 
 TEST_F(MembershipStorageTest, ArraysGrowBySixteenAndNeverFillTheLastSlot) {
-  Vector2 shorts{kMembershipAllocTag, nullptr, 0, 0, 16};
-  Vector16 texts{kMembershipAllocTag, nullptr, 0, 0, 16};
+  PortVector shorts{kMembershipAllocTag, nullptr, 0, 0, 16};
+  AddressTextVector texts{kMembershipAllocTag, nullptr, 0, 0, 16};
   for (uint16_t i = 0; i < 16; ++i) {
-    ASSERT_EQ(Vector2Push(&shorts, &i), 1u);
+    ASSERT_EQ(PtrVectorPushBack(&shorts, &i), 1u);
     AddressText t{};
     t.text[0] = char('a' + i);
-    ASSERT_EQ(Vector16Push(&texts, &t), 1u);
+    ASSERT_EQ(PtrVectorPushBack(&texts, &t), 1u);
     // The 16th append (count 15 before it) grows to 32.
     EXPECT_EQ(shorts.capacity, i < 15 ? 16u : 32u) << i;
     EXPECT_EQ(texts.capacity, i < 15 ? 16u : 32u) << i;
@@ -65,8 +65,8 @@ TEST_F(MembershipStorageTest, ArraysGrowBySixteenAndNeverFillTheLastSlot) {
   PtrVectorFree(&texts);
   // No step anywhere: nothing is allocated.
   const online_test::HeapGivenBack givenBack(&fixture.heap);
-  Vector2 none{kMembershipAllocTag, nullptr, 0, 0, 0};
-  EXPECT_EQ(Vector2Grow(&none, 0), 0u);
+  PortVector none{kMembershipAllocTag, nullptr, 0, 0, 0};
+  EXPECT_EQ(PtrVectorGrow(&none, 0), 0u);
   EXPECT_EQ(none.data, nullptr);
 }
 

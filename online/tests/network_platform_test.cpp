@@ -42,7 +42,7 @@ TEST_F(NetworkPlatformTest, StartWithoutTheWorkerRunsOnTheGameThread) {
   EXPECT_EQ(zorn::xapi::NetworkCallLog(), calls);
   const XNetStartupParams params = zorn::xapi::LastXNetStartupParams();
   EXPECT_EQ(params.cfgSizeOfStruct, kNetStartupRecordSize);
-  EXPECT_EQ(params.cfgQosDataLimitDiv4, kNetStartupQosDataLimitDiv4);
+  EXPECT_EQ(params.cfgQosDataLimitDiv4, kNetStartupQosDataLimitWords);
   EXPECT_EQ(params.cfgFlags, 0);
   EXPECT_EQ(zorn::xapi::LastWsaStartupVersion(), kSocketLayerVersion);
   // A start from the running state is refused.
@@ -194,14 +194,14 @@ TEST_F(NetworkPlatformTest, StartFailuresCleanUpWhatStarted) {
 
 TEST_F(NetworkPlatformTest, AdvancingStepsAndTheLinkCheck) {
   platform->status.platformState = 5;
-  NetworkAdvanceTo6(platform);
+  NetworkStartSecondPhase(platform);
   EXPECT_EQ(State(), 6u);
   platform->status.platformState = 9;
-  NetworkAdvanceTo10(platform);
+  NetworkStartThirdPhase(platform);
   EXPECT_EQ(State(), 10u);
   platform->stopRequested = 1;
   platform->startRequested = 1;
-  NetworkAdvanceTo11(platform);
+  NetworkStartComplete(platform);
   EXPECT_EQ(State(), kPlatformRunning);
   EXPECT_EQ(platform->stopRequested, 0u);
   EXPECT_EQ(platform->startRequested, 0u);
@@ -239,7 +239,7 @@ TEST(NetworkStatusBlockTest, ResetKeepsTheStorageAndDestroyFreesItOnce) {
   block->keptWord = 9;
   block->participantsLeft = 2;
   const uint32_t* storage = block->departedIds.data;
-  NetworkStatusBlockReset(block);
+  NetworkStatusReset(block);
   EXPECT_EQ(block->platformState, 0u);
   EXPECT_EQ(block->sessionState, 0u);
   EXPECT_EQ(block->failureReason, 0u);

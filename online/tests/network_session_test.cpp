@@ -87,11 +87,11 @@ TEST(NetworkSessionTables, ErrorsBlockSizesAndLimits) {
 
 TEST_F(NetworkSessionTest, LinkParametersAreKeptInRangeAndApplied) {
   EXPECT_EQ(SetLinkParameters(netSession, 1, 50, 2, 1000, 5, 4), 0u);  // transport idle: stored only
-  EXPECT_EQ(netSession->maxDelayAt60, 34);
+  EXPECT_EQ(netSession->maxDelayAt60Hz, 34);
   SetLinkParameters(netSession, 1, 3, 2, 1000, 5, 4);
-  EXPECT_EQ(netSession->maxDelayAt60, 20);
+  EXPECT_EQ(netSession->maxDelayAt60Hz, 20);
   lockstep->lockstepState = kLockstepRunning;
-  netSession->maxDelayAt60 = 34;
+  netSession->maxDelayAt60Hz = 34;
   netSession->frameRate = 30;
   EXPECT_EQ(ApplyLinkParameters(netSession), 1u);
   EXPECT_EQ(lockstep->maxDelay, 17);
@@ -112,7 +112,7 @@ TEST_F(NetworkSessionTest, LinkParametersAreKeptInRangeAndApplied) {
 
 TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
   Entry(1, 0, 0);
-  ASSERT_EQ(BeginSession(netSession), 0u);
+  ASSERT_EQ(NetSessionPhaseA(netSession), 0u);
   EXPECT_EQ(Session(), 1u);
   Frames(1);
   EXPECT_EQ(Session(), 2u);
@@ -122,7 +122,7 @@ TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
   EXPECT_GE(lockstep->inputDelay, 6);
   EXPECT_LE(lockstep->inputDelay, 34);
   EXPECT_EQ(netSession->sendPeriod, lockstep->inputDelay / 3 == 0 ? 1 : lockstep->inputDelay / 3);
-  ASSERT_EQ(BeginJoin(netSession), 0u);
+  ASSERT_EQ(NetSessionPhaseB(netSession), 0u);
   for (int i = 0; i < 10 && Session() != 7; ++i) Frames(1);
   ASSERT_EQ(Session(), 7u);
   EXPECT_EQ(lockstep->lockstepState, kLockstepRunning);
@@ -142,7 +142,7 @@ TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
   }
   EXPECT_EQ(got, std::vector<uint8_t>(bytes, bytes + 3));
   // Finish: 9 -> 10 -> 11 with the session-started notice.
-  ASSERT_EQ(BeginStart(netSession), 0u);
+  ASSERT_EQ(NetSessionPhaseC(netSession), 0u);
   for (int i = 0; i < 10 && Session() != 11; ++i) Frames(1);
   EXPECT_EQ(Session(), 11u);
   EXPECT_EQ(recorder.started, 1);
@@ -157,7 +157,7 @@ TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
 
 TEST_F(NetworkSessionTest, SetUpFailsForMoreIdsThanTheTransportTakes) {
   Entry(17, 0, 0);
-  ASSERT_EQ(BeginSession(netSession), 0u);
+  ASSERT_EQ(NetSessionPhaseA(netSession), 0u);
   Frames(1);
   EXPECT_EQ(Session(), 4u);
   EXPECT_EQ(platform->status.failureReason, 2u);
@@ -165,16 +165,16 @@ TEST_F(NetworkSessionTest, SetUpFailsForMoreIdsThanTheTransportTakes) {
 }
 
 TEST_F(NetworkSessionTest, RequestsOutsideTheirStatesAreRefused) {
-  EXPECT_EQ(BeginJoin(netSession), kNetworkBusy);
-  EXPECT_EQ(BeginStart(netSession), kNetworkBusy);
+  EXPECT_EQ(NetSessionPhaseB(netSession), kNetworkBusy);
+  EXPECT_EQ(NetSessionPhaseC(netSession), kNetworkBusy);
   EXPECT_EQ(EndSession(netSession), kNetworkBusy);
   platform->status.sessionState = 14;
   EXPECT_EQ(EndSession(netSession), kNetworkBusy);
   platform->status.sessionState = 11;
-  EXPECT_EQ(BeginStart(netSession), 0u);
+  EXPECT_EQ(NetSessionPhaseC(netSession), 0u);
   EXPECT_EQ(Session(), 11u);
   platform->status.platformState = 3;
-  EXPECT_EQ(BeginSession(netSession), kNetworkBusy);
+  EXPECT_EQ(NetSessionPhaseA(netSession), kNetworkBusy);
   EXPECT_EQ(netSession->warmup, 1u);
 }
 
@@ -282,13 +282,13 @@ struct LoopbackConsoles {
   // Each console begins its session until both are in it (state 3).
   template <typename Frames>
   void BeginSessions(Frames& frames) {
-    StepBothUntil(BeginSession, 3, 800, frames);
+    StepBothUntil(NetSessionPhaseA, 3, 800, frames);
   }
 
   // Each console joins the session until both have joined (state 7).
   template <typename Frames>
   void JoinSessions(Frames& frames) {
-    ASSERT_NO_FATAL_FAILURE(StepBothUntil(BeginJoin, 7, 200, frames));
+    ASSERT_NO_FATAL_FAILURE(StepBothUntil(NetSessionPhaseB, 7, 200, frames));
     ASSERT_EQ(a->Session(), 7u);
     ASSERT_EQ(b->Session(), 7u);
   }
@@ -512,7 +512,7 @@ TEST_F(NetworkSessionTest, LeaveWaitFinishesOnlyOnceTheTransportStopped) {
 
 TEST_F(NetworkSessionTest, ASuspensionSkipsOneTransportUpdate) {
   Entry(1, 0, 0);
-  ASSERT_EQ(BeginSession(netSession), 0u);
+  ASSERT_EQ(NetSessionPhaseA(netSession), 0u);
   Frames(1);
   ASSERT_EQ(platform->status.sessionState, 2u);
   const uint16_t counter = lockstep->frameCounter;

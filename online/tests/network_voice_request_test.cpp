@@ -35,17 +35,17 @@ class NetworkVoiceRequestTest : public ::testing::Test {
     lib_.Start();
     core_ = GetNetworkCoreManager();
     record_.configuration.titleId.value = 0x4D530061u;
-    record_.configuration.setting1 = 12;
-    record_.configuration.setting2 = 5;
-    record_.configuration.setting3 = 6;
-    record_.configuration.setting4 = 0;  // the platform steps on the game thread
+    record_.configuration.userLimit = 12;
+    record_.configuration.workerProcessor = 5;
+    record_.configuration.recordHostValue = 6;
+    record_.configuration.threadSwitch = 0;  // the platform steps on the game thread
     record_.userIndex = 1;
   }
   ~NetworkVoiceRequestTest() override {
     ClearScriptedTaskOutcomes();
     // A network a test left up is taken down before the library goes.
     if (core_ != nullptr && NetworkCoreIsRunning(core_)) {
-      NetworkCoreRequestStop(core_);
+      NetworkCoreStopNetwork(core_);
       for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
     }
     lib_.Stop();
@@ -98,10 +98,11 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   ASSERT_GE(steps_.size(), 7u);
-  EXPECT_EQ(steps_[0], 1);
-  EXPECT_EQ(steps_[1], 2);  // the start asked for, then waited on
+  EXPECT_EQ(steps_[0], kOnlineStartNetwork);
+  EXPECT_EQ(steps_[1], kOnlineStartNetworkWait);  // the start asked for, then waited on
   const std::vector<int32_t> tail(steps_.end() - 5, steps_.end());
-  EXPECT_EQ(tail, (std::vector<int32_t>{3, 7, 8, 9, 13}));
+  EXPECT_EQ(tail, (std::vector<int32_t>{kOnlineStartNetworkUp, kOnlineStartVoice, kOnlineStartVoiceWait,
+                                        kOnlineStartTakeUser, kOnlineStartFinished}));
   EXPECT_EQ(PlatformState(), kPlatformRunning);
   EXPECT_EQ(GetNetSessionManager()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
   // The voice start carries the record's user and settings.
@@ -126,7 +127,8 @@ TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 4u);
   const std::vector<int32_t> tail(steps_.end() - 4, steps_.end());
-  EXPECT_EQ(tail, (std::vector<int32_t>{4, 5, 6, 13}));
+  EXPECT_EQ(tail, (std::vector<int32_t>{kOnlineStartStop, kOnlineStartStopWait, kOnlineStartStopped,
+                                        kOnlineStartFinished}));
   EXPECT_EQ(PlatformState(), kPlatformStopped);
   EXPECT_EQ(record_.userId.value, 0u);
   Forget();
@@ -142,11 +144,11 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
     OnlineStartRequest second(&record_, 1);
     EXPECT_EQ(Run(&second), kRequestStateEnded);
     EXPECT_EQ(second.status, kRequestGenericFailure);
-    EXPECT_EQ(steps_, (std::vector<int32_t>{1, 13}));
+    EXPECT_EQ(steps_, (std::vector<int32_t>{kOnlineStartNetwork, kOnlineStartFinished}));
     EXPECT_EQ(IsNetworkChangePending(core_), 0u);  // the refused start is withdrawn
     Forget();
   }
-  NetworkCoreRequestStop(core_);
+  NetworkCoreStopNetwork(core_);
   for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
   ASSERT_EQ(PlatformState(), kPlatformStopped);
   // Failed: the stack does not come up; the start ends with its error.
@@ -155,7 +157,7 @@ TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
   EXPECT_EQ(Run(&failed), kRequestStateEnded);
   EXPECT_EQ(failed.status, kRequestGenericFailure);
   EXPECT_EQ(failed.value, 0x8015000Au);
-  EXPECT_EQ(steps_.back(), 13);
+  EXPECT_EQ(steps_.back(), kOnlineStartFinished);
   EXPECT_EQ(PlatformState(), kPlatformStopped);
   Forget();
 }
@@ -169,15 +171,16 @@ TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
   for (const Row& row : rows) {
     OnlineStartRequest request(&record_, 1);
     request.taskService = &service_;
-    for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
-    ASSERT_EQ(request.step, 2);  // the network start asked for
+    for (int i = 0; i < 4 && request.step != kOnlineStartNetworkWait; ++i)
+      online_test::StepWithTasks(&request);
+    ASSERT_EQ(request.step, kOnlineStartNetworkWait);  // the network start asked for
     GetNetworkPlatform()->status.failureReason = row.word;
     EXPECT_EQ(Run(&request), kRequestStateEnded) << row.word;
     EXPECT_EQ(request.status, row.status) << row.word;
-    EXPECT_EQ(request.step, 13);
+    EXPECT_EQ(request.step, kOnlineStartFinished);
     EXPECT_EQ(HasNetworkFailureReason(core_), 0u);  // cleared
     Forget();
-    NetworkCoreRequestStop(core_);
+    NetworkCoreStopNetwork(core_);
     for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
   }
 }
@@ -194,9 +197,9 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   EXPECT_EQ(request.mode, 1u);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  EXPECT_EQ(steps_.front(), 10);
+  EXPECT_EQ(steps_.front(), kOnlineStartReset);
   const std::vector<int32_t> tail(steps_.end() - 3, steps_.end());
-  EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 13}));
+  EXPECT_EQ(tail, (std::vector<int32_t>{kOnlineStartStopWait, kOnlineStartStopped, kOnlineStartFinished}));
   ASSERT_NE(sent_.First(), nullptr);
   EXPECT_EQ(sent_.FirstKind(), kOnlineStopTaskKind);
   EXPECT_EQ(sent_.First()->typeCode, kOnlineStopTaskKind);
@@ -205,7 +208,8 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   // Without a network up there is nothing to stop.
   OnlineStartRequest again(&record_, 2);
   EXPECT_EQ(Run(&again), kRequestStateSucceeded);
-  EXPECT_EQ(steps_, (std::vector<int32_t>{10, 11, 12, 4, 6, 13}));
+  EXPECT_EQ(steps_, (std::vector<int32_t>{kOnlineStartReset, kOnlineStartResetWait, kOnlineStartResetDone,
+                                          kOnlineStartStop, kOnlineStartStopped, kOnlineStartFinished}));
   Forget();
 }
 
@@ -221,17 +225,17 @@ TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 2u);
-  EXPECT_EQ(steps_, (std::vector<int32_t>{10, 11, 13}));
+  EXPECT_EQ(steps_, (std::vector<int32_t>{kOnlineStartReset, kOnlineStartResetWait, kOnlineStartFinished}));
   EXPECT_EQ(PlatformState(), kPlatformRunning);
   Forget();
 }
 
 TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
   SignOnPayload tooMany;
-  tooMany.configuration.setting1 = kKind1MaxUsers + 1;
+  tooMany.configuration.userLimit = kKind1MaxUsers + 1;
   SignOnPayload most;
-  most.configuration.setting1 = kKind1MaxUsers;
-  most.configuration.setting4 = 0;
+  most.configuration.userLimit = kKind1MaxUsers;
+  most.configuration.threadSwitch = 0;
   Type17Payload wrongType;
   const online_test::RefusedStart rows[] = {
       {"no record", 1, nullptr, true, kRequestStatusUnusable},

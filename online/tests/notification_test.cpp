@@ -451,13 +451,13 @@ TEST_F(NotificationTest, MainInterfaceNotices) {
   EXPECT_EQ(users_->statusWordB, 77u);
   users_->intervalWord = 5;
   users_->blockBLength = 3;
-  d->RaiseNotice19Event(0);
+  d->RaiseSessionJoinedEvent(0);
   EXPECT_EQ(users_->intervalWord, 1000u);
   EXPECT_EQ(users_->blockBLength, 0u);
-  d->RaiseNotice18Event(0);
+  d->RaiseRemotePeerReadyEvent(0);
   EXPECT_EQ(nm_->actionCounter, 0u);  // no session, nothing pending
   users_->sessionState = 1;
-  d->RaiseNotice18Event(0);
+  d->RaiseRemotePeerReadyEvent(0);
   EXPECT_EQ(nm_->actionCounter, 1u);
 }
 

@@ -94,11 +94,11 @@ TEST(FrameworkHeapThreads, AllocationTagsArePerThread) {
         if (!HeapOwnsBlock(&heaps[t], p)) misrouted.fetch_add(1);
         held.push_back(p);
         if (held.size() > 32) {
-          HookFree2(held.front());
+          OnlineFree(held.front());
           held.erase(held.begin());
         }
       }
-      for (void* p : held) HookFree2(p);
+      for (void* p : held) OnlineFree(p);
     });
   }
   for (auto& w : workers) w.join();

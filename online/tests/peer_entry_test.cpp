@@ -33,12 +33,12 @@ TEST(PeerEntryTest, InitClearsAllButTheTimeout) {
 TEST(PeerEntryTest, MaskBitmapAndFlagBits) {
   SessionPeer peer;
   PeerEntryInit(&peer, 1);
-  OnlineSetFlagBit20(&peer, 31, 1);
-  OnlineSetFlagBit20(&peer, 40, 1);  // beyond the mask: nothing
+  SessionPeerSetSwitch(&peer, 31, 1);
+  SessionPeerSetSwitch(&peer, 40, 1);  // beyond the mask: nothing
   EXPECT_EQ(peer.sharedSwitches, 0x80000000u);
   peer.sharedSwitches = 0xFFFFFFFFu;
-  EXPECT_EQ(OnlineTestFlagBit20(&peer, 40), 0u);
-  EXPECT_EQ(OnlineTestFlagBit20(&peer, 0), 1u);
+  EXPECT_EQ(SessionPeerTestSwitch(&peer, 40), 0u);
+  EXPECT_EQ(SessionPeerTestSwitch(&peer, 0), 1u);
   // Bits 8..15 set: setting bit 10 changes nothing, clearing it only bit 10.
   for (uint32_t n = 8; n < 16; ++n) OnlineSetMapBit(&peer, n, 1);
   OnlineSetMapBit(&peer, 10, 1);
@@ -62,7 +62,7 @@ TEST(PeerEntryTest, MaskBitmapAndFlagBits) {
                 OnlineTestBit3FieldA(&peer) + OnlineTestBit4FieldA(&peer),
             5u);
   // Clearing the map also clears flag bit 2 only.
-  PeerEntryClearMap(&peer);
+  SessionPeerBeginFrame(&peer);
   EXPECT_EQ(peer.flags, 0x1Bu);
   EXPECT_EQ(OnlineTestMapBit(&peer, 9), 0u);
 }
@@ -80,9 +80,9 @@ TEST(PeerEntryTest, StatePredicates) {
     PeerEntryInit(&peer, 2);
     peer.peerState = r.state;
     peer.flags = r.flags;
-    EXPECT_EQ(PeerEntryIsState9or10(&peer), r.closed) << r.state << " " << r.flags;
-    EXPECT_EQ(PeerEntryIsLive(&peer), r.live) << r.state << " " << r.flags;
-    EXPECT_EQ(PeerEntryIsUsable(&peer), r.usable) << r.state << " " << r.flags;
+    EXPECT_EQ(SessionPeerIsClosed(&peer), r.closed) << r.state << " " << r.flags;
+    EXPECT_EQ(SessionPeerIsReachable(&peer), r.live) << r.state << " " << r.flags;
+    EXPECT_EQ(SessionPeerIsRequired(&peer), r.usable) << r.state << " " << r.flags;
   }
 }
 
@@ -102,7 +102,7 @@ TEST(PeerEntryTest, TimeoutCheck) {
     peer.timeLimit = r.timeout;
     TimerStart(PeerEntryTimer(&peer));
     fixture.Advance(r.waitMs);
-    PeerEntryCheckTimeout(&peer);
+    SessionPeerCheckSilence(&peer);
     EXPECT_EQ(peer.peerState, r.stateAfter) << r.state << " " << r.waitMs;
     EXPECT_EQ(peer.silenceTimer.running, r.runningAfter) << r.state << " " << r.waitMs;
   }
@@ -112,7 +112,7 @@ TEST(PeerEntryTest, TimeoutCheck) {
   peer.peerState = 5;
   peer.timeLimit = 1;
   fixture.Advance(100);
-  PeerEntryCheckTimeout(&peer);
+  SessionPeerCheckSilence(&peer);
   EXPECT_EQ(peer.peerState, 5u);
 }
 

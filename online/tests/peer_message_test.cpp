@@ -47,24 +47,24 @@ TEST(PeerMessageTest, ControlImagesByCode) {
 }
 
 TEST(PeerMessageTest, ConstructorsLeaveTheFieldToTheSender) {
-  PeerControl12 m;
+  PeerControlWord m;
   std::memset(m.wire, 0x77, sizeof(m.wire));
-  MakePeerControl10(&m);
+  MakeKeepAliveControl(&m);
   EXPECT_EQ(Image(&m, 12), (std::vector<uint8_t>{10, 12, 0x77, 0x77, 0, 0, 0, 10, 0, 0, 0, 0}));
-  PeerMessage5 five;
+  InputDataMessage five;
   std::memset(five.wire, 0x77, sizeof(five.wire));
-  MakePeerMessage5(&five);
+  MakeInputDataMessage(&five);
   EXPECT_EQ(Image(&five, 5), (std::vector<uint8_t>{5, 5, 0, 0, 0}));
-  PeerMessage2 two;
-  MakePeerMessage2(&two);
+  InputNoneMessage two;
+  MakeInputNoneMessage(&two);
   EXPECT_EQ(Image(&two, 4), (std::vector<uint8_t>{2, 4, 0, 0}));
-  PeerMessage8 eight;
-  MakePeerMessage8(&eight);
+  RelayMessage eight;
+  MakeRelayMessage(&eight);
   EXPECT_EQ(eight.Size(), 6u);
   EXPECT_EQ(eight.wire[0], 8);
-  PeerControl20 fourteen;
+  PeerControlWide fourteen;
   std::memset(fourteen.wire, 0x77, sizeof(fourteen.wire));
-  MakePeerControl14(&fourteen);
+  MakeJoinRequestControl(&fourteen);
   EXPECT_EQ(Image(&fourteen, 20), (std::vector<uint8_t>{10, 20, 0x77, 0x77, 0, 0, 0, 14,   0,    0,
                                                         0,  0,  0,    0,    0, 0, 0, 0x77, 0x77, 0x77}));
   SetPeerControlWord(&fourteen, 0x1234);
@@ -104,18 +104,18 @@ TEST(PeerMessageTest, TheFieldOfAShortImageIsReadWithinIt) {
 }
 
 TEST(PeerMessageTest, ExtraBytesAndLoading) {
-  PeerControl16 m{};
-  MakePeerControl16(&m);
+  PeerControlWithData m{};
+  MakeGameDataControl(&m);
   SetPeerControlExtra(&m, 9);
   EXPECT_EQ(m.Size(), 25u);
   EXPECT_EQ(m.wire[8], 9);
   SetPeerControlExtra(&m, 250);  // more than the message holds: held to its room
   EXPECT_EQ(m.Size(), 255u);
   const uint8_t received[20] = {10, 20, 0, 3, 0, 0, 0, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  PeerControl20 loaded;
+  PeerControlWide loaded;
   LoadPeerMessage(&loaded, received);
   EXPECT_EQ(Image(&loaded, 20), std::vector<uint8_t>(received, received + 20));
-  PeerControl8 small;
+  PeerControlBare small;
   LoadPeerMessage(&small, received);
   EXPECT_EQ(Image(&small, 8), std::vector<uint8_t>(received, received + 8));
 }

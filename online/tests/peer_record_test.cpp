@@ -76,8 +76,8 @@ TEST(PeerRecordTest, DrainMovesCompleteRecordsOnce) {
 
 // A queue record holding an 8-byte image whose key (payload bytes 6..7) is k.
 void PushKeyed(MessageStore* queue, uint16_t k) {
-  PeerMessage8 m{};
-  MakePeerMessage8(&m);
+  RelayMessage m{};
+  MakeRelayMessage(&m);
   m.wire[1] = 8;
   uint8_t image[8] = {};
   std::memcpy(image, m.wire, 6);
@@ -91,14 +91,14 @@ TEST(PeerRecordTest, QueueFindAndPushes) {
   queue.GiveMemory(storage, sizeof(storage));
   EXPECT_EQ(PeerRecordQueueFind(&queue, 1), kNoRecord);
   EXPECT_EQ(PeerRecordQueueStep(&queue, kNoRecord), 0u);
-  PeerControl12 control{};
-  MakePeerControl10(&control);
+  PeerControlWord control{};
+  MakeKeepAliveControl(&control);
   ASSERT_EQ(PeerRecordQueuePush(&queue, 3, &control), 1u);
   EXPECT_EQ(queue.MessageSize(0), 12u);
   EXPECT_EQ(queue.Sender(0), 3);
   EXPECT_EQ(PeerRecordQueueStep(&queue, 0), 20u);
-  PeerControl12 head{};
-  MakePeerControl1(&head);
+  PeerControlWord head{};
+  MakeAckControl(&head);
   const uint8_t extra[6] = {1, 2, 3, 4, 5, 6};
   // The data record's length covers the 12-byte image and the extra bytes.
   ASSERT_EQ(PeerRecordQueuePushData(&queue, 4, &head, extra, 6), 1u);
@@ -109,8 +109,8 @@ TEST(PeerRecordTest, QueueFindAndPushes) {
   EXPECT_EQ(PeerRecordQueueNext(&queue, data), kNoRecord);
   // The end marker stands right after the last record.
   EXPECT_EQ(LoadLE32(storage + queue.End()), 1u);
-  PeerMessage5 five{};
-  MakePeerMessage5(&five);
+  InputDataMessage five{};
+  MakeInputDataMessage(&five);
   five.wire[1] = 5 + 2;
   ASSERT_EQ(PeerRecordQueuePushSmall(&queue, 5, &five, extra, 2), 1u);
   // Full: refused, nothing written.

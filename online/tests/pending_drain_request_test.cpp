@@ -52,7 +52,7 @@ TEST_F(PendingDrainRequestTest, TheListHoldsEveryKindButTheBodysOwn) {
   EXPECT_EQ(params.typeCode, kType18PayloadType);
   std::vector<uint32_t> kinds;
   uint32_t kind = 0;
-  for (uint32_t i = 0; OperationKindListAt(&params, i, &kind); ++i) kinds.push_back(kind);
+  for (uint32_t i = 0; Type18PayloadAt(&params, i, &kind); ++i) kinds.push_back(kind);
   EXPECT_EQ(kinds.size(), 100u);
   EXPECT_EQ(kinds.front(), 3u);
   EXPECT_EQ(kinds.back(), 103u);

@@ -45,8 +45,8 @@ class RequestBodiesTest : public online_test::OperationSuite {
 
 OnlineConfig* StartupConfig(OnlineConfig* c, uint32_t title, uint32_t third) {
   c->titleId.value = title;
-  c->setting1 = 45;
-  c->setting3 = third;
+  c->userLimit = 45;
+  c->recordHostValue = third;
   return c;
 }
 
@@ -106,8 +106,8 @@ TEST_F(RequestBodiesTest, SignOnHandsOverTheConfigurationAndKeepsTheTitle) {
   EXPECT_EQ(p->typeCode, kSignOnPayloadType);
   EXPECT_EQ(p->userIndex, 0u);
   EXPECT_EQ(p->configuration.titleId.value, 0x4D530010u);
-  EXPECT_EQ(p->configuration.setting1, 45u);
-  EXPECT_EQ(p->configuration.setting3, 7u);
+  EXPECT_EQ(p->configuration.userLimit, 45u);
+  EXPECT_EQ(p->configuration.recordHostValue, 7u);
   EXPECT_EQ(users_->titleId.value, 0x4D530010u);
   EXPECT_EQ(users_->configSetting, 45u);
 
@@ -145,8 +145,8 @@ TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
       const auto* p = static_cast<const SignOnPayload*>(op->payload);
       EXPECT_EQ(p->typeCode, kSignOnPayloadType);
       EXPECT_EQ(p->configuration.titleId.value, 0x4D530011u);
-      EXPECT_EQ(p->configuration.setting1, kOnlineConfigDefaults[0]);
-      EXPECT_EQ(p->configuration.setting3, kOnlineConfigDefaults[2]);
+      EXPECT_EQ(p->configuration.userLimit, kOnlineConfigDefaults[0]);
+      EXPECT_EQ(p->configuration.recordHostValue, kOnlineConfigDefaults[2]);
     } else if (c.requestKind == kSignOffHostingRequestKind) {
       const auto* p = static_cast<const IdSessionRecord*>(op->payload);
       EXPECT_EQ(p->typeCode, kIdSessionRecordType);
@@ -315,16 +315,16 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
     ASSERT_EQ(p->elements.count, 2u);
     EXPECT_STREQ(OnlineStringText(&Type11PayloadElement(p, 1)->name), "second");
     // The flag gives the caller's elements (and so their copies) the owner.
-    EXPECT_EQ(OnlineGetField80(&first), 5u);
-    EXPECT_EQ(OnlineGetField80(Type11PayloadElement(p, 0)), 5u);
+    EXPECT_EQ(PropertyRecordLocalWord(&first), 5u);
+    EXPECT_EQ(PropertyRecordLocalWord(Type11PayloadElement(p, 0)), 5u);
   }
   Drain();
-  OnlineSetField80(&first, 0);
-  OnlineSetField80(&second, 0);
+  SetPropertyRecordLocalWord(&first, 0);
+  SetPropertyRecordLocalWord(&second, 0);
   BeginStatsWriteList(&r, 6, list, 1, 0);
   EXPECT_EQ(r.kind, 35u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 30u);
-  EXPECT_EQ(OnlineGetField80(&first), 0u);
+  EXPECT_EQ(PropertyRecordLocalWord(&first), 0u);
   Drain();
   BeginStatsWriteOne(&r, 7, &second);
   ASSERT_EQ(r.resultCode, 0u);
@@ -332,8 +332,8 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
     auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
     ASSERT_EQ(p->elements.count, 1u);
     // Only the copy takes the owner word.
-    EXPECT_EQ(OnlineGetField80(Type11PayloadElement(p, 0)), 7u);
-    EXPECT_EQ(OnlineGetField80(&second), 0u);
+    EXPECT_EQ(PropertyRecordLocalWord(Type11PayloadElement(p, 0)), 7u);
+    EXPECT_EQ(PropertyRecordLocalWord(&second), 0u);
   }
   Drain();
   BeginStatsRead(&r, 8, &gValue, &gTarget);
@@ -431,7 +431,7 @@ TEST_F(RequestBodiesTest, AnElementBodyCopiesTheElementsTypedFields) {
   EXPECT_EQ(copy->signedValue, -17);
   EXPECT_EQ(copy->unsignedValue, 88u);
   EXPECT_STREQ(OnlineStringText(&copy->name), "rank");
-  EXPECT_EQ(OnlineGetField80(copy), 7u);
+  EXPECT_EQ(PropertyRecordLocalWord(copy), 7u);
   Drain();
 }
 
@@ -439,24 +439,24 @@ TEST_F(RequestBodiesTest, HostSelectionNeedsASignedOnUserAndAResultWord) {
   uint32_t word = 0;
   OperationRecord r;
   users_->gateWord = 0;
-  BeginQosServiceLookup(&r, &word);
+  BeginHostSelection(&r, &word);
   EXPECT_EQ(r.resultCode, kOpNotNow);
   EXPECT_EQ(r.kind, 60u);
   Drain();
   users_->gateWord = 1;
-  BeginQosServiceLookup(&r, nullptr);
+  BeginHostSelection(&r, nullptr);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
   Drain();
   Hold(60);
-  BeginQosServiceLookup(&r, &word);  // never tests for conflicts
+  BeginHostSelection(&r, &word);  // never tests for conflicts
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 50u);
   {
     auto* op = static_cast<QosServiceLookupOperation*>(ObjectOf(r));
-    EXPECT_EQ(op->payload, &op->type15);
-    EXPECT_EQ(op->type15.resultWord, &word);
-    EXPECT_EQ(op->type14.userIndex, 0xFF);
-    EXPECT_EQ(op->type16.body.holder.value, 1u);
+    EXPECT_EQ(op->payload, &op->wordListPayload);
+    EXPECT_EQ(op->wordListPayload.resultWord, &word);
+    EXPECT_EQ(op->textListPayload.userIndex, 0xFF);
+    EXPECT_EQ(op->holderTextPayload.body.holder.value, 1u);
   }
   Drain();
 }

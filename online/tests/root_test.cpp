@@ -163,8 +163,8 @@ TEST_F(OnlineRootTest, EntriesGuardedByTheSessionPeerManagerAnswerTheirFallbacks
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->ApiSessionPeersQueryNetSession(1), 0u);
   EXPECT_EQ(root->ApiSessionPeersF(), 1u);
-  EXPECT_EQ(root->ApiGetPeerKeysWord32(), 0xFFFFFFFFu);
-  EXPECT_EQ(root->ApiGetPeerKeysWord28(), 0xFFFFFFFFu);
+  EXPECT_EQ(root->ApiGetAnnouncedPeerKey(), 0xFFFFFFFFu);
+  EXPECT_EQ(root->ApiGetLocalPeerKey(), 0xFFFFFFFFu);
   EXPECT_EQ(root->ApiIsLocalHost(), 0u);
   EXPECT_EQ(root->ApiSessionPeersA(1, nullptr, 0, 1), 0u);
   EXPECT_EQ(root->ApiSessionPeersD(1, "x", 1), 0u);
@@ -305,11 +305,11 @@ TEST_F(OnlineRootTest, NetworkCoreRefusesALeftOverManagerAndTheBusyLayer) {
 class StopListener : public OnlineEventListener {
  public:
   explicit StopListener(uint32_t answer) : answer_(answer) {}
-  uint32_t OnNotice7(uint32_t, const uint8_t*, uint32_t) override { return Note(7); }
-  uint32_t OnNotice8(uint32_t, const uint8_t*, uint32_t) override { return Note(8); }
-  uint32_t OnNotice9(uint32_t, const uint8_t*, uint32_t) override { return Note(9); }
-  uint32_t OnNotice10() override { return Note(10); }
-  uint32_t OnNotice11(uint32_t v) override {
+  uint32_t OnGameStarted(uint32_t, const uint8_t*, uint32_t) override { return Note(7); }
+  uint32_t OnGameStartedWithResult(uint32_t, const uint8_t*, uint32_t) override { return Note(8); }
+  uint32_t OnGameStartedWithRecord(uint32_t, const uint8_t*, uint32_t) override { return Note(9); }
+  uint32_t OnJoinInterrupt() override { return Note(10); }
+  uint32_t OnGameEndCode(uint32_t v) override {
     value = v;
     return Note(11);
   }
@@ -438,7 +438,7 @@ TEST_F(OnlineRootTest, ObjectArrayHolderBoundsAndRelease) {
   EXPECT_EQ(ObjectArrayHolderElementAt(&holder, 3), nullptr);
   ObjectArrayElementSetText(ObjectArrayHolderElementAt(&holder, 0), "entry");
   ObjectArrayHolderSetFilled(&holder, 2);
-  OnlineSetField16(&holder, 40);
+  SetObjectArrayTotal(&holder, 40);
   ReleaseObjectArray(&holder);
   EXPECT_EQ(holder.elements, nullptr);
   EXPECT_EQ(holder.capacity, 0u);

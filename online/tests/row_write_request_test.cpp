@@ -49,15 +49,15 @@ class RowWriteRequestTest : public ::testing::Test {
     NamedPropertyRecordSetName(&first_, "first");
     first_.id.value = 0x0009000000000111ull;
     OnlineSetQword32(&first_, -5);
-    OnlineSetQword40(&first_, 0x1122334455667788ull);
-    OnlineSetByte84Field88(&first_, 9, 7);
+    SetPropertyRecordUnsigned(&first_, 0x1122334455667788ull);
+    SetPropertyRecordByteAndExtra(&first_, 9, 7);
     const VariantValue a = IntValue(10), b = IntValue(20), c = IntValue(30);
     PropertyRecordSet(&first_, 3, &a);
     PropertyRecordSet(&first_, 7, &b);  // the key field: sent in the key word
     PropertyRecordSet(&first_, 5, &c);
     NamedPropertyRecordSetName(&second_, "second");
     second_.id.value = 0x0009000000000222ull;
-    OnlineSetByte84Field88(&second_, 1, kNamedPropertyRecordSchema[0].id);
+    SetPropertyRecordByteAndExtra(&second_, 1, kNamedPropertyRecordSchema[0].id);
   }
   ~RowWriteRequestTest() override {
     ClearScriptedTaskOutcomes();
@@ -270,8 +270,8 @@ class GameStatisticsReader : public TypedValueTarget {
   uint32_t Capacity() override { return 1; }
   void StoreWord(uint32_t word) override { storedWord = word; }
   void StoreCount(uint32_t count) override { storedCount = count; }
-  StatisticsItem* ItemAt(uint32_t index) override { return index == 0 ? &item : nullptr; }
-  StatisticsItem item;
+  NamedPropertyRecord* ItemAt(uint32_t index) override { return index == 0 ? &item : nullptr; }
+  NamedPropertyRecord item;
   uint32_t storedWord = 0;
   uint32_t storedCount = 0;
 };

@@ -56,7 +56,7 @@ TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
   const online_test::HeapGivenBack givenBack(&fixture.heap);
   {
     SessionSearchMessage m5;
-    const FieldDescriptor d{4, 0x10000021};
+    const PropertyFieldDescriptor d{4, 0x10000021};
     ASSERT_EQ(PtrVectorPushBack(&m5.descriptors, &d), 1u);
     SearchMemberEntry e;
     e.secondWord = 7;
@@ -80,7 +80,7 @@ TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
     ASSERT_EQ(PtrVectorPushBack(&m5.entries16, &e), 1u);
     EXPECT_EQ(Entry16VectorAssign(&m5.entries16, &m5.entries16), 1u);
     EXPECT_EQ(m5.entries16.count, 1u);
-    Entry16Vector empty{5, nullptr, 0, 0, 0};
+    SearchMemberEntryVector empty{5, nullptr, 0, 0, 0};
     EXPECT_EQ(Entry16VectorAssign(&m5.entries16, &empty), 1u);
     EXPECT_EQ(m5.entries16.count, 0u);
     EXPECT_EQ(m5.entries16.allocationTag, 5u);

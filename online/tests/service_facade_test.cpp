@@ -140,7 +140,7 @@ TEST_F(ServiceFacadeTest, TheRosterEntriesReachTheVoiceChatManager) {
   EXPECT_EQ(sessionServices->SessionServicesMemberQueryOff(kPeer), 1u);  // unknown counts as muted
   EXPECT_EQ(sessionServices->SessionServicesMemberUpdate(kPeer), 0u);
   ASSERT_EQ(voice->AddMember(0, 0, Id64(kPeer)), 1u);
-  RosterEntry* peer = voice->FindMember(Id64(kPeer));
+  ParticipantImage* peer = voice->FindMember(Id64(kPeer));
   peer->mutedByLocalUser = 0;
   // Only the peer's own mute is left: the query without the peer's mute
   // hears it, the other does not.

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(ServiceMessageSecondBlock, TheSettersCopyRefuseAndEmptyAsEachSays) {
-  using Setter = uint32_t (*)(ServiceMessage4*, const void*, uint32_t);
+  using Setter = uint32_t (*)(TypedMessage*, const void*, uint32_t);
   struct Case {
     const char* name;
     Setter set;
@@ -24,7 +24,7 @@ TEST(ServiceMessageSecondBlock, TheSettersCopyRefuseAndEmptyAsEachSays) {
   const std::vector<uint8_t> oversized(kMessageBlockBytes + 1, 9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ServiceMessage4 message;
+    TypedMessage message;
     ASSERT_EQ(c.set(&message, bytes.data(), uint32_t(bytes.size())), 1u);
     EXPECT_EQ(message.secondLength, bytes.size());
     ASSERT_EQ(ServiceMessageSecond(&message), message.second);

@@ -69,7 +69,7 @@ class ServiceRequestsTest : public ::testing::Test {
 TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
   SetScriptedReply<StorageEnumerateReply>(kStorageEnumerateTaskKind, 1, [](StorageEnumerateReply* r) {
     for (uint32_t i = 0; i < 3; ++i) {
-      NamedIdRecord entry;
+      StorageEnumerateReplyEntry entry;
       entry.id.value = 0x0009000000000D00ull + i;
       OnlineStringAssign(&entry.firstText, i == 1 ? "Second" : "Other");
       if (!NamedIdVectorAppend(&r->records, &entry)) return 0u;
@@ -165,7 +165,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
   EXPECT_EQ(queries, (std::vector<uint32_t>{2}));
   Type11Payload wrong;
   EXPECT_EQ(UserQueryQueryProgress(&request, &wrong), 0u);
-  EXPECT_EQ(CancelWithCode20000007(&request), 0u);
+  EXPECT_EQ(CancelUserQuery(&request), 0u);
   EXPECT_EQ(request.cancelRequested, 1u);
   EXPECT_EQ(request.cancelReason, 1u);
 }

@@ -84,7 +84,8 @@ TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   NewSessionRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 7}));
+  EXPECT_EQ(steps_, (std::vector<int32_t>{kNewSessionCreate, kNewSessionCreateWait, kNewSessionCreated,
+                                          kNewSessionFinished}));
   ASSERT_NE(Created(), nullptr);
   EXPECT_EQ(Created()->byte, 3u);
   EXPECT_EQ(Created()->words[0], 4u);
@@ -141,7 +142,8 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 6u);
-  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 4, 5, 6, 7}));
+  EXPECT_EQ(steps_, (std::vector<int32_t>{kNewSessionCreate, kNewSessionCreateWait, kNewSessionUndo,
+                                          kNewSessionUndoWait, kNewSessionUndone, kNewSessionFinished}));
   ASSERT_NE(Counterpart(), nullptr);
   EXPECT_EQ(Counterpart()->userByte, 3u);
   EXPECT_EQ(Counterpart()->value, 1u);
@@ -154,7 +156,8 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(Run(&second), kRequestStateEnded);
   EXPECT_EQ(second.status, kRequestStatusServiceDown);
   EXPECT_EQ(second.value, 8u);
-  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 4, 5, 7}));
+  EXPECT_EQ(steps_, (std::vector<int32_t>{kNewSessionCreate, kNewSessionCreateWait, kNewSessionUndo,
+                                          kNewSessionUndoWait, kNewSessionFinished}));
 }
 
 TEST_F(SessionCreateRequestTest, UnusableArgumentsStartNothing) {
@@ -189,16 +192,17 @@ TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
   SetScriptedTaskOutcome(kSessionCreateTaskKind, busy);
   NewSessionRequest request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
-  ASSERT_EQ(request.step, 2);
+  for (int i = 0; i < 4 && request.step != kNewSessionCreateWait; ++i) online_test::StepWithTasks(&request);
+  ASSERT_EQ(request.step, kNewSessionCreateWait);
   // A running creation is asked to stop.
   EXPECT_EQ(request.RequestCancelHook(1), 1u);
   EXPECT_EQ(online_test::ScriptedTaskOf(request.task)->signals, 1u);
-  for (int32_t step : {0, 4, 5, 6, 7}) {
+  for (int32_t step : {0, int32_t(kNewSessionUndo), int32_t(kNewSessionUndoWait), int32_t(kNewSessionUndone),
+                       int32_t(kNewSessionFinished)}) {
     request.step = step;
     EXPECT_EQ(request.RequestCancelHook(1), 1u) << step;
   }
-  request.step = 1;
+  request.step = kNewSessionCreate;
   request.taskService = nullptr;
   EXPECT_EQ(request.RequestCancelHook(1), 0u);
   request.taskService = &service_;

@@ -140,14 +140,14 @@ TEST_F(SessionEndTest, AMembersFailureCancelsWithItsCodeOrTheTimeOut) {
   HostAndJoin();
   SessionEndRequest own(&buffer_);
   own.taskService = users_->sessionServices;
-  EXPECT_EQ(own.OnPeerError(GetPeerKeysWord28(), kRequestStatusServiceDown), 0u);
+  EXPECT_EQ(own.OnPeerError(GetPeerKeysLocalKey(), kRequestStatusServiceDown), 0u);
   EXPECT_EQ(own.cancelRequested, 1u);
   EXPECT_EQ(own.cancelReason, 3u);
   EXPECT_EQ(own.aborted, 0u);
   EXPECT_EQ(SessionEndMapStatus(&own, kRequestStatusCancelled), kRequestStatusServiceDown);
   SessionEndRequest other(&buffer_);
   other.taskService = users_->sessionServices;
-  other.OnPeerError(GetPeerKeysWord28() + 1, kRequestStatusServiceDown);
+  other.OnPeerError(GetPeerKeysLocalKey() + 1, kRequestStatusServiceDown);
   EXPECT_EQ(other.cancelReason, 2u);
   EXPECT_EQ(SessionEndMapStatus(&other, kRequestStatusCancelled), kRequestStatusTimedOut);
   // The cancel entry marks the request aborted.

@@ -197,9 +197,9 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   EXPECT_EQ(paramsA_.session.sessionId.bytes[0], 0xE1);
   EXPECT_EQ(paramsB_.session.sessionKey.bytes[15], 0xE2);
   // B is the session's host on both consoles.
-  EXPECT_EQ(GetPeerKeysWord32(), 1u);
+  EXPECT_EQ(GetPeerKeysAnnouncedKey(), 1u);
   b_.Enter();
-  EXPECT_EQ(GetPeerKeysWord32(), 1u);
+  EXPECT_EQ(GetPeerKeysAnnouncedKey(), 1u);
 }
 
 TEST_F(SessionHandoverTest, ADescriptionFromAnyoneButTheNewMemberIsRefused) {
@@ -244,7 +244,7 @@ TEST_F(SessionHandoverTest, AnUnreadableDescriptionEndsTheRequest) {
     JoinParams params;
     Describe(&params, 1, 0);
     SessionHandoverRequest request(&params);
-    request.state = 11;
+    request.state = kHandoverDescriptionWait;
     EXPECT_EQ(request.OnServiceMessage(1, kSessionHandoverDescriptionMessage,
                                        input.empty() ? nullptr : input.data(), uint32_t(input.size())),
               0u);

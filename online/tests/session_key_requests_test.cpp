@@ -123,10 +123,10 @@ TEST_F(SessionKeyRequestsTest, AnErrorForTheLocalPeerCancelsKindEleven) {
   request.taskService = &service_;
   for (int i = 0; i < 3; ++i) online_test::StepWithTasks(&request);
   // Without the session peer manager nothing is cancelled.
-  EXPECT_EQ(request.OnPeerError(GetPeerKeysWord28(), 0x20000002), 0u);
+  EXPECT_EQ(request.OnPeerError(GetPeerKeysLocalKey(), 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);
   ASSERT_NE(lib_.CreateSession(), nullptr);
-  const uint32_t local = GetPeerKeysWord28();
+  const uint32_t local = GetPeerKeysLocalKey();
   EXPECT_EQ(request.OnPeerError(local, kPeerHandshakeIgnoredEvent), 0u);
   EXPECT_EQ(request.OnPeerError(local + 1, 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);

@@ -419,7 +419,7 @@ TEST_F(SessionMessages, TheRetryLimitEndsAnUnsendableTransfer) {
     GetMembershipManager()->cutOff = 0;
     EXPECT_EQ(frames, delay == 0 ? 30u : 60u);
     EXPECT_EQ(lib_.errors.errors, (Pairs{{0, 0x20000002}}));
-    EXPECT_EQ(sessionPeers_->transferList1.count, 0u);
+    EXPECT_EQ(sessionPeers_->gameChunkList.count, 0u);
   }
 }
 

@@ -65,7 +65,7 @@ TEST_F(SessionNetworkTest, AConsoleAloneEndsKindFortyTwoAtOnceAndSetsItsFlag) {
 
 TEST_F(SessionNetworkTest, TheAnnouncementReachesTheMembersAndTheWaitForThemTimesOut) {
   HostAndJoin();
-  JoinUserEntry(users_, GetPeerKeysWord28(), 2, 0);  // the host's own entry, in play
+  JoinUserEntry(users_, GetPeerKeysLocalKey(), 2, 0);  // the host's own entry, in play
   SessionNetworkRequest request(&buffer_, 42);
   EXPECT_EQ(Run(&request, 6), kRequestStateWorking);
   EXPECT_EQ(request.netStep, 2);
@@ -92,7 +92,7 @@ TEST_F(SessionNetworkTest, EveryMembersAnnouncementLetsTheStartGoOn) {
     for (const uint32_t key : {0u, 1u}) JoinUserEntry(GetUserManager(), key, 1, 0);
     // The membership links deliver a console its own announcement too; this
     // loopback does not, so it is put in as they would.
-    const uint32_t own = GetPeerKeysWord28();
+    const uint32_t own = GetPeerKeysLocalKey();
     PtrVectorPushBack(&GetUserManager()->messagePeers, &own);
   }
   a_.Enter();
@@ -213,7 +213,7 @@ TEST_F(SessionNetworkTest, TheFactoryBuildsTheClassWithItsSubKind) {
 TEST(SessionNetworkFilterTest, TheFinalStatusTableBySubKind) {
   online_test::OnlineHeapFixture fixture;
   SessionNetworkRequest other(nullptr, 42);
-  SessionNetworkRequest network43(nullptr, 43);
+  SessionNetworkRequest lobbyReturn(nullptr, 43);
   SessionNetworkRequest aborted(nullptr, 44);
   aborted.RequestFire(0x20000002);
   EXPECT_EQ(aborted.aborted, 1u);
@@ -242,7 +242,7 @@ TEST(SessionNetworkFilterTest, TheFinalStatusTableBySubKind) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(SessionNetworkMapStatus(&other, row.in), row.others) << std::hex << row.in;
-    EXPECT_EQ(SessionNetworkMapStatus(&network43, row.in), row.kind43) << std::hex << row.in;
+    EXPECT_EQ(SessionNetworkMapStatus(&lobbyReturn, row.in), row.kind43) << std::hex << row.in;
   }
   EXPECT_EQ(SessionNetworkMapStatus(&aborted, 0x10000009), kRequestStatusTimedOut);
 }

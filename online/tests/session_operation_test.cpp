@@ -290,11 +290,11 @@ TEST_F(SessionOperationTest, AStartWithoutItsObjectTakesThePeerManagerAway) {
 // Hears the query result's word and the end of a game.
 class QueryListener : public OnlineEventListener {
  public:
-  uint32_t OnNotice19(uint32_t value) override {
+  uint32_t OnSessionJoined(uint32_t value) override {
     words.push_back(value);
     return 0;
   }
-  uint32_t OnNotice11(uint32_t code) override {
+  uint32_t OnGameEndCode(uint32_t code) override {
     ended.push_back(code);
     return 0;
   }

@@ -94,7 +94,7 @@ TEST_F(SessionPayloadsTest, Type3DefaultsAndSetters) {
   Type3PayloadSetWord(&p, 9);
   uint8_t bytes[84];
   for (int i = 0; i < 84; ++i) bytes[i] = uint8_t(i + 1);
-  const Block84 block(bytes);
+  const OpaqueBlock block(bytes);
   Type3PayloadSetBlock(&p, &block);
   EXPECT_EQ(p.id32.value, 0x4D530010u);
   EXPECT_EQ(p.id64.value, 0x0009000000000001ull);
@@ -164,7 +164,7 @@ TEST_F(SessionPayloadsTest, SignOnPayloadStartsCleared) {
   EXPECT_EQ(p.userId.value, 0u);
   EXPECT_EQ(p.name.data, nullptr);
   EXPECT_EQ(p.configuration.titleId.value, 0u);
-  EXPECT_EQ(p.configuration.setting1, kOnlineConfigDefaults[0]);
+  EXPECT_EQ(p.configuration.userLimit, kOnlineConfigDefaults[0]);
   EXPECT_EQ(p.address.address.port, kPeerAddressDefaultPort);
   const Id64 id(0x0009000000000123ull);
   SignOnPayloadSetUserId(&p, &id);

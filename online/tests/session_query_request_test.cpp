@@ -72,9 +72,9 @@ class SearchTestList : public RequestCountObject {
 
 // One found session: counts as given, the address's port, id and key bytes
 // and a score property taken from `tag`.
-HostResultRecord* FoundSession(SessionSearchVector* results, uint32_t c0, uint32_t c1, uint32_t c2,
-                               uint32_t c3, uint8_t tag) {
-  HostResultRecord entry;
+SessionSearchEntry* FoundSession(SessionSearchVector* results, uint32_t c0, uint32_t c1, uint32_t c2,
+                                 uint32_t c3, uint8_t tag) {
+  SessionSearchEntry entry;
   entry.counts[0] = c0;
   entry.counts[1] = c1;
   entry.counts[2] = c2;
@@ -125,7 +125,7 @@ class SessionQueryRequestTest : public ::testing::Test {
     const VariantValue level = SearchInt(8);
     EXPECT_EQ(PropertyRecordSet(&record.query, kQueryLevelField, &level), 1u);
     EXPECT_EQ(PropertyRecordAddField(&record.query, 12, kQueryTextField), 1u);  // no value: sent empty
-    for (uint32_t i = 0; i < kBlock84Bytes; ++i) record.block.bytes[i] = uint8_t(i + 1);
+    for (uint32_t i = 0; i < kOpaqueBlockBytes; ++i) record.block.bytes[i] = uint8_t(i + 1);
   }
   ~SessionQueryRequestTest() override { ClearScriptedTaskOutcomes(); }
 
@@ -417,7 +417,7 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
       ASSERT_EQ(PropertyListAppendItem(&query, &item), 1u);
       const VariantValue level = SearchInt(8);
       ASSERT_EQ(PropertyRecordSet(&query, kQueryLevelField, &level), 1u);
-      Block84 block;
+      OpaqueBlock block;
       block.bytes[0] = 0xA5;
       block.bytes[83] = 0x5A;
       if (kind == 4) {

@@ -28,11 +28,11 @@ void* RefuseAllBlocks(uint32_t, uint32_t, uint32_t) { return nullptr; }
 // Hears the session-record events.
 class RecordNoticeListener : public OnlineEventListener {
  public:
-  uint32_t OnNotice7(uint32_t word, const uint8_t* data, uint32_t length) override {
+  uint32_t OnGameStarted(uint32_t word, const uint8_t* data, uint32_t length) override {
     started.push_back({word, data, length});
     return 0;
   }
-  uint32_t OnNotice10() override {
+  uint32_t OnJoinInterrupt() override {
     ++ended;
     return 0;
   }
@@ -79,9 +79,9 @@ TEST_F(SessionRecordTest, EachBodyRefusesOutsideItsStateAndWhileAnotherRecordOpe
     OperationRecord (*begin)(OperationRecord*);
   } cases[] = {
       {"10B", 1, 42, [](OperationRecord* r) { return BeginMemberChangeB(r, 1, 2, 0, 0, 0, 0, nullptr, 0); }},
-      {"41", 2, 44, [](OperationRecord* r) { return BeginRequestKind41(r, 0); }},
-      {"42", 2, 45, [](OperationRecord* r) { return BeginRequestKind42(r, 0, 0); }},
-      {"43", 3, 47, [](OperationRecord* r) { return BeginRequestKind43(r); }},
+      {"41", 2, 44, [](OperationRecord* r) { return BeginRequestVarKindA(r, 0); }},
+      {"42", 2, 45, [](OperationRecord* r) { return BeginGameStart(r, 0, 0); }},
+      {"43", 3, 47, [](OperationRecord* r) { return BeginRequestVarKindB(r); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -131,7 +131,7 @@ TEST_F(SessionRecordTest, TheMemberUpdateIsKind43OnlyWithAnEventContextAndRefuse
 TEST_F(SessionRecordTest, TheStartBodyArmsRetriesOnlyWhenAsked) {
   SetUserSessionState(users_, 2);
   OperationRecord plain, armed;
-  BeginRequestKind42(&plain, 0, 0);
+  BeginGameStart(&plain, 0, 0);
   SessionRecordOperation* a = ObjectOf(plain);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->retries.hasValue, 0u);
@@ -139,7 +139,7 @@ TEST_F(SessionRecordTest, TheStartBodyArmsRetriesOnlyWhenAsked) {
   EXPECT_EQ(a->recordBuffer.wordsGJ[1], 1u);  // H
   ASSERT_TRUE(RunToEnd(&plain));
   SetUserSessionState(users_, 2);
-  BeginRequestKind42(&armed, 1, 1);
+  BeginGameStart(&armed, 1, 1);
   EXPECT_EQ(armed.kind, 46u);
   SessionRecordOperation* b = ObjectOf(armed);
   ASSERT_NE(b, nullptr);
@@ -152,7 +152,7 @@ TEST_F(SessionRecordTest, AStartThatSucceedsEntersThePlayingState) {
   SetUserSessionState(users_, 2);
   users_->rawBlockWord = 3;
   OperationRecord r;
-  BeginRequestKind42(&r, 0, 0);
+  BeginGameStart(&r, 0, 0);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(seen_, (std::vector<uint32_t>{42}));
@@ -198,7 +198,7 @@ TEST_F(SessionRecordTest, AFailedStartIsRetriedAsAnEndOfGameTwiceThenItsCodeIsKe
     retryWords.push_back({b->wordsGJ[0], b->wordsGJ[1]});
   });
   OperationRecord r;
-  BeginRequestKind42(&r, 1, 0);
+  BeginGameStart(&r, 1, 0);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(seen_, (std::vector<uint32_t>{42, 41, 40, 42, 41, 40, 42}));
   EXPECT_EQ(r.resultCode, 0x80150042u);
@@ -230,7 +230,7 @@ TEST_F(SessionRecordTest, AKeptFailureWindsUpByTheUserFlags) {
     Outcome(42, 0x80150042u);
     Outcome(41, x);
     OperationRecord r;
-    BeginRequestKind42(&r, 1, 0);
+    BeginGameStart(&r, 1, 0);
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(seen_, c.requests);
     EXPECT_EQ(r.resultCode, c.code);
@@ -244,7 +244,7 @@ TEST_F(SessionRecordTest, WithoutRetriesAFailureEndsWithItsOwnCode) {
   SetUserSessionState(users_, 3);
   Outcome(43, 0x80150043u);
   OperationRecord r;
-  BeginRequestKind43(&r);
+  BeginRequestVarKindB(&r);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0x80150043u);
   EXPECT_EQ(seen_, (std::vector<uint32_t>{43}));
@@ -254,7 +254,7 @@ TEST_F(SessionRecordTest, AStartWaitsForAPendingMemberUpdateButKind48DoesNot) {
   SetUserSessionState(users_, 2);
   OperationRecord update = OperationRegistryRegister(registry_, 20);
   OperationRecord r;
-  BeginRequestKind42(&r, 0, 0);
+  BeginGameStart(&r, 0, 0);
   EXPECT_FALSE(RunToEnd(&r, 10));
   EXPECT_TRUE(seen_.empty());
   // An operation of kind 48 (back to the lobby, then an end of game) goes on.

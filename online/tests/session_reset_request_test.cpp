@@ -90,7 +90,10 @@ TEST_F(SessionResetRequestTest, WithNothingPendingTheResetRunsTheTypeEightTask) 
   SessionResetRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(steps_,
+            (std::vector<int32_t>{kSessionResetRecordPending, kSessionResetDropFinished, kSessionResetPeers,
+                                  kSessionResetWaitIdle, kSessionResetIdle, kSessionResetLeave,
+                                  kSessionResetLeaveWait, kSessionResetLeft, kSessionResetFinished}));
   ASSERT_NE(Sent(), nullptr);
   EXPECT_EQ(Sent()->userByte, 2u);
   EXPECT_EQ(Sent()->value, 7u);
@@ -108,8 +111,8 @@ TEST_F(SessionResetRequestTest, PendingKindsLeaveOnePerUpdateInListOrder) {
   Pend(13);  // not a kind the reset waits for
   SessionResetRequest request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 4 && request.step != 2; ++i) Step(&request);
-  ASSERT_EQ(request.step, 2);
+  for (int i = 0; i < 4 && request.step != kSessionResetDropFinished; ++i) Step(&request);
+  ASSERT_EQ(request.step, kSessionResetDropFinished);
   auto kinds = [&request] {
     return std::vector<uint32_t>(request.pendingKinds.data,
                                  request.pendingKinds.data + request.pendingKinds.count);
@@ -123,11 +126,11 @@ TEST_F(SessionResetRequestTest, PendingKindsLeaveOnePerUpdateInListOrder) {
   EXPECT_EQ(kinds(), (std::vector<uint32_t>{15, 42}));
   Step(&request);
   EXPECT_EQ(kinds(), (std::vector<uint32_t>{15}));
-  EXPECT_EQ(request.step, 2);
+  EXPECT_EQ(request.step, kSessionResetDropFinished);
   End(&a);
   Step(&request);
   Step(&request);
-  EXPECT_EQ(request.step, 3);
+  EXPECT_EQ(request.step, kSessionResetPeers);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
 }
 
@@ -137,14 +140,16 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
   peers_->state = kSessionClosing;  // winding down: the reset leaves it be
   SessionResetRequest request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 8 && request.step != 4; ++i) Step(&request);
-  ASSERT_EQ(request.step, 4);
+  for (int i = 0; i < 8 && request.step != kSessionResetWaitIdle; ++i) Step(&request);
+  ASSERT_EQ(request.step, kSessionResetWaitIdle);
   Step(&request);  // waits while the manager is not idle
-  EXPECT_EQ(request.step, 4);
+  EXPECT_EQ(request.step, kSessionResetWaitIdle);
   peers_->state = kSessionIdle;
   peers_->resultCode = 0x10000003;
   EXPECT_EQ(Run(&request), kRequestStateEnded);
-  EXPECT_EQ(std::vector<int32_t>(steps_.end() - 4, steps_.end()), (std::vector<int32_t>{6, 7, 8, 9}));
+  EXPECT_EQ(std::vector<int32_t>(steps_.end() - 4, steps_.end()),
+            (std::vector<int32_t>{kSessionResetLeave, kSessionResetLeaveWait, kSessionResetLeft,
+                                  kSessionResetFinished}));
   EXPECT_NE(Sent(), nullptr);
   EXPECT_EQ(request.status, 0x40000008u);  // the manager's code through the filter
 }
@@ -156,7 +161,7 @@ TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x20000001u);
   EXPECT_EQ(request.value, 5u);
-  EXPECT_EQ(steps_.back(), 9);
+  EXPECT_EQ(steps_.back(), kSessionResetFinished);
 }
 
 TEST_F(SessionResetRequestTest, TheSharedStartAndTheFactory) {

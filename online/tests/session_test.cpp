@@ -144,7 +144,7 @@ TEST_F(TwoConsoles, ALongGameMessageArrivesOnceAfterThreeChunks) {
   EXPECT_EQ(b_.game.messages[0].type, 77u);
   EXPECT_EQ(b_.game.messages[0].data, message);
   a_.Enter();
-  EXPECT_EQ(GetSessionPeerManager()->transferList1.count, 0u);
+  EXPECT_EQ(GetSessionPeerManager()->gameChunkList.count, 0u);
 }
 
 TEST_F(TwoConsoles, PeerDataReachesBsListenerWithAsId) {

@@ -31,11 +31,11 @@ constexpr uint64_t kSignOnTestUserId = 0x0009000000000C51ull;
 // Hears the end-of-game notice.
 class SignOnNoticeListener : public OnlineEventListener {
  public:
-  uint32_t OnNotice10() override {
+  uint32_t OnJoinInterrupt() override {
     ++endedWell;
     return 0;
   }
-  uint32_t OnNotice11(uint32_t code) override {
+  uint32_t OnGameEndCode(uint32_t code) override {
     ended.push_back(code);
     return 0;
   }
@@ -73,9 +73,9 @@ class SignOnOperationTest : public ::testing::Test {
 
   OnlineConfig* Config(OnlineConfig* c) {
     c->titleId.value = 0x4D530051u;
-    c->setting1 = 7;
-    c->setting3 = 1;
-    c->setting4 = 0;  // the network steps on the game thread
+    c->userLimit = 7;
+    c->recordHostValue = 1;
+    c->threadSwitch = 0;  // the network steps on the game thread
     return c;
   }
 
@@ -184,7 +184,7 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     if (c.sessionState != 0) {
       EXPECT_EQ(users_->userRecords.data, nullptr) << c.sessionState;
     }
-    DestroyUserRecords(&users_->userRecords);
+    SessionMemberListClear(&users_->userRecords);
   }
 }
 

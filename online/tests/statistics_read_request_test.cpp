@@ -21,7 +21,7 @@ constexpr uint32_t kStatisticsScoreField = 0x10000001;
 
 // An item whose class names no fields: the fields sent are only those the
 // test adds.
-class BareStatisticsItem : public StatisticsItem {
+class BareStatisticsItem : public NamedPropertyRecord {
  public:
   const PropertyFieldDescriptor* Schema() const override { return nullptr; }
 };
@@ -37,7 +37,7 @@ class StatisticsTestReader : public TypedValueTarget {
   uint32_t Capacity() override { return uint32_t(items.size()); }
   void StoreWord(uint32_t word) override { storedWord = word; }
   void StoreCount(uint32_t count) override { storedCount = count; }
-  StatisticsItem* ItemAt(uint32_t index) override {
+  NamedPropertyRecord* ItemAt(uint32_t index) override {
     for (uint32_t m : missing_)
       if (m == index) return nullptr;
     return index < items.size() ? items[index].get() : nullptr;

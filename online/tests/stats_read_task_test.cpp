@@ -49,7 +49,7 @@ zorn::xapi::ScriptedStatsRow StatsRowOf(uint64_t user, uint32_t rank, const char
   return r;
 }
 
-const KeyedValue* ColumnOf(const StatsRow& row, uint32_t id) {
+const KeyedValue* ColumnOf(const IdPropertyItem& row, uint32_t id) {
   for (uint32_t i = 0; i < row.values.count; ++i) {
     if (row.values.data[i].key == id) return &row.values.data[i];
   }
@@ -107,7 +107,7 @@ TEST_F(StatsReadTaskTest, ListedUsersComeBackSortedByRankWithTheirColumns) {
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(out.wordB, 5u);       // the view's total rows
   ASSERT_EQ(out.rows.count, 2u);  // 0x99 has no row
-  const StatsRow& first = out.rows.data[0];
+  const IdPropertyItem& first = out.rows.data[0];
   EXPECT_EQ(first.ownerId.value, 0x22u);
   EXPECT_EQ(first.secondValue, 2);
   EXPECT_EQ(first.firstValue, 998);

@@ -36,8 +36,8 @@ class StoredRecordsTest : public ::testing::Test {
 };
 
 TEST_F(StoredRecordsTest, ACopyTakesEveryTypedFieldAndTheFixedMembers) {
-  alignas(StoredPropertyRecord) unsigned char memory[sizeof(StoredPropertyRecord)];
-  StoredPropertyRecord* copy = StoredPropertyRecordFromNamed(memory, &source_);
+  alignas(PayloadElement) unsigned char memory[sizeof(PayloadElement)];
+  PayloadElement* copy = StoredPropertyRecordFromNamed(memory, &source_);
   ASSERT_NE(copy, nullptr);
   VariantValue out;
   ASSERT_EQ(PropertyRecordGet(copy, 0x10000011, &out, 0), 1u);
@@ -52,11 +52,11 @@ TEST_F(StoredRecordsTest, ACopyTakesEveryTypedFieldAndTheFixedMembers) {
   EXPECT_EQ(copy->localWord, 4u);
   EXPECT_EQ(copy->byteValue, 2u);
   EXPECT_EQ(copy->extraWord, 11u);
-  copy->~StoredPropertyRecord();
+  copy->~PayloadElement();
 }
 
 TEST_F(StoredRecordsTest, ACopyThatCannotAddAFieldKeepsNoValuesAndItsOwnMembers) {
-  StoredPropertyRecord copy;
+  PayloadElement copy;
   copy.signedValue = 42;
   SetOnlineAllocHook([](uint32_t, uint32_t, uint32_t) -> void* { return nullptr; });
   EXPECT_FALSE(AssignFromNamedRecord(&copy, &source_));

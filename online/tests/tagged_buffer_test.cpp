@@ -61,7 +61,7 @@ TEST_F(TaggedEncoding, WritersProduceTheDocumentedBytes) {
       {"float 1", Written([](TaggedBuffer* b) { return TaggedBufferWriteFloat(b, 1.0f); })},
       {"text abc", Written([](TaggedBuffer* b) { return TaggedBufferWriteText(b, "abc"); })},
       {"empty text", Written([](TaggedBuffer* b) { return TaggedBufferWriteText(b, ""); })},
-      {"type14", Written([](TaggedBuffer* b) { return TaggedBufferWriteType14(b, 0x0102030405060708ull); })},
+      {"type14", Written([](TaggedBuffer* b) { return TaggedBufferWriteQword(b, 0x0102030405060708ull); })},
   };
   const Bytes expected[] = {
       {0x12, 0x01},

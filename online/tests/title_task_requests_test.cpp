@@ -124,9 +124,9 @@ TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
   }
   // An error for the local peer cancels kind 50; another peer's does not.
   QosServiceLookupRequest fifty(&type15);
-  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysWord28() + 1, 0x10000002), 0u);
+  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysLocalKey() + 1, 0x10000002), 0u);
   EXPECT_EQ(fifty.cancelRequested, 0u);
-  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysWord28(), 0x10000002), 0u);
+  EXPECT_EQ(fifty.OnPeerError(GetPeerKeysLocalKey(), 0x10000002), 0u);
   EXPECT_EQ(fifty.cancelRequested, 1u);
   // A cancelled kind 50 starts nothing.
   uint32_t result = 0;

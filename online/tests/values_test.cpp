@@ -76,19 +76,19 @@ TEST_F(OnlineValues, IdsAreBlocksOfTheirExactSize) {
 }
 
 TEST_F(OnlineValues, Block84ReadsAnyShorterBlockAndWipesOnDestruction) {
-  Block84 block;
-  std::memset(block.bytes, 0xEE, kBlock84Bytes);
+  OpaqueBlock block;
+  std::memset(block.bytes, 0xEE, kOpaqueBlockBytes);
   TaggedBuffer b(1);
   Load(&b, Cat({{0xD2, 0x0A}, Bytes(10, 0x11)}));
   ASSERT_EQ(block.Read(&b), 1u);
   EXPECT_EQ(block.bytes[9], 0x11);
   EXPECT_EQ(block.bytes[10], 0xEE);
-  alignas(Block84) unsigned char storage[sizeof(Block84)];
-  Block84* placed = Block84CtorB(storage);
-  std::memset(placed->bytes, 0x33, kBlock84Bytes);
+  alignas(OpaqueBlock) unsigned char storage[sizeof(OpaqueBlock)];
+  OpaqueBlock* placed = OpaqueBlockCtor(storage);
+  std::memset(placed->bytes, 0x33, kOpaqueBlockBytes);
   uint8_t* bytes = placed->bytes;
-  Block84Dtor(placed);
-  for (uint32_t i = 0; i < kBlock84Bytes; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  OpaqueBlockDtor(placed);
+  for (uint32_t i = 0; i < kOpaqueBlockBytes; ++i) ASSERT_EQ(bytes[i], 0) << i;
 }
 
 TEST_F(OnlineValues, NameAndIdIdentityForm) {
@@ -136,15 +136,15 @@ TEST_F(OnlineValues, IdNameEntryRoundTrips) {
 
 TEST_F(OnlineValues, OnlineConfigDefaultsAndClear) {
   OnlineConfig config;
-  const uint32_t defaults[] = {config.setting1, config.setting2, config.setting3,
-                               config.setting4, config.setting5, config.setting6};
+  const uint32_t defaults[] = {config.userLimit,    config.workerProcessor, config.recordHostValue,
+                               config.threadSwitch, config.threadInterval,  config.threadPriority};
   EXPECT_EQ(std::vector<uint32_t>(defaults, defaults + 6), (std::vector<uint32_t>{30, 2, 0, 1, 4, 0}));
-  config.setting1 = 2;
-  OnlineSetField20(&config, 9);
+  config.userLimit = 2;
+  SetConfigRecordHostValue(&config, 9);
   config.titleId.value = 0x584111F7;
   config.Clear();
-  EXPECT_EQ(config.setting1, 30u);
-  EXPECT_EQ(OnlineGetField20(&config), 0u);
+  EXPECT_EQ(config.userLimit, 30u);
+  EXPECT_EQ(ConfigRecordHostValue(&config), 0u);
   EXPECT_EQ(config.titleId.value, 0u);
 }
 

@@ -55,8 +55,8 @@ TEST_F(WireWriter, NumbersMatchTheLibrarysWriters) {
   TaggedBuffer b(1);
   TaggedBufferWriteText(&b, std::string(300, 'q').c_str());
   TaggedBufferWriteBool(&b, 1);
-  TaggedBufferWriteType2(&b, 9);
-  TaggedBufferWriteType3(&b, 7);
+  TaggedBufferWriteChar(&b, 9);
+  TaggedBufferWriteByte(&b, 7);
   const Bytes block(70000, 1);
   TaggedBufferWriteBlob(&b, block.data(), uint32_t(block.size()));
   EXPECT_EQ(Content(b),

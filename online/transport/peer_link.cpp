@@ -213,7 +213,7 @@ void PeerLinkClose(PeerLink* link) {
 void PeerLinkDelete(PeerLink* link, uint32_t flags) {
   if (link == nullptr) return;
   link->~PeerLink();
-  if (flags & 1) HookFree2(link);
+  if (flags & 1) OnlineFree(link);
 }
 
 uint32_t PeerLinkMapConnectionState(PeerLink* link) {

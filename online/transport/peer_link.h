@@ -27,13 +27,10 @@ struct PeerDescription {
   uint8_t key[16] = {};
   uint32_t datagramSize = 2048;
 };
-using ConnectionInfo = PeerDescription;
 // The link parameters the membership manager fills before it opens a link.
-using PeerLinkParams = PeerDescription;
 // Listen word 0, both addresses reset, parameter 2, loop-back 0, size 2048.
 void ConnectionInfoInit(PeerDescription* info);
 // The same reset (the session id and key keep their bytes).
-inline void PeerLinkParamsReset(PeerLinkParams* params) { ConnectionInfoInit(params); }
 PeerDescription* ConnectionInfoCopy(PeerDescription* destination, const PeerDescription* source);
 
 // Link states.

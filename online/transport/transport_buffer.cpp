@@ -18,7 +18,7 @@ uint8_t* AllocTransportBlock(uint32_t size) {
 }  // namespace
 
 void FreeOwnedBlock(uint8_t** block) {
-  if (*block != nullptr) HookFree2(*block);
+  if (*block != nullptr) OnlineFree(*block);
   *block = nullptr;
 }
 

@@ -96,7 +96,7 @@ IdList* IdListAssign(IdList* list, const IdList* other) {
 // ---------------------------------------------------------------------------
 // OnlineArray
 
-void DestroyTableEntries48(OnlineArrayHead<IdNameEntry>* head) {
+void DestroyIdNameEntries(OnlineArrayHead<IdNameEntry>* head) {
   for (uint32_t i = 0; i < head->count; ++i) head->data[i].~IdNameEntry();
   head->count = 0;
 }
@@ -104,7 +104,7 @@ void DestroyTableEntries48(OnlineArrayHead<IdNameEntry>* head) {
 OnlineArray::~OnlineArray() { Clear(); }
 
 void OnlineArray::Clear() {
-  DestroyTableEntries48(&entries);
+  DestroyIdNameEntries(&entries);
   if (entries.data != nullptr) OnlineFreeAlt(entries.data);
   entries.data = nullptr;
   entries.count = 0;

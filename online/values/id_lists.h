@@ -49,7 +49,7 @@ class IdList : public OnlineValue {
 // Clear, copy kind and pair, assign the ids; the list keeps the copied kind
 // and pair with an empty id array when the ids cannot be copied.
 IdList* IdListAssign(IdList* list, const IdList* other);
-inline Id64Array* OnlineFieldAddr12(IdList* list) { return &list->ids; }
+inline Id64Array* IdListIds(IdList* list) { return &list->ids; }
 inline uint32_t IdListCount(const IdList* list) { return list->ids.count; }
 inline Id64* IdListFirstId(IdList* list) { return list->ids.data; }
 
@@ -67,13 +67,8 @@ class OnlineArray : public OnlineValue {
 };
 
 // Every element destroyed in place, count 0 (storage kept).
-void DestroyTableEntries48(OnlineArrayHead<IdNameEntry>* head);
+void DestroyIdNameEntries(OnlineArrayHead<IdNameEntry>* head);
 uint32_t OnlineArrayGrow(OnlineArray* array, uint32_t n);
 uint32_t OnlineArrayAppend(OnlineArray* array, const IdNameEntry* entry);
 // The id-and-text entries and their result list under the request layer's
 // names: an entry is an id, a text and two words.
-using IdTextEntry = IdNameEntry;
-using IdTextList = OnlineArray;
-inline uint32_t IdTextListAppend(IdTextList* list, const IdTextEntry* entry) {
-  return OnlineArrayAppend(list, entry);
-}

@@ -117,39 +117,39 @@ PeerAddressValue& PeerAddressValue::operator=(const PeerAddressValue& other) {
 }
 
 // ---------------------------------------------------------------------------
-// Block84
+// OpaqueBlock
 
-Block84::Block84(const uint8_t* source) { Block84CopyFrom(this, source); }
+OpaqueBlock::OpaqueBlock(const uint8_t* source) { OpaqueBlockCopyFrom(this, source); }
 
-Block84::Block84(const Block84& other) : OnlineValue() { Block84Copy(this, &other); }
+OpaqueBlock::OpaqueBlock(const OpaqueBlock& other) : OnlineValue() { OpaqueBlockCopy(this, &other); }
 
-Block84& Block84::operator=(const Block84& other) {
-  Block84Copy(this, &other);
+OpaqueBlock& OpaqueBlock::operator=(const OpaqueBlock& other) {
+  OpaqueBlockCopy(this, &other);
   return *this;
 }
 
-Block84::~Block84() { OnlineMemZero(bytes, kBlock84Bytes); }
+OpaqueBlock::~OpaqueBlock() { OnlineMemZero(bytes, kOpaqueBlockBytes); }
 
-void Block84::Clear() { OnlineMemZero(bytes, kBlock84Bytes); }
+void OpaqueBlock::Clear() { OnlineMemZero(bytes, kOpaqueBlockBytes); }
 
-uint32_t Block84::Write(TaggedBuffer* buffer) const {
-  return TaggedBufferWriteBlob(buffer, bytes, kBlock84Bytes);
+uint32_t OpaqueBlock::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, kOpaqueBlockBytes);
 }
 
-uint32_t Block84::Read(TaggedBuffer* buffer) {
+uint32_t OpaqueBlock::Read(TaggedBuffer* buffer) {
   uint32_t length = 0;
-  return TaggedBufferReadBlob(buffer, bytes, &length, kBlock84Bytes);
+  return TaggedBufferReadBlob(buffer, bytes, &length, kOpaqueBlockBytes);
 }
 
-Block84* Block84CtorB(void* memory) { return new (memory) Block84(); }
-void Block84Dtor(Block84* block) { block->~Block84(); }
-void Block84Clear(Block84* block) { block->Clear(); }
-void Block84Copy(Block84* block, const Block84* other) {
-  if (block != other) OnlineMemCopy(block->bytes, other->bytes, kBlock84Bytes);
+OpaqueBlock* OpaqueBlockCtor(void* memory) { return new (memory) OpaqueBlock(); }
+void OpaqueBlockDtor(OpaqueBlock* block) { block->~OpaqueBlock(); }
+void OpaqueBlockClear(OpaqueBlock* block) { block->Clear(); }
+void OpaqueBlockCopy(OpaqueBlock* block, const OpaqueBlock* other) {
+  if (block != other) OnlineMemCopy(block->bytes, other->bytes, kOpaqueBlockBytes);
 }
-void Block84CopyFrom(Block84* block, const uint8_t* bytes) {
-  OnlineMemZero(block->bytes, kBlock84Bytes);
-  OnlineMemCopy(block->bytes, bytes, kBlock84Bytes);
+void OpaqueBlockCopyFrom(OpaqueBlock* block, const uint8_t* bytes) {
+  OnlineMemZero(block->bytes, kOpaqueBlockBytes);
+  OnlineMemCopy(block->bytes, bytes, kOpaqueBlockBytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,21 +235,21 @@ void IdNameEntrySetFlag(IdNameEntry* entry, uint32_t flag) { entry->flag = flag 
 // OnlineConfig
 
 OnlineConfig::OnlineConfig()
-    : setting1(kOnlineConfigDefaults[0]),
-      setting2(kOnlineConfigDefaults[1]),
-      setting3(kOnlineConfigDefaults[2]),
-      setting4(kOnlineConfigDefaults[3]),
-      setting5(kOnlineConfigDefaults[4]),
-      setting6(kOnlineConfigDefaults[5]) {}
+    : userLimit(kOnlineConfigDefaults[0]),
+      workerProcessor(kOnlineConfigDefaults[1]),
+      recordHostValue(kOnlineConfigDefaults[2]),
+      threadSwitch(kOnlineConfigDefaults[3]),
+      threadInterval(kOnlineConfigDefaults[4]),
+      threadPriority(kOnlineConfigDefaults[5]) {}
 
 void OnlineConfig::Clear() {
   titleId.Clear();
-  setting1 = kOnlineConfigDefaults[0];
-  setting2 = kOnlineConfigDefaults[1];
-  setting3 = kOnlineConfigDefaults[2];
-  setting4 = kOnlineConfigDefaults[3];
-  setting5 = kOnlineConfigDefaults[4];
-  setting6 = kOnlineConfigDefaults[5];
+  userLimit = kOnlineConfigDefaults[0];
+  workerProcessor = kOnlineConfigDefaults[1];
+  recordHostValue = kOnlineConfigDefaults[2];
+  threadSwitch = kOnlineConfigDefaults[3];
+  threadInterval = kOnlineConfigDefaults[4];
+  threadPriority = kOnlineConfigDefaults[5];
 }
 
 OnlineConfig* OnlineConfigCtor(void* memory) { return new (memory) OnlineConfig(); }
@@ -257,18 +257,18 @@ void OnlineConfigDtor(OnlineConfig* config) { config->~OnlineConfig(); }
 
 uint32_t OnlineConfigAssign(OnlineConfig* config, const OnlineConfig* other) {
   config->titleId.value = other->titleId.value;
-  config->setting1 = other->setting1;
-  config->setting2 = other->setting2;
-  config->setting3 = other->setting3;
-  config->setting4 = other->setting4;
-  config->setting5 = other->setting5;
-  config->setting6 = other->setting6;
+  config->userLimit = other->userLimit;
+  config->workerProcessor = other->workerProcessor;
+  config->recordHostValue = other->recordHostValue;
+  config->threadSwitch = other->threadSwitch;
+  config->threadInterval = other->threadInterval;
+  config->threadPriority = other->threadPriority;
   return 1;
 }
 
 void Id32CopyValue(OnlineConfig* config, const Id32* id) { config->titleId.value = id->value; }
-void OnlineSetField20(OnlineConfig* config, uint32_t value) { config->setting3 = value; }
-uint32_t OnlineGetField20(const OnlineConfig* config) { return config->setting3; }
-void OnlineConfigSetSetting1(OnlineConfig* config, uint32_t value) { config->setting1 = value; }
-void OnlineConfigSetSetting2(OnlineConfig* config, uint32_t value) { config->setting2 = value; }
-uint32_t OnlineConfigGetSetting1(const OnlineConfig* config) { return config->setting1; }
+void SetConfigRecordHostValue(OnlineConfig* config, uint32_t value) { config->recordHostValue = value; }
+uint32_t ConfigRecordHostValue(const OnlineConfig* config) { return config->recordHostValue; }
+void SetConfigUserLimit(OnlineConfig* config, uint32_t value) { config->userLimit = value; }
+void SetConfigWorkerProcessor(OnlineConfig* config, uint32_t value) { config->workerProcessor = value; }
+uint32_t ConfigUserLimit(const OnlineConfig* config) { return config->userLimit; }

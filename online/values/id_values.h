@@ -17,7 +17,7 @@
 #include "online/values/online_string.h"
 #include "online/values/online_value.h"
 
-inline constexpr uint32_t kBlock84Bytes = 84;
+inline constexpr uint32_t kOpaqueBlockBytes = 84;
 inline constexpr uint32_t kSessionIdBytes = 8;
 inline constexpr uint32_t kSessionKeyBytes = 16;
 
@@ -81,19 +81,19 @@ class PeerAddressValue : public OnlineValue {
   PeerAddress address;
 };
 
-class Block84 : public OnlineValue {
+class OpaqueBlock : public OnlineValue {
  public:
-  Block84() = default;
-  explicit Block84(const uint8_t* source);
-  Block84(const Block84& other);
-  Block84& operator=(const Block84& other);
-  ~Block84() override;  // zero-fills the bytes before the object goes
+  OpaqueBlock() = default;
+  explicit OpaqueBlock(const uint8_t* source);
+  OpaqueBlock(const OpaqueBlock& other);
+  OpaqueBlock& operator=(const OpaqueBlock& other);
+  ~OpaqueBlock() override;  // zero-fills the bytes before the object goes
   void Clear() override;
   uint32_t Write(TaggedBuffer* buffer) const override;
   // Accepts any block of at most 84 bytes; bytes past it keep their content.
   uint32_t Read(TaggedBuffer* buffer) override;
 
-  uint8_t bytes[kBlock84Bytes] = {};
+  uint8_t bytes[kOpaqueBlockBytes] = {};
 };
 
 class NameAndId : public OnlineValue {
@@ -136,7 +136,7 @@ class OnlineConfig {
   virtual void Clear();
 
   Id32 titleId;
-  uint32_t setting1, setting2, setting3, setting4, setting5, setting6;
+  uint32_t userLimit, workerProcessor, recordHostValue, threadSwitch, threadInterval, threadPriority;
 };
 inline constexpr uint32_t kOnlineConfigDefaults[6] = {30, 2, 0, 1, 4, 0};
 
@@ -156,12 +156,12 @@ void Id32Dtor(Id32* id);
 Id32* Id32FromValue(void* memory, const uint32_t* value);
 void CopyId32(Id32* id, const Id32* other);
 
-// Block84.
-Block84* Block84CtorB(void* memory);
-void Block84Dtor(Block84* block);
-void Block84Clear(Block84* block);
-void Block84Copy(Block84* block, const Block84* other);
-void Block84CopyFrom(Block84* block, const uint8_t* bytes);
+// OpaqueBlock.
+OpaqueBlock* OpaqueBlockCtor(void* memory);
+void OpaqueBlockDtor(OpaqueBlock* block);
+void OpaqueBlockClear(OpaqueBlock* block);
+void OpaqueBlockCopy(OpaqueBlock* block, const OpaqueBlock* other);
+void OpaqueBlockCopyFrom(OpaqueBlock* block, const uint8_t* bytes);
 
 // NameAndId.
 NameAndId* NameAndIdCtor(void* memory);
@@ -184,19 +184,19 @@ OnlineConfig* OnlineConfigCtor(void* memory);
 void OnlineConfigDtor(OnlineConfig* config);
 uint32_t OnlineConfigAssign(OnlineConfig* config, const OnlineConfig* other);
 void Id32CopyValue(OnlineConfig* config, const Id32* id);
-void OnlineSetField20(OnlineConfig* config, uint32_t value);
-uint32_t OnlineGetField20(const OnlineConfig* config);
-void OnlineConfigSetSetting1(OnlineConfig* config, uint32_t value);
-void OnlineConfigSetSetting2(OnlineConfig* config, uint32_t value);
-uint32_t OnlineConfigGetSetting1(const OnlineConfig* config);
+void SetConfigRecordHostValue(OnlineConfig* config, uint32_t value);
+uint32_t ConfigRecordHostValue(const OnlineConfig* config);
+void SetConfigUserLimit(OnlineConfig* config, uint32_t value);
+void SetConfigWorkerProcessor(OnlineConfig* config, uint32_t value);
+uint32_t ConfigUserLimit(const OnlineConfig* config);
 
 // Member accessors (one routine serves the classes that hold their value
 // first).
-inline uint32_t* OnlineFieldAddr4(Id32* id) { return &id->value; }
-inline uint8_t* OnlineFieldAddr4(Block84* block) { return block->bytes; }
-inline uint8_t* OnlineFieldAddr4(SessionIdValue* value) { return value->bytes; }
-inline uint8_t* OnlineFieldAddr4(SessionKeyValue* value) { return value->bytes; }
-inline PeerAddress* OnlineFieldAddr4(PeerAddressValue* value) { return &value->address; }
-inline Id32* OnlineFieldAddr4(OnlineConfig* config) { return &config->titleId; }
-inline Id64* OnlineFieldAddr8(IdNameEntry* entry) { return &entry->id; }
-inline Id64* OnlineFieldAddr24(NameAndId* value) { return &value->id; }
+inline uint32_t* HeldValueAddress(Id32* id) { return &id->value; }
+inline uint8_t* HeldValueAddress(OpaqueBlock* block) { return block->bytes; }
+inline uint8_t* HeldValueAddress(SessionIdValue* value) { return value->bytes; }
+inline uint8_t* HeldValueAddress(SessionKeyValue* value) { return value->bytes; }
+inline PeerAddress* HeldValueAddress(PeerAddressValue* value) { return &value->address; }
+inline Id32* HeldValueAddress(OnlineConfig* config) { return &config->titleId; }
+inline Id64* IdAddress(IdNameEntry* entry) { return &entry->id; }
+inline Id64* IdAddress(NameAndId* value) { return &value->id; }

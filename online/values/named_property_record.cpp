@@ -30,7 +30,7 @@ uint32_t NamedPropertyRecord::Write(TaggedBuffer* buffer) {
   if (!TaggedBufferWriteUInt64(buffer, unsignedValue)) return 0;
   if (!id.Write(buffer)) return 0;
   if (!TaggedBufferWriteText(buffer, name.data)) return 0;  // a record without a name cannot be written
-  if (!TaggedBufferWriteType2(buffer, byteValue)) return 0;
+  if (!TaggedBufferWriteChar(buffer, byteValue)) return 0;
   return TaggedBufferWriteUInt(buffer, extraWord);
 }
 
@@ -47,7 +47,7 @@ uint32_t NamedPropertyRecord::Read(TaggedBuffer* buffer) {
   // So is a name that is not well-formed text of its length.
   if (StringByteLength(text) != length) return 0;
   if (!OnlineStringAssign(&name, text)) return 0;
-  if (!TaggedBufferReadType2(buffer, &byteValue)) return 0;
+  if (!TaggedBufferReadChar(buffer, &byteValue)) return 0;
   return TaggedBufferReadUInt(buffer, &extraWord);
 }
 

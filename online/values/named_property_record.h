@@ -48,15 +48,15 @@ uint32_t NamedPropertyRecordSetName(NamedPropertyRecord* record, const char* tex
 
 inline int64_t OnlineGetQword32(const NamedPropertyRecord* r) { return r->signedValue; }
 inline int64_t OnlineSetQword32(NamedPropertyRecord* r, int64_t v) { return r->signedValue = v; }
-inline uint64_t OnlineGetQword40(const NamedPropertyRecord* r) { return r->unsignedValue; }
-inline uint64_t OnlineSetQword40(NamedPropertyRecord* r, uint64_t v) { return r->unsignedValue = v; }
-inline Id64* OnlineFieldAddr48(NamedPropertyRecord* r) { return &r->id; }
-inline OnlineString* OnlineFieldAddr64(NamedPropertyRecord* r) { return &r->name; }
-inline uint32_t OnlineGetField80(const NamedPropertyRecord* r) { return r->localWord; }
-inline uint32_t OnlineSetField80(NamedPropertyRecord* r, uint32_t v) { return r->localWord = v; }
-inline uint8_t OnlineGetByte84(const NamedPropertyRecord* r) { return r->byteValue; }
-inline void OnlineSetByte84Field88(NamedPropertyRecord* r, uint8_t byte, uint32_t word) {
+inline uint64_t PropertyRecordUnsigned(const NamedPropertyRecord* r) { return r->unsignedValue; }
+inline uint64_t SetPropertyRecordUnsigned(NamedPropertyRecord* r, uint64_t v) { return r->unsignedValue = v; }
+inline Id64* IdAddress(NamedPropertyRecord* r) { return &r->id; }
+inline OnlineString* PropertyRecordName(NamedPropertyRecord* r) { return &r->name; }
+inline uint32_t PropertyRecordLocalWord(const NamedPropertyRecord* r) { return r->localWord; }
+inline uint32_t SetPropertyRecordLocalWord(NamedPropertyRecord* r, uint32_t v) { return r->localWord = v; }
+inline uint8_t PropertyRecordByte(const NamedPropertyRecord* r) { return r->byteValue; }
+inline void SetPropertyRecordByteAndExtra(NamedPropertyRecord* r, uint8_t byte, uint32_t word) {
   r->byteValue = byte;
   r->extraWord = word;
 }
-inline uint32_t OnlineGetField88(const NamedPropertyRecord* r) { return r->extraWord; }
+inline uint32_t PropertyRecordExtraWord(const NamedPropertyRecord* r) { return r->extraWord; }

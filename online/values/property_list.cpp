@@ -24,12 +24,12 @@ void PropertyListClear(PropertyList* list) {
   OnlineArrayFree(list);
 }
 
-void DestroyArrayElements20(PropertyListItems* items) {
+void DestroyPropertyListItems(PropertyListItems* items) {
   for (uint32_t i = 0; i < items->count; ++i) items->data[i].~PropertyListItem();
   items->count = 0;
 }
 
-void PropertyListDestroyItems(PropertyList* list) { DestroyArrayElements20(&list->items); }
+void PropertyListDestroyItems(PropertyList* list) { DestroyPropertyListItems(&list->items); }
 
 PropertyListItem* PropertyListItemAt(PropertyList* list, uint32_t index) {
   return index < list->items.count ? &list->items.data[index] : nullptr;

@@ -40,7 +40,7 @@ class PropertyList : public PropertyRecord {
 
 void PropertyListClear(PropertyList* list);
 // Every item's destructor (flags 0), first to last; count 0.
-void DestroyArrayElements20(PropertyListItems* items);
+void DestroyPropertyListItems(PropertyListItems* items);
 void PropertyListDestroyItems(PropertyList* list);
 PropertyListItem* PropertyListItemAt(PropertyList* list, uint32_t index);
 uint32_t PropertyListAppendItem(PropertyList* list, const PropertyListItem* item);

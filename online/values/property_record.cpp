@@ -20,7 +20,7 @@ uint32_t SchemaCount(const PropertyRecord* record) {
 void ReleaseEntries(PropertyRecord* record) {
   if (record->entries != nullptr) {
     for (uint32_t i = record->entryCount; i > 0; --i) record->entries[i - 1].~PropertyValueEntry();
-    HookFree2(record->entries);
+    OnlineFree(record->entries);
   }
   record->entries = nullptr;
   record->entryCount = 0;
@@ -45,7 +45,7 @@ uint32_t CopyInto(Variant* target, const VariantValue* source) {
 
 uint32_t PropertyFieldAppend(PropertyFieldArray* head, const PropertyFieldDescriptor* descriptor) {
   if (head->count + 1 >= head->capacity) {
-    if (!QwordVectorGrow(head, 0)) return 0;
+    if (!PtrVectorGrow(head, 0)) return 0;
   }
   if (head->data == nullptr) return 0;
   head->data[head->count] = *descriptor;

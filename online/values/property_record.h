@@ -33,7 +33,6 @@ inline constexpr uint32_t kPropertyRecordMinEntries = 4;
 // capacity; 1, or 0 when no storage is available.
 uint32_t PropertyFieldAppend(PropertyFieldArray* head, const PropertyFieldDescriptor* descriptor);
 // Grows a list of 8-byte descriptors (the growth step when step is 0).
-inline uint32_t QwordVectorGrow(PropertyFieldArray* head, uint32_t step) { return PtrVectorGrow(head, step); }
 
 // A descriptor list the front end hands to the request layer.
 class OnlineArrayB {

@@ -14,7 +14,7 @@ void SessionAddressRecord::Reset() {
   sessionKey.Clear();
   value = kSessionAddressDefaultValue;
   firstWord = secondWord = thirdWord = 0;
-  if (data != nullptr) HookFree2(data);
+  if (data != nullptr) OnlineFree(data);
   data = nullptr;
   dataSize = 0;
 }
@@ -32,7 +32,7 @@ void SessionAddressRecordSetKey(SessionAddressRecord* record, const SessionKeyVa
 }
 
 void SessionAddressRecordSetData(SessionAddressRecord* record, const void* bytes, uint32_t size) {
-  if (record->data != nullptr) HookFree2(record->data);
+  if (record->data != nullptr) OnlineFree(record->data);
   record->data = nullptr;
   record->dataSize = 0;
   if (bytes == nullptr || size == 0) return;

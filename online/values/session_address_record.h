@@ -40,6 +40,6 @@ void SessionAddressRecordSetKey(SessionAddressRecord* record, const SessionKeyVa
 void SessionAddressRecordSetData(SessionAddressRecord* record, const void* bytes, uint32_t size);
 // 1 when the record's id and key equal the descriptor's (bytewise).
 uint32_t SessionAddressKeyEquals(const SessionAddressRecord* record, const SessionDescriptor* descriptor);
-inline float OnlineGetFloat84(const SessionAddressRecord* r) { return r->value; }
-inline uint32_t OnlineGetField96(const SessionAddressRecord* r) { return r->thirdWord; }
+inline float SessionAddressRecordValue(const SessionAddressRecord* r) { return r->value; }
+inline uint32_t SessionAddressThirdWord(const SessionAddressRecord* r) { return r->thirdWord; }
 inline uint8_t* OnlineGetFieldA(const SessionAddressRecord* r) { return r->data; }

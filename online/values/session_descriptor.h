@@ -63,14 +63,14 @@ uint32_t SessionDescriptorWrite(SessionDescriptor* descriptor, TaggedBuffer* buf
 uint32_t SessionDescriptorRead(SessionDescriptor* descriptor, TaggedBuffer* buffer);
 
 // Accessors (the setters store their argument and answer it).
-inline PeerAddressValue* OnlineFieldAddr32(SessionDescriptor* d) { return &d->address; }
-inline void OnlineForward36(SessionDescriptor* d, const PeerAddressValue* v) {
+inline PeerAddressValue* SessionDescriptorAddress(SessionDescriptor* d) { return &d->address; }
+inline void SetSessionDescriptorAddress(SessionDescriptor* d, const PeerAddressValue* v) {
   PeerAddressCopy(&d->address.address, &v->address);
 }
-inline SessionIdValue* OnlineFieldAddr80(SessionDescriptor* d) { return &d->sessionId; }
+inline SessionIdValue* SessionDescriptorId(SessionDescriptor* d) { return &d->sessionId; }
 inline void SessionDescriptorSetId(SessionDescriptor* d, const SessionIdValue* v) { d->sessionId = *v; }
-inline SessionKeyValue* OnlineFieldAddr92(SessionDescriptor* d) { return &d->sessionKey; }
-inline void OnlineCopy16At96(SessionDescriptor* d, const SessionKeyValue* v) { d->sessionKey = *v; }
+inline SessionKeyValue* SessionDescriptorKey(SessionDescriptor* d) { return &d->sessionKey; }
+inline void SetSessionDescriptorKey(SessionDescriptor* d, const SessionKeyValue* v) { d->sessionKey = *v; }
 inline uint64_t OnlineGetQwordA(const SessionDescriptor* d) { return d->auxValue64; }
 inline uint64_t OnlineSetQwordA(SessionDescriptor* d, uint64_t v) { return d->auxValue64 = v; }
 inline uint32_t OnlineGetFieldB(const SessionDescriptor* d) { return d->poolASlots; }

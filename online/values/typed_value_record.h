@@ -1,4 +1,4 @@
-// TypedValueRecord: the value handed to the statistics read is the
+// IdList: the value handed to the statistics read is the
 // library's IdList (the query mode is its kind, 1..4): the first number of
 // kinds 1 and 2 is the number of listed ids, the second number of kinds 3
 // and 4 is the pair word (the row count), the pair value the start value.
@@ -15,10 +15,8 @@
 #include "online/values/id_lists.h"
 #include "online/values/named_property_record.h"
 
-using TypedValueRecord = IdList;
-
 // The number of a value by its kind; 0 for a kind outside 1..4.
-inline uint32_t TypedValueNumber(const TypedValueRecord* value) {
+inline uint32_t TypedValueNumber(const IdList* value) {
   if (value->kind == 1 || value->kind == 2) return value->ids.count;
   if (value->kind == 3 || value->kind == 4) return value->pairWord;
   return 0;
@@ -26,7 +24,6 @@ inline uint32_t TypedValueNumber(const TypedValueRecord* value) {
 
 // A statistics row as the reader keeps it: the row's values by field, its two
 // 64-bit values, its user id and name.
-using StatisticsItem = NamedPropertyRecord;
 
 class TypedValueTarget {
  public:
@@ -40,7 +37,7 @@ class TypedValueTarget {
   // The number of items filled.
   virtual void StoreCount(uint32_t count) { (void)count; }
   // The item at an index, or null when it has none there.
-  virtual StatisticsItem* ItemAt(uint32_t index) {
+  virtual NamedPropertyRecord* ItemAt(uint32_t index) {
     (void)index;
     return nullptr;
   }

@@ -62,7 +62,7 @@ FrontEndController::FrontEndController()
   }
   if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, StatsActiveUser());
   ResetOnlineLayerWords();
-  ForwardFloatToManagerS98(fd::kStatsOpeningManagerValue);
+  PassFloatToOnlineLayer(fd::kStatsOpeningManagerValue);
   source = StatsOnlineMode() != 0 ? 1 : 0;
   SetSourceLabel(this, source);
   buttonMask = fd::kStatsControllerButtons;
@@ -73,7 +73,7 @@ FrontEndController::FrontEndController()
 }
 
 FrontEndController::~FrontEndController() {
-  if (StatsOnlineMode() == 0) ForwardFloatToManagerS98(fd::kStatsClosingManagerValue);
+  if (StatsOnlineMode() == 0) PassFloatToOnlineLayer(fd::kStatsClosingManagerValue);
   RequestHmclState(savedManagerState);
   if (ownsWatch != 0) DestroyOperationWatcher();
   ownsWatch = 0;

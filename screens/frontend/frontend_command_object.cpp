@@ -128,14 +128,14 @@ int32_t PollFrontEndRequest() {
 
 int32_t GetOnlineFailureClass(const FrontEndCommandObject*) {
   if (IsFrontEndOnlineReady() == 0) return frontend_data::kFailureClassNotReady;
-  const uint32_t w = uint32_t(GetEntry16Word20(gFrontEndState, 0));
+  const uint32_t w = uint32_t(GetOutcomeClass(gFrontEndState, 0));
   if (w >= std::size(frontend_data::kFailureClassByError)) return frontend_data::kFailureClassNotReady;
   return frontend_data::kFailureClassByError[w];
 }
 
 int32_t GetOnlineFailureTextId(const FrontEndCommandObject*) {
   if (IsFrontEndOnlineReady() == 0) return frontend_data::kFailureTextNotReady;
-  return GetEntry16Word28(gFrontEndState, 0);
+  return GetOutcomeMessage(gFrontEndState, 0);
 }
 
 int32_t FrontEndNoticeCheckA(const FrontEndCommandObject*) {

@@ -64,7 +64,7 @@ int32_t IsOnlineUserListed(int32_t user) { return IsTableUserActive(GetGlobalCon
 
 int32_t OnlineLayerReady() {
   if (AnyUserRecordBusy() == 1) return 0;
-  return int32_t(IsOnlineLayerActive(gOnlineLayer));
+  return int32_t(IsLayerErrorSet(gOnlineLayer));
 }
 
 int32_t BeginFrontEndOperation(int32_t flag) {

@@ -25,7 +25,7 @@ void DestroyOnlineEntryElement(void* element) { DestroyOnlineEntry(static_cast<O
 
 void ConstructOnlineEntry(OnlineEntry* entry) {
   if (entry == nullptr) return;
-  ResetRecordFromDefaultsThunk(&entry->record);
+  ResetRecordFromDefaults(&entry->record);
   ResetOnlineEntry(entry);
 }
 

@@ -185,15 +185,15 @@ int32_t StartStatsSubmitter(SessionStatsSubmitter* s) {
 
 void FillStandings(SessionStatsSubmitter* s) {
   const OnlineLobby* table = GetGlobalContextEntry();
-  const OnlineSessionObject* session = gOnlineSessionObject;
+  const OnlineMatchSession* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
-  const SessionResultList* list = &session->summary;
+  const SessionSummary* list = &session->summary;
   const int32_t i1 = GetFieldAt12(list);
   const int32_t i2 = GetFieldAt16(list);
   for (int32_t p = 0; p < n; ++p) {
     int32_t standing = 0;
-    const SessionResultEntry* entry = GetSessionResultEntry(list, p);
+    const SummaryEntry* entry = GetSessionResultEntry(list, p);
     const int32_t kind = SessionResultKind(entry);
     if (kind == 1) {
       standing = p == i1 ? StatsPlayerCount(table) - 1 : StatsPlayerCount(table) - 2;
@@ -208,11 +208,11 @@ void FillStandings(SessionStatsSubmitter* s) {
 
 void ApplySessionResults(SessionStatsSubmitter* s) {
   const OnlineLobby* table = GetGlobalContextEntry();
-  const OnlineSessionObject* session = gOnlineSessionObject;
+  const OnlineMatchSession* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
   for (int32_t p = 0; p < n; ++p) {
-    const SessionResultEntry* entry = GetSessionResultEntry(&session->summary, p);
+    const SummaryEntry* entry = GetSessionResultEntry(&session->summary, p);
     if (entry == nullptr || SessionResultKind(entry) == 0) continue;
     AddResultCount1(&s->set, p);
     AddResultScore(&s->set, p, SessionResultPoints(entry));
@@ -292,10 +292,10 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
   if (s == nullptr) return;
   switch (s->state) {
     case stats_state::kStarted:
-      s->state = IsOnlineLayerAborted(gOnlineLayer) != 0 ? stats_state::kFailed : stats_state::kApply;
+      s->state = IsLayerErrorSet(gOnlineLayer) != 0 ? stats_state::kFailed : stats_state::kApply;
       break;
     case stats_state::kApply: {
-      if (IsOnlineLayerAborted(gOnlineLayer) != 0) {
+      if (IsLayerErrorSet(gOnlineLayer) != 0) {
         s->state = stats_state::kFailed;
         break;
       }

@@ -138,8 +138,8 @@ void PrintRecords(OnlineLobby* lobby, bool committed) {
 
 // As the screens do at the commit: the match session takes the committed
 // lobby's records as its participants.
-OnlineSessionObject* CopyMatchRoster(OnlineLobby* lobby) {
-  OnlineSessionObject* session = CreateOnlineSessionObject();
+OnlineMatchSession* CopyMatchRoster(OnlineLobby* lobby) {
+  OnlineMatchSession* session = CreateOnlineSessionObject();
   if (session != nullptr) SetUpMatchParticipants(session, lobby);
   char more[64];
   std::snprintf(more, sizeof more, ",\"participants\":%u,\"local\":%d",
@@ -150,7 +150,7 @@ OnlineSessionObject* CopyMatchRoster(OnlineLobby* lobby) {
 }
 
 // The lobby's service request for user 0 (the screens' list place 33): true
-// when it ended in stage 22.
+// when it ended in the request-done stage.
 bool RunLobbyServiceRequest(OnlineLobby* lobby) {
   uint32_t begun = 0;
   RunUntil([&] { return (begun = lobby->BeginLobbyRequest()) != 0; });
@@ -158,15 +158,15 @@ bool RunLobbyServiceRequest(OnlineLobby* lobby) {
   char more[96];
   std::snprintf(more, sizeof more, ",\"begun\":%u,\"stage\":%u,\"code\":%u", begun, lobby->stage,
                 GetUserSlotResultWord(0));
-  Print("lobbyrequest", lobby->stage == 22 ? 1 : 0, more);
-  return lobby->stage == 22;
+  Print("lobbyrequest", lobby->stage == lobby_wire::kStageRequestDone ? 1 : 0, more);
+  return lobby->stage == lobby_wire::kStageRequestDone;
 }
 
 // The set-up machine, one step a frame, until it answers the match start;
 // each new state is printed with both participants' ready A and B words and
 // user 0's result word. The match has started when state 6 follows the
 // session start (5); reached through the leave states it has not.
-bool RunMatchSetUp(OnlineSessionObject* session) {
+bool RunMatchSetUp(OnlineMatchSession* session) {
   uint32_t last = session->state;
   bool left = false;
   const bool ended = RunUntil([&] {
@@ -221,7 +221,7 @@ void InstallPeerScene() {
 // the low) is published as value 16 and the other's applied. Prints the
 // frames run, the frames that applied a fresh word of the other's slot, the
 // frames whose applied word went backwards and the last word applied.
-bool RunValueExchange(OnlineSessionObject* session) {
+bool RunValueExchange(OnlineMatchSession* session) {
   const uint32_t own = uint32_t(session->localRecord) & 1u;
   const uint32_t other = 1u - own;
   InstallPeerScene();
@@ -257,7 +257,7 @@ bool RunValueExchange(OnlineSessionObject* session) {
 // session's end; the run machine answers once it is over. Prints the
 // machine's state, whether every participant's end arrived and the
 // departure flag.
-bool RunMatchEnd(OnlineSessionObject* session) {
+bool RunMatchEnd(OnlineMatchSession* session) {
   session->matchEnded = 1;
   uint32_t done = 0;
   RunUntil([&] {
@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
       Print("listed", GetDescriptorListCount());
       failures += RunRequest("join", [] { return BeginRequestForListedDescriptor(gFrontEndState, 0); }) != 1;
     }
-    OnlineLobby* lobby = GetOnlineLobby();
+    OnlineLobby* lobby = GetGlobalContextEntry();
     Print("lobby", lobby != nullptr ? 1 : 0);
     if (lobby != nullptr && !exchange) {
       RunUntil([&] { return lobby->connectedPeers >= 2; });
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
       // The roster is copied at the commit, before either console's set-up
       // sends its ready messages: a match message that arrives before the
       // session exists is not kept.
-      OnlineSessionObject* session = committed && match ? CopyMatchRoster(lobby) : nullptr;
+      OnlineMatchSession* session = committed && match ? CopyMatchRoster(lobby) : nullptr;
       // The other console's last syncs still travel: a short while more.
       const auto linger = std::chrono::steady_clock::now() + kLobbyPeerLinger;
       while (std::chrono::steady_clock::now() < linger) Frame();

@@ -478,7 +478,7 @@ uint32_t ReadStats(const std::string& line, uint64_t xuid) {
   StatsReadReply rows;
   failures += RunTask(kStatsReadTaskKind, read, &rows) != 0;
   for (uint32_t i = 0; i < rows.rows.count; ++i) {
-    const StatsRow& r = rows.rows.data[i];
+    const IdPropertyItem& r = rows.rows.data[i];
     long long value = -1;
     for (uint32_t c = 0; c < r.values.count; ++c)
       if (r.values.data[c].key == (kPeerStatsColumn & 0xFFFF))  // rows name a column by its 16-bit id

@@ -28,7 +28,7 @@ uint32_t LookupUserValue(uint32_t user) { return QueryUserOnlineValue(gOnlineSes
 
 void SessionOutcomeStep(SceneHandlerPair* w) {
   if (w == nullptr || IsOnlineSessionObjectPresent() == 0) return;
-  const OnlineSessionObject* session = gOnlineSessionObject;
+  const OnlineMatchSession* session = gOnlineSessionObject;
   const uint32_t st = SessionStatus(session);
   if (OutcomeManagerObject == nullptr) return;
   if (w->state == SceneHandlerPair::kWatchIdle) {

@@ -74,7 +74,7 @@ class SessionWatchTest : public arena_test::ArenaTest {
     }
     ASSERT_EQ(SessionStatus(&session_), status);
   }
-  OnlineSessionObject session_;
+  OnlineMatchSession session_;
   StubMatchLink link_;
   online_test::InstalledLobby table_;
   int manager_ = 0;

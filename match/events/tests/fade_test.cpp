@@ -312,7 +312,7 @@ TEST_F(FadeTest, NothingMovesOrDrawsWhileDisabled) {
 // transparent one; the hold needs all three words.
 TEST_F(FadeTest, OnlineHoldFreezesAndDraws) {
   auto root = std::make_unique<GameRoot>();
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   gGameRoot = root.get();
   gOnlineSessionObject = &session;
   PackFadeColour(fade_, 0, 0, 0, 128);

@@ -59,7 +59,7 @@ class SceneStartTest : public ::testing::Test {
   engine_test::ArenaHeaps heaps_;
   std::unique_ptr<GameRoot> root_;
   OnlineLayer layer_{0};
-  OnlineSessionObject session_;
+  OnlineMatchSession session_;
 };
 
 // The scene starts only with the layer in state 2, a session object and a

@@ -16,7 +16,7 @@ TEST(SharedFrameThreads, ReadsFollowTheSessionsCount) {
   auto root = std::make_unique<GameRoot>();
   gGameRoot = root.get();
   GetGameRootPart()->sharedFrameMode = 1;
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   gOnlineSessionObject = &session;
   constexpr int32_t kFrames = 20000;
   std::thread counter([&session] {

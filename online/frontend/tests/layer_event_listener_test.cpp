@@ -77,25 +77,25 @@ TEST_F(ListenerEventsTest, TheSessionQueryIsRefusedWhileInASession) {
 }
 
 TEST_F(ListenerEventsTest, SessionEntryAndExitMoveTheStatusWords) {
-  EXPECT_EQ(listener_.OnNotice19(33), 1u);
+  EXPECT_EQ(listener_.OnSessionJoined(33), 1u);
   EXPECT_EQ(GetInSessionFlag(), 1u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionArgument), 33u);
   SetUserRecordStatusWord(kSessionFlagsMark, 1);
-  EXPECT_EQ(listener_.OnNotice10(), 1u);
+  EXPECT_EQ(listener_.OnJoinInterrupt(), 1u);
   EXPECT_EQ(GetInSessionFlag(), 0u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionArgument), 0u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionFlagsMark), 1u);
   EXPECT_EQ(listener_.OnNoPeers(), 1u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionFlagsMark), 0u);
   DeleteUserRecordTable();
-  EXPECT_EQ(listener_.OnNotice19(5), 1u);  // nothing to write
+  EXPECT_EQ(listener_.OnSessionJoined(5), 1u);  // nothing to write
   EXPECT_EQ(GetInSessionFlag(), 0u);
 }
 
 // Without the library the host's index and index B are both 0.
 TEST_F(ListenerEventsTest, TheLocalDepartureEndsTheSessionUnlessMarked) {
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   lobby->AddConnectedPeer();
   SetUserRecordStatusWord(kSessionFlagsMark, 1);
   EXPECT_EQ(gHostDepartureWord, 0u);
@@ -118,7 +118,7 @@ TEST_F(ListenerEventsTest, TheLocalDepartureEndsTheSessionUnlessMarked) {
 TEST_F(ListenerEventsTest, AnotherPeersDepartureReachesTheLobby) {
   GoOnline();
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   lobby->AddConnectedPeer();
   EXPECT_EQ(listener_.OnPeerLeftEvent(7, 0x20000002), 1u);
   EXPECT_EQ(lobby->connectedPeers, 0u);
@@ -128,16 +128,16 @@ TEST_F(ListenerEventsTest, AnotherPeersDepartureReachesTheLobby) {
 }
 
 TEST_F(ListenerEventsTest, IndexBsEventMakesThisMachineTheHost) {
-  EXPECT_EQ(listener_.OnNotice11(3), 1u);
+  EXPECT_EQ(listener_.OnGameEndCode(3), 1u);
   EXPECT_EQ(gLobbyAuthorityWord, 0u);
-  EXPECT_EQ(listener_.OnNotice11(0), 1u);  // index B is 0 without the library
+  EXPECT_EQ(listener_.OnGameEndCode(0), 1u);  // index B is 0 without the library
   EXPECT_EQ(gLobbyAuthorityWord, 1u);
 }
 
 TEST_F(ListenerEventsTest, AHandoffBlockNamesTheLocalUserWithItsId) {
   uint64_t xuid = 0;
   ASSERT_EQ(XUserGetXUID(0, &xuid), 0u);
-  Block84 block;
+  OpaqueBlock block;
   for (int i = 0; i < 8; ++i) block.bytes[i] = uint8_t(xuid >> (56 - 8 * i));
   block.bytes[40] = 0x5A;
   EXPECT_EQ(listener_.OnIdBlock(nullptr, &block), 1u);
@@ -235,8 +235,8 @@ namespace {
 // The handoff block a launch carries: stored for a local user, answered
 // while pending, copied for the next launch, cleared with the pending word.
 TEST_F(ListenerEventsTest, TheHandoffBlockIsStoredQueriedCopiedAndCleared) {
-  uint8_t source[kBlock84Bytes];
-  for (uint32_t i = 0; i < kBlock84Bytes; ++i) source[i] = uint8_t(0x80 + i);
+  uint8_t source[kOpaqueBlockBytes];
+  for (uint32_t i = 0; i < kOpaqueBlockBytes; ++i) source[i] = uint8_t(0x80 + i);
   EXPECT_EQ(StoreHandoffBlock(source, 4), 0u);  // not a local user
   EXPECT_EQ(StoreHandoffBlock(source, -1), 0u);
   EXPECT_EQ(StoreHandoffBlock(nullptr, 1), 0u);
@@ -244,7 +244,7 @@ TEST_F(ListenerEventsTest, TheHandoffBlockIsStoredQueriedCopiedAndCleared) {
   EXPECT_EQ(QueryFrontEndStateEntry(), -1);  // not pending yet
   SetFrontEndStateWordA(1);
   EXPECT_EQ(QueryFrontEndStateEntry(), 2);
-  uint8_t copy[kBlock84Bytes] = {};
+  uint8_t copy[kOpaqueBlockBytes] = {};
   ASSERT_EQ(CopyHandoffBlock(copy), 1u);
   EXPECT_EQ(copy[0], 0x80);
   EXPECT_EQ(copy[83], uint8_t(0x80 + 83));

@@ -45,7 +45,7 @@ class AdmissionLink : public LobbyLink {
     lastBytes.assign(m.data, m.data + m.size);
     return 1;
   }
-  uint32_t HostPeerIndex() override { return 0; }
+  uint32_t GetPeerKeysAnnouncedKey() override { return 0; }
   uint64_t GetUserIdForKey(uint32_t key) override { return 0x0009000000000000ull + key; }
   uint32_t IsHost() override { return 0; }
   void LocalUserName(char* name) override { std::memcpy(name, "Ilse", 5); }

@@ -31,7 +31,7 @@ class ScriptedLobbyLink : public LobbyLink {
   uint32_t SendSessionMessage(const SessionMessageRecord& m) override { return Keep("all", m); }
   uint32_t SendSessionReply(const SessionMessageRecord& m) override { return Keep("reply", m); }
   uint32_t SendSessionRequest(const SessionMessageRecord& m) override { return Keep("host", m); }
-  uint32_t HostPeerIndex() override { return hostKey; }
+  uint32_t GetPeerKeysAnnouncedKey() override { return hostKey; }
   uint64_t GetUserIdForKey(uint32_t key) override { return 0x1000 + key; }
   uint32_t IsHost() override { return host; }
   void LocalUserName(char* name) override { std::memcpy(name, "Local", 6); }

@@ -27,7 +27,7 @@ class StubMatchLink : public OnlineMatchLink {
   uint32_t BeginLeaveRequestA() override { return 0; }
   uint32_t BeginLeaveRequestB() override { return 0; }
   uint32_t BeginEndRequest() override { return 0; }
-  int32_t CallRootEntryForUser0() override { return 0; }
+  int32_t CallRootEntryForLibraryUser() override { return 0; }
   uint32_t IsLayerErrorSet() override { return layerError; }
   uint32_t GameModeWord() override { return 0; }
   uint32_t SecondModeFlag() override { return 0; }

@@ -94,7 +94,7 @@ TEST_F(OnlineLayerTest, BootCreatesTheLayerItsHeapAndTheStateOnce) {
   EXPECT_EQ(CreateOnlineLobby(), 1u);
   EXPECT_EQ(CreateOnlineLobby(), 0u);
   EXPECT_EQ(OnlineLayerDestroy(1), 1u);
-  EXPECT_EQ(GetOnlineLobby(), nullptr);
+  EXPECT_EQ(GetGlobalContextEntry(), nullptr);
   EXPECT_EQ(gOnlineLayer, nullptr);
   EXPECT_EQ(gFrontEndState, nullptr);
   EXPECT_EQ(GetOnlineFrameworkHeap(), nullptr);
@@ -235,7 +235,7 @@ TEST_F(OnlineLayerTest, TheErrorWordLatchesOnlyFromALostSignin) {
   gSigninSuppressWord = 0;
   OnlineLayerUpdate(gOnlineLayer);
   EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 1u);
-  EXPECT_EQ(IsOnlineLayerAborted(gOnlineLayer), 1u);
+  EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 1u);
   gOnlineLayer->signinWatch = 0;
   OnlineLayerUpdate(gOnlineLayer);
   EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 1u);
@@ -256,10 +256,10 @@ TEST_F(OnlineLayerTest, TheListenerComesWithTheLibraryAndFeedsTheLobby) {
   ASSERT_TRUE(FramesUntil(kOnlineRunning));
   ASSERT_NE(gLayerEventListener, nullptr);
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   const uint8_t one[4] = {0, 0, 0, 1};
   EXPECT_EQ(gLayerEventListener->OnGameMessage(3, 0x101, one, 4), 0u);
-  EXPECT_EQ(lobby->stage, 2u);
+  EXPECT_EQ(lobby->stage, lobby_wire::kStageHelloAnswered);
   EXPECT_EQ(lobby->GetRequestSlotValue(0), 1u);
   EXPECT_EQ(gLayerEventListener->OnGameMessage(3, 0x2000, one, 4), 0u);  // not the lobby's
   EXPECT_EQ(gLayerEventListener->OnPeerReady(0), 1u);
@@ -267,7 +267,7 @@ TEST_F(OnlineLayerTest, TheListenerComesWithTheLibraryAndFeedsTheLobby) {
   EXPECT_LT(Shutdown(), kPassBound);
   EXPECT_EQ(OnlineLayerDestroy(1), 1u);
   EXPECT_EQ(gLayerEventListener, nullptr);
-  EXPECT_EQ(GetOnlineLobby(), nullptr);
+  EXPECT_EQ(GetGlobalContextEntry(), nullptr);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ class LobbyTest : public ::testing::Test {
 };
 
 TEST_F(LobbyTest, AFreshLobbyHoldsTheResetValues) {
-  EXPECT_EQ(lobby_.stage, 0u);
+  EXPECT_EQ(lobby_.stage, lw::kStageReset);
   EXPECT_EQ(lobby_.localUserSlot, 2u);
   EXPECT_EQ(lobby_.identityGate, 4u);
   EXPECT_EQ(lobby_.GetLobbyRecordCount(), 0u);
@@ -82,7 +82,7 @@ TEST_F(LobbyTest, AFreshLobbyHoldsTheResetValues) {
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 76, b.begin() + 84),
               (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 2}));
   }
-  EXPECT_EQ(lobby_.GetRequestSlotState(14), 2u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(14), kRequestSlotAnswered);
   EXPECT_EQ(lobby_.IsRequestSlotAnswered(20), 1u);
 }
 
@@ -103,25 +103,25 @@ TEST_F(LobbyTest, SendersWriteTheirMessagesBigEndian) {
   const std::vector<uint8_t> join = JoinPayload(1, "Orsolya", 8);
   EXPECT_EQ(link_.sent[3].id, 0x300u);
   EXPECT_EQ(link_.sent[3].bytes, join);
-  EXPECT_EQ(lobby_.stage, 3u);
-  EXPECT_EQ(lobby_.GetRequestSlotState(2), 1u);
+  EXPECT_EQ(lobby_.stage, lw::kStageJoinSent);
+  EXPECT_EQ(lobby_.GetRequestSlotState(2), kRequestSlotSent);
 }
 
 TEST_F(LobbyTest, AFailedSendChangesNothingButTheClaimedSlot) {
   link_.accept = 0;
   EXPECT_EQ(lobby_.SendJoin(1), 0u);
   EXPECT_EQ(lobby_.localUserSlot, 1u);
-  EXPECT_EQ(lobby_.stage, 0u);
-  EXPECT_EQ(lobby_.GetRequestSlotState(2), 0u);
+  EXPECT_EQ(lobby_.stage, lw::kStageReset);
+  EXPECT_EQ(lobby_.GetRequestSlotState(2), kRequestSlotIdle);
 }
 
 TEST_F(LobbyTest, HelloOnTheHostAnswersItselfAndSendsNothing) {
   link_.host = 1;
   EXPECT_EQ(lobby_.SendHello(), 1u);
   EXPECT_TRUE(link_.sent.empty());
-  EXPECT_EQ(lobby_.GetRequestSlotState(0), 2u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(0), kRequestSlotAnswered);
   EXPECT_EQ(lobby_.GetRequestSlotValue(0), 1u);
-  EXPECT_EQ(lobby_.stage, 2u);
+  EXPECT_EQ(lobby_.stage, lw::kStageHelloAnswered);
 }
 
 // The reply receivers: slot answered, stage by answer.
@@ -130,18 +130,24 @@ TEST_F(LobbyTest, RepliesMoveTheStageByTheirAnswer) {
     uint32_t id, answer, slot, stageAfter;
   };
   const Case cases[] = {
-      {0x101, 1, 0, 2},   {0x101, 2, 0, 99},  {0x301, 1, 2, 4},   {0x301, 2, 2, 2},   {0x401, 1, 4, 7},
-      {0x401, 2, 4, 4},   {0x411, 1, 5, 4},   {0x411, 2, 5, 9},   {0x501, 1, 6, 9},   {0x501, 2, 6, 7},
-      {0x551, 1, 7, 13},  {0x551, 2, 7, 9},   {0x553, 1, 8, 9},   {0x553, 2, 8, 13},  {0x561, 1, 9, 16},
-      {0x561, 0, 9, 9},   {0x563, 1, 10, 9},  {0x563, 0, 10, 16}, {0x601, 1, 11, 19}, {0x601, 2, 11, 17},
-      {0x611, 1, 12, 17}, {0x611, 2, 12, 99},
+      {0x101, 1, 0, lw::kStageHelloAnswered}, {0x101, 2, 0, 99},
+      {0x301, 1, 2, lw::kStageJoined},        {0x301, 2, 2, lw::kStageHelloAnswered},
+      {0x401, 1, 4, lw::kStageChosen},        {0x401, 2, 4, lw::kStageJoined},
+      {0x411, 1, 5, lw::kStageJoined},        {0x411, 2, 5, lw::kStageDataStored},
+      {0x501, 1, 6, lw::kStageDataStored},    {0x501, 2, 6, lw::kStageChosen},
+      {0x551, 1, 7, lw::kStageReady},         {0x551, 2, 7, lw::kStageDataStored},
+      {0x553, 1, 8, lw::kStageDataStored},    {0x553, 2, 8, lw::kStageReady},
+      {0x561, 1, 9, lw::kStageLocked},        {0x561, 0, 9, lw::kStageDataStored},
+      {0x563, 1, 10, lw::kStageDataStored},   {0x563, 0, 10, lw::kStageLocked},
+      {0x601, 1, 11, lw::kStageCommitted},    {0x601, 2, 11, lw::kStageCommitSent},
+      {0x611, 1, 12, lw::kStageCommitSent},   {0x611, 2, 12, 99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id << " answer " << c.answer);
     lobby_.Reset();
     lobby_.stage = 99;
     EXPECT_EQ(Dispatch(lobby_, 7, c.id, Word(c.answer)), 1u);
-    EXPECT_EQ(lobby_.GetRequestSlotState(c.slot), 2u);
+    EXPECT_EQ(lobby_.GetRequestSlotState(c.slot), kRequestSlotAnswered);
     EXPECT_EQ(lobby_.GetRequestSlotValue(c.slot), c.answer);
     EXPECT_EQ(lobby_.stage, c.stageAfter);
     EXPECT_EQ(lobby_.updateWordA, 1u);
@@ -364,9 +370,9 @@ TEST_F(LobbyTest, ReadersAnswerNeutralValuesBelowTheirStates) {
 }
 
 TEST_F(LobbyTest, TheServiceRequestNeedsTheLibrary) {
-  EXPECT_EQ(lobby_.PollLobbyRequest(), 1u);   // outside stage 21
+  EXPECT_EQ(lobby_.PollLobbyRequest(), 1u);   // outside kStageRequestRunning
   EXPECT_EQ(lobby_.BeginLobbyRequest(), 0u);  // no library, no state
-  EXPECT_EQ(lobby_.stage, 0u);
+  EXPECT_EQ(lobby_.stage, lw::kStageReset);
 }
 
 TEST_F(LobbyTest, RecordsInUseAreClampedToTheTwoRecords) {

@@ -86,7 +86,7 @@ class ScriptedMatchLink : public OnlineMatchLink {
   uint32_t BeginLeaveRequestA() override { return Begin("leaveA"); }
   uint32_t BeginLeaveRequestB() override { return Begin("leaveB"); }
   uint32_t BeginEndRequest() override { return Begin("end"); }
-  int32_t CallRootEntryForUser0() override {
+  int32_t CallRootEntryForLibraryUser() override {
     if (results.empty()) return 0;
     const int32_t r = results.front();
     results.pop_front();

@@ -221,13 +221,13 @@ TEST_F(OnlineMatchTest, TheSummaryMarksTheParticipantThatLeft) {
   EXPECT_EQ(s_->summary.filled, 1u);
   EXPECT_EQ(s_->summary.tableCode, 42u);
   EXPECT_EQ(s_->summary.entries[1].entryStatus, 1u);
-  EXPECT_EQ(s_->summary.entries[1].entryValue2, 22u);
+  EXPECT_EQ(s_->summary.entries[1].entryPoints, 22u);
   PostDepartureNotice(s_, 1);
   RefreshSessionSummary(s_);
   EXPECT_EQ(s_->summary.entries[0].entryStatus, 1u);
-  EXPECT_EQ(s_->summary.entries[0].entryValue2, 21u);
+  EXPECT_EQ(s_->summary.entries[0].entryPoints, 21u);
   EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
-  EXPECT_EQ(s_->summary.entries[1].entryValue2, 0u);
+  EXPECT_EQ(s_->summary.entries[1].entryPoints, 0u);
   // Resetting the session's own fields keeps what its summary was filled with.
   ResetOnlineMatchSession(s_);
   EXPECT_EQ(s_->summary.filled, 1u);
@@ -240,9 +240,9 @@ TEST_F(OnlineMatchTest, TheSessionArgumentIsTheUserRecordTablesWord) {
   EXPECT_EQ(GetSessionArgument(), 0u);  // no table
   ASSERT_EQ(CreateUserRecordTable(), 1u);
   LayerEventListener listener;
-  listener.OnNotice19(37);
+  listener.OnSessionJoined(37);
   EXPECT_EQ(GetSessionArgument(), 37u);
-  listener.OnNotice10();
+  listener.OnJoinInterrupt();
   EXPECT_EQ(GetSessionArgument(), 0u);
   DeleteUserRecordTable();
 }
@@ -300,7 +300,7 @@ TEST_F(OnlineMatchTest, TheSetUpTakesTheLobbysRecords) {
     uint32_t SendSessionMessage(const SessionMessageRecord&) override { return 0; }
     uint32_t SendSessionReply(const SessionMessageRecord&) override { return 0; }
     uint32_t SendSessionRequest(const SessionMessageRecord&) override { return 0; }
-    uint32_t HostPeerIndex() override { return 0; }
+    uint32_t GetPeerKeysAnnouncedKey() override { return 0; }
     uint64_t GetUserIdForKey(uint32_t) override { return 0; }
     uint32_t IsHost() override { return 0; }
     void LocalUserName(char* name) override { name[0] = 0; }

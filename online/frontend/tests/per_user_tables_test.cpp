@@ -64,12 +64,12 @@ TEST(PerUserTablesTest, TheLobbysResetAndItsRecordAccessors) {
   EXPECT_EQ(std::vector<uint8_t>(pair, pair + 8), (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 2}));
   EXPECT_NE(lobby.GetLobbyClassTag(), nullptr);
   // The request slot setters; an index past the slots writes nothing.
-  lobby.SetRequestSlotState(13, 2);
+  lobby.SetRequestSlotState(13, kRequestSlotAnswered);
   lobby.SetRequestSlotValue(13, 7);
-  EXPECT_EQ(lobby.GetRequestSlotState(13), 2u);
+  EXPECT_EQ(lobby.GetRequestSlotState(13), kRequestSlotAnswered);
   EXPECT_EQ(lobby.GetRequestSlotValue(13), 7u);
-  lobby.SetRequestSlotState(14, 1);
-  EXPECT_EQ(lobby.GetRequestSlotState(14), 2u);  // the answer for an index past them
+  lobby.SetRequestSlotState(14, kRequestSlotSent);
+  EXPECT_EQ(lobby.GetRequestSlotState(14), kRequestSlotAnswered);  // the answer for an index past them
   // The seven stat bytes: within 30..100 they stay; otherwise all become
   // 30; the eighth byte is never touched.
   uint8_t good[8] = {30, 100, 50, 60, 70, 80, 90, 7};
@@ -112,10 +112,14 @@ struct PlaceCase {
 // it; the word payloads carry the own slot word or 1.
 TEST(PerUserTablesTest, TheScreensListPlacesAreTheLobbysOperations) {
   const PlaceCase cases[] = {
-      {8, lw::kHello, TableWord(1), 1},    {14, lw::kUnchoose, TableWord(1), 6},
-      {19, lw::kReady, TableWord(1), 11},  {21, lw::kUnready, TableWord(1), 12},
-      {24, lw::kLock, TableWord(1), 14},   {26, lw::kUnlock, TableWord(1), 15},
-      {29, lw::kCommit, TableWord(1), 17}, {31, lw::kUncommit, TableWord(1), 18},
+      {8, lw::kHello, TableWord(1), lw::kStageHelloSent},
+      {14, lw::kUnchoose, TableWord(1), lw::kStageUnchooseSent},
+      {19, lw::kReady, TableWord(1), lw::kStageReadySent},
+      {21, lw::kUnready, TableWord(1), lw::kStageUnreadySent},
+      {24, lw::kLock, TableWord(1), lw::kStageLockSent},
+      {26, lw::kUnlock, TableWord(1), lw::kStageUnlockSent},
+      {29, lw::kCommit, TableWord(1), lw::kStageCommitSent},
+      {31, lw::kUncommit, TableWord(1), lw::kStageUncommitSent},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.place);
@@ -127,10 +131,10 @@ TEST(PerUserTablesTest, TheScreensListPlacesAreTheLobbysOperations) {
     EXPECT_EQ(table.link.sent[0].bytes, c.payload);
     EXPECT_EQ(table.lobby.stage, c.stage);
     // Refused by the library: 0, nothing changes.
-    table.lobby.stage = 0;
+    table.lobby.stage = lw::kStageReset;
     table.link.accept = 0;
     EXPECT_EQ(CallTableListOp(&table.lobby, c.place), 0);
-    EXPECT_EQ(table.lobby.stage, 0u);
+    EXPECT_EQ(table.lobby.stage, lw::kStageReset);
   }
   // Place 10 claims the record its argument names.
   online_test::InstalledLobby table;
@@ -145,7 +149,7 @@ TEST(PerUserTablesTest, TheScreensListPlacesAreTheLobbysOperations) {
   EXPECT_EQ(CallTableListOp(&table.lobby, 18), 0);
   for (uint32_t n = 0; n < 2; ++n) table.SetState(n, lw::kStateData);
   EXPECT_EQ(CallTableListOp(&table.lobby, 18), 1);
-  EXPECT_EQ(table.lobby.stage, 10u);  // the data level raises a lower stage
+  EXPECT_EQ(table.lobby.stage, lw::kStageAllAtDataLevel);  // the data level raises a lower stage
   EXPECT_EQ(CallTableListOp(&table.lobby, 23), 0);
   EXPECT_EQ(CallTableListOp(&table.lobby, 28), 0);
   for (uint32_t n = 0; n < 2; ++n) table.SetState(n, lw::kStateCommitted);
@@ -157,16 +161,16 @@ TEST(PerUserTablesTest, TheScreensListPlacesAreTheLobbysOperations) {
   EXPECT_EQ(CallTableListOp(&table.lobby, 34), 0);  // the request does not begin
   table.link.lobbyRequest = 1;
   EXPECT_EQ(CallTableListOp(&table.lobby, 34), 1);
-  EXPECT_EQ(table.lobby.stage, 21u);
+  EXPECT_EQ(table.lobby.stage, lw::kStageRequestRunning);
   EXPECT_EQ(CallTableListOp(&table.lobby, 35), 0);  // running
   table.link.settle = 1;
   EXPECT_EQ(CallTableListOp(&table.lobby, 35), 1);
-  EXPECT_EQ(table.lobby.stage, 22u);
+  EXPECT_EQ(table.lobby.stage, lw::kStageRequestDone);
   EXPECT_EQ(CallTableListOp(&table.lobby, 36), 1);
   // The update is the reset; places with address arguments and places
   // outside 1..40 answer 0.
   EXPECT_EQ(CallTableListOp(&table.lobby, 2), 0);
-  EXPECT_EQ(table.lobby.stage, 0u);
+  EXPECT_EQ(table.lobby.stage, lw::kStageReset);
   EXPECT_EQ(table.lobby.GetUserState(0), 0u);
   for (const int32_t place : {12, 16, 0, 41, -1}) EXPECT_EQ(CallTableListOp(&table.lobby, place, 1), 0);
 }
@@ -179,7 +183,7 @@ TEST(PerUserTablesTest, TheReadyQueryIsTheHello) {
   EXPECT_TRUE(table.link.sent.empty());
   EXPECT_EQ(GetTableOpStatus(&table.lobby, 0), kOnlineOpDone);
   EXPECT_EQ(GetOnlineOpResult(&table.lobby, 0), 1);
-  EXPECT_EQ(table.lobby.stage, 2u);
+  EXPECT_EQ(table.lobby.stage, lw::kStageHelloAnswered);
 }
 
 // The record words, the name and the statistics blocks as the host stored

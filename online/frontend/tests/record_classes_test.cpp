@@ -231,18 +231,18 @@ TEST_F(RecordClassesTest, TableAccessorsCheckTheirIndexAndAbsence) {
 // The screens' table brings the lobby with it, and takes it along when it
 // goes.
 TEST_F(RecordClassesTest, TheScreensTableComesWithTheLobby) {
-  ASSERT_EQ(GetOnlineLobby(), nullptr);
+  ASSERT_EQ(GetGlobalContextEntry(), nullptr);
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
-  ASSERT_NE(GetOnlineLobby(), nullptr);
-  EXPECT_EQ(GetOnlineLobby()->GetRingHeadCode(), 1u);
+  ASSERT_NE(GetGlobalContextEntry(), nullptr);
+  EXPECT_EQ(GetGlobalContextEntry()->GetRingHeadCode(), 1u);
   EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
-  EXPECT_EQ(GetOnlineLobby(), nullptr);
+  EXPECT_EQ(GetGlobalContextEntry(), nullptr);
 }
 
 // What the screens read of their table comes from the lobby's records.
 TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   const OnlineLobby* table = GetGlobalContextEntry();
   uint8_t member[72] = {};
   member[3] = 9;  // key 9
@@ -276,7 +276,7 @@ TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
 TEST_F(RecordClassesTest, TheScreensRecordOperationsAreTheLobbysRequests) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   OnlineLobby* table = GetGlobalContextEntry();
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   const int32_t params[2] = {3, 0};
   const uint32_t stage = lobby->stage;
   EXPECT_EQ(BeginOnlineRecordQuery(table, params), 0);  // nothing to send through

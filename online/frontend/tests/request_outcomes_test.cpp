@@ -81,12 +81,10 @@ TEST_F(RequestSettleTest, TheClassificationStepsWithoutTheLibraryAndWithALayerEr
   DefaultFailureMessage(state, 2);
   EXPECT_EQ(state->outcomes[2].message, 30200u);
   EXPECT_EQ(DispatchFailureByKind(state, 2), 0u);
-  using Handler = uint32_t (*)(FrontEndState*, uint32_t);
-  for (const Handler handler : {FailureKind13, FailureKind16, FailureKind18, FailureKind35, FailureKind38,
-                                FailureKind42, FailureKind54}) {
-    EXPECT_EQ(handler(state, 2), 0u);
-    EXPECT_EQ(handler(nullptr, 2), 0u);
-    EXPECT_EQ(handler(state, kOutcomeUsers), 0u);
+  for (const uint32_t kind : {13u, 16u, 18u, 35u, 38u, 42u, 54u}) {
+    EXPECT_EQ(FailureForKind(state, 2, kind), 0u);
+    EXPECT_EQ(FailureForKind(nullptr, 2, kind), 0u);
+    EXPECT_EQ(FailureForKind(state, kOutcomeUsers, kind), 0u);
   }
   state->stateWord = kOnlineRunning;
   gOnlineLayer->error = 1;
@@ -94,7 +92,7 @@ TEST_F(RequestSettleTest, TheClassificationStepsWithoutTheLibraryAndWithALayerEr
   RecordRequestFailure(state, 2);
   EXPECT_EQ(state->outcomes[2].outcomeClass, 1u);
   EXPECT_EQ(state->outcomes[2].message, 30200u);
-  EXPECT_EQ(FailureKind18(state, 2), 0u);
+  EXPECT_EQ(FailureForKind(state, 2, 18), 0u);
   gOnlineLayer->error = 0;
   DefaultFailureMessage(nullptr, 0);
   RecordRequestFailure(state, kOutcomeUsers);  // no such user: nothing written

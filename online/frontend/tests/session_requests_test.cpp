@@ -398,16 +398,16 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
   }
   SettleUserZeroFailed();
 
-  Block84* handoff = GetHandoffObject();
+  OpaqueBlock* handoff = GetHandoffObject();
   ASSERT_NE(handoff, nullptr);
-  for (uint32_t i = 0; i < kBlock84Bytes; ++i) handoff->bytes[i] = uint8_t(0x80 + i);
+  for (uint32_t i = 0; i < kOpaqueBlockBytes; ++i) handoff->bytes[i] = uint8_t(0x80 + i);
   ASSERT_EQ(BeginHandoffRequest(), 1u);
   auto* join = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
   ASSERT_NE(join, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
   EXPECT_EQ(GetUserRequestHandle(0).kind, 17u);
   handoff->bytes[0] = 0;  // the request's block is its own
   EXPECT_EQ(join->kind4Params.block.bytes[0], 0x80u);
-  EXPECT_EQ(join->kind4Params.block.bytes[kBlock84Bytes - 1], uint8_t(0x80 + kBlock84Bytes - 1));
+  EXPECT_EQ(join->kind4Params.block.bytes[kOpaqueBlockBytes - 1], uint8_t(0x80 + kOpaqueBlockBytes - 1));
 }
 
 // The handoff: kept in the user record table's block with its user index,
@@ -483,17 +483,17 @@ TEST_F(SessionRequestsTest, AListedSessionGivesTheJoinerTheHostsCategoryAndOptio
 }
 
 TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithItsFlag) {
-  uint8_t block[kBlock84Bytes];
-  for (uint32_t i = 0; i < kBlock84Bytes; ++i) block[i] = uint8_t(0x40 + i);
+  uint8_t block[kOpaqueBlockBytes];
+  for (uint32_t i = 0; i < kOpaqueBlockBytes; ++i) block[i] = uint8_t(0x40 + i);
   EXPECT_EQ(QueryFrontEndStateEntry(), -1);
   ASSERT_EQ(StoreUserLaunchBlock(2, block), 1u);
   EXPECT_EQ(GetFrontEndStateWordA(), 0u);  // the flag is the caller's
   EXPECT_EQ(QueryFrontEndStateEntry(), -1);
   SetFrontEndStateWordA(1);
   EXPECT_EQ(QueryFrontEndStateEntry(), 2);
-  uint8_t copied[kBlock84Bytes] = {};
+  uint8_t copied[kOpaqueBlockBytes] = {};
   CopyOnlineEntryData(copied);
-  EXPECT_EQ(std::memcmp(copied, block, kBlock84Bytes), 0);
+  EXPECT_EQ(std::memcmp(copied, block, kOpaqueBlockBytes), 0);
   SetFrontEndStateWordA(0);
   EXPECT_EQ(QueryFrontEndStateEntry(), -1);
   CopyOnlineEntryData(copied);
@@ -513,10 +513,10 @@ TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithIts
 // it reports busy until that request has been seen to end.
 TEST_F(SessionRequestsTest, TheNotificationRequestLeavesTheSessionThroughUserZero) {
   FrontEndState* s = gFrontEndState;
-  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 0u);  // no library
-  EXPECT_EQ(OnlineLeaveCheck(), 0u);              // not online
+  EXPECT_EQ(PassFloatToOnlineLayer(2.0f), 0u);  // no library
+  EXPECT_EQ(OnlineLeaveCheck(), 0u);            // not online
   GoOnline();
-  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 1u);
+  EXPECT_EQ(PassFloatToOnlineLayer(2.0f), 1u);
   EXPECT_EQ(OnlineLeaveCheck(), 0u);  // no session
   EXPECT_EQ(IsUserSlotBusy(0), 0u);
   UserManager* users = GetUserManager();
@@ -642,7 +642,7 @@ TEST_F(SessionRequestsTest, AMemberIsItsOwnFriendAndAnUnknownKeyIsNone) {
   EXPECT_EQ(IsFriendOfLocalUser(s, 3, 0), 0u);  // no library
   EXPECT_EQ(GetUserIdForKey(3), 0u);
   GoOnline();
-  const uint32_t local = RootServiceGet()->ApiGetPeerKeysWord28();
+  const uint32_t local = RootServiceGet()->ApiGetLocalPeerKey();
   EXPECT_EQ(IsFriendOfLocalUser(s, local, 0), 1u);
   EXPECT_EQ(IsFriendOfLocalUser(s, local, 1), 1u);
   EXPECT_EQ(IsFriendOfLocalUser(s, local + 5, 0), 0u);  // the library knows no such member
@@ -657,7 +657,7 @@ TEST_F(SessionRequestsTest, AMemberIsItsOwnFriendAndAnUnknownKeyIsNone) {
 TEST_F(SessionRequestsTest, TheCreateStoresItsPlayerCountAsTheRecordsInUse) {
   GoOnline();
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   ASSERT_NE(lobby, nullptr);
   for (const auto& [players, inUse] : {std::pair{2, 2u}, std::pair{1, 1u}, std::pair{4, 2u}}) {
     lobby->SetLobbyRecordCount(0);

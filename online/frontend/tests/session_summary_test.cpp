@@ -43,8 +43,8 @@ TEST_F(SessionSummaryTest, AResetKeepsTheSecondValues) {
   EXPECT_EQ(summary_.indexKind1, -1);
   EXPECT_EQ(summary_.entries[0].entryValue, 0u);
   EXPECT_EQ(summary_.entries[1].entryStatus, 0u);
-  EXPECT_EQ(summary_.entries[0].entryValue2, 9u);
-  EXPECT_EQ(summary_.entries[1].entryValue2, 8u);
+  EXPECT_EQ(summary_.entries[0].entryPoints, 9u);
+  EXPECT_EQ(summary_.entries[1].entryPoints, 8u);
 }
 
 TEST_F(SessionSummaryTest, KindsBecomeStatusesAndTheLaterIndexWins) {
@@ -61,7 +61,7 @@ TEST_F(SessionSummaryTest, KindsBecomeStatusesAndTheLaterIndexWins) {
   EXPECT_EQ(summary_.indexKind1, -1);
   EXPECT_EQ(summary_.indexKind2, 1);
   EXPECT_EQ(summary_.entries[1].entryValue, 12u);
-  EXPECT_EQ(summary_.entries[1].entryValue2, 22u);
+  EXPECT_EQ(summary_.entries[1].entryPoints, 22u);
   Entry(0, 11, 2, 1, 21);
   FillSessionSummary(&summary_);
   EXPECT_EQ(summary_.indexKind2, 1);  // both kind 2 and active: the later one
@@ -74,7 +74,7 @@ TEST_F(SessionSummaryTest, ADepartedParticipantIsKindTwoWithoutItsSecondValue) {
   FillSessionSummary(&summary_, &SecondUserGone);
   EXPECT_EQ(summary_.entries[0].entryStatus, 0u);
   EXPECT_EQ(summary_.entries[1].entryStatus, 2u);
-  EXPECT_EQ(summary_.entries[1].entryValue2, 0u);
+  EXPECT_EQ(summary_.entries[1].entryPoints, 0u);
   EXPECT_EQ(summary_.indexKind1, 1);
 }
 

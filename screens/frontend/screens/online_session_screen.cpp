@@ -462,10 +462,10 @@ void OnlineSessionScreen::CloseRosterPanel() { CloseWaitPanel(); }
 void OnlineSessionScreen::CopySessionRoster() {
   // Only a session object this call makes is filled.
   if (IsOnlineSessionObjectPresent() != 0) return;
-  OnlineSessionObject* session = CreateOnlineSessionObject();
+  OnlineMatchSession* session = CreateOnlineSessionObject();
   if (session == nullptr) return;
   // The lobby's records; without a lobby the session has no participants.
-  if (const OnlineLobby* lobby = GetOnlineLobby()) SetUpMatchParticipants(session, lobby);
+  if (const OnlineLobby* lobby = GetGlobalContextEntry()) SetUpMatchParticipants(session, lobby);
 }
 
 int32_t OnlineSessionScreen::PollSessionOp10() {

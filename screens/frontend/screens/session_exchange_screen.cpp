@@ -70,15 +70,15 @@ int32_t SessionExchangeScreen::IsInterruptible() {
 }
 
 void SessionExchangeScreen::CheckSessionStart() {
-  const OnlineSessionObject* session = gOnlineSessionObject;
-  if (IsOnlineLayerActive(gOnlineLayer) == 0) {
+  const OnlineMatchSession* session = gOnlineSessionObject;
+  if (IsLayerErrorSet(gOnlineLayer) == 0) {
     if (GetOnlineUserState(gFrontEndState) == 0 || SessionEntryFlagA(session) != 0) {
       const bool choice = session != nullptr && session->noticeChoiceWord != 0;
       ShowNoticeThenBack(choice ? fd::kExchangeNoticeChoice : fd::kExchangeNotice);
       return;
     }
   }
-  if (IsOnlineLayerActive(gOnlineLayer) != 0) {
+  if (IsLayerErrorSet(gOnlineLayer) != 0) {
     exchangePhase = 7;
     return;
   }

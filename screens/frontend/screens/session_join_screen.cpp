@@ -107,7 +107,7 @@ int32_t SessionJoinScreen::PollSettingsFetch() {
   SetFrontEndStateWordA(0);
   if (gFrontEndCommandObject->command != frontend_command::kFollowUpYes) return 3;
   OnlineUserRecord record;
-  ResetRecordFromDefaultsThunk(&record);
+  ResetRecordFromDefaults(&record);
   FillJoinRecord(gFrontEndState, &record, 0, 0);
   ResetOnlineEntry(&settingsHolder);
   SetOnlineEntryRecord(&settingsHolder, &record);

@@ -94,7 +94,7 @@ class SessionStatsTest : public ::testing::Test {
   }
   void Result(int slot, int32_t kind, int32_t points) {
     session_.summary.entries[slot].entryStatus = uint32_t(kind);
-    session_.summary.entries[slot].entryValue2 = uint32_t(points);
+    session_.summary.entries[slot].entryPoints = uint32_t(points);
   }
   // Runs the layer until the library is online.
   static void GoOnline() { online_test::RunLayerUntilOnline(); }
@@ -124,7 +124,7 @@ class SessionStatsTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   OnlineLobby* savedLobby_ = nullptr;
-  OnlineSessionObject* savedSession_ = nullptr;
+  OnlineMatchSession* savedSession_ = nullptr;
   GameRoot root_{};
   GameRoot* savedRoot_ = nullptr;
   alignas(KeyedRecordRoot) unsigned char keyedMemory_[sizeof(KeyedRecordRoot)] = {};
@@ -132,7 +132,7 @@ class SessionStatsTest : public ::testing::Test {
   QuietHandler handler_;
   ProfileManager manager_{0};
   online_test::InstalledLobby table_;
-  OnlineSessionObject session_{};
+  OnlineMatchSession session_{};
 };
 
 TEST_F(SessionStatsTest, TheSetLoadsTotalsAndStartsTheIncrementsAtZero) {

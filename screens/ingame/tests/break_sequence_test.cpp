@@ -188,7 +188,7 @@ TEST_F(BreakTest, TheStepFadesInAndClearsBeforeItWaitsForTheRecord) {
 }
 
 TEST_F(BreakTest, AnEndedSessionFinishesTheBreakAtOnceWithTheFightEndNext) {
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   gOnlineSessionObject = &session;
   FrontEndState state{};
   gFrontEndState = &state;

@@ -44,7 +44,7 @@ struct InstalledSession {
     gOnlineSessionObject = nullptr;
     gFrontEndState = nullptr;
   }
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   FrontEndState state{};
 };
 
@@ -326,7 +326,7 @@ TEST_F(FightStepTest, TheOfflineFightOverTestAlsoEndsOnTheFightEndCode) {
 TEST_F(FightStepTest, TheNetworkFightEndsARoundAtOnceAndTheMatchThroughTheSession) {
   NetworkFightStep network;
   InstalledSession installed;
-  OnlineSessionObject& session = installed.session;
+  OnlineMatchSession& session = installed.session;
   session.state = 10;  // a run state without a handler: the match goes on
   Statics()->SetS32(G::kResultKind, 0);
   EXPECT_EQ(network.IsFightOver(), 0);
@@ -430,7 +430,7 @@ TEST_F(FightStepTest, TheNetworkVariantWaitsForTheSessionsReadiness) {
   ASSERT_NE(fight, nullptr);
   EXPECT_EQ(SessionReadyWait(fight), 1);  // outside network play
   root_->lastPart.sharedFrameMode = 1;
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   gOnlineSessionObject = &session;
   EXPECT_EQ(SessionReadyWait(fight), 0);
   EXPECT_EQ(IsSessionReadyClear(fight), 1);
@@ -447,7 +447,7 @@ TEST_F(FightStepTest, TheNetworkVariantWaitsForTheSessionsReadiness) {
 TEST_F(FightStepTest, ASessionEndsTheOfflineVariantsFight) {
   LocalFightStep fight;
   InstalledSession installed;
-  OnlineSessionObject& session = installed.session;
+  OnlineMatchSession& session = installed.session;
   EXPECT_EQ(SessionFightOver(&fight), 0);
   EXPECT_EQ(session.matchEnded, 0u);
   session.state = kMatchFinished;  // the run machine has ended the match

@@ -65,7 +65,7 @@ class GaugeBadge : public FlowTest {
       entry->SetU8(SlotDataLayout::kName + i, i < std::strlen(name) ? uint8_t(name[i]) : 0);
   }
   void OnlineUser(int32_t user, uint32_t state, uint32_t value) {
-    session_ = OnlineSessionObject{};
+    session_ = OnlineMatchSession{};
     gOnlineSessionObject = &session_;
     // The user's record at the state, present online with the value as its
     // permit word (the presence test's answer).
@@ -79,7 +79,7 @@ class GaugeBadge : public FlowTest {
   std::unique_ptr<FighterGaugePanel> panel_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ViewCamera> camera_;
-  OnlineSessionObject session_;
+  OnlineMatchSession session_;
   online_test::InstalledLobby table_;
 };
 

@@ -359,7 +359,7 @@ TEST_F(FlowStepsTest, KindOnePreparesTheStageInItsSecondUpdate) {
 }
 
 TEST_F(FlowStepsTest, KindOneInANetworkMatchMakesTheNetMatchObject) {
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   session.useSampledInput = 1;
   gOnlineSessionObject = &session;
   root_->lastPart.onlineSessionWord = 1;

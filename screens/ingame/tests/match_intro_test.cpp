@@ -364,7 +364,7 @@ TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
     EXPECT_EQ(gNetSessionSettings.netFlag, 1u);
     EXPECT_EQ(gNetSessionSettings.netTimeout, kSessionNetTimeout);
   }
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   session.paused = 1;
   gOnlineSessionObject = &session;
   root_->lastPart.sharedFrameMode = 1;
@@ -425,7 +425,7 @@ TEST_F(RenderHookTest, FinishingSetsTheHookOnlyWhenDueWhileSetAlwaysReplacesIt) 
 }
 
 TEST_F(MatchIntroTest, TheIntroductionStartsWithTheFightersInputOff) {
-  OnlineSessionObject session;
+  OnlineMatchSession session;
   gOnlineSessionObject = &session;
   root_->lastPart.sharedFrameMode = 1;
   root_->lastPart.onlineSessionWord = 1;  // a network match: no arena pass

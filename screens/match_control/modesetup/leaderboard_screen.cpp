@@ -110,7 +110,7 @@ LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
   }
   if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, MatchActiveUser(0));
   ResetOnlineLayerWords();
-  ForwardFloatToManagerS98(mt::kLeaderboardEntryValue);
+  PassFloatToOnlineLayer(mt::kLeaderboardEntryValue);
   buttonMask = mt::kLeaderboardButtons;
   BuildLeaderboardScreen(this);
   RequestHmclState(1);
@@ -124,7 +124,7 @@ LeaderboardScreen::~LeaderboardScreen() {
   RequestHmclState(savedHmclState);
   ClearLeaderboardRows(this);
   if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode == 0)
-    ForwardFloatToManagerS98(mt::kLeaderboardExitValue);
+    PassFloatToOnlineLayer(mt::kLeaderboardExitValue);
   if (serviceTask != nullptr) DeleteHeapObject(serviceTask, 1);
   serviceTask = nullptr;
   if (listItem != nullptr) DeleteHeapObject(listItem, 1);

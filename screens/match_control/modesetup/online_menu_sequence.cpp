@@ -98,7 +98,7 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       part->words[GameRootPart::kLinkWordA] = 0;
       part->words[GameRootPart::kLinkWordB] = 0;
       ResetOnlineLayerWords();
-      ForwardFloatToManagerS98(mt::kOnlineEntryValue);
+      PassFloatToOnlineLayer(mt::kOnlineEntryValue);
       part->words[GameRootPart::kClearedFlowWord] = 0;
       OpenOnlineScreen(s, 2, 0);
       break;
@@ -120,7 +120,7 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       // which the watch took for a lost sign-in and latched, and the latch
       // would fail the join's every request.
       ResetOnlineLayerWords();
-      ForwardFloatToManagerS98(mt::kOnlineEntryValue);
+      PassFloatToOnlineLayer(mt::kOnlineEntryValue);
       part->words[GameRootPart::kSessionKind] = 2;
       part->words[GameRootPart::kClearedFlowWord] = 0;
       s->state = 2;

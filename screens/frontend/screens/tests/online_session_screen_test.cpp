@@ -662,11 +662,11 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   ASSERT_EQ(s.sessionState, 20);
   EXPECT_EQ(GetStepCode(&s), 35);
   ASSERT_NE(gOnlineSessionObject, nullptr);
-  const OnlineSessionObject* session = gOnlineSessionObject;
+  const OnlineMatchSession* session = gOnlineSessionObject;
   EXPECT_EQ(session->participantCount, 2u);
   EXPECT_EQ(session->participantCountCopy, 2u);
   EXPECT_EQ(session->localRecord, 1);
-  RosterEntry entry;
+  ParticipantImage entry;
   ASSERT_TRUE(GetRosterEntry(session, 0, &entry));
   EXPECT_EQ(entry.slot, 0);
   EXPECT_EQ(entry.recordIndex, -1);
@@ -689,7 +689,7 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   SetGlobalContextEntry(nullptr);  // the holder makes its own lobby
   ASSERT_EQ(CreateOnlineLobby(), 1u);
-  OnlineLobby* lobby = GetOnlineLobby();
+  OnlineLobby* lobby = GetGlobalContextEntry();
   lobby->SetLobbyRecordCount(2);
   lobby->localUserSlot = 0;
   for (uint32_t n = 0; n < 2; ++n) {
@@ -705,7 +705,7 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
   ASSERT_NE(gOnlineSessionObject, nullptr);
   EXPECT_EQ(gOnlineSessionObject->participantCount, 2u);
   EXPECT_EQ(gOnlineSessionObject->localRecord, 0);
-  RosterEntry entry;
+  ParticipantImage entry;
   ASSERT_TRUE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
   EXPECT_EQ(entry.recordIndex, 1);
   EXPECT_EQ(entry.value, 31);
@@ -725,7 +725,7 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
   ASSERT_NE(gOnlineSessionObject, nullptr);
   EXPECT_EQ(gOnlineSessionObject->participantCount, 0u);
   EXPECT_EQ(gOnlineSessionObject->participantCountCopy, 0u);
-  RosterEntry entry;
+  ParticipantImage entry;
   EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
   // An object that already exists is left as it is.
   table_.SetCounts(2, 2);

@@ -57,7 +57,7 @@ class SessionExchangeTest : public manager_test::ManagerFixture {
   }
   FrontEndState online_{0};
   FrontEndCommandObject command_;
-  OnlineSessionObject session_;
+  OnlineMatchSession session_;
   online_test::InstalledLobby table_;
   ListStatePanel panel_{3};
 };
