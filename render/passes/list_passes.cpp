@@ -30,7 +30,7 @@ void EmitThreadWordCState(RenderViewState* state) {
   alignas(16) uint8_t scratch[32];
   SharedTextureHolder* holder = gSharedTextureHolder.load();
   EmitSetTexture(scratch, holder ? holder->texture : nullptr, 0);
-  alignas(16) const float c[4] = {kThreadStateC2, kThreadStateC2, kThreadStateC1, kThreadStateC0};
+  alignas(16) const float c[4] = {kThreadStateXY, kThreadStateXY, kThreadStateZ, kThreadStateW};
   EmitPixelFloatConstants(scratch, kThreadStateRegisterA, c, 1);
   EmitPixelFloatConstants(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
 }

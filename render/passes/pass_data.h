@@ -259,13 +259,13 @@ inline constexpr float kSecondDrawRowScale = -1.0f;
 // register 200 (c2, c2, c1, c0): a half-texel offset and scale.
 inline constexpr uint32_t kThreadStateRegisterA = 200;
 inline constexpr uint32_t kThreadStateRegisterB = 193;
-inline constexpr float kThreadStateC0 = 1.0f;
-inline constexpr float kThreadStateC1 = 0.5f;
-inline constexpr float kThreadStateC2 = 0.5f;
+inline constexpr float kThreadStateW = 1.0f;
+inline constexpr float kThreadStateZ = 0.5f;
+inline constexpr float kThreadStateXY = 0.5f;
 // The skinned-mesh pass's K1, K2 and K3 (register 200 as {K3, K3, K2, K1}).
-inline constexpr float kSkinnedK1 = kThreadStateC0;
-inline constexpr float kSkinnedK2 = kThreadStateC1;
-inline constexpr float kSkinnedK3 = kThreadStateC2;
+inline constexpr float kSkinnedStateW = kThreadStateW;
+inline constexpr float kSkinnedStateZ = kThreadStateZ;
+inline constexpr float kSkinnedStateXY = kThreadStateXY;
 // Texture slots of the thread state and the settings texture.
 inline constexpr uint32_t kSettingsTextureSlot = 12;
 inline constexpr uint32_t kThreadTextureSlotA = 13;
@@ -298,8 +298,8 @@ inline constexpr char kFixedPassName[] = "fixedpass";
 inline constexpr char kReducedTechniqueName[] = "reduced";
 inline constexpr char kScreenRectTechnique[] = "screenrect";
 inline constexpr char kCombineTechnique[] = "combine4";
-inline constexpr char kEffectTechniqueD1[] = "effectplain";
-inline constexpr char kEffectTechniqueD2[] = "effectoffset";
+inline constexpr char kEffectPlainTechnique[] = "effectplain";
+inline constexpr char kEffectOffsetTechnique[] = "effectoffset";
 // The blur pass's shader reference by feature mask 0 to 5.
 inline constexpr const char* kBlurTechniques[6] = {"blurplain",    "blurpair",      "bluraxis",
                                                    "bluraxispair", "blurdirection", "blurdirectionpair"};
@@ -323,16 +323,16 @@ inline constexpr float kPassK = kViewColourScale;
 inline constexpr float kPassZ = kViewDepthScale;
 // The blur filter pass's k1 to k7, the screen rectangle's c1 to c3 and
 // the effect begin's offset scale k and texel constant h: the same roles.
-inline constexpr float kFilterK1 = kPassB;
-inline constexpr float kFilterK2 = kPassC;
-inline constexpr float kFilterK3 = kPassE;
-inline constexpr float kFilterK4 = kPassS;
-inline constexpr float kFilterK5 = kPassA;
-inline constexpr float kFilterK6 = kPassK;
-inline constexpr float kFilterK7 = kPassZ;
-inline constexpr float kScreenRectC1 = kPassS;
-inline constexpr float kScreenRectC2 = kPassK;
-inline constexpr float kScreenRectC3 = kPassZ;
+inline constexpr float kFilterRadiusUnit = kPassB;
+inline constexpr float kFilterSigmaPerRadius = kPassC;
+inline constexpr float kFilterGaussianExponent = kPassE;
+inline constexpr float kFilterClipSpan = kPassS;
+inline constexpr float kFilterAngleUnit = kPassA;
+inline constexpr float kFilterColourScale = kPassK;
+inline constexpr float kFilterDepthScale = kPassZ;
+inline constexpr float kScreenRectClipSpan = kPassS;
+inline constexpr float kScreenRectColourScale = kPassK;
+inline constexpr float kScreenRectDepthScale = kPassZ;
 inline constexpr float kEffectOffsetScale = kPassB;
 inline constexpr float kEffectTexelConstant = kPassS;
 // Vertex strides of the screen quads.
@@ -356,7 +356,7 @@ namespace pass_programs {
 inline constexpr const char* kModel[] = {"model0", "model1", "model2", "model3"};
 inline constexpr const char* kScreenRect[] = {kScreenRectTechnique};
 inline constexpr const char* kCombine[] = {kCombineTechnique};
-inline constexpr const char* kEffect[] = {kEffectTechniqueD1, kEffectTechniqueD2};
+inline constexpr const char* kEffect[] = {kEffectPlainTechnique, kEffectOffsetTechnique};
 inline constexpr const char* kScoped[] = {kContextScopedTechnique};
 inline constexpr const char* kFixed[] = {kFixedPassName};
 inline constexpr const char* kReduced[] = {kReducedTechniqueName};

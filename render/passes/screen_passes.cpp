@@ -294,32 +294,33 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
     radius = view->radiusB;
   }
   if (radius >= 0) {
-    const float sigma = kFilterK2 * float(float(radius) * kFilterK1);
+    const float sigma = kFilterSigmaPerRadius * float(float(radius) * kFilterRadiusUnit);
     sigma2 = sigma * sigma;
   }
   if (target == nullptr) bits &= ~2u;
   ScopedRenderState cull(RenderWord::kCullEnable);
   SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
   if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
-  EmitViewportVector(viewport, kFilterK6);
+  EmitViewportVector(viewport, kFilterColourScale);
   if (bits & 1)
-    EmitVector26(2, 0.0f, float(view->offsetX) * kFilterK1, float(view->offsetY) * kFilterK1, 0.0f);
+    EmitVector26(2, 0.0f, float(view->offsetX) * kFilterRadiusUnit, float(view->offsetY) * kFilterRadiusUnit,
+                 0.0f);
   const float srcWidth = float(source->textureWidth);
   const float srcHeight = float(source->textureHeight);
   alignas(16) uint8_t scratch[48];
   if (bits & 6) {
     alignas(16) float taps[8][4];
     for (int i = 0; i < 8; ++i) {
-      const float w = float(std::exp(double(float(kFilterK3 * float(i * i)) / sigma2)));
+      const float w = float(std::exp(double(float(kFilterGaussianExponent * float(i * i)) / sigma2)));
       if (bits & 2) {
-        const float d = float(i) * kFilterK4;
+        const float d = float(i) * kFilterClipSpan;
         taps[i][0] = d / srcWidth;
         taps[i][1] = d / float(target->height);
       } else {
-        const float a = kFilterK5 * float(view->blurAngle);
+        const float a = kFilterAngleUnit * float(view->blurAngle);
         const float ca = float(std::cos(double(a)));
         const float sa = float(std::sin(double(a)));
-        const float d = float(float(i) * kFilterK4) * view->tapSpacing;
+        const float d = float(float(i) * kFilterClipSpan) * view->tapSpacing;
         taps[i][0] = float(d * ca) / srcWidth;
         taps[i][1] = -float(d * sa) / srcHeight;
       }
@@ -327,21 +328,21 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
       taps[i][2] = 0.0f;
       taps[i][3] = w;
     }
-    float sum = kFilterK4 * taps[0][3];
+    float sum = kFilterClipSpan * taps[0][3];
     for (int i = 1; i < 8; ++i) sum = sum + taps[i][3];
     const float n = 1.0f / sum;
     for (int i = 0; i < 8; ++i) taps[i][3] = taps[i][3] * n;
     EmitPixelFloatConstants(scratch, 3, taps, 8);
   }
   const Screen screen = DeviceScreen();
-  const float z = QuadDepth(corners[0].z, kFilterK7);
+  const float z = QuadDepth(corners[0].z, kFilterDepthScale);
   const float left = view->firstUv[0], top = view->firstUv[1];
   const float right = view->secondUv[0], bottom = view->secondUv[1];
   const ScreenQuad quad = ViewQuad(view, corners, z);
   EmitSetVertexDeclaration(scratch, &view->shaderBinding);
   EmitCallObject(scratch, &view->texture, 0);
   if (passes == 1) {
-    EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
+    EmitVector19(0, kFilterClipSpan / screen.width, kFilterClipSpan / screen.height, 0.0f, 0.0f);
     if (bits != 0 && bits != 1 && bits != 4 && bits != 5) {
       // Mended: the path that ends without a draw gives word A back (the
       // guard's put-back on leaving).
@@ -355,7 +356,8 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
     }
     EmitGetRenderTarget(scratch, 0, &target->surfaceA);
     EmitSetRenderTarget(scratch, 0, &target->surfaceB);
-    EmitVector19(0, kFilterK4 / float(target->width), kFilterK4 / float(target->height), 0.0f, 0.0f);
+    EmitVector19(0, kFilterClipSpan / float(target->width), kFilterClipSpan / float(target->height), 0.0f,
+                 0.0f);
     const char* technique = kFilterTechniques[bits];
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
     SetAlphaBlendEnable(gRenderInterface, 0);
@@ -375,7 +377,7 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
     EmitResolveCarried(0, rect, TargetTexture(target), d3d::Point{0, 0}, 0.0f);
     EmitSetRenderTarget(scratch, 0, &target->surfaceA);
     if (target->surfaceA != nullptr) EmitReleaseResourceAt(scratch, &target->surfaceA);
-    EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
+    EmitVector19(0, kFilterClipSpan / screen.width, kFilterClipSpan / screen.height, 0.0f, 0.0f);
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 1, 0);
     HandleRef texture = target->texture;
     EmitCallObject(scratch, &texture, 0);
@@ -387,8 +389,8 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
 }
 
 void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
-  DrawSlotQuad(view, view->slots, 3, kScreenRectTechnique, kScreenRectC1, 0.0f, kScreenRectC2, kScreenRectC3,
-               corners, viewport);
+  DrawSlotQuad(view, view->slots, 3, kScreenRectTechnique, kScreenRectClipSpan, 0.0f, kScreenRectColourScale,
+               kScreenRectDepthScale, corners, viewport);
 }
 
 uint32_t BeginEffectDraw(EffectDrawObject* object) {
@@ -410,9 +412,9 @@ uint32_t BeginEffectDraw(EffectDrawObject* object) {
   if (ResolveHandle(&object->payloadRecord) == nullptr) return 0;
   alignas(16) uint8_t scratch[48];
   if (object->offsetX == 0 && object->offsetY == 0) {
-    EmitBeginPassByName(scratch, &object->programRecord, kEffectTechniqueD1, 0, 0);
+    EmitBeginPassByName(scratch, &object->programRecord, kEffectPlainTechnique, 0, 0);
   } else {
-    EmitBeginPassByName(scratch, &object->programRecord, kEffectTechniqueD2, 0, 0);
+    EmitBeginPassByName(scratch, &object->programRecord, kEffectOffsetTechnique, 0, 0);
     EmitVector26(2, 0.0f, float(object->offsetX) * kEffectOffsetScale,
                  float(object->offsetY) * kEffectOffsetScale, 0.0f);
   }

@@ -99,7 +99,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
     if (GetThreadViewWordF(state) != 0) {
       SharedTextureHolder* holder = gSharedTextureHolder.load();
       EmitSetTexture(scratch, holder ? holder->texture : nullptr, 0);
-      alignas(16) const float k[4] = {kSkinnedK3, kSkinnedK3, kSkinnedK2, kSkinnedK1};
+      alignas(16) const float k[4] = {kSkinnedStateXY, kSkinnedStateXY, kSkinnedStateZ, kSkinnedStateW};
       EmitPixelFloatConstants(scratch, kThreadStateRegisterA, k, 1);
       EmitPixelFloatConstants(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
     }

@@ -154,14 +154,14 @@ TEST_F(RenderServicesTest, TheFighterGlareIsTheConfiguredStarInItsSlots) {
 // The sample colours of the glare's eight samples: the named spaced set's
 // fixed table, warm and cool tints of the data header's six constants.
 const Vector4 kGlareSampleColours[8] = {
-    {kSpacedSetM1, kSpacedSetM1, kSpacedSetM1, kMatrixZero},
-    {kSpacedSetM2, kSpacedSetM3, kSpacedSetM3, kMatrixZero},
-    {kMatrixOne, kSpacedSetM5, kSpacedSetM5, kMatrixZero},
-    {kSpacedSetM1, kSpacedSetM5, kSpacedSetM4, kMatrixZero},
-    {kSpacedSetM5, kSpacedSetM5, kMatrixOne, kMatrixZero},
-    {kSpacedSetM5, kSpacedSetM3, kSpacedSetM6, kMatrixZero},
-    {kSpacedSetM5, kSpacedSetM4, kSpacedSetM5, kMatrixZero},
-    {kSpacedSetM3, kSpacedSetM1, kSpacedSetM3, kMatrixZero},
+    {kSpacedSetTintHalf, kSpacedSetTintHalf, kSpacedSetTintHalf, kMatrixZero},
+    {kSpacedSetTintBright, kSpacedSetTintLow, kSpacedSetTintLow, kMatrixZero},
+    {kMatrixOne, kSpacedSetTintFaint, kSpacedSetTintFaint, kMatrixZero},
+    {kSpacedSetTintHalf, kSpacedSetTintFaint, kSpacedSetTintMid, kMatrixZero},
+    {kSpacedSetTintFaint, kSpacedSetTintFaint, kMatrixOne, kMatrixZero},
+    {kSpacedSetTintFaint, kSpacedSetTintLow, kSpacedSetTintFull, kMatrixZero},
+    {kSpacedSetTintFaint, kSpacedSetTintMid, kSpacedSetTintFaint, kMatrixZero},
+    {kSpacedSetTintLow, kSpacedSetTintHalf, kSpacedSetTintLow, kMatrixZero},
 };
 
 // The constructor configures the glare from the game's fixed description:

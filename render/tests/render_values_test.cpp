@@ -82,7 +82,7 @@ TEST(DisplayTimingTest, RatesAndModes) {
 
   const uint32_t pal[8] = {0x4, 1, 50, 0, 0, 1, 0, 0};
   ApplyDisplayParameters(pal);
-  EXPECT_EQ(gDisplayTiming.modeConstant, kModeConstant576);
+  EXPECT_EQ(gDisplayTiming.modeConstant, kModeConstantPal);
   SwitchToHalfFrameRate();
   EXPECT_EQ(gDisplayTiming.frameRate, 25u);
   EXPECT_EQ(gDisplayTiming.millisecondsPerFrame, 40u);

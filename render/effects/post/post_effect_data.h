@@ -181,9 +181,9 @@ inline constexpr float kMeasureTapA = -1.0f / 64.0f;
 inline constexpr float kMeasureTapB = 1.0f / 64.0f;
 inline constexpr float kMeasureCorner16 = 16.0f / 64.0f;
 inline constexpr float kMeasureCorner4 = 4.0f / 64.0f;
-inline constexpr char kMeasureTechnique1[] = "MeasureLog";
-inline constexpr char kMeasureTechnique2[] = "MeasureAverage";
-inline constexpr char kMeasureTechnique3[] = "MeasureFinal";
+inline constexpr char kMeasureLogTechnique[] = "MeasureLog";
+inline constexpr char kMeasureAverageTechnique[] = "MeasureAverage";
+inline constexpr char kMeasureFinalTechnique[] = "MeasureFinal";
 inline constexpr uint32_t kMeasureSteps = 4;
 inline constexpr uint32_t kMeasureViewports[kMeasureSteps] = {64, 16, 4, 1};
 

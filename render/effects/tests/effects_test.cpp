@@ -76,21 +76,21 @@ class EffectsTest : public effects_test::EffectsWorld {
 TEST_F(EffectsTest, FileNames) {
   EffectSetDescriptor d = Descriptor(7);
   char expected[64];
-  FormatString(expected, sizeof expected, kEffectFileT0, 7);
+  FormatString(expected, sizeof expected, kEffectFileFx, 7);
   EXPECT_EQ(NameOf(d), expected);
-  FormatString(expected, sizeof expected, kEffectFileAltT0, 7);
+  FormatString(expected, sizeof expected, kEffectFileFxAlt, 7);
   files.known.push_back(expected);
   EXPECT_EQ(NameOf(d), expected);  // the alternative the index knows
   d.kind = 3;
-  EXPECT_EQ(NameOf(d), kEffectFileT3);
+  EXPECT_EQ(NameOf(d), kEffectFileCommon);
   files.mode = kEffectModeSecondCommon;
-  EXPECT_EQ(NameOf(d), kEffectFileT3Mode2);
+  EXPECT_EQ(NameOf(d), kEffectFileCommonSecond);
   for (uint32_t kind : {4u, 9u}) {
     d.kind = kind;
     EXPECT_EQ(NameOf(d), "");
   }
   d.kind = 6;
-  FormatString(expected, sizeof expected, kEffectFileT6, 7);
+  FormatString(expected, sizeof expected, kEffectFileMenu, 7);
   EXPECT_EQ(NameOf(d), expected);
 }
 
