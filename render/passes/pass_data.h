@@ -201,7 +201,7 @@ inline constexpr const char* kSharedParameterNames[kParameterEntryCount] = {
     "worldMatrix",    // 154 pass value A (the node matrix)
     "cameraRange",    // 155 constant block
 };
-// The six fixed names, looked up in this order into fixedHandle1, 2, 3, 5,
+// The six fixed names, looked up in this order into modelFixedHandle, 2, 3, 5,
 // 6 and 4.
 inline constexpr const char* kFixedHandleNames[6] = {"modelfixed",    "modelprogramA", "modelprogramC",
                                                      "modelprogramB", "modelskinned",  "modelfixedpass"};

@@ -36,8 +36,8 @@ inline constexpr float kSpacedSetTintFull = 0.9f;
 // --- The render view state and its per-thread view records.
 // Floats 4 and 5 of the view state: the near and far planes of the light
 // view the shadow passes draw from.
-inline constexpr float kRenderViewFloat4 = 1.0f;
-inline constexpr float kRenderViewFloat5 = 10000.0f;
+inline constexpr float kRenderViewLightNear = 1.0f;
+inline constexpr float kRenderViewLightFar = 10000.0f;
 // Floats E and F of the view state, the defaults of every record's floatA
 // and floatB: the pass scalars of a record that no pass has written (a
 // neutral scale and a zero bias).

@@ -69,8 +69,8 @@ void Publish(OffscreenViewPass* s, bool second) {
   if (settings == nullptr) return;
   if (second) {
     SetRenderSettingB(settings, s->secondTexture);
-    SetRenderViewFloat1(settings, float(s->targetWidth));
-    SetRenderViewFloat2(settings, float(s->targetHeight));
+    SetRenderViewTargetWidth(settings, float(s->targetWidth));
+    SetRenderViewTargetHeight(settings, float(s->targetHeight));
   } else {
     SetRenderSettingA(settings, s->depthTexture);
   }
@@ -78,7 +78,7 @@ void Publish(OffscreenViewPass* s, bool second) {
     if (Matrix4* block = GetThreadMatrixBlock(r)) *RenderViewMatrixA(settings) = *block;
   }
   SetRenderViewMatrixC(settings, &s->lightViewMatrix);
-  SetRenderViewFloat3(settings, s->publishValue);
+  SetRenderViewPassValue(settings, s->publishValue);
 }
 
 d3d::Texture* CreatePassTexture(d3d::Device* device, uint32_t w, uint32_t h, uint32_t format) {

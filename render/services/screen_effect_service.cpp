@@ -510,7 +510,7 @@ void RunFighterEffects(ScreenEffectService* s) {
     }
   }
   blending.Restore();
-  EmitViewCmds36And39(r);
+  EmitBackBufferTargets(r);
   SetThreadRenderWordD(r, 0);
   s->runParity ^= 1;
 }

@@ -138,9 +138,9 @@ TEST_F(SceneBlocksTest, ViewStateAfterConstructionWithTwoRecords) {
   EXPECT_EQ(GetRenderSettingB(state), nullptr);
   EXPECT_EQ(GetRenderSettingC(state), 0u);
   EXPECT_EQ(state->settingC2, 0u);
-  EXPECT_EQ(GetRenderViewFloat3(state), C1);
-  EXPECT_EQ(GetRenderViewFloat4(state), kRenderViewFloat4);
-  EXPECT_EQ(GetRenderViewFloat5(state), kRenderViewFloat5);
+  EXPECT_EQ(GetRenderViewPassValue(state), C1);
+  EXPECT_EQ(GetRenderViewLightNear(state), kRenderViewLightNear);
+  EXPECT_EQ(GetRenderViewLightFar(state), kRenderViewLightFar);
   EXPECT_EQ(state->floatE, kRenderViewFloatE);
   EXPECT_EQ(state->floatF, kRenderViewFloatF);
   for (uint32_t i = 0; i < 2; ++i) {
@@ -178,12 +178,12 @@ TEST_F(SceneBlocksTest, SettingWordsFloatsAndMatrices) {
   ClearRenderSettingD(state);
   EXPECT_EQ(state->settingD, 0u);
 
-  void (*setters[5])(RenderViewState*, float) = {&SetRenderViewFloat1, &SetRenderViewFloat2,
-                                                 &SetRenderViewFloat3, &SetRenderViewFloat4,
-                                                 &SetRenderViewFloat5};
-  float (*getters[5])(const RenderViewState*) = {&GetRenderViewFloat1, &GetRenderViewFloat2,
-                                                 &GetRenderViewFloat3, &GetRenderViewFloat4,
-                                                 &GetRenderViewFloat5};
+  void (*setters[5])(RenderViewState*, float) = {&SetRenderViewTargetWidth, &SetRenderViewTargetHeight,
+                                                 &SetRenderViewPassValue, &SetRenderViewLightNear,
+                                                 &SetRenderViewLightFar};
+  float (*getters[5])(const RenderViewState*) = {&GetRenderViewTargetWidth, &GetRenderViewTargetHeight,
+                                                 &GetRenderViewPassValue, &GetRenderViewLightNear,
+                                                 &GetRenderViewLightFar};
   for (int i = 0; i < 5; ++i) setters[i](state, 10.0f + float(i));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(getters[i](state), 10.0f + float(i));
 
@@ -208,7 +208,7 @@ TEST_F(SceneBlocksTest, WithoutAStateTheAccessorsDoNothing) {
   GetThreadViewPair(&pair, nullptr);
   EXPECT_EQ(pair.first, 7u);
   EXPECT_EQ(RenderViewMatrixB(nullptr), nullptr);
-  EXPECT_EQ(GetRenderViewFloat4(nullptr), 0.0f);
+  EXPECT_EQ(GetRenderViewLightNear(nullptr), 0.0f);
 }
 
 // Mended: a state whose record array cannot be had fails the boot step.

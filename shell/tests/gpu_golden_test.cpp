@@ -229,7 +229,7 @@ TEST_F(GpuGoldenTest, AHitSparkOfTheCommonEffectSetMatchesItsGolden) {
   ASSERT_EQ(set->itemCount, kSparkFirstItem + kSparkItemCount);
   UpdateEffectSlotsReady(gEffectSlotManager);
   const EffectCommand start{uint8_t(kBootEffectSlot), uint8_t(kSparkFirstItem), 0, 1, 0, 1};
-  SendEffectCommand0(&start);
+  SendEffectStart(&start);
   Matrix4 place;
   MatrixIdentity(&place);
   RunEffectItemInSlot(kBootEffectSlot, kSparkFirstItem, place);
