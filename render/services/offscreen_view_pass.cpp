@@ -228,15 +228,15 @@ void RunOffscreenPassGroups(OffscreenViewPass* s) {
   SetAlphaTestEnable(ri, 0);
   if (s->groupMode == 0)
     for (int32_t g : kShadowGroupsA) RunJobGroupNow(g);
-  const auto slot21 = [&](uint32_t mode) {
+  const auto setCharacterCull = [&](uint32_t mode) {
     if (s->altStateFlag == 0 || r == nullptr) return;
     SetThreadRenderWordB(r, 0);
     SetCullMode(ri, mode);
     SetThreadRenderWordB(r, 1);
   };
-  slot21(2);
+  setCharacterCull(2);
   for (int32_t g = kShadowGroupsCharactersFirst; g <= kShadowGroupsCharactersLast; ++g) RunJobGroupNow(g);
-  slot21(1);
+  setCharacterCull(1);
   if (s->groupMode == 0 || s->groupMode == 2) RunJobGroupNow(kShadowGroupStage);
   if (InGameFlowMode.load() != 1) RunJobGroupNow(kShadowGroupOverlay);
 }
