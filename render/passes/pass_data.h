@@ -201,8 +201,9 @@ inline constexpr const char* kSharedParameterNames[kParameterEntryCount] = {
     "worldMatrix",    // 154 pass value A (the node matrix)
     "cameraRange",    // 155 constant block
 };
-// The six fixed names, looked up in this order into modelFixedHandle, 2, 3, 5,
-// 6 and 4.
+// The six fixed names, looked up in this order into modelFixedHandle,
+// programHandleA, programHandleC, programHandleB, skinnedHandle and
+// fixedPassHandle.
 inline constexpr const char* kFixedHandleNames[6] = {"modelfixed",    "modelprogramA", "modelprogramC",
                                                      "modelprogramB", "modelskinned",  "modelfixedpass"};
 // Alias pairs of morphing materials: a material of two or more streams is
@@ -262,7 +263,7 @@ inline constexpr uint32_t kThreadStateRegisterB = 193;
 inline constexpr float kThreadStateW = 1.0f;
 inline constexpr float kThreadStateZ = 0.5f;
 inline constexpr float kThreadStateXY = 0.5f;
-// The skinned-mesh pass's K1, K2 and K3 (register 200 as {K3, K3, K2, K1}).
+// The skinned-mesh pass's register 200: the thread state's values.
 inline constexpr float kSkinnedStateW = kThreadStateW;
 inline constexpr float kSkinnedStateZ = kThreadStateZ;
 inline constexpr float kSkinnedStateXY = kThreadStateXY;
@@ -321,8 +322,8 @@ inline constexpr float kPassE = -0.5f;
 inline constexpr float kPassA = 2.0f * std::numbers::pi_v<float> / 256.0f;
 inline constexpr float kPassK = kViewColourScale;
 inline constexpr float kPassZ = kViewDepthScale;
-// The blur filter pass's k1 to k7, the screen rectangle's c1 to c3 and
-// the effect begin's offset scale k and texel constant h: the same roles.
+// The blur filter pass's constants, the screen rectangle's and the effect
+// begin's offset scale and texel constant: the same roles.
 inline constexpr float kFilterRadiusUnit = kPassB;
 inline constexpr float kFilterSigmaPerRadius = kPassC;
 inline constexpr float kFilterGaussianExponent = kPassE;

@@ -23,9 +23,9 @@ inline constexpr float kSpacedSetSpanB = 2.0f;
 // Capacity of its entry table: a larger count is cut to it.
 inline constexpr uint32_t kNamedSpacedSetEntries = 8;
 // The six constants of its fixed table: colour weights of the eight
-// streaks, warm and cool tints between 0.2 and 0.9. M1 is also the default
-// pivot of a view object (its centre); M5, M6 and M3 are the scene effect
-// settings' constants K9, K13 and K14.
+// streaks, warm and cool tints between 0.2 and 0.9. The half tint is also
+// the default pivot of a view object (its centre); the faint, full and low
+// tints are three of the scene effect settings' constants.
 inline constexpr float kSpacedSetTintHalf = 0.5f;
 inline constexpr float kSpacedSetTintBright = 0.8f;
 inline constexpr float kSpacedSetTintLow = 0.3f;
@@ -47,8 +47,8 @@ inline constexpr float kRenderViewFloatF = 0.0f;
 // (job worker 0 runs inline on the game thread).
 inline constexpr uint32_t kRenderViewRecordCount = 2;
 
-// --- The light parameter block: c1 to c3 an ambient colour, c4 to c6 a key
-// light direction, c7 and c8 a rim light's strength and falloff.
+// --- The light parameter block: an ambient colour, a key light direction,
+// a rim light's strength and falloff.
 inline constexpr float kLightAmbientRed = 0.25f;
 inline constexpr float kLightAmbientGreen = 0.25f;
 inline constexpr float kLightAmbientBlue = 0.3f;
@@ -58,9 +58,9 @@ inline constexpr float kLightKeyDirectionZ = 0.70710677f;
 inline constexpr float kLightRimStrength = 0.5f;
 inline constexpr float kLightRimFalloff = 2.0f;
 
-// --- The scene effect settings: K1 to K14, each one value wherever it
-// stands in the block. K9, K13 and K14 are the named spaced set's M5, M6
-// and M3.
+// --- The scene effect settings' constants, each one value wherever it
+// stands in the block. The E weight and the composite pair are the named
+// spaced set's faint, full and low tints.
 inline constexpr float kSceneEffectStrength = 1.0f;       // an overall effect strength
 inline constexpr float kSceneEffectBlend = 0.5f;          // its blend
 inline constexpr float kSceneEffectGroupHead = 1.0f;      // head of each of the three eight-float groups
@@ -77,6 +77,8 @@ inline constexpr float kSceneEffectCompositeA = kSpacedSetTintFull;
 inline constexpr float kSceneEffectCompositeB = kSpacedSetTintLow;
 // The centred effect group's colour: white.
 inline constexpr int32_t kCentredEffectColour = 255;
+// Its sub-step word as the settings start: the extra step on.
+inline constexpr int32_t kCentredEffectExtraStep = 1;
 
 // --- Render nodes. The float LoadData writes into the eighth word of every
 // 80-byte element of a loaded node: the entry's blend weight, full.

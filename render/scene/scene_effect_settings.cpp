@@ -88,5 +88,5 @@ void ResetCentredEffect(SceneEffectSettings* block) {
   g.red = g.green = g.blue = kCentredEffectColour;
   g.wordA = 0;
   g.wordB = 0;
-  g.subStep = 1;
+  g.subStep = kCentredEffectExtraStep;
 }

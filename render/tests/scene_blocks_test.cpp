@@ -402,7 +402,7 @@ TEST_F(SceneEffectSettingsTest, DefaultsOfTheBlock) {
   EXPECT_EQ(s->scalarsD[1], C0);
   // Of the eleven switches only field 40 and the centred group's sub-step are on.
   EXPECT_EQ(s->switchA, 1);
-  EXPECT_EQ(s->centred.subStep, 1);
+  EXPECT_EQ(s->centred.subStep, kCentredEffectExtraStep);
   for (int32_t word : {s->switchB, s->switchC, s->centred.enable, s->switchD, s->switchE, s->switchF,
                        s->offsetEnable, s->compositeEnable, s->switchG})
     EXPECT_EQ(word, 0);
