@@ -277,10 +277,10 @@ inline constexpr uint32_t kThreadVectorRegisterB = 195;
 inline constexpr uint32_t kThreadVectorRegisterC = 196;
 // The four constant blocks of the thread state (positions 155, 137, 124,
 // 125): the first words are fixed, the rest zero.
-inline constexpr float kConstantBlock155[4] = {100.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr float kConstantBlock137[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr float kConstantBlock124[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr float kConstantBlock125[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kCameraRangeBlock[4] = {100.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kShadowFadeBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kShadowBiasBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kShadowScaleBlock[4] = {1.0f, 0.0f, 0.0f, 0.0f};
 // The render-settings step: the fallback scale for a zero divisor, the
 // texture-space constants s and t (clip space to texture space) and the
 // twelve sample offsets (a ring of twelve taps at one texel).

@@ -37,14 +37,14 @@ void SetThreadStateParameters(ModelRenderNode* node, HandleRef) {
   ThreadViewRecord* record = ThreadRenderStateA(state);
   if (record == nullptr) return;
   const LightParamBlock& block = record->blockA;
-  UploadParameter(node, node->EntryAt(155), VectorValue(kConstantBlock155));
+  UploadParameter(node, node->EntryAt(155), VectorValue(kCameraRangeBlock));
   UploadParameter(node, node->EntryAt(107), VectorValue(block.vectorsA, 4));
   UploadParameter(node, node->EntryAt(106), VectorValue(block.vectorsB, 4));
   UploadParameter(node, node->EntryAt(138), VectorValue(&block.keyDirection));
   UploadParameter(node, node->EntryAt(139), VectorValue(&block.rim));
-  UploadParameter(node, node->EntryAt(137), VectorValue(kConstantBlock137));
-  UploadParameter(node, node->EntryAt(124), VectorValue(kConstantBlock124));
-  UploadParameter(node, node->EntryAt(125), VectorValue(kConstantBlock125));
+  UploadParameter(node, node->EntryAt(137), VectorValue(kShadowFadeBlock));
+  UploadParameter(node, node->EntryAt(124), VectorValue(kShadowBiasBlock));
+  UploadParameter(node, node->EntryAt(125), VectorValue(kShadowScaleBlock));
   alignas(16) uint8_t scratch[32];
   HandleRef texture{record->pair.first, nullptr};
   if (GetRendererArrayEntry(&texture) != nullptr) {

@@ -62,9 +62,9 @@ struct BatchOverlayRecord {
 // extra streams and whether the set is on. The array's first set gives the
 // stream count of every set.
 struct PassStreamSet {
-  uint32_t word0;
+  uint32_t reservedA;
   const uint32_t* bufferNumbers;
-  uint32_t word2;
+  uint32_t reservedB;
   int32_t streamCount;
   uint32_t enabled;
 };
