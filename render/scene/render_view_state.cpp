@@ -45,7 +45,7 @@ RenderViewState::RenderViewState(uint32_t count)
       lightNear(kRenderViewLightNear),
       lightFar(kRenderViewLightFar),
       settingC(0),
-      settingC2(0),
+      spareSettingC(0),
       floatE(kRenderViewFloatE),
       floatF(kRenderViewFloatF),
       settingD(0),

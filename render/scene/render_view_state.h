@@ -53,7 +53,7 @@ class RenderViewState {
   float lightFar;
   Matrix4 matrixC;
   uint32_t settingC;
-  uint32_t settingC2;
+  uint32_t spareSettingC;
   float floatE;
   float floatF;
   uint32_t settingD;

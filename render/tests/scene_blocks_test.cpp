@@ -137,7 +137,7 @@ TEST_F(SceneBlocksTest, ViewStateAfterConstructionWithTwoRecords) {
   EXPECT_EQ(GetRenderSettingA(state), nullptr);
   EXPECT_EQ(GetRenderSettingB(state), nullptr);
   EXPECT_EQ(GetRenderSettingC(state), 0u);
-  EXPECT_EQ(state->settingC2, 0u);
+  EXPECT_EQ(state->spareSettingC, 0u);
   EXPECT_EQ(GetRenderViewPassValue(state), C1);
   EXPECT_EQ(GetRenderViewLightNear(state), kRenderViewLightNear);
   EXPECT_EQ(GetRenderViewLightFar(state), kRenderViewLightFar);
