@@ -60,17 +60,17 @@ void SetUpEngineOnce() {
   engine_test::CreateBootEventDispatcher();
   FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitGroups, &NoEndHook, 1);
-  static const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "BenchWorker0"};
-  static const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "BenchWorker1"};
-  auto* worker0 =
-      NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 1u, 0u);
-  auto* worker1 =
-      NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 0u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
+  static const ThreadParams inlineWorkerParams{0x10000, &JobWorkerLoop, 1, 0, "BenchWorker0"};
+  static const ThreadParams threadWorkerParams{0x10000, &JobWorkerLoop, 2, 0, "BenchWorker1"};
+  auto* inlineWorker = NewHeapObject<JobWorker>(0u, &inlineWorkerParams, kJobGroupCount, &NoOpWorkerHook,
+                                                nullptr, nullptr, 1u, 0u);
+  auto* threadWorker = NewHeapObject<JobWorker>(1u, &threadWorkerParams, kJobGroupCount, &NoOpWorkerHook,
+                                                nullptr, nullptr, 0u, 0u);
+  SetPoolWorker(pool, inlineWorker);
+  SetPoolWorker(pool, threadWorker);
   RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game");
-  RegisterBarrierThread(barrier, worker1->threadId, "Worker1");
-  ResumeEngineThread(worker1);
+  RegisterBarrierThread(barrier, threadWorker->threadId, "Worker1");
+  ResumeEngineThread(threadWorker);
   std::thread([barrier, pool] {
     RunBarrierCallbacks(barrier);
     BarrierWaitAll(barrier);

@@ -578,26 +578,26 @@ void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
       const pid_t pid = StartPluginGame(b, script, false, hashes, paints);
-      double cpu0 = -1, cpu1 = -1;
-      auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
-      while (cpu1 < 0) {
+      double cpuStart = -1, cpuEnd = -1;
+      auto wallStart = std::chrono::steady_clock::now(), wallEnd = wallStart;
+      while (cpuEnd < 0) {
         const int64_t frame = LastFrameIn(hashes);
-        if (cpu0 < 0 && frame >= kMenuIdleFirst) {
-          cpu0 = ProcessCpuSeconds(pid);
-          wall0 = std::chrono::steady_clock::now();
-        } else if (cpu0 >= 0 && frame >= kMenuIdleLast) {
-          cpu1 = ProcessCpuSeconds(pid);
-          wall1 = std::chrono::steady_clock::now();
+        if (cpuStart < 0 && frame >= kMenuIdleFirst) {
+          cpuStart = ProcessCpuSeconds(pid);
+          wallStart = std::chrono::steady_clock::now();
+        } else if (cpuStart >= 0 && frame >= kMenuIdleLast) {
+          cpuEnd = ProcessCpuSeconds(pid);
+          wallEnd = std::chrono::steady_clock::now();
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // ended early
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       const ChildRun run = WaitChild(pid);
-      if (run.exitCode != 0 || cpu0 < 0 || cpu1 < 0) {
+      if (run.exitCode != 0 || cpuStart < 0 || cpuEnd < 0) {
         state.SkipWithError("the game run did not idle at the menu and end with exit code 0");
         return;
       }
-      const double seconds = std::chrono::duration<double>(wall1 - wall0).count();
+      const double seconds = std::chrono::duration<double>(wallEnd - wallStart).count();
       const std::vector<std::string> sequences = ReadSequences(hashes);
       if (sequences.size() <= size_t(kMenuIdleLast) ||
           sequences[kMenuIdleFirst] != sequences[kMenuIdleLast]) {
@@ -613,7 +613,7 @@ void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
         paintsPerSecond = double(painted) / seconds;
         counts = buildCounts;
       }
-      Record("menu_process_cores", "cores", kMenuCoresMark, b, (cpu1 - cpu0) / seconds);
+      Record("menu_process_cores", "cores", kMenuCoresMark, b, (cpuEnd - cpuStart) / seconds);
       // Fewer than two paints (a still menu) leave no time per paint.
       if (uiMs >= 0) Record("menu paint, painting thread CPU", "ms", kMenuPaintMark, b, uiMs);
     }
@@ -739,12 +739,12 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
       const pid_t pid = StartPluginGame(b, road(b == 0), false, hashes, paints);
       int64_t fight = -1;
-      double cpu0 = -1, cpu1 = -1, ui0 = -1, ui1 = -1;
-      auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
+      double cpuStart = -1, cpuEnd = -1, paintCpuStart = -1, paintCpuEnd = -1;
+      auto wallStart = std::chrono::steady_clock::now(), wallEnd = wallStart;
       std::atomic<bool> stop{false};
       std::thread presser;
       size_t buildPresses = 0;
-      while (cpu1 < 0) {
+      while (cpuEnd < 0) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // ended early
         std::string sequence;
         const int64_t frame = LastFrameIn(hashes, &sequence);
@@ -766,25 +766,25 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
             }
           });
         }
-        if (fight >= 0 && cpu0 < 0 && frame >= fight + kFightSpanFrom) {
-          cpu0 = ProcessCpuSeconds(pid);
-          ui0 = ProcessCpuSeconds(pid, pid);
-          wall0 = std::chrono::steady_clock::now();
-        } else if (cpu0 >= 0 && frame >= fight + kFightSpanTo) {
-          cpu1 = ProcessCpuSeconds(pid);
-          ui1 = ProcessCpuSeconds(pid, pid);
-          wall1 = std::chrono::steady_clock::now();
+        if (fight >= 0 && cpuStart < 0 && frame >= fight + kFightSpanFrom) {
+          cpuStart = ProcessCpuSeconds(pid);
+          paintCpuStart = ProcessCpuSeconds(pid, pid);
+          wallStart = std::chrono::steady_clock::now();
+        } else if (cpuStart >= 0 && frame >= fight + kFightSpanTo) {
+          cpuEnd = ProcessCpuSeconds(pid);
+          paintCpuEnd = ProcessCpuSeconds(pid, pid);
+          wallEnd = std::chrono::steady_clock::now();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       stop.store(true);
       if (presser.joinable()) presser.join();
       const ChildRun run = WaitChild(pid);
-      if (run.exitCode != 0 || fight < 0 || cpu0 < 0 || cpu1 < 0) {
+      if (run.exitCode != 0 || fight < 0 || cpuStart < 0 || cpuEnd < 0) {
         state.SkipWithError("the game run did not fight in real time and end with exit code 0");
         return;
       }
-      const double seconds = std::chrono::duration<double>(wall1 - wall0).count();
+      const double seconds = std::chrono::duration<double>(wallEnd - wallStart).count();
       const int64_t first = fight + kFightSpanFrom, last = fight + kFightSpanTo;
       // The frames painted: each painted frame once (a build whose lines do
       // not name the frame shown: each paint of the span).
@@ -808,8 +808,9 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
              painted / double(last - first), true);
       if (!intervals.empty())
         Record("paint_interval_p99_ms", "ms", kPaintIntervalP99Mark, b, Percentile(intervals, 0.99));
-      Record("paint_thread_cores", "cores", kPaintThreadCoresMark, b, (ui1 - ui0) / seconds);
-      Record("fight_process_cores", "cores", kFightCoresMark, b, (cpu1 - cpu0) / seconds);
+      Record("paint_thread_cores", "cores", kPaintThreadCoresMark, b,
+             (paintCpuEnd - paintCpuStart) / seconds);
+      Record("fight_process_cores", "cores", kFightCoresMark, b, (cpuEnd - cpuStart) / seconds);
       if (!lagsMs.empty()) {
         Record("input_lag_p50_ms", "ms", 0, b, Percentile(lagsMs, 0.5));
         Record("input_lag_p99_ms", "ms", kInputLagP99Mark, b, Percentile(lagsMs, 0.99));

@@ -178,9 +178,9 @@ void RunQuads(benchmark::State& state, bool oneDraw) {
     state.PauseTiming();
     ScriptFrame(rig, quads, oneDraw);
     state.ResumeTiming();
-    const double cpu0 = ThreadCpuSeconds();
+    const double cpuStart = ThreadCpuSeconds();
     rig.presenter().Paint();
-    state.SetIterationTime(ThreadCpuSeconds() - cpu0);
+    state.SetIterationTime(ThreadCpuSeconds() - cpuStart);
   }
   // The finished frame: a few paints read back, wall time.
   for (int i = 0; i < 5; ++i) {

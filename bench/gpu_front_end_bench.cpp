@@ -66,9 +66,9 @@ void RunFrontEnd(benchmark::State& state, bool screenShown) {
         state.PauseTiming();
         frame();
         state.ResumeTiming();
-        const double cpu0 = ThreadCpuSeconds();
+        const double cpuStart = ThreadCpuSeconds();
         world.presenter().Paint();
-        state.SetIterationTime(ThreadCpuSeconds() - cpu0);
+        state.SetIterationTime(ThreadCpuSeconds() - cpuStart);
       }
       std::vector<double> finished;
       for (int i = 0; i < 5; ++i) {

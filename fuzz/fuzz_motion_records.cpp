@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   static MatchCamera camera;
-  const ByteView bare2 = tables.bareTables[0];
-  const auto events = bare2.BE32(0);
+  const ByteView firstBareTable = tables.bareTables[0];
+  const auto events = firstBareTable.BE32(0);
   const uint32_t m = events ? (*events < 16 ? *events : 16) : 0;
   for (uint32_t e = 0; e < m; ++e) {
-    const auto key = bare2.BE32(4 + size_t(e) * kPackedEntryBytes);
+    const auto key = firstBareTable.BE32(4 + size_t(e) * kPackedEntryBytes);
     if (!key) break;
     const CameraEventRecord record{int32_t((*key >> 16) & 0x7FFF), int32_t((*key >> 8) & 0xFF),
                                    int32_t(*key & 0xFF), 0.0f};

@@ -84,9 +84,9 @@ void FightSceneForwardToPart(FightSceneSequence*) { CallHeldObjectSlotB(CurrentS
 
 void FightSceneAfterFrameGroups(FightSceneSequence*) {
   uint32_t a = 0, b = 0;
-  RenderContextStateCall2(gDrawManager, &a, &b);
+  GetRenderSplitPair(gDrawManager, &a, &b);
   if (a != kFightRenderStateA || b != kFightRenderStateB)
-    RenderContextStateCall1(gDrawManager, kFightRenderStateA, kFightRenderStateB);
+    SetRenderSplitPair(gDrawManager, kFightRenderStateA, kFightRenderStateB);
   CallHeldObjectSlot(CurrentSequencePart);
 }
 

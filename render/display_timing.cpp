@@ -72,7 +72,7 @@ void SetDisplayModeSize(uint32_t modeCode) {
     gDisplayTiming.width = s.width;
     gDisplayTiming.height = s.height;
     gDisplayTiming.halfHeight = s.half;
-    gDisplayTiming.modeConstant = modeCode == 0x4 ? kModeConstant576 : kModeConstantCommon;
+    gDisplayTiming.modeConstant = modeCode == 0x4 ? kModeConstantPal : kModeConstantCommon;
     return;
   }
 }

@@ -7,8 +7,8 @@
 
 #include "render/services/slot_remap_table.h"
 
-using DrawService = SlotTable12;
-inline SlotTable12*& gDrawService = SlotRemapTable;
+using DrawService = SharedSlotTable;
+inline SharedSlotTable*& gDrawService = SlotRemapTable;
 // The two blocks the drawing services keep (null while none is held); each
 // is a heap block of kind 0.
 extern void* DrawBufferA;

@@ -92,7 +92,7 @@ inline constexpr FrameRateConstants kFrameRateConstants[4] = {
     {25, 2.4f, 1.0f / 25.0f, 25.0f, 25.0f / 60.0f, 5.76f},
 };
 // Mode constant: the vertical pixel scale of the 576-line mode, 1 elsewhere.
-inline constexpr float kModeConstant576 = 1.2f;
+inline constexpr float kModeConstantPal = 1.2f;
 inline constexpr float kModeConstantCommon = 1.0f;
 
 // View camera constants: k halves the field of view; the flip angle is a
@@ -105,6 +105,6 @@ inline constexpr float kCameraPitchLimit = 1.5707964f;
 inline constexpr float kCameraFlipAngle = 3.1415927f;
 inline constexpr float kCameraDefaultFieldOfView = 1.0471976f;
 inline constexpr float kCameraDefaultFar = 10000.0f;
-inline constexpr float kCameraAspect0 = 16.0f / 9.0f;  // display selector 0: wide screen
-inline constexpr float kCameraAspect1 = 4.0f / 3.0f;   // display selector 1: 4:3
+inline constexpr float kCameraAspectWide = 16.0f / 9.0f;     // display selector 0: wide screen
+inline constexpr float kCameraAspectStandard = 4.0f / 3.0f;  // display selector 1: 4:3
 inline constexpr float kCameraQuadD = 1.0f;

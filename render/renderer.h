@@ -127,7 +127,7 @@ void CreateBackBufferSurfaces(Renderer* renderer);
 // Tiles of embedded frame memory a colour surface of this size takes.
 uint32_t ColourSurfaceTiles(uint32_t width, uint32_t height, uint32_t format);
 void BindBackBufferTargets(Renderer* renderer);
-void EmitViewCmds36And39(Renderer* renderer);
+void EmitBackBufferTargets(Renderer* renderer);
 void BeginFrameTargets(Renderer* renderer);
 void PresentFrame(Renderer* renderer);
 void RequestVideoMode(Renderer* renderer, uint32_t modeCode);

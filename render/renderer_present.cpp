@@ -240,7 +240,7 @@ void BindBackBufferTargets(Renderer* renderer) {
   renderer->targetRedirect = 0;
 }
 
-void EmitViewCmds36And39(Renderer* renderer) {
+void EmitBackBufferTargets(Renderer* renderer) {
   alignas(16) uint8_t scratch[32];
   EmitSetRenderTarget(scratch, 0, &renderer->colourSurface);
   EmitSetDepthStencil(scratch, &renderer->depthSurface);

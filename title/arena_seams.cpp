@@ -113,11 +113,11 @@ EffectCommand EffectCommandOfRecord(const uint32_t record[5]) {
 }
 void PostReleaseRecordKind7(const uint32_t record[5]) {
   const EffectCommand command = EffectCommandOfRecord(record);
-  SendEffectCommand7(&command);
+  SendEffectStop(&command);
 }
 void PostReleaseRecordKind2(const uint32_t record[5]) {
   const EffectCommand command = EffectCommandOfRecord(record);
-  SendEffectCommand2(&command);
+  SendEffectReset(&command);
 }
 
 // The match records are the actor record table's entries, each beginning

@@ -132,10 +132,9 @@ void ActorDrawRun(Actor* a) {
   const uint32_t savedWordAA = ThreadRenderWordAB();
   ThreadRenderWordAA(0);
   uint32_t first = 0, second = 0;
-  RenderContextStateCall2(gRenderInterface, &first, &second);
+  GetRenderSplitPair(gRenderInterface, &first, &second);
   const uint32_t* wanted = bound != 0 ? kActorBoundPair : kActorUnboundPair;
-  if (first != wanted[0] || second != wanted[1])
-    RenderContextStateCall1(gRenderInterface, wanted[0], wanted[1]);
+  if (first != wanted[0] || second != wanted[1]) SetRenderSplitPair(gRenderInterface, wanted[0], wanted[1]);
 
   if (CheckIdByHundreds(a->actorId) == 0) {
     if (a->skeletonModel != nullptr) a->skeletonModel->DrawAll();

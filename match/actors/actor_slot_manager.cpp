@@ -81,7 +81,8 @@ uint32_t NextActorSerial() {
 // when the table remaps. An index outside the table is none.
 int32_t TableIndexOfSlot(uint32_t slot) {
   int32_t index = int32_t(slot);
-  if (SlotRemapTable != nullptr && SlotRemapTable->count != 0) index = SlotTable12Get(SlotRemapTable, slot);
+  if (SlotRemapTable != nullptr && SlotRemapTable->count != 0)
+    index = SharedSlotTableGet(SlotRemapTable, slot);
   // A remapped index beyond the table would place the actor outside it.
   return index >= 0 && index < kActorTableSize ? index : -1;
 }

@@ -35,7 +35,7 @@ void CloseBracket(uint32_t saved) {
 // Bracket step 3: the draw manager's pair to (16, 112) unless it already is.
 void EnsureStatePair(uint32_t a, uint32_t b) {
   if (a == kRingStatePairA && b == kRingStatePairB) return;
-  RenderContextStateCall1(gDrawManager, kRingStatePairA, kRingStatePairB);
+  SetRenderSplitPair(gDrawManager, kRingStatePairA, kRingStatePairB);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void RingDrawFirst(TaskRING* ring) {
   const uint32_t saved = OpenBracket(ring->registryIndex30);
   uint32_t a = kRingStatePairPreset;
   uint32_t b = kRingStatePairPreset;
-  RenderContextStateCall2(gDrawManager, &a, &b);
+  GetRenderSplitPair(gDrawManager, &a, &b);
   model->worldMatrix.at(3, 0) = model->worldMatrix.at(3, 1) = model->worldMatrix.at(3, 2) = 0.0f;
   model->worldMatrix.at(3, 3) = 1.0f;
   // A joint outside the model's matrices is not moved.
@@ -73,7 +73,7 @@ void RingDrawSecond(TaskRING* ring) {
   const uint32_t saved = OpenBracket(ring->registryIndex31);
   uint32_t a = kRingStatePairPreset;
   uint32_t b = kRingStatePairPreset;
-  RenderContextStateCall2(gDrawManager, &a, &b);
+  GetRenderSplitPair(gDrawManager, &a, &b);
   EnsureStatePair(a, b);
   for (int32_t k = 0; k < 4; ++k) {
     if (ring->scratch[k] == 1) continue;

@@ -73,7 +73,7 @@ void CopyPlacementFromCurrent(StateDirector* d, ParamRecord* descriptor, const A
 }  // namespace
 
 StateDirector::StateDirector() : FrameHandler(kStateDirectorFrameGroup, 1) {
-  SlotTable12Init(SlotRemapTable);
+  SharedSlotTableInit(SlotRemapTable);
 }
 
 StateDirector::~StateDirector() { DestroyStateDirector(this); }

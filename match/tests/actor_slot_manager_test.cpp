@@ -369,7 +369,7 @@ TEST_F(SlotManagerTest, TheFindReadyAnswerFollowsTheSlotStates) {
 // A remap table places each slot's actor at its entry; an entry of -1, or
 // one outside the actor table, places none.
 TEST_F(SlotManagerTest, PromotionsFollowTheRemapTable) {
-  SlotTable12 remap;
+  SharedSlotTable remap;
   remap.count = kActorSlots;
   for (uint32_t i = 0; i < kActorSlots; ++i) remap.words[i] = int32_t(kActorSlots - 1 - i);
   remap.words[2] = -1;
@@ -392,7 +392,7 @@ TEST_F(SlotManagerTest, PromotionsFollowTheRemapTable) {
 // table takes its slot's actor and the slot's info word that actor's table
 // index; a set entry, and a slot being released, are left alone.
 TEST_F(SlotManagerTest, TheFightersStepFillsOnlyEmptyFighterEntries) {
-  SlotTable12 remap;
+  SharedSlotTable remap;
   remap.count = kActorSlots;
   for (uint32_t i = 0; i < kActorSlots; ++i) remap.words[i] = int32_t(i);
   remap.words[0] = 5;

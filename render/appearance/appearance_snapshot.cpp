@@ -18,8 +18,8 @@ AppearanceChunk* NewBlock() {
   auto* block = static_cast<AppearanceChunk*>(AllocHeapBlock(kAppearanceBlockBytes, kAllocArray));
   if (block == nullptr) return nullptr;
   for (uint32_t i = 0; i < kAppearanceChunkCount; ++i) {
-    block[i].key1 = 0;
-    block[i].key2 = 0;
+    block[i].modeKey = 0;
+    block[i].fieldKey = 0;
     std::memset(block[i].data, 0, sizeof block[i].data);
     block[i].last = 0;
   }
@@ -29,7 +29,7 @@ AppearanceChunk* NewBlock() {
 bool Cached(const AppearanceChunk* block, const AppearanceDescriptor* d) {
   if (block == nullptr || d == nullptr) return false;
   for (uint32_t i = 0; i < kAppearanceChunkCount; ++i)
-    if (block[i].key1 == d->Mode() && block[i].key2 == d->FirstField()) return true;
+    if (block[i].modeKey == d->Mode() && block[i].fieldKey == d->FirstField()) return true;
   return false;
 }
 

@@ -22,8 +22,8 @@ struct PachHandle;
 struct SkinComponentEntry;
 
 struct AppearanceChunk {
-  uint32_t key1;  // compared with a descriptor's mode byte
-  uint32_t key2;  // compared with a descriptor's first 16-bit field
+  uint32_t modeKey;   // compared with a descriptor's mode byte
+  uint32_t fieldKey;  // compared with a descriptor's first 16-bit field
   uint8_t data[kAppearanceChunkDataBytes];
   uint32_t last;
 };

@@ -147,15 +147,15 @@ void CharacterRig::ScaleRigBoneLengths(Matrix4* matrices, RigBoneSource* source,
     SetBoneRecordPosition(record, p);
     matrices[child].at(3, 0) = p.x;
   };
-  bool link2 = false;
+  bool secondLinkScaled = false;
   for (int c = 1; c <= 31; ++c) {
     if (c == 4 || c == 13 || c == 21) continue;
     const int32_t parent = links[c], child = links[c + 1];
     if (parent == -1 || child == -1 || !valid(parent)) continue;
     scale(child, proportions[parent].x);
-    if (c == 2) link2 = true;
+    if (c == 2) secondLinkScaled = true;
   }
-  if (link2) {
+  if (secondLinkScaled) {
     const float factor = proportions[links[2]].x;
     if (links[9] != -1) scale(links[9], factor);
     if (links[17] != -1) scale(links[17], factor);

@@ -136,12 +136,12 @@ void Downsample2x(uint8_t* dst, uint32_t width, uint32_t height, const uint8_t* 
   const uint32_t w2 = width / 2, h2 = height / 2;
   uint8_t* out = dst;
   for (uint32_t y = 0; y < h2; ++y) {
-    const uint8_t* row0 = src + 2 * uint64_t(y) * stride;
-    const uint8_t* row1 = row0 + stride;
+    const uint8_t* upperRow = src + 2 * uint64_t(y) * stride;
+    const uint8_t* lowerRow = upperRow + stride;
     for (uint32_t x = 0; x < w2; ++x) {
       for (uint32_t c = 0; c < 4; ++c) {
-        const uint32_t a = row0[8 * x + c], b = row0[8 * x + 4 + c];
-        const uint32_t e1 = row1[8 * x + c], e2 = row1[8 * x + 4 + c];
+        const uint32_t a = upperRow[8 * x + c], b = upperRow[8 * x + 4 + c];
+        const uint32_t e1 = lowerRow[8 * x + c], e2 = lowerRow[8 * x + 4 + c];
         *out++ = uint8_t((a + b + e1 + e2) >> 2);
       }
     }

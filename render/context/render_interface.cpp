@@ -299,10 +299,10 @@ void RenderContextRawState(RenderInterface*, uint32_t state, uint32_t value) {
   if (RenderContext* c = BoundContext()) c->RecordRawState(state, value);
 }
 
-void RenderContextStateCall1(RenderInterface*, uint32_t first, uint32_t second) {
+void SetRenderSplitPair(RenderInterface*, uint32_t first, uint32_t second) {
   if (RenderContext* c = BoundContext()) c->SetSplitPair(first, second);
 }
 
-void RenderContextStateCall2(RenderInterface*, uint32_t* first, uint32_t* second) {
+void GetRenderSplitPair(RenderInterface*, uint32_t* first, uint32_t* second) {
   if (RenderContext* c = BoundContext()) c->GetSplitPair(first, second);
 }

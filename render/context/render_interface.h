@@ -238,6 +238,6 @@ void RenderContextResetSplit(RenderInterface* ri);
 // One type-3 record, no shadow word touched.
 void RenderContextRawState(RenderInterface* ri, uint32_t state, uint32_t value);
 // Stores the split pair and records one type-60 record (0, first, second).
-void RenderContextStateCall1(RenderInterface* ri, uint32_t first, uint32_t second);
+void SetRenderSplitPair(RenderInterface* ri, uint32_t first, uint32_t second);
 // Writes the current split pair to the two locations.
-void RenderContextStateCall2(RenderInterface* ri, uint32_t* first, uint32_t* second);
+void GetRenderSplitPair(RenderInterface* ri, uint32_t* first, uint32_t* second);

@@ -126,10 +126,10 @@ uint32_t SendEffectCommand(uint32_t code, const EffectCommand* command) {
   return result;
 }
 
-uint32_t SendEffectCommand0(const EffectCommand* c) { return SendEffectCommand(0, c); }
-uint32_t SendEffectCommand1(const EffectCommand* c) { return SendEffectCommand(1, c); }
-uint32_t SendEffectCommand2(const EffectCommand* c) { return SendEffectCommand(2, c); }
-uint32_t SendEffectCommand7(const EffectCommand* c) { return SendEffectCommand(7, c); }
+uint32_t SendEffectStart(const EffectCommand* c) { return SendEffectCommand(0, c); }
+uint32_t SendEffectEndEmission(const EffectCommand* c) { return SendEffectCommand(1, c); }
+uint32_t SendEffectReset(const EffectCommand* c) { return SendEffectCommand(2, c); }
+uint32_t SendEffectStop(const EffectCommand* c) { return SendEffectCommand(7, c); }
 
 uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
   EffectCommand c{slot, item, 0, 1, 0, 0};

@@ -8,17 +8,17 @@
 // descriptor's number); kind 3 picks the second form in mode 2. The
 // directory index's path form: a 4-character directory, then a name of at
 // most 8 characters (a directory of 8-character names).
-inline constexpr char kEffectFileT0[] = "EFCT/FX%03d";        // kinds 0 and 1
-inline constexpr char kEffectFileT2[] = "EFCT/STG%03d";       // kind 2
-inline constexpr char kEffectFileT3[] = "EFCT/COMMON";        // kind 3
-inline constexpr char kEffectFileT3Mode2[] = "EFCT/COMMON2";  // kind 3 in mode 2
-inline constexpr char kEffectFileT5[] = "EFCT/CHR%03d";       // kind 5
-inline constexpr char kEffectFileT6[] = "EFCT/MENU%03d";      // kind 6
-inline constexpr char kEffectFileT7[] = "EFCT/EVT%03d";       // kind 7
+inline constexpr char kEffectFileFx[] = "EFCT/FX%03d";             // kinds 0 and 1
+inline constexpr char kEffectFileStage[] = "EFCT/STG%03d";         // kind 2
+inline constexpr char kEffectFileCommon[] = "EFCT/COMMON";         // kind 3
+inline constexpr char kEffectFileCommonSecond[] = "EFCT/COMMON2";  // kind 3 in mode 2
+inline constexpr char kEffectFileCharacter[] = "EFCT/CHR%03d";     // kind 5
+inline constexpr char kEffectFileMenu[] = "EFCT/MENU%03d";         // kind 6
+inline constexpr char kEffectFileEvent[] = "EFCT/EVT%03d";         // kind 7
 // Alternative names, used when the directory index holds them.
-inline constexpr char kEffectFileAltT0[] = "EFCT/FX%03dHD";
-inline constexpr char kEffectFileAltT2[] = "EFCT/STG%03dHD";
-inline constexpr char kEffectFileAltT5[] = "EFCT/CHR%03dHD";
+inline constexpr char kEffectFileFxAlt[] = "EFCT/FX%03dHD";
+inline constexpr char kEffectFileStageAlt[] = "EFCT/STG%03dHD";
+inline constexpr char kEffectFileCharacterAlt[] = "EFCT/CHR%03dHD";
 
 // The game's mode word that selects the second kind-3 name.
 inline constexpr uint32_t kEffectModeSecondCommon = 2;

@@ -69,27 +69,27 @@ void BuildEffectSetFileName(char* name, uint32_t nameSize, const EffectSetDescri
   switch (d.kind) {
     case 0:
     case 1:
-      first = kEffectFileT0;
-      alternative = kEffectFileAltT0;
+      first = kEffectFileFx;
+      alternative = kEffectFileFxAlt;
       break;
     case 2:
-      first = kEffectFileT2;
-      alternative = kEffectFileAltT2;
+      first = kEffectFileStage;
+      alternative = kEffectFileStageAlt;
       break;
     case 5:
-      first = kEffectFileT5;
-      alternative = kEffectFileAltT5;
+      first = kEffectFileCharacter;
+      alternative = kEffectFileCharacterAlt;
       break;
     case 6:
-      first = kEffectFileT6;
+      first = kEffectFileMenu;
       break;
     case 7:
-      first = kEffectFileT7;
+      first = kEffectFileEvent;
       break;
     case 3: {
       uint32_t mode = gEffectFileSource ? gEffectFileSource->GameMode() : 0;
       FormatString(name, nameSize, "%s",
-                   mode == kEffectModeSecondCommon ? kEffectFileT3Mode2 : kEffectFileT3);
+                   mode == kEffectModeSecondCommon ? kEffectFileCommonSecond : kEffectFileCommon);
       return;
     }
     default:

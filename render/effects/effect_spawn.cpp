@@ -21,7 +21,7 @@ void SpawnEffectAtActorJoint(const EffectSpawnActor* actor, const uint8_t* recor
   int r = randomSource ? randomSource() : crt::rand();
   uint32_t item = kSparkFirstItem + uint32_t(r) % kSparkItemCount;
   EffectCommand start{0, uint8_t(item), 0, 1, 0, 0};
-  SendEffectCommand0(&start);
+  SendEffectStart(&start);
   int32_t jointSlot = PartCodeToJointSlot(record ? record[2] : 0xFFu);
   Vector4 row;
   if (jointSlot < 0 || !actor || !actor->JointTranslation(jointSlot, &row)) {

@@ -50,9 +50,9 @@ HandleRef RendererEffectPort::FindParameterByName(const char* name) {
   HandleRef found{0, nullptr};
   ShaderLibrary* library = gShaderLibrary.load();
   if (library == nullptr || name == nullptr) return found;
-  Name16 name16;
-  CopyName16(&name16, name);
-  FindEffectByName(&found, library, name16.text);
+  Name16 shortName;
+  CopyName16(&shortName, name);
+  FindEffectByName(&found, library, shortName.text);
   return found;
 }
 

@@ -76,16 +76,16 @@ uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b) {
 // Not a ScopedRenderState: the pass code's own bracket, whose record the
 // passes keep and give back on each of their ends.
 void SaveRenderContextState(RenderContextStateRecord* record) {
-  record->word16 = BlendMode(gRenderInterface);
-  record->word8 = AlphaBlendEnable(gRenderInterface);
-  record->word12 = AlphaTestEnable(gRenderInterface);
+  record->blendMode = BlendMode(gRenderInterface);
+  record->alphaBlendEnable = AlphaBlendEnable(gRenderInterface);
+  record->alphaTestEnable = AlphaTestEnable(gRenderInterface);
   record->wordA = CullEnable(gRenderInterface);
 }
 
 void RestoreRenderContextState(const RenderContextStateRecord* record) {
-  SetBlendMode(gRenderInterface, record->word16);
-  SetAlphaBlendEnable(gRenderInterface, record->word8);
-  SetAlphaTestEnable(gRenderInterface, record->word12);
+  SetBlendMode(gRenderInterface, record->blendMode);
+  SetAlphaBlendEnable(gRenderInterface, record->alphaBlendEnable);
+  SetAlphaTestEnable(gRenderInterface, record->alphaTestEnable);
   SetCullEnable(gRenderInterface, record->wordA);
 }
 

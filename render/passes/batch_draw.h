@@ -29,7 +29,7 @@ uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b);
 
 // The four words a pass gives back: 16, 8, 12 and A of the render context.
 struct RenderContextStateRecord {
-  uint32_t word16, word8, word12, wordA;
+  uint32_t blendMode, alphaBlendEnable, alphaTestEnable, wordA;
 };
 void SaveRenderContextState(RenderContextStateRecord* record);
 // SetBlendMode, 2, 3 and 20 with the saved words, in this order.

@@ -30,7 +30,7 @@ void EmitThreadWordCState(RenderViewState* state) {
   alignas(16) uint8_t scratch[32];
   SharedTextureHolder* holder = gSharedTextureHolder.load();
   EmitSetTexture(scratch, holder ? holder->texture : nullptr, 0);
-  alignas(16) const float c[4] = {kThreadStateC2, kThreadStateC2, kThreadStateC1, kThreadStateC0};
+  alignas(16) const float c[4] = {kThreadStateXY, kThreadStateXY, kThreadStateZ, kThreadStateW};
   EmitPixelFloatConstants(scratch, kThreadStateRegisterA, c, 1);
   EmitPixelFloatConstants(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
 }
@@ -89,7 +89,7 @@ uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrice
     if (overrideWord == 0) {
       const HandleRef* array = node->materialHandles;
       if (fixedPass)
-        array = &node->fixedHandle4;
+        array = &node->fixedPassHandle;
       else if (wordA != 0)
         array = node->materialHandlesC;
       else if (wordAB != 0)
@@ -221,7 +221,7 @@ void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count
     if (node == nullptr) continue;
     const Matrix4* matrices = node->skinMatrices;
     for (uint32_t j = 0; j < node->batchCount && node->batchViews; ++j) {
-      loop.binding = node->fixedHandle4;
+      loop.binding = node->fixedPassHandle;
       const uint8_t* batch = nullptr;
       int32_t payload = 0;
       if (!TakeCulledBatch(node, j, matrices, loop, batch, payload)) continue;

@@ -13,7 +13,7 @@ using namespace pass_detail;
 uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
   if (node == nullptr || GetThreadRenderWordA(gRenderer.load()) == nullptr) return 0;
   BatchLoop loop;
-  loop.binding = node->fixedHandle2;
+  loop.binding = node->programHandleA;
   void* effect = nullptr;
   if (!ResolveBinding(&loop.binding, &effect)) return 0;
   RenderContextStateRecord saved;
@@ -86,7 +86,7 @@ uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
   if (node == nullptr) return 1;
   const uint32_t flags = BeginFlags(node, true);
   UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
-  DrawKeyedBatchRuns(node, node->fixedHandle5, flag != 0 ? 1 : 0, flags);
+  DrawKeyedBatchRuns(node, node->programHandleB, flag != 0 ? 1 : 0, flags);
   return 1;
 }
 
@@ -97,6 +97,6 @@ uint32_t DrawPassObjectOwnKey(ModelRenderNode* node) {
   UploadParameter(node, entries.b, VectorValue(kOneVector));
   UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
   const uint32_t flags = BeginFlags(node, true);
-  DrawKeyedBatchRuns(node, node->fixedHandle3, node->passKey, flags);
+  DrawKeyedBatchRuns(node, node->programHandleC, node->passKey, flags);
   return 1;
 }

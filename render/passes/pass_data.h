@@ -201,8 +201,9 @@ inline constexpr const char* kSharedParameterNames[kParameterEntryCount] = {
     "worldMatrix",    // 154 pass value A (the node matrix)
     "cameraRange",    // 155 constant block
 };
-// The six fixed names, looked up in this order into fixedHandle1, 2, 3, 5,
-// 6 and 4.
+// The six fixed names, looked up in this order into modelFixedHandle,
+// programHandleA, programHandleC, programHandleB, skinnedHandle and
+// fixedPassHandle.
 inline constexpr const char* kFixedHandleNames[6] = {"modelfixed",    "modelprogramA", "modelprogramC",
                                                      "modelprogramB", "modelskinned",  "modelfixedpass"};
 // Alias pairs of morphing materials: a material of two or more streams is
@@ -259,13 +260,13 @@ inline constexpr float kSecondDrawRowScale = -1.0f;
 // register 200 (c2, c2, c1, c0): a half-texel offset and scale.
 inline constexpr uint32_t kThreadStateRegisterA = 200;
 inline constexpr uint32_t kThreadStateRegisterB = 193;
-inline constexpr float kThreadStateC0 = 1.0f;
-inline constexpr float kThreadStateC1 = 0.5f;
-inline constexpr float kThreadStateC2 = 0.5f;
-// The skinned-mesh pass's K1, K2 and K3 (register 200 as {K3, K3, K2, K1}).
-inline constexpr float kSkinnedK1 = kThreadStateC0;
-inline constexpr float kSkinnedK2 = kThreadStateC1;
-inline constexpr float kSkinnedK3 = kThreadStateC2;
+inline constexpr float kThreadStateW = 1.0f;
+inline constexpr float kThreadStateZ = 0.5f;
+inline constexpr float kThreadStateXY = 0.5f;
+// The skinned-mesh pass's register 200: the thread state's values.
+inline constexpr float kSkinnedStateW = kThreadStateW;
+inline constexpr float kSkinnedStateZ = kThreadStateZ;
+inline constexpr float kSkinnedStateXY = kThreadStateXY;
 // Texture slots of the thread state and the settings texture.
 inline constexpr uint32_t kSettingsTextureSlot = 12;
 inline constexpr uint32_t kThreadTextureSlotA = 13;
@@ -276,10 +277,10 @@ inline constexpr uint32_t kThreadVectorRegisterB = 195;
 inline constexpr uint32_t kThreadVectorRegisterC = 196;
 // The four constant blocks of the thread state (positions 155, 137, 124,
 // 125): the first words are fixed, the rest zero.
-inline constexpr float kConstantBlock155[4] = {100.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr float kConstantBlock137[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr float kConstantBlock124[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-inline constexpr float kConstantBlock125[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kCameraRangeBlock[4] = {100.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kShadowFadeBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kShadowBiasBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr float kShadowScaleBlock[4] = {1.0f, 0.0f, 0.0f, 0.0f};
 // The render-settings step: the fallback scale for a zero divisor, the
 // texture-space constants s and t (clip space to texture space) and the
 // twelve sample offsets (a ring of twelve taps at one texel).
@@ -298,8 +299,8 @@ inline constexpr char kFixedPassName[] = "fixedpass";
 inline constexpr char kReducedTechniqueName[] = "reduced";
 inline constexpr char kScreenRectTechnique[] = "screenrect";
 inline constexpr char kCombineTechnique[] = "combine4";
-inline constexpr char kEffectTechniqueD1[] = "effectplain";
-inline constexpr char kEffectTechniqueD2[] = "effectoffset";
+inline constexpr char kEffectPlainTechnique[] = "effectplain";
+inline constexpr char kEffectOffsetTechnique[] = "effectoffset";
 // The blur pass's shader reference by feature mask 0 to 5.
 inline constexpr const char* kBlurTechniques[6] = {"blurplain",    "blurpair",      "bluraxis",
                                                    "bluraxispair", "blurdirection", "blurdirectionpair"};
@@ -321,18 +322,18 @@ inline constexpr float kPassE = -0.5f;
 inline constexpr float kPassA = 2.0f * std::numbers::pi_v<float> / 256.0f;
 inline constexpr float kPassK = kViewColourScale;
 inline constexpr float kPassZ = kViewDepthScale;
-// The blur filter pass's k1 to k7, the screen rectangle's c1 to c3 and
-// the effect begin's offset scale k and texel constant h: the same roles.
-inline constexpr float kFilterK1 = kPassB;
-inline constexpr float kFilterK2 = kPassC;
-inline constexpr float kFilterK3 = kPassE;
-inline constexpr float kFilterK4 = kPassS;
-inline constexpr float kFilterK5 = kPassA;
-inline constexpr float kFilterK6 = kPassK;
-inline constexpr float kFilterK7 = kPassZ;
-inline constexpr float kScreenRectC1 = kPassS;
-inline constexpr float kScreenRectC2 = kPassK;
-inline constexpr float kScreenRectC3 = kPassZ;
+// The blur filter pass's constants, the screen rectangle's and the effect
+// begin's offset scale and texel constant: the same roles.
+inline constexpr float kFilterRadiusUnit = kPassB;
+inline constexpr float kFilterSigmaPerRadius = kPassC;
+inline constexpr float kFilterGaussianExponent = kPassE;
+inline constexpr float kFilterClipSpan = kPassS;
+inline constexpr float kFilterAngleUnit = kPassA;
+inline constexpr float kFilterColourScale = kPassK;
+inline constexpr float kFilterDepthScale = kPassZ;
+inline constexpr float kScreenRectClipSpan = kPassS;
+inline constexpr float kScreenRectColourScale = kPassK;
+inline constexpr float kScreenRectDepthScale = kPassZ;
 inline constexpr float kEffectOffsetScale = kPassB;
 inline constexpr float kEffectTexelConstant = kPassS;
 // Vertex strides of the screen quads.
@@ -356,7 +357,7 @@ namespace pass_programs {
 inline constexpr const char* kModel[] = {"model0", "model1", "model2", "model3"};
 inline constexpr const char* kScreenRect[] = {kScreenRectTechnique};
 inline constexpr const char* kCombine[] = {kCombineTechnique};
-inline constexpr const char* kEffect[] = {kEffectTechniqueD1, kEffectTechniqueD2};
+inline constexpr const char* kEffect[] = {kEffectPlainTechnique, kEffectOffsetTechnique};
 inline constexpr const char* kScoped[] = {kContextScopedTechnique};
 inline constexpr const char* kFixed[] = {kFixedPassName};
 inline constexpr const char* kReduced[] = {kReducedTechniqueName};

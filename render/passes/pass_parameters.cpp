@@ -37,14 +37,14 @@ void SetThreadStateParameters(ModelRenderNode* node, HandleRef) {
   ThreadViewRecord* record = ThreadRenderStateA(state);
   if (record == nullptr) return;
   const LightParamBlock& block = record->blockA;
-  UploadParameter(node, node->EntryAt(155), VectorValue(kConstantBlock155));
+  UploadParameter(node, node->EntryAt(155), VectorValue(kCameraRangeBlock));
   UploadParameter(node, node->EntryAt(107), VectorValue(block.vectorsA, 4));
   UploadParameter(node, node->EntryAt(106), VectorValue(block.vectorsB, 4));
   UploadParameter(node, node->EntryAt(138), VectorValue(&block.keyDirection));
   UploadParameter(node, node->EntryAt(139), VectorValue(&block.rim));
-  UploadParameter(node, node->EntryAt(137), VectorValue(kConstantBlock137));
-  UploadParameter(node, node->EntryAt(124), VectorValue(kConstantBlock124));
-  UploadParameter(node, node->EntryAt(125), VectorValue(kConstantBlock125));
+  UploadParameter(node, node->EntryAt(137), VectorValue(kShadowFadeBlock));
+  UploadParameter(node, node->EntryAt(124), VectorValue(kShadowBiasBlock));
+  UploadParameter(node, node->EntryAt(125), VectorValue(kShadowScaleBlock));
   alignas(16) uint8_t scratch[32];
   HandleRef texture{record->pair.first, nullptr};
   if (GetRendererArrayEntry(&texture) != nullptr) {
@@ -71,14 +71,14 @@ void UploadRenderSettingParameters(ModelRenderNode* node) {
   if (node == nullptr) return;
   RenderViewState* state = gRenderViewState.load();
   if (GetThreadViewWordA(state) == 0) return;
-  const float scalars[4] = {GetRenderViewFloat3(state), GetThreadViewFloatA(state),
-                            GetRenderViewFloat4(state), GetRenderViewFloat5(state)};
+  const float scalars[4] = {GetRenderViewPassValue(state), GetThreadViewFloatA(state),
+                            GetRenderViewLightNear(state), GetRenderViewLightFar(state)};
   UploadParameter(node, node->EntryAt(140), ScalarValue(&scalars[0]));
   UploadParameter(node, node->EntryAt(127), ScalarValue(&scalars[1]));
   UploadParameter(node, node->EntryAt(141), ScalarValue(&scalars[2]));
   UploadParameter(node, node->EntryAt(142), ScalarValue(&scalars[3]));
-  float a = GetRenderViewFloat1(state);
-  float b = GetRenderViewFloat2(state);
+  float a = GetRenderViewTargetWidth(state);
+  float b = GetRenderViewTargetHeight(state);
   float sx = kSampleFallbackScale;
   float sy = kSampleFallbackScale;
   if (a != 0.0f && b != 0.0f) {
@@ -100,8 +100,8 @@ void UploadRenderSettingParameters(ModelRenderNode* node) {
   MatrixIdentity(&t);
   t.at(0, 0) = kTextureSpaceS;
   t.at(1, 1) = kTextureSpaceT;
-  a = GetRenderViewFloat1(state);
-  b = GetRenderViewFloat2(state);
+  a = GetRenderViewTargetWidth(state);
+  b = GetRenderViewTargetHeight(state);
   // Mended: a zero divisor takes the fallback scale, as the offsets do.
   t.at(3, 0) = kTextureSpaceS + (a != 0.0f ? kTextureSpaceS / a : kTextureSpaceS * kSampleFallbackScale);
   t.at(3, 1) = kTextureSpaceS - (b != 0.0f ? kTextureSpaceS / b : kTextureSpaceS * kSampleFallbackScale);

@@ -39,13 +39,13 @@ float QuadDepth(float kept, float zScale) {
   return z;
 }
 
-void EmitVector19(uint32_t reg, float x, float y, float z, float w) {
+void EmitVertexVector(uint32_t reg, float x, float y, float z, float w) {
   alignas(16) const float v[4] = {x, y, z, w};
   alignas(16) uint8_t scratch[32];
   EmitVertexFloatConstants(scratch, reg, v, 1);
 }
 
-void EmitVector26(uint32_t reg, float x, float y, float z, float w) {
+void EmitPixelVector(uint32_t reg, float x, float y, float z, float w) {
   alignas(16) const float v[4] = {x, y, z, w};
   alignas(16) uint8_t scratch[32];
   EmitPixelFloatConstants(scratch, reg, v, 1);
@@ -53,8 +53,8 @@ void EmitVector26(uint32_t reg, float x, float y, float z, float w) {
 
 // The viewport vector of register 1: the record's integers scaled.
 void EmitViewportVector(const int32_t viewport[4], float scale) {
-  EmitVector19(1, scale * float(viewport[0]), scale * float(viewport[1]), scale * float(viewport[2]),
-               scale * float(viewport[3]));
+  EmitVertexVector(1, scale * float(viewport[0]), scale * float(viewport[1]), scale * float(viewport[2]),
+                   scale * float(viewport[3]));
 }
 
 // The end states of a screen pass: switches 2 and 3 on with the state word
@@ -131,7 +131,7 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
   alignas(16) uint8_t scratch[48];
   EmitBeginPassByName(scratch, effect, technique, 0, 0);
-  EmitVector19(0, texelScale / screen.width, texelScale / screen.height, offset, offset);
+  EmitVertexVector(0, texelScale / screen.width, texelScale / screen.height, offset, offset);
   EmitViewportVector(viewport, viewportScale);
   const float z = QuadDepth(corners[0].z, depthScale);
   EmitSetVertexDeclaration(scratch, declaration);
@@ -172,7 +172,7 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
   SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
   if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
   EmitViewportVector(viewport, kPassK);
-  if (mask & 1) EmitVector26(2, kPassO, kPassB * float(view->pairA), kPassB * float(view->pairB), kPassO);
+  if (mask & 1) EmitPixelVector(2, kPassO, kPassB * float(view->pairA), kPassB * float(view->pairB), kPassO);
   const float srcWidth = float(source->textureWidth);
   const float srcHeight = float(source->textureHeight);
   if (mask & 6) {
@@ -233,12 +233,12 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
   EmitCallObject(scratch, &view->texture, 0);
   const char* technique = kBlurTechniques[mask];
   if (stages == 1) {
-    EmitVector19(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
+    EmitVertexVector(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
   } else {
     EmitGetRenderTarget(scratch, 0, &target->surfaceB);
     EmitSetRenderTarget(scratch, 0, &target->surfaceA);
-    EmitVector19(0, kPassS / float(target->width), kPassS / float(target->height), kPassO, kPassO);
+    EmitVertexVector(0, kPassS / float(target->width), kPassS / float(target->height), kPassO, kPassO);
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
     SetAlphaBlendEnable(gRenderInterface, 0);
     SetAlphaTestEnable(gRenderInterface, 0);
@@ -257,7 +257,7 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     EmitResolveCarried(0, rect, TargetTexture(target), d3d::Point{rect.left, rect.top}, 0.0f);
     EmitSetRenderTarget(scratch, 0, &target->surfaceB);
     if (target->surfaceB != nullptr) EmitReleaseResourceAt(scratch, &target->surfaceB);
-    EmitVector19(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
+    EmitVertexVector(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 1, 0);
     HandleRef texture = target->texture;
     EmitCallObject(scratch, &texture, 0);
@@ -304,32 +304,33 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
     radius = view->radiusB;
   }
   if (radius >= 0) {
-    const float sigma = kFilterK2 * float(float(radius) * kFilterK1);
+    const float sigma = kFilterSigmaPerRadius * float(float(radius) * kFilterRadiusUnit);
     sigma2 = sigma * sigma;
   }
   if (target == nullptr) bits &= ~2u;
   ScopedRenderState cull(RenderWord::kCullEnable);
   SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
   if (cull.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(gRenderInterface, 0);
-  EmitViewportVector(viewport, kFilterK6);
+  EmitViewportVector(viewport, kFilterColourScale);
   if (bits & 1)
-    EmitVector26(2, 0.0f, float(view->offsetX) * kFilterK1, float(view->offsetY) * kFilterK1, 0.0f);
+    EmitPixelVector(2, 0.0f, float(view->offsetX) * kFilterRadiusUnit,
+                    float(view->offsetY) * kFilterRadiusUnit, 0.0f);
   const float srcWidth = float(source->textureWidth);
   const float srcHeight = float(source->textureHeight);
   alignas(16) uint8_t scratch[48];
   if (bits & 6) {
     alignas(16) float taps[8][4];
     for (int i = 0; i < 8; ++i) {
-      const float w = float(std::exp(double(float(kFilterK3 * float(i * i)) / sigma2)));
+      const float w = float(std::exp(double(float(kFilterGaussianExponent * float(i * i)) / sigma2)));
       if (bits & 2) {
-        const float d = float(i) * kFilterK4;
+        const float d = float(i) * kFilterClipSpan;
         taps[i][0] = d / srcWidth;
         taps[i][1] = d / float(target->height);
       } else {
-        const float a = kFilterK5 * float(view->blurAngle);
+        const float a = kFilterAngleUnit * float(view->blurAngle);
         const float ca = float(std::cos(double(a)));
         const float sa = float(std::sin(double(a)));
-        const float d = float(float(i) * kFilterK4) * view->tapSpacing;
+        const float d = float(float(i) * kFilterClipSpan) * view->tapSpacing;
         taps[i][0] = float(d * ca) / srcWidth;
         taps[i][1] = -float(d * sa) / srcHeight;
       }
@@ -337,21 +338,21 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
       taps[i][2] = 0.0f;
       taps[i][3] = w;
     }
-    float sum = kFilterK4 * taps[0][3];
+    float sum = kFilterClipSpan * taps[0][3];
     for (int i = 1; i < 8; ++i) sum = sum + taps[i][3];
     const float n = 1.0f / sum;
     for (int i = 0; i < 8; ++i) taps[i][3] = taps[i][3] * n;
     EmitPixelFloatConstants(scratch, 3, taps, 8);
   }
   const Screen screen = DeviceScreen();
-  const float z = QuadDepth(corners[0].z, kFilterK7);
+  const float z = QuadDepth(corners[0].z, kFilterDepthScale);
   const float left = view->firstUv[0], top = view->firstUv[1];
   const float right = view->secondUv[0], bottom = view->secondUv[1];
   const ScreenQuad quad = ViewQuad(view, corners, z);
   EmitSetVertexDeclaration(scratch, &view->shaderBinding);
   EmitCallObject(scratch, &view->texture, 0);
   if (passes == 1) {
-    EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
+    EmitVertexVector(0, kFilterClipSpan / screen.width, kFilterClipSpan / screen.height, 0.0f, 0.0f);
     if (bits != 0 && bits != 1 && bits != 4 && bits != 5) {
       // Mended: the path that ends without a draw gives word A back (the
       // guard's put-back on leaving).
@@ -365,7 +366,8 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
     }
     EmitGetRenderTarget(scratch, 0, &target->surfaceA);
     EmitSetRenderTarget(scratch, 0, &target->surfaceB);
-    EmitVector19(0, kFilterK4 / float(target->width), kFilterK4 / float(target->height), 0.0f, 0.0f);
+    EmitVertexVector(0, kFilterClipSpan / float(target->width), kFilterClipSpan / float(target->height), 0.0f,
+                     0.0f);
     const char* technique = kFilterTechniques[bits];
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 0, 0);
     SetAlphaBlendEnable(gRenderInterface, 0);
@@ -385,7 +387,7 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
     EmitResolveCarried(0, rect, TargetTexture(target), d3d::Point{0, 0}, 0.0f);
     EmitSetRenderTarget(scratch, 0, &target->surfaceA);
     if (target->surfaceA != nullptr) EmitReleaseResourceAt(scratch, &target->surfaceA);
-    EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
+    EmitVertexVector(0, kFilterClipSpan / screen.width, kFilterClipSpan / screen.height, 0.0f, 0.0f);
     EmitBeginPassByName(scratch, &view->namedBinding, technique, 1, 0);
     HandleRef texture = target->texture;
     EmitCallObject(scratch, &texture, 0);
@@ -397,8 +399,8 @@ uint32_t RenderBlurFilterPass(TexturedMaterial* view, Vector4 corners[4], const 
 }
 
 void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
-  DrawSlotQuad(view, view->slots, 3, kScreenRectTechnique, kScreenRectC1, 0.0f, kScreenRectC2, kScreenRectC3,
-               corners, viewport);
+  DrawSlotQuad(view, view->slots, 3, kScreenRectTechnique, kScreenRectClipSpan, 0.0f, kScreenRectColourScale,
+               kScreenRectDepthScale, corners, viewport);
 }
 
 uint32_t BeginEffectDraw(EffectDrawObject* object) {
@@ -420,16 +422,16 @@ uint32_t BeginEffectDraw(EffectDrawObject* object) {
   if (ResolveHandle(&object->payloadRecord) == nullptr) return 0;
   alignas(16) uint8_t scratch[48];
   if (object->offsetX == 0 && object->offsetY == 0) {
-    EmitBeginPassByName(scratch, &object->programRecord, kEffectTechniqueD1, 0, 0);
+    EmitBeginPassByName(scratch, &object->programRecord, kEffectPlainTechnique, 0, 0);
   } else {
-    EmitBeginPassByName(scratch, &object->programRecord, kEffectTechniqueD2, 0, 0);
-    EmitVector26(2, 0.0f, float(object->offsetX) * kEffectOffsetScale,
-                 float(object->offsetY) * kEffectOffsetScale, 0.0f);
+    EmitBeginPassByName(scratch, &object->programRecord, kEffectOffsetTechnique, 0, 0);
+    EmitPixelVector(2, 0.0f, float(object->offsetX) * kEffectOffsetScale,
+                    float(object->offsetY) * kEffectOffsetScale, 0.0f);
   }
   EmitSetVertexDeclaration(scratch, &object->payloadRecord);
   // Mended: a back-buffer size of 0 gives 0, not an infinity.
   const float x = screen.width != 0.0f ? kEffectTexelConstant / screen.width : 0.0f;
   const float y = screen.height != 0.0f ? kEffectTexelConstant / screen.height : 0.0f;
-  EmitVector19(0, x, y, 0.0f, 0.0f);
+  EmitVertexVector(0, x, y, 0.0f, 0.0f);
   return 1;
 }

@@ -72,7 +72,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
   for (uint32_t i = 0; i < pass->batchCount && pass->batchViews; ++i) {
     if (pass->batchWords[i] == 0xFFFFFFFFu) continue;
     const uint8_t* item = pass->batchViews[i].record;
-    loop.binding = pass->fixedHandle6;
+    loop.binding = pass->skinnedHandle;
     void* effect = nullptr;
     if (!ResolveBinding(&loop.binding, &effect)) continue;
     const int32_t payload = PayloadIndex(item, true);
@@ -99,7 +99,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
     if (GetThreadViewWordF(state) != 0) {
       SharedTextureHolder* holder = gSharedTextureHolder.load();
       EmitSetTexture(scratch, holder ? holder->texture : nullptr, 0);
-      alignas(16) const float k[4] = {kSkinnedK3, kSkinnedK3, kSkinnedK2, kSkinnedK1};
+      alignas(16) const float k[4] = {kSkinnedStateXY, kSkinnedStateXY, kSkinnedStateZ, kSkinnedStateW};
       EmitPixelFloatConstants(scratch, kThreadStateRegisterA, k, 1);
       EmitPixelFloatConstants(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
     }
@@ -120,7 +120,7 @@ void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count) {
   if (list == nullptr || count == 0) return;
   ModelRenderNode* first = list[0];
   ReducedLoop loop;
-  loop.binding = first->fixedHandle6;
+  loop.binding = first->skinnedHandle;
   void* effect = nullptr;
   if (!ResolveBinding(&loop.binding, &effect)) return;
   RenderContextStateRecord saved;
@@ -149,7 +149,7 @@ uint32_t DrawSkinnedMeshPassGroup(ModelRenderNode* pass, uint32_t group) {
     return 0;
   }
   ReducedLoop loop;
-  loop.binding = pass->fixedHandle6;
+  loop.binding = pass->skinnedHandle;
   void* effect = nullptr;
   if (!ResolveBinding(&loop.binding, &effect)) {
     RestoreRenderContextState(&saved);
@@ -175,7 +175,7 @@ uint32_t PrepareSkinnedMeshPassState(ModelRenderNode* pass) {
   const int32_t code = BatchInt(pass->batchViews[0].record, batch_field::kVariantNumber);
   if (code < 0 || uint32_t(code) >= kVariantHandleCount) return 0;
   alignas(16) uint8_t scratch[48];
-  HandleRef effect = pass->fixedHandle6;
+  HandleRef effect = pass->skinnedHandle;
   EmitBeginPassByIndex(scratch, &effect, 0, flags, 0);
   UploadNodeTransforms(pass);
   SetThreadStateParameters(pass, effect);

@@ -1,5 +1,5 @@
 // The skinned-mesh passes of a pass object (a model render node), drawn
-// under the object's effect handle (fixedHandle6):
+// under the object's effect handle (skinnedHandle):
 //   - RunSkinnedMeshPass: the full pass of one object: pass values A and B,
 //     then every item whose selection word is not -1 with its effect pass
 //     begun or kept (by the effect and the state key), the shared state,

@@ -13,18 +13,18 @@ void GraphicsObject::CreateEmptyTexture(const uint32_t*) {}
 void GraphicsObject::ReleaseTextures() {}
 void GraphicsObject::Replaced() {}
 void GraphicsObject::SetTextureOnSampler(uint32_t) {}
-void GraphicsObject::ClearFlags() { flag1 = flag2 = 0; }
-void GraphicsObject::ClearFlag2() { flag2 = 0; }
+void GraphicsObject::ClearFlags() { pixelsLocked = paletteLocked = 0; }
+void GraphicsObject::ClearPaletteLock() { paletteLocked = 0; }
 
 void GraphicsObject::ReplayRenderCommand(uint32_t argument, uint32_t) { SetTextureOnSampler(argument); }
 
-void* GraphicsObjectSetFlag1(GraphicsObject* object) {
-  object->flag1 = 1;
+void* GraphicsObjectLockPixels(GraphicsObject* object) {
+  object->pixelsLocked = 1;
   return nullptr;
 }
 
-void* GraphicsObjectSetFlag2(GraphicsObject* object) {
-  object->flag2 = 1;
+void* GraphicsObjectLockPalette(GraphicsObject* object) {
+  object->paletteLocked = 1;
   return nullptr;
 }
 

@@ -32,8 +32,8 @@ class GraphicsObject : public RenderCommandCallable {
   // Called just before another object takes this one's place in a graphics resource.
   virtual void Replaced();
   virtual void SetTextureOnSampler(uint32_t sampler);
-  virtual void ClearFlags();  // GraphicsObjectClearFlags
-  virtual void ClearFlag2();  // GraphicsObjectClearFlag2
+  virtual void ClearFlags();        // GraphicsObjectClearFlags
+  virtual void ClearPaletteLock();  // ClearPaletteLock
 
   // The type-34 replay: (sampler, 0).
   void ReplayRenderCommand(uint32_t argument, uint32_t zero) final;
@@ -45,12 +45,12 @@ class GraphicsObject : public RenderCommandCallable {
   uint32_t textureWidth = 0, textureHeight = 0;
   uint32_t imageWidth = 0, imageHeight = 0;
   uint32_t kind = 0;  // texture kind: 0 2D, 1 cube, 2 volume
-  uint32_t flag1 = 0, flag2 = 0;
+  uint32_t pixelsLocked = 0, paletteLocked = 0;
   uint32_t lastStateWord = 0;  // cleared with the others; nothing reads it
 };
 
-void* GraphicsObjectSetFlag1(GraphicsObject* object);
-void* GraphicsObjectSetFlag2(GraphicsObject* object);
+void* GraphicsObjectLockPixels(GraphicsObject* object);
+void* GraphicsObjectLockPalette(GraphicsObject* object);
 // GraphicsObjectBaseDelete: the destructor, then frees the object when bit
 // 0 of flags is set.
 void DeleteGraphicsObject(GraphicsObject* object, uint32_t flags);

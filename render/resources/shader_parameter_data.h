@@ -32,19 +32,19 @@ inline constexpr ShaderParameterSource kCommonShaderParameters[51] = {
     {"cameraRange", 214, 1, 0, 1},  {"blendParams", 217, 1, 0, 1},  {"outlineParams", 218, 1, 0, 5},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters1[9] = {
+inline constexpr ShaderParameterSource kFighterSkinParameters[9] = {
     {"materialColour", 200, 1, 0, 3},  {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},
     {"highlightColour", 189, 1, 0, 5}, {"highlightParams", 190, 1, 0, 5}, {"highlightPower", 191, 1, 1, 3},
     {"baseMap", 0, 0, 0, 7},           {"detailMap", 1, 0, 0, 7},         {"fighterMaskMap", 2, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters2[9] = {
+inline constexpr ShaderParameterSource kFighterHairParameters[9] = {
     {"materialColour", 200, 1, 0, 3}, {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},
     {"hairShift", 203, 1, 0, 1},      {"highlightColour", 189, 1, 0, 1}, {"highlightParams", 190, 1, 0, 1},
     {"highlightPower", 191, 1, 1, 3}, {"baseMap", 0, 0, 0, 7},           {"detailMap", 1, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters3[52] = {
+inline constexpr ShaderParameterSource kStageParameters[52] = {
     {"groundParams", 219, 1, 0, 5},    {"sheenColour", 220, 1, 0, 3},     {"sheenScale", 221, 1, 0, 1},
     {"sheenBias", 222, 1, 0, 1},       {"sheenPower", 223, 1, 0, 1},      {"fresnelColour", 224, 1, 0, 3},
     {"fresnelParams", 225, 1, 0, 3},   {"fresnelPower", 226, 1, 0, 3},    {"envTint", 227, 1, 0, 3},
@@ -65,7 +65,7 @@ inline constexpr ShaderParameterSource kShaderParameters3[52] = {
     {"puddleFade", 244, 1, 0, 1},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters4[14] = {
+inline constexpr ShaderParameterSource kStageFloorParameters[14] = {
     {"materialColour", 200, 1, 0, 3},  {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},
     {"useNormalMap", 24, 1, 0, 4},     {"useSpecularMap", 25, 1, 0, 4},   {"emissiveColour", 203, 1, 0, 3},
     {"highlightColour", 189, 1, 0, 3}, {"highlightParams", 190, 1, 0, 3}, {"highlightPower", 191, 1, 1, 3},
@@ -73,7 +73,7 @@ inline constexpr ShaderParameterSource kShaderParameters4[14] = {
     {"specularMap", 3, 0, 0, 7},       {"reflectionMap", 4, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters5[18] = {
+inline constexpr ShaderParameterSource kCrowdParameters[18] = {
     {"reflectStrength", 216, 1, 0, 3}, {"reflectTint", 215, 1, 0, 3},     {"materialColour", 200, 1, 0, 3},
     {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},    {"useReflection", 24, 1, 0, 4},
     {"useNormalMap", 25, 1, 0, 4},     {"useSpecularMap", 26, 1, 0, 4},   {"emissiveColour", 203, 1, 0, 3},
@@ -82,7 +82,7 @@ inline constexpr ShaderParameterSource kShaderParameters5[18] = {
     {"shadowMap", 3, 0, 0, 7},         {"reflectionMap", 4, 0, 0, 7},     {"lightMap", 5, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters6[20] = {
+inline constexpr ShaderParameterSource kRingRopeParameters[20] = {
     {"materialColour", 200, 1, 0, 3},  {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},
     {"crowdWaveA", 203, 1, 1, 1},      {"crowdWaveB", 204, 1, 1, 1},      {"crowdWaveC", 205, 1, 1, 1},
     {"crowdWaveD", 206, 1, 1, 1},      {"crowdSway", 207, 1, 1, 1},       {"crowdSpread", 208, 1, 1, 1},
@@ -92,23 +92,23 @@ inline constexpr ShaderParameterSource kShaderParameters6[20] = {
     {"crowdAtlas", 3, 0, 0, 7},        {"crowdMask", 4, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters7[8] = {
+inline constexpr ShaderParameterSource kRingMatParameters[8] = {
     {"materialColour", 200, 1, 0, 3},  {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},
     {"highlightColour", 189, 1, 0, 1}, {"highlightParams", 190, 1, 0, 1}, {"highlightPower", 191, 1, 1, 3},
     {"baseMap", 0, 0, 0, 7},           {"detailMap", 1, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters8[9] = {
+inline constexpr ShaderParameterSource kShadowParameters[9] = {
     {"materialColour", 200, 1, 0, 3}, {"materialAlpha", 201, 1, 1, 3}, {"materialMode", 202, 1, 2, 3},
     {"matPattern", 203, 1, 0, 1},     {"matWear", 204, 1, 1, 3},       {"matLogoParams", 205, 1, 1, 3},
     {"baseMap", 0, 0, 0, 7},          {"matDetailMap", 1, 0, 0, 7},    {"shadowMap", 2, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters9[1] = {
+inline constexpr ShaderParameterSource kScreenQuadParameters[1] = {
     {"screenSource", 0, 0, 0, 7},
 };
 
-inline constexpr ShaderParameterSource kShaderParameters10[9] = {
+inline constexpr ShaderParameterSource kEffectSpriteParameters[9] = {
     {"materialColour", 200, 1, 0, 3},  {"materialAlpha", 201, 1, 1, 3},   {"materialMode", 202, 1, 2, 3},
     {"highlightColour", 189, 1, 0, 1}, {"highlightParams", 190, 1, 0, 1}, {"highlightPower", 191, 1, 1, 3},
     {"baseMap", 0, 0, 0, 7},           {"detailMap", 1, 0, 0, 7},         {"alphaRef", 213, 1, 0, 1},

@@ -33,16 +33,16 @@ const Tables& GetTables() {
   static const Tables tables = [] {
     Tables t;
     t.common = Fill(kCommonShaderParameters);
-    t.shader[0] = Fill(kShaderParameters1);
-    t.shader[1] = Fill(kShaderParameters2);
-    t.shader[2] = Fill(kShaderParameters3);
-    t.shader[3] = Fill(kShaderParameters4);
-    t.shader[4] = Fill(kShaderParameters5);
-    t.shader[5] = Fill(kShaderParameters6);
-    t.shader[6] = Fill(kShaderParameters7);
-    t.shader[7] = Fill(kShaderParameters8);
-    t.shader[8] = Fill(kShaderParameters9);
-    t.shader[9] = Fill(kShaderParameters10);
+    t.shader[0] = Fill(kFighterSkinParameters);
+    t.shader[1] = Fill(kFighterHairParameters);
+    t.shader[2] = Fill(kStageParameters);
+    t.shader[3] = Fill(kStageFloorParameters);
+    t.shader[4] = Fill(kCrowdParameters);
+    t.shader[5] = Fill(kRingRopeParameters);
+    t.shader[6] = Fill(kRingMatParameters);
+    t.shader[7] = Fill(kShadowParameters);
+    t.shader[8] = Fill(kScreenQuadParameters);
+    t.shader[9] = Fill(kEffectSpriteParameters);
     for (int i = 0; i < 11; ++i) {
       std::memset(t.shaderNames[i], 0, 16);
       std::strncpy(t.shaderNames[i], kShaderNames[i], 15);

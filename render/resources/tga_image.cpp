@@ -90,8 +90,8 @@ void TgaImage::Release() {
   file_ = {};
   pixelOffset_ = paletteOffset_ = -1;
   pixels_ = palette_ = nullptr;
-  flag1 = 0;
-  flag2 = 0;
+  pixelsLocked = 0;
+  paletteLocked = 0;
 }
 
 int32_t TgaImage::AttachTgaFile(int32_t id, std::span<uint8_t> file, uint32_t userWord) {
@@ -184,13 +184,13 @@ void OwnedTgaImage::Release() {
 
 uint8_t* LockTgaPixels(TgaImage* image) {
   if (image == nullptr) return nullptr;
-  image->flag1 = 1;
+  image->pixelsLocked = 1;
   return image->Pixels();
 }
 
 uint8_t* LockTgaPalette(TgaImage* image) {
   if (image == nullptr) return nullptr;
-  image->flag2 = 1;
+  image->paletteLocked = 1;
   return image->Palette();
 }
 

@@ -28,10 +28,10 @@ void LightParamBlockDefaults(LightParamBlock* block) {
     block->vectorsC[i] = Vector4{k0, k0, k0, k1};
     block->words[i] = 0;
   }
-  block->ambient = Vector4{kLightParamC1, kLightParamC2, kLightParamC3, k1};
+  block->ambient = Vector4{kLightAmbientRed, kLightAmbientGreen, kLightAmbientBlue, k1};
   block->unit = Vector4{k1, k1, k1, k1};
-  block->keyDirection = Vector4{kLightParamC4, kLightParamC5, kLightParamC6, k1};
-  block->rim = Vector4{kLightParamC7, kLightParamC7, kLightParamC8, k1};
+  block->keyDirection = Vector4{kLightKeyDirectionX, kLightKeyDirectionY, kLightKeyDirectionZ, k1};
+  block->rim = Vector4{kLightRimStrength, kLightRimStrength, kLightRimFalloff, k1};
   for (uint32_t e = 0; e < kLightParamArrayLength; ++e)
     for (uint32_t a = 0; a < kLightParamArrayCount; ++a) block->arrays[a][e] = Vector4{k0, k0, k0, k1};
 }

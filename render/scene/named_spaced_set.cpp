@@ -11,10 +11,14 @@ constexpr float C0 = kMatrixOne;
 constexpr float C1 = kMatrixZero;
 
 constexpr Vector4 kFixedTable[8] = {
-    {kSpacedSetM1, kSpacedSetM1, kSpacedSetM1, C1}, {kSpacedSetM2, kSpacedSetM3, kSpacedSetM3, C1},
-    {C0, kSpacedSetM5, kSpacedSetM5, C1},           {kSpacedSetM1, kSpacedSetM5, kSpacedSetM4, C1},
-    {kSpacedSetM5, kSpacedSetM5, C0, C1},           {kSpacedSetM5, kSpacedSetM3, kSpacedSetM6, C1},
-    {kSpacedSetM5, kSpacedSetM4, kSpacedSetM5, C1}, {kSpacedSetM3, kSpacedSetM1, kSpacedSetM3, C1},
+    {kSpacedSetTintHalf, kSpacedSetTintHalf, kSpacedSetTintHalf, C1},
+    {kSpacedSetTintBright, kSpacedSetTintLow, kSpacedSetTintLow, C1},
+    {C0, kSpacedSetTintFaint, kSpacedSetTintFaint, C1},
+    {kSpacedSetTintHalf, kSpacedSetTintFaint, kSpacedSetTintMid, C1},
+    {kSpacedSetTintFaint, kSpacedSetTintFaint, C0, C1},
+    {kSpacedSetTintFaint, kSpacedSetTintLow, kSpacedSetTintFull, C1},
+    {kSpacedSetTintFaint, kSpacedSetTintMid, kSpacedSetTintFaint, C1},
+    {kSpacedSetTintLow, kSpacedSetTintHalf, kSpacedSetTintLow, C1},
 };
 
 }  // namespace

@@ -39,13 +39,13 @@ RenderViewState::RenderViewState(uint32_t count)
       records(nullptr),
       settingA(nullptr),
       settingB(nullptr),
-      float1(0.0f),
-      float2(0.0f),
-      float3(kMatrixZero),
-      float4(kRenderViewFloat4),
-      float5(kRenderViewFloat5),
+      targetWidth(0.0f),
+      targetHeight(0.0f),
+      passValue(kMatrixZero),
+      lightNear(kRenderViewLightNear),
+      lightFar(kRenderViewLightFar),
       settingC(0),
-      settingC2(0),
+      spareSettingC(0),
       floatE(kRenderViewFloatE),
       floatF(kRenderViewFloatF),
       settingD(0),
@@ -115,26 +115,26 @@ void ClearRenderSettingD(RenderViewState* state) {
   if (state) state->settingD = 0;
 }
 
-void SetRenderViewFloat1(RenderViewState* state, float value) {
-  if (state) state->float1 = value;
+void SetRenderViewTargetWidth(RenderViewState* state, float value) {
+  if (state) state->targetWidth = value;
 }
-void SetRenderViewFloat2(RenderViewState* state, float value) {
-  if (state) state->float2 = value;
+void SetRenderViewTargetHeight(RenderViewState* state, float value) {
+  if (state) state->targetHeight = value;
 }
-void SetRenderViewFloat3(RenderViewState* state, float value) {
-  if (state) state->float3 = value;
+void SetRenderViewPassValue(RenderViewState* state, float value) {
+  if (state) state->passValue = value;
 }
-void SetRenderViewFloat4(RenderViewState* state, float value) {
-  if (state) state->float4 = value;
+void SetRenderViewLightNear(RenderViewState* state, float value) {
+  if (state) state->lightNear = value;
 }
-void SetRenderViewFloat5(RenderViewState* state, float value) {
-  if (state) state->float5 = value;
+void SetRenderViewLightFar(RenderViewState* state, float value) {
+  if (state) state->lightFar = value;
 }
-float GetRenderViewFloat1(const RenderViewState* state) { return state ? state->float1 : 0.0f; }
-float GetRenderViewFloat2(const RenderViewState* state) { return state ? state->float2 : 0.0f; }
-float GetRenderViewFloat3(const RenderViewState* state) { return state ? state->float3 : 0.0f; }
-float GetRenderViewFloat4(const RenderViewState* state) { return state ? state->float4 : 0.0f; }
-float GetRenderViewFloat5(const RenderViewState* state) { return state ? state->float5 : 0.0f; }
+float GetRenderViewTargetWidth(const RenderViewState* state) { return state ? state->targetWidth : 0.0f; }
+float GetRenderViewTargetHeight(const RenderViewState* state) { return state ? state->targetHeight : 0.0f; }
+float GetRenderViewPassValue(const RenderViewState* state) { return state ? state->passValue : 0.0f; }
+float GetRenderViewLightNear(const RenderViewState* state) { return state ? state->lightNear : 0.0f; }
+float GetRenderViewLightFar(const RenderViewState* state) { return state ? state->lightFar : 0.0f; }
 
 Matrix4* RenderViewMatrixA(RenderViewState* state) { return state ? &state->matrixA : nullptr; }
 Matrix4* RenderViewMatrixB(RenderViewState* state) { return state ? &state->matrixB : nullptr; }

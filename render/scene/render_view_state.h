@@ -46,14 +46,14 @@ class RenderViewState {
   // them (0: A, 1: B).
   d3d::Texture* settingA;
   d3d::Texture* settingB;
-  float float1;
-  float float2;
-  float float3;
-  float float4;
-  float float5;
+  float targetWidth;
+  float targetHeight;
+  float passValue;
+  float lightNear;
+  float lightFar;
   Matrix4 matrixC;
   uint32_t settingC;
-  uint32_t settingC2;
+  uint32_t spareSettingC;
   float floatE;
   float floatF;
   uint32_t settingD;
@@ -89,16 +89,16 @@ void ClearRenderSettingsAB(RenderViewState* state);
 void ClearRenderSettingD(RenderViewState* state);
 
 // Floats 1 to 5.
-void SetRenderViewFloat1(RenderViewState* state, float value);
-void SetRenderViewFloat2(RenderViewState* state, float value);
-void SetRenderViewFloat3(RenderViewState* state, float value);
-void SetRenderViewFloat4(RenderViewState* state, float value);
-void SetRenderViewFloat5(RenderViewState* state, float value);
-float GetRenderViewFloat1(const RenderViewState* state);
-float GetRenderViewFloat2(const RenderViewState* state);
-float GetRenderViewFloat3(const RenderViewState* state);
-float GetRenderViewFloat4(const RenderViewState* state);
-float GetRenderViewFloat5(const RenderViewState* state);
+void SetRenderViewTargetWidth(RenderViewState* state, float value);
+void SetRenderViewTargetHeight(RenderViewState* state, float value);
+void SetRenderViewPassValue(RenderViewState* state, float value);
+void SetRenderViewLightNear(RenderViewState* state, float value);
+void SetRenderViewLightFar(RenderViewState* state, float value);
+float GetRenderViewTargetWidth(const RenderViewState* state);
+float GetRenderViewTargetHeight(const RenderViewState* state);
+float GetRenderViewPassValue(const RenderViewState* state);
+float GetRenderViewLightNear(const RenderViewState* state);
+float GetRenderViewLightFar(const RenderViewState* state);
 
 // Matrices: the address of the matrix (null without a state); the setters
 // copy 64 bytes.

@@ -23,21 +23,21 @@ inline constexpr float kSpacedSetSpanB = 2.0f;
 // Capacity of its entry table: a larger count is cut to it.
 inline constexpr uint32_t kNamedSpacedSetEntries = 8;
 // The six constants of its fixed table: colour weights of the eight
-// streaks, warm and cool tints between 0.2 and 0.9. M1 is also the default
-// pivot of a view object (its centre); M5, M6 and M3 are the scene effect
-// settings' constants K9, K13 and K14.
-inline constexpr float kSpacedSetM1 = 0.5f;
-inline constexpr float kSpacedSetM2 = 0.8f;
-inline constexpr float kSpacedSetM3 = 0.3f;
-inline constexpr float kSpacedSetM4 = 0.6f;
-inline constexpr float kSpacedSetM5 = 0.2f;
-inline constexpr float kSpacedSetM6 = 0.9f;
+// streaks, warm and cool tints between 0.2 and 0.9. The half tint is also
+// the default pivot of a view object (its centre); the faint, full and low
+// tints are three of the scene effect settings' constants.
+inline constexpr float kSpacedSetTintHalf = 0.5f;
+inline constexpr float kSpacedSetTintBright = 0.8f;
+inline constexpr float kSpacedSetTintLow = 0.3f;
+inline constexpr float kSpacedSetTintMid = 0.6f;
+inline constexpr float kSpacedSetTintFaint = 0.2f;
+inline constexpr float kSpacedSetTintFull = 0.9f;
 
 // --- The render view state and its per-thread view records.
 // Floats 4 and 5 of the view state: the near and far planes of the light
 // view the shadow passes draw from.
-inline constexpr float kRenderViewFloat4 = 1.0f;
-inline constexpr float kRenderViewFloat5 = 10000.0f;
+inline constexpr float kRenderViewLightNear = 1.0f;
+inline constexpr float kRenderViewLightFar = 10000.0f;
 // Floats E and F of the view state, the defaults of every record's floatA
 // and floatB: the pass scalars of a record that no pass has written (a
 // neutral scale and a zero bias).
@@ -47,36 +47,38 @@ inline constexpr float kRenderViewFloatF = 0.0f;
 // (job worker 0 runs inline on the game thread).
 inline constexpr uint32_t kRenderViewRecordCount = 2;
 
-// --- The light parameter block: c1 to c3 an ambient colour, c4 to c6 a key
-// light direction, c7 and c8 a rim light's strength and falloff.
-inline constexpr float kLightParamC1 = 0.25f;
-inline constexpr float kLightParamC2 = 0.25f;
-inline constexpr float kLightParamC3 = 0.3f;
-inline constexpr float kLightParamC4 = 0.0f;
-inline constexpr float kLightParamC5 = -0.70710677f;
-inline constexpr float kLightParamC6 = 0.70710677f;
-inline constexpr float kLightParamC7 = 0.5f;
-inline constexpr float kLightParamC8 = 2.0f;
+// --- The light parameter block: an ambient colour, a key light direction,
+// a rim light's strength and falloff.
+inline constexpr float kLightAmbientRed = 0.25f;
+inline constexpr float kLightAmbientGreen = 0.25f;
+inline constexpr float kLightAmbientBlue = 0.3f;
+inline constexpr float kLightKeyDirectionX = 0.0f;
+inline constexpr float kLightKeyDirectionY = -0.70710677f;
+inline constexpr float kLightKeyDirectionZ = 0.70710677f;
+inline constexpr float kLightRimStrength = 0.5f;
+inline constexpr float kLightRimFalloff = 2.0f;
 
-// --- The scene effect settings: K1 to K14, each one value wherever it
-// stands in the block. K9, K13 and K14 are the named spaced set's M5, M6
-// and M3.
-inline constexpr float kSceneEffectK1 = 1.0f;  // an overall effect strength
-inline constexpr float kSceneEffectK2 = 0.5f;  // its blend
-inline constexpr float kSceneEffectK3 = 1.0f;  // head of each of the three eight-float groups
-inline constexpr float kSceneEffectK4 = 0.5f;  // group midpoint
-inline constexpr float kSceneEffectK5 = 2.0f;  // group range
-inline constexpr float kSceneEffectK6 = 0.8f;  // three tone scalars
-inline constexpr float kSceneEffectK7 = 0.6f;
-inline constexpr float kSceneEffectK8 = 1.5f;
-inline constexpr float kSceneEffectK9 = kSpacedSetM5;
-inline constexpr float kSceneEffectK10 = 4.0f;   // a falloff
-inline constexpr float kSceneEffectK11 = 0.75f;  // two blend scalars
-inline constexpr float kSceneEffectK12 = 0.25f;
-inline constexpr float kSceneEffectK13 = kSpacedSetM6;
-inline constexpr float kSceneEffectK14 = kSpacedSetM3;
+// --- The scene effect settings' constants, each one value wherever it
+// stands in the block. The E weight and the composite pair are the named
+// spaced set's faint, full and low tints.
+inline constexpr float kSceneEffectStrength = 1.0f;       // an overall effect strength
+inline constexpr float kSceneEffectBlend = 0.5f;          // its blend
+inline constexpr float kSceneEffectGroupHead = 1.0f;      // head of each of the three eight-float groups
+inline constexpr float kSceneEffectGroupMidpoint = 0.5f;  // group midpoint
+inline constexpr float kSceneEffectGroupRange = 2.0f;     // group range
+inline constexpr float kSceneEffectToneA = 0.8f;          // three tone scalars
+inline constexpr float kSceneEffectToneB = 0.6f;
+inline constexpr float kSceneEffectToneC = 1.5f;
+inline constexpr float kSceneEffectWeightE = kSpacedSetTintFaint;
+inline constexpr float kSceneEffectFalloff = 4.0f;  // a falloff
+inline constexpr float kSceneEffectBlendA = 0.75f;  // two blend scalars
+inline constexpr float kSceneEffectBlendB = 0.25f;
+inline constexpr float kSceneEffectCompositeA = kSpacedSetTintFull;
+inline constexpr float kSceneEffectCompositeB = kSpacedSetTintLow;
 // The centred effect group's colour: white.
 inline constexpr int32_t kCentredEffectColour = 255;
+// Its sub-step word as the settings start: the extra step on.
+inline constexpr int32_t kCentredEffectExtraStep = 1;
 
 // --- Render nodes. The float LoadData writes into the eighth word of every
 // 80-byte element of a loaded node: the entry's blend weight, full.

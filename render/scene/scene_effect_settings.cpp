@@ -25,16 +25,17 @@ SceneEffectSettings* InitSceneEffectSettings(void* block) {
   s->stageEnable = 1;
   s->integerA = 1;
   s->integerB = 0;
-  s->scalarsA[0] = kSceneEffectK1;
-  s->scalarsA[1] = kSceneEffectK2;
+  s->scalarsA[0] = kSceneEffectStrength;
+  s->scalarsA[1] = kSceneEffectBlend;
   for (auto& g : s->groups) {
-    const float values[kSceneEffectGroupFloats] = {
-        kSceneEffectK3, C1, kSceneEffectK4, kSceneEffectK5, C1, kSceneEffectK4, kSceneEffectK5, C1};
+    const float values[kSceneEffectGroupFloats] = {kSceneEffectGroupHead,  C1, kSceneEffectGroupMidpoint,
+                                                   kSceneEffectGroupRange, C1, kSceneEffectGroupMidpoint,
+                                                   kSceneEffectGroupRange, C1};
     for (uint32_t i = 0; i < kSceneEffectGroupFloats; ++i) g[i] = values[i];
   }
-  s->scalarsB[0] = kSceneEffectK6;
-  s->scalarsB[1] = kSceneEffectK7;
-  s->scalarsB[2] = kSceneEffectK8;
+  s->scalarsB[0] = kSceneEffectToneA;
+  s->scalarsB[1] = kSceneEffectToneB;
+  s->scalarsB[2] = kSceneEffectToneC;
   s->scalarsC[0] = s->scalarsC[1] = C1;
   s->wordsA[0] = s->wordsA[1] = 0;
   s->scalarsD[0] = C1;
@@ -43,14 +44,14 @@ SceneEffectSettings* InitSceneEffectSettings(void* block) {
   s->switchA = 1;
   s->switchB = 0;
   s->integerD = 0;
-  s->scalarsE[0] = kSceneEffectK9;
+  s->scalarsE[0] = kSceneEffectWeightE;
   s->scalarsE[1] = C0;
-  s->scalarsE[2] = kSceneEffectK10;
+  s->scalarsE[2] = kSceneEffectFalloff;
   s->scalarsE[3] = C1;
   s->wordB = 0;
   s->switchC = 0;
-  s->scalarsF[0] = kSceneEffectK11;
-  s->scalarsF[1] = kSceneEffectK12;
+  s->scalarsF[0] = kSceneEffectBlendA;
+  s->scalarsF[1] = kSceneEffectBlendB;
   s->scalarsF[2] = C1;
   ResetCentredEffect(s);
   s->switchD = 0;
@@ -63,10 +64,10 @@ SceneEffectSettings* InitSceneEffectSettings(void* block) {
   s->offsetPixels = C0;
   s->wordF = 0;
   s->compositeEnable = 0;
-  s->compositeConstant[0] = kSceneEffectK13;
-  s->compositeConstant[1] = kSceneEffectK14;
-  s->compositeConstant[2] = kSceneEffectK14;
-  s->compositeConstant[3] = kSceneEffectK3;
+  s->compositeConstant[0] = kSceneEffectCompositeA;
+  s->compositeConstant[1] = kSceneEffectCompositeB;
+  s->compositeConstant[2] = kSceneEffectCompositeB;
+  s->compositeConstant[3] = kSceneEffectGroupHead;
   s->switchG = 0;
   for (uint32_t& w : s->wordsI) w = 0;
   for (uint32_t& w : s->wordsK) w = 0;
@@ -87,5 +88,5 @@ void ResetCentredEffect(SceneEffectSettings* block) {
   g.red = g.green = g.blue = kCentredEffectColour;
   g.wordA = 0;
   g.wordB = 0;
-  g.subStep = 1;
+  g.subStep = kCentredEffectExtraStep;
 }

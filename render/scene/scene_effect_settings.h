@@ -6,9 +6,10 @@
 // gSceneEffectSettings; read without a lock.
 //
 // C0 and C1 below are the general constants one and zero (kMatrixOne,
-// kMatrixZero); K1 to K14 are in scene_data.h. Words marked "not set" are
-// not written by InitSceneEffectSettings: they keep what the allocation
-// held. The field numbers count the block's 32-bit fields from 1.
+// kMatrixZero); K1 to K14 are the kSceneEffect constants of scene_data.h,
+// in the order it lists them. Words marked "not set" are not written by
+// InitSceneEffectSettings: they keep what the allocation held. The field numbers count the block's 32-bit
+// fields from 1.
 #pragma once
 
 #include <atomic>

@@ -175,7 +175,7 @@ int32_t SpriteNodeFindEntryByKey(SpriteNode* node, const uint8_t key[kSpriteEntr
   return -1;
 }
 
-void SpriteNodeCallOp11(SpriteNode* node) {
+void UpdateSpriteNodeComposite(SpriteNode* node) {
   if (node) node->SpriteNodeUpdateComposite();
 }
 

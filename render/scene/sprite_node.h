@@ -97,7 +97,7 @@ SpriteNodeElement* NewSpriteNodeElements(uint32_t count);
 // The search of SpriteNodeFindEntryByName with a ready 16-byte key.
 int32_t SpriteNodeFindEntryByKey(SpriteNode* node, const uint8_t key[kSpriteEntryNameBytes]);
 // Calls the node's operation at position 11.
-void SpriteNodeCallOp11(SpriteNode* node);
+void UpdateSpriteNodeComposite(SpriteNode* node);
 // Once per frame: nothing without entry data. Otherwise the sprite's own
 // matrices (SpriteMatrixUpdate); for each entry i in index order world i =
 // local i x (the node's world matrix for a root, else world matrix of the

@@ -69,8 +69,8 @@ void Publish(OffscreenViewPass* s, bool second) {
   if (settings == nullptr) return;
   if (second) {
     SetRenderSettingB(settings, s->secondTexture);
-    SetRenderViewFloat1(settings, float(s->targetWidth));
-    SetRenderViewFloat2(settings, float(s->targetHeight));
+    SetRenderViewTargetWidth(settings, float(s->targetWidth));
+    SetRenderViewTargetHeight(settings, float(s->targetHeight));
   } else {
     SetRenderSettingA(settings, s->depthTexture);
   }
@@ -78,7 +78,7 @@ void Publish(OffscreenViewPass* s, bool second) {
     if (Matrix4* block = GetThreadMatrixBlock(r)) *RenderViewMatrixA(settings) = *block;
   }
   SetRenderViewMatrixC(settings, &s->lightViewMatrix);
-  SetRenderViewFloat3(settings, s->publishValue);
+  SetRenderViewPassValue(settings, s->publishValue);
 }
 
 d3d::Texture* CreatePassTexture(d3d::Device* device, uint32_t w, uint32_t h, uint32_t format) {
@@ -228,15 +228,15 @@ void RunOffscreenPassGroups(OffscreenViewPass* s) {
   SetAlphaTestEnable(ri, 0);
   if (s->groupMode == 0)
     for (int32_t g : kShadowGroupsA) RunJobGroupNow(g);
-  const auto slot21 = [&](uint32_t mode) {
+  const auto setCharacterCull = [&](uint32_t mode) {
     if (s->altStateFlag == 0 || r == nullptr) return;
     SetThreadRenderWordB(r, 0);
     SetCullMode(ri, mode);
     SetThreadRenderWordB(r, 1);
   };
-  slot21(2);
+  setCharacterCull(2);
   for (int32_t g = kShadowGroupsCharactersFirst; g <= kShadowGroupsCharactersLast; ++g) RunJobGroupNow(g);
-  slot21(1);
+  setCharacterCull(1);
   if (s->groupMode == 0 || s->groupMode == 2) RunJobGroupNow(kShadowGroupStage);
   if (InGameFlowMode.load() != 1) RunJobGroupNow(kShadowGroupOverlay);
 }

@@ -87,9 +87,9 @@ void FindHandle(HandleRef* out, const char* name) {
   *out = HandleRef{};
   ShaderLibrary* library = gShaderLibrary.load();
   if (library == nullptr) return;
-  char name16[16] = {};
-  CopyStringSafeN(name16, sizeof name16, name, 15);
-  FindEffectByName(out, library, name16);
+  char shortName[16] = {};
+  CopyStringSafeN(shortName, sizeof shortName, name, 15);
+  FindEffectByName(out, library, shortName);
 }
 
 // Mended: the quad's type-5 record sets a vertex declaration, so the third
@@ -358,7 +358,7 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
   ScopedRenderState s4 = SaveSampler(4);
   SetSampler(3, 2, 1);
   SetSampler(4, 2, 1);
-  const float scale0 =
+  const float baseAttenuationScale =
       float(float(a + double(kAttenuationOffset)) * kAttenuationScale) / (srcW + srcH) * kAttenuationFactor;
   const float invW = 1.0f / srcW, invH = 1.0f / srcH;
   for (uint32_t k = 0; k < lines; ++k) {
@@ -367,7 +367,7 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
     const float angle = L.inclination + GlareInclination(g);
     float stepU = L.sampleLength * (float(std::sin(double(angle))) * invW);
     float stepV = L.sampleLength * (float(std::cos(double(angle))) * invH);
-    float attenuationScale = scale0;
+    float attenuationScale = baseAttenuationScale;
     d3d::Texture* srcColour = s->halfColourTexture;
     d3d::Texture* srcDepth = s->halfDepthTexture;
     uint32_t ping = 1;
@@ -510,7 +510,7 @@ void RunFighterEffects(ScreenEffectService* s) {
     }
   }
   blending.Restore();
-  EmitViewCmds36And39(r);
+  EmitBackBufferTargets(r);
   SetThreadRenderWordD(r, 0);
   s->runParity ^= 1;
 }

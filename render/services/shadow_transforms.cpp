@@ -132,8 +132,8 @@ void BuildLightViewProjection(OffscreenViewPass* s) {
   const float farPlane = length + float(s->farOffset);
   SdkMatrixPerspectiveFovLH(&s->lightProjection, kShadowProjectionAngle, 1.0f, nearPlane, farPlane);
   if (RenderViewState* settings = gRenderViewState.load()) {
-    SetRenderViewFloat4(settings, nearPlane);
-    SetRenderViewFloat5(settings, farPlane);
+    SetRenderViewLightNear(settings, nearPlane);
+    SetRenderViewLightFar(settings, farPlane);
   }
   for (int j = 0; j < 4; ++j) s->lightProjection.at(1, j) *= kShadowRowFactor;
   Matrix4& v = s->lightViewMatrix;
@@ -354,7 +354,7 @@ void UpdateShadowTransforms(OffscreenViewPass* s) {
   }
   if (settings == nullptr) return;
   SetRenderSettingC(settings, s->passMode == 1 ? 1 : 0);
-  SetRenderViewFloat1(settings, float(s->targetWidth));
-  SetRenderViewFloat2(settings, float(s->targetHeight));
+  SetRenderViewTargetWidth(settings, float(s->targetWidth));
+  SetRenderViewTargetHeight(settings, float(s->targetHeight));
   SetRenderViewMatrixB(settings, &s->trapezoidMatrix);
 }

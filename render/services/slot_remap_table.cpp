@@ -4,15 +4,15 @@
 
 #include "engine/records/slot_data.h"
 
-SlotTable12* ConstructSharedSlotTable(void* memory) {
-  auto* table = new (memory) SlotTable12();
-  SlotTable12Init(table);
+SharedSlotTable* ConstructSharedSlotTable(void* memory) {
+  auto* table = new (memory) SharedSlotTable();
+  SharedSlotTableInit(table);
   SlotRemapTable = table;
   SetParticipantSlotHeader(&table->count);
   return table;
 }
 
-void DestroySharedSlotTable(SlotTable12* table) {
+void DestroySharedSlotTable(SharedSlotTable* table) {
   if (SlotRemapTable == table) SlotRemapTable = nullptr;
   SetParticipantSlotHeader(nullptr);
 }

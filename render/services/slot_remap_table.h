@@ -8,21 +8,20 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kSlotTable12Words = 12;
+inline constexpr uint32_t kSharedSlotTableWords = 12;
 
 // `SharedSlotTable`; the header is `count`.
-struct SlotTable12 {
+struct SharedSlotTable {
   uint32_t count = 0;
-  int32_t words[kSlotTable12Words] = {};
+  int32_t words[kSharedSlotTableWords] = {};
 };
-using SharedSlotTable = SlotTable12;
 
 // The one table, or null (also when its allocation failed).
-inline SlotTable12* SlotRemapTable = nullptr;
-inline SlotTable12*& SharedSlotTableInstance = SlotRemapTable;
+inline SharedSlotTable* SlotRemapTable = nullptr;
+inline SharedSlotTable*& SharedSlotTableInstance = SlotRemapTable;
 
 // Header 0 (written first), then the twelve entries -1. Nothing for null.
-inline void SlotTable12Init(SlotTable12* table) {
+inline void SharedSlotTableInit(SharedSlotTable* table) {
   if (table == nullptr) return;
   table->count = 0;
   for (int32_t& word : table->words) word = -1;
@@ -31,13 +30,13 @@ inline void SlotTable12Init(SlotTable12* table) {
 // The word after the header at position `index` (index 0: the first word
 // after the header); the header is never read. An index past the twelve
 // words, or a null table, gives -1 instead of a read past the table.
-inline int32_t SlotTable12Get(const SlotTable12* table, uint32_t index) {
-  if (table == nullptr || index >= kSlotTable12Words) return -1;
+inline int32_t SharedSlotTableGet(const SharedSlotTable* table, uint32_t index) {
+  if (table == nullptr || index >= kSharedSlotTableWords) return -1;
   return table->words[index];
 }
 
 // Fills the storage with the empty values, publishes it (and its header to
 // the record slot resolution) and answers it; DestroySharedSlotTable
 // withdraws both (the caller frees the storage).
-SlotTable12* ConstructSharedSlotTable(void* memory);
-void DestroySharedSlotTable(SlotTable12* table);
+SharedSlotTable* ConstructSharedSlotTable(void* memory);
+void DestroySharedSlotTable(SharedSlotTable* table);

@@ -15,11 +15,11 @@ struct StageLightRecord {
   int32_t applyToService;
   int32_t followCamera;
   int32_t angleA;
-  int32_t unused4, unused5;
+  int32_t unreadAfterAngleA[2];
   int32_t angleB;
-  int32_t unused7, unused8;
+  int32_t unreadAfterAngleB[2];
   int32_t level;
-  int32_t unused10, unused11;
+  int32_t unreadAfterLevel[2];
 };
 static_assert(sizeof(StageLightRecord) == 12 * 4);
 

@@ -297,13 +297,13 @@ inline std::vector<ContextCase> ContextChannelAndSamplerRows() {
          RenderContextRawState(ri, 4000, 7);
          SetScissorEnable(ri, 1);
          RenderContextScissorRect(ri, 0, 10, 1280, 720);
-         RenderContextStateCall1(ri, 48, 80);
+         SetRenderSplitPair(ri, 48, 80);
          uint32_t a = 0, b = 0;
-         RenderContextStateCall2(ri, &a, &b);
+         GetRenderSplitPair(ri, &a, &b);
          EXPECT_EQ(a, 48u);
          EXPECT_EQ(b, 80u);
          RenderContextResetSplit(ri);
-         RenderContextStateCall2(ri, &a, &b);
+         GetRenderSplitPair(ri, &a, &b);
          EXPECT_EQ(a, 64u);
          EXPECT_EQ(b, 64u);
        },

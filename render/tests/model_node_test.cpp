@@ -267,8 +267,8 @@ TEST_F(ModelNodeTest, ANewNodeHasNoTablesAndNoParameterEntries) {
   for (uint32_t p = 106; p <= 155; ++p) EXPECT_EQ(node->EntryAt(p), nullptr) << p;
   EXPECT_EQ(node->drawSwitch, 1u);
   EXPECT_EQ(node->secondDrawSwitch, 1u);
-  EXPECT_EQ(node->fixedHandle1.object, nullptr);
-  EXPECT_EQ(node->fixedHandle6.handle & 0xFFFFu, 0u);
+  EXPECT_EQ(node->modelFixedHandle.object, nullptr);
+  EXPECT_EQ(node->skinnedHandle.handle & 0xFFFFu, 0u);
   RenderNodePlayRecord defaults;
   InitRenderNodeRecord(&defaults);
   EXPECT_EQ(node->nodeRecord.wordB, defaults.wordB);
@@ -338,7 +338,7 @@ TEST_F(ModelNodeTest, SetUpEdgeCases) {
     ASSERT_NE(node->shaderHandles, nullptr);
     EXPECT_NE(node->shaderHandles[0].object, nullptr);
     EXPECT_NE(node->EntryAt(118), nullptr);
-    EXPECT_EQ(node->fixedHandle2.object, fixed);
+    EXPECT_EQ(node->programHandleA.object, fixed);
   }
   {  // a scale that is not a number runs the scaling; the default does not
     RenderNodePlayRecord record;

@@ -51,10 +51,14 @@ TEST(NamedSpacedSetTest, SpacedValuesSpreadEvenlyOverTheSpan) {
 
 TEST(NamedSpacedSetTest, TheFixedTableIsWrittenWithEveryFill) {
   const Vector4 expected[8] = {
-      {kSpacedSetM1, kSpacedSetM1, kSpacedSetM1, C1}, {kSpacedSetM2, kSpacedSetM3, kSpacedSetM3, C1},
-      {C0, kSpacedSetM5, kSpacedSetM5, C1},           {kSpacedSetM1, kSpacedSetM5, kSpacedSetM4, C1},
-      {kSpacedSetM5, kSpacedSetM5, C0, C1},           {kSpacedSetM5, kSpacedSetM3, kSpacedSetM6, C1},
-      {kSpacedSetM5, kSpacedSetM4, kSpacedSetM5, C1}, {kSpacedSetM3, kSpacedSetM1, kSpacedSetM3, C1},
+      {kSpacedSetTintHalf, kSpacedSetTintHalf, kSpacedSetTintHalf, C1},
+      {kSpacedSetTintBright, kSpacedSetTintLow, kSpacedSetTintLow, C1},
+      {C0, kSpacedSetTintFaint, kSpacedSetTintFaint, C1},
+      {kSpacedSetTintHalf, kSpacedSetTintFaint, kSpacedSetTintMid, C1},
+      {kSpacedSetTintFaint, kSpacedSetTintFaint, C0, C1},
+      {kSpacedSetTintFaint, kSpacedSetTintLow, kSpacedSetTintFull, C1},
+      {kSpacedSetTintFaint, kSpacedSetTintMid, kSpacedSetTintFaint, C1},
+      {kSpacedSetTintLow, kSpacedSetTintHalf, kSpacedSetTintLow, C1},
   };
   NamedSpacedSet set = Scribbled();
   FillNamedSpacedSet(&set, "", 0, 0, 0, 0, 0, 0, 0, 0);  // no entries, still the table

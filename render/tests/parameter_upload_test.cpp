@@ -156,8 +156,8 @@ TEST_F(ParameterUploadTest, RenderSettingsValuesWhileTheCounterIsZero) {
   node->parameterEntries[120 - kFirstParameterPosition] = &matrix;
   node->parameterEntries[141 - kFirstParameterPosition] = &first;
   node->parameterEntries[142 - kFirstParameterPosition] = &second;
-  SetRenderViewFloat1(state, 0.5f);
-  SetRenderViewFloat2(state, 0.25f);
+  SetRenderViewTargetWidth(state, 0.5f);
+  SetRenderViewTargetHeight(state, 0.25f);
   Matrix4 m;
   MatrixIdentity(&m);
   m.at(3, 1) = 3.0f;

@@ -299,8 +299,8 @@ TEST_F(PassFaultTest, ZeroDivisorsOfTheRenderSettingsStep) {
   ShaderParameter matrix = VertexFloats(54, 4);
   node->parameterEntries[121 - kFirstParameterPosition] = &matrix;
   SetThreadViewWordA(state, 1);
-  SetRenderViewFloat1(state, 0.0f);
-  SetRenderViewFloat2(state, 0.0f);
+  SetRenderViewTargetWidth(state, 0.0f);
+  SetRenderViewTargetHeight(state, 0.0f);
   UploadRenderSettingParameters(node);
   const std::vector<Raw> uploads = Records(19);
   ASSERT_EQ(uploads.size(), 1u);

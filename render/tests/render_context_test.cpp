@@ -412,9 +412,9 @@ TEST_F(RenderContextTest, AThreadWithoutAContextRecordsNothing) {
     ResetRenderState(ri);
     RenderContextScissorRect(ri, 0, 0, 1, 1);
     RenderContextRawState(ri, 60, 0);
-    RenderContextStateCall1(ri, 16, 112);
+    SetRenderSplitPair(ri, 16, 112);
     uint32_t a = 7, b = 7;
-    RenderContextStateCall2(ri, &a, &b);
+    GetRenderSplitPair(ri, &a, &b);
     readings = {AlphaBlendEnable(ri), DepthEnable(ri), PixelSamplerFilter(ri, 0), a, b};
   });
   unbound.join();

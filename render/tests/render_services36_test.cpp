@@ -154,14 +154,14 @@ TEST_F(RenderServicesTest, TheFighterGlareIsTheConfiguredStarInItsSlots) {
 // The sample colours of the glare's eight samples: the named spaced set's
 // fixed table, warm and cool tints of the data header's six constants.
 const Vector4 kGlareSampleColours[8] = {
-    {kSpacedSetM1, kSpacedSetM1, kSpacedSetM1, kMatrixZero},
-    {kSpacedSetM2, kSpacedSetM3, kSpacedSetM3, kMatrixZero},
-    {kMatrixOne, kSpacedSetM5, kSpacedSetM5, kMatrixZero},
-    {kSpacedSetM1, kSpacedSetM5, kSpacedSetM4, kMatrixZero},
-    {kSpacedSetM5, kSpacedSetM5, kMatrixOne, kMatrixZero},
-    {kSpacedSetM5, kSpacedSetM3, kSpacedSetM6, kMatrixZero},
-    {kSpacedSetM5, kSpacedSetM4, kSpacedSetM5, kMatrixZero},
-    {kSpacedSetM3, kSpacedSetM1, kSpacedSetM3, kMatrixZero},
+    {kSpacedSetTintHalf, kSpacedSetTintHalf, kSpacedSetTintHalf, kMatrixZero},
+    {kSpacedSetTintBright, kSpacedSetTintLow, kSpacedSetTintLow, kMatrixZero},
+    {kMatrixOne, kSpacedSetTintFaint, kSpacedSetTintFaint, kMatrixZero},
+    {kSpacedSetTintHalf, kSpacedSetTintFaint, kSpacedSetTintMid, kMatrixZero},
+    {kSpacedSetTintFaint, kSpacedSetTintFaint, kMatrixOne, kMatrixZero},
+    {kSpacedSetTintFaint, kSpacedSetTintLow, kSpacedSetTintFull, kMatrixZero},
+    {kSpacedSetTintFaint, kSpacedSetTintMid, kSpacedSetTintFaint, kMatrixZero},
+    {kSpacedSetTintLow, kSpacedSetTintHalf, kSpacedSetTintLow, kMatrixZero},
 };
 
 // The constructor configures the glare from the game's fixed description:
@@ -297,7 +297,7 @@ TEST_F(OffscreenPassTest, PassModesSelectThePasses) {
   const std::vector<uint32_t> c = {37, 40, 36, 39, 52, 53, 36, 39, 49, 49};
   EXPECT_EQ(Run(), c);
   EXPECT_EQ(GetRenderSettingB(state), pass_->secondTexture);
-  EXPECT_EQ(GetRenderViewFloat1(state), 1024.0f);
+  EXPECT_EQ(GetRenderViewTargetWidth(state), 1024.0f);
   pass_->diagramEnabled = 1;
   const std::vector<uint32_t> all = Run();
   EXPECT_EQ(all.size(), a.size() + 11 + c.size());
@@ -340,22 +340,22 @@ TEST_F(OffscreenPassTest, TheShadowTransformsPublishByPassMode) {
   pass_->passMode = 2;
   UpdateShadowTransforms(pass_);
   EXPECT_EQ(counters(), (std::vector<uint32_t>{0, 0}));
-  EXPECT_EQ(GetRenderViewFloat1(state), 0.0f);
+  EXPECT_EQ(GetRenderViewTargetWidth(state), 0.0f);
   pass_->passMode = 0;
   pass_->optionFlags = 0;
   pass_->lightAngles[0] = pass_->lightAngles[1] = 0.0f;
   SetRenderSettingC(state, 1);
   UpdateShadowTransforms(pass_);
   EXPECT_EQ(GetRenderSettingC(state), 0u);
-  EXPECT_EQ(GetRenderViewFloat2(state), 1024.0f);
+  EXPECT_EQ(GetRenderViewTargetHeight(state), 1024.0f);
   EXPECT_EQ(RenderViewMatrixB(state)->at(0, 0), 1.0f);
   EXPECT_EQ(pass_->lightDirection.z, 1.0f);
   const float length = std::fabs(pass_->lightOffset.z);  // the offset lies on the z axis
-  EXPECT_EQ(GetRenderViewFloat4(state), length - 500.0f);
-  EXPECT_EQ(GetRenderViewFloat5(state), length + 500.0f);
+  EXPECT_EQ(GetRenderViewLightNear(state), length - 500.0f);
+  EXPECT_EQ(GetRenderViewLightFar(state), length + 500.0f);
   pass_->targetWidth = 0xFFFFFFFFu;
   UpdateShadowTransforms(pass_);
-  EXPECT_EQ(GetRenderViewFloat1(state), 4294967296.0f);
+  EXPECT_EQ(GetRenderViewTargetWidth(state), 4294967296.0f);
   pass_->targetWidth = 1024;
   // The warp from the camera of the world: finite everywhere.
   pass_->passMode = 1;

@@ -33,33 +33,33 @@ TEST(ShaderParameterTableTest, CommonParametersAreFoundForAnyShader) {
   EXPECT_EQ(p->count, 4);
   EXPECT_EQ(p->kind, uint32_t(kShaderParamBothFloat));
   EXPECT_EQ(Find("no such shader", kCommonShaderParameters[20].name)->count, 84);
-  EXPECT_EQ(Find("no such shader", kShaderParameters3[0].name), nullptr);
+  EXPECT_EQ(Find("no such shader", kStageParameters[0].name), nullptr);
 }
 
 TEST(ShaderParameterTableTest, ShaderNamesSelectTheirTables) {
   // Names 3 and 4 share table 3.
-  const ShaderParameter* a = Find(kShaderNames[2], kShaderParameters3[12].name);
-  const ShaderParameter* b = Find(kShaderNames[3], kShaderParameters3[12].name);
+  const ShaderParameter* a = Find(kShaderNames[2], kStageParameters[12].name);
+  const ShaderParameter* b = Find(kShaderNames[3], kStageParameters[12].name);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a->reg, 233);
   EXPECT_EQ(a->count, 12);
   // A sampler: count 0, the sampler index in the register.
-  const ShaderParameter* s = Find(kShaderNames[0], kShaderParameters1[8].name);
+  const ShaderParameter* s = Find(kShaderNames[0], kFighterSkinParameters[8].name);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->kind, uint32_t(kShaderParamSampler));
   EXPECT_EQ(s->count, 0);
   EXPECT_EQ(s->reg, 2);
   // A shared float parameter keeps register and value form, its kind changes.
-  EXPECT_EQ(Find(kShaderNames[0], kShaderParameters1[3].name)->kind, 5u);
-  EXPECT_EQ(Find(kShaderNames[1], kShaderParameters1[3].name)->kind, 1u);
-  EXPECT_EQ(Find(kShaderNames[0], kShaderParameters1[1].name)->valueForm, 1u);
+  EXPECT_EQ(Find(kShaderNames[0], kFighterSkinParameters[3].name)->kind, 5u);
+  EXPECT_EQ(Find(kShaderNames[1], kFighterSkinParameters[3].name)->kind, 1u);
+  EXPECT_EQ(Find(kShaderNames[0], kFighterSkinParameters[1].name)->valueForm, 1u);
 }
 
 TEST(ShaderParameterTableTest, TheLastEntryOfTableTenIsAnsweredFromTheCommonTable) {
-  const ShaderParameter* p = Find(kShaderNames[10], kShaderParameters10[8].name);
+  const ShaderParameter* p = Find(kShaderNames[10], kEffectSpriteParameters[8].name);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p, Find("", kShaderParameters10[8].name));
+  EXPECT_EQ(p, Find("", kEffectSpriteParameters[8].name));
   EXPECT_EQ(p->reg, 213);
 }
 
@@ -82,7 +82,7 @@ TEST(DisplayTimingTest, RatesAndModes) {
 
   const uint32_t pal[8] = {0x4, 1, 50, 0, 0, 1, 0, 0};
   ApplyDisplayParameters(pal);
-  EXPECT_EQ(gDisplayTiming.modeConstant, kModeConstant576);
+  EXPECT_EQ(gDisplayTiming.modeConstant, kModeConstantPal);
   SwitchToHalfFrameRate();
   EXPECT_EQ(gDisplayTiming.frameRate, 25u);
   EXPECT_EQ(gDisplayTiming.millisecondsPerFrame, 40u);

@@ -49,7 +49,7 @@ TEST(RendererCreationTest, TheRendererMakesTheDrawManagerAndTakesItAway) {
   ASSERT_NE(gDrawManager, nullptr);
   EXPECT_NE(gRenderInterface, nullptr);
   uint32_t a = 1, b = 1;
-  RenderContextStateCall2(gDrawManager, &a, &b);
+  GetRenderSplitPair(gDrawManager, &a, &b);
   EXPECT_EQ(a, 0u);
   EXPECT_EQ(b, 0u);
   if (OwnsGraphicsDevice(made)) ReleaseGraphicsDevice(made);
@@ -206,7 +206,7 @@ TEST_F(RendererTest, RenderTargetSetResolvesUnlessSkipped) {
 
 TEST_F(RendererTest, ViewCommandsRebindTheBackBufferThroughTheStream) {
   renderer->targetRedirect = 1;
-  EmitViewCmds36And39(renderer);
+  EmitBackBufferTargets(renderer);
   EXPECT_EQ(renderer->targetRedirect, 0u);
   ReplayRecorded();
   auto calls = sink->Snapshot();

@@ -73,10 +73,11 @@ TEST_F(SceneBlocksTest, LightBlockDefaults) {
     EXPECT_TRUE(Same(block.vectorsC[i], Vector4{C1, C1, C1, C0})) << i;
     EXPECT_EQ(block.words[i], 0u);
   }
-  EXPECT_TRUE(Same(block.ambient, Vector4{kLightParamC1, kLightParamC2, kLightParamC3, C0}));
+  EXPECT_TRUE(Same(block.ambient, Vector4{kLightAmbientRed, kLightAmbientGreen, kLightAmbientBlue, C0}));
   EXPECT_TRUE(Same(block.unit, Vector4{C0, C0, C0, C0}));
-  EXPECT_TRUE(Same(block.keyDirection, Vector4{kLightParamC4, kLightParamC5, kLightParamC6, C0}));
-  EXPECT_TRUE(Same(block.rim, Vector4{kLightParamC7, kLightParamC7, kLightParamC8, C0}));
+  EXPECT_TRUE(
+      Same(block.keyDirection, Vector4{kLightKeyDirectionX, kLightKeyDirectionY, kLightKeyDirectionZ, C0}));
+  EXPECT_TRUE(Same(block.rim, Vector4{kLightRimStrength, kLightRimStrength, kLightRimFalloff, C0}));
   for (const auto& array : block.arrays)
     for (const Vector4& v : array) EXPECT_TRUE(Same(v, Vector4{C1, C1, C1, C0}));
 }
@@ -136,10 +137,10 @@ TEST_F(SceneBlocksTest, ViewStateAfterConstructionWithTwoRecords) {
   EXPECT_EQ(GetRenderSettingA(state), nullptr);
   EXPECT_EQ(GetRenderSettingB(state), nullptr);
   EXPECT_EQ(GetRenderSettingC(state), 0u);
-  EXPECT_EQ(state->settingC2, 0u);
-  EXPECT_EQ(GetRenderViewFloat3(state), C1);
-  EXPECT_EQ(GetRenderViewFloat4(state), kRenderViewFloat4);
-  EXPECT_EQ(GetRenderViewFloat5(state), kRenderViewFloat5);
+  EXPECT_EQ(state->spareSettingC, 0u);
+  EXPECT_EQ(GetRenderViewPassValue(state), C1);
+  EXPECT_EQ(GetRenderViewLightNear(state), kRenderViewLightNear);
+  EXPECT_EQ(GetRenderViewLightFar(state), kRenderViewLightFar);
   EXPECT_EQ(state->floatE, kRenderViewFloatE);
   EXPECT_EQ(state->floatF, kRenderViewFloatF);
   for (uint32_t i = 0; i < 2; ++i) {
@@ -154,7 +155,7 @@ TEST_F(SceneBlocksTest, ViewStateAfterConstructionWithTwoRecords) {
     EXPECT_TRUE(Same(r.vectorB, Vector4{C1, C1, C1, C0}));
     EXPECT_TRUE(Same(r.vectorC, Vector4{C1, C1, C1, C0}));
     EXPECT_TRUE(Same(r.vectorD, Vector4{C1, C1, C1, C1}));
-    EXPECT_TRUE(Same(r.blockA.rim, Vector4{kLightParamC7, kLightParamC7, kLightParamC8, C0}));
+    EXPECT_TRUE(Same(r.blockA.rim, Vector4{kLightRimStrength, kLightRimStrength, kLightRimFalloff, C0}));
     EXPECT_TRUE(Same(r.blockB.unit, Vector4{C0, C0, C0, C0}));
   }
 }
@@ -177,12 +178,12 @@ TEST_F(SceneBlocksTest, SettingWordsFloatsAndMatrices) {
   ClearRenderSettingD(state);
   EXPECT_EQ(state->settingD, 0u);
 
-  void (*setters[5])(RenderViewState*, float) = {&SetRenderViewFloat1, &SetRenderViewFloat2,
-                                                 &SetRenderViewFloat3, &SetRenderViewFloat4,
-                                                 &SetRenderViewFloat5};
-  float (*getters[5])(const RenderViewState*) = {&GetRenderViewFloat1, &GetRenderViewFloat2,
-                                                 &GetRenderViewFloat3, &GetRenderViewFloat4,
-                                                 &GetRenderViewFloat5};
+  void (*setters[5])(RenderViewState*, float) = {&SetRenderViewTargetWidth, &SetRenderViewTargetHeight,
+                                                 &SetRenderViewPassValue, &SetRenderViewLightNear,
+                                                 &SetRenderViewLightFar};
+  float (*getters[5])(const RenderViewState*) = {&GetRenderViewTargetWidth, &GetRenderViewTargetHeight,
+                                                 &GetRenderViewPassValue, &GetRenderViewLightNear,
+                                                 &GetRenderViewLightFar};
   for (int i = 0; i < 5; ++i) setters[i](state, 10.0f + float(i));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(getters[i](state), 10.0f + float(i));
 
@@ -207,7 +208,7 @@ TEST_F(SceneBlocksTest, WithoutAStateTheAccessorsDoNothing) {
   GetThreadViewPair(&pair, nullptr);
   EXPECT_EQ(pair.first, 7u);
   EXPECT_EQ(RenderViewMatrixB(nullptr), nullptr);
-  EXPECT_EQ(GetRenderViewFloat4(nullptr), 0.0f);
+  EXPECT_EQ(GetRenderViewLightNear(nullptr), 0.0f);
 }
 
 // Mended: a state whose record array cannot be had fails the boot step.
@@ -315,8 +316,8 @@ TEST_F(SceneBlocksTest, ThreadRenderStateBCopiesIntoBlockAOnly) {
   source.leadingWords[0] = source.leadingWords[1] = source.leadingWords[2] = 0;
   source.ambient = Vector4{4, 3, 2, 1};
   ThreadRenderStateB(state, nullptr);  // nothing
-  EXPECT_TRUE(
-      Same(state->records[0].blockA.ambient, Vector4{kLightParamC1, kLightParamC2, kLightParamC3, C0}));
+  EXPECT_TRUE(Same(state->records[0].blockA.ambient,
+                   Vector4{kLightAmbientRed, kLightAmbientGreen, kLightAmbientBlue, C0}));
   ThreadRenderStateB(state, &source);
   EXPECT_TRUE(Same(state->records[0].blockA.ambient, source.ambient));
   EXPECT_FALSE(Same(state->records[0].blockB.ambient, source.ambient));
@@ -389,24 +390,25 @@ TEST_F(SceneEffectSettingsTest, DefaultsOfTheBlock) {
   EXPECT_EQ(s->stageEnable, 1);
   EXPECT_EQ(s->integerA, 1);
   EXPECT_EQ(s->integerB, 0);
-  EXPECT_EQ(s->scalarsA[0], kSceneEffectK1);
-  EXPECT_EQ(s->scalarsA[1], kSceneEffectK2);
-  const float group[8] = {kSceneEffectK3, C1, kSceneEffectK4, kSceneEffectK5, C1, kSceneEffectK4,
-                          kSceneEffectK5, C1};
+  EXPECT_EQ(s->scalarsA[0], kSceneEffectStrength);
+  EXPECT_EQ(s->scalarsA[1], kSceneEffectBlend);
+  const float group[8] = {kSceneEffectGroupHead,  C1, kSceneEffectGroupMidpoint,
+                          kSceneEffectGroupRange, C1, kSceneEffectGroupMidpoint,
+                          kSceneEffectGroupRange, C1};
   for (const auto& g : s->groups)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(g[i], group[i]);
-  EXPECT_EQ(s->scalarsB[2], kSceneEffectK8);
+  EXPECT_EQ(s->scalarsB[2], kSceneEffectToneC);
   EXPECT_EQ(s->scalarsD[0], C1);
   EXPECT_EQ(s->scalarsD[1], C0);
   // Of the eleven switches only field 40 and the centred group's sub-step are on.
   EXPECT_EQ(s->switchA, 1);
-  EXPECT_EQ(s->centred.subStep, 1);
+  EXPECT_EQ(s->centred.subStep, kCentredEffectExtraStep);
   for (int32_t word : {s->switchB, s->switchC, s->centred.enable, s->switchD, s->switchE, s->switchF,
                        s->offsetEnable, s->compositeEnable, s->switchG})
     EXPECT_EQ(word, 0);
-  EXPECT_EQ(s->scalarsE[0], kSpacedSetM5);  // K9
-  EXPECT_EQ(s->scalarsE[2], kSceneEffectK10);
-  EXPECT_EQ(s->scalarsF[0], kSceneEffectK11);
+  EXPECT_EQ(s->scalarsE[0], kSpacedSetTintFaint);  // K9
+  EXPECT_EQ(s->scalarsE[2], kSceneEffectFalloff);
+  EXPECT_EQ(s->scalarsF[0], kSceneEffectBlendA);
   EXPECT_EQ(s->scalarG, C0);
   for (float f : s->scalarsH) EXPECT_EQ(f, C1);
   EXPECT_EQ(s->offsetPixels, C0);
@@ -414,10 +416,10 @@ TEST_F(SceneEffectSettingsTest, DefaultsOfTheBlock) {
     EXPECT_EQ(h.handle, 0u);
     EXPECT_EQ(h.object, nullptr);
   }
-  EXPECT_EQ(s->compositeConstant[0], kSpacedSetM6);  // K13
-  EXPECT_EQ(s->compositeConstant[1], kSpacedSetM3);  // K14
-  EXPECT_EQ(s->compositeConstant[2], kSpacedSetM3);
-  EXPECT_EQ(s->compositeConstant[3], kSceneEffectK3);
+  EXPECT_EQ(s->compositeConstant[0], kSpacedSetTintFull);  // K13
+  EXPECT_EQ(s->compositeConstant[1], kSpacedSetTintLow);   // K14
+  EXPECT_EQ(s->compositeConstant[2], kSpacedSetTintLow);
+  EXPECT_EQ(s->compositeConstant[3], kSceneEffectGroupHead);
   for (uint32_t w : s->wordsI) EXPECT_EQ(w, 0u);
   for (uint32_t w : s->wordsK) EXPECT_EQ(w, 0u);
   EXPECT_EQ(s->wordO, 0u);

@@ -108,7 +108,7 @@ TEST_F(ScreenPassTest, TheJobsKeepTheCornerDepthTheViewStepWrote) {
   const std::vector<Raw> quads = Records(18);
   ASSERT_EQ(quads.size(), 1u);
   const std::vector<float> v = QuadVertices(quads[0]);
-  const float z = kScreenRectC3 * 512.0f;  // the kept depth, not the hook's 900
+  const float z = kScreenRectDepthScale * 512.0f;  // the kept depth, not the hook's 900
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(v[5 * k + 2], kPassU - z);
   EXPECT_FLOAT_EQ(v[0], -32.0f + 100.0f);  // the hook's move of x reaches the pass
   EXPECT_TRUE(SameStream(Stream(), Texts{"8 screenrect p0 c0", "19 r0 n1", "19 r1 n1", "5 v-1", "34 s0",
@@ -288,7 +288,7 @@ TEST_F(ScreenPassTest, TheBlurFilterPass) {
     for (const Raw& raw : Records(26))
       if (LoadField(raw.r, CmdConstantBlockLayout::firstRegister) == 2) {
         offset = true;
-        EXPECT_EQ(RegisterFloats(raw)[1], float(c.offsetX) * kFilterK1);
+        EXPECT_EQ(RegisterFloats(raw)[1], float(c.offsetX) * kFilterRadiusUnit);
       }
     EXPECT_EQ(offset, c.offsetVector);
   }

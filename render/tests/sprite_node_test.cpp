@@ -335,7 +335,7 @@ TEST_F(SpriteNodeTest, SettingAWorldMatrixRecomputesOnlyItsComposite) {
   for (uint32_t i : {0u, 1u, 2u, 4u})
     EXPECT_TRUE(render_test::SameMatrix(node->skinMatrices[i], identity)) << i;
   // The composite update (position 11) brings every entry's composite up.
-  SpriteNodeCallOp11(node);
+  UpdateSpriteNodeComposite(node);
   EXPECT_TRUE(render_test::SameMatrix(node->skinMatrices[1], Product(Scale(3), identity)));
 }
 

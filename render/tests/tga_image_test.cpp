@@ -134,11 +134,11 @@ TEST_F(TgaImageTest, IndexedAndOwnedImages) {
   EXPECT_EQ(image.header.pixelDepth, 8);
   EXPECT_EQ(LockTgaPixels(&image), pixels);
   EXPECT_EQ(LockTgaPalette(&image), palette);
-  EXPECT_EQ(image.flag1, 1u);
-  EXPECT_EQ(image.flag2, 1u);
+  EXPECT_EQ(image.pixelsLocked, 1u);
+  EXPECT_EQ(image.paletteLocked, 1u);
   image.Release();
   EXPECT_EQ(GetTgaPixels(&image), nullptr);
-  EXPECT_EQ(image.flag1, 0u);
+  EXPECT_EQ(image.pixelsLocked, 0u);
 
   struct Case {
     uint32_t format;

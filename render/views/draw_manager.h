@@ -1,7 +1,7 @@
 // The draw manager's render-state pair as the front end's menus read and
 // set it: a pair of its own in this global, apart from the pair that the
 // render interface keeps on the calling thread's render context
-// (RenderContextStateCall1 / RenderContextStateCall2 in
+// (SetRenderSplitPair / GetRenderSplitPair in
 // render/context/render_interface.h).
 #pragma once
 
@@ -15,13 +15,13 @@ struct DrawManager {
 inline DrawManager* gDrawManager = nullptr;
 
 // Stores the manager's pair into the two words (nothing without a manager).
-inline void RenderContextStateCall2(DrawManager* manager, uint32_t* a, uint32_t* b) {
+inline void GetRenderSplitPair(DrawManager* manager, uint32_t* a, uint32_t* b) {
   if (manager == nullptr) return;
   *a = manager->statePair[0];
   *b = manager->statePair[1];
 }
 // Sets the pair.
-inline void RenderContextStateCall1(DrawManager* manager, uint32_t a, uint32_t b) {
+inline void SetRenderSplitPair(DrawManager* manager, uint32_t a, uint32_t b) {
   if (manager == nullptr) return;
   manager->statePair[0] = a;
   manager->statePair[1] = b;

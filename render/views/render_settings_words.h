@@ -50,7 +50,5 @@ inline thread_local Vector4 tVectors[3] = {};
 // animated stage texture hands them to the renderer each frame).
 inline void SetThreadRenderRef(const HandleRef& ref) { render_settings_detail::tRenderRef = ref; }
 inline HandleRef ThreadRenderRef() { return render_settings_detail::tRenderRef; }
-inline void SetThreadRenderVector1(const Vector4& v) { render_settings_detail::tVectors[0] = v; }
-inline void SetThreadRenderVector2(const Vector4& v) { render_settings_detail::tVectors[1] = v; }
-inline void SetThreadRenderVector3(const Vector4& v) { render_settings_detail::tVectors[2] = v; }
+inline void SetThreadRenderVector(int i, const Vector4& v) { render_settings_detail::tVectors[i] = v; }
 inline Vector4 ThreadRenderVector(int i) { return render_settings_detail::tVectors[i]; }

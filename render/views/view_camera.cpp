@@ -105,7 +105,7 @@ void BuildPerspectiveMatrix(Matrix4* out, float f, float aspect, float n, float 
 }
 
 void ViewCameraUpdate(ViewCamera* camera) {
-  float aspect = gDisplayTiming.displaySelector == 1 ? kCameraAspect1 : kCameraAspect0;
+  float aspect = gDisplayTiming.displaySelector == 1 ? kCameraAspectStandard : kCameraAspectWide;
   BuildPerspectiveMatrix(&camera->projection, camera->fieldOfView, aspect, camera->nearPlane,
                          camera->farPlane);
   for (int c = 0; c < 4; ++c) camera->projection.at(1, c) *= kCameraMinusOne;

@@ -12,7 +12,7 @@
 namespace {
 
 // The translation row of a row-vector world matrix.
-void SetMatrixRow3(Matrix4* m, const Vector4& v) {
+void SetMatrixTranslation(Matrix4* m, const Vector4& v) {
   m->at(3, 0) = v.x;
   m->at(3, 1) = v.y;
   m->at(3, 2) = v.z;
@@ -23,7 +23,7 @@ void SetMatrixRow3(Matrix4* m, const Vector4& v) {
 void PlaceAt(AlignedView* view, const Vector4& p) {
   view->position = p;
   view->depth = ViewDepthFromZ(p.z);
-  SetMatrixRow3(&view->world, p);
+  SetMatrixTranslation(&view->world, p);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ ViewObject::~ViewObject() = default;
 void ViewObject::SetViewPosition(float x, float y, float z) {
   position = Vector4{x, y, z, kMatrixOne};
   depth = ViewDepthFromZ(z);
-  SetMatrixRow3(&world, position);
+  SetMatrixTranslation(&world, position);
 }
 
 void ViewObject::ViewSetFloat(float x, float y, float z) {
@@ -107,7 +107,7 @@ ViewObject* ViewObjectDelete(ViewObject* view, uint32_t flags) { return DeleteHe
 
 void ViewCopyFloats(ViewObject* view, const Vector4& v) {
   view->position = v;
-  SetMatrixRow3(&view->world, v);
+  SetMatrixTranslation(&view->world, v);
   view->depth = ViewDepthFromZ(v.z);
 }
 

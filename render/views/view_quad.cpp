@@ -14,8 +14,8 @@ namespace {
 constexpr int kQuadCornerOrder[4] = {0, 2, 3, 1};
 
 // 1 - z x D, clamped to 0..1; a NaN passes through.
-float QuadDepth(const Vector4& corner0) {
-  const float d = kMatrixOne - corner0.z * kViewDepthScale;
+float QuadDepth(const Vector4& firstCorner) {
+  const float d = kMatrixOne - firstCorner.z * kViewDepthScale;
   if (d < kMatrixZero) return kMatrixZero;
   if (d > kMatrixOne) return kMatrixOne;
   return d;

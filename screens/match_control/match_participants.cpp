@@ -106,7 +106,7 @@ void SetupFighterParams() {
       r->taskVariant = 1;
     }
   }
-  SlotTable12Init(SlotRemapTable);
+  SharedSlotTableInit(SlotRemapTable);
   if (gActorRecordTableHolder != nullptr) {
     BuildEntryA(gActorRecordTableHolder, 0, ParticipantOf(0).id, nullptr);
     BuildEntryA(gActorRecordTableHolder, 1, ParticipantOf(1).id, nullptr);

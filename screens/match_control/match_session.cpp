@@ -740,7 +740,7 @@ int32_t IsTextPanelReady(const MatchSceneHandler* h) {
 
 void DrawSceneFrame(MatchSceneHandler*) {
   if (CurrentSequencePart == nullptr) return;
-  RenderContextStateCall1(gDrawManager, 48, 80);
+  SetRenderSplitPair(gDrawManager, 48, 80);
   CallHeldObjectSlot(CurrentSequencePart);
   if (MatchIntroActive.load() != 0) SlotManagerCallAC(0);
 }

@@ -380,7 +380,7 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  const std::string set = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileT3);
+  const std::string set = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileCommon);
   unsigned positions = 0, effects = 0;
   ASSERT_EQ(std::sscanf(AfterInLine(r.log, set).c_str(), "%u item positions, %u effects loaded", &positions,
                         &effects),

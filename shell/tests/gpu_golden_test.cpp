@@ -179,7 +179,7 @@ TEST_F(GpuGoldenTest, AModelNodeThroughTheListPassMatchesItsGolden) {
 // The common effect set's file, held by the file service as the set asks.
 class PreloadedCommonSet final : public EffectFileSource {
  public:
-  bool LookupFileByName(const char* name) override { return std::strcmp(name, kEffectFileT3) == 0; }
+  bool LookupFileByName(const char* name) override { return std::strcmp(name, kEffectFileCommon) == 0; }
   bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) override {
     if (!LookupFileByName(name)) return false;
     *data = bytes.data();
@@ -229,7 +229,7 @@ TEST_F(GpuGoldenTest, AHitSparkOfTheCommonEffectSetMatchesItsGolden) {
   ASSERT_EQ(set->itemCount, kSparkFirstItem + kSparkItemCount);
   UpdateEffectSlotsReady(gEffectSlotManager);
   const EffectCommand start{uint8_t(kBootEffectSlot), uint8_t(kSparkFirstItem), 0, 1, 0, 1};
-  SendEffectCommand0(&start);
+  SendEffectStart(&start);
   Matrix4 place;
   MatrixIdentity(&place);
   RunEffectItemInSlot(kBootEffectSlot, kSparkFirstItem, place);

@@ -64,7 +64,7 @@ TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
   // effect may be either, and a spark that another cuts short never shows
   // its later looks.
   const std::string started = LOGLINE_EFFECT_SPARK_ITEM;
-  const std::string drawnLine = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileT3);
+  const std::string drawnLine = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileCommon);
   std::map<unsigned, unsigned> mostAlone;
   std::istringstream in(r.log);
   unsigned last = 0;

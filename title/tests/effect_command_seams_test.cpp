@@ -55,7 +55,7 @@ class EffectCommandSeamsTest : public effects_test::EffectsServices {
     ASSERT_NE(LoadSet(1, 2), nullptr);
     ASSERT_NE(LoadSet(3, 1), nullptr);
     const EffectCommand start{kEffectEverySlot, kEffectEveryItem, 0, 1, 0, 1};
-    SendEffectCommand0(&start);
+    SendEffectStart(&start);
     ASSERT_EQ(CommandOf(1, 1), kEffectCommandStart);
   }
 };

@@ -533,10 +533,10 @@ int main(int argc, char** argv) {
   XUserGetXUID(0, &xuid);
   const bool host = role == "host";
   uint32_t failures = 0;
-  OnlineStartMessage start1;
-  start1.userByte = 0;
+  OnlineStartMessage startMessage;
+  startMessage.userByte = 0;
   OnlineStartReply started;
-  failures += RunTask(kOnlineStartTaskKind, start1, &started) != 0;
+  failures += RunTask(kOnlineStartTaskKind, startMessage, &started) != 0;
 
   uint64_t sessionId = 0;
   PeerAddress hostAddress;  // the found session's host (client)

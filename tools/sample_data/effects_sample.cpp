@@ -292,8 +292,8 @@ std::string SampleEffectFileName(const char* path) {
 }
 
 std::string SampleEffectDirectoryName() {
-  const char* slash = std::strchr(kEffectFileT3, '/');
-  return std::string(kEffectFileT3, slash != nullptr ? size_t(slash - kEffectFileT3) : 0);
+  const char* slash = std::strchr(kEffectFileCommon, '/');
+  return std::string(kEffectFileCommon, slash != nullptr ? size_t(slash - kEffectFileCommon) : 0);
 }
 
 }  // namespace sample_data

@@ -130,8 +130,8 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                0,
                                false,
                                1,
-                               {{SampleEffectFileName(kEffectFileT3), 0, effects},
-                                {SampleEffectFileName(kEffectFileT3Mode2), 0, effects}}};
+                               {{SampleEffectFileName(kEffectFileCommon), 0, effects},
+                                {SampleEffectFileName(kEffectFileCommonSecond), 0, effects}}};
   // The game manager's font set, plain and under the name it takes when
   // the manager is brought up while the online word is set (after a match
   // session): one font for both.

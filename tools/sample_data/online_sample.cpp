@@ -38,7 +38,7 @@ constexpr uint32_t kFirstRowElement = 64;
 // A row's group holds the elements the list addresses, 0 to its triple.
 constexpr uint32_t kRowElements = uint32_t(fd::kEntryListTripleElement) + 1;
 // The rows' group nodes, plain nodes below the layers the screens draw.
-constexpr uint32_t kRowGroupNode0 = 100;
+constexpr uint32_t kRowGroupFirstNode = 100;
 // The names' column, after the level marks' (and the level caption).
 constexpr float kNameColumn = 112;
 
@@ -97,12 +97,12 @@ void EntryList(SceneComposer& scene) {
   const uint32_t shortFirst = tallFirst + U(fd::kEntryListRows) * kRowElements;
   for (uint32_t row = 0; row < U(fd::kEntryListRows); ++row) {
     EntryRow(scene, tallFirst, row, kSampleEntryRowPitch, kSampleEntryRowHeight, true);
-    scene.Group(kRowGroupNode0 + row, tallFirst + row * kRowElements,
+    scene.Group(kRowGroupFirstNode + row, tallFirst + row * kRowElements,
                 tallFirst + (row + 1) * kRowElements - 1);
   }
   for (uint32_t row = 0; row < U(fd::kEntryListRowsKind2); ++row) {
     EntryRow(scene, shortFirst, row, kSampleEntryShortPitch, kSampleEntryShortHeight, false);
-    const uint32_t node = kRowGroupNode0 + U(fd::kEntryListRows) + row;
+    const uint32_t node = kRowGroupFirstNode + U(fd::kEntryListRows) + row;
     scene.Group(node, shortFirst + row * kRowElements, shortFirst + (row + 1) * kRowElements - 1);
   }
   const uint32_t shortLast = shortFirst + U(fd::kEntryListRowsKind2) * kRowElements - 1;

@@ -34,10 +34,10 @@ using namespace looks;
 using fixtures::Scene2DElementSpec;
 
 // Nodes: the layers at their numbers, the element kinds' nodes, and the
-// groups' nodes (group g placed by node kRecordGroupNode0 + g).
+// groups' nodes (group g placed by node kRecordGroupFirstNode + g).
 constexpr uint32_t kRecordTextNode = 80, kRecordQuadNode = 81, kRecordPlainNode = 82,
                    kRecordAnimationNode = 83;
-constexpr uint32_t kRecordGroupNode0 = 100;
+constexpr uint32_t kRecordGroupFirstNode = 100;
 constexpr uint32_t kRecordNodes = 140;
 constexpr uint32_t kNoGroup = 0xFFFF;
 
@@ -69,7 +69,8 @@ class RecordSceneBuilder {
     first_.push_back(next_);
     next_ += count;
     recipe_.groups.push_back(std::move(elements));
-    recipe_.nodes[kRecordGroupNode0 + g] = {kRecordGroupNode0 + g, 9, g, RecordNumbered("group %u", g)};
+    recipe_.nodes[kRecordGroupFirstNode + g] = {kRecordGroupFirstNode + g, 9, g,
+                                                RecordNumbered("group %u", g)};
     return g;
   }
   uint32_t Next() const { return next_; }
@@ -124,7 +125,7 @@ class RecordSceneBuilder {
       for (uint32_t g : groups) {
         Scene2DElementSpec p;
         p.id = 9000;
-        p.nodeIndex = int32_t(kRecordGroupNode0 + g);
+        p.nodeIndex = int32_t(kRecordGroupFirstNode + g);
         p.shortName = p.longName = RecordNumbered("group %u", g);
         placing.push_back(p);
       }
@@ -221,7 +222,7 @@ std::vector<uint8_t> SampleRecordScreenScene() {
   }
   // The panel's caption (and its two markers) fall in side 0's header.
   scene.Text(scene.Element(U(kPanelCaptionElement)), 640, 640, kLine, SceneAnchor::kCentre);
-  const uint32_t header0 = U(kSideHeaderGroup), header1 = header0 + 1;
+  const uint32_t firstSideHeader = U(kSideHeaderGroup), secondSideHeader = firstSideHeader + 1;
   // Decoration groups: the backdrop and each side's box with its labels.
   const uint32_t backdrop = scene.AddGroup(2);
   scene.Quad(scene.InGroup(backdrop, 0), 0, 0, 1280, 720, {0.06f, 0.06f, 0.10f, 1.0f});
@@ -260,8 +261,8 @@ std::vector<uint8_t> SampleRecordScreenScene() {
     scene.Layer(U(kSideMarkerDrawNodes[s]), {3 + U(s)});
     scene.Layer(U(kRecordEntryNodeBase + s), {U(kCarouselGroupBase + s)});
   }
-  scene.Layer(64, {boxes[0], header0, U(kSideValuesGroup), U(kSideValue10Group)});
-  scene.Layer(66, {boxes[1], header1, U(kSideValuesGroup) + 1, U(kSideValue10Group) + 1});
+  scene.Layer(64, {boxes[0], firstSideHeader, U(kSideValuesGroup), U(kSideValue10Group)});
+  scene.Layer(66, {boxes[1], secondSideHeader, U(kSideValuesGroup) + 1, U(kSideValue10Group) + 1});
   return scene.Write();
 }
 

@@ -164,7 +164,7 @@ const std::string kParticleVertex =
 uint16_t SharedMaterialRegister(const char* name) {
   for (const ShaderParameterSource& p : kCommonShaderParameters)
     if (std::strcmp(p.name, name) == 0) return p.reg;
-  for (const ShaderParameterSource& p : kShaderParameters1)
+  for (const ShaderParameterSource& p : kFighterSkinParameters)
     if (std::strcmp(p.name, name) == 0) return p.reg;
   return 0;
 }

@@ -46,7 +46,7 @@ enum ServiceShaderCode : uint32_t {
 uint16_t Register(const char* name) {
   for (const ShaderParameterSource& p : kCommonShaderParameters)
     if (std::strcmp(p.name, name) == 0) return p.reg;
-  for (const ShaderParameterSource& p : kShaderParameters1)
+  for (const ShaderParameterSource& p : kFighterSkinParameters)
     if (std::strcmp(p.name, name) == 0) return p.reg;
   return 0;
 }

@@ -483,7 +483,7 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   ActorDrawRun(a);
   EXPECT_EQ(model->wholeDraws, 1);
   uint32_t first = 0, second = 0;
-  RenderContextStateCall2(&interface_, &first, &second);
+  GetRenderSplitPair(&interface_, &first, &second);
   EXPECT_EQ(first, kActorUnboundPair[0]);  // device word B 0: the unbound pair
   EXPECT_EQ(second, kActorUnboundPair[1]);
   ActorDrawPassB(a);

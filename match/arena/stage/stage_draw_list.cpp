@@ -107,10 +107,10 @@ TaskSDPC::TaskSDPC(TaskgSTG* stage) : StageDrawList(stage, kDrawListGroupSDPC, F
 
 void TaskSDL0::DrawObjects() {
   uint32_t current[2] = {0, 0};
-  RenderContextStateCall2(gDrawManager, &current[0], &current[1]);
+  GetRenderSplitPair(gDrawManager, &current[0], &current[1]);
   const uint32_t* wanted = GetThreadRenderWordB(gRenderer.load()) != 0 ? kSdl0PairWithWordB : kSdl0PairPlain;
   if (current[0] != wanted[0] || current[1] != wanted[1])
-    RenderContextStateCall1(gDrawManager, wanted[0], wanted[1]);
+    SetRenderSplitPair(gDrawManager, wanted[0], wanted[1]);
   DrawListedObjects(0);
 }
 

@@ -40,7 +40,7 @@ void UpdateTaskCSAC(TaskCSAC* task) {
     Vec3Normalize(&a);
     a.w = kCsacZ;
   }
-  SetThreadRenderVector1(a);
-  SetThreadRenderVector2(Vector4{kCsacVectorB[0], kCsacVectorB[1], kCsacVectorB[2], kCsacVectorB[3]});
-  SetThreadRenderVector3(Vector4{kCsacZ, kCsacVectorCY, kCsacZ, kCsacVectorCW});
+  SetThreadRenderVector(0, a);
+  SetThreadRenderVector(1, Vector4{kCsacVectorB[0], kCsacVectorB[1], kCsacVectorB[2], kCsacVectorB[3]});
+  SetThreadRenderVector(2, Vector4{kCsacZ, kCsacVectorCY, kCsacZ, kCsacVectorCW});
 }

@@ -286,15 +286,16 @@ TEST_F(DirectorTest, RecordSlotsResolveThroughTheSharedTableOrTheRecords) {
   CreateDrawService();
   ASSERT_NE(SharedSlotTableInstance, nullptr);
   EXPECT_EQ(SharedSlotTableInstance->count, 0u);
-  for (uint32_t i = 0; i < kSlotTable12Words; ++i) EXPECT_EQ(SlotTable12Get(SharedSlotTableInstance, i), -1);
+  for (uint32_t i = 0; i < kSharedSlotTableWords; ++i)
+    EXPECT_EQ(SharedSlotTableGet(SharedSlotTableInstance, i), -1);
   EXPECT_EQ(ResolveRecordSlot(3), 7);  // header 0: the records still
   SharedSlotTableInstance->count = 1;
   EXPECT_EQ(ResolveRecordSlot(3), 3);
-  SlotTable12Init(SharedSlotTableInstance);
+  SharedSlotTableInit(SharedSlotTableInstance);
   EXPECT_EQ(ResolveRecordSlot(3), 7);
   DestroyDrawServiceSingleton();
   EXPECT_EQ(SharedSlotTableInstance, nullptr);
-  SlotTable12Init(SharedSlotTableInstance);  // nothing without the table
+  SharedSlotTableInit(SharedSlotTableInstance);  // nothing without the table
   DestroyActorSetupTableSingleton();
   EXPECT_EQ(ResolveRecordSlot(3), 3);
 }

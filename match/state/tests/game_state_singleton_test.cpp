@@ -144,7 +144,7 @@ TEST_F(ReadySingletonTest, AddingKeepsOneSlotPerIdAndSnapshotsTheState) {
   SetBlockItem(0, MakeItem(1, 101));
   module_->CurrentItemEntry = 4;
   AppearanceSnapshotHandler* draw = singleton_->StateDrawModule;
-  draw->workingBlock[3].key1 = 0x77;  // the drawing slot takes a copy of the working block
+  draw->workingBlock[3].modeKey = 0x77;  // the drawing slot takes a copy of the working block
   AddParticipant(7);
   EXPECT_EQ(Ids()[0], 7);
   EXPECT_EQ(Ids()[1], -1);
@@ -153,7 +153,7 @@ TEST_F(ReadySingletonTest, AddingKeepsOneSlotPerIdAndSnapshotsTheState) {
             0);
   EXPECT_EQ(std::memcmp(block_->savedSlots[0].data(), block_->currentSlot.data(), ItemRecordLayout::kSize),
             0);
-  EXPECT_EQ(draw->savedBlocks[0][3].key1, 0x77u);
+  EXPECT_EQ(draw->savedBlocks[0][3].modeKey, 0x77u);
   EXPECT_EQ(module_->SavedEntry[0], 4u);
   EXPECT_EQ(IsParticipantId(7), 1);
 
@@ -208,9 +208,9 @@ TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
   SetBlockItem(1, MakeItem(2, 222));
   module_->CurrentItemEntry = 1;
   AppearanceSnapshotHandler* draw = singleton_->StateDrawModule;
-  draw->workingBlock[3].key1 = 0x66;
+  draw->workingBlock[3].modeKey = 0x66;
   AddParticipant(6);
-  draw->workingBlock[3].key1 = 0;
+  draw->workingBlock[3].modeKey = 0;
   SetBlockItem(0, MakeItem(3, 333));
   module_->CurrentItemEntry = 0;
   RemoveParticipant(6, 1);
@@ -218,8 +218,8 @@ TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
   EXPECT_EQ(LoadBE16(EntryItem(module_, 0)), 111);
   EXPECT_EQ(LoadBE16(EntryItem(module_, 1)), 222);
   EXPECT_EQ(module_->CurrentItemEntry, 1u);
-  EXPECT_EQ(draw->workingBlock[3].key1, 0x66u);  // the drawing slot's copy restored
-  EXPECT_EQ(module_->StepState, 3u);             // restored with restart
+  EXPECT_EQ(draw->workingBlock[3].modeKey, 0x66u);  // the drawing slot's copy restored
+  EXPECT_EQ(module_->StepState, 3u);                // restored with restart
 }
 
 TEST_F(ReadySingletonTest, TheModuleStepRebuildsTheStoredSetAndTakesRecordZero) {
@@ -284,10 +284,10 @@ TEST_F(ReadySingletonTest, TheSnapshotScanSeesTheModulesEntriesAsParticipants) {
   EXPECT_EQ(StateArrayQueryB(record, 1)->FirstField(), 222);
 
   AppearanceSnapshotHandler* draw = singleton_->StateDrawModule;
-  draw->workingBlock[4].key1 = 1;
-  draw->workingBlock[4].key2 = 111;
-  draw->workingBlock[0].key1 = 2;
-  draw->workingBlock[0].key2 = 222;
+  draw->workingBlock[4].modeKey = 1;
+  draw->workingBlock[4].fieldKey = 111;
+  draw->workingBlock[0].modeKey = 2;
+  draw->workingBlock[0].fieldKey = 222;
   draw->scanState = 1;
   draw->participantIndex = 0;
   draw->status = 1;

@@ -425,7 +425,7 @@ TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
 }
 
 TEST_F(StateDirectorTest, ConstructionEmptiesTheTwelveEntrySlotTable) {
-  SlotTable12 table;
+  SharedSlotTable table;
   table.count = 4;
   table.words[3] = 9;
   SlotRemapTable = &table;

@@ -40,8 +40,8 @@ class AppearanceSnapshotTest : public RenderWorld {
     record.participants[i] = &entries[i];
   }
   void Cache(uint32_t chunk, uint8_t mode, uint16_t first) {
-    handler->workingBlock[chunk].key1 = mode;
-    handler->workingBlock[chunk].key2 = first;
+    handler->workingBlock[chunk].modeKey = mode;
+    handler->workingBlock[chunk].fieldKey = first;
   }
   void StartScan(uint32_t index = 0) {
     handler->scanState = 1;
@@ -61,7 +61,7 @@ TEST_F(AppearanceSnapshotTest, TheBlocksStartZeroedOnTheirHeaps) {
   ASSERT_NE(handler->savedBlocks[1], nullptr);
   EXPECT_GE(HeapBlockSize(handler->workingBlock), kAppearanceBlockBytes);
   for (uint32_t c = 0; c < kAppearanceChunkCount; ++c) {
-    EXPECT_EQ(handler->workingBlock[c].key1, 0u);
+    EXPECT_EQ(handler->workingBlock[c].modeKey, 0u);
     EXPECT_EQ(handler->savedBlocks[1][c].data[kAppearanceChunkDataBytes - 1], 0);
   }
   EXPECT_EQ(handler->scanState, 0u);
@@ -122,7 +122,7 @@ TEST_F(AppearanceSnapshotTest, SavedBlocksAreWholeCopies) {
   EXPECT_EQ(handler->savedBlocks[0][10].data[100], 0);
   std::memset(handler->workingBlock, 0, kAppearanceBlockBytes);
   RestoreAppearanceSnapshot(handler, 1);
-  EXPECT_EQ(handler->workingBlock[10].key1, 6u);
+  EXPECT_EQ(handler->workingBlock[10].modeKey, 6u);
   EXPECT_EQ(handler->workingBlock[10].last, 5u);
   SaveAppearanceSnapshot(handler, 2);  // no such block: nothing
   // Mended: a missing block is neither read nor written.
@@ -131,7 +131,7 @@ TEST_F(AppearanceSnapshotTest, SavedBlocksAreWholeCopies) {
   RestoreAppearanceSnapshot(handler, 0);
   SaveAppearanceSnapshot(handler, 0);
   handler->savedBlocks[0] = saved;
-  EXPECT_EQ(handler->workingBlock[10].key1, 6u);
+  EXPECT_EQ(handler->workingBlock[10].modeKey, 6u);
 }
 
 class Listener : public NotifyingResourceListener {

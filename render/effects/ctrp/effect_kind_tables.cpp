@@ -32,12 +32,12 @@ const EffectElementOperation kEffectUpdateOperations[kCtrpKindCount] = {
     &InitItemAngularVelocity,  // 26
     &InterpolateItemScale,     // 27
     &SetItemVelocityAtAge,     // 28
-    &SetShapeKind7,            // 29
+    &SetBoxFacesShape,         // 29
     &SetEmitPeriodAndDelays,   // 30
     &OscillateItemProperty,    // 31
-    &SetShapeKind8,            // 32
+    &SetGridShape,             // 32
     &RampSpawnVelocity,        // 33
-    &SetShapeKind9,            // 34
+    &SetRingShape,             // 34
     &FaceItemsToView,          // 35
 };
 

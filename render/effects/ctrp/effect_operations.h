@@ -82,12 +82,12 @@ void InterpolateItemScale(EffectElement* element);     // 27
 void PickItemScaleTarget(EffectElement* element, uint32_t index);
 void ReseedElement(EffectElement* element);           // 27 (reset)
 void SetItemVelocityAtAge(EffectElement* element);    // 28
-void SetShapeKind7(EffectElement* element);           // 29
+void SetBoxFacesShape(EffectElement* element);        // 29
 void SetEmitPeriodAndDelays(EffectElement* element);  // 30
 void SetOscillationPhase(EffectElement* element);     // 31 (reset)
 void OscillateItemProperty(EffectElement* element);   // 31
 EffectElement* FindActiveElement(const EffectGroup* group, uint32_t kind);
-void SetShapeKind8(EffectElement* element);      // 32
+void SetGridShape(EffectElement* element);       // 32
 void RampSpawnVelocity(EffectElement* element);  // 33
-void SetShapeKind9(EffectElement* element);      // 34
+void SetRingShape(EffectElement* element);       // 34
 void FaceItemsToView(EffectElement* element);    // 35

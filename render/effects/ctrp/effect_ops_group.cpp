@@ -166,11 +166,11 @@ void EnableMotionOrientation(EffectElement* e) {
   WriteSet(Group(e)).stateWord->fetch_or(kGroupOrientAlongMotion);
 }
 
-void SetShapeKind7(EffectElement* e) { SetShapeOfKind(e, 7, 6, {0, 1, 2, 3, 4, 5}); }
+void SetBoxFacesShape(EffectElement* e) { SetShapeOfKind(e, 7, 6, {0, 1, 2, 3, 4, 5}); }
 
-void SetShapeKind8(EffectElement* e) { SetShapeOfKind(e, 8, 4, {0, 1, 2, 3, 5}); }
+void SetGridShape(EffectElement* e) { SetShapeOfKind(e, 8, 4, {0, 1, 2, 3, 5}); }
 
-void SetShapeKind9(EffectElement* e) { SetShapeOfKind(e, 9, 2, {0, 1}); }
+void SetRingShape(EffectElement* e) { SetShapeOfKind(e, 9, 2, {0, 1}); }
 
 void SetTextureRectAndBlend(EffectElement* e) {
   if (!AtStartFrame(e)) return;

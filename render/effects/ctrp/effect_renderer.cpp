@@ -110,13 +110,13 @@ RotatedBillboardRenderer::RotatedBillboardRenderer(EffectGroup* g, uint32_t m) :
 BillboardRenderer::BillboardRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 0; }
 MatrixQuadRenderer::MatrixQuadRenderer(EffectGroup* g, uint32_t m) : EffectRenderer(g, m) { styleWord = 2; }
 
-EffectRenderer* ConstructEffectRendererMode0(void* memory, EffectGroup* g, uint32_t m) {
+EffectRenderer* ConstructRotatedBillboardRenderer(void* memory, EffectGroup* g, uint32_t m) {
   return new (memory) RotatedBillboardRenderer(g, m);
 }
-EffectRenderer* ConstructEffectRendererMode1(void* memory, EffectGroup* g, uint32_t m) {
+EffectRenderer* ConstructBillboardRenderer(void* memory, EffectGroup* g, uint32_t m) {
   return new (memory) BillboardRenderer(g, m);
 }
-EffectRenderer* ConstructEffectRendererMode2(void* memory, EffectGroup* g, uint32_t m) {
+EffectRenderer* ConstructMatrixQuadRenderer(void* memory, EffectGroup* g, uint32_t m) {
   static_assert(sizeof(MatrixQuadRenderer) <= kEffectRendererBytes);
   static_assert(sizeof(BillboardRenderer) <= kEffectRendererBytes);
   return new (memory) MatrixQuadRenderer(g, m);
@@ -242,11 +242,11 @@ void BuildEffectRenderers(DataFileLoader* loader, uint32_t heap) {
     if (g != nullptr && mode <= 2) {
       if (void* memory = NewObjectBlock(kEffectRendererBytes)) {
         if (mode == 0)
-          r = ConstructEffectRendererMode0(memory, g, m);
+          r = ConstructRotatedBillboardRenderer(memory, g, m);
         else if (mode == 1)
-          r = ConstructEffectRendererMode1(memory, g, m);
+          r = ConstructBillboardRenderer(memory, g, m);
         else
-          r = ConstructEffectRendererMode2(memory, g, m);
+          r = ConstructMatrixQuadRenderer(memory, g, m);
       }
     } else {
       IgnoreDiagnostic(g != nullptr ? reinterpret_cast<const char*>(g->record->header.name) : "", mode);

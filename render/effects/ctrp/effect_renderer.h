@@ -133,9 +133,9 @@ class MatrixQuadRenderer final : public EffectRenderer, public EffectDrawResourc
 // Construction on caller memory (one object of the common size) and the
 // deleting destructor (bit 0 of flags frees the object, kind 1).
 inline constexpr uint32_t kEffectRendererBytes = sizeof(RotatedBillboardRenderer);
-EffectRenderer* ConstructEffectRendererMode0(void* memory, EffectGroup* group, uint32_t resourceCount);
-EffectRenderer* ConstructEffectRendererMode1(void* memory, EffectGroup* group, uint32_t resourceCount);
-EffectRenderer* ConstructEffectRendererMode2(void* memory, EffectGroup* group, uint32_t resourceCount);
+EffectRenderer* ConstructRotatedBillboardRenderer(void* memory, EffectGroup* group, uint32_t resourceCount);
+EffectRenderer* ConstructBillboardRenderer(void* memory, EffectGroup* group, uint32_t resourceCount);
+EffectRenderer* ConstructMatrixQuadRenderer(void* memory, EffectGroup* group, uint32_t resourceCount);
 void InitEffectRenderer(EffectRenderer* renderer, EffectGroup* group, uint32_t resourceCount);
 void DestroyEffectRenderer(EffectRenderer* renderer, uint32_t flags);
 void DestroyEffectDrawResources(EffectDrawResources* resources, uint32_t flags);

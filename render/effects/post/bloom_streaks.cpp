@@ -64,7 +64,7 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
   if (n > 0) {
     const float u = kMatrixOne / hq;
     const float v = kMatrixOne / wq;
-    const float step0 = (((kStreakStepP + a) * kStreakStepQ) / (wq + hq)) * kStreakStepR;
+    const float firstStep = (((kStreakStepP + a) * kStreakStepQ) / (wq + hq)) * kStreakStepR;
     for (uint32_t d = 0; d < n; ++d) {
       const PresetViewDirection& dir = view.directions[d];
       const uint32_t passes = std::min(dir.passCount, kStreakMaxPasses);
@@ -73,7 +73,7 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
       const float theta = dir.angle + base;
       float dx = (dir.length * v) * float(crt::sin(double(theta)));
       float dy = (u * dir.length) * float(crt::cos(double(theta)));
-      float step = step0;
+      float step = firstStep;
       for (uint32_t p = 0; p < passes; ++p) {
         Vector4 offsets[kKernelRegisters] = {};
         Vector4 weights[kKernelRegisters] = {};

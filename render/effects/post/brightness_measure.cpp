@@ -50,11 +50,11 @@ uint32_t MeasureSceneBrightness(BloomChain* chain) {
   EmitCallObject(scratch.bytes, &quarter, 0);
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
-  MeasurePass(chain, 0, kMeasureTechnique1, taps, kMatrixOne);
+  MeasurePass(chain, 0, kMeasureLogTechnique, taps, kMatrixOne);
   EmitSetTexture(scratch.bytes, chain->measureTexture, 0);
   // Passes 2 to 4 sample the corner the previous pass drew, with offsets
   // for the whole 64 x 64 texture.
-  const char* techniques[3] = {kMeasureTechnique2, kMeasureTechnique2, kMeasureTechnique3};
+  const char* techniques[3] = {kMeasureAverageTechnique, kMeasureAverageTechnique, kMeasureFinalTechnique};
   const float corners[3] = {kMatrixOne, kMeasureCorner16, kMeasureCorner4};
   for (uint32_t step = 1; step < kMeasureSteps; ++step) {
     SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);

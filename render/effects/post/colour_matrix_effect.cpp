@@ -47,7 +47,7 @@ uint32_t DrawColourMatrixEffect(ColourMatrixEffect* effect) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   if (effect == nullptr || s == nullptr || ReadWord(post_settings::ColourMatrixEnable(*s)) == 0) return 0;
   SaveCurrentTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
-  if (Renderer* renderer = gRenderer.load()) EmitViewCmds36And39(renderer);
+  if (Renderer* renderer = gRenderer.load()) EmitBackBufferTargets(renderer);
   RenderTargetSet* capture = gRenderTargetSet.load();
   d3d::Texture* full = capture ? ReferenceTexture(capture->fullColour) : nullptr;
   d3d::Texture* blurred = capture ? ReferenceTexture(capture->quarterColourB) : nullptr;

@@ -45,7 +45,7 @@ uint32_t DrawCopyFilterEffect(CopyFilterEffect* effect) {
   if (effect == nullptr || s == nullptr || post_settings::CopyFilterEnable(*s) == 0) return 0;
   if (effect->copyTexture == nullptr) return 0;  // mended: no texture, no copy
   SaveCurrentTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
-  if (Renderer* renderer = gRenderer.load()) EmitViewCmds36And39(renderer);
+  if (Renderer* renderer = gRenderer.load()) EmitBackBufferTargets(renderer);
   RenderInterface* ri = gRenderInterface;
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);

@@ -29,8 +29,8 @@ int32_t LoadEffectPreset(EffectPresetRecord* record, int32_t i) {
   if (a.viewEntry < 0 || a.viewEntry >= int32_t(std::size(kEffectPresetTableB))) return 0;
   CopyPresetName(record->presetName, a.name);
   for (int v = 0; v < 5; ++v) {
-    record->presetValues[v] = a.values0to4[v];
-    record->presetValues[5 + v] = a.values5to9[v];
+    record->presetValues[v] = a.leadingValues[v];
+    record->presetValues[5 + v] = a.trailingValues[v];
   }
   const EffectPresetB& b = kEffectPresetTableB[a.viewEntry];
   SetupViewBlock(&record->presetView, b.name, b.directionCount, b.passCount, b.length, b.attenuation,

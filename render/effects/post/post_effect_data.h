@@ -71,9 +71,9 @@ inline constexpr float kSampleOffsets2x2[2] = {-0.5f, 0.5f};  // k1 and k2 of th
 // streaks, 5 is the streaks' angle offset, 6 their colour blend.
 struct EffectPresetA {
   const char* name;
-  float values0to4[5];
+  float leadingValues[5];
   int32_t viewEntry;
-  float values5to9[5];
+  float trailingValues[5];
 };
 // Table B: a streak description for the view block: name, direction count,
 // passes per direction, length, attenuation, base angle, a spread factor,
@@ -181,9 +181,9 @@ inline constexpr float kMeasureTapA = -1.0f / 64.0f;
 inline constexpr float kMeasureTapB = 1.0f / 64.0f;
 inline constexpr float kMeasureCorner16 = 16.0f / 64.0f;
 inline constexpr float kMeasureCorner4 = 4.0f / 64.0f;
-inline constexpr char kMeasureTechnique1[] = "MeasureLog";
-inline constexpr char kMeasureTechnique2[] = "MeasureAverage";
-inline constexpr char kMeasureTechnique3[] = "MeasureFinal";
+inline constexpr char kMeasureLogTechnique[] = "MeasureLog";
+inline constexpr char kMeasureAverageTechnique[] = "MeasureAverage";
+inline constexpr char kMeasureFinalTechnique[] = "MeasureFinal";
 inline constexpr uint32_t kMeasureSteps = 4;
 inline constexpr uint32_t kMeasureViewports[kMeasureSteps] = {64, 16, 4, 1};
 

@@ -16,16 +16,16 @@
 #include "render/effects/post/screen_rect_effects.h"        // 0 and 7
 #include "render/effects/post/view_material_effect.h"       // 4
 
-// StageEffectInit0 ... StageEffectInit7: construct effect i of the list in
+// InitScreenFilterEffect ... InitScreenOffsetEffect: construct effect i of the list in
 // memory of its class's size (kStageEffectClasses[i].size) for the stage.
-EffectBase* StageEffectInit0(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit1(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit2(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit3(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit4(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit5(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit6(void* effect, PostEffectStage* stage);
-EffectBase* StageEffectInit7(void* effect, PostEffectStage* stage);
+EffectBase* InitScreenFilterEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitSceneBlurEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitScenePostProcessEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitCopyFilterEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitViewMaterialEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitMaterialFillEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitColourMatrixEffect(void* effect, PostEffectStage* stage);
+EffectBase* InitScreenOffsetEffect(void* effect, PostEffectStage* stage);
 
 struct StageEffectClass {
   uint32_t size;

@@ -83,7 +83,7 @@ TEST_F(RequestQueueTest, RequestEndsWhenTheEffectIsNoLongerActive) {
 TEST_F(RequestQueueTest, ImmediateCommandsAndMissingActors) {
   const float pos[4] = {0, 0, 0, 0};
   EffectCommand start{1, 1, 0, 1, 0, 0};
-  SendEffectCommand0(&start);
+  SendEffectStart(&start);
   RequestEffectAtPosition(1, 1, kAttachEnd, pos);
   EXPECT_EQ(set->items[1].GameBlock().command, kEffectCommandReset);
   EXPECT_EQ(Live(), 0u);

@@ -143,7 +143,7 @@ TEST_F(EffectSetTeardownTest, TheKeepStateWordGoesToTheCurrentGameBlock) {
   SendEffectCommand(4, &clear);
   EffectCommand set1{4, 1, 0, 1, 0, 0};
   SendEffectCommand(3, &set1);
-  SendEffectCommand0(&set1);
+  SendEffectStart(&set1);
   EXPECT_EQ(words(1), (std::vector<uint32_t>{1, 0}));
   EXPECT_EQ(set->items[1].blocks[0].command, kEffectCommandStart);
   EXPECT_EQ(set->items[1].blocks[1].command, kEffectCommandNone);

@@ -76,21 +76,21 @@ class EffectsTest : public effects_test::EffectsWorld {
 TEST_F(EffectsTest, FileNames) {
   EffectSetDescriptor d = Descriptor(7);
   char expected[64];
-  FormatString(expected, sizeof expected, kEffectFileT0, 7);
+  FormatString(expected, sizeof expected, kEffectFileFx, 7);
   EXPECT_EQ(NameOf(d), expected);
-  FormatString(expected, sizeof expected, kEffectFileAltT0, 7);
+  FormatString(expected, sizeof expected, kEffectFileFxAlt, 7);
   files.known.push_back(expected);
   EXPECT_EQ(NameOf(d), expected);  // the alternative the index knows
   d.kind = 3;
-  EXPECT_EQ(NameOf(d), kEffectFileT3);
+  EXPECT_EQ(NameOf(d), kEffectFileCommon);
   files.mode = kEffectModeSecondCommon;
-  EXPECT_EQ(NameOf(d), kEffectFileT3Mode2);
+  EXPECT_EQ(NameOf(d), kEffectFileCommonSecond);
   for (uint32_t kind : {4u, 9u}) {
     d.kind = kind;
     EXPECT_EQ(NameOf(d), "");
   }
   d.kind = 6;
-  FormatString(expected, sizeof expected, kEffectFileT6, 7);
+  FormatString(expected, sizeof expected, kEffectFileMenu, 7);
   EXPECT_EQ(NameOf(d), expected);
 }
 
@@ -195,7 +195,7 @@ TEST_F(EffectsTest, CommandsOnItems) {
   gListenerLists->lists[1].count = 1;
 
   EffectCommand start{2, 1, 5, 0x1234, 77, 0};
-  EXPECT_EQ(SendEffectCommand0(&start), 0u);
+  EXPECT_EQ(SendEffectStart(&start), 0u);
   EXPECT_EQ(s->active[1], 1);
   EXPECT_EQ(s->startB[1], 0x34);
   EXPECT_EQ(s->startC[1], 77u);
@@ -209,7 +209,7 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EffectCommand query{2, 1, 0, 1, 0, 0};
   EXPECT_EQ(SendEffectCommand(8, &query), 1u);  // item 1 holds a long key frame
   EXPECT_EQ(SendEffectCommand(9, &query), 0u);
-  EXPECT_EQ(SendEffectCommand1(&query), 0u);
+  EXPECT_EQ(SendEffectEndEmission(&query), 0u);
   EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).command, kEffectCommandEndEmission);
   EXPECT_EQ(changes, 1);
   SendEffectCommand(3, &query);
@@ -219,20 +219,20 @@ TEST_F(EffectsTest, CommandsOnItems) {
 
   // Every item: items beyond the count are skipped; one notification.
   EffectCommand all{2, 255, 0, 1, 0, 0};
-  SendEffectCommand0(&all);
+  SendEffectStart(&all);
   EXPECT_EQ(starts, 2);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(s->active[i], 1) << i;
   EffectCommand quiet{2, 0, 0, 1, 0, 1};
-  SendEffectCommand0(&quiet);
+  SendEffectStart(&quiet);
   EXPECT_EQ(starts, 2);
   // Every slot: code 6 answers 1 at the first active busy item.
   EffectCommand any{16, 0, 0, 1, 0, 0};
   EXPECT_EQ(SendEffectCommand(6, &any), 1u);
   // Empty and invalid slots answer 0 and notify nobody.
   EffectCommand empty{4, 0, 0, 1, 0, 0};
-  EXPECT_EQ(SendEffectCommand0(&empty), 0u);
+  EXPECT_EQ(SendEffectStart(&empty), 0u);
   EffectCommand invalid{17, 0, 0, 1, 0, 0};
-  EXPECT_EQ(SendEffectCommand0(&invalid), 0u);
+  EXPECT_EQ(SendEffectStart(&invalid), 0u);
   EXPECT_EQ(starts, 2);
 
   Matrix4 m{};
@@ -248,7 +248,7 @@ TEST_F(EffectsTest, CommandsOnItems) {
 TEST_F(EffectsTest, FrameUpdateAndDrawing) {
   EffectSet* s = LoadSample(2);
   EffectCommand start{2, 0, 0, 1, 0, 0};
-  SendEffectCommand0(&start);
+  SendEffectStart(&start);
   EffectSetFrameUpdate(s);
   EXPECT_EQ(s->active[0], 2);
   EXPECT_EQ(s->graphicsReady[0], 1);

@@ -57,12 +57,12 @@ void ClearRecord(HandleRef* record) {
 ModelRenderNode::ModelRenderNode() { ConstructRenderNode(this); }
 
 ModelRenderNode* ConstructRenderNode(ModelRenderNode* node) {
-  ClearRecord(&node->fixedHandle1);
-  ClearRecord(&node->fixedHandle2);
-  ClearRecord(&node->fixedHandle3);
-  ClearRecord(&node->fixedHandle4);
-  ClearRecord(&node->fixedHandle5);
-  ClearRecord(&node->fixedHandle6);
+  ClearRecord(&node->modelFixedHandle);
+  ClearRecord(&node->programHandleA);
+  ClearRecord(&node->programHandleC);
+  ClearRecord(&node->fixedPassHandle);
+  ClearRecord(&node->programHandleB);
+  ClearRecord(&node->skinnedHandle);
   InitRenderNodeRecord(&node->nodeRecord);
   InitRenderNodeFields(node);
   return node;
@@ -284,7 +284,7 @@ void GetTextureHandle(HandleRef* out, const ModelRenderNode* node, int32_t index
 void EmitNodeEndRecord(ModelRenderNode* node) {
   if (node == nullptr) return;
   alignas(16) uint8_t scratch[32];
-  EmitEndPass(scratch, &node->fixedHandle3);
+  EmitEndPass(scratch, &node->programHandleC);
 }
 
 void SetBatchGroupByKey(ModelRenderNode* node, uint32_t key, uint32_t group) {

@@ -62,9 +62,9 @@ struct BatchOverlayRecord {
 // extra streams and whether the set is on. The array's first set gives the
 // stream count of every set.
 struct PassStreamSet {
-  uint32_t word0;
+  uint32_t reservedA;
   const uint32_t* bufferNumbers;
-  uint32_t word2;
+  uint32_t reservedB;
   int32_t streamCount;
   uint32_t enabled;
 };
@@ -121,13 +121,13 @@ class ModelRenderNode : public SpriteNode {
   HandleRef* materialHandlesC = nullptr;   // mode C
   HandleRef* materialHandlesCC = nullptr;
   HandleRef* materialHandlesHQ = nullptr;  // mode B
-  HandleRef fixedHandle1{0, nullptr};
-  HandleRef fixedHandle2{0, nullptr};               // program record A
-  HandleRef fixedHandle3{0, nullptr};               // program record C
+  HandleRef modelFixedHandle{0, nullptr};
+  HandleRef programHandleA{0, nullptr};             // program record A
+  HandleRef programHandleC{0, nullptr};             // program record C
   uint32_t passKey = 0;                             // the object pass key
-  HandleRef fixedHandle4{0, nullptr};               // the fixed handle record
-  HandleRef fixedHandle5{0, nullptr};               // program record B
-  HandleRef fixedHandle6{0, nullptr};               // the skinned-mesh pass's effect handle
+  HandleRef fixedPassHandle{0, nullptr};            // the fixed handle record
+  HandleRef programHandleB{0, nullptr};             // program record B
+  HandleRef skinnedHandle{0, nullptr};              // the skinned-mesh pass's effect handle
   BatchParameterSet* batchParameterSets = nullptr;  // array kind, the count ahead of it
   RTL_CRITICAL_SECTION nodeLock;
   uint32_t bindingStateWord = 0;  // the sampler word of texture bindings

@@ -414,8 +414,8 @@ void BindNodeNames(ModelRenderNode* node) {
       node->parameterEntries[k] = FindShaderParameter(effect->name, name.text);
     }
   }
-  HandleRef* const targets[6] = {&node->fixedHandle1, &node->fixedHandle2, &node->fixedHandle3,
-                                 &node->fixedHandle5, &node->fixedHandle6, &node->fixedHandle4};
+  HandleRef* const targets[6] = {&node->modelFixedHandle, &node->programHandleA, &node->programHandleC,
+                                 &node->programHandleB,   &node->skinnedHandle,  &node->fixedPassHandle};
   for (uint32_t k = 0; k < 6; ++k) {
     Name16 name;
     CopyName16(&name, kFixedHandleNames[k]);

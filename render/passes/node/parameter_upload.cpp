@@ -124,7 +124,7 @@ void UploadRenderSettingsParameters(ModelRenderNode* node) {
   }
   // Word 0 the second float, word 1 the first: the first float's value is
   // its own word, the second's runs on into the first.
-  const float pair[2] = {GetRenderViewFloat2(state), GetRenderViewFloat1(state)};
+  const float pair[2] = {GetRenderViewTargetHeight(state), GetRenderViewTargetWidth(state)};
   UploadParameter(node, node->EntryAt(141), ParameterValue{&pair[1], 4});
   UploadParameter(node, node->EntryAt(142), ParameterValue{&pair[0], 8});
   UploadNodeTransforms(node);

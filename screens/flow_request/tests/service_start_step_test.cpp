@@ -172,7 +172,7 @@ TEST_F(ServiceStartTest, TheLaunchKindChoosesTheOutcomeOnceTheEffectSlotsAreRead
   EXPECT_EQ(IsObjectClosed(step), 0);
   ASSERT_NE(files.requested, nullptr);
   EXPECT_EQ(files.requested, GetEffectSlotSet(kBootEffectSlot));
-  EXPECT_EQ(files.named, kEffectFileT3);
+  EXPECT_EQ(files.named, kEffectFileCommon);
   std::vector<uint8_t> file = fixtures::WriteEffectSet({{{}, {}}});
   OnEffectSetFileLoaded(files.requested, file.data(), uint32_t(file.size()));
   Update(step);

@@ -140,20 +140,20 @@ TEST_F(KindTest, ShapeSettingsAtTheStartFrame) {
   EXPECT_EQ(b.innerRadius, 1.5f);
   EXPECT_EQ(b.transformFlag, 0u);
   EXPECT_EQ(b.emitPeriod, 17);
-  SetShapeKind9(E(1));
+  SetRingShape(E(1));
   EXPECT_EQ(b.shapeKind, 9u);
   EXPECT_EQ(b.transformFlag, 0u);
   EXPECT_EQ(b.shape[0], 2.0f);
   EXPECT_EQ(b.shape[1], 3.0f);
   EXPECT_EQ(b.outerRadius, 5.0f);
   b.shape[5] = 42.0f;
-  SetShapeKind8(E(2));
+  SetGridShape(E(2));
   EXPECT_EQ(b.shapeKind, 8u);
   EXPECT_EQ(b.transformFlag, 1u);  // -1.0 reads 4294967295
   EXPECT_EQ(b.shape[3], 4.0f);
   EXPECT_EQ(b.shape[4], 6.0f);
   EXPECT_EQ(b.shape[5], 42.0f);  // never written by kind 8
-  SetShapeKind7(E(3));
+  SetBoxFacesShape(E(3));
   EXPECT_EQ(b.shapeKind, 7u);
   EXPECT_EQ(b.transformFlag, 0u);  // 2^32 reads 0
   EXPECT_EQ(b.shape[5], 6.0f);

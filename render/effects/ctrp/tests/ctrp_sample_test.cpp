@@ -152,7 +152,7 @@ TEST_F(SampleEffectsTest, AStartedSparkIsDrawnByItsSetThroughTheParticleEffect) 
   UpdateEffectSlotsReady(gEffectSlotManager);
   const uint32_t spark = kSparkFirstItem;
   const EffectCommand start{uint8_t(kBootEffectSlot), uint8_t(spark), 0, 1, 0, 1};
-  SendEffectCommand0(&start);
+  SendEffectStart(&start);
   Matrix4 place;
   MatrixIdentity(&place);
   RunEffectItemInSlot(kBootEffectSlot, spark, place);

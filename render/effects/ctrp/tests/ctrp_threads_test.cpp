@@ -143,11 +143,11 @@ class EffectThreadsTest : public ctrp_draw::DrawWorld {
       run.queries.push_back(item.QueryEffectState());
       if (f == 0) {
         EffectCommand start{1, 0, 0, 0, warmUp, 0};
-        SendEffectCommand0(&start);
+        SendEffectStart(&start);
       }
       if (f == endAt) {
         EffectCommand end{1, 0, 0, 0, 0, 0};
-        SendEffectCommand1(&end);
+        SendEffectEndEmission(&end);
       }
       EffectSetFrameUpdate(set);
       sync.arrive_and_wait();

@@ -51,8 +51,8 @@ TEST(EffectPresets, LoadingFillsNameValuesAndViewAndRefusesUnknownPresets) {
   const EffectPresetA& a = kEffectPresetTableA[kScenePostProcessPreset];
   EXPECT_STREQ(record.presetName, a.name);
   for (int v = 0; v < 5; ++v) {
-    EXPECT_EQ(record.presetValues[v], a.values0to4[v]);
-    EXPECT_EQ(record.presetValues[5 + v], a.values5to9[v]);
+    EXPECT_EQ(record.presetValues[v], a.leadingValues[v]);
+    EXPECT_EQ(record.presetValues[5 + v], a.trailingValues[v]);
   }
   const EffectPresetB& b = kEffectPresetTableB[a.viewEntry];
   EXPECT_STREQ(record.presetView.name, b.name);
