@@ -145,7 +145,7 @@ void EntrySearchScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);
 }
 
-void EntrySearchScreen::OnStepCode1() {
+void EntrySearchScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
   FitSearchLabels();
@@ -281,7 +281,7 @@ void EntrySearchScreen::OpenDetailScreen() {
   searchStep = 9;
 }
 
-void EntrySearchScreen::OnStepCode10() {
+void EntrySearchScreen::OnIdleStep() {
   const int32_t before = searchStep;
   RunSearchStep();
   if (searchStep != before)

@@ -142,7 +142,7 @@ void OnlineEntryListScreen::PrepareOpen() {
   RequestHmclState(fd::kEntryListHmclState);
 }
 
-void OnlineEntryListScreen::OnStepCode1() {
+void OnlineEntryListScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
 }

@@ -53,13 +53,13 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // idle and re-enters; the finish leaves with the session's choice; the back
   // leave's last step runs the fighter rebuild, whose end (`ScreenHookC`)
   // ends the leave.
-  void OnStepCode1() override { RunSessionOpening(); }
-  void OnStepCode9() override;
-  void OnStepCode10() override { UpdateOnlineSessionScreen(); }
-  void OnStepCode34() override { StayInTheLobby(); }
-  void OnStepCode35() override { StepSessionStates20To22(); }
-  void OnStepCode36() override { RestartSession(); }
-  void OnStepCode39() override { ResumeWithSelectedEntry(); }
+  void OnFirstStep() override { RunSessionOpening(); }
+  void OnProfileNoticeStep() override;
+  void OnIdleStep() override { UpdateOnlineSessionScreen(); }
+  void OnConfirmDeclined() override { StayInTheLobby(); }
+  void OnWaitPanelOpen() override { StepSessionStates20To22(); }
+  void OnWaitPanelClosed() override { RestartSession(); }
+  void OnPlayerUiClosed() override { ResumeWithSelectedEntry(); }
   void ResumeStep() override;
   void ReenterIdle() override;
   // The cursor reset as the screen opens.

@@ -76,7 +76,7 @@ void SummaryCardDialog::PrepareOpen() {
   RequestHmclState(fd::kSummaryCardHmclState);
 }
 
-void SummaryCardDialog::OnStepCode1() {
+void SummaryCardDialog::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
 }

@@ -345,7 +345,7 @@ TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGo
     s.DispatchSessionState();
     EXPECT_EQ(gRequestHub->textId, 0) << "asked once";
     gRequestHub->remainingTime = 0;
-    s.OnStepCode9();
+    s.OnProfileNoticeStep();
     EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice) << state;
     EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
   }
@@ -851,11 +851,11 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   ASSERT_EQ(s.stepCode, fd::kStepProfileNotice);
   ASSERT_EQ(gRequestHub->textId, 4321);
   gRequestHub->remainingTime = 100;  // the notice shows
-  s.OnStepCode9();
+  s.OnProfileNoticeStep();
   EXPECT_EQ(s.stepCode, fd::kStepProfileNotice);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 1u);
   gRequestHub->remainingTime = 0;  // and has gone
-  s.OnStepCode9();
+  s.OnProfileNoticeStep();
   EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
@@ -864,7 +864,7 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   other.stepHeld = 1;
   other.stepCode = fd::kStepProfileNotice;
   GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
-  other.OnStepCode9();
+  other.OnProfileNoticeStep();
   EXPECT_EQ(other.stepCode, fd::kStepProfileNotice);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 1u);
   GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;

@@ -121,13 +121,13 @@ TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   SetObjectActive(&s);
   s.HoldCode(28);
   // Operation 0 still running: only the caption closes.
-  s.OnStepCode28();
+  s.OnUserOpRunning();
   EXPECT_EQ(s.stepCode, 28);
   EXPECT_EQ(s.state, 2);
   EXPECT_EQ(s.caption->state, 2);  // closing
   table_.Answer(0, 0);
   ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
-  s.OnStepCode28();
+  s.OnUserOpRunning();
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(s.caption->state, 2);  // closing

@@ -562,18 +562,18 @@ TEST_F(SessionMatchStartTest, StatesTwentyToTwentyTwoRunWhileThePanelIsOpen) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 20;
   table_.link.lobbyRequest = 1;
-  s.OnStepCode35();
+  s.OnWaitPanelOpen();
   EXPECT_EQ(s.sessionState, 21);
   s.sessionState = 22;
-  s.OnStepCode35();
+  s.OnWaitPanelOpen();
   EXPECT_EQ(GetStepCode(&s), 36);
   // The panel closed: the restart into the match start.
-  s.OnStepCode36();
+  s.OnWaitPanelClosed();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRestart);
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   // Other states are left to the idle update.
   s.sessionState = 19;
-  s.OnStepCode35();
+  s.OnWaitPanelOpen();
   EXPECT_EQ(s.sessionState, 19);
 }
 
