@@ -247,7 +247,7 @@ void EmitPanelButtonFeedback(ScreenSetAPanel* p, uint32_t mask, int32_t third) {
   p->input.pressed = saved;
 }
 
-void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
+void AddToSlotTable(ScreenSetAPanel* p, int32_t id) {
   for (int32_t& entry : p->slotTable) {
     if (entry == -1) {
       entry = id;
@@ -257,7 +257,7 @@ void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
 }
 
 void AddInfoImagesToSlotTable(ScreenSetAPanel* p, int32_t heading) {
-  for (const int32_t id : {heading, sad::kInfoItemImage, sad::kInfoGradeImage}) AddToSlotTable50(p, id);
+  for (const int32_t id : {heading, sad::kInfoItemImage, sad::kInfoGradeImage}) AddToSlotTable(p, id);
 }
 
 void ClearSlotElementImages(ScreenSetAPanel* p) {

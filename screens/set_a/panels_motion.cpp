@@ -56,8 +56,8 @@ void SetProfileRecordItem(int32_t k, uint16_t value) {
 
 CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_t category)
     : ScreenSetAPanel(request),
-      previewVectorA{sad::kPreviewC0, sad::kPreviewC1, sad::kPreviewC0, sad::kPreviewC2},
-      previewVectorB{sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC2},
+      previewVectorA{sad::kPreviewOff, sad::kPreviewOn, sad::kPreviewOff, sad::kPreviewW},
+      previewVectorB{sad::kPreviewOff, sad::kPreviewOff, sad::kPreviewOff, sad::kPreviewW},
       category(category) {
   ownRequest.panelId = sad::kEntryMotionList;
   for (TableAListItem& e : entries) e = TableAListItem{nullptr, 0, 0};

@@ -338,7 +338,7 @@ inline constexpr PartRow kCategoryRows[13] = {
     {558, 559, 560}, {561, 562, 563}, {564, 565, 566}};
 inline constexpr int32_t kCategoryTitleA = 703, kCategoryTitleB = 704, kCategoryPosition = 706,
                          kCategoryCount = 708, kCategoryHideMotionList = 710;
-inline constexpr float kPreviewC0 = 0.0f, kPreviewC1 = 1.0f, kPreviewC2 = 1.0f;
+inline constexpr float kPreviewOff = 0.0f, kPreviewOn = 1.0f, kPreviewW = 1.0f;
 inline constexpr int32_t kCategoryCapacity = 512;
 
 // Kinds 22, 23 (the motion slot menus): rows {A, B, C, E}; D is the row's

@@ -87,7 +87,7 @@ uint32_t TrackWordsV1(uint32_t flags, uint32_t keyFlags) {
   if (flags & F::kColour) {
     n += 2;
     if (keyFlags & F::kPerCornerColours) {
-      for (uint32_t corner : {F::kCorner1, F::kCorner2, F::kCorner3})
+      for (uint32_t corner : {F::kSecondCornerColour, F::kThirdCornerColour, F::kFourthCornerColour})
         if (flags & corner) n += 1;
     }
   }

@@ -176,7 +176,8 @@ void EvaluateV1(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dIma
       for (int c = 1; c < 4; ++c) blocks[c] = blocks[0];
     } else {
       // A next key without per-corner colours is headed for by its corner-0 colour.
-      const uint32_t cornerBits[4] = {0, Fl::kCorner1, Fl::kCorner2, Fl::kCorner3};
+      const uint32_t cornerBits[4] = {0, Fl::kSecondCornerColour, Fl::kThirdCornerColour,
+                                      Fl::kFourthCornerColour};
       for (uint32_t c = 1; c < 4; ++c) {
         if (!(flags & cornerBits[c])) continue;
         const uint32_t e = (nextFlags & Fl::kPerCornerColours) ? i : j;

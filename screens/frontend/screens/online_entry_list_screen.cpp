@@ -246,7 +246,8 @@ void FillListRows(OnlineEntryListScreen* s) {
     if (s->kind != 1) continue;
     FormatInteger(s->numberTexts[i], fd::kEntryListNumberBytes, HeldSettingsNumber(e), 0, 0);
     SetRowText(s, i, fd::kEntryListNumberElement, s->numberTexts[i]);
-    FormatRowTriple(s, i, GetOnlineEntryValue11(e), GetOnlineEntryValue12(e), GetOnlineEntryValue13(e));
+    FormatRowTriple(s, i, GetOnlineEntryTripleFirst(e), GetOnlineEntryTripleSecond(e),
+                    GetOnlineEntryTripleThird(e));
     SetRowText(s, i, fd::kEntryListTripleElement, s->tripleTexts[i]);
   }
 }

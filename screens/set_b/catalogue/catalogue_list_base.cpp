@@ -234,24 +234,25 @@ float RegistryRowPulse(CatalogueListBase* p) {
 }
 
 void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag,
-                          const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3],
+                          const RegistryRowRecords& r, int32_t selected, const float (&normalTint)[3],
                           float pulse) {
   const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
   panel_elements::SetHidden(d, r.value, uint32_t(flag));
   if (inOrder) CatalogueFormatValueText(cat, e);
   panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
-  panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
+  panel_elements::SetTint(d, r.value, normalTint[0], normalTint[1], normalTint[2]);
   panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
-  panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
+  panel_elements::SetTint(d, r.marker, normalTint[0], normalTint[1], normalTint[2]);
   panel_elements::SetHidden(d, r.frame, uint32_t(selected));
   panel_elements::SetHidden(d, r.highlight, selected == 0 ? 1 : 0);
   panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
 }
 
 void ShowRegistryRow(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag, const char* name,
-                     const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3], float pulse) {
+                     const RegistryRowRecords& r, int32_t selected, const float (&normalTint)[3],
+                     float pulse) {
   panel_elements::SetHidden(d, r.name, 0);
   panel_elements::SetText(d, r.name, name != nullptr ? name : "");
-  panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
-  ShowRegistryRowValue(d, cat, e, flag, r, selected, colour0, pulse);
+  panel_elements::SetTint(d, r.name, normalTint[0], normalTint[1], normalTint[2]);
+  ShowRegistryRowValue(d, cat, e, flag, r, selected, normalTint, pulse);
 }

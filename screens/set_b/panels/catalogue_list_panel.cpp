@@ -69,12 +69,12 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   namedParams.holdWord = 0;
   EnterHmclPanelState();
   TargetCurrentItem(this, 0);
-  AddToSlotTable50(this, config.columnPicture);
+  AddToSlotTable(this, config.columnPicture);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
     const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
     // A row without one of the pictures has nothing to release.
     for (const int32_t item : {r.recordPicture, r.gradePicture})
-      if (item >= 0) AddToSlotTable50(this, item);
+      if (item >= 0) AddToSlotTable(this, item);
   }
   namedParams.buttonMask |= sbd::kCatalogueListOptionBit;
   PanelBeginFadeIn(this);
@@ -169,7 +169,7 @@ void CatalogueListPanel::PublishCurrentEntry(int32_t show) {
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = column;
-  record.idA1 = int32_t(CurrentOrderPair().itemKey);
+  record.valueAfter = int32_t(CurrentOrderPair().itemKey);
   SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kCatalogueListView, &record);
 }
 
@@ -226,8 +226,8 @@ void CatalogueListPanel::UpdateCatalogueList() {
 void CatalogueListPanel::RefreshCatalogueRows() {
   Object2D* d = displayObject;
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
-  float colour0[3];
-  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
+  float normalTint[3];
+  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, normalTint);
   const float pulse = RegistryRowPulse(this);
   ShowRegistryListCursor(this, rowFlags, config.totalRecord, entryCount, config.positionRecord);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
@@ -244,7 +244,8 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     const uint32_t id = CatalogueEntryId(cat, e);
     const int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
     ShowRegistryRow(d, cat, e, flag, CatalogueEntryName(cat, e),
-                    {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, colour0, pulse);
+                    {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, normalTint,
+                    pulse);
     if (CatalogueTableHasKey(cat, id) == 0) continue;
     const int32_t rec = int16_t(CatalogueTableValue(cat, id, 0));
     if (FindRecord12At(slots, 0, column, rec) == nullptr) continue;
@@ -253,10 +254,10 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     panel_elements::SetHidden(d, r.recordPicture, 0);
     panel_elements::SetImage(d, r.recordPicture,
                              ControllerPictureForItem(gScreenSetBController, column, rec));
-    panel_elements::SetTint(d, r.recordPicture, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetTint(d, r.recordPicture, normalTint[0], normalTint[1], normalTint[2]);
     panel_elements::SetHidden(d, r.gradePicture, 0);
     panel_elements::SetImage(d, r.gradePicture, ControllerPictureExtra(gScreenSetBController, s->gradeIndex));
-    panel_elements::SetTint(d, r.gradePicture, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetTint(d, r.gradePicture, normalTint[0], normalTint[1], normalTint[2]);
   }
 }
 

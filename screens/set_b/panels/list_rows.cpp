@@ -100,11 +100,11 @@ void ShowItemListHeader(Object2D* d, const int32_t (&layers)[2], int32_t picture
 }
 
 void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord) {
-  AddToSlotTable50(panel, headerPicture);
+  AddToSlotTable(panel, headerPicture);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
     const sbd::ShopRowRecords r = sbd::ListRowRecords(firstRowRecord, k);
-    AddToSlotTable50(panel, r.picture);
-    AddToSlotTable50(panel, r.badge);
+    AddToSlotTable(panel, r.picture);
+    AddToSlotTable(panel, r.badge);
   }
 }
 

@@ -182,7 +182,7 @@ void DrawScreenSetBPanel(ScreenSetBPanel* p, ListStateObject* statusItem) {
   if (statusItem != nullptr) DrawListItem(statusItem);
 }
 
-void AddToSlotTable50(ScreenSetBPanel* p, int32_t id) {
+void AddToSlotTable(ScreenSetBPanel* p, int32_t id) {
   for (int32_t& entry : p->slotTable) {
     if (entry == -1) {
       entry = id;

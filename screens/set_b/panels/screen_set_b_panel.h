@@ -155,4 +155,4 @@ void PanelFadeStartTimedB(ScreenSetBPanel* panel, int32_t n);
 void DrawScreenSetBPanel(ScreenSetBPanel* panel, ListStateObject* statusItem = nullptr);
 // Stores the id into the first free (-1) word of the slot table; nothing
 // when the table is full.
-void AddToSlotTable50(ScreenSetBPanel* panel, int32_t id);
+void AddToSlotTable(ScreenSetBPanel* panel, int32_t id);

@@ -819,8 +819,8 @@ class PlayerRecordChooserPadTest : public PlayerRecordChooserTest {
  protected:
   void SetUp() override {
     PlayerRecordChooserTest::SetUp();
-    SetMappingRecord(0, input_data::kAssignmentRow0[0], input_data::kAssignmentRow0[1],
-                     input_data::kAssignmentRow0[2], input_data::kAssignmentRow0[3]);
+    SetMappingRecord(0, input_data::kFirstAssignmentRow[0], input_data::kFirstAssignmentRow[1],
+                     input_data::kFirstAssignmentRow[2], input_data::kFirstAssignmentRow[3]);
     SetMappingWord(0);
     // Made once the fixture's heaps exist: members built before them would
     // not survive the heaps' set-up.

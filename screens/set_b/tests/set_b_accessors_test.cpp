@@ -161,10 +161,10 @@ TEST_F(SetBAccessorsTest, AViewSelectedWithARecordReceivesItsIds) {
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = 7;
-  record.idA0 = 10;
-  record.idA1 = 11;
-  record.idB0 = 12;
-  record.idB1 = 13;
+  record.valueBefore = 10;
+  record.valueAfter = 11;
+  record.itemBefore = 12;
+  record.itemAfter = 13;
   record.idE = 14;
   h->comparisonState = 5;
   SelectViewWithRecord(h, 3, &record);

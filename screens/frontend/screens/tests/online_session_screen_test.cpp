@@ -486,7 +486,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   RecordEntry* entry = OpenSessionEntry(&s);
   ASSERT_NE(entry, nullptr);
   entry->entryState = kRecordEntryChoosing;
-  entry->Slot7();  // the entry's back-out: it fades out, without input
+  entry->LeaveEntry();  // the entry's back-out: it fades out, without input
   gPlayerRecordSession->screen->phase = kRecordScreenReturnEnding;
   gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
   s.sessionState = fd::kSessionStateSelected;
@@ -507,7 +507,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   EXPECT_EQ(gPlayerRecordSession->screen->phase, kRecordScreenChoosing);
   // The entry joins again: once faded in it chooses, listening.
   EXPECT_EQ(entry->state, 1);
-  EXPECT_EQ(entry->Slot9(), 0);  // no back-out any more
+  EXPECT_EQ(entry->IsLeaving(), 0);  // no back-out any more
   entry->fade.finished = 1;
   entry->ObjectFrameRun();
   EXPECT_EQ(entry->entryState, kRecordEntryChoosing);
