@@ -606,15 +606,15 @@ void SelectModeSequence(FrontEndSequence* s) {
     case kFrontEndToFightScene: {
       // The match's two sides as the scene load will find them: the root
       // slots' codes and the actor set-up records' figure ids.
-      const SlotData* slot0 = GetRootSlot(0);
-      const SlotData* slot1 = GetRootSlot(1);
-      const ParamRecord* side0 = FindParamRecord(ActorSetupTable, 0);
-      const ParamRecord* side1 = FindParamRecord(ActorSetupTable, 1);
+      const SlotData* firstSlot = GetRootSlot(0);
+      const SlotData* secondSlot = GetRootSlot(1);
+      const ParamRecord* firstSide = FindParamRecord(ActorSetupTable, 0);
+      const ParamRecord* secondSide = FindParamRecord(ActorSetupTable, 1);
       EngineLog().info(LOGLINE_FRONT_END_MATCH_CODES({}, {}) " set-up figures {} and {}",
-                       slot0 != nullptr ? int64_t(slot0->U32(SlotDataLayout::kVariantCode)) : -1,
-                       slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
-                       side0 != nullptr ? int64_t(side0->id) : -1,
-                       side1 != nullptr ? int64_t(side1->id) : -1);
+                       firstSlot != nullptr ? int64_t(firstSlot->U32(SlotDataLayout::kVariantCode)) : -1,
+                       secondSlot != nullptr ? int64_t(secondSlot->U32(SlotDataLayout::kVariantCode)) : -1,
+                       firstSide != nullptr ? int64_t(firstSide->id) : -1,
+                       secondSide != nullptr ? int64_t(secondSide->id) : -1);
       if (creators.fightScene != nullptr) creators.fightScene();
       break;
     }

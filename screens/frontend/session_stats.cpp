@@ -99,10 +99,10 @@ void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
   if (set == nullptr || !ValidStatsRow(row)) return;
   const int32_t a = points < 0 ? 0 : (points > fd::kResultPointsMax ? fd::kResultPointsMax : points);
   // The increments come from the totals before the totals grow.
-  const int32_t increment0 = SessionIncrement(set->sets[0][row].stats[0], a);
-  const int32_t increment1 = SessionIncrement(set->sets[1][row].stats[0], a);
-  AddStatScore(&set->sets[2][row], increment0);
-  AddStatScore(&set->sets[3][row], increment1);
+  const int32_t firstIncrement = SessionIncrement(set->sets[0][row].stats[0], a);
+  const int32_t secondIncrement = SessionIncrement(set->sets[1][row].stats[0], a);
+  AddStatScore(&set->sets[2][row], firstIncrement);
+  AddStatScore(&set->sets[3][row], secondIncrement);
   AddStatScore(&set->sets[0][row], a);
   AddStatScore(&set->sets[1][row], a);
 }
@@ -314,20 +314,20 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
         s->state = table->constructionArgument != 0 ? stats_state::kFinished : stats_state::kWriteStandings;
       } else {
         ApplySessionResults(s);
-        s->state = stats_state::kWriteView0;
+        s->state = stats_state::kWriteFirstView;
       }
       break;
     }
-    case stats_state::kWriteView0:
-      IssueStatsWrite(s, 2, stats_state::kWaitView0);
+    case stats_state::kWriteFirstView:
+      IssueStatsWrite(s, 2, stats_state::kWaitFirstView);
       break;
-    case stats_state::kWaitView0:
-      AwaitStatsWrite(s, stats_state::kWriteView1);
+    case stats_state::kWaitFirstView:
+      AwaitStatsWrite(s, stats_state::kWriteSecondView);
       break;
-    case stats_state::kWriteView1:
-      IssueStatsWrite(s, 3, stats_state::kWaitView1);
+    case stats_state::kWriteSecondView:
+      IssueStatsWrite(s, 3, stats_state::kWaitSecondView);
       break;
-    case stats_state::kWaitView1:
+    case stats_state::kWaitSecondView:
       AwaitStatsWrite(s, stats_state::kWriteStandings);
       break;
     case stats_state::kWriteStandings:

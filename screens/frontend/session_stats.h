@@ -42,10 +42,10 @@ namespace stats_state {
 inline constexpr int32_t kIdle = 0;
 inline constexpr int32_t kStarted = 1;
 inline constexpr int32_t kApply = 4;
-inline constexpr int32_t kWriteView0 = 5;
-inline constexpr int32_t kWaitView0 = 6;
-inline constexpr int32_t kWriteView1 = 7;
-inline constexpr int32_t kWaitView1 = 8;
+inline constexpr int32_t kWriteFirstView = 5;
+inline constexpr int32_t kWaitFirstView = 6;
+inline constexpr int32_t kWriteSecondView = 7;
+inline constexpr int32_t kWaitSecondView = 8;
 inline constexpr int32_t kWriteStandings = 9;
 inline constexpr int32_t kWaitStandings = 10;
 inline constexpr int32_t kFinished = 11;

@@ -203,7 +203,8 @@ void RecordScreenSelectStep(RecordScreen* screen) {
       SetSidePromptHidden(screen->panel, i, 0);
       SetSideNameHidden(screen->panel, i, 1);
       if (i < 2)
-        screen->params.words[i == 0 ? record_screen_param::kPresetSide0 : record_screen_param::kPresetSide1] =
+        screen->params
+            .words[i == 0 ? record_screen_param::kPresetFirstSide : record_screen_param::kPresetSecondSide] =
             GetRecordEntryChoiceId(entry);
       RecordScreenRemoveGuest(screen, entry);
     } else {
@@ -438,11 +439,11 @@ int32_t RecordScreenOptionChoice(RecordScreen* screen) {
   return screen != nullptr ? GetCurrentOptionId(screen->optionList) : 0;
 }
 
-void RecordScreenMarkerState0(RecordScreen* screen, int32_t side) {
+void RecordScreenUnmarkSide(RecordScreen* screen, int32_t side) {
   if (screen != nullptr && screen->marker != nullptr) SetSideMarkerState(screen->marker, side, 0, 0);
 }
 
-void RecordScreenMarkerState1(RecordScreen* screen, int32_t side) {
+void RecordScreenMarkSide(RecordScreen* screen, int32_t side) {
   if (screen != nullptr && screen->marker != nullptr) SetSideMarkerState(screen->marker, side, 1, 0);
 }
 

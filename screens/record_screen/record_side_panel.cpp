@@ -98,7 +98,7 @@ RecordSidePanel::RecordSidePanel(Object2D* layout) : sidePanelLayout(layout) {
     PanelSetHidden(layout, kSideHeaderGroup + s, kSideSpareElement, 1);
   }
   if (PanelOnline()) captionState = 1;
-  FillRecordSlot(layout, kPanelCaptionElement, kPanelCaptionText1);
+  FillRecordSlot(layout, kPanelCaptionElement, kCaptionChooseFighter);
   SetPanelMarkersHidden(this, 1);
 }
 
@@ -157,10 +157,10 @@ void PulseSidePrompts(RecordSidePanel* panel) {
 void ToggleSidePanelCaption(RecordSidePanel* panel) {
   if (panel == nullptr) return;
   if (panel->captionState == 1) {
-    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kPanelCaptionText2);
+    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kCaptionSeeRecord);
     panel->captionState = 2;
   } else {
-    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kPanelCaptionText1);
+    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kCaptionChooseFighter);
     panel->captionState = 1;
   }
 }

@@ -45,9 +45,9 @@ void ScreenSetAPanelInput::OnInputRefused(int32_t code) { panel->OnInputRefused(
 void ScreenSetAPanelInput::OnMovedThisFrame() { panel->SelectionChanged(); }
 
 ScreenSetAPanel::ScreenSetAPanel(const PanelRequest* request)
-    : StateObject(HandlerGroup(request->header0)),
-      ManagerJobPart(HandlerGroup(request->header3)),
-      input(this, request->header1, request->ownerWord),
+    : StateObject(HandlerGroup(request->frameGroup)),
+      ManagerJobPart(HandlerGroup(request->jobGroup)),
+      input(this, request->inputGroup, request->ownerWord),
       fade(HandlerGroup(sad::kPanelFadeGroup)),
       params(HandlerGroup(sad::kPanelParamsGroup), sad::kPanelParamKeys),
       kind(request->kind) {

@@ -250,7 +250,7 @@ ScreenSetBSequence* ScreenSetBSequenceDelete(ScreenSetBSequence* seq, uint32_t f
   return DeleteHeapObject(seq, flags);
 }
 
-PlayerDataFlow* ScreenSetBEnter2(void* memory) {
+PlayerDataFlow* ConstructSetBPlayerDataFlow(void* memory) {
   return memory != nullptr ? new (memory) ScreenSetBFlowHost() : nullptr;
 }
 

@@ -166,12 +166,12 @@ void OnlineEntryListScreen::DrawScreen() {
 }
 
 void OnlineEntryListScreen::OnConfirmPressed() {
-  ChooseOption0();
+  ChooseFinishOption();
   EmitPadButtonFeedback(this, 0x10, 0);
 }
 
 void OnlineEntryListScreen::OnCancelPressed() {
-  ChooseOption1();
+  ChooseBackOption();
   EmitPadButtonFeedback(this, 0x20, 0);
 }
 

@@ -123,7 +123,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
   RequestHub* hub_ = nullptr;
   std::vector<ResourceRecord> records_;
   int32_t flowPlayer_ = -1, flowName_ = -1, flowAux_ = -1, profileChanged_ = 0;
-  ScreenSetSceneProvider scenes_{&ScreenSetAEnter2, &ScreenSetBEnter2};
+  ScreenSetSceneProvider scenes_{&ConstructSetAPlayerDataFlow, &ConstructSetBPlayerDataFlow};
 };
 
 TEST_F(PlayerRecordChooserTest, SetUpByMode) {

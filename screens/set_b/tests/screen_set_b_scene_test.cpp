@@ -304,7 +304,7 @@ TEST_F(ScreenSetBSceneTest, ASuccessorWithoutRoomKeepsTheSetAndRetriesNextFrame)
 TEST_F(ScreenSetBSceneTest, TheChoosersFlowObjectIsASetBFlowHost) {
   ScopedThreadHeap heap{sbd::kSuccessorHeap};
   void* memory = AllocHeapBlock(uint32_t(sizeof(ScreenSetBFlowHost)), kAllocObject);
-  PlayerDataFlow* flow = ScreenSetBEnter2(memory);
+  PlayerDataFlow* flow = ConstructSetBPlayerDataFlow(memory);
   ASSERT_NE(flow, nullptr);
   EXPECT_NE(dynamic_cast<ScreenSetBFlowHost*>(flow), nullptr);
   EXPECT_EQ(flow->IsFlowIdle(), 1u);

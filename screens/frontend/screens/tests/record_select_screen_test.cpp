@@ -180,7 +180,7 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ToMainStep(s);
   const Scene2DElement& caption = layer_.elements[kPanelCaptionElement];
-  EXPECT_EQ(caption.contentId, kPanelCaptionText1);
+  EXPECT_EQ(caption.contentId, kCaptionChooseFighter);
   s.OnLeftTriggerPressed();
   EXPECT_EQ(gPlayerRecordSession->screen->panel->captionState, 0);  // mode 2: untouched
   RecordSelectScreen t(&panel_, &context_, 1);
@@ -188,7 +188,7 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, 0);
   t.OnRightTriggerPressed();
   t.OnRightTriggerPressed();
-  EXPECT_EQ(caption.contentId, kPanelCaptionText2);
+  EXPECT_EQ(caption.contentId, kCaptionSeeRecord);
 }
 
 TEST_F(RecordSelectTest, LeavingNeedsTheRecordScreenClosed) {
