@@ -320,7 +320,7 @@ void AcceptSessionScreen(PlayerRecordSession* s) {
   if (s->screen->HolderQuery() != 0)
     RecordScreenAccept(s->screen);
   else
-    s->screen->state = 4;
+    s->screen->state = StateObject::kObjectClosingDismissed;
 }
 
 void SessionRequestQuery(PlayerRecordSession* s) {

@@ -94,7 +94,7 @@ class RecordEntry : public StateObject, public NamedParamBlock {
   virtual void RunEntry() { RecordEntryRunOp(); }
   virtual void LeaveEntry() { RecordEntryLeaveOp(); }
   virtual void BeginChoosing() { RecordEntryBeginChoosingOp(); }
-  virtual int32_t IsLeaving() { return state == 4 ? 1 : 0; }
+  virtual int32_t IsLeaving() { return state == kObjectClosingDismissed ? 1 : 0; }
   virtual int32_t IsFadeFinished() { return int32_t(fade.finished); }
   void OnOpeningState() override;
   void OnActiveState() override;

@@ -92,6 +92,9 @@ inline constexpr int32_t kKindWordReset = -1;
 // selection and the catalogue template whose items the record takes.
 inline constexpr int32_t kNewRecordCode = 120;
 
+// The scene state both sets enter once the shared display ending ran.
+inline constexpr int32_t kStateAfterEndDisplay = 12;
+
 // GetTable11Entry's eleven words: the list slots' name text ids (slot 0 is
 // the set's figure itself), in the front end's text range.
 inline constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,

@@ -23,5 +23,5 @@ void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   gDisplayStateBlock.enable = 0;
   RunDisplayEffect(gDisplayEffect);
   SetRendererParam(gDeviceService);
-  *state = 12;
+  *state = screen_set_common_data::kStateAfterEndDisplay;
 }

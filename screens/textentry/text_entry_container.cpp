@@ -163,7 +163,7 @@ int32_t OpenKeyboardPanel(KeyboardPanel* panel, int32_t mode) {
   if (panel == nullptr || panel->owner == nullptr) return 0;
   TextEntryContainer* c = panel->owner;
   if (panel->IsKeyboardSceneReady() != 0) panel->OnKeyboardSceneReady();
-  if (mode == 1) panel->singleLineFlag = 1;
+  if (mode == KeyboardPanel::kSingleLineMode) panel->singleLineFlag = 1;
   panel->mode = mode;
   panel->closeReason = 0;
   panel->closingCountdown.store(0);

@@ -68,7 +68,9 @@ class OnlineScreenBase : public StateObject {
   int32_t exitCode = 0;
   void* content = nullptr;
   uint32_t readyCounter = 0;
-  int32_t phase = 0;
+  // The phase before the screen's first step.
+  enum : int32_t { kNoPhase = 0 };
+  int32_t phase = kNoPhase;
   int32_t chosenEntry = 0;
   int32_t startValue = 0;
   int32_t sessionKind = 0;

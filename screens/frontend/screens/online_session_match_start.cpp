@@ -290,7 +290,9 @@ void OnlineSessionScreen::RefreshSessionRoster() {
 
 void OnlineSessionScreen::ShowNextTableEvent() {
   OnlineLobby* table = GetGlobalContextEntry();
-  if (fadePanel == nullptr || fadePanel->state != 0 || table == nullptr || table->ring.count == 0) return;
+  if (fadePanel == nullptr || fadePanel->state != TimedBanner::kIdle || table == nullptr ||
+      table->ring.count == 0)
+    return;
   const int32_t kind = PeekTableEventKind(table);
   // The event's 16 bytes are a name that need not end in a terminator.
   char subject[kRingTextBytes + 1] = {};

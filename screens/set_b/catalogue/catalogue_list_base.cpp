@@ -84,17 +84,17 @@ void StartItemTask(CatalogueListBase* p) {
 
 void AwaitItemTask(CatalogueListBase* p) {
   if (p == nullptr || p->poller == nullptr) return;
-  if (p->poller->state != 1)
+  if (p->poller->state != SystemTaskPoller::kRunning)
     EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_POLLER({}) "{}", p->poller->state, ScriptFrameNote());
   switch (p->poller->state) {
-    case 0:
+    case SystemTaskPoller::kIdle:
       p->messageMode = 0;
       p->ArmedStep();
       break;
-    case 3:
+    case SystemTaskPoller::kFailed:
       OpenTaskFailedMessage(p);
       break;
-    case 2: {
+    case SystemTaskPoller::kCompleted: {
       ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
       const int32_t index = CurrentItemIndex(p);
       if (CatalogueEntryIsKind7or8(cat, index) == 0) CatalogueEntryQueryWithArg(cat, index, 1);
@@ -229,7 +229,7 @@ int32_t ShowNotListedNotice(CatalogueListBase* p, bool tint) {
 }
 
 float RegistryRowPulse(CatalogueListBase* p) {
-  const bool running = p->poller != nullptr && p->poller->state == 1;
+  const bool running = p->poller != nullptr && p->poller->state == SystemTaskPoller::kRunning;
   return running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&p->paramKeys, 0)) * scd::kTintScale;
 }
 

@@ -53,8 +53,8 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   ScreenSetBController* ctl = gScreenSetBController;
   column = ctl != nullptr ? ctl->sharedRow[0] : 0;
   LoadCatalogueCategory();
-  int32_t mode = ctl != nullptr ? ctl->sharedRow[config.sortWord] : 1;
-  if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
+  int32_t mode = ctl != nullptr ? ctl->sharedRow[config.sortWord] : kSortByName;
+  if (tasksAvailable == 0 && (mode == kSortByOrder || mode == kSortByGrade)) mode = kSortByName;
   BuildCatalogueOrder(mode);
   const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, entryCount);
   SetListState(this, CatalogueListStateWords(entryCount, kept.row, kept.first));
@@ -132,16 +132,16 @@ void CatalogueListPanel::BuildCatalogueOrder(int32_t mode) {
   sortMode = mode;
   FillOrderPairs(orderPairs, int32_t(sizeof(orderPairs)));
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
-  if (uint32_t(mode) > 3u) return;
-  if (mode == 1) {
+  if (uint32_t(mode) > uint32_t(kSortByGrade)) return;
+  if (mode == kSortByName) {
     CatalogueSortByName(cat);
     RefreshOrderPairs();
-  } else if (mode == 2) {
+  } else if (mode == kSortByValue) {
     CatalogueSortByValue(cat);
     RefreshOrderPairs();
   } else if (tasksAvailable != 0) {
     const int32_t n = entryCount < sbd::kListEntries ? entryCount : sbd::kListEntries;
-    SortPairs(nullptr, orderPairs, n, mode == 0 ? &CompareByOrderByte : &CompareByGrade);
+    SortPairs(nullptr, orderPairs, n, mode == kSortByOrder ? &CompareByOrderByte : &CompareByGrade);
     int16_t keys[sbd::kListEntries] = {};
     for (int32_t k = 0; k < n; ++k) keys[k] = int16_t(orderPairs[k].itemKey);
     CatalogueOrderByKeys(cat, keys, n);
@@ -267,8 +267,8 @@ int32_t CatalogueListPanel::CanAcceptCatalogueEntry() {
 
 void CatalogueListPanel::NextSortMode() {
   int32_t mode = sortMode + 1;
-  if (mode > 3) mode = 0;
-  if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
+  if (mode > kSortByGrade) mode = kSortByOrder;
+  if (tasksAvailable == 0 && (mode == kSortByOrder || mode == kSortByGrade)) mode = kSortByName;
   BuildCatalogueOrder(mode);
   if (IsParticipantId(0) != 0) RefreshContext(0, column);
   SelectionChanged(1);

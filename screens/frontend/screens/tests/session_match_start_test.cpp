@@ -374,7 +374,7 @@ TEST_F(SessionMatchStartTest, TableEventsShowOneAFrameWhileThePanelIsFree) {
   table_.lobby.AppendRingMessage("a", 0);
   table_.lobby.AppendRingMessage("b", 3);
   s.ShowNextTableEvent();
-  EXPECT_EQ(s.fadePanel->state, 1);  // appearing
+  EXPECT_EQ(s.fadePanel->state, TimedBanner::kAppearing);
   EXPECT_EQ(s.fadePanel->message[0], 'a');
   EXPECT_STREQ(overlay_.elements[fd::kTimedBannerElement].content, s.fadePanel->message);
   EXPECT_EQ(table_.lobby.ring.count, 1u);
@@ -383,7 +383,7 @@ TEST_F(SessionMatchStartTest, TableEventsShowOneAFrameWhileThePanelIsFree) {
   EXPECT_EQ(s.fadePanel->message[0], 'a');
   for (int i = 0; i < kTableEventCapacity; ++i) table_.lobby.AppendRingMessage("a", 2);
   EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity));
-  s.fadePanel->state = 0;
+  s.fadePanel->state = TimedBanner::kIdle;
   s.ShowNextTableEvent();
   EXPECT_EQ(s.fadePanel->message[0], 'b');
   EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity - 1));
