@@ -41,11 +41,6 @@ bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
 bool RowHasPlayer(const OnlineRecord& row) { return row.id != 0; }
 bool StandingHasPlayer(const StandingRecord& standing) { return standing.playerId != 0; }
 
-void AddStatsCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
-  if (set == nullptr || !ValidStatsRow(row)) return;
-  for (auto& records : set->sets) add(&records[row], 1);
-}
-
 int32_t SessionIncrement(int32_t total, int32_t a) {
   int32_t increment = a;
   if (int64_t(total) + a > fd::kRecordScoreMax - 1) increment = fd::kRecordScoreMax - total;
@@ -90,10 +85,10 @@ void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, in
   SetRecordStatistic(&r, 1, playerSlot);
 }
 
-void AddResultCount1(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount1); }
-void AddResultCount2(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount2); }
-void AddResultCount3(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount3); }
-void AddResultCount4(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount4); }
+void AddResultCount(SessionStatsSet* set, int32_t row, int32_t entry) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  for (auto& records : set->sets) AddStatCount(&records[row], entry, 1);
+}
 
 void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
   if (set == nullptr || !ValidStatsRow(row)) return;
@@ -154,7 +149,7 @@ void CommitLocalStats(SessionStatsSet* set, int32_t row) {
 
 void AwardCountAchievements(SessionStatsSet* set, int32_t row) {
   if (set == nullptr || !ValidStatsRow(row)) return;
-  const int32_t w = GetStatCount2(&set->sets[0][row]);
+  const int32_t w = GetStatCount(&set->sets[0][row], online_stat::kWins);
   int32_t ids[4] = {};
   int32_t count = 0;
   for (int32_t i = 0; i < 4; ++i) {
@@ -214,18 +209,18 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
   for (int32_t p = 0; p < n; ++p) {
     const SessionResultEntry* entry = GetSessionResultEntry(&session->summary, p);
     if (entry == nullptr || SessionResultKind(entry) == 0) continue;
-    AddResultCount1(&s->set, p);
+    AddResultCount(&s->set, p, online_stat::kPlayed);
     AddResultScore(&s->set, p, SessionResultPoints(entry));
     switch (SessionResultKind(entry)) {
       case 1:
-        AddResultCount2(&s->set, p);
+        AddResultCount(&s->set, p, online_stat::kWins);
         break;
       case 2:
-        AddResultCount3(&s->set, p);
+        AddResultCount(&s->set, p, online_stat::kLosses);
         break;
       case 3:
-        AddResultCount2(&s->set, p);
-        AddResultCount4(&s->set, p);
+        AddResultCount(&s->set, p, online_stat::kWins);
+        AddResultCount(&s->set, p, online_stat::kThirdCount);
         break;
       default:
         break;

@@ -25,11 +25,9 @@ void LoadSessionStatsSet(SessionStatsSet* set);
 // Slot 0 or 1 only.
 void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, int32_t standing,
                        int32_t playerSlot);
-// Count k of row r in the four sets (rows 0 and 1 only).
-void AddResultCount1(SessionStatsSet* set, int32_t row);
-void AddResultCount2(SessionStatsSet* set, int32_t row);
-void AddResultCount3(SessionStatsSet* set, int32_t row);
-void AddResultCount4(SessionStatsSet* set, int32_t row);
+// Adds 1 to count entry `entry` (online_stat) of row r in the four sets
+// (rows 0 and 1 only).
+void AddResultCount(SessionStatsSet* set, int32_t row, int32_t entry);
 void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points);
 void PublishScores(SessionStatsSet* set, int32_t row);
 // Kinds 0/1 with a row, 2/3/4 with row -1: non-zero when handed to the layer.

@@ -33,6 +33,7 @@
 #include "online/service/operation_registry.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/session_record_exchange.h"
+#include "screens/frontend/stat_record_ops.h"
 #include "screens/profile/profile_handler.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/profile/profile_services.h"
@@ -177,7 +178,7 @@ TEST_F(SessionStatsTest, ScoresAreClampedAndStopAtTheLargestTotal) {
   }
   SessionStatsSet set;
   AddResultScore(&set, 2, 100);  // no row 2
-  AddResultCount3(&set, 1);
+  AddResultCount(&set, 1, online_stat::kLosses);
   EXPECT_EQ(set.sets[0][1].stats[3], 23 + 1) << "the loaded total grows";
   EXPECT_EQ(set.sets[1][1].stats[3], 203 + 1);
   EXPECT_EQ(set.sets[2][1].stats[3], 1);
