@@ -154,7 +154,7 @@ int32_t RunFrontEndOnlineSteps() {
   return 0;
 }
 
-int32_t BeginFrontEndRequest29() { return BeginOnlineFriendList(gFrontEndState); }
+int32_t BeginFriendListRequest() { return BeginOnlineFriendList(gFrontEndState); }
 
 int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c) {
   return uint32_t(c) < 2 ? BeginOnlineStatsWriteOne(gFrontEndState, a, b)

@@ -64,7 +64,7 @@ const char* GetOnlineUserNameText(int32_t user);
 // The front-end state object's calls; each answers 0 (and does nothing)
 // without the object.
 int32_t RunFrontEndOnlineSteps();
-int32_t BeginFrontEndRequest29();
+int32_t BeginFriendListRequest();
 // Kind 30 for c 0 or 1, else request B.
 int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c);
 int32_t BeginFrontEndIdListRequest(int32_t a, int32_t b);

@@ -359,7 +359,7 @@ void LeavePanel(ScreenSetAPanel* p, int32_t kind, int32_t direction) {
 void BindSlotTitle(ScreenSetAPanel* p, int32_t slot, int32_t imageElement, int32_t nameElementA,
                    int32_t nameElementB) {
   panel_elements::SetImage(p->display, imageElement, GetSlotImage(gScreenSetAController, slot));
-  const int32_t t = GetTable11Entry(slot);
+  const int32_t t = GetListSlotNameText(slot);
   panel_elements::SetTextId(p->display, nameElementA, t);
   panel_elements::SetTextId(p->display, nameElementB, t);
 }

@@ -147,8 +147,8 @@ inline constexpr int32_t kSlotMenuOpeners[4] = {-1, 2, 3, 5};
 inline constexpr int32_t kSlotMenuHint = 30532;
 inline constexpr uint32_t kSlotMenuOption = 0x200;
 struct SlotMenuRow {
-  int32_t normalElement, highlightElement, normalElement2, highlightElement2, labelElement, labelElement2,
-      textId, hmclTarget;
+  int32_t normalElement, highlightElement, secondNormalElement, secondHighlightElement, labelElement,
+      secondLabelElement, textId, hmclTarget;
 };
 struct SubMenuRow {
   int32_t normalElement, highlightElement, labelElement, textId, hmclTarget;

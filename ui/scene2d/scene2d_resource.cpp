@@ -328,7 +328,8 @@ Scene2DMaterial* NextScene2DMaterial(Material* pool, int32_t size, int32_t* used
 
 // How far each pool is used by the current bind.
 struct Scene2DPoolUse {
-  int32_t named0 = 0, named1 = 0, plain0 = 0, plain1 = 0, special3 = 0, special4 = 0;
+  int32_t textured = 0, texturedCorner = 0, untextured = 0, untexturedCorner = 0, threeTexture = 0,
+          fourTexture = 0;
 };
 
 // The special binding of an entry: the four handles of `specialHandles`,
@@ -340,7 +341,7 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
     if (!Scene2DResolves(&h[k])) return nullptr;
   if (Scene2DResolves(&h[3])) {
     Scene2DMaterial* m =
-        NextScene2DMaterial(scene->fourTextureMaterials, kScene2DSpecialMaterials, &use->special4);
+        NextScene2DMaterial(scene->fourTextureMaterials, kScene2DSpecialMaterials, &use->fourTexture);
     if (m == nullptr) return nullptr;  // a fifth special entry: no material
     auto* material = &static_cast<Scene2DFourTextureMaterial*>(m)->material;
     SetMaterialTexture1(material, h[0]);
@@ -351,7 +352,7 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
     return m;
   }
   Scene2DMaterial* m =
-      NextScene2DMaterial(scene->threeTextureMaterials, kScene2DSpecialMaterials, &use->special3);
+      NextScene2DMaterial(scene->threeTextureMaterials, kScene2DSpecialMaterials, &use->threeTexture);
   if (m == nullptr) return nullptr;
   auto* material = &static_cast<Scene2DThreeTextureMaterial*>(m)->material;
   SetMaterialTexture1(material, h[0]);
@@ -401,9 +402,9 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
     const char* name = Ag2dEntryLookup(asset, j);
     const bool flagged = Ag2dEntryUsesCornerColours(asset, j) != 0;
     if (name == nullptr) {
-      material = flagged
-                     ? NextScene2DMaterial(scene->untexturedCornerMaterials, scene->maxFlagged, &use.plain1)
-                     : NextScene2DMaterial(scene->untexturedMaterials, scene->maxPlain, &use.plain0);
+      material = flagged ? NextScene2DMaterial(scene->untexturedCornerMaterials, scene->maxFlagged,
+                                               &use.untexturedCorner)
+                         : NextScene2DMaterial(scene->untexturedMaterials, scene->maxPlain, &use.untextured);
     } else {
       // The override search: the first entry naming this one (case ignored)
       // for any asset or this one, within the filter.
@@ -433,11 +434,12 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
         }
         if (resolved) {
           if (flagged) {
-            material = NextScene2DMaterial(scene->texturedCornerMaterials, scene->maxFlagged, &use.named1);
+            material =
+                NextScene2DMaterial(scene->texturedCornerMaterials, scene->maxFlagged, &use.texturedCorner);
             if (material)
               SetMaterialTextureB(&static_cast<Scene2DTexturedCornerMaterial*>(material)->material, local);
           } else {
-            material = NextScene2DMaterial(scene->texturedMaterials, scene->maxPlain, &use.named0);
+            material = NextScene2DMaterial(scene->texturedMaterials, scene->maxPlain, &use.textured);
             if (material)
               SetMaterialTextureA(&static_cast<Scene2DTexturedMaterial*>(material)->material, local);
           }

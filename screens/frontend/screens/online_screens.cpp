@@ -146,7 +146,7 @@ void ResetOnlineScreenLogForTests() {
   gScreensBuilt = 0;
 }
 
-int32_t CountUserEntries6() {
+int32_t CountSignedInUsers() {
   ++gOnlineReaders.userCountQueries;
   // The console's signed-in users, as the online front end sees them: none
   // before it exists.

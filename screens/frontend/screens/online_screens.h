@@ -165,7 +165,7 @@ extern OnlineReaders gOnlineReaders;
 // The number of signed-in users (at most kMaxUserEntries); 0 without the
 // online front end's state object.
 inline constexpr int32_t kMaxUserEntries = 6;
-int32_t CountUserEntries6();
+int32_t CountSignedInUsers();
 int32_t QueryOnlineUserState();
 void StartUserListRequest();
 // The statistics readers read the online layer's record lists: the view

@@ -322,7 +322,7 @@ void OnlineSessionScreen::StepSessionStates20To22() {
 
 void OnlineSessionScreen::WatchSessionLeave() {
   if (sessionSubState == fd::kSessionSubStateLeave) {
-    if (PollSessionOp10() != 0 && timedPanel != nullptr) StopCountdown(timedPanel);
+    if (PollSessionLeave() != 0 && timedPanel != nullptr) StopCountdown(timedPanel);
   } else if (sessionSubState == fd::kSessionSubStateLeft) {
     CheckSessionLeave();
   }
@@ -379,7 +379,7 @@ void OnlineSessionScreen::CloseRecordScreen() {
 // Without a session or its record screen nothing is left to close.
 void OnlineSessionScreen::WaitRecordScreenClosed() {
   PlayerRecordSession* session = gPlayerRecordSession;
-  if (session != nullptr && session->screen != nullptr && SessionScreenStateIs5(session) == 0) return;
+  if (session != nullptr && session->screen != nullptr && IsSessionScreenClosed(session) == 0) return;
   if (session != nullptr) SessionScreenActionB(session);
   sessionState = fd::kSessionStateRecordsSettle;
 }

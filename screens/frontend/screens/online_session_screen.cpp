@@ -468,7 +468,7 @@ void OnlineSessionScreen::CopySessionRoster() {
   if (const OnlineLobby* lobby = GetOnlineLobby()) SetUpMatchParticipants(session, lobby);
 }
 
-int32_t OnlineSessionScreen::PollSessionOp10() {
+int32_t OnlineSessionScreen::PollSessionLeave() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpLeave) == 0) return 1;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpLeave);

@@ -147,7 +147,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void CopySessionRoster();
   // The state-14 routines: 1 while online operation 10 runs (then its
   // outcome acted on); the return to the wait once the session is left.
-  int32_t PollSessionOp10();
+  int32_t PollSessionLeave();
   void CheckSessionLeave();
 
   // Which game-manager menu state the session shows.

@@ -147,7 +147,7 @@ TEST_F(FrontEndWrappersTest, ProfileViewingByPrivilege) {
 TEST_F(FrontEndWrappersTest, FrontEndCallsAnswerZeroWithoutTheirObject) {
   ASSERT_EQ(gFrontEndState, nullptr);
   EXPECT_EQ(RunFrontEndOnlineSteps(), 0);
-  EXPECT_EQ(BeginFrontEndRequest29(), 0);
+  EXPECT_EQ(BeginFriendListRequest(), 0);
   EXPECT_EQ(BeginFrontEndUserRequest(1, 2, 0), 0);
   EXPECT_EQ(BeginFrontEndIdListRequest(1, 2), 0);
   EXPECT_EQ(BeginFrontEndIdArrayRequest(1), 0);

@@ -510,9 +510,9 @@ TEST_F(PlayerRecordSessionTest, TheAcceptStateStartsTheClosingOfAScreenThatIsUp)
   AcceptSessionScreen(S());
   EXPECT_EQ(screen->state, 4);
   EXPECT_EQ(screen->phase, kRecordScreenChoosing);
-  EXPECT_EQ(SessionScreenStateIs5(S()), 0);
+  EXPECT_EQ(IsSessionScreenClosed(S()), 0);
   for (int32_t frame = 0; frame < kRecordScreenClosedTicks; ++frame) screen->Closed();
-  EXPECT_EQ(SessionScreenStateIs5(S()), 1);
+  EXPECT_EQ(IsSessionScreenClosed(S()), 1);
 }
 
 }  // namespace

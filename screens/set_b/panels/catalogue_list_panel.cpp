@@ -154,7 +154,7 @@ void CatalogueListPanel::ShowColumnHeader() {
   panel_elements::SetGroupHidden(d, sbd::kCatalogueListSharedLayer, 0);
   panel_elements::SetImage(d, config.columnPicture,
                            ControllerPictureForContext(gScreenSetBController, column));
-  const int32_t t = GetTable11Entry(column);
+  const int32_t t = GetListSlotNameText(column);
   for (const int32_t record : config.columnNames) panel_elements::SetTextId(d, record, t);
   LayoutFilled();
 }

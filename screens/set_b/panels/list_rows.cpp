@@ -95,7 +95,7 @@ void ShowItemListHeader(Object2D* d, const int32_t (&layers)[2], int32_t picture
                         int32_t listKind) {
   for (const int32_t layer : layers) panel_elements::SetGroupHidden(d, layer, 0);
   panel_elements::SetImage(d, picture, ControllerPictureForContext(gScreenSetBController, listKind));
-  const int32_t t = GetTable11Entry(listKind);
+  const int32_t t = GetListSlotNameText(listKind);
   for (const int32_t record : titles) panel_elements::SetTextId(d, record, t);
 }
 

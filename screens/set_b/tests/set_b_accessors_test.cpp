@@ -94,10 +94,10 @@ TEST_F(SetBAccessorsTest, PictureSelectorsNameTheirPictures) {
 }
 
 TEST_F(SetBAccessorsTest, TheTableOfElevenAnswersZeroOutsideIt) {
-  EXPECT_EQ(GetTable11Entry(11), 0);
-  EXPECT_EQ(GetTable11Entry(-1), 0);
-  EXPECT_NE(GetTable11Entry(0), 0);
-  EXPECT_NE(GetTable11Entry(10), 0);
+  EXPECT_EQ(GetListSlotNameText(11), 0);
+  EXPECT_EQ(GetListSlotNameText(-1), 0);
+  EXPECT_NE(GetListSlotNameText(0), 0);
+  EXPECT_NE(GetListSlotNameText(10), 0);
 }
 
 TEST_F(SetBAccessorsTest, OverlayVisibilityHidesThirteenRecordsAndInfoTwo) {

@@ -619,7 +619,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveOperationsOutcome) {
     table_.lobby.requestSlots[fd::kSessionOpLeave] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
     Let(lobby_wire::kUnchoose, c.retry);
     AllAt(c.countdown != 0 ? lobby_wire::kStateLocked : lobby_wire::kStateJoined);
-    EXPECT_EQ(s.PollSessionOp10(), c.ret);
+    EXPECT_EQ(s.PollSessionLeave(), c.ret);
     EXPECT_EQ(s.sessionState, c.state);
     EXPECT_EQ(s.sessionSubState, c.subState);
     EXPECT_EQ(s.auxWord, c.result == 1 && c.status != 0 ? 0 : 1);
