@@ -44,14 +44,9 @@ struct ScopedControllerHeap {
 
 }  // namespace
 
-void SwapWordOrder9(uint8_t* block) {
+void SwapWordOrder(uint8_t* block, int32_t words) {
   if (block == nullptr) return;
-  for (int i = 0; i < 9; ++i) StoreBE32(block + 4 * i, LoadLE32(block + 4 * i));
-}
-
-void SwapWordOrder10(uint8_t* block) {
-  if (block == nullptr) return;
-  for (int i = 0; i < 10; ++i) StoreBE32(block + 4 * i, LoadLE32(block + 4 * i));
+  for (int32_t i = 0; i < words; ++i) StoreBE32(block + 4 * i, LoadLE32(block + 4 * i));
 }
 
 int32_t LoadPlacementData(FighterSlotController* controller, const uint8_t* payload, uint32_t size) {

@@ -229,11 +229,11 @@ TEST_F(FighterPlacementTest, RefusedBufferGroupsKeepThePreviousData) {
 TEST_F(FighterPlacementTest, WordOrderSwapsReverseEachWord) {
   uint8_t block[40];
   for (int i = 0; i < 40; ++i) block[i] = uint8_t(i);
-  SwapWordOrder9(block);
+  SwapWordOrder(block, 9);
   EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{3, 2, 1, 0}));
   EXPECT_EQ(std::vector<uint8_t>(block + 32, block + 40),
             (std::vector<uint8_t>{35, 34, 33, 32, 36, 37, 38, 39}));
-  SwapWordOrder10(block);
+  SwapWordOrder(block, 10);
   EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{0, 1, 2, 3}));
   EXPECT_EQ(std::vector<uint8_t>(block + 36, block + 40), (std::vector<uint8_t>{39, 38, 37, 36}));
 }
