@@ -451,8 +451,8 @@ void ItemListPanel::RefreshItemListPage() {
     const ItemPair& e = entries[index];
     const sad::ItemListRow& t = sad::kItemListRows[r];
     const uint8_t* rec = CatalogueRecord(0, int32_t(e.itemKey));
-    const SlotItemRecord* rec2 = SlotTableRecordOf(0, int32_t(e.itemKey));
-    if (rec == nullptr || rec2 == nullptr) continue;
+    const SlotItemRecord* slotRecord = SlotTableRecordOf(0, int32_t(e.itemKey));
+    if (rec == nullptr || slotRecord == nullptr) continue;
     const int32_t s = itemFlags[r].selected;
     pe::SetHidden(d, t.normalElement, s);
     pe::SetHidden(d, t.highlightElement, 1 - s);
@@ -463,7 +463,7 @@ void ItemListPanel::RefreshItemListPage() {
     pe::SetTintFromRecord(d, t.nameElement, sad::kColourNormal, scd::kTintScale);
     pe::SetTextId(d, t.nameElement, RecordNameTextId(rec));
     pe::SetHidden(d, t.secondImageElement, 0);
-    pe::SetImage(d, t.secondImageElement, GetGradeImage(gScreenSetAController, rec2->gradeIndex));
+    pe::SetImage(d, t.secondImageElement, GetGradeImage(gScreenSetAController, slotRecord->gradeIndex));
     const int32_t holder = FindSlotHolder(listSlot, e.itemIndex, -1);
     if (holder < 0) continue;
     pe::SetHidden(d, t.holderElement, 0);

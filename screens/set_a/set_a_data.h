@@ -353,6 +353,6 @@ inline constexpr GroupRowSpec kItemGroupRows[5] = {{567, 568, 569, 570},
                                                    {587, 589, 590, 591}};
 inline constexpr int32_t kItemGroupNames[5] = {653, 654, 655, 656, 709};
 inline constexpr int32_t kSlotKeysMotionSlotMenu[4] = {29, 30, 27, 28};
-inline constexpr int32_t kSlotKeysKind23[4] = {32, 33, 34, 31};
+inline constexpr int32_t kSlotKeysSecondMotionSlotMenu[4] = {32, 33, 34, 31};
 
 }  // namespace set_a_data

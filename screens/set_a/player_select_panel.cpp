@@ -1,4 +1,4 @@
-#include "screens/set_a/panel_kind0.h"
+#include "screens/set_a/player_select_panel.h"
 
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
