@@ -303,7 +303,7 @@ void OnlineSessionScreen::ShowNextTableEvent() {
   UpdateSessionRoute();
 }
 
-void OnlineSessionScreen::StepSessionStates20To22() {
+void OnlineSessionScreen::StepRosterConfirm() {
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
   switch (sessionState) {
     case 20:

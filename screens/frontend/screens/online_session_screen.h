@@ -57,7 +57,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void OnProfileNoticeStep() override;
   void OnIdleStep() override { UpdateOnlineSessionScreen(); }
   void OnConfirmDeclined() override { StayInTheLobby(); }
-  void OnWaitPanelOpen() override { StepSessionStates20To22(); }
+  void OnWaitPanelOpen() override { StepRosterConfirm(); }
   void OnWaitPanelClosed() override { RestartSession(); }
   void OnPlayerUiClosed() override { ResumeWithSelectedEntry(); }
   void ResumeStep() override;
@@ -78,7 +78,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void RunSessionOpening();
   void RefreshSessionRoster();
   void ShowNextTableEvent();
-  void StepSessionStates20To22();
+  void StepRosterConfirm();
   void WatchSessionLeave();
   void PrepareSessionMatch();
 

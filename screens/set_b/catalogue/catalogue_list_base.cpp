@@ -167,7 +167,7 @@ void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
 
 void CatalogueLeaveForward(CatalogueListBase* p) { PanelLeaveForward(p); }
 
-void HideRecord17AndGoToState4(CatalogueListBase* p) {
+void HidePanelRecordAndLeaveBack(CatalogueListBase* p) {
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
   PanelLeaveBackward(p);
 }

@@ -64,7 +64,7 @@ void AwaitMessageThenResumePlain(CatalogueListBase* panel);
 void AwaitMessageThenLeaveBackward(CatalogueListBase* panel);
 
 void CatalogueLeaveForward(CatalogueListBase* panel);
-void HideRecord17AndGoToState4(CatalogueListBase* panel);
+void HidePanelRecordAndLeaveBack(CatalogueListBase* panel);
 void ResetToIdle(CatalogueListBase* panel);
 void CheckAttemptDue(CatalogueListBase* panel);
 // Its kind-table words 5 and 6 cleared; the hand-over names the menu hub

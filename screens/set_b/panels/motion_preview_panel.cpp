@@ -138,7 +138,7 @@ void MotionPreviewPanel::FinishWithResult() {
 void MotionPreviewPanel::FinishWithoutResult() {
   StopPreview();
   result = 0;
-  HideRecord17AndGoToState4(this);
+  HidePanelRecordAndLeaveBack(this);
 }
 
 void MotionPreviewPanel::CursorMoved(int32_t) {

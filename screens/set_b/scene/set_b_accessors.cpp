@@ -100,7 +100,7 @@ void ParamHolderResetCurrent(ScreenSetBParamHolder* holder) {
   holder->comparisonState = 0;
 }
 
-void EnterHmclState50or51() {
+void EnterHmclRecordState() {
   RequestHmclState(CountActivePlayerRecords() == 0 ? sbd::kHmclNoRecordState : sbd::kHmclRecordState);
   RequestHmclMode(0, 1);
 }
