@@ -113,7 +113,7 @@ int32_t OpenTextEntryWithParams(TextEntryContainer* c, TextEntryParams p) {
     c->outputOwned = 0;
   }
   c->maxChars = p.maxChars;
-  c->reserved2 = p.reserved;
+  c->reservedArg = p.reserved;
   c->charLimitOn = p.charLimitOn;
   c->widthLimit = p.widthLimit;
   c->lineCount = p.lineCount;

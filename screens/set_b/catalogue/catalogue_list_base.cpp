@@ -42,10 +42,10 @@ CatalogueListBase::~CatalogueListBase() {
   statusItem = nullptr;
 }
 
-void CatalogueListBase::HandleMessageMode1() { AwaitMessageThenResume(this); }
-void CatalogueListBase::HandleMessageMode2() { AwaitItemTask(this); }
-void CatalogueListBase::HandleMessageMode3() { AwaitMessageThenResume(this); }
-void CatalogueListBase::HandleMessageMode4() { AwaitMessageThenResumePlain(this); }
+void CatalogueListBase::HandleProfileMessage() { AwaitMessageThenResume(this); }
+void CatalogueListBase::HandleItemTask() { AwaitItemTask(this); }
+void CatalogueListBase::HandleTaskFailedMessage() { AwaitMessageThenResume(this); }
+void CatalogueListBase::HandleNotListedMessage() { AwaitMessageThenResumePlain(this); }
 
 // The panel draws as the base does; the status item draws with the online
 // screens' list items once it is one of them (it is a plain task object
@@ -128,16 +128,16 @@ void DispatchMessageMode(CatalogueListBase* p) {
   if (p == nullptr) return;
   switch (p->messageMode) {
     case 1:
-      p->HandleMessageMode1();
+      p->HandleProfileMessage();
       break;
     case 2:
-      p->HandleMessageMode2();
+      p->HandleItemTask();
       break;
     case 3:
-      p->HandleMessageMode3();
+      p->HandleTaskFailedMessage();
       break;
     case 4:
-      p->HandleMessageMode4();
+      p->HandleNotListedMessage();
       break;
     default:
       break;

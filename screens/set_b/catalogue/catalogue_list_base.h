@@ -33,11 +33,11 @@ class CatalogueListBase : public ScreenSetBPanel {
   virtual void OnModalStarted() {}
   virtual int32_t NeedsProfile() { return 0; }
   virtual int32_t AttemptDue() { return 0; }
-  virtual void HandleMessageMode1();  // AwaitMessageThenResume
-  virtual void HandleMessageMode2();  // AwaitItemTask
-  virtual void HandleMessageMode3();  // AwaitMessageThenResume
-  virtual void HandleMessageMode4();  // AwaitMessageThenResumePlain
-  void JobRun() override;             // DrawPanelJob
+  virtual void HandleProfileMessage();     // AwaitMessageThenResume
+  virtual void HandleItemTask();           // AwaitItemTask
+  virtual void HandleTaskFailedMessage();  // AwaitMessageThenResume
+  virtual void HandleNotListedMessage();   // AwaitMessageThenResumePlain
+  void JobRun() override;                  // DrawPanelJob
 
   ServiceTaskObject* statusItem = nullptr;
   SystemTaskPoller* poller = nullptr;
