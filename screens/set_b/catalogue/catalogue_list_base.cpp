@@ -79,7 +79,7 @@ void StartItemTask(CatalogueListBase* p) {
   SystemTaskPollerStart(p->poller, CatalogueEntryAt(gScreenSetBCatalogue, index), flag);
   EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_STARTED({}) "{}", index, ScriptFrameNote());
   p->OnModalStarted();
-  p->messageMode = 2;
+  p->messageMode = CatalogueListBase::kItemTask;
 }
 
 void AwaitItemTask(CatalogueListBase* p) {
@@ -88,7 +88,7 @@ void AwaitItemTask(CatalogueListBase* p) {
     EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_POLLER({}) "{}", p->poller->state, ScriptFrameNote());
   switch (p->poller->state) {
     case SystemTaskPoller::kIdle:
-      p->messageMode = 0;
+      p->messageMode = CatalogueListBase::kNoMessage;
       p->ArmedStep();
       break;
     case SystemTaskPoller::kFailed:
@@ -120,23 +120,29 @@ void OpenSetBMessage(CatalogueListBase* p, int32_t textId, int32_t mode) {
 
 }  // namespace
 
-void OpenProfileMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kProfileMessage, 1); }
-void OpenTaskFailedMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kTaskFailedMessage, 3); }
-void OpenNotListedMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kNotListedMessage, 4); }
+void OpenProfileMessage(CatalogueListBase* p) {
+  OpenSetBMessage(p, sbd::kProfileMessage, CatalogueListBase::kProfileMessage);
+}
+void OpenTaskFailedMessage(CatalogueListBase* p) {
+  OpenSetBMessage(p, sbd::kTaskFailedMessage, CatalogueListBase::kTaskFailedMessage);
+}
+void OpenNotListedMessage(CatalogueListBase* p) {
+  OpenSetBMessage(p, sbd::kNotListedMessage, CatalogueListBase::kNotListedMessage);
+}
 
 void DispatchMessageMode(CatalogueListBase* p) {
   if (p == nullptr) return;
   switch (p->messageMode) {
-    case 1:
+    case CatalogueListBase::kProfileMessage:
       p->HandleProfileMessage();
       break;
-    case 2:
+    case CatalogueListBase::kItemTask:
       p->HandleItemTask();
       break;
-    case 3:
+    case CatalogueListBase::kTaskFailedMessage:
       p->HandleTaskFailedMessage();
       break;
-    case 4:
+    case CatalogueListBase::kNotListedMessage:
       p->HandleNotListedMessage();
       break;
     default:
@@ -148,13 +154,13 @@ void AwaitMessageThenResume(CatalogueListBase* p) {
   if (IsServiceMessageShowing() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   p->ArmedStep();
-  p->messageMode = 0;
+  p->messageMode = CatalogueListBase::kNoMessage;
 }
 
 void AwaitMessageThenResumePlain(CatalogueListBase* p) {
   if (IsServiceMessageShowing() != 0) return;
   p->ArmedStep();
-  p->messageMode = 0;
+  p->messageMode = CatalogueListBase::kNoMessage;
 }
 
 void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
@@ -162,7 +168,7 @@ void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
   PanelLeaveBackward(p);
-  p->messageMode = 0;
+  p->messageMode = CatalogueListBase::kNoMessage;
 }
 
 void CatalogueLeaveForward(CatalogueListBase* p) { PanelLeaveForward(p); }
@@ -211,7 +217,7 @@ void RunStateWithProfileGate(CatalogueListBase* p) {
   const GameRootPart* part = GetGameRootPart();
   int32_t gate = part != nullptr && part->relaunchModeWord == 0 ? p->kind : 0;
   if (CurrentSetBProfileGate()->ProfileBusy() != 0) gate = 0;
-  if (p->messageMode == 1 || gate == 0) {
+  if (p->messageMode == CatalogueListBase::kProfileMessage || gate == 0) {
     DispatchObjectState(p);
     return;
   }

@@ -41,7 +41,18 @@ class CatalogueListBase : public ScreenSetBPanel {
 
   ServiceTaskObject* statusItem = nullptr;
   SystemTaskPoller* poller = nullptr;
-  int32_t messageMode = 5;
+  // What the list waits on: nothing, the profile message, the item task,
+  // the task-failed message, the not-listed message; none yet before the
+  // first (the dispatch runs none of them).
+  enum MessageMode : int32_t {
+    kNoMessage = 0,
+    kProfileMessage = 1,
+    kItemTask = 2,
+    kTaskFailedMessage = 3,
+    kNotListedMessage = 4,
+    kNoMessageYet = 5,
+  };
+  int32_t messageMode = kNoMessageYet;
   int32_t kind;
   int32_t tasksAvailable = 1;
 };

@@ -176,7 +176,7 @@ void CatalogueListPanel::PublishCurrentEntry(int32_t show) {
 void CatalogueListPanel::LiveStep() {
   UpdateCatalogueList();
   LogShownList();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }

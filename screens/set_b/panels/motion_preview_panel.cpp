@@ -150,7 +150,7 @@ void MotionPreviewPanel::InputUpdate() { ListInputStep(this); }
 
 void MotionPreviewPanel::LiveStep() {
   UpdateRecordList();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }

@@ -118,7 +118,7 @@ void RegistryListPanel::ApplyListedItemSlots() {
 
 void RegistryListPanel::LiveStep() {
   RefreshRegistryListPanel();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }
