@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t grouped = LoadBufferGroupData(c, payload, uint32_t(size));
   const FighterBufferGroup& g = c->bufferGroup;
   if (grouped == 1) {
-    const uint64_t need =
-        12 + 4 * (uint64_t(g.count0 > 0 ? g.count0 : 0) + uint64_t(g.count1 > 0 ? g.count1 : 0)) +
-        12 * uint64_t(g.count2 > 0 ? g.count2 : 0);
+    const uint64_t need = 12 +
+                          4 * (uint64_t(g.firstWordCount > 0 ? g.firstWordCount : 0) +
+                               uint64_t(g.secondWordCount > 0 ? g.secondWordCount : 0)) +
+                          12 * uint64_t(g.tripleCount > 0 ? g.tripleCount : 0);
     if (need > size) __builtin_trap();
   } else if (c->bufferGroupLoaded != 0) {
     __builtin_trap();

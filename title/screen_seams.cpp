@@ -116,7 +116,7 @@ const BootSeam kScreenSeams[] = {
 
 // The record chooser makes the scene object of the screen set its mode
 // belongs to.
-ScreenSetSceneProvider gScreenSetScenes{&ScreenSetAEnter2, &ScreenSetBEnter2};
+ScreenSetSceneProvider gScreenSetScenes{&ConstructSetAPlayerDataFlow, &ConstructSetBPlayerDataFlow};
 
 // The game manager's menus open the front end's statistics page (the
 // category menu) and match control's leaderboard (the item menu) beside

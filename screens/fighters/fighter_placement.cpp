@@ -44,14 +44,9 @@ struct ScopedControllerHeap {
 
 }  // namespace
 
-void SwapWordOrder9(uint8_t* block) {
+void SwapWordOrder(uint8_t* block, int32_t words) {
   if (block == nullptr) return;
-  for (int i = 0; i < 9; ++i) StoreBE32(block + 4 * i, LoadLE32(block + 4 * i));
-}
-
-void SwapWordOrder10(uint8_t* block) {
-  if (block == nullptr) return;
-  for (int i = 0; i < 10; ++i) StoreBE32(block + 4 * i, LoadLE32(block + 4 * i));
+  for (int32_t i = 0; i < words; ++i) StoreBE32(block + 4 * i, LoadLE32(block + 4 * i));
 }
 
 int32_t LoadPlacementData(FighterSlotController* controller, const uint8_t* payload, uint32_t size) {
@@ -98,24 +93,24 @@ int32_t LoadBufferGroupData(FighterSlotController* controller, const uint8_t* pa
   if (controller == nullptr || payload == nullptr) return 0;
   const ByteView view(payload, size);
   if (!view.Has(0, 8)) return 0;
-  const uint32_t count0 = view.LE32(0).value_or(0);
-  const uint32_t count1 = view.LE32(4).value_or(0);
-  const uint64_t bytes0 = ListBytes(count0, 4);
-  const uint64_t bytes1 = ListBytes(count1, 4);
-  const uint64_t countAt = 8 + bytes0 + bytes1;
+  const uint32_t firstWordCount = view.LE32(0).value_or(0);
+  const uint32_t secondWordCount = view.LE32(4).value_or(0);
+  const uint64_t firstWordBytes = ListBytes(firstWordCount, 4);
+  const uint64_t secondWordBytes = ListBytes(secondWordCount, 4);
+  const uint64_t countAt = 8 + firstWordBytes + secondWordBytes;
   if (countAt + 4 > size) {
     EngineLog().warn("fighter buffer group: the lists do not fit a payload of {} bytes", size);
     return 0;
   }
-  const uint32_t count2 = view.LE32(size_t(countAt)).value_or(0);
-  const uint64_t bytes2 = ListBytes(count2, 12);
-  if (countAt + 4 + bytes2 > size) {
-    EngineLog().warn("fighter buffer group: {} records do not fit a payload of {} bytes", count2, size);
+  const uint32_t tripleCount = view.LE32(size_t(countAt)).value_or(0);
+  const uint64_t tripleBytes = ListBytes(tripleCount, 12);
+  if (countAt + 4 + tripleBytes > size) {
+    EngineLog().warn("fighter buffer group: {} records do not fit a payload of {} bytes", tripleCount, size);
     return 0;
   }
   ScopedControllerHeap heap(controller->heapIndex);
   uint8_t* blocks[3] = {};
-  const uint64_t sizes[3] = {bytes0, bytes1, bytes2};
+  const uint64_t sizes[3] = {firstWordBytes, secondWordBytes, tripleBytes};
   for (int b = 0; b < 3; ++b) {
     if (AllocArray(sizes[b], &blocks[b])) continue;
     for (uint8_t* block : blocks)
@@ -125,15 +120,15 @@ int32_t LoadBufferGroupData(FighterSlotController* controller, const uint8_t* pa
   }
   FighterBufferGroup& group = controller->bufferGroup;
   ReleaseBufferGroup(&group);
-  group.count0 = int32_t(count0);
-  group.count1 = int32_t(count1);
-  group.count2 = int32_t(count2);
-  group.list0 = blocks[0];
-  group.list1 = blocks[1];
-  group.list2 = blocks[2];
-  if (blocks[0] != nullptr) CopyWordsBE(blocks[0], view, 8, bytes0 / 4);
-  if (blocks[1] != nullptr) CopyWordsBE(blocks[1], view, size_t(8 + bytes0), bytes1 / 4);
-  if (blocks[2] != nullptr) CopyWordsBE(blocks[2], view, size_t(countAt + 4), bytes2 / 4);
+  group.firstWordCount = int32_t(firstWordCount);
+  group.secondWordCount = int32_t(secondWordCount);
+  group.tripleCount = int32_t(tripleCount);
+  group.firstWords = blocks[0];
+  group.secondWords = blocks[1];
+  group.triples = blocks[2];
+  if (blocks[0] != nullptr) CopyWordsBE(blocks[0], view, 8, firstWordBytes / 4);
+  if (blocks[1] != nullptr) CopyWordsBE(blocks[1], view, size_t(8 + firstWordBytes), secondWordBytes / 4);
+  if (blocks[2] != nullptr) CopyWordsBE(blocks[2], view, size_t(countAt + 4), tripleBytes / 4);
   controller->bufferGroupLoaded = 1;
   return 1;
 }

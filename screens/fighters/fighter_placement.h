@@ -17,9 +17,9 @@ int32_t LoadPlacementData(FighterSlotController* controller, const uint8_t* payl
 int32_t LoadBufferGroupData(FighterSlotController* controller, const uint8_t* payload, uint32_t size);
 void TakePlacementPayload(void* owner, uint32_t value, const uint8_t* payload, uint32_t size);
 void TakeBufferGroupPayload(void* owner, uint32_t value, const uint8_t* payload, uint32_t size);
-// Reverse the bytes of each of nine (ten) 32-bit words of a block in place.
-void SwapWordOrder9(uint8_t* block);
-void SwapWordOrder10(uint8_t* block);
+// Reverses the bytes of each of the first `words` 32-bit words of a block
+// in place (nine for a 36-byte record, ten for a placement entry's head).
+void SwapWordOrder(uint8_t* block, int32_t words);
 // Makes placement `index` current, applies it to both sides and hands its
 // points (w from the game data) to the points target when there is one.
 void SelectControllerPlacement(FighterSlotController* controller, int32_t index);

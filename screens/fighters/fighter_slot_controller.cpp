@@ -79,8 +79,8 @@ void ResetPlacementEntry(FighterPlacementEntry* entry) {
 
 void ReleaseBufferGroup(FighterBufferGroup* group) {
   if (group == nullptr) return;
-  group->count0 = group->count1 = group->count2 = 0;
-  for (uint8_t** block : {&group->list0, &group->list1, &group->list2}) {
+  group->firstWordCount = group->secondWordCount = group->tripleCount = 0;
+  for (uint8_t** block : {&group->firstWords, &group->secondWords, &group->triples}) {
     if (*block != nullptr) HeapFree(*block, kAllocArray);
     *block = nullptr;
   }

@@ -25,12 +25,12 @@ struct FighterPlacementEntry {
 };
 
 struct FighterBufferGroup {
-  int32_t count0;
-  int32_t count1;
-  int32_t count2;
-  uint8_t* list0;  // count0 words
-  uint8_t* list1;  // count1 words
-  uint8_t* list2;  // count2 records of three words
+  int32_t firstWordCount;
+  int32_t secondWordCount;
+  int32_t tripleCount;
+  uint8_t* firstWords;   // firstWordCount words
+  uint8_t* secondWords;  // secondWordCount words
+  uint8_t* triples;      // tripleCount records of three words
 };
 
 // The receiver of the placement's points, (x, y, z, w) each.

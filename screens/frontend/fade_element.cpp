@@ -39,28 +39,28 @@ int32_t ShowFadeElementText(FadeElement* e, int32_t textId) {
   e->layer = object;
   Build2DObjectFromResource(object, 0, 0);
   FillRecordSlot(object, fd::kFadeElementText, textId);
-  if (e->state == 1) return 0;
+  if (e->state == FadeElement::kShown) return 0;
   FloatParamInitA(&e->fade);
-  e->state = 1;
+  e->state = FadeElement::kShown;
   return 1;
 }
 
 void ShowFadeElement(FadeElement* e) {
-  if (e == nullptr || e->state == 1) return;
+  if (e == nullptr || e->state == FadeElement::kShown) return;
   FloatParamInitA(&e->fade);
-  e->state = 1;
+  e->state = FadeElement::kShown;
 }
 
 void HideFadeElement(FadeElement* e) {
-  if (e == nullptr || e->state == 2) return;
+  if (e == nullptr || e->state == FadeElement::kHiding) return;
   FloatParamInitB(&e->fade);
-  e->state = 2;
+  e->state = FadeElement::kHiding;
 }
 
 void HideShownFadeElement(FadeElement* e) {
-  if (e == nullptr || e->state != 1) return;
+  if (e == nullptr || e->state != FadeElement::kShown) return;
   FloatParamInitB(&e->fade);
-  e->state = 2;
+  e->state = FadeElement::kHiding;
 }
 
 // The slot's entry is ready once its scene has come: a caption written

@@ -23,7 +23,8 @@ class FadeElement {
 
   Object2D* layer = nullptr;  // the hub's slot-1 2D object, not owned
   FloatParam fade{frontend_data::kOverlayFrameGroup};
-  int32_t state = 0;  // 0 hidden, 1 shown, 2 hiding
+  enum : int32_t { kHidden = 0, kShown = 1, kHiding = 2 };
+  int32_t state = kHidden;
 };
 
 FadeElement* ConstructFadeElement(void* memory);

@@ -15,7 +15,8 @@
 // first free record, 2 the first record in use, 3 the hint if usable, 4 the
 // set-B variant; index -1 while not resolved.
 struct PlayerPick {
-  int32_t mode = 0;
+  enum : int32_t { kNone = 0, kFirstFree = 1, kFirstInUse = 2, kHintIfUsable = 3, kSetBVariant = 4 };
+  int32_t mode = kNone;
   int32_t playerIndex = -1;
 };
 

@@ -215,7 +215,7 @@ void PollOnlineStatsFetch(FrontEndController* controller) {
 }
 
 void ReportOnlineStatsFailure(FrontEndController* controller) {
-  const int32_t entries = CountUserEntries6();
+  const int32_t entries = CountSignedInUsers();
   int32_t textId = 0;
   if (entries == 1) {
     textId = fd::kStatsFailureNotice;

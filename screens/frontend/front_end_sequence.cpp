@@ -154,7 +154,7 @@ void ChooseMenu(FrontEndSequence* s) {
 
 void LeaveForNewPlayer(FrontEndSequence* s) {
   if ((gRequestHub != nullptr && gRequestHub->remainingTime != 0) || gFrontEndLinkHolder == nullptr) return;
-  Leave(s, kFrontEndToScreenSetB, PlayerPick{4, 0});
+  Leave(s, kFrontEndToScreenSetB, PlayerPick{PlayerPick::kSetBVariant, 0});
 }
 
 void Relaunch(FrontEndSequence* s) {
@@ -522,13 +522,13 @@ void ApplyTopMenuChoice(FrontEndSequence* s) {
   if (menu->IsFinished() == 0 || gFrontEndLinkHolder == nullptr) return;
   switch (menu->outcome) {
     case 1:
-      Leave(s, kFrontEndToScreenSetB, PlayerPick{4, menu->selectedRecord});
+      Leave(s, kFrontEndToScreenSetB, PlayerPick{PlayerPick::kSetBVariant, menu->selectedRecord});
       break;
     case 2:
-      Leave(s, kFrontEndToScreenSetA, PlayerPick{2, menu->selectedRecord});
+      Leave(s, kFrontEndToScreenSetA, PlayerPick{PlayerPick::kFirstInUse, menu->selectedRecord});
       break;
     case 3:
-      Leave(s, kFrontEndToScreenSetB, PlayerPick{3, -1});
+      Leave(s, kFrontEndToScreenSetB, PlayerPick{PlayerPick::kHintIfUsable, -1});
       ResolvePlayerIndex(&s->pick, s->savedCategory);
       break;
     case 4:
@@ -552,13 +552,13 @@ void ResolvePlayerIndex(PlayerPick* pick, int32_t hint) {
   const GameRoot* root = GetGameRoot();
   const int32_t current = root != nullptr ? int32_t(root->head.words[RootHeadWord::kCurrentPlayer]) : 0;
   switch (pick->mode) {
-    case 1:
+    case PlayerPick::kFirstFree:
       pick->playerIndex = first(false, 0);
       break;
-    case 2:
+    case PlayerPick::kFirstInUse:
       pick->playerIndex = first(true, 0);
       break;
-    case 3:
+    case PlayerPick::kHintIfUsable:
       if (hint >= 0 && hint < 7 && IsPlayerRecordActive(hint) != 0) {
         pick->playerIndex = hint;
       } else if (IsPlayerRecordActive(current) != 0) {
@@ -606,20 +606,21 @@ void SelectModeSequence(FrontEndSequence* s) {
     case kFrontEndToFightScene: {
       // The match's two sides as the scene load will find them: the root
       // slots' codes and the actor set-up records' figure ids.
-      const SlotData* slot0 = GetRootSlot(0);
-      const SlotData* slot1 = GetRootSlot(1);
-      const ParamRecord* side0 = FindParamRecord(ActorSetupTable, 0);
-      const ParamRecord* side1 = FindParamRecord(ActorSetupTable, 1);
+      const SlotData* firstSlot = GetRootSlot(0);
+      const SlotData* secondSlot = GetRootSlot(1);
+      const ParamRecord* firstSide = FindParamRecord(ActorSetupTable, 0);
+      const ParamRecord* secondSide = FindParamRecord(ActorSetupTable, 1);
       EngineLog().info(LOGLINE_FRONT_END_MATCH_CODES({}, {}) " set-up figures {} and {}",
-                       slot0 != nullptr ? int64_t(slot0->U32(SlotDataLayout::kVariantCode)) : -1,
-                       slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
-                       side0 != nullptr ? int64_t(side0->id) : -1,
-                       side1 != nullptr ? int64_t(side1->id) : -1);
+                       firstSlot != nullptr ? int64_t(firstSlot->U32(SlotDataLayout::kVariantCode)) : -1,
+                       secondSlot != nullptr ? int64_t(secondSlot->U32(SlotDataLayout::kVariantCode)) : -1,
+                       firstSide != nullptr ? int64_t(firstSide->id) : -1,
+                       secondSide != nullptr ? int64_t(secondSide->id) : -1);
       if (creators.fightScene != nullptr) creators.fightScene();
       break;
     }
     case kFrontEndToScreenSetA:
-      if (creators.screenSetA != nullptr) creators.screenSetA(pick.mode == 1 ? 0 : 1, pick.playerIndex, 0);
+      if (creators.screenSetA != nullptr)
+        creators.screenSetA(pick.mode == PlayerPick::kFirstFree ? 0 : 1, pick.playerIndex, 0);
       break;
     case kFrontEndToScreenSetB: {
       int32_t a = 0;
@@ -627,7 +628,7 @@ void SelectModeSequence(FrontEndSequence* s) {
       if (chosen) {
         a = 3;
         b = confirmed ? 3 : 2;
-      } else if (pick.mode == 4) {
+      } else if (pick.mode == PlayerPick::kSetBVariant) {
         a = 2;
         b = 1;
       }
@@ -734,7 +735,7 @@ void FrontEndStateMainMenu(FrontEndSequence* s) {
       s->step = kFrontEndBuildSettingsMenu;
       break;
     case 7:
-      Leave(s, kFrontEndToScreenSetB, PlayerPick{3, -1});
+      Leave(s, kFrontEndToScreenSetB, PlayerPick{PlayerPick::kHintIfUsable, -1});
       ResolvePlayerIndex(&s->pick, s->savedCategory);
       break;
     case 8:

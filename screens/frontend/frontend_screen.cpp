@@ -132,7 +132,7 @@ int32_t FrontEndScreen::PostScreenCode(int32_t code) {
 
 void FrontEndScreen::ForceIdleCode() { HoldCode(fd::kStepIdle); }
 
-void FrontEndScreen::ForceCode5() { HoldCode(fd::kStepForced); }
+void FrontEndScreen::HoldForcedStep() { HoldCode(fd::kStepForced); }
 
 int32_t FrontEndScreen::SetChoiceLeaveStep(int32_t step) {
   choiceLeaveStep = step;
@@ -320,7 +320,7 @@ void FrontEndScreen::StartBackLeaveRecordPick() {
     code = screen_exit::kRecordSession;
   }
   OpenPanel(text);
-  if (exitCode != screen_exit::kExit5 && exitCode != screen_exit::kExit6) exitCode = code;
+  if (exitCode != screen_exit::kBackClosingPanel && exitCode != screen_exit::kBackPlain) exitCode = code;
   backLeaveStep = 4;
 }
 
@@ -392,7 +392,7 @@ void FrontEndScreen::CheckScreenRecordState() {
   }
   if (recordCheck == 0 || GameRootPartWord(GameRootPart::kNoticeShownFlag) != 0) return;
   if (FrontEndNoticeCheckB(gFrontEndCommandObject) != 0 || FrontEndNoticeCheckA(gFrontEndCommandObject) != 0)
-    ReturnToCode9();
+    ReturnToProfileNoticeStep();
 }
 
 #define SCREEN_BUTTON_FEEDBACK(action, k) \

@@ -29,8 +29,8 @@ inline constexpr int32_t kBack = 1;
 inline constexpr int32_t kChoice = 2;
 inline constexpr int32_t kRecordSession = 3;
 inline constexpr int32_t kRecord = 4;
-inline constexpr int32_t kExit5 = 5;
-inline constexpr int32_t kExit6 = 6;
+inline constexpr int32_t kBackClosingPanel = 5;
+inline constexpr int32_t kBackPlain = 6;
 inline constexpr int32_t kAfterNotice = 7;
 }  // namespace screen_exit
 
@@ -96,35 +96,35 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual void NoticeFollowUp() { ShowFailureNotice(); }
 
   // The step handlers (OnStepCode family).
-  virtual void OnStepCode1() {}
-  virtual void OnStepCode4() {}
-  virtual void OnStepCode5() {}
-  virtual void OnStepCode8() {}
-  virtual void OnStepCode9() {}
-  virtual void OnStepCode10() {}
+  virtual void OnFirstStep() {}
+  virtual void OnControllerClaimedStep() {}
+  virtual void OnForcedStep() {}
+  virtual void OnFailureNoticeStep() {}
+  virtual void OnProfileNoticeStep() {}
+  virtual void OnIdleStep() {}
   virtual int32_t ShowNoticeThenBack(int32_t textId);
   virtual int32_t ShowNoticeThenLeave(int32_t textId);
-  virtual void OnStepCode17() { AwaitCommandResult18(); }
-  virtual void OnStepCode18() {}
-  virtual void OnStepCode19() { AwaitCommandResult20(); }
-  virtual void OnStepCode20() {}
-  virtual void OnStepCode21() { AwaitCommandResult22(); }
-  virtual void OnStepCode22() {}
-  virtual void OnStepCode23() { AwaitCommandResult24(); }
-  virtual void OnStepCode24() {}
-  virtual void OnStepCode25() { AwaitCommandResult26(); }
-  virtual void OnStepCode26() {}
-  virtual void OnStepCode28() {}
-  virtual void OnStepCode30() { OnEntryQuestionStep(); }
-  virtual void OnStepCode31() { OnNotice31Step(); }
+  virtual void OnCommandWaitA() { AwaitCommandResultA(); }
+  virtual void OnCommandDoneA() {}
+  virtual void OnCommandWaitB() { AwaitCommandResultB(); }
+  virtual void OnCommandDoneB() {}
+  virtual void OnCommandWaitC() { AwaitCommandResultC(); }
+  virtual void OnCommandDoneC() {}
+  virtual void OnCheckFlowWait() { AwaitCheckFlowResult(); }
+  virtual void OnCheckFlowDone() {}
+  virtual void OnCommandWaitD() { AwaitCommandResultD(); }
+  virtual void OnCommandDoneD() {}
+  virtual void OnUserOpRunning() {}
+  virtual void OnEntryQuestionOpen() { OnEntryQuestionStep(); }
+  virtual void OnJoinFailedNoticeOpen() { OnJoinFailedNoticeStep(); }
   virtual void QuestionAnswered() {}
-  virtual void OnStepCode32() {}
-  virtual void OnStepCode34() {}
-  virtual void OnStepCode35() {}
-  virtual void OnStepCode36() {}
-  virtual void OnStepCode37() { OnScreenNoticeStep(); }
-  virtual void OnStepCode39() {}
-  virtual void OnStepCode41() {}
+  virtual void OnSessionEntryReady() {}
+  virtual void OnConfirmDeclined() {}
+  virtual void OnWaitPanelOpen() {}
+  virtual void OnWaitPanelClosed() {}
+  virtual void OnScreenNoticeOpen() { OnScreenNoticeStep(); }
+  virtual void OnPlayerUiClosed() {}
+  virtual void OnProfileUiClosed() {}
 
   virtual void BeginChoiceLeave();
   virtual void WaitReadyForChoiceLeave();
@@ -157,8 +157,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual void FinishFromIdle();
   virtual void LeaveFromIdle();
   virtual void FinishWhenNoNotice();
-  virtual void LeaveWithExit5();
-  virtual void LeaveWithExit6();
+  virtual void LeaveBackClosingPanel();
+  virtual void LeaveBackPlain();
   virtual void ShowFailureNotice();
   virtual void CheckOnlineLayerNotice();
   virtual void CheckScreenRecordState();
@@ -196,7 +196,7 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   int32_t RequestScreenCode(int32_t code);
   int32_t PostScreenCode(int32_t code);
   void ForceIdleCode();
-  void ForceCode5();
+  void HoldForcedStep();
   int32_t GetStepCode() const { return stepCode; }
   void SetScreenParam(int32_t value) { screenParam = value; }
   int32_t SetBackLeaveStep(int32_t step);
@@ -219,7 +219,7 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   int32_t PostSessionConfirm();
   int32_t StartEntryFlow();
   int32_t StartEntryQuestion();
-  int32_t StartNoticeCode31();
+  int32_t StartJoinFailedNotice();
   int32_t AskConfirmQuestion();
   int32_t OpenWaitPanel();
   int32_t ShowScreenNotice(uint32_t reason);
@@ -230,30 +230,30 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   void LeaveAfterNotice();
   void AwaitConfirmQuestion();
   void OnEntryQuestionStep();
-  void OnNotice31Step();
+  void OnJoinFailedNoticeStep();
   void OnScreenNoticeStep();
   int32_t IsEntryQuestionAnswered() const;
-  int32_t IsNotice31Answered() const;
+  int32_t IsJoinFailedNoticeAnswered() const;
   int32_t IsConfirmQuestionAnswered() const;
   int32_t IsScreenNoticeAnswered() const;
   void FinishWhenOnlineIdle();
   void CheckSignInChange();
   void AbandonServiceWait();
   virtual int32_t CheckProfileNotice();
-  void ReturnToCode9();
+  void ReturnToProfileNoticeStep();
 
   // The step dispatcher's starters and waits.
   int32_t BeginPlayerUiForUser(int32_t user);
   int32_t BeginPlayerUiForId(uint64_t playerId);
-  int32_t BeginProfileRequest42(int32_t user);
-  int32_t BeginProfileRequest44(int32_t user);
+  int32_t BeginProfileArgRequestA(int32_t user);
+  int32_t BeginProfileArgRequestB(int32_t user);
   void AwaitProfileUi(int32_t nextCode);
   void HandleCommandFailure();
-  void AwaitCommandResult18();
-  void AwaitCommandResult20();
-  void AwaitCommandResult22();
-  void AwaitCommandResult24();
-  void AwaitCommandResult26();
+  void AwaitCommandResultA();
+  void AwaitCommandResultB();
+  void AwaitCommandResultC();
+  void AwaitCheckFlowResult();
+  void AwaitCommandResultD();
   void AwaitCommandForUserOp();
   void AwaitCommandForSession();
 

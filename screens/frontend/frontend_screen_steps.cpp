@@ -115,10 +115,10 @@ int32_t FrontEndScreen::StartEntryQuestion() {
   return 1;
 }
 
-int32_t FrontEndScreen::StartNoticeCode31() {
+int32_t FrontEndScreen::StartJoinFailedNotice() {
   if (!Admits()) return 0;
   HoldCode(31);
-  IssueServiceRequest(fd::kNotice31, nullptr);
+  IssueServiceRequest(fd::kNoticeJoinFailed, nullptr);
   LeaveStep();
   return 1;
 }
@@ -178,7 +178,7 @@ void FrontEndScreen::LeaveAfterNotice() {
 int32_t FrontEndScreen::IsEntryQuestionAnswered() const {
   return stepHeld == 1 && stepCode == 30 ? HasServiceChoice() : 0;
 }
-int32_t FrontEndScreen::IsNotice31Answered() const {
+int32_t FrontEndScreen::IsJoinFailedNoticeAnswered() const {
   return stepHeld == 1 && stepCode == 31 ? HasServiceChoice() : 0;
 }
 int32_t FrontEndScreen::IsConfirmQuestionAnswered() const {
@@ -191,8 +191,8 @@ int32_t FrontEndScreen::IsScreenNoticeAnswered() const {
 void FrontEndScreen::OnEntryQuestionStep() {
   if (IsEntryQuestionAnswered() != 0) QuestionAnswered();
 }
-void FrontEndScreen::OnNotice31Step() {
-  if (IsNotice31Answered() != 0) QuestionAnswered();
+void FrontEndScreen::OnJoinFailedNoticeStep() {
+  if (IsJoinFailedNoticeAnswered() != 0) QuestionAnswered();
 }
 void FrontEndScreen::OnScreenNoticeStep() {
   if (IsScreenNoticeAnswered() != 0) QuestionAnswered();
@@ -239,18 +239,18 @@ void FrontEndScreen::FinishWhenNoNotice() {
   FinishScreen();
 }
 
-void FrontEndScreen::LeaveWithExit5() {
+void FrontEndScreen::LeaveBackClosingPanel() {
   if (IsServiceMessageShowing() != 0) return;
   if (standardScreen == 1 && closePanelOnBack == 0) ClosePanel();
   LeaveScreenBack();
-  exitCode = screen_exit::kExit5;
+  exitCode = screen_exit::kBackClosingPanel;
   HoldCode(fd::kStepIdle);
 }
 
-void FrontEndScreen::LeaveWithExit6() {
+void FrontEndScreen::LeaveBackPlain() {
   if (IsServiceMessageShowing() != 0) return;
   LeaveScreenBack();
-  exitCode = screen_exit::kExit6;
+  exitCode = screen_exit::kBackPlain;
   HoldCode(fd::kStepIdle);
 }
 
@@ -295,7 +295,7 @@ void FrontEndScreen::CheckOnlineLayerNotice() {
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) == 0 && OnlineLayerReady() != 0) NoticeFollowUp();
 }
 
-void FrontEndScreen::ReturnToCode9() {
+void FrontEndScreen::ReturnToProfileNoticeStep() {
   if (standardScreen != 0 || stepCode < fd::kStepIdle) return;
   stepHeld = 0;
   if (PostScreenCode(fd::kStepProfileNotice) != 0) LeaveStep();
@@ -330,22 +330,22 @@ void DispatchStepCode(FrontEndScreen* s) {
   if (code > uint32_t(fd::kStepLast)) return;
   switch (code) {
     case 1:
-      s->OnStepCode1();
+      s->OnFirstStep();
       break;
     case 4:
-      s->OnStepCode4();
+      s->OnControllerClaimedStep();
       break;
     case 5:
-      s->OnStepCode5();
+      s->OnForcedStep();
       break;
     case 8:
-      s->OnStepCode8();
+      s->OnFailureNoticeStep();
       break;
     case 9:
-      s->OnStepCode9();
+      s->OnProfileNoticeStep();
       break;
     case 10:
-      s->OnStepCode10();
+      s->OnIdleStep();
       break;
     case 11:
       s->AwaitServiceMessage();
@@ -367,79 +367,79 @@ void DispatchStepCode(FrontEndScreen* s) {
       s->LeaveAfterNotice();
       break;
     case 17:
-      s->OnStepCode17();
+      s->OnCommandWaitA();
       break;
     case 18:
-      s->OnStepCode18();
+      s->OnCommandDoneA();
       break;
     case 19:
-      s->OnStepCode19();
+      s->OnCommandWaitB();
       break;
     case 20:
-      s->OnStepCode20();
+      s->OnCommandDoneB();
       break;
     case 21:
-      s->OnStepCode21();
+      s->OnCommandWaitC();
       break;
     case 22:
-      s->OnStepCode22();
+      s->OnCommandDoneC();
       break;
     case 23:
-      s->OnStepCode23();
+      s->OnCheckFlowWait();
       break;
     case 24:
-      s->OnStepCode24();
+      s->OnCheckFlowDone();
       break;
     case 25:
-      s->OnStepCode25();
+      s->OnCommandWaitD();
       break;
     case 26:
-      s->OnStepCode26();
+      s->OnCommandDoneD();
       break;
     case 27:
       s->AwaitCommandForUserOp();
       break;
     case 28:
-      s->OnStepCode28();
+      s->OnUserOpRunning();
       break;
     case 29:
       s->AwaitCommandForSession();
       break;
     case 30:
-      s->OnStepCode30();
+      s->OnEntryQuestionOpen();
       break;
     case 31:
-      s->OnStepCode31();
+      s->OnJoinFailedNoticeOpen();
       break;
     case 32:
-      s->OnStepCode32();
+      s->OnSessionEntryReady();
       break;
     case 33:
       s->AwaitConfirmQuestion();
       break;
     case 34:
-      s->OnStepCode34();
+      s->OnConfirmDeclined();
       break;
     case 35:
-      s->OnStepCode35();
+      s->OnWaitPanelOpen();
       break;
     case 36:
-      s->OnStepCode36();
+      s->OnWaitPanelClosed();
       break;
     case 37:
-      s->OnStepCode37();
+      s->OnScreenNoticeOpen();
       break;
     case 38:
       s->AwaitProfileUi(39);
       break;
     case 39:
-      s->OnStepCode39();
+      s->OnPlayerUiClosed();
       break;
     case 40:
       s->AwaitProfileUi(41);
       break;
     case 41:
-      s->OnStepCode41();
+      s->OnProfileUiClosed();
       break;
     case 42:
       s->AwaitProfileUi(43);
@@ -483,7 +483,7 @@ int32_t FrontEndScreen::BeginPlayerUiForId(uint64_t playerId) {
   return 0;
 }
 
-int32_t FrontEndScreen::BeginProfileRequest44(int32_t user) {
+int32_t FrontEndScreen::BeginProfileArgRequestB(int32_t user) {
   if (!Admits()) return 0;
   HoldCode(44);
   if (ProfileHandlerRequestB(user) != 0) {
@@ -494,7 +494,7 @@ int32_t FrontEndScreen::BeginProfileRequest44(int32_t user) {
   return 0;
 }
 
-int32_t FrontEndScreen::BeginProfileRequest42(int32_t user) {
+int32_t FrontEndScreen::BeginProfileArgRequestA(int32_t user) {
   if (!Admits()) return 0;
   const int32_t variant = screenVariant;
   HoldCode(42);
@@ -559,7 +559,7 @@ void FrontEndScreen::HandleCommandFailure() {
     case 4:
       ClosePanel();
       stepHeld = 0;
-      StartNoticeCode31();
+      StartJoinFailedNotice();
       break;
     case 5:
       ClosePanel();
@@ -585,11 +585,11 @@ void AwaitCommandThen(FrontEndScreen* s, int32_t successCode, bool closePanelOnF
 
 }  // namespace
 
-void FrontEndScreen::AwaitCommandResult18() { AwaitCommandThen(this, 18, false); }
-void FrontEndScreen::AwaitCommandResult20() { AwaitCommandThen(this, 20, false); }
-void FrontEndScreen::AwaitCommandResult22() { AwaitCommandThen(this, 22, false); }
-void FrontEndScreen::AwaitCommandResult24() { AwaitCommandThen(this, 24, true); }
-void FrontEndScreen::AwaitCommandResult26() { AwaitCommandThen(this, 26, false); }
+void FrontEndScreen::AwaitCommandResultA() { AwaitCommandThen(this, 18, false); }
+void FrontEndScreen::AwaitCommandResultB() { AwaitCommandThen(this, 20, false); }
+void FrontEndScreen::AwaitCommandResultC() { AwaitCommandThen(this, 22, false); }
+void FrontEndScreen::AwaitCheckFlowResult() { AwaitCommandThen(this, 24, true); }
+void FrontEndScreen::AwaitCommandResultD() { AwaitCommandThen(this, 26, false); }
 
 void FrontEndScreen::AwaitCommandForUserOp() {
   const int32_t pending = CommandPending();
@@ -617,7 +617,7 @@ void FrontEndScreen::AwaitCommandForSession() {
         ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
         break;
       case 4:
-        StartNoticeCode31();
+        StartJoinFailedNotice();
         break;
       case 5:
         StartEntryQuestion();
@@ -641,7 +641,7 @@ void FrontEndScreen::AwaitCommandForSession() {
       HoldCode(32);
     } else {
       stepHeld = 0;
-      StartNoticeCode31();
+      StartJoinFailedNotice();
     }
   }
 }

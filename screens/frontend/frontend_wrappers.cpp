@@ -154,7 +154,7 @@ int32_t RunFrontEndOnlineSteps() {
   return 0;
 }
 
-int32_t BeginFrontEndRequest29() { return BeginOnlineFriendList(gFrontEndState); }
+int32_t BeginFriendListRequest() { return BeginOnlineFriendList(gFrontEndState); }
 
 int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c) {
   return uint32_t(c) < 2 ? BeginOnlineStatsWriteOne(gFrontEndState, a, b)
@@ -186,23 +186,15 @@ int32_t ClampedScore(int64_t value) {
   return value > frontend_data::kRecordScoreMax ? frontend_data::kRecordScoreMax : int32_t(value);
 }
 
+}  // namespace
+
 void AddRecordStat(OnlineRecord* record, int32_t n, int32_t delta) {
   SetRecordStatistic(record, n, AtLeastZero(int64_t(GetRecordStatistic(record, n)) + delta));
 }
 
-}  // namespace
-
-int32_t GetRecordStat2(const OnlineRecord* record) { return GetRecordStatistic(record, 2); }
-int32_t GetRecordStat3(const OnlineRecord* record) { return GetRecordStatistic(record, 3); }
-int32_t GetRecordStat4(const OnlineRecord* record) { return GetRecordStatistic(record, 4); }
-
-void AddRecordStat0(OnlineRecord* record, int32_t delta) {
+void AddRecordScore(OnlineRecord* record, int32_t delta) {
   SetRecordStatistic(record, 0, ClampedScore(int64_t(GetRecordStatistic(record, 0)) + delta));
 }
-void AddRecordStat1(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 1, delta); }
-void AddRecordStat2(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 2, delta); }
-void AddRecordStat3(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 3, delta); }
-void AddRecordStat4(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 4, delta); }
 
 void ClampRecordScore(OnlineRecord* record) {
   const int32_t score = ClampedScore(GetRecordStatistic(record, 0));

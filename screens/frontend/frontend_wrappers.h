@@ -64,7 +64,7 @@ const char* GetOnlineUserNameText(int32_t user);
 // The front-end state object's calls; each answers 0 (and does nothing)
 // without the object.
 int32_t RunFrontEndOnlineSteps();
-int32_t BeginFrontEndRequest29();
+int32_t BeginFriendListRequest();
 // Kind 30 for c 0 or 1, else request B.
 int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c);
 int32_t BeginFrontEndIdListRequest(int32_t a, int32_t b);
@@ -75,15 +75,10 @@ int32_t GetFrontEndEntryCount();
 struct OnlineUserRecord;
 int32_t GetFrontEndEntryRecord(int32_t index, OnlineUserRecord* record);
 
-// The statistics array of an online record: entries 2..4; entry 0 (the
-// score) is kept in 0..9999999, the others at 0 or above.
-int32_t GetRecordStat2(const OnlineRecord* record);
-int32_t GetRecordStat3(const OnlineRecord* record);
-int32_t GetRecordStat4(const OnlineRecord* record);
-void AddRecordStat0(OnlineRecord* record, int32_t delta);
-void AddRecordStat1(OnlineRecord* record, int32_t delta);
-void AddRecordStat2(OnlineRecord* record, int32_t delta);
-void AddRecordStat3(OnlineRecord* record, int32_t delta);
-void AddRecordStat4(OnlineRecord* record, int32_t delta);
+// The statistics array of an online record (read with GetRecordStatistic):
+// the score (entry 0) is kept in 0..9999999, the counts (entries 1..4, see
+// online_stat) at 0 or above.
+void AddRecordScore(OnlineRecord* record, int32_t delta);
+void AddRecordStat(OnlineRecord* record, int32_t n, int32_t delta);
 // The score clamped, then copied (sign-extended) into the 64-bit score.
 void ClampRecordScore(OnlineRecord* record);

@@ -25,7 +25,7 @@ class ListStatePanel : public FrameHandler {
   // ListStatePanelUpdate.
   void Run() override;
   // The panel's own operation, which does nothing.
-  virtual void PanelOperation3() {}
+  virtual void SpareOperation() {}
 
   // Null without a hub: the panel then draws nothing and its state
   // operations only keep their words.

@@ -77,9 +77,9 @@ int32_t HeldSettingsKind(const OnlineEntry* entry) { return EntryValueOr(entry, 
 int32_t HeldSettingsValue(const OnlineEntry* entry) { return EntryValueOr(entry, 5, 1); }
 int32_t HeldSettingsCounter(const OnlineEntry* entry) { return EntryValueOr(entry, 6, 0); }
 int32_t HeldSettingsNumber(const OnlineEntry* entry) { return EntryValueOr(entry, 10, 0); }
-int32_t GetOnlineEntryValue11(const OnlineEntry* entry) { return EntryValueOr(entry, 11, 0); }
-int32_t GetOnlineEntryValue12(const OnlineEntry* entry) { return EntryValueOr(entry, 12, 0); }
-int32_t GetOnlineEntryValue13(const OnlineEntry* entry) { return EntryValueOr(entry, 13, 0); }
+int32_t GetOnlineEntryTripleFirst(const OnlineEntry* entry) { return EntryValueOr(entry, 11, 0); }
+int32_t GetOnlineEntryTripleSecond(const OnlineEntry* entry) { return EntryValueOr(entry, 12, 0); }
+int32_t GetOnlineEntryTripleThird(const OnlineEntry* entry) { return EntryValueOr(entry, 13, 0); }
 
 int32_t GetOnlineEntryWordA(const OnlineEntry* entry) {
   return OnlineEntryHasData(entry) ? entry->record.answered : 0;

@@ -38,17 +38,17 @@ void SetOnlineEntryRecord(OnlineEntry* entry, const OnlineUserRecord* source);
 int32_t OnlineEntryHasData(const OnlineEntry* entry);
 
 // The record's fields, or the default while the entry has no data.
-int32_t HeldSettingsMode(const OnlineEntry* entry);       // 4
-int32_t HeldSettingsOption(const OnlineEntry* entry);     // 0
-int32_t HeldSettingsKind(const OnlineEntry* entry);       // 0
-int32_t HeldSettingsValue(const OnlineEntry* entry);      // 1
-int32_t HeldSettingsCounter(const OnlineEntry* entry);    // 0
-int32_t HeldSettingsNumber(const OnlineEntry* entry);     // 0
-int32_t GetOnlineEntryValue11(const OnlineEntry* entry);  // 0
-int32_t GetOnlineEntryValue12(const OnlineEntry* entry);  // 0
-int32_t GetOnlineEntryValue13(const OnlineEntry* entry);  // 0
-int32_t GetOnlineEntryWordA(const OnlineEntry* entry);    // 0
-int32_t GetOnlineEntryWordB(const OnlineEntry* entry);    // 0
+int32_t HeldSettingsMode(const OnlineEntry* entry);            // 4
+int32_t HeldSettingsOption(const OnlineEntry* entry);          // 0
+int32_t HeldSettingsKind(const OnlineEntry* entry);            // 0
+int32_t HeldSettingsValue(const OnlineEntry* entry);           // 1
+int32_t HeldSettingsCounter(const OnlineEntry* entry);         // 0
+int32_t HeldSettingsNumber(const OnlineEntry* entry);          // 0
+int32_t GetOnlineEntryTripleFirst(const OnlineEntry* entry);   // 0
+int32_t GetOnlineEntryTripleSecond(const OnlineEntry* entry);  // 0
+int32_t GetOnlineEntryTripleThird(const OnlineEntry* entry);   // 0
+int32_t GetOnlineEntryWordA(const OnlineEntry* entry);         // 0
+int32_t GetOnlineEntryWordB(const OnlineEntry* entry);         // 0
 const char* GetOnlineEntryName(const OnlineEntry* entry);
 // The rating only while word A marks one; else the default rating.
 float GetOnlineEntryRating(const OnlineEntry* entry);

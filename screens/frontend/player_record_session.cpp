@@ -308,7 +308,7 @@ int32_t SessionIsScreenEnded(const PlayerRecordSession* s) {
 
 // The operations that need a screen answer as without one when it is
 // missing (the callers use them only while a screen is up).
-int32_t SessionScreenStateIs5(const PlayerRecordSession* s) {
+int32_t IsSessionScreenClosed(const PlayerRecordSession* s) {
   return s->screen != nullptr && s->screen->state == 5 ? 1 : 0;
 }
 
@@ -320,7 +320,7 @@ void AcceptSessionScreen(PlayerRecordSession* s) {
   if (s->screen->HolderQuery() != 0)
     RecordScreenAccept(s->screen);
   else
-    s->screen->state = 4;
+    s->screen->state = StateObject::kObjectClosingDismissed;
 }
 
 void SessionRequestQuery(PlayerRecordSession* s) {

@@ -69,7 +69,7 @@ void UpdatePlayerRecordSession(PlayerRecordSession* session);
 
 int32_t SessionIsWaitingEntryReset(const PlayerRecordSession* session);
 int32_t SessionIsScreenEnded(const PlayerRecordSession* session);
-int32_t SessionScreenStateIs5(const PlayerRecordSession* session);
+int32_t IsSessionScreenClosed(const PlayerRecordSession* session);
 void AcceptSessionScreen(PlayerRecordSession* session);
 void SessionRequestQuery(PlayerRecordSession* session);
 void SessionReloadScreen(PlayerRecordSession* session);

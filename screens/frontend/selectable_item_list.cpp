@@ -26,7 +26,7 @@ void ItemStateArrayRelease(ItemStateArray* array) {
 
 int32_t SelectableItemList::NextSelectableItem(int32_t index) const {
   int32_t i = index;
-  for (int32_t step = 0; step < count; ++step) {
+  for (int32_t tried = 0; tried < count; ++tried) {
     i = i + 1;
     if (i >= count) i = 0;
     if (entries[i] != kSkippedItemState) return i;
@@ -36,7 +36,7 @@ int32_t SelectableItemList::NextSelectableItem(int32_t index) const {
 
 int32_t SelectableItemList::PrevSelectableItem(int32_t index) const {
   int32_t i = index;
-  for (int32_t step = 0; step < count; ++step) {
+  for (int32_t tried = 0; tried < count; ++tried) {
     i = i - 1;
     if (i < 0) i = count - 1;
     if (entries[i] != kSkippedItemState) return i;

@@ -41,11 +41,6 @@ bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
 bool RowHasPlayer(const OnlineRecord& row) { return row.id != 0; }
 bool StandingHasPlayer(const StandingRecord& standing) { return standing.playerId != 0; }
 
-void AddStatsCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
-  if (set == nullptr || !ValidStatsRow(row)) return;
-  for (auto& records : set->sets) add(&records[row], 1);
-}
-
 int32_t SessionIncrement(int32_t total, int32_t a) {
   int32_t increment = a;
   if (int64_t(total) + a > fd::kRecordScoreMax - 1) increment = fd::kRecordScoreMax - total;
@@ -90,19 +85,19 @@ void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, in
   SetRecordStatistic(&r, 1, playerSlot);
 }
 
-void AddResultCount1(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount1); }
-void AddResultCount2(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount2); }
-void AddResultCount3(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount3); }
-void AddResultCount4(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount4); }
+void AddResultCount(SessionStatsSet* set, int32_t row, int32_t entry) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  for (auto& records : set->sets) AddStatCount(&records[row], entry, 1);
+}
 
 void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
   if (set == nullptr || !ValidStatsRow(row)) return;
   const int32_t a = points < 0 ? 0 : (points > fd::kResultPointsMax ? fd::kResultPointsMax : points);
   // The increments come from the totals before the totals grow.
-  const int32_t increment0 = SessionIncrement(set->sets[0][row].stats[0], a);
-  const int32_t increment1 = SessionIncrement(set->sets[1][row].stats[0], a);
-  AddStatScore(&set->sets[2][row], increment0);
-  AddStatScore(&set->sets[3][row], increment1);
+  const int32_t firstIncrement = SessionIncrement(set->sets[0][row].stats[0], a);
+  const int32_t secondIncrement = SessionIncrement(set->sets[1][row].stats[0], a);
+  AddStatScore(&set->sets[2][row], firstIncrement);
+  AddStatScore(&set->sets[3][row], secondIncrement);
   AddStatScore(&set->sets[0][row], a);
   AddStatScore(&set->sets[1][row], a);
 }
@@ -154,7 +149,7 @@ void CommitLocalStats(SessionStatsSet* set, int32_t row) {
 
 void AwardCountAchievements(SessionStatsSet* set, int32_t row) {
   if (set == nullptr || !ValidStatsRow(row)) return;
-  const int32_t w = GetStatCount2(&set->sets[0][row]);
+  const int32_t w = GetStatCount(&set->sets[0][row], online_stat::kWins);
   int32_t ids[4] = {};
   int32_t count = 0;
   for (int32_t i = 0; i < 4; ++i) {
@@ -214,18 +209,18 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
   for (int32_t p = 0; p < n; ++p) {
     const SummaryEntry* entry = GetSessionResultEntry(&session->summary, p);
     if (entry == nullptr || SessionResultKind(entry) == 0) continue;
-    AddResultCount1(&s->set, p);
+    AddResultCount(&s->set, p, online_stat::kPlayed);
     AddResultScore(&s->set, p, SessionResultPoints(entry));
     switch (SessionResultKind(entry)) {
       case 1:
-        AddResultCount2(&s->set, p);
+        AddResultCount(&s->set, p, online_stat::kWins);
         break;
       case 2:
-        AddResultCount3(&s->set, p);
+        AddResultCount(&s->set, p, online_stat::kLosses);
         break;
       case 3:
-        AddResultCount2(&s->set, p);
-        AddResultCount4(&s->set, p);
+        AddResultCount(&s->set, p, online_stat::kWins);
+        AddResultCount(&s->set, p, online_stat::kThirdCount);
         break;
       default:
         break;
@@ -314,20 +309,20 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
         s->state = table->constructionArgument != 0 ? stats_state::kFinished : stats_state::kWriteStandings;
       } else {
         ApplySessionResults(s);
-        s->state = stats_state::kWriteView0;
+        s->state = stats_state::kWriteFirstView;
       }
       break;
     }
-    case stats_state::kWriteView0:
-      IssueStatsWrite(s, 2, stats_state::kWaitView0);
+    case stats_state::kWriteFirstView:
+      IssueStatsWrite(s, 2, stats_state::kWaitFirstView);
       break;
-    case stats_state::kWaitView0:
-      AwaitStatsWrite(s, stats_state::kWriteView1);
+    case stats_state::kWaitFirstView:
+      AwaitStatsWrite(s, stats_state::kWriteSecondView);
       break;
-    case stats_state::kWriteView1:
-      IssueStatsWrite(s, 3, stats_state::kWaitView1);
+    case stats_state::kWriteSecondView:
+      IssueStatsWrite(s, 3, stats_state::kWaitSecondView);
       break;
-    case stats_state::kWaitView1:
+    case stats_state::kWaitSecondView:
       AwaitStatsWrite(s, stats_state::kWriteStandings);
       break;
     case stats_state::kWriteStandings:

@@ -25,11 +25,9 @@ void LoadSessionStatsSet(SessionStatsSet* set);
 // Slot 0 or 1 only.
 void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, int32_t standing,
                        int32_t playerSlot);
-// Count k of row r in the four sets (rows 0 and 1 only).
-void AddResultCount1(SessionStatsSet* set, int32_t row);
-void AddResultCount2(SessionStatsSet* set, int32_t row);
-void AddResultCount3(SessionStatsSet* set, int32_t row);
-void AddResultCount4(SessionStatsSet* set, int32_t row);
+// Adds 1 to count entry `entry` (online_stat) of row r in the four sets
+// (rows 0 and 1 only).
+void AddResultCount(SessionStatsSet* set, int32_t row, int32_t entry);
 void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points);
 void PublishScores(SessionStatsSet* set, int32_t row);
 // Kinds 0/1 with a row, 2/3/4 with row -1: non-zero when handed to the layer.
@@ -42,10 +40,10 @@ namespace stats_state {
 inline constexpr int32_t kIdle = 0;
 inline constexpr int32_t kStarted = 1;
 inline constexpr int32_t kApply = 4;
-inline constexpr int32_t kWriteView0 = 5;
-inline constexpr int32_t kWaitView0 = 6;
-inline constexpr int32_t kWriteView1 = 7;
-inline constexpr int32_t kWaitView1 = 8;
+inline constexpr int32_t kWriteFirstView = 5;
+inline constexpr int32_t kWaitFirstView = 6;
+inline constexpr int32_t kWriteSecondView = 7;
+inline constexpr int32_t kWaitSecondView = 8;
 inline constexpr int32_t kWriteStandings = 9;
 inline constexpr int32_t kWaitStandings = 10;
 inline constexpr int32_t kFinished = 11;

@@ -13,13 +13,21 @@ int32_t ClampStatScore(int64_t score) {
   return score > fd::kRecordScoreMax ? fd::kRecordScoreMax : int32_t(score);
 }
 
-void AddStatCountEntry(OnlineRecord* record, int32_t entry, int32_t amount) {
-  if (record == nullptr) return;
+bool IsCountEntry(int32_t entry) {
+  return entry >= online_stat::kPlayed && entry <= online_stat::kThirdCount;
+}
+
+}  // namespace
+
+void AddStatCount(OnlineRecord* record, int32_t entry, int32_t amount) {
+  if (record == nullptr || !IsCountEntry(entry)) return;
   const int64_t sum = int64_t(record->stats[entry]) + amount;
   record->stats[entry] = sum < 0 ? 0 : (sum > INT32_MAX ? INT32_MAX : int32_t(sum));
 }
 
-}  // namespace
+int32_t GetStatCount(const OnlineRecord* record, int32_t entry) {
+  return record != nullptr && IsCountEntry(entry) ? record->stats[entry] : 0;
+}
 
 void AddStatScore(OnlineRecord* record, int32_t amount) {
   if (record != nullptr) record->stats[0] = ClampStatScore(int64_t(record->stats[0]) + amount);
@@ -30,14 +38,6 @@ void CommitStatScore(OnlineRecord* record) {
   record->stats[0] = ClampStatScore(record->stats[0]);
   record->score = uint64_t(record->stats[0]);
 }
-
-void AddStatCount1(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 1, amount); }
-void AddStatCount2(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 2, amount); }
-void AddStatCount3(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 3, amount); }
-void AddStatCount4(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 4, amount); }
-int32_t GetStatCount2(const OnlineRecord* record) { return record != nullptr ? record->stats[2] : 0; }
-int32_t GetStatCount3(const OnlineRecord* record) { return record != nullptr ? record->stats[3] : 0; }
-int32_t GetStatCount4(const OnlineRecord* record) { return record != nullptr ? record->stats[4] : 0; }
 
 int32_t WriteStatRecords(int32_t view, const OnlineRecord* records, int32_t count) {
   // One record is the active user's own row of the view; two are both

@@ -104,9 +104,9 @@ void FillStatsPage(FrontEndController* controller) {
     OnlineRecord record;
     OnlineRecordCtor(&record);
     FillOnlineRecordForUser(0, &record);
-    c[0] = GetStatCount2(&record);
-    c[1] = GetStatCount3(&record);
-    c[2] = GetStatCount4(&record);
+    c[0] = GetStatCount(&record, online_stat::kWins);
+    c[1] = GetStatCount(&record, online_stat::kLosses);
+    c[2] = GetStatCount(&record, online_stat::kThirdCount);
   }
   FormatRatioText(controller, c[0], c[1]);
   for (int32_t k = 0; k < 3; ++k) StatsSetNumber(controller, fd::kStatsCountElements[k], c[k]);

@@ -44,14 +44,14 @@ void ShowTimedBanner(TimedBanner* b, const char* subject, int32_t variant) {
     e->numberShown = 0;
   }
   FloatParamInitA(&b->fade);
-  b->state = 1;
+  b->state = TimedBanner::kAppearing;
   b->holdFramesLeft = fd::kTimedBannerHoldSeconds * int32_t(gDisplayTiming.frameRate);
 }
 
 void TickTimedBannerHold(TimedBanner* b) {
   if (b->holdFramesLeft <= 0) {
     FloatParamInitB(&b->fade);
-    b->state = 3;
+    b->state = TimedBanner::kDisappearing;
   }
   --b->holdFramesLeft;
 }
@@ -59,14 +59,14 @@ void TickTimedBannerHold(TimedBanner* b) {
 void UpdateTimedBanner(TimedBanner* b) {
   if (b == nullptr || os::OverlayObject() == nullptr) return;
   switch (b->state) {
-    case 1:
-      if (b->fade.finished != 0) b->state = 2;
+    case TimedBanner::kAppearing:
+      if (b->fade.finished != 0) b->state = TimedBanner::kHolding;
       break;
-    case 2:
+    case TimedBanner::kHolding:
       TickTimedBannerHold(b);
       break;
-    case 3:
-      if (b->fade.finished != 0) b->state = 0;
+    case TimedBanner::kDisappearing:
+      if (b->fade.finished != 0) b->state = TimedBanner::kIdle;
       break;
     default:
       break;
@@ -74,6 +74,6 @@ void UpdateTimedBanner(TimedBanner* b) {
 }
 
 void DrawTimedBanner(TimedBanner* b) {
-  if (b == nullptr || b->state == 0 || os::OverlayObject() == nullptr) return;
+  if (b == nullptr || b->state == TimedBanner::kIdle || os::OverlayObject() == nullptr) return;
   os::DrawFadedOverlayNode(b->layer, fd::kTimedBannerNode, b->fade.Current());
 }

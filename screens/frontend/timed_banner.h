@@ -23,7 +23,8 @@ class TimedBanner : public FrameHandler {
 
   Object2D* layer = nullptr;  // the hub's slot-1 2D object, not owned
   FloatParam fade{frontend_data::kOverlayFrameGroup};
-  int32_t state = 0;  // 0 idle, 1 appearing, 2 holding, 3 disappearing
+  enum : int32_t { kIdle = 0, kAppearing = 1, kHolding = 2, kDisappearing = 3 };
+  int32_t state = kIdle;
   int32_t holdFramesLeft = 0;
   char message[frontend_data::kTimedBannerMessageBytes] = {};
 };

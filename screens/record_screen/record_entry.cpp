@@ -79,7 +79,7 @@ void RecordEntry::RecordEntryBeginChoosingOp() {
   if (fade.finished == 0) return;
   entryState = kRecordEntryChoosing;
   listenState = 1;
-  Slot5();
+  RunEntry();
 }
 
 void RecordEntry::OnOpeningState() { RecordEntryFadeStep(this); }
@@ -159,19 +159,19 @@ void SetUpRecordEntryViews(RecordEntry* entry) {
 }
 
 void RecordEntryIdle(RecordEntry* entry) {
-  if (entry != nullptr) entry->Slot3();
+  if (entry != nullptr) entry->EnterIdle();
 }
 
 void RecordEntryJoin(RecordEntry* entry) {
-  if (entry != nullptr) entry->Slot4();
+  if (entry != nullptr) entry->JoinEntry();
 }
 
 void RecordEntryLeave(RecordEntry* entry) {
-  if (entry != nullptr) entry->Slot7();
+  if (entry != nullptr) entry->LeaveEntry();
 }
 
 void RecordEntryBeginChoosing(RecordEntry* entry) {
-  if (entry != nullptr) entry->Slot8();
+  if (entry != nullptr) entry->BeginChoosing();
 }
 
 void RecordEntryRequestDetail(RecordEntry* entry) {
@@ -209,7 +209,7 @@ void ReleaseRecordEntry(RecordEntry* entry) {
   if (entry == nullptr) return;
   ReleaseSubRecordChoice(gWorkingRecordBlock, entry->participantIndex);
   SetSideMarkerState(entry->selectionPart, entry->participantIndex, 1, 1);
-  entry->Slot4();
+  entry->JoinEntry();
 }
 
 void RecordEntryBack(RecordEntry* entry) {
@@ -217,7 +217,7 @@ void RecordEntryBack(RecordEntry* entry) {
   if (entry->entryState == kRecordEntryDone) {
     ReleaseRecordEntry(entry);
   } else {
-    entry->Slot7();
+    entry->LeaveEntry();
   }
 }
 
@@ -337,7 +337,7 @@ void OpenRecordEntry(RecordEntry* entry, const RecordEntryOpening* block, int32_
   LayoutRecordEntry(entry);
   SetSideMarkerState(entry->selectionPart, j, 3, 0);
   if (commitNow != 0) CommitRecordEntryChoice(entry);
-  entry->Slot4();
+  entry->JoinEntry();
 }
 
 void StepRecordEntry(RecordEntry* entry) {
@@ -413,7 +413,7 @@ void RecordEntryAwaitLock(RecordEntry* entry) {
 void RecordEntryFadeStep(RecordEntry* entry) {
   if (entry == nullptr) return;
   LayoutRecordEntry(entry);
-  if (entry->slideActive == 0 && entry->fade.finished != 0) entry->Slot8();
+  if (entry->slideActive == 0 && entry->fade.finished != 0) entry->BeginChoosing();
 }
 
 void OnRecordEntryCursorEvent(NamedParamBlock* cursor) {

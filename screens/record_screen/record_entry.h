@@ -89,13 +89,13 @@ class RecordEntry : public StateObject, public NamedParamBlock {
   ~RecordEntry() override;
 
   // First interface.
-  virtual void Slot3() { RecordEntryIdleOp(); }
-  virtual void Slot4() { RecordEntryJoinOp(); }
-  virtual void Slot5() { RecordEntryRunOp(); }
-  virtual void Slot7() { RecordEntryLeaveOp(); }
-  virtual void Slot8() { RecordEntryBeginChoosingOp(); }
-  virtual int32_t Slot9() { return state == 4 ? 1 : 0; }
-  virtual int32_t Slot13() { return int32_t(fade.finished); }
+  virtual void EnterIdle() { RecordEntryIdleOp(); }
+  virtual void JoinEntry() { RecordEntryJoinOp(); }
+  virtual void RunEntry() { RecordEntryRunOp(); }
+  virtual void LeaveEntry() { RecordEntryLeaveOp(); }
+  virtual void BeginChoosing() { RecordEntryBeginChoosingOp(); }
+  virtual int32_t IsLeaving() { return state == kObjectClosingDismissed ? 1 : 0; }
+  virtual int32_t IsFadeFinished() { return int32_t(fade.finished); }
   void OnOpeningState() override;
   void OnActiveState() override;
   void OnClosingDismissedState() override;

@@ -43,10 +43,10 @@ inline constexpr int32_t kTitleTextId = 3;
 inline constexpr int32_t kRequestValue = 4;
 inline constexpr int32_t kSingleOptionId = 5;
 inline constexpr int32_t kDefinitionId = 6;
-inline constexpr int32_t kPresetSide0 = 7;
-inline constexpr int32_t kPresetSide1 = 8;
-inline constexpr int32_t kSlotValueSide0 = 9;
-inline constexpr int32_t kSlotValueSide1 = 10;
+inline constexpr int32_t kPresetFirstSide = 7;
+inline constexpr int32_t kPresetSecondSide = 8;
+inline constexpr int32_t kSlotValueFirstSide = 9;
+inline constexpr int32_t kSlotValueSecondSide = 10;
 inline constexpr int32_t kFlagByteWord = 11;
 inline constexpr int32_t kRecordWordA = 12;
 inline constexpr int32_t kRecordWordB = 13;
@@ -68,10 +68,11 @@ struct RecordScreenParams {
   int32_t singleOptionId() const { return words[record_screen_param::kSingleOptionId]; }
   int32_t definitionId() const { return words[record_screen_param::kDefinitionId]; }
   int32_t presetSide(int32_t side) const {
-    return words[side == 0 ? record_screen_param::kPresetSide0 : record_screen_param::kPresetSide1];
+    return words[side == 0 ? record_screen_param::kPresetFirstSide : record_screen_param::kPresetSecondSide];
   }
   int32_t slotValueSide(int32_t side) const {
-    return words[side == 0 ? record_screen_param::kSlotValueSide0 : record_screen_param::kSlotValueSide1];
+    return words[side == 0 ? record_screen_param::kSlotValueFirstSide
+                           : record_screen_param::kSlotValueSecondSide];
   }
   int32_t flagByteWord() const { return words[record_screen_param::kFlagByteWord]; }
   int32_t recordWordA() const { return words[record_screen_param::kRecordWordA]; }
@@ -222,8 +223,8 @@ void RecordScreenAddFirstParticipant(RecordScreen* screen);
 void RecordScreenHideOptions(RecordScreen* screen);
 // The option id of the option list's current row; 0 without a list.
 int32_t RecordScreenOptionChoice(RecordScreen* screen);
-void RecordScreenMarkerState0(RecordScreen* screen, int32_t side);
-void RecordScreenMarkerState1(RecordScreen* screen, int32_t side);
+void RecordScreenUnmarkSide(RecordScreen* screen, int32_t side);
+void RecordScreenMarkSide(RecordScreen* screen, int32_t side);
 int32_t RecordScreenIsSideConfirmed(RecordScreen* screen, int32_t side);
 // The entry of the side: input off (4), on (5).
 void RecordScreenStopSideListening(RecordScreen* screen, int32_t side);

@@ -42,9 +42,9 @@ void RecordScreenResetDetail(RecordScreen* screen) { RecordScreenHideOptions(scr
 
 int32_t RecordScreenDetailValue(RecordScreen* screen) { return RecordScreenOptionChoice(screen); }
 
-void RecordScreenClearListMark(RecordScreen* screen, int32_t item) { RecordScreenMarkerState0(screen, item); }
+void RecordScreenClearListMark(RecordScreen* screen, int32_t item) { RecordScreenUnmarkSide(screen, item); }
 
-void RecordScreenSetListMark(RecordScreen* screen, int32_t item) { RecordScreenMarkerState1(screen, item); }
+void RecordScreenSetListMark(RecordScreen* screen, int32_t item) { RecordScreenMarkSide(screen, item); }
 
 void RecordScreenUpdateItem(RecordScreen* screen, int32_t item, int32_t flag) {
   SetActorSubBlockWords(screen, item, flag);

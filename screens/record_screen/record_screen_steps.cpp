@@ -67,7 +67,7 @@ void RecordScreenBackOutAll(RecordScreen* screen, int32_t i) {
   for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j) {
     RecordEntry* other = &screen->entries[j];
     if (j == i || IsRecordEntryActive(other) == 0) continue;
-    other->Slot7();
+    other->LeaveEntry();
     if (IsRecordEntryConfirmed(other) != 0) {
       SetSideMarkerState(screen->marker, j, 1, 1);
       ReleaseSubRecordChoice(block, other->participantIndex);
@@ -137,7 +137,7 @@ void RecordScreenRemoveGuest(RecordScreen* screen, RecordEntry* entry) {
   if (RecordEntry* first = ScreenEntry(screen, 0)) ReleaseRecordEntry(first);
   screen->guestFlag = 0;
   if (screen->joinedCount > 0) --screen->joinedCount;
-  if (entry != nullptr) entry->Slot3();
+  if (entry != nullptr) entry->EnterIdle();
   if (screen->panel != nullptr && entry != nullptr) RecordScreenRefreshSide(screen, entry);
   RecordScreenSetNames(screen);
 }
@@ -197,13 +197,14 @@ void RecordScreenSelectStep(RecordScreen* screen) {
       screen->confirmFlags[i] = 1;
       continue;
     }
-    if (entry->Slot9() == 0 || entry->Slot13() == 0) continue;
+    if (entry->IsLeaving() == 0 || entry->IsFadeFinished() == 0) continue;
     // The participant backs out.
     if (screen->guestFlag != 0) {
       SetSidePromptHidden(screen->panel, i, 0);
       SetSideNameHidden(screen->panel, i, 1);
       if (i < 2)
-        screen->params.words[i == 0 ? record_screen_param::kPresetSide0 : record_screen_param::kPresetSide1] =
+        screen->params
+            .words[i == 0 ? record_screen_param::kPresetFirstSide : record_screen_param::kPresetSecondSide] =
             GetRecordEntryChoiceId(entry);
       RecordScreenRemoveGuest(screen, entry);
     } else {
@@ -438,11 +439,11 @@ int32_t RecordScreenOptionChoice(RecordScreen* screen) {
   return screen != nullptr ? GetCurrentOptionId(screen->optionList) : 0;
 }
 
-void RecordScreenMarkerState0(RecordScreen* screen, int32_t side) {
+void RecordScreenUnmarkSide(RecordScreen* screen, int32_t side) {
   if (screen != nullptr && screen->marker != nullptr) SetSideMarkerState(screen->marker, side, 0, 0);
 }
 
-void RecordScreenMarkerState1(RecordScreen* screen, int32_t side) {
+void RecordScreenMarkSide(RecordScreen* screen, int32_t side) {
   if (screen != nullptr && screen->marker != nullptr) SetSideMarkerState(screen->marker, side, 1, 0);
 }
 
@@ -468,7 +469,7 @@ void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side) {
 void RecordScreenTakeBackOut(RecordScreen* screen) {
   if (screen == nullptr || screen->phase != kRecordScreenReturnEnding) return;
   for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j)
-    if (screen->entries[j].Slot9() != 0) screen->entries[j].Slot4();
+    if (screen->entries[j].IsLeaving() != 0) screen->entries[j].JoinEntry();
   if (!RecordScreenLocalSingle(screen)) ShowRecordOptionList(screen->optionList);
   screen->phase = kRecordScreenChoosing;
 }

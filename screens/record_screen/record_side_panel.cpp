@@ -98,7 +98,7 @@ RecordSidePanel::RecordSidePanel(Object2D* layout) : sidePanelLayout(layout) {
     PanelSetHidden(layout, kSideHeaderGroup + s, kSideSpareElement, 1);
   }
   if (PanelOnline()) captionState = 1;
-  FillRecordSlot(layout, kPanelCaptionElement, kPanelCaptionText1);
+  FillRecordSlot(layout, kPanelCaptionElement, kCaptionChooseFighter);
   SetPanelMarkersHidden(this, 1);
 }
 
@@ -157,10 +157,10 @@ void PulseSidePrompts(RecordSidePanel* panel) {
 void ToggleSidePanelCaption(RecordSidePanel* panel) {
   if (panel == nullptr) return;
   if (panel->captionState == 1) {
-    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kPanelCaptionText2);
+    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kCaptionSeeRecord);
     panel->captionState = 2;
   } else {
-    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kPanelCaptionText1);
+    FillRecordSlot(panel->sidePanelLayout, kPanelCaptionElement, kCaptionChooseFighter);
     panel->captionState = 1;
   }
 }
@@ -283,21 +283,21 @@ void DrawRecordSidePanel(RecordSidePanel* panel) {
   if (panel == nullptr || panel->sidePanelLayout == nullptr) return;
   const float alpha = record_data::kRecordColourScale * panel->panelFade.Current();
   if (!(alpha > record_data::kRecordDrawThreshold)) return;
-  static constexpr int32_t kNodes0[] = {64, 66};
-  static constexpr int32_t kNodes1[] = {63, 64, 66};
-  static constexpr int32_t kNodes2[] = {63, 65, 66};
+  static constexpr int32_t kNodesWithoutCaption[] = {64, 66};
+  static constexpr int32_t kNodesChooseCaption[] = {63, 64, 66};
+  static constexpr int32_t kNodesRecordCaption[] = {63, 65, 66};
   static constexpr int32_t kNodesOther[] = {66};
   const int32_t* nodes = kNodesOther;
   int32_t count = 1;
   switch (panel->captionState) {
     case 0:
-      nodes = kNodes0, count = 2;
+      nodes = kNodesWithoutCaption, count = 2;
       break;
     case 1:
-      nodes = kNodes1, count = 3;
+      nodes = kNodesChooseCaption, count = 3;
       break;
     case 2:
-      nodes = kNodes2, count = 3;
+      nodes = kNodesRecordCaption, count = 3;
       break;
     default:
       break;

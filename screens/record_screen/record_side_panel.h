@@ -32,8 +32,8 @@ inline constexpr int32_t kSideSpareElement = 15;
 inline constexpr int32_t kPanelTitleElement = 15;
 inline constexpr int32_t kPanelMarkerElements[2] = {141, 142};
 inline constexpr int32_t kPanelCaptionElement = 143;
-inline constexpr int32_t kPanelCaptionText1 = 16100;
-inline constexpr int32_t kPanelCaptionText2 = 16101;
+inline constexpr int32_t kCaptionChooseFighter = 16100;
+inline constexpr int32_t kCaptionSeeRecord = 16101;
 // Resource records of a highlighted and of a plain side name.
 inline constexpr int32_t kSideNameHighlightRecord = 0;
 inline constexpr int32_t kSideNamePlainRecord = 2;

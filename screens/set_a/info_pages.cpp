@@ -20,28 +20,36 @@ namespace sad = set_a_data;
 void CopyPanelIdRecord(PanelIdRecord* r, const PanelIdRecord* s) {
   if (r == nullptr || s == nullptr) return;
   r->slot = s->slot;
-  r->idA0 = s->idA0;
-  r->idA1 = s->idA1;
-  r->idB0 = s->idB0;
-  r->idB1 = s->idB1;
+  r->valueBefore = s->valueBefore;
+  r->valueAfter = s->valueAfter;
+  r->itemBefore = s->itemBefore;
+  r->itemAfter = s->itemAfter;
   r->idE = s->idE;
 }
 
 int32_t IsPanelIdRecordEmpty(const PanelIdRecord* r) {
-  return r->slot == 0 && r->idA0 == -1 && r->idA1 == -1 && r->idB0 == -1 && r->idB1 == -1 && r->idE == -1 ? 1
-                                                                                                          : 0;
+  return r->slot == 0 && r->valueBefore == -1 && r->valueAfter == -1 && r->itemBefore == -1 &&
+                 r->itemAfter == -1 && r->idE == -1
+             ? 1
+             : 0;
 }
 int32_t IsPanelIdRecordPairA(const PanelIdRecord* r) {
-  return r->slot != 0 && r->idA0 != -1 && r->idA1 != -1 && r->idB0 == -1 && r->idB1 == -1 && r->idE == -1 ? 1
-                                                                                                          : 0;
+  return r->slot != 0 && r->valueBefore != -1 && r->valueAfter != -1 && r->itemBefore == -1 &&
+                 r->itemAfter == -1 && r->idE == -1
+             ? 1
+             : 0;
 }
 int32_t IsPanelIdRecordPairB(const PanelIdRecord* r) {
-  return r->slot != 0 && r->idA0 == -1 && r->idA1 == -1 && r->idB0 != -1 && r->idB1 != -1 && r->idE == -1 ? 1
-                                                                                                          : 0;
+  return r->slot != 0 && r->valueBefore == -1 && r->valueAfter == -1 && r->itemBefore != -1 &&
+                 r->itemAfter != -1 && r->idE == -1
+             ? 1
+             : 0;
 }
 int32_t IsPanelIdRecordPairBWithE(const PanelIdRecord* r) {
-  return r->slot != 0 && r->idA0 == -1 && r->idA1 == -1 && r->idB0 != -1 && r->idB1 != -1 && r->idE != -1 ? 1
-                                                                                                          : 0;
+  return r->slot != 0 && r->valueBefore == -1 && r->valueAfter == -1 && r->itemBefore != -1 &&
+                 r->itemAfter != -1 && r->idE != -1
+             ? 1
+             : 0;
 }
 
 InfoPage::InfoPage() : channels(HandlerGroup(sad::kInfoPageGroup)) { ResetIdElement(this); }
@@ -118,7 +126,7 @@ void InfoPageIdPair::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int3
   SlotSelection s;
   EmptySelection(&s);
   CollectStateSlotValues(&s);
-  if (slot >= 0 && slot <= 10) s.ids[slot] = which == 0 ? idA0 : idA1;
+  if (slot >= 0 && slot <= 10) s.ids[slot] = which == 0 ? valueBefore : valueAfter;
   SlotTable* context = Context();
   if (context == nullptr) return;
   if (step != nullptr) SlotEvalStepA(context, step, &s);
@@ -127,7 +135,7 @@ void InfoPageIdPair::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int3
 
 void InfoPageItemPair::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int32_t which) {
   const int32_t player = GetControllerPlayer();
-  const int32_t item = which == 0 ? idB0 : idB1;
+  const int32_t item = which == 0 ? itemBefore : itemAfter;
   SlotEntryRecord copy = PlayerSlotEntries(GetPlayerRecord(player));
   WriteEntryIntoCopy(&copy, slot, item);
   SlotSelection s;
@@ -141,7 +149,7 @@ void InfoPageItemPair::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, in
 
 void InfoPageItemPairWithValue::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int32_t which) {
   const int32_t player = GetControllerPlayer();
-  const int32_t item = which == 0 ? idB0 : idB1;
+  const int32_t item = which == 0 ? itemBefore : itemAfter;
   if (GetCurrentStateModule() == nullptr) return;
   SlotSelection s;
   EmptySelection(&s);

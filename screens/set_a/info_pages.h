@@ -16,13 +16,13 @@ struct PanelIdRecord {
   PanelIdRecord() { Reset(); }
   void Reset() {
     slot = 0;
-    idA0 = idA1 = idB0 = idB1 = idE = -1;
+    valueBefore = valueAfter = itemBefore = itemAfter = idE = -1;
   }
-  int32_t slot;  // 1..10; 0 = empty
-  int32_t idA0;  // pair A: the slot value before / after (page 1)
-  int32_t idA1;
-  int32_t idB0;  // pair B: the item index (0..999) before / after (pages 2, 3)
-  int32_t idB1;
+  int32_t slot;         // 1..10; 0 = empty
+  int32_t valueBefore;  // pair A: the slot value before / after (page 1)
+  int32_t valueAfter;
+  int32_t itemBefore;  // pair B: the item index (0..999) before / after (pages 2, 3)
+  int32_t itemAfter;
   int32_t idE;  // the after state's value of page 3 (capped to 100)
 };
 

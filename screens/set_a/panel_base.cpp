@@ -45,9 +45,9 @@ void ScreenSetAPanelInput::OnInputRefused(int32_t code) { panel->OnInputRefused(
 void ScreenSetAPanelInput::OnMovedThisFrame() { panel->SelectionChanged(); }
 
 ScreenSetAPanel::ScreenSetAPanel(const PanelRequest* request)
-    : StateObject(HandlerGroup(request->header0)),
-      ManagerJobPart(HandlerGroup(request->header3)),
-      input(this, request->header1, request->ownerWord),
+    : StateObject(HandlerGroup(request->frameGroup)),
+      ManagerJobPart(HandlerGroup(request->jobGroup)),
+      input(this, request->inputGroup, request->ownerWord),
       fade(HandlerGroup(sad::kPanelFadeGroup)),
       params(HandlerGroup(sad::kPanelParamsGroup), sad::kPanelParamKeys),
       kind(request->kind) {
@@ -247,7 +247,7 @@ void EmitPanelButtonFeedback(ScreenSetAPanel* p, uint32_t mask, int32_t third) {
   p->input.pressed = saved;
 }
 
-void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
+void AddToSlotTable(ScreenSetAPanel* p, int32_t id) {
   for (int32_t& entry : p->slotTable) {
     if (entry == -1) {
       entry = id;
@@ -257,7 +257,7 @@ void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
 }
 
 void AddInfoImagesToSlotTable(ScreenSetAPanel* p, int32_t heading) {
-  for (const int32_t id : {heading, sad::kInfoItemImage, sad::kInfoGradeImage}) AddToSlotTable50(p, id);
+  for (const int32_t id : {heading, sad::kInfoItemImage, sad::kInfoGradeImage}) AddToSlotTable(p, id);
 }
 
 void ClearSlotElementImages(ScreenSetAPanel* p) {
@@ -359,7 +359,7 @@ void LeavePanel(ScreenSetAPanel* p, int32_t kind, int32_t direction) {
 void BindSlotTitle(ScreenSetAPanel* p, int32_t slot, int32_t imageElement, int32_t nameElementA,
                    int32_t nameElementB) {
   panel_elements::SetImage(p->display, imageElement, GetSlotImage(gScreenSetAController, slot));
-  const int32_t t = GetTable11Entry(slot);
+  const int32_t t = GetListSlotNameText(slot);
   panel_elements::SetTextId(p->display, nameElementA, t);
   panel_elements::SetTextId(p->display, nameElementB, t);
 }

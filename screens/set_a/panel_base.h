@@ -173,7 +173,7 @@ void RequestPanelService(ScreenSetAPanel* panel, int32_t value, uint32_t argumen
 void ClearPendingServiceRequest(ScreenSetAPanel* panel);
 uint32_t IsPanelParamArmed(const ScreenSetAPanel* panel);
 void EmitPanelButtonFeedback(ScreenSetAPanel* panel, uint32_t mask, int32_t third);
-void AddToSlotTable50(ScreenSetAPanel* panel, int32_t id);
+void AddToSlotTable(ScreenSetAPanel* panel, int32_t id);
 // The slot images of a panel showing the item info block (the edit panels,
 // the owned item menu): its heading, then the info item's picture and its
 // grade's.

@@ -6,12 +6,12 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "screens/set_a/panel_host.h"
-#include "screens/set_a/panel_kind0.h"
 #include "screens/set_a/panels_dialogs.h"
 #include "screens/set_a/panels_edit.h"
 #include "screens/set_a/panels_lists.h"
 #include "screens/set_a/panels_menu.h"
 #include "screens/set_a/panels_motion.h"
+#include "screens/set_a/player_select_panel.h"
 
 namespace {
 

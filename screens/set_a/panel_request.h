@@ -7,10 +7,10 @@
 #include <cstdint>
 
 struct PanelRequest {
-  int32_t header0;       // 0: group of the panel's state object (`frameGroup`)
-  int32_t header1;       // 1: group of its input part (`paramArgA`)
+  int32_t frameGroup;    // 0: group of the panel's state object (`frameGroup`)
+  int32_t inputGroup;    // 1: group of its input part (`paramArgA`)
   int32_t ownerWord;     // 2: the game root's first word (`paramArgB`)
-  int32_t header3;       // 3: group of its render job (`jobGroup`)
+  int32_t jobGroup;      // 3: group of its render job (`jobGroup`)
   int32_t previousKind;  // 4
   int32_t kind;          // 5: the PanelKind to make
   int32_t childKind;     // 6: set to -1 by the host on every change

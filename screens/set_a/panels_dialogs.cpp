@@ -109,8 +109,8 @@ void ShowSalePrice(ScreenSetAPanel* p, char (&text)[16], int32_t element, int32_
 void ShowEntryPage(int32_t page, int32_t slot, int32_t index, int32_t amount = -1) {
   PanelIdRecord r;
   r.slot = slot;
-  r.idB0 = index;
-  r.idB1 = index;
+  r.itemBefore = index;
+  r.itemAfter = index;
   r.idE = amount;
   ShowInfoPage(CompanionInfoHost(), page, &r);
 }
@@ -322,9 +322,9 @@ ItemLevelPanel::ItemLevelPanel(const PanelRequest* request) : ScreenSetAPanel(re
   input.holdState = 0;
   EnterHmclPanelState();
   SetHmclTargetById(sad::kLevelOptions[0].hmclTarget, 0);
-  AddToSlotTable50(this, sad::kLevelItemImage);
-  AddToSlotTable50(this, sad::kLevelGradeImage);
-  AddToSlotTable50(this, sad::kLevelExtraImage);
+  AddToSlotTable(this, sad::kLevelItemImage);
+  AddToSlotTable(this, sad::kLevelGradeImage);
+  AddToSlotTable(this, sad::kLevelExtraImage);
 }
 
 ItemLevelPanel::~ItemLevelPanel() {
@@ -570,8 +570,8 @@ ItemActionPanel::ItemActionPanel(const PanelRequest* request) : ScreenSetAPanel(
   const int32_t free = IsItemEquipped(this, itemIndex) == 0 ? 1 : 0;
   itemFlags[0].enabled = free;
   itemFlags[1].enabled = free;
-  AddToSlotTable50(this, sad::kActionSlotImage);
-  AddToSlotTable50(this, sad::kActionItemImage);
+  AddToSlotTable(this, sad::kActionSlotImage);
+  AddToSlotTable(this, sad::kActionItemImage);
 }
 
 ItemActionPanel::~ItemActionPanel() {

@@ -181,10 +181,10 @@ SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPa
   input.holdState = 0;
   EnterHmclPanelState();
   RetargetSelectedItem(this, Selected().itemKey, 0);
-  AddToSlotTable50(this, sad::kSlotListNameText);
+  AddToSlotTable(this, sad::kSlotListNameText);
   for (const sad::SlotItemRow& row : sad::kSlotItemRows) {
-    AddToSlotTable50(this, row.valueElement);
-    AddToSlotTable50(this, row.subRecordElement);
+    AddToSlotTable(this, row.valueElement);
+    AddToSlotTable(this, row.subRecordElement);
   }
 }
 
@@ -222,8 +222,8 @@ void SlotItemListPanel::ShowSelectedItemDetail(int32_t show) {
   }
   PanelIdRecord r;
   r.slot = contextId;
-  r.idB0 = SelectedIdIndex(contextId);
-  r.idB1 = Selected().itemIndex;
+  r.itemBefore = SelectedIdIndex(contextId);
+  r.itemAfter = Selected().itemIndex;
   ShowInfoPage(CompanionInfoHost(), 2, &r);
 }
 
@@ -374,10 +374,10 @@ ItemListPanel::ItemListPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   input.holdState = 0;
   EnterHmclPanelState();
   RetargetSelectedItem(this, Selected().itemKey, 0);
-  AddToSlotTable50(this, sad::kItemListSlotImage);
+  AddToSlotTable(this, sad::kItemListSlotImage);
   for (const sad::ItemListRow& row : sad::kItemListRows) {
-    AddToSlotTable50(this, row.imageElement);
-    AddToSlotTable50(this, row.secondImageElement);
+    AddToSlotTable(this, row.imageElement);
+    AddToSlotTable(this, row.secondImageElement);
   }
 }
 
@@ -415,8 +415,8 @@ void ItemListPanel::ShowSelectedItemInfo(int32_t show) {
   }
   PanelIdRecord r;
   r.slot = listSlot;
-  r.idB0 = SelectedIdIndex(listSlot);
-  r.idB1 = Selected().itemIndex;
+  r.itemBefore = SelectedIdIndex(listSlot);
+  r.itemAfter = Selected().itemIndex;
   ShowInfoPage(CompanionInfoHost(), 2, &r);
 }
 
@@ -451,8 +451,8 @@ void ItemListPanel::RefreshItemListPage() {
     const ItemPair& e = entries[index];
     const sad::ItemListRow& t = sad::kItemListRows[r];
     const uint8_t* rec = CatalogueRecord(0, int32_t(e.itemKey));
-    const SlotItemRecord* rec2 = SlotTableRecordOf(0, int32_t(e.itemKey));
-    if (rec == nullptr || rec2 == nullptr) continue;
+    const SlotItemRecord* slotRecord = SlotTableRecordOf(0, int32_t(e.itemKey));
+    if (rec == nullptr || slotRecord == nullptr) continue;
     const int32_t s = itemFlags[r].selected;
     pe::SetHidden(d, t.normalElement, s);
     pe::SetHidden(d, t.highlightElement, 1 - s);
@@ -463,7 +463,7 @@ void ItemListPanel::RefreshItemListPage() {
     pe::SetTintFromRecord(d, t.nameElement, sad::kColourNormal, scd::kTintScale);
     pe::SetTextId(d, t.nameElement, RecordNameTextId(rec));
     pe::SetHidden(d, t.secondImageElement, 0);
-    pe::SetImage(d, t.secondImageElement, GetGradeImage(gScreenSetAController, rec2->gradeIndex));
+    pe::SetImage(d, t.secondImageElement, GetGradeImage(gScreenSetAController, slotRecord->gradeIndex));
     const int32_t holder = FindSlotHolder(listSlot, e.itemIndex, -1);
     if (holder < 0) continue;
     pe::SetHidden(d, t.holderElement, 0);

@@ -170,10 +170,10 @@ void SlotMenuPanel::RefreshSlotMenuItems() {
     pe::SetHidden(display, r.normalElement, s);
     pe::SetHidden(display, r.highlightElement, s == 0 ? 1 : 0);
     pe::SetGrey(display, r.highlightElement, hl);
-    pe::SetHidden(display, r.normalElement2, s);
-    pe::SetHidden(display, r.highlightElement2, s == 0 ? 1 : 0);
+    pe::SetHidden(display, r.secondNormalElement, s);
+    pe::SetHidden(display, r.secondHighlightElement, s == 0 ? 1 : 0);
     const float* colour = e != 0 ? normal : dim;
-    for (int32_t label : {r.labelElement, r.labelElement2}) {
+    for (int32_t label : {r.labelElement, r.secondLabelElement}) {
       pe::SetHidden(display, label, 0);
       pe::SetTextId(display, label, r.textId);
       pe::SetTint(display, label, colour[0], colour[1], colour[2]);

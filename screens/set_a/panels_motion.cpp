@@ -56,8 +56,8 @@ void SetProfileRecordItem(int32_t k, uint16_t value) {
 
 CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_t category)
     : ScreenSetAPanel(request),
-      previewVectorA{sad::kPreviewC0, sad::kPreviewC1, sad::kPreviewC0, sad::kPreviewC2},
-      previewVectorB{sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC2},
+      previewVectorA{sad::kPreviewOff, sad::kPreviewOn, sad::kPreviewOff, sad::kPreviewW},
+      previewVectorB{sad::kPreviewOff, sad::kPreviewOff, sad::kPreviewOff, sad::kPreviewW},
       category(category) {
   ownRequest.panelId = sad::kEntryMotionList;
   for (TableAListItem& e : entries) e = TableAListItem{nullptr, 0, 0};
@@ -137,7 +137,7 @@ void CategoryItemListPanel::ApplyCategoryItem(int32_t position, int32_t itemId, 
   EngineLog().debug(LOGLINE_SET_A_PANEL({}) LOGLINE_SET_A_PUTS_ITEM "{} (key {}) into the profile", kind,
                     itemId, key);
   SetProfileChanged(1);
-  const int32_t* table = kind == 24 ? sad::kSlotKeysMotionSlotMenu : sad::kSlotKeysKind23;
+  const int32_t* table = kind == 24 ? sad::kSlotKeysMotionSlotMenu : sad::kSlotKeysSecondMotionSlotMenu;
   switch (kind) {
     case 24:
     case 25:
@@ -207,7 +207,7 @@ ScreenSetAMotionSlotMenuPanel::ScreenSetAMotionSlotMenuPanel(const PanelRequest*
   EnterHmclPanelState();
   const bool first = ownRequest.kind == 22;
   targetKind = first ? 24 : 25;
-  const int32_t* table = first ? sad::kSlotKeysMotionSlotMenu : sad::kSlotKeysKind23;
+  const int32_t* table = first ? sad::kSlotKeysMotionSlotMenu : sad::kSlotKeysSecondMotionSlotMenu;
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t key = int16_t(ProfileRecordItem(table[i]));
     if (ScreenSetAController* c = gScreenSetAController)

@@ -177,7 +177,7 @@ ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags) 
   return DeleteHeapObject(scene, flags);
 }
 
-PlayerDataFlow* ScreenSetAEnter2(void* memory) { return ConstructPlayerDataFlow(memory); }
+PlayerDataFlow* ConstructSetAPlayerDataFlow(void* memory) { return ConstructPlayerDataFlow(memory); }
 
 void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
   if (s == nullptr) return;

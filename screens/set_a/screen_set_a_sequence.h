@@ -68,4 +68,4 @@ ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags);
 void DeleteScreenSetAGlobals();
 // The record chooser's flow object of screen set A (a player-data flow) in
 // the memory given.
-PlayerDataFlow* ScreenSetAEnter2(void* memory);
+PlayerDataFlow* ConstructSetAPlayerDataFlow(void* memory);

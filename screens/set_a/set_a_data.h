@@ -147,8 +147,8 @@ inline constexpr int32_t kSlotMenuOpeners[4] = {-1, 2, 3, 5};
 inline constexpr int32_t kSlotMenuHint = 30532;
 inline constexpr uint32_t kSlotMenuOption = 0x200;
 struct SlotMenuRow {
-  int32_t normalElement, highlightElement, normalElement2, highlightElement2, labelElement, labelElement2,
-      textId, hmclTarget;
+  int32_t normalElement, highlightElement, secondNormalElement, secondHighlightElement, labelElement,
+      secondLabelElement, textId, hmclTarget;
 };
 struct SubMenuRow {
   int32_t normalElement, highlightElement, labelElement, textId, hmclTarget;
@@ -338,7 +338,7 @@ inline constexpr PartRow kCategoryRows[13] = {
     {558, 559, 560}, {561, 562, 563}, {564, 565, 566}};
 inline constexpr int32_t kCategoryTitleA = 703, kCategoryTitleB = 704, kCategoryPosition = 706,
                          kCategoryCount = 708, kCategoryHideMotionList = 710;
-inline constexpr float kPreviewC0 = 0.0f, kPreviewC1 = 1.0f, kPreviewC2 = 1.0f;
+inline constexpr float kPreviewOff = 0.0f, kPreviewOn = 1.0f, kPreviewW = 1.0f;
 inline constexpr int32_t kCategoryCapacity = 512;
 
 // Kinds 22, 23 (the motion slot menus): rows {A, B, C, E}; D is the row's
@@ -353,6 +353,6 @@ inline constexpr GroupRowSpec kItemGroupRows[5] = {{567, 568, 569, 570},
                                                    {587, 589, 590, 591}};
 inline constexpr int32_t kItemGroupNames[5] = {653, 654, 655, 656, 709};
 inline constexpr int32_t kSlotKeysMotionSlotMenu[4] = {29, 30, 27, 28};
-inline constexpr int32_t kSlotKeysKind23[4] = {32, 33, 34, 31};
+inline constexpr int32_t kSlotKeysSecondMotionSlotMenu[4] = {32, 33, 34, 31};
 
 }  // namespace set_a_data

@@ -152,7 +152,7 @@ SetBSuccessor SuccessorForRoute(int32_t route) {
     case 0:
     case 1:
       return {uint32_t(sizeof(FrontEndSequence)), [](void* m, int32_t) {
-                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01);
+                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgTopMenu);
               }};
     case 2:
       return {uint32_t(sizeof(ScreenSetAScene)), [](void* m, int32_t player) {
@@ -160,7 +160,7 @@ SetBSuccessor SuccessorForRoute(int32_t route) {
               }};
     case 3:
       return {uint32_t(sizeof(FrontEndSequence)), [](void* m, int32_t) {
-                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3);
+                ConstructFrontEndSequence(m, sbd::kFrontEndKind, sbd::kFrontEndArgModeMenu);
               }};
     default:
       return {uint32_t(sizeof(SequenceSelectMenu)), [](void* m, int32_t) { ConstructSequenceSelectMenu(m); }};
@@ -250,7 +250,7 @@ ScreenSetBSequence* ScreenSetBSequenceDelete(ScreenSetBSequence* seq, uint32_t f
   return DeleteHeapObject(seq, flags);
 }
 
-PlayerDataFlow* ScreenSetBEnter2(void* memory) {
+PlayerDataFlow* ConstructSetBPlayerDataFlow(void* memory) {
   return memory != nullptr ? new (memory) ScreenSetBFlowHost() : nullptr;
 }
 

@@ -85,4 +85,4 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* seq);
 ScreenSetBFlowHost* ScreenSetBFlowHostDelete(ScreenSetBFlowHost* host, uint32_t flags);
 // The record chooser's flow object of set B (a set-B flow host) in the
 // memory given.
-PlayerDataFlow* ScreenSetBEnter2(void* memory);
+PlayerDataFlow* ConstructSetBPlayerDataFlow(void* memory);

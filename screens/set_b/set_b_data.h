@@ -31,7 +31,7 @@ inline constexpr int32_t kOverlayCloseKind = 89;
 inline constexpr uint32_t kSuccessorHeap = 0;
 // SetBLeave's successors: the front end's sequence 4 with its two words.
 inline constexpr int32_t kFrontEndKind = 5;
-inline constexpr int32_t kFrontEndArgRoute01 = 5, kFrontEndArgRoute3 = 0;
+inline constexpr int32_t kFrontEndArgTopMenu = 5, kFrontEndArgModeMenu = 0;
 inline constexpr int32_t kSetAEntryFlag = 1, kSetASuccessorRoute = 1;
 
 // The first child kind of the host panel by variant 0..3.

@@ -102,7 +102,7 @@ void StepKeyframeChannel(KeyframeChannel* c) {
     const float t = r * (b - a);
     c->value = a + t;
   } else if (c->curve == 1) {
-    const float e = scd::kEaseK2 - scd::kEaseK1 * r;
+    const float e = scd::kEaseSquareFactor - scd::kEaseCubeFactor * r;
     const float er = e * r;
     const float err = er * r;
     const float t = err * (b - a);

@@ -24,12 +24,13 @@ void InitPanelDescWords(int32_t* w, int32_t count) {
 
 void CopyPanelDescWords(int32_t* d, const int32_t* s, int32_t count) {
   if (d == nullptr || s == nullptr || count <= kArgB) return;
-  const int32_t keep0 = d[kFrameGroup], keep1 = d[kParamArgA], keep3 = d[kJobGroup], keep8 = d[kArgB];
+  const int32_t keptFrameGroup = d[kFrameGroup], keptParamArgA = d[kParamArgA], keptJobGroup = d[kJobGroup],
+                keptArgB = d[kArgB];
   std::memmove(d, s, sizeof(int32_t) * size_t(count));
-  d[kFrameGroup] = keep0;
-  d[kParamArgA] = keep1;
-  d[kJobGroup] = keep3;
-  d[kArgB] = keep8;
+  d[kFrameGroup] = keptFrameGroup;
+  d[kParamArgA] = keptParamArgA;
+  d[kJobGroup] = keptJobGroup;
+  d[kArgB] = keptArgB;
 }
 
 }  // namespace panel_desc_words

@@ -5,7 +5,7 @@
 // whose waits hand the system work to the embedded SystemFlowController and
 // poll it (its settled word: the operation ended; its result word: it
 // succeeded). The component is embedded in the screen set scene, in every
-// panel, and made by the game manager's record chooser (ScreenSetAEnter2).
+// panel, and made by the game manager's record chooser (ConstructSetAPlayerDataFlow).
 //
 // The operations of its table keep their slot numbers in the comments; the
 // accessors of slots 33..39 and GetProfileChanged ignore the component and

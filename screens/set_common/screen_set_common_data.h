@@ -44,8 +44,8 @@ inline constexpr float kColourByteScale = 1.0f;
 // Keyframe channels: a segment shorter than this is taken as ended at once;
 // the eased curve is A + (K2 - K1 r) r r (B - A) (the smooth step).
 inline constexpr float kKeyDurationEpsilon = 1.0e-4f;
-inline constexpr float kEaseK1 = 2.0f;
-inline constexpr float kEaseK2 = 3.0f;
+inline constexpr float kEaseCubeFactor = 2.0f;
+inline constexpr float kEaseSquareFactor = 3.0f;
 inline constexpr int32_t kKeyframeChannels = 10;
 inline constexpr int32_t kLoopCountWrap = 0x7FFFFFFF;
 
@@ -92,9 +92,12 @@ inline constexpr int32_t kKindWordReset = -1;
 // selection and the catalogue template whose items the record takes.
 inline constexpr int32_t kNewRecordCode = 120;
 
-// GetTable11Entry's eleven words: the list slots' name text ids (slot 0 is
+// The scene state both sets enter once the shared display ending ran.
+inline constexpr int32_t kStateAfterEndDisplay = 12;
+
+// GetListSlotNameText's eleven words: the list slots' name text ids (slot 0 is
 // the set's figure itself), in the front end's text range.
-inline constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,
-                                         13606, 13607, 13608, 13609, 13610};
+inline constexpr int32_t kListSlotNameTexts[11] = {13600, 13601, 13602, 13603, 13604, 13605,
+                                                   13606, 13607, 13608, 13609, 13610};
 
 }  // namespace screen_set_common_data

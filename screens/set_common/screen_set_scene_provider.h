@@ -1,7 +1,7 @@
 // The screen sets' side of the record chooser's scene port
 // (screens/manager/states/screen_set_scene.h): the player-data flow's
 // operations, and each set's scene object from the maker the set gives (set
-// A's ScreenSetAEnter2, set B's ScreenSetBEnter2), made in a block of the
+// A's ConstructSetAPlayerDataFlow, set B's ConstructSetBPlayerDataFlow), made in a block of the
 // current heap. A set given no maker makes no scene object.
 #pragma once
 

@@ -12,7 +12,9 @@ constexpr int32_t kEndDisplayStep = 120;
 
 }  // namespace
 
-int32_t GetTable11Entry(int32_t i) { return i >= 0 && i < 11 ? screen_set_common_data::kTable11[i] : 0; }
+int32_t GetListSlotNameText(int32_t i) {
+  return i >= 0 && i < 11 ? screen_set_common_data::kListSlotNameTexts[i] : 0;
+}
 
 void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   if (frameCount == nullptr || state == nullptr) return;
@@ -23,5 +25,5 @@ void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   gDisplayStateBlock.enable = 0;
   RunDisplayEffect(gDisplayEffect);
   SetRendererParam(gDeviceService);
-  *state = 12;
+  *state = screen_set_common_data::kStateAfterEndDisplay;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Entry i of the list slots' name text ids; 0 outside 0..10.
-int32_t GetTable11Entry(int32_t i);
+int32_t GetListSlotNameText(int32_t i);
 // The scene's state 11: counts frames; on the fourth a state-module step,
 // the count back to 0, the display-state object's enable word cleared, the
 // overlay display effect run, the device service's renderer parameter

@@ -191,13 +191,13 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
     EXPECT_EQ(scene.currentAsset, 1);  // every asset bound, the last one current
     // The pools: named and plain materials per kind, one word per entry,
     // four of each special kind.
-    EXPECT_EQ(HeapArrayCount(scene.namedMaterials0), 1u);
-    EXPECT_EQ(HeapArrayCount(scene.plainMaterials0), 1u);
-    EXPECT_EQ(HeapArrayCount(scene.namedMaterials1), 2u);
-    EXPECT_EQ(HeapArrayCount(scene.plainMaterials1), 2u);
+    EXPECT_EQ(HeapArrayCount(scene.texturedMaterials), 1u);
+    EXPECT_EQ(HeapArrayCount(scene.untexturedMaterials), 1u);
+    EXPECT_EQ(HeapArrayCount(scene.texturedCornerMaterials), 2u);
+    EXPECT_EQ(HeapArrayCount(scene.untexturedCornerMaterials), 2u);
     EXPECT_EQ(HeapArrayCount(scene.entryMaterials), 3u);
-    EXPECT_EQ(HeapArrayCount(scene.specialMaterials3), 4u);
-    EXPECT_EQ(HeapArrayCount(scene.specialMaterials4), 4u);
+    EXPECT_EQ(HeapArrayCount(scene.threeTextureMaterials), 4u);
+    EXPECT_EQ(HeapArrayCount(scene.fourTextureMaterials), 4u);
     if (createInstances == 1) {
       ASSERT_NE(scene.instances, nullptr);
       EXPECT_EQ(scene.instances[0].holder, Scene2DAssetAt(&scene, 0));
@@ -210,9 +210,9 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
     EXPECT_EQ(scene.assetNames, nullptr);
     EXPECT_EQ(scene.instances, nullptr);
     EXPECT_EQ(scene.assetCount, 0);
-    EXPECT_EQ(scene.namedMaterials0, nullptr);
-    EXPECT_EQ(scene.plainMaterials1, nullptr);
-    EXPECT_EQ(scene.specialMaterials4, nullptr);
+    EXPECT_EQ(scene.texturedMaterials, nullptr);
+    EXPECT_EQ(scene.untexturedCornerMaterials, nullptr);
+    EXPECT_EQ(scene.fourTextureMaterials, nullptr);
     EXPECT_EQ(scene.entryMaterials, nullptr);
     EXPECT_EQ(scene.pageMaterial, nullptr);
   }
@@ -228,10 +228,10 @@ TEST_F(Scene2DResourceTest, AnEmptyAssetSetHasNoPoolsButTheSpecialOnes) {
   Scene2DResource scene(0, 1);
   BuildFromRecipe(&scene, recipe, &bytes);
   EXPECT_EQ(scene.assetCount, 0);
-  EXPECT_EQ(scene.namedMaterials0, nullptr);
-  EXPECT_EQ(scene.namedMaterials1, nullptr);
+  EXPECT_EQ(scene.texturedMaterials, nullptr);
+  EXPECT_EQ(scene.texturedCornerMaterials, nullptr);
   EXPECT_EQ(scene.entryMaterials, nullptr);
-  EXPECT_EQ(HeapArrayCount(scene.specialMaterials3), 4u);
+  EXPECT_EQ(HeapArrayCount(scene.threeTextureMaterials), 4u);
   DrawScene2D(&scene, 0, -1, 0, nullptr);  // no instance: nothing
   EXPECT_EQ(scene.trackedEntry, -1);
   ReleaseScene2D(&scene);
@@ -261,7 +261,7 @@ TEST_F(Scene2DResourceTest, DeletingASceneLeavesItsHeapsAsTheyWere) {
       scene->bindAll = 1;
       BuildScene2D(scene, &pack, kSetKey, kAssetKey);
       PachRelease(&pack);
-      ASSERT_NE(scene->namedMaterials0, nullptr);
+      ASSERT_NE(scene->texturedMaterials, nullptr);
       EXPECT_EQ(freeBytes(LastHeapIndex()), lastBefore);  // the unpacked entries are gone
     }
     EXPECT_EQ(DeleteScene2D(scene, 1), scene);
@@ -321,8 +321,8 @@ class Scene2DDrawTest : public Scene2DResourceTest {
 uint32_t EntryTexture(const Scene2DResource& scene, int32_t i, int32_t j) {
   auto* m = static_cast<Scene2DMaterial*>(Ag2dGetEntryObject(&scene.instances[i], j));
   if (m == nullptr) return 0;
-  if (auto* named0 = dynamic_cast<Scene2DNamedMaterial0*>(m)) return named0->material.texture.handle;
-  if (auto* named1 = dynamic_cast<Scene2DNamedMaterial1*>(m)) return named1->material.texture.handle;
+  if (auto* named0 = dynamic_cast<Scene2DTexturedMaterial*>(m)) return named0->material.texture.handle;
+  if (auto* named1 = dynamic_cast<Scene2DTexturedCornerMaterial*>(m)) return named1->material.texture.handle;
   return 0;
 }
 
@@ -383,21 +383,21 @@ TEST_F(Scene2DDrawTest, EntriesAreBoundToPooledMaterialsShowingTheirPictures) {
   FindScene2DResource(&a, &scene_, "a");
   FindScene2DResource(&b, &scene_, "b");
   ASSERT_NE(a.object, nullptr);
-  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 0), &scene_.namedMaterials0[0]);
-  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 1), &scene_.namedMaterials1[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 0), &scene_.texturedMaterials[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 1), &scene_.texturedCornerMaterials[0]);
   EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 2), nullptr);  // "c" is no picture
-  EXPECT_EQ(scene_.entryMaterials[0], &scene_.namedMaterials0[0]);
+  EXPECT_EQ(scene_.entryMaterials[0], &scene_.texturedMaterials[0]);
   EXPECT_EQ(scene_.entryMaterials[2], nullptr);
   EXPECT_EQ(EntryTexture(scene_, 0, 0), a.handle);
   EXPECT_EQ(EntryTexture(scene_, 0, 1), b.handle);
-  EXPECT_EQ(scene_.namedMaterials0[0].material.blendSwitch, 7u);
-  EXPECT_EQ(scene_.namedMaterials1[0].material.blendSwitch, 7u);
+  EXPECT_EQ(scene_.texturedMaterials[0].material.blendSwitch, 7u);
+  EXPECT_EQ(scene_.texturedCornerMaterials[0].material.blendSwitch, 7u);
   // A rebind resets the pools to the default handle first.
   SetScene2DOverride(&scene_, 0, "b", a, -1);
   scene_.defaultHandle = HandleRef{0x00FF0009u, nullptr};
   BindScene2DAsset(&scene_, 0, -1, nullptr);
   EXPECT_EQ(EntryTexture(scene_, 0, 1), a.handle);
-  EXPECT_EQ(scene_.namedMaterials1[1].material.texture.handle, 0x00FF0009u);
+  EXPECT_EQ(scene_.texturedCornerMaterials[1].material.texture.handle, 0x00FF0009u);
   // An index outside the set binds nothing.
   BindScene2DAsset(&scene_, 2, -1, nullptr);
   BindScene2DAsset(&scene_, -1, -1, nullptr);
@@ -466,22 +466,22 @@ TEST_F(Scene2DResourceTest, TheSpecialBindingGivesFiveEntriesFourMaterials) {
 
   BindScene2DAsset(&scene, 0, -1, nullptr);  // all four resolve
   for (int32_t j = 0; j < 4; ++j) {
-    EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], j), &scene.specialMaterials4[j]) << j;
+    EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], j), &scene.fourTextureMaterials[j]) << j;
     for (int k = 0; k < 4; ++k)
-      EXPECT_EQ(scene.specialMaterials4[j].material.slots[k].handle, handles[k].handle);
-    EXPECT_EQ(scene.specialMaterials4[j].material.blendSwitch, 3u);
+      EXPECT_EQ(scene.fourTextureMaterials[j].material.slots[k].handle, handles[k].handle);
+    EXPECT_EQ(scene.fourTextureMaterials[j].material.blendSwitch, 3u);
   }
   EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 4), nullptr);  // the fifth: none
-  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 5), &scene.namedMaterials0[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 5), &scene.texturedMaterials[0]);
 
   HandleRef three[4] = {handles[0], handles[1], handles[2], HandleRef{0x00FE0001u, nullptr}};
   scene.specialHandles = three;
   BindScene2DAsset(&scene, 0, -1, nullptr);
-  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.specialMaterials3[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.threeTextureMaterials[0]);
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(scene.specialMaterials3[0].material.slots[k].handle, handles[k].handle);
+    EXPECT_EQ(scene.threeTextureMaterials[0].material.slots[k].handle, handles[k].handle);
   // The four-texture pool went back to the default handle.
-  EXPECT_EQ(scene.specialMaterials4[0].material.slots[3].handle, 0u);
+  EXPECT_EQ(scene.fourTextureMaterials[0].material.slots[3].handle, 0u);
 
   HandleRef broken[4] = {handles[0], HandleRef{0x00FE0001u, nullptr}, handles[2], handles[3]};
   scene.specialHandles = broken;
@@ -505,9 +505,9 @@ TEST_F(Scene2DDrawTest, UnnamedEntriesTakeThePlainPoolsByKind) {
   Scene2DResource scene(0, 1);
   BuildFromRecipe(&scene, recipe, &bytes);
   ASSERT_EQ(scene.assetCount, 1);
-  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.plainMaterials0[0]);
-  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 1), &scene.plainMaterials1[0]);
-  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 2), &scene.plainMaterials1[1]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.untexturedMaterials[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 1), &scene.untexturedCornerMaterials[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 2), &scene.untexturedCornerMaterials[1]);
 }
 
 TEST_F(Scene2DDrawTest, AnExplicitInstanceGetsTheMaterialsOfTheAssetItDraws) {
@@ -516,7 +516,7 @@ TEST_F(Scene2DDrawTest, AnExplicitInstanceGetsTheMaterialsOfTheAssetItDraws) {
   Ag2dBindAsset(&given, Scene2DAssetAt(&scene_, 0));  // its owner binds it
   DrawScene2D(&scene_, 0, -1, 0, &given);
   EXPECT_EQ(given.entryCount, 3);
-  EXPECT_EQ(Ag2dGetEntryObject(&given, 0), &scene_.namedMaterials0[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&given, 0), &scene_.texturedMaterials[0]);
   EXPECT_EQ(scene_.currentAsset, 0);
   Ag2dInstanceDestroy(&given);
 }

@@ -61,7 +61,9 @@ class KeyboardPanel : public StateObject, public KeyboardPanelDraw {
   Object2D* scene = nullptr;
   uint32_t reserved[3] = {};
   ParamTable animation;
-  int32_t mode = 1;
+  // The open's mode; the single-line mode also sets singleLineFlag.
+  enum : int32_t { kSingleLineMode = 1 };
+  int32_t mode = kSingleLineMode;
   int32_t singleLineFlag = 1;
   int32_t shift = 1;
   int32_t caps = 0;

@@ -113,7 +113,7 @@ int32_t OpenTextEntryWithParams(TextEntryContainer* c, TextEntryParams p) {
     c->outputOwned = 0;
   }
   c->maxChars = p.maxChars;
-  c->reserved2 = p.reserved;
+  c->reservedArg = p.reserved;
   c->charLimitOn = p.charLimitOn;
   c->widthLimit = p.widthLimit;
   c->lineCount = p.lineCount;
@@ -163,7 +163,7 @@ int32_t OpenKeyboardPanel(KeyboardPanel* panel, int32_t mode) {
   if (panel == nullptr || panel->owner == nullptr) return 0;
   TextEntryContainer* c = panel->owner;
   if (panel->IsKeyboardSceneReady() != 0) panel->OnKeyboardSceneReady();
-  if (mode == 1) panel->singleLineFlag = 1;
+  if (mode == KeyboardPanel::kSingleLineMode) panel->singleLineFlag = 1;
   panel->mode = mode;
   panel->closeReason = 0;
   panel->closingCountdown.store(0);

@@ -36,8 +36,8 @@ class TextEntryContainer {
   TextEntryContainer(const TextEntryContainer&) = delete;
   TextEntryContainer& operator=(const TextEntryContainer&) = delete;
 
-  int32_t reserved0 = 0;
-  int32_t reserved1 = 0;
+  int32_t spareA = 0;
+  int32_t spareB = 0;
   int32_t heapCategory;
   KeyboardPanel* panel = nullptr;
   TextEntryField* field = nullptr;
@@ -45,7 +45,7 @@ class TextEntryContainer {
   const char* initialText = nullptr;
   int32_t bufferBytes = 0;
   int32_t maxChars = 21;
-  int32_t reserved2 = 0;
+  int32_t reservedArg = 0;
   int32_t charLimitOn = 1;
   char* output = nullptr;
   int32_t outputOwned = 1;

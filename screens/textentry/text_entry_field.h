@@ -55,10 +55,10 @@ class TextEntryField final : public NamedParamBlock {
   int32_t changeWord = 0;
   int32_t confirmRepeatOn = 1;
   int32_t backspaceRepeatOn = 1;
-  int32_t reserved4 = 0;
+  int32_t spareC = 0;
   int32_t confirmHeldFrames = 0;
   int32_t backspaceHeldFrames = 0;
-  int32_t reserved5 = 0;
+  int32_t spareD = 0;
   int32_t repeatDelay;
   TextEntryContainer* owner;
   int32_t unusedWords[4] = {0, 0, 1, 1};

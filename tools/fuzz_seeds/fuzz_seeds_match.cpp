@@ -179,9 +179,9 @@ void GameState(std::vector<Seed>& seeds) {
   placement.records = {{100, 1, 2, 3, 4, 5, 6, 7, 8}, {201, 9, 10, 11, 12, 13, 14, 15, 16}};
   seeds.push_back({"fuzz_fighter_placement", "placement.bin", fixtures::WritePlacementPayload(placement)});
   fixtures::BufferGroupSpec bufferGroup;
-  bufferGroup.list0 = {1, 2};
-  bufferGroup.list1 = {3};
-  bufferGroup.list2 = {{4, 5, 6}};
+  bufferGroup.firstWords = {1, 2};
+  bufferGroup.secondWords = {3};
+  bufferGroup.triples = {{4, 5, 6}};
   seeds.push_back(
       {"fuzz_fighter_placement", "buffer_group.bin", fixtures::WriteBufferGroupPayload(bufferGroup)});
   // The preview's light data: a motion bank as entry 0.

@@ -139,9 +139,9 @@ std::vector<uint8_t> SamplePlacementPack() {
   placement.ninthWord = 0x3f800000u;  // 1.0f
   placement.records = {{100, 0, 0, 0, 0, 0, 0, 0, 0}, {201, 0, 0, 0, 0, 0, 0, 0, 0}};
   fixtures::BufferGroupSpec group;
-  group.list0 = {1};
-  group.list1 = {2};
-  group.list2 = {{3, 4, 5}};
+  group.firstWords = {1};
+  group.secondWords = {2};
+  group.triples = {{3, 4, 5}};
   return fixtures::WritePreviewPack({{0, "MMPS", 0, fixtures::WritePlacementPayload(placement)},
                                      {10, "MMMN", 0, fixtures::WriteBufferGroupPayload(group)}});
 }

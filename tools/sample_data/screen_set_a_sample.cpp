@@ -81,9 +81,10 @@ std::vector<uint8_t> SampleScreenSetAScene() {
     scene.Group(U(sad::kSlotMenuGroups[menu - 1]), U(first), U(last));
   }
   const sad::SlotMenuRow& lastRow = sad::kSlotMenuMain[6];
-  std::vector<SceneRange> slotMenu = {{kSampleSetASlotBox, kSampleSetASlotBox},
-                                      {U(sad::kSlotMenuHeaderA), U(sad::kSlotMenuHeaderC)},
-                                      {U(sad::kSlotMenuMain[0].normalElement), U(lastRow.labelElement2)}};
+  std::vector<SceneRange> slotMenu = {
+      {kSampleSetASlotBox, kSampleSetASlotBox},
+      {U(sad::kSlotMenuHeaderA), U(sad::kSlotMenuHeaderC)},
+      {U(sad::kSlotMenuMain[0].normalElement), U(lastRow.secondLabelElement)}};
   for (int32_t menu = 1; menu <= 3; ++menu) {
     const sad::SubMenuRow& a = sad::kSlotMenuSub[sad::kSubMenuFirstRow[menu]];
     const sad::SubMenuRow& b =

@@ -58,7 +58,7 @@ bool ParentFits(int32_t parent, int32_t channels) {
 }
 
 // The value words a key of a version-0 track holds for the channel's flags.
-uint32_t TrackWordsV0(uint32_t flags) {
+uint32_t LinearTrackWords(uint32_t flags) {
   uint32_t n = 0;
   if (flags & F::kPosition) n += 2;
   if (flags & F::kRotation) n += 1;
@@ -71,7 +71,7 @@ uint32_t TrackWordsV0(uint32_t flags) {
 
 // The value words the version-1 evaluation reads from a key pair whose
 // current key has the key flags keyFlags (see ag2d_track.cpp).
-uint32_t TrackWordsV1(uint32_t flags, uint32_t keyFlags) {
+uint32_t CurvedTrackWords(uint32_t flags, uint32_t keyFlags) {
   uint32_t n = 0;
   if (flags & F::kKeyFlagWords) n += 2;
   const uint32_t curvePairs =
@@ -87,7 +87,7 @@ uint32_t TrackWordsV1(uint32_t flags, uint32_t keyFlags) {
   if (flags & F::kColour) {
     n += 2;
     if (keyFlags & F::kPerCornerColours) {
-      for (uint32_t corner : {F::kCorner1, F::kCorner2, F::kCorner3})
+      for (uint32_t corner : {F::kSecondCornerColour, F::kThirdCornerColour, F::kFourthCornerColour})
         if (flags & corner) n += 1;
     }
   }
@@ -112,14 +112,14 @@ bool KeyTrackFits(const Ag2dImage& image, uint32_t descriptor, uint16_t version,
     if (!image.Has(key, kTrackKeyValues)) return false;
     uint32_t words = 0;
     if (version == 0) {
-      words = TrackWordsV0(flags);
+      words = LinearTrackWords(flags);
     } else {
       uint32_t keyFlags = channelFlags;
       if (flags & F::kKeyFlagWords) {
         if (!image.Has(key + kTrackKeyValues, 4)) return false;
         keyFlags = image.Word(key + kTrackKeyValues);
       }
-      words = TrackWordsV1(flags, keyFlags);
+      words = CurvedTrackWords(flags, keyFlags);
       // A curved key without all three curve pairs reads the missing ones
       // from the start key, taken as a long key.
       const uint32_t allCurve = F::kCurveEnd | F::kOutHandle | F::kInHandle;

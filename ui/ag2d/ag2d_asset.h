@@ -135,10 +135,10 @@ inline constexpr uint32_t kExtra = 0x10;
 inline constexpr uint32_t kPairA = 0x20;
 inline constexpr uint32_t kPairB = 0x40;
 inline constexpr uint32_t kPairC = 0x200;
-inline constexpr uint32_t kCorner1 = 0x400;
-inline constexpr uint32_t kCorner2 = 0x800;
-inline constexpr uint32_t kCorner3 = 0x1000;
-inline constexpr uint32_t kCornerColours = kCorner1 | kCorner2 | kCorner3;
+inline constexpr uint32_t kSecondCornerColour = 0x400;
+inline constexpr uint32_t kThirdCornerColour = 0x800;
+inline constexpr uint32_t kFourthCornerColour = 0x1000;
+inline constexpr uint32_t kCornerColours = kSecondCornerColour | kThirdCornerColour | kFourthCornerColour;
 inline constexpr uint32_t kCurveEnd =
     0x2000;  // kind 2: the curve ends at the end key; tracks: anchors in the keys
 inline constexpr uint32_t kOutHandle = 0x4000;      // tracks

@@ -5,7 +5,7 @@
 // update evaluates every channel at the current time, then advances the
 // time and handles the end: loop, replay up to the play limit, or rest on
 // the last frame (ag2d_update.cpp). Channels go to the evaluator of their
-// kind: kind 1 or less (ag2d_kind1.cpp), kind 2 (ag2d_kind2.cpp), 3 or more
+// kind: kind 1 or less (ag2d_bind_pose_channels.cpp), kind 2 (ag2d_segment_channels.cpp), 3 or more
 // (ag2d_track.cpp); legacy assets to ag2d_legacy.cpp. Ag2dDraw
 // (ag2d_draw.cpp) hands each channel's state to the object attached to its
 // entry.

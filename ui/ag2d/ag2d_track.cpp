@@ -36,9 +36,9 @@ void ExtraBlock(const KeyPair& k, uint32_t i, float t, Ag2dExtraBlock* extra) {
   extra->value = k.Lerp(i + 1, t);
 }
 
-void EvaluateV0(Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d, uint32_t flags,
-                const KeyPair& k, float t, float* x, float* y, float* rotation, float* scaleX,
-                float* scaleY) {
+void EvaluateLinearTrack(Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d, uint32_t flags,
+                         const KeyPair& k, float t, float* x, float* y, float* rotation, float* scaleX,
+                         float* scaleY) {
   uint32_t i = 0;
   if (flags & Fl::kPosition) {
     *x = record->position[0] = k.Lerp(i, t);
@@ -80,9 +80,9 @@ void EvaluateV0(Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d, u
 // Colour byte 3 of a lerped alpha l under the alpha factor a.
 uint8_t ScaledAlpha(float l, float a) { return LowByte(l * a); }
 
-void EvaluateV1(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d,
-                uint32_t flags, int32_t parent, const KeyPair& k, float t, float* x, float* y,
-                float* rotation, float* scaleX, float* scaleY) {
+void EvaluateCurvedTrack(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dImage& image,
+                         uint32_t d, uint32_t flags, int32_t parent, const KeyPair& k, float t, float* x,
+                         float* y, float* rotation, float* scaleX, float* scaleY) {
   uint32_t i = 0;
   uint32_t curFlags, nextFlags;
   if (flags & Fl::kKeyFlagWords) {
@@ -176,7 +176,8 @@ void EvaluateV1(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dIma
       for (int c = 1; c < 4; ++c) blocks[c] = blocks[0];
     } else {
       // A next key without per-corner colours is headed for by its corner-0 colour.
-      const uint32_t cornerBits[4] = {0, Fl::kCorner1, Fl::kCorner2, Fl::kCorner3};
+      const uint32_t cornerBits[4] = {0, Fl::kSecondCornerColour, Fl::kThirdCornerColour,
+                                      Fl::kFourthCornerColour};
       for (uint32_t c = 1; c < 4; ++c) {
         if (!(flags & cornerBits[c])) continue;
         const uint32_t e = (nextFlags & Fl::kPerCornerColours) ? i : j;
@@ -244,9 +245,10 @@ void Ag2dEvaluateTrackChannel(Ag2dInstance* instance, int32_t channel) {
     const uint32_t flags = image.Word(d + kAnimFlags);
     const uint16_t version = image.Version();
     if (version == 0)
-      EvaluateV0(record, image, d, flags, keys, t, &x, &y, &rotation, &scaleX, &scaleY);
+      EvaluateLinearTrack(record, image, d, flags, keys, t, &x, &y, &rotation, &scaleX, &scaleY);
     else if (version == 1)
-      EvaluateV1(instance, record, image, d, flags, parent, keys, t, &x, &y, &rotation, &scaleX, &scaleY);
+      EvaluateCurvedTrack(instance, record, image, d, flags, parent, keys, t, &x, &y, &rotation, &scaleX,
+                          &scaleY);
   }
 
   ComposeWorld(x, y, rotation, scaleX, scaleY, base, &record->worldMatrix);

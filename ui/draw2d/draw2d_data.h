@@ -65,7 +65,7 @@ inline constexpr uint32_t kContextAlphaBlend = 1;
 inline constexpr uint32_t kContextAlphaTest = 1;
 inline constexpr uint32_t kContextAlphaFunc = 1;
 inline constexpr uint32_t kContextAlphaRef = 0;
-inline constexpr uint32_t kContextFilter0 = 2;
+inline constexpr uint32_t kContextSamplerFilter = 2;
 // Flip bits of an element's flag value in short-record scenes.
 inline constexpr int32_t kFlagFlipHorizontal = 8;
 inline constexpr int32_t kFlagFlipVertical = 16;

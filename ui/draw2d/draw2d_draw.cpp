@@ -31,7 +31,7 @@ void SetUpContext(RenderInterface* ri) {
   SetAlphaTestEnable(ri, kContextAlphaTest);
   SetAlphaFunc(ri, kContextAlphaFunc);
   SetAlphaRef(ri, kContextAlphaRef);
-  SetPixelSamplerFilter(ri, 0, kContextFilter0);
+  SetPixelSamplerFilter(ri, 0, kContextSamplerFilter);
 }
 
 void DrawSlotFrames(Object2D* o, Scene2DElement* e) {

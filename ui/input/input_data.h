@@ -36,7 +36,7 @@ inline constexpr uint16_t kRepeatAccelerationThreshold = 0;
 
 // Row 0 of the button assignment table: confirm, cancel and the two further
 // actions are the bottom, right, top and left face buttons.
-inline constexpr uint32_t kAssignmentRow0[4] = {0x40, 0x20, 0x10, 0x80};
+inline constexpr uint32_t kFirstAssignmentRow[4] = {0x40, 0x20, 0x10, 0x80};
 
 // The listener's cursor button sets, by cursorSet: {first axis back, second
 // axis forward, first axis forward, second axis back}, masks of the listener

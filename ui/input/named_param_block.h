@@ -143,19 +143,6 @@ void NamedParamBlockUpdate(NamedParamBlock* block);
 void ListenerButton(NamedParamBlock* block, int32_t k);
 // The code handler k reports.
 uint32_t ListenerButtonCode(int32_t k);
-// The twelve handlers by name, as the button handler table names them.
-inline void ListenerButton0(NamedParamBlock* b) { ListenerButton(b, 0); }
-inline void ListenerButton1(NamedParamBlock* b) { ListenerButton(b, 1); }
-inline void ListenerButton2(NamedParamBlock* b) { ListenerButton(b, 2); }
-inline void ListenerButton3(NamedParamBlock* b) { ListenerButton(b, 3); }
-inline void ListenerButton4(NamedParamBlock* b) { ListenerButton(b, 4); }
-inline void ListenerButton5(NamedParamBlock* b) { ListenerButton(b, 5); }
-inline void ListenerButton6(NamedParamBlock* b) { ListenerButton(b, 6); }
-inline void ListenerButton7(NamedParamBlock* b) { ListenerButton(b, 7); }
-inline void ListenerButton8(NamedParamBlock* b) { ListenerButton(b, 8); }
-inline void ListenerButton9(NamedParamBlock* b) { ListenerButton(b, 9); }
-inline void ListenerButton10(NamedParamBlock* b) { ListenerButton(b, 10); }
-inline void ListenerButton11(NamedParamBlock* b) { ListenerButton(b, 11); }
 
 // The controller mask: -1 all bits, else 1 << n (n outside 0..31: mask 0).
 void SetListenerController(NamedParamBlock* block, int32_t n);

@@ -25,8 +25,8 @@ void BootPadInput() {
   block.count = inp::kPadEntryCount;
   block.repeat = ButtonRepeatParams{inp::kRepeatInitialDelay, inp::kRepeatInterval, inp::kRepeatFastInterval,
                                     inp::kRepeatAccelerationThreshold};
-  SetMappingRecord(0, inp::kAssignmentRow0[0], inp::kAssignmentRow0[1], inp::kAssignmentRow0[2],
-                   inp::kAssignmentRow0[3]);
+  SetMappingRecord(0, inp::kFirstAssignmentRow[0], inp::kFirstAssignmentRow[1], inp::kFirstAssignmentRow[2],
+                   inp::kFirstAssignmentRow[3]);
   ConfigureIndexedRegistry(registry, block);
   for (uint32_t n = 0; n < kPadHolderCount; ++n) {
     auto* holder = static_cast<PadHolder*>(AllocHeapBlock(sizeof(PadHolder), kAllocObject));

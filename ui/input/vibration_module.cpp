@@ -100,7 +100,7 @@ void SetPending(VibrationData* data) {
 void ClearPlayRecords() {
   for (VibrationPlayRecord& r : gVibrationState.play) {
     r.active = 0;
-    r.step = 0;
+    r.stepIndex = 0;
     r.pass = 0;
     r.ticks = 0;
     r.pattern = nullptr;
@@ -181,7 +181,7 @@ const void* StartVibrationPattern(int32_t slot, int32_t pattern) {
   r.pattern = h;
   r.ticks = 0;
   r.pass = 0;
-  r.step = 0;
+  r.stepIndex = 0;
   r.steps = data->copy + data->patterns[pattern].stepOffset;
   r.active = 1;
   return h;
@@ -198,13 +198,13 @@ void SendVibration() {
         r.ticks = 0;
       } else {
         if (r.ticks < kVibrationFrameCap) {
-          const uint8_t* s = r.steps + 2 * r.step;
+          const uint8_t* s = r.steps + 2 * r.stepIndex;
           speeds.wLeftMotorSpeed = uint16_t((uint32_t(s[0]) << 14) & 0xFFFFu);
           speeds.wRightMotorSpeed = uint16_t(uint32_t(s[1]) << 7);
         }
-        r.step += 1;
-        if (r.step >= p->stepCount) {
-          r.step = 0;
+        r.stepIndex += 1;
+        if (r.stepIndex >= p->stepCount) {
+          r.stepIndex = 0;
           r.pass += 1;
         }
         if (r.pass >= p->passCount) {

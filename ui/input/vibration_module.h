@@ -28,7 +28,7 @@ inline constexpr int32_t kVibrationFrameCap = 3600;
 
 struct VibrationPlayRecord {
   int32_t active;
-  int32_t step;
+  int32_t stepIndex;  // the pattern step sent next
   int32_t pass;
   int32_t ticks;
   const uint8_t* pattern;  // header of the playing pattern; null: none assigned

@@ -64,7 +64,7 @@ Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t n) {
   return KeyedRecordLookupCore(object, &object->elementTable[n]);
 }
 
-Ag2dInstance* LookupKeyedRecordAt4(Object2D* object, int32_t g, int32_t n) {
+Ag2dInstance* LookupGroupKeyedRecord(Object2D* object, int32_t g, int32_t n) {
   return KeyedRecordLookupCore(object, GroupElement(object, g, n));
 }
 

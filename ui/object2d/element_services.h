@@ -25,8 +25,8 @@ namespace element_services {
 
 Ag2dInstance* KeyedRecordLookupCore(Object2D* object, const Scene2DElement* record);
 Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t n);
-// `LookupKeyedRecordAt4` = `LookupPartStateRecord`: element n of group g.
-Ag2dInstance* LookupKeyedRecordAt4(Object2D* object, int32_t g, int32_t n);
+// `LookupGroupKeyedRecord` = `LookupPartStateRecord`: element n of group g.
+Ag2dInstance* LookupGroupKeyedRecord(Object2D* object, int32_t g, int32_t n);
 // `GetElementInstanceWord` = `GetElementAttachment`.
 uint32_t GetElementInstanceWord(Object2D* object, int32_t n);
 // The element's content = the locator's text of id, its content id = id,

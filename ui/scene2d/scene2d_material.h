@@ -47,12 +47,12 @@ class Scene2DMaterialOf final : public Scene2DMaterial {
   void DrawMaterial() override;
 };
 
-using Scene2DNamedMaterial0 = Scene2DMaterialOf<SpriteView>;
-using Scene2DNamedMaterial1 = Scene2DMaterialOf<CornerColourTexturedMaterial>;
-using Scene2DPlainMaterial0 = Scene2DMaterialOf<ShaderMaterial>;
-using Scene2DPlainMaterial1 = Scene2DMaterialOf<CornerColourMaterial>;
-using Scene2DSpecialMaterial3 = Scene2DMaterialOf<FiveSlotMaterial>;
-using Scene2DSpecialMaterial4 = Scene2DMaterialOf<SixSlotMaterial>;
+using Scene2DTexturedMaterial = Scene2DMaterialOf<SpriteView>;
+using Scene2DTexturedCornerMaterial = Scene2DMaterialOf<CornerColourTexturedMaterial>;
+using Scene2DUntexturedMaterial = Scene2DMaterialOf<ShaderMaterial>;
+using Scene2DUntexturedCornerMaterial = Scene2DMaterialOf<CornerColourMaterial>;
+using Scene2DThreeTextureMaterial = Scene2DMaterialOf<FiveSlotMaterial>;
+using Scene2DFourTextureMaterial = Scene2DMaterialOf<SixSlotMaterial>;
 
 // The material's mode word, which a binding sets to the scene's material
 // word: the view's blend switch.

@@ -117,13 +117,13 @@ void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) 
   scene->assetCount = count;
   // The pools; a failed allocation leaves that pool null (its entries then
   // get no material).
-  scene->namedMaterials0 = NewScene2DPool<Scene2DNamedMaterial0>(scene->maxPlain);
-  scene->plainMaterials0 = NewScene2DPool<Scene2DPlainMaterial0>(scene->maxPlain);
-  scene->namedMaterials1 = NewScene2DPool<Scene2DNamedMaterial1>(scene->maxFlagged);
-  scene->plainMaterials1 = NewScene2DPool<Scene2DPlainMaterial1>(scene->maxFlagged);
+  scene->texturedMaterials = NewScene2DPool<Scene2DTexturedMaterial>(scene->maxPlain);
+  scene->untexturedMaterials = NewScene2DPool<Scene2DUntexturedMaterial>(scene->maxPlain);
+  scene->texturedCornerMaterials = NewScene2DPool<Scene2DTexturedCornerMaterial>(scene->maxFlagged);
+  scene->untexturedCornerMaterials = NewScene2DPool<Scene2DUntexturedCornerMaterial>(scene->maxFlagged);
   scene->entryMaterials = NewScene2DPool<Scene2DMaterial*>(scene->maxEntries);
-  scene->specialMaterials3 = NewScene2DPool<Scene2DSpecialMaterial3>(kScene2DSpecialMaterials);
-  scene->specialMaterials4 = NewScene2DPool<Scene2DSpecialMaterial4>(kScene2DSpecialMaterials);
+  scene->threeTextureMaterials = NewScene2DPool<Scene2DThreeTextureMaterial>(kScene2DSpecialMaterials);
+  scene->fourTextureMaterials = NewScene2DPool<Scene2DFourTextureMaterial>(kScene2DSpecialMaterials);
 }
 
 // The asset set, its pools and instances (and with `withPage` the page
@@ -147,12 +147,12 @@ void ReleaseScene2DParts(Scene2DResource* scene, bool withPage) {
     scene->builtPageMaterial = nullptr;
   }
   // The instances' entries point into the pools: no draw may follow.
-  DeleteScene2DPool(scene->namedMaterials0);
-  DeleteScene2DPool(scene->plainMaterials0);
-  DeleteScene2DPool(scene->namedMaterials1);
-  DeleteScene2DPool(scene->plainMaterials1);
-  DeleteScene2DPool(scene->specialMaterials3);
-  DeleteScene2DPool(scene->specialMaterials4);
+  DeleteScene2DPool(scene->texturedMaterials);
+  DeleteScene2DPool(scene->untexturedMaterials);
+  DeleteScene2DPool(scene->texturedCornerMaterials);
+  DeleteScene2DPool(scene->untexturedCornerMaterials);
+  DeleteScene2DPool(scene->threeTextureMaterials);
+  DeleteScene2DPool(scene->fourTextureMaterials);
   DeleteScene2DPool(scene->entryMaterials);
   if (scene->builtInstances != nullptr) {
     for (int32_t i = count - 1; i >= 0; --i) Ag2dInstanceDestroy(&scene->builtInstances[i]);
@@ -328,7 +328,8 @@ Scene2DMaterial* NextScene2DMaterial(Material* pool, int32_t size, int32_t* used
 
 // How far each pool is used by the current bind.
 struct Scene2DPoolUse {
-  int32_t named0 = 0, named1 = 0, plain0 = 0, plain1 = 0, special3 = 0, special4 = 0;
+  int32_t textured = 0, texturedCorner = 0, untextured = 0, untexturedCorner = 0, threeTexture = 0,
+          fourTexture = 0;
 };
 
 // The special binding of an entry: the four handles of `specialHandles`,
@@ -340,9 +341,9 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
     if (!Scene2DResolves(&h[k])) return nullptr;
   if (Scene2DResolves(&h[3])) {
     Scene2DMaterial* m =
-        NextScene2DMaterial(scene->specialMaterials4, kScene2DSpecialMaterials, &use->special4);
+        NextScene2DMaterial(scene->fourTextureMaterials, kScene2DSpecialMaterials, &use->fourTexture);
     if (m == nullptr) return nullptr;  // a fifth special entry: no material
-    auto* material = &static_cast<Scene2DSpecialMaterial4*>(m)->material;
+    auto* material = &static_cast<Scene2DFourTextureMaterial*>(m)->material;
     SetMaterialTexture1(material, h[0]);
     SetMaterialTexture2(material, h[1]);
     SetMaterialTexture3(material, h[2]);
@@ -351,9 +352,9 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
     return m;
   }
   Scene2DMaterial* m =
-      NextScene2DMaterial(scene->specialMaterials3, kScene2DSpecialMaterials, &use->special3);
+      NextScene2DMaterial(scene->threeTextureMaterials, kScene2DSpecialMaterials, &use->threeTexture);
   if (m == nullptr) return nullptr;
-  auto* material = &static_cast<Scene2DSpecialMaterial3*>(m)->material;
+  auto* material = &static_cast<Scene2DThreeTextureMaterial*>(m)->material;
   SetMaterialTexture1(material, h[0]);
   SetMaterialTexture2(material, h[1]);
   SetMaterialTexture3(material, h[2]);
@@ -376,18 +377,18 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
   }
   for (int32_t j = 0; scene->entryMaterials != nullptr && j < scene->maxEntries; ++j)
     scene->entryMaterials[j] = nullptr;
-  for (int32_t k = 0; scene->namedMaterials0 != nullptr && k < scene->maxPlain; ++k)
-    SetMaterialTextureA(&scene->namedMaterials0[k].material, scene->defaultHandle);
-  for (int32_t k = 0; scene->namedMaterials1 != nullptr && k < scene->maxFlagged; ++k)
-    SetMaterialTextureB(&scene->namedMaterials1[k].material, scene->defaultHandle);
-  for (int32_t k = 0; scene->specialMaterials3 != nullptr && k < kScene2DSpecialMaterials; ++k) {
-    FiveSlotMaterial* m = &scene->specialMaterials3[k].material;
+  for (int32_t k = 0; scene->texturedMaterials != nullptr && k < scene->maxPlain; ++k)
+    SetMaterialTextureA(&scene->texturedMaterials[k].material, scene->defaultHandle);
+  for (int32_t k = 0; scene->texturedCornerMaterials != nullptr && k < scene->maxFlagged; ++k)
+    SetMaterialTextureB(&scene->texturedCornerMaterials[k].material, scene->defaultHandle);
+  for (int32_t k = 0; scene->threeTextureMaterials != nullptr && k < kScene2DSpecialMaterials; ++k) {
+    FiveSlotMaterial* m = &scene->threeTextureMaterials[k].material;
     SetMaterialTexture1(m, scene->defaultHandle);
     SetMaterialTexture2(m, scene->defaultHandle);
     SetMaterialTexture3(m, scene->defaultHandle);
   }
-  for (int32_t k = 0; scene->specialMaterials4 != nullptr && k < kScene2DSpecialMaterials; ++k) {
-    SixSlotMaterial* m = &scene->specialMaterials4[k].material;
+  for (int32_t k = 0; scene->fourTextureMaterials != nullptr && k < kScene2DSpecialMaterials; ++k) {
+    SixSlotMaterial* m = &scene->fourTextureMaterials[k].material;
     SetMaterialTexture1(m, scene->defaultHandle);
     SetMaterialTexture2(m, scene->defaultHandle);
     SetMaterialTexture3(m, scene->defaultHandle);
@@ -401,8 +402,9 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
     const char* name = Ag2dEntryLookup(asset, j);
     const bool flagged = Ag2dEntryUsesCornerColours(asset, j) != 0;
     if (name == nullptr) {
-      material = flagged ? NextScene2DMaterial(scene->plainMaterials1, scene->maxFlagged, &use.plain1)
-                         : NextScene2DMaterial(scene->plainMaterials0, scene->maxPlain, &use.plain0);
+      material = flagged ? NextScene2DMaterial(scene->untexturedCornerMaterials, scene->maxFlagged,
+                                               &use.untexturedCorner)
+                         : NextScene2DMaterial(scene->untexturedMaterials, scene->maxPlain, &use.untextured);
     } else {
       // The override search: the first entry naming this one (case ignored)
       // for any asset or this one, within the filter.
@@ -432,13 +434,14 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
         }
         if (resolved) {
           if (flagged) {
-            material = NextScene2DMaterial(scene->namedMaterials1, scene->maxFlagged, &use.named1);
+            material =
+                NextScene2DMaterial(scene->texturedCornerMaterials, scene->maxFlagged, &use.texturedCorner);
             if (material)
-              SetMaterialTextureB(&static_cast<Scene2DNamedMaterial1*>(material)->material, local);
+              SetMaterialTextureB(&static_cast<Scene2DTexturedCornerMaterial*>(material)->material, local);
           } else {
-            material = NextScene2DMaterial(scene->namedMaterials0, scene->maxPlain, &use.named0);
+            material = NextScene2DMaterial(scene->texturedMaterials, scene->maxPlain, &use.textured);
             if (material)
-              SetMaterialTextureA(&static_cast<Scene2DNamedMaterial0*>(material)->material, local);
+              SetMaterialTextureA(&static_cast<Scene2DTexturedMaterial*>(material)->material, local);
           }
           if (material) SetScene2DMaterialMode(material, scene->materialWord);
         }

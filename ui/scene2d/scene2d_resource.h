@@ -90,12 +90,12 @@ class Scene2DResource {
   // (maxFlagged each), and four three- and four-texture materials of the
   // special binding.
   Scene2DMaterial** entryMaterials = nullptr;
-  Scene2DNamedMaterial0* namedMaterials0 = nullptr;
-  Scene2DPlainMaterial0* plainMaterials0 = nullptr;
-  Scene2DNamedMaterial1* namedMaterials1 = nullptr;
-  Scene2DPlainMaterial1* plainMaterials1 = nullptr;
-  Scene2DSpecialMaterial3* specialMaterials3 = nullptr;
-  Scene2DSpecialMaterial4* specialMaterials4 = nullptr;
+  Scene2DTexturedMaterial* texturedMaterials = nullptr;
+  Scene2DUntexturedMaterial* untexturedMaterials = nullptr;
+  Scene2DTexturedCornerMaterial* texturedCornerMaterials = nullptr;
+  Scene2DUntexturedCornerMaterial* untexturedCornerMaterials = nullptr;
+  Scene2DThreeTextureMaterial* threeTextureMaterials = nullptr;
+  Scene2DFourTextureMaterial* fourTextureMaterials = nullptr;
   HandleRef defaultHandle{0, nullptr};               // what a binding resets the textured pools to
   char trackedName[kScene2DResourceNameBytes] = {};  // the entry the tint follows; empty: none
   // The special binding's name and its four handles (written by the owner;

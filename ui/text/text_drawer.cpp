@@ -53,7 +53,10 @@ struct Utf8Walk {
 struct IconScaling {
   float startX, startY, startOffset;
   float iconX, iconY;
-  int state = 1;
+  // Whether the next ordinary character puts the pen back at its start
+  // (pending), the one just placed did (placed), or neither (settled).
+  enum State { kSettled = 0, kResetPending = 1, kResetPlaced = 2 };
+  State state = kResetPending;
 
   IconScaling(const TextLabel& label, const GlyphLayout& pen)
       : startX(pen.scaleX), startY(pen.scaleY), startOffset(pen.baseline) {
@@ -69,23 +72,23 @@ struct IconScaling {
       pen->scaleX = iconX;
       pen->scaleY = iconY;
       pen->baseline = startOffset;
-      state = 1;
+      state = kResetPending;
     } else if (IsIconSeparator(code)) {
       pen->scaleX = startX;
       pen->scaleY = startY;
-      state = 1;
-    } else if (state == 1) {
+      state = kResetPending;
+    } else if (state == kResetPending) {
       pen->scaleX = startX;
       pen->scaleY = startY;
       pen->baseline = startOffset;
-      state = 2;
+      state = kResetPlaced;
     }
   }
   void AfterDrawing(GlyphLayout* pen) {
-    if (state != 2) return;
+    if (state != kResetPlaced) return;
     pen->scaleX = startX;
     pen->scaleY = startY;
-    state = 0;
+    state = kSettled;
   }
 };
 

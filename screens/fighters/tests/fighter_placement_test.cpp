@@ -183,56 +183,57 @@ TEST_F(FighterPlacementTest, RefusedPlacementsKeepThePreviousData) {
 
 TEST_F(FighterPlacementTest, ABufferGroupLoadsItsThreeLists) {
   fixtures::BufferGroupSpec plan;
-  plan.list0 = {1, 2, 3};
-  plan.list1 = {0x01000000};
-  plan.list2 = {{7, 8, 9}, {10, 11, 12}};
+  plan.firstWords = {1, 2, 3};
+  plan.secondWords = {0x01000000};
+  plan.triples = {{7, 8, 9}, {10, 11, 12}};
   const std::vector<uint8_t> payload = fixtures::WriteBufferGroupPayload(plan);
   EXPECT_EQ(LoadBufferGroupData(c_, payload.data(), uint32_t(payload.size())), 1);
   const FighterBufferGroup& g = c_->bufferGroup;
-  EXPECT_EQ(g.count0, 3);
-  EXPECT_EQ(g.count1, 1);
-  EXPECT_EQ(g.count2, 2);
-  EXPECT_EQ(LoadBE32(g.list0 + 8), 3u);
-  EXPECT_EQ(LoadBE32(g.list1), 0x01000000u);
-  EXPECT_EQ(LoadBE32(g.list2 + 20), 12u);
+  EXPECT_EQ(g.firstWordCount, 3);
+  EXPECT_EQ(g.secondWordCount, 1);
+  EXPECT_EQ(g.tripleCount, 2);
+  EXPECT_EQ(LoadBE32(g.firstWords + 8), 3u);
+  EXPECT_EQ(LoadBE32(g.secondWords), 0x01000000u);
+  EXPECT_EQ(LoadBE32(g.triples + 20), 12u);
   EXPECT_EQ(c_->bufferGroupLoaded, 1);
   // All counts 0: still loaded, nothing copied.
   const std::vector<uint8_t> empty = fixtures::WriteBufferGroupPayload({});
   EXPECT_EQ(LoadBufferGroupData(c_, empty.data(), uint32_t(empty.size())), 1);
-  EXPECT_EQ(c_->bufferGroup.count0 + c_->bufferGroup.count1 + c_->bufferGroup.count2, 0);
+  EXPECT_EQ(c_->bufferGroup.firstWordCount + c_->bufferGroup.secondWordCount + c_->bufferGroup.tripleCount,
+            0);
   // A count of bytes 01 00 00 00 reads as 1.
   const uint8_t one[] = {1, 0, 0, 0, 0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0, 0, 0, 0};
   EXPECT_EQ(LoadBufferGroupData(c_, one, sizeof one), 1);
-  EXPECT_EQ(c_->bufferGroup.count0, 1);
-  EXPECT_EQ(LoadBE32(c_->bufferGroup.list0), 0xDDCCBBAAu);
+  EXPECT_EQ(c_->bufferGroup.firstWordCount, 1);
+  EXPECT_EQ(LoadBE32(c_->bufferGroup.firstWords), 0xDDCCBBAAu);
 }
 
 TEST_F(FighterPlacementTest, RefusedBufferGroupsKeepThePreviousData) {
   fixtures::BufferGroupSpec plan;
-  plan.list0 = {5};
-  plan.list2 = {{1, 2, 3}};
+  plan.firstWords = {5};
+  plan.triples = {{1, 2, 3}};
   const std::vector<uint8_t> good = fixtures::WriteBufferGroupPayload(plan);
   LoadBufferGroupData(c_, good.data(), uint32_t(good.size()));
   std::vector<uint8_t> noCount2(good.begin(), good.begin() + 12);
   std::vector<uint8_t> shortList2(good.begin(), good.end() - 1);
   std::vector<uint8_t> hugeLists = good;
-  StoreLE32(hugeLists.data(), 0x40000000);  // 4 x count0 wraps in 32 bits
+  StoreLE32(hugeLists.data(), 0x40000000);  // 4 x firstWordCount wraps in 32 bits
   for (const auto& bad : {noCount2, shortList2, hugeLists}) {
     EXPECT_EQ(LoadBufferGroupData(c_, bad.data(), uint32_t(bad.size())), 0);
-    EXPECT_EQ(c_->bufferGroup.count0, 1);
-    EXPECT_EQ(LoadBE32(c_->bufferGroup.list0), 5u);
-    EXPECT_EQ(c_->bufferGroup.count2, 1);
+    EXPECT_EQ(c_->bufferGroup.firstWordCount, 1);
+    EXPECT_EQ(LoadBE32(c_->bufferGroup.firstWords), 5u);
+    EXPECT_EQ(c_->bufferGroup.tripleCount, 1);
   }
 }
 
 TEST_F(FighterPlacementTest, WordOrderSwapsReverseEachWord) {
   uint8_t block[40];
   for (int i = 0; i < 40; ++i) block[i] = uint8_t(i);
-  SwapWordOrder9(block);
+  SwapWordOrder(block, 9);
   EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{3, 2, 1, 0}));
   EXPECT_EQ(std::vector<uint8_t>(block + 32, block + 40),
             (std::vector<uint8_t>{35, 34, 33, 32, 36, 37, 38, 39}));
-  SwapWordOrder10(block);
+  SwapWordOrder(block, 10);
   EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{0, 1, 2, 3}));
   EXPECT_EQ(std::vector<uint8_t>(block + 36, block + 40), (std::vector<uint8_t>{39, 38, 37, 36}));
 }

@@ -189,14 +189,14 @@ void ChoiceMenuScreen::FinishScreen() {
 }
 
 void ChoiceMenuScreen::OpenPlayerProfileButton() {
-  if (BeginProfileRequest44(ScreenUser()) == 1) {
+  if (BeginProfileArgRequestB(ScreenUser()) == 1) {
     EmitPadButtonFeedback(this, 0x40, 0);
   } else {
     EmitFeedbackId(fd::kErrorFeedback, 0);
   }
 }
 
-void ChoiceMenuScreen::OnStepCode10() {
+void ChoiceMenuScreen::OnIdleStep() {
   if (childState == 0) {
     RefreshChoiceStates();
   } else if (childState == 1) {
@@ -243,7 +243,7 @@ void ChoiceMenuScreen::ResumeStep() {
   SetObjectActive(this);
 }
 
-void ChoiceMenuScreen::OnStepCode1() {
+void ChoiceMenuScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
 }

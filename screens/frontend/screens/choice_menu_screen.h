@@ -25,8 +25,8 @@ class ChoiceMenuScreen final : public FrontEndScreen {
   // ChoiceSelectionChanged.
   void SelectionChanged(int32_t value) override;
   // UpdateChoiceMenu (code 10) and ChoiceMenuIdle (code 1).
-  void OnStepCode10() override;
-  void OnStepCode1() override;
+  void OnIdleStep() override;
+  void OnFirstStep() override;
   // The opening: from the first step the menu fades in (state 1) and,
   // once the fade has run, is active; leaving fades it out.
   void ReenterIdle() override;

@@ -145,7 +145,7 @@ void EntrySearchScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);
 }
 
-void EntrySearchScreen::OnStepCode1() {
+void EntrySearchScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
   FitSearchLabels();
@@ -269,9 +269,9 @@ void EntrySearchScreen::OpenDetailScreen() {
   SummaryCardBlock block;
   ClearSummaryCardBlock(&block);
   block.iconIndex = GetOnlineEntryLevel(h);
-  block.countA = GetOnlineEntryValue11(h);
-  block.countB = GetOnlineEntryValue12(h);
-  block.countC = GetOnlineEntryValue13(h);
+  block.countA = GetOnlineEntryTripleFirst(h);
+  block.countB = GetOnlineEntryTripleSecond(h);
+  block.countC = GetOnlineEntryTripleThird(h);
   SetSummaryCardName(&block, GetOnlineEntryName(h));
   EngineLog().debug(LOGLINE_CARD_NAMES({}), GetOnlineEntryName(h));
   SetCardNumberText(&block, HeldSettingsNumber(h));
@@ -281,7 +281,7 @@ void EntrySearchScreen::OpenDetailScreen() {
   searchStep = 9;
 }
 
-void EntrySearchScreen::OnStepCode10() {
+void EntrySearchScreen::OnIdleStep() {
   const int32_t before = searchStep;
   RunSearchStep();
   if (searchStep != before)

@@ -35,10 +35,10 @@ class EntrySearchScreen final : public FrontEndScreen {
   void ReenterIdle() override;
   void ResumeStep() override;
   void StartLeaving() override { RestartParamB(); }
-  void OnStepCode1() override;
-  void OnStepCode10() override;
-  void OnStepCode24() override { CheckFlowEnded(); }
-  void OnStepCode32() override { CommitChosenEntry(); }
+  void OnFirstStep() override;
+  void OnIdleStep() override;
+  void OnCheckFlowDone() override { CheckFlowEnded(); }
+  void OnSessionEntryReady() override { CommitChosenEntry(); }
   // The notice of a join that failed (or the full session's) has gone.
   void QuestionAnswered() override;
   // Button 0x10: ConfirmSearchItem.

@@ -142,7 +142,7 @@ void OnlineEntryListScreen::PrepareOpen() {
   RequestHmclState(fd::kEntryListHmclState);
 }
 
-void OnlineEntryListScreen::OnStepCode1() {
+void OnlineEntryListScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
 }
@@ -166,12 +166,12 @@ void OnlineEntryListScreen::DrawScreen() {
 }
 
 void OnlineEntryListScreen::OnConfirmPressed() {
-  ChooseOption0();
+  ChooseFinishOption();
   EmitPadButtonFeedback(this, 0x10, 0);
 }
 
 void OnlineEntryListScreen::OnCancelPressed() {
-  ChooseOption1();
+  ChooseBackOption();
   EmitPadButtonFeedback(this, 0x20, 0);
 }
 
@@ -246,7 +246,8 @@ void FillListRows(OnlineEntryListScreen* s) {
     if (s->kind != 1) continue;
     FormatInteger(s->numberTexts[i], fd::kEntryListNumberBytes, HeldSettingsNumber(e), 0, 0);
     SetRowText(s, i, fd::kEntryListNumberElement, s->numberTexts[i]);
-    FormatRowTriple(s, i, GetOnlineEntryValue11(e), GetOnlineEntryValue12(e), GetOnlineEntryValue13(e));
+    FormatRowTriple(s, i, GetOnlineEntryTripleFirst(e), GetOnlineEntryTripleSecond(e),
+                    GetOnlineEntryTripleThird(e));
     SetRowText(s, i, fd::kEntryListTripleElement, s->tripleTexts[i]);
   }
 }

@@ -35,7 +35,7 @@ class OnlineEntryListScreen : public OptionPageScreen {
   void OnConfirmPressed() override;
   void OnCancelPressed() override;
   void OnLeftFacePressed() override;
-  void OnStepCode1() override;
+  void OnFirstStep() override;
   void ReenterIdle() override;
   void ResumeStep() override;
 

@@ -85,16 +85,16 @@ OnlineScreenBase* BuildOnlineScreen(int32_t kind, const OnlineScreenArgs& a) {
   }
   switch (kind) {
     case 2:
-      return NewHeapObject<OnlineMenuScreen2>(a.serviceTask, a.startValue);
+      return NewHeapObject<BareChoiceMenuScreen>(a.serviceTask, a.startValue);
     case 3:
-      return NewHeapObject<OnlineMenuScreen3>(a.scene, a.serviceTask, a.menuData, a.sessionKind,
-                                              a.startValue);
+      return NewHeapObject<BareEntrySearchScreen>(a.scene, a.serviceTask, a.menuData, a.sessionKind,
+                                                  a.startValue);
     case 4:
-      return NewHeapObject<OnlineMenuScreen4>(a.serviceTask, a.menuData, a.sessionKind);
+      return NewHeapObject<BareRecordSelectScreen>(a.serviceTask, a.menuData, a.sessionKind);
     case 5:
-      return NewHeapObject<OnlineMenuScreen5>(a.serviceTask, a.menuData, a.sessionKind);
+      return NewHeapObject<BareSessionScreen>(a.serviceTask, a.menuData, a.sessionKind);
     case 6:
-      return NewHeapObject<OnlineMenuScreen6>(a.serviceTask, a.menuData);
+      return NewHeapObject<BareSessionJoinScreen>(a.serviceTask, a.menuData);
     case kOnlineSceneScreenKind:
       return NewHeapObject<OnlineSceneScreen>(a.serviceTask, a.sessionKind);
     default:
@@ -102,12 +102,13 @@ OnlineScreenBase* BuildOnlineScreen(int32_t kind, const OnlineScreenArgs& a) {
   }
 }
 
-OnlineMenuScreen2::OnlineMenuScreen2(void* task, int32_t start) {
+BareChoiceMenuScreen::BareChoiceMenuScreen(void* task, int32_t start) {
   serviceTask = task;
   startValue = start;
   NoteScreen(this, 2);
 }
-OnlineMenuScreen3::OnlineMenuScreen3(void* sceneObject, void* task, void* data, int32_t kind, int32_t start) {
+BareEntrySearchScreen::BareEntrySearchScreen(void* sceneObject, void* task, void* data, int32_t kind,
+                                             int32_t start) {
   scene = sceneObject;
   serviceTask = task;
   menuData = data;
@@ -115,19 +116,19 @@ OnlineMenuScreen3::OnlineMenuScreen3(void* sceneObject, void* task, void* data, 
   startValue = start;
   NoteScreen(this, 3);
 }
-OnlineMenuScreen4::OnlineMenuScreen4(void* task, void* data, int32_t kind) {
+BareRecordSelectScreen::BareRecordSelectScreen(void* task, void* data, int32_t kind) {
   serviceTask = task;
   menuData = data;
   sessionKind = kind;
   NoteScreen(this, 4);
 }
-OnlineMenuScreen5::OnlineMenuScreen5(void* task, void* data, int32_t kind) {
+BareSessionScreen::BareSessionScreen(void* task, void* data, int32_t kind) {
   serviceTask = task;
   menuData = data;
   sessionKind = kind;
   NoteScreen(this, 5);
 }
-OnlineMenuScreen6::OnlineMenuScreen6(void* task, void* data) {
+BareSessionJoinScreen::BareSessionJoinScreen(void* task, void* data) {
   serviceTask = task;
   menuData = data;
   NoteScreen(this, 6);
@@ -145,7 +146,7 @@ void ResetOnlineScreenLogForTests() {
   gScreensBuilt = 0;
 }
 
-int32_t CountUserEntries6() {
+int32_t CountSignedInUsers() {
   ++gOnlineReaders.userCountQueries;
   // The console's signed-in users, as the online front end sees them: none
   // before it exists.

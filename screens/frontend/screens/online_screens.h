@@ -68,7 +68,9 @@ class OnlineScreenBase : public StateObject {
   int32_t exitCode = 0;
   void* content = nullptr;
   uint32_t readyCounter = 0;
-  int32_t phase = 0;
+  // The phase before the screen's first step.
+  enum : int32_t { kNoPhase = 0 };
+  int32_t phase = kNoPhase;
   int32_t chosenEntry = 0;
   int32_t startValue = 0;
   int32_t sessionKind = 0;
@@ -80,25 +82,26 @@ class OnlineScreenBase : public StateObject {
 };
 int32_t GetScreenPhase(const OnlineScreenBase* screen);
 
-class OnlineMenuScreen2 final : public OnlineScreenBase {
+class BareChoiceMenuScreen final : public OnlineScreenBase {
  public:
-  OnlineMenuScreen2(void* serviceTask, int32_t startValue);
+  BareChoiceMenuScreen(void* serviceTask, int32_t startValue);
 };
-class OnlineMenuScreen3 final : public OnlineScreenBase {
+class BareEntrySearchScreen final : public OnlineScreenBase {
  public:
-  OnlineMenuScreen3(void* scene, void* serviceTask, void* menuData, int32_t sessionKind, int32_t startValue);
+  BareEntrySearchScreen(void* scene, void* serviceTask, void* menuData, int32_t sessionKind,
+                        int32_t startValue);
 };
-class OnlineMenuScreen4 final : public OnlineScreenBase {
+class BareRecordSelectScreen final : public OnlineScreenBase {
  public:
-  OnlineMenuScreen4(void* serviceTask, void* menuData, int32_t sessionKind);
+  BareRecordSelectScreen(void* serviceTask, void* menuData, int32_t sessionKind);
 };
-class OnlineMenuScreen5 final : public OnlineScreenBase {
+class BareSessionScreen final : public OnlineScreenBase {
  public:
-  OnlineMenuScreen5(void* serviceTask, void* menuData, int32_t sessionKind);
+  BareSessionScreen(void* serviceTask, void* menuData, int32_t sessionKind);
 };
-class OnlineMenuScreen6 final : public OnlineScreenBase {
+class BareSessionJoinScreen final : public OnlineScreenBase {
  public:
-  OnlineMenuScreen6(void* serviceTask, void* menuData);
+  BareSessionJoinScreen(void* serviceTask, void* menuData);
 };
 class OnlineSceneScreen final : public OnlineScreenBase {
  public:
@@ -116,7 +119,7 @@ struct OnlineScreenArgs {
 };
 // The online scene's screen kind (its state 6).
 inline constexpr int32_t kOnlineSceneScreenKind = 11;
-// The entry search's kind (OnlineMenuScreen3).
+// The entry search's kind (BareEntrySearchScreen).
 inline constexpr int32_t kEntrySearchScreenKind = 3;
 // The screen factory the boot installs: builds the screen of a kind (2..6
 // the menu's screens, 11 the online scene's) on the current heap, or
@@ -162,7 +165,7 @@ extern OnlineReaders gOnlineReaders;
 // The number of signed-in users (at most kMaxUserEntries); 0 without the
 // online front end's state object.
 inline constexpr int32_t kMaxUserEntries = 6;
-int32_t CountUserEntries6();
+int32_t CountSignedInUsers();
 int32_t QueryOnlineUserState();
 void StartUserListRequest();
 // The statistics readers read the online layer's record lists: the view

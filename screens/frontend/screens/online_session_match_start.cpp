@@ -290,7 +290,9 @@ void OnlineSessionScreen::RefreshSessionRoster() {
 
 void OnlineSessionScreen::ShowNextTableEvent() {
   OnlineLobby* table = GetGlobalContextEntry();
-  if (fadePanel == nullptr || fadePanel->state != 0 || table == nullptr || table->ring.count == 0) return;
+  if (fadePanel == nullptr || fadePanel->state != TimedBanner::kIdle || table == nullptr ||
+      table->ring.count == 0)
+    return;
   const int32_t kind = PeekTableEventKind(table);
   // The event's 16 bytes are a name that need not end in a terminator.
   char subject[kRingTextBytes + 1] = {};
@@ -301,7 +303,7 @@ void OnlineSessionScreen::ShowNextTableEvent() {
   UpdateSessionRoute();
 }
 
-void OnlineSessionScreen::StepSessionStates20To22() {
+void OnlineSessionScreen::StepRosterConfirm() {
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
   switch (sessionState) {
     case 20:
@@ -320,7 +322,7 @@ void OnlineSessionScreen::StepSessionStates20To22() {
 
 void OnlineSessionScreen::WatchSessionLeave() {
   if (sessionSubState == fd::kSessionSubStateLeave) {
-    if (PollSessionOp10() != 0 && timedPanel != nullptr) StopCountdown(timedPanel);
+    if (PollSessionLeave() != 0 && timedPanel != nullptr) StopCountdown(timedPanel);
   } else if (sessionSubState == fd::kSessionSubStateLeft) {
     CheckSessionLeave();
   }
@@ -377,7 +379,7 @@ void OnlineSessionScreen::CloseRecordScreen() {
 // Without a session or its record screen nothing is left to close.
 void OnlineSessionScreen::WaitRecordScreenClosed() {
   PlayerRecordSession* session = gPlayerRecordSession;
-  if (session != nullptr && session->screen != nullptr && SessionScreenStateIs5(session) == 0) return;
+  if (session != nullptr && session->screen != nullptr && IsSessionScreenClosed(session) == 0) return;
   if (session != nullptr) SessionScreenActionB(session);
   sessionState = fd::kSessionStateRecordsSettle;
 }

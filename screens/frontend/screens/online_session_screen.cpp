@@ -148,7 +148,7 @@ void OnlineSessionScreen::OnLeftTriggerPressed() {
   if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[0]) : 0;
-  if (BeginProfileRequest42(user) != 0) HideShownFadeElement(sessionCaption);
+  if (BeginProfileArgRequestA(user) != 0) HideShownFadeElement(sessionCaption);
 }
 
 void OnlineSessionScreen::OnRightTriggerPressed() {
@@ -450,7 +450,7 @@ void OnlineSessionScreen::ConfirmRoster() {
 // screen: once its notice has gone the screen goes back as after the
 // entries' notice, and the notice-shown flag that notice raised stops
 // holding the session's states, whose leave of the session must run.
-void OnlineSessionScreen::OnStepCode9() {
+void OnlineSessionScreen::OnProfileNoticeStep() {
   if (lobbyNoticeHeld == 0 || IsServiceMessageShowing() != 0) return;
   lobbyNoticeHeld = 0;
   if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
@@ -468,7 +468,7 @@ void OnlineSessionScreen::CopySessionRoster() {
   if (const OnlineLobby* lobby = GetGlobalContextEntry()) SetUpMatchParticipants(session, lobby);
 }
 
-int32_t OnlineSessionScreen::PollSessionOp10() {
+int32_t OnlineSessionScreen::PollSessionLeave() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpLeave) == 0) return 1;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpLeave);

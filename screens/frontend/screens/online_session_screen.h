@@ -53,13 +53,13 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // idle and re-enters; the finish leaves with the session's choice; the back
   // leave's last step runs the fighter rebuild, whose end (`ScreenHookC`)
   // ends the leave.
-  void OnStepCode1() override { RunSessionOpening(); }
-  void OnStepCode9() override;
-  void OnStepCode10() override { UpdateOnlineSessionScreen(); }
-  void OnStepCode34() override { StayInTheLobby(); }
-  void OnStepCode35() override { StepSessionStates20To22(); }
-  void OnStepCode36() override { RestartSession(); }
-  void OnStepCode39() override { ResumeWithSelectedEntry(); }
+  void OnFirstStep() override { RunSessionOpening(); }
+  void OnProfileNoticeStep() override;
+  void OnIdleStep() override { UpdateOnlineSessionScreen(); }
+  void OnConfirmDeclined() override { StayInTheLobby(); }
+  void OnWaitPanelOpen() override { StepRosterConfirm(); }
+  void OnWaitPanelClosed() override { RestartSession(); }
+  void OnPlayerUiClosed() override { ResumeWithSelectedEntry(); }
   void ResumeStep() override;
   void ReenterIdle() override;
   // The cursor reset as the screen opens.
@@ -78,7 +78,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void RunSessionOpening();
   void RefreshSessionRoster();
   void ShowNextTableEvent();
-  void StepSessionStates20To22();
+  void StepRosterConfirm();
   void WatchSessionLeave();
   void PrepareSessionMatch();
 
@@ -147,7 +147,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void CopySessionRoster();
   // The state-14 routines: 1 while online operation 10 runs (then its
   // outcome acted on); the return to the wait once the session is left.
-  int32_t PollSessionOp10();
+  int32_t PollSessionLeave();
   void CheckSessionLeave();
 
   // Which game-manager menu state the session shows.

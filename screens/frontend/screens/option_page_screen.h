@@ -14,8 +14,8 @@ class OptionPageScreen : public FrontEndScreen {
   using FrontEndScreen::FrontEndScreen;
 
   // Option 0 finishes the page with its choice, option 1 goes back.
-  virtual void ChooseOption0() { LeaveScreenWithChoice(); }
-  virtual void ChooseOption1() { LeaveScreenBack(); }
+  virtual void ChooseFinishOption() { LeaveScreenWithChoice(); }
+  virtual void ChooseBackOption() { LeaveScreenBack(); }
   virtual int32_t GetCurrentOption() { return screenParam; }
   virtual void SetCurrentOption(int32_t option) { SetScreenParam(option); }
   // Non-zero while the page draws (the job part's settled test).

@@ -55,13 +55,13 @@ void RecordSelectScreen::ResumeStep() {
   if (state == 1 && params.elements[0].finished != 0) SetObjectActive(this);
 }
 
-void RecordSelectScreen::OnStepCode1() {
+void RecordSelectScreen::OnFirstStep() {
   const int32_t before = phase;
   OpeningStep();
   if (phase != before) EngineLog().debug(LOGLINE_RECORD_SELECTION_PHASE({}) "{}", phase, ScriptFrameNote());
 }
 
-void RecordSelectScreen::OnStepCode10() {
+void RecordSelectScreen::OnIdleStep() {
   const int32_t before = phase;
   MainStep();
   if (phase != before) EngineLog().debug(LOGLINE_RECORD_SELECTION_PHASE({}) "{}", phase, ScriptFrameNote());
@@ -166,7 +166,7 @@ int32_t RecordSelectScreen::IsReadyToLeave() {
 // begun: when the online layer's operation 0 has ended, the base's
 // finishing step holds the idle code and finishes the screen, which leaves
 // with the chosen record; the caption closes in every case.
-void RecordSelectScreen::OnStepCode28() {
+void RecordSelectScreen::OnUserOpRunning() {
   FinishWhenOnlineIdle();
   HideFadeElement(caption);
 }

@@ -21,8 +21,8 @@ class RecordSelectScreen final : public FrontEndScreen {
 
   // The opening step (phases 0 to 2) runs from the first step code, the
   // main step (phases 3 to 6) while idle.
-  void OnStepCode1() override;
-  void OnStepCode10() override;
+  void OnFirstStep() override;
+  void OnIdleStep() override;
   void ResumeStep() override;
   void ReenterIdle() override;
   void StartLeaving() override { RestartParamB(); }
@@ -32,7 +32,7 @@ class RecordSelectScreen final : public FrontEndScreen {
   int32_t IsReadyToLeave() override;
   // The finish of code 28: once the online layer is idle the screen
   // finishes; finishing is leaving with the choice.
-  void OnStepCode28() override;
+  void OnUserOpRunning() override;
   void FinishScreen() override;
   void BeginChoiceLeave() override;
   // Leave with a choice / without one.

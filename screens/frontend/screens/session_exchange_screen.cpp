@@ -38,7 +38,7 @@ void SessionExchangeScreen::PrepareOpen() {
   if (displayObject != nullptr) Build2DObjectFromResource(displayObject, 0, 0);
 }
 
-void SessionExchangeScreen::OnStepCode1() {
+void SessionExchangeScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
   exchangePhase = 1;
@@ -50,7 +50,7 @@ void SessionExchangeScreen::ResumeStep() {
   if (state == 1) SetObjectActive(this);
 }
 
-void SessionExchangeScreen::OnStepCode10() { RunExchangePhase(); }
+void SessionExchangeScreen::OnIdleStep() { RunExchangePhase(); }
 
 int32_t SessionExchangeScreen::IsReadyToLeave() {
   if (recordExchange == nullptr) return 1;

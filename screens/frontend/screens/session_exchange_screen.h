@@ -22,9 +22,9 @@ class SessionExchangeScreen final : public FrontEndScreen {
   // The open display.
   void PrepareOpen() override;
   // The idle entry (the first step): idle, then phase 1.
-  void OnStepCode1() override;
+  void OnFirstStep() override;
   // RunExchangePhase, while the screen is idle.
-  void OnStepCode10() override;
+  void OnIdleStep() override;
   // The leave-ready query: steps the exchange until it is done.
   int32_t IsReadyToLeave() override;
   // The input-ready query.

@@ -58,7 +58,7 @@ SessionJoinScreen::~SessionJoinScreen() {
   DestroySettingsHolder(&settingsHolder);
 }
 
-void SessionJoinScreen::OnStepCode1() {
+void SessionJoinScreen::OnFirstStep() {
   if (IsPairedHostReady() == 0) return;
   ReenterIdle();
   ForceIdleCode();
@@ -72,7 +72,7 @@ void SessionJoinScreen::ResumeStep() {
   StartCheckFlow(0, 1);
 }
 
-void SessionJoinScreen::OnStepCode23() {
+void SessionJoinScreen::OnCheckFlowWait() {
   const int32_t pending = JoinPending();
   if (pending == fp::kFailed) {
     HandleCommandFailure();
@@ -174,7 +174,7 @@ void SessionJoinScreen::LeaveAfterJoinFailure() {
   LeaveScreen();
 }
 
-void SessionJoinScreen::OnStepCode8() {
+void SessionJoinScreen::OnFailureNoticeStep() {
   if (IsServiceMessageShowing() != 0) return;
   if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kFailureNoticeFlag] = 0;
   LeaveAfterJoinFailure();

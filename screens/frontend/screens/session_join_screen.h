@@ -21,7 +21,7 @@ class SessionJoinScreen final : public FrontEndScreen {
   ~SessionJoinScreen() override;
 
   // The host-ready idle entry (the first step).
-  void OnStepCode1() override;
+  void OnFirstStep() override;
   void ReenterIdle() override;
   // The first-parameter watch: once faded in, the screen is active and
   // starts its check flow.
@@ -33,21 +33,21 @@ class SessionJoinScreen final : public FrontEndScreen {
   // join as after a failed one.
   int32_t IsReadyToLeave() override { return 1; }
   // The check flow's result (code 23) and RestartJoin (code 24).
-  void OnStepCode23() override;
-  void OnStepCode24() override { RestartJoin(); }
+  void OnCheckFlowWait() override;
+  void OnCheckFlowDone() override { RestartJoin(); }
   // The online failure notice (code 8): once it has gone the screen
   // leaves, as after its other failures, and lowers the failure-notice
   // flag, which would otherwise hold every later session screen.
-  void OnStepCode8() override;
+  void OnFailureNoticeStep() override;
   // The notice of a join refused as not possible now (code 31) or as full
   // (code 30) has gone: the screen leaves as after its other failures
   // instead of holding that step for good.
   void QuestionAnswered() override { LeaveAfterJoinFailure(); }
   // RunJoinPhase, while the screen is idle.
-  void OnStepCode10() override { RunJoinPhase(); }
+  void OnIdleStep() override { RunJoinPhase(); }
   // The join's entry command ended well (the base's wait for code 29
   // enters code 32): the screen leaves with its choice, for the session.
-  void OnStepCode32() override { FinishJoin(); }
+  void OnSessionEntryReady() override { FinishJoin(); }
   void DrawScreen() override;
   // The relay: SelectionChanged with the relay word.
   void Relay() { SelectionChanged(relayWord); }

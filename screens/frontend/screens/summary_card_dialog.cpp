@@ -76,7 +76,7 @@ void SummaryCardDialog::PrepareOpen() {
   RequestHmclState(fd::kSummaryCardHmclState);
 }
 
-void SummaryCardDialog::OnStepCode1() {
+void SummaryCardDialog::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
 }
@@ -117,9 +117,9 @@ void SummaryCardDialog::ListenerFrame() {
 void SummaryCardDialog::OnConfirmPressed() {
   const int32_t c = GetCurrentOption();
   if (c == 0) {
-    ChooseOption0();
+    ChooseFinishOption();
   } else if (c == 1) {
-    ChooseOption1();
+    ChooseBackOption();
   }
   EmitPadButtonFeedback(this, 0x10, 0);
 }
@@ -127,7 +127,7 @@ void SummaryCardDialog::OnConfirmPressed() {
 // Only while the card waits: once it leaves, its way out is taken.
 void SummaryCardDialog::OnCancelPressed() {
   if (IsScreenActive() == 0) return;
-  ChooseOption1();
+  ChooseBackOption();
   EmitPadButtonFeedback(this, 0x20, 0);
 }
 

@@ -32,7 +32,7 @@ class SummaryCardDialog : public OptionPageScreen {
   void OnConfirmPressed() override;
   // Button 0x20 backs out of the card as its second option does.
   void OnCancelPressed() override;
-  void OnStepCode1() override;
+  void OnFirstStep() override;
   void ReenterIdle() override;
   void ResumeStep() override;
 

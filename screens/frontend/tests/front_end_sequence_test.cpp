@@ -131,7 +131,7 @@ TEST_F(FrontEndSequenceTest, ConstructionSetsTheModeTheSequencePartAndTheStartVa
   EXPECT_EQ(GameModeWord, 7u);
   EXPECT_EQ(s->step, kFrontEndAwaitLink);
   EXPECT_EQ(s->nextMode, kFrontEndNoNextMode);
-  EXPECT_EQ(s->pick.mode, 0);
+  EXPECT_EQ(s->pick.mode, PlayerPick::kNone);
   EXPECT_EQ(s->pick.playerIndex, -1);
   for (int32_t c : s->choices) EXPECT_EQ(c, -1);
   EXPECT_NE(CurrentSequencePart, nullptr);
@@ -377,7 +377,7 @@ TEST_F(FrontEndSequenceTest, TheMainMenuChoicesMoveTheSequence) {
     EXPECT_EQ(s->nextMode, k.nextMode);
     EXPECT_EQ(link_.linkFlag, k.step == kFrontEndModeSwitch ? 1 : 0);
     if (k.choice == 7) {
-      EXPECT_EQ(s->pick.mode, 3);
+      EXPECT_EQ(s->pick.mode, PlayerPick::kHintIfUsable);
     }
     DeleteHeapObject(s, 1);
   }

@@ -58,8 +58,8 @@ class ProbeScreen : public FrontEndScreen {
   }
   int32_t IsReadyToLeave() override { return ready; }
   void QuestionAnswered() override { ++answers; }
-  void OnStepCode1() override { ++code1Runs; }
-  void OnStepCode39() override { ++code39Runs; }
+  void OnFirstStep() override { ++code1Runs; }
+  void OnPlayerUiClosed() override { ++code39Runs; }
 
   int32_t leaveSteps = 0, resumes = 0, finishes = 0, screenLeaves = 0, selectionReads = 0, startLeavings = 0;
   int32_t interruptQueries = 0, interruptible = 0, ready = 1, answers = 0, code1Runs = 0, code39Runs = 0;
@@ -290,7 +290,7 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
   };
   for (const Case& c : {Case{0, 0, fd::kPanelTextRecord, screen_exit::kRecord},
                         Case{1, 0, fd::kPanelTextRecordSession, screen_exit::kRecordSession},
-                        Case{0, screen_exit::kExit6, fd::kPanelTextRecord, screen_exit::kExit6}}) {
+                        Case{0, screen_exit::kBackPlain, fd::kPanelTextRecord, screen_exit::kBackPlain}}) {
     releaseSlot();
     ASSERT_EQ(BeginLeaveRequestB(&online_), 1u);
     Part()->words[GameRootPart::kOperationVariant] = c.session;
@@ -494,7 +494,7 @@ TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
   };
   // Error words 1..5 give classes 1..5; 0 (class 0) moves nothing.
   for (const Case& c :
-       {Case{1, 10, 0, 0}, Case{2, 8, 1, 30450}, Case{3, 13, 0, 30450}, Case{4, 31, 0, fd::kNotice31},
+       {Case{1, 10, 0, 0}, Case{2, 8, 1, 30450}, Case{3, 13, 0, 30450}, Case{4, 31, 0, fd::kNoticeJoinFailed},
         Case{5, 30, 0, fd::kQuestionEntry}, Case{0, 17, 0, 0}}) {
     Part()->words[GameRootPart::kFailureNoticeFlag] = 0;
     ResetRequestHub(gRequestHub);
@@ -577,13 +577,13 @@ TEST_F(FrontEndScreenTest, ProfileRequest42ByVariantAndParty) {
   MakeIdle(s);
   s.screenVariant = 1;
   profile_.requestA = 1;
-  ASSERT_EQ(s.BeginProfileRequest42(2), 1);
+  ASSERT_EQ(s.BeginProfileArgRequestA(2), 1);
   EXPECT_EQ(s.stepCode, 42);
   EXPECT_EQ(profile_.partyQueries, 0);
 
   s.HoldCode(10);
   s.screenVariant = 0;
-  ASSERT_EQ(s.BeginProfileRequest42(2), 1);  // a party of one: straight to the friends screen
+  ASSERT_EQ(s.BeginProfileArgRequestA(2), 1);  // a party of one: straight to the friends screen
   EXPECT_EQ(profile_.partyActions, 0);
   EXPECT_EQ(profile_.friendsCalls, 1);
 
@@ -591,13 +591,13 @@ TEST_F(FrontEndScreenTest, ProfileRequest42ByVariantAndParty) {
   profile_.partyMembers = 3;
   profile_.partyAnswer = 1;
   const int32_t leaves = s.leaveSteps;
-  ASSERT_EQ(s.BeginProfileRequest42(2), 1);
+  ASSERT_EQ(s.BeginProfileArgRequestA(2), 1);
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.leaveSteps, leaves);
 
   profile_.partyMembers = 1;
   profile_.friendsAnswer = 0;
-  EXPECT_EQ(s.BeginProfileRequest42(2), 0);
+  EXPECT_EQ(s.BeginProfileArgRequestA(2), 0);
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.stepHeld, 1);
 }

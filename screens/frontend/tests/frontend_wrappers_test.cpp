@@ -15,6 +15,7 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "screens/frontend/frontend_data.h"
+#include "screens/frontend/stat_record_ops.h"
 #include "screens/profile/profile_manager.h"
 
 namespace xapi = zorn::xapi;
@@ -146,7 +147,7 @@ TEST_F(FrontEndWrappersTest, ProfileViewingByPrivilege) {
 TEST_F(FrontEndWrappersTest, FrontEndCallsAnswerZeroWithoutTheirObject) {
   ASSERT_EQ(gFrontEndState, nullptr);
   EXPECT_EQ(RunFrontEndOnlineSteps(), 0);
-  EXPECT_EQ(BeginFrontEndRequest29(), 0);
+  EXPECT_EQ(BeginFriendListRequest(), 0);
   EXPECT_EQ(BeginFrontEndUserRequest(1, 2, 0), 0);
   EXPECT_EQ(BeginFrontEndIdListRequest(1, 2), 0);
   EXPECT_EQ(BeginFrontEndIdArrayRequest(1), 0);
@@ -222,17 +223,17 @@ TEST_F(FrontEndWrappersTest, StatisticsStayInTheirRanges) {
   OnlineRecord record;
   OnlineRecordCtor(&record);
   SetRecordStatistic(&record, 0, 9999998);
-  AddRecordStat0(&record, 5);
+  AddRecordScore(&record, 5);
   EXPECT_EQ(GetRecordStatistic(&record, 0), 9999999);
-  AddRecordStat0(&record, -20000000);
+  AddRecordScore(&record, -20000000);
   EXPECT_EQ(GetRecordStatistic(&record, 0), 0);
-  SetRecordStatistic(&record, 2, 3);
-  AddRecordStat2(&record, -10);
-  EXPECT_EQ(GetRecordStat2(&record), 0);
-  AddRecordStat3(&record, 12000000);  // no upper limit but the score's
-  EXPECT_EQ(GetRecordStat3(&record), 12000000);
-  AddRecordStat4(&record, 2);
-  EXPECT_EQ(GetRecordStat4(&record), 2);
+  SetRecordStatistic(&record, online_stat::kWins, 3);
+  AddRecordStat(&record, online_stat::kWins, -10);
+  EXPECT_EQ(GetRecordStatistic(&record, online_stat::kWins), 0);
+  AddRecordStat(&record, online_stat::kLosses, 12000000);  // no upper limit but the score's
+  EXPECT_EQ(GetRecordStatistic(&record, online_stat::kLosses), 12000000);
+  AddRecordStat(&record, online_stat::kThirdCount, 2);
+  EXPECT_EQ(GetRecordStatistic(&record, online_stat::kThirdCount), 2);
   SetRecordStatistic(&record, 0, -4);
   ClampRecordScore(&record);
   EXPECT_EQ(record.score, 0u);

@@ -41,10 +41,12 @@ struct AccessorCase {
 };
 
 const AccessorCase kAccessors[] = {
-    {HeldSettingsMode, 0, 4},       {HeldSettingsOption, 1, 0},     {HeldSettingsKind, 4, 0},
-    {HeldSettingsValue, 5, 1},      {HeldSettingsCounter, 6, 0},    {HeldSettingsNumber, 10, 0},
-    {GetOnlineEntryValue11, 11, 0}, {GetOnlineEntryValue12, 12, 0}, {GetOnlineEntryValue13, 13, 0},
-    {GetOnlineEntryWordA, -1, 0},   {GetOnlineEntryWordB, -2, 0},
+    {HeldSettingsMode, 0, 4},           {HeldSettingsOption, 1, 0},
+    {HeldSettingsKind, 4, 0},           {HeldSettingsValue, 5, 1},
+    {HeldSettingsCounter, 6, 0},        {HeldSettingsNumber, 10, 0},
+    {GetOnlineEntryTripleFirst, 11, 0}, {GetOnlineEntryTripleSecond, 12, 0},
+    {GetOnlineEntryTripleThird, 13, 0}, {GetOnlineEntryWordA, -1, 0},
+    {GetOnlineEntryWordB, -2, 0},
 };
 
 TEST(OnlineEntryTest, FreshEntryAnswersEveryDefault) {

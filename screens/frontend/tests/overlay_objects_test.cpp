@@ -184,31 +184,31 @@ TEST_F(OverlayObjectsTest, TheBannerFormatsHoldsAndFades) {
     EXPECT_EQ(b.group, fd::kOverlayFrameGroup);
     EXPECT_EQ(b.fade.group, fd::kOverlayFrameGroup);
     ShowTimedBanner(&b, "PLAYER", 0);
-    EXPECT_EQ(b.state, 1);
+    EXPECT_EQ(b.state, TimedBanner::kAppearing);
     EXPECT_EQ(b.holdFramesLeft, int32_t(4 * rate));
     EXPECT_EQ(scene_.elements[fd::kTimedBannerElement].content, b.message);
     EXPECT_EQ(std::string(b.message).rfind("PLAYER ", 0), 0u);
     // The appear curve never finished: the banner waits and still draws.
     b.fade.current = 1.0f;
     UpdateTimedBanner(&b);
-    EXPECT_EQ(b.state, 1);
+    EXPECT_EQ(b.state, TimedBanner::kAppearing);
     ClearDraw2DObjectCalls();
     DrawTimedBanner(&b);
     EXPECT_EQ(DrawnNodes(), std::vector<int32_t>{fd::kTimedBannerNode});
     b.fade.finished = 1;
     UpdateTimedBanner(&b);
-    EXPECT_EQ(b.state, 2);
+    EXPECT_EQ(b.state, TimedBanner::kHolding);
     int holds = 0;
-    while (b.state == 2 && holds < 1000) {
+    while (b.state == TimedBanner::kHolding && holds < 1000) {
       UpdateTimedBanner(&b);
       ++holds;
     }
     EXPECT_EQ(holds, int(4 * rate) + 1);
-    EXPECT_EQ(b.state, 3);
+    EXPECT_EQ(b.state, TimedBanner::kDisappearing);
     EXPECT_EQ(b.fade.finished, 0u) << "the disappear curve started";
     b.fade.finished = 1;
     UpdateTimedBanner(&b);
-    EXPECT_EQ(b.state, 0);
+    EXPECT_EQ(b.state, TimedBanner::kIdle);
     ClearDraw2DObjectCalls();
     DrawTimedBanner(&b);
     EXPECT_TRUE(DrawnNodes().empty()) << "idle";
@@ -225,7 +225,7 @@ TEST_F(OverlayObjectsTest, TheBannerVariantPicksItsTextAndStaysInItsBuffer) {
   ShowTimedBanner(&a, longSubject.c_str(), 1);
   // A message that would not fit is not written past the buffer: it stays empty.
   EXPECT_STREQ(a.message, "");
-  EXPECT_EQ(a.state, 1);
+  EXPECT_EQ(a.state, TimedBanner::kAppearing);
   // Faded out below the threshold: not drawn.
   a.fade.current = 0.0f;
   ClearDraw2DObjectCalls();
@@ -235,14 +235,14 @@ TEST_F(OverlayObjectsTest, TheBannerVariantPicksItsTextAndStaysInItsBuffer) {
 
 TEST_F(OverlayObjectsTest, TheFadeElementStartsEachCurveOnce) {
   FadeElement e;
-  EXPECT_EQ(e.state, 0);
+  EXPECT_EQ(e.state, FadeElement::kHidden);
   EXPECT_EQ(e.layer, nullptr);
   HideShownFadeElement(&e);
-  EXPECT_EQ(e.state, 0) << "never shown";
+  EXPECT_EQ(e.state, FadeElement::kHidden) << "never shown";
   HideFadeElement(&e);
-  EXPECT_EQ(e.state, 2);
+  EXPECT_EQ(e.state, FadeElement::kHiding);
   ShowFadeElement(&e);
-  EXPECT_EQ(e.state, 1);
+  EXPECT_EQ(e.state, FadeElement::kShown);
   e.fade.finished = 1;
   ShowFadeElement(&e);
   EXPECT_EQ(e.fade.finished, 1u) << "shown twice: one appear curve";
@@ -251,7 +251,7 @@ TEST_F(OverlayObjectsTest, TheFadeElementStartsEachCurveOnce) {
   EXPECT_EQ(e.layer, &scene_.object);
   EXPECT_EQ(scene_.elements[fd::kFadeElementText].contentId, 16210);
   HideShownFadeElement(&e);
-  EXPECT_EQ(e.state, 2);
+  EXPECT_EQ(e.state, FadeElement::kHiding);
   EXPECT_EQ(ShowFadeElementText(&e, 16211), 1);
   EXPECT_EQ(scene_.elements[fd::kFadeElementText].contentId, 16211);
   // The draw follows the curve, not the state.

@@ -434,9 +434,9 @@ TEST_F(PlayerRecordSessionTest, PanelOperationsReachTheSidePanel) {
   GiveRecordScreenParts(S()->screen, &layer_, 0);
   Scene2DElement* main = layer_.elements.data();
   SessionTogglePanelCaption(S());
-  EXPECT_EQ(main[kPanelCaptionElement].contentId, kPanelCaptionText1);  // from state 0: 16100 again
+  EXPECT_EQ(main[kPanelCaptionElement].contentId, kCaptionChooseFighter);  // from state 0: 16100 again
   SessionTogglePanelCaption(S());
-  EXPECT_EQ(main[kPanelCaptionElement].contentId, kPanelCaptionText2);
+  EXPECT_EQ(main[kPanelCaptionElement].contentId, kCaptionSeeRecord);
   SessionSetPanelValue(S(), 0);  // the markers show
   EXPECT_EQ(main[kPanelMarkerElements[0]].hidden, 0u);
   EXPECT_EQ(main[kPanelMarkerElements[1]].hidden, 0u);
@@ -510,9 +510,9 @@ TEST_F(PlayerRecordSessionTest, TheAcceptStateStartsTheClosingOfAScreenThatIsUp)
   AcceptSessionScreen(S());
   EXPECT_EQ(screen->state, 4);
   EXPECT_EQ(screen->phase, kRecordScreenChoosing);
-  EXPECT_EQ(SessionScreenStateIs5(S()), 0);
+  EXPECT_EQ(IsSessionScreenClosed(S()), 0);
   for (int32_t frame = 0; frame < kRecordScreenClosedTicks; ++frame) screen->Closed();
-  EXPECT_EQ(SessionScreenStateIs5(S()), 1);
+  EXPECT_EQ(IsSessionScreenClosed(S()), 1);
 }
 
 }  // namespace

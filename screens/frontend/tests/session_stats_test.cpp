@@ -33,6 +33,7 @@
 #include "online/service/operation_registry.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/session_record_exchange.h"
+#include "screens/frontend/stat_record_ops.h"
 #include "screens/profile/profile_handler.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/profile/profile_services.h"
@@ -177,7 +178,7 @@ TEST_F(SessionStatsTest, ScoresAreClampedAndStopAtTheLargestTotal) {
   }
   SessionStatsSet set;
   AddResultScore(&set, 2, 100);  // no row 2
-  AddResultCount3(&set, 1);
+  AddResultCount(&set, 1, online_stat::kLosses);
   EXPECT_EQ(set.sets[0][1].stats[3], 23 + 1) << "the loaded total grows";
   EXPECT_EQ(set.sets[1][1].stats[3], 203 + 1);
   EXPECT_EQ(set.sets[2][1].stats[3], 1);
@@ -255,19 +256,19 @@ TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
   EXPECT_EQ(StartStatsSubmitter(&s), 1);
   EXPECT_EQ(StartStatsSubmitter(&s), 0);
   // The local player's view record is kept before the writes.
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteFirstView}));
   OnlineRecord local;
   OnlineRecordCtor(&local);
   OnlineRecordFromPropertyRecord(own->ElementAt(0), &local);
   EXPECT_EQ(local.stats[0], s.set.sets[0][1].stats[0]);
   EXPECT_EQ(local.stats[2], 10 * 2 + 2 + 1);
   // The write is polled while it runs.
-  EXPECT_EQ(Walk(&s, 1), (std::vector<int32_t>{stats_state::kWaitView0}));
+  EXPECT_EQ(Walk(&s, 1), (std::vector<int32_t>{stats_state::kWaitFirstView}));
   EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
   EXPECT_EQ(Handed(0).stats[0], 300) << "the session's increments of view 0";
   EXPECT_EQ(Handed(1).stats[0], fd::kResultPointsMax);
   Settle(0);
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kWriteView1, stats_state::kWaitView1}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kWriteSecondView, stats_state::kWaitSecondView}));
   EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
   Settle(0);
   EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kWriteStandings, stats_state::kWaitStandings}));
@@ -318,8 +319,8 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
   {
     SessionStatsSubmitter s(0);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 3),
-              (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0, stats_state::kWaitView0}));
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteFirstView,
+                                                 stats_state::kWaitFirstView}));
     Settle(0x80004005u);
     EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{stats_state::kFailed}));
   }
@@ -329,8 +330,8 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
     BeginUserSlot(0, running);
     SessionStatsSubmitter s(-4);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 6),
-              (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0, stats_state::kFailed}));
+    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteFirstView,
+                                                 stats_state::kFailed}));
     Settle(0);
     EXPECT_EQ(CallRootEntryForUser(gFrontEndState, 0), 1);
   }
@@ -380,7 +381,7 @@ TEST_F(SessionStatsTest, TheResultsAndStandingsAreTheSessionsSummary) {
   session_.localRecord = 1;
   SessionStatsSubmitter s(1);
   StartStatsSubmitter(&s);
-  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteView0}));
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{stats_state::kApply, stats_state::kWriteFirstView}));
   EXPECT_EQ(s.set.sets[2][1].stats[2], 1);  // a win
   EXPECT_EQ(s.set.sets[2][1].stats[0], 700);
   EXPECT_EQ(s.set.sets[2][0].stats[3], 1);  // a loss
@@ -423,11 +424,11 @@ class SessionStatsDepartureTest : public SessionStatsTest {
     for (int i = 0; i < 12 && IsStatsSubmitterFinished(s) == 0; ++i) {
       StepStatsSubmitter(s);
       states.push_back(s->state);
-      if (s->state == stats_state::kWaitView0) {
+      if (s->state == stats_state::kWaitFirstView) {
         handedView0_ = {Handed(0).id, Handed(0).stats[0]};
         requestKind_ = GetUserRequestHandle(0).kind;
       }
-      if (s->state == stats_state::kWaitView0 || s->state == stats_state::kWaitView1 ||
+      if (s->state == stats_state::kWaitFirstView || s->state == stats_state::kWaitSecondView ||
           s->state == stats_state::kWaitStandings)
         Settle(0);
     }
@@ -442,10 +443,10 @@ class SessionStatsDepartureTest : public SessionStatsTest {
   uint32_t requestKind_ = 0;
 };
 
-const std::vector<int32_t> kAllWrites = {stats_state::kApply,         stats_state::kWriteView0,
-                                         stats_state::kWaitView0,     stats_state::kWriteView1,
-                                         stats_state::kWaitView1,     stats_state::kWriteStandings,
-                                         stats_state::kWaitStandings, stats_state::kFinished};
+const std::vector<int32_t> kAllWrites = {stats_state::kApply,          stats_state::kWriteFirstView,
+                                         stats_state::kWaitFirstView,  stats_state::kWriteSecondView,
+                                         stats_state::kWaitSecondView, stats_state::kWriteStandings,
+                                         stats_state::kWaitStandings,  stats_state::kFinished};
 
 TEST_F(SessionStatsDepartureTest, APlayerWhoLeftBeforeTheLoadHasNoRowWritten) {
   Leave();

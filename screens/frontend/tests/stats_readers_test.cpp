@@ -246,12 +246,12 @@ TEST_F(StatsReadersTest, TheUserCountIsTheConsolesSignedInUsers) {
                         Case{{kOut, kOut, kOut, kOut}, 0}, Case{{kLive, kLocal, kLive, kLocal}, 4}}) {
     for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user)
       zorn::xapi::SetSigninStateSilently(user, k.states[user]);
-    EXPECT_EQ(CountUserEntries6(), k.count);
+    EXPECT_EQ(CountSignedInUsers(), k.count);
   }
   // Before the online front end's state object exists there is none.
   FrontEndState* state = gFrontEndState;
   gFrontEndState = nullptr;
-  EXPECT_EQ(CountUserEntries6(), 0);
+  EXPECT_EQ(CountSignedInUsers(), 0);
   gFrontEndState = state;
   zorn::xapi::ResetConfigForTests();
 }

@@ -86,8 +86,8 @@ class FlowTest : public ::testing::Test {
     }
 
     // The assignment row the pad input boot sets (confirm, cancel, ...).
-    SetMappingRecord(0, input_data::kAssignmentRow0[0], input_data::kAssignmentRow0[1],
-                     input_data::kAssignmentRow0[2], input_data::kAssignmentRow0[3]);
+    SetMappingRecord(0, input_data::kFirstAssignmentRow[0], input_data::kFirstAssignmentRow[1],
+                     input_data::kFirstAssignmentRow[2], input_data::kFirstAssignmentRow[3]);
     SetMappingWord(0);
     registry_ = std::make_unique<IndexedRegistry>(nullptr);
     for (uint32_t c = 0; c < kControllerCount; ++c) entries_[c] = &pads_[c];

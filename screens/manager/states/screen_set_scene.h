@@ -1,6 +1,6 @@
 // The scene object of the two screen sets as the record chooser holds it:
 // the screen sets' player-data flow (screens/set_common/player_data_flow.h),
-// made by set A's or set B's ScreenSetAEnter2 / ScreenSetBEnter2. The sets
+// made by set A's or set B's ConstructSetAPlayerDataFlow / ConstructSetBPlayerDataFlow. The sets
 // sit above the game manager, so the chooser makes the object and asks it
 // through this port, which the sets' side installs (the boot's screen
 // seams; tests install it or a fake). The chooser asks it whether the

@@ -578,7 +578,7 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
         s->leaveStep = 5;
       } else if (status == -1) {
         // A failed operation would keep the set-up here for ever: it leaves.
-        (void)CountUserEntries6();
+        (void)CountSignedInUsers();
         EngineLog().warn("online menu: the leave operation failed; leaving to the front end");
         s->leaveStep = 5;
       }

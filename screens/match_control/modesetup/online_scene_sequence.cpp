@@ -253,7 +253,7 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
         part->words[GameRootPart::kLinkWordB] = 0;
       } else if (result == -1) {
         // A failed operation would keep the scene here for ever: it leaves.
-        (void)CountUserEntries6();
+        (void)CountSignedInUsers();
         if (s->failureFrames++ == 0) EngineLog().warn("online scene: the leave operation failed; leaving");
         s->leaveStep = 3;
       }

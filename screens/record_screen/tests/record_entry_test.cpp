@@ -254,10 +254,10 @@ TEST_F(RecordEntryTest, BackReleasesALockedChoiceElseLeaves) {
   RecordEntryBack(entry_.get());
   EXPECT_EQ(entry_->state, 4);
   EXPECT_EQ(entry_->listenState, 0);
-  EXPECT_EQ(entry_->Slot9(), 1);
-  EXPECT_EQ(entry_->Slot13(), 0);
+  EXPECT_EQ(entry_->IsLeaving(), 1);
+  EXPECT_EQ(entry_->IsFadeFinished(), 0);
   RunFade();
-  EXPECT_EQ(entry_->Slot13(), 1);
+  EXPECT_EQ(entry_->IsFadeFinished(), 1);
 }
 
 TEST_F(RecordEntryTest, SlidesBySideAndDirection) {

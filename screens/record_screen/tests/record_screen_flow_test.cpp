@@ -500,9 +500,9 @@ TEST_F(RecordScreenFlowTest, ASingleLocalParticipantFacesTheComputerAndCommitsIt
   own[IdRecordLayout::kFlagC] = 1;
   own[IdRecordLayout::kState] = 1;
   RecordScreenParams p = Params(1);
-  p.words[rsp::kPresetSide1] = 104;
-  p.words[rsp::kSlotValueSide0] = 2;
-  p.words[rsp::kSlotValueSide1] = 4;
+  p.words[rsp::kPresetSecondSide] = 104;
+  p.words[rsp::kSlotValueFirstSide] = 2;
+  p.words[rsp::kSlotValueSecondSide] = 4;
   p.words[rsp::kFlagByteWord] = 0x1FE;
   p.words[rsp::kRecordWordA] = 31;
   p.words[rsp::kRecordWordB] = 32;

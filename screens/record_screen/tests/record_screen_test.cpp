@@ -42,7 +42,7 @@ class RecordScreenTest : public ::testing::Test {
     RecordScreenParams p = DefaultRecordScreenParams();
     p.words[rsp::kParticipantCount] = participants;
     p.words[rsp::kDefinitionId] = kScreenDef;
-    p.words[rsp::kPresetSide1] = 111;
+    p.words[rsp::kPresetSecondSide] = 111;
     return p;
   }
 

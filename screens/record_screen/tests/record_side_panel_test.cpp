@@ -82,7 +82,7 @@ TEST_F(RecordSidePanelTest, ConstructionShowsFirstCaptionAndHidesPromptsMarkersA
   }
   EXPECT_EQ(scene_.main[kPanelMarkerElements[0]].hidden, 1u);
   EXPECT_EQ(scene_.main[kPanelMarkerElements[1]].hidden, 1u);
-  EXPECT_EQ(scene_.main[kPanelCaptionElement].contentId, kPanelCaptionText1);
+  EXPECT_EQ(scene_.main[kPanelCaptionElement].contentId, kCaptionChooseFighter);
   EXPECT_EQ(panel.fadeDirection, 0);
   EXPECT_EQ(panel.captionState, 0);
   EXPECT_EQ(panel.promptPulse.group, kSidePanelFrameGroup);
@@ -93,7 +93,8 @@ TEST_F(RecordSidePanelTest, CaptionAlternatesFromEachState) {
   struct Case {
     int32_t from, text, to;
   };
-  const Case cases[] = {{0, kPanelCaptionText1, 1}, {1, kPanelCaptionText2, 2}, {2, kPanelCaptionText1, 1}};
+  const Case cases[] = {
+      {0, kCaptionChooseFighter, 1}, {1, kCaptionSeeRecord, 2}, {2, kCaptionChooseFighter, 1}};
   for (const Case& c : cases) {
     RecordSidePanel panel(&scene_.object);
     panel.captionState = c.from;

@@ -149,11 +149,11 @@ TEST_F(SetATablesTest, EachInformationPageTakesItsOwnKindOfRecord) {
   ASSERT_NE(host, nullptr);
   PanelIdRecord empty, pairA, pairB, pairBE;
   pairA.slot = 2;
-  pairA.idA0 = 200;
-  pairA.idA1 = 201;
+  pairA.valueBefore = 200;
+  pairA.valueAfter = 201;
   pairB.slot = 3;
-  pairB.idB0 = 0;
-  pairB.idB1 = 1;
+  pairB.itemBefore = 0;
+  pairB.itemAfter = 1;
   pairBE = pairB;
   pairBE.idE = 40;
   const PanelIdRecord* records[4] = {&empty, &pairA, &pairB, &pairBE};
@@ -195,8 +195,8 @@ TEST_F(SetATablesTest, PageThreeCapsTheAfterLevelAtOneHundred) {
   for (const Case c : {Case{30, 120.0f}, Case{100, 150.0f}, Case{150, 150.0f}, Case{-2, 150.0f}}) {
     PanelIdRecord r;
     r.slot = 1;
-    r.idB0 = entry;
-    r.idB1 = entry;
+    r.itemBefore = entry;
+    r.itemAfter = entry;
     r.idE = c.idE;
     page->TakeRecord(&r);
     SlotStatsRecord step, full;
@@ -217,8 +217,8 @@ TEST_F(SetATablesTest, PageTwoEvaluatesTheAfterItemAndKeepsTheFieldsOfAnEmptyEnt
   InfoPage* page = CompanionInfoHost()->pages[2];
   PanelIdRecord r;
   r.slot = 1;
-  r.idB0 = e0;
-  r.idB1 = e2;
+  r.itemBefore = e0;
+  r.itemAfter = e2;
   page->TakeRecord(&r);
   SlotStatsRecord before, after;
   ClearSlotStatsRecords(&before);
@@ -228,7 +228,7 @@ TEST_F(SetATablesTest, PageTwoEvaluatesTheAfterItemAndKeepsTheFieldsOfAnEmptyEnt
   EXPECT_FLOAT_EQ(SlotSwitchValue(&before.entries[1], 0), 5.0f);
   EXPECT_FLOAT_EQ(SlotSwitchValue(&after.entries[1], 0), 7.0f);  // the after item's own id
   // An empty entry (0xFFFF) names no id entry: the player's own fields stay.
-  r.idB0 = 0xFFFF;
+  r.itemBefore = 0xFFFF;
   page->TakeRecord(&r);
   ClearSlotStatsRecords(&before);
   page->Evaluate(&before, nullptr, 0);

@@ -130,7 +130,7 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   ScreenSetAPanelHost* host_ = nullptr;
   AsyncJobQueue queue_{};
   // The record chooser's scene objects: set A's (set B's world adds its own).
-  ScreenSetSceneProvider scenes_{&ScreenSetAEnter2, nullptr};
+  ScreenSetSceneProvider scenes_{&ConstructSetAPlayerDataFlow, nullptr};
 
  private:
   void InstallCatalogue();

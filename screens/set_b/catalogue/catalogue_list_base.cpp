@@ -42,10 +42,10 @@ CatalogueListBase::~CatalogueListBase() {
   statusItem = nullptr;
 }
 
-void CatalogueListBase::HandleMessageMode1() { AwaitMessageThenResume(this); }
-void CatalogueListBase::HandleMessageMode2() { AwaitItemTask(this); }
-void CatalogueListBase::HandleMessageMode3() { AwaitMessageThenResume(this); }
-void CatalogueListBase::HandleMessageMode4() { AwaitMessageThenResumePlain(this); }
+void CatalogueListBase::HandleProfileMessage() { AwaitMessageThenResume(this); }
+void CatalogueListBase::HandleItemTask() { AwaitItemTask(this); }
+void CatalogueListBase::HandleTaskFailedMessage() { AwaitMessageThenResume(this); }
+void CatalogueListBase::HandleNotListedMessage() { AwaitMessageThenResumePlain(this); }
 
 // The panel draws as the base does; the status item draws with the online
 // screens' list items once it is one of them (it is a plain task object
@@ -79,22 +79,22 @@ void StartItemTask(CatalogueListBase* p) {
   SystemTaskPollerStart(p->poller, CatalogueEntryAt(gScreenSetBCatalogue, index), flag);
   EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_STARTED({}) "{}", index, ScriptFrameNote());
   p->OnModalStarted();
-  p->messageMode = 2;
+  p->messageMode = CatalogueListBase::kItemTask;
 }
 
 void AwaitItemTask(CatalogueListBase* p) {
   if (p == nullptr || p->poller == nullptr) return;
-  if (p->poller->state != 1)
+  if (p->poller->state != SystemTaskPoller::kRunning)
     EngineLog().debug(LOGLINE_SET_B_ITEM_TASK_POLLER({}) "{}", p->poller->state, ScriptFrameNote());
   switch (p->poller->state) {
-    case 0:
-      p->messageMode = 0;
+    case SystemTaskPoller::kIdle:
+      p->messageMode = CatalogueListBase::kNoMessage;
       p->ArmedStep();
       break;
-    case 3:
+    case SystemTaskPoller::kFailed:
       OpenTaskFailedMessage(p);
       break;
-    case 2: {
+    case SystemTaskPoller::kCompleted: {
       ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
       const int32_t index = CurrentItemIndex(p);
       if (CatalogueEntryIsKind7or8(cat, index) == 0) CatalogueEntryQueryWithArg(cat, index, 1);
@@ -120,24 +120,30 @@ void OpenSetBMessage(CatalogueListBase* p, int32_t textId, int32_t mode) {
 
 }  // namespace
 
-void OpenProfileMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kProfileMessage, 1); }
-void OpenTaskFailedMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kTaskFailedMessage, 3); }
-void OpenNotListedMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kNotListedMessage, 4); }
+void OpenProfileMessage(CatalogueListBase* p) {
+  OpenSetBMessage(p, sbd::kProfileMessage, CatalogueListBase::kProfileMessage);
+}
+void OpenTaskFailedMessage(CatalogueListBase* p) {
+  OpenSetBMessage(p, sbd::kTaskFailedMessage, CatalogueListBase::kTaskFailedMessage);
+}
+void OpenNotListedMessage(CatalogueListBase* p) {
+  OpenSetBMessage(p, sbd::kNotListedMessage, CatalogueListBase::kNotListedMessage);
+}
 
 void DispatchMessageMode(CatalogueListBase* p) {
   if (p == nullptr) return;
   switch (p->messageMode) {
-    case 1:
-      p->HandleMessageMode1();
+    case CatalogueListBase::kProfileMessage:
+      p->HandleProfileMessage();
       break;
-    case 2:
-      p->HandleMessageMode2();
+    case CatalogueListBase::kItemTask:
+      p->HandleItemTask();
       break;
-    case 3:
-      p->HandleMessageMode3();
+    case CatalogueListBase::kTaskFailedMessage:
+      p->HandleTaskFailedMessage();
       break;
-    case 4:
-      p->HandleMessageMode4();
+    case CatalogueListBase::kNotListedMessage:
+      p->HandleNotListedMessage();
       break;
     default:
       break;
@@ -148,13 +154,13 @@ void AwaitMessageThenResume(CatalogueListBase* p) {
   if (IsServiceMessageShowing() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   p->ArmedStep();
-  p->messageMode = 0;
+  p->messageMode = CatalogueListBase::kNoMessage;
 }
 
 void AwaitMessageThenResumePlain(CatalogueListBase* p) {
   if (IsServiceMessageShowing() != 0) return;
   p->ArmedStep();
-  p->messageMode = 0;
+  p->messageMode = CatalogueListBase::kNoMessage;
 }
 
 void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
@@ -162,12 +168,12 @@ void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
   PanelLeaveBackward(p);
-  p->messageMode = 0;
+  p->messageMode = CatalogueListBase::kNoMessage;
 }
 
 void CatalogueLeaveForward(CatalogueListBase* p) { PanelLeaveForward(p); }
 
-void HideRecord17AndGoToState4(CatalogueListBase* p) {
+void HidePanelRecordAndLeaveBack(CatalogueListBase* p) {
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
   PanelLeaveBackward(p);
 }
@@ -211,7 +217,7 @@ void RunStateWithProfileGate(CatalogueListBase* p) {
   const GameRootPart* part = GetGameRootPart();
   int32_t gate = part != nullptr && part->relaunchModeWord == 0 ? p->kind : 0;
   if (CurrentSetBProfileGate()->ProfileBusy() != 0) gate = 0;
-  if (p->messageMode == 1 || gate == 0) {
+  if (p->messageMode == CatalogueListBase::kProfileMessage || gate == 0) {
     DispatchObjectState(p);
     return;
   }
@@ -229,29 +235,30 @@ int32_t ShowNotListedNotice(CatalogueListBase* p, bool tint) {
 }
 
 float RegistryRowPulse(CatalogueListBase* p) {
-  const bool running = p->poller != nullptr && p->poller->state == 1;
+  const bool running = p->poller != nullptr && p->poller->state == SystemTaskPoller::kRunning;
   return running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&p->paramKeys, 0)) * scd::kTintScale;
 }
 
 void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag,
-                          const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3],
+                          const RegistryRowRecords& r, int32_t selected, const float (&normalTint)[3],
                           float pulse) {
   const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
   panel_elements::SetHidden(d, r.value, uint32_t(flag));
   if (inOrder) CatalogueFormatValueText(cat, e);
   panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
-  panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
+  panel_elements::SetTint(d, r.value, normalTint[0], normalTint[1], normalTint[2]);
   panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
-  panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
+  panel_elements::SetTint(d, r.marker, normalTint[0], normalTint[1], normalTint[2]);
   panel_elements::SetHidden(d, r.frame, uint32_t(selected));
   panel_elements::SetHidden(d, r.highlight, selected == 0 ? 1 : 0);
   panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
 }
 
 void ShowRegistryRow(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag, const char* name,
-                     const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3], float pulse) {
+                     const RegistryRowRecords& r, int32_t selected, const float (&normalTint)[3],
+                     float pulse) {
   panel_elements::SetHidden(d, r.name, 0);
   panel_elements::SetText(d, r.name, name != nullptr ? name : "");
-  panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
-  ShowRegistryRowValue(d, cat, e, flag, r, selected, colour0, pulse);
+  panel_elements::SetTint(d, r.name, normalTint[0], normalTint[1], normalTint[2]);
+  ShowRegistryRowValue(d, cat, e, flag, r, selected, normalTint, pulse);
 }

@@ -33,15 +33,26 @@ class CatalogueListBase : public ScreenSetBPanel {
   virtual void OnModalStarted() {}
   virtual int32_t NeedsProfile() { return 0; }
   virtual int32_t AttemptDue() { return 0; }
-  virtual void HandleMessageMode1();  // AwaitMessageThenResume
-  virtual void HandleMessageMode2();  // AwaitItemTask
-  virtual void HandleMessageMode3();  // AwaitMessageThenResume
-  virtual void HandleMessageMode4();  // AwaitMessageThenResumePlain
-  void JobRun() override;             // DrawPanelJob
+  virtual void HandleProfileMessage();     // AwaitMessageThenResume
+  virtual void HandleItemTask();           // AwaitItemTask
+  virtual void HandleTaskFailedMessage();  // AwaitMessageThenResume
+  virtual void HandleNotListedMessage();   // AwaitMessageThenResumePlain
+  void JobRun() override;                  // DrawPanelJob
 
   ServiceTaskObject* statusItem = nullptr;
   SystemTaskPoller* poller = nullptr;
-  int32_t messageMode = 5;
+  // What the list waits on: nothing, the profile message, the item task,
+  // the task-failed message, the not-listed message; none yet before the
+  // first (the dispatch runs none of them).
+  enum MessageMode : int32_t {
+    kNoMessage = 0,
+    kProfileMessage = 1,
+    kItemTask = 2,
+    kTaskFailedMessage = 3,
+    kNotListedMessage = 4,
+    kNoMessageYet = 5,
+  };
+  int32_t messageMode = kNoMessageYet;
   int32_t kind;
   int32_t tasksAvailable = 1;
 };
@@ -64,7 +75,7 @@ void AwaitMessageThenResumePlain(CatalogueListBase* panel);
 void AwaitMessageThenLeaveBackward(CatalogueListBase* panel);
 
 void CatalogueLeaveForward(CatalogueListBase* panel);
-void HideRecord17AndGoToState4(CatalogueListBase* panel);
+void HidePanelRecordAndLeaveBack(CatalogueListBase* panel);
 void ResetToIdle(CatalogueListBase* panel);
 void CheckAttemptDue(CatalogueListBase* panel);
 // Its kind-table words 5 and 6 cleared; the hand-over names the menu hub

@@ -24,26 +24,26 @@ SystemTaskPoller* SystemTaskPollerDelete(SystemTaskPoller* p, uint32_t flags) {
 void SystemTaskPollerStart(SystemTaskPoller* p, void* subject, int32_t flag) {
   if (p == nullptr) return;
   StartSystemTask(gSystemServiceHub, subject, &p->result, LastHeapIndex(), flag);
-  p->state = 1;
+  p->state = SystemTaskPoller::kRunning;
 }
 
 void SystemTaskPollerRun(SystemTaskPoller* p) {
-  if (p != nullptr && p->state == 1) SystemTaskPollerPoll(p);
+  if (p != nullptr && p->state == SystemTaskPoller::kRunning) SystemTaskPollerPoll(p);
 }
 
 void SystemTaskPollerPoll(SystemTaskPoller* p) {
   if (CallSystemTaskManager(gSystemServiceHub) == 0) return;
   if (GetWordAFlag(gSystemServiceHub) != 0) {
-    p->state = 3;
+    p->state = SystemTaskPoller::kFailed;
     return;
   }
   switch (uint32_t(p->result)) {
     case 0:
-      p->state = 0;
+      p->state = SystemTaskPoller::kIdle;
       break;
     case 1:
     case 2:
-      p->state = 2;
+      p->state = SystemTaskPoller::kCompleted;
       break;
     default:
       break;  // polled again next frame

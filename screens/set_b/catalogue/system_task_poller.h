@@ -20,7 +20,10 @@ class SystemTaskPoller : public FrameHandler {
   // The class's empty operation.
   virtual void Idle() {}
 
-  int32_t state = 0;
+  // Idle (also once a task answered 0), running, completed (it answered 1
+  // or 2), failed (the task manager reported a failure).
+  enum : int32_t { kIdle = 0, kRunning = 1, kCompleted = 2, kFailed = 3 };
+  int32_t state = kIdle;
   int32_t result = 0;
 };
 

@@ -145,7 +145,7 @@ void DrawGalleryPanel(CatalogueGalleryPanel* p) {
 
 void CatalogueGalleryPanel::LiveStep() {
   UpdateGalleryList();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }

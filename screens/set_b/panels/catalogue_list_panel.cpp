@@ -53,8 +53,8 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   ScreenSetBController* ctl = gScreenSetBController;
   column = ctl != nullptr ? ctl->sharedRow[0] : 0;
   LoadCatalogueCategory();
-  int32_t mode = ctl != nullptr ? ctl->sharedRow[config.sortWord] : 1;
-  if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
+  int32_t mode = ctl != nullptr ? ctl->sharedRow[config.sortWord] : kSortByName;
+  if (tasksAvailable == 0 && (mode == kSortByOrder || mode == kSortByGrade)) mode = kSortByName;
   BuildCatalogueOrder(mode);
   const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, entryCount);
   SetListState(this, CatalogueListStateWords(entryCount, kept.row, kept.first));
@@ -69,12 +69,12 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   namedParams.holdWord = 0;
   EnterHmclPanelState();
   TargetCurrentItem(this, 0);
-  AddToSlotTable50(this, config.columnPicture);
+  AddToSlotTable(this, config.columnPicture);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
     const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
     // A row without one of the pictures has nothing to release.
     for (const int32_t item : {r.recordPicture, r.gradePicture})
-      if (item >= 0) AddToSlotTable50(this, item);
+      if (item >= 0) AddToSlotTable(this, item);
   }
   namedParams.buttonMask |= sbd::kCatalogueListOptionBit;
   PanelBeginFadeIn(this);
@@ -132,16 +132,16 @@ void CatalogueListPanel::BuildCatalogueOrder(int32_t mode) {
   sortMode = mode;
   FillOrderPairs(orderPairs, int32_t(sizeof(orderPairs)));
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
-  if (uint32_t(mode) > 3u) return;
-  if (mode == 1) {
+  if (uint32_t(mode) > uint32_t(kSortByGrade)) return;
+  if (mode == kSortByName) {
     CatalogueSortByName(cat);
     RefreshOrderPairs();
-  } else if (mode == 2) {
+  } else if (mode == kSortByValue) {
     CatalogueSortByValue(cat);
     RefreshOrderPairs();
   } else if (tasksAvailable != 0) {
     const int32_t n = entryCount < sbd::kListEntries ? entryCount : sbd::kListEntries;
-    SortPairs(nullptr, orderPairs, n, mode == 0 ? &CompareByOrderByte : &CompareByGrade);
+    SortPairs(nullptr, orderPairs, n, mode == kSortByOrder ? &CompareByOrderByte : &CompareByGrade);
     int16_t keys[sbd::kListEntries] = {};
     for (int32_t k = 0; k < n; ++k) keys[k] = int16_t(orderPairs[k].itemKey);
     CatalogueOrderByKeys(cat, keys, n);
@@ -154,7 +154,7 @@ void CatalogueListPanel::ShowColumnHeader() {
   panel_elements::SetGroupHidden(d, sbd::kCatalogueListSharedLayer, 0);
   panel_elements::SetImage(d, config.columnPicture,
                            ControllerPictureForContext(gScreenSetBController, column));
-  const int32_t t = GetTable11Entry(column);
+  const int32_t t = GetListSlotNameText(column);
   for (const int32_t record : config.columnNames) panel_elements::SetTextId(d, record, t);
   LayoutFilled();
 }
@@ -169,14 +169,14 @@ void CatalogueListPanel::PublishCurrentEntry(int32_t show) {
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = column;
-  record.idA1 = int32_t(CurrentOrderPair().itemKey);
+  record.valueAfter = int32_t(CurrentOrderPair().itemKey);
   SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kCatalogueListView, &record);
 }
 
 void CatalogueListPanel::LiveStep() {
   UpdateCatalogueList();
   LogShownList();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }
@@ -226,8 +226,8 @@ void CatalogueListPanel::UpdateCatalogueList() {
 void CatalogueListPanel::RefreshCatalogueRows() {
   Object2D* d = displayObject;
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
-  float colour0[3];
-  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
+  float normalTint[3];
+  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, normalTint);
   const float pulse = RegistryRowPulse(this);
   ShowRegistryListCursor(this, rowFlags, config.totalRecord, entryCount, config.positionRecord);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
@@ -244,7 +244,8 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     const uint32_t id = CatalogueEntryId(cat, e);
     const int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
     ShowRegistryRow(d, cat, e, flag, CatalogueEntryName(cat, e),
-                    {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, colour0, pulse);
+                    {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, normalTint,
+                    pulse);
     if (CatalogueTableHasKey(cat, id) == 0) continue;
     const int32_t rec = int16_t(CatalogueTableValue(cat, id, 0));
     if (FindRecord12At(slots, 0, column, rec) == nullptr) continue;
@@ -253,10 +254,10 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     panel_elements::SetHidden(d, r.recordPicture, 0);
     panel_elements::SetImage(d, r.recordPicture,
                              ControllerPictureForItem(gScreenSetBController, column, rec));
-    panel_elements::SetTint(d, r.recordPicture, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetTint(d, r.recordPicture, normalTint[0], normalTint[1], normalTint[2]);
     panel_elements::SetHidden(d, r.gradePicture, 0);
     panel_elements::SetImage(d, r.gradePicture, ControllerPictureExtra(gScreenSetBController, s->gradeIndex));
-    panel_elements::SetTint(d, r.gradePicture, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetTint(d, r.gradePicture, normalTint[0], normalTint[1], normalTint[2]);
   }
 }
 
@@ -266,8 +267,8 @@ int32_t CatalogueListPanel::CanAcceptCatalogueEntry() {
 
 void CatalogueListPanel::NextSortMode() {
   int32_t mode = sortMode + 1;
-  if (mode > 3) mode = 0;
-  if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
+  if (mode > kSortByGrade) mode = kSortByOrder;
+  if (tasksAvailable == 0 && (mode == kSortByOrder || mode == kSortByGrade)) mode = kSortByName;
   BuildCatalogueOrder(mode);
   if (IsParticipantId(0) != 0) RefreshContext(0, column);
   SelectionChanged(1);

@@ -36,6 +36,8 @@ class CatalogueListPanel : public CatalogueListBase {
   void InputUpdate() override;
   void LayoutFilled() override { UpdateCatalogueList(); }
 
+  // The sort modes; by order and by grade need the item tasks.
+  enum SortMode : int32_t { kSortByOrder = 0, kSortByName = 1, kSortByValue = 2, kSortByGrade = 3 };
   int32_t CategoryOfKind(int32_t kind) const;
   void LoadCatalogueCategory();
   void BuildCatalogueOrder(int32_t mode);

@@ -98,7 +98,7 @@ ItemSetShopPanel::ItemSetShopPanel(const PanelDesc* desc) : ScreenSetBPanel(desc
   StateModuleStep(sbd::kSetShopIds[0], 0, 1);
   PrimeSetShopDisplay();
   namedParams.holdWord = 0;
-  EnterHmclState50or51();
+  EnterHmclRecordState();
   SetHmclTargetById(sbd::kSetShopTargets[SetShopCursor(this)], 0);
   PanelBeginFadeIn(this);
 }

@@ -95,16 +95,16 @@ void ShowItemListHeader(Object2D* d, const int32_t (&layers)[2], int32_t picture
                         int32_t listKind) {
   for (const int32_t layer : layers) panel_elements::SetGroupHidden(d, layer, 0);
   panel_elements::SetImage(d, picture, ControllerPictureForContext(gScreenSetBController, listKind));
-  const int32_t t = GetTable11Entry(listKind);
+  const int32_t t = GetListSlotNameText(listKind);
   for (const int32_t record : titles) panel_elements::SetTextId(d, record, t);
 }
 
 void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord) {
-  AddToSlotTable50(panel, headerPicture);
+  AddToSlotTable(panel, headerPicture);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
     const sbd::ShopRowRecords r = sbd::ListRowRecords(firstRowRecord, k);
-    AddToSlotTable50(panel, r.picture);
-    AddToSlotTable50(panel, r.badge);
+    AddToSlotTable(panel, r.picture);
+    AddToSlotTable(panel, r.badge);
   }
 }
 

@@ -176,7 +176,7 @@ void MenuHubPanel::BackOutOfMenuHub() {
   LeaveHubBackward(this);
 }
 
-void MenuHubPanel::LeaveMenuHubToPanel16() {
+void MenuHubPanel::LeaveMenuHubToOwnedMenu() {
   if (IsParticipantId(0) != 0) RefreshContext(0, items[5].selected);
   SetKindTableWord(gScreenSetBController, kHubRow, 6, 0);
   SetKindTableWord(gScreenSetBController, kHubRow, 5, 0);

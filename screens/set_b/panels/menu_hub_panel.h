@@ -42,7 +42,7 @@ class MenuHubPanel final : public CatalogueListBase {
   void TargetMenuHubItem(int32_t targetFlag);
   void ConfirmMenuHubItem();
   void BackOutOfMenuHub();
-  void LeaveMenuHubToPanel16();
+  void LeaveMenuHubToOwnedMenu();
 
   int32_t MainRow(int32_t item, int32_t word) const;
   int32_t SubRow(int32_t page, int32_t row, int32_t word) const;

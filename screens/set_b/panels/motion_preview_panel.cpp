@@ -138,7 +138,7 @@ void MotionPreviewPanel::FinishWithResult() {
 void MotionPreviewPanel::FinishWithoutResult() {
   StopPreview();
   result = 0;
-  HideRecord17AndGoToState4(this);
+  HidePanelRecordAndLeaveBack(this);
 }
 
 void MotionPreviewPanel::CursorMoved(int32_t) {
@@ -150,7 +150,7 @@ void MotionPreviewPanel::InputUpdate() { ListInputStep(this); }
 
 void MotionPreviewPanel::LiveStep() {
   UpdateRecordList();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }
@@ -165,8 +165,8 @@ void MotionPreviewPanel::UpdateRecordList() {
 void MotionPreviewPanel::RefreshRecordListRows() {
   Object2D* d = displayObject;
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
-  float colour0[3];
-  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
+  float normalTint[3];
+  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, normalTint);
   const float v = RegistryRowPulse(this);
   ShowRegistryListCursor(this, rowFlags, sbd::kMotionPreviewCountRecord, entryCount,
                          sbd::kMotionPreviewPositionRecord);
@@ -187,7 +187,7 @@ void MotionPreviewPanel::RefreshRecordListRows() {
     if (e >= 0 && e < sbd::kMotionPreviewEntries)
       RecordDisplayUpdate(&records[e], names[i], sizeof(names[i]));
     ShowRegistryRow(d, cat, e, flag, names[i], {r.value, r.marker, r.frame, r.highlight, r.name},
-                    rowFlags[i].selected, colour0, v);
+                    rowFlags[i].selected, normalTint, v);
   }
 }
 

@@ -168,8 +168,8 @@ void OwnedItemListPanel::ShowOwnedItemInfo(int32_t show) {
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = listKind;
-  record.idB0 = SelectedIdIndex(listKind);
-  record.idB1 = SelectedOwnedEntry().itemIndex;
+  record.itemBefore = SelectedIdIndex(listKind);
+  record.itemAfter = SelectedOwnedEntry().itemIndex;
   SelectViewWithRecord(v, sbd::kOwnedItemView, &record);
 }
 

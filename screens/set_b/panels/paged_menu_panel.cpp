@@ -166,7 +166,7 @@ void PagedMenuPanel::BackOutOfMenu() {
   FinishWithoutResult();
 }
 
-void PagedMenuPanel::LeaveToPanel1() {
+void PagedMenuPanel::LeaveToInterlude() {
   handoverDesc.argD = 0;
   handoverDesc.kind = sbd::kInterludeKind;
   FinishWithResult();

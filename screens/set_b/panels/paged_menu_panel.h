@@ -41,7 +41,7 @@ class PagedMenuPanel final : public ScreenSetBPanel {
   void BackOutOfMenu();
   // Panel 2: to panel 1 forward; panel 16: backward once a player record
   // is in use.
-  void LeaveToPanel1();
+  void LeaveToInterlude();
   void LeaveWhenPlayersActive();
 
   // The record numbers and ids of the menu's tables.

@@ -118,7 +118,7 @@ void RegistryListPanel::ApplyListedItemSlots() {
 
 void RegistryListPanel::LiveStep() {
   RefreshRegistryListPanel();
-  if (messageMode >= 1 && messageMode <= 4) {
+  if (messageMode >= kProfileMessage && messageMode <= kNotListedMessage) {
     DispatchMessageMode(this);
     return;
   }
@@ -150,7 +150,7 @@ void RegistryListPanel::RefreshRegistryRows() {
   panel_elements::RecordColour(0, scd::kTintScale, text);
   const float pulse = float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
   for (int32_t k = 0; k < sbd::kRegistryRows; ++k) rowStates[k].selected = listState.cursorRow == k ? 1 : 0;
-  const bool running = poller != nullptr && poller->state == 1;
+  const bool running = poller != nullptr && poller->state == SystemTaskPoller::kRunning;
   SetDisplayRecordNumber(this, sbd::kRegistryCountRecord, entryCount);
   SetDisplayRecordNumber(this, sbd::kRegistryPositionRecord, listState.Selected() + 1);
   for (int32_t k = 0; k < sbd::kRegistryRows; ++k)

@@ -114,7 +114,7 @@ void ScreenSetBPanel::FinishWithoutResult() {
   PanelLeaveBackward(this);
 }
 
-void ScreenSetBPanel::AfterState3or4() { PanelFadeStartB(this); }
+void ScreenSetBPanel::AfterEnterLeaving() { PanelFadeStartB(this); }
 void ScreenSetBPanel::AfterEnterOpening() { PanelFadeStartA(this); }
 
 void ScreenSetBPanel::IdleStep() { namedParams.StopListening(); }
@@ -137,7 +137,7 @@ struct SetBPanelHooks {
   static int32_t& Phase(ScreenSetBPanel* p) { return p->phase; }
   static void Opening(ScreenSetBPanel* p) { p->AfterEnterOpening(); }
   static void Listen(ScreenSetBPanel* p) { p->InputStep(); }
-  static void Leaving(ScreenSetBPanel* p) { p->AfterState3or4(); }
+  static void Leaving(ScreenSetBPanel* p) { p->AfterEnterLeaving(); }
   static bool IsHost(ScreenSetBPanel* p) { return dynamic_cast<ScreenSetBHostPanel*>(p) != nullptr; }
   static inline bool tookPresses = false;
   static constexpr zorn::xapi::TestEvent kTakesPresses = zorn::xapi::TestEvent::kSetBTakesPresses;
@@ -182,7 +182,7 @@ void DrawScreenSetBPanel(ScreenSetBPanel* p, ListStateObject* statusItem) {
   if (statusItem != nullptr) DrawListItem(statusItem);
 }
 
-void AddToSlotTable50(ScreenSetBPanel* p, int32_t id) {
+void AddToSlotTable(ScreenSetBPanel* p, int32_t id) {
   for (int32_t& entry : p->slotTable) {
     if (entry == -1) {
       entry = id;

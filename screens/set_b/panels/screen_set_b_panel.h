@@ -75,7 +75,7 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
   virtual int32_t IsFinished() { return finished; }
   virtual int32_t Result() { return result; }
   virtual int32_t HostFinished() { return result; }
-  virtual void AfterState3or4();     // the leave fade
+  virtual void AfterEnterLeaving();  // the leave fade
   virtual void AfterEnterOpening();  // the fade in
   // `OnItemEquipped`: the column's record key handed to the game state
   // (CommitStateSelection); `last` marks the last of a series.
@@ -155,4 +155,4 @@ void PanelFadeStartTimedB(ScreenSetBPanel* panel, int32_t n);
 void DrawScreenSetBPanel(ScreenSetBPanel* panel, ListStateObject* statusItem = nullptr);
 // Stores the id into the first free (-1) word of the slot table; nothing
 // when the table is full.
-void AddToSlotTable50(ScreenSetBPanel* panel, int32_t id);
+void AddToSlotTable(ScreenSetBPanel* panel, int32_t id);

@@ -210,7 +210,7 @@ void ShopListPanel::ShowItemInfo(int32_t show) {
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = listKind;
-  record.idA1 = ShopItemId(SelectedShopEntry());
+  record.valueAfter = ShopItemId(SelectedShopEntry());
   SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kShopItemView, &record);
 }
 

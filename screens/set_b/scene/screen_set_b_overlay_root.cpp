@@ -64,7 +64,7 @@ void ScreenSetBParamHolder::JobRun() { ParamHolderDraw(this); }
 
 void ParamHolderFrameStep(ScreenSetBParamHolder* h) {
   if (h == nullptr) return;
-  if (h->stage <= 0) {
+  if (h->stage <= ScreenSetBParamHolder::kShowing) {
     const int32_t active = GetCurrentStateModule() == nullptr && h->comparing != 0 ? 1 : 0;
     panel_elements::SetHidden(h->displayObject, 16, uint32_t(1 - active));
     if (active == 1 && h->highlightState == 0) panel_elements::RestartAnimation(h->displayObject, 16);
@@ -132,8 +132,8 @@ void OverlayRootFinish() {
   // The layers' stage 0 starts the finish; a missing layer is skipped.
   CloseFadeLayer(root->fadeLayer);
   if (ScreenSetBParamHolder* h = root->paramHolder) {
-    if (h->stage == 0) {
-      h->stage = 1;
+    if (h->stage == ScreenSetBParamHolder::kShowing) {
+      h->stage = ScreenSetBParamHolder::kFinishing;
       FloatParamInitB(&h->floatParams.elements[0]);
     }
     h->comparing = 0;

@@ -51,7 +51,10 @@ class ScreenSetBParamHolder : public ManagerJobPart, public ManagerFramePart {
   void JobRun() override;    // ParamHolderDraw
 
   int32_t heapIndex;
-  int32_t stage = 0;
+  // Showing until the finish starts; the stage then counts up with each
+  // armed fade to the layers' finished stage.
+  enum : int32_t { kShowing = 0, kFinishing = 1 };
+  int32_t stage = kShowing;
   Object2D* displayObject = nullptr;
   void* displayObjectB = nullptr;
   FloatParamArray floatParams;

@@ -81,7 +81,7 @@ void SelectViewWithRecord(ScreenSetBParamHolder* holder, int32_t i, const PanelI
   PanelIdRecord empty;
   const PanelIdRecord& r = record != nullptr ? *record : empty;
   entry->kind = r.slot;
-  const int32_t ids[sbd::kHolderEntryIds] = {r.idA0, r.idA1, r.idB0, r.idB1, r.idE};
+  const int32_t ids[sbd::kHolderEntryIds] = {r.valueBefore, r.valueAfter, r.itemBefore, r.itemAfter, r.idE};
   for (int32_t k = 0; k < sbd::kHolderEntryIds; ++k) entry->ids[k] = ids[k];
   ParamHolderSelect(holder, i, r.slot);
 }
@@ -100,7 +100,7 @@ void ParamHolderResetCurrent(ScreenSetBParamHolder* holder) {
   holder->comparisonState = 0;
 }
 
-void EnterHmclState50or51() {
+void EnterHmclRecordState() {
   RequestHmclState(CountActivePlayerRecords() == 0 ? sbd::kHmclNoRecordState : sbd::kHmclRecordState);
   RequestHmclMode(0, 1);
 }

@@ -53,7 +53,7 @@ void ParamHolderResetCurrent(ScreenSetBParamHolder* holder);
 
 // RequestHmclState 51 when no player record is in use, else 50; then
 // RequestHmclMode (0, 1).
-void EnterHmclState50or51();
+void EnterHmclRecordState();
 // 1 when the descriptor holds the fresh selection's marks: paramArgA
 // non-zero, paramArgB, previousKind, kind and childKind -1, jobGroup not
 // -1.

@@ -106,12 +106,12 @@ class CatalogueListBaseTest : public set_b_test::SetBWorld {
 
 TEST_F(CatalogueListBaseTest, ANewPanelDispatchesNothing) {
   ASSERT_NE(panel_, nullptr);
-  EXPECT_EQ(panel_->messageMode, 5);
+  EXPECT_EQ(panel_->messageMode, CatalogueListBase::kNoMessageYet);
   EXPECT_NE(panel_->poller, nullptr);
   EXPECT_NE(panel_->statusItem, nullptr);
   EXPECT_EQ(panel_->tasksAvailable, 1);
   DispatchMessageMode(panel_);
-  panel_->messageMode = 0;
+  panel_->messageMode = CatalogueListBase::kNoMessage;
   DispatchMessageMode(panel_);
   EXPECT_EQ(panel_->resumed, 0);
   EXPECT_EQ(IsCurrentItemListed(panel_), 0);  // an empty record table
@@ -126,16 +126,18 @@ TEST_F(CatalogueListBaseTest, TheItemTasksEndDecidesTheMode) {
     int32_t resumed;
   };
   for (const Case c :
-       {Case{0, 0, true, 0, 1}, Case{1, 0, true, 2, 1}, Case{2, 0, false, 4, 0}, Case{1, 1, true, 3, 0}}) {
+       {Case{0, 0, true, CatalogueListBase::kNoMessage, 1}, Case{1, 0, true, CatalogueListBase::kItemTask, 1},
+        Case{2, 0, false, CatalogueListBase::kNotListedMessage, 0},
+        Case{1, 1, true, CatalogueListBase::kTaskFailedMessage, 0}}) {
     SCOPED_TRACE(testing::Message() << c.result << " " << c.fails << " " << c.listed);
     panel_->resumed = 0;
     ListKey(c.listed ? 700 : 1);
     gSystemTaskScript = SystemTaskScript{1, c.result, c.fails};
     StartItemTask(panel_);
-    EXPECT_EQ(panel_->messageMode, 2);
+    EXPECT_EQ(panel_->messageMode, CatalogueListBase::kItemTask);
     EXPECT_EQ(RunningSystemTaskSubject(), entry_);
     PollAndDispatch();  // still running
-    EXPECT_EQ(panel_->messageMode, 2);
+    EXPECT_EQ(panel_->messageMode, CatalogueListBase::kItemTask);
     PollAndDispatch();
     EXPECT_EQ(panel_->messageMode, c.mode);
     EXPECT_EQ(panel_->resumed, c.resumed);
@@ -152,7 +154,7 @@ TEST_F(CatalogueListBaseTest, ListedResumesEveryFrameAndStaysInModeTwo) {
   StartItemTask(panel_);
   for (int32_t f = 1; f <= 3; ++f) {
     PollAndDispatch();
-    EXPECT_EQ(panel_->messageMode, 2);
+    EXPECT_EQ(panel_->messageMode, CatalogueListBase::kItemTask);
     EXPECT_EQ(panel_->resumed, f);
   }
 }
@@ -196,7 +198,7 @@ TEST_F(CatalogueListBaseTest, TheProfileGateOpensItsMessageOnce) {
   EXPECT_EQ(panel_->stateRuns, 1);
   EXPECT_EQ(panel_->modal, 1);
   // A ready profile runs the state.
-  panel_->messageMode = 0;
+  panel_->messageMode = CatalogueListBase::kNoMessage;
   gate.ready = 1;
   RunStateWithProfileGate(panel_);
   EXPECT_EQ(panel_->stateRuns, 2);

@@ -195,7 +195,7 @@ TEST_F(HolderDisplayTest, TheShopViewShowsThePlayersSetAndTheItemInItsSlot) {
     PanelIdRecord record;
     PanelIdRecordCtor(&record);
     record.slot = kSlot;
-    record.idA1 = c.candidate;
+    record.valueAfter = c.candidate;
     SelectViewWithRecord(holder_, sbd::kShopItemView, &record);
     RefreshItemStatistics(holder_, 1.0f);
     for (const int32_t k : {0, 1, 2, 4})
@@ -227,8 +227,8 @@ TEST_F(HolderDisplayTest, TheOwnedViewComparesAnOwnedEntryOfItsSlot) {
     PanelIdRecord record;
     PanelIdRecordCtor(&record);
     record.slot = 2;
-    record.idB0 = c.held;
-    record.idB1 = c.selected;
+    record.itemBefore = c.held;
+    record.itemAfter = c.selected;
     SelectViewWithRecord(holder_, sbd::kOwnedItemView, &record);
     ParamHolderEntry* e = holder_->entries[sbd::kOwnedItemView];
     e->Prepare();

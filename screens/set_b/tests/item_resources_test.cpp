@@ -142,19 +142,21 @@ TEST_F(ItemResourcesTest, ThePollerFollowsTheSystemTasksEnd) {
     uint32_t fails;
     int32_t state;
   };
-  for (const Case c : {Case{0, 0, 0}, Case{1, 0, 2}, Case{2, 0, 2}, Case{1, 1, 3}, Case{0, 1, 3}}) {
+  for (const Case c : {Case{0, 0, SystemTaskPoller::kIdle}, Case{1, 0, SystemTaskPoller::kCompleted},
+                       Case{2, 0, SystemTaskPoller::kCompleted}, Case{1, 1, SystemTaskPoller::kFailed},
+                       Case{0, 1, SystemTaskPoller::kFailed}}) {
     SCOPED_TRACE(testing::Message() << c.result << " " << c.fails);
     gSystemTaskScript = SystemTaskScript{2, c.result, c.fails};
     SystemTaskPoller poller;
     SystemTaskPollerRun(&poller);  // never started: nothing
-    EXPECT_EQ(poller.state, 0);
+    EXPECT_EQ(poller.state, SystemTaskPoller::kIdle);
     int32_t subject = 0;
     SystemTaskPollerStart(&poller, &subject, 0);
-    EXPECT_EQ(poller.state, 1);
+    EXPECT_EQ(poller.state, SystemTaskPoller::kRunning);
     EXPECT_EQ(RunningSystemTaskSubject(), &subject);
     SystemTaskPollerRun(&poller);
     SystemTaskPollerRun(&poller);
-    EXPECT_EQ(poller.state, 1);  // two polls pending
+    EXPECT_EQ(poller.state, SystemTaskPoller::kRunning);  // two polls pending
     SystemTaskPollerRun(&poller);
     EXPECT_EQ(poller.state, c.state);
   }
@@ -165,10 +167,10 @@ TEST_F(ItemResourcesTest, AResultOfThreeOrMoreKeepsPolling) {
   SystemTaskPoller poller;
   SystemTaskPollerStart(&poller, nullptr, 1);
   SystemTaskPollerRun(&poller);
-  EXPECT_EQ(poller.state, 1);
+  EXPECT_EQ(poller.state, SystemTaskPoller::kRunning);
   poller.result = -1;
   SystemTaskPollerRun(&poller);
-  EXPECT_EQ(poller.state, 1);
+  EXPECT_EQ(poller.state, SystemTaskPoller::kRunning);
   poller.result = 2;
   SystemTaskPollerRun(&poller);
   EXPECT_EQ(poller.state, 2);

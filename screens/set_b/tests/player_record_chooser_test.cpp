@@ -123,7 +123,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
   RequestHub* hub_ = nullptr;
   std::vector<ResourceRecord> records_;
   int32_t flowPlayer_ = -1, flowName_ = -1, flowAux_ = -1, profileChanged_ = 0;
-  ScreenSetSceneProvider scenes_{&ScreenSetAEnter2, &ScreenSetBEnter2};
+  ScreenSetSceneProvider scenes_{&ConstructSetAPlayerDataFlow, &ConstructSetBPlayerDataFlow};
 };
 
 TEST_F(PlayerRecordChooserTest, SetUpByMode) {
@@ -819,8 +819,8 @@ class PlayerRecordChooserPadTest : public PlayerRecordChooserTest {
  protected:
   void SetUp() override {
     PlayerRecordChooserTest::SetUp();
-    SetMappingRecord(0, input_data::kAssignmentRow0[0], input_data::kAssignmentRow0[1],
-                     input_data::kAssignmentRow0[2], input_data::kAssignmentRow0[3]);
+    SetMappingRecord(0, input_data::kFirstAssignmentRow[0], input_data::kFirstAssignmentRow[1],
+                     input_data::kFirstAssignmentRow[2], input_data::kFirstAssignmentRow[3]);
     SetMappingWord(0);
     // Made once the fixture's heaps exist: members built before them would
     // not survive the heaps' set-up.

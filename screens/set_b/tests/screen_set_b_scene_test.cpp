@@ -244,9 +244,9 @@ TEST_F(ScreenSetBSceneTest, TheExitRouteNamesTheSequenceThatFollows) {
     int32_t entryArg;
   };
   for (const Case c :
-       {Case{0, 4, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01},
-        Case{1, 4, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01}, Case{2, set_a_data::kSceneSequenceId, 0, 0},
-        Case{3, 4, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3}, Case{4, 8, 0, 0}, Case{7, 8, 0, 0}}) {
+       {Case{0, 4, sbd::kFrontEndKind, sbd::kFrontEndArgTopMenu},
+        Case{1, 4, sbd::kFrontEndKind, sbd::kFrontEndArgTopMenu}, Case{2, set_a_data::kSceneSequenceId, 0, 0},
+        Case{3, 4, sbd::kFrontEndKind, sbd::kFrontEndArgModeMenu}, Case{4, 8, 0, 0}, Case{7, 8, 0, 0}}) {
     SCOPED_TRACE(c.route);
     Enter(5, c.route, 0);
     ASSERT_TRUE(RunToEnd());
@@ -304,7 +304,7 @@ TEST_F(ScreenSetBSceneTest, ASuccessorWithoutRoomKeepsTheSetAndRetriesNextFrame)
 TEST_F(ScreenSetBSceneTest, TheChoosersFlowObjectIsASetBFlowHost) {
   ScopedThreadHeap heap{sbd::kSuccessorHeap};
   void* memory = AllocHeapBlock(uint32_t(sizeof(ScreenSetBFlowHost)), kAllocObject);
-  PlayerDataFlow* flow = ScreenSetBEnter2(memory);
+  PlayerDataFlow* flow = ConstructSetBPlayerDataFlow(memory);
   ASSERT_NE(flow, nullptr);
   EXPECT_NE(dynamic_cast<ScreenSetBFlowHost*>(flow), nullptr);
   EXPECT_EQ(flow->IsFlowIdle(), 1u);

@@ -94,10 +94,10 @@ TEST_F(SetBAccessorsTest, PictureSelectorsNameTheirPictures) {
 }
 
 TEST_F(SetBAccessorsTest, TheTableOfElevenAnswersZeroOutsideIt) {
-  EXPECT_EQ(GetTable11Entry(11), 0);
-  EXPECT_EQ(GetTable11Entry(-1), 0);
-  EXPECT_NE(GetTable11Entry(0), 0);
-  EXPECT_NE(GetTable11Entry(10), 0);
+  EXPECT_EQ(GetListSlotNameText(11), 0);
+  EXPECT_EQ(GetListSlotNameText(-1), 0);
+  EXPECT_NE(GetListSlotNameText(0), 0);
+  EXPECT_NE(GetListSlotNameText(10), 0);
 }
 
 TEST_F(SetBAccessorsTest, OverlayVisibilityHidesThirteenRecordsAndInfoTwo) {
@@ -161,10 +161,10 @@ TEST_F(SetBAccessorsTest, AViewSelectedWithARecordReceivesItsIds) {
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = 7;
-  record.idA0 = 10;
-  record.idA1 = 11;
-  record.idB0 = 12;
-  record.idB1 = 13;
+  record.valueBefore = 10;
+  record.valueAfter = 11;
+  record.itemBefore = 12;
+  record.itemAfter = 13;
   record.idE = 14;
   h->comparisonState = 5;
   SelectViewWithRecord(h, 3, &record);

@@ -108,7 +108,7 @@ TEST_F(SetBPanelsTest, SlotTableTakesFiftyIdsAndThenNoMore) {
   PanelDesc desc;
   PanelDescInit(&desc);
   ScriptedPanel panel(&desc);
-  for (int32_t i = 0; i < sbd::kSlotTableEntries + 3; ++i) AddToSlotTable50(&panel, 100 + i);
+  for (int32_t i = 0; i < sbd::kSlotTableEntries + 3; ++i) AddToSlotTable(&panel, 100 + i);
   for (int32_t i = 0; i < sbd::kSlotTableEntries; ++i) EXPECT_EQ(panel.slotTable[i], 100 + i);
 }
 

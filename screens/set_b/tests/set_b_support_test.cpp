@@ -71,8 +71,8 @@ TEST_F(SetBSupportTest, ReleasingTheSlotTableStopsAtItsFirstFreeWord) {
   for (int32_t n = 20; n < 30; ++n) panel_elements::SetImage(SetBScene(), n, &view);
   ReleaseSlotTableImages(&panel);  // first word -1: nothing
   EXPECT_EQ(panel_elements::Element(SetBScene(), 20)->attachedView, &view);
-  AddToSlotTable50(&panel, 20);
-  AddToSlotTable50(&panel, 21);
+  AddToSlotTable(&panel, 20);
+  AddToSlotTable(&panel, 21);
   ReleaseSlotTableImages(&panel);
   EXPECT_EQ(panel_elements::Element(SetBScene(), 20)->attachedView, nullptr);
   EXPECT_EQ(panel_elements::Element(SetBScene(), 21)->attachedView, nullptr);

@@ -155,7 +155,7 @@ class SetBWorld : public set_a_test::SetAWorld {
   bool withState_ = true;
 
   // The record chooser's scene objects of both sets.
-  ScreenSetSceneProvider setBScenes_{&ScreenSetAEnter2, &ScreenSetBEnter2};
+  ScreenSetSceneProvider setBScenes_{&ConstructSetAPlayerDataFlow, &ConstructSetBPlayerDataFlow};
 };
 
 // A suite of a panel class that lists the catalogue, built by the maker of

@@ -79,11 +79,13 @@ TEST_F(KeyframeChannelSetTest, EasedSegmentsAndTheExcessCarried) {
   SetKeyframeChannel(&set_, 0, c);
   set_.Run();  // 1.5 of segment 0
   const float r = 0.75f;
-  EXPECT_FLOAT_EQ(set_.channels[0].value, 0.0f + (scd::kEaseK2 - scd::kEaseK1 * r) * r * r * 10.0f);
+  EXPECT_FLOAT_EQ(set_.channels[0].value,
+                  0.0f + (scd::kEaseSquareFactor - scd::kEaseCubeFactor * r) * r * r * 10.0f);
   set_.Run();  // 3.0: segment 1 at 1.0 (the excess carried)
   EXPECT_EQ(set_.channels[0].keyIndex, 1);
   EXPECT_FLOAT_EQ(set_.channels[0].keys[1].keyElapsed, 1.0f);
-  EXPECT_FLOAT_EQ(set_.channels[0].value, 10.0f + (scd::kEaseK2 - scd::kEaseK1 * 0.5f) * 0.25f * 10.0f);
+  EXPECT_FLOAT_EQ(set_.channels[0].value,
+                  10.0f + (scd::kEaseSquareFactor - scd::kEaseCubeFactor * 0.5f) * 0.25f * 10.0f);
 }
 
 TEST_F(KeyframeChannelSetTest, ALoopingChannelReturnsToKeyZeroAfterItsDurations) {

@@ -27,7 +27,7 @@ Ag2dAssetSpec ThreeEntries(uint16_t version) {
   b.kind = 1;
   b.parent = 0;
   b.keyForm = 1;
-  b.animFlags = ag2d_flags::kCorner1;
+  b.animFlags = ag2d_flags::kSecondCornerColour;
   recipe.channels = {a, b};
   return recipe;
 }

@@ -161,7 +161,7 @@ TEST_F(EvaluateTest, Kind2CornerColoursHeadForTheEndKeysCorners) {
     Ag2dChannelSpec c;
     c.kind = 2;
     c.keyForm = 1;
-    c.animFlags = Fl::kColour | Fl::kCorner1 | Fl::kCorner2;  // corner 3 not animated
+    c.animFlags = Fl::kColour | Fl::kSecondCornerColour | Fl::kThirdCornerColour;  // corner 3 not animated
     c.start.frame = 0;
     c.start.keyFlags = Fl::kPerCornerColours;
     SetColour(c.start.colours[0], 0, 0, 0, 0);

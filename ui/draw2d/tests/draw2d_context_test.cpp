@@ -148,7 +148,7 @@ TEST_F(Draw2DContextTest, TheFiveStatesAreSetForTheDrawAndPutBack) {
   Draw2DObject(&o, -1, 1, 0);
   ASSERT_EQ(view_.seen.size(), 1u);
   const ContextWords drawing{kContextAlphaBlend, kContextAlphaTest, kContextAlphaFunc, kContextAlphaRef,
-                             kContextFilter0};
+                             kContextSamplerFilter};
   EXPECT_EQ(view_.seen[0], drawing);
   EXPECT_EQ(ReadWords(), before);
   // Also when the draw ends with a text alpha mode left on.
@@ -293,7 +293,7 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
     EXPECT_EQ(ReadWords(), before);
   }
   const ContextWords drawing{kContextAlphaBlend, kContextAlphaTest, kContextAlphaFunc, kContextAlphaRef,
-                             kContextFilter0};
+                             kContextSamplerFilter};
   // Per frame: the image, the nine pieces and the image after the clip pair.
   ASSERT_EQ(view_.seen.size(), size_t(kFrames * 11));
   for (const ContextWords& w : view_.seen) EXPECT_EQ(w, drawing);

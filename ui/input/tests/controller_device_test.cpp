@@ -199,7 +199,7 @@ TEST_F(ControllerDeviceTest, BootSetsEightEntriesTheirRepeatAndTheAssignmentRow)
   EXPECT_EQ(GetPadObject(-1), nullptr);
   uint32_t row[kMappingWords];
   CopyMappingRecord(0, row);
-  for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(row[j], inp::kAssignmentRow0[j]) << j;
+  for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(row[j], inp::kFirstAssignmentRow[j]) << j;
   // The bottom face button is assignment action 0 (confirm).
   Pad(0, Buttons(0x1000));
   Frame();

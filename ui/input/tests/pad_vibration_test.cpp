@@ -77,7 +77,7 @@ TEST_F(VibrationTest, EveryFrameSendsFourBlocksWhateverIsLoaded) {
   // A slot above 3 starts but is never sent nor stepped.
   ASSERT_NE(StartVibrationPattern(5, 1), nullptr);
   SendVibration();
-  EXPECT_EQ(gVibrationState.play[5].step, 0);
+  EXPECT_EQ(gVibrationState.play[5].stepIndex, 0);
   EXPECT_EQ(StartVibrationPattern(8, 1), nullptr);
   EXPECT_EQ(StartVibrationPattern(-1, 1), nullptr);
   EXPECT_EQ(StartVibrationPattern(0, 2), nullptr);  // past the pattern count
@@ -91,7 +91,7 @@ TEST_F(VibrationTest, DisablingFreezesAndEnablingResumes) {
   EXPECT_EQ(StartVibrationPattern(0, 1), nullptr);
   const auto frozen = Sends(3);
   for (auto s : frozen) EXPECT_EQ(s, (std::pair<uint16_t, uint16_t>{0, 0}));
-  EXPECT_EQ(gVibrationState.play[0].step, 1);
+  EXPECT_EQ(gVibrationState.play[0].stepIndex, 1);
   SetControllerWordA(0, 1);
   EXPECT_EQ(Sends(1)[0], (std::pair<uint16_t, uint16_t>{0x0000, 0x0080}));
   StopAllVibration();

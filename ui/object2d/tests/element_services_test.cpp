@@ -87,7 +87,7 @@ TEST(ElementServices, LookupsByModeAndKind) {
     if (c.which == 2) want = &s.linkInstances[c.index];
     if (c.which == 3) want = &s.ownInstances[c.index];
     EXPECT_EQ(LookupKeyedRecord(&s.object, c.element), want) << c.name;
-    EXPECT_EQ(LookupKeyedRecordAt4(&s.object, 0, c.element), want) << c.name;
+    EXPECT_EQ(LookupGroupKeyedRecord(&s.object, 0, c.element), want) << c.name;
   }
   Scene s;
   EXPECT_EQ(KeyedRecordLookupCore(&s.object, nullptr), nullptr);

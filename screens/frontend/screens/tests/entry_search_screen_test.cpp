@@ -545,7 +545,7 @@ TEST_F(EntrySearchTest, AJoinWhoseLobbyCannotBeGreetedLeavesTheJoinedSession) {
   command_.pending = frontend_pending::kIdle;
   s.ObjectFrameRun();
   EXPECT_EQ(s.stepCode, 31);
-  EXPECT_EQ(gRequestHub->textId, fds::kNotice31);
+  EXPECT_EQ(gRequestHub->textId, fds::kNoticeJoinFailed);
   gRequestHub->state = 2;  // showing
   s.ObjectFrameRun();
   EXPECT_EQ(s.stepCode, 31);

@@ -54,8 +54,8 @@ struct ListScene : draw2d_test::SceneTables {
 class ProbeListScreen : public OnlineEntryListScreen {
  public:
   using OnlineEntryListScreen::OnlineEntryListScreen;
-  void ChooseOption0() override { chosen.push_back(0); }
-  void ChooseOption1() override { chosen.push_back(1); }
+  void ChooseFinishOption() override { chosen.push_back(0); }
+  void ChooseBackOption() override { chosen.push_back(1); }
   std::vector<int32_t> chosen;
 };
 

@@ -345,7 +345,7 @@ TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGo
     s.DispatchSessionState();
     EXPECT_EQ(gRequestHub->textId, 0) << "asked once";
     gRequestHub->remainingTime = 0;
-    s.OnStepCode9();
+    s.OnProfileNoticeStep();
     EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice) << state;
     EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
   }
@@ -486,7 +486,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   RecordEntry* entry = OpenSessionEntry(&s);
   ASSERT_NE(entry, nullptr);
   entry->entryState = kRecordEntryChoosing;
-  entry->Slot7();  // the entry's back-out: it fades out, without input
+  entry->LeaveEntry();  // the entry's back-out: it fades out, without input
   gPlayerRecordSession->screen->phase = kRecordScreenReturnEnding;
   gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
   s.sessionState = fd::kSessionStateSelected;
@@ -507,7 +507,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   EXPECT_EQ(gPlayerRecordSession->screen->phase, kRecordScreenChoosing);
   // The entry joins again: once faded in it chooses, listening.
   EXPECT_EQ(entry->state, 1);
-  EXPECT_EQ(entry->Slot9(), 0);  // no back-out any more
+  EXPECT_EQ(entry->IsLeaving(), 0);  // no back-out any more
   entry->fade.finished = 1;
   entry->ObjectFrameRun();
   EXPECT_EQ(entry->entryState, kRecordEntryChoosing);
@@ -619,7 +619,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveOperationsOutcome) {
     table_.lobby.requestSlots[fd::kSessionOpLeave] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
     Let(lobby_wire::kUnchoose, c.retry);
     AllAt(c.countdown != 0 ? lobby_wire::kStateLocked : lobby_wire::kStateJoined);
-    EXPECT_EQ(s.PollSessionOp10(), c.ret);
+    EXPECT_EQ(s.PollSessionLeave(), c.ret);
     EXPECT_EQ(s.sessionState, c.state);
     EXPECT_EQ(s.sessionSubState, c.subState);
     EXPECT_EQ(s.auxWord, c.result == 1 && c.status != 0 ? 0 : 1);
@@ -851,11 +851,11 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   ASSERT_EQ(s.stepCode, fd::kStepProfileNotice);
   ASSERT_EQ(gRequestHub->textId, 4321);
   gRequestHub->remainingTime = 100;  // the notice shows
-  s.OnStepCode9();
+  s.OnProfileNoticeStep();
   EXPECT_EQ(s.stepCode, fd::kStepProfileNotice);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 1u);
   gRequestHub->remainingTime = 0;  // and has gone
-  s.OnStepCode9();
+  s.OnProfileNoticeStep();
   EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
@@ -864,7 +864,7 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   other.stepHeld = 1;
   other.stepCode = fd::kStepProfileNotice;
   GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
-  other.OnStepCode9();
+  other.OnProfileNoticeStep();
   EXPECT_EQ(other.stepCode, fd::kStepProfileNotice);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 1u);
   GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;

@@ -121,13 +121,13 @@ TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   SetObjectActive(&s);
   s.HoldCode(28);
   // Operation 0 still running: only the caption closes.
-  s.OnStepCode28();
+  s.OnUserOpRunning();
   EXPECT_EQ(s.stepCode, 28);
   EXPECT_EQ(s.state, 2);
   EXPECT_EQ(s.caption->state, 2);  // closing
   table_.Answer(0, 0);
   ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
-  s.OnStepCode28();
+  s.OnUserOpRunning();
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(s.caption->state, 2);  // closing
@@ -180,7 +180,7 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ToMainStep(s);
   const Scene2DElement& caption = layer_.elements[kPanelCaptionElement];
-  EXPECT_EQ(caption.contentId, kPanelCaptionText1);
+  EXPECT_EQ(caption.contentId, kCaptionChooseFighter);
   s.OnLeftTriggerPressed();
   EXPECT_EQ(gPlayerRecordSession->screen->panel->captionState, 0);  // mode 2: untouched
   RecordSelectScreen t(&panel_, &context_, 1);
@@ -188,7 +188,7 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, 0);
   t.OnRightTriggerPressed();
   t.OnRightTriggerPressed();
-  EXPECT_EQ(caption.contentId, kPanelCaptionText2);
+  EXPECT_EQ(caption.contentId, kCaptionSeeRecord);
 }
 
 TEST_F(RecordSelectTest, LeavingNeedsTheRecordScreenClosed) {

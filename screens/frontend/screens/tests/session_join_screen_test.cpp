@@ -160,7 +160,7 @@ TEST_F(SessionJoinTest, AJoinThatEndedWellLeavesWithItsChoice) {
   SessionJoinScreen s(&panel_, &context_);
   ASSERT_EQ(s.refusedAtStart, 0);
   EXPECT_EQ(s.exitCode, 0);
-  s.OnStepCode32();
+  s.OnSessionEntryReady();
   EXPECT_EQ(s.exitCode, screen_exit::kChoice);
   EXPECT_EQ(s.state, 3);
   EXPECT_EQ(s.stepCode, frontend_data::kStepIdle);
@@ -258,7 +258,7 @@ TEST_F(SessionJoinTest, TheOnlineFailureNoticeLeavesOnceItHasGone) {
 // its notice's step while the notice shows, then leaves.
 void ExpectRefusedJoinNoticeLeaves(SessionJoinScreen& s, int32_t code) {
   s.stepHeld = 0;
-  ASSERT_EQ(code == 30 ? s.StartEntryQuestion() : s.StartNoticeCode31(), 1);
+  ASSERT_EQ(code == 30 ? s.StartEntryQuestion() : s.StartJoinFailedNotice(), 1);
   gRequestHub->state = 2;  // showing
   for (int i = 0; i < 2; ++i) {
     s.ObjectFrameRun();

@@ -374,7 +374,7 @@ TEST_F(SessionMatchStartTest, TableEventsShowOneAFrameWhileThePanelIsFree) {
   table_.lobby.AppendRingMessage("a", 0);
   table_.lobby.AppendRingMessage("b", 3);
   s.ShowNextTableEvent();
-  EXPECT_EQ(s.fadePanel->state, 1);  // appearing
+  EXPECT_EQ(s.fadePanel->state, TimedBanner::kAppearing);
   EXPECT_EQ(s.fadePanel->message[0], 'a');
   EXPECT_STREQ(overlay_.elements[fd::kTimedBannerElement].content, s.fadePanel->message);
   EXPECT_EQ(table_.lobby.ring.count, 1u);
@@ -383,7 +383,7 @@ TEST_F(SessionMatchStartTest, TableEventsShowOneAFrameWhileThePanelIsFree) {
   EXPECT_EQ(s.fadePanel->message[0], 'a');
   for (int i = 0; i < kTableEventCapacity; ++i) table_.lobby.AppendRingMessage("a", 2);
   EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity));
-  s.fadePanel->state = 0;
+  s.fadePanel->state = TimedBanner::kIdle;
   s.ShowNextTableEvent();
   EXPECT_EQ(s.fadePanel->message[0], 'b');
   EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity - 1));
@@ -562,18 +562,18 @@ TEST_F(SessionMatchStartTest, StatesTwentyToTwentyTwoRunWhileThePanelIsOpen) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 20;
   table_.link.lobbyRequest = 1;
-  s.OnStepCode35();
+  s.OnWaitPanelOpen();
   EXPECT_EQ(s.sessionState, 21);
   s.sessionState = 22;
-  s.OnStepCode35();
+  s.OnWaitPanelOpen();
   EXPECT_EQ(GetStepCode(&s), 36);
   // The panel closed: the restart into the match start.
-  s.OnStepCode36();
+  s.OnWaitPanelClosed();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRestart);
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   // Other states are left to the idle update.
   s.sessionState = 19;
-  s.OnStepCode35();
+  s.OnWaitPanelOpen();
   EXPECT_EQ(s.sessionState, 19);
 }
 

@@ -43,8 +43,8 @@ struct CardScene : draw2d_test::SceneTables {
 class ProbeCardDialog : public SummaryCardDialog {
  public:
   using SummaryCardDialog::SummaryCardDialog;
-  void ChooseOption0() override { chosen.push_back(0); }
-  void ChooseOption1() override { chosen.push_back(1); }
+  void ChooseFinishOption() override { chosen.push_back(0); }
+  void ChooseBackOption() override { chosen.push_back(1); }
   int32_t MoveCurrentOption(int32_t option) override { return nextOption < 0 ? option : nextOption; }
   std::vector<int32_t> chosen;
   int32_t nextOption = -1;

@@ -48,7 +48,8 @@ void Ag2dEvaluateKind1Channel(Ag2dInstance* instance, int32_t channel) {
     for (int c = 1; c < 4; ++c) blocks[c] = blocks[0];
     return;
   }
-  const uint32_t cornerBits[4] = {0, Fl::kCorner1, Fl::kCorner2, Fl::kCorner3};
+  const uint32_t cornerBits[4] = {0, Fl::kSecondCornerColour, Fl::kThirdCornerColour,
+                                  Fl::kFourthCornerColour};
   const uint32_t flags = image.Word(d + kAnimFlags);
   for (uint32_t c = 1; c < 4; ++c) {
     if (!(flags & cornerBits[c])) continue;

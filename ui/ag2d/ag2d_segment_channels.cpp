@@ -161,7 +161,8 @@ void Ag2dEvaluateKind2Channel(Ag2dInstance* instance, int32_t channel) {
           // Without per-corner colours in the end key every corner heads for
           // its corner-0 colour.
           const bool endCorners = (end.KeyFlags() & Fl::kPerCornerColours) != 0;
-          const uint32_t cornerBits[4] = {0, Fl::kCorner1, Fl::kCorner2, Fl::kCorner3};
+          const uint32_t cornerBits[4] = {0, Fl::kSecondCornerColour, Fl::kThirdCornerColour,
+                                          Fl::kFourthCornerColour};
           for (uint32_t c = 1; c < 4; ++c) {
             if (!(flags & cornerBits[c])) continue;
             const uint32_t e = endCorners ? c : 0;

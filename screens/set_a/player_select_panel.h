@@ -22,7 +22,10 @@ class PlayerSelectPanel final : public ScreenSetAPanel {
   void UpdateLive() override;   // UpdatePlayerSelectPanel
   void MoveForward() override;  // GoToPanelSlotMenu
 
-  int32_t stage = 0;
+  // The panel's stages once live: the flow not started, started, the
+  // record being prepared, the select flow running, the sign-in flow running.
+  enum Stage : int32_t { kOpening = 0, kStartFlow = 1, kPrepareRecord = 2, kSelectFlow = 3, kSignIn = 4 };
+  int32_t stage = kOpening;
 };
 
 void StartPlayerSelectFlow(PlayerSelectPanel* panel);

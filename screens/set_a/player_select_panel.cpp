@@ -1,4 +1,4 @@
-#include "screens/set_a/panel_kind0.h"
+#include "screens/set_a/player_select_panel.h"
 
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
@@ -13,7 +13,7 @@ namespace sad = set_a_data;
 
 PlayerSelectPanel::PlayerSelectPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   ownRequest.panelId = sad::kEntryPlayerSelect;
-  stage = 0;
+  stage = kOpening;
   input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
   SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 0;
@@ -39,7 +39,7 @@ void PlayerSelectPanel::Redraw() {
 
 void PlayerSelectPanel::FadeInDone() {
   PanelEnterLive(this);
-  stage = 1;
+  stage = kStartFlow;
 }
 
 void PlayerSelectPanel::MoveForward() {
@@ -50,48 +50,48 @@ void PlayerSelectPanel::MoveForward() {
 
 void StartPlayerSelectFlow(PlayerSelectPanel* p) {
   const ScreenSetAController* c = gScreenSetAController;
-  if (c == nullptr || p->stage != 1) return;
+  if (c == nullptr || p->stage != PlayerSelectPanel::kStartFlow) return;
   int32_t v = p->FlowValue();
   if (c->routeWord == 1) {
     p->flowMember.LoadPlayerRecordCopy(v);
-    p->stage = 3;
+    p->stage = PlayerSelectPanel::kSelectFlow;
   } else if (p->flowMember.IsControllerRecordPresent() != 0) {
     v = p->FlowValue();
     p->flowMember.ChooseRecord(v);
-    p->stage = 3;
+    p->stage = PlayerSelectPanel::kSelectFlow;
   } else {
     v = p->FlowValue();
     p->flowMember.PrepareRecordUse(v);
-    p->stage = 2;
+    p->stage = PlayerSelectPanel::kPrepareRecord;
   }
 }
 
 void PlayerSelectPanel::UpdateLive() {
   PanelDrawStepA(this);
   switch (stage) {
-    case 1:
+    case kStartFlow:
       StartPlayerSelectFlow(this);
       break;
-    case 2:
+    case kPrepareRecord:
       if (GetCurrentStateModule() == nullptr) return;
       FinishOverlay(gOverlayAnim);
       MoveForward();
       break;
-    case 3: {
+    case kSelectFlow: {
       if (flowMember.IsSelectFlowEnded() == 0 || GetCurrentStateModule() == nullptr) return;
       FinishOverlay(gOverlayAnim);
       const uint32_t loaded = flowMember.IsSelectFlowLoaded();
       if (loaded == 0) {
         ClosePanel();
       } else if (gScreenSetAController != nullptr && gScreenSetAController->routeWord == 2) {
-        stage = 4;
+        stage = kSignIn;
         flowMember.StartSignInFlow();
       } else {
         MoveForward();
       }
       break;
     }
-    case 4:
+    case kSignIn:
       if (flowMember.IsSignInFlowFinished() != 0) MoveForward();
       break;
     default:
