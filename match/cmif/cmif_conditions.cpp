@@ -129,7 +129,7 @@ uint32_t EvalResponse(CmifResponseCursor* cursor, int32_t trigger, int32_t slot)
   const uint32_t position = uint32_t(trigger) * kCmifResponseSlots + uint32_t(slot);
   const uint16_t r = LoadLE16(cursor->index.data + kCmifTableHeader + 2 * position);
   // 0xFFFF and record numbers past the table hold no response.
-  if (r == kCmifNone16 || r >= kCmifResponseRecords) return 0;
+  if (r == kCmifNoEntry || r >= kCmifResponseRecords) return 0;
   const uint8_t* rec = cursor->table.data + kCmifTableHeader + kCmifResponseRecordSize * r;
   uint32_t any = 0;
   for (int i = 0; i < 8; ++i) {

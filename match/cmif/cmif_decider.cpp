@@ -24,19 +24,19 @@ CmifContentSet* ContentSet() {
 void BindPairs(CmifDecider* decider, CmifContentSet* set, int32_t side) {
   for (uint32_t j = 0; j < decider->pairCount; ++j) {
     CmifDeciderPair& pair = decider->pairs[j];
-    const CmifContentEntry* e0 = set != nullptr ? GetSetSideEntry(set, side, 0, j) : nullptr;
-    const uint8_t* data0 = e0 != nullptr ? e0->data : nullptr;
-    const uint32_t size0 = e0 != nullptr ? e0->size : 0;
-    const CmifContentEntry* e1 = set != nullptr ? GetSetSideEntry(set, side, 1, j) : nullptr;
-    const uint8_t* data1 = e1 != nullptr ? e1->data : nullptr;
-    const uint32_t size1 = e1 != nullptr ? e1->size : 0;
+    const CmifContentEntry* tableEntry = set != nullptr ? GetSetSideEntry(set, side, 0, j) : nullptr;
+    const uint8_t* tableData = tableEntry != nullptr ? tableEntry->data : nullptr;
+    const uint32_t tableSize = tableEntry != nullptr ? tableEntry->size : 0;
+    const CmifContentEntry* commandEntry = set != nullptr ? GetSetSideEntry(set, side, 1, j) : nullptr;
+    const uint8_t* commandData = commandEntry != nullptr ? commandEntry->data : nullptr;
+    const uint32_t commandSize = commandEntry != nullptr ? commandEntry->size : 0;
     if (pair.routine != nullptr) {
-      BindTriggerTable(pair.routine, data0, size0);
-      BindResponseTable(pair.routine, data0, size0);
-      BindResponseIndex(pair.routine, data0, size0);
-      BindCommandLists(pair.routine, data1, size1);
+      BindTriggerTable(pair.routine, tableData, tableSize);
+      BindResponseTable(pair.routine, tableData, tableSize);
+      BindResponseIndex(pair.routine, tableData, tableSize);
+      BindCommandLists(pair.routine, commandData, commandSize);
     }
-    if (pair.slot != nullptr) BindScriptSlot(pair.slot, data1, size1);
+    if (pair.slot != nullptr) BindScriptSlot(pair.slot, commandData, commandSize);
   }
   decider->boundSide = side;
   decider->boundGeneration = set != nullptr ? set->generation : 0;
@@ -46,7 +46,7 @@ void BindPairs(CmifDecider* decider, CmifContentSet* set, int32_t side) {
 bool StartCommand(CmifScriptSlot* slot, const uint8_t* command) {
   if (command == nullptr) return false;
   const uint32_t word = CmifCommandWord(command);
-  if ((word & 0xFFFFu) != kCmifNone16) ApplyScriptCommand(slot, word);
+  if ((word & 0xFFFFu) != kCmifNoEntry) ApplyScriptCommand(slot, word);
   return true;
 }
 

@@ -48,7 +48,7 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
       return a->hasChp != 0 ? int32_t(a->chpExhausted) : 0;
     case 1:
       if (a->hasChp != 0 && a->chpExhausted != 0) return 0;
-      return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifRatioK1));
+      return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifQuarter));
     case 2:
       return int32_t(Bit(a, kCmifTest2081));
     case 3:
@@ -72,21 +72,21 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
     case 15:
       return PartGrade(a, 2) == k - 12 ? 1 : 0;
     case 16:
-      return int32_t(Above(CmifStatRatioA(a), kCmifRatioK1));
+      return int32_t(Above(CmifStatRatioA(a), kCmifQuarter));
     case 17:
-      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK1));
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifQuarter));
     case 18:
-      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK2));
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifHalf));
     case 19:
-      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK3));
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifThreeQuarters));
     case 20:
-      return int32_t(Above(GetActorStatusRatioA(s, a), kCmifRatioK1));
+      return int32_t(Above(GetActorStatusRatioA(s, a), kCmifQuarter));
     case 21:
-      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK1));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifQuarter));
     case 22:
-      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK2));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifHalf));
     case 23:
-      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK3));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifThreeQuarters));
     case 24:
       return int32_t(CmifPositionTest(s, a));
     case 25:
