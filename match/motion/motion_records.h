@@ -24,8 +24,15 @@ struct FloatParamRecord {
   float rate = 0.0f;
 };
 
+// What a channel shows: its motion, or the pose frozen when a motion ended or
+// was replaced (kept as a byte; the values are the stored ones).
+enum ChannelState : uint8_t {
+  kChannelPlaying = 0,
+  kChannelFrozenPose = 1,
+};
+
 struct ChannelBlock {
-  uint8_t state = 0;       // 1 = shows the frozen pose
+  uint8_t state = kChannelPlaying;
   uint8_t rootMotion = 0;  // root translation becomes a per-frame displacement
   float position = 0.0f;   // play position in frames
   int32_t ended = 0;
