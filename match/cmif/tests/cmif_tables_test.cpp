@@ -622,7 +622,7 @@ TEST_F(CmifTablesTest, GateWaitsByCode) {
   for (uint32_t code : {1u, 2u, 10u, 50u, 51u, 52u, 53u, 100u, 150u}) {
     CmifGateWait* w = CreateGateWait(profile_, code);
     ASSERT_NE(w, nullptr) << code;
-    EXPECT_EQ(w->state, 1u);
+    EXPECT_EQ(w->state, kGateWaitStart);
     EXPECT_EQ(w->code, code);
     DeleteHeapObject(w, 1);
   }
@@ -636,27 +636,27 @@ TEST_F(CmifTablesTest, GateWaitsAdvanceOnTheSnapshot) {
   CmifGateWait* toggle = CreateGateWait(profile_, 10);
   a.wordA = 1;
   toggle->Update();
-  EXPECT_EQ(toggle->state, 1u);
+  EXPECT_EQ(toggle->state, kGateWaitStart);
   a.wordA = 0;
   toggle->Update();
-  EXPECT_EQ(toggle->state, 2u);
+  EXPECT_EQ(toggle->state, kGateWaitArmed);
   a.wordA = 1;
   toggle->Update();
   EXPECT_EQ(toggle->Check(), 1u);
   CmifGateWait* leave = CreateGateWait(profile_, 100);
   a.tests = kCmifTest2080;
   leave->Update();
-  EXPECT_EQ(leave->state, 1u);
+  EXPECT_EQ(leave->state, kGateWaitStart);
   a.tests = 0;
   leave->Update();
-  EXPECT_EQ(leave->state, 8u);
+  EXPECT_EQ(leave->state, kGateWaitDone);
   CmifGateWait* empty = CreateGateWait(profile_, 1);
   profile_->profileBlock->commandIndex = 3;
   empty->Update();
-  EXPECT_EQ(empty->state, 1u);
+  EXPECT_EQ(empty->state, kGateWaitStart);
   profile_->profileBlock->commandIndex = 0;
   empty->Update();
-  EXPECT_EQ(empty->state, 8u);
+  EXPECT_EQ(empty->state, kGateWaitDone);
   for (CmifGateWait* w : {toggle, leave, empty}) DeleteHeapObject(w, 1);
   gCmifSnapshot = CmifFrameSnapshot{};
 }
@@ -690,27 +690,27 @@ TEST_F(CmifTablesTest, TheWordAExchangeAndActionMarkWaitsFinishOnlyOnTheirCondit
   EXPECT_EQ(wordA->Check(), 1u);
   a->wordA = 0;
   wordA->Update();
-  EXPECT_EQ(wordA->state, 8u);  // a finished wait stays finished
+  EXPECT_EQ(wordA->state, kGateWaitDone);  // a finished wait stays finished
 
   CmifGateWait* byA = CreateGateWait(p, 50);
   CmifGateWait* byB = CreateGateWait(p, 50);
   o->eventFlag = 1;
   o->eventSource = a->assignedIndex;
   byA->Update();  // not in its ranges: the event alone does not count
-  EXPECT_EQ(byA->state, 1u);
+  EXPECT_EQ(byA->state, kGateWaitStart);
   a->tests = kCmifTestInRanges;
   for (CmifGateWait* w : {byA, byB}) w->Update();
-  EXPECT_EQ(byA->state, 2u);
+  EXPECT_EQ(byA->state, kGateWaitArmed);
   o->eventSource = a->assignedIndex + 1;  // an event from another actor
   for (CmifGateWait* w : {byA, byB}) w->Update();
-  EXPECT_EQ(byA->state, 2u);
+  EXPECT_EQ(byA->state, kGateWaitArmed);
   o->eventSource = a->assignedIndex;
   for (CmifGateWait* w : {byA, byB}) w->Update();
-  EXPECT_EQ(byA->state, 6u);
-  EXPECT_EQ(byB->state, 6u);
+  EXPECT_EQ(byA->state, kGateWaitExchanged);
+  EXPECT_EQ(byB->state, kGateWaitExchanged);
   a->tests = 0;  // neither 'CCBO' test, nor word A or B
   byA->Update();
-  EXPECT_EQ(byA->state, 6u);
+  EXPECT_EQ(byA->state, kGateWaitExchanged);
   a->tests = kCmifTestCcboA;
   byA->Update();
   EXPECT_EQ(byA->Check(), 1u);
@@ -727,22 +727,22 @@ TEST_F(CmifTablesTest, TheWordAExchangeAndActionMarkWaitsFinishOnlyOnTheirCondit
   CmifGateWait* mark = CreateGateWait(p, 51);
   a->testWordB = 1;
   mark->Update();
-  EXPECT_EQ(mark->state, 1u);
+  EXPECT_EQ(mark->state, kGateWaitStart);
   a->testWordB = 2;
   mark->Update();
-  EXPECT_EQ(mark->state, 2u);  // 9.9 is frame 9
-  a->testWordB = 0;            // read only in the first state
+  EXPECT_EQ(mark->state, kGateWaitArmed);  // 9.9 is frame 9
+  a->testWordB = 0;                        // read only in the first state
   o->actionFrame = 10.0f;
   mark->Update();
   EXPECT_EQ(mark->Check(), 1u);
   CmifGateWait* atOnce = CreateGateWait(p, 51);
   a->testWordB = 2;
   atOnce->Update();
-  EXPECT_EQ(atOnce->state, 8u);
+  EXPECT_EQ(atOnce->state, kGateWaitDone);
   o->tests = 0;  // out of its ranges: never past the mark
   CmifGateWait* outOfRanges = CreateGateWait(p, 51);
   outOfRanges->Update();
-  EXPECT_EQ(outOfRanges->state, 2u);
+  EXPECT_EQ(outOfRanges->state, kGateWaitArmed);
   for (CmifGateWait* w : {wordA, byA, byB, mark, atOnce, outOfRanges}) DeleteHeapObject(w, 1);
 }
 
