@@ -164,10 +164,10 @@ template <class Deliver>
 bool WalkTimedEvents(const uint8_t* p, const uint8_t* end, int64_t after, int64_t upTo, Deliver deliver) {
   int64_t time = 0;
   while (p < end) {
-    uint32_t step = 0;
+    uint32_t delta = 0;
     uint32_t length = 0;
-    if (!ReadMotionEventNumber(p, end, &step) || !ReadMotionEventNumber(p, end, &length)) return false;
-    time += step;
+    if (!ReadMotionEventNumber(p, end, &delta) || !ReadMotionEventNumber(p, end, &length)) return false;
+    time += delta;
     if (time > upTo) return false;
     if (length > uint32_t(end - p)) length = uint32_t(end - p);
     if (time > after && !deliver(p, int32_t(length))) return true;

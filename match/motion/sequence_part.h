@@ -29,6 +29,8 @@ class SceneJobFactory {
   virtual SceneJob* Create(int32_t argument) = 0;
 };
 
+// A scene job's state word: not run yet, or done.
+inline constexpr int32_t kSceneJobPending = 0;
 inline constexpr int32_t kSceneJobFinished = 4;
 
 // Four parameter words: word 0 the factory's argument, words 2 and 3 drive
