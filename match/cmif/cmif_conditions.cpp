@@ -84,13 +84,13 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 109:
       return bit(kCmifTestGuardStateIs3) || bit(kCmifTestGuardStateIs1);
     case 110:
-      return CmifActorTest110(s, a);
+      return IsFacingOpponentWide(s, a);
     case 111:
-      return CmifActorTest111(s, a);
+      return IsFacedByOpponent(s, a);
     case 112:
-      return CmifActorTest112(s, a);
+      return IsFacingOpponentNarrow(s, a);
     case 113:
-      return CmifActorTest113(s, a);
+      return IsFacingOpponentNarrowest(s, a);
     case 114:
       return ActorActionIn2500To2699(s, a);
     case 115:
@@ -100,7 +100,7 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 117:
       return CmifActorTest117(s, a);
     case 118:
-      return CmifActorTest118(s, a);
+      return IsInFrontOfOpponent(s, a);
     case 119:
       return bit(kCmifTest2800To2850);
     case 120:

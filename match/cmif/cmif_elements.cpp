@@ -133,17 +133,18 @@ void GateWaitActionMark(CmifGateWait* w) {
   }
 }
 
-void GateWaitNeither110Nor111(CmifGateWait* w) {
+void GateWaitUntilNeitherFaces(CmifGateWait* w) {
   const CmifActorSnapshot* subject = SubjectOf(w->situation);
   if (w->state != kGateWaitStart || subject == nullptr) return;
-  if (CmifActorTest111(w->situation, subject) == 0 && CmifActorTest110(w->situation, subject) == 0)
+  if (IsFacedByOpponent(w->situation, subject) == 0 && IsFacingOpponentWide(w->situation, subject) == 0)
     w->state = kGateWaitDone;
 }
 
-void GateWaitNeither113Nor112(CmifGateWait* w) {
+void GateWaitUntilNotFacingNarrow(CmifGateWait* w) {
   const CmifActorSnapshot* subject = SubjectOf(w->situation);
   if (w->state != kGateWaitStart || subject == nullptr) return;
-  if (CmifActorTest113(w->situation, subject) == 0 && CmifActorTest112(w->situation, subject) == 0)
+  if (IsFacingOpponentNarrowest(w->situation, subject) == 0 &&
+      IsFacingOpponentNarrow(w->situation, subject) == 0)
     w->state = kGateWaitDone;
 }
 
@@ -268,9 +269,9 @@ CmifGateWait* CreateGateWaitLow(CmifProfile* profile, uint32_t code) {
     case 51:
       return Make<GateWaitOf<GateWaitActionMark>>(profile, code);
     case 52:
-      return Make<GateWaitOf<GateWaitNeither110Nor111>>(profile, code);
+      return Make<GateWaitOf<GateWaitUntilNeitherFaces>>(profile, code);
     case 53:
-      return Make<GateWaitOf<GateWaitNeither113Nor112>>(profile, code);
+      return Make<GateWaitOf<GateWaitUntilNotFacingNarrow>>(profile, code);
     default:
       return nullptr;
   }

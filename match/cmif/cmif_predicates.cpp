@@ -233,26 +233,26 @@ int32_t PickCmifReactionDelay(const CmifSituation* s) {
   return TruncateSaturating(float(value) / gCmifSnapshot.frameStep);
 }
 
-uint32_t CmifActorTest110(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacingOpponentWide(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 768) : 0u;
 }
-uint32_t CmifActorTest111(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacedByOpponent(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(o, x, 1024) : 0u;
 }
-uint32_t CmifActorTest112(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacingOpponentNarrow(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 256) : 0u;
 }
-uint32_t CmifActorTest113(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacingOpponentNarrowest(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 128) : 0u;
 }
 uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x) {
   return IsOpponentStrikeImminent(s, x);
 }
-uint32_t CmifActorTest118(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsInFrontOfOpponent(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? FloatKernelTPoint(o->bodyTransform, x->positionRef) : 0u;
 }

@@ -44,12 +44,12 @@ CmifSituation* CmifSituationOfSnap(const CmifActorSnapshot* x);
 // faces its opponent within 768 steps, 111 the opponent faces x within 1024,
 // 112 within 256, 113 within 128), 117 the opponent's strike on x is
 // imminent, 118 x stands in front of its opponent.
-uint32_t CmifActorTest110(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest111(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest112(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest113(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacingOpponentWide(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacedByOpponent(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacingOpponentNarrow(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacingOpponentNarrowest(const CmifSituation* s, const CmifActorSnapshot* x);
 uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest118(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsInFrontOfOpponent(const CmifSituation* s, const CmifActorSnapshot* x);
 // Condition code 10: the match frame has reached 30 frames at this rate.
 uint32_t CmifElapsedAtLeast30(const CmifSituation* situation);
 // The position test of the pad commands and of test code 24: x stands within

@@ -622,7 +622,7 @@ int32_t ApplyTargetReaction(Actor* target) {
   if (target == nullptr) return 1;
   const bool keyedPairReaction =
       TestRecordThroughA(reactionTable, target->actionId, target->actionSubState, 1) != 0 &&
-      target->partner != nullptr && HasWord40Or36(SyncTaskOf(target)) != 0;
+      target->partner != nullptr && HasSyncLink(SyncTaskOf(target)) != 0;
   if (!keyedPairReaction) {
     target->reactionSlot = target->tableIndex;
     RegisterJudgedReaction(nullptr, target);

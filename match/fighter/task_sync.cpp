@@ -99,7 +99,7 @@ void JoinSyncGroups(TaskSYNC* a, TaskSYNC* b) {
   head->chainPrev = tail;
 }
 
-int32_t HasWord40Or36(const TaskSYNC* task) {
+int32_t HasSyncLink(const TaskSYNC* task) {
   return task != nullptr && (task->chainPrev != nullptr || task->chainNext != nullptr) ? 1 : 0;
 }
 

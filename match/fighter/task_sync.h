@@ -53,7 +53,7 @@ int32_t ListScan36(TaskSYNC* member, std::span<TaskSYNC*> out);
 // two are already one group (a task joined with itself included).
 void JoinSyncGroups(TaskSYNC* a, TaskSYNC* b);
 // Non-zero while the task is chained to another ("busy"); 0 for null.
-int32_t HasWord40Or36(const TaskSYNC* task);
+int32_t HasSyncLink(const TaskSYNC* task);
 
 // Sets every entry of an actor's `taskLinks` to none (before a build).
 void ClearActorCounters(void* taskLinks[kTaskLinkCount]);

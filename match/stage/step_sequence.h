@@ -26,10 +26,10 @@ class StepSequence : public FrameHandler {
   void Run() override;
 
   virtual int32_t IsReady() { return 1; }
-  virtual int32_t RunStep0() { return 0; }
-  virtual int32_t RunStep1() { return 0; }
-  virtual int32_t RunStep2() { return 0; }
-  virtual int32_t RunStep3() { return 0; }
+  virtual int32_t RunFirstStep() { return 0; }
+  virtual int32_t RunSecondStep() { return 0; }
+  virtual int32_t RunThirdStep() { return 0; }
+  virtual int32_t RunFourthStep() { return 0; }
   virtual int32_t GetStep() { return step; }
 
   uint32_t stopped = 0;  // 1: the frame handler does nothing

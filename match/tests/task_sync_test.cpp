@@ -49,10 +49,10 @@ TEST_F(SyncTest, ATaskInNoGroupIsAGroupOfOne) {
   EXPECT_EQ(Scan(&ta_), (std::vector<TaskSYNC*>{&ta_}));
   EXPECT_EQ(IsInSyncGroup(&ta_, &ta_), 0);
   EXPECT_EQ(IsInSyncGroup(&ta_, &tb_), 0);
-  EXPECT_EQ(HasWord40Or36(&ta_), 0);
+  EXPECT_EQ(HasSyncLink(&ta_), 0);
   EXPECT_EQ(GetSyncGroupMember(nullptr, 0), nullptr);
   EXPECT_EQ(ListScan36(nullptr, std::span<TaskSYNC*>()), 0);
-  EXPECT_EQ(HasWord40Or36(nullptr), 0);
+  EXPECT_EQ(HasSyncLink(nullptr), 0);
   EXPECT_EQ(IsInSyncGroup(nullptr, &ta_), 0);
   EXPECT_EQ(IsInSyncGroup(&ta_, nullptr), 0);
 }
@@ -66,7 +66,7 @@ TEST_F(SyncTest, JoiningChainsGroupsEndToHead) {
   const std::vector<TaskSYNC*> all{&ta_, &tb_, &tc_, &td_};
   for (TaskSYNC* m : all) {
     EXPECT_EQ(Scan(m), all);
-    EXPECT_EQ(HasWord40Or36(m), 1);
+    EXPECT_EQ(HasSyncLink(m), 1);
     for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(GetSyncGroupMember(m, n), all[n]);
     EXPECT_EQ(GetSyncGroupMember(m, 4), nullptr);
     for (TaskSYNC* other : all) EXPECT_EQ(IsInSyncGroup(m, other), m == other ? 0 : 1);
