@@ -162,7 +162,7 @@ void RunCmifScriptTable(CmifDecider* d) {
   if (s == nullptr) return;
   RebindCmifDeciderIfStale(d);
   // 1. The running script takes its step.
-  if (CmifScriptSlot* slot = GetCmifCurrentSlot(d); slot != nullptr && ScriptSlotResultIs1(slot) != 0) {
+  if (CmifScriptSlot* slot = GetCmifCurrentSlot(d); slot != nullptr && IsScriptSlotRunning(slot) != 0) {
     const CmifRoutine* routine = GetCmifCurrentTrigger(d);
     SetScriptSlotTrigger(slot, routine != nullptr ? routine->committedTrigger : -1);
     SetScriptSlotMark(slot, routine != nullptr ? routine->committedResponse : -1);
@@ -174,7 +174,7 @@ void RunCmifScriptTable(CmifDecider* d) {
     const CmifScriptSlot* oldSlot = GetCmifCurrentSlot(d);
     const int32_t oldRank = oldRoutine != nullptr ? oldRoutine->committedTrigger : 0x7FFFFFFF;
     const int32_t oldSubRank = oldRoutine != nullptr ? oldRoutine->committedResponse : 0x7FFFFFFF;
-    bool free = oldSlot == nullptr || ScriptSlotResultIs0(oldSlot) != 0;
+    bool free = oldSlot == nullptr || IsScriptSlotIdle(oldSlot) != 0;
     for (uint32_t i = 0; i < d->pairCount; ++i) {
       CmifRoutine* t = d->pairs[i].routine;
       CmifScriptSlot* l = d->pairs[i].slot;
@@ -206,9 +206,9 @@ void RunCmifScriptTable(CmifDecider* d) {
         }
       }
       if (d->current != int32_t(i)) continue;
-      if (ScriptSlotResultIs2(l) != 0) {
+      if (IsScriptSlotChanceExit(l) != 0) {
         if (!StartCommand(l, NextRoutineCommand(t))) return;
-      } else if (ScriptSlotResultIs3(l) != 0) {
+      } else if (IsScriptSlotRetryChanceExit(l) != 0) {
         if (!StartCommand(l, NextRoutineCommand(t))) {
           const uint32_t retry = ResumeSeekAfterBound(t);
           ResetScriptSlot(l);
@@ -218,7 +218,7 @@ void RunCmifScriptTable(CmifDecider* d) {
           }
         }
       }
-      if (ScriptSlotResultIs0(l) != 0) {
+      if (IsScriptSlotIdle(l) != 0) {
         const uint8_t* command = SelectSituationCell(t);
         if (t->committedTrigger != -1)
           EngineLog().debug(LOGLINE_CMIF_DECISION_RESPONSE({}) "{}", t->committedTrigger,

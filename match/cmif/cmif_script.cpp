@@ -122,10 +122,10 @@ uint32_t ResultIs(const CmifScriptSlot* slot, uint32_t k) {
 }
 }  // namespace
 
-uint32_t ScriptSlotResultIs0(const CmifScriptSlot* slot) { return ResultIs(slot, 0); }
-uint32_t ScriptSlotResultIs1(const CmifScriptSlot* slot) { return ResultIs(slot, 1); }
-uint32_t ScriptSlotResultIs2(const CmifScriptSlot* slot) { return ResultIs(slot, 2); }
-uint32_t ScriptSlotResultIs3(const CmifScriptSlot* slot) { return ResultIs(slot, 3); }
+uint32_t IsScriptSlotIdle(const CmifScriptSlot* slot) { return ResultIs(slot, 0); }
+uint32_t IsScriptSlotRunning(const CmifScriptSlot* slot) { return ResultIs(slot, 1); }
+uint32_t IsScriptSlotChanceExit(const CmifScriptSlot* slot) { return ResultIs(slot, 2); }
+uint32_t IsScriptSlotRetryChanceExit(const CmifScriptSlot* slot) { return ResultIs(slot, 3); }
 
 void SetScriptSlotTrigger(CmifScriptSlot* slot, int32_t trigger) {
   if (slot->runner == nullptr) return;

@@ -64,10 +64,10 @@ void CmifScriptStart(CmifScriptRunner* runner, const uint8_t* node, const uint8_
 // replaced; an argument past the table starts nothing.
 void ApplyScriptCommand(CmifScriptSlot* slot, uint32_t commandWord);
 void StepScriptSlot(CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs0(const CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs1(const CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs2(const CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs3(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotIdle(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotRunning(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotChanceExit(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotRetryChanceExit(const CmifScriptSlot* slot);
 void SetScriptSlotTrigger(CmifScriptSlot* slot, int32_t trigger);
 void SetScriptSlotMark(CmifScriptSlot* slot, int32_t value);
 void ResetScriptSlot(CmifScriptSlot* slot);

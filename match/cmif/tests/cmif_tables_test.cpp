@@ -282,7 +282,7 @@ TEST_F(CmifScriptTableTest, TheFirstFiredEntryBecomesCurrentAndStartsInTheSamePa
   situation_->flagB = 1;
   RunCmifScriptTable(decider_);
   EXPECT_EQ(decider_->current, 1);
-  EXPECT_EQ(ScriptSlotResultIs1(decider_->pairs[1].slot), 1u);
+  EXPECT_EQ(IsScriptSlotRunning(decider_->pairs[1].slot), 1u);
   EXPECT_EQ(decider_->pairs[1].routine->committedTrigger, 3);
   EXPECT_EQ(situation_->flagB, 0);  // taken over from no entry
 }
@@ -301,8 +301,8 @@ TEST_F(CmifScriptTableTest, AForcedEntryBeforeTheCurrentOneReplacesIt) {
   EXPECT_EQ(decider_->current, 0);
   EXPECT_EQ(decider_->pairs[0].routine->forcedTrigger, 0);
   EXPECT_EQ(decider_->pairs[0].routine->committedTrigger, 0);
-  EXPECT_EQ(ScriptSlotResultIs1(decider_->pairs[0].slot), 1u);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[1].slot), 1u);  // reset by the forced entry
+  EXPECT_EQ(IsScriptSlotRunning(decider_->pairs[0].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[1].slot), 1u);  // reset by the forced entry
   // The new current entry lies before the previous one: the select flag is cleared.
   EXPECT_EQ(situation_->flagB, 0);
 }
@@ -314,8 +314,8 @@ TEST_F(CmifScriptTableTest, AFinishedEntryWithoutNextOrRetryLetsTheNextOneIn) {
   ASSERT_EQ(decider_->current, 0);
   RunCmifScriptTable(decider_);  // the script finishes (kind 5 at 0 %), the list is done
   EXPECT_EQ(decider_->current, 1);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[0].slot), 1u);
-  EXPECT_EQ(ScriptSlotResultIs1(decider_->pairs[1].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[0].slot), 1u);
+  EXPECT_EQ(IsScriptSlotRunning(decider_->pairs[1].slot), 1u);
 }
 
 TEST_F(CmifScriptTableTest, ANoScriptCommandKeepsTheEntryCurrent) {
@@ -323,8 +323,8 @@ TEST_F(CmifScriptTableTest, ANoScriptCommandKeepsTheEntryCurrent) {
   BindPair(1, Holding({Pos(3, 0)}), Waiting(Pos(3, 0), {0}));
   RunCmifScriptTable(decider_);
   EXPECT_EQ(decider_->current, 0);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[0].slot), 1u);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[1].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[0].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[1].slot), 1u);
 }
 
 TEST_F(CmifScriptTableTest, WithoutTheFastTickOnlyTheRunningScriptSteps) {
