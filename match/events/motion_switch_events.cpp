@@ -282,7 +282,7 @@ int32_t SwitchActionSnapRoot(TaskS4AT* task, Actor* actor, int32_t action) {
   TasklMoG* lmog = actor != nullptr ? LinkedRecord(actor) : nullptr;
   if (lmog == nullptr) return 1;
   PostSnapped(task, actor, lmog, action, 0, false);
-  if (int32_t(actor->previousActionId) == kActionTurnReset) actor->orientation.y = kTurnAfterAction2750;
+  if (int32_t(actor->previousActionId) == kActionTurnReset) actor->orientation.y = kTurnAfterTurnReset;
   return 1;
 }
 

@@ -444,9 +444,9 @@ uint32_t ResetStreamRecord(StreamRecord* record) {
   std::memset(record->areaD, 0, sizeof record->areaD);
   std::memset(record->areaE, 0, sizeof record->areaE);
   std::memset(record->areaF, 0, sizeof record->areaF);
-  record->word14600 = 0;
-  record->word14604 = 0;
-  record->word14612 = 0;
+  record->spareWordA = 0;
+  record->spareWordB = 0;
+  record->spareWordC = 0;
   return PrepareStreamRecord(record);
 }
 
