@@ -89,7 +89,7 @@ TaskREFL::TaskREFL(TaskBase* list, Actor* owner, uint32_t count, uint32_t tag)
 
 TaskREFL::~TaskREFL() {
   RemoveRctlBody(GetTaskRCTL(), this);
-  FreeHeld48(&shapes);
+  FreeShapeElements(&shapes);
 }
 
 TaskREFL* DeleteTaskREFL(TaskREFL* body, uint32_t flags) { return DeleteHeapObject(body, flags); }

@@ -502,7 +502,7 @@ int32_t ScriptPostActorEvent(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t ScriptAddActorFloat(TaskS4AT* task, EventRecord record) {
-  if (Actor* character = task->character) AddClampAtC1(&character->accumulatedFloat, float(record[1]));
+  if (Actor* character = task->character) AddNotBelowZero(&character->accumulatedFloat, float(record[1]));
   return 1;
 }
 

@@ -131,7 +131,7 @@ int32_t TaskS4AT::OnScriptCmopParams(EventRecord record) { return ScriptCmopPara
 int32_t TaskS4AT::OnRequestVibration(EventRecord record) { return ScriptRequestVibration(this, record); }
 int32_t TaskS4AT::OnScriptCmopParam(EventRecord record) { return ScriptCmopParam(this, record); }
 int32_t TaskS4AT::OnClearWordA(EventRecord) {
-  ClearS4atWord7(this);
+  ClearS4atEventWordA(this);
   return 1;
 }
 int32_t TaskS4AT::OnSetOwnerWord(EventRecord record) { return ScriptSetOwnerWord(this, record); }
@@ -199,7 +199,7 @@ int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* pa
   return task->RunS4atEvents(bytes, payload, lengthTable, filterOpcode, allRecords);
 }
 
-void ClearS4atWord7(TaskS4AT* task) {
+void ClearS4atEventWordA(TaskS4AT* task) {
   if (task != nullptr) task->eventWordA = 0;
 }
 

@@ -201,7 +201,7 @@ class TaskS4AT : public TaskBase {
   Actor* actor = nullptr;             // the actor the 'MCTL' task drives (motion owner), or null
   Actor* eventTarget = nullptr;       // cleared at the start of every walk
   uint8_t eventFlag = 0;
-  uint32_t eventWordA = 0;  // cleared by an event operation (ClearS4atWord7)
+  uint32_t eventWordA = 0;  // cleared by an event operation (ClearS4atEventWordA)
   int32_t gateState = 0;    // read by the gate; a 'MotP' task sets it to 1 while it runs
 };
 
@@ -216,7 +216,7 @@ TaskS4AT* DeleteTaskS4AT(TaskS4AT* task, uint32_t flags);
 int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* payload,
                             const uint8_t* lengthTable, int32_t filterOpcode, int32_t allRecords);
 // `eventWordA` = 0 / `gateState` = 0.
-void ClearS4atWord7(TaskS4AT* task);
+void ClearS4atEventWordA(TaskS4AT* task);
 void ClearS4atOverride(TaskS4AT* task);
 
 // The actor script task (`ActorScriptTask`, the match's class of the

@@ -97,7 +97,7 @@ int32_t IsSequencePartIdle(const SequencePart* part);
 // pending.
 void StartSceneJob(SequencePart* part);
 // The job's slot-6 answer, -1 without a job.
-int32_t QuerySceneJobSlot6(const SequencePart* part);
+int32_t QuerySceneJobMatchAnswer(const SequencePart* part);
 // The three forwarders into the running job (nothing without one).
 void CallHeldObjectSlotB(SequencePart* part);
 void CallHeldObjectSlot(SequencePart* part);

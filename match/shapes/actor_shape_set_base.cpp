@@ -32,7 +32,7 @@ ShapeSet* NewShapeSet(int32_t n) {
 
 void FreeShapeSet(ShapeSet* set) {
   if (set == nullptr) return;
-  FreeHeld48(set);
+  FreeShapeElements(set);
   HeapFree(set, kAllocObject);
 }
 
