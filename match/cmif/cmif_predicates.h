@@ -11,7 +11,7 @@
 struct CmifSituation;
 struct CmifActorSnapshot;
 
-// --- 13.105 ------------------------------------------------------------------
+// --- situation tests ---------------------------------------------------------
 uint32_t ActorActionIn2500To2699(const CmifSituation* r, const CmifActorSnapshot* x);
 uint32_t ActorHoldFlagsSet(const CmifSituation* r, const CmifActorSnapshot* x);
 uint32_t SituationDistanceAbove(const CmifSituation* situation, float value);
@@ -56,7 +56,7 @@ uint32_t CmifElapsedAtLeast30(const CmifSituation* situation);
 // the strike range of its opponent (X-Z distance).
 uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
 
-// --- 13.204 ------------------------------------------------------------------
+// --- action classes and records ----------------------------------------------
 uint32_t IsCmifActionClass0(const CmifActorSnapshot* x);
 uint32_t IsCmifActionClass1(const CmifActorSnapshot* x);
 uint32_t IsCmifActionClass2(const CmifActorSnapshot* x);
@@ -76,7 +76,7 @@ uint32_t CmifMatchTimeReached();
 // The opponent's action class is 2, else 3.
 uint32_t CmifPairTest(const CmifSituation* s, const CmifActorSnapshot* opponent);
 
-// --- 13.212 ------------------------------------------------------------------
+// --- actor-state test codes --------------------------------------------------
 // Codes 200..225 test the opponent, 300..325 the controlled fighter.
 int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code);
 int32_t TestOwnStateCode(const CmifSituation* s, uint32_t code);

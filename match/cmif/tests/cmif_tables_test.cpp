@@ -96,7 +96,7 @@ class CmifTablesTest : public World {
   std::deque<std::vector<uint8_t>> packs_;
 };
 
-// --- 13.114: the seek and its bound ------------------------------------------------
+// --- the seek and its bound ------------------------------------------------
 
 TEST_F(CmifTablesTest, SeekFindsTheFirstHoldingPositionBeforeTheBound) {
   struct Case {
@@ -246,7 +246,7 @@ TEST_F(CmifTablesTest, TablesThatDoNotHoldTheirRecordsBindAsAbsent) {
   EXPECT_FALSE(r->tables->commandLists.present());
 }
 
-// --- 13.205: the decision routine ---------------------------------------------------
+// --- the decision routine ---------------------------------------------------
 
 class CmifScriptTableTest : public CmifTablesTest {
  protected:
@@ -334,7 +334,7 @@ TEST_F(CmifScriptTableTest, WithoutTheFastTickOnlyTheRunningScriptSteps) {
   EXPECT_EQ(decider_->current, -1);
 }
 
-// --- 13.208: move codes ------------------------------------------------------------------
+// --- move codes ------------------------------------------------------------------
 
 TEST_F(CmifTablesTest, MoveCodes) {
   // The view yaw whose octant offset is 0, and the heading 0: forward uses
@@ -378,7 +378,7 @@ TEST_F(CmifTablesTest, MoveCodeHeadingUsesItsLowTwelveBits) {
   EXPECT_EQ(profile_->profileBlock->padBits, 0x00900010u);
 }
 
-// --- 13.118: pad codes ---------------------------------------------------------------------
+// --- pad codes ---------------------------------------------------------------------
 
 TEST_F(CmifTablesTest, PadButtonCodes) {
   struct Case {
@@ -448,7 +448,7 @@ TEST_F(CmifTablesTest, PadDirectionAndLevelCodes) {
   EXPECT_EQ(record.word, 0xFF00FFFFu | dir(6));
 }
 
-// --- 13.119 / 13.203 / 13.214: pad nodes and the driver ------------------------------------
+// --- pad nodes and the driver ------------------------------------
 
 TEST_F(CmifTablesTest, PadNodesByKind) {
   EXPECT_EQ(profile_->CreateCmifPadNode(50), nullptr);
@@ -567,7 +567,7 @@ TEST_F(CmifTablesTest, TimedHoldAlternatesItsTwoButtonSets) {
   DeleteHeapObject(hold, 1);
 }
 
-// --- 13.212: actor-state test codes -------------------------------------------------------
+// --- actor-state test codes -------------------------------------------------------
 
 TEST_F(CmifTablesTest, ActorStateTestCodes) {
   Actor own;
@@ -615,7 +615,7 @@ TEST_F(CmifTablesTest, ActorStateTestCodes) {
   gCmifSnapshot = CmifFrameSnapshot{};
 }
 
-// --- 13.115 / 13.116: elements and the action set ------------------------------------------
+// --- elements and the action set ------------------------------------------
 
 TEST_F(CmifTablesTest, GateWaitsByCode) {
   for (uint32_t code : {3u, 99u, 120u, 200u}) EXPECT_EQ(CreateGateWait(profile_, code), nullptr) << code;
