@@ -25,13 +25,6 @@ Vector3 XyzOf(const Vector4& v) { return {v.x, v.y, v.z}; }
 uint32_t Bit(const CmifActorSnapshot* x, uint32_t test) { return (x->tests & test) != 0 ? 1u : 0u; }
 uint32_t InRanges(const CmifActorSnapshot* x) { return Bit(x, kCmifTestInRanges); }
 
-uint32_t ActionClassIs(const CmifActorSnapshot* x, uint16_t k) {
-  if (x == nullptr || InRanges(x) == 0) return 0;
-  const CmifSituation* s = CmifSituationOfSnap(x);
-  if (s == nullptr) return 0;
-  return CmifEntryActionClass(s) == k ? 1u : 0u;
-}
-
 // Ratio tests in double on the single-precision ratio; NaN fails every
 // greater-than test and passes every at-most test.
 uint32_t Above(float ratio, float k) { return double(ratio) > double(k) ? 1u : 0u; }
@@ -265,10 +258,12 @@ uint32_t CmifPositionTest(const CmifSituation*, const CmifActorSnapshot* x) {
   return DistanceXZ(XyzOf(x->positionRef), XyzOf(o->positionRef)) < kStrikeRange ? 1u : 0u;
 }
 
-uint32_t IsCmifActionClass0(const CmifActorSnapshot* x) { return ActionClassIs(x, 0); }
-uint32_t IsCmifActionClass1(const CmifActorSnapshot* x) { return ActionClassIs(x, 1); }
-uint32_t IsCmifActionClass2(const CmifActorSnapshot* x) { return ActionClassIs(x, 2); }
-uint32_t IsCmifActionClass3(const CmifActorSnapshot* x) { return ActionClassIs(x, 3); }
+uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass) {
+  if (x == nullptr || InRanges(x) == 0) return 0;
+  const CmifSituation* s = CmifSituationOfSnap(x);
+  if (s == nullptr) return 0;
+  return CmifEntryActionClass(s) == actionClass ? 1u : 0u;
+}
 uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord20); }
 uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord22); }
 
@@ -300,8 +295,8 @@ uint32_t CmifMatchTimeReached() {
 
 uint32_t CmifPairTest(const CmifSituation*, const CmifActorSnapshot* opponent) {
   if (opponent == nullptr) return 0;
-  if (IsCmifActionClass2(opponent) != 0) return 1;
-  return IsCmifActionClass3(opponent);
+  if (IsCmifActionClass(opponent, 2) != 0) return 1;
+  return IsCmifActionClass(opponent, 3);
 }
 
 int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code) {

@@ -57,10 +57,9 @@ uint32_t CmifElapsedAtLeast30(const CmifSituation* situation);
 uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
 
 // --- action classes and records ----------------------------------------------
-uint32_t IsCmifActionClass0(const CmifActorSnapshot* x);
-uint32_t IsCmifActionClass1(const CmifActorSnapshot* x);
-uint32_t IsCmifActionClass2(const CmifActorSnapshot* x);
-uint32_t IsCmifActionClass3(const CmifActorSnapshot* x);
+// 1 when x's action is in the ranges and its 'CMIF' entry's action class is
+// the one given (0..3).
+uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass);
 uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x);
 uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x);
 uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index);
