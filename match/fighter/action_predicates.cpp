@@ -33,15 +33,6 @@ int32_t WithState(const Actor* actor, int32_t state) {
   return Answer(StateOf(actor) == state);
 }
 
-int32_t HasLinkedKind(const Actor* actor, uint8_t kind) {
-  if (GetActorWordB(actor) == 0) return 0;
-  // The component is expected whenever `wordB` is set; an actor without one
-  // answers 0 instead of reading through null.
-  const TasklMoG* lmog = LinkedRecord(actor);
-  if (lmog == nullptr) return 0;
-  return Answer(lmog->kindFirst == kind || lmog->kindSecond == kind);
-}
-
 }  // namespace
 
 int32_t IsActionIdEven2000To2004(const Actor* actor) {
@@ -169,7 +160,11 @@ int32_t IsActionMarkedOrInSpecialSet(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(id == 2305 || id == 2405 || id == 2502 || id == 2602 || id == 2505 || id == 2605);
 }
-int32_t HasLinkedKind11(const Actor* actor) { return HasLinkedKind(actor, 11); }
-int32_t HasLinkedKind13(const Actor* actor) { return HasLinkedKind(actor, 13); }
-int32_t HasLinkedKind15(const Actor* actor) { return HasLinkedKind(actor, 15); }
-int32_t HasLinkedKind17(const Actor* actor) { return HasLinkedKind(actor, 17); }
+int32_t HasLinkedKind(const Actor* actor, uint8_t kind) {
+  if (GetActorWordB(actor) == 0) return 0;
+  // The component is expected whenever `wordB` is set; an actor without one
+  // answers 0 instead of reading through null.
+  const TasklMoG* lmog = LinkedRecord(actor);
+  if (lmog == nullptr) return 0;
+  return Answer(lmog->kindFirst == kind || lmog->kindSecond == kind);
+}

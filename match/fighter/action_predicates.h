@@ -115,9 +115,7 @@ int32_t TestActorWordD(const Actor* actor);
 // 2602, 2505, 2605.
 int32_t IsActionMarkedOrInSpecialSet(const Actor* actor);
 // `wordB` non-zero and the 'lMoG' component in `taskLinks` entry 7 has
-// `kindFirst` or `kindSecond` equal to 11 / 13 / 15 / 17. With `wordB` 0 the
-// component is not read; without a component the answer is 0.
-int32_t HasLinkedKind11(const Actor* actor);
-int32_t HasLinkedKind13(const Actor* actor);
-int32_t HasLinkedKind15(const Actor* actor);
-int32_t HasLinkedKind17(const Actor* actor);
+// `kindFirst` or `kindSecond` equal to `kind` (the game tests 11, 13, 15 and
+// 17). With `wordB` 0 the component is not read; without a component the
+// answer is 0.
+int32_t HasLinkedKind(const Actor* actor, uint8_t kind);

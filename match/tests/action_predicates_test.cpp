@@ -281,12 +281,10 @@ TEST_F(ActionPredicatesTest, MarkedOrInSpecialSet) {
 }
 
 TEST_F(ActionPredicatesTest, LinkedKindsNeedWordBAndReadBothKinds) {
-  using Fn = int32_t (*)(const Actor*);
-  const std::pair<uint8_t, Fn> members[] = {
-      {11, HasLinkedKind11}, {13, HasLinkedKind13}, {15, HasLinkedKind15}, {17, HasLinkedKind17}};
   TasklMoG lmog(&actor_);
   actor_.taskLinks[kTaskLinklMoG] = &lmog;
-  for (const auto& [kind, test] : members) {
+  for (const uint8_t kind : {11, 13, 15, 17}) {
+    const auto test = [kind](const Actor* a) { return HasLinkedKind(a, kind); };
     lmog.kindFirst = kind;
     lmog.kindSecond = 0;
     actor_.controlRecord[kWordB] = 0;
@@ -303,9 +301,9 @@ TEST_F(ActionPredicatesTest, LinkedKindsNeedWordBAndReadBothKinds) {
   // set and no link the answer is 0 rather than a read through null.
   actor_.taskLinks[kTaskLinklMoG] = nullptr;
   actor_.controlRecord[kWordB] = 0;
-  EXPECT_EQ(HasLinkedKind11(&actor_), 0);
+  EXPECT_EQ(HasLinkedKind(&actor_, 11), 0);
   actor_.controlRecord[kWordB] = 1;
-  EXPECT_EQ(HasLinkedKind11(&actor_), 0);
+  EXPECT_EQ(HasLinkedKind(&actor_, 11), 0);
 }
 
 TEST_F(ActionPredicatesTest, TwentySevenHundredsWithAnEntryAskThePackedRecordSet) {
