@@ -28,11 +28,6 @@ int32_t ActionFlagLookup(int32_t) { return 0; }
 // The hook behind IsActionIn20500Band: answers 0 in this game.
 int32_t ActionBandHook(const Actor*) { return 0; }
 
-int32_t WithState(const Actor* actor, int32_t state) {
-  if (!Is2020Or2500To2699(IdOf(actor))) return 0;
-  return Answer(StateOf(actor) == state);
-}
-
 }  // namespace
 
 int32_t IsActionIdEven2000To2004(const Actor* actor) {
@@ -100,10 +95,10 @@ int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
   return Answer(TestPackedRecord(set, uint32_t(value), 22, 0) != 0);
 }
 
-int32_t IsActionId2020Or2500To2699WithState0(const Actor* actor) { return WithState(actor, 0); }
-int32_t IsActionId2020Or2500To2699WithState1(const Actor* actor) { return WithState(actor, 1); }
-int32_t IsActionId2020Or2500To2699WithState2(const Actor* actor) { return WithState(actor, 2); }
-int32_t IsActionId2020Or2500To2699WithState3(const Actor* actor) { return WithState(actor, 3); }
+int32_t IsActionId2020Or2500To2699WithState(const Actor* actor, int32_t state) {
+  if (!Is2020Or2500To2699(IdOf(actor))) return 0;
+  return Answer(StateOf(actor) == state);
+}
 int32_t IsActionId2050Or2051NotState7(const Actor* actor) {
   const int32_t id = IdOf(actor);
   if (id == 2050) return 1;
