@@ -29,7 +29,7 @@ class SceneJobFactory {
   virtual SceneJob* Create(int32_t argument) = 0;
 };
 
-// A scene job's state word: not run yet, or done.
+// A scene job's state word: not finished yet, or finished.
 inline constexpr int32_t kSceneJobPending = 0;
 inline constexpr int32_t kSceneJobFinished = 4;
 
