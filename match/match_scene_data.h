@@ -260,7 +260,7 @@ enum S4atOpcode : uint8_t {
   kS4atOpSetActionFrames = 71,      // EventSetActionFrames (w(1))
   kS4atOpTargetContact = 74,        // OnContact: contact on a chosen target, or an 'IKTE' chain value
   kS4atOpIkTableChain = 76,         // EventIkTableChain (rec[1], rec[2])
-  kS4atOpClearWordA = 78,           // ClearS4atWord7
+  kS4atOpClearWordA = 78,           // ClearS4atEventWordA
   kS4atOpClearGate = 79,            // ClearS4atOverride
   kS4atOpPostActorEvent = 80,       // ScriptPostActorEvent (b1, b3)
   kS4atOpAddActorFloat = 81,        // ScriptAddActorFloat (b1)

@@ -93,14 +93,12 @@ constexpr BootSeam kMatchSeams[] = {
 // host operation notifies the paired handlers.
 uint32_t FacadeSlotWord(uint32_t index) { return GetPercentSlot(gRecordHost, index); }
 void FacadeSetPercent(uint32_t index, uint32_t value) { SetPercentSlotB(gRecordHost, index, value); }
-uint16_t FacadeStartEffect(uint32_t effectId) {
-  return uint16_t(CallVirtualSlot2At12(gRecordHost, effectId));
-}
+uint16_t FacadeStartEffect(uint32_t effectId) { return uint16_t(HostPlayCue(gRecordHost, effectId)); }
 uint32_t FacadeCanStopEffect() {
   const SoundSystem* host = gRecordHost;
   return host != nullptr && host->cuePlayer != nullptr ? 1 : 0;
 }
-void FacadeStopEffect(uint16_t handle) { CallVirtualSlot5At12(gRecordHost, handle, 1); }
+void FacadeStopEffect(uint16_t handle) { HostStopCue(gRecordHost, handle, 1); }
 void FacadeMarkEngagement(uint32_t value) { StoreWordAt2216(&gRecordHostSubObject, value); }
 void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject, amount); }
 void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }

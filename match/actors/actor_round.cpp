@@ -147,7 +147,7 @@ void DetachActorTasks(TaskBase* head) {
     if (TaskBase* t = FindTaskByTag(a->auxTaskList, kTagDmyP)) DeleteTask(t, 1);
   }
   ReleaseLimbLocks(a);
-  if (auto* sync = Find<TaskSYNC>(head, kTagSYNC); sync != nullptr && HasWord40Or36(sync) != 0)
+  if (auto* sync = Find<TaskSYNC>(head, kTagSYNC); sync != nullptr && HasSyncLink(sync) != 0)
     ClearLinkWords(sync);
   if (auto* subm = GetTaskSUBM(head)) subm->enabled = 0;
   if (TaskRCTL* rctl = GetTaskRCTL()) {

@@ -115,7 +115,7 @@ void CopeSyncStep(TaskCOPE* cope) {
   if (GameModeWord != 4) {
     const Vector4* ground = a->positionSource != nullptr ? a->positionSource : &a->position;
     a->floatCheckA = uint8_t(FloatKernelE(*ground));
-    if (a->controlRecord[kGateB] == 0 && a->controlRecord[kGateA] == 0 && HasWord40Or36(sync) == 0)
+    if (a->controlRecord[kGateB] == 0 && a->controlRecord[kGateA] == 0 && HasSyncLink(sync) == 0)
       a->floatCheckB = uint8_t(FloatKernelF(*ground));
   }
 

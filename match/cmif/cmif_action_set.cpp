@@ -308,10 +308,10 @@ int32_t FirstSatisfiedBranch(const CmifActionSet* set) {
   return -1;
 }
 
-uint32_t TestConditions112Or113(const CmifSituation* situation, const void* actorSnap) {
+uint32_t IsFacingOpponentNarrowOrNarrowest(const CmifSituation* situation, const void* actorSnap) {
   const auto* x = static_cast<const CmifActorSnapshot*>(actorSnap);
-  if (CmifActorTest112(situation, x) != 0) return 1;
-  return CmifActorTest113(situation, x);
+  if (IsFacingOpponentNarrow(situation, x) != 0) return 1;
+  return IsFacingOpponentNarrowest(situation, x);
 }
 
 // --- the steps --------------------------------------------------------------------------

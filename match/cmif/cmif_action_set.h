@@ -98,7 +98,7 @@ uint32_t AllConditionsMet(const CmifBreakGroup* group);
 uint32_t BreakGroupEnded(const CmifBreakGroup* group);
 // The first k whose break group exists and is met, or -1.
 int32_t FirstSatisfiedBranch(const CmifActionSet* set);
-uint32_t TestConditions112Or113(const CmifSituation* situation, const void* actorSnap);
+uint32_t IsFacingOpponentNarrowOrNarrowest(const CmifSituation* situation, const void* actorSnap);
 
 // The steps of a node.
 void BuildStepGroups(CmifActionSet* set);

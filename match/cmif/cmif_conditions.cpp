@@ -84,13 +84,13 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 109:
       return bit(kCmifTestGuardStateIs3) || bit(kCmifTestGuardStateIs1);
     case 110:
-      return CmifActorTest110(s, a);
+      return IsFacingOpponentWide(s, a);
     case 111:
-      return CmifActorTest111(s, a);
+      return IsFacedByOpponent(s, a);
     case 112:
-      return CmifActorTest112(s, a);
+      return IsFacingOpponentNarrow(s, a);
     case 113:
-      return CmifActorTest113(s, a);
+      return IsFacingOpponentNarrowest(s, a);
     case 114:
       return ActorActionIn2500To2699(s, a);
     case 115:
@@ -100,7 +100,7 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 117:
       return CmifActorTest117(s, a);
     case 118:
-      return CmifActorTest118(s, a);
+      return IsInFrontOfOpponent(s, a);
     case 119:
       return bit(kCmifTest2800To2850);
     case 120:
@@ -129,7 +129,7 @@ uint32_t EvalResponse(CmifResponseCursor* cursor, int32_t trigger, int32_t slot)
   const uint32_t position = uint32_t(trigger) * kCmifResponseSlots + uint32_t(slot);
   const uint16_t r = LoadLE16(cursor->index.data + kCmifTableHeader + 2 * position);
   // 0xFFFF and record numbers past the table hold no response.
-  if (r == kCmifNone16 || r >= kCmifResponseRecords) return 0;
+  if (r == kCmifNoEntry || r >= kCmifResponseRecords) return 0;
   const uint8_t* rec = cursor->table.data + kCmifTableHeader + kCmifResponseRecordSize * r;
   uint32_t any = 0;
   for (int i = 0; i < 8; ++i) {

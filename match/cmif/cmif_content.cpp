@@ -555,7 +555,7 @@ uint32_t RequestCmifBehaviour(CmifContentSet* set, const CmifContentRequest* req
       CmifSideList* list = set->sides[side];
       for (uint32_t j = 0; j < table->width && result != 0; ++j) {
         const uint16_t id = row[j];
-        if (id == kCmifNone16) {
+        if (id == kCmifNoEntry) {
           ResetCmifSideEntry(list, 0, j);
           ResetCmifSideEntry(list, 1, j);
           continue;

@@ -59,9 +59,9 @@ inline constexpr float kBearingBias = 0.0f;
 
 // --- ratio thresholds of the actor-state test codes -----------------------
 // K1 < K2 < K3 over a condition ratio; K2 is the 'CHP ' damaged factor.
-inline constexpr float kCmifRatioK1 = 0.25f;
-inline constexpr float kCmifRatioK2 = 0.5f;
-inline constexpr float kCmifRatioK3 = 0.75f;
+inline constexpr float kCmifQuarter = 0.25f;
+inline constexpr float kCmifHalf = 0.5f;
+inline constexpr float kCmifThreeQuarters = 0.75f;
 
 // --- the virtual pad ------------------------------------------------------
 // The octant of a view-relative direction: steps(bias + view yaw), the same
@@ -98,7 +98,7 @@ inline constexpr uint32_t kCmifNodeSize = 32;
 inline constexpr uint32_t kCmifNodeTableHeader = 20;    // header, count, converted flag
 inline constexpr uint32_t kCmifCommandListOffset = 20;  // 1024 {start, count}
 inline constexpr uint32_t kCmifCommandOffset = 4116;    // the commands after the lists
-inline constexpr uint16_t kCmifNone16 = 0xFFFF;         // "no list", "no script", "no response"
+inline constexpr uint16_t kCmifNoEntry = 0xFFFF;        // "no list", "no script", "no response"
 // Bytes of the delay table that its readers may reach (rows 0..10 of 10).
 inline constexpr uint32_t kCmifDelayTableBytes = 110;
 inline constexpr uint32_t kCmifDelayRowBytes = 10;

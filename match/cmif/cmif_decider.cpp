@@ -24,19 +24,19 @@ CmifContentSet* ContentSet() {
 void BindPairs(CmifDecider* decider, CmifContentSet* set, int32_t side) {
   for (uint32_t j = 0; j < decider->pairCount; ++j) {
     CmifDeciderPair& pair = decider->pairs[j];
-    const CmifContentEntry* e0 = set != nullptr ? GetSetSideEntry(set, side, 0, j) : nullptr;
-    const uint8_t* data0 = e0 != nullptr ? e0->data : nullptr;
-    const uint32_t size0 = e0 != nullptr ? e0->size : 0;
-    const CmifContentEntry* e1 = set != nullptr ? GetSetSideEntry(set, side, 1, j) : nullptr;
-    const uint8_t* data1 = e1 != nullptr ? e1->data : nullptr;
-    const uint32_t size1 = e1 != nullptr ? e1->size : 0;
+    const CmifContentEntry* tableEntry = set != nullptr ? GetSetSideEntry(set, side, 0, j) : nullptr;
+    const uint8_t* tableData = tableEntry != nullptr ? tableEntry->data : nullptr;
+    const uint32_t tableSize = tableEntry != nullptr ? tableEntry->size : 0;
+    const CmifContentEntry* commandEntry = set != nullptr ? GetSetSideEntry(set, side, 1, j) : nullptr;
+    const uint8_t* commandData = commandEntry != nullptr ? commandEntry->data : nullptr;
+    const uint32_t commandSize = commandEntry != nullptr ? commandEntry->size : 0;
     if (pair.routine != nullptr) {
-      BindTriggerTable(pair.routine, data0, size0);
-      BindResponseTable(pair.routine, data0, size0);
-      BindResponseIndex(pair.routine, data0, size0);
-      BindCommandLists(pair.routine, data1, size1);
+      BindTriggerTable(pair.routine, tableData, tableSize);
+      BindResponseTable(pair.routine, tableData, tableSize);
+      BindResponseIndex(pair.routine, tableData, tableSize);
+      BindCommandLists(pair.routine, commandData, commandSize);
     }
-    if (pair.slot != nullptr) BindScriptSlot(pair.slot, data1, size1);
+    if (pair.slot != nullptr) BindScriptSlot(pair.slot, commandData, commandSize);
   }
   decider->boundSide = side;
   decider->boundGeneration = set != nullptr ? set->generation : 0;
@@ -46,7 +46,7 @@ void BindPairs(CmifDecider* decider, CmifContentSet* set, int32_t side) {
 bool StartCommand(CmifScriptSlot* slot, const uint8_t* command) {
   if (command == nullptr) return false;
   const uint32_t word = CmifCommandWord(command);
-  if ((word & 0xFFFFu) != kCmifNone16) ApplyScriptCommand(slot, word);
+  if ((word & 0xFFFFu) != kCmifNoEntry) ApplyScriptCommand(slot, word);
   return true;
 }
 
@@ -162,7 +162,7 @@ void RunCmifScriptTable(CmifDecider* d) {
   if (s == nullptr) return;
   RebindCmifDeciderIfStale(d);
   // 1. The running script takes its step.
-  if (CmifScriptSlot* slot = GetCmifCurrentSlot(d); slot != nullptr && ScriptSlotResultIs1(slot) != 0) {
+  if (CmifScriptSlot* slot = GetCmifCurrentSlot(d); slot != nullptr && IsScriptSlotRunning(slot) != 0) {
     const CmifRoutine* routine = GetCmifCurrentTrigger(d);
     SetScriptSlotTrigger(slot, routine != nullptr ? routine->committedTrigger : -1);
     SetScriptSlotMark(slot, routine != nullptr ? routine->committedResponse : -1);
@@ -174,7 +174,7 @@ void RunCmifScriptTable(CmifDecider* d) {
     const CmifScriptSlot* oldSlot = GetCmifCurrentSlot(d);
     const int32_t oldRank = oldRoutine != nullptr ? oldRoutine->committedTrigger : 0x7FFFFFFF;
     const int32_t oldSubRank = oldRoutine != nullptr ? oldRoutine->committedResponse : 0x7FFFFFFF;
-    bool free = oldSlot == nullptr || ScriptSlotResultIs0(oldSlot) != 0;
+    bool free = oldSlot == nullptr || IsScriptSlotIdle(oldSlot) != 0;
     for (uint32_t i = 0; i < d->pairCount; ++i) {
       CmifRoutine* t = d->pairs[i].routine;
       CmifScriptSlot* l = d->pairs[i].slot;
@@ -206,9 +206,9 @@ void RunCmifScriptTable(CmifDecider* d) {
         }
       }
       if (d->current != int32_t(i)) continue;
-      if (ScriptSlotResultIs2(l) != 0) {
+      if (IsScriptSlotChanceExit(l) != 0) {
         if (!StartCommand(l, NextRoutineCommand(t))) return;
-      } else if (ScriptSlotResultIs3(l) != 0) {
+      } else if (IsScriptSlotRetryChanceExit(l) != 0) {
         if (!StartCommand(l, NextRoutineCommand(t))) {
           const uint32_t retry = ResumeSeekAfterBound(t);
           ResetScriptSlot(l);
@@ -218,7 +218,7 @@ void RunCmifScriptTable(CmifDecider* d) {
           }
         }
       }
-      if (ScriptSlotResultIs0(l) != 0) {
+      if (IsScriptSlotIdle(l) != 0) {
         const uint8_t* command = SelectSituationCell(t);
         if (t->committedTrigger != -1)
           EngineLog().debug(LOGLINE_CMIF_DECISION_RESPONSE({}) "{}", t->committedTrigger,

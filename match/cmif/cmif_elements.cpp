@@ -83,8 +83,8 @@ void CmifGateCounter::SetParameter(uint16_t value) { GateCounterSetThreshold(thi
 
 CmifGateWait::CmifGateWait(CmifProfile* p, uint32_t c)
     : situation(p != nullptr ? p->situation : nullptr), profile(p), code(c) {}
-uint32_t CmifGateWait::AnyCheck() { return state == 7 ? 1u : 0u; }
-uint32_t CmifGateWait::Check() { return state == 8 ? 1u : 0u; }
+uint32_t CmifGateWait::AnyCheck() { return state == kGateWaitAborts ? 1u : 0u; }
+uint32_t CmifGateWait::Check() { return state == kGateWaitDone ? 1u : 0u; }
 
 CmifBreakTest::CmifBreakTest(CmifSituation* s, uint32_t c)
     : situation(s), threshold(kDefaultGateThreshold), code(c) {}
@@ -92,33 +92,33 @@ void CmifBreakTest::SetParameter(uint16_t value) { threshold = float(value); }
 
 CmifBreakTask::CmifBreakTask(CmifProfile* p, uint32_t c, uint32_t s)
     : profile(p), situation(p != nullptr ? p->situation : nullptr), code(c), state(s) {}
-uint32_t CmifBreakTask::EndCheck() { return state == 3 ? 1u : 0u; }
-uint32_t CmifBreakTask::FireCheck() { return state == 4 ? 1u : 0u; }
+uint32_t CmifBreakTask::EndCheck() { return state == kBreakTaskEnded ? 1u : 0u; }
+uint32_t CmifBreakTask::FireCheck() { return state == kBreakTaskFired ? 1u : 0u; }
 
 // --- gate waits -------------------------------------------------------------------
 
 void GateWaitProfileEmpty(CmifGateWait* w) {
   const CmifInputRecord* block = w->profile != nullptr ? w->profile->profileBlock : nullptr;
-  if (block != nullptr && block->commandIndex == 0) w->state = 8;
+  if (block != nullptr && block->commandIndex == 0) w->state = kGateWaitDone;
 }
 
 void GateWaitWordA(CmifGateWait* w) {
-  if (WordA(ActorOf(w->situation))) w->state = 8;
+  if (WordA(ActorOf(w->situation))) w->state = kGateWaitDone;
 }
 
 void GateWaitExchange(CmifGateWait* w) {
   const CmifActorSnapshot* a = ActorOf(w->situation);
   const bool inRanges = Test(a, kCmifTestInRanges);
   if (a == nullptr) return;
-  if (w->state == 1) {
-    if (inRanges) w->state = 2;
-  } else if (w->state == 2) {
-    if (OpponentEventFromActor(w->situation, a) != 0) w->state = 6;
-  } else if (w->state == 6) {
+  if (w->state == kGateWaitStart) {
+    if (inRanges) w->state = kGateWaitArmed;
+  } else if (w->state == kGateWaitArmed) {
+    if (OpponentEventFromActor(w->situation, a) != 0) w->state = kGateWaitExchanged;
+  } else if (w->state == kGateWaitExchanged) {
     if (CheckActorCcboStateA(w->situation, a) != 0) {
-      w->state = 8;
+      w->state = kGateWaitDone;
     } else if (CheckActorCcboStateB(w->situation, a) != 0) {
-      w->state = 8;
+      w->state = kGateWaitDone;
     }
   }
 }
@@ -126,42 +126,44 @@ void GateWaitExchange(CmifGateWait* w) {
 void GateWaitActionMark(CmifGateWait* w) {
   const CmifActorSnapshot* a = ActorOf(w->situation);
   if (a == nullptr) return;
-  if (w->state == 1 && a->testWordB == 2) w->state = 2;
-  if (w->state == 2) {
+  if (w->state == kGateWaitStart && a->testWordB == 2) w->state = kGateWaitArmed;
+  if (w->state == kGateWaitArmed) {
     const CmifActorSnapshot* subject = SubjectOf(w->situation);
-    if (subject != nullptr && IsActorPastActionMark(w->situation, subject) != 0) w->state = 8;
+    if (subject != nullptr && IsActorPastActionMark(w->situation, subject) != 0) w->state = kGateWaitDone;
   }
 }
 
-void GateWaitNeither110Nor111(CmifGateWait* w) {
+void GateWaitUntilNeitherFaces(CmifGateWait* w) {
   const CmifActorSnapshot* subject = SubjectOf(w->situation);
-  if (w->state != 1 || subject == nullptr) return;
-  if (CmifActorTest111(w->situation, subject) == 0 && CmifActorTest110(w->situation, subject) == 0)
-    w->state = 8;
+  if (w->state != kGateWaitStart || subject == nullptr) return;
+  if (IsFacedByOpponent(w->situation, subject) == 0 && IsFacingOpponentWide(w->situation, subject) == 0)
+    w->state = kGateWaitDone;
 }
 
-void GateWaitNeither113Nor112(CmifGateWait* w) {
+void GateWaitUntilNotFacingNarrow(CmifGateWait* w) {
   const CmifActorSnapshot* subject = SubjectOf(w->situation);
-  if (w->state != 1 || subject == nullptr) return;
-  if (CmifActorTest113(w->situation, subject) == 0 && CmifActorTest112(w->situation, subject) == 0)
-    w->state = 8;
+  if (w->state != kGateWaitStart || subject == nullptr) return;
+  if (IsFacingOpponentNarrowest(w->situation, subject) == 0 &&
+      IsFacingOpponentNarrow(w->situation, subject) == 0)
+    w->state = kGateWaitDone;
 }
 
 void GateWaitWordAToggle(CmifGateWait* w) {
   const bool set = WordA(ActorOf(w->situation));
-  if (w->state == 1) {
-    if (!set) w->state = 2;
-  } else if (w->state == 2) {
-    if (set) w->state = 8;
+  if (w->state == kGateWaitStart) {
+    if (!set) w->state = kGateWaitArmed;
+  } else if (w->state == kGateWaitArmed) {
+    if (set) w->state = kGateWaitDone;
   }
 }
 
 void GateWaitLeave2080(CmifGateWait* w) {
-  if (!Test(ActorOf(w->situation), kCmifTest2080)) w->state = 8;
+  if (!Test(ActorOf(w->situation), kCmifTest2080)) w->state = kGateWaitDone;
 }
 
 void GateWaitMarkA(CmifGateWait* w) {
-  if (w->state == 1 && Test(ActorOf(w->situation), kCmifTest2010To2014)) w->state = 8;
+  if (w->state == kGateWaitStart && Test(ActorOf(w->situation), kCmifTest2010To2014))
+    w->state = kGateWaitDone;
 }
 
 // --- gate counters ------------------------------------------------------------------
@@ -198,18 +200,18 @@ uint32_t GateCounterBearingTest(const CmifGateCounter* c) {
 // --- break tasks and tests ------------------------------------------------------------
 
 void BreakTaskAwaitWordA(CmifBreakTask* t) {
-  t->state = 2;
-  if (WordA(ActorOf(t->situation))) t->state = 4;
+  t->state = kBreakTaskWaiting;
+  if (WordA(ActorOf(t->situation))) t->state = kBreakTaskFired;
 }
 void BreakTaskAwaitCcboA(CmifBreakTask* t) {
-  t->state = 2;
+  t->state = kBreakTaskWaiting;
   const CmifActorSnapshot* a = ActorOf(t->situation);
-  if (a != nullptr && CheckActorCcboStateA(t->situation, a) != 0) t->state = 4;
+  if (a != nullptr && CheckActorCcboStateA(t->situation, a) != 0) t->state = kBreakTaskFired;
 }
 void BreakTaskAwaitCcboB(CmifBreakTask* t) {
-  t->state = 2;
+  t->state = kBreakTaskWaiting;
   const CmifActorSnapshot* a = ActorOf(t->situation);
-  if (a != nullptr && CheckActorCcboStateB(t->situation, a) != 0) t->state = 4;
+  if (a != nullptr && CheckActorCcboStateB(t->situation, a) != 0) t->state = kBreakTaskFired;
 }
 uint32_t BreakTestDistanceBelow(const CmifBreakTest* t) {
   return SituationDistanceBelow(t->situation, t->threshold);
@@ -267,9 +269,9 @@ CmifGateWait* CreateGateWaitLow(CmifProfile* profile, uint32_t code) {
     case 51:
       return Make<GateWaitOf<GateWaitActionMark>>(profile, code);
     case 52:
-      return Make<GateWaitOf<GateWaitNeither110Nor111>>(profile, code);
+      return Make<GateWaitOf<GateWaitUntilNeitherFaces>>(profile, code);
     case 53:
-      return Make<GateWaitOf<GateWaitNeither113Nor112>>(profile, code);
+      return Make<GateWaitOf<GateWaitUntilNotFacingNarrow>>(profile, code);
     default:
       return nullptr;
   }
@@ -301,18 +303,18 @@ CmifBreakTest* CreateBreakTest(CmifProfile* profile, uint32_t code) {
 }
 
 CmifBreakTask* CreateBreakTaskLow(CmifProfile* profile, uint32_t code) {
-  if (code == 1) return Make<BreakTaskOf<TaskIdle>>(profile, code, 4u);
+  if (code == 1) return Make<BreakTaskOf<TaskIdle>>(profile, code, kBreakTaskFired);
   return nullptr;
 }
 
 CmifBreakTask* CreateBreakTaskHigh(CmifProfile* profile, uint32_t code) {
   switch (code) {
     case 100:
-      return Make<BreakTaskOf<BreakTaskAwaitWordA>>(profile, code, 1u);
+      return Make<BreakTaskOf<BreakTaskAwaitWordA>>(profile, code, kBreakTaskStart);
     case 101:
-      return Make<BreakTaskOf<BreakTaskAwaitCcboA>>(profile, code, 1u);
+      return Make<BreakTaskOf<BreakTaskAwaitCcboA>>(profile, code, kBreakTaskStart);
     case 102:
-      return Make<BreakTaskOf<BreakTaskAwaitCcboB>>(profile, code, 1u);
+      return Make<BreakTaskOf<BreakTaskAwaitCcboB>>(profile, code, kBreakTaskStart);
     default:
       return nullptr;
   }

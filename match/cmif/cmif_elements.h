@@ -10,11 +10,29 @@
 //   gate wait:    Update, AnyCheck (or), Check (and)
 //   break test:   Update, SetParameter (value), FireCheck (and), EndCheck (or)
 //   break task:   Update, EndCheck (or), FireCheck (and)
-// Gate waits finish in state 8 (7 is the other terminal state); break tasks
-// reach state 4 when their condition held (code 1 starts there).
+// Gate waits finish in kGateWaitDone (kGateWaitAborts is the other terminal
+// state); break tasks reach kBreakTaskFired when their condition held (code 1
+// starts there).
 #pragma once
 
 #include <cstdint>
+
+// A gate wait's state word (the values are the stored ones).
+enum CmifGateWaitState : uint32_t {
+  kGateWaitStart = 1,
+  kGateWaitArmed = 2,      // its first condition held
+  kGateWaitExchanged = 6,  // the exchange wait saw the opponent's event
+  kGateWaitAborts = 7,     // AnyCheck: the step is abandoned
+  kGateWaitDone = 8,       // Check: the wait is over
+};
+
+// A break task's state word.
+enum CmifBreakTaskState : uint32_t {
+  kBreakTaskStart = 1,
+  kBreakTaskWaiting = 2,
+  kBreakTaskEnded = 3,  // EndCheck: the branch group ends
+  kBreakTaskFired = 4,  // FireCheck: its condition held
+};
 
 struct CmifProfile;
 struct CmifSituation;
@@ -45,7 +63,7 @@ class CmifGateWait {
   CmifSituation* situation;
   CmifProfile* profile;
   uint32_t code;
-  uint32_t state = 1;
+  uint32_t state = kGateWaitStart;
 };
 
 class CmifBreakTest {
@@ -93,8 +111,8 @@ void GateWaitProfileEmpty(CmifGateWait* w);
 void GateWaitWordA(CmifGateWait* w);
 void GateWaitExchange(CmifGateWait* w);
 void GateWaitActionMark(CmifGateWait* w);
-void GateWaitNeither110Nor111(CmifGateWait* w);
-void GateWaitNeither113Nor112(CmifGateWait* w);
+void GateWaitUntilNeitherFaces(CmifGateWait* w);
+void GateWaitUntilNotFacingNarrow(CmifGateWait* w);
 void GateWaitWordAToggle(CmifGateWait* w);
 void GateWaitLeave2080(CmifGateWait* w);
 void GateWaitMarkA(CmifGateWait* w);

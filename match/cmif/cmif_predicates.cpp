@@ -25,13 +25,6 @@ Vector3 XyzOf(const Vector4& v) { return {v.x, v.y, v.z}; }
 uint32_t Bit(const CmifActorSnapshot* x, uint32_t test) { return (x->tests & test) != 0 ? 1u : 0u; }
 uint32_t InRanges(const CmifActorSnapshot* x) { return Bit(x, kCmifTestInRanges); }
 
-uint32_t ActionClassIs(const CmifActorSnapshot* x, uint16_t k) {
-  if (x == nullptr || InRanges(x) == 0) return 0;
-  const CmifSituation* s = CmifSituationOfSnap(x);
-  if (s == nullptr) return 0;
-  return CmifEntryActionClass(s) == k ? 1u : 0u;
-}
-
 // Ratio tests in double on the single-precision ratio; NaN fails every
 // greater-than test and passes every at-most test.
 uint32_t Above(float ratio, float k) { return double(ratio) > double(k) ? 1u : 0u; }
@@ -48,7 +41,7 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
       return a->hasChp != 0 ? int32_t(a->chpExhausted) : 0;
     case 1:
       if (a->hasChp != 0 && a->chpExhausted != 0) return 0;
-      return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifRatioK1));
+      return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifQuarter));
     case 2:
       return int32_t(Bit(a, kCmifTest2081));
     case 3:
@@ -72,21 +65,21 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
     case 15:
       return PartGrade(a, 2) == k - 12 ? 1 : 0;
     case 16:
-      return int32_t(Above(CmifStatRatioA(a), kCmifRatioK1));
+      return int32_t(Above(CmifStatRatioA(a), kCmifQuarter));
     case 17:
-      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK1));
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifQuarter));
     case 18:
-      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK2));
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifHalf));
     case 19:
-      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK3));
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifThreeQuarters));
     case 20:
-      return int32_t(Above(GetActorStatusRatioA(s, a), kCmifRatioK1));
+      return int32_t(Above(GetActorStatusRatioA(s, a), kCmifQuarter));
     case 21:
-      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK1));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifQuarter));
     case 22:
-      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK2));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifHalf));
     case 23:
-      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK3));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifThreeQuarters));
     case 24:
       return int32_t(CmifPositionTest(s, a));
     case 25:
@@ -233,26 +226,26 @@ int32_t PickCmifReactionDelay(const CmifSituation* s) {
   return TruncateSaturating(float(value) / gCmifSnapshot.frameStep);
 }
 
-uint32_t CmifActorTest110(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacingOpponentWide(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 768) : 0u;
 }
-uint32_t CmifActorTest111(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacedByOpponent(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(o, x, 1024) : 0u;
 }
-uint32_t CmifActorTest112(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacingOpponentNarrow(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 256) : 0u;
 }
-uint32_t CmifActorTest113(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsFacingOpponentNarrowest(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 128) : 0u;
 }
 uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x) {
   return IsOpponentStrikeImminent(s, x);
 }
-uint32_t CmifActorTest118(const CmifSituation*, const CmifActorSnapshot* x) {
+uint32_t IsInFrontOfOpponent(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? FloatKernelTPoint(o->bodyTransform, x->positionRef) : 0u;
 }
@@ -265,10 +258,12 @@ uint32_t CmifPositionTest(const CmifSituation*, const CmifActorSnapshot* x) {
   return DistanceXZ(XyzOf(x->positionRef), XyzOf(o->positionRef)) < kStrikeRange ? 1u : 0u;
 }
 
-uint32_t IsCmifActionClass0(const CmifActorSnapshot* x) { return ActionClassIs(x, 0); }
-uint32_t IsCmifActionClass1(const CmifActorSnapshot* x) { return ActionClassIs(x, 1); }
-uint32_t IsCmifActionClass2(const CmifActorSnapshot* x) { return ActionClassIs(x, 2); }
-uint32_t IsCmifActionClass3(const CmifActorSnapshot* x) { return ActionClassIs(x, 3); }
+uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass) {
+  if (x == nullptr || InRanges(x) == 0) return 0;
+  const CmifSituation* s = CmifSituationOfSnap(x);
+  if (s == nullptr) return 0;
+  return CmifEntryActionClass(s) == actionClass ? 1u : 0u;
+}
 uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord20); }
 uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord22); }
 
@@ -300,8 +295,8 @@ uint32_t CmifMatchTimeReached() {
 
 uint32_t CmifPairTest(const CmifSituation*, const CmifActorSnapshot* opponent) {
   if (opponent == nullptr) return 0;
-  if (IsCmifActionClass2(opponent) != 0) return 1;
-  return IsCmifActionClass3(opponent);
+  if (IsCmifActionClass(opponent, 2) != 0) return 1;
+  return IsCmifActionClass(opponent, 3);
 }
 
 int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code) {

@@ -11,7 +11,7 @@
 struct CmifSituation;
 struct CmifActorSnapshot;
 
-// --- 13.105 ------------------------------------------------------------------
+// --- situation tests ---------------------------------------------------------
 uint32_t ActorActionIn2500To2699(const CmifSituation* r, const CmifActorSnapshot* x);
 uint32_t ActorHoldFlagsSet(const CmifSituation* r, const CmifActorSnapshot* x);
 uint32_t SituationDistanceAbove(const CmifSituation* situation, float value);
@@ -44,23 +44,22 @@ CmifSituation* CmifSituationOfSnap(const CmifActorSnapshot* x);
 // faces its opponent within 768 steps, 111 the opponent faces x within 1024,
 // 112 within 256, 113 within 128), 117 the opponent's strike on x is
 // imminent, 118 x stands in front of its opponent.
-uint32_t CmifActorTest110(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest111(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest112(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest113(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacingOpponentWide(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacedByOpponent(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacingOpponentNarrow(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsFacingOpponentNarrowest(const CmifSituation* s, const CmifActorSnapshot* x);
 uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest118(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t IsInFrontOfOpponent(const CmifSituation* s, const CmifActorSnapshot* x);
 // Condition code 10: the match frame has reached 30 frames at this rate.
 uint32_t CmifElapsedAtLeast30(const CmifSituation* situation);
 // The position test of the pad commands and of test code 24: x stands within
 // the strike range of its opponent (X-Z distance).
 uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
 
-// --- 13.204 ------------------------------------------------------------------
-uint32_t IsCmifActionClass0(const CmifActorSnapshot* x);
-uint32_t IsCmifActionClass1(const CmifActorSnapshot* x);
-uint32_t IsCmifActionClass2(const CmifActorSnapshot* x);
-uint32_t IsCmifActionClass3(const CmifActorSnapshot* x);
+// --- action classes and records ----------------------------------------------
+// 1 when x's action is in the ranges and its 'CMIF' entry's action class is
+// the one given (0..3).
+uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass);
 uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x);
 uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x);
 uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index);
@@ -76,7 +75,7 @@ uint32_t CmifMatchTimeReached();
 // The opponent's action class is 2, else 3.
 uint32_t CmifPairTest(const CmifSituation* s, const CmifActorSnapshot* opponent);
 
-// --- 13.212 ------------------------------------------------------------------
+// --- actor-state test codes --------------------------------------------------
 // Codes 200..225 test the opponent, 300..325 the controlled fighter.
 int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code);
 int32_t TestOwnStateCode(const CmifSituation* s, uint32_t code);

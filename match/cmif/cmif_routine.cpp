@@ -313,7 +313,7 @@ const uint8_t* NextRoutineCommand(CmifRoutine* routine) {
   const CmifTableView& lists = tables->commandLists;
   if (!FindCommandList(lists, routine->committedTrigger, routine->committedResponse, &start, &count))
     return nullptr;
-  if (k >= int32_t(count) || start == kCmifNone16) return nullptr;
+  if (k >= int32_t(count) || start == kCmifNoEntry) return nullptr;
   // A list that reaches past the commands ends there.
   return CommandAt(lists, uint32_t(start) + uint32_t(k));
 }
@@ -337,7 +337,7 @@ const uint8_t* SelectSituationCell(CmifRoutine* routine) {
   uint16_t count = 0;
   const CmifTableView& lists = tables->commandLists;
   if (!FindCommandList(lists, rank, subRank, &start, &count)) return nullptr;
-  if (start == kCmifNone16 || count == 0) return nullptr;
+  if (start == kCmifNoEntry || count == 0) return nullptr;
   return CommandAt(lists, start);
 }
 

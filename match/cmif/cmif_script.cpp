@@ -36,7 +36,7 @@ uint8_t CmifNodeSuccessor(const uint8_t* node, uint32_t i) { return node[kCmifNo
 CmifScriptRunner* ConstructCmifScriptRunner(void* memory, CmifProfile* profile) {
   auto* runner = new (memory) CmifScriptRunner{};
   runner->script = runner->current = nullptr;
-  runner->result = 0;
+  runner->result = kScriptIdle;
   runner->playTrigger = runner->slotMark = -1;
   runner->situation = profile != nullptr ? profile->situation : nullptr;
   runner->profile = profile;
@@ -96,7 +96,7 @@ void CmifScriptStart(CmifScriptRunner* runner, const uint8_t* node, const uint8_
   runner->script = node;
   runner->current = node;
   runner->nodesEnd = nodesEnd;
-  runner->result = 1;
+  runner->result = kScriptRunning;
 }
 
 void ApplyScriptCommand(CmifScriptSlot* slot, uint32_t commandWord) {
@@ -122,10 +122,12 @@ uint32_t ResultIs(const CmifScriptSlot* slot, uint32_t k) {
 }
 }  // namespace
 
-uint32_t ScriptSlotResultIs0(const CmifScriptSlot* slot) { return ResultIs(slot, 0); }
-uint32_t ScriptSlotResultIs1(const CmifScriptSlot* slot) { return ResultIs(slot, 1); }
-uint32_t ScriptSlotResultIs2(const CmifScriptSlot* slot) { return ResultIs(slot, 2); }
-uint32_t ScriptSlotResultIs3(const CmifScriptSlot* slot) { return ResultIs(slot, 3); }
+uint32_t IsScriptSlotIdle(const CmifScriptSlot* slot) { return ResultIs(slot, kScriptIdle); }
+uint32_t IsScriptSlotRunning(const CmifScriptSlot* slot) { return ResultIs(slot, kScriptRunning); }
+uint32_t IsScriptSlotChanceExit(const CmifScriptSlot* slot) { return ResultIs(slot, kScriptChanceExit); }
+uint32_t IsScriptSlotRetryChanceExit(const CmifScriptSlot* slot) {
+  return ResultIs(slot, kScriptRetryChanceExit);
+}
 
 void SetScriptSlotTrigger(CmifScriptSlot* slot, int32_t trigger) {
   if (slot->runner == nullptr) return;
@@ -144,7 +146,7 @@ void ResetScriptSlot(CmifScriptSlot* slot) {
 }
 
 void ResetScriptRunner(CmifScriptRunner* runner) {
-  runner->result = 0;
+  runner->result = kScriptIdle;
   runner->current = nullptr;
   runner->script = nullptr;
   if (runner->actionSet != nullptr) ResetCmifActionSet(runner->actionSet);
@@ -276,7 +278,7 @@ void RunCmifScript(CmifScriptRunner* runner) {
           if (!MoveToSuccessor(runner, 0)) return;
           continue;
         }
-        runner->result = kind == 2 ? 2u : 3u;
+        runner->result = kind == 2 ? kScriptChanceExit : kScriptRetryChanceExit;
         runner->current = nullptr;
         if (runner->actionSet != nullptr) ResetCmifActionSet(runner->actionSet);
         return;

@@ -1,9 +1,10 @@
 // CMIF scripts: graphs of 32-byte nodes in a script pack's node table, walked
 // by a script runner once per pass. Branch nodes pick a successor at random
 // (kind 1 uniform, kind 3 by weights) or continue with a percentage (kinds 2
-// and 5, whose other outcome ends the script with result 2 or 3); wait nodes
-// (kind 4) and sequence nodes (every other kind) hand over to the runner's
-// action set. Successor numbers count from the script's first node.
+// and 5, whose other outcome ends the script with kScriptChanceExit or
+// kScriptRetryChanceExit); wait nodes (kind 4) and sequence nodes (every
+// other kind) hand over to the runner's action set. Successor numbers count
+// from the script's first node.
 //
 // Node (32 bytes): a word; twelve u16 (value 0 is the kind; values 3k..3k+2
 // are action entry k); four successor bytes. Every successor is checked
@@ -24,13 +25,21 @@ struct CmifCommandTarget {
   CmifTableView nodeTable;
 };
 
+// A script runner's result word.
+enum CmifScriptResult : uint32_t {
+  kScriptIdle = 0,  // idle or stopped
+  kScriptRunning = 1,
+  kScriptChanceExit = 2,       // a kind-2 node's other outcome ended it
+  kScriptRetryChanceExit = 3,  // a kind-5 node's other outcome ended it
+};
+
 struct CmifScriptRunner {
   const uint8_t* script;   // the script's first node; null when none runs
   const uint8_t* current;  // the current node; null = idle
   CmifSituation* situation;
   CmifProfile* profile;
   CmifActionSet* actionSet;
-  uint32_t result;  // 0 idle or stopped, 1 running, 2 and 3 the percentage exits
+  uint32_t result;  // CmifScriptResult
   int32_t playTrigger;
   int32_t slotMark;
   const uint8_t* nodesEnd;  // the end of the node table the script lies in
@@ -64,10 +73,10 @@ void CmifScriptStart(CmifScriptRunner* runner, const uint8_t* node, const uint8_
 // replaced; an argument past the table starts nothing.
 void ApplyScriptCommand(CmifScriptSlot* slot, uint32_t commandWord);
 void StepScriptSlot(CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs0(const CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs1(const CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs2(const CmifScriptSlot* slot);
-uint32_t ScriptSlotResultIs3(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotIdle(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotRunning(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotChanceExit(const CmifScriptSlot* slot);
+uint32_t IsScriptSlotRetryChanceExit(const CmifScriptSlot* slot);
 void SetScriptSlotTrigger(CmifScriptSlot* slot, int32_t trigger);
 void SetScriptSlotMark(CmifScriptSlot* slot, int32_t value);
 void ResetScriptSlot(CmifScriptSlot* slot);

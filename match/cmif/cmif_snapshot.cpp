@@ -55,14 +55,14 @@ uint32_t Tests(Actor* a) {
   set(IsActionIn2800To2850(a), kCmifTest2800To2850);
   set(IsActionIn2070To2077(a), kCmifTest2070To2077);
   set(IsActionIn2010To2014(a), kCmifTest2010To2014);
-  set(HasLinkedKind11(a), kCmifTestLinkedKind11);
-  set(HasLinkedKind13(a), kCmifTestLinkedKind13);
-  set(HasLinkedKind15(a), kCmifTestLinkedKind15);
-  set(HasLinkedKind17(a), kCmifTestLinkedKind17);
-  set(IsActionId2020Or2500To2699WithState0(a), kCmifTestGuardStateIs0);
-  set(IsActionId2020Or2500To2699WithState1(a), kCmifTestGuardStateIs1);
-  set(IsActionId2020Or2500To2699WithState2(a), kCmifTestGuardStateIs2);
-  set(IsActionId2020Or2500To2699WithState3(a), kCmifTestGuardStateIs3);
+  set(HasLinkedKind(a, 11), kCmifTestLinkedKind11);
+  set(HasLinkedKind(a, 13), kCmifTestLinkedKind13);
+  set(HasLinkedKind(a, 15), kCmifTestLinkedKind15);
+  set(HasLinkedKind(a, 17), kCmifTestLinkedKind17);
+  set(IsActionId2020Or2500To2699WithState(a, 0), kCmifTestGuardStateIs0);
+  set(IsActionId2020Or2500To2699WithState(a, 1), kCmifTestGuardStateIs1);
+  set(IsActionId2020Or2500To2699WithState(a, 2), kCmifTestGuardStateIs2);
+  set(IsActionId2020Or2500To2699WithState(a, 3), kCmifTestGuardStateIs3);
   if (IsActionId27xx(a) != 0 && a->actionSubState == 0) {
     const uint32_t id = uint32_t(a->actionId.load());
     set(TestPackedRecord(CurrentPackedRecordSet(), id, 20, 0), kCmifTestRecord20);

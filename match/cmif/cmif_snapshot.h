@@ -30,7 +30,7 @@ enum CmifSnapshotTest : uint32_t {
   kCmifTest2800To2850 = 1u << 4,  // IsActionIn2800To2850
   kCmifTest2070To2077 = 1u << 5,  // IsActionIn2070To2077
   kCmifTest2010To2014 = 1u << 6,  // IsActionIn2010To2014
-  // HasLinkedKind11 .. 17: the 'lMoG' link's kind is 11 (13, 15, 17).
+  // HasLinkedKind(actor, 11) .. (actor, 17): the 'lMoG' link's kind is 11 (13, 15, 17).
   kCmifTestLinkedKind11 = 1u << 7,
   kCmifTestLinkedKind13 = 1u << 8,
   kCmifTestLinkedKind15 = 1u << 9,

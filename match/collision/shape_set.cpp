@@ -85,7 +85,7 @@ void BuildShapeElements(ShapeSet* set, int32_t n) {
   set->capacity = n;
 }
 
-void FreeHeld48(ShapeSet* set) {
+void FreeShapeElements(ShapeSet* set) {
   if (set == nullptr) return;
   if (set->elements != nullptr) HeapFree(set->elements, kAllocArray);
   set->elements = nullptr;

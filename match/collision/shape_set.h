@@ -41,7 +41,7 @@ struct ShapeSet {
 void BuildShapeElements(ShapeSet* set, int32_t n);
 // Frees the block and the table and clears the header; a second call frees
 // nothing.
-void FreeHeld48(ShapeSet* set);
+void FreeShapeElements(ShapeSet* set);
 // The set's bounding sphere := centre (0, 0, 0, 1), radius 0.
 void FloatKernelL(ShapeSet* set);
 // Grows the bounds to cover the element's sphere by a box merge (boxes of

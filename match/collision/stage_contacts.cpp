@@ -200,16 +200,16 @@ void TestElementAgainstStage(TaskREFL* body, ShapeElement* element, Vector4* out
       owner->contactActor = other;
     }
     if (owner->stageExempt != 0 || owner->pushFree != 0) element->centre = saved;
-    const uint32_t byte0 = code & 0xFF, byte1 = (code >> 8) & 0xFF, byte3 = code >> 24;
-    if ((element->flags & 0x10) != 0 && byte3 == 0 && byte0 == 0xF6)
+    const uint32_t surfaceCode = code & 0xFF, codeB = (code >> 8) & 0xFF, highByte = code >> 24;
+    if ((element->flags & 0x10) != 0 && highByte == 0 && surfaceCode == 0xF6)
       std::memcpy(owner->surfaceRecord, object->surface, sizeof owner->surfaceRecord);
     if (owner->contactBytes[5] == 0x00 || owner->contactBytes[5] == 0xFF) {
-      owner->contactBytes[5] = uint8_t(byte0);
+      owner->contactBytes[5] = uint8_t(surfaceCode);
       std::memcpy(owner->surfaceRecord, object->surface, sizeof owner->surfaceRecord);
     }
-    if (byte1 != 0x00 && byte1 != 0xFF) {
-      owner->contactBytes[4] = uint8_t(byte1);
-      owner->contactBytes[7] = uint8_t(byte1);
+    if (codeB != 0x00 && codeB != 0xFF) {
+      owner->contactBytes[4] = uint8_t(codeB);
+      owner->contactBytes[7] = uint8_t(codeB);
     }
   }
 
@@ -254,20 +254,21 @@ void TestElementAgainstStage(TaskREFL* body, ShapeElement* element, Vector4* out
                                  : stage->indexCount - entry.first;
       const uint32_t code =
           CollideElementWithShapes(stage->staticRegions, element, stage->indexArray + entry.first, count);
-      const uint32_t byte0 = code & 0xFF, byte1 = (code >> 8) & 0xFF, byte2 = (code >> 16) & 0xFF,
-                     byte3 = code >> 24;
-      if ((element->flags & 0x10) != 0 && byte3 == 0 && byte0 != 0x00 && byte0 != 0xF9 && byte0 != 0xFF) {
+      const uint32_t surfaceCode = code & 0xFF, codeB = (code >> 8) & 0xFF, codeC = (code >> 16) & 0xFF,
+                     highByte = code >> 24;
+      if ((element->flags & 0x10) != 0 && highByte == 0 && surfaceCode != 0x00 && surfaceCode != 0xF9 &&
+          surfaceCode != 0xFF) {
         std::memcpy(owner->surfaceRecord, stage->staticSurface, sizeof owner->surfaceRecord);
         owner->contactActor = nullptr;
       }
-      if (byte1 != 0x00 && byte1 != 0xFF) {
-        owner->contactBytes[4] = uint8_t(byte1);
-        owner->contactBytes[7] = uint8_t(byte1);
+      if (codeB != 0x00 && codeB != 0xFF) {
+        owner->contactBytes[4] = uint8_t(codeB);
+        owner->contactBytes[7] = uint8_t(codeB);
       }
-      if (byte2 != 0x00 && byte2 != 0xFF) owner->contactBytes[6] = uint8_t(byte2);
+      if (codeC != 0x00 && codeC != 0xFF) owner->contactBytes[6] = uint8_t(codeC);
       if ((owner->contactBytes[5] == 0x00 || owner->contactBytes[5] == 0xFF) &&
-          owner->contactBytes[5] != byte0)
-        owner->contactBytes[5] = uint8_t(byte0);
+          owner->contactBytes[5] != surfaceCode)
+        owner->contactBytes[5] = uint8_t(surfaceCode);
     }
     element->flags = savedFlags;
   }

@@ -89,7 +89,7 @@ TaskREFL::TaskREFL(TaskBase* list, Actor* owner, uint32_t count, uint32_t tag)
 
 TaskREFL::~TaskREFL() {
   RemoveRctlBody(GetTaskRCTL(), this);
-  FreeHeld48(&shapes);
+  FreeShapeElements(&shapes);
 }
 
 TaskREFL* DeleteTaskREFL(TaskREFL* body, uint32_t flags) { return DeleteHeapObject(body, flags); }
@@ -269,7 +269,7 @@ void ShiftOwnerPositions(TaskREFL* body, const Vector4& v, int32_t noDrag) {
   const float d[3] = {v.x, v.y, v.z};
   ShiftShapeSet(&body->shapes, d);
   if (noDrag != 0 || owner->syncDragOff != 0 || body->syncObject == nullptr ||
-      HasWord40Or36(body->syncObject) == 0)
+      HasSyncLink(body->syncObject) == 0)
     return;
   // Both walks are bounded by the actor table's size: a chain that loops
   // back on itself stops instead of dragging for ever.

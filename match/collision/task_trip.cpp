@@ -119,7 +119,7 @@ TaskTRIP* NewTaskTRIP(const uint8_t* data, uint32_t size) {
 TaskTRIP* TaskTRIPDelete(TaskTRIP* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 uint32_t TestTripRegion(TripRegion* region, ShapeElement* element, int32_t mode) {
-  if (region == nullptr || element == nullptr || region->state == 0) return 0;
+  if (region == nullptr || element == nullptr || region->state == kTripRegionSkipped) return 0;
   if (region->kind == 2 && (element->flags & 0x80u) == 0) return 0;
   bool probe = false;
   if (region->kind != 3) {
@@ -133,19 +133,19 @@ uint32_t TestTripRegion(TripRegion* region, ShapeElement* element, int32_t mode)
   TransformVectorByTranspose(&local.centre, region->matrix);
   local.centre.w = 1.0f;
   const bool surface = (region->state & 2) != 0 && PointInTriangleXZ(region->triangle, local.centre) != 0;
-  if (probe) return mode == 0 && surface ? TripResultWord(*region) : 0;
+  if (probe) return mode == kTripSurfaceTest && surface ? TripResultWord(*region) : 0;
   bool moved = false;
   switch (mode) {
-    case 0:
+    case kTripSurfaceTest:
       if (surface) {
         local.centre.y = -element->size;
         moved = true;
       }
       break;
-    case 1:
+    case kTripCornerPush:
       moved = PushSphereOffTriangleCorners(*region, &local) != 0;
       break;
-    case 2:
+    case kTripEdgePush:
       moved = PushSphereOffTriangleEdges(*region, &local) != 0;
       break;
     default:
@@ -190,12 +190,12 @@ uint32_t TestTripShapes(TaskTRIP* task, ShapeElement* element, const uint16_t* l
       TripRegion* region = task->regions[i];
       if (region == nullptr) continue;
       const Vector4 before = element->centre;
-      const uint32_t r = TestTripRegion(region, element, 0);
+      const uint32_t r = TestTripRegion(region, element, kTripSurfaceTest);
       if (r == 0) continue;
       TripAfterSurfaceHit(task, *region, element, before, r);
       return r;
     }
-    for (int32_t mode = 1; mode <= 2; ++mode) {
+    for (int32_t mode = kTripCornerPush; mode <= kTripEdgePush; ++mode) {
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t r = TestTripRegion(task->regions[i], element, mode);
         if (r != 0) return r | uint32_t(mode) << 24;
@@ -210,9 +210,9 @@ uint32_t TestTripShapes(TaskTRIP* task, ShapeElement* element, const uint16_t* l
   uint32_t accumulator = 0;
   for (int32_t k = 0; k < count; ++k) {
     TripRegion* region = TripListedRegion(task, list, k);
-    if (region == nullptr || region->state == 0) continue;
+    if (region == nullptr || region->state == kTripRegionSkipped) continue;
     const Vector4 before = element->centre;
-    const uint32_t r = TestTripRegion(region, element, 0);
+    const uint32_t r = TestTripRegion(region, element, kTripSurfaceTest);
     if (r == 0) continue;
     hit = true;
     if ((r & 0xFFFFFFu) != 0xFFFFFFu) accumulator |= r & 0xFFFFFFu;

@@ -43,8 +43,15 @@ TaskTRIP* ConstructTaskTRIP(void* memory, const uint8_t* data, uint32_t size);
 TaskTRIP* NewTaskTRIP(const uint8_t* data, uint32_t size);
 TaskTRIP* TaskTRIPDelete(TaskTRIP* task, uint32_t flags);
 
-// One region in one mode (0 surface, 1 corners, 2 edges): the region's
+// One region in one mode (TripTestMode): the region's
 // result word when it hits, else 0; may move the element's centre.
+// What TestTripRegion does with the sphere (the values are the ones its
+// result's top byte reports).
+enum TripTestMode : int32_t {
+  kTripSurfaceTest = 0,  // onto the triangle's surface when over it
+  kTripCornerPush = 1,   // off the triangle's corners
+  kTripEdgePush = 2,     // off its edges
+};
 uint32_t TestTripRegion(TripRegion* region, ShapeElement* element, int32_t mode);
 // The element against every region (list null) or the listed ones (signed
 // 16-bit indices; indices outside the regions are skipped): 0, or the

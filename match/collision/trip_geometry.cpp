@@ -72,7 +72,7 @@ int32_t PushSphereOffTriangleEdges(const TripRegion& region, ShapeElement* spher
 }
 
 void ClassifySphereAgainstRegion(TripRegion* region, const ShapeElement& sphere) {
-  region->state = 0;
+  region->state = kTripRegionSkipped;
   const Vector4& c = sphere.centre;
   const float r = sphere.size;
   const float lo = region->matrix.at(0, 3);
@@ -84,8 +84,8 @@ void ClassifySphereAgainstRegion(TripRegion* region, const ShapeElement& sphere)
   if (!(below > r) || !(below <= collision_data::kTripDepthFactor * r)) return;
   const float h = region->halfSize;
   if (TripAbs(local.x) > h + r || TripAbs(local.z) > h + r) return;
-  region->state = 1;
-  if (TripAbs(local.x) <= h && TripAbs(local.z) <= h) region->state = 3;
+  region->state = kTripRegionInReach;
+  if (TripAbs(local.x) <= h && TripAbs(local.z) <= h) region->state = kTripRegionOverSquare;
 }
 
 void LocalUpVector(const Matrix4& matrix, Vector4* out) {

@@ -21,6 +21,11 @@ struct TripTriangle {
 // triangle, the half-size of the classification square, the state byte the
 // classification writes (0 skip, 1 within reach of the square, 3 over it),
 // and the kind, attribute and group bytes the region's hits report.
+enum TripRegionState : uint8_t {
+  kTripRegionSkipped = 0,
+  kTripRegionInReach = 1,     // within reach of the square
+  kTripRegionOverSquare = 3,  // over it (bit 2 asks for the surface test)
+};
 struct TripRegion {
   Matrix4 matrix;
   TripTriangle triangle;

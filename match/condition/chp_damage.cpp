@@ -210,24 +210,25 @@ int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, f
     }
     *entries[e].current = current;
   }
-  float amount1 = kChpFloor;
+  float totalAmount = kChpFloor;
   if (actor == nullptr || actor->gradeWordC != 4) {
-    const uint16_t d1 = HitRecordWord(hit, kHitTotalDamage);
-    if (d1 != 0) {
-      amount1 = BoundedAmount(levelFactor, float(d1), opponentFactor, attackerFactor);
-      chp->lastTotalHit = amount1;
-      float total = chp->totalCurrent - amount1;
-      chp->lastTotalHitRatio = amount1 / float(d1);
+    const uint16_t totalDamageWord = HitRecordWord(hit, kHitTotalDamage);
+    if (totalDamageWord != 0) {
+      totalAmount = BoundedAmount(levelFactor, float(totalDamageWord), opponentFactor, attackerFactor);
+      chp->lastTotalHit = totalAmount;
+      float total = chp->totalCurrent - totalAmount;
+      chp->lastTotalHitRatio = totalAmount / float(totalDamageWord);
       total = HeldBetween(total, kChpFloor, chp->totalCeiling);
       chp->totalCurrent = total;
       if (!(total > kChpFloor)) chp->spentByHit = 1;
     }
-    const uint16_t d2 = HitRecordWord(hit, kHitCeilingDamage);
-    if (d2 != 0) {
-      const float amount2 = BoundedAmount(levelFactor, float(d2), opponentFactor, attackerFactor);
-      chp->lastCeilingHit = amount2;
-      float ceiling = chp->totalCeiling - amount2;
-      chp->lastCeilingHitRatio = amount2 / float(d2);
+    const uint16_t ceilingDamageWord = HitRecordWord(hit, kHitCeilingDamage);
+    if (ceilingDamageWord != 0) {
+      const float ceilingAmount =
+          BoundedAmount(levelFactor, float(ceilingDamageWord), opponentFactor, attackerFactor);
+      chp->lastCeilingHit = ceilingAmount;
+      float ceiling = chp->totalCeiling - ceilingAmount;
+      chp->lastCeilingHitRatio = ceilingAmount / float(ceilingDamageWord);
       const float floor = kCeilingFloorRatio * chp->totalMaximum;
       ceiling = HeldBetween(ceiling, floor, chp->totalMaximum);
       chp->totalCeiling = ceiling;
@@ -239,7 +240,7 @@ int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, f
   chp->lastOpponentValue = opponent != nullptr ? TruncateSaturating(opponent->reachValue) : 0;
   chp->lastOpponentFactor = opponentFactor;
   chp->countdownA = 5 * TimingFrames();
-  return TruncateSaturating(amount1);
+  return TruncateSaturating(totalAmount);
 }
 
 // --- action costs, preview and chances ------------------------------------------------

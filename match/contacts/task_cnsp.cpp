@@ -102,7 +102,7 @@ void SetContactTarget(TaskCNSP* task, int32_t slot, int32_t targetId) {
   TaskBase* syncMember = FindTaskByTag(&task->actor->taskRoot, kTagSYNC);
   TaskSYNC* sync = syncMember != nullptr ? static_cast<TaskSYNC*>(syncMember->payload) : nullptr;
   TaskSYNC* members[kGroupScanSize] = {};
-  const int32_t count = ListScan36(sync, std::span<TaskSYNC*>(members));
+  const int32_t count = CollectSyncGroup(sync, std::span<TaskSYNC*>(members));
   for (int32_t i = 0; i < count; ++i) {
     TaskSYNC* member = members[i];
     if (member == nullptr || member->actor == nullptr || member->actor->actionParam != targetId) continue;

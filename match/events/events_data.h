@@ -64,7 +64,7 @@ inline constexpr char kS4atDefaultContextText[] = "";
 // ---- The motion-switch, turn and move script events ----------------------
 // The turn a switch after action 2750 leaves the actor at: facing straight
 // ahead, the heading every action of the 2700s starts from.
-inline constexpr float kTurnAfterAction2750 = 0.0f;
+inline constexpr float kTurnAfterTurnReset = 0.0f;
 inline constexpr int32_t kActionTurnReset = 2750;
 // EventActionWithAlternate's action that is stored directly (sub-state 0).
 inline constexpr int32_t kActionStoredDirectly = 2050;

@@ -177,7 +177,7 @@ int32_t EventGroupActionStart(TaskS4AT* task, EventRecord record) {
   // The group's chain is walked into a table of four members (and its end
   // mark): a longer chain starts only its first four.
   TaskSYNC* members[kSyncGroupMembers + 1] = {};
-  const int32_t count = ListScan36(actor->syncTask, std::span<TaskSYNC*>(members));
+  const int32_t count = CollectSyncGroup(actor->syncTask, std::span<TaskSYNC*>(members));
   Actor* characters[kSyncGroupMembers] = {};
   for (int32_t i = 0; i < count; ++i) characters[i] = ActorOf(FindTaskByTag(members[i], kTagCHAR));
   for (int32_t i = 0; i < count; ++i) {
@@ -282,7 +282,7 @@ int32_t SwitchActionSnapRoot(TaskS4AT* task, Actor* actor, int32_t action) {
   TasklMoG* lmog = actor != nullptr ? LinkedRecord(actor) : nullptr;
   if (lmog == nullptr) return 1;
   PostSnapped(task, actor, lmog, action, 0, false);
-  if (int32_t(actor->previousActionId) == kActionTurnReset) actor->orientation.y = kTurnAfterAction2750;
+  if (int32_t(actor->previousActionId) == kActionTurnReset) actor->orientation.y = kTurnAfterTurnReset;
   return 1;
 }
 

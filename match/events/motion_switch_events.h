@@ -45,7 +45,8 @@ int32_t EventSnapToLmogPose(TaskS4AT* task, EventRecord record);
 // are both 3, (w(4), rec[6]); 2050 in sub-state 0 is stored directly.
 int32_t EventActionWithAlternate(TaskS4AT* task, EventRecord record);
 // The root re-based on the 'lMoG' motion, the action posted, the motion's
-// turn applied; after action 2750 the turn kTurnAfterAction2750.
+// turn applied; after the turn-reset action (kActionTurnReset) the turn
+// kTurnAfterTurnReset.
 int32_t SwitchActionSnapRoot(TaskS4AT* task, Actor* actor, int32_t action);
 
 // The turn s(1) applied through the turn update, the 'MoHo' heading kept in

@@ -502,7 +502,7 @@ int32_t ScriptPostActorEvent(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t ScriptAddActorFloat(TaskS4AT* task, EventRecord record) {
-  if (Actor* character = task->character) AddClampAtC1(&character->accumulatedFloat, float(record[1]));
+  if (Actor* character = task->character) AddNotBelowZero(&character->accumulatedFloat, float(record[1]));
   return 1;
 }
 
@@ -622,7 +622,7 @@ int32_t ApplyTargetReaction(Actor* target) {
   if (target == nullptr) return 1;
   const bool keyedPairReaction =
       TestRecordThroughA(reactionTable, target->actionId, target->actionSubState, 1) != 0 &&
-      target->partner != nullptr && HasWord40Or36(SyncTaskOf(target)) != 0;
+      target->partner != nullptr && HasSyncLink(SyncTaskOf(target)) != 0;
   if (!keyedPairReaction) {
     target->reactionSlot = target->tableIndex;
     RegisterJudgedReaction(nullptr, target);

@@ -152,7 +152,7 @@ int32_t ScriptRequestMotionB(TaskS4AT* task, EventRecord record);
 int32_t ScriptSetThirdActionWord(TaskS4AT* task, EventRecord record);
 // PostActorEvent(task, 2, b1, b3).
 int32_t ScriptPostActorEvent(TaskS4AT* task, EventRecord record);
-// When character: AddClampAtC1(its accumulated float, b1).
+// When character: AddNotBelowZero(its accumulated float, b1).
 int32_t ScriptAddActorFloat(TaskS4AT* task, EventRecord record);
 // Needs actor: its owner word = b1.
 int32_t ScriptSetOwnerWord(TaskS4AT* task, EventRecord record);

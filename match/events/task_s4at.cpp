@@ -91,51 +91,23 @@ int32_t TaskS4AT::IsS4atEventAllowed(int32_t opcode) {
 
 // The class's table: each opcode's operation (match/match_scene_data.h lists
 // them); slots without an operation of their own run ReturnTrue.
-int32_t TaskS4AT::OnEvent66(Actor*, EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnOpenOperation(EventRecord) { return ReturnTrue(); }
+int32_t TaskS4AT::OnOpenActorOperation(Actor*, EventRecord) { return ReturnTrue(); }
 // OnLook and OnContact are event operations of their own (s4at_event_operations.cpp).
 int32_t TaskS4AT::OnLookAlt(Actor*, uint8_t) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent100(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent101(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent102(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent103(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent134(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent173(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent105(Actor*, EventRecord) { return ReturnTrue(); }
 void TaskS4AT::UnlistedSlotAfterOnEvent105A() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent105B() {}
-int32_t TaskS4AT::OnEvent75(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEndContact(Actor* character, EventRecord record) {
   return EventEndContact(this, character, record);
 }
-int32_t TaskS4AT::OnEvent44(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent45(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent96(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent97(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent98(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent99(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent138(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent162(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSetTurn(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent171(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent62(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent63(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent137(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent120(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent121(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent125(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent126(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent179(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent156(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent157(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnActionById(Actor*, int32_t) { return ReturnTrue(); }
 int32_t TaskS4AT::OnPassPartner(EventRecord record) { return EventPassPartner(this, record); }
 int32_t TaskS4AT::OnSubModelVisible(EventRecord record) { return ScriptSetSubModelVisible(this, record); }
-int32_t TaskS4AT::OnEvent141(EventRecord) { return ReturnTrue(); }
-void TaskS4AT::UnlistedSlotAfterOnEvent141() {}
+void TaskS4AT::UnlistedSlotBeforeOnRequestAction() {}
 int32_t TaskS4AT::OnRequestAction(EventRecord record) { return EventRequestAction(this, record); }
 int32_t TaskS4AT::OnRequestMotionB(EventRecord record) { return ScriptRequestMotionB(this, record); }
 int32_t TaskS4AT::OnSubStateReset(EventRecord record) { return EventSubStateReset(this, record); }
-int32_t TaskS4AT::OnEvent88(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnPairedActionStart(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnRequestActionTimed(EventRecord record) { return EventRequestActionTimed(this, record); }
 int32_t TaskS4AT::OnPairedActionStartFull(EventRecord) { return ReturnTrue(); }
@@ -145,9 +117,7 @@ int32_t TaskS4AT::OnRequestActionWord(EventRecord record) {
 int32_t TaskS4AT::OnRequestMotion(EventRecord record) { return ScriptRequestMotion(this, record); }
 int32_t TaskS4AT::OnRestartMotion(EventRecord record) { return ScriptRestartMotion(this, record); }
 int32_t TaskS4AT::OnGroupActionStart(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent90(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSetRequestState(EventRecord record) { return EventSetRequestState(this, record); }
-int32_t TaskS4AT::OnEvent110(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnActionWithAlternate(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnControlEntry(EventRecord record) { return EventControlEntry(this, record); }
 int32_t TaskS4AT::OnSetControlBits(EventRecord record) { return EventSetControlBits(this, record); }
@@ -161,14 +131,11 @@ int32_t TaskS4AT::OnScriptCmopParams(EventRecord record) { return ScriptCmopPara
 int32_t TaskS4AT::OnRequestVibration(EventRecord record) { return ScriptRequestVibration(this, record); }
 int32_t TaskS4AT::OnScriptCmopParam(EventRecord record) { return ScriptCmopParam(this, record); }
 int32_t TaskS4AT::OnClearWordA(EventRecord) {
-  ClearS4atWord7(this);
+  ClearS4atEventWordA(this);
   return 1;
 }
 int32_t TaskS4AT::OnSetOwnerWord(EventRecord record) { return ScriptSetOwnerWord(this, record); }
 int32_t TaskS4AT::OnNoOperation(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent151(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent166(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent167(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnAddActorFloat(EventRecord record) { return ScriptAddActorFloat(this, record); }
 int32_t TaskS4AT::OnPostActorEvent(EventRecord record) { return ScriptPostActorEvent(this, record); }
 int32_t TaskS4AT::OnClearGate(EventRecord) {
@@ -179,7 +146,6 @@ int32_t TaskS4AT::OnSubModelFollow(EventRecord record) { return ScriptSetSubMode
 int32_t TaskS4AT::OnActorPreset(EventRecord record) { return EventActorPreset(this, record); }
 int32_t TaskS4AT::OnClearGratEntry(EventRecord record) { return EventClearGratEntry(this, record); }
 int32_t TaskS4AT::OnManageYNav(EventRecord record) { return EventManageYNav(this, record); }
-int32_t TaskS4AT::OnEvent89(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnCmopSelect(EventRecord record) { return ScriptCmopSelect(this, record); }
 int32_t TaskS4AT::OnSetActorFlags(EventRecord record) { return ScriptSetActorFlags(this, record); }
 int32_t TaskS4AT::ApplyEventToActor(EventRecord, Actor*, Actor*) { return 1; }
@@ -190,28 +156,12 @@ int32_t TaskS4AT::OnPostCue(EventRecord record) { return EventPostCue(this, reco
 int32_t TaskS4AT::OnSetPartnerSlot(EventRecord record) { return EventSetPartnerSlot(this, record); }
 void TaskS4AT::UnlistedSlotAfterOnEvent32A() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent32B() {}
-int32_t TaskS4AT::OnEvent148(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent149(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent150(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnClearSwitch(EventRecord record) { return EventClearSwitch(this, record); }
 int32_t TaskS4AT::OnIkTableChain(EventRecord record) { return EventIkTableChain(this, record); }
 int32_t TaskS4AT::OnCmopParam(EventRecord record) { return EventCmopParam(this, record); }
 int32_t TaskS4AT::OnSetLmogBlendFrames(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent224(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent180(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnReleaseSyncGroup(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSpawnCobl(EventRecord record) { return ScriptSpawnCobl(this, record); }
-int32_t TaskS4AT::OnEvent185(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent186(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent181(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent187(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent188(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent189(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent190(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent191(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent183(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent182(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent184(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSetControlWord1(EventRecord record) { return EventSetControlWord1(this, record); }
 int32_t TaskS4AT::OnClearControlWord30(EventRecord record) { return EventClearControlWord30(this, record); }
 int32_t TaskS4AT::OnApplyToSelf(EventRecord record) { return EventApplyToSelf(this, record); }
@@ -223,14 +173,7 @@ int32_t TaskS4AT::OnSetValue(EventRecord record) { return EventSetValue(this, re
 int32_t TaskS4AT::OnIkTargetFromData(EventRecord record) { return EventIkTargetFromData(this, record); }
 int32_t TaskS4AT::OnIkOpponentChain(EventRecord record) { return EventIkOpponentChain(this, record); }
 int32_t TaskS4AT::OnApplyToTarget(EventRecord record) { return EventApplyToTarget(this, record); }
-int32_t TaskS4AT::OnEvent42(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent43(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSetGratEntry(EventRecord record) { return EventSetGratEntry(this, record); }
-int32_t TaskS4AT::OnEvent142(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent143(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent153(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent154(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent155(EventRecord) { return ReturnTrue(); }
 void TaskS4AT::UnlistedSlotAfterOnEvent155A() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent155B() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent155C() {}
@@ -240,9 +183,6 @@ void TaskS4AT::UnlistedSlotAfterOnEvent155F() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent155G() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent155H() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent155I() {}
-int32_t TaskS4AT::OnEvent225(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent227(EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent228(EventRecord) { return ReturnTrue(); }
 
 TaskS4AT* ConstructTaskS4AT(void* memory, TaskBase* listMember) {
   return memory != nullptr ? new (memory) TaskS4AT(listMember) : nullptr;
@@ -259,7 +199,7 @@ int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* pa
   return task->RunS4atEvents(bytes, payload, lengthTable, filterOpcode, allRecords);
 }
 
-void ClearS4atWord7(TaskS4AT* task) {
+void ClearS4atEventWordA(TaskS4AT* task) {
   if (task != nullptr) task->eventWordA = 0;
 }
 

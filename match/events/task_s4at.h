@@ -93,9 +93,9 @@ class TaskS4AT : public TaskBase {
 
   // The operations, in the order of the class's table. A per-opcode
   // operation is named after the operation the title gives its opcode (On
-  // and the opcode's name in S4atOpcode), a slot the title leaves empty after
-  // the opcode itself (OnContact also serves 74 and 229, OnEvent44 also 46);
-  // each runs the event operation the title gives its opcode (s4at_event_operations.h,
+  // and the opcode's name in S4atOpcode); the opcodes the title leaves empty
+  // share OnOpenOperation or OnOpenActorOperation (OnContact also serves 74
+  // and 229); each runs the event operation the title gives its opcode (s4at_event_operations.h,
   // match/match_scene_data.h) and answers its result. The unlisted slots are operations of the class these
   // tasks do not use; they do nothing.
   virtual int32_t RunS4atEvents(int32_t length, const uint8_t* stream, const uint8_t* lengthTable,
@@ -103,50 +103,24 @@ class TaskS4AT : public TaskBase {
   // Told of a record by EventClearControlWord30; this class does nothing and
   // answers 1 (the match class reacts on the event target).
   virtual int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record);
-  virtual int32_t OnEvent66(Actor* character, EventRecord record);
+  // The opcodes whose operation this class leaves open: each answers 1, and
+  // a class that gives one a meaning reads the opcode from the record.
+  virtual int32_t OnOpenOperation(EventRecord record);
+  virtual int32_t OnOpenActorOperation(Actor* actor, EventRecord record);
   virtual int32_t OnLook(Actor* character, uint8_t a, uint8_t b, uint8_t c);
   virtual int32_t OnLookAlt(Actor* character, uint8_t a);
-  virtual int32_t OnEvent100(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent101(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent102(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent103(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent134(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent173(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent105(Actor* character, EventRecord record);
   virtual void UnlistedSlotAfterOnEvent105A();
   virtual void UnlistedSlotAfterOnEvent105B();
   virtual int32_t OnContact(Actor* character, EventRecord record);
-  virtual int32_t OnEvent75(Actor* character, EventRecord record);
   virtual int32_t OnEndContact(Actor* character, EventRecord record);
-  virtual int32_t OnEvent44(Actor* character, EventRecord record);
-  virtual int32_t OnEvent45(Actor* character, EventRecord record);
-  virtual int32_t OnEvent96(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent97(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent98(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent99(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent138(Actor* actor, EventRecord record);
-  virtual int32_t OnEvent162(EventRecord record);
   virtual int32_t OnSetTurn(EventRecord record);
-  virtual int32_t OnEvent171(EventRecord record);
-  virtual int32_t OnEvent62(Actor* character, EventRecord record);
-  virtual int32_t OnEvent63(Actor* character, EventRecord record);
-  virtual int32_t OnEvent137(Actor* character, EventRecord record);
-  virtual int32_t OnEvent120(Actor* character, EventRecord record);
-  virtual int32_t OnEvent121(Actor* character, EventRecord record);
-  virtual int32_t OnEvent125(Actor* character, EventRecord record);
-  virtual int32_t OnEvent126(Actor* character, EventRecord record);
-  virtual int32_t OnEvent179(Actor* character, EventRecord record);
-  virtual int32_t OnEvent156(Actor* none, EventRecord record);
-  virtual int32_t OnEvent157(Actor* none, EventRecord record);
   virtual int32_t OnActionById(Actor* character, int32_t id);
   virtual int32_t OnPassPartner(EventRecord record);
   virtual int32_t OnSubModelVisible(EventRecord record);
-  virtual int32_t OnEvent141(EventRecord record);
-  virtual void UnlistedSlotAfterOnEvent141();
+  virtual void UnlistedSlotBeforeOnRequestAction();
   virtual int32_t OnRequestAction(EventRecord record);
   virtual int32_t OnRequestMotionB(EventRecord record);
   virtual int32_t OnSubStateReset(EventRecord record);
-  virtual int32_t OnEvent88(EventRecord record);
   virtual int32_t OnPairedActionStart(EventRecord record);
   virtual int32_t OnRequestActionTimed(EventRecord record);
   virtual int32_t OnPairedActionStartFull(EventRecord record);
@@ -154,9 +128,7 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnRequestMotion(EventRecord record);
   virtual int32_t OnRestartMotion(EventRecord record);
   virtual int32_t OnGroupActionStart(EventRecord record);
-  virtual int32_t OnEvent90(EventRecord record);
   virtual int32_t OnSetRequestState(EventRecord record);
-  virtual int32_t OnEvent110(EventRecord record);
   virtual int32_t OnActionWithAlternate(EventRecord record);
   virtual int32_t OnControlEntry(EventRecord record);
   virtual int32_t OnSetControlBits(EventRecord record);
@@ -172,9 +144,6 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnClearWordA(EventRecord record);
   virtual int32_t OnSetOwnerWord(EventRecord record);
   virtual int32_t OnNoOperation(EventRecord record);
-  virtual int32_t OnEvent151(EventRecord record);
-  virtual int32_t OnEvent166(EventRecord record);
-  virtual int32_t OnEvent167(EventRecord record);
   virtual int32_t OnAddActorFloat(EventRecord record);
   virtual int32_t OnPostActorEvent(EventRecord record);
   virtual int32_t OnClearGate(EventRecord record);
@@ -182,7 +151,6 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnActorPreset(EventRecord record);
   virtual int32_t OnClearGratEntry(EventRecord record);
   virtual int32_t OnManageYNav(EventRecord record);
-  virtual int32_t OnEvent89(EventRecord record);
   virtual int32_t OnCmopSelect(EventRecord record);
   virtual int32_t OnSetActorFlags(EventRecord record);
   virtual int32_t ApplyEventToActor(EventRecord record, Actor* target, Actor* source);
@@ -193,28 +161,12 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnSetPartnerSlot(EventRecord record);
   virtual void UnlistedSlotAfterOnEvent32A();
   virtual void UnlistedSlotAfterOnEvent32B();
-  virtual int32_t OnEvent148(EventRecord record);
-  virtual int32_t OnEvent149(EventRecord record);
-  virtual int32_t OnEvent150(EventRecord record);
   virtual int32_t OnClearSwitch(EventRecord record);
   virtual int32_t OnIkTableChain(EventRecord record);
   virtual int32_t OnCmopParam(EventRecord record);
   virtual int32_t OnSetLmogBlendFrames(EventRecord record);
-  virtual int32_t OnEvent224(EventRecord record);
-  virtual int32_t OnEvent180(EventRecord record);
   virtual int32_t OnReleaseSyncGroup(EventRecord record);
   virtual int32_t OnSpawnCobl(EventRecord record);
-  virtual int32_t OnEvent185(EventRecord record);
-  virtual int32_t OnEvent186(EventRecord record);
-  virtual int32_t OnEvent181(EventRecord record);
-  virtual int32_t OnEvent187(EventRecord record);
-  virtual int32_t OnEvent188(EventRecord record);
-  virtual int32_t OnEvent189(EventRecord record);
-  virtual int32_t OnEvent190(EventRecord record);
-  virtual int32_t OnEvent191(EventRecord record);
-  virtual int32_t OnEvent183(EventRecord record);
-  virtual int32_t OnEvent182(EventRecord record);
-  virtual int32_t OnEvent184(EventRecord record);
   virtual int32_t OnSetControlWord1(EventRecord record);
   virtual int32_t OnClearControlWord30(EventRecord record);
   virtual int32_t OnApplyToSelf(EventRecord record);
@@ -226,14 +178,7 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnIkTargetFromData(EventRecord record);
   virtual int32_t OnIkOpponentChain(EventRecord record);
   virtual int32_t OnApplyToTarget(EventRecord record);
-  virtual int32_t OnEvent42(Actor* character, EventRecord record);
-  virtual int32_t OnEvent43(Actor* character, EventRecord record);
   virtual int32_t OnSetGratEntry(EventRecord record);
-  virtual int32_t OnEvent142(EventRecord record);
-  virtual int32_t OnEvent143(EventRecord record);
-  virtual int32_t OnEvent153(EventRecord record);
-  virtual int32_t OnEvent154(EventRecord record);
-  virtual int32_t OnEvent155(EventRecord record);
   virtual void UnlistedSlotAfterOnEvent155A();
   virtual void UnlistedSlotAfterOnEvent155B();
   virtual void UnlistedSlotAfterOnEvent155C();
@@ -243,9 +188,6 @@ class TaskS4AT : public TaskBase {
   virtual void UnlistedSlotAfterOnEvent155G();
   virtual void UnlistedSlotAfterOnEvent155H();
   virtual void UnlistedSlotAfterOnEvent155I();
-  virtual int32_t OnEvent225(EventRecord record);
-  virtual int32_t OnEvent227(EventRecord record);
-  virtual int32_t OnEvent228(EventRecord record);
   // Called for every record that passes the opcode filter; nothing here.
   virtual void OnEventRecord(EventRecord record);
   // The event gate: may the task's own operations see the opcode? gateState
@@ -259,7 +201,7 @@ class TaskS4AT : public TaskBase {
   Actor* actor = nullptr;             // the actor the 'MCTL' task drives (motion owner), or null
   Actor* eventTarget = nullptr;       // cleared at the start of every walk
   uint8_t eventFlag = 0;
-  uint32_t eventWordA = 0;  // cleared by an event operation (ClearS4atWord7)
+  uint32_t eventWordA = 0;  // cleared by an event operation (ClearS4atEventWordA)
   int32_t gateState = 0;    // read by the gate; a 'MotP' task sets it to 1 while it runs
 };
 
@@ -274,7 +216,7 @@ TaskS4AT* DeleteTaskS4AT(TaskS4AT* task, uint32_t flags);
 int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* payload,
                             const uint8_t* lengthTable, int32_t filterOpcode, int32_t allRecords);
 // `eventWordA` = 0 / `gateState` = 0.
-void ClearS4atWord7(TaskS4AT* task);
+void ClearS4atEventWordA(TaskS4AT* task);
 void ClearS4atOverride(TaskS4AT* task);
 
 // The actor script task (`ActorScriptTask`, the match's class of the

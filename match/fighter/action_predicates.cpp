@@ -28,20 +28,6 @@ int32_t ActionFlagLookup(int32_t) { return 0; }
 // The hook behind IsActionIn20500Band: answers 0 in this game.
 int32_t ActionBandHook(const Actor*) { return 0; }
 
-int32_t WithState(const Actor* actor, int32_t state) {
-  if (!Is2020Or2500To2699(IdOf(actor))) return 0;
-  return Answer(StateOf(actor) == state);
-}
-
-int32_t HasLinkedKind(const Actor* actor, uint8_t kind) {
-  if (GetActorWordB(actor) == 0) return 0;
-  // The component is expected whenever `wordB` is set; an actor without one
-  // answers 0 instead of reading through null.
-  const TasklMoG* lmog = LinkedRecord(actor);
-  if (lmog == nullptr) return 0;
-  return Answer(lmog->kindFirst == kind || lmog->kindSecond == kind);
-}
-
 }  // namespace
 
 int32_t IsActionIdEven2000To2004(const Actor* actor) {
@@ -109,10 +95,10 @@ int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
   return Answer(TestPackedRecord(set, uint32_t(value), 22, 0) != 0);
 }
 
-int32_t IsActionId2020Or2500To2699WithState0(const Actor* actor) { return WithState(actor, 0); }
-int32_t IsActionId2020Or2500To2699WithState1(const Actor* actor) { return WithState(actor, 1); }
-int32_t IsActionId2020Or2500To2699WithState2(const Actor* actor) { return WithState(actor, 2); }
-int32_t IsActionId2020Or2500To2699WithState3(const Actor* actor) { return WithState(actor, 3); }
+int32_t IsActionId2020Or2500To2699WithState(const Actor* actor, int32_t state) {
+  if (!Is2020Or2500To2699(IdOf(actor))) return 0;
+  return Answer(StateOf(actor) == state);
+}
 int32_t IsActionId2050Or2051NotState7(const Actor* actor) {
   const int32_t id = IdOf(actor);
   if (id == 2050) return 1;
@@ -169,7 +155,11 @@ int32_t IsActionMarkedOrInSpecialSet(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(id == 2305 || id == 2405 || id == 2502 || id == 2602 || id == 2505 || id == 2605);
 }
-int32_t HasLinkedKind11(const Actor* actor) { return HasLinkedKind(actor, 11); }
-int32_t HasLinkedKind13(const Actor* actor) { return HasLinkedKind(actor, 13); }
-int32_t HasLinkedKind15(const Actor* actor) { return HasLinkedKind(actor, 15); }
-int32_t HasLinkedKind17(const Actor* actor) { return HasLinkedKind(actor, 17); }
+int32_t HasLinkedKind(const Actor* actor, uint8_t kind) {
+  if (GetActorWordB(actor) == 0) return 0;
+  // The component is expected whenever `wordB` is set; an actor without one
+  // answers 0 instead of reading through null.
+  const TasklMoG* lmog = LinkedRecord(actor);
+  if (lmog == nullptr) return 0;
+  return Answer(lmog->kindFirst == kind || lmog->kindSecond == kind);
+}

@@ -78,12 +78,9 @@ int32_t IsActionIdValueIn20500To20523(int32_t value);
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value);
 
 // --- the action id with the second state word ------------------------------
-// IsActionId2020Or2500To2699 and the state word is 0 / 1 / 2 / 3 (the state
-// word is read only when the id test held).
-int32_t IsActionId2020Or2500To2699WithState0(const Actor* actor);
-int32_t IsActionId2020Or2500To2699WithState1(const Actor* actor);
-int32_t IsActionId2020Or2500To2699WithState2(const Actor* actor);
-int32_t IsActionId2020Or2500To2699WithState3(const Actor* actor);
+// IsActionId2020Or2500To2699 and the state word is `state` (the game tests 0
+// to 3; the state word is read only when the id test held).
+int32_t IsActionId2020Or2500To2699WithState(const Actor* actor, int32_t state);
 // 2050 with any state word, or 2051 with a state word other than 7.
 int32_t IsActionId2050Or2051NotState7(const Actor* actor);
 // 2080, or 2050 or 2051 with state word 7.
@@ -115,9 +112,7 @@ int32_t TestActorWordD(const Actor* actor);
 // 2602, 2505, 2605.
 int32_t IsActionMarkedOrInSpecialSet(const Actor* actor);
 // `wordB` non-zero and the 'lMoG' component in `taskLinks` entry 7 has
-// `kindFirst` or `kindSecond` equal to 11 / 13 / 15 / 17. With `wordB` 0 the
-// component is not read; without a component the answer is 0.
-int32_t HasLinkedKind11(const Actor* actor);
-int32_t HasLinkedKind13(const Actor* actor);
-int32_t HasLinkedKind15(const Actor* actor);
-int32_t HasLinkedKind17(const Actor* actor);
+// `kindFirst` or `kindSecond` equal to `kind` (the game tests 11, 13, 15 and
+// 17). With `wordB` 0 the component is not read; without a component the
+// answer is 0.
+int32_t HasLinkedKind(const Actor* actor, uint8_t kind);

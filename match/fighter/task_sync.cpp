@@ -79,7 +79,7 @@ TaskSYNC* GetSyncGroupMember(TaskSYNC* member, int32_t n) {
   return m;
 }
 
-int32_t ListScan36(TaskSYNC* member, std::span<TaskSYNC*> out) {
+int32_t CollectSyncGroup(TaskSYNC* member, std::span<TaskSYNC*> out) {
   if (member == nullptr || out.empty()) return 0;
   // The last place is kept for the null entry that ends the list.
   int32_t k = 0;
@@ -99,7 +99,7 @@ void JoinSyncGroups(TaskSYNC* a, TaskSYNC* b) {
   head->chainPrev = tail;
 }
 
-int32_t HasWord40Or36(const TaskSYNC* task) {
+int32_t HasSyncLink(const TaskSYNC* task) {
   return task != nullptr && (task->chainPrev != nullptr || task->chainNext != nullptr) ? 1 : 0;
 }
 

@@ -48,12 +48,12 @@ TaskSYNC* GetSyncGroupMember(TaskSYNC* member, int32_t n);
 // a null entry, and answers their number; nothing written and 0 for null.
 // A group with more members than out holds beside its null entry fills out
 // with as many as fit, then the null entry, and answers that number.
-int32_t ListScan36(TaskSYNC* member, std::span<TaskSYNC*> out);
+int32_t CollectSyncGroup(TaskSYNC* member, std::span<TaskSYNC*> out);
 // Appends b's group (from its head) after the end of a's group, unless the
 // two are already one group (a task joined with itself included).
 void JoinSyncGroups(TaskSYNC* a, TaskSYNC* b);
 // Non-zero while the task is chained to another ("busy"); 0 for null.
-int32_t HasWord40Or36(const TaskSYNC* task);
+int32_t HasSyncLink(const TaskSYNC* task);
 
 // Sets every entry of an actor's `taskLinks` to none (before a build).
 void ClearActorCounters(void* taskLinks[kTaskLinkCount]);

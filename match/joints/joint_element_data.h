@@ -20,13 +20,13 @@ struct JointElementTableEntry {
 // List A: head and face joints driven by packed angle keys; the jaw (kind
 // 2) also takes position keys. Elements 2 and 3 are the two eyes the 'CMOP'
 // mode drives. List B: finger joints driven by byte angle keys.
-inline constexpr JointElementItem kJointListA0[] = {{"Head", 0},  {"Neck", 1}, {"LEye", 32},
-                                                    {"REye", 33}, {"Jaw", 2},  {"Spine2", 3}};
-inline constexpr uint8_t kJointKinds0[] = {0, 0, 0, 0, 2, 0};
-inline constexpr JointElementItem kJointListB0[] = {{"LThumb", 0}, {"LIndex", 1}, {"LMiddle", 2},
-                                                    {"RThumb", 3}, {"RIndex", 4}, {"RMiddle", 5}};
+inline constexpr JointElementItem kHeadJointList[] = {{"Head", 0},  {"Neck", 1}, {"LEye", 32},
+                                                      {"REye", 33}, {"Jaw", 2},  {"Spine2", 3}};
+inline constexpr uint8_t kHeadJointKinds[] = {0, 0, 0, 0, 2, 0};
+inline constexpr JointElementItem kFingerJointList[] = {{"LThumb", 0}, {"LIndex", 1}, {"LMiddle", 2},
+                                                        {"RThumb", 3}, {"RIndex", 4}, {"RMiddle", 5}};
 inline constexpr JointElementTableEntry kJointElementTable[] = {
-    {kJointKinds0, kJointListA0, 6, kJointListB0, 6},
+    {kHeadJointKinds, kHeadJointList, 6, kFingerJointList, 6},
 };
 inline constexpr int32_t kJointElementTableSize = 1;
 

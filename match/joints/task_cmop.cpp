@@ -57,7 +57,7 @@ void SetupTaskCMOP(TaskCMOP* task) {
     task->cachedRecord[t] = MotionEntryRef{};
   }
   task->task3MFA = GetTask3MFA(task->taskListAnchor);
-  task->mode = 0;
+  task->mode = kCmopNoMode;
   for (int32_t t = 0; t < kCmopTrackCount; ++t) {
     task->delayTimer[t] = 0.0f;
     task->runArg[t] = -1;
@@ -119,7 +119,7 @@ void PlayItems(TaskCMOP* task, int32_t i, const uint8_t* q, int32_t itemLength) 
   auto deliver = [&](int32_t id, int32_t at, uint8_t count) -> int32_t {
     const int32_t d = KeyDuration(task->cursor[i], count);
     if (listA) {
-      if (task->mode != 0 && (id == kModeKeyA || id == kModeKeyB)) return 4;
+      if (task->mode != kCmopNoMode && (id == kModeKeyA || id == kModeKeyB)) return 4;
       if (!room(at, 4)) return -1;
       return task->CmopRotationKeyA(id, q + at, d);
     }
@@ -152,7 +152,7 @@ void PlayItems(TaskCMOP* task, int32_t i, const uint8_t* q, int32_t itemLength) 
       if (!room(offset, 3)) return;
       const int32_t id = q[offset + 1];
       const int32_t d = KeyDuration(task->cursor[i], q[offset + 2]);
-      if (task->mode != 0 && (id == kModeKeyA || id == kModeKeyB)) {
+      if (task->mode != kCmopNoMode && (id == kModeKeyA || id == kModeKeyB)) {
         offset += 3 + 6;
         continue;
       }
@@ -268,7 +268,7 @@ void TaskCMOPUpdate(TaskCMOP* task) {
     if (entry.status != MotionBlockStatus::kFound) continue;
     PlayEntry(task, i, entry, bank);
   }
-  if (task->mode != 0) UpdateCmopModeFlip(task);
+  if (task->mode != kCmopNoMode) UpdateCmopModeFlip(task);
 }
 
 // ---------------------------------------------------------------------------
@@ -294,7 +294,7 @@ void SetCmopMode(TaskCMOP* task, int32_t modeArgument) {
   const int32_t mode = modeArgument & 0xFF;
   task->mode = mode;
   if (task->task3MFA == nullptr) task->task3MFA = GetTask3MFA(task->taskListAnchor);
-  if (task->task3MFA == nullptr || mode == 0) return;
+  if (task->task3MFA == nullptr || mode == kCmopNoMode) return;
   JointElement* a;
   JointElement* b;
   if (!ModeElements(task, &a, &b)) return;

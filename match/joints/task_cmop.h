@@ -14,6 +14,8 @@
 class Task3MFA;
 
 inline constexpr int32_t kCmopTrackCount = 4;
+// The eye mode (`mode`): none, or an index into kCmopModeTable.
+inline constexpr int32_t kCmopNoMode = 0;
 
 class TaskCMOP : public TaskBase {
  public:
@@ -39,7 +41,7 @@ class TaskCMOP : public TaskBase {
   int32_t runArg[kCmopTrackCount] = {-1, -1, -1, -1};
   int32_t maskLow = -1;
   int32_t maskHigh = -1;
-  int32_t mode = 0;
+  int32_t mode = kCmopNoMode;
   uint32_t byteKeysEnabled = 1;
   int32_t trackEnabled[kCmopTrackCount] = {1, 1, 1, 1};
   MotionEntryRef cachedRecord[kCmopTrackCount];

@@ -98,7 +98,7 @@ void EvaluateJointRotation(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex,
   }
 }
 
-void EvaluateJointRotationKind7(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex, Matrix4* out, float w) {
+void EvaluateJointRotationXyz(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex, Matrix4* out, float w) {
   Vector4& v = joint->rotationValue;
   const Vector4& k = joint->rotationKey;
   const Vector4& s = joint->rotationWork;
@@ -125,7 +125,7 @@ void EvaluateJointRotationKind7(TaskMoHo* task, MoHoJoint* joint, int32_t jointI
 
 void EvaluateJoint(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex, Matrix4* out, float weight) {
   if (joint->kind == 7) {
-    EvaluateJointRotationKind7(task, joint, jointIndex, out, weight);
+    EvaluateJointRotationXyz(task, joint, jointIndex, out, weight);
   } else {
     EvaluateJointRotation(task, joint, jointIndex, out, weight);
   }

@@ -22,8 +22,8 @@ void EvaluateJointRotation(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex,
 // The same for kind 7: out = (the relative rotation at w) x `correctionB`;
 // with a key mode the joint's twist bone gets its rotation about x;
 // `correctionA` keeps out.
-void EvaluateJointRotationKind7(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex, Matrix4* out,
-                                float weight);
+void EvaluateJointRotationXyz(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex, Matrix4* out,
+                              float weight);
 // Kind 7 or the others, as the joint's kind says.
 void EvaluateJoint(TaskMoHo* task, MoHoJoint* joint, int32_t jointIndex, Matrix4* out, float weight);
 // Turns a newly installed `rotationKey` (binary angles) into the form the

@@ -18,7 +18,7 @@ class MatchSetupJob final : public SceneJob {
   // RunMatchSetup, then the finished state.
   int32_t Step() override;
 
-  int32_t state = 0;  // kSceneJobFinished once the set-up ran
+  int32_t state = kSceneJobPending;  // kSceneJobFinished once the set-up ran
 };
 
 // RunMatchSetup: answers 1. What an earlier match left of its set-up is

@@ -59,7 +59,7 @@ struct JointPoseBlock {
 // Every rotation (0, 0, 0, 1), every pair (0, 0), both matrices identity.
 void InitPoseBlock(JointPoseBlock* block);
 
-// SpliceLinkChains and HasAnyLink are JoinSyncGroups and HasWord40Or36 of
+// SpliceLinkChains and HasAnyLink are JoinSyncGroups and HasSyncLink of
 // the 'SYNC' groups (match/fighter/task_sync.h).
 
 // The object's word `hundredths` divided by 100 (signed, toward zero).

@@ -69,7 +69,7 @@ int32_t MotionLayerFindRecord(ChannelBlock* channel, uint16_t motionId, uint8_t 
 }
 
 void InitFloatBlockA(ChannelBlock* c) {
-  c->state = 0;
+  c->state = kChannelPlaying;
   c->rootMotion = 0;
   c->position = kBlendZero;
   c->ended = 0;
@@ -143,7 +143,7 @@ void SizeBoundPoses(PoseBlock* rest, PoseBlock* blended, PoseBlock* frozen, int3
 void FreezeEndedChannel(ChannelBlock* ended, const PoseBlock* blended, PoseBlock* frozen,
                         ChannelBlock* fadeChannel, int32_t n) {
   CopyMotionPose(frozen, blended, n);
-  fadeChannel->state = 1;
+  fadeChannel->state = kChannelFrozenPose;
   const uint16_t frames = ended->fade != 0 ? ended->fade : ended->defaultFade;
   ended->fade = 0;
   StartFloatParamFade(&fadeChannel->weight, float(frames));

@@ -24,8 +24,15 @@ struct FloatParamRecord {
   float rate = 0.0f;
 };
 
+// What a channel shows: its motion, or the pose frozen when a motion ended or
+// was replaced (kept as a byte; the values are the stored ones).
+enum ChannelState : uint8_t {
+  kChannelPlaying = 0,
+  kChannelFrozenPose = 1,
+};
+
 struct ChannelBlock {
-  uint8_t state = 0;       // 1 = shows the frozen pose
+  uint8_t state = kChannelPlaying;
   uint8_t rootMotion = 0;  // root translation becomes a per-frame displacement
   float position = 0.0f;   // play position in frames
   int32_t ended = 0;
@@ -157,10 +164,10 @@ template <class Deliver>
 bool WalkTimedEvents(const uint8_t* p, const uint8_t* end, int64_t after, int64_t upTo, Deliver deliver) {
   int64_t time = 0;
   while (p < end) {
-    uint32_t step = 0;
+    uint32_t delta = 0;
     uint32_t length = 0;
-    if (!ReadMotionEventNumber(p, end, &step) || !ReadMotionEventNumber(p, end, &length)) return false;
-    time += step;
+    if (!ReadMotionEventNumber(p, end, &delta) || !ReadMotionEventNumber(p, end, &length)) return false;
+    time += delta;
     if (time > upTo) return false;
     if (length > uint32_t(end - p)) length = uint32_t(end - p);
     if (time > after && !deliver(p, int32_t(length))) return true;

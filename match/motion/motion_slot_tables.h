@@ -50,9 +50,9 @@ int32_t TryTakeOneShot(T* object) {
   object->oneShotWord = 1;
   return 1;
 }
-// `ClearFlag20`: the word back to 0.
+// `ClearOneShotWord`: the word back to 0.
 template <typename T>
-void ClearFlag20(T* object) {
+void ClearOneShotWord(T* object) {
   if (object != nullptr) object->oneShotWord = 0;
 }
 

@@ -771,7 +771,7 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
   length -= skip;
   const int32_t mirror = MirrorOf(task) ? 1 : 0;
   TaskMoHo* holder = HolderOf(task);
-  MoHoJoint& record0 = holder->joints[0];
+  MoHoJoint& rootJoint = holder->joints[0];
   if (length < 2) return 0;
   const int32_t period = task->frameDivider + 1;
 
@@ -779,10 +779,10 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
   // has none (a NaN timer counts as taken).
   auto positionKey = [&](const uint8_t* event, uint32_t available, int32_t n) {
     if (!TranslationSlotOpen(task, 0)) return;
-    Vector4 target = record0.pendingTranslationTarget;
+    Vector4 target = rootJoint.pendingTranslationTarget;
     DecodeEventPosition(event, available, mirror, &target);
     target.w = 1.0f;
-    WritePendingRootTranslation(&record0, target, n);
+    WritePendingRootTranslation(&rootJoint, target, n);
   };
   auto base = [&](int32_t c, bool forced) {
     if (forced && forcedCount != -1) c = 2 * forcedCount;

@@ -6,7 +6,7 @@
 
 void FlowStateClass4::Enter() {
   SetupActorPlacement();
-  phase = 1;
+  FlowState::Enter();  // phase 1
 }
 
 void FlowStateClass4::Update() {

@@ -12,7 +12,7 @@ void SceneSetupFadeTasks() {
   if (TaskCVIB* cvib = NewTaskCVIB()) GlobalTaskListAppend(cvib);
 }
 
-void AddClampAtC1(float* address, float value) {
+void AddNotBelowZero(float* address, float value) {
   if (address == nullptr) return;
   const float sum = *address + value;
   *address = sum < kFloatZero ? kFloatZero : sum;

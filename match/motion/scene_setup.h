@@ -13,4 +13,4 @@ class TaskCVIB;
 void SceneSetupFadeTasks();
 // Adds value to the float at address; stores zero (the title's C1) instead
 // when the sum is below it. Nothing for a null address.
-void AddClampAtC1(float* address, float value);
+void AddNotBelowZero(float* address, float value);

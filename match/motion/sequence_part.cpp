@@ -46,7 +46,7 @@ void SequencePart::Start() {
   if (params.words[3] != 0) {
     if (flagStarted == 0) {
       flagStarted = 1;
-    } else if (QuerySceneJobSlot6(this) == params.words[2]) {
+    } else if (QuerySceneJobMatchAnswer(this) == params.words[2]) {
       flagMatched = 1;
     }
   }
@@ -84,7 +84,7 @@ int32_t IsSequencePartIdle(const SequencePart* part) {
   return part == nullptr || (part->job == nullptr && part->factory == nullptr) ? 1 : 0;
 }
 
-int32_t QuerySceneJobSlot6(const SequencePart* part) {
+int32_t QuerySceneJobMatchAnswer(const SequencePart* part) {
   return part != nullptr && part->job != nullptr ? part->job->MatchAnswer() : -1;
 }
 

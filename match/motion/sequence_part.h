@@ -29,6 +29,8 @@ class SceneJobFactory {
   virtual SceneJob* Create(int32_t argument) = 0;
 };
 
+// A scene job's state word: not finished yet, or finished.
+inline constexpr int32_t kSceneJobPending = 0;
 inline constexpr int32_t kSceneJobFinished = 4;
 
 // Four parameter words: word 0 the factory's argument, words 2 and 3 drive
@@ -95,7 +97,7 @@ int32_t IsSequencePartIdle(const SequencePart* part);
 // pending.
 void StartSceneJob(SequencePart* part);
 // The job's slot-6 answer, -1 without a job.
-int32_t QuerySceneJobSlot6(const SequencePart* part);
+int32_t QuerySceneJobMatchAnswer(const SequencePart* part);
 // The three forwarders into the running job (nothing without one).
 void CallHeldObjectSlotB(SequencePart* part);
 void CallHeldObjectSlot(SequencePart* part);

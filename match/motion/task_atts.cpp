@@ -57,19 +57,19 @@ int32_t TaskATTS::ProcessRecordStream(int32_t remaining, const uint8_t* cursor, 
       EngineLog().debug(LOGLINE_ATTS_RECORD_LAYER({}, {}), code, owner != nullptr ? owner->eventChannel : -1);
       switch (code) {
         case kAttsCodeStartMotionByte:
-          OnRecordCode48(cursor);
+          OnStartMotionByte(cursor);
           break;
         case kAttsCodeStartMotion:
-          OnRecordCode49(uint32_t(cursor[1]) | uint32_t(cursor[2]) << 8);
+          OnStartMotion(uint32_t(cursor[1]) | uint32_t(cursor[2]) << 8);
           break;
         case kAttsCodeSetTime:
-          OnRecordCode1(cursor);
+          OnSetTime(cursor);
           break;
         case kAttsCodeSetTimeScaled:
-          OnRecordCode10(cursor);
+          OnSetTimeScaled(cursor);
           break;
         default:
-          OnRecordCode28(cursor);
+          OnFadeOutToEnd(cursor);
           break;
       }
       return 0;
@@ -80,11 +80,11 @@ int32_t TaskATTS::ProcessRecordStream(int32_t remaining, const uint8_t* cursor, 
   return 1;
 }
 
-int32_t TaskATTS::OnRecordCode48(const uint8_t* record) { return LayerCmdStartMotionByte(this, record); }
-int32_t TaskATTS::OnRecordCode49(uint32_t value) { return LayerCmdStartMotion(this, value); }
-int32_t TaskATTS::OnRecordCode1(const uint8_t* record) { return LayerCmdSetTime(this, record); }
-int32_t TaskATTS::OnRecordCode10(const uint8_t* record) { return LayerCmdSetTimeScaled(this, record); }
-int32_t TaskATTS::OnRecordCode28(const uint8_t* record) { return LayerCmdFadeOutToEnd(this, record); }
+int32_t TaskATTS::OnStartMotionByte(const uint8_t* record) { return LayerCmdStartMotionByte(this, record); }
+int32_t TaskATTS::OnStartMotion(uint32_t value) { return LayerCmdStartMotion(this, value); }
+int32_t TaskATTS::OnSetTime(const uint8_t* record) { return LayerCmdSetTime(this, record); }
+int32_t TaskATTS::OnSetTimeScaled(const uint8_t* record) { return LayerCmdSetTimeScaled(this, record); }
+int32_t TaskATTS::OnFadeOutToEnd(const uint8_t* record) { return LayerCmdFadeOutToEnd(this, record); }
 
 TaskATTS* DeleteTaskATTS(TaskATTS* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 

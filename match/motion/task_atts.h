@@ -31,11 +31,11 @@ class TaskATTS : public TaskBase {
   virtual int32_t ProcessRecordStream(int32_t remaining, const uint8_t* cursor, const uint8_t* lengthTable,
                                       int32_t filterCode);
   // The handlers; their results are not read.
-  virtual int32_t OnRecordCode48(const uint8_t* record);
-  virtual int32_t OnRecordCode49(uint32_t value);
-  virtual int32_t OnRecordCode1(const uint8_t* record);
-  virtual int32_t OnRecordCode10(const uint8_t* record);
-  virtual int32_t OnRecordCode28(const uint8_t* record);
+  virtual int32_t OnStartMotionByte(const uint8_t* record);
+  virtual int32_t OnStartMotion(uint32_t value);
+  virtual int32_t OnSetTime(const uint8_t* record);
+  virtual int32_t OnSetTimeScaled(const uint8_t* record);
+  virtual int32_t OnFadeOutToEnd(const uint8_t* record);
 
   TaskMotS* owner;
 };

@@ -264,7 +264,7 @@ void AdvanceMotionChannels(TasklMoG* task) {
   if (d == -1 || d < 0 || d >= kLmogChannels) {
     // An out-of-range choice is taken as "by weight" rather than indexing
     // past the channels.
-    const int32_t top = task->channels[kFrozenChannel].state == 1 ? 6 : 7;
+    const int32_t top = task->channels[kFrozenChannel].state == kChannelFrozenPose ? 6 : 7;
     float best = task->channels[top].weight.value;
     float acc = best;
     d = top;
@@ -278,12 +278,12 @@ void AdvanceMotionChannels(TasklMoG* task) {
     }
   }
   for (ChannelBlock& c : task->channels) {
-    if (c.state != 1 && c.weight.value > kMinWeight) LatchChannelFrame(&c);
+    if (c.state != kChannelFrozenPose && c.weight.value > kMinWeight) LatchChannelFrame(&c);
   }
   DispatchDominantEvents(task, &task->channels[d]);
   for (int32_t c = 0; c < kLmogChannels; ++c) {
     ChannelBlock& channel = task->channels[c];
-    if (channel.state != 1 && channel.weight.value > kMinWeight) {
+    if (channel.state != kChannelFrozenPose && channel.weight.value > kMinWeight) {
       if (AdvanceChannel(&channel, gPackedRecordTables) == 1) {
         channel.endMark = 0;
         FreezeEndedChannel(&channel, &task->poseB, &task->poseC, &task->channels[kFrozenChannel],
@@ -462,7 +462,7 @@ void BuildPose(TasklMoG* task) {
     const int32_t slot = task->channelPoseSlot[c] & 7;
     PoseBlock& s = scratch[slot];
     CopyMotionPose(&s, &task->poseB, n);
-    if (channel.state == 1) {
+    if (channel.state == kChannelFrozenPose) {
       CopyMotionPose(&s, &task->poseC, n);
     } else {
       SampleMotionPose(task, channel, &s);
@@ -682,7 +682,7 @@ void ReplaceChannelMotion(TasklMoG* task, uint32_t id, uint32_t bank, uint32_t v
   CopyChannelBlock(&frozen, &task->channels[0]);
   frozen.weight.value = kBlendOne;
   frozen.weight.rate = kReplaceFadeRate;
-  frozen.state = 1;
+  frozen.state = kChannelFrozenPose;
   CopyMotionPose(&task->poseC, &task->poseB, task->jointCount);
   ChannelBlock& c = task->channels[0];
   c.defaultFade = kDefaultChannelFade;

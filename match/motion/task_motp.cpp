@@ -49,7 +49,7 @@ TaskMotP::~TaskMotP() {
 
 void TaskMotP::Run() {
   bool finished = false;
-  if (phase != 0) {
+  if (phase != kWaitingForTransition) {
     --holdFrames;
     finished = holdFrames < 0;
   } else {
@@ -59,7 +59,7 @@ void TaskMotP::Run() {
     const float n = count >= 0 ? float(count) : 0.0f;
     if (t < kOneShotLengthFactor * n) {
       actor->controlRecord[kControlWordB] = 0;
-      phase = 1;
+      phase = kHolding;
     }
   }
   if (actor->controlRecord[kWordA] != 0) {

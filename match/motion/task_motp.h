@@ -30,7 +30,11 @@ class TaskMotP : public TaskBase, public MotpFramePart {
 
   Actor* actor;
   int32_t holdFrames;
-  int32_t phase = 0;  // 0: waiting for the transition test; 1: holding
+  enum Phase : int32_t {
+    kWaitingForTransition = 0,  // the one-shot motion has not reached its transition point
+    kHolding = 1,               // counting the hold frames down
+  };
+  int32_t phase = kWaitingForTransition;
   uint32_t savedS4atHold = 2;
 };
 

@@ -156,7 +156,7 @@ void AdvanceMotSChannels(TaskMotS* task) {
   if (task->eventChannel >= 0 && task->eventChannel < kMotsChannels)
     DispatchMotSEvents(task, &task->channels[task->eventChannel]);
   for (ChannelBlock& c : task->channels) {
-    if (c.state != 1 && c.weight.value > kMinWeight) {
+    if (c.state != kChannelFrozenPose && c.weight.value > kMinWeight) {
       if (AdvanceChannel(&c, gPackedRecordTables) != 0) {
         FreezeEndedChannel(&c, &task->poseB, &task->poseC, &task->channels[kMotsCrossFadeChannel],
                            task->jointCount);
@@ -177,7 +177,7 @@ void BlendMotSPose(TaskMotS* task) {
     if (c.weight.value < kMinWeight) continue;
     PoseBlock& s = scratch[k];
     CopyMotionPose(&s, &task->poseB, n);
-    if (c.state == 1) {
+    if (c.state == kChannelFrozenPose) {
       CopyMotionPose(&s, &task->poseC, n);
     } else {
       SampleMotionPose(task, c, &s);
@@ -248,7 +248,7 @@ void CrossFade(TaskMotS* task) {
   CopyChannelBlock(&fade, &task->channels[0]);
   fade.weight.value = kBlendOne;
   fade.weight.rate = kCrossFadeRate;
-  fade.state = 1;
+  fade.state = kChannelFrozenPose;
   CopyMotionPose(&task->poseC, &task->poseB, task->jointCount);
 }
 

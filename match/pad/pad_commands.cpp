@@ -64,7 +64,7 @@ int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool byte1, int32_t s
 }
 
 // The quarter test of the stick-up family: direction byte 1 in quarter 1.
-bool StickInQuarter1(const TaskgPAD* pad) { return PadDirectionInFirstSector(pad) != 0; }
+bool IsStickInFirstSector(const TaskgPAD* pad) { return PadDirectionInFirstSector(pad) != 0; }
 
 bool ActionFamilyTest(const TaskgPAD* pad) {
   const Actor* a = pad->owner;
@@ -140,7 +140,7 @@ int32_t PadStreamTest45To48(const TaskgPAD* pad, uint32_t id) {
 }
 
 int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id) {
-  if (pad == nullptr || !StickInQuarter1(pad)) return 0;
+  if (pad == nullptr || !IsStickInFirstSector(pad)) return 0;
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 
@@ -160,7 +160,7 @@ int32_t PadActionStickForwardCommand(const TaskgPAD* pad, uint32_t id) {
 }
 
 int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id) {
-  if (pad == nullptr || !ActionFamilyTest(pad) || !StickInQuarter1(pad)) return 0;
+  if (pad == nullptr || !ActionFamilyTest(pad) || !IsStickInFirstSector(pad)) return 0;
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 

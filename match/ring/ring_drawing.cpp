@@ -50,7 +50,7 @@ void RingDrawFirst(TaskRING* ring) {
     joint = table->ringJoint;
   }
   if (model == nullptr || joint == -1) return;
-  const uint32_t saved = OpenBracket(ring->registryIndex30);
+  const uint32_t saved = OpenBracket(ring->materialIndexA);
   uint32_t a = kRingStatePairPreset;
   uint32_t b = kRingStatePairPreset;
   GetRenderSplitPair(gDrawManager, &a, &b);
@@ -70,7 +70,7 @@ void RingDrawSecond(TaskRING* ring) {
   if (table == nullptr) return;
   for (StageModel* m : table->cornerModels)
     if (m == nullptr) return;
-  const uint32_t saved = OpenBracket(ring->registryIndex31);
+  const uint32_t saved = OpenBracket(ring->materialIndexB);
   uint32_t a = kRingStatePairPreset;
   uint32_t b = kRingStatePairPreset;
   GetRenderSplitPair(gDrawManager, &a, &b);

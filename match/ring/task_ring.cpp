@@ -33,8 +33,8 @@ TaskRING::TaskRING() : SerialHandler(1), TaskBase(kTagRING) {
   // The ring is built only with a stage part table; without one there is no
   // countdown to reset.
   if (stagePartTable != nullptr) stagePartTable->ringCountdown = stagePartTable->ringWordB = 0;
-  registryIndex30 = LockedListIndexOf(gBootRegistry, kRingMaterialIdA);
-  registryIndex31 = LockedListIndexOf(gBootRegistry, kRingMaterialIdB);
+  materialIndexA = LockedListIndexOf(gBootRegistry, kRingMaterialIdA);
+  materialIndexB = LockedListIndexOf(gBootRegistry, kRingMaterialIdB);
   RingJobPart::enabled = 0;
   void* memory = AllocHeapBlock(uint32_t(sizeof(RingMotionSet)), kAllocObject);
   motionSet = memory != nullptr ? CreateRingMotionSet(static_cast<RingMotionSet*>(memory)) : nullptr;

@@ -47,8 +47,8 @@ class TaskRING : public SerialHandler, public RingFramePart, public RingJobPart,
   void RingManagerNotify() {}
 
   uint32_t scratch[4] = {};  // the corner hide flags of the second drawing routine
-  int32_t registryIndex30 = -1;
-  int32_t registryIndex31 = -1;
+  int32_t materialIndexA = -1;
+  int32_t materialIndexB = -1;
   RingMotionSet* motionSet = nullptr;
 };
 

@@ -32,7 +32,7 @@ ShapeSet* NewShapeSet(int32_t n) {
 
 void FreeShapeSet(ShapeSet* set) {
   if (set == nullptr) return;
-  FreeHeld48(set);
+  FreeShapeElements(set);
   HeapFree(set, kAllocObject);
 }
 
@@ -263,8 +263,8 @@ void UpdateActorShapeSet(ActorShapeSetBase* set) {
       for (int32_t i = 0; i < kTargetSphereCount; ++i) {
         actor->tagRefreshByte = 1;
         const uint32_t bit = kElementTagBits[i];
-        const bool set3 = bit < 32 && ((uint32_t(actor->tagBitByte) >> bit) & 1u) != 0;
-        if (set3) {
+        const bool tagBitSet = bit < 32 && ((uint32_t(actor->tagBitByte) >> bit) & 1u) != 0;
+        if (tagBitSet) {
           target->elements[i].flags |= 8u;
         } else {
           target->elements[i].flags &= ~8u;

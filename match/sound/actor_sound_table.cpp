@@ -27,7 +27,7 @@ namespace {
 
 constexpr int32_t kTrigCues[6] = {30083, 30084, 30085, 30086, 30087, 30090};
 constexpr int32_t kLoopCueA = 30091, kLoopCueB = 30092, kLoopCueC = 30093;
-constexpr uint32_t kKeyLoopD = 401, kKeyLoopDStart = 403, kKey300 = 300, kKey301 = 301;
+constexpr uint32_t kKeyLoopD = 401, kKeyLoopDStart = 403, kRiseKey = 300, kFallKey = 301;
 constexpr int32_t kCrowdCuesPlain[kCrowdLoopLimit] = {40117, 40097, 40098, 40099, 40100, 40101, 0, 0, 0, 0};
 constexpr int32_t kCrowdCuesFlagged[kCrowdLoopLimit] = {40117, 40102, 40103, 40104, 40105, 40106, 0, 0, 0, 0};
 constexpr uint32_t kVoiceThresholds[4] = {0, 2, 4, 6};
@@ -199,19 +199,19 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
     }
 
     if (staticsHold == 0 && !roundOver && TestActorWordA(actor) != 0) {
-      if (r.latchKey300 == 0) r.latchKey300 = r.trigKey300 = 1;
-      r.holdKey300 = 0;
-    } else if (r.latchKey300 != 0 && TestActorWordA(actor) == 0 && r.holdKey300 == 0) {
-      r.latchKey300 = 0;
-      r.trigKey301 = 1;
+      if (r.latchRiseKey == 0) r.latchRiseKey = r.trigRiseKey = 1;
+      r.holdRiseKey = 0;
+    } else if (r.latchRiseKey != 0 && TestActorWordA(actor) == 0 && r.holdRiseKey == 0) {
+      r.latchRiseKey = 0;
+      r.trigFallKey = 1;
     }
 
-    if (r.latchKey300 != 0 && (r.latchLoopD != 0 || r.actionChanged != 0)) {
-      if (IsActionIdEven2000To2004(actor) != 0 || IsActionIdOdd2001To2005(actor) != 0 || r.holdKey300 != 0) {
-        r.holdKey300 = 1;
-        r.trigKey300 = 0;
+    if (r.latchRiseKey != 0 && (r.latchLoopD != 0 || r.actionChanged != 0)) {
+      if (IsActionIdEven2000To2004(actor) != 0 || IsActionIdOdd2001To2005(actor) != 0 || r.holdRiseKey != 0) {
+        r.holdRiseKey = 1;
+        r.trigRiseKey = 0;
       } else {
-        r.holdKey300 = r.latchKey300 = r.trigKey301 = r.trigKey300 = 0;
+        r.holdRiseKey = r.latchRiseKey = r.trigFallKey = r.trigRiseKey = 0;
       }
     }
 
@@ -483,13 +483,13 @@ uint32_t PlayActorTriggerCues(ActorSoundTable* t) {
         r.loopD = PlaySelected(s, kKeyLoopD, actor);
       }
     }
-    if (r.trigKey300 != 0) {
-      r.trigKey300 = 0;
-      PlaySelected(s, kKey300, actor);
+    if (r.trigRiseKey != 0) {
+      r.trigRiseKey = 0;
+      PlaySelected(s, kRiseKey, actor);
     }
-    if (r.trigKey301 != 0) {
-      r.trigKey301 = 0;
-      PlaySelected(s, kKey301, actor);
+    if (r.trigFallKey != 0) {
+      r.trigFallKey = 0;
+      PlaySelected(s, kFallKey, actor);
     }
     const auto end = [&](uint32_t keep, uint32_t& loop) {
       if (keep == 0 && loop != kNoCue) {

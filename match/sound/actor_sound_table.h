@@ -35,7 +35,7 @@ struct ActorSoundRecord {
   uint32_t loopB, trigLoopB, keepLoopB;
   uint32_t loopC, trigLoopC, keepLoopC;
   uint32_t loopD, trigLoopD, keepLoopD, latchLoopD;
-  uint32_t trigKey300, latchKey300, trigKey301, holdKey300;
+  uint32_t trigRiseKey, latchRiseKey, trigFallKey, holdRiseKey;
   TimedLoop timedLoops[kTimedLoopCount];
   uint32_t voiceHandles[2];
   uint32_t voiceRequest;

@@ -261,8 +261,8 @@ uint32_t IsCueSlotPlaying(CueSlotPlayer* player, int32_t n) {
   if (player == nullptr || n < 0 || n >= kCueSlotCount) return 0;
   SoundCue* cue = player->slots[n];
   if (cue == nullptr) return 0;
-  uint32_t state = 0;
-  return cue->QueryState(&state) == 0 && (state & kSoundCuePlayingBit) != 0 ? 1 : 0;
+  uint32_t stateBits = 0;
+  return cue->QueryState(&stateBits) == 0 && (stateBits & kSoundCuePlayingBit) != 0 ? 1 : 0;
 }
 
 uint32_t StopCueSlot(CueSlotPlayer* player, int32_t n, uint32_t flags) {
@@ -336,9 +336,9 @@ void StopMusicCues(MusicPlayer* player, uint32_t alsoSecond) {
   player->startWordA = 0;
   player->stopWord = 0;
   if (player->mainCue != nullptr) {
-    uint32_t state = 0;
-    player->mainCue->QueryState(&state);
-    if ((state & kSoundCueActiveBits) != 0) player->mainCue->Stop(1);
+    uint32_t stateBits = 0;
+    player->mainCue->QueryState(&stateBits);
+    if ((stateBits & kSoundCueActiveBits) != 0) player->mainCue->Stop(1);
   }
   if (alsoSecond != 0 && player->secondCue != nullptr) player->secondCue->Stop(1);
 }
@@ -444,9 +444,9 @@ uint32_t ResetStreamRecord(StreamRecord* record) {
   std::memset(record->areaD, 0, sizeof record->areaD);
   std::memset(record->areaE, 0, sizeof record->areaE);
   std::memset(record->areaF, 0, sizeof record->areaF);
-  record->word14600 = 0;
-  record->word14604 = 0;
-  record->word14612 = 0;
+  record->spareWordA = 0;
+  record->spareWordB = 0;
+  record->spareWordC = 0;
   return PrepareStreamRecord(record);
 }
 

@@ -71,11 +71,11 @@ struct StreamRecord {
   uint8_t areaB[1836] = {};
   uint8_t areaC[1836] = {};
   uint8_t areaD[10752] = {};
-  uint32_t word14600 = 0;
-  uint32_t word14604 = 0;
+  uint32_t spareWordA = 0;
+  uint32_t spareWordB = 0;
   uint8_t* buffer = nullptr;  // 2 bytes per unit
   uint32_t bufferBytes = 0;   // the buffer's allocated size
-  uint32_t word14612 = 0;
+  uint32_t spareWordC = 0;
   uint8_t areaE[168] = {};
   uint8_t areaF[168] = {};
   uint32_t lastWord = 0;

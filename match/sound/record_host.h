@@ -61,12 +61,12 @@ inline void FacadeActionCheck(SoundSystem* host, uint32_t value) {
   SystemPlayCue(host, int32_t(value));
   if (host->musicRequested != 0) CancelMusic();
 }
-inline uint32_t CallVirtualSlot2At12(SoundSystem* host, uint32_t id) {
+inline uint32_t HostPlayCue(SoundSystem* host, uint32_t id) {
   return host != nullptr ? SystemPlayCue(host, int32_t(id)) & 0xFFFFu : kNoCue;
 }
-inline uint32_t CallVirtualSlot3At12(SoundSystem* host, uint32_t handle) {
+inline uint32_t HostIsCueActive(SoundSystem* host, uint32_t handle) {
   return host != nullptr ? SystemIsCueActive(host, handle) : 0;
 }
-inline void CallVirtualSlot5At12(SoundSystem* host, uint32_t handle, uint32_t flag) {
+inline void HostStopCue(SoundSystem* host, uint32_t handle, uint32_t flag) {
   if (host != nullptr) SystemStopCue(host, handle, flag);
 }

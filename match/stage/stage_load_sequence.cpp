@@ -31,7 +31,7 @@ namespace {
 class NextStageSequence final : public LoadStepSequence {
  public:
   using LoadStepSequence::LoadStepSequence;
-  int32_t RunStep0() override {
+  int32_t RunFirstStep() override {
     FinishSteps(this);
     return 1;
   }
@@ -87,10 +87,10 @@ StageJob* StageLoadSequence::CreateJobA() { return jobAFactory != nullptr ? jobA
 StageJob* StageLoadSequence::CreateJobB() { return jobBFactory != nullptr ? jobBFactory->Create() : nullptr; }
 // The bout is set up (job A) before the match flow runs and released (job
 // B) once it is idle, then the follow-up sequence is queued.
-int32_t StageLoadSequence::RunStep0() { return RunJobAStep(this); }
-int32_t StageLoadSequence::RunStep1() { return WaitForHolder(this); }
-int32_t StageLoadSequence::RunStep2() { return RunJobBStep(this); }
-int32_t StageLoadSequence::RunStep3() { return QueueNextSequence(this); }
+int32_t StageLoadSequence::RunFirstStep() { return RunJobAStep(this); }
+int32_t StageLoadSequence::RunSecondStep() { return WaitForHolder(this); }
+int32_t StageLoadSequence::RunThirdStep() { return RunJobBStep(this); }
+int32_t StageLoadSequence::RunFourthStep() { return QueueNextSequence(this); }
 
 StageLoadSequence* ConstructStageLoadSequence(void* memory, HandlerGroup group) {
   return memory != nullptr ? new (memory) StageLoadSequence(group) : nullptr;

@@ -57,10 +57,10 @@ class StageLoadSequence : public LoadStepSequence {
   StageJob* CreateJobB() override;
   // The steps: job A (the bout's set-up), the holder wait, job B (the
   // bout's release), the hand-over.
-  int32_t RunStep0() override;
-  int32_t RunStep1() override;
-  int32_t RunStep2() override;
-  int32_t RunStep3() override;
+  int32_t RunFirstStep() override;
+  int32_t RunSecondStep() override;
+  int32_t RunThirdStep() override;
+  int32_t RunFourthStep() override;
 
   JobFactory* jobAFactory = nullptr;
   JobFactory* jobBFactory = nullptr;

@@ -13,13 +13,13 @@ void RunStepSequence(StepSequence* sequence) {
   if (sequence->stopped == 1) return;
   if (sequence->IsReady() == 0) return;
   if (sequence->GetStep() == 0) {
-    sequence->RunStep0();
+    sequence->RunFirstStep();
   } else if (sequence->GetStep() == 1) {
-    sequence->RunStep1();
+    sequence->RunSecondStep();
   } else if (sequence->GetStep() == 2) {
-    sequence->RunStep2();
+    sequence->RunThirdStep();
   } else if (sequence->GetStep() == 3) {
-    sequence->RunStep3();
+    sequence->RunFourthStep();
   }
 }
 

@@ -13,7 +13,8 @@
 
 class StageJob;
 
-inline constexpr int32_t kStepsDone = 4;  // FinishSteps: no handler runs any more
+inline constexpr int32_t kStepsStart = 0;  // a new sequence runs RunFirstStep
+inline constexpr int32_t kStepsDone = 4;   // FinishSteps: no handler runs any more
 
 class StepSequence : public FrameHandler {
  public:
@@ -26,14 +27,14 @@ class StepSequence : public FrameHandler {
   void Run() override;
 
   virtual int32_t IsReady() { return 1; }
-  virtual int32_t RunStep0() { return 0; }
-  virtual int32_t RunStep1() { return 0; }
-  virtual int32_t RunStep2() { return 0; }
-  virtual int32_t RunStep3() { return 0; }
+  virtual int32_t RunFirstStep() { return 0; }
+  virtual int32_t RunSecondStep() { return 0; }
+  virtual int32_t RunThirdStep() { return 0; }
+  virtual int32_t RunFourthStep() { return 0; }
   virtual int32_t GetStep() { return step; }
 
   uint32_t stopped = 0;  // 1: the frame handler does nothing
-  int32_t step = 0;
+  int32_t step = kStepsStart;
 };
 
 void RunStepSequence(StepSequence* sequence);
@@ -53,7 +54,7 @@ class LoadStepSequence : public StepSequence, public SceneJob {
   virtual StageJob* CreateJobB() { return nullptr; }
 
   // As a scene job: finished once the steps are done.
-  int32_t Step() override { return step >= kStepsDone ? kSceneJobFinished : 0; }
+  int32_t Step() override { return step >= kStepsDone ? kSceneJobFinished : kSceneJobPending; }
 
   StageJob* jobA = nullptr;
   StageJob* jobB = nullptr;

@@ -28,7 +28,7 @@ uint8_t* ParticipantFlag(uint8_t* record, int32_t i) {
 ParticipantStateBlock* ConstructParticipantStateBlock(void* memory) {
   if (!memory) return nullptr;
   auto* block = new (memory) ParticipantStateBlock();
-  block->mode = 1;
+  block->mode = kParticipantSetBuilt;
   block->stateId = -1;
   block->currentIndex = -1;
   ConstructStateItemTable(block->currentParticipant.data());
@@ -42,7 +42,7 @@ ParticipantStateBlock* ConstructParticipantStateBlock(void* memory) {
 void ResetParticipantStateBlock(ParticipantStateBlock* block, int32_t a, int32_t b) {
   if (!block) return;
   block->stateId = -1;
-  block->mode = 1;
+  block->mode = kParticipantSetBuilt;
   block->currentIndex = -1;
   ResetStateRecord21FromSelection(block->stateRecord.data(), a, b);
 }
@@ -50,7 +50,7 @@ void ResetParticipantStateBlock(ParticipantStateBlock* block, int32_t a, int32_t
 void AdoptStateRecord(ParticipantStateBlock* block, const uint8_t* source, int32_t id) {
   if (!block) return;
   block->stateId = id;
-  block->mode = 0;
+  block->mode = kParticipantSetAdopted;
   block->currentIndex = -1;
   CopyPlayerStateRecord(block->stateRecord.data(), source);
 }

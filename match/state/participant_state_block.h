@@ -11,8 +11,14 @@
 
 #include "engine/records/state_records.h"
 
+// Where the block's stored set came from (the values are the stored ones).
+enum ParticipantSetMode : int32_t {
+  kParticipantSetAdopted = 0,  // taken over by AdoptStateRecord
+  kParticipantSetBuilt = 1,    // built at construction or by a reset
+};
+
 struct ParticipantStateBlock {
-  int32_t mode;          // 1 after construction or a reset, 0 after adopting a stored set
+  int32_t mode;          // ParticipantSetMode
   int32_t stateId;       // the id given to AdoptStateRecord; -1 otherwise
   int32_t currentIndex;  // the participant index last loaded; -1 after a reset or adoption
   StateItemTable currentParticipant;

@@ -277,11 +277,13 @@ int32_t CreateModuleObjects(StateModuleBase* m) {
   return 1;
 }
 
-int32_t RunEntryPhaseStep1(StateModuleBase* m) { return PhaseStep(m, 1, 0, 7); }
-int32_t RunEntryPhaseStep2(StateModuleBase* m) { return PhaseStep(m, 2, 0, 8); }
-int32_t RunEntryPhaseStep3(StateModuleBase* m) { return PhaseStep(m, 3, 1, 9); }
-int32_t RunEntryPhaseStep4(StateModuleBase* m) { return PhaseStep(m, 4, 2, 10); }
-int32_t RunEntryPhaseStep5(StateModuleBase* m) { return PhaseStep(m, 5, 3, 11); }
+int32_t RunEntryPhaseStep(StateModuleBase* m, int32_t phase) {
+  // The variant each of the phases 1..5 asks for; phase N's state is 5 + N
+  // and the state after it 6 + N.
+  static constexpr int32_t kPhaseVariant[kEntryLoadPhases] = {0, 0, 1, 2, 3};
+  if (phase < 1 || phase > kEntryLoadPhases) return 0;
+  return PhaseStep(m, phase, kPhaseVariant[phase - 1], uint32_t(6 + phase));
+}
 
 int32_t RunPhaseZeroStep(StateModuleBase* m) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
@@ -403,22 +405,22 @@ void StateModuleBaseRun(StateModuleBase* m) {
       case 5:
         m->SavedEntryIndex = m->EntryIndex;
         m->State = 6;
-        if (RunEntryPhaseStep1(m) == 0) return;
+        if (RunEntryPhaseStep(m, 1) == 0) return;
         continue;
       case 6:
-        if (RunEntryPhaseStep1(m) == 0) return;
+        if (RunEntryPhaseStep(m, 1) == 0) return;
         continue;
       case 7:
-        if (RunEntryPhaseStep2(m) == 0) return;
+        if (RunEntryPhaseStep(m, 2) == 0) return;
         continue;
       case 8:
-        if (RunEntryPhaseStep3(m) == 0) return;
+        if (RunEntryPhaseStep(m, 3) == 0) return;
         continue;
       case 9:
-        if (RunEntryPhaseStep4(m) == 0) return;
+        if (RunEntryPhaseStep(m, 4) == 0) return;
         continue;
       case 10:
-        if (RunEntryPhaseStep5(m) == 0) return;
+        if (RunEntryPhaseStep(m, 5) == 0) return;
         continue;
       case 11:
         if (FinishEntryStep(m) == 0) return;

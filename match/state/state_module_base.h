@@ -161,11 +161,10 @@ uint8_t* EntryItem(const StateModuleBase* module, int32_t i);
 // The run and its steps (each answers 1: run on, 0: wait for the next frame).
 void StateModuleBaseRun(StateModuleBase* module);
 int32_t CreateModuleObjects(StateModuleBase* module);
-int32_t RunEntryPhaseStep1(StateModuleBase* module);
-int32_t RunEntryPhaseStep2(StateModuleBase* module);
-int32_t RunEntryPhaseStep3(StateModuleBase* module);
-int32_t RunEntryPhaseStep4(StateModuleBase* module);
-int32_t RunEntryPhaseStep5(StateModuleBase* module);
+// The load of an entry's phase 1..kEntryLoadPhases (states 6..10); 0 for any
+// other phase.
+inline constexpr int32_t kEntryLoadPhases = 5;
+int32_t RunEntryPhaseStep(StateModuleBase* module, int32_t phase);
 int32_t FinishEntryStep(StateModuleBase* module);
 int32_t RunPhaseZeroStep(StateModuleBase* module);
 int32_t PostFinishJob(StateModuleBase* module);

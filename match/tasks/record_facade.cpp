@@ -16,17 +16,17 @@ void SetPercentSlotB(uint32_t index, uint32_t value) {
     gRecordFacadePorts.setPercentSlotB(index, value);
 }
 
-uint16_t CallVirtualSlot2At12(uint32_t effectId) {
+uint16_t HostPlayCue(uint32_t effectId) {
   if (gRecordHost == nullptr || gRecordFacadePorts.startEffect == nullptr) return kNoFacadeEffect;
   return gRecordFacadePorts.startEffect(effectId);
 }
 
-uint32_t CallVirtualSlot3At12() {
+uint32_t HostIsCueActive() {
   if (gRecordHost == nullptr || gRecordFacadePorts.canStopEffect == nullptr) return 0;
   return gRecordFacadePorts.canStopEffect();
 }
 
-void CallVirtualSlot5At12(uint16_t handle) {
+void HostStopCue(uint16_t handle) {
   if (gRecordHost != nullptr && gRecordFacadePorts.stopEffect != nullptr)
     gRecordFacadePorts.stopEffect(handle);
 }

@@ -204,8 +204,8 @@ TaskDWMG::~TaskDWMG() {
     opponent->engagementByte = 0;
   }
   if (FacadeHostPresent() != 0) {
-    if (effectHandle != kNoFacadeEffect && CallVirtualSlot3At12() != 0) {
-      CallVirtualSlot5At12(uint16_t(effectHandle));
+    if (effectHandle != kNoFacadeEffect && HostIsCueActive() != 0) {
+      HostStopCue(uint16_t(effectHandle));
       effectHandle = kNoFacadeEffect;
     }
     SetPercentSlotB(3, savedScenePercentA);
@@ -421,7 +421,7 @@ void DwmgGaugeStep(TaskDWMG* t) {
   }
   if (t->effectsEnabled != 0 && t->mode == TaskDWMG::kDwmgPartFillMode && FacadeHostPresent() != 0 &&
       t->effectHandle == kNoFacadeEffect)
-    t->effectHandle = CallVirtualSlot2At12(kDwmgFillEffect);
+    t->effectHandle = HostPlayCue(kDwmgFillEffect);
   for (int k = 0; k < 4; ++k) a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
   t->blendTime = kDwmgFloor;
   a->gaugeHighlightIndex = t->selectedPart;
@@ -450,13 +450,13 @@ void DwmgPartFillStep(TaskDWMG* t) {
   a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
   if (a->gaugeHighlightMode == 0) t->mode = TaskDWMG::kDwmgGaugeMode;
   if (t->effectsEnabled != 0 && FacadeHostPresent() != 0 && t->effectHandle != kNoFacadeEffect &&
-      CallVirtualSlot3At12() != 0) {
-    CallVirtualSlot5At12(uint16_t(t->effectHandle));
+      HostIsCueActive() != 0) {
+    HostStopCue(uint16_t(t->effectHandle));
     t->effectHandle = kNoFacadeEffect;
   }
   if (t->stage < 4 && t->partDone[k] == 0 && t->parts[k] == kDwmgPartMaximum) {
     t->partDone[k] = 1;
     ReachStage(t, kDwmgStageMotions[t->stage]);
-    if (t->effectsEnabled != 0 && FacadeHostPresent() != 0) CallVirtualSlot2At12(kDwmgStageEffect);
+    if (t->effectsEnabled != 0 && FacadeHostPresent() != 0) HostPlayCue(kDwmgStageEffect);
   }
 }

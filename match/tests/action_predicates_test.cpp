@@ -169,19 +169,23 @@ TEST_F(ActionPredicatesTest, StateMembers) {
     Fn test;
     int32_t id, state, expected;
   };
+  const Fn withState0 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 0); };
+  const Fn withState1 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 1); };
+  const Fn withState2 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 2); };
+  const Fn withState3 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 3); };
   const Case cases[] = {
-      {"WithState0", IsActionId2020Or2500To2699WithState0, 2020, 0, 1},
-      {"WithState0", IsActionId2020Or2500To2699WithState0, 2020, 1, 0},
-      {"WithState0", IsActionId2020Or2500To2699WithState0, 2700, 0, 0},
-      {"WithState1", IsActionId2020Or2500To2699WithState1, 2020, 0, 0},
-      {"WithState1", IsActionId2020Or2500To2699WithState1, 2700, 1, 0},
-      {"WithState1", IsActionId2020Or2500To2699WithState1, 2599, 1, 1},
-      {"WithState2", IsActionId2020Or2500To2699WithState2, 2020, 1, 0},
-      {"WithState2", IsActionId2020Or2500To2699WithState2, 2700, 2, 0},
-      {"WithState2", IsActionId2020Or2500To2699WithState2, 2600, 2, 1},
-      {"WithState2", IsActionId2020Or2500To2699WithState2, 2499, 2, 0},
-      {"WithState3", IsActionId2020Or2500To2699WithState3, 2699, 3, 1},
-      {"WithState3", IsActionId2020Or2500To2699WithState3, 2500, 2, 0},
+      {"WithState0", withState0, 2020, 0, 1},
+      {"WithState0", withState0, 2020, 1, 0},
+      {"WithState0", withState0, 2700, 0, 0},
+      {"WithState1", withState1, 2020, 0, 0},
+      {"WithState1", withState1, 2700, 1, 0},
+      {"WithState1", withState1, 2599, 1, 1},
+      {"WithState2", withState2, 2020, 1, 0},
+      {"WithState2", withState2, 2700, 2, 0},
+      {"WithState2", withState2, 2600, 2, 1},
+      {"WithState2", withState2, 2499, 2, 0},
+      {"WithState3", withState3, 2699, 3, 1},
+      {"WithState3", withState3, 2500, 2, 0},
       {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2050, 7, 1},
       {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2051, 7, 0},
       {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2051, 0, 1},
@@ -281,12 +285,10 @@ TEST_F(ActionPredicatesTest, MarkedOrInSpecialSet) {
 }
 
 TEST_F(ActionPredicatesTest, LinkedKindsNeedWordBAndReadBothKinds) {
-  using Fn = int32_t (*)(const Actor*);
-  const std::pair<uint8_t, Fn> members[] = {
-      {11, HasLinkedKind11}, {13, HasLinkedKind13}, {15, HasLinkedKind15}, {17, HasLinkedKind17}};
   TasklMoG lmog(&actor_);
   actor_.taskLinks[kTaskLinklMoG] = &lmog;
-  for (const auto& [kind, test] : members) {
+  for (const uint8_t kind : {11, 13, 15, 17}) {
+    const auto test = [kind](const Actor* a) { return HasLinkedKind(a, kind); };
     lmog.kindFirst = kind;
     lmog.kindSecond = 0;
     actor_.controlRecord[kWordB] = 0;
@@ -303,9 +305,9 @@ TEST_F(ActionPredicatesTest, LinkedKindsNeedWordBAndReadBothKinds) {
   // set and no link the answer is 0 rather than a read through null.
   actor_.taskLinks[kTaskLinklMoG] = nullptr;
   actor_.controlRecord[kWordB] = 0;
-  EXPECT_EQ(HasLinkedKind11(&actor_), 0);
+  EXPECT_EQ(HasLinkedKind(&actor_, 11), 0);
   actor_.controlRecord[kWordB] = 1;
-  EXPECT_EQ(HasLinkedKind11(&actor_), 0);
+  EXPECT_EQ(HasLinkedKind(&actor_, 11), 0);
 }
 
 TEST_F(ActionPredicatesTest, TwentySevenHundredsWithAnEntryAskThePackedRecordSet) {

@@ -545,7 +545,7 @@ TEST_F(FighterTest, SequencePartsRunTheirJobsOneAfterTheOther) {
   SequencePartsStep(part);  // starts the job
   EXPECT_EQ(part->flagStarted, 1u);
   EXPECT_EQ(part->flagMatched, 0u);
-  EXPECT_EQ(QuerySceneJobSlot6(part), 7);
+  EXPECT_EQ(QuerySceneJobMatchAnswer(part), 7);
   SequencePartsStep(part);  // state 0: stays
   EXPECT_NE(part->job, nullptr);
   // A factory installed meanwhile starts in the step that ends the job.
@@ -555,7 +555,7 @@ TEST_F(FighterTest, SequencePartsRunTheirJobsOneAfterTheOther) {
   EXPECT_EQ(part->flagMatched, 1u);  // the new job answers 7 = word 2
   DeleteSequencePart(part, 1);
   EXPECT_EQ(CurrentSequencePart, nullptr);
-  EXPECT_EQ(QuerySceneJobSlot6(nullptr), -1);
+  EXPECT_EQ(QuerySceneJobMatchAnswer(nullptr), -1);
 }
 
 // A job that says when it is deleted.

@@ -87,7 +87,7 @@ TEST_F(MotionTest, ATwistSlotWithoutABoneWritesTheRootMatrix) {
   j.rotationKey = Vector4{0.0f, 0.0f, 0.0f, 0.7f};
   rig.model.rootMatrix.at(3, 2) = 4.0f;
   Matrix4 out;
-  EvaluateJointRotationKind7(rig.moho, &j, 10, &out, 0.0f);
+  EvaluateJointRotationXyz(rig.moho, &j, 10, &out, 0.0f);
   Matrix4 rx;
   MatrixRotationX(&rx, 0.7f);
   for (int e = 0; e < 12; ++e) EXPECT_NEAR(rig.model.rootMatrix.m[e], rx.m[e], 1e-6f);

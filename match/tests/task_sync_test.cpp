@@ -20,7 +20,7 @@ class TaggedTask : public TaskBase {
 
 std::vector<TaskSYNC*> Scan(TaskSYNC* member) {
   TaskSYNC* out[kActorTableSize + 1];
-  const int32_t n = ListScan36(member, out);
+  const int32_t n = CollectSyncGroup(member, out);
   EXPECT_EQ(out[n], nullptr);
   return std::vector<TaskSYNC*>(out, out + n);
 }
@@ -49,10 +49,10 @@ TEST_F(SyncTest, ATaskInNoGroupIsAGroupOfOne) {
   EXPECT_EQ(Scan(&ta_), (std::vector<TaskSYNC*>{&ta_}));
   EXPECT_EQ(IsInSyncGroup(&ta_, &ta_), 0);
   EXPECT_EQ(IsInSyncGroup(&ta_, &tb_), 0);
-  EXPECT_EQ(HasWord40Or36(&ta_), 0);
+  EXPECT_EQ(HasSyncLink(&ta_), 0);
   EXPECT_EQ(GetSyncGroupMember(nullptr, 0), nullptr);
-  EXPECT_EQ(ListScan36(nullptr, std::span<TaskSYNC*>()), 0);
-  EXPECT_EQ(HasWord40Or36(nullptr), 0);
+  EXPECT_EQ(CollectSyncGroup(nullptr, std::span<TaskSYNC*>()), 0);
+  EXPECT_EQ(HasSyncLink(nullptr), 0);
   EXPECT_EQ(IsInSyncGroup(nullptr, &ta_), 0);
   EXPECT_EQ(IsInSyncGroup(&ta_, nullptr), 0);
 }
@@ -66,7 +66,7 @@ TEST_F(SyncTest, JoiningChainsGroupsEndToHead) {
   const std::vector<TaskSYNC*> all{&ta_, &tb_, &tc_, &td_};
   for (TaskSYNC* m : all) {
     EXPECT_EQ(Scan(m), all);
-    EXPECT_EQ(HasWord40Or36(m), 1);
+    EXPECT_EQ(HasSyncLink(m), 1);
     for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(GetSyncGroupMember(m, n), all[n]);
     EXPECT_EQ(GetSyncGroupMember(m, 4), nullptr);
     for (TaskSYNC* other : all) EXPECT_EQ(IsInSyncGroup(m, other), m == other ? 0 : 1);
@@ -122,12 +122,12 @@ TEST_F(SyncTest, ScanStopsAtTheEndOfTheArray) {
   JoinSyncGroups(&ta_, &tc_);
   JoinSyncGroups(&ta_, &td_);
   TaskSYNC* out[3] = {&td_, &td_, &td_};
-  EXPECT_EQ(ListScan36(&tc_, out), 2);
+  EXPECT_EQ(CollectSyncGroup(&tc_, out), 2);
   EXPECT_EQ(out[0], &ta_);
   EXPECT_EQ(out[1], &tb_);
   EXPECT_EQ(out[2], nullptr);
   TaskSYNC* four[4];
-  EXPECT_EQ(ListScan36(&td_, four), 3);
+  EXPECT_EQ(CollectSyncGroup(&td_, four), 3);
   EXPECT_EQ(four[3], nullptr);
 }
 

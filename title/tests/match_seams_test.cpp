@@ -420,9 +420,9 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   gSoundSystem = nullptr;
   InstallMatchSeams();
   EXPECT_EQ(GetPercentSlot(1), 0u);
-  EXPECT_EQ(CallVirtualSlot2At12(10001), kNoFacadeEffect);
-  EXPECT_EQ(CallVirtualSlot3At12(), 0u);
-  CallVirtualSlot5At12(3);
+  EXPECT_EQ(HostPlayCue(10001), kNoFacadeEffect);
+  EXPECT_EQ(HostIsCueActive(), 0u);
+  HostStopCue(3);
   FacadeActionCheck();
   SetPercentSlotB(1, 40);
   const uint32_t totalBefore = gRecordHostSubObject.runningTotal;
@@ -439,9 +439,9 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   EXPECT_EQ(GetPercentSlot(4), 0u);
   // No cue data is loaded: the effect has no handle, and stopping none is
   // accepted.
-  EXPECT_EQ(CallVirtualSlot2At12(10001), kNoFacadeEffect);
-  EXPECT_EQ(CallVirtualSlot3At12(), 1u);
-  CallVirtualSlot5At12(kNoFacadeEffect);
+  EXPECT_EQ(HostPlayCue(10001), kNoFacadeEffect);
+  EXPECT_EQ(HostIsCueActive(), 1u);
+  HostStopCue(kNoFacadeEffect);
   FacadeActionCheck();
   // The engagement mark and the award totals of the host's sub-object.
   const RecordHostSubObject savedSub = gRecordHostSubObject;

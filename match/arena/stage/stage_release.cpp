@@ -64,10 +64,10 @@ void ReleaseRingPartHolderChildren() {
 
 ReleaseSequencer::ReleaseSequencer(HandlerGroup group) : LoadStepSequence(group) {}
 ReleaseSequencer::~ReleaseSequencer() = default;
-int32_t ReleaseSequencer::RunStep0() { return ReleaseStageGlobals(this); }
-int32_t ReleaseSequencer::RunStep1() { return AdvanceReleasePhase(this); }
-int32_t ReleaseSequencer::RunStep2() { return AdvanceReleasePhase(this); }
-int32_t ReleaseSequencer::RunStep3() { return AdvanceReleasePhase(this); }
+int32_t ReleaseSequencer::RunFirstStep() { return ReleaseStageGlobals(this); }
+int32_t ReleaseSequencer::RunSecondStep() { return AdvanceReleasePhase(this); }
+int32_t ReleaseSequencer::RunThirdStep() { return AdvanceReleasePhase(this); }
+int32_t ReleaseSequencer::RunFourthStep() { return AdvanceReleasePhase(this); }
 
 ReleaseSequencer* ConstructReleaseSequencer(void* storage, HandlerGroup group) {
   return storage != nullptr ? new (storage) ReleaseSequencer(group) : nullptr;

@@ -40,10 +40,10 @@ class ReleaseSequencer : public LoadStepSequence {
  public:
   explicit ReleaseSequencer(HandlerGroup group);
   ~ReleaseSequencer() override;
-  int32_t RunStep0() override;  // ReleaseStageGlobals
-  int32_t RunStep1() override;  // AdvanceReleasePhase
-  int32_t RunStep2() override;
-  int32_t RunStep3() override;
+  int32_t RunFirstStep() override;   // ReleaseStageGlobals
+  int32_t RunSecondStep() override;  // AdvanceReleasePhase
+  int32_t RunThirdStep() override;
+  int32_t RunFourthStep() override;
 };
 
 ReleaseSequencer* ConstructReleaseSequencer(void* storage, HandlerGroup group);

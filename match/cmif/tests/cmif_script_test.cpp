@@ -66,10 +66,10 @@ class CmifScriptTest : public World {
 
 TEST_F(CmifScriptTest, CyclesOfContinuingNodesStopAtTheCap) {
   Start({Node({1}, {1}), Node({1}, {0})});
-  ASSERT_EQ(runner_->result, 1u);
+  ASSERT_EQ(runner_->result, kScriptRunning);
   RunCmifScript(runner_);
   EXPECT_EQ(Current(), -1);
-  EXPECT_EQ(runner_->result, 0u);
+  EXPECT_EQ(runner_->result, kScriptIdle);
   EXPECT_EQ(runner_->script, nullptr);
 }
 
@@ -80,7 +80,7 @@ TEST_F(CmifScriptTest, ASuccessorPastTheTableStopsTheScript) {
   Start({Node({2, 100}, {7}), Node({4})});
   RunCmifScript(runner_);
   EXPECT_EQ(Current(), -1);
-  EXPECT_EQ(runner_->result, 0u);
+  EXPECT_EQ(runner_->result, kScriptIdle);
 }
 
 TEST_F(CmifScriptTest, ANodeTableShorterThanItsCountStartsNothing) {
@@ -92,7 +92,7 @@ TEST_F(CmifScriptTest, ANodeTableShorterThanItsCountStartsNothing) {
   BindScriptSlot(slot_, pack_.data(), uint32_t(pack_.size()));
   EXPECT_FALSE(slot_->commandTarget->nodeTable.present());
   ApplyScriptCommand(slot_, 0);
-  EXPECT_EQ(runner_->result, 0u);
+  EXPECT_EQ(runner_->result, kScriptIdle);
   EXPECT_EQ(ScriptNodeAddress(slot_->commandTarget, 0), nullptr);
 }
 
@@ -110,16 +110,16 @@ TEST_F(CmifScriptTest, UniformBranchCountsSuccessorsBeforeTheFirstZero) {
 TEST_F(CmifScriptTest, PercentageGates) {
   Start({Node({2, 0}, {1}), Node({4})});
   RunCmifScript(runner_);
-  EXPECT_EQ(runner_->result, 2u);
+  EXPECT_EQ(runner_->result, kScriptChanceExit);
   EXPECT_EQ(Current(), -1);
   EXPECT_NE(runner_->script, nullptr);  // the script base stays
   Start({Node({5, 0}, {1}), Node({4})});
   RunCmifScript(runner_);
-  EXPECT_EQ(runner_->result, 3u);
+  EXPECT_EQ(runner_->result, kScriptRetryChanceExit);
   Start({Node({2, 100}, {1}), Node({4})});
   RunCmifScript(runner_);
   EXPECT_EQ(Current(), 1);
-  EXPECT_EQ(runner_->result, 1u);
+  EXPECT_EQ(runner_->result, kScriptRunning);
 }
 
 TEST_F(CmifScriptTest, WeightedBranch) {

@@ -96,7 +96,7 @@ class CmifTablesTest : public World {
   std::deque<std::vector<uint8_t>> packs_;
 };
 
-// --- 13.114: the seek and its bound ------------------------------------------------
+// --- the seek and its bound ------------------------------------------------
 
 TEST_F(CmifTablesTest, SeekFindsTheFirstHoldingPositionBeforeTheBound) {
   struct Case {
@@ -246,7 +246,7 @@ TEST_F(CmifTablesTest, TablesThatDoNotHoldTheirRecordsBindAsAbsent) {
   EXPECT_FALSE(r->tables->commandLists.present());
 }
 
-// --- 13.205: the decision routine ---------------------------------------------------
+// --- the decision routine ---------------------------------------------------
 
 class CmifScriptTableTest : public CmifTablesTest {
  protected:
@@ -282,7 +282,7 @@ TEST_F(CmifScriptTableTest, TheFirstFiredEntryBecomesCurrentAndStartsInTheSamePa
   situation_->flagB = 1;
   RunCmifScriptTable(decider_);
   EXPECT_EQ(decider_->current, 1);
-  EXPECT_EQ(ScriptSlotResultIs1(decider_->pairs[1].slot), 1u);
+  EXPECT_EQ(IsScriptSlotRunning(decider_->pairs[1].slot), 1u);
   EXPECT_EQ(decider_->pairs[1].routine->committedTrigger, 3);
   EXPECT_EQ(situation_->flagB, 0);  // taken over from no entry
 }
@@ -301,8 +301,8 @@ TEST_F(CmifScriptTableTest, AForcedEntryBeforeTheCurrentOneReplacesIt) {
   EXPECT_EQ(decider_->current, 0);
   EXPECT_EQ(decider_->pairs[0].routine->forcedTrigger, 0);
   EXPECT_EQ(decider_->pairs[0].routine->committedTrigger, 0);
-  EXPECT_EQ(ScriptSlotResultIs1(decider_->pairs[0].slot), 1u);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[1].slot), 1u);  // reset by the forced entry
+  EXPECT_EQ(IsScriptSlotRunning(decider_->pairs[0].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[1].slot), 1u);  // reset by the forced entry
   // The new current entry lies before the previous one: the select flag is cleared.
   EXPECT_EQ(situation_->flagB, 0);
 }
@@ -314,8 +314,8 @@ TEST_F(CmifScriptTableTest, AFinishedEntryWithoutNextOrRetryLetsTheNextOneIn) {
   ASSERT_EQ(decider_->current, 0);
   RunCmifScriptTable(decider_);  // the script finishes (kind 5 at 0 %), the list is done
   EXPECT_EQ(decider_->current, 1);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[0].slot), 1u);
-  EXPECT_EQ(ScriptSlotResultIs1(decider_->pairs[1].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[0].slot), 1u);
+  EXPECT_EQ(IsScriptSlotRunning(decider_->pairs[1].slot), 1u);
 }
 
 TEST_F(CmifScriptTableTest, ANoScriptCommandKeepsTheEntryCurrent) {
@@ -323,8 +323,8 @@ TEST_F(CmifScriptTableTest, ANoScriptCommandKeepsTheEntryCurrent) {
   BindPair(1, Holding({Pos(3, 0)}), Waiting(Pos(3, 0), {0}));
   RunCmifScriptTable(decider_);
   EXPECT_EQ(decider_->current, 0);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[0].slot), 1u);
-  EXPECT_EQ(ScriptSlotResultIs0(decider_->pairs[1].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[0].slot), 1u);
+  EXPECT_EQ(IsScriptSlotIdle(decider_->pairs[1].slot), 1u);
 }
 
 TEST_F(CmifScriptTableTest, WithoutTheFastTickOnlyTheRunningScriptSteps) {
@@ -334,7 +334,7 @@ TEST_F(CmifScriptTableTest, WithoutTheFastTickOnlyTheRunningScriptSteps) {
   EXPECT_EQ(decider_->current, -1);
 }
 
-// --- 13.208: move codes ------------------------------------------------------------------
+// --- move codes ------------------------------------------------------------------
 
 TEST_F(CmifTablesTest, MoveCodes) {
   // The view yaw whose octant offset is 0, and the heading 0: forward uses
@@ -378,7 +378,7 @@ TEST_F(CmifTablesTest, MoveCodeHeadingUsesItsLowTwelveBits) {
   EXPECT_EQ(profile_->profileBlock->padBits, 0x00900010u);
 }
 
-// --- 13.118: pad codes ---------------------------------------------------------------------
+// --- pad codes ---------------------------------------------------------------------
 
 TEST_F(CmifTablesTest, PadButtonCodes) {
   struct Case {
@@ -448,7 +448,7 @@ TEST_F(CmifTablesTest, PadDirectionAndLevelCodes) {
   EXPECT_EQ(record.word, 0xFF00FFFFu | dir(6));
 }
 
-// --- 13.119 / 13.203 / 13.214: pad nodes and the driver ------------------------------------
+// --- pad nodes and the driver ------------------------------------
 
 TEST_F(CmifTablesTest, PadNodesByKind) {
   EXPECT_EQ(profile_->CreateCmifPadNode(50), nullptr);
@@ -567,7 +567,7 @@ TEST_F(CmifTablesTest, TimedHoldAlternatesItsTwoButtonSets) {
   DeleteHeapObject(hold, 1);
 }
 
-// --- 13.212: actor-state test codes -------------------------------------------------------
+// --- actor-state test codes -------------------------------------------------------
 
 TEST_F(CmifTablesTest, ActorStateTestCodes) {
   Actor own;
@@ -615,14 +615,14 @@ TEST_F(CmifTablesTest, ActorStateTestCodes) {
   gCmifSnapshot = CmifFrameSnapshot{};
 }
 
-// --- 13.115 / 13.116: elements and the action set ------------------------------------------
+// --- elements and the action set ------------------------------------------
 
 TEST_F(CmifTablesTest, GateWaitsByCode) {
   for (uint32_t code : {3u, 99u, 120u, 200u}) EXPECT_EQ(CreateGateWait(profile_, code), nullptr) << code;
   for (uint32_t code : {1u, 2u, 10u, 50u, 51u, 52u, 53u, 100u, 150u}) {
     CmifGateWait* w = CreateGateWait(profile_, code);
     ASSERT_NE(w, nullptr) << code;
-    EXPECT_EQ(w->state, 1u);
+    EXPECT_EQ(w->state, kGateWaitStart);
     EXPECT_EQ(w->code, code);
     DeleteHeapObject(w, 1);
   }
@@ -636,27 +636,27 @@ TEST_F(CmifTablesTest, GateWaitsAdvanceOnTheSnapshot) {
   CmifGateWait* toggle = CreateGateWait(profile_, 10);
   a.wordA = 1;
   toggle->Update();
-  EXPECT_EQ(toggle->state, 1u);
+  EXPECT_EQ(toggle->state, kGateWaitStart);
   a.wordA = 0;
   toggle->Update();
-  EXPECT_EQ(toggle->state, 2u);
+  EXPECT_EQ(toggle->state, kGateWaitArmed);
   a.wordA = 1;
   toggle->Update();
   EXPECT_EQ(toggle->Check(), 1u);
   CmifGateWait* leave = CreateGateWait(profile_, 100);
   a.tests = kCmifTest2080;
   leave->Update();
-  EXPECT_EQ(leave->state, 1u);
+  EXPECT_EQ(leave->state, kGateWaitStart);
   a.tests = 0;
   leave->Update();
-  EXPECT_EQ(leave->state, 8u);
+  EXPECT_EQ(leave->state, kGateWaitDone);
   CmifGateWait* empty = CreateGateWait(profile_, 1);
   profile_->profileBlock->commandIndex = 3;
   empty->Update();
-  EXPECT_EQ(empty->state, 1u);
+  EXPECT_EQ(empty->state, kGateWaitStart);
   profile_->profileBlock->commandIndex = 0;
   empty->Update();
-  EXPECT_EQ(empty->state, 8u);
+  EXPECT_EQ(empty->state, kGateWaitDone);
   for (CmifGateWait* w : {toggle, leave, empty}) DeleteHeapObject(w, 1);
   gCmifSnapshot = CmifFrameSnapshot{};
 }
@@ -690,27 +690,27 @@ TEST_F(CmifTablesTest, TheWordAExchangeAndActionMarkWaitsFinishOnlyOnTheirCondit
   EXPECT_EQ(wordA->Check(), 1u);
   a->wordA = 0;
   wordA->Update();
-  EXPECT_EQ(wordA->state, 8u);  // a finished wait stays finished
+  EXPECT_EQ(wordA->state, kGateWaitDone);  // a finished wait stays finished
 
   CmifGateWait* byA = CreateGateWait(p, 50);
   CmifGateWait* byB = CreateGateWait(p, 50);
   o->eventFlag = 1;
   o->eventSource = a->assignedIndex;
   byA->Update();  // not in its ranges: the event alone does not count
-  EXPECT_EQ(byA->state, 1u);
+  EXPECT_EQ(byA->state, kGateWaitStart);
   a->tests = kCmifTestInRanges;
   for (CmifGateWait* w : {byA, byB}) w->Update();
-  EXPECT_EQ(byA->state, 2u);
+  EXPECT_EQ(byA->state, kGateWaitArmed);
   o->eventSource = a->assignedIndex + 1;  // an event from another actor
   for (CmifGateWait* w : {byA, byB}) w->Update();
-  EXPECT_EQ(byA->state, 2u);
+  EXPECT_EQ(byA->state, kGateWaitArmed);
   o->eventSource = a->assignedIndex;
   for (CmifGateWait* w : {byA, byB}) w->Update();
-  EXPECT_EQ(byA->state, 6u);
-  EXPECT_EQ(byB->state, 6u);
+  EXPECT_EQ(byA->state, kGateWaitExchanged);
+  EXPECT_EQ(byB->state, kGateWaitExchanged);
   a->tests = 0;  // neither 'CCBO' test, nor word A or B
   byA->Update();
-  EXPECT_EQ(byA->state, 6u);
+  EXPECT_EQ(byA->state, kGateWaitExchanged);
   a->tests = kCmifTestCcboA;
   byA->Update();
   EXPECT_EQ(byA->Check(), 1u);
@@ -727,22 +727,22 @@ TEST_F(CmifTablesTest, TheWordAExchangeAndActionMarkWaitsFinishOnlyOnTheirCondit
   CmifGateWait* mark = CreateGateWait(p, 51);
   a->testWordB = 1;
   mark->Update();
-  EXPECT_EQ(mark->state, 1u);
+  EXPECT_EQ(mark->state, kGateWaitStart);
   a->testWordB = 2;
   mark->Update();
-  EXPECT_EQ(mark->state, 2u);  // 9.9 is frame 9
-  a->testWordB = 0;            // read only in the first state
+  EXPECT_EQ(mark->state, kGateWaitArmed);  // 9.9 is frame 9
+  a->testWordB = 0;                        // read only in the first state
   o->actionFrame = 10.0f;
   mark->Update();
   EXPECT_EQ(mark->Check(), 1u);
   CmifGateWait* atOnce = CreateGateWait(p, 51);
   a->testWordB = 2;
   atOnce->Update();
-  EXPECT_EQ(atOnce->state, 8u);
+  EXPECT_EQ(atOnce->state, kGateWaitDone);
   o->tests = 0;  // out of its ranges: never past the mark
   CmifGateWait* outOfRanges = CreateGateWait(p, 51);
   outOfRanges->Update();
-  EXPECT_EQ(outOfRanges->state, 2u);
+  EXPECT_EQ(outOfRanges->state, kGateWaitArmed);
   for (CmifGateWait* w : {wordA, byA, byB, mark, atOnce, outOfRanges}) DeleteHeapObject(w, 1);
 }
 

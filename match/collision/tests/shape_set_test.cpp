@@ -40,12 +40,12 @@ TEST_F(ShapeSetTest, BuildGivesATableIntoTheBlockAndFreeClearsTheHeader) {
     EXPECT_EQ(set.elements[i].size, 0.0f);
     EXPECT_EQ(set.elements[i].flags, 0u);
   }
-  FreeHeld48(&set);
+  FreeShapeElements(&set);
   EXPECT_EQ(set.elementCount, 0);
   EXPECT_EQ(set.capacity, 0);
   EXPECT_EQ(set.elements, nullptr);
   EXPECT_EQ(set.elementTable, nullptr);
-  FreeHeld48(&set);  // nothing left to free
+  FreeShapeElements(&set);  // nothing left to free
   EXPECT_EQ(set.elements, nullptr);
 }
 

@@ -179,18 +179,18 @@ TEST_F(TripTest, KindsFlagsAndProbes) {
 TEST_F(TripTest, CornerAndEdgeModesOnOneRegion) {
   TaskTRIP* task = Load({Flat(3, 0, 4)});
   TripRegion* region = task->regions[0];
-  region->state = 1;  // within reach, not over the square: no surface test
+  region->state = kTripRegionInReach;  // within reach, not over the square: no surface test
   ShapeElement corner = Ball(10.5f, 0.0f, -10.0f, 1.0f);
-  EXPECT_EQ(TestTripRegion(region, &corner, 0), 0u);
-  EXPECT_EQ(TestTripRegion(region, &corner, 1), 0x030004u);
+  EXPECT_EQ(TestTripRegion(region, &corner, kTripSurfaceTest), 0u);
+  EXPECT_EQ(TestTripRegion(region, &corner, kTripCornerPush), 0x030004u);
   EXPECT_FLOAT_EQ(corner.centre.x, 11.0f);
   ShapeElement edge = Ball(0.0f, -0.5f, -10.0f, 1.0f);
-  EXPECT_EQ(TestTripRegion(region, &edge, 2), 0x030004u);
+  EXPECT_EQ(TestTripRegion(region, &edge, kTripEdgePush), 0x030004u);
   EXPECT_NEAR(edge.centre.y, -1.0f, 1e-5f);
   EXPECT_EQ(TestTripRegion(region, &edge, 3), 0u);  // no such mode
-  region->state = 0;
+  region->state = kTripRegionSkipped;
   ShapeElement off = Ball(10.5f, 0.0f, -10.0f, 1.0f);
-  EXPECT_EQ(TestTripRegion(region, &off, 1), 0u);
+  EXPECT_EQ(TestTripRegion(region, &off, kTripCornerPush), 0u);
 }
 
 TEST_F(TripTest, ListsOrTheirSurfaceHitsAndSkipIndicesOutside) {

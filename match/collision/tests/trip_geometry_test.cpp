@@ -71,13 +71,13 @@ TEST(TripGeometryTest, ClassificationBandsAndSquare) {
     uint8_t state;
   };
   const Case cases[] = {
-      {"above the plane", 0, 1, 0, 0},
-      {"touching from below", 0, -1, 0, 0},
-      {"in the band, over the square", 0, -2, 0, 3},
-      {"at the band's depth", 0, -kTripDepthFactor, 0, 3},
-      {"deeper than the band", 0, -kTripDepthFactor - 0.5f, 0, 0},
-      {"near the square's edge", 10.5f, -2, 0, 1},
-      {"off the square", 11.5f, -2, 0, 0},
+      {"above the plane", 0, 1, 0, kTripRegionSkipped},
+      {"touching from below", 0, -1, 0, kTripRegionSkipped},
+      {"in the band, over the square", 0, -2, 0, kTripRegionOverSquare},
+      {"at the band's depth", 0, -kTripDepthFactor, 0, kTripRegionOverSquare},
+      {"deeper than the band", 0, -kTripDepthFactor - 0.5f, 0, kTripRegionSkipped},
+      {"near the square's edge", 10.5f, -2, 0, kTripRegionInReach},
+      {"off the square", 11.5f, -2, 0, kTripRegionSkipped},
   };
   for (const Case& c : cases) {
     region.state = 7;
@@ -87,7 +87,7 @@ TEST(TripGeometryTest, ClassificationBandsAndSquare) {
   region.matrix.at(0, 3) = 10.0f;
   region.matrix.at(1, 3) = 20.0f;
   ClassifySphereAgainstRegion(&region, TripSphere(5, -2, 0, 1));
-  EXPECT_EQ(region.state, 0);  // outside the world x range
+  EXPECT_EQ(region.state, kTripRegionSkipped);  // outside the world x range
 }
 
 TEST(TripGeometryTest, UpVectorIsTheRotationOnly) {

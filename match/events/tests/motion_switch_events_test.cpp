@@ -279,7 +279,7 @@ TEST_F(MotionSwitchTest, SwitchAfter2750SetsTheTurn) {
     actor_.orientation.y = 0.75f;
     script->SwitchActionSnapRoot(&actor_, 2001);
     EXPECT_EQ(int32_t(actor_.actionId), 2001);
-    EXPECT_EQ(actor_.orientation.y, previous == kActionTurnReset ? kTurnAfterAction2750 : 0.75f);
+    EXPECT_EQ(actor_.orientation.y, previous == kActionTurnReset ? kTurnAfterTurnReset : 0.75f);
   }
   actor_.taskLinks[kTaskLinklMoG] = nullptr;
 }

@@ -432,7 +432,7 @@ TEST_F(OperationsTest, PartnerSlotAndPassing) {
   EXPECT_EQ(a3.frameBlock.frameIndex, 7);
   EXPECT_EQ(a2.frameBlock.frameIndex, -1);
   EXPECT_EQ(IsInSyncGroup(syncA, syncG), 1);
-  EXPECT_EQ(HasWord40Or36(syncT), 0);
+  EXPECT_EQ(HasSyncLink(syncT), 0);
   // T's own slot: nothing changes.
   actor_.partner = &a2;
   EXPECT_EQ(RunRecord({kS4atOpPassPartner, {1}}), 0);

@@ -36,7 +36,6 @@ class LoggingS4at : public TaskS4AT {
   int32_t OnNoOperation(EventRecord) override { return Log("plain 0"); }
   int32_t OnRequestAction(EventRecord) override { return Log("plain 1"); }
   int32_t OnSetControlWord1(EventRecord) override { return Log("plain 7"); }
-  int32_t OnEvent44(Actor* a, EventRecord r) override { return Log("character 44 " + Who(a) + Op(r)); }
   int32_t OnActionById(Actor* a, int32_t id) override {
     return Log("id 49 " + Who(a) + " " + std::to_string(id));
   }
@@ -45,7 +44,6 @@ class LoggingS4at : public TaskS4AT {
     return answer54;
   }
   int32_t OnContact(Actor* a, EventRecord r) override { return Log("character 67 " + Who(a) + Op(r)); }
-  int32_t OnEvent96(Actor* a, EventRecord) override { return Log("actor 96 " + Who(a)); }
   int32_t OnLook(Actor* a, uint8_t x, uint8_t y, uint8_t z) override {
     return Log("bytes 139 " + Who(a) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                std::to_string(z));
@@ -53,7 +51,8 @@ class LoggingS4at : public TaskS4AT {
   int32_t OnLookAlt(Actor* a, uint8_t x) override {
     return Log("byte 140 " + Who(a) + " " + std::to_string(x));
   }
-  int32_t OnEvent156(Actor* a, EventRecord) override { return Log("none 156 " + Who(a)); }
+  int32_t OnOpenActorOperation(Actor* a, EventRecord r) override { return Log("open " + Who(a) + Op(r)); }
+  int32_t OnOpenOperation(EventRecord r) override { return Log("open plain" + Op(r)); }
 
   int32_t Log(const std::string& s) {
     log.push_back(s);
@@ -158,13 +157,15 @@ TEST_F(RunnerTest, CallForms) {
     const char* call;
   };
   static constexpr Case cases[] = {
-      {44, 0, {}, "character 44 character op44"},
-      {46, 0, {}, "character 44 character op46"},
+      {44, 0, {}, "open character op44"},
+      {46, 0, {}, "open character op46"},
       {67, 0, {}, "character 67 character op67"},
       {74, 0, {}, "character 67 character op74"},
       {229, 0, {}, "character 67 character op229"},
-      {96, 0, {}, "actor 96 actor"},
-      {156, 0, {}, "none 156 null"},
+      {96, 0, {}, "open actor op96"},
+      {156, 0, {}, "open null op156"},
+      {88, 0, {}, "open plain op88"},
+      {141, 0, {}, "open plain op141"},
       {49, 2, {0x34, 0x12}, "id 49 character 4660"},
       {139, 3, {9, 8, 7}, "bytes 139 character 9 8 7"},
       {140, 1, {200}, "byte 140 character 200"},

@@ -66,7 +66,7 @@ void CameraRig::Run() {
 }
 
 void CameraRig::StepFromInput() {
-  const bool box = mode == 0;
+  const bool box = mode == kRigBoxMode;
   const float speedA = box ? kRigBoxSpeedA : kRigFreeSpeedA;
   const float speedB = box ? kRigBoxSpeedB : kRigFreeSpeedB;
   auto buttons = [this] { return input != nullptr ? input->pressed : 0u; };
@@ -177,7 +177,7 @@ int32_t CallRigInputSlotB(CameraRig* rig, int32_t argument) {
 
 void CameraRigMove(CameraRig* rig, float dx, float dy, float dz) {
   if (rig == nullptr) return;
-  if (rig->mode == 0) {
+  if (rig->mode == kRigBoxMode) {
     float* p[3] = {&rig->boxParam.x, &rig->boxParam.y, &rig->boxParam.z};
     const float d[3] = {dx, dy, dz};
     for (int i = 0; i < 3; ++i) {
@@ -220,7 +220,7 @@ void CameraRigMove(CameraRig* rig, float dx, float dy, float dz) {
 
 void CameraRigPublishView(CameraRig* rig) {
   if (rig == nullptr) return;
-  if (rig->mode != 0) {
+  if (rig->mode != kRigBoxMode) {
     rig->view.position = rig->freePosition;
   } else {
     rig->view.position.x = std::fma(rig->boxParam.x, rig->boxExtent.x, rig->boxMin.x);

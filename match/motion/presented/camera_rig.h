@@ -24,6 +24,10 @@ inline constexpr uint32_t kRigButtonForward = 0x100000;
 inline constexpr uint32_t kRigButtonRight = 0x800000;
 inline constexpr uint32_t kRigButtonLeft = 0x200000;
 
+// How the rig moves (`mode`): about the box, or freely (any other value).
+inline constexpr uint32_t kRigBoxMode = 0;
+inline constexpr uint32_t kRigFreeMode = 1;
+
 class CameraRig : public FrameHandler {
  public:
   // ConstructCameraRig: box mode with box preset 0 of the display's table
@@ -45,7 +49,7 @@ class CameraRig : public FrameHandler {
   NamedParamBlock* input = nullptr;
   FocusViewCamera view;
   uint32_t presetIndex = 0;
-  uint32_t mode = 0;
+  uint32_t mode = kRigBoxMode;
   Vector4 freePosition{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 freeFrameAngles{0.0f, 0.0f, 0.0f, 1.0f};
   float spare = 0.0f;

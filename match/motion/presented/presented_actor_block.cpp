@@ -119,7 +119,7 @@ PresentedMotionState* GetPresentedMotionState() {
 Actor* GetPresentedActor() {
   const PresentedActorBlock* block = ActiveBlock();
   if (block == nullptr) return nullptr;
-  if (block->mode == 1 || block->mode == 3) {
+  if (block->mode == kPresentSelectedParticipant || block->mode == kPresentSelectedParticipantToo) {
     StateDirector* director = GetCurrentStateDirector();
     return director != nullptr ? GetStateEntryBySlot(director) : nullptr;
   }

@@ -32,8 +32,10 @@ class PresentedMotionState : public FrameHandler {
 };
 
 // How the block picks its actor (`mode`).
-inline constexpr uint32_t kPresentSelectedParticipant = 1;  // also 3
-inline constexpr uint32_t kPresentFirstFighter = 2;         // ActorTable slot 0
+inline constexpr uint32_t kPresentNobody = 0;
+inline constexpr uint32_t kPresentSelectedParticipant = 1;
+inline constexpr uint32_t kPresentFirstFighter = 2;            // ActorTable slot 0
+inline constexpr uint32_t kPresentSelectedParticipantToo = 3;  // as kPresentSelectedParticipant
 
 class PresentedActorBlock : public FramePhaseHandler {
  public:
@@ -51,8 +53,8 @@ class PresentedActorBlock : public FramePhaseHandler {
   // view.
   void OnAfterFrameGroups() override;
 
-  uint32_t active = 0;  // 1 once the item list's auxiliary object exists; never cleared
-  uint32_t mode = 0;    // 1 or 3: the game state's selected participant; 2: ActorTable slot 0; else none
+  uint32_t active = 0;             // 1 once the item list's auxiliary object exists; never cleared
+  uint32_t mode = kPresentNobody;  // whom the block presents; a value not listed presents nobody
   CmolDataResource* cmolResource = nullptr;
   CameraRig cameraRig;
   PresentedMotionState motionState;

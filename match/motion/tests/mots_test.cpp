@@ -217,11 +217,11 @@ namespace {
 class WatchedAtts : public TaskATTS {
  public:
   WatchedAtts() : TaskATTS(nullptr) {}
-  int32_t OnRecordCode48(const uint8_t* r) override { return Heard(48, r[1]); }
-  int32_t OnRecordCode49(uint32_t v) override { return Heard(49, int32_t(v)); }
-  int32_t OnRecordCode1(const uint8_t* r) override { return Heard(1, r[1]); }
-  int32_t OnRecordCode10(const uint8_t* r) override { return Heard(10, r[1]); }
-  int32_t OnRecordCode28(const uint8_t* r) override { return Heard(28, r[1]); }
+  int32_t OnStartMotionByte(const uint8_t* r) override { return Heard(48, r[1]); }
+  int32_t OnStartMotion(uint32_t v) override { return Heard(49, int32_t(v)); }
+  int32_t OnSetTime(const uint8_t* r) override { return Heard(1, r[1]); }
+  int32_t OnSetTimeScaled(const uint8_t* r) override { return Heard(10, r[1]); }
+  int32_t OnFadeOutToEnd(const uint8_t* r) override { return Heard(28, r[1]); }
   int32_t Heard(int code, int value) {
     heard.push_back({code, value});
     return 1;

@@ -282,14 +282,14 @@ TEST(SlotRecords, TheFlagPicksTheRecordKind) {
   EXPECT_EQ(RunSlotRecord(nullptr, 0), 0);
 }
 
-// TryTakeOneShot twice answers 1, then 0; ClearFlag20 opens it again.
+// TryTakeOneShot twice answers 1, then 0; ClearOneShotWord opens it again.
 TEST(OneShot, TakeTwiceThenClear) {
   struct Holder {
     uint32_t oneShotWord = 0;
   } holder;
   EXPECT_EQ(TryTakeOneShot(&holder), 1);
   EXPECT_EQ(TryTakeOneShot(&holder), 0);
-  ClearFlag20(&holder);
+  ClearOneShotWord(&holder);
   EXPECT_EQ(holder.oneShotWord, 0u);
   EXPECT_EQ(TryTakeOneShot(static_cast<Holder*>(nullptr)), 0);
 }

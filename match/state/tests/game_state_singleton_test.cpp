@@ -223,10 +223,10 @@ TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
 }
 
 TEST_F(ReadySingletonTest, TheModuleStepRebuildsTheStoredSetAndTakesRecordZero) {
-  block_->mode = 0;
+  block_->mode = kParticipantSetAdopted;
   block_->stateId = 12;
   StateModuleStep(0, 3, 0);
-  EXPECT_EQ(block_->mode, 1);
+  EXPECT_EQ(block_->mode, kParticipantSetBuilt);
   EXPECT_EQ(block_->stateId, -1);
   EXPECT_EQ(block_->currentIndex, 0);
   EXPECT_EQ(LoadBE32(block_->stateRecord.data() + PlayerStateRecordLayout::kModeWord), 3u);
@@ -256,7 +256,7 @@ TEST_F(ReadySingletonTest, LoadingAStoredRecordTakesItsItemsAndTheProfileAndForc
   EXPECT_EQ(table[StateItemTableLayout::kFlag], profile[StateItemTableLayout::kProfileFlag]);
   EXPECT_EQ(LoadBE16(table + StateItemTableLayout::kItems + 300), 400);
   EXPECT_EQ(block_->stateId, 44);
-  EXPECT_EQ(block_->mode, 0);
+  EXPECT_EQ(block_->mode, kParticipantSetAdopted);
   EXPECT_EQ(block_->currentIndex, 0);
   EXPECT_EQ(std::memcmp(block_->stateRecord.data(), record.data(), PlayerStateRecordLayout::kSize), 0);
   for (int32_t k = 0; k < 10; ++k) EXPECT_EQ(LoadBE16(EntryItem(module_, k)), 100 * (k + 1)) << k;

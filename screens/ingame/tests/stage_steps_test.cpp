@@ -46,10 +46,10 @@ class RecordingSequence : public StepSequence {
     ++stepAsks;
     return step;
   }
-  int32_t RunStep0() override { return Ran(0); }
-  int32_t RunStep1() override { return Ran(1); }
-  int32_t RunStep2() override { return Ran(2); }
-  int32_t RunStep3() override { return Ran(3); }
+  int32_t RunFirstStep() override { return Ran(0); }
+  int32_t RunSecondStep() override { return Ran(1); }
+  int32_t RunThirdStep() override { return Ran(2); }
+  int32_t RunFourthStep() override { return Ran(3); }
   int32_t Ran(int32_t s) {
     ran.push_back(s);
     return 0;
@@ -93,8 +93,8 @@ class JobSequence : public LoadStepSequence {
     return giveJob ? NewHeapObject<StageJob>() : nullptr;
   }
   StageJob* CreateJobB() override { return NewHeapObject<StageJob>(); }
-  int32_t RunStep0() override { return RunJobAStep(this); }
-  int32_t RunStep1() override { return RunJobBStep(this); }
+  int32_t RunFirstStep() override { return RunJobAStep(this); }
+  int32_t RunSecondStep() override { return RunJobBStep(this); }
   bool giveJob = true;
   int created = 0;
 };

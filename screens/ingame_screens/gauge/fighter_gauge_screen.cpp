@@ -171,7 +171,7 @@ void NormalMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundSyst
     fighter->gaugeLevelBusy = 1;
   }
   if (shownHere && fighter->gaugeLevel > 0 && host != nullptr && s->cueHandle == sd::kGaugeNoCue)
-    s->cueHandle = CallVirtualSlot2At12(host, sd::kGaugeLevelCue);
+    s->cueHandle = HostPlayCue(host, sd::kGaugeLevelCue);
 }
 
 void HighlightMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundSystem* host) {
@@ -208,7 +208,7 @@ void HighlightMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundS
       object->LoadLayout(uint32_t(4 * L - 2));
     } else if (Plays(object, 4 * L - 2) && Ended(object)) {
       s->playingLevel = L - 1;
-      if (shownHere && host != nullptr) CallVirtualSlot2At12(host, sd::kGaugeStepDownCue);
+      if (shownHere && host != nullptr) HostPlayCue(host, sd::kGaugeStepDownCue);
     } else if (object == nullptr) {
       // A level without its layout has nothing to wait for.
       s->playingLevel = L - 1;
@@ -270,7 +270,7 @@ void DestroyFighterGaugeScreen(FighterGaugeScreen* s) {
   DeleteAg2dScreenLayout(s->extraObject, 1);
   s->extraObject = nullptr;
   if (SoundSystem* host = GetRecordHost(); host != nullptr && s->cueHandle != sd::kGaugeNoCue) {
-    CallVirtualSlot5At12(host, s->cueHandle, 1);
+    HostStopCue(host, s->cueHandle, 1);
     s->cueHandle = sd::kGaugeNoCue;
   }
   ReleaseDisplayHandle(&s->viewState, sd::kHandleRowConstant, sd::kZeroConstant);
@@ -347,8 +347,8 @@ void UpdateFighterGaugeScreen(FighterGaugeScreen* s) {
 
   const int32_t L = fighter->gaugeLevel;
   if (shownHere && host != nullptr && s->cueHandle != sd::kGaugeNoCue && L >= 1 && L <= sd::kGaugeLevels) {
-    if (Ended(s->levelObjects[L - 1]) && CallVirtualSlot3At12(host, s->cueHandle) != 0) {
-      CallVirtualSlot5At12(host, s->cueHandle, 1);
+    if (Ended(s->levelObjects[L - 1]) && HostIsCueActive(host, s->cueHandle) != 0) {
+      HostStopCue(host, s->cueHandle, 1);
       s->cueHandle = sd::kGaugeNoCue;
     }
   }

@@ -47,7 +47,7 @@ class CameraRigTest : public ::testing::Test {
 TEST_F(CameraRigTest, ConstructionAppliesBoxPresetZero) {
   CameraRig rig;
   const BoxCameraPreset& p = kBoxCameraPresetTables[1][0];
-  EXPECT_EQ(rig.mode, 0u);
+  EXPECT_EQ(rig.mode, kRigBoxMode);
   EXPECT_EQ(rig.presetIndex, 0u);
   EXPECT_EQ(rig.boxMin.x, p.boxMin[0]);
   EXPECT_EQ(rig.boxExtent.y, p.boxMax[1] - p.boxMin[1]);
@@ -147,7 +147,7 @@ TEST_F(CameraRigTest, BoxModeStepsAndClamps) {
 TEST_F(CameraRigTest, FreeModeOffsetsBoundTheMoves) {
   CameraRig rig;
   SelectCameraPreset(&rig, 0);
-  rig.mode = 1;
+  rig.mode = kRigFreeMode;
   const Vector4 start = rig.freePosition;
   rig.input->pressed = kRigSteerByHand | kRigButtonRight | kRigButtonLeft;
   rig.Run();
@@ -172,7 +172,7 @@ TEST_F(CameraRigTest, DollyTowardThePresentedActor) {
   rig.Run();  // no presented actor, no buttons: nothing moves
   Present(&actor);
   SelectCameraPreset(&rig, 0);
-  rig.mode = 1;
+  rig.mode = kRigFreeMode;
   const Vector4 start = rig.freePosition;
   rig.input->pressed = 0;
   rig.Run();
@@ -248,10 +248,10 @@ TEST_F(CameraRigTest, PresentedMotionsByModeAndVariant) {
   EXPECT_EQ(state.presentedMotion, 0);
   EXPECT_EQ(actor.requestTime, 0.0f);
   // Modes 1 and 3 present the game state's participant: none here.
-  block_.mode = 1;
+  block_.mode = kPresentSelectedParticipant;
   EXPECT_EQ(GetPresentedActor(), nullptr);
   EXPECT_EQ(GetPresentedMotionVariant(), 0);
-  block_.mode = 0;
+  block_.mode = kPresentNobody;
   EXPECT_EQ(GetPresentedActor(), nullptr);
   block_.mode = kPresentFirstFighter;
   block_.active = 0;

@@ -81,7 +81,7 @@ TEST_F(PresentedBlockTest, TheBlockActivatesOnceTheItemListExists) {
   block->OnAfterFrameGroups();
   EXPECT_NE(pass_.farDistance, kUntouched);  // the rig fed the pass
   // Mode 0 (the initial value) and an unknown mode present nobody.
-  for (uint32_t mode : {0u, 4u}) {
+  for (uint32_t mode : {kPresentNobody, 4u}) {
     block->mode = mode;
     EXPECT_EQ(GetPresentedActor(), nullptr);
   }
