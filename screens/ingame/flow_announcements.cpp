@@ -231,9 +231,9 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
   // Kinds 3 and 4 have no facade id; they show the object keyed by the kind.
   int32_t key = kind;
   if (kind == 1) {
-    FacadePlayCue(kBannerFacadeKind1);
+    FacadePlayCue(kFirstBannerFacadeCue);
   } else if (kind == 2) {
-    FacadePlayCue(kBannerFacadeKind2);
+    FacadePlayCue(kSecondBannerFacadeCue);
   }
   DeleteSceneObject(banner->objects[3]);
   Ag2dScreenLayout* object = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, key);

@@ -131,8 +131,8 @@ inline constexpr uint32_t kNumberStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000
 inline constexpr uint32_t kMessageStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
 
 // The status banner.
-inline constexpr uint32_t kBannerFacadeKind1 = 60146;
-inline constexpr uint32_t kBannerFacadeKind2 = 60147;
+inline constexpr uint32_t kFirstBannerFacadeCue = 60146;
+inline constexpr uint32_t kSecondBannerFacadeCue = 60147;
 inline constexpr uint32_t kBannerCue = 100094;
 inline constexpr uint32_t kBannerStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
 inline constexpr float kBannerTintPair[2] = {1.0f, 1.0f};

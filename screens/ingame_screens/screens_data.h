@@ -46,7 +46,7 @@ struct LayoutPointSpec {
   float y;   // points 1, 2 and 3
   float xB;  // point 2 (the left side of layout mode 1)
 };
-// GetLayoutPoint1 .. 6: the gauge panels' origins A and B, the banner's,
+// GaugeOriginPointA .. 6: the gauge panels' origins A and B, the banner's,
 // the notice lines', the actor plates' A and B (by side: index 0 left, 1
 // right). Point 0 keeps its own y; the fill gives the other three one y.
 // The panels sit in the top corners, 48 pixels in from the sides; the
@@ -59,7 +59,7 @@ inline constexpr LayoutPointSpec kLayoutPointSpecs[6] = {
     {96.0f, 600.0f, 1184.0f, 600.0f, 96.0f},  // plate, page 0
     {96.0f, 560.0f, 1184.0f, 560.0f, 96.0f},  // plate, page 1
 };
-// The single point of GetLayoutPoint0 (the flow's message style point): the
+// The single point of MessageStylePoint (the flow's message style point): the
 // centre of the 1280 x 720 frame.
 inline constexpr float kSinglePointX = 640.0f;
 inline constexpr float kSinglePointY = 360.0f;

@@ -158,8 +158,8 @@ inline constexpr float kOverlayElementsValue = 1.0f;
 inline constexpr int32_t kOverlayWordElement = 4;
 inline constexpr int32_t kOverlayValueElements[2] = {5, 6};
 inline constexpr int32_t kOverlayGraceRuns = 2;  // state 6 counts up to this, then one more run ends it
-inline constexpr int32_t kOverlayDrawModeKind0 = 7;
-inline constexpr int32_t kOverlayDrawModeKind1 = 8;
+inline constexpr int32_t kOverlayTitleDrawNode = 7;
+inline constexpr int32_t kOverlayEntriesDrawNode = 8;
 inline constexpr uint16_t kOverlayStartCue = 10015;
 inline constexpr uint16_t kOverlayFinishCue = 10016;
 
@@ -288,7 +288,7 @@ inline constexpr uint32_t kBoxTitleUnits = 32;
 // device and free-space flows (MB).
 inline constexpr const char* kSizeFormatKB = "%s KB";
 inline constexpr const char* kSizeFormatMB = "%s MB";
-// The name format of a numbered content (StartFlow15or16 without a name).
+// The name format of a numbered content (StartSecondContentStoreOrRemove without a name).
 inline constexpr const char* kContentNameFormat = "DATA%s";
 // The fixed content name of the content update flow.
 inline constexpr const char* kContentUpdateName = "UPDATE";

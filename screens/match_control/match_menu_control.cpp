@@ -275,7 +275,8 @@ void SwitchSequenceOnExit() {
       if (make.createIntroTransition != nullptr) make.createIntroTransition();
       break;
     case 2:
-      if (make.createOnlineMenuTransitionOnHeap0 != nullptr) make.createOnlineMenuTransitionOnHeap0();
+      if (make.createOnlineMenuTransitionOnSequenceHeap != nullptr)
+        make.createOnlineMenuTransitionOnSequenceHeap();
       break;
     case 3: {
       ScopedThreadHeap onHeapZero(0);

@@ -426,13 +426,13 @@ void DrawMenuTransition(MatchMenuControl* c) {
     pass.auxFloats[0] = mt::kTransitionPassFloatA;
     pass.auxFloats[1] = mt::kTransitionPassFloatB;
     const float t = c->transitionLevel;
-    pass.colour[0] = SaturateToInt(mt::kTransitionColour1 * 255.0f);
-    pass.colour[1] = SaturateToInt(mt::kTransitionColour2 * 255.0f);
+    pass.colour[0] = SaturateToInt(mt::kTransitionGreen * 255.0f);
+    pass.colour[1] = SaturateToInt(mt::kTransitionBlue * 255.0f);
     pass.colour[2] = 0;
     // The three integer parameters: the alpha and the two sizes.
-    pass.colour[3] = SaturateToInt(t * mt::kTransitionK1);
-    const Vector4 size{float(SaturateToInt(t * mt::kTransitionK2)),
-                       float(SaturateToInt(t * mt::kTransitionK3)), mt::kOne, mt::kOne};
+    pass.colour[3] = SaturateToInt(t * mt::kTransitionMaxAlpha);
+    const Vector4 size{float(SaturateToInt(t * mt::kTransitionFullWidth)),
+                       float(SaturateToInt(t * mt::kTransitionFullHeight)), mt::kOne, mt::kOne};
     pass.SetViewScaleVector(size);
     RunRenderPassJobA(&pass);
   }

@@ -712,7 +712,7 @@ void UpdateSceneTint(MatchSceneHandler* h) {
   }
   h->tintLevel = level;
   if (!(level == mt::kZero) && h->sceneVisible != 0) {
-    const float colour[4] = {mt::kZero, mt::kTintColour1, mt::kTintColour2, level};
+    const float colour[4] = {mt::kZero, mt::kTintGreen, mt::kTintBlue, level};
     SetScreenTint(level, colour);
   } else {
     ClearScreenTint();

@@ -242,7 +242,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
       DeleteDialog(&p->dialog);
       p->dialogWord = 0;
       if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)
-        Load2dScene2(gDisplaySlotHub);
+        LoadOverlaySlotScene(gDisplaySlotHub);
       p->modeOneStep = 4;
       break;
     }

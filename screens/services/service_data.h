@@ -106,8 +106,8 @@ inline constexpr uint32_t kCatalogOpenShare = 511;
 
 // The package's two pack files (fixed names of the game's): the first for
 // selector 1, the second for any other.
-inline constexpr char kContentPackFileName1[] = "content1.pak";
-inline constexpr char kContentPackFileName2[] = "content2.pak";
+inline constexpr char kFirstContentPackFileName[] = "content1.pak";
+inline constexpr char kSecondContentPackFileName[] = "content2.pak";
 // The name a segment without a catalog text record is registered under
 // before the incomplete load is released again.
 inline constexpr char kContentSegmentDefaultName[] = "segment.bin";

@@ -208,7 +208,7 @@ TEST_F(FlowRequestTest, TheHandlerPairsHubOperationsWithoutAHub) {
   EXPECT_EQ(pair.IsRequestHubIdle(), 1u);
   EXPECT_EQ(pair.PumpRequestHub(), 1u);
   EXPECT_EQ(pair.HubPhaseTest(), 0);
-  EXPECT_EQ(pair.HubStateIn134(), 0u);
+  EXPECT_EQ(pair.IsHubOpeningOrClosing(), 0u);
   EXPECT_EQ(pair.SubmitHubRequest(0, 100, nullptr), 1u);
   pair.finished = 0;
   SetHandlerPairFinished(&pair);

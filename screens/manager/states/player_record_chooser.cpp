@@ -443,7 +443,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
     if (ValidRecord(current)) c->selectedRecord = current;
     c->outcome = 2;
     actionList();
-    SetHmclTargetById(hd::kHmclTargetTable2[0], 0);
+    SetHmclTargetById(hd::kChooserOptionTargetIds[0], 0);
     refresh();
     if (c->statsPanel != nullptr) c->statsPanel->recordIndex = c->selectedRecord;
   } else {
@@ -455,7 +455,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
       for (int32_t i = 0; i < 7; ++i) c->recordFlags[i] = IsPlayerRecordActive(i);
       c->recordFlags[7] = 0;
     }
-    SetHmclTargetById(hd::kHmclTargetTable1[c->selectedRecord], 0);
+    SetHmclTargetById(hd::kChooserRecordTargetIds[c->selectedRecord], 0);
     refresh();
   }
   SetFloatParamKey(&c->params, 0, hd::kChooserKeyStart, hd::kChooserKeyEnd, hd::kChooserKeySteps);
@@ -558,7 +558,7 @@ void ChooserCursorMoved(NamedParamBlock* block) {
   const int32_t cursor = CursorOf(c);
   if (c->tableSelect == 0) {
     if (cursor < 0 || cursor > 7) return;
-    SetHmclTargetById(hd::kHmclTargetTable1[cursor], 1);
+    SetHmclTargetById(hd::kChooserRecordTargetIds[cursor], 1);
     if (cursor < 7) {
       if (IsPlayerRecordActive(cursor) != 0) {
         if (c->statsPanel != nullptr) c->statsPanel->recordIndex = cursor;
@@ -571,7 +571,7 @@ void ChooserCursorMoved(NamedParamBlock* block) {
       StartPanelFadeOut(c->statsPanel);
     }
   } else if (c->tableSelect == 1) {
-    if (cursor >= 0 && cursor < 3) SetHmclTargetById(hd::kHmclTargetTable2[cursor], 1);
+    if (cursor >= 0 && cursor < 3) SetHmclTargetById(hd::kChooserOptionTargetIds[cursor], 1);
   }
 }
 
@@ -586,14 +586,14 @@ void SelectChooserTable(PlayerRecordChooser* c, int32_t list) {
       for (int32_t i = 0; i < 7; ++i) c->recordFlags[i] = IsPlayerRecordActive(i);
       c->recordFlags[7] = 0;
     }
-    SetHmclTargetById(hd::kHmclTargetTable1[ValidRecord(CursorOf(c)) ? CursorOf(c) : 0], 0);
+    SetHmclTargetById(hd::kChooserRecordTargetIds[ValidRecord(CursorOf(c)) ? CursorOf(c) : 0], 0);
   } else if (list == 1) {
     SetCursorRecord(c, 0, 3, 1, 1);
     c->actionFlags[0] = 1;
     c->actionFlags[1] = 1;
     c->actionFlags[2] =
         CountActivePlayerRecords() >= 2 && IsPlayerRecordActive(c->selectedRecord) != 0 ? 1 : 0;
-    if (c->mode != 8) SetHmclTargetById(hd::kHmclTargetTable2[0], 0);
+    if (c->mode != 8) SetHmclTargetById(hd::kChooserOptionTargetIds[0], 0);
   } else {
     SetCursorRecord(c, 0, 0, 1, 1);
   }

@@ -155,7 +155,7 @@ TEST_F(OverlayAnimTest, KindTwoIsNeverDrawn) {
   StartOverlay(overlay_, 89, 0);
   overlay_->JobRun();
   ASSERT_EQ(SceneDraws().size(), 1u);
-  EXPECT_EQ(SceneDraws()[0].nodeIndex, md::kOverlayDrawModeKind0);
+  EXPECT_EQ(SceneDraws()[0].nodeIndex, md::kOverlayTitleDrawNode);
 }
 
 // A kind outside the table, a phase without an element (kind 1 has no hold

@@ -62,7 +62,7 @@ void DestroyStageSequencePart() {
 void LoadOnlineSceneIfMissing() {
   if (gDisplaySlotHub == nullptr || DisplaySlotIsOpen(gDisplaySlotHub, 12) != 0) return;
   ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
-  Load2dScene7(gDisplaySlotHub);
+  LoadOnlineMenuSlotScene(gDisplaySlotHub);
 }
 
 void ClearRootSlotsActive() {
@@ -552,7 +552,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
-      CreateOnHeap0(gMatchSequenceCreators.createIntroTransition);
+      CreateOnSequenceHeap(gMatchSequenceCreators.createIntroTransition);
       break;
     }
     default:
@@ -596,7 +596,7 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
       ClearRootSlotsActive();
       DeleteOnlineMenuSequence(s, 1);
       part->sharedFrameMode = 0;
-      CreateOnHeap0(gMatchSequenceCreators.returnToMainFrontEnd);
+      CreateOnSequenceHeap(gMatchSequenceCreators.returnToMainFrontEnd);
       break;
     default:
       break;
@@ -615,5 +615,5 @@ void OnlineMenuLeaveStep(OnlineMenuSequence* s) {
   if (CurrentSequencePart != nullptr && IsSequencePartIdle(CurrentSequencePart) == 0) return;
   DeleteOnlineMenuSequence(s, 1);
   DestroyStageSequencePart();
-  CreateOnHeap0(gMatchSequenceCreators.createScreenTableSequence);
+  CreateOnSequenceHeap(gMatchSequenceCreators.createScreenTableSequence);
 }

@@ -64,7 +64,7 @@ class OnlineSceneJobFactory final : public SceneJobFactory {
 OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
   if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, 12) == 0) {
     ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
-    Load2dScene7(gDisplaySlotHub);
+    LoadOnlineMenuSlotScene(gDisplaySlotHub);
   }
   GameModeWord = 7;
   for (ScreenRecord& record : screens) record = ScreenRecord{};
@@ -151,10 +151,10 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
   }
   switch (s->state) {
     case 1:
-      SetUpSceneSlotsFromEntry0(s);
+      SetUpSceneSlotsFromFirstEntry(s);
       break;
     case 2:
-      SetUpSceneSlotsFromEntry1(s);
+      SetUpSceneSlotsFromSecondEntry(s);
       break;
     case 3:
       if (gActorSlotManager == nullptr || gActorSlotManager->releasedPending[0] == 0) s->state = 4;
@@ -179,7 +179,7 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
   }
 }
 
-void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s) {
+void SetUpSceneSlotsFromFirstEntry(OnlineSceneSequence* s) {
   ResetSessionDescriptor(gOnlineSessionObject);
   const OnlineLobby* table = GetGlobalContextEntry();
   if (table != nullptr && table->identityGate == 1) {
@@ -190,7 +190,7 @@ void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s) {
   s->state = 4;
 }
 
-void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s) {
+void SetUpSceneSlotsFromSecondEntry(OnlineSceneSequence* s) {
   AssignSlotsFromEntry(1);
   if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, 0);
   s->state = 3;
@@ -262,7 +262,7 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
     case 3:
       DeleteOnlineSceneSequence(s, 1);
       part->sharedFrameMode = 0;
-      CreateOnHeap0(gMatchSequenceCreators.returnToMainFrontEnd);
+      CreateOnSequenceHeap(gMatchSequenceCreators.returnToMainFrontEnd);
       break;
     default:
       break;

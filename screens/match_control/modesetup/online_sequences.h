@@ -112,8 +112,8 @@ OnlineSceneSequence* DeleteOnlineSceneSequence(OnlineSceneSequence* sequence, ui
 void OnlineSceneStep(OnlineSceneSequence* s);
 void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack);
 void CloseSceneScreen(OnlineSceneSequence* s);
-void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s);
-void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s);
+void SetUpSceneSlotsFromFirstEntry(OnlineSceneSequence* s);
+void SetUpSceneSlotsFromSecondEntry(OnlineSceneSequence* s);
 void BuildScenePart(OnlineSceneSequence* s);
 void WaitForStageReady(OnlineSceneSequence* s);
 void FinishSceneScreen(OnlineSceneSequence* s);

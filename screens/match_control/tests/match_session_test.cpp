@@ -548,7 +548,7 @@ TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileV
   EXPECT_EQ(handler_->tintLevel.load(), mt::kTintMax);
   EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 1);
   EXPECT_EQ(post_settings::ColourMatrixScalar(*settings), mt::kTintMax);
-  const float expected[4] = {mt::kZero, mt::kTintColour1, mt::kTintColour2, mt::kTintMax};
+  const float expected[4] = {mt::kZero, mt::kTintGreen, mt::kTintBlue, mt::kTintMax};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(post_settings::ColourMatrixColour(*settings)[i], expected[i]) << i;
   SetSceneVisible(handler_, 0);
   UpdateSceneTint(handler_);

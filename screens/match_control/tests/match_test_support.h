@@ -73,7 +73,7 @@ class MatchFixture : public manager_test::ManagerFixture {
     MatchSequenceCreators creators;
     creators.createScreenTableSequence = [] { gCreatorLog.calls.push_back(2); };
     creators.createIntroTransition = [] { gCreatorLog.calls.push_back(3); };
-    creators.createOnlineMenuTransitionOnHeap0 = [] { gCreatorLog.calls.push_back(36); };
+    creators.createOnlineMenuTransitionOnSequenceHeap = [] { gCreatorLog.calls.push_back(36); };
     creators.returnToMainFrontEnd = [] { gCreatorLog.calls.push_back(4); };
     SetMatchSequenceCreators(creators);
     MatchExitCode = 0;

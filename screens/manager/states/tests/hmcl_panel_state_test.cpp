@@ -77,7 +77,7 @@ TEST_F(HmclPanelStateTest, ControllerMaskCursorAxesAndInputHook) {
   EXPECT_EQ(page->axisA.count, 5);
   EXPECT_EQ(page->axisA.wrap, 1);
   EXPECT_EQ(page->axisA.enabled, 1);
-  SetCursorAxis1(page, 4, 1, 0);
+  ConfigureRowValues(page, 4, 1, 0);
   EXPECT_EQ(page->axisB.cursor, 1);
   EXPECT_EQ(page->axisB.count, 4);
   EXPECT_EQ(page->axisB.wrap, 0);
