@@ -411,10 +411,10 @@ uint32_t StartSecondContentStoreOrRemove(SystemFlowController* c, uint32_t hub, 
   if (name != nullptr) {
     CopyName(c, name);
   } else {
-    char number10[16] = {};
-    FormatString(number10, sizeof number10, "%u", number);
+    char numberText[16] = {};
+    FormatString(numberText, sizeof numberText, "%u", number);
     std::memset(c->displayName, 0, sizeof c->displayName);
-    FormatString(c->displayName, sizeof c->displayName, md::kContentNameFormat, number10);
+    FormatString(c->displayName, sizeof c->displayName, md::kContentNameFormat, numberText);
   }
   TakeOverDevice(c);
   return 1;
@@ -443,9 +443,9 @@ uint32_t StartFourthContentDeviceSelect(SystemFlowController* c, uint32_t hub, u
 }
 
 uint32_t StartContentSaveFlow(SystemFlowController* c, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
-                              uint32_t transferLength, const char* name, uint32_t parameter1,
-                              uint32_t parameter2, uint32_t altTexts, uint32_t overwrite, uint32_t parameter3,
-                              uint32_t, uint32_t saveArgument) {
+                              uint32_t transferLength, const char* name, uint32_t storageParamA,
+                              uint32_t storageParamB, uint32_t altTexts, uint32_t overwrite,
+                              uint32_t storageParamC, uint32_t, uint32_t saveArgument) {
   const int32_t code = overwrite == 0 ? 33 : 34;
   if (!MayStart(c, code)) return 0;
   c->hubMode = hub;
@@ -453,9 +453,9 @@ uint32_t StartContentSaveFlow(SystemFlowController* c, uint32_t hub, int32_t slo
   c->transferBuffer = transferBuffer;
   c->transferLength = transferLength;
   c->byteCount = transferLength;
-  c->storageParams[0] = parameter1;
-  c->storageParams[1] = parameter2;
-  c->storageParams[2] = parameter3;
+  c->storageParams[0] = storageParamA;
+  c->storageParams[1] = storageParamB;
+  c->storageParams[2] = storageParamC;
   c->altTexts = altTexts;
   c->saveArgument = saveArgument;
   CopyNameOrItemText(c, name);

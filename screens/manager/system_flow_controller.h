@@ -188,8 +188,9 @@ uint32_t StartThirdContentDeviceSelect(SystemFlowController* controller, uint32_
 uint32_t StartFourthContentDeviceSelect(SystemFlowController* controller, uint32_t hub, uint32_t byteCount);
 uint32_t StartContentSaveFlow(SystemFlowController* controller, uint32_t hub, int32_t slot,
                               uint8_t* transferBuffer, uint32_t transferLength, const char* name,
-                              uint32_t parameter1, uint32_t parameter2, uint32_t altTexts, uint32_t overwrite,
-                              uint32_t parameter3, uint32_t unread, uint32_t saveArgument);
+                              uint32_t storageParamA, uint32_t storageParamB, uint32_t altTexts,
+                              uint32_t overwrite, uint32_t storageParamC, uint32_t unread,
+                              uint32_t saveArgument);
 uint32_t StartFreeSpaceFlow(SystemFlowController* controller, uint32_t byteCount);
 uint32_t StartStorageCommandFlow(SystemFlowController* controller, uint32_t viaHub, uint32_t word);
 uint32_t StartVerifiedSaveFlow(SystemFlowController* controller);

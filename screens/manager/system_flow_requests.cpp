@@ -60,17 +60,17 @@ uint32_t RequestAsyncFlow(SystemFlowController* c, int32_t code, uint32_t async)
   return 1;
 }
 
-uint32_t RequestContentItemFlow(SystemFlowController* c, int32_t code, uint32_t async, int32_t param0,
-                                const char* text, const char* defaultText, uint32_t word0, uint32_t word1,
-                                uint32_t word2, uint32_t word3) {
+uint32_t RequestContentItemFlow(SystemFlowController* c, int32_t code, uint32_t async, int32_t slot,
+                                const char* text, const char* defaultText, uint32_t byteCount,
+                                uint32_t storageParamA, uint32_t storageParamB, uint32_t storageParamC) {
   if (StartSystemFlow(c, code) == 0) return 0;
   c->hubMode = async;
-  c->slot = param0;
+  c->slot = slot;
   SetRequestContentText(c, text, defaultText);
-  c->byteCount = word0;
-  c->storageParams[0] = word1;
-  c->storageParams[1] = word2;
-  c->storageParams[2] = word3;
+  c->byteCount = byteCount;
+  c->storageParams[0] = storageParamA;
+  c->storageParams[1] = storageParamB;
+  c->storageParams[2] = storageParamC;
   TakeOverRequestDevice(c);
   return 1;
 }
@@ -94,18 +94,20 @@ uint32_t RequestAskedLoad(SystemFlowController* c) { return RequestViaHub(c, 3);
 uint32_t RequestPlainLoad(SystemFlowController* c) { return RequestViaHub(c, 4); }
 uint32_t RequestSigninLoad(SystemFlowController* c) { return RequestViaHub(c, 5); }
 
-uint32_t RequestFirstContentStoreOrRemove(SystemFlowController* c, uint32_t async, int32_t param0,
-                                          int32_t choice, const char* text, uint32_t word0, uint32_t word1,
-                                          uint32_t word2, uint32_t word3) {
-  return RequestContentItemFlow(c, choice != 0 ? 9 : 10, async, param0, text, md::kContentFlowTextA, word0,
-                                word1, word2, word3);
+uint32_t RequestFirstContentStoreOrRemove(SystemFlowController* c, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC) {
+  return RequestContentItemFlow(c, choice != 0 ? 9 : 10, async, slot, text, md::kContentFlowTextA, byteCount,
+                                storageParamA, storageParamB, storageParamC);
 }
 
-uint32_t RequestThirdContentStoreOrRemove(SystemFlowController* c, uint32_t async, int32_t param0,
-                                          int32_t choice, const char* text, uint32_t word0, uint32_t word1,
-                                          uint32_t word2, uint32_t word3) {
-  return RequestContentItemFlow(c, choice != 0 ? 22 : 23, async, param0, text, md::kContentFlowTextB, word0,
-                                word1, word2, word3);
+uint32_t RequestThirdContentStoreOrRemove(SystemFlowController* c, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC) {
+  return RequestContentItemFlow(c, choice != 0 ? 22 : 23, async, slot, text, md::kContentFlowTextB, byteCount,
+                                storageParamA, storageParamB, storageParamC);
 }
 
 uint32_t RequestFirstContentRequest(SystemFlowController* c, uint32_t async) {
@@ -154,23 +156,23 @@ uint32_t RequestSecondContentRead(SystemFlowController* c, uint32_t async, uint8
   return 1;
 }
 
-uint32_t RequestItemDeleteResave(SystemFlowController* c, uint32_t async, int32_t param0, uint32_t word2,
-                                 int32_t choice) {
+uint32_t RequestItemDeleteResave(SystemFlowController* c, uint32_t async, int32_t slot,
+                                 uint32_t storageParamB, int32_t choice) {
   if (StartSystemFlow(c, choice != 0 ? 36 : 35) == 0) return 0;
   c->hubMode = async;
-  c->slot = param0;
+  c->slot = slot;
   c->transferBuffer = nullptr;
   c->transferLength = 0;
   c->byteCount = 0;
   c->storageParams[0] = 0;
-  c->storageParams[1] = word2;
+  c->storageParams[1] = storageParamB;
   c->storageParams[2] = 1;
   TakeOverRequestDevice(c);
   return 1;
 }
 
-uint32_t RequestStorageCommand(SystemFlowController* c, uint32_t async, uint32_t param3) {
-  return StartStorageCommandFlow(c, async, param3);
+uint32_t RequestStorageCommand(SystemFlowController* c, uint32_t async, uint32_t storageCommand) {
+  return StartStorageCommandFlow(c, async, storageCommand);
 }
 
 uint32_t RequestSpareFlowA(SystemFlowController* c) { return StartSystemFlow(c, 41); }

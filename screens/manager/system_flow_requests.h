@@ -26,16 +26,18 @@ uint32_t RequestPlainLoad(SystemFlowController* controller);
 uint32_t RequestSigninLoad(SystemFlowController* controller);
 
 // The content store (choice non-zero: flow 9, or 22) and remove (choice 0:
-// flow 10, or 23) of item param0 (the item index): text names the item
+// flow 10, or 23) of item slot (the item index): text names the item
 // (null: the operation's own default name; a text that does not fit leaves
-// the name empty, logged), word0 is its size in bytes, word1..word3 go to
+// the name empty, logged), byteCount is its size in bytes, storageParamA..storageParamC go to
 // the storage manager unchanged.
-uint32_t RequestFirstContentStoreOrRemove(SystemFlowController* controller, uint32_t async, int32_t param0,
-                                          int32_t choice, const char* text, uint32_t word0, uint32_t word1,
-                                          uint32_t word2, uint32_t word3);
-uint32_t RequestThirdContentStoreOrRemove(SystemFlowController* controller, uint32_t async, int32_t param0,
-                                          int32_t choice, const char* text, uint32_t word0, uint32_t word1,
-                                          uint32_t word2, uint32_t word3);
+uint32_t RequestFirstContentStoreOrRemove(SystemFlowController* controller, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC);
+uint32_t RequestThirdContentStoreOrRemove(SystemFlowController* controller, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC);
 
 // The content requests of the four content kinds (flows 11, 17, 24, 30).
 uint32_t RequestFirstContentRequest(SystemFlowController* controller, uint32_t async);
@@ -43,34 +45,34 @@ uint32_t RequestSecondContentRequest(SystemFlowController* controller, uint32_t 
 uint32_t RequestThirdContentRequest(SystemFlowController* controller, uint32_t async);
 uint32_t RequestFourthContentRequest(SystemFlowController* controller, uint32_t async);
 
-// The content writes (12, 25, 31) and reads (13, 26, 32): param1 is the
-// owner's buffer, param2 its length in bytes.
-uint32_t RequestFirstContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                  uint32_t param2);
-uint32_t RequestFirstContentRead(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                 uint32_t param2);
-uint32_t RequestThirdContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                  uint32_t param2);
-uint32_t RequestThirdContentRead(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                 uint32_t param2);
-uint32_t RequestFourthContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                   uint32_t param2);
-uint32_t RequestFourthContentRead(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                  uint32_t param2);
-// The second kind's write (18) and read (19) also take param3, the offset
+// The content writes (12, 25, 31) and reads (13, 26, 32): buffer is the
+// owner's buffer, length its length in bytes.
+uint32_t RequestFirstContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length);
+uint32_t RequestFirstContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                 uint32_t length);
+uint32_t RequestThirdContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length);
+uint32_t RequestThirdContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                 uint32_t length);
+uint32_t RequestFourthContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                   uint32_t length);
+uint32_t RequestFourthContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length);
+// The second kind's write (18) and read (19) also take storageCommand, the offset
 // into the content.
-uint32_t RequestSecondContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                   uint32_t param2, uint32_t param3);
-uint32_t RequestSecondContentRead(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                                  uint32_t param2, uint32_t param3);
+uint32_t RequestSecondContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                   uint32_t length, uint32_t storageCommand);
+uint32_t RequestSecondContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length, uint32_t storageCommand);
 
 // The question, record clear, item delete and save again of player record
-// param0 (choice non-zero: flow 36, else 35); word2 goes to the storage
+// slot (choice non-zero: flow 36, else 35); storageParamB goes to the storage
 // manager as the item's second parameter.
-uint32_t RequestItemDeleteResave(SystemFlowController* controller, uint32_t async, int32_t param0,
-                                 uint32_t word2, int32_t choice);
-// Flow 38: storage command 110 with the caller's word param3.
-uint32_t RequestStorageCommand(SystemFlowController* controller, uint32_t async, uint32_t param3);
+uint32_t RequestItemDeleteResave(SystemFlowController* controller, uint32_t async, int32_t slot,
+                                 uint32_t storageParamB, int32_t choice);
+// Flow 38: storage command 110 with the caller's word storageCommand.
+uint32_t RequestStorageCommand(SystemFlowController* controller, uint32_t async, uint32_t storageCommand);
 // Flows 41 and 42: the owner's operations; the message road stays as it is.
 uint32_t RequestSpareFlowA(SystemFlowController* controller);
 uint32_t RequestSpareFlowB(SystemFlowController* controller);

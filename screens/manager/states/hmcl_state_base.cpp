@@ -335,15 +335,15 @@ void ScaleHmclStateMachineText(HmclStateMachine* machine) {
 int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode) {
   TextDrawer* box = GetHmclTextBox(0);
   if (machine == nullptr || box == nullptr) return 0;
-  const int32_t saved0 = FirstSavedWord(box);
+  const int32_t savedFirst = FirstSavedWord(box);
   if (mode == 1) FirstSavedWord(box) = 0;
   SetUpTextObject(box, text);
-  const int32_t saved1 = SecondSavedWord(box);
+  const int32_t savedSecond = SecondSavedWord(box);
   SecondSavedWord(box) = 0;
   ScaleTextBox(box, machine->scaleX, machine->scaleY, hd::kRowScaleZ);
   const int32_t w = TextObjectWidth(box);
-  if (mode == 1) FirstSavedWord(box) = saved0;
-  SecondSavedWord(box) = saved1;
+  if (mode == 1) FirstSavedWord(box) = savedFirst;
+  SecondSavedWord(box) = savedSecond;
   return w;
 }
 
@@ -518,15 +518,15 @@ namespace {
 
 int32_t MeasureModeText(HmclModePanel* panel, TextDrawer* box, const char* text) {
   if (box == nullptr) return 0;
-  const int32_t saved0 = FirstSavedWord(box);
-  const int32_t saved1 = SecondSavedWord(box);
+  const int32_t savedFirst = FirstSavedWord(box);
+  const int32_t savedSecond = SecondSavedWord(box);
   FirstSavedWord(box) = 0;
   SecondSavedWord(box) = 0;
   SetUpTextObject(box, text);
   ScaleTextBox(box, panel->scaleX, panel->scaleY, hd::kModeMeasureScaleZ);
   const int32_t w = TextObjectWidth(box);
-  FirstSavedWord(box) = saved0;
-  SecondSavedWord(box) = saved1;
+  FirstSavedWord(box) = savedFirst;
+  SecondSavedWord(box) = savedSecond;
   return w;
 }
 
