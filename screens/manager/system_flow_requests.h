@@ -26,7 +26,7 @@ uint32_t RequestPlainLoad(SystemFlowController* controller);
 uint32_t RequestSigninLoad(SystemFlowController* controller);
 
 // The content store (choice non-zero: flow 9, or 22) and remove (choice 0:
-// flow 10, or 23) of item slot (the item index): text names the item
+// flow 10, or 23) of the item in slot: text names the item
 // (null: the operation's own default name; a text that does not fit leaves
 // the name empty, logged), byteCount is its size in bytes, storageParamA..storageParamC go to
 // the storage manager unchanged.
@@ -59,15 +59,15 @@ uint32_t RequestFourthContentWrite(SystemFlowController* controller, uint32_t as
                                    uint32_t length);
 uint32_t RequestFourthContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
                                   uint32_t length);
-// The second kind's write (18) and read (19) also take storageCommand, the offset
-// into the content.
+// The second kind's write (18) and read (19) also take the offset into the
+// content, kept in the controller's storageCommand.
 uint32_t RequestSecondContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
                                    uint32_t length, uint32_t storageCommand);
 uint32_t RequestSecondContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
                                   uint32_t length, uint32_t storageCommand);
 
-// The question, record clear, item delete and save again of player record
-// slot (choice non-zero: flow 36, else 35); storageParamB goes to the storage
+// The question, record clear, item delete and save again of the player
+// record in slot (choice non-zero: flow 36, else 35); storageParamB goes to the storage
 // manager as the item's second parameter.
 uint32_t RequestItemDeleteResave(SystemFlowController* controller, uint32_t async, int32_t slot,
                                  uint32_t storageParamB, int32_t choice);
