@@ -74,7 +74,7 @@ int32_t PromptAnswer() {
 }
 
 bool SceneStepDone(const MatchMenuPresenter* p) {
-  return p->sceneHandler == nullptr || p->sceneHandler->step == 11;
+  return p->sceneHandler == nullptr || p->sceneHandler->step == MatchSceneHandler::kStepDone;
 }
 
 // The close of a presenter mode: the opening transition and the menu back
