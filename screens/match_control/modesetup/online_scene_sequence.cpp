@@ -131,7 +131,8 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
     ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(part);
   }
-  if (s->state == 5 || s->state == 6) {
+  if (s->state == OnlineSceneSequence::kStateAwaitStage ||
+      s->state == OnlineSceneSequence::kStateFinishScreen) {
     const OnlineScreenBase* screen = s->screens[s->state].screen;
     if (screen != nullptr && IsOnlineScreenDone(screen) != 0 &&
         (screen->exitCode == 5 || screen->exitCode == 8)) {
@@ -145,33 +146,34 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
         s->leaveStep = 3;
       }
       CloseSceneScreen(s);
-      s->state = 8;
+      s->state = OnlineSceneSequence::kStateLeave;
       part->words[GameRootPart::kClearedFlowWord] = 0;
     }
   }
   switch (s->state) {
-    case 1:
+    case OnlineSceneSequence::kStateSlotsFromFirstEntry:
       SetUpSceneSlotsFromFirstEntry(s);
       break;
-    case 2:
+    case OnlineSceneSequence::kStateSlotsFromSecondEntry:
       SetUpSceneSlotsFromSecondEntry(s);
       break;
-    case 3:
-      if (gActorSlotManager == nullptr || gActorSlotManager->releasedPending[0] == 0) s->state = 4;
+    case OnlineSceneSequence::kStateAwaitSlotRelease:
+      if (gActorSlotManager == nullptr || gActorSlotManager->releasedPending[0] == 0)
+        s->state = OnlineSceneSequence::kStateBuildScenePart;
       break;
-    case 4:
+    case OnlineSceneSequence::kStateBuildScenePart:
       BuildScenePart(s);
       break;
-    case 5:
+    case OnlineSceneSequence::kStateAwaitStage:
       WaitForStageReady(s);
       break;
-    case 6:
+    case OnlineSceneSequence::kStateFinishScreen:
       FinishSceneScreen(s);
       break;
-    case 7:
+    case OnlineSceneSequence::kStateHandOver:
       HandOverToOnlineMenu(s);
       break;
-    case 8:
+    case OnlineSceneSequence::kStateLeave:
       LeaveOnlineScene(s);
       break;
     default:
@@ -183,17 +185,17 @@ void SetUpSceneSlotsFromFirstEntry(OnlineSceneSequence* s) {
   ResetSessionDescriptor(gOnlineSessionObject);
   const OnlineLobby* table = GetGlobalContextEntry();
   if (table != nullptr && table->identityGate == 1) {
-    s->state = 2;
+    s->state = OnlineSceneSequence::kStateSlotsFromSecondEntry;
     return;
   }
   AssignSlotsFromEntry(0);
-  s->state = 4;
+  s->state = OnlineSceneSequence::kStateBuildScenePart;
 }
 
 void SetUpSceneSlotsFromSecondEntry(OnlineSceneSequence* s) {
   AssignSlotsFromEntry(1);
   if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, 0);
-  s->state = 3;
+  s->state = OnlineSceneSequence::kStateAwaitSlotRelease;
 }
 
 void BuildScenePart(OnlineSceneSequence* s) {
@@ -208,21 +210,21 @@ void BuildScenePart(OnlineSceneSequence* s) {
     SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
     if (part != nullptr) StoreWordAt8(part, NewHeapObject<OnlineSceneJobFactory>());
   }
-  s->state = 5;
+  s->state = OnlineSceneSequence::kStateAwaitStage;
 }
 
 void WaitForStageReady(OnlineSceneSequence* s) {
   if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != mt::kStageReadyState) return;
   FinishOverlay(gOverlayAnim);
   if (gFrontEndLinkHolder->link != nullptr) gFrontEndLinkHolder->link->linkState = mt::kStageRequestedMode;
-  OpenSceneScreen(s, 6, 0);
+  OpenSceneScreen(s, OnlineSceneSequence::kStateFinishScreen, 0);
 }
 
 void FinishSceneScreen(OnlineSceneSequence* s) {
-  const OnlineScreenBase* screen = s->screens[6].screen;
+  const OnlineScreenBase* screen = s->screens[OnlineSceneSequence::kStateFinishScreen].screen;
   if (screen == nullptr || IsOnlineScreenDone(screen) == 0) return;
   CloseSceneScreen(s);
-  s->state = 7;
+  s->state = OnlineSceneSequence::kStateHandOver;
   s->handOver = 1;
 }
 

@@ -98,9 +98,20 @@ class OnlineSceneSequence final : public Sequence {
   void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
   void OnFrameEnd() override;          // ForwardPhaseToSequencePartB
 
+  // The scene's states; a state also names its screen record.
+  enum : int32_t {
+    kStateSlotsFromFirstEntry = 1,   // the fighter slots from player entry 0
+    kStateSlotsFromSecondEntry = 2,  // or from entry 1
+    kStateAwaitSlotRelease = 3,      // slot 0's release finishing
+    kStateBuildScenePart = 4,
+    kStateAwaitStage = 5,  // the stage ready: its screen opens
+    kStateFinishScreen = 6,
+    kStateHandOver = 7,  // back to the online menu
+    kStateLeave = 8,
+  };
   ScreenRecord screens[9];
   ServiceTaskObject* serviceTask = nullptr;
-  int32_t state = 1;
+  int32_t state = kStateSlotsFromFirstEntry;
   int32_t handOver = 0;
   int32_t leaveStep = 0;
   // Frames leaveStep 2 has seen the watcher's failure (logged once).

@@ -352,21 +352,21 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
   EXPECT_EQ(GameModeWord.load(), 7u);
   EXPECT_EQ(Flow(GameRootPart::kSceneSequenceFlag), 1u);
   OnlineSceneStep(s);  // the slots from entry 0
-  EXPECT_EQ(s->state, 4);
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateBuildScenePart);
   OnlineSceneStep(s);
-  EXPECT_EQ(s->state, 5);
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateAwaitStage);
   EXPECT_NE(CurrentSequencePart, nullptr);
   stage_.stateWord = 1;
   OnlineSceneStep(s);
-  EXPECT_EQ(s->state, 5);  // the stage is not ready
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateAwaitStage);  // the stage is not ready
   stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);
-  ASSERT_EQ(s->state, 6);
+  ASSERT_EQ(s->state, OnlineSceneSequence::kStateFinishScreen);
   EXPECT_EQ(stage_.linkState, mt::kStageRequestedMode);
   ASSERT_NE(s->screens[6].screen, nullptr);
   Finish(s->screens[6].screen, 2);
   OnlineSceneStep(s);
-  EXPECT_EQ(s->state, 7);
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateHandOver);
   EXPECT_EQ(s->handOver, 1);
   OnlineSceneStep(s);
   ASSERT_EQ(CurrentSequenceId(), kOnlineMenuSequenceId);
@@ -379,10 +379,10 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
 TEST_F(OnlineTest, TheOnlineScenesExitFiveLeavesForTheFrontEnd) {
   OnlineSceneSequence* s =
       CreateOnlineSceneSequence(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
-  s->state = 5;
+  s->state = OnlineSceneSequence::kStateAwaitStage;
   stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);
-  ASSERT_EQ(s->state, 6);
+  ASSERT_EQ(s->state, OnlineSceneSequence::kStateFinishScreen);
   Finish(s->screens[6].screen, 5);
   // Without an online user the leave goes on in the same frame.
   OnlineSceneStep(s);
