@@ -405,7 +405,7 @@ bool RestoreMatchSelection(MatchMenuControl* c) {
 
 const PackRecordSet* MenuEntrySet() {
   const ResourceSlotLoader* holder = gResourceSlotLoader;
-  if (holder == nullptr || GetResourceSlotState(holder, 0) != 2) return nullptr;
+  if (holder == nullptr || GetResourceSlotState(holder, 0) != ResourceSlotEntry::kLoaded) return nullptr;
   const ResourceSlotObject* object = GetResourceSlotObject(holder, 0);
   return object != nullptr ? &object->entries : nullptr;
 }

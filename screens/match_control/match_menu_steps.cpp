@@ -127,8 +127,9 @@ void MatchControlOpenStep(MatchMenuControl* c) {
   if (IsManagerListNonEmpty() == 0) return;
   if (ResourceSlotLoader* holder = gResourceSlotLoader) {
     const int32_t state = GetResourceSlotState(holder, 0);
-    if (state != 2) {
-      if (state == 0 || state == 3) LoadResourceSlot(holder, 0, int32_t(LastHeapIndex()));
+    if (state != ResourceSlotEntry::kLoaded) {
+      if (state == ResourceSlotEntry::kEmpty || state == ResourceSlotEntry::kReleased)
+        LoadResourceSlot(holder, 0, int32_t(LastHeapIndex()));
       return;
     }
   }

@@ -104,13 +104,13 @@ TEST_F(MatchMenuTest, AvailabilityFollowsTheRecordFlagsInTheirOrder) {
 }
 
 TEST_F(MatchMenuTest, WithoutTheTableEveryLookupSeesTheDefaultEntry) {
-  gResourceSlotLoader->entry.state = 1;  // loading
+  gResourceSlotLoader->entry.state = ResourceSlotEntry::kLoading;
   EXPECT_EQ(LookupMenuEntry(c_, 1, 0), &c_->defaultEntry);
   EXPECT_EQ(GetEntryValue(c_, 1, 0), -1);
   c_->confirmedId = 1;
   UpdateSubEntryLayout(c_);
   EXPECT_EQ(c_->subEntryCount, 0);
-  gResourceSlotLoader->entry.state = 2;
+  gResourceSlotLoader->entry.state = ResourceSlotEntry::kLoaded;
   // Key -1 takes the default entry, a missing record the table's fallback.
   EXPECT_EQ(LookupMenuEntry(c_, -1, 0), &c_->defaultEntry);
   EXPECT_NE(LookupMenuEntry(c_, 7, 0), &c_->defaultEntry);

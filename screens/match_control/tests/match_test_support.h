@@ -109,7 +109,7 @@ class MatchFixture : public manager_test::ManagerFixture {
     ASSERT_NE(entry.object, nullptr);
     const std::vector<uint8_t> pack = fixtures::WriteMenuRecordPack(records);
     LoadPackRecordSet(&entry.object->entries, pack.data(), uint32_t(pack.size()));
-    entry.state = 2;
+    entry.state = ResourceSlotEntry::kLoaded;
   }
 
   // A menu control in the given sequence id (0: none current).
