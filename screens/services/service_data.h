@@ -69,7 +69,8 @@ inline constexpr uint32_t kCatalogItemUnselectableFlag = 0x20;
 inline constexpr uint32_t kMaxContentEntries = 32;
 // A catalog item record's second id is its type code; the valid codes.
 inline constexpr uint32_t kContentTypeCodeCount = 17;
-// Content record states: listed but not available, available.
+// Content record states: not listed, listed but not available, available.
+inline constexpr uint32_t kContentRecordUnlisted = 0;
 inline constexpr uint32_t kContentRecordListed = 1;
 inline constexpr uint32_t kContentRecordAvailable = 2;
 

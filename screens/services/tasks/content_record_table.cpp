@@ -114,7 +114,8 @@ const ContentRecord* FindContentRecord(const ContentRecordTable* table, const Co
 uint32_t RecordTableQuery(const ContentRecordTable* table, uint32_t kind, bool needAvailable, uint32_t id) {
   const ContentRecord* r = FindContentRecord(table, ContentRecordKey{kind, id, 0});
   if (r == nullptr) return 0;
-  return needAvailable ? (r->state == kContentRecordAvailable ? 1 : 0) : (r->state != 0 ? 1 : 0);
+  return needAvailable ? (r->state == kContentRecordAvailable ? 1 : 0)
+                       : (r->state != kContentRecordUnlisted ? 1 : 0);
 }
 
 uint32_t RecordTableKind1Ready(const ContentRecordTable* table, uint32_t id) {
