@@ -33,7 +33,7 @@ struct ScreenRecord {
 class OnlineMenuSequence final : public Sequence {
  public:
   // CreateOnlineMenuSequence (entry): 0 the first screen, 1 back from the online
-  // scene, 2 the screen of state 6.
+  // scene, 2 the join screen (kStateSessionJoin).
   explicit OnlineMenuSequence(int32_t entry);
   // DestroyOnlineMenuSequence.
   ~OnlineMenuSequence() override;
@@ -41,12 +41,27 @@ class OnlineMenuSequence final : public Sequence {
   void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
   void OnFrameEnd() override;          // ForwardPhaseToSequencePartB
 
-  ScreenRecord screens[13];
+  // The menu's states; a screen's state is also its record and the kind
+  // of screen the factory builds for it.
+  enum : int32_t {
+    kStateNone = 0,
+    kStateChoiceMenu = 2,
+    kStateEntrySearch = 3,
+    kStateRecordSelect = 4,
+    kStateOnlineSession = 5,
+    kStateSessionJoin = 6,
+    kStateMatchStart = 9,
+    kStateLeave = 10,
+    kStateNoLink = 11,       // no network link: the stage is started
+    kStateNoLinkLeave = 12,  // and the menu leaves to the screen table
+    kStateCount = 13,
+  };
+  ScreenRecord screens[kStateCount];
   ServiceTaskObject* serviceTask = nullptr;
   OnlineMenuData* menuData = nullptr;
   int32_t matchStartStep = 0;
   int32_t leaveStep = 0;
-  int32_t state = 0;
+  int32_t state = kStateNone;
   int32_t noLink = 0;
   // 1 when the menu brought the game manager up itself: it loads its scene
   // once the manager's display hub is there.
