@@ -449,7 +449,7 @@ void DrawMenuTransition(MatchMenuControl* c) {
 int32_t IsItemPastStart(const MatchMenuPresenter* presenter) {
   if (presenter == nullptr || presenter->dialog == nullptr) return 1;
   const int32_t state = presenter->dialog->state;
-  return (state == 0 || state == 1) ? 0 : 1;
+  return (state == MenuDialog::kIdle || state == MenuDialog::kRunning) ? 0 : 1;
 }
 
 int32_t AskHeldItemClosed(const MatchMenuPresenter* presenter) {

@@ -40,7 +40,7 @@ void EnterMode(MatchMenuPresenter* p, int32_t m, int32_t* stepWord) {
     *stepWord = 0;
     p->presenterPhase = 1;
     p->mode = m;
-  } else if (p->mode == 0) {
+  } else if (p->mode == MatchMenuPresenter::kModeIdle) {
     *stepWord = 0;
     p->mode = m;
   }
@@ -130,25 +130,25 @@ void PresenterFrameUpdate(MatchMenuPresenter* p) {
 void RunPresenterMode(MatchMenuPresenter* p) {
   if (p == nullptr) return;
   switch (p->mode) {
-    case 1:
+    case MatchMenuPresenter::kModeRecordScreen:
       ModeOneStep(p);
       break;
-    case 2:
+    case MatchMenuPresenter::kModeRecordOperation:
       PresenterModeTwoStep(p);
       break;
-    case 3:
+    case MatchMenuPresenter::kModeMenuScreen:
       ModeThreeStep(p);
       break;
-    case 4:
+    case MatchMenuPresenter::kModeCloseOperation:
       PresenterModeFourStep(p);
       break;
-    case 5:
+    case MatchMenuPresenter::kModeStoreValues:
       PresenterModeFiveStep(p);
       break;
-    case 6:
+    case MatchMenuPresenter::kModeItemFlagReset:
       ModeSixStep(p);
       break;
-    case 7:
+    case MatchMenuPresenter::kModeLeavePrompt:
       ModeSevenStep(p);
       break;
     default:
@@ -170,9 +170,9 @@ void WatchSelection(MatchMenuPresenter* p) {
         p->altPhaseStep = 0;
         p->presenterPhase = 1;
         p->modeOneStep = 0;
-        p->mode = 1;
-      } else if (p->mode == 0) {
-        p->mode = 1;
+        p->mode = MatchMenuPresenter::kModeRecordScreen;
+      } else if (p->mode == MatchMenuPresenter::kModeIdle) {
+        p->mode = MatchMenuPresenter::kModeRecordScreen;
         p->modeOneStep = 0;
       }
     } else {
@@ -183,16 +183,17 @@ void WatchSelection(MatchMenuPresenter* p) {
   }
   const bool rangeId = (id >= 1000 && id <= 1321) || (id >= 1500 && id <= 1501);
   if (rangeId) {
-    if (p->mode == 1 && IsMenuDepthOne(c) != 0 && p->sceneHandler != nullptr)
+    if (p->mode == MatchMenuPresenter::kModeRecordScreen && IsMenuDepthOne(c) != 0 &&
+        p->sceneHandler != nullptr)
       SetSceneVisible(p->sceneHandler, 1);
     if ((id >= 1000 && id <= 1135) || (id >= 1300 && id <= 1312)) {
-      EnterMode(p, 3, &p->modeThreeStep);
+      EnterMode(p, MatchMenuPresenter::kModeMenuScreen, &p->modeThreeStep);
     } else if (id >= 1314 && id <= 1318) {
-      EnterMode(p, 4, &p->modeFourStep);
+      EnterMode(p, MatchMenuPresenter::kModeCloseOperation, &p->modeFourStep);
     } else if (id == 1319) {
-      EnterMode(p, 6, &p->modeSixStep);
+      EnterMode(p, MatchMenuPresenter::kModeItemFlagReset, &p->modeSixStep);
     } else if (id == 1321) {
-      EnterMode(p, 5, &p->modeFiveStep);
+      EnterMode(p, MatchMenuPresenter::kModeStoreValues, &p->modeFiveStep);
     } else if (id == 1500) {
       SetMenuExitCode(2);
     } else if (id == 1501) {
@@ -201,7 +202,7 @@ void WatchSelection(MatchMenuPresenter* p) {
   }
   if (id == 101) {
     p->modeSevenStep = 0;
-    p->mode = 7;
+    p->mode = MatchMenuPresenter::kModeLeavePrompt;
   }
 }
 
@@ -275,12 +276,12 @@ void ModeOneStep(MatchMenuPresenter* p) {
     case 6:
       p->modeOneStep = 8;
       p->modeTwoStep = 0;
-      p->mode = 2;
+      p->mode = MatchMenuPresenter::kModeRecordOperation;
       break;
     case 7:
       if (!SceneStepDone(p)) break;
       StartMenuTransitionAlt(c);
-      p->mode = 0;
+      p->mode = MatchMenuPresenter::kModeIdle;
       RestoreMenuAfterMode(c);
       p->modeOneStep = 8;
       break;
@@ -316,7 +317,7 @@ void ModeThreeStep(MatchMenuPresenter* p) {
       if (!SceneStepDone(p)) break;
       if (c->selectedId == 1310) StartMenuTransitionAlt(c);
       RestoreMenuAfterMode(c);
-      p->mode = 0;
+      p->mode = MatchMenuPresenter::kModeIdle;
       p->modeThreeStep = 5;
       break;
     default:
@@ -364,7 +365,7 @@ void ModeSixStep(MatchMenuPresenter* p) {
       if (!SceneStepDone(p)) break;
       StartMenuTransitionAlt(c);
       RestoreMenuAfterMode(c);
-      p->mode = 0;
+      p->mode = MatchMenuPresenter::kModeIdle;
       p->modeSixStep = 4;
       break;
     default:
@@ -386,7 +387,7 @@ void ModeSevenStep(MatchMenuPresenter* p) {
       } else {
         // Declined: the menu starts again.
         ResetMatchMenuControl(c);
-        p->mode = 0;
+        p->mode = MatchMenuPresenter::kModeIdle;
         p->modeSevenStep = 3;
       }
       break;
@@ -400,7 +401,7 @@ void ModeSevenStep(MatchMenuPresenter* p) {
         SetMenuExitCode(3);
       } else {
         ResetMatchMenuControl(c);
-        p->mode = 0;
+        p->mode = MatchMenuPresenter::kModeIdle;
       }
       p->modeSevenStep = 3;
       break;
@@ -421,7 +422,7 @@ void PresenterModeTwoStep(MatchMenuPresenter* p) {
         if (p->dialog->HeldOpSucceeded() == 0) {
           if (p->dialog->HeldOpRetry() != 0) {
             p->modeOneStep = 0;
-            p->mode = 1;
+            p->mode = MatchMenuPresenter::kModeRecordScreen;
             p->modeTwoStep = 5;
             p->retryFlag = 1;
           } else {
@@ -462,7 +463,7 @@ void PresenterModeFourStep(MatchMenuPresenter* p) {
     case 3:
       if (!SceneStepDone(p)) break;
       CloseNotification();
-      p->mode = 0;
+      p->mode = MatchMenuPresenter::kModeIdle;
       p->modeFourStep = 4;
       EngineLog().debug(LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "{}", ScriptFrameNote());
       break;
@@ -536,7 +537,7 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       break;
     case 7:
       CloseNotification();
-      p->mode = 0;
+      p->mode = MatchMenuPresenter::kModeIdle;
       p->modeFiveStep = 8;
       EngineLog().debug(LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "{}", ScriptFrameNote());
       break;
@@ -561,7 +562,7 @@ void PresenterAltStep(MatchMenuPresenter* p) {
       break;
     case 1: {
       const int32_t state = p->dialog->state;
-      if (state == 0 || state == 1) break;
+      if (state == MenuDialog::kIdle || state == MenuDialog::kRunning) break;
       p->altPhaseStep = 2;
       if (state != 3 && state != 4 && state != 5) p->dialog->HeldOpStart();
       break;
@@ -580,7 +581,7 @@ void PresenterAltStep(MatchMenuPresenter* p) {
 
 int32_t IsHeldOperationSettled(const MatchMenuPresenter* p) {
   if (p == nullptr || p->dialog == nullptr) return 1;
-  return (p->dialog->state != 0 && p->dialog->state != 1) ? 1 : 0;
+  return (p->dialog->state != MenuDialog::kIdle && p->dialog->state != MenuDialog::kRunning) ? 1 : 0;
 }
 
 int32_t IsHeldOperationFinished(const MatchMenuPresenter* p) {

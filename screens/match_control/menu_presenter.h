@@ -31,8 +31,9 @@ class MenuDialog {
   // HeldOpIsFinished).
   virtual int32_t FirstAnswer() { return 0; }
   virtual int32_t SecondAnswer() { return 0; }
-  // 0 idle, 1 running; 3, 4 and 5 ending states.
-  int32_t state = 0;
+  // Idle, running, then a settled state (3, 4 and 5 are the ending ones).
+  enum : int32_t { kIdle = 0, kRunning = 1 };
+  int32_t state = kIdle;
 };
 
 class MatchMenuPresenter {
@@ -56,7 +57,20 @@ class MatchMenuPresenter {
   // 0 the modes, 1 the alternative phase, other values nothing.
   int32_t presenterPhase = 0;
   int32_t altPhaseStep = 0;
-  int32_t mode = 0;
+  // The modes a selected id starts: the records screen before a fight and
+  // its record operation, a menu screen's dialogs, the close and store
+  // operations, the item flags' reset and the leave prompt.
+  enum : int32_t {
+    kModeIdle = 0,
+    kModeRecordScreen = 1,
+    kModeRecordOperation = 2,
+    kModeMenuScreen = 3,
+    kModeCloseOperation = 4,
+    kModeStoreValues = 5,
+    kModeItemFlagReset = 6,
+    kModeLeavePrompt = 7,
+  };
+  int32_t mode = kModeIdle;
   int32_t modeOneStep = 0;
   int32_t modeTwoStep = 0;
   int32_t dialogWord = 0;

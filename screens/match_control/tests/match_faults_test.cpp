@@ -82,7 +82,7 @@ TEST_F(MatchFaultsTest, ModeOneGoesOnWithoutItsRecordBlock) {
   ASSERT_NE(c, nullptr);
   MatchMenuPresenter* p = c->presenter;
   c->depth = 0;
-  p->mode = 1;
+  p->mode = MatchMenuPresenter::kModeRecordScreen;
   p->modeOneStep = 3;
   {
     HeapExhaustion full(LastHeapIndex());
@@ -96,13 +96,13 @@ TEST_F(MatchFaultsTest, ModesFourAndFiveWithoutTheirDialogFinishAndFail) {
   MatchMenuControl* c = MakeControl();
   MatchMenuPresenter* p = c->presenter;
   ASSERT_EQ(p->dialog, nullptr);
-  p->mode = 4;
+  p->mode = MatchMenuPresenter::kModeCloseOperation;
   p->modeFourStep = 2;
   PresenterModeFourStep(p);
   EXPECT_EQ(p->modeFourStep, 3);  // finished
   PresenterModeFourStep(p);       // no scene handler: the close follows
-  EXPECT_EQ(p->mode, 0);
-  p->mode = 5;
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
+  p->mode = MatchMenuPresenter::kModeStoreValues;
   p->modeFiveStep = 2;
   PresenterModeFiveStep(p);
   EXPECT_EQ(p->modeFiveStep, 5);  // failed: nothing stored
@@ -120,7 +120,7 @@ TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOpera
   MatchMenuControl* c = MakeControl();
   MatchMenuPresenter* p = c->presenter;
   ASSERT_EQ(p->dialog, nullptr);
-  p->mode = 5;
+  p->mode = MatchMenuPresenter::kModeStoreValues;
   for (const int32_t waiting : {1, 3}) {
     p->modeFiveStep = waiting;
     p->dialog = NewHeapObject<MenuDialog>();
@@ -140,7 +140,7 @@ TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOpera
   PresenterModeFiveStep(p);
   EXPECT_EQ(p->modeFiveStep, 7);
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->mode, 0);
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
 }
 
 TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
@@ -151,16 +151,16 @@ TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
   HeapExhaustion fullCurrent(GetThreadHeap());
   c->phase = 3;
   c->selectedId = 101;
-  p->mode = 7;
+  p->mode = MatchMenuPresenter::kModeLeavePrompt;
   p->modeSevenStep = 1;
   ModeSevenStep(p);
   EXPECT_EQ(gRequestHub, nullptr);
-  EXPECT_EQ(p->mode, 0);
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
   EXPECT_EQ(p->modeSevenStep, 3);
   EXPECT_EQ(c->selectedId, 0);  // the menu was reset
   EXPECT_EQ(MatchExitCode, 0);
   c->phase = 3;
-  p->mode = 6;
+  p->mode = MatchMenuPresenter::kModeItemFlagReset;
   p->modeSixStep = 1;
   ModeSixStep(p);
   EXPECT_EQ(p->modeSixStep, 3);
@@ -168,7 +168,7 @@ TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
   fullCurrent.Release();
   // With room the hub is made and asked.
   c->phase = 3;
-  p->mode = 7;
+  p->mode = MatchMenuPresenter::kModeLeavePrompt;
   p->modeSevenStep = 1;
   ModeSevenStep(p);
   ASSERT_NE(gRequestHub, nullptr);
