@@ -118,22 +118,22 @@ void UpdateAnnouncer(FlowAnnouncer* announcer) {
       if (entry.secondElement != nullptr) entry.secondElement->Update();
     } else if (announcer->used == 1 && announcer->lingerTimer > 0) {
       // Lingers until the time from its adding is over.
-    } else if (entry.followUp == -1) {
+    } else if (entry.followUp == AnnouncementEntry::kNoState) {
       announcer->lastFinishedKey = entry.key;
       entry.done = 1;
       finished = true;
     } else {
       const ScopedThreadHeap last(LastHeapIndex());
       entry.element->SetSceneState(static_cast<uint16_t>(entry.followUp));
-      entry.followUp = -1;
+      entry.followUp = AnnouncementEntry::kNoState;
     }
   }
   if (finished && announcer->capacity == 1) {
     AnnouncementEntry& entry = announcer->entries[0];
     DeleteSceneObject(entry.element);
     DeleteSceneObject(entry.secondElement);
-    entry.state = -1;
-    entry.followUp = -1;
+    entry.state = AnnouncementEntry::kNoState;
+    entry.followUp = AnnouncementEntry::kNoState;
     entry.sceneIndex = 0;
     entry.done = 0;
     --announcer->used;
