@@ -247,6 +247,8 @@ inline constexpr int32_t kSubPanelFirstPart = 119;   // item k's first part: 119
 inline constexpr int32_t kSubPanelSecondPart = 128;  // item k's second part: 128 + k
 inline constexpr int32_t kSubPanelHelpPart = 137;    // one help state per item: 11 + k
 inline constexpr int32_t kSubPanelHelpState = 11;
+// The help part's states hidden as the menu opens (first and last of each run).
+inline constexpr int32_t kSubPanelHiddenHelpStates[2][2] = {{5, 10}, {14, 19}};
 inline constexpr const char* kSubPanelLabelMarker = "\n";
 inline constexpr float kSubPanelLabelSizes[4] = {1.0f, 1.0f, 0.8f, 0.8f};  // a, b, c, d
 inline constexpr float kSubPanelColourScale = 1.0f / 255.0f;
