@@ -371,13 +371,13 @@ inline constexpr float kChoiceLevelF = 0.8f;
 inline constexpr float kChoicePulseHigh = 1.5f;
 // The pulse's step per frame, C1 x (C2 / (rate x C3)): from A to pulse high
 // in half a second.
-inline constexpr float kChoicePulseC1 = kChoicePulseHigh - kChoiceLevelA;
-inline constexpr float kChoicePulseC2 = 1.0f;
-inline constexpr float kChoicePulseC3 = 0.5f;
+inline constexpr float kChoicePulseRise = kChoicePulseHigh - kChoiceLevelA;
+inline constexpr float kChoicePulseScale = 1.0f;
+inline constexpr float kChoicePulseSeconds = 0.5f;
 // Element 13's parameter float: its own alpha from 20 seconds up, full
 // below.
-inline constexpr float kSecondsStyleFrom20 = -1.0f;
-inline constexpr float kSecondsStyleBelow20 = 1.0f;
+inline constexpr float kSecondsStyleOwnAlpha = -1.0f;
+inline constexpr float kSecondsStyleFullAlpha = 1.0f;
 // The feedback cues: chosen, refused, cursor moved.
 inline constexpr uint16_t kChoiceTakenCue = 10000;
 inline constexpr uint16_t kChoiceRefusedCue = 10002;
@@ -477,10 +477,10 @@ inline constexpr float kGaugeStep = 1.0f / 30.0f;
 inline constexpr float kGaugeReverse = -1.0f;
 // A full bar's alpha is phase x A1 + A0; a highlighted label's phase x B1 +
 // B0.
-inline constexpr float kGaugeA0 = 128.0f;
-inline constexpr float kGaugeA1 = 127.0f;
-inline constexpr float kGaugeB0 = 64.0f;
-inline constexpr float kGaugeB1 = 191.0f;
+inline constexpr float kGaugeBarAlphaBase = 128.0f;
+inline constexpr float kGaugeBarAlphaSwing = 127.0f;
+inline constexpr float kGaugeLabelAlphaBase = 64.0f;
+inline constexpr float kGaugeLabelAlphaSwing = 191.0f;
 inline constexpr int32_t kGaugeHighlightBarAlpha = 128;
 inline constexpr int32_t kGaugeLabelShownAlpha = 255;
 // The level cues: held, stepped down.
@@ -545,10 +545,10 @@ inline constexpr int32_t kPauseRowTextElements[4][6] = {{440, 441, 442, 443, 444
 // A row text with a line break is set smaller: S1 and S2 for its first and
 // last two elements, else S3 and S4.
 inline constexpr char kPauseRowMarker[] = "\n";
-inline constexpr float kPauseRowScaleS1 = 0.75f;
-inline constexpr float kPauseRowScaleS2 = 0.6f;
-inline constexpr float kPauseRowScaleS3 = 1.0f;
-inline constexpr float kPauseRowScaleS4 = 0.8f;
+inline constexpr float kPauseRowScaleBrokenFirst = 0.75f;
+inline constexpr float kPauseRowScaleBrokenLast = 0.6f;
+inline constexpr float kPauseRowScaleFirst = 1.0f;
+inline constexpr float kPauseRowScaleLast = 0.8f;
 inline constexpr int32_t kPauseRowColourRecord = 2;
 // The rows' colour: the record's four words (red, green, blue, alpha) on a
 // scale of their own, where 130 is the full level. The front end reads the

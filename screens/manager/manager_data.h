@@ -324,7 +324,7 @@ inline constexpr size_t kOptionByteDisplayLevel = 72;
 // The three level bytes: percent slot 0, slot 1, and slots 2 and 3.
 inline constexpr size_t kOptionByteFirstLevel = 49;
 inline constexpr size_t kOptionByteSecondLevel = 47;
-inline constexpr size_t kOptionByteSlots23 = 51;
+inline constexpr size_t kOptionByteLaterLevels = 51;
 
 // --- The front end's top-menu sequence ----------------------------------------
 // The list menu's nine entries: the ids whose flag test marks an entry

@@ -145,7 +145,7 @@ void ApplyOptionsRecord(const uint8_t* record) {
   };
   SetPercentSlot(host, 0, percent(md::kOptionByteFirstLevel));
   SetPercentSlot(host, 1, percent(md::kOptionByteSecondLevel));
-  const uint32_t shared = percent(md::kOptionByteSlots23);
+  const uint32_t shared = percent(md::kOptionByteLaterLevels);
   SetPercentSlot(host, 2, shared);
   SetPercentSlot(host, 3, shared);
 }

@@ -139,8 +139,8 @@ inline constexpr uint32_t kRegionOverrideWords = 6;
 inline constexpr int32_t kLanguageForRegionOverride[kRegionOverrideWords] = {0, -1, 0, 1, -1, 6};
 // The console region that means the second language, and the region class
 // (bits 8..15) that means the seventh.
-inline constexpr uint32_t kRegionLanguage2 = 0x0101;
-inline constexpr uint32_t kRegionClassLanguage7 = 0x01;
+inline constexpr uint32_t kRegionOfSecondLanguage = 0x0101;
+inline constexpr uint32_t kRegionClassOfSeventhLanguage = 0x01;
 
 // --- record snapshot blocks ---------------------------------------------------
 
@@ -490,8 +490,8 @@ inline constexpr int32_t kSecondRecord = 1187;
 inline constexpr int32_t kThirdRecord = 1188;
 inline constexpr int32_t kTextRecord = 1189;
 // The texts of the two choices.
-inline constexpr int32_t kTextChoice0 = 20101;
-inline constexpr int32_t kTextChoice1 = 20102;
+inline constexpr int32_t kTextFirstChoice = 20101;
+inline constexpr int32_t kTextSecondChoice = 20102;
 // The node the entry draws from, and the draw's advance and layer.
 inline constexpr int32_t kDrawNode = 408;
 inline constexpr int32_t kDrawAdvance = 1;

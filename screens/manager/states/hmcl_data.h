@@ -338,8 +338,8 @@ inline constexpr uint32_t kSettingsValueUpButton = 0x0080;
 // The preview: the LIGX data's resource name, the camera's constants K0 (w of points), K1 (the other
 // components and default angles) and its field of view.
 inline constexpr const char* kLigxPackName = "HMCL/LIGX.PAK";
-inline constexpr float kCameraK0 = 1.0f;
-inline constexpr float kCameraK1 = 0.0f;
+inline constexpr float kPreviewCameraUnit = 1.0f;
+inline constexpr float kPreviewCameraZero = 0.0f;
 inline constexpr float kCameraFieldOfView = 0.785398f;
 
 // The front-end state classes' frame: the factor from a fade value to an

@@ -281,7 +281,7 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
     settings[md::kOptionByteDisplayLevel] = c.level;
     settings[md::kOptionByteFirstLevel] = c.slot0;
     settings[md::kOptionByteSecondLevel] = c.slot1;
-    settings[md::kOptionByteSlots23] = c.slots23;
+    settings[md::kOptionByteLaterLevels] = c.slots23;
     gDisplayLevelObject = DisplayLevelObject{};
     gDisplayLevelObject.value = level;
     ApplyStoredOptions(nullptr);

@@ -596,7 +596,7 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
   const uint8_t stored[3] = {3, 4, 5};
   settings[md::kOptionByteFirstLevel] = stored[0];
   settings[md::kOptionByteSecondLevel] = stored[1];
-  settings[md::kOptionByteSlots23] = stored[2];
+  settings[md::kOptionByteLaterLevels] = stored[2];
   const std::vector<uint8_t> before = StoreImage();
   ASSERT_NE(before, image);
   for (uint32_t slot = 0; slot < 4; ++slot) SetPercentSlot(gRecordHost, slot, 0);

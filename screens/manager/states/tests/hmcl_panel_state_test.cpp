@@ -129,7 +129,7 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
   const uint8_t slot0 = uint8_t(101.0f / (md::kOptionScaleA * md::kOptionScaleB)) + 1;
   record[md::kOptionByteFirstLevel] = slot0;
   record[md::kOptionByteSecondLevel] = 3;
-  record[md::kOptionByteSlots23] = 5;
+  record[md::kOptionByteLaterLevels] = 5;
   record[md::kOptionByteDisplayLevel] = 2;
   gDisplayLevelObject.changed = 0;
   ApplyOptionsRecord(page, record);
