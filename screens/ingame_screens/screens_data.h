@@ -369,7 +369,7 @@ inline constexpr float kChoiceLevelDim = 0.4f;
 inline constexpr float kChoiceLevelE = 1.0f;
 inline constexpr float kChoiceLevelF = 0.8f;
 inline constexpr float kChoicePulseHigh = 1.5f;
-// The pulse's step per frame, C1 x (C2 / (rate x C3)): from A to pulse high
+// The pulse's step per frame, rise x (scale / (rate x seconds)): from A to pulse high
 // in half a second.
 inline constexpr float kChoicePulseRise = kChoicePulseHigh - kChoiceLevelA;
 inline constexpr float kChoicePulseScale = 1.0f;
@@ -475,8 +475,8 @@ inline constexpr uint32_t kGaugeLabelTextWord = 1;
 // by S a frame (half a second each way), the step times R at either end.
 inline constexpr float kGaugeStep = 1.0f / 30.0f;
 inline constexpr float kGaugeReverse = -1.0f;
-// A full bar's alpha is phase x A1 + A0; a highlighted label's phase x B1 +
-// B0.
+// A full bar's alpha is phase x its swing + its base; a highlighted label's
+// the same with its own two.
 inline constexpr float kGaugeBarAlphaBase = 128.0f;
 inline constexpr float kGaugeBarAlphaSwing = 127.0f;
 inline constexpr float kGaugeLabelAlphaBase = 64.0f;
@@ -542,8 +542,8 @@ inline constexpr int32_t kPauseRowTextElements[4][6] = {{440, 441, 442, 443, 444
                                                         {450, 451, 452, 453, 454, 455},
                                                         {460, 461, 462, 463, 464, 465},
                                                         {470, 471, 472, 473, 474, 475}};
-// A row text with a line break is set smaller: S1 and S2 for its first and
-// last two elements, else S3 and S4.
+// A row text with a line break is set smaller, its first and last two
+// elements each with their own scale.
 inline constexpr char kPauseRowMarker[] = "\n";
 inline constexpr float kPauseRowScaleBrokenFirst = 0.75f;
 inline constexpr float kPauseRowScaleBrokenLast = 0.6f;
