@@ -51,9 +51,9 @@ class MatchMenuPresenter {
   MenuDialog* subDialog = nullptr;  // owned; its done test is HeldOpIsFinished
   MatchSceneHandler* sceneHandler = nullptr;
   int32_t words[3] = {};
-  int32_t valueA3 = -1;
+  int32_t unusedMarkA = -1;
   int32_t values[2] = {};
-  int32_t valueB3 = -1;
+  int32_t unusedMarkB = -1;
   // 0 the modes, 1 the alternative phase, other values nothing.
   int32_t presenterPhase = 0;
   int32_t altPhaseStep = 0;
