@@ -271,9 +271,9 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
 void DrawStatusBanner(FlowStatusBanner* banner) {
   if (banner->hidden != 0 || banner->countdown > 0) return;
   TwoDStateRecord saved;
-  Save2DStateMode3(&saved);
+  BeginViewBlock(&saved);
   if (banner->objects[3] != nullptr) banner->objects[3]->Draw();
-  Restore2DStateCopy(&saved);
+  EndViewBlock(&saved);
 }
 
 uint32_t IsStatusBannerBusy(FlowStatusBanner* banner) {

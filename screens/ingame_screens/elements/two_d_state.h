@@ -37,5 +37,3 @@ void EndDisplayWord(const uint32_t* word);
 // and the mode-3 pair.
 void Save2DState(TwoDStateRecord* record);
 void Restore2DState(const TwoDStateRecord* record);
-inline void Save2DStateMode3(TwoDStateRecord* record) { BeginViewBlock(record); }
-inline void Restore2DStateCopy(const TwoDStateRecord* record) { EndViewBlock(record); }
