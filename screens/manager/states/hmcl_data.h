@@ -424,7 +424,7 @@ inline constexpr const char* kRecordStatsImageNames[42] = {
 // and of the action list).
 inline constexpr int32_t kChooserGroup = 0;
 inline constexpr int32_t kChooserJobGroup = 51;
-inline constexpr int32_t kChooserModeEightJobGroup = 84;
+inline constexpr int32_t kChooserDetailModeJobGroup = 84;
 inline constexpr int32_t kChooserFadeGroup = 14;
 inline constexpr int32_t kChooserParamsGroup = 3;
 inline constexpr int32_t kChooserRecordListEntry = 392;

@@ -392,7 +392,7 @@ uint32_t PlayerRecordChooser::ItemEnabled() {
   return 1;
 }
 
-uint32_t PlayerRecordChooser::NotMode8() { return mode != 8 ? 1 : 0; }
+uint32_t PlayerRecordChooser::NotDetailMode() { return mode != 8 ? 1 : 0; }
 
 PlayerRecordChooser* PlayerRecordChooserInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player) {
   return memory != nullptr ? new (memory) PlayerRecordChooser(heapIndex, mode, player) : nullptr;
@@ -416,7 +416,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
     ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};
     DeleteHeapObject(c->statsPanel, 1);
     c->statsPanel = nullptr;
-    const HandlerGroup group = mode == 8 ? hd::kChooserModeEightJobGroup : hd::kChooserJobGroup;
+    const HandlerGroup group = mode == 8 ? hd::kChooserDetailModeJobGroup : hd::kChooserJobGroup;
     c->statsPanel = NewHeapObject<RecordStatsPanel>(group);
     if (c->statsPanel != nullptr) c->statsPanel->recordIndex = c->selectedRecord;
   }
@@ -546,9 +546,9 @@ uint32_t ChooserItemEnabled(NamedParamBlock* block) {
   return c != nullptr ? c->ItemEnabled() : 0;
 }
 
-uint32_t ChooserNotMode8(NamedParamBlock* block) {
+uint32_t ChooserNotDetailMode(NamedParamBlock* block) {
   auto* c = dynamic_cast<PlayerRecordChooser*>(block);
-  return c != nullptr ? c->NotMode8() : 0;
+  return c != nullptr ? c->NotDetailMode() : 0;
 }
 
 void ChooserCursorMoved(NamedParamBlock* block) {
