@@ -424,6 +424,9 @@ inline constexpr const char* kRecordStatsImageNames[42] = {
 // and of the action list).
 inline constexpr int32_t kChooserGroup = 0;
 inline constexpr int32_t kChooserJobGroup = 51;
+// The chooser's mode of the record screen's detail view (no screen set
+// scene, its own job group, its action list closes dismissed).
+inline constexpr int32_t kChooserDetailMode = 8;
 inline constexpr int32_t kChooserDetailModeJobGroup = 84;
 inline constexpr int32_t kChooserFadeGroup = 14;
 inline constexpr int32_t kChooserParamsGroup = 3;
