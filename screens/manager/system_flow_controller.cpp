@@ -282,7 +282,7 @@ bool MayStart(SystemFlowController* c, int32_t code) {
 
 void Begin(SystemFlowController* c, int32_t code) {
   c->flowCode = code;
-  c->flowStep = 0;
+  c->flowStep = kFlowFirstStep;
   if (LiveController* e = LiveEntry(c)) e->writePosted = false;
 }
 

@@ -45,6 +45,9 @@ class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
 };
 DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags);
 
+// Every flow machine starts at its step 0; a request sets it.
+inline constexpr uint32_t kFlowFirstStep = 0;
+
 // The message a machine shows in its show step.
 struct PendingMessage {
   uint32_t kind = 0;
@@ -52,7 +55,7 @@ struct PendingMessage {
   char numberText[32] = {};
   const char* argList[3] = {};
   uint32_t argCount = 0;
-  uint32_t nextStep = 0;
+  uint32_t nextStep = kFlowFirstStep;
 };
 
 class SystemFlowController : public DualHandlerBase {
@@ -85,7 +88,7 @@ class SystemFlowController : public DualHandlerBase {
   virtual void EndSpareFlowB();
 
   int32_t flowCode = 0;
-  uint32_t flowStep = 0;
+  uint32_t flowStep = kFlowFirstStep;
   uint8_t* buffer = nullptr;
   int32_t bufferHeap;
   int32_t countdown = 0;
