@@ -83,13 +83,13 @@ TEST_F(MatchFaultsTest, ModeOneGoesOnWithoutItsRecordBlock) {
   MatchMenuPresenter* p = c->presenter;
   c->depth = 0;
   p->mode = MatchMenuPresenter::kModeRecordScreen;
-  p->modeOneStep = 3;
+  p->modeOneStep = MatchMenuPresenter::kRecordOpenScreen;
   {
     HeapExhaustion full(LastHeapIndex());
     ModeOneStep(p);
   }
   EXPECT_EQ(gScratchRecordBlock, nullptr);
-  EXPECT_EQ(p->modeOneStep, 4);
+  EXPECT_EQ(p->modeOneStep, MatchMenuPresenter::kRecordAwaitScene);
 }
 
 TEST_F(MatchFaultsTest, ModesFourAndFiveWithoutTheirDialogFinishAndFail) {
@@ -97,19 +97,19 @@ TEST_F(MatchFaultsTest, ModesFourAndFiveWithoutTheirDialogFinishAndFail) {
   MatchMenuPresenter* p = c->presenter;
   ASSERT_EQ(p->dialog, nullptr);
   p->mode = MatchMenuPresenter::kModeCloseOperation;
-  p->modeFourStep = 2;
+  p->modeFourStep = MatchMenuPresenter::kCloseAwaitDialog;
   PresenterModeFourStep(p);
-  EXPECT_EQ(p->modeFourStep, 3);  // finished
-  PresenterModeFourStep(p);       // no scene handler: the close follows
+  EXPECT_EQ(p->modeFourStep, MatchMenuPresenter::kCloseAwaitScene);  // finished
+  PresenterModeFourStep(p);                                          // no scene handler: the close follows
   EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
   p->mode = MatchMenuPresenter::kModeStoreValues;
-  p->modeFiveStep = 2;
+  p->modeFiveStep = MatchMenuPresenter::kStoreFirstAnswer;
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->modeFiveStep, 5);  // failed: nothing stored
+  EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStorePlace);  // failed: nothing stored
   EXPECT_EQ(p->storedA[2], -1);
-  p->modeFiveStep = 4;
+  p->modeFiveStep = MatchMenuPresenter::kStoreSecondAnswer;
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->modeFiveStep, 5);
+  EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStorePlace);
 }
 
 // The values' store waits in its steps 1 and 3 while a record operation is
@@ -121,7 +121,8 @@ TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOpera
   MatchMenuPresenter* p = c->presenter;
   ASSERT_EQ(p->dialog, nullptr);
   p->mode = MatchMenuPresenter::kModeStoreValues;
-  for (const int32_t waiting : {1, 3}) {
+  for (const int32_t waiting :
+       {MatchMenuPresenter::kStoreAwaitFirst, MatchMenuPresenter::kStoreAwaitSecond}) {
     p->modeFiveStep = waiting;
     p->dialog = NewHeapObject<MenuDialog>();
     ASSERT_NE(p->dialog, nullptr);
@@ -132,13 +133,13 @@ TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOpera
     PresenterModeFiveStep(p);
     EXPECT_EQ(p->modeFiveStep, waiting + 1) << "none held: on to the answer";
     PresenterModeFiveStep(p);
-    EXPECT_EQ(p->modeFiveStep, 5);  // failed
+    EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStorePlace);  // failed
   }
   EXPECT_EQ(p->storedA[2], -1);
   EXPECT_EQ(p->storedB[2], -1);
   // Without a scene handler the store closes at once.
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->modeFiveStep, 7);
+  EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStoreClose);
   PresenterModeFiveStep(p);
   EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
 }
@@ -152,27 +153,27 @@ TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
   c->phase = 3;
   c->selectedId = 101;
   p->mode = MatchMenuPresenter::kModeLeavePrompt;
-  p->modeSevenStep = 1;
+  p->modeSevenStep = MatchMenuPresenter::kLeaveAsk;
   ModeSevenStep(p);
   EXPECT_EQ(gRequestHub, nullptr);
   EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
-  EXPECT_EQ(p->modeSevenStep, 3);
+  EXPECT_EQ(p->modeSevenStep, MatchMenuPresenter::kLeaveDone);
   EXPECT_EQ(c->selectedId, 0);  // the menu was reset
   EXPECT_EQ(MatchExitCode, 0);
   c->phase = 3;
   p->mode = MatchMenuPresenter::kModeItemFlagReset;
-  p->modeSixStep = 1;
+  p->modeSixStep = MatchMenuPresenter::kResetAwaitMenu;
   ModeSixStep(p);
-  EXPECT_EQ(p->modeSixStep, 3);
+  EXPECT_EQ(p->modeSixStep, MatchMenuPresenter::kResetAwaitScene);
   fullLast.Release();
   fullCurrent.Release();
   // With room the hub is made and asked.
   c->phase = 3;
   p->mode = MatchMenuPresenter::kModeLeavePrompt;
-  p->modeSevenStep = 1;
+  p->modeSevenStep = MatchMenuPresenter::kLeaveAsk;
   ModeSevenStep(p);
   ASSERT_NE(gRequestHub, nullptr);
-  EXPECT_EQ(p->modeSevenStep, 2);
+  EXPECT_EQ(p->modeSevenStep, MatchMenuPresenter::kLeaveAwaitAnswer);
   EXPECT_EQ(gRequestHub->textId, mt::kPromptTextId);
 }
 

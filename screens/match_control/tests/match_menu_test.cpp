@@ -196,9 +196,9 @@ TEST_F(MatchMenuTest, BackingOutOfTheFirstPageLetsTheMenuSettleForTheCloseButton
   ASSERT_EQ(c_->selectedId, 101);
   MatchMenuPresenter* p = c_->presenter;
   p->mode = MatchMenuPresenter::kModeLeavePrompt;
-  p->modeSevenStep = 0;
+  p->modeSevenStep = MatchMenuPresenter::kLeaveAwaitMenu;
   ModeSevenStep(p);
-  EXPECT_EQ(p->modeSevenStep, 1);
+  EXPECT_EQ(p->modeSevenStep, MatchMenuPresenter::kLeaveAsk);
 }
 
 TEST_F(MatchMenuTest, TheCloseButtonAndTheToggleFollowTheReArmFlag) {
