@@ -15,7 +15,7 @@ struct ViewBlock {
   float a1;
   float b0;  // pair B
   float b1;
-  uint32_t scaleEnable;  // the change words; the caller's copy keeps 0 in them
+  uint32_t scaleEnable;  // the display mode's switches; the caller's copy keeps 0 in them
   uint32_t halfSize;
   uint32_t offsetEnable;
   uint32_t kind;  // supplied by the caller (1, or 3 in one in-game screen)
