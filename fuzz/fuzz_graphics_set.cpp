@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t heap = int32_t(LastHeapIndex());
   SetThreadHeap(uint32_t(heap));
   GraphicsSet* one = NewHeapObject<GraphicsSet>(heap);
-  GraphicsSet3* three = NewHeapObject<GraphicsSet3>(heap);
+  TripleGraphicsSet* three = NewHeapObject<TripleGraphicsSet>(heap);
   if (one != nullptr) {
     FillGraphicsSet(one, file, uint32_t(size));
     if (one->keys != nullptr && one->count != one->resource->refCount) __builtin_trap();
     DeleteHeapObject(one, 1);
   }
   if (three != nullptr) {
-    FillGraphicsSet3(three, file, uint32_t(size));
-    FillGraphicsSet3(three, file, uint32_t(size));  // the old key arrays go back
+    FillTripleGraphicsSet(three, file, uint32_t(size));
+    FillTripleGraphicsSet(three, file, uint32_t(size));  // the old key arrays go back
     for (int k = 0; k < 3; ++k) {
       if (three->keys[k] != nullptr && three->keyCounts[k] != three->resources[k]->refCount) __builtin_trap();
     }

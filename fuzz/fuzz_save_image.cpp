@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> rebuilt(SaveImageLength());
     BuildSaveImageInto(rebuilt.data());
     // The statics and the side block come back byte for byte.
-    const size_t statics = SaveImageLayout::kSection2;
+    const size_t statics = SaveImageLayout::kStatics;
     if (std::memcmp(rebuilt.data() + statics, bytes.data() + statics, SaveImageLayout::kSize - statics) != 0)
       __builtin_trap();
   }

@@ -157,7 +157,7 @@ void MakeOnlineMenuSequence() {
 
 void EnterFrontEndMemoryLayout(uint32_t ignored) { EnsureGameStaticsReady(ignored); }
 
-void ApplyFrontEndHeapLayout() { SetUpHeap46(); }
+void ApplyFrontEndHeapLayout() { SetUpFrontEndHeap(); }
 
 void NextSequenceSwitch() {
   SetThreadHeap(0);

@@ -31,7 +31,7 @@ class ScreenServicesPort {
   virtual void SubmitAwards(int32_t, const int32_t*, int32_t) {}
 
   // The display slot hub's bout display: its two 2D scenes loaded when their
-  // slots are not open (`Load2dScene5`, `Load2dScene6`), and a slot's 2D
+  // slots are not open (`LoadChoiceSlotScene`, `LoadResultsSlotScene`), and a slot's 2D
   // object (null while it has none).
   virtual void LoadBoutDisplayScenes() {}
   virtual Object2D* DisplaySlotObject(int32_t) { return nullptr; }

@@ -76,10 +76,10 @@ FlowRequestTask::~FlowRequestTask() = default;
 
 void FlowRequestTask::FrameRun() { FlowRequestRun(this); }
 
-void FlowRequestKind0(FlowRequestTask* task) { StartFlowRequest(task, 0); }
-void FlowRequestKind1(FlowRequestTask* task) { StartFlowRequest(task, 1); }
-void FlowRequestKind2(FlowRequestTask* task) { StartFlowRequest(task, 2); }
-void FlowRequestKind3(FlowRequestTask* task) { StartFlowRequest(task, 3); }
+void RequestFlowForCurrentUser(FlowRequestTask* task) { StartFlowRequest(task, 0); }
+void RequestFlowForOnlySignedInUser(FlowRequestTask* task) { StartFlowRequest(task, 1); }
+void RequestFlowWithCarryOver(FlowRequestTask* task) { StartFlowRequest(task, 2); }
+void RequestStartupFlow(FlowRequestTask* task) { StartFlowRequest(task, 3); }
 
 uint32_t FindSignedInUser(FlowRequestTask* task) {
   if (task->requestKind == 1) {

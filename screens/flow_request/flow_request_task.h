@@ -52,10 +52,10 @@ class FlowRequestTask final : public ServiceHandlerPair {
 // The four requests; they differ only in their kind. Kind 1 needs exactly
 // one signed-in controller (which becomes the active user, cleared again at
 // the end); kind 2 scans with the record carry-over parameter 1.
-void FlowRequestKind0(FlowRequestTask* task);
-void FlowRequestKind1(FlowRequestTask* task);
-void FlowRequestKind2(FlowRequestTask* task);
-void FlowRequestKind3(FlowRequestTask* task);
+void RequestFlowForCurrentUser(FlowRequestTask* task);
+void RequestFlowForOnlySignedInUser(FlowRequestTask* task);
+void RequestFlowWithCarryOver(FlowRequestTask* task);
+void RequestStartupFlow(FlowRequestTask* task);
 void FlowRequestRun(FlowRequestTask* task);
 uint32_t FindSignedInUser(FlowRequestTask* task);
 

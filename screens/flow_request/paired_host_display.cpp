@@ -117,7 +117,7 @@ void PairedHostDisplay::DrawRun() {
   InitViewParams(gSharedViewBlock, phd::kViewKind);
   Object2D* entry = GetFirstDisplayEntry();
   if (entry != nullptr && IsManagerListNonEmpty() != 0) {
-    const int32_t text = hostMode == 0 ? phd::kTextChoice0 : hostMode == 1 ? phd::kTextChoice1 : 0;
+    const int32_t text = hostMode == 0 ? phd::kTextFirstChoice : hostMode == 1 ? phd::kTextSecondChoice : 0;
     FillRecordSlot(entry, phd::kTextRecord, text);
     if (Scene2DElement* record = Object2DElement(entry, phd::kTextRecord))
       record->tint[3] = phd::kFadeScale * fades.elements[0].Current();

@@ -46,9 +46,9 @@ class ScreenStepDrawPart : public JobHandler {
 
 // What tells the two logo screens apart.
 struct LogoScreenMember {
-  uint32_t showsInside2To6;  // 1: shows when the start-up value is within 2..6
-  int32_t holdLimit;         // the counter must pass it
-  int32_t backdrop[3];       // red, green, blue
+  uint32_t showsWithinStartupRange;  // 1: shows when the start-up value is within 2..6
+  int32_t holdLimit;                 // the counter must pass it
+  int32_t backdrop[3];               // red, green, blue
   const char* imageName;
 };
 

@@ -27,7 +27,7 @@ uint32_t ServiceHandlerPair::PumpRequestHub() {
   return 1;
 }
 
-uint32_t ServiceHandlerPair::HubStateIn134() {
+uint32_t ServiceHandlerPair::IsHubOpeningOrClosing() {
   return gRequestHub != nullptr ? IsStateObjectInTransition(gRequestHub) : 0;
 }
 

@@ -22,7 +22,7 @@ class ServiceHandlerPair : public ManagerFramePart, public ManagerJobPart {
   // Lets the hub finish a pending operation; 1.
   virtual uint32_t PumpRequestHub();
   // 1 while the hub opens or closes; 0 without a hub.
-  virtual uint32_t HubStateIn134();
+  virtual uint32_t IsHubOpeningOrClosing();
 
   int32_t finished = 1;  // 1 idle or done; the owner's work clears it
   int32_t userIndex = -1;

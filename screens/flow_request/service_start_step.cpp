@@ -69,7 +69,7 @@ void MakeCmifDataObject() {
 }
 
 void RunBootServiceSetup() {
-  ScopedThreadHeap onHeap0{0};
+  ScopedThreadHeap onMainHeap{0};
   if (TryPreloadFileLists() == 0) PreloadFileLists();
   EnsureServiceOverlay(gServiceOverlayHolder);
   CreateRecordsService(service_start_data::kRecordsConfig);
@@ -95,7 +95,7 @@ void ServiceStartUpdate(ServiceStartStep* step) {
       }
       return;
     case ServiceStartStep::kStartCacheSetup: {
-      ScopedThreadHeap onHeap0{0};
+      ScopedThreadHeap onMainHeap{0};
       StartCacheSetupJob();
       step->phase = ServiceStartStep::kAwaitCacheSetup;
       return;

@@ -157,7 +157,7 @@ void ServiceStartupWait(ServiceStartupFlow* flow) {
     NotifyPairedHandlers(1);
     return;
   }
-  FlowRequestKind3(&flow->requester);
+  RequestStartupFlow(&flow->requester);
   flow->stepState = 0;
   SetObjectActive(flow);
   flow->waitState = 2;

@@ -77,13 +77,13 @@ void FlowRequestStepIssue(FlowRequestStep* step) {
   if (IsHmclRootSettled() == 0) return;
   switch (step->mode) {
     case 1:
-      FlowRequestKind1(&step->requester);
+      RequestFlowForOnlySignedInUser(&step->requester);
       break;
     case 2:
-      FlowRequestKind2(&step->requester);
+      RequestFlowWithCarryOver(&step->requester);
       break;
     default:
-      FlowRequestKind0(&step->requester);
+      RequestFlowForCurrentUser(&step->requester);
       break;
   }
   SetObjectActive(step);

@@ -131,7 +131,7 @@ void TitleServiceStartup(TitleServiceScreen* screen) {
 }
 
 void TitleServiceReset(TitleServiceScreen* screen) {
-  screen->phase = 4;
+  screen->phase = TitleServiceScreen::kPhaseReset;
   screen->leaveStep = 0;
   screen->leaveCount = 0;
   screen->pressArmed = 0;
@@ -169,14 +169,14 @@ void TitleServiceEnter(TitleServiceScreen* screen) {
   }
   SetDisplayStateFlag(1);
   FloatParamInitA(&screen->fade);
-  screen->phase = 1;
+  screen->phase = TitleServiceScreen::kPhaseEntering;
   EvalFloatParamKey(&screen->animTable, 0);
   SetObjectOpening(screen);
 }
 
 void TitleServiceActivate(TitleServiceScreen* screen) {
   screen->inputBlock.StartListening();
-  screen->phase = 3;
+  screen->phase = TitleServiceScreen::kPhaseActive;
   SetObjectActive(screen);
 }
 
@@ -196,7 +196,7 @@ namespace {
 void TitleServiceLeaveCommon(TitleServiceScreen* screen) {
   screen->inputBlock.StopListening();
   FloatParamInitB(&screen->fade);
-  screen->phase = 2;
+  screen->phase = TitleServiceScreen::kPhaseLeaving;
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ void TitleServiceRender(TitleServiceScreen* screen) {
 void TitleServiceDraw(TitleServiceScreen* screen, int32_t value) {
   if (IsDisplaySlotHubReady() == 0 || IsDisplayEntry3Ready() == 0) return;
   SetDisplayStateFlag(screen->pressArmed.load() == 0 ? 1 : 0);
-  const bool active = screen->phase.load() == 3;
+  const bool active = screen->phase.load() == TitleServiceScreen::kPhaseActive;
   SetDisplayScale(active ? GetFloatParamKeyFloat(&screen->animTable, 0) * tsd::kDrawScale : tsd::kRestScale);
   SetDisplayAlpha(active ? float(value) * tsd::kDrawScale : tsd::kRestAlpha);
 }

@@ -54,8 +54,10 @@ class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart
   void DrawRun() override;
 
   FloatParam fade;
-  // 4 after the reset, 1 after the enter, 3 once active, 2 while leaving.
-  std::atomic<int32_t> phase{0};
+  // The screen's phase: none before the reset, reset, entering (fading in),
+  // active, leaving (fading out).
+  enum : int32_t { kPhaseNone = 0, kPhaseEntering = 1, kPhaseLeaving = 2, kPhaseActive = 3, kPhaseReset = 4 };
+  std::atomic<int32_t> phase{kPhaseNone};
   TitleServiceInput inputBlock;
   int32_t startupStep = 0;
   int32_t leaveStep = 0;

@@ -30,12 +30,12 @@ namespace {
 // index 1 reaches leftwards from its origin (the far corner), the others
 // rightwards (the near corner).
 TextTemplate LayoutRecord(int32_t record) {
-  const bool page0 = record < 2 * kPlatePage0Count;
+  const bool onFirstPage = record < 2 * kPlatePage0Count;
   const int32_t index =
-      page0 ? record / kPlatePage0Count : (record - 2 * kPlatePage0Count) / kPlatePage1Count;
+      onFirstPage ? record / kPlatePage0Count : (record - 2 * kPlatePage0Count) / kPlatePage1Count;
   const int32_t object =
-      page0 ? record % kPlatePage0Count : (record - 2 * kPlatePage0Count) % kPlatePage1Count;
-  const PlateLine& line = page0 ? kPlatePage0Lines[object] : kPlatePage1Lines[object];
+      onFirstPage ? record % kPlatePage0Count : (record - 2 * kPlatePage0Count) % kPlatePage1Count;
+  const PlateLine& line = onFirstPage ? kPlatePage0Lines[object] : kPlatePage1Lines[object];
   const bool mirrored = index == 1;
   TextTemplate r{};
   r.offsetX = mirrored ? -line.x : line.x;
@@ -122,8 +122,10 @@ ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
     item->textLayoutModeWord = style;
     return item;
   };
-  for (int32_t o = 0; o < kPlatePage0Count; ++o) page0[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
-  for (int32_t o = 0; o < kPlatePage1Count; ++o) page1[o] = make(kPlatePage1Entries[o], kPlatePage1Styles[o]);
+  for (int32_t o = 0; o < kPlatePage0Count; ++o)
+    firstPage[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
+  for (int32_t o = 0; o < kPlatePage1Count; ++o)
+    secondPage[o] = make(kPlatePage1Entries[o], kPlatePage1Styles[o]);
   if (FlowResourceHolderGlobal != nullptr)
     banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, kPlateBannerScene, kPlateBannerId);
   const float tint[4] = {kPlateBannerTint, kPlateBannerTint, kPlateBannerTint, kPlateBannerTint};
@@ -136,11 +138,11 @@ ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
 }
 
 ActorInfoPlate::~ActorInfoPlate() {
-  for (ScreenTextItem*& item : page1) {
+  for (ScreenTextItem*& item : secondPage) {
     if (item != nullptr) DeleteHeapObject(item, 1);
     item = nullptr;
   }
-  for (ScreenTextItem*& item : page0) {
+  for (ScreenTextItem*& item : firstPage) {
     if (item != nullptr) DeleteHeapObject(item, 1);
     item = nullptr;
   }
@@ -178,7 +180,7 @@ void ActorInfoPlate::Update() {
                                        IdRecordLayout::kSecondTextSize, secondText);
   const int32_t alpha = WinnerFadeLevel(fade.Current());
   const int32_t count = page == 0 ? kPlatePage0Count : kPlatePage1Count;
-  ScreenTextItem* const* items = page == 0 ? page0 : page1;
+  ScreenTextItem* const* items = page == 0 ? firstPage : secondPage;
   for (int32_t o = 0; o < count; ++o) {
     ScreenTextItem* item = items[o];
     const int32_t r = PlateLayoutRecord(index, page, o);
@@ -212,9 +214,9 @@ void ActorInfoPlate::Draw() {
   if (gRenderInterface != nullptr) noDepthTest.emplace(0);
   if (banner != nullptr) banner->Draw();
   if (page == 0) {
-    for (ScreenTextItem* item : page0) DrawIfVisible(item);
+    for (ScreenTextItem* item : firstPage) DrawIfVisible(item);
   } else if (page == 1) {
-    for (ScreenTextItem* item : page1) DrawIfVisible(item);
+    for (ScreenTextItem* item : secondPage) DrawIfVisible(item);
   }
   noDepthTest.reset();
   Restore2DState(&state);

@@ -39,8 +39,8 @@ class ActorInfoPlate final : public ServiceFramePart, public ServiceJobPart {
   Actor* actor;
   TaskCPRO* profile = nullptr;
   Ag2dScreenLayout* banner = nullptr;
-  ScreenTextItem* page0[kPlatePage0Count] = {};
-  ScreenTextItem* page1[kPlatePage1Count] = {};
+  ScreenTextItem* firstPage[kPlatePage0Count] = {};
+  ScreenTextItem* secondPage[kPlatePage1Count] = {};
   int32_t index;
   int32_t page = -1;
   FloatParam fade{kPlateFrameGroup};

@@ -118,22 +118,22 @@ void UpdateAnnouncer(FlowAnnouncer* announcer) {
       if (entry.secondElement != nullptr) entry.secondElement->Update();
     } else if (announcer->used == 1 && announcer->lingerTimer > 0) {
       // Lingers until the time from its adding is over.
-    } else if (entry.followUp == -1) {
+    } else if (entry.followUp == AnnouncementEntry::kNoState) {
       announcer->lastFinishedKey = entry.key;
       entry.done = 1;
       finished = true;
     } else {
       const ScopedThreadHeap last(LastHeapIndex());
       entry.element->SetSceneState(static_cast<uint16_t>(entry.followUp));
-      entry.followUp = -1;
+      entry.followUp = AnnouncementEntry::kNoState;
     }
   }
   if (finished && announcer->capacity == 1) {
     AnnouncementEntry& entry = announcer->entries[0];
     DeleteSceneObject(entry.element);
     DeleteSceneObject(entry.secondElement);
-    entry.state = -1;
-    entry.followUp = -1;
+    entry.state = AnnouncementEntry::kNoState;
+    entry.followUp = AnnouncementEntry::kNoState;
     entry.sceneIndex = 0;
     entry.done = 0;
     --announcer->used;
@@ -231,9 +231,9 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
   // Kinds 3 and 4 have no facade id; they show the object keyed by the kind.
   int32_t key = kind;
   if (kind == 1) {
-    FacadePlayCue(kBannerFacadeKind1);
+    FacadePlayCue(kFirstBannerFacadeCue);
   } else if (kind == 2) {
-    FacadePlayCue(kBannerFacadeKind2);
+    FacadePlayCue(kSecondBannerFacadeCue);
   }
   DeleteSceneObject(banner->objects[3]);
   Ag2dScreenLayout* object = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, key);
@@ -271,9 +271,9 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
 void DrawStatusBanner(FlowStatusBanner* banner) {
   if (banner->hidden != 0 || banner->countdown > 0) return;
   TwoDStateRecord saved;
-  Save2DStateMode3(&saved);
+  BeginViewBlock(&saved);
   if (banner->objects[3] != nullptr) banner->objects[3]->Draw();
-  Restore2DStateCopy(&saved);
+  EndViewBlock(&saved);
 }
 
 uint32_t IsStatusBannerBusy(FlowStatusBanner* banner) {

@@ -8,11 +8,13 @@
 class Ag2dScreenLayout;
 
 struct AnnouncementEntry {
+  // No layout state shown, or none to follow the shown one.
+  static constexpr int32_t kNoState = -1;
   Ag2dScreenLayout* element = nullptr;
   Ag2dScreenLayout* secondElement = nullptr;
   int32_t key = -1;
-  int32_t state = -1;
-  int32_t followUp = -1;
+  int32_t state = kNoState;
+  int32_t followUp = kNoState;
   int32_t sceneIndex = 0;
   uint32_t done = 0;
 };

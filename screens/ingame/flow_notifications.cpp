@@ -164,7 +164,7 @@ void RunInterruptOverlayKind4(InGameFlowTask* flow) {
 void DrawInterruptOverlay(InGameFlowTask* flow) {
   if (flow->interruptOverlay == nullptr) return;
   TwoDStateRecord saved;
-  Save2DStateMode3(&saved);
+  BeginViewBlock(&saved);
   flow->interruptOverlay->Draw();
-  Restore2DStateCopy(&saved);
+  EndViewBlock(&saved);
 }

@@ -34,7 +34,7 @@ uint32_t ScreenHeapCategory() { return static_cast<uint32_t>(ScreenHeapIndex());
 
 void OpenEndOfMatchScene() {
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (hub != nullptr && DisplaySlotIsOpen(hub, kWinnerSceneSlot) == 0) Load2dScene6(hub);
+  if (hub != nullptr && DisplaySlotIsOpen(hub, kWinnerSceneSlot) == 0) LoadResultsSlotScene(hub);
 }
 
 void BuildEndOfMatchScene() {

@@ -131,8 +131,8 @@ inline constexpr uint32_t kNumberStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000
 inline constexpr uint32_t kMessageStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
 
 // The status banner.
-inline constexpr uint32_t kBannerFacadeKind1 = 60146;
-inline constexpr uint32_t kBannerFacadeKind2 = 60147;
+inline constexpr uint32_t kFirstBannerFacadeCue = 60146;
+inline constexpr uint32_t kSecondBannerFacadeCue = 60147;
 inline constexpr uint32_t kBannerCue = 100094;
 inline constexpr uint32_t kBannerStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
 inline constexpr float kBannerTintPair[2] = {1.0f, 1.0f};
@@ -356,7 +356,25 @@ inline constexpr int32_t kResultsSkipWaitFrames = 2;
 // frames (half a second, as the judging screen's first countdown): presses
 // made as the screens before it closed are not its.
 inline constexpr int32_t kResultsPadSettleDivisor = 2;
+// The results screen's steps: a wait, the points counted, one step per level
+// row (kLevelRowCount from the first), the counting's two closing steps, the
+// skip that shows every target at once, then the choice.
+inline constexpr uint32_t kResultsStepWait = 0;
+inline constexpr uint32_t kResultsStepPoints = 1;
+inline constexpr uint32_t kResultsStepFirstLevel = 2;
+inline constexpr uint32_t kResultsStepLevelsCounted = 7;
+inline constexpr uint32_t kResultsStepCountingDone = 8;
+inline constexpr uint32_t kResultsStepSkipCounting = 9;
 inline constexpr uint32_t kResultsStepChoice = 10;
+// Its stages: shown, fading out after the choice, then one more for each
+// frame after the fade; past kResultsStageDoneAfter the flow takes the choice.
+inline constexpr int32_t kResultsStageShown = 0;
+inline constexpr int32_t kResultsStageFadingOut = 1;
+inline constexpr int32_t kResultsStageDoneAfter = 3;
+// A result row's mode: a counted value, a statistic, a prize.
+inline constexpr uint32_t kResultItemCounted = 0;
+inline constexpr uint32_t kResultItemStat = 1;
+inline constexpr uint32_t kResultItemPrize = 3;
 inline constexpr uint32_t kPadConfirmMask = (1u << 6) | (1u << 8);  // face bottom, start
 // The choices stand side by side: left and right move between them.
 inline constexpr uint32_t kPadPreviousMask = 1u << 3;      // pad left

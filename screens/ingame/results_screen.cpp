@@ -66,7 +66,7 @@ void FormatText(ResultItem* item, const char* format, int32_t value) {
 }
 
 void SetCountingRow(ResultItem* item, int32_t id, int32_t start, int32_t target) {
-  item->mode = 0;
+  item->mode = kResultItemCounted;
   item->startValue = start;
   item->shownValue = start;
   item->targetValue = target;
@@ -212,7 +212,7 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
   ResultItem* rows = screen->results.statItems;
   for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
     rows[m].shownValue = 0;
-    rows[m].mode = 1;
+    rows[m].mode = kResultItemStat;
     FormatText(&rows[m], kResultsStatFormat, 0);
     rows[m].id = static_cast<uint32_t>(kResultsStatElement + m);
   }
@@ -237,7 +237,7 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
     if (entry != nullptr && slot >= 0 && slot < kEntrySlotCount)
       value = LoadBE16(entry + kEntrySlotEntries + size_t(slot) * kEntrySlotEntrySize + kEntrySlotValue);
     rows[m].shownValue = value;
-    rows[m].mode = 1;
+    rows[m].mode = kResultItemStat;
     FormatText(&rows[m], kResultsStatFormat, value);
   }
   for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
@@ -269,7 +269,7 @@ uint32_t PrizesDrawn(const ResultsScreen* screen, const Actor* actor) {
 namespace {
 
 void SetPrizeRow(ResultItem* row, int32_t value) {
-  row->mode = 3;
+  row->mode = kResultItemPrize;
   row->shownValue = value;
   FormatText(row, kResultsPrizeFormat, value);
 }
@@ -397,7 +397,7 @@ bool SceneReady(const Object2D* object) { return object != nullptr && object->bu
 
 void ResultsScreen::Update() {
   ++updates;
-  if (stage > 0) {
+  if (stage > kResultsStageShown) {
     if (fade.finished != 0) {
       ++stage;
       drawEnabled = 0;
@@ -602,32 +602,35 @@ uint32_t StepResultItem(ResultItem* item, int32_t fixedStep) {
   return item->targetValue == item->shownValue ? 1 : 0;
 }
 
+// The level rows' steps below are spelled out one per row.
+static_assert(kLevelRowCount == 5 && kResultsStepFirstLevel + kLevelRowCount == kResultsStepLevelsCounted);
+
 uint32_t StepResultsSubState(ResultsScreen* screen) {
   switch (screen->step) {
-    case 0:
+    case kResultsStepWait:
       if (--screen->waitFrames <= 0) {
         screen->step = screen->nextStep;
         RestartCue(screen);
       }
       return 1;
-    case 1:
+    case kResultsStepPoints:
       CountResultsPoints(screen);
       return 1;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case kResultsStepFirstLevel:
+    case kResultsStepFirstLevel + 1:
+    case kResultsStepFirstLevel + 2:
+    case kResultsStepFirstLevel + 3:
+    case kResultsStepFirstLevel + 4:
       CountResultsLevel(screen);
       return 1;
-    case 7:
-      screen->step = 8;
+    case kResultsStepLevelsCounted:
+      screen->step = kResultsStepCountingDone;
       return 1;
-    case 8:
+    case kResultsStepCountingDone:
       screen->step = kResultsStepChoice;
       screen->inputMode = 1;
       return 0;
-    case 9:
+    case kResultsStepSkipCounting:
       FinishResultsCounting(screen);
       return 1;
     case kResultsStepChoice:
@@ -642,13 +645,13 @@ void CountResultsPoints(ResultsScreen* screen) {
   StepResultItem(&screen->results.pointsItem, 0);
   // Only the gain's arrival ends the step.
   if (StepResultItem(&screen->results.pointsGainItem, 0) != 0) {
-    screen->step = 2;
+    screen->step = kResultsStepFirstLevel;
     RestartCue(screen);
   }
 }
 
 void CountResultsLevel(ResultsScreen* screen) {
-  const int32_t k = static_cast<int32_t>(screen->step) - 2;
+  const int32_t k = static_cast<int32_t>(screen->step - kResultsStepFirstLevel);
   ResultsBlock& r = screen->results;
   const uint32_t arrived = StepResultItem(&r.levelGainItems[k], kResultsGainStep);
   if (arrived == 0) {
@@ -673,7 +676,7 @@ void CountResultsLevel(ResultsScreen* screen) {
   if (arrived != 0) {
     if (!NoRewardCode()) {
       StopCue(screen);
-      if (screen->step <= 5 && screen->cueHandle == kResultsNoCue)
+      if (screen->step < kResultsStepFirstLevel + kLevelRowCount - 1 && screen->cueHandle == kResultsNoCue)
         screen->cueHandle = FacadePlayCue(kResultsCountingCue);
     }
     ++screen->step;
@@ -684,14 +687,14 @@ void FinishResultsCounting(ResultsScreen* screen) {
   ResultsBlock& r = screen->results;
   Object2D* scene = screen->sceneObject;
   ResultItem& points = r.pointsItem;
-  points.mode = 0;
+  points.mode = kResultItemCounted;
   points.shownValue = points.targetValue;
   FormatText(&points, kResultsPlainFormat, points.shownValue);
   FormatInteger(points.text, kResultsIntegerTextBytes, points.shownValue, 1, 0);
   SetObjectElementText(scene, static_cast<int32_t>(points.id), points.text);
   ResultItem& gain = r.pointsGainItem;
   gain.shownValue = gain.targetValue;
-  gain.mode = 0;
+  gain.mode = kResultItemCounted;
   FormatText(&gain, kResultsPlainFormat, gain.shownValue);
   FormatInteger(gain.text, kResultsIntegerTextBytes, gain.shownValue, 1, 1);
   SetObjectElementText(scene, static_cast<int32_t>(gain.id), gain.text);
@@ -702,7 +705,7 @@ void FinishResultsCounting(ResultsScreen* screen) {
     FormatGain(&r.levelGainItems[k]);
     SetGauge(screen, k, r.levelPointsTarget[k]);
   }
-  screen->step = 0;
+  screen->step = kResultsStepWait;
   screen->waitFrames = kResultsSkipWaitFrames;
   screen->nextStep = kResultsStepChoice;
 }
@@ -713,7 +716,7 @@ void PollResultsCountingInput(ResultsScreen* screen) {
   if (action == PadAction::kConfirm) {
     screen->inputMode = 1;
     screen->pulseValue = kResultsUnitConstant;
-    screen->step = 9;
+    screen->step = kResultsStepSkipCounting;
   } else if (action != PadAction::kNone) {
     MoveChoice(screen, action);
   }
@@ -731,8 +734,8 @@ void PollResultsChoiceInput(ResultsScreen* screen) {
   if (action == PadAction::kConfirm) {
     screen->pulseValue = kResultsUnitConstant;
     screen->pulseHeld = 1;
-    if (screen->stage == 0) {
-      screen->stage = 1;
+    if (screen->stage == kResultsStageShown) {
+      screen->stage = kResultsStageFadingOut;
       FloatParamInitB(&screen->fade);
     }
   } else if (action != PadAction::kNone) {

@@ -16,12 +16,12 @@
 class Actor;
 class Object2D;
 
-// One row of the screen: the scene element that shows it, its mode (0
-// counting, 1 stat, 3 prize), the count from startValue to targetValue with
+// One row of the screen: the scene element that shows it, its mode (the
+// kResultItem* kinds), the count from startValue to targetValue with
 // its accelerating step, and the text of the shown value.
 struct ResultItem {
   uint32_t id = 0;
-  uint32_t mode = 0;
+  uint32_t mode = kResultItemCounted;
   int32_t startValue = 0;
   int32_t shownValue = 0;
   int32_t targetValue = 0;
@@ -58,7 +58,7 @@ class ResultsScreen {
   virtual void Draw();
 
   uint32_t heapIndex;
-  int32_t stage = 0;
+  int32_t stage = kResultsStageShown;
   Object2D* sceneObject = nullptr;  // borrowed: entry 11 of the display slot hub
   FloatParam fade{0};
   float pulseValue = kResultsUnitConstant;
@@ -66,8 +66,8 @@ class ResultsScreen {
   ResultsBlock results;
   uint32_t actorIndex;
   uint32_t inputMode = 0;
-  uint32_t step = 0;
-  uint32_t nextStep = 1;
+  uint32_t step = kResultsStepWait;
+  uint32_t nextStep = kResultsStepPoints;
   int32_t waitFrames = kResultsWaitFrames;
   int32_t choice = 0;
   int32_t lastChoice = 2;
@@ -89,7 +89,9 @@ void RefreshResultsItems(ResultsScreen* screen);
 // The highlight's brightness between the lower bound and the unit constant.
 void StepResultsPulse(ResultsScreen* screen);
 
-inline uint32_t IsResultsDone(const ResultsScreen* screen) { return screen->stage > 3 ? 1 : 0; }
+inline uint32_t IsResultsDone(const ResultsScreen* screen) {
+  return screen->stage > kResultsStageDoneAfter ? 1 : 0;
+}
 inline uint32_t GetResultsChoice(const ResultsScreen* screen) {
   return screen->forcedChoice != 0 ? 3u : static_cast<uint32_t>(screen->choice);
 }

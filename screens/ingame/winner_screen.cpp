@@ -89,14 +89,14 @@ void NameShownWinner(WinnerScreen* screen) {
 
 void WinnerScreen::Update() {
   ++updates;
-  if (step <= 0) {
+  if (step <= kStepShown) {
     if (Ready(sceneObject)) {
       FillWinnerElements(this);
       if (named == 0) NameShownWinner(this);
     }
     // Once shown long enough the step moves on and the fade decides the end.
     const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
-    if (step == 0 && ++shownFrames >= shown) MoveWinnerScreenOn(this);
+    if (step == kStepShown && ++shownFrames >= shown) MoveWinnerScreenOn(this);
     return;
   }
   if (fade.finished != 0) {
@@ -131,8 +131,8 @@ void WinnerScreen::Draw() {
 }
 
 void MoveWinnerScreenOn(WinnerScreen* screen) {
-  if (screen->step != 0) return;
-  screen->step = 1;
+  if (screen->step != WinnerScreen::kStepShown) return;
+  screen->step = WinnerScreen::kStepFadingOut;
   FloatParamInitB(&screen->fade);
 }
 

@@ -23,8 +23,11 @@ class WinnerScreen {
   virtual void Update();
   virtual void Draw();
 
+  // Shown, fading out, then one more for each frame after the fade; past
+  // kStepDoneAfter the screen is done.
+  enum : int32_t { kStepShown = 0, kStepFadingOut = 1, kStepDoneAfter = 3 };
   uint32_t heapCategory;
-  int32_t step = 0;
+  int32_t step = kStepShown;
   Object2D* sceneObject = nullptr;  // borrowed: entry 11 of the display slot hub
   FloatParam fade{0};
   uint32_t winner;
@@ -50,7 +53,9 @@ void NameShownWinner(WinnerScreen* screen);
 // Step 0 ends: the step becomes 1 and the fade out starts, after which the
 // screen counts to its end. A screen past step 0 is left as it is.
 void MoveWinnerScreenOn(WinnerScreen* screen);
-inline uint32_t IsWinnerScreenDone(const WinnerScreen* screen) { return screen->step > 3 ? 1 : 0; }
+inline uint32_t IsWinnerScreenDone(const WinnerScreen* screen) {
+  return screen->step > WinnerScreen::kStepDoneAfter ? 1 : 0;
+}
 // Elements 213 off, 214 off, 215 on, and element 214's animation from its
 // beginning.
 void RestartWinnerIntro(WinnerScreen* screen);

@@ -65,7 +65,7 @@ RoundClock* ConstructRoundClock(void* memory) {
 RoundClock* DeleteRoundClock(RoundClock* clock, uint32_t flags) { return DeleteHeapObject(clock, flags); }
 
 void RoundClock::Reset() {
-  state = 0;
+  state = kWaiting;
   fadeMode = 0;
   lastSecondFrames = 0;
 }
@@ -98,24 +98,24 @@ void RoundClock::Update() {
   if (updateFlag == 0) return;
   const int32_t frames = static_cast<int32_t>(MatchClockFrames);
   switch (state) {
-    case 0:
+    case kWaiting:
       if (frames == 1) {
         StartClockSlideIn(this);
-        state = 1;
+        state = kPeriodic;
       }
       break;
-    case 1: {
+    case kPeriodic: {
       const int32_t rate = Rate();
       const int32_t phase = frames % (rate * 60);
       if (phase == 0) StartClockSlideIn(this);
       if (phase == 5 * rate + rate / 2) StartClockSlideOut(this);
       if (secondsShown == 10) {
         StartClockSlideIn(this);
-        state = 2;
+        state = kFinalCountdown;
       }
       break;
     }
-    case 2:
+    case kFinalCountdown:
       if (lastSecondFrames > 0 && --lastSecondFrames == 0) secondsShown = 0;
       break;
     default:

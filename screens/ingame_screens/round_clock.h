@@ -36,7 +36,10 @@ class RoundClock : public DisplayNode {
   DisplayHandleSlot displayHandle;
   int32_t secondsShown = 60;
   int32_t lastSecondFrames = 0;
-  int32_t state = 0;     // 0 waiting, 1 periodic, 2 final countdown
+  // Waiting for the round's first frame, sliding in each minute, then
+  // shown through the final countdown.
+  enum : int32_t { kWaiting = 0, kPeriodic = 1, kFinalCountdown = 2 };
+  int32_t state = kWaiting;
   int32_t fadeMode = 0;  // 0 none, 1 sliding in, 2 sliding out
   FloatParam slide;
   FloatParam alpha;

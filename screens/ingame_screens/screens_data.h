@@ -46,7 +46,7 @@ struct LayoutPointSpec {
   float y;   // points 1, 2 and 3
   float xB;  // point 2 (the left side of layout mode 1)
 };
-// GetLayoutPoint1 .. 6: the gauge panels' origins A and B, the banner's,
+// GaugeOriginPointA .. 6: the gauge panels' origins A and B, the banner's,
 // the notice lines', the actor plates' A and B (by side: index 0 left, 1
 // right). Point 0 keeps its own y; the fill gives the other three one y.
 // The panels sit in the top corners, 48 pixels in from the sides; the
@@ -59,7 +59,7 @@ inline constexpr LayoutPointSpec kLayoutPointSpecs[6] = {
     {96.0f, 600.0f, 1184.0f, 600.0f, 96.0f},  // plate, page 0
     {96.0f, 560.0f, 1184.0f, 560.0f, 96.0f},  // plate, page 1
 };
-// The single point of GetLayoutPoint0 (the flow's message style point): the
+// The single point of MessageStylePoint (the flow's message style point): the
 // centre of the 1280 x 720 frame.
 inline constexpr float kSinglePointX = 640.0f;
 inline constexpr float kSinglePointY = 360.0f;
@@ -369,15 +369,15 @@ inline constexpr float kChoiceLevelDim = 0.4f;
 inline constexpr float kChoiceLevelE = 1.0f;
 inline constexpr float kChoiceLevelF = 0.8f;
 inline constexpr float kChoicePulseHigh = 1.5f;
-// The pulse's step per frame, C1 x (C2 / (rate x C3)): from A to pulse high
+// The pulse's step per frame, rise x (scale / (rate x seconds)): from A to pulse high
 // in half a second.
-inline constexpr float kChoicePulseC1 = kChoicePulseHigh - kChoiceLevelA;
-inline constexpr float kChoicePulseC2 = 1.0f;
-inline constexpr float kChoicePulseC3 = 0.5f;
+inline constexpr float kChoicePulseRise = kChoicePulseHigh - kChoiceLevelA;
+inline constexpr float kChoicePulseScale = 1.0f;
+inline constexpr float kChoicePulseSeconds = 0.5f;
 // Element 13's parameter float: its own alpha from 20 seconds up, full
 // below.
-inline constexpr float kSecondsStyleFrom20 = -1.0f;
-inline constexpr float kSecondsStyleBelow20 = 1.0f;
+inline constexpr float kSecondsStyleOwnAlpha = -1.0f;
+inline constexpr float kSecondsStyleFullAlpha = 1.0f;
 // The feedback cues: chosen, refused, cursor moved.
 inline constexpr uint16_t kChoiceTakenCue = 10000;
 inline constexpr uint16_t kChoiceRefusedCue = 10002;
@@ -475,12 +475,12 @@ inline constexpr uint32_t kGaugeLabelTextWord = 1;
 // by S a frame (half a second each way), the step times R at either end.
 inline constexpr float kGaugeStep = 1.0f / 30.0f;
 inline constexpr float kGaugeReverse = -1.0f;
-// A full bar's alpha is phase x A1 + A0; a highlighted label's phase x B1 +
-// B0.
-inline constexpr float kGaugeA0 = 128.0f;
-inline constexpr float kGaugeA1 = 127.0f;
-inline constexpr float kGaugeB0 = 64.0f;
-inline constexpr float kGaugeB1 = 191.0f;
+// A full bar's alpha is phase x its swing + its base; a highlighted label's
+// the same with its own two.
+inline constexpr float kGaugeBarAlphaBase = 128.0f;
+inline constexpr float kGaugeBarAlphaSwing = 127.0f;
+inline constexpr float kGaugeLabelAlphaBase = 64.0f;
+inline constexpr float kGaugeLabelAlphaSwing = 191.0f;
 inline constexpr int32_t kGaugeHighlightBarAlpha = 128;
 inline constexpr int32_t kGaugeLabelShownAlpha = 255;
 // The level cues: held, stepped down.
@@ -542,13 +542,13 @@ inline constexpr int32_t kPauseRowTextElements[4][6] = {{440, 441, 442, 443, 444
                                                         {450, 451, 452, 453, 454, 455},
                                                         {460, 461, 462, 463, 464, 465},
                                                         {470, 471, 472, 473, 474, 475}};
-// A row text with a line break is set smaller: S1 and S2 for its first and
-// last two elements, else S3 and S4.
+// A row text with a line break is set smaller, its first and last two
+// elements each with their own scale.
 inline constexpr char kPauseRowMarker[] = "\n";
-inline constexpr float kPauseRowScaleS1 = 0.75f;
-inline constexpr float kPauseRowScaleS2 = 0.6f;
-inline constexpr float kPauseRowScaleS3 = 1.0f;
-inline constexpr float kPauseRowScaleS4 = 0.8f;
+inline constexpr float kPauseRowScaleBrokenFirst = 0.75f;
+inline constexpr float kPauseRowScaleBrokenLast = 0.6f;
+inline constexpr float kPauseRowScaleFirst = 1.0f;
+inline constexpr float kPauseRowScaleLast = 0.8f;
 inline constexpr int32_t kPauseRowColourRecord = 2;
 // The rows' colour: the record's four words (red, green, blue, alpha) on a
 // scale of their own, where 130 is the full level. The front end reads the

@@ -101,13 +101,13 @@ uint32_t GetBaseSlotBuilt(const DisplaySlotHub* hub);
 // and table on the hub's heap, loads the table by the language-dependent name
 // and the 2D object's graphics resource by name, and binds the root's text
 // resource to three slot pairs.
-void Load2dScene1(DisplaySlotHub* hub);  // slot 1
-void Load2dScene2(DisplaySlotHub* hub);  // slot 3, the overlay's
-void Load2dScene3(DisplaySlotHub* hub);  // slot 8
-void Load2dScene4(DisplaySlotHub* hub);  // slot 9
-void Load2dScene5(DisplaySlotHub* hub);  // slot 10
-void Load2dScene6(DisplaySlotHub* hub);  // slot 11
-void Load2dScene7(DisplaySlotHub* hub);  // slot 12
+void LoadFrontEndSlotScene(DisplaySlotHub* hub);    // slot 1
+void LoadOverlaySlotScene(DisplaySlotHub* hub);     // slot 3, the overlay's
+void LoadSetASlotScene(DisplaySlotHub* hub);        // slot 8
+void LoadSetBSlotScene(DisplaySlotHub* hub);        // slot 9
+void LoadChoiceSlotScene(DisplaySlotHub* hub);      // slot 10
+void LoadResultsSlotScene(DisplaySlotHub* hub);     // slot 11
+void LoadOnlineMenuSlotScene(DisplaySlotHub* hub);  // slot 12
 // The file name (at most 11 characters) of a base name in the current
 // language into the 12-byte dst; the plain name when no such file exists.
 void ResolveSceneName(const char* baseName, char* dst);

@@ -224,8 +224,8 @@ void RunSingleRequest(SystemFlowController* c, uint32_t code, bool waitIdle) {
 
 }  // namespace
 
-void RunStorageRequest138(SystemFlowController* c) { RunSingleRequest(c, 138, false); }
-void RunStorageRequest139(SystemFlowController* c) { RunSingleRequest(c, 139, true); }
+void RunRecordCheckRequest(SystemFlowController* c) { RunSingleRequest(c, 138, false); }
+void RunRecordDeleteRequest(SystemFlowController* c) { RunSingleRequest(c, 139, true); }
 
 namespace {
 

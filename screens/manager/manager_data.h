@@ -158,8 +158,8 @@ inline constexpr float kOverlayElementsValue = 1.0f;
 inline constexpr int32_t kOverlayWordElement = 4;
 inline constexpr int32_t kOverlayValueElements[2] = {5, 6};
 inline constexpr int32_t kOverlayGraceRuns = 2;  // state 6 counts up to this, then one more run ends it
-inline constexpr int32_t kOverlayDrawModeKind0 = 7;
-inline constexpr int32_t kOverlayDrawModeKind1 = 8;
+inline constexpr int32_t kOverlayTitleDrawNode = 7;
+inline constexpr int32_t kOverlayEntriesDrawNode = 8;
 inline constexpr uint16_t kOverlayStartCue = 10015;
 inline constexpr uint16_t kOverlayFinishCue = 10016;
 
@@ -247,6 +247,8 @@ inline constexpr int32_t kSubPanelFirstPart = 119;   // item k's first part: 119
 inline constexpr int32_t kSubPanelSecondPart = 128;  // item k's second part: 128 + k
 inline constexpr int32_t kSubPanelHelpPart = 137;    // one help state per item: 11 + k
 inline constexpr int32_t kSubPanelHelpState = 11;
+// The help part's states hidden as the menu opens (first and last of each run).
+inline constexpr int32_t kSubPanelHiddenHelpStates[2][2] = {{5, 10}, {14, 19}};
 inline constexpr const char* kSubPanelLabelMarker = "\n";
 inline constexpr float kSubPanelLabelSizes[4] = {1.0f, 1.0f, 0.8f, 0.8f};  // a, b, c, d
 inline constexpr float kSubPanelColourScale = 1.0f / 255.0f;
@@ -288,7 +290,7 @@ inline constexpr uint32_t kBoxTitleUnits = 32;
 // device and free-space flows (MB).
 inline constexpr const char* kSizeFormatKB = "%s KB";
 inline constexpr const char* kSizeFormatMB = "%s MB";
-// The name format of a numbered content (StartFlow15or16 without a name).
+// The name format of a numbered content (StartSecondContentStoreOrRemove without a name).
 inline constexpr const char* kContentNameFormat = "DATA%s";
 // The fixed content name of the content update flow.
 inline constexpr const char* kContentUpdateName = "UPDATE";
@@ -322,7 +324,7 @@ inline constexpr size_t kOptionByteDisplayLevel = 72;
 // The three level bytes: percent slot 0, slot 1, and slots 2 and 3.
 inline constexpr size_t kOptionByteFirstLevel = 49;
 inline constexpr size_t kOptionByteSecondLevel = 47;
-inline constexpr size_t kOptionByteSlots23 = 51;
+inline constexpr size_t kOptionByteLaterLevels = 51;
 
 // --- The front end's top-menu sequence ----------------------------------------
 // The list menu's nine entries: the ids whose flag test marks an entry

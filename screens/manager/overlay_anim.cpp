@@ -94,7 +94,7 @@ void OverlayAnim::FrameRun() {
 void OverlayAnim::JobRun() {
   if (kind == md::kOverlayNoKind || IsOverlaySlotReady() == 0 || gRenderInterface == nullptr) return;
   ScopedDepthOff depthOff;
-  const int32_t mode = kind == 0 ? md::kOverlayDrawModeKind0 : kind == 1 ? md::kOverlayDrawModeKind1 : 0;
+  const int32_t mode = kind == 0 ? md::kOverlayTitleDrawNode : kind == 1 ? md::kOverlayEntriesDrawNode : 0;
   Draw2DObject(OverlayScene(), mode, 1, 0);
 }
 
@@ -112,7 +112,7 @@ void DestroyOverlayAnim() {
 void BeginOverlay(OverlayAnim* overlay) {
   if (overlay == nullptr) return;
   overlay->graceCount = 0;
-  if (DisplaySlotIsOpen(gDisplaySlotHub, 3) == 0) Load2dScene2(gDisplaySlotHub);
+  if (DisplaySlotIsOpen(gDisplaySlotHub, 3) == 0) LoadOverlaySlotScene(gDisplaySlotHub);
   SetDrawing(overlay, 0);
   overlay->state = OverlayAnim::kOverlayLoading;
 }

@@ -121,14 +121,14 @@ void MoveServiceSelection(RequestHub* hub) {
   const uint32_t* masks = input_data::kCursorButtonSets[hub->cursorSet];
   const uint32_t back = masks[0] | masks[3];
   const uint32_t forward = masks[1] | masks[2];
-  int32_t step = 0;
+  int32_t move = 0;
   if ((hub->pressed & back) != 0) {
-    step = -1;
+    move = -1;
   } else if ((hub->pressed & forward) != 0) {
-    step = 1;
+    move = 1;
   }
-  if (step == 0) return;
-  hub->selection = ((hub->selection + step) % count + count) % count;
+  if (move == 0) return;
+  hub->selection = ((hub->selection + move) % count + count) % count;
   EvalFloatParamKey(&hub->panelParams, 0);
 }
 

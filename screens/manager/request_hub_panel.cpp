@@ -200,17 +200,17 @@ void DrawRequestHub(RequestHub* hub) {
     e->animatedScale.x = e->animatedScale.y = e->animatedScale.z = md::kServiceDrawScale;
   }
   DecayServicePopScale(hub);
-  int32_t mode = -1;
+  int32_t drawMode = -1;  // none: the panel is not drawn
   const int32_t state = hub->state;
   if (state == 1 && (hub->waitMode == 0 || (hub->waitMode == 1 && hub->secondaryFlag == 0))) {
-    mode = md::kServiceDrawOpen;
+    drawMode = md::kServiceDrawOpen;
   } else if (state == 1 || state == 2 || (state == 5 && hub->waitMode == 1)) {
-    mode = md::kServiceDrawShown;
+    drawMode = md::kServiceDrawShown;
   } else if (state == 3 || state == 4) {
-    mode = hub->waitMode == 0 ? md::kServiceDrawClosing : md::kServiceDrawShown;
+    drawMode = hub->waitMode == 0 ? md::kServiceDrawClosing : md::kServiceDrawShown;
   }
-  if (mode >= 0) {
+  if (drawMode >= 0) {
     HighlightServiceOptions(hub);
-    Draw2DObject(scene, panelElement, 1, mode);
+    Draw2DObject(scene, panelElement, 1, drawMode);
   }
 }

@@ -63,7 +63,7 @@ uint32_t LoadResourceSlot(ResourceSlotLoader* loader, int32_t index, int32_t loa
   if (loader == nullptr) return 0;
   ResourceSlotEntry& entry = loader->entry;
   if (entry.object != nullptr) {
-    if (entry.state == 1 || entry.state == 2) {
+    if (entry.state == ResourceSlotEntry::kLoading || entry.state == ResourceSlotEntry::kLoaded) {
       entry.releasePending = 0;
       return 0;
     }
@@ -79,19 +79,19 @@ uint32_t LoadResourceSlot(ResourceSlotLoader* loader, int32_t index, int32_t loa
   if (entry.object == nullptr) return 0;
   entry.object->loadHeap = loadHeap;
   ResourceHandleLoad(entry.object, name, nullptr);
-  entry.state = 1;
+  entry.state = ResourceSlotEntry::kLoading;
   return 1;
 }
 
 uint32_t ReleaseResourceSlot(ResourceSlotLoader* loader, int32_t) {
   if (loader == nullptr || loader->entry.object == nullptr) return 0;
   ResourceSlotEntry& entry = loader->entry;
-  if (entry.state == 1) {
+  if (entry.state == ResourceSlotEntry::kLoading) {
     entry.releasePending = 1;
-  } else if (entry.state != 3) {
+  } else if (entry.state != ResourceSlotEntry::kReleased) {
     ReleaseSlotObject(entry);
     entry.releasePending = 0;
-    entry.state = 3;
+    entry.state = ResourceSlotEntry::kReleased;
   }
   return 1;
 }
@@ -99,12 +99,12 @@ uint32_t ReleaseResourceSlot(ResourceSlotLoader* loader, int32_t) {
 void UpdateResourceSlot(ResourceSlotLoader* loader) {
   if (loader == nullptr) return;
   ResourceSlotEntry& entry = loader->entry;
-  if (entry.state == 1) {
-    if (entry.object != nullptr && entry.object->ready.load() != 0) entry.state = 2;
-  } else if (entry.state == 2 && entry.releasePending == 1) {
+  if (entry.state == ResourceSlotEntry::kLoading) {
+    if (entry.object != nullptr && entry.object->ready.load() != 0) entry.state = ResourceSlotEntry::kLoaded;
+  } else if (entry.state == ResourceSlotEntry::kLoaded && entry.releasePending == 1) {
     ReleaseSlotObject(entry);
     entry.releasePending = 0;
-    entry.state = 3;
+    entry.state = ResourceSlotEntry::kReleased;
   }
 }
 

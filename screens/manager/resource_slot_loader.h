@@ -28,8 +28,10 @@ class ResourceSlotObject final : public ResourceHandle {
 };
 
 struct ResourceSlotEntry {
+  // A slot is empty, loading, loaded or released (empty again for a new load).
+  enum : int32_t { kEmpty = 0, kLoading = 1, kLoaded = 2, kReleased = 3 };
   ResourceSlotObject* object = nullptr;
-  int32_t state = 0;
+  int32_t state = kEmpty;
   uint8_t releasePending = 0;
   uint8_t spare = 0;
   uint16_t spareHalf = 0;

@@ -33,14 +33,14 @@ void BuildSaveImageInto(uint8_t* image) {
   // Bytes no section fills (header bytes 28 to 31, the store's uncopied and
   // tail bytes) are written 0, so that one state gives one image.
   std::memset(image, 0, SaveImageLayout::kSize);
-  CopyRecordStoreToSection(image + SaveImageLayout::kSection1);
+  CopyRecordStoreToSection(image + SaveImageLayout::kStoreBlock);
   if (const uint8_t* statics = GetRecordStoreStatics())
-    std::memcpy(image + SaveImageLayout::kSection2, statics, SaveImageLayout::kSection2Size);
+    std::memcpy(image + SaveImageLayout::kStatics, statics, SaveImageLayout::kStaticsSize);
   if (const uint8_t* side = gRecordStoreSideBlock)
-    std::memcpy(image + SaveImageLayout::kSection3, side, SaveImageLayout::kSection3Size);
-  StoreBE32(image + SaveImageLayout::kSection1Length, uint32_t(SaveImageLayout::kSection1Size));
-  StoreBE32(image + SaveImageLayout::kSection2Length, uint32_t(SaveImageLayout::kSection2Size));
-  StoreBE32(image + SaveImageLayout::kSection3Length, uint32_t(SaveImageLayout::kSection3Size));
+    std::memcpy(image + SaveImageLayout::kSideBlock, side, SaveImageLayout::kSideBlockSize);
+  StoreBE32(image + SaveImageLayout::kStoreBlockLength, uint32_t(SaveImageLayout::kStoreBlockSize));
+  StoreBE32(image + SaveImageLayout::kStaticsLength, uint32_t(SaveImageLayout::kStaticsSize));
+  StoreBE32(image + SaveImageLayout::kSideBlockLength, uint32_t(SaveImageLayout::kSideBlockSize));
   StoreBE32(image + SaveImageLayout::kVersion, md::kSaveImageVersion);
   StoreBE32(image + SaveImageLayout::kWordOne, 1);
   StoreBE32(image + SaveImageLayout::kWordTwo, 1);
@@ -60,9 +60,9 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
                      SaveImageLayout::kSize);
     return kSaveImageDamaged;
   }
-  const uint32_t header[6] = {uint32_t(SaveImageLayout::kSection1Size),
-                              uint32_t(SaveImageLayout::kSection2Size),
-                              uint32_t(SaveImageLayout::kSection3Size),
+  const uint32_t header[6] = {uint32_t(SaveImageLayout::kStoreBlockSize),
+                              uint32_t(SaveImageLayout::kStaticsSize),
+                              uint32_t(SaveImageLayout::kSideBlockSize),
                               md::kSaveImageVersion,
                               1,
                               1};
@@ -80,16 +80,16 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
     return kSaveImageDamaged;
   }
   if (gSystemServiceHub != nullptr &&
-      SystemServiceHubConsistencyCheck(gSystemServiceHub, image + SaveImageLayout::kSection2) == 0) {
+      SystemServiceHubConsistencyCheck(gSystemServiceHub, image + SaveImageLayout::kStatics) == 0) {
     EngineLog().warn(LOGLINE_SAVE_REFUSED_CONTENT);
     return kSaveImageInconsistent;
   }
   const auto& check = GetStorageServices().stateRecordCheck;
   for (size_t i = 0; i < 7; ++i) {
-    const uint8_t* record = image + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords +
+    const uint8_t* record = image + SaveImageLayout::kStoreBlock + SaveImageLayout::kPlayerRecords +
                             i * SaveImageLayout::kPlayerRecordSize;
     if (record[SaveImageLayout::kPlayerInUseByte] == 0) continue;
-    const uint8_t* state = image + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
+    const uint8_t* state = image + SaveImageLayout::kStoreBlock + SaveImageLayout::kStateRecords +
                            i * SaveImageLayout::kStateRecordSize;
     if (!check || !check(state, uint32_t(SaveImageLayout::kStateRecordSize))) {
       EngineLog().warn(LOGLINE_SAVE_REFUSED "player record {} is in use but its state record fails its check",
@@ -106,15 +106,15 @@ uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validat
     const uint32_t answer = CheckSaveImage(image, size);
     if (answer != kSaveImageApplied) return answer;
   }
-  LoadRecordStoreImage(image + SaveImageLayout::kSection1);
+  LoadRecordStoreImage(image + SaveImageLayout::kStoreBlock);
   if (uint8_t* statics = GetRecordStoreStatics())
-    std::memcpy(statics, image + SaveImageLayout::kSection2, SaveImageLayout::kSection2Size);
+    std::memcpy(statics, image + SaveImageLayout::kStatics, SaveImageLayout::kStaticsSize);
   if (uint8_t* side = gRecordStoreSideBlock)
-    std::memcpy(side, image + SaveImageLayout::kSection3, SaveImageLayout::kSection3Size);
+    std::memcpy(side, image + SaveImageLayout::kSideBlock, SaveImageLayout::kSideBlockSize);
   if (gSystemServiceHub != nullptr) SystemServiceHubRefreshAfterLoad(gSystemServiceHub);
   // The records a loaded save brings back are the road the front end takes.
   for (size_t i = 0; i < 7; ++i) {
-    const uint8_t* record = image + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords +
+    const uint8_t* record = image + SaveImageLayout::kStoreBlock + SaveImageLayout::kPlayerRecords +
                             i * SaveImageLayout::kPlayerRecordSize;
     const char* name = reinterpret_cast<const char*>(record + SaveImageLayout::kPlayerInUseByte);
     if (name[0] != 0)
@@ -145,7 +145,7 @@ void ApplyOptionsRecord(const uint8_t* record) {
   };
   SetPercentSlot(host, 0, percent(md::kOptionByteFirstLevel));
   SetPercentSlot(host, 1, percent(md::kOptionByteSecondLevel));
-  const uint32_t shared = percent(md::kOptionByteSlots23);
+  const uint32_t shared = percent(md::kOptionByteLaterLevels);
   SetPercentSlot(host, 2, shared);
   SetPercentSlot(host, 3, shared);
 }

@@ -11,21 +11,21 @@
 class SystemFlowController;
 
 struct SaveImageLayout {
-  static constexpr size_t kSection1Length = 0;
-  static constexpr size_t kSection2Length = 4;
-  static constexpr size_t kSection3Length = 8;
+  static constexpr size_t kStoreBlockLength = 0;
+  static constexpr size_t kStaticsLength = 4;
+  static constexpr size_t kSideBlockLength = 8;
   static constexpr size_t kVersion = 12;
   static constexpr size_t kWordOne = 16;
   static constexpr size_t kWordTwo = 20;
   static constexpr size_t kChecksum = 24;
   static constexpr size_t kHeaderSize = 32;
-  static constexpr size_t kSection1 = 32;
-  static constexpr size_t kSection1Size = 26416;
-  static constexpr size_t kSection2 = kSection1 + kSection1Size;
-  static constexpr size_t kSection2Size = 7540;
-  static constexpr size_t kSection3 = kSection2 + kSection2Size;
-  static constexpr size_t kSection3Size = 28;
-  static constexpr size_t kSize = kSection3 + kSection3Size;
+  static constexpr size_t kStoreBlock = 32;
+  static constexpr size_t kStoreBlockSize = 26416;
+  static constexpr size_t kStatics = kStoreBlock + kStoreBlockSize;
+  static constexpr size_t kStaticsSize = 7540;
+  static constexpr size_t kSideBlock = kStatics + kStaticsSize;
+  static constexpr size_t kSideBlockSize = 28;
+  static constexpr size_t kSize = kSideBlock + kSideBlockSize;
   // Within section 1: the player records' in-use byte and state records.
   static constexpr size_t kPlayerRecords = 8592;
   static constexpr size_t kPlayerInUseByte = 30;

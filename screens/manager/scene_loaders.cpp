@@ -51,13 +51,13 @@ void LoadScene(DisplaySlotHub* hub, int32_t member) {
 
 }  // namespace
 
-void Load2dScene1(DisplaySlotHub* hub) { LoadScene(hub, 0); }
-void Load2dScene2(DisplaySlotHub* hub) { LoadScene(hub, 1); }
-void Load2dScene3(DisplaySlotHub* hub) { LoadScene(hub, 2); }
-void Load2dScene4(DisplaySlotHub* hub) { LoadScene(hub, 3); }
-void Load2dScene5(DisplaySlotHub* hub) { LoadScene(hub, 4); }
-void Load2dScene6(DisplaySlotHub* hub) { LoadScene(hub, 5); }
-void Load2dScene7(DisplaySlotHub* hub) { LoadScene(hub, 6); }
+void LoadFrontEndSlotScene(DisplaySlotHub* hub) { LoadScene(hub, 0); }
+void LoadOverlaySlotScene(DisplaySlotHub* hub) { LoadScene(hub, 1); }
+void LoadSetASlotScene(DisplaySlotHub* hub) { LoadScene(hub, 2); }
+void LoadSetBSlotScene(DisplaySlotHub* hub) { LoadScene(hub, 3); }
+void LoadChoiceSlotScene(DisplaySlotHub* hub) { LoadScene(hub, 4); }
+void LoadResultsSlotScene(DisplaySlotHub* hub) { LoadScene(hub, 5); }
+void LoadOnlineMenuSlotScene(DisplaySlotHub* hub) { LoadScene(hub, 6); }
 
 void ResolveSceneName(const char* baseName, char* dst) {
   if (dst == nullptr) return;

@@ -47,8 +47,8 @@ class ServicesProvider final : public ScreenServicesPort {
 
   void LoadBoutDisplayScenes() override {
     DisplaySlotHub* hub = gDisplaySlotHub;
-    if (DisplaySlotIsOpen(hub, kBoutDisplaySlotA) == 0) Load2dScene5(hub);
-    if (DisplaySlotIsOpen(hub, kBoutDisplaySlotB) == 0) Load2dScene6(hub);
+    if (DisplaySlotIsOpen(hub, kBoutDisplaySlotA) == 0) LoadChoiceSlotScene(hub);
+    if (DisplaySlotIsOpen(hub, kBoutDisplaySlotB) == 0) LoadResultsSlotScene(hub);
   }
   Object2D* DisplaySlotObject(int32_t slot) override { return GetDisplaySlotObject(gDisplaySlotHub, slot); }
 

@@ -84,8 +84,10 @@ HmclSubPanelMenu::HmclSubPanelMenu(int32_t, HandlerGroup group, int32_t controll
       FillFromManagerSlot(sceneObject, md::kSubPanelFirstPart + k, state, md::kSubPanelLabelTexts[k]);
     }
   }
-  for (int32_t state = 5; state <= 10; ++state) SetPartHidden(sceneObject, md::kSubPanelHelpPart, state, 1);
-  for (int32_t state = 14; state <= 19; ++state) SetPartHidden(sceneObject, md::kSubPanelHelpPart, state, 1);
+  for (const auto& run : md::kSubPanelHiddenHelpStates) {
+    for (int32_t state = run[0]; state <= run[1]; ++state)
+      SetPartHidden(sceneObject, md::kSubPanelHelpPart, state, 1);
+  }
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
     FloatParamInitA(&fade);

@@ -137,11 +137,11 @@ void SystemFlowController::ApplyAfterFailedCheck() {
   ApplyStoredOptions(this);
 }
 
-void SystemFlowController::OwnerOperation40() { VerifiedSaveFlow(this); }
+void SystemFlowController::RunVerifiedSaveFlow() { VerifiedSaveFlow(this); }
 
 // The owner operations without a machine here end their flow at once.
-void SystemFlowController::OwnerOperation41() { flow_steps::EndFlow(this); }
-void SystemFlowController::OwnerOperation42() { flow_steps::EndFlow(this); }
+void SystemFlowController::EndSpareFlowA() { flow_steps::EndFlow(this); }
+void SystemFlowController::EndSpareFlowB() { flow_steps::EndFlow(this); }
 
 void SystemFlowController::FlowOpPrepare(uint32_t a, uint32_t b) {
   lastOperation = 1;
@@ -245,13 +245,13 @@ void DispatchSystemFlow(SystemFlowController* c) {
       StorageCommandFlowMachine(c);
       break;
     case 40:
-      c->OwnerOperation40();
+      c->RunVerifiedSaveFlow();
       break;
     case 41:
-      c->OwnerOperation41();
+      c->EndSpareFlowA();
       break;
     case 42:
-      c->OwnerOperation42();
+      c->EndSpareFlowB();
       break;
     default:
       break;
@@ -282,7 +282,7 @@ bool MayStart(SystemFlowController* c, int32_t code) {
 
 void Begin(SystemFlowController* c, int32_t code) {
   c->flowCode = code;
-  c->flowStep = 0;
+  c->flowStep = kFlowFirstStep;
   if (LiveController* e = LiveEntry(c)) e->writePosted = false;
 }
 
@@ -351,11 +351,11 @@ uint32_t StartDeviceFlow(SystemFlowController* c, int32_t code, uint32_t viaHub,
 
 }  // namespace
 
-uint32_t StartFlowCode8(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
+uint32_t StartFirstContentDeviceSelect(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
   return StartDeviceFlow(c, 8, viaHub, itemSize);
 }
 
-uint32_t StartFlowCode14(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
+uint32_t StartSecondContentDeviceSelect(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
   return StartDeviceFlow(c, 14, viaHub, itemSize);
 }
 
@@ -395,8 +395,8 @@ uint32_t StartAutoLoadFlow(SystemFlowController* c) {
   return 1;
 }
 
-uint32_t StartFlow15or16(SystemFlowController* c, uint32_t hub, int32_t slot, uint32_t number,
-                         const char* name, uint32_t byteCount) {
+uint32_t StartSecondContentStoreOrRemove(SystemFlowController* c, uint32_t hub, int32_t slot, uint32_t number,
+                                         const char* name, uint32_t byteCount) {
   const int32_t code = number != 0 ? 15 : 16;
   if (!MayStart(c, code)) return 0;
   Begin(c, code);
@@ -411,16 +411,16 @@ uint32_t StartFlow15or16(SystemFlowController* c, uint32_t hub, int32_t slot, ui
   if (name != nullptr) {
     CopyName(c, name);
   } else {
-    char number10[16] = {};
-    FormatString(number10, sizeof number10, "%u", number);
+    char numberText[16] = {};
+    FormatString(numberText, sizeof numberText, "%u", number);
     std::memset(c->displayName, 0, sizeof c->displayName);
-    FormatString(c->displayName, sizeof c->displayName, md::kContentNameFormat, number10);
+    FormatString(c->displayName, sizeof c->displayName, md::kContentNameFormat, numberText);
   }
   TakeOverDevice(c);
   return 1;
 }
 
-uint32_t StartFlow20(SystemFlowController* c, uint32_t hub, int32_t slot) {
+uint32_t StartContentUpdateFlow(SystemFlowController* c, uint32_t hub, int32_t slot) {
   if (!MayStart(c, 20)) return 0;
   Begin(c, 20);
   c->hubMode = hub;
@@ -429,22 +429,23 @@ uint32_t StartFlow20(SystemFlowController* c, uint32_t hub, int32_t slot) {
   return 1;
 }
 
-uint32_t StartFlow21(SystemFlowController* c, uint32_t hub, uint32_t byteCount, uint32_t aux) {
+uint32_t StartThirdContentDeviceSelect(SystemFlowController* c, uint32_t hub, uint32_t byteCount,
+                                       uint32_t aux) {
   if (StartDeviceFlow(c, 21, hub, byteCount) == 0) return 0;
   c->auxWord = aux;
   return 1;
 }
 
-uint32_t StartFlow27(SystemFlowController* c, uint32_t hub, uint32_t byteCount) {
+uint32_t StartFourthContentDeviceSelect(SystemFlowController* c, uint32_t hub, uint32_t byteCount) {
   if (StartDeviceFlow(c, 27, hub, byteCount) == 0) return 0;
   c->auxWord = 0;
   return 1;
 }
 
-uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
-                         uint32_t transferLength, const char* name, uint32_t parameter1, uint32_t parameter2,
-                         uint32_t altTexts, uint32_t overwrite, uint32_t parameter3, uint32_t,
-                         uint32_t saveArgument) {
+uint32_t StartContentSaveFlow(SystemFlowController* c, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
+                              uint32_t transferLength, const char* name, uint32_t storageParamA,
+                              uint32_t storageParamB, uint32_t altTexts, uint32_t overwrite,
+                              uint32_t storageParamC, uint32_t, uint32_t saveArgument) {
   const int32_t code = overwrite == 0 ? 33 : 34;
   if (!MayStart(c, code)) return 0;
   c->hubMode = hub;
@@ -452,9 +453,9 @@ uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, ui
   c->transferBuffer = transferBuffer;
   c->transferLength = transferLength;
   c->byteCount = transferLength;
-  c->storageParams[0] = parameter1;
-  c->storageParams[1] = parameter2;
-  c->storageParams[2] = parameter3;
+  c->storageParams[0] = storageParamA;
+  c->storageParams[1] = storageParamB;
+  c->storageParams[2] = storageParamC;
   c->altTexts = altTexts;
   c->saveArgument = saveArgument;
   CopyNameOrItemText(c, name);
@@ -462,7 +463,7 @@ uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, ui
   return 1;
 }
 
-uint32_t StartFlow37(SystemFlowController* c, uint32_t byteCount) {
+uint32_t StartFreeSpaceFlow(SystemFlowController* c, uint32_t byteCount) {
   if (!MayStart(c, 37)) return 0;
   Begin(c, 37);
   c->auxWord = byteCount;
@@ -472,7 +473,7 @@ uint32_t StartFlow37(SystemFlowController* c, uint32_t byteCount) {
   return 1;
 }
 
-uint32_t StartFlow38(SystemFlowController* c, uint32_t viaHub, uint32_t word) {
+uint32_t StartStorageCommandFlow(SystemFlowController* c, uint32_t viaHub, uint32_t word) {
   if (!MayStart(c, 38)) return 0;
   Begin(c, 38);
   c->hubMode = viaHub;
@@ -480,7 +481,7 @@ uint32_t StartFlow38(SystemFlowController* c, uint32_t viaHub, uint32_t word) {
   return 1;
 }
 
-uint32_t StartFlow40(SystemFlowController* c) {
+uint32_t StartVerifiedSaveFlow(SystemFlowController* c) {
   if (!MayStart(c, 40)) return 0;
   Begin(c, 40);
   c->storageBlock = SlotCheckMarks{};

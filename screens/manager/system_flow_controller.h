@@ -45,6 +45,9 @@ class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
 };
 DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags);
 
+// Every flow machine starts at its step 0; a request sets it.
+inline constexpr uint32_t kFlowFirstStep = 0;
+
 // The message a machine shows in its show step.
 struct PendingMessage {
   uint32_t kind = 0;
@@ -52,7 +55,7 @@ struct PendingMessage {
   char numberText[32] = {};
   const char* argList[3] = {};
   uint32_t argCount = 0;
-  uint32_t nextStep = 0;
+  uint32_t nextStep = kFlowFirstStep;
 };
 
 class SystemFlowController : public DualHandlerBase {
@@ -80,12 +83,12 @@ class SystemFlowController : public DualHandlerBase {
   // applied; the refused image leaves the store as it was.
   virtual void ApplyAfterFailedCheck();
   // Flow codes 40, 41 and 42 (40: the verified save).
-  virtual void OwnerOperation40();
-  virtual void OwnerOperation41();
-  virtual void OwnerOperation42();
+  virtual void RunVerifiedSaveFlow();
+  virtual void EndSpareFlowA();
+  virtual void EndSpareFlowB();
 
   int32_t flowCode = 0;
-  uint32_t flowStep = 0;
+  uint32_t flowStep = kFlowFirstStep;
   uint8_t* buffer = nullptr;
   int32_t bufferHeap;
   int32_t countdown = 0;
@@ -173,25 +176,27 @@ uint32_t GetFlowDeclined(const SystemFlowController* controller);
 // on untouched).
 uint32_t StartSystemFlow(SystemFlowController* controller, int32_t code);
 uint32_t StartSaveFlowViaHub(SystemFlowController* controller);
-uint32_t StartFlowCode8(SystemFlowController* controller, uint32_t viaHub, uint32_t itemSize);
-uint32_t StartFlowCode14(SystemFlowController* controller, uint32_t viaHub, uint32_t itemSize);
+uint32_t StartFirstContentDeviceSelect(SystemFlowController* controller, uint32_t viaHub, uint32_t itemSize);
+uint32_t StartSecondContentDeviceSelect(SystemFlowController* controller, uint32_t viaHub, uint32_t itemSize);
 uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* controller, uint32_t viaHub, int32_t itemIndex,
                                     uint32_t store, const char* text, uint32_t itemSize, uint32_t paramA,
                                     uint32_t paramB, uint32_t paramC);
 uint32_t StartSignInCheckFlow(SystemFlowController* controller);
 uint32_t StartAutoLoadFlow(SystemFlowController* controller);
-uint32_t StartFlow15or16(SystemFlowController* controller, uint32_t hub, int32_t slot, uint32_t number,
-                         const char* name, uint32_t byteCount);
-uint32_t StartFlow20(SystemFlowController* controller, uint32_t hub, int32_t slot);
-uint32_t StartFlow21(SystemFlowController* controller, uint32_t hub, uint32_t byteCount, uint32_t aux);
-uint32_t StartFlow27(SystemFlowController* controller, uint32_t hub, uint32_t byteCount);
-uint32_t StartFlow33or34(SystemFlowController* controller, uint32_t hub, int32_t slot,
-                         uint8_t* transferBuffer, uint32_t transferLength, const char* name,
-                         uint32_t parameter1, uint32_t parameter2, uint32_t altTexts, uint32_t overwrite,
-                         uint32_t parameter3, uint32_t unread, uint32_t saveArgument);
-uint32_t StartFlow37(SystemFlowController* controller, uint32_t byteCount);
-uint32_t StartFlow38(SystemFlowController* controller, uint32_t viaHub, uint32_t word);
-uint32_t StartFlow40(SystemFlowController* controller);
+uint32_t StartSecondContentStoreOrRemove(SystemFlowController* controller, uint32_t hub, int32_t slot,
+                                         uint32_t number, const char* name, uint32_t byteCount);
+uint32_t StartContentUpdateFlow(SystemFlowController* controller, uint32_t hub, int32_t slot);
+uint32_t StartThirdContentDeviceSelect(SystemFlowController* controller, uint32_t hub, uint32_t byteCount,
+                                       uint32_t aux);
+uint32_t StartFourthContentDeviceSelect(SystemFlowController* controller, uint32_t hub, uint32_t byteCount);
+uint32_t StartContentSaveFlow(SystemFlowController* controller, uint32_t hub, int32_t slot,
+                              uint8_t* transferBuffer, uint32_t transferLength, const char* name,
+                              uint32_t storageParamA, uint32_t storageParamB, uint32_t altTexts,
+                              uint32_t overwrite, uint32_t storageParamC, uint32_t unread,
+                              uint32_t saveArgument);
+uint32_t StartFreeSpaceFlow(SystemFlowController* controller, uint32_t byteCount);
+uint32_t StartStorageCommandFlow(SystemFlowController* controller, uint32_t viaHub, uint32_t word);
+uint32_t StartVerifiedSaveFlow(SystemFlowController* controller);
 
 // The shared building blocks.
 // 1 when the flow may go on: at once in owner-message mode; in hub mode when
@@ -251,5 +256,5 @@ void StorageCommandFlowMachine(SystemFlowController* c);
 void VerifiedSaveFlow(SystemFlowController* c);  // 40
 // Requests 138 and 139 one step per call from step 0 (139 waits for an idle
 // manager); they leave the flow code alone and end settled at step 3.
-void RunStorageRequest138(SystemFlowController* c);
-void RunStorageRequest139(SystemFlowController* c);
+void RunRecordCheckRequest(SystemFlowController* c);
+void RunRecordDeleteRequest(SystemFlowController* c);

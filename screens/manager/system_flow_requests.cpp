@@ -60,17 +60,17 @@ uint32_t RequestAsyncFlow(SystemFlowController* c, int32_t code, uint32_t async)
   return 1;
 }
 
-uint32_t RequestContentItemFlow(SystemFlowController* c, int32_t code, uint32_t async, int32_t param0,
-                                const char* text, const char* defaultText, uint32_t word0, uint32_t word1,
-                                uint32_t word2, uint32_t word3) {
+uint32_t RequestContentItemFlow(SystemFlowController* c, int32_t code, uint32_t async, int32_t slot,
+                                const char* text, const char* defaultText, uint32_t byteCount,
+                                uint32_t storageParamA, uint32_t storageParamB, uint32_t storageParamC) {
   if (StartSystemFlow(c, code) == 0) return 0;
   c->hubMode = async;
-  c->slot = param0;
+  c->slot = slot;
   SetRequestContentText(c, text, defaultText);
-  c->byteCount = word0;
-  c->storageParams[0] = word1;
-  c->storageParams[1] = word2;
-  c->storageParams[2] = word3;
+  c->byteCount = byteCount;
+  c->storageParams[0] = storageParamA;
+  c->storageParams[1] = storageParamB;
+  c->storageParams[2] = storageParamC;
   TakeOverRequestDevice(c);
   return 1;
 }
@@ -90,89 +90,93 @@ uint32_t RequestAskedSave(SystemFlowController* c) { return RequestSaveVariant(c
 uint32_t RequestAskedSaveSecondTexts(SystemFlowController* c) { return RequestSaveVariant(c, 1, 1); }
 uint32_t RequestQuietSave(SystemFlowController* c) { return RequestSaveVariant(c, 2, 0); }
 uint32_t RequestQuietSaveSecondTexts(SystemFlowController* c) { return RequestSaveVariant(c, 2, 1); }
-uint32_t RequestSystemFlow3(SystemFlowController* c) { return RequestViaHub(c, 3); }
-uint32_t RequestSystemFlow4(SystemFlowController* c) { return RequestViaHub(c, 4); }
-uint32_t RequestSystemFlow5(SystemFlowController* c) { return RequestViaHub(c, 5); }
+uint32_t RequestAskedLoad(SystemFlowController* c) { return RequestViaHub(c, 3); }
+uint32_t RequestPlainLoad(SystemFlowController* c) { return RequestViaHub(c, 4); }
+uint32_t RequestSigninLoad(SystemFlowController* c) { return RequestViaHub(c, 5); }
 
-uint32_t RequestContentFlow9Or10(SystemFlowController* c, uint32_t async, int32_t param0, int32_t choice,
-                                 const char* text, uint32_t word0, uint32_t word1, uint32_t word2,
-                                 uint32_t word3) {
-  return RequestContentItemFlow(c, choice != 0 ? 9 : 10, async, param0, text, md::kContentFlowTextA, word0,
-                                word1, word2, word3);
+uint32_t RequestFirstContentStoreOrRemove(SystemFlowController* c, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC) {
+  return RequestContentItemFlow(c, choice != 0 ? 9 : 10, async, slot, text, md::kContentFlowTextA, byteCount,
+                                storageParamA, storageParamB, storageParamC);
 }
 
-uint32_t RequestContentFlow22Or23(SystemFlowController* c, uint32_t async, int32_t param0, int32_t choice,
-                                  const char* text, uint32_t word0, uint32_t word1, uint32_t word2,
-                                  uint32_t word3) {
-  return RequestContentItemFlow(c, choice != 0 ? 22 : 23, async, param0, text, md::kContentFlowTextB, word0,
-                                word1, word2, word3);
+uint32_t RequestThirdContentStoreOrRemove(SystemFlowController* c, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC) {
+  return RequestContentItemFlow(c, choice != 0 ? 22 : 23, async, slot, text, md::kContentFlowTextB, byteCount,
+                                storageParamA, storageParamB, storageParamC);
 }
 
-uint32_t RequestSystemFlow11(SystemFlowController* c, uint32_t async) {
+uint32_t RequestFirstContentRequest(SystemFlowController* c, uint32_t async) {
   return RequestAsyncFlow(c, 11, async);
 }
-uint32_t RequestSystemFlow17(SystemFlowController* c, uint32_t async) {
+uint32_t RequestSecondContentRequest(SystemFlowController* c, uint32_t async) {
   return RequestAsyncFlow(c, 17, async);
 }
-uint32_t RequestSystemFlow24(SystemFlowController* c, uint32_t async) {
+uint32_t RequestThirdContentRequest(SystemFlowController* c, uint32_t async) {
   return RequestAsyncFlow(c, 24, async);
 }
-uint32_t RequestSystemFlow30(SystemFlowController* c, uint32_t async) {
+uint32_t RequestFourthContentRequest(SystemFlowController* c, uint32_t async) {
   return RequestAsyncFlow(c, 30, async);
 }
 
-uint32_t RequestSystemFlow12(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
+uint32_t RequestFirstContentWrite(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
   return RequestTransferFlow(c, 12, async, p1, p2);
 }
-uint32_t RequestSystemFlow13(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
+uint32_t RequestFirstContentRead(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
   return RequestTransferFlow(c, 13, async, p1, p2);
 }
-uint32_t RequestSystemFlow25(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
+uint32_t RequestThirdContentWrite(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
   return RequestTransferFlow(c, 25, async, p1, p2);
 }
-uint32_t RequestSystemFlow26(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
+uint32_t RequestThirdContentRead(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
   return RequestTransferFlow(c, 26, async, p1, p2);
 }
-uint32_t RequestSystemFlow31(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
+uint32_t RequestFourthContentWrite(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
   return RequestTransferFlow(c, 31, async, p1, p2);
 }
-uint32_t RequestSystemFlow32(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
+uint32_t RequestFourthContentRead(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2) {
   return RequestTransferFlow(c, 32, async, p1, p2);
 }
 
-uint32_t RequestSystemFlow18(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2, uint32_t p3) {
+uint32_t RequestSecondContentWrite(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2,
+                                   uint32_t p3) {
   if (RequestTransferFlow(c, 18, async, p1, p2) == 0) return 0;
   c->storageCommand = p3;
   return 1;
 }
 
-uint32_t RequestSystemFlow19(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2, uint32_t p3) {
+uint32_t RequestSecondContentRead(SystemFlowController* c, uint32_t async, uint8_t* p1, uint32_t p2,
+                                  uint32_t p3) {
   if (RequestTransferFlow(c, 19, async, p1, p2) == 0) return 0;
   c->storageCommand = p3;
   return 1;
 }
 
-uint32_t RequestContentFlow35Or36(SystemFlowController* c, uint32_t async, int32_t param0, uint32_t word2,
-                                  int32_t choice) {
+uint32_t RequestItemDeleteResave(SystemFlowController* c, uint32_t async, int32_t slot,
+                                 uint32_t storageParamB, int32_t choice) {
   if (StartSystemFlow(c, choice != 0 ? 36 : 35) == 0) return 0;
   c->hubMode = async;
-  c->slot = param0;
+  c->slot = slot;
   c->transferBuffer = nullptr;
   c->transferLength = 0;
   c->byteCount = 0;
   c->storageParams[0] = 0;
-  c->storageParams[1] = word2;
+  c->storageParams[1] = storageParamB;
   c->storageParams[2] = 1;
   TakeOverRequestDevice(c);
   return 1;
 }
 
-uint32_t RequestSystemFlow38(SystemFlowController* c, uint32_t async, uint32_t param3) {
-  return StartFlow38(c, async, param3);
+uint32_t RequestStorageCommand(SystemFlowController* c, uint32_t async, uint32_t storageCommand) {
+  return StartStorageCommandFlow(c, async, storageCommand);
 }
 
-uint32_t RequestSystemFlow41(SystemFlowController* c) { return StartSystemFlow(c, 41); }
-uint32_t RequestSystemFlow42(SystemFlowController* c) { return StartSystemFlow(c, 42); }
+uint32_t RequestSpareFlowA(SystemFlowController* c) { return StartSystemFlow(c, 41); }
+uint32_t RequestSpareFlowB(SystemFlowController* c) { return StartSystemFlow(c, 42); }
 
 namespace {
 

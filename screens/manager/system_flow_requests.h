@@ -21,59 +21,61 @@ uint32_t RequestAskedSaveSecondTexts(SystemFlowController* controller);
 uint32_t RequestQuietSave(SystemFlowController* controller);
 uint32_t RequestQuietSaveSecondTexts(SystemFlowController* controller);
 // Flows 3, 4 and 5, the load flows, via the hub.
-uint32_t RequestSystemFlow3(SystemFlowController* controller);
-uint32_t RequestSystemFlow4(SystemFlowController* controller);
-uint32_t RequestSystemFlow5(SystemFlowController* controller);
+uint32_t RequestAskedLoad(SystemFlowController* controller);
+uint32_t RequestPlainLoad(SystemFlowController* controller);
+uint32_t RequestSigninLoad(SystemFlowController* controller);
 
 // The content store (choice non-zero: flow 9, or 22) and remove (choice 0:
-// flow 10, or 23) of item param0 (the item index): text names the item
+// flow 10, or 23) of the item in slot: text names the item
 // (null: the operation's own default name; a text that does not fit leaves
-// the name empty, logged), word0 is its size in bytes, word1..word3 go to
+// the name empty, logged), byteCount is its size in bytes, storageParamA..storageParamC go to
 // the storage manager unchanged.
-uint32_t RequestContentFlow9Or10(SystemFlowController* controller, uint32_t async, int32_t param0,
-                                 int32_t choice, const char* text, uint32_t word0, uint32_t word1,
-                                 uint32_t word2, uint32_t word3);
-uint32_t RequestContentFlow22Or23(SystemFlowController* controller, uint32_t async, int32_t param0,
-                                  int32_t choice, const char* text, uint32_t word0, uint32_t word1,
-                                  uint32_t word2, uint32_t word3);
+uint32_t RequestFirstContentStoreOrRemove(SystemFlowController* controller, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC);
+uint32_t RequestThirdContentStoreOrRemove(SystemFlowController* controller, uint32_t async, int32_t slot,
+                                          int32_t choice, const char* text, uint32_t byteCount,
+                                          uint32_t storageParamA, uint32_t storageParamB,
+                                          uint32_t storageParamC);
 
 // The content requests of the four content kinds (flows 11, 17, 24, 30).
-uint32_t RequestSystemFlow11(SystemFlowController* controller, uint32_t async);
-uint32_t RequestSystemFlow17(SystemFlowController* controller, uint32_t async);
-uint32_t RequestSystemFlow24(SystemFlowController* controller, uint32_t async);
-uint32_t RequestSystemFlow30(SystemFlowController* controller, uint32_t async);
+uint32_t RequestFirstContentRequest(SystemFlowController* controller, uint32_t async);
+uint32_t RequestSecondContentRequest(SystemFlowController* controller, uint32_t async);
+uint32_t RequestThirdContentRequest(SystemFlowController* controller, uint32_t async);
+uint32_t RequestFourthContentRequest(SystemFlowController* controller, uint32_t async);
 
-// The content writes (12, 25, 31) and reads (13, 26, 32): param1 is the
-// owner's buffer, param2 its length in bytes.
-uint32_t RequestSystemFlow12(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2);
-uint32_t RequestSystemFlow13(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2);
-uint32_t RequestSystemFlow25(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2);
-uint32_t RequestSystemFlow26(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2);
-uint32_t RequestSystemFlow31(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2);
-uint32_t RequestSystemFlow32(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2);
-// The second kind's write (18) and read (19) also take param3, the offset
-// into the content.
-uint32_t RequestSystemFlow18(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2, uint32_t param3);
-uint32_t RequestSystemFlow19(SystemFlowController* controller, uint32_t async, uint8_t* param1,
-                             uint32_t param2, uint32_t param3);
+// The content writes (12, 25, 31) and reads (13, 26, 32): buffer is the
+// owner's buffer, length its length in bytes.
+uint32_t RequestFirstContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length);
+uint32_t RequestFirstContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                 uint32_t length);
+uint32_t RequestThirdContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length);
+uint32_t RequestThirdContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                 uint32_t length);
+uint32_t RequestFourthContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                   uint32_t length);
+uint32_t RequestFourthContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length);
+// The second kind's write (18) and read (19) also take the offset into the
+// content, kept in the controller's storageCommand.
+uint32_t RequestSecondContentWrite(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                   uint32_t length, uint32_t storageCommand);
+uint32_t RequestSecondContentRead(SystemFlowController* controller, uint32_t async, uint8_t* buffer,
+                                  uint32_t length, uint32_t storageCommand);
 
-// The question, record clear, item delete and save again of player record
-// param0 (choice non-zero: flow 36, else 35); word2 goes to the storage
+// The question, record clear, item delete and save again of the player
+// record in slot (choice non-zero: flow 36, else 35); storageParamB goes to the storage
 // manager as the item's second parameter.
-uint32_t RequestContentFlow35Or36(SystemFlowController* controller, uint32_t async, int32_t param0,
-                                  uint32_t word2, int32_t choice);
-// Flow 38: storage command 110 with the caller's word param3.
-uint32_t RequestSystemFlow38(SystemFlowController* controller, uint32_t async, uint32_t param3);
+uint32_t RequestItemDeleteResave(SystemFlowController* controller, uint32_t async, int32_t slot,
+                                 uint32_t storageParamB, int32_t choice);
+// Flow 38: storage command 110 with the caller's word storageCommand.
+uint32_t RequestStorageCommand(SystemFlowController* controller, uint32_t async, uint32_t storageCommand);
 // Flows 41 and 42: the owner's operations; the message road stays as it is.
-uint32_t RequestSystemFlow41(SystemFlowController* controller);
-uint32_t RequestSystemFlow42(SystemFlowController* controller);
+uint32_t RequestSpareFlowA(SystemFlowController* controller);
+uint32_t RequestSpareFlowB(SystemFlowController* controller);
 
 // The controller's operations: its request word cleared (not for finish);
 // when the game root's gated word is set, its busy and result words cleared

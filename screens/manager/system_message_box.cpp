@@ -86,18 +86,19 @@ uint32_t ShowSystemMessageBox(SystemFlowController* c, uint32_t kind, uint32_t t
     return 1;
   }
   uint16_t title[md::kBoxTitleUnits];
-  uint16_t button0[md::kBoxTitleUnits];
-  uint16_t button1[md::kBoxTitleUnits];
+  uint16_t firstButton[md::kBoxTitleUnits];
+  uint16_t secondButton[md::kBoxTitleUnits];
   ToWide(LookupText(int32_t(titleId)), title, md::kBoxTitleUnits);
-  ToWide(LookupText(buttons == 1 ? md::kBoxButtonOk : md::kBoxButtonYes), button0, md::kBoxTitleUnits);
-  ToWide(LookupText(md::kBoxButtonNo), button1, md::kBoxTitleUnits);
+  ToWide(LookupText(buttons == 1 ? md::kBoxButtonOk : md::kBoxButtonYes), firstButton, md::kBoxTitleUnits);
+  ToWide(LookupText(md::kBoxButtonNo), secondButton, md::kBoxTitleUnits);
   char message[md::kMessageTextBytes];
   // A count other than 1 or 2 formats without arguments.
   const uint32_t used = (argumentCount == 1 || argumentCount == 2) ? argumentCount : 0;
   FormatMessageText(message, sizeof message, LookupText(int32_t(textId)), arguments, used);
   uint16_t wide[md::kMessageTextBytes];
   ToWide(message, wide, md::kMessageTextBytes);
-  const WCHAR* labels[2] = {reinterpret_cast<const WCHAR*>(button0), reinterpret_cast<const WCHAR*>(button1)};
+  const WCHAR* labels[2] = {reinterpret_cast<const WCHAR*>(firstButton),
+                            reinterpret_cast<const WCHAR*>(secondButton)};
   c->overlapped = OVERLAPPED{};
   const DWORD r = XShowMessageBoxUI(DWORD(flow_steps::ActiveUser()), reinterpret_cast<const WCHAR*>(title),
                                     reinterpret_cast<const WCHAR*>(wide), buttons, labels, 0, md::kBoxFlags,

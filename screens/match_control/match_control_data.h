@@ -73,18 +73,18 @@ inline constexpr MenuParamRow kCursorAnimRow = {0.0f, 1.0f, 8.0f, 0.0f};
 // parameters (alpha 0..255 and two sizes).
 inline constexpr float kTransitionPassFloatA = 0.0f;
 inline constexpr float kTransitionPassFloatB = 1.0f;
-inline constexpr float kTransitionColour1 = 0.0f;
-inline constexpr float kTransitionColour2 = 0.0f;
-inline constexpr float kTransitionK1 = 255.0f;
-inline constexpr float kTransitionK2 = 1280.0f;
-inline constexpr float kTransitionK3 = 720.0f;
+inline constexpr float kTransitionGreen = 0.0f;
+inline constexpr float kTransitionBlue = 0.0f;
+inline constexpr float kTransitionMaxAlpha = 255.0f;
+inline constexpr float kTransitionFullWidth = 1280.0f;
+inline constexpr float kTransitionFullHeight = 720.0f;
 
 // The scene handler's tint: step per frame, maximum and the colour
 // constants; a half-dark blue-grey veil over 16 frames.
 inline constexpr float kTintStep = 0.03125f;
 inline constexpr float kTintMax = 0.5f;
-inline constexpr float kTintColour1 = 0.1f;
-inline constexpr float kTintColour2 = 0.15f;
+inline constexpr float kTintGreen = 0.1f;
+inline constexpr float kTintBlue = 0.15f;
 // The clear command's float (the depth the scene's clear writes).
 inline constexpr float kClearDepth = 1.0f;
 // The intro filter word of the manager-list operation.

@@ -41,7 +41,7 @@ int32_t* GetBannerVariantCounter() {
 
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators) { gMatchSequenceCreators = creators; }
 
-void CreateOnHeap0(void (*creator)()) {
+void CreateOnSequenceHeap(void (*creator)()) {
   if (creator == nullptr) return;
   ScopedThreadHeap onHeapZero(0);
   creator();

@@ -59,13 +59,13 @@ int32_t* GetBannerVariantCounter();
 // title. Each runs on the calling thread's heap choice as the title's
 // creators do; null entries do nothing.
 struct MatchSequenceCreators {
-  void (*createScreenTableSequence)() = nullptr;          // the id-2 sequence
-  void (*createIntroTransition)() = nullptr;              // id 3 with the value 3, then cue state 17
-  void (*createOnlineMenuTransitionOnHeap0)() = nullptr;  // id 3 with the value 6
-  void (*returnToMainFrontEnd)() = nullptr;               // the id-4 front end with argument 3
+  void (*createScreenTableSequence)() = nullptr;                 // the id-2 sequence
+  void (*createIntroTransition)() = nullptr;                     // id 3 with the value 3, then cue state 17
+  void (*createOnlineMenuTransitionOnSequenceHeap)() = nullptr;  // id 3 with the value 6
+  void (*returnToMainFrontEnd)() = nullptr;                      // the id-4 front end with argument 3
 };
 extern MatchSequenceCreators gMatchSequenceCreators;
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators);
 // One of the creators run on heap 0, where the next top-level sequence
 // lives; nothing when it is null.
-void CreateOnHeap0(void (*creator)());
+void CreateOnSequenceHeap(void (*creator)());

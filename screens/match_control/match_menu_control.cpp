@@ -275,7 +275,8 @@ void SwitchSequenceOnExit() {
       if (make.createIntroTransition != nullptr) make.createIntroTransition();
       break;
     case 2:
-      if (make.createOnlineMenuTransitionOnHeap0 != nullptr) make.createOnlineMenuTransitionOnHeap0();
+      if (make.createOnlineMenuTransitionOnSequenceHeap != nullptr)
+        make.createOnlineMenuTransitionOnSequenceHeap();
       break;
     case 3: {
       ScopedThreadHeap onHeapZero(0);
@@ -404,7 +405,7 @@ bool RestoreMatchSelection(MatchMenuControl* c) {
 
 const PackRecordSet* MenuEntrySet() {
   const ResourceSlotLoader* holder = gResourceSlotLoader;
-  if (holder == nullptr || GetResourceSlotState(holder, 0) != 2) return nullptr;
+  if (holder == nullptr || GetResourceSlotState(holder, 0) != ResourceSlotEntry::kLoaded) return nullptr;
   const ResourceSlotObject* object = GetResourceSlotObject(holder, 0);
   return object != nullptr ? &object->entries : nullptr;
 }

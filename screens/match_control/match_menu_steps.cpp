@@ -127,8 +127,9 @@ void MatchControlOpenStep(MatchMenuControl* c) {
   if (IsManagerListNonEmpty() == 0) return;
   if (ResourceSlotLoader* holder = gResourceSlotLoader) {
     const int32_t state = GetResourceSlotState(holder, 0);
-    if (state != 2) {
-      if (state == 0 || state == 3) LoadResourceSlot(holder, 0, int32_t(LastHeapIndex()));
+    if (state != ResourceSlotEntry::kLoaded) {
+      if (state == ResourceSlotEntry::kEmpty || state == ResourceSlotEntry::kReleased)
+        LoadResourceSlot(holder, 0, int32_t(LastHeapIndex()));
       return;
     }
   }
@@ -426,13 +427,13 @@ void DrawMenuTransition(MatchMenuControl* c) {
     pass.auxFloats[0] = mt::kTransitionPassFloatA;
     pass.auxFloats[1] = mt::kTransitionPassFloatB;
     const float t = c->transitionLevel;
-    pass.colour[0] = SaturateToInt(mt::kTransitionColour1 * 255.0f);
-    pass.colour[1] = SaturateToInt(mt::kTransitionColour2 * 255.0f);
+    pass.colour[0] = SaturateToInt(mt::kTransitionGreen * 255.0f);
+    pass.colour[1] = SaturateToInt(mt::kTransitionBlue * 255.0f);
     pass.colour[2] = 0;
     // The three integer parameters: the alpha and the two sizes.
-    pass.colour[3] = SaturateToInt(t * mt::kTransitionK1);
-    const Vector4 size{float(SaturateToInt(t * mt::kTransitionK2)),
-                       float(SaturateToInt(t * mt::kTransitionK3)), mt::kOne, mt::kOne};
+    pass.colour[3] = SaturateToInt(t * mt::kTransitionMaxAlpha);
+    const Vector4 size{float(SaturateToInt(t * mt::kTransitionFullWidth)),
+                       float(SaturateToInt(t * mt::kTransitionFullHeight)), mt::kOne, mt::kOne};
     pass.SetViewScaleVector(size);
     RunRenderPassJobA(&pass);
   }
@@ -448,7 +449,7 @@ void DrawMenuTransition(MatchMenuControl* c) {
 int32_t IsItemPastStart(const MatchMenuPresenter* presenter) {
   if (presenter == nullptr || presenter->dialog == nullptr) return 1;
   const int32_t state = presenter->dialog->state;
-  return (state == 0 || state == 1) ? 0 : 1;
+  return (state == MenuDialog::kIdle || state == MenuDialog::kRunning) ? 0 : 1;
 }
 
 int32_t AskHeldItemClosed(const MatchMenuPresenter* presenter) {

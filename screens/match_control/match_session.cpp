@@ -385,13 +385,13 @@ void RunSceneFrame(MatchSceneHandler* h) {
 void RunSceneStage(MatchSceneHandler* h) {
   if (h == nullptr) return;
   switch (h->stage) {
-    case 1:
+    case MatchSceneHandler::kStagePreparation:
       RunPreparationStep(h);
       break;
-    case 2:
+    case MatchSceneHandler::kStagePlacement:
       RunPlacementStep(h);
       break;
-    case 3:
+    case MatchSceneHandler::kStageRelease:
       RunReleaseStep(h);
       break;
     default:
@@ -419,31 +419,31 @@ void RunPreparationStep(MatchSceneHandler* h) {
   if (h == nullptr) return;
   const bool staging = gFrontEndLinkHolder != nullptr;
   switch (h->step) {
-    case 1:
+    case MatchSceneHandler::kStepCheckPreparation:
       if (MatchPreparationProgress() == 0) {
         PrepareMatchParticipants(h);
-        h->step = 5;
+        h->step = MatchSceneHandler::kStepAwaitCameraManager;
       } else {
-        h->step = 2;
+        h->step = MatchSceneHandler::kStepAwaitPreparation;
       }
       break;
-    case 2:
+    case MatchSceneHandler::kStepAwaitPreparation:
       if (MatchPreparationProgress() == 9) {
         PrepareMatchParticipants(h);
-        h->step = 5;
+        h->step = MatchSceneHandler::kStepAwaitCameraManager;
       }
       break;
-    case 3:
-      if (!staging || StagingState() >= 1) h->step = 4;
+    case MatchSceneHandler::kStepAwaitStaging:
+      if (!staging || StagingState() >= 1) h->step = MatchSceneHandler::kStepAwaitStagingIntro;
       break;
-    case 4:
+    case MatchSceneHandler::kStepAwaitStagingIntro:
       if (!staging || StagingState() != 1) {
         MatchIntroActive = 1;
         h->introRequested = 0;
-        h->step = 6;
+        h->step = MatchSceneHandler::kStepAwaitIntroCamera;
       }
       break;
-    case 5: {
+    case MatchSceneHandler::kStepAwaitCameraManager: {
       // The intro's camera set-up (the manager-list operation with the intro
       // filter) comes with the match cameras' scripts; the manager is all
       // this step waits for.
@@ -454,14 +454,14 @@ void RunPreparationStep(MatchSceneHandler* h) {
         h->textPanel = ConstructMenuTextPanel(memory);
       }
       if (h->introRequested == 1) {
-        h->step = 3;
+        h->step = MatchSceneHandler::kStepAwaitStaging;
       } else {
         MatchIntroActive = 0;
-        h->step = 10;
+        h->step = MatchSceneHandler::kStepShowWithoutIntro;
       }
       break;
     }
-    case 6: {
+    case MatchSceneHandler::kStepAwaitIntroCamera: {
       const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
       if (managed == nullptr || managed->cameraId != mt::kManagedIntroId) break;
       SetArenaDrawEnabled(0, 1);
@@ -471,13 +471,13 @@ void RunPreparationStep(MatchSceneHandler* h) {
         PackFadeColour(fade, 0, 0, 0, 255);
         StartColourFade(fade, 0, 0, 0, 0, uint32_t(mt::kIntroFadeFrames));
       }
-      h->step = 7;
+      h->step = MatchSceneHandler::kStepAwaitIntroFade;
       break;
     }
-    case 7: {
+    case MatchSceneHandler::kStepAwaitIntroFade: {
       TaskFADE* fade = SceneFade();
       if (fade == nullptr) {
-        h->step = 11;
+        h->step = MatchSceneHandler::kStepDone;
         break;
       }
       uint32_t elapsed;
@@ -489,11 +489,11 @@ void RunPreparationStep(MatchSceneHandler* h) {
       }
       if (total != 0 && elapsed > total + 1) {
         DisableFade(fade);
-        h->step = 11;
+        h->step = MatchSceneHandler::kStepDone;
       }
       break;
     }
-    case 10:
+    case MatchSceneHandler::kStepShowWithoutIntro:
       if (TaskFADE* fade = SceneFade()) {
         EnableFade(fade);
         PackFadeColour(fade, 0, 0, 0, 255);
@@ -501,7 +501,7 @@ void RunPreparationStep(MatchSceneHandler* h) {
         MutexRecordLock lock(&fade->fadeLock);
         fade->currentColour = 255;
       }
-      h->step = 11;
+      h->step = MatchSceneHandler::kStepDone;
       break;
     default:
       break;
@@ -511,8 +511,8 @@ void RunPreparationStep(MatchSceneHandler* h) {
 void StartPlacementStage(MatchSceneHandler* h) {
   if (h == nullptr) return;
   StartMatchSetUpPhase(gMatchPreparationStatus);
-  h->stage = 2;
-  h->step = 1;
+  h->stage = MatchSceneHandler::kStagePlacement;
+  h->step = MatchSceneHandler::kStepPrepareActors;
   h->reservedB = 0;
   h->cmifWaitFrames = 0;
   NotifyFlowOfHold();
@@ -522,13 +522,13 @@ namespace {
 
 void PlacementStep(MatchSceneHandler* h) {
   switch (h->step) {
-    case 1:
+    case MatchSceneHandler::kStepPrepareActors:
       PrepareSceneActors(h);
-      h->step = 2;
+      h->step = MatchSceneHandler::kStepAwaitActorsPrepared;
       break;
-    case 2:
+    case MatchSceneHandler::kStepAwaitActorsPrepared:
       if (MatchPreparationProgress() != 9) break;
-      h->step = 9;
+      h->step = MatchSceneHandler::kStepPlacementCountdown;
       SlotManagerCallA();
       ActorPlacementRun();
       CallWithGlobalA();
@@ -541,16 +541,16 @@ void PlacementStep(MatchSceneHandler* h) {
       }
       h->countdown = mt::kPlacementCountdown;
       break;
-    case 9:
+    case MatchSceneHandler::kStepPlacementCountdown:
       h->countdown = h->countdown - 1;
       if (h->countdown == 0) FindActorsRefl();
       if (h->countdown < 0) {
-        h->step = 8;
+        h->step = MatchSceneHandler::kStepAwaitCmifTasks;
         SlotManagerCallAC(1);
         BindDeviceRenderWordC(gDeviceBindingBlock, 1);
       }
       break;
-    case 8: {
+    case MatchSceneHandler::kStepAwaitCmifTasks: {
       // Only a fighter under the computer's control is given a 'CMIF' task
       // by its set-up; a player's fighter never has one, and waiting for
       // it would hold the set-up until the bound ends the match.
@@ -560,7 +560,7 @@ void PlacementStep(MatchSceneHandler* h) {
         if (actor != nullptr && actor->IsComputerActor() != 0 && GetTaskCMIF(actor) == nullptr) all = false;
       }
       if (all) {
-        h->step = 11;
+        h->step = MatchSceneHandler::kStepDone;
         break;
       }
       // Fighter data that never gives an actor its 'CMIF' task would hold
@@ -568,7 +568,7 @@ void PlacementStep(MatchSceneHandler* h) {
       if (++h->cmifWaitFrames >= mt::kCmifWaitFrames) {
         EngineLog().error("match set-up: an actor has no 'CMIF' task after {} frames; the match ends",
                           h->cmifWaitFrames);
-        h->step = 11;
+        h->step = MatchSceneHandler::kStepDone;
         SetMenuExitCode(mt::kCmifWaitExitCode);
       }
       break;
@@ -712,7 +712,7 @@ void UpdateSceneTint(MatchSceneHandler* h) {
   }
   h->tintLevel = level;
   if (!(level == mt::kZero) && h->sceneVisible != 0) {
-    const float colour[4] = {mt::kZero, mt::kTintColour1, mt::kTintColour2, level};
+    const float colour[4] = {mt::kZero, mt::kTintGreen, mt::kTintBlue, level};
     SetScreenTint(level, colour);
   } else {
     ClearScreenTint();
@@ -724,7 +724,7 @@ void BeginSceneTeardown(MatchSceneHandler* h) {
   if (TaskFADE* fade = SceneFade()) EnableFade(fade);
   SceneFadeRequestWord = 1;
   h->teardownStep = 1;
-  h->stage = 3;
+  h->stage = MatchSceneHandler::kStageRelease;
   h->cueLoaded = 0;
   static_cast<ManagerJobPart*>(h)->enabled = 0;
 }

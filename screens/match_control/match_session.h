@@ -96,13 +96,33 @@ class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePar
   int32_t countdown = 0;
   int32_t reservedC = 0;
   int32_t controllerResets = 0;  // the running frames
+  // The stages the scene runs through, and the steps of the first two; both
+  // stages end in kStepDone.
+  enum : int32_t { kStagePreparation = 1, kStagePlacement = 2, kStageRelease = 3 };
+  enum : int32_t {
+    kStepCheckPreparation = 1,    // preparation: started, or already done
+    kStepAwaitPreparation = 2,    // the match's preparation finishing
+    kStepAwaitStaging = 3,        // the front end's staging starting
+    kStepAwaitStagingIntro = 4,   // the staging past its first state: the intro on
+    kStepAwaitCameraManager = 5,  // the camera manager, then the text panel
+    kStepAwaitIntroCamera = 6,    // the intro camera current: the fade in starts
+    kStepAwaitIntroFade = 7,      // the intro's fade ending
+    kStepShowWithoutIntro = 10,   // no intro: the scene shown at once
+    kStepDone = 11,
+  };
+  enum : int32_t {
+    kStepPrepareActors = 1,        // placement: the actors prepared
+    kStepAwaitActorsPrepared = 2,  // the preparation done: the actors placed
+    kStepAwaitCmifTasks = 8,       // the computer's fighters given their tasks
+    kStepPlacementCountdown = 9,   // the placement's frames counted down
+  };
   int32_t teardownStep = 0;
-  int32_t step = 1;
-  int32_t stage = 1;
+  int32_t step = kStepCheckPreparation;
+  int32_t stage = kStagePreparation;
   MenuTextPanel* textPanel = nullptr;  // owned
   MenuItemTable* itemTable = nullptr;  // owned
   SceneClearJob* clearJob = nullptr;   // owned
-  // Frames set-up step 8 has waited for the actors' 'CMIF' tasks.
+  // Frames the placement's kStepAwaitCmifTasks has waited for the actors' 'CMIF' tasks.
   int32_t cmifWaitFrames = 0;
 };
 

@@ -36,11 +36,11 @@ void DeleteDialog(MenuDialog** word) {
 // the alternative phase; otherwise only when no mode runs.
 void EnterMode(MatchMenuPresenter* p, int32_t m, int32_t* stepWord) {
   if (IsMenuDepthOne(gMatchMenuControl) != 0) {
-    p->altPhaseStep = 0;
+    p->altPhaseStep = MatchMenuPresenter::kAltStart;
     *stepWord = 0;
     p->presenterPhase = 1;
     p->mode = m;
-  } else if (p->mode == 0) {
+  } else if (p->mode == MatchMenuPresenter::kModeIdle) {
     *stepWord = 0;
     p->mode = m;
   }
@@ -74,7 +74,7 @@ int32_t PromptAnswer() {
 }
 
 bool SceneStepDone(const MatchMenuPresenter* p) {
-  return p->sceneHandler == nullptr || p->sceneHandler->step == 11;
+  return p->sceneHandler == nullptr || p->sceneHandler->step == MatchSceneHandler::kStepDone;
 }
 
 // The close of a presenter mode: the opening transition and the menu back
@@ -130,25 +130,25 @@ void PresenterFrameUpdate(MatchMenuPresenter* p) {
 void RunPresenterMode(MatchMenuPresenter* p) {
   if (p == nullptr) return;
   switch (p->mode) {
-    case 1:
+    case MatchMenuPresenter::kModeRecordScreen:
       ModeOneStep(p);
       break;
-    case 2:
+    case MatchMenuPresenter::kModeRecordOperation:
       PresenterModeTwoStep(p);
       break;
-    case 3:
+    case MatchMenuPresenter::kModeMenuScreen:
       ModeThreeStep(p);
       break;
-    case 4:
+    case MatchMenuPresenter::kModeCloseOperation:
       PresenterModeFourStep(p);
       break;
-    case 5:
+    case MatchMenuPresenter::kModeStoreValues:
       PresenterModeFiveStep(p);
       break;
-    case 6:
+    case MatchMenuPresenter::kModeItemFlagReset:
       ModeSixStep(p);
       break;
-    case 7:
+    case MatchMenuPresenter::kModeLeavePrompt:
       ModeSevenStep(p);
       break;
     default:
@@ -167,13 +167,13 @@ void WatchSelection(MatchMenuPresenter* p) {
   if (id >= 2000 && id <= 2134) {
     if (InMatchSequence()) {
       if (IsMenuDepthOne(c) != 0) {
-        p->altPhaseStep = 0;
+        p->altPhaseStep = MatchMenuPresenter::kAltStart;
         p->presenterPhase = 1;
-        p->modeOneStep = 0;
-        p->mode = 1;
-      } else if (p->mode == 0) {
-        p->mode = 1;
-        p->modeOneStep = 0;
+        p->modeOneStep = MatchMenuPresenter::kRecordStart;
+        p->mode = MatchMenuPresenter::kModeRecordScreen;
+      } else if (p->mode == MatchMenuPresenter::kModeIdle) {
+        p->mode = MatchMenuPresenter::kModeRecordScreen;
+        p->modeOneStep = MatchMenuPresenter::kRecordStart;
       }
     } else {
       SaveReturnSelection(c);
@@ -183,16 +183,17 @@ void WatchSelection(MatchMenuPresenter* p) {
   }
   const bool rangeId = (id >= 1000 && id <= 1321) || (id >= 1500 && id <= 1501);
   if (rangeId) {
-    if (p->mode == 1 && IsMenuDepthOne(c) != 0 && p->sceneHandler != nullptr)
+    if (p->mode == MatchMenuPresenter::kModeRecordScreen && IsMenuDepthOne(c) != 0 &&
+        p->sceneHandler != nullptr)
       SetSceneVisible(p->sceneHandler, 1);
     if ((id >= 1000 && id <= 1135) || (id >= 1300 && id <= 1312)) {
-      EnterMode(p, 3, &p->modeThreeStep);
+      EnterMode(p, MatchMenuPresenter::kModeMenuScreen, &p->modeThreeStep);
     } else if (id >= 1314 && id <= 1318) {
-      EnterMode(p, 4, &p->modeFourStep);
+      EnterMode(p, MatchMenuPresenter::kModeCloseOperation, &p->modeFourStep);
     } else if (id == 1319) {
-      EnterMode(p, 6, &p->modeSixStep);
+      EnterMode(p, MatchMenuPresenter::kModeItemFlagReset, &p->modeSixStep);
     } else if (id == 1321) {
-      EnterMode(p, 5, &p->modeFiveStep);
+      EnterMode(p, MatchMenuPresenter::kModeStoreValues, &p->modeFiveStep);
     } else if (id == 1500) {
       SetMenuExitCode(2);
     } else if (id == 1501) {
@@ -200,8 +201,8 @@ void WatchSelection(MatchMenuPresenter* p) {
     }
   }
   if (id == 101) {
-    p->modeSevenStep = 0;
-    p->mode = 7;
+    p->modeSevenStep = MatchMenuPresenter::kLeaveAwaitMenu;
+    p->mode = MatchMenuPresenter::kModeLeavePrompt;
   }
 }
 
@@ -209,23 +210,23 @@ void ModeOneStep(MatchMenuPresenter* p) {
   MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeOneStep) {
-    case 0:
+    case MatchMenuPresenter::kRecordStart:
       StartMenuTransition(c);
       if (p->sceneHandler != nullptr) {
         PrepareSceneActors(p->sceneHandler);
         SetSceneVisible(p->sceneHandler, 0);
       }
       p->delayFrames = 2;
-      p->modeOneStep = 1;
+      p->modeOneStep = MatchMenuPresenter::kRecordDelay;
       break;
-    case 1:
+    case MatchMenuPresenter::kRecordDelay:
       p->delayFrames = p->delayFrames - 1;
-      if (p->delayFrames < 0) p->modeOneStep = 3;
+      if (p->delayFrames < 0) p->modeOneStep = MatchMenuPresenter::kRecordOpenScreen;
       break;
-    case 2:
-      p->modeOneStep = 3;
+    case MatchMenuPresenter::kRecordSkipDelay:
+      p->modeOneStep = MatchMenuPresenter::kRecordOpenScreen;
       break;
-    case 3: {
+    case MatchMenuPresenter::kRecordOpenScreen: {
       ScopedThreadHeap last(LastHeapIndex());
       if (gScratchRecordBlock == nullptr) {
         CreateScratchRecordBlock();
@@ -242,25 +243,25 @@ void ModeOneStep(MatchMenuPresenter* p) {
       DeleteDialog(&p->dialog);
       p->dialogWord = 0;
       if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)
-        Load2dScene2(gDisplaySlotHub);
-      p->modeOneStep = 4;
+        LoadOverlaySlotScene(gDisplaySlotHub);
+      p->modeOneStep = MatchMenuPresenter::kRecordAwaitScene;
       break;
     }
-    case 4:
+    case MatchMenuPresenter::kRecordAwaitScene:
       if (gDisplaySlotHub != nullptr &&
           GetDisplaySlotObject(gDisplaySlotHub, mt::kRecordsDisplaySlot) != nullptr) {
         Build2DObjectFromResource(GetDisplaySlotObject(gDisplaySlotHub, mt::kRecordsDisplaySlot), 0, 0);
-        p->modeOneStep = 5;
+        p->modeOneStep = MatchMenuPresenter::kRecordAwaitAnswer;
       }
       break;
-    case 5:
+    case MatchMenuPresenter::kRecordAwaitAnswer:
       if (p->dialog == nullptr || p->dialog->HeldOpIsFinished() == 0) break;
       if (p->dialog->FirstAnswer() != 0) {
         DeleteDialog(&p->dialog);
-        p->modeOneStep = 6;
+        p->modeOneStep = MatchMenuPresenter::kRecordConfirmed;
       } else if (p->dialog->SecondAnswer() != 0) {
         DeleteDialog(&p->dialog);
-        p->modeOneStep = 7;
+        p->modeOneStep = MatchMenuPresenter::kRecordDeclined;
         DestroyScratchRecordBlock();
         if (gDisplaySlotHub != nullptr) DisplaySlotClose(gDisplaySlotHub, mt::kRecordsDisplaySlot);
         if (p->sceneHandler != nullptr) {
@@ -268,21 +269,21 @@ void ModeOneStep(MatchMenuPresenter* p) {
           SetSceneVisible(p->sceneHandler, 1);
         }
       } else {
-        p->modeOneStep = 8;
+        p->modeOneStep = MatchMenuPresenter::kRecordDone;
         DeleteDialog(&p->dialog);
       }
       break;
-    case 6:
-      p->modeOneStep = 8;
-      p->modeTwoStep = 0;
-      p->mode = 2;
+    case MatchMenuPresenter::kRecordConfirmed:
+      p->modeOneStep = MatchMenuPresenter::kRecordDone;
+      p->modeTwoStep = MatchMenuPresenter::kOperationAwaitScreen;
+      p->mode = MatchMenuPresenter::kModeRecordOperation;
       break;
-    case 7:
+    case MatchMenuPresenter::kRecordDeclined:
       if (!SceneStepDone(p)) break;
       StartMenuTransitionAlt(c);
-      p->mode = 0;
+      p->mode = MatchMenuPresenter::kModeIdle;
       RestoreMenuAfterMode(c);
-      p->modeOneStep = 8;
+      p->modeOneStep = MatchMenuPresenter::kRecordDone;
       break;
     default:
       break;
@@ -293,31 +294,31 @@ void ModeThreeStep(MatchMenuPresenter* p) {
   MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeThreeStep) {
-    case 0:
-      p->modeThreeStep = 1;
+    case MatchMenuPresenter::kScreenStart:
+      p->modeThreeStep = MatchMenuPresenter::kScreenAwaitDialogs;
       break;
-    case 2:
+    case MatchMenuPresenter::kScreenAwaitDialog:
       if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 1) {
         DeleteDialog(&p->dialog);
-        p->modeThreeStep = 4;
+        p->modeThreeStep = MatchMenuPresenter::kScreenAwaitScene;
         if (p->sceneHandler != nullptr) {
           PrepareSceneActors(p->sceneHandler);
           StartPlacementStage(p->sceneHandler);
         }
       }
       break;
-    case 3:
+    case MatchMenuPresenter::kScreenAwaitSubDialog:
       if (p->subDialog != nullptr && p->subDialog->HeldOpIsFinished() != 0) {
         DeleteDialog(&p->subDialog);
-        p->modeThreeStep = 4;
+        p->modeThreeStep = MatchMenuPresenter::kScreenAwaitScene;
       }
       break;
-    case 4:
+    case MatchMenuPresenter::kScreenAwaitScene:
       if (!SceneStepDone(p)) break;
       if (c->selectedId == 1310) StartMenuTransitionAlt(c);
       RestoreMenuAfterMode(c);
-      p->mode = 0;
-      p->modeThreeStep = 5;
+      p->mode = MatchMenuPresenter::kModeIdle;
+      p->modeThreeStep = MatchMenuPresenter::kScreenDone;
       break;
     default:
       break;  // 1 waits for the screen that places the dialogs
@@ -328,21 +329,22 @@ void ModeSixStep(MatchMenuPresenter* p) {
   MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeSixStep) {
-    case 0:
+    case MatchMenuPresenter::kResetStart:
       StartMenuTransition(c);
-      p->modeSixStep = 1;
+      p->modeSixStep = MatchMenuPresenter::kResetAwaitMenu;
       break;
-    case 1:
+    case MatchMenuPresenter::kResetAwaitMenu:
       if (IsMenuPhaseDone(c) != 0) {
         // A prompt that cannot be sent counts as declined.
-        p->modeSixStep = SendPresenterPrompt() ? 2 : 3;
-        if (p->modeSixStep == 3 && p->sceneHandler != nullptr) {
+        p->modeSixStep = SendPresenterPrompt() ? MatchMenuPresenter::kResetAwaitAnswer
+                                               : MatchMenuPresenter::kResetAwaitScene;
+        if (p->modeSixStep == MatchMenuPresenter::kResetAwaitScene && p->sceneHandler != nullptr) {
           PrepareSceneActors(p->sceneHandler);
           StartPlacementStage(p->sceneHandler);
         }
       }
       break;
-    case 2: {
+    case MatchMenuPresenter::kResetAwaitAnswer: {
       const int32_t answer = PromptAnswer();
       if (answer == 0) break;
       if (answer == 1) {
@@ -353,19 +355,19 @@ void ModeSixStep(MatchMenuPresenter* p) {
         CloseHubRequest(gRequestHub);
         if (p->sceneHandler != nullptr) RefreshItemTable(p->sceneHandler);
       }
-      p->modeSixStep = 3;
+      p->modeSixStep = MatchMenuPresenter::kResetAwaitScene;
       if (p->sceneHandler != nullptr) {
         PrepareSceneActors(p->sceneHandler);
         StartPlacementStage(p->sceneHandler);
       }
       break;
     }
-    case 3:
+    case MatchMenuPresenter::kResetAwaitScene:
       if (!SceneStepDone(p)) break;
       StartMenuTransitionAlt(c);
       RestoreMenuAfterMode(c);
-      p->mode = 0;
-      p->modeSixStep = 4;
+      p->mode = MatchMenuPresenter::kModeIdle;
+      p->modeSixStep = MatchMenuPresenter::kResetDone;
       break;
     default:
       break;
@@ -376,22 +378,22 @@ void ModeSevenStep(MatchMenuPresenter* p) {
   MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeSevenStep) {
-    case 0:
-      if (IsMenuPhaseDone(c) != 0) p->modeSevenStep = 1;
+    case MatchMenuPresenter::kLeaveAwaitMenu:
+      if (IsMenuPhaseDone(c) != 0) p->modeSevenStep = MatchMenuPresenter::kLeaveAsk;
       break;
-    case 1: {
+    case MatchMenuPresenter::kLeaveAsk: {
       ScopedThreadHeap last(LastHeapIndex());
       if (SendPresenterPrompt()) {
-        p->modeSevenStep = 2;
+        p->modeSevenStep = MatchMenuPresenter::kLeaveAwaitAnswer;
       } else {
         // Declined: the menu starts again.
         ResetMatchMenuControl(c);
-        p->mode = 0;
-        p->modeSevenStep = 3;
+        p->mode = MatchMenuPresenter::kModeIdle;
+        p->modeSevenStep = MatchMenuPresenter::kLeaveDone;
       }
       break;
     }
-    case 2: {
+    case MatchMenuPresenter::kLeaveAwaitAnswer: {
       const int32_t answer = PromptAnswer();
       if (answer == 0) break;
       EngineLog().debug(LOGLINE_MATCH_MENU_LEAVE_ANSWERED({}) "{}", answer == 1 ? "yes" : "no",
@@ -400,9 +402,9 @@ void ModeSevenStep(MatchMenuPresenter* p) {
         SetMenuExitCode(3);
       } else {
         ResetMatchMenuControl(c);
-        p->mode = 0;
+        p->mode = MatchMenuPresenter::kModeIdle;
       }
-      p->modeSevenStep = 3;
+      p->modeSevenStep = MatchMenuPresenter::kLeaveDone;
       break;
     }
     default:
@@ -413,25 +415,25 @@ void ModeSevenStep(MatchMenuPresenter* p) {
 void PresenterModeTwoStep(MatchMenuPresenter* p) {
   if (p == nullptr) return;
   switch (p->modeTwoStep) {
-    case 1:
-      p->modeTwoStep = 2;
+    case MatchMenuPresenter::kOperationBegin:
+      p->modeTwoStep = MatchMenuPresenter::kOperationAwaitResult;
       break;
-    case 2:
+    case MatchMenuPresenter::kOperationAwaitResult:
       if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() != 0) {
         if (p->dialog->HeldOpSucceeded() == 0) {
           if (p->dialog->HeldOpRetry() != 0) {
-            p->modeOneStep = 0;
-            p->mode = 1;
-            p->modeTwoStep = 5;
+            p->modeOneStep = MatchMenuPresenter::kRecordStart;
+            p->mode = MatchMenuPresenter::kModeRecordScreen;
+            p->modeTwoStep = MatchMenuPresenter::kOperationDone;
             p->retryFlag = 1;
           } else {
-            p->modeTwoStep = 5;
+            p->modeTwoStep = MatchMenuPresenter::kOperationDone;
           }
         }
         DeleteDialog(&p->dialog);
       }
       break;
-    case 4:
+    case MatchMenuPresenter::kOperationRepeat:
       if (p->repeatFlag == 1) p->repeatFlag = 0;
       break;
     default:
@@ -442,28 +444,28 @@ void PresenterModeTwoStep(MatchMenuPresenter* p) {
 void PresenterModeFourStep(MatchMenuPresenter* p) {
   if (p == nullptr) return;
   switch (p->modeFourStep) {
-    case 0:
-      p->modeFourStep = 1;
+    case MatchMenuPresenter::kCloseStart:
+      p->modeFourStep = MatchMenuPresenter::kCloseBegin;
       break;
-    case 1:
-      p->modeFourStep = 2;
+    case MatchMenuPresenter::kCloseBegin:
+      p->modeFourStep = MatchMenuPresenter::kCloseAwaitDialog;
       break;
-    case 2:
+    case MatchMenuPresenter::kCloseAwaitDialog:
       // Without a dialog the operation counts as finished.
       if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 0) break;
       DeleteDialog(&p->dialog);
-      p->modeFourStep = 3;
+      p->modeFourStep = MatchMenuPresenter::kCloseAwaitScene;
       EngineLog().debug(LOGLINE_MATCH_MENU_OPERATION_CLOSED "{}", ScriptFrameNote());
       if (p->sceneHandler != nullptr) {
         DetachMatchActors(p->sceneHandler);
         StartPlacementStage(p->sceneHandler);
       }
       break;
-    case 3:
+    case MatchMenuPresenter::kCloseAwaitScene:
       if (!SceneStepDone(p)) break;
       CloseNotification();
-      p->mode = 0;
-      p->modeFourStep = 4;
+      p->mode = MatchMenuPresenter::kModeIdle;
+      p->modeFourStep = MatchMenuPresenter::kCloseDone;
       EngineLog().debug(LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "{}", ScriptFrameNote());
       break;
     default:
@@ -474,14 +476,14 @@ void PresenterModeFourStep(MatchMenuPresenter* p) {
 void PresenterModeFiveStep(MatchMenuPresenter* p) {
   if (p == nullptr) return;
   switch (p->modeFiveStep) {
-    case 0:
+    case MatchMenuPresenter::kStoreStart:
       StartMenuTransition(gMatchMenuControl);
-      p->modeFiveStep = 1;
+      p->modeFiveStep = MatchMenuPresenter::kStoreAwaitFirst;
       p->pendingNotify = 0;
       if (p->sceneHandler != nullptr) DetachMatchActors(p->sceneHandler);
       break;
-    case 1:
-    case 3:
+    case MatchMenuPresenter::kStoreAwaitFirst:
+    case MatchMenuPresenter::kStoreAwaitSecond:
       // The record operations these steps wait for are placed by the
       // screen that runs them; nothing in the game places one, and
       // waiting here would leave the fighters detached and the menu shut
@@ -489,12 +491,12 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       // operation as failed.
       if (p->dialog == nullptr) p->modeFiveStep = p->modeFiveStep + 1;
       break;
-    case 2:
-    case 4: {
+    case MatchMenuPresenter::kStoreFirstAnswer:
+    case MatchMenuPresenter::kStoreSecondAnswer: {
       if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 0) break;
       // Without a dialog the operation counts as failed.
       const bool success = p->dialog != nullptr && p->dialog->HeldOpSucceeded() != 0;
-      const bool first = p->modeFiveStep == 2;
+      const bool first = p->modeFiveStep == MatchMenuPresenter::kStoreFirstAnswer;
       if (success) {
         PersistentRecordBlock* block = RecordBlock();
         int32_t* values = first ? p->storedA : p->storedB;
@@ -512,9 +514,9 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
             StoreBE32(out + 20, uint32_t(p->storedB[2]));
           }
         }
-        p->modeFiveStep = first ? 3 : 5;
+        p->modeFiveStep = first ? MatchMenuPresenter::kStoreAwaitSecond : MatchMenuPresenter::kStorePlace;
       } else {
-        p->modeFiveStep = 5;
+        p->modeFiveStep = MatchMenuPresenter::kStorePlace;
       }
       EngineLog().debug(LOGLINE_MATCH_MENU_RECORD_VALUES({}) " {}{}", first ? "A" : "B",
                         success ? "stored" : LOGLINE_MATCH_MENU_NOT_STORED ": the operation failed",
@@ -523,21 +525,21 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       Notify(p);
       break;
     }
-    case 5:
+    case MatchMenuPresenter::kStorePlace:
       if (p->sceneHandler != nullptr) {
         StartPlacementStage(p->sceneHandler);
-        p->modeFiveStep = 6;
+        p->modeFiveStep = MatchMenuPresenter::kStoreAwaitScene;
       } else {
-        p->modeFiveStep = 7;
+        p->modeFiveStep = MatchMenuPresenter::kStoreClose;
       }
       break;
-    case 6:
-      if (SceneStepDone(p)) p->modeFiveStep = 7;
+    case MatchMenuPresenter::kStoreAwaitScene:
+      if (SceneStepDone(p)) p->modeFiveStep = MatchMenuPresenter::kStoreClose;
       break;
-    case 7:
+    case MatchMenuPresenter::kStoreClose:
       CloseNotification();
-      p->mode = 0;
-      p->modeFiveStep = 8;
+      p->mode = MatchMenuPresenter::kModeIdle;
+      p->modeFiveStep = MatchMenuPresenter::kStoreDone;
       EngineLog().debug(LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "{}", ScriptFrameNote());
       break;
     default:
@@ -552,21 +554,21 @@ void PresenterAltStep(MatchMenuPresenter* p) {
     return;
   }
   switch (p->altPhaseStep) {
-    case 0:
+    case MatchMenuPresenter::kAltStart:
       if (IsMenuPhaseDone(gMatchMenuControl) == 1) {
         if (p->sceneHandler != nullptr) SetSceneVisible(p->sceneHandler, 1);
         StartMenuTransition(gMatchMenuControl);
       }
-      p->altPhaseStep = 1;
+      p->altPhaseStep = MatchMenuPresenter::kAltAwaitDialog;
       break;
-    case 1: {
+    case MatchMenuPresenter::kAltAwaitDialog: {
       const int32_t state = p->dialog->state;
-      if (state == 0 || state == 1) break;
-      p->altPhaseStep = 2;
+      if (state == MenuDialog::kIdle || state == MenuDialog::kRunning) break;
+      p->altPhaseStep = MatchMenuPresenter::kAltAwaitFinish;
       if (state != 3 && state != 4 && state != 5) p->dialog->HeldOpStart();
       break;
     }
-    case 2:
+    case MatchMenuPresenter::kAltAwaitFinish:
       if (p->dialog->HeldOpIsFinished() != 0) {
         DeleteDialog(&p->dialog);
         if (PersistentRecordBlock* block = RecordBlock()) NotifyPersistentBlock(block);
@@ -580,7 +582,7 @@ void PresenterAltStep(MatchMenuPresenter* p) {
 
 int32_t IsHeldOperationSettled(const MatchMenuPresenter* p) {
   if (p == nullptr || p->dialog == nullptr) return 1;
-  return (p->dialog->state != 0 && p->dialog->state != 1) ? 1 : 0;
+  return (p->dialog->state != MenuDialog::kIdle && p->dialog->state != MenuDialog::kRunning) ? 1 : 0;
 }
 
 int32_t IsHeldOperationFinished(const MatchMenuPresenter* p) {

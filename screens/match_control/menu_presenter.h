@@ -31,8 +31,9 @@ class MenuDialog {
   // HeldOpIsFinished).
   virtual int32_t FirstAnswer() { return 0; }
   virtual int32_t SecondAnswer() { return 0; }
-  // 0 idle, 1 running; 3, 4 and 5 ending states.
-  int32_t state = 0;
+  // Idle, running, then a settled state (3, 4 and 5 are the ending ones).
+  enum : int32_t { kIdle = 0, kRunning = 1 };
+  int32_t state = kIdle;
 };
 
 class MatchMenuPresenter {
@@ -50,21 +51,93 @@ class MatchMenuPresenter {
   MenuDialog* subDialog = nullptr;  // owned; its done test is HeldOpIsFinished
   MatchSceneHandler* sceneHandler = nullptr;
   int32_t words[3] = {};
-  int32_t valueA3 = -1;
+  int32_t unusedMarkA = -1;
   int32_t values[2] = {};
-  int32_t valueB3 = -1;
+  int32_t unusedMarkB = -1;
   // 0 the modes, 1 the alternative phase, other values nothing.
   int32_t presenterPhase = 0;
-  int32_t altPhaseStep = 0;
-  int32_t mode = 0;
-  int32_t modeOneStep = 0;
-  int32_t modeTwoStep = 0;
+  int32_t altPhaseStep = 0;  // the kAlt* steps
+  // The modes a selected id starts: the records screen before a fight and
+  // its record operation, a menu screen's dialogs, the close and store
+  // operations, the item flags' reset and the leave prompt.
+  enum : int32_t {
+    kModeIdle = 0,
+    kModeRecordScreen = 1,
+    kModeRecordOperation = 2,
+    kModeMenuScreen = 3,
+    kModeCloseOperation = 4,
+    kModeStoreValues = 5,
+    kModeItemFlagReset = 6,
+    kModeLeavePrompt = 7,
+  };
+  int32_t mode = kModeIdle;
+  // Each mode's steps, and the alternative phase's.
+  enum : int32_t {  // mode 1, the records screen
+    kRecordStart = 0,
+    kRecordDelay = 1,  // three frames
+    kRecordSkipDelay = 2,
+    kRecordOpenScreen = 3,
+    kRecordAwaitScene = 4,
+    kRecordAwaitAnswer = 5,
+    kRecordConfirmed = 6,  // on to mode 2
+    kRecordDeclined = 7,
+    kRecordDone = 8,
+  };
+  enum : int32_t {              // mode 2, the record operation
+    kOperationAwaitScreen = 0,  // until the screen that runs it begins it
+    kOperationBegin = 1,
+    kOperationAwaitResult = 2,
+    kOperationRepeat = 4,
+    kOperationDone = 5,
+  };
+  enum : int32_t {  // mode 3, a menu screen's dialogs
+    kScreenStart = 0,
+    kScreenAwaitDialogs = 1,  // until the screen places them
+    kScreenAwaitDialog = 2,
+    kScreenAwaitSubDialog = 3,
+    kScreenAwaitScene = 4,
+    kScreenDone = 5,
+  };
+  enum : int32_t {  // mode 4, the close operation
+    kCloseStart = 0,
+    kCloseBegin = 1,
+    kCloseAwaitDialog = 2,
+    kCloseAwaitScene = 3,
+    kCloseDone = 4,
+  };
+  enum : int32_t {  // mode 5, the two record operations whose values are stored
+    kStoreStart = 0,
+    kStoreAwaitFirst = 1,
+    kStoreFirstAnswer = 2,
+    kStoreAwaitSecond = 3,
+    kStoreSecondAnswer = 4,
+    kStorePlace = 5,
+    kStoreAwaitScene = 6,
+    kStoreClose = 7,
+    kStoreDone = 8,
+  };
+  enum : int32_t {  // mode 6, the item flags' reset
+    kResetStart = 0,
+    kResetAwaitMenu = 1,
+    kResetAwaitAnswer = 2,
+    kResetAwaitScene = 3,
+    kResetDone = 4,
+  };
+  enum : int32_t {  // mode 7, the leave prompt
+    kLeaveAwaitMenu = 0,
+    kLeaveAsk = 1,
+    kLeaveAwaitAnswer = 2,
+    kLeaveDone = 3,
+  };
+  enum : int32_t { kAltStart = 0, kAltAwaitDialog = 1, kAltAwaitFinish = 2 };
+  int32_t modeOneStep = kRecordStart;
+  int32_t modeTwoStep = kOperationAwaitScreen;
   int32_t dialogWord = 0;
-  int32_t modeThreeStep = 0;
-  int32_t modeFourStep = 0;
-  int32_t modeFiveStep = 0;
-  int32_t modeSixStep = 0;
-  int32_t modeSevenStep = 0;
+  int32_t modeThreeStep = kScreenStart;
+  int32_t modeFourStep = kCloseStart;
+  int32_t modeFiveStep = kStoreStart;
+  int32_t modeSixStep = kResetStart;
+  int32_t modeSevenStep = kLeaveAwaitMenu;
   // The flow's values of the stored records (A1..A3, B1..B3), its pending
   // notify flag and retry flag.
   int32_t storedA[3] = {0, 0, -1};

@@ -141,7 +141,7 @@ void CreateRecordEntryViews(RecordEntry* entry, HmclPairHolder* source) {
 
 void SetUpRecordEntryViews(RecordEntry* entry) {
   if (entry == nullptr) return;
-  GraphicsSet3* set = GetHmclPairSetA(entry->viewSource);
+  TripleGraphicsSet* set = GetHmclPairSetA(entry->viewSource);
   const int32_t n = GetHmclPairDataWord(entry->viewSource);
   // A missing array (its allocation failed) or one shorter than the source
   // is set up as far as it reaches.

@@ -93,7 +93,7 @@ RecordScreen::RecordScreen(const RecordScreenParams& params)
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub != nullptr && DisplaySlotIsOpen(hub, 1) == 0) {
     ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
-    Load2dScene1(hub);
+    LoadFrontEndSlotScene(hub);
   }
   if (RecordScreenLocalSingle(this)) {
     // The second side is the computer, locked in with its preset id.

@@ -50,8 +50,8 @@ inline constexpr float kRenderBudgetScale = 1.0f;
 // records 52 and 53) and z1 (of the view's size): a view of the whole frame
 // at the far plane.
 inline constexpr float kRenderViewScale = 1.0f;
-inline constexpr float kRenderViewDepth0 = 1.0f;
-inline constexpr float kRenderViewDepth1 = 1.0f;
+inline constexpr float kRenderViewRecordDepth = 1.0f;
+inline constexpr float kRenderViewSizeDepth = 1.0f;
 // The record of type 52's flags argument.
 inline constexpr uint32_t kRenderClearFlags = 16;
 // The notification service listens to the system area, as the pump does.

@@ -6,13 +6,13 @@
 
 namespace {
 
-bool VideoModeKeepsMode1() {
+bool VideoModeIsFixed() {
   const uint32_t videoMode = gVideoSettings.videoMode.load();
   return videoMode == kFixedVideoModeA || videoMode == kFixedVideoModeB;
 }
 
 void ApplyRequest(DeviceService* s) {
-  if (VideoModeKeepsMode1()) {
+  if (VideoModeIsFixed()) {
     s->mode.store(1);
     return;
   }

@@ -45,7 +45,7 @@ uint32_t ConfigureMemorySystem() {
   return 1;
 }
 
-void SetUpHeap46() {
+void SetUpFrontEndHeap() {
   const HeapRegion regions[] = {{0, 0, kFrontEndHeapSizesKb}, kHeapRegionEnd};
   RebuildHeaps(kFrontEndFirstHeap, 0, regions, 1);
 }
@@ -55,6 +55,6 @@ void EnsureGameStaticsReady(uint32_t) {
   if (statics->U32(GameStaticsLayout::kMemoryLayoutWord) == 1) return;
   statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
   FlushFileSystemCaches();
-  SetUpHeap46();
+  SetUpFrontEndHeap();
   SetThreadHeap(0);
 }

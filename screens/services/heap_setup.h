@@ -9,7 +9,7 @@
 uint32_t ConfigureMemorySystem();
 
 // Re-carves the heaps from index 46 on with the front end's size list.
-void SetUpHeap46();
+void SetUpFrontEndHeap();
 
 // Puts the game statics into the front end's memory layout once: sets their
 // memory layout word, flushes the file-system caches, re-carves the heaps

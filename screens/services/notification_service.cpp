@@ -43,7 +43,7 @@ NotificationService::NotificationService() : FrameHandler(kBootServiceFrameGroup
 }
 
 NotificationService::~NotificationService() {
-  state = 0;
+  state = kNotifyServiceIdle;
   CloseServiceListener(this);
   DeviceStateQueryDestroy(&query);
   if (gNotificationService == this) gNotificationService = nullptr;

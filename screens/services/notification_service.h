@@ -9,6 +9,7 @@
 
 #include "engine/core/handlers.h"
 #include "runtime/xapi/xapi_types.h"
+#include "screens/services/service_data.h"
 #include "screens/services/tasks/device_state_query.h"
 
 class NotificationService final : public FrameHandler {
@@ -18,10 +19,10 @@ class NotificationService final : public FrameHandler {
   // One pass of the state machine (PumpServiceNotifications).
   void Run() override;
 
-  uint32_t state = 0;          // 0 idle, 1 watching, 2 query pending, 3 confirmed, 5 device lost
-  HANDLE listener = nullptr;   // null when none could be made, or closed
-  uint32_t currentDevice = 0;  // the storage manager's device; 0 none in use
-  uint32_t deviceLost = 0;     // set once, never cleared while the service lives
+  uint32_t state = kNotifyServiceIdle;  // the kNotifyService* states
+  HANDLE listener = nullptr;            // null when none could be made, or closed
+  uint32_t currentDevice = 0;           // the storage manager's device; 0 none in use
+  uint32_t deviceLost = 0;              // set once, never cleared while the service lives
   DeviceStateQuery query;
   uint32_t reserved = 0;
 };

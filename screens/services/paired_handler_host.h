@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/handlers.h"
+#include "screens/services/service_data.h"
 
 class GraphicsResource;
 class HostModeHandler;
@@ -24,8 +25,8 @@ class PairedHandlerHost : public FramePhaseHandler {
   // DeletePairedHandlerHost); the handlers are not destroyed with it.
   ~PairedHandlerHost() override;
 
-  GraphicsResource* graphicsResourceRegistry;  // null until the registry is loaded
-  int32_t mode = 1;                            // 1 while a match is set up
+  GraphicsResource* graphicsResourceRegistry;               // null until the registry is loaded
+  int32_t mode = service_phase_data::kMatchPairedHostMode;  // as while a match is set up
   HostModeHandler* primaryHandler = nullptr;
   HostModeHandler* secondaryHandler = nullptr;
   HostModeHandler* activeHandler = nullptr;  // null until the first mode change

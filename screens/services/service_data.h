@@ -69,7 +69,8 @@ inline constexpr uint32_t kCatalogItemUnselectableFlag = 0x20;
 inline constexpr uint32_t kMaxContentEntries = 32;
 // A catalog item record's second id is its type code; the valid codes.
 inline constexpr uint32_t kContentTypeCodeCount = 17;
-// Content record states: listed but not available, available.
+// Content record states: not listed, listed but not available, available.
+inline constexpr uint32_t kContentRecordUnlisted = 0;
 inline constexpr uint32_t kContentRecordListed = 1;
 inline constexpr uint32_t kContentRecordAvailable = 2;
 
@@ -106,8 +107,8 @@ inline constexpr uint32_t kCatalogOpenShare = 511;
 
 // The package's two pack files (fixed names of the game's): the first for
 // selector 1, the second for any other.
-inline constexpr char kContentPackFileName1[] = "content1.pak";
-inline constexpr char kContentPackFileName2[] = "content2.pak";
+inline constexpr char kFirstContentPackFileName[] = "content1.pak";
+inline constexpr char kSecondContentPackFileName[] = "content2.pak";
 // The name a segment without a catalog text record is registered under
 // before the incomplete load is released again.
 inline constexpr char kContentSegmentDefaultName[] = "segment.bin";
@@ -138,8 +139,8 @@ inline constexpr uint32_t kRegionOverrideWords = 6;
 inline constexpr int32_t kLanguageForRegionOverride[kRegionOverrideWords] = {0, -1, 0, 1, -1, 6};
 // The console region that means the second language, and the region class
 // (bits 8..15) that means the seventh.
-inline constexpr uint32_t kRegionLanguage2 = 0x0101;
-inline constexpr uint32_t kRegionClassLanguage7 = 0x01;
+inline constexpr uint32_t kRegionOfSecondLanguage = 0x0101;
+inline constexpr uint32_t kRegionClassOfSeventhLanguage = 0x01;
 
 // --- record snapshot blocks ---------------------------------------------------
 
@@ -489,8 +490,8 @@ inline constexpr int32_t kSecondRecord = 1187;
 inline constexpr int32_t kThirdRecord = 1188;
 inline constexpr int32_t kTextRecord = 1189;
 // The texts of the two choices.
-inline constexpr int32_t kTextChoice0 = 20101;
-inline constexpr int32_t kTextChoice1 = 20102;
+inline constexpr int32_t kTextFirstChoice = 20101;
+inline constexpr int32_t kTextSecondChoice = 20102;
 // The node the entry draws from, and the draw's advance and layer.
 inline constexpr int32_t kDrawNode = 408;
 inline constexpr int32_t kDrawAdvance = 1;

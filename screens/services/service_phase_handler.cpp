@@ -41,25 +41,25 @@ void EnsureItemListAux() {
 }
 
 // S1: no scene request in progress.
-void StepS1(ServicePhaseHandler* h) {
+void AwaitSceneRequestIdle(ServicePhaseHandler* h) {
   if (SceneRequestIdle()) h->phase = spd::kPhaseAwaitSubObjects;
 }
 // S2: the scene's entries are ready; the actor builds are posted.
-void StepS2(ServicePhaseHandler* h) {
+void AwaitSceneEntries(ServicePhaseHandler* h) {
   if (!SceneEntriesReady()) return;
   h->phase = spd::kPhaseAwaitActorSlots;
   Call(gMatchPreparationHooks.postActorBuilds);
 }
 // S3F: every active actor slot is ready: the fighters' table entries, the
 // item list's auxiliary object.
-void StepS3F(ServicePhaseHandler* h) {
+void AwaitActorSlots(ServicePhaseHandler* h) {
   if (!ActorSlotsReady()) return;
   Call(gMatchPreparationHooks.takeFighterActors);
   EnsureItemListAux();
   h->phase = spd::kPhaseAwaitAuxObject;
 }
 // S5: the auxiliary object exists.
-void StepS5(ServicePhaseHandler* h) {
+void AwaitAuxObject(ServicePhaseHandler* h) {
   if (AuxObjectPresent()) h->phase = spd::kPhaseFinished;
 }
 
@@ -68,13 +68,13 @@ void StepS5(ServicePhaseHandler* h) {
 void MatchPreparationStep(ServicePhaseHandler* h, int32_t phase) {
   switch (phase) {
     case spd::kPhaseAwaitSceneEntries:
-      StepS2(h);
+      AwaitSceneEntries(h);
       break;
     case spd::kPhaseAwaitActorSlots:
-      StepS3F(h);
+      AwaitActorSlots(h);
       break;
     case spd::kPhaseAwaitAuxObject:
-      StepS5(h);
+      AwaitAuxObject(h);
       break;
     default:
       break;
@@ -110,17 +110,17 @@ void ServicePhaseUpdate(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   switch (h->kind.load()) {
     case spd::kKindDemoScene:
-      RunPhaseKind1(h);
+      RunDemoScenePhase(h);
       break;
     case spd::kKindMatchActors:
-      RunPhaseKind2(h);
+      RunMatchActorsPhase(h);
       break;
     case spd::kKindMatchA:
     case spd::kKindMatch:
-      RunPhaseKind34(h);
+      RunMatchPhase(h);
       break;
     case spd::kKindTitleDemo:
-      RunPhaseKind5(h);
+      RunTitleDemoPhase(h);
       break;
     case spd::kKindFinish:
       if (h->phase == spd::kFinishPhaseLast) {
@@ -134,11 +134,11 @@ void ServicePhaseUpdate(ServicePhaseHandler* h) {
   }
 }
 
-void RunPhaseKind1(ServicePhaseHandler* h) {
+void RunDemoScenePhase(ServicePhaseHandler* h) {
   const int32_t phase = h->phase.load();
   switch (phase) {
     case spd::kPhaseAwaitSceneRequest:
-      StepS1(h);
+      AwaitSceneRequestIdle(h);
       break;
     case spd::kPhaseAwaitSubObjects:
       if (SubObjectsReady()) h->phase = spd::kPhaseSubObjectsReady;
@@ -158,10 +158,10 @@ void RunPhaseKind1(ServicePhaseHandler* h) {
   }
 }
 
-void RunPhaseKind2(ServicePhaseHandler* h) {
+void RunMatchActorsPhase(ServicePhaseHandler* h) {
   switch (h->phase.load()) {
     case spd::kPhaseAwaitSceneEntries:
-      StepS2(h);
+      AwaitSceneEntries(h);
       break;
     case spd::kPhaseAwaitActorSlots:
       if (ActorSlotsReady()) {
@@ -175,19 +175,19 @@ void RunPhaseKind2(ServicePhaseHandler* h) {
   }
 }
 
-void RunPhaseKind34(ServicePhaseHandler* h) { MatchPreparationStep(h, h->phase.load()); }
+void RunMatchPhase(ServicePhaseHandler* h) { MatchPreparationStep(h, h->phase.load()); }
 
 // Phases 4, 7 and 8 form one chain: a frame that starts in phase 4 can end
 // in 8 or 2, and the phase-8 check runs in phases 4 and 7 whatever the
 // earlier checks gave.
-void RunPhaseKind5(ServicePhaseHandler* h) {
+void RunTitleDemoPhase(ServicePhaseHandler* h) {
   const int32_t now = h->phase.load();
   switch (now) {
     case spd::kPhaseAwaitSceneRequest:
-      StepS1(h);
+      AwaitSceneRequestIdle(h);
       return;
     case spd::kTitleDemoAwaitAuxObject:
-      StepS5(h);
+      AwaitAuxObject(h);
       return;
     case spd::kPhaseAwaitSubObjects:
     case spd::kPhaseAwaitCmif:

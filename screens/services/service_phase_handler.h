@@ -91,10 +91,10 @@ extern MatchPreparationHooks gMatchPreparationHooks;
 
 // Per frame: the kind's step (see the kinds in the source).
 void ServicePhaseUpdate(ServicePhaseHandler* handler);
-void RunPhaseKind1(ServicePhaseHandler* handler);
-void RunPhaseKind2(ServicePhaseHandler* handler);
-void RunPhaseKind34(ServicePhaseHandler* handler);
-void RunPhaseKind5(ServicePhaseHandler* handler);
+void RunDemoScenePhase(ServicePhaseHandler* handler);
+void RunMatchActorsPhase(ServicePhaseHandler* handler);
+void RunMatchPhase(ServicePhaseHandler* handler);
+void RunTitleDemoPhase(ServicePhaseHandler* handler);
 
 // The starters: each writes the kind and the first phase, then prepares
 // what the kind's steps wait for (they do not wait). A null handler: nothing.

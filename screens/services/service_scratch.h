@@ -15,9 +15,9 @@ struct ViewBlock {
   float a1;
   float b0;  // pair B
   float b1;
-  uint32_t change1;  // the change words; the caller's copy keeps 0 in them
-  uint32_t change2;
-  uint32_t change3;
+  uint32_t scaleEnable;  // the display mode's switches; the caller's copy keeps 0 in them
+  uint32_t halfSize;
+  uint32_t offsetEnable;
   uint32_t kind;  // supplied by the caller (1, or 3 in one in-game screen)
 };
 static_assert(sizeof(ViewBlock) == 32, "the view block is the display-mode object's first 32 bytes");

@@ -193,7 +193,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
       break;
     case ScreenSetAScene::kLoadScene: {
       if (IsManagerListNonEmpty() == 0) return;
-      if (DisplaySlotIsOpen(hub, sad::kDisplaySlot) == 0) Load2dScene3(hub);
+      if (DisplaySlotIsOpen(hub, sad::kDisplaySlot) == 0) LoadSetASlotScene(hub);
       if (IsDisplaySlotReady(hub, sad::kDisplaySlot) == 0) return;
       Build2DObjectFromResource(GetDisplaySlotObject(hub, sad::kDisplaySlot), 0, 0);
       ScopedThreadHeap heap{uint32_t(s->heapCategory)};

@@ -55,7 +55,7 @@ bool SetBCountedFrame(ScreenSetBSequence* s) {
 void SetBLoadDisplayScene(ScreenSetBSequence* s) {
   if (IsManagerListNonEmpty() == 0) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (DisplaySlotIsOpen(hub, sbd::kDisplaySlot) == 0) Load2dScene4(hub);
+  if (DisplaySlotIsOpen(hub, sbd::kDisplaySlot) == 0) LoadSetBSlotScene(hub);
   if (Object2D* scene = GetDisplaySlotObject(hub, sbd::kDisplaySlot)) {
     Build2DObjectFromResource(scene, 0, 0);
     ScopedThreadHeap heap{uint32_t(s->heapIndex)};

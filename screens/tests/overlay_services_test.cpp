@@ -9,7 +9,7 @@ TEST(OverlayServices, ViewParamsAndTheHostsPresence) {
   ViewBlock scratch{};
   InitViewParams(&scratch, 1);
   EXPECT_EQ(scratch.kind, 1u);
-  EXPECT_EQ(scratch.change1 | scratch.change2 | scratch.change3, 0u);
+  EXPECT_EQ(scratch.scaleEnable | scratch.halfSize | scratch.offsetEnable, 0u);
   InitViewParams(nullptr, 1);
 
   ASSERT_EQ(gPairedHandlerHost, nullptr);

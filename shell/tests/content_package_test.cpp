@@ -54,7 +54,7 @@ constexpr uint8_t kDamagedOrderKey = 3;
 
 // The key stamp (mask, level) of a save image's statics.
 std::pair<uint32_t, uint32_t> StampOf(const Bytes& image) {
-  const uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;
+  const uint8_t* words = image.data() + SaveImageLayout::kStatics + RecordStaticsLayout::kServiceWords;
   return {LoadBE32(words + 4 * kKeyStampMaskWord), LoadBE32(words + 4 * kKeyStampLevelWord)};
 }
 
@@ -196,7 +196,7 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
     ASSERT_FALSE(save.empty());
     Bytes stored = sound;
     if (c.extraKey != 0) {
-      uint8_t* words = stored.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;
+      uint8_t* words = stored.data() + SaveImageLayout::kStatics + RecordStaticsLayout::kServiceWords;
       StoreBE32(words + 4 * kKeyStampMaskWord, LoadBE32(words + 4 * kKeyStampMaskWord) | (1u << c.extraKey));
       StoreBE32(stored.data() + SaveImageLayout::kChecksum, SaveImageChecksum(stored.data(), stored.size()));
       ASSERT_EQ(CheckSaveImage(stored.data(), stored.size()),
@@ -246,7 +246,7 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
     order.emplace_back(line);
   process_support::ExpectInOrder(first.log, order);
   EXPECT_EQ(first.log.find(LOGLINE_CONTENT_PACK_NONE_LOADED), std::string::npos) << first.log;
-  EXPECT_TRUE(fs::is_regular_file(InstalledArrival(users) / kContentPackFileName2));
+  EXPECT_TRUE(fs::is_regular_file(InstalledArrival(users) / kSecondContentPackFileName));
   const fs::path save = SaveFileIn(users);
   ASSERT_FALSE(save.empty()) << first.log;
   const Bytes image = ReadFileBytes(save);
@@ -330,7 +330,7 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
   };
   const Case cases[] = {{"a record runs past the end", false, runsPast, "content2.pak is damaged"},
                         {"the pack is missing", true, {}, "content2.pak is missing"}};
-  const fs::path pack = ArrivingPackage() / kContentPackFileName2;
+  const fs::path pack = ArrivingPackage() / kSecondContentPackFileName;
   const Bytes sound = ReadFileBytes(pack);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -109,7 +109,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
        LOGLINE_SAVE_REFUSED_HEADER(0, )},
       {"one flipped byte",
        [](Bytes b) {
-         b[SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords] ^= 0x01;
+         b[SaveImageLayout::kStoreBlock + SaveImageLayout::kPlayerRecords] ^= 0x01;
          return b;
        },
        LOGLINE_SAVE_REFUSED_CHECKSUM},

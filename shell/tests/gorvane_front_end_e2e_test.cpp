@@ -503,7 +503,7 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   EXPECT_EQ(LoadBE32(image.data() + SaveImageLayout::kChecksum),
             SaveImageChecksum(image.data(), image.size()));
-  const uint8_t* store = image.data() + SaveImageLayout::kSection1;
+  const uint8_t* store = image.data() + SaveImageLayout::kStoreBlock;
   const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;  // record 0
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(player + PlayerRecordLayout::kInUseByte)), "Q1");
   // Counters 0 wins, 1 losses, 2 special wins (wins whose bout ended with
@@ -516,7 +516,7 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
   // The match paid its reward into the new player's empty balance.
   EXPECT_EQ(int32_t(LoadBE32(inventory + RecordStoreInitLayout::kBalance)),
             won ? sample_data::kSampleWinReward : sample_data::kSampleLossReward);
-  const uint8_t* statics = image.data() + SaveImageLayout::kSection2;
+  const uint8_t* statics = image.data() + SaveImageLayout::kStatics;
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }
 

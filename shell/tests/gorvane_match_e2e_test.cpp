@@ -302,7 +302,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   const std::vector<uint8_t> image =
       process_support::ReadFileBytes(process_support::SaveFileIn(dir_ / "xdg"));
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
-  const uint8_t* store = image.data() + SaveImageLayout::kSection1;
+  const uint8_t* store = image.data() + SaveImageLayout::kStoreBlock;
   const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(player + PlayerRecordLayout::kInUseByte)), "Q1");
   const int32_t expected[3] = {1, 0, 0};  // wins, losses, special wins

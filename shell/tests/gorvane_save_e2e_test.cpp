@@ -92,7 +92,8 @@ class SaveRestartTest : public process_support::GameRunFixture {
   std::string SavedName() const {
     const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
     if (image.size() != SaveImageLayout::kSize) return "-";
-    const char* record = image.data() + SaveImageLayout::kSection1 + RecordStoreSectionLayout::kPlayerRecords;
+    const char* record =
+        image.data() + SaveImageLayout::kStoreBlock + RecordStoreSectionLayout::kPlayerRecords;
     return std::string(record + PlayerRecordLayout::kInUseByte);
   }
   int32_t SavedCounter(int32_t which) const {

@@ -78,7 +78,7 @@ std::string Text(uint32_t id) { return sample_data::SampleTextOf(id); }
 
 // The entry index player record 0 wears in the place.
 int32_t SavedWornEntry(const std::string& image, int32_t place) {
-  const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+  const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                        RecordStoreSectionLayout::kPlayerRecords;
   return int32_t(LoadBE16(record + PlayerRecordLayout::kSlotEntries +
                           PlayerRecordLayout::kSlotEntrySize * size_t(place)));

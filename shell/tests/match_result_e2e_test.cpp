@@ -98,7 +98,7 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
 
   const std::string image = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(image.empty());
-  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock;
   const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;  // record 0
   const uint8_t* base = store + RecordStoreSectionLayout::kBase;
   const bool won = result.winner == 0;

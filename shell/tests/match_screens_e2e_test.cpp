@@ -255,7 +255,7 @@ TEST_F(MatchScreensProcessTest, RetrySavesTheMatchBeforeTheReplay) {
   // The saved game holds the first match's win.
   const std::string image = process_support::SavedGameImage(user);
   ASSERT_FALSE(image.empty());
-  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock;
   EXPECT_EQ(GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, 0), 1);
   EXPECT_EQ(int32_t(LoadBE32(store + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kBalance)),
             sample_data::kSampleWinReward);

@@ -129,7 +129,7 @@ class NamedPlayerSaveTest : public process_support::GameRunFixture,
 
   // Player record 0's whole name field in the saved image.
   static std::string SavedNameField(const std::string& image) {
-    return image.substr(SaveImageLayout::kSection1 + RecordStoreSectionLayout::kPlayerRecords +
+    return image.substr(SaveImageLayout::kStoreBlock + RecordStoreSectionLayout::kPlayerRecords +
                             PlayerRecordLayout::kInUseByte,
                         IdRecordLayout::kNameSize);
   }
@@ -154,7 +154,7 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   ASSERT_FALSE(image.empty());
   const std::string field = SavedNameField(image);
   EXPECT_EQ(field, std::string(typed.name) + std::string(field.size() - std::strlen(typed.name), '\0'));
-  const auto* state = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+  const auto* state = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                       RecordStoreSectionLayout::kStateRecords;
   EXPECT_NE(StateRecordCheck21(state), 0);
 
@@ -218,7 +218,7 @@ TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   std::vector<std::pair<uint16_t, uint16_t>> owned;
-  const auto* entries = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+  const auto* entries = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                         RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kItemEntries;
   for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
     const uint8_t* e = entries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;

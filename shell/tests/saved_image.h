@@ -44,21 +44,21 @@ inline std::string SavedGameImage(const std::filesystem::path& userData) {
 // -1 for an image of another size.
 inline int32_t SavedRecordCounter(const std::string& image, int32_t which) {
   if (image.size() != SaveImageLayout::kSize) return -1;
-  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+  const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock;
   return GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, which);
 }
 
 // The saved flag byte of item `index` (its place in the slot's list) of
 // the slot.
 inline uint8_t SavedItemFlags(const std::string& image, int32_t slot, int32_t index) {
-  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kItemFlags +
+  return uint8_t(image[SaveImageLayout::kStatics + RecordStaticsLayout::kItemFlags +
                        size_t(slot - 1) * RecordStaticsLayout::kItemFlagsPerSlot + size_t(index)]);
 }
 
 // The indices of the owned entries of (slot, item) in the saved image.
 inline std::vector<int32_t> SavedItemCopies(const std::string& image, int32_t slot, uint16_t item) {
   constexpr uint16_t kFreeMark = 0xFFFF;
-  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                      RecordStoreSectionLayout::kBase;
   std::vector<int32_t> copies;
   for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {

@@ -18,7 +18,7 @@ namespace process_support {
 // The place in the saved image of the player's level in level row `row`
 // (the progress the level requirements are measured against).
 inline size_t SavedLevelOffset(int32_t row) {
-  return SaveImageLayout::kSection1 + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kLevelRows +
+  return SaveImageLayout::kStoreBlock + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kLevelRows +
          size_t(row) * RecordStoreInitLayout::kLevelRowSize + 4;
 }
 inline int32_t SavedLevel(const std::string& image, int32_t row) {
@@ -33,9 +33,9 @@ inline std::vector<uint8_t> WithLevel(const std::string& image, int32_t row, int
   auto section = [&](size_t at, size_t size) {
     return std::vector<uint8_t>(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + size));
   };
-  return fixtures::WriteSaveImage({section(SaveImageLayout::kSection1, SaveImageLayout::kSection1Size),
-                                   section(SaveImageLayout::kSection2, SaveImageLayout::kSection2Size),
-                                   section(SaveImageLayout::kSection3, SaveImageLayout::kSection3Size)});
+  return fixtures::WriteSaveImage({section(SaveImageLayout::kStoreBlock, SaveImageLayout::kStoreBlockSize),
+                                   section(SaveImageLayout::kStatics, SaveImageLayout::kStaticsSize),
+                                   section(SaveImageLayout::kSideBlock, SaveImageLayout::kSideBlockSize)});
 }
 
 }  // namespace process_support

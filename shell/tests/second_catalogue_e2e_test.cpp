@@ -51,7 +51,7 @@ std::string MovesNotice() {
 
 // The saved flag byte of the move at `index` among its category's moves.
 uint8_t SavedMoveFlags(const std::string& image, uint16_t category, size_t index) {
-  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kTableAFlags +
+  return uint8_t(image[SaveImageLayout::kStatics + RecordStaticsLayout::kTableAFlags +
                        size_t(category - 1) * RecordStaticsLayout::kTableAFlagsPerGroup + index]);
 }
 

@@ -79,7 +79,7 @@ class SetALevelsTest : public process_support::GameRunFixture {
     const std::string image = process_support::SavedGameImage(UserData());
     EXPECT_FALSE(image.empty());
     if (image.empty()) return {};
-    const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+    const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                         RecordStoreSectionLayout::kBase;
     const uint8_t* e =
         store + RecordStoreInitLayout::kItemEntries + size_t(entry) * RecordStoreInitLayout::kItemEntrySize;

@@ -44,7 +44,7 @@ class SetAMoveListsTest : public process_support::GameRunFixture {
 
   // Entry k of player record 0's action table in the saved image.
   static uint16_t SavedAction(const std::string& image, int32_t k) {
-    const size_t at = SaveImageLayout::kSection1 + RecordStoreSectionLayout::kPlayerRecords +
+    const size_t at = SaveImageLayout::kStoreBlock + RecordStoreSectionLayout::kPlayerRecords +
                       PlayerRecordLayout::kExtension + 2 * size_t(k);
     return LoadBE16(reinterpret_cast<const uint8_t*>(image.data()) + at);
   }

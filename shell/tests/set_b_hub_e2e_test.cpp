@@ -170,7 +170,7 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
                           LOGLINE_SET_B_PANEL(0)});
   const std::vector<uint8_t> image = SavedImage(run.userData);
   ASSERT_EQ(image.size(), SaveImageLayout::kSize) << r.log;
-  const uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;
+  const uint8_t* words = image.data() + SaveImageLayout::kStatics + RecordStaticsLayout::kServiceWords;
   EXPECT_EQ(LoadBE32(words + 4 * kKeyStampMaskWord),
             (1u << sample_data::kSampleContentOrderKey) | (1u << sample_data::kSampleExtraContentOrderKey));
   EXPECT_EQ(LoadBE32(words + 4 * kKeyStampLevelWord), uint32_t(sample_data::kSampleContentLevel));

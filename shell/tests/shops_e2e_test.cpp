@@ -88,7 +88,7 @@ struct SavedPlace {
 };
 SavedPlace SavedPlaceOf(const std::string& image, int32_t category, uint16_t item) {
   SavedPlace place;
-  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                      RecordStoreSectionLayout::kBase;
   place.balance = int32_t(LoadBE32(base + RecordStoreInitLayout::kBalance));
   for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
@@ -98,7 +98,7 @@ SavedPlace SavedPlaceOf(const std::string& image, int32_t category, uint16_t ite
     ++place.owned;
     if (LoadBE16(e) == category && LoadBE16(e + 2) == item) place.entries.push_back(i);
   }
-  const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+  const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                        RecordStoreSectionLayout::kPlayerRecords;
   place.worn = int32_t(LoadBE16(record + PlayerRecordLayout::kSlotEntries +
                                 PlayerRecordLayout::kSlotEntrySize * size_t(category)));

@@ -383,7 +383,7 @@ TEST_F(BootLoaderTest, TheRendererStartStepMakesTheResourceTableHolderFromTheBoo
   RendererStartStep* step = CreateRendererStartStep();
   ASSERT_NE(step, nullptr);
   step->StateObject::Run();
-  EXPECT_EQ(step->stage, 2);
+  EXPECT_EQ(step->stage, RendererStartStep::kFirstFrameAfter);
   DeleteHeapObject(step, 1);
   DestroyPairedHandlerHost();
   RendererStartupReady = 0;
@@ -482,7 +482,7 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   EXPECT_EQ(GetThreadHeap(), 2u);
   EXPECT_EQ(HeapIndexOfBlock(step), LastHeapIndex());
   for (int i = 0; i < 3; ++i) step->StateObject::Run();
-  EXPECT_EQ(step->stage, 1);  // still loading
+  EXPECT_EQ(step->stage, RendererStartStep::kAwaitBootFile);  // still loading
   EXPECT_EQ(RendererStartupReady.load(), 0u);
   EXPECT_EQ(gPairedHandlerHost, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
@@ -490,7 +490,7 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   EXPECT_TRUE(log.Lines("boot file:").empty());
   record->done = 1;
   step->StateObject::Run();
-  EXPECT_EQ(step->stage, 2);
+  EXPECT_EQ(step->stage, RendererStartStep::kFirstFrameAfter);
   EXPECT_EQ(RendererStartupReady.load(), 1u);
   PairedHandlerHost* host = gPairedHandlerHost;
   ASSERT_NE(host, nullptr);
@@ -509,9 +509,9 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
   EXPECT_EQ(gBootLoader.load(), nullptr);
   step->StateObject::Run();
-  EXPECT_EQ(step->stage, 3);
+  EXPECT_EQ(step->stage, RendererStartStep::kSecondFrameAfter);
   step->StateObject::Run();
-  EXPECT_EQ(step->stage, 0);
+  EXPECT_EQ(step->stage, RendererStartStep::kFinished);
   EXPECT_EQ(IsObjectClosed(step), 0);
   step->StateObject::Run();
   EXPECT_EQ(IsObjectClosed(step), 1);
@@ -546,7 +546,7 @@ TEST(RendererStart, WithoutALoaderTheStepGoesOnAndSaysNothingWasLoaded) {
   RendererStartStep* step = CreateRendererStartStep();
   ASSERT_NE(step, nullptr);
   step->StateObject::Run();
-  EXPECT_EQ(step->stage, 2);
+  EXPECT_EQ(step->stage, RendererStartStep::kFirstFrameAfter);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
   EXPECT_EQ(log.Lines("boot file: none was loaded").size(), 1u);
   EXPECT_EQ(BootFileReleaser(), 0u);  // nothing to release

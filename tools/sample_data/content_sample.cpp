@@ -70,11 +70,11 @@ bool WriteArrivingPackage(const std::filesystem::path& folder, std::string& erro
   const std::filesystem::path package = fixtures::WritePackageFolder(
       folder / kSampleArrivalsFolder, kContentTypePackage, kSampleArrivingPackage,
       {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)},
-       {kContentPackFileName1, pack},
-       {kContentPackFileName2, pack}});
+       {kFirstContentPackFileName, pack},
+       {kSecondContentPackFileName, pack}});
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(package / kContentPackFileName2, ec)) {
-    error = "cannot write " + (package / kContentPackFileName2).string();
+  if (!std::filesystem::is_regular_file(package / kSecondContentPackFileName, ec)) {
+    error = "cannot write " + (package / kSecondContentPackFileName).string();
     return false;
   }
   return true;

@@ -85,8 +85,8 @@ std::vector<uint8_t> SampleOverlaySceneData() {
   };
   std::vector<fixtures::SceneRange> title = {{kSampleOverlayBackdrop, kSampleOverlayTitle}, {press, press}};
   for (const fixtures::SceneRange& r : entries(0)) title.push_back(r);
-  scene.Layer(uint32_t(md::kOverlayDrawModeKind0), title);
-  scene.Layer(uint32_t(md::kOverlayDrawModeKind1), entries(1));
+  scene.Layer(uint32_t(md::kOverlayTitleDrawNode), title);
+  scene.Layer(uint32_t(md::kOverlayEntriesDrawNode), entries(1));
   scene.Layer(0, entries(3));
   return scene.Write();
 }

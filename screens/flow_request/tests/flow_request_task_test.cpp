@@ -98,7 +98,7 @@ TEST_F(FlowRequestTest, AConstructedTaskIsIdleAndFinished) {
 // The current user is signed in: no dialog flow; the scan runs; result 1.
 TEST_F(FlowRequestTest, KindZeroWithTheUserSignedInScansTheContent) {
   profile_.mask = 1;
-  FlowRequestKind0(task_.get());
+  RequestFlowForCurrentUser(task_.get());
   EXPECT_EQ(task_->IsFinished(), 0u);
   EXPECT_EQ(task_->userIndex, 0);
   EXPECT_EQ(gSystemTaskManager->userIndex, 0u);
@@ -112,7 +112,7 @@ TEST_F(FlowRequestTest, KindZeroWithTheUserSignedInScansTheContent) {
   // The result stays readable until the next request clears it.
   task_->FrameRun();
   EXPECT_EQ(task_->result, kFlowRequestDone);
-  FlowRequestKind3(task_.get());
+  RequestStartupFlow(task_.get());
   EXPECT_EQ(task_->result, kFlowRequestNone);
 }
 
@@ -122,8 +122,10 @@ TEST_F(FlowRequestTest, OnlyKindTwoScansWithTheCarryOverParameter) {
   const struct {
     void (*request)(FlowRequestTask*);
     int32_t parameter;
-  } cases[] = {
-      {&FlowRequestKind2, 1}, {&FlowRequestKind0, 0}, {&FlowRequestKind1, 0}, {&FlowRequestKind3, 0}};
+  } cases[] = {{&RequestFlowWithCarryOver, 1},
+               {&RequestFlowForCurrentUser, 0},
+               {&RequestFlowForOnlySignedInUser, 0},
+               {&RequestStartupFlow, 0}};
   for (const auto& c : cases) {
     root_->head.words[RootHeadWord::kActiveUser] = 0;  // kind 1 clears it at its end
     c.request(task_.get());
@@ -138,7 +140,7 @@ TEST_F(FlowRequestTest, OnlyKindTwoScansWithTheCarryOverParameter) {
 // for the request, and the active user is cleared at its end.
 TEST_F(FlowRequestTest, KindOneTakesTheOnlySignedInController) {
   profile_.mask = 0b0100;
-  FlowRequestKind1(task_.get());
+  RequestFlowForOnlySignedInUser(task_.get());
   task_->FrameRun();
   task_->FrameRun();  // the sign-in step
   EXPECT_EQ(ActiveUser(), 2u);
@@ -152,7 +154,7 @@ TEST_F(FlowRequestTest, KindOneTakesTheOnlySignedInController) {
   profile_.mask = 0b0011;
   ASSERT_EQ(HubEndScan(hub_), 1u);  // the earlier scan released first
   while (hub_->taskSet->current != nullptr) hub_->Run();
-  FlowRequestKind1(task_.get());
+  RequestFlowForOnlySignedInUser(task_.get());
   RunRequest();
   EXPECT_EQ(task_->result, kFlowRequestFailed);
   EXPECT_EQ(ActiveUser(), 0xFFFFFFFFu);
@@ -164,11 +166,11 @@ TEST_F(FlowRequestTest, KindOneTakesTheOnlySignedInController) {
 // request fails and a ready scan is released.
 TEST_F(FlowRequestTest, AFailedSignInReleasesAReadyScan) {
   profile_.mask = 1;
-  FlowRequestKind0(task_.get());
+  RequestFlowForCurrentUser(task_.get());
   RunRequest();
   ASSERT_EQ(hub_->scanState, 2);
   profile_.mask = 0;
-  FlowRequestKind0(task_.get());
+  RequestFlowForCurrentUser(task_.get());
   task_->FrameRun();
   task_->FrameRun();
   EXPECT_EQ(task_->flowController.flowCode, 7);  // the sign-in flow started
@@ -192,7 +194,7 @@ TEST_F(FlowRequestTest, ARefusedScanStartIsRetried) {
   int subject = 0;
   int32_t result = 0;
   ASSERT_EQ(StartSystemTask(hub_, &subject, &result, 0, 0), 1u);  // the set is busy
-  FlowRequestKind0(task_.get());
+  RequestFlowForCurrentUser(task_.get());
   for (int i = 0; i < 3; ++i) task_->FrameRun();
   EXPECT_EQ(task_->state, FlowRequestTask::kScanning);
   EXPECT_EQ(task_->subStep, FlowRequestTask::kSubStepStart);
@@ -208,7 +210,7 @@ TEST_F(FlowRequestTest, TheHandlerPairsHubOperationsWithoutAHub) {
   EXPECT_EQ(pair.IsRequestHubIdle(), 1u);
   EXPECT_EQ(pair.PumpRequestHub(), 1u);
   EXPECT_EQ(pair.HubPhaseTest(), 0);
-  EXPECT_EQ(pair.HubStateIn134(), 0u);
+  EXPECT_EQ(pair.IsHubOpeningOrClosing(), 0u);
   EXPECT_EQ(pair.SubmitHubRequest(0, 100, nullptr), 1u);
   pair.finished = 0;
   SetHandlerPairFinished(&pair);

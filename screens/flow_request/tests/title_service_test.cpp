@@ -225,7 +225,7 @@ TEST_F(TitleServiceTest, TheStartUpResetsTheServicesAndActivatesTheDriver) {
   ASSERT_NE(screen_, nullptr);
   screen_->StateObject::Run();
   EXPECT_EQ(screen_->startupStep, 1);
-  EXPECT_EQ(screen_->phase.load(), 4);
+  EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseReset);
   EXPECT_EQ(Head(RootHeadWord::kGated), 1u);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), kRootHeadNoPad);
   EXPECT_EQ(PadInputFilterWord.load(), 0);
@@ -242,10 +242,10 @@ TEST_F(TitleServiceTest, TheStartUpResetsTheServicesAndActivatesTheDriver) {
   EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
   FramesUntilState(1, 5);
-  EXPECT_EQ(screen_->phase.load(), 1);
+  EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseEntering);
   EXPECT_EQ(xa::RecordedMessageBoxes().size(), 0u);
   FramesUntilState(2, 60);  // the fade-in ends
-  EXPECT_EQ(screen_->phase.load(), 3);
+  EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseActive);
   EXPECT_NE(screen_->inputBlock.listenState, 0);
   EXPECT_EQ(screen_->driverState, 0);
   EXPECT_EQ(screen_->prepareStep, 1);
@@ -452,7 +452,7 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
   screen_->StateObject::Run();
   EXPECT_EQ(screen_->state, 3);
   EXPECT_EQ(screen_->flowController, nullptr);
-  EXPECT_EQ(screen_->phase.load(), 2);
+  EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseLeaving);
 
   SetObjectActive(screen_);
   screen_->serviceStep = 19;
@@ -650,7 +650,7 @@ TEST_F(TitleServiceTest, NobodyPressingStartForTheAttractTimeEndsTheScreenWithou
   EXPECT_EQ(frames, tsd::kAttractIdleFrames);
   EXPECT_EQ(screen_->state, 4);
   EXPECT_EQ(screen_->stateFlag, 0);
-  EXPECT_EQ(screen_->phase.load(), 2);
+  EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseLeaving);
   EXPECT_EQ(screen_->pressArmed.load(), 0);
   EXPECT_EQ(screen_->profileStep, 0);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), kRootHeadNoPad);

@@ -21,7 +21,7 @@ inline void EnsureOverlayScene() {
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub == nullptr || DisplaySlotIsOpen(hub, 1) != 0) return;
   ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
-  Load2dScene1(hub);
+  LoadFrontEndSlotScene(hub);
 }
 
 // The slot-1 2D object; null without a hub or an entry.

@@ -138,9 +138,9 @@ TEST_F(HmclCategoryMenuTest, OpeningAsksForItsStateAndShowsTheStartRow) {
     for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(Part(65 + k, s).hidden, k == 4 ? 0u : 1u) << k << " " << s;
   }
   ASSERT_NE(menu_->listWidget, nullptr);
-  EXPECT_EQ(menu_->listWidget->helpTextIds[0], hd::kCategoryHelpTexts9[4]);
+  EXPECT_EQ(menu_->listWidget->helpTextIds[0], hd::kNineRowCategoryHelpTexts[4]);
   EXPECT_EQ(menu_->listWidget->plainCategoryRow, 1);
-  EXPECT_EQ(gLastKind, hd::kCategoryEntryKinds9[4]);
+  EXPECT_EQ(gLastKind, hd::kNineRowCategoryEntryKinds[4]);
   OpenFully();
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
 }
@@ -354,7 +354,7 @@ TEST_F(HmclCategoryMenuTest, TakingAnEntryClosesTheMenuWithItsValue) {
   EXPECT_EQ(menu_->Finished(), 1u);
   EXPECT_EQ(menu_->Accepted(), 1u);
   EXPECT_EQ(menu_->Choice(), 2);
-  EXPECT_EQ(MenuResultValue(menu_), hd::kCategoryEntryKinds9[2] * 10 + 3);
+  EXPECT_EQ(MenuResultValue(menu_), hd::kNineRowCategoryEntryKinds[2] * 10 + 3);
   EXPECT_EQ(GetEntryListValue(menu_), MenuResultValue(menu_));
 }
 

@@ -66,14 +66,14 @@ TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
   EXPECT_EQ(plate->DrawEnabled(), 0u);
   EXPECT_NE(plate->profile, nullptr);
   for (int32_t o = 0; o < kPlatePage0Count; ++o) {
-    ASSERT_NE(plate->page0[o], nullptr);
-    EXPECT_EQ(plate->page0[o]->textLayoutModeWord, kPlatePage0Styles[o]);
+    ASSERT_NE(plate->firstPage[o], nullptr);
+    EXPECT_EQ(plate->firstPage[o]->textLayoutModeWord, kPlatePage0Styles[o]);
   }
   for (int32_t o = 0; o < kPlatePage1Count; ++o)
-    EXPECT_EQ(plate->page1[o]->textLayoutModeWord, kPlatePage1Styles[o]);
+    EXPECT_EQ(plate->secondPage[o]->textLayoutModeWord, kPlatePage1Styles[o]);
   plate->Update();
   plate->Draw();
-  EXPECT_STREQ(Text(plate->page0[2]), "");  // nothing laid out before the first show
+  EXPECT_STREQ(Text(plate->firstPage[2]), "");  // nothing laid out before the first show
   // A fighter without a profile task has none.
   EXPECT_EQ(Plate(&fighters_[1], 1)->profile, nullptr);
 }
@@ -112,11 +112,11 @@ TEST_F(ActorInfoPlateTest, TextsTakeTheFontsOfTheirDisplaySetEntries) {
   for (int32_t k = 0; k < 3; ++k) holder_.displaySets[k] = &tables[k];
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   for (int32_t o = 0; o < kPlatePage0Count; ++o) {
-    EXPECT_EQ(plate->page0[o]->font, &styles[kPlatePage0Entries[o]].font) << o;
-    EXPECT_EQ(bare->page0[o]->font, nullptr) << o;
+    EXPECT_EQ(plate->firstPage[o]->font, &styles[kPlatePage0Entries[o]].font) << o;
+    EXPECT_EQ(bare->firstPage[o]->font, nullptr) << o;
   }
   for (int32_t o = 0; o < kPlatePage1Count; ++o)
-    EXPECT_EQ(plate->page1[o]->font, &styles[kPlatePage1Entries[o]].font) << o;
+    EXPECT_EQ(plate->secondPage[o]->font, &styles[kPlatePage1Entries[o]].font) << o;
   for (TextStyleTable*& table : holder_.displaySets) table = nullptr;
 }
 
@@ -153,46 +153,46 @@ TEST_F(ActorInfoPlateTest, TextsComeFromTheProfileAndTheSlot) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ShowNextPlatePage(plate);
   plate->Update();
-  EXPECT_STREQ(Text(plate->page0[2]), "Kestrel");
-  EXPECT_STREQ(Text(plate->page0[3]), "The Hawk");  // the slot keeps the default name
-  EXPECT_STREQ(Text(plate->page0[0]), "");
+  EXPECT_STREQ(Text(plate->firstPage[2]), "Kestrel");
+  EXPECT_STREQ(Text(plate->firstPage[3]), "The Hawk");  // the slot keeps the default name
+  EXPECT_STREQ(Text(plate->firstPage[0]), "");
   ShowNextPlatePage(plate);
   uint8_t* shorts = GetRootSlot(0)->data() + SlotDataLayout::kShortTexts;
   std::memcpy(shorts, "ABCDEFGH", 8);  // a full field without a terminator
   std::memcpy(shorts + 8, "12", 3);
   plate->Update();
-  EXPECT_STREQ(Text(plate->page1[1]), "Kestrel");
-  EXPECT_STREQ(Text(plate->page1[2]), "The Hawk");
-  EXPECT_STREQ(Text(plate->page1[6]), "ABCDEFGH");
-  EXPECT_STREQ(Text(plate->page1[7]), "12");
+  EXPECT_STREQ(Text(plate->secondPage[1]), "Kestrel");
+  EXPECT_STREQ(Text(plate->secondPage[2]), "The Hawk");
+  EXPECT_STREQ(Text(plate->secondPage[6]), "ABCDEFGH");
+  EXPECT_STREQ(Text(plate->secondPage[7]), "12");
 
   SetSlotName(0, "Marlow");
   ActorInfoPlate* named = Plate(&fighters_[0], 0);
   EXPECT_EQ(named->namesDiffer, 1u);
   ShowNextPlatePage(named);
   named->Update();
-  EXPECT_STREQ(Text(named->page0[3]), "Marlow");
+  EXPECT_STREQ(Text(named->firstPage[3]), "Marlow");
 }
 
 TEST_F(ActorInfoPlateTest, TheFadeGivesTheAlphaAndPagesDrawTheirObjects) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ShowNextPlatePage(plate);
   plate->Update();
-  EXPECT_EQ(plate->page0[1]->colour[3], WinnerFadeLevel(kPlateHiddenLevel));
+  EXPECT_EQ(plate->firstPage[1]->colour[3], WinnerFadeLevel(kPlateHiddenLevel));
   plate->fade.current = 99.9f;
   plate->Update();
-  EXPECT_EQ(plate->page0[1]->colour[3], 99);
+  EXPECT_EQ(plate->firstPage[1]->colour[3], 99);
   // Only the page's own objects are laid out and drawn.
-  EXPECT_EQ(plate->page1[0]->utf8Text, nullptr);
+  EXPECT_EQ(plate->secondPage[0]->utf8Text, nullptr);
   plate->Draw();
   ShowNextPlatePage(plate);
   ShowNextPlatePage(plate);  // page 2: only the banner
   plate->Update();
   plate->Draw();
-  EXPECT_EQ(plate->page1[0]->utf8Text, nullptr);
-  plate->page1[0]->utf8Text = "kept";
+  EXPECT_EQ(plate->secondPage[0]->utf8Text, nullptr);
+  plate->secondPage[0]->utf8Text = "kept";
   plate->Update();
-  EXPECT_STREQ(Text(plate->page1[0]), "kept");
+  EXPECT_STREQ(Text(plate->secondPage[0]), "kept");
 }
 
 // The plate takes part in the frame as a frame handler of group 4 (its
@@ -209,7 +209,7 @@ TEST_F(ActorInfoPlateTest, ItsFrameHandlerUpdatesAndItsJobDraws) {
   EXPECT_EQ(update->enabled.load(), 1u);
   EXPECT_EQ(draw->enabled.load(), 1u);
   update->Run();
-  EXPECT_STREQ(Text(plate->page0[2]), "Kestrel");
+  EXPECT_STREQ(Text(plate->firstPage[2]), "Kestrel");
   draw->Run();
   // Deleting through the job part deletes the whole plate.
   plates_.pop_back();

@@ -207,9 +207,9 @@ TEST(ScreenElements, ViewBracketsRestoreTheDisplayAdjustment) {
 
 TEST(ScreenElements, LayoutPointsClampTheirIndex) {
   UpdateScreenLayout();
-  EXPECT_EQ(GetLayoutPoint1(-3), GetLayoutPoint1(0));
-  EXPECT_EQ(GetLayoutPoint1(7), GetLayoutPoint1(1));
-  EXPECT_NE(GetLayoutPoint1(0), GetLayoutPoint1(1));
+  EXPECT_EQ(GaugeOriginPointA(-3), GaugeOriginPointA(0));
+  EXPECT_EQ(GaugeOriginPointA(7), GaugeOriginPointA(1));
+  EXPECT_NE(GaugeOriginPointA(0), GaugeOriginPointA(1));
 }
 
 // A holder slot from a pack set with the layouts of the recipe.

@@ -55,7 +55,7 @@ TEST_F(EndOfMatchSampleTest, TheEndOfMatchScreensSceneHasEveryScreensLayersAndAn
   ASSERT_NE(hub, nullptr);
   // Slot 10 by the bout set-up's loader, slot 11 as the flow opens it for a
   // match; a second opening while it is open loads nothing again.
-  Load2dScene5(hub);
+  LoadChoiceSlotScene(hub);
   OpenEndOfMatchScene();
   Object2D* opened = GetDisplaySlotObject(hub, 11);
   OpenEndOfMatchScene();

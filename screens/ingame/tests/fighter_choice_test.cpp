@@ -271,10 +271,10 @@ TEST_F(FighterChoiceTest, TimeUpChoosesForEveryFighterStillChoosing) {
       const std::string t = Text(layer_, sd::kChoiceSecondsText);
       if (secondsSeen.empty() || secondsSeen.back() != t) secondsSeen.push_back(t);
       if (t == "20") {
-        EXPECT_EQ(layer_->elementTable[sd::kChoiceSecondsText].alphaOverride, sd::kSecondsStyleFrom20);
+        EXPECT_EQ(layer_->elementTable[sd::kChoiceSecondsText].alphaOverride, sd::kSecondsStyleOwnAlpha);
       }
       if (t == "19") {
-        EXPECT_EQ(layer_->elementTable[sd::kChoiceSecondsText].alphaOverride, sd::kSecondsStyleBelow20);
+        EXPECT_EQ(layer_->elementTable[sd::kChoiceSecondsText].alphaOverride, sd::kSecondsStyleFullAlpha);
       }
     }
     EXPECT_EQ(secondsSeen.front(), "30");

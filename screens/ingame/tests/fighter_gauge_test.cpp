@@ -164,8 +164,9 @@ TEST_F(FighterGaugeTest, FullBarsPulseAndHideTheirLabels) {
     ASSERT_EQ(DrawnAlpha(&screen_->elements[8]), sd::kGaugeBarColours[1][3]);
   }
   // From A0 up to A0 + A1 and back.
-  EXPECT_EQ(alphas.front(), int32_t(sd::kGaugeA0));
-  EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()), int32_t(sd::kGaugeA0 + sd::kGaugeA1));
+  EXPECT_EQ(alphas.front(), int32_t(sd::kGaugeBarAlphaBase));
+  EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()),
+            int32_t(sd::kGaugeBarAlphaBase + sd::kGaugeBarAlphaSwing));
   EXPECT_LT(alphas[60], alphas[30]);
   // A full bar's scale follows its pulse; once below full it keeps the
   // last one.

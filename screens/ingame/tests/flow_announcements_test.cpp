@@ -253,14 +253,14 @@ TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
   EXPECT_EQ(LayoutIdOf(banner->objects[3]), 1);
   EXPECT_EQ(banner->currentKind, 1);
   EXPECT_EQ(banner->cuePlayed, 0u);
-  EXPECT_EQ(facade_.played, std::vector<int32_t>{int32_t(kBannerFacadeKind1)});
+  EXPECT_EQ(facade_.played, std::vector<int32_t>{int32_t(kFirstBannerFacadeCue)});
   UpdateStatusBanner(banner);
   UpdateStatusBanner(banner);
   EXPECT_EQ(cues_.requestCount, 1u);
   EXPECT_EQ(cues_.lastRequestId, kBannerCue);
   // Kind 2 replaces it at once and cues again.
   ShowStatusBanner(banner, 2);
-  EXPECT_EQ(facade_.played.back(), int32_t(kBannerFacadeKind2));
+  EXPECT_EQ(facade_.played.back(), int32_t(kSecondBannerFacadeCue));
   UpdateStatusBanner(banner);
   EXPECT_EQ(cues_.requestCount, 2u);
   EXPECT_EQ(IsStatusBannerBusy(banner), 1u);

@@ -98,9 +98,9 @@ class ResultScreensTest : public ScreensTest {
   void ExpectGoesOnWithoutTheLayout(Screen* s, int32_t rows, int32_t limit) {
     const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
     Step(s, wait);
-    EXPECT_EQ(s->phase, 0);
+    EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseReveal);
     EXPECT_EQ(s->revealed, 0);
-    EXPECT_LT(StepUntilPhase(s, 3, limit), limit);
+    EXPECT_LT(StepUntilPhase(s, result_screens::RevealFields::kPhaseConfirm, limit), limit);
     EXPECT_EQ(s->revealed, rows);
     Step(s, 40);
     Press(0);
@@ -211,7 +211,7 @@ TEST_F(ResultScreensTest, JudgingRevealsARowEvery41FramesAtEitherRate) {
     // A tick per row but the last; each stopped at its row's step.
     EXPECT_EQ(CueCount(sd::kTickCue), 3u);
     EXPECT_EQ(cues_.stops.size(), 3u);
-    EXPECT_EQ(s->phase, 2);  // the entry marks run
+    EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseMarksWait);  // the entry marks run
   }
 }
 
@@ -225,10 +225,10 @@ TEST_F(ResultScreensTest, JudgingMarksThenAConfirmAfterTheCountdownFadesOut) {
   EXPECT_EQ(s->winner, 1);
   EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), 1);
   EXPECT_EQ(GetGameStatics()->U8(Statics::kLoserIndex), 0);
-  StepUntilPhase(s, 1);
+  StepUntilPhase(s, result_screens::RevealFields::kPhaseMarksIn);
   Step(s);  // entry marks: fighter 0 loses (10), fighter 1 wins (13)
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{10, 13}));
-  const int32_t waited = StepUntilPhase(s, 3, 50);
+  const int32_t waited = StepUntilPhase(s, result_screens::RevealFields::kPhaseConfirm, 50);
   EXPECT_GT(waited, 1);
   EXPECT_LT(waited, 50);
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{12, 15}));
@@ -278,7 +278,7 @@ TEST_F(ResultScreensTest, JudgingFadesInAndAPressAfterTheCountdownSkipsTheReveal
   Press(1);
   Step(s);
   EXPECT_EQ(s->revealed, 4);
-  EXPECT_EQ(s->phase, 1);
+  EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseMarksIn);
   EXPECT_EQ(cues_.stops.size(), 1u);  // the running tick stopped
   Step(s);
   for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(Shown(layer_, kRowA + i));
@@ -340,7 +340,7 @@ TEST_F(ResultScreensTest, JudgingCases) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, c.winner);
     EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), uint8_t(c.winner));
-    const int32_t steps = StepUntilPhase(s, 1, 700);
+    const int32_t steps = StepUntilPhase(s, result_screens::RevealFields::kPhaseMarksIn, 700);
     EXPECT_EQ(steps, 41 * (c.rounds + 1));
     Step(s);
     EXPECT_EQ(Text(layer_, kTotal), c.totalA);
@@ -361,7 +361,7 @@ TEST_F(ResultScreensTest, JudgingCases) {
     if (!c.missing.empty()) {
       // Marks without their animation count as ended: the hold marks next.
       Step(s);
-      EXPECT_EQ(s->phase, 3);
+      EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseConfirm);
     }
   }
 }
@@ -387,7 +387,7 @@ TEST_F(ResultScreensTest, WithoutItsLayoutTheScreenWaitsAndDrawsNothing) {
   Press(0);
   Step(s, 100);
   EXPECT_EQ(s->revealed, 0);
-  EXPECT_EQ(s->phase, 0);
+  EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseReveal);
   EXPECT_TRUE(view_.alphas.empty());
 }
 
@@ -500,7 +500,7 @@ TEST_F(ResultScreensTest, JudgingMarksTheWinnerTheDecisionSettled) {
   JudgingScreen* s = MakeJudging();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->winner, 1);
-  StepUntilPhase(s, 1, 700);
+  StepUntilPhase(s, result_screens::RevealFields::kPhaseMarksIn, 700);
   Step(s);
   EXPECT_EQ(Text(layer_, kTotal), "19");
   EXPECT_EQ(Text(layer_, kTotal + 1), "20");
@@ -528,12 +528,12 @@ TEST_F(ResultScreensTest, JudgingMarksThatNeverFinishAreWaitedForABoundedTime) {
   Rounds(1);
   JudgingScreen* s = MakeJudging();
   ASSERT_NE(s, nullptr);
-  StepUntilPhase(s, 1);
+  StepUntilPhase(s, result_screens::RevealFields::kPhaseMarksIn);
   Step(s);
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{10, 13}));
   const int32_t wait = sd::kResultMarksWaitSeconds * int32_t(gDisplayTiming.frameRate);
-  const int32_t waited = StepUntilPhase(s, 3, 2 * wait);
-  EXPECT_EQ(s->phase, 3);
+  const int32_t waited = StepUntilPhase(s, result_screens::RevealFields::kPhaseConfirm, 2 * wait);
+  EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseConfirm);
   EXPECT_GE(waited, wait - 1);
   EXPECT_LE(waited, wait + 1);
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{12, 15}));
@@ -573,7 +573,7 @@ TEST_F(ResultScreensTest, JudgingGoesOnByItselfOnlyWhenNoFighterCanConfirm) {
       continue;
     }
     EXPECT_EQ(s->doneFlag, 0);
-    EXPECT_EQ(s->phase, 3);
+    EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseConfirm);
     Press(c.computer[0] != 0 ? 1 : 0);
     Step(s);
     EXPECT_EQ(s->doneFlag, 1);
@@ -592,11 +592,11 @@ TEST_F(ResultScreensTest, StatisticsConfirmOnlyByTheLocalPlayerWhenNetworked) {
   Step(s, 31);
   Press(0);  // fighter 0's player is not the local one
   Step(s);
-  EXPECT_EQ(s->phase, 0);
+  EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseReveal);
   Press(1);
   Step(s);
-  EXPECT_EQ(s->phase, 1);
-  StepUntilPhase(s, 3, 50);
+  EXPECT_EQ(s->phase, result_screens::RevealFields::kPhaseMarksIn);
+  StepUntilPhase(s, result_screens::RevealFields::kPhaseConfirm, 50);
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{18}));  // fighter 1's (the loser's) hold mark only
   Step(s, 31);
   Press(0);

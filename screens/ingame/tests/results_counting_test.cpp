@@ -97,20 +97,20 @@ TEST_F(ResultsCountingTest, TheStepsCountPointsThenEachLevelRowThenOpenTheChoice
   Press(-1, 0);
   const size_t cues = CueCount(kResultsCountingCue);
   for (int i = 1; i < kResultsWaitFrames; ++i) screen_->Update();
-  EXPECT_EQ(screen_->step, 0u);
+  EXPECT_EQ(screen_->step, kResultsStepWait);
   screen_->Update();
-  EXPECT_EQ(screen_->step, 1u);
+  EXPECT_EQ(screen_->step, kResultsStepPoints);
   EXPECT_EQ(CueCount(kResultsCountingCue), cues + 1);
 
   int frames = 0;
-  while (screen_->step == 1 && ++frames < 1000) screen_->Update();
+  while (screen_->step == kResultsStepPoints && ++frames < 1000) screen_->Update();
   EXPECT_EQ(screen_->results.pointsGainItem.shownValue, 40);
-  EXPECT_EQ(screen_->step, 2u);
+  EXPECT_EQ(screen_->step, kResultsStepFirstLevel);
 
   // Row 0: 2,500 gain points on 400 running points cross 1,000 twice.
   int32_t levelsSeen = 0;
   int32_t lastLevel = screen_->results.levelItems[0].shownValue;
-  while (screen_->step == 2 && ++frames < 5000) {
+  while (screen_->step == kResultsStepFirstLevel && ++frames < 5000) {
     screen_->Update();
     if (screen_->results.levelItems[0].shownValue != lastLevel) ++levelsSeen;
     lastLevel = screen_->results.levelItems[0].shownValue;
@@ -120,16 +120,17 @@ TEST_F(ResultsCountingTest, TheStepsCountPointsThenEachLevelRowThenOpenTheChoice
   EXPECT_EQ(screen_->results.levelPointsStart[0], 900);
   // Row 1 at level 99: its running points stop at 1,000, its gauge full.
   int32_t highest = 0;
-  while (screen_->step == 3 && ++frames < 5000) {
+  while (screen_->step == kResultsStepFirstLevel + 1 && ++frames < 5000) {
     screen_->Update();
-    if (screen_->step == 3) highest = std::max(highest, screen_->results.levelPointsStart[1]);
+    if (screen_->step == kResultsStepFirstLevel + 1)
+      highest = std::max(highest, screen_->results.levelPointsStart[1]);
   }
   EXPECT_EQ(highest, kLevelPointsPerLevel);
   EXPECT_EQ(screen_->results.levelItems[1].shownValue, 99);
-  while (screen_->step < 7 && ++frames < 5000) screen_->Update();
+  while (screen_->step < kResultsStepLevelsCounted && ++frames < 5000) screen_->Update();
   EXPECT_STREQ(screen_->results.levelGainItems[4].text, "+3");
   screen_->Update();
-  EXPECT_EQ(screen_->step, 8u);
+  EXPECT_EQ(screen_->step, kResultsStepCountingDone);
   screen_->Update();
   EXPECT_EQ(screen_->step, kResultsStepChoice);
   EXPECT_EQ(screen_->inputMode, 1u);
@@ -140,10 +141,10 @@ TEST_F(ResultsCountingTest, AConfirmSkipsTheCountingToTheChoiceTwoFramesLater) {
   const LevelRow after[kLevelRowCount] = {{900, 7}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
   const int32_t gains[kLevelRowCount] = {2500, 0, 0, 0, 0};
   Rows(1000, 234567, before, after, gains);
-  screen_->step = 1;
+  screen_->step = kResultsStepPoints;
   Press(1, kPadConfirmMask);
   screen_->Update();
-  EXPECT_EQ(screen_->step, 9u);
+  EXPECT_EQ(screen_->step, kResultsStepSkipCounting);
   EXPECT_EQ(screen_->inputMode, 1u);
   Press(-1, 0);
   screen_->Update();
@@ -153,7 +154,7 @@ TEST_F(ResultsCountingTest, AConfirmSkipsTheCountingToTheChoiceTwoFramesLater) {
   EXPECT_EQ(screen_->results.levelItems[0].shownValue, 7);
   EXPECT_STREQ(screen_->results.levelGainItems[0].text, "+2500");
   EXPECT_FLOAT_EQ(E(kResultsLevelGaugeElement).animatedScale.x, 900 * kResultsLevelGaugeScale);
-  EXPECT_EQ(screen_->step, 0u);
+  EXPECT_EQ(screen_->step, kResultsStepWait);
   screen_->Update();
   screen_->Update();
   EXPECT_EQ(screen_->step, kResultsStepChoice);
@@ -180,7 +181,7 @@ TEST_F(ResultsCountingTest, PressesAsTheScreenOpensAreNotItsOwn) {
   Press(0, kPadConfirmMask);
   screen->Update();
   EXPECT_EQ(screen->inputMode, 1u);
-  EXPECT_EQ(screen->step, 9u);
+  EXPECT_EQ(screen->step, kResultsStepSkipCounting);
 }
 
 TEST_F(ResultsCountingTest, TheChoiceMovesWrapsPlaysItsCueAndAccepts) {
@@ -209,10 +210,10 @@ TEST_F(ResultsCountingTest, TheChoiceMovesWrapsPlaysItsCueAndAccepts) {
   pads_[1].pressed = kPadConfirmMask;
   screen_->Update();
   EXPECT_EQ(screen_->choice, 1);
-  EXPECT_EQ(screen_->stage, 0);
+  EXPECT_EQ(screen_->stage, kResultsStageShown);
   Press(1, kPadConfirmMask);
   screen_->Update();
-  EXPECT_EQ(screen_->stage, 1);
+  EXPECT_EQ(screen_->stage, kResultsStageFadingOut);
   EXPECT_EQ(screen_->pulseHeld, 1u);
   EXPECT_EQ(GetResultsChoice(screen_), 1u);
 }
@@ -246,10 +247,10 @@ TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) 
   fighters_[0].computerControlled = 1;
   Press(0, kPadConfirmMask);
   screen_->Update();
-  EXPECT_EQ(screen_->stage, 0);
+  EXPECT_EQ(screen_->stage, kResultsStageShown);
   Press(1, kPadConfirmMask);
   screen_->Update();
-  EXPECT_EQ(screen_->stage, 1);
+  EXPECT_EQ(screen_->stage, kResultsStageFadingOut);
 }
 
 // The automatic match: with no pad to read, the choice standing (the first,
@@ -262,27 +263,27 @@ TEST_F(ResultsCountingTest, WithoutAPadControlledFighterTheFirstChoiceIsTakenOnc
   for (const UnattendedCase& c : kUnattendedCases) {
     SCOPED_TRACE(c.name);
     for (int32_t k = 0; k < 2; ++k) fighters_[k].computerControlled = c.computer[k];
-    screen_->stage = 0;
-    screen_->step = 0;
-    screen_->nextStep = 1;
+    screen_->stage = kResultsStageShown;
+    screen_->step = kResultsStepWait;
+    screen_->nextStep = kResultsStepPoints;
     screen_->waitFrames = kResultsWaitFrames;
     screen_->inputMode = 0;
     screen_->choice = 0;
     screen_->updates = 0;
     Rows(5, 0, rows, rows, gains);
     Press(-1, 0);
-    while (screen_->stage == 0 && screen_->updates < 2 * shown) screen_->Update();
+    while (screen_->stage == kResultsStageShown && screen_->updates < 2 * shown) screen_->Update();
     if (c.goesOn) {
-      EXPECT_EQ(screen_->stage, 1);
+      EXPECT_EQ(screen_->stage, kResultsStageFadingOut);
       EXPECT_EQ(screen_->updates, shown);
       EXPECT_EQ(GetResultsChoice(screen_), 0u);
       continue;
     }
-    EXPECT_EQ(screen_->stage, 0);
+    EXPECT_EQ(screen_->stage, kResultsStageShown);
     EXPECT_EQ(screen_->step, kResultsStepChoice);
     Press(c.computer[0] != 0 ? 1 : 0, kPadConfirmMask);
     screen_->Update();
-    EXPECT_EQ(screen_->stage, 1);
+    EXPECT_EQ(screen_->stage, kResultsStageFadingOut);
     EXPECT_EQ(GetResultsChoice(screen_), 0u);
   }
 }
@@ -320,7 +321,7 @@ TEST_F(ResultsCountingTest, DamagedStoreValuesCountWithinTheirLimits) {
     EXPECT_GE(Row(k).level, kLevelMin) << k;
     EXPECT_LE(Row(k).level, kLevelMax) << k;
   }
-  screen_->step = 2;
+  screen_->step = kResultsStepFirstLevel;
   for (int frame = 0; frame < 50; ++frame) StepResultsSubState(screen_);
   EXPECT_LE(screen_->results.levelPointsStart[0], INT32_MAX);
   EXPECT_EQ(screen_->results.levelItems[0].shownValue, screen_->results.levelItems[0].targetValue);

@@ -79,7 +79,7 @@ TEST_F(RoundClockTest, TheSameFeedTwiceLaysNothingOut) {
 TEST_F(RoundClockTest, TheLastSecondRunsOutByItselfAtTheDisplayRate) {
   for (uint32_t rate : {60u, 50u}) {
     gDisplayTiming.frameRate = rate;
-    clock_->state = 2;
+    clock_->state = RoundClock::kFinalCountdown;
     clock_->secondsShown = 5;
     SetRoundClockSeconds(clock_, 1);
     EXPECT_EQ(clock_->lastSecondFrames, int32_t(rate));
@@ -110,7 +110,7 @@ TEST_F(RoundClockTest, ItSlidesInAtTheStartAndEachMinuteAndOutFiveAndAHalfSecond
     clock_->fadeMode = 0;
     SetRoundClockSeconds(clock_, 500);
     EXPECT_EQ(Slides(c.rate * 60 * 2 + 400), c.slides) << c.rate;
-    EXPECT_EQ(clock_->state, 1);
+    EXPECT_EQ(clock_->state, RoundClock::kPeriodic);
   }
   gDisplayTiming.frameRate = 60;
 }
@@ -123,9 +123,9 @@ TEST_F(RoundClockTest, TenSecondsBeforeTheEndItSlidesInAndStays) {
   SetRoundClockSeconds(clock_, 10);
   MatchClockFrames = 2;
   clock_->Update();
-  EXPECT_EQ(clock_->state, 2);
+  EXPECT_EQ(clock_->state, RoundClock::kFinalCountdown);
   EXPECT_EQ(clock_->fadeMode, 1);
-  // In state 2 no minute mark slides it out again.
+  // In the final countdown no minute mark slides it out again.
   for (uint32_t f = 3; f < 4000; ++f) {
     MatchClockFrames = f;
     clock_->Update();

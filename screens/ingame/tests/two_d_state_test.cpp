@@ -46,7 +46,7 @@ TEST_F(TwoDState, SavesAndRestoresTheDisplayModeWithTheirViewModes) {
   };
   const Case cases[] = {
       {"mode 1", Save2DState, Restore2DState, kTwoDStateViewMode},
-      {"mode 3", Save2DStateMode3, Restore2DStateCopy, kTwoDStateViewModeOverlay},
+      {"mode 3", BeginViewBlock, EndViewBlock, kTwoDStateViewModeOverlay},
   };
   for (const Case& c : cases) {
     const DisplayMode original = mode_;
@@ -66,9 +66,9 @@ TEST_F(TwoDState, WithoutADisplayModeNothingIsCopied) {
   ASSERT_EQ(gDisplayModeObject, nullptr);
   TwoDStateRecord record;
   record.words[0] = 0x1234;
-  Save2DStateMode3(&record);
+  BeginViewBlock(&record);
   EXPECT_EQ(record.words[0], 0x1234u);
-  Restore2DStateCopy(&record);
+  EndViewBlock(&record);
   gServiceScratch = nullptr;
   Save2DState(&record);  // no scratch object: only the copy
   DisplayModeInit(&mode_);

@@ -127,12 +127,12 @@ TEST_F(WinnerScreenTest, StepZeroRefillsWhileReadyAndLaterStepsCountOnceTheFadeI
   E(kWinnerNameElement).content = nullptr;
   screen->Update();
   EXPECT_EQ(E(kWinnerNameElement).content, nullptr);
-  EXPECT_EQ(screen->step, 0);  // still in its shown time
+  EXPECT_EQ(screen->step, WinnerScreen::kStepShown);  // still in its shown time
 
-  screen->step = 1;
+  screen->step = WinnerScreen::kStepFadingOut;
   screen->fade.finished = 0;
   screen->Update();
-  EXPECT_EQ(screen->step, 1);
+  EXPECT_EQ(screen->step, WinnerScreen::kStepFadingOut);
   EXPECT_EQ(screen->drawFlag, 1u);
   screen->fade.finished = 1;
   for (int32_t expected : {2, 3, 4}) {
@@ -156,9 +156,9 @@ TEST_F(WinnerScreenTest, AfterItsShownTimeTheScreenMovesOnEvenWithoutItsScene) {
     const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
     ASSERT_GT(shown, 1);
     for (int32_t i = 1; i < shown; ++i) screen->Update();
-    EXPECT_EQ(screen->step, 0);
+    EXPECT_EQ(screen->step, WinnerScreen::kStepShown);
     screen->Update();
-    EXPECT_EQ(screen->step, 1);
+    EXPECT_EQ(screen->step, WinnerScreen::kStepFadingOut);
     EXPECT_EQ(screen->fade.active, 1u);
     EXPECT_EQ(screen->fade.target, 0.0f);
     screen->fade.finished = 1;

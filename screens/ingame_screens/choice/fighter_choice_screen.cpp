@@ -186,9 +186,9 @@ FighterChoiceScreen::FighterChoiceScreen(int32_t heapIndex)
   pulse[0] = pulse[1] = sd::kChoiceLevelA;
   countdown = int32_t(uint32_t(sd::kChoiceSeconds) * DisplayRateWord());
   const float rate = gDisplayTiming.rateConstantA;
-  const float denominator = rate * sd::kChoicePulseC3;
-  const float quotient = sd::kChoicePulseC2 / denominator;
-  pulseStep[0] = pulseStep[1] = sd::kChoicePulseC1 * quotient;
+  const float denominator = rate * sd::kChoicePulseSeconds;
+  const float quotient = sd::kChoicePulseScale / denominator;
+  pulseStep[0] = pulseStep[1] = sd::kChoicePulseRise * quotient;
   uint32_t differs[2] = {};
   for (int32_t f = 0; f < 2; ++f) {
     Actor* actor = GetActorTableEntry(f);
@@ -337,7 +337,7 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
     FormatChoiceNumber(s->secondsText, int32_t(seconds));
     SetText(layer, sd::kChoiceSecondsText, s->secondsText);
     if (Scene2DElement* e = Element(layer, sd::kChoiceSecondsText))
-      e->alphaOverride = seconds < 20 ? sd::kSecondsStyleBelow20 : sd::kSecondsStyleFrom20;
+      e->alphaOverride = seconds < 20 ? sd::kSecondsStyleFullAlpha : sd::kSecondsStyleOwnAlpha;
   } else {
     if (s->finishCountdown == sd::kChoiceFinishFrames)
       result_screens::RestartMark(layer, sd::kChoiceTimeUpElement);

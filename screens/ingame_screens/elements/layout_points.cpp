@@ -56,14 +56,14 @@ const LayoutPoint* PointOf(int32_t table, int32_t index) {
 
 }  // namespace
 
-const LayoutPoint* GetLayoutPoint1(int32_t index) { return PointOf(0, index); }
-const LayoutPoint* GetLayoutPoint2(int32_t index) { return PointOf(1, index); }
-const LayoutPoint* GetLayoutPoint3(int32_t index) { return PointOf(2, index); }
-const LayoutPoint* GetLayoutPoint4(int32_t index) { return PointOf(3, index); }
-const LayoutPoint* GetLayoutPoint5(int32_t index) { return PointOf(4, index); }
-const LayoutPoint* GetLayoutPoint6(int32_t index) { return PointOf(5, index); }
+const LayoutPoint* GaugeOriginPointA(int32_t index) { return PointOf(0, index); }
+const LayoutPoint* GaugeOriginPointB(int32_t index) { return PointOf(1, index); }
+const LayoutPoint* BannerOriginPoint(int32_t index) { return PointOf(2, index); }
+const LayoutPoint* NoticeOriginPoint(int32_t index) { return PointOf(3, index); }
+const LayoutPoint* PlateOriginPointA(int32_t index) { return PointOf(4, index); }
+const LayoutPoint* PlateOriginPointB(int32_t index) { return PointOf(5, index); }
 
-const LayoutPoint* GetLayoutPoint0() {
+const LayoutPoint* MessageStylePoint() {
   if ((gSingleGuard & 1u) == 0) {
     gSingleGuard |= 1u;
     gSinglePoint.z = sd::kNodeDepthConstant;

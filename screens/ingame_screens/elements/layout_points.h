@@ -25,21 +25,21 @@ void UpdateScreenLayout();
 
 // The table's point (index + 2 x ScreenLayoutMode); an index outside 0..1
 // is taken as the nearer of the two.
-const LayoutPoint* GetLayoutPoint1(int32_t index);
-const LayoutPoint* GetLayoutPoint2(int32_t index);
-const LayoutPoint* GetLayoutPoint3(int32_t index);
-const LayoutPoint* GetLayoutPoint4(int32_t index);
-const LayoutPoint* GetLayoutPoint5(int32_t index);
-const LayoutPoint* GetLayoutPoint6(int32_t index);
-const LayoutPoint* GetLayoutPoint0();
+const LayoutPoint* GaugeOriginPointA(int32_t index);
+const LayoutPoint* GaugeOriginPointB(int32_t index);
+const LayoutPoint* BannerOriginPoint(int32_t index);
+const LayoutPoint* NoticeOriginPoint(int32_t index);
+const LayoutPoint* PlateOriginPointA(int32_t index);
+const LayoutPoint* PlateOriginPointB(int32_t index);
+const LayoutPoint* MessageStylePoint();
 
 // The names the flow's units use: the gauge panels' origins A and B by
 // side, the banner's, the notice lines' and the plates' origins, and the
 // message style point.
-inline const LayoutPoint& GetGaugeOriginA(int32_t side) { return *GetLayoutPoint1(side); }
-inline const LayoutPoint& GetGaugeOriginB(int32_t side) { return *GetLayoutPoint2(side); }
-inline const LayoutPoint& GetBannerOrigin(int32_t side) { return *GetLayoutPoint3(side); }
-inline const LayoutPoint& GetNoticeOrigin(int32_t side) { return *GetLayoutPoint4(side); }
-inline const LayoutPoint& GetPlateOriginA(int32_t side) { return *GetLayoutPoint5(side); }
-inline const LayoutPoint& GetPlateOriginB(int32_t side) { return *GetLayoutPoint6(side); }
-inline const LayoutPoint& GetMessageStyle() { return *GetLayoutPoint0(); }
+inline const LayoutPoint& GetGaugeOriginA(int32_t side) { return *GaugeOriginPointA(side); }
+inline const LayoutPoint& GetGaugeOriginB(int32_t side) { return *GaugeOriginPointB(side); }
+inline const LayoutPoint& GetBannerOrigin(int32_t side) { return *BannerOriginPoint(side); }
+inline const LayoutPoint& GetNoticeOrigin(int32_t side) { return *NoticeOriginPoint(side); }
+inline const LayoutPoint& GetPlateOriginA(int32_t side) { return *PlateOriginPointA(side); }
+inline const LayoutPoint& GetPlateOriginB(int32_t side) { return *PlateOriginPointB(side); }
+inline const LayoutPoint& GetMessageStyle() { return *MessageStylePoint(); }

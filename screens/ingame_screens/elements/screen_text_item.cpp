@@ -42,7 +42,7 @@ void DrawIfVisible(ScreenTextItem* item, void* context, uint32_t pass, int32_t s
   item->Draw(context != nullptr ? context : item, pass, spriteIndex);
 }
 
-uint32_t ForwardTextOperation25(ScreenTextItem* item) { return item->TextOperation(1, 0, -1); }
+uint32_t ForwardTextOperationDefaults(ScreenTextItem* item) { return item->TextOperation(1, 0, -1); }
 
 uint32_t DrawTextOfItem(ScreenTextItem* item) {
   item->Draw(item, 0, -1);

@@ -37,7 +37,7 @@ void SetColourRgba(ScreenTextItem* item, int32_t r, int32_t g, int32_t b, int32_
 void DrawIfVisible(ScreenTextItem* item, void* context = nullptr, uint32_t pass = 0,
                    int32_t spriteIndex = -1);
 // The text operation with (1, 0, -1); answers its answer.
-uint32_t ForwardTextOperation25(ScreenTextItem* item);
+uint32_t ForwardTextOperationDefaults(ScreenTextItem* item);
 // DrawTextLayout: the text drawn; answers 1.
 uint32_t DrawTextOfItem(ScreenTextItem* item);
 // DrawQuadRecords through the item; answers 1.

@@ -33,9 +33,6 @@ void EndOverlayViewBlock(TwoDStateRecord* block);
 void BeginDisplayWord(uint32_t* word);
 void EndDisplayWord(const uint32_t* word);
 
-// Names of older code: the overlay pair (its close restores every time)
-// and the mode-3 pair.
+// The overlay pair of older code: its close restores every time.
 void Save2DState(TwoDStateRecord* record);
 void Restore2DState(const TwoDStateRecord* record);
-inline void Save2DStateMode3(TwoDStateRecord* record) { BeginViewBlock(record); }
-inline void Restore2DStateCopy(const TwoDStateRecord* record) { EndViewBlock(record); }

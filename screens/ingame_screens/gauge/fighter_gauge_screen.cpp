@@ -145,7 +145,7 @@ void NormalMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundSyst
       continue;
     }
     AnchoredQuad& bar = s->elements[7 + i];
-    SetItemAlpha(&bar, PulseValue(s->pulsePhase, sd::kGaugeA1, sd::kGaugeA0));
+    SetItemAlpha(&bar, PulseValue(s->pulsePhase, sd::kGaugeBarAlphaSwing, sd::kGaugeBarAlphaBase));
     bar.scale.x = G.unit;
     bar.scale.y = std::fma(s->pulsePhase, sd::kGaugeStep, G.unit) * G.scaleY;
     bar.scale.z = G.unit;
@@ -183,7 +183,7 @@ void HighlightMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, SoundS
   }
   for (int32_t i = 0; i < 4; ++i) SetItemAlpha(&s->elements[7 + i], sd::kGaugeHighlightBarAlpha);
   if (s->loopObject != nullptr) s->loopObject->drawFlag = 0;
-  const int32_t a = PulseValue(s->highlightPhase, sd::kGaugeB1, sd::kGaugeB0);
+  const int32_t a = PulseValue(s->highlightPhase, sd::kGaugeLabelAlphaSwing, sd::kGaugeLabelAlphaBase);
   // The bar that shows gauge h (the inverse of the bars' gauge table).
   static constexpr int32_t kBarOfGauge[4] = {2, 3, 1, 0};
   const uint32_t h = fighter->gaugeHighlightIndex;

@@ -105,8 +105,8 @@ void SetupPauseMenu(PauseMenu* menu) {
       const int32_t n = sd::kPauseRowTextElements[t][k];
       Scene2DElement* e = Element(layer, n);
       if (e == nullptr) continue;
-      const float scale = t < 2 ? (marked ? sd::kPauseRowScaleS1 : sd::kPauseRowScaleS3)
-                                : (marked ? sd::kPauseRowScaleS2 : sd::kPauseRowScaleS4);
+      const float scale = t < 2 ? (marked ? sd::kPauseRowScaleBrokenFirst : sd::kPauseRowScaleFirst)
+                                : (marked ? sd::kPauseRowScaleBrokenLast : sd::kPauseRowScaleLast);
       e->scaleX = scale;
       e->scaleY = scale;
       if (RowColourWord(row) != 0) {

@@ -175,8 +175,8 @@ void JudgingScreen::Update() {
   // confirmed.
   if (!UpdateGoesOn(this, "judging screen")) return;
   RefreshScoreTable(this);
-  static void (*const kSteps[4])(JudgingScreen*) = {JudgingPhaseReveal, JudgingPhaseMarksIn,
-                                                    JudgingPhaseMarksWait, JudgingPhaseConfirm};
+  static void (*const kSteps[RevealFields::kPhaseCount])(JudgingScreen*) = {
+      JudgingPhaseReveal, JudgingPhaseMarksIn, JudgingPhaseMarksWait, JudgingPhaseConfirm};
   RunPhase(this, kSteps);
   if (GetGameStatics()->U32(sd::ScreensStaticsLayout::kSequenceCode) == sd::kPrizeSequenceCode) {
     for (int32_t e = sd::kFighter1MarkFirst; e < sd::kFighter1MarkFirst + sd::kMarksPerSide; ++e)

@@ -83,8 +83,8 @@ void MatchStatsScreen::Update() {
   // confirmed.
   if (!UpdateGoesOn(this, "statistics screen")) return;
   RefreshStatsTable(this);
-  static void (*const kSteps[4])(MatchStatsScreen*) = {StatsPhaseReveal, StatsPhaseMarksIn,
-                                                       StatsPhaseMarksWait, StatsPhaseConfirm};
+  static void (*const kSteps[RevealFields::kPhaseCount])(MatchStatsScreen*) = {
+      StatsPhaseReveal, StatsPhaseMarksIn, StatsPhaseMarksWait, StatsPhaseConfirm};
   RunPhase(this, kSteps);
   EndUpdate(this, LOGLINE_STATS_MARKS_START);
 }

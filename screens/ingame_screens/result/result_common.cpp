@@ -316,7 +316,7 @@ void RevealStep(RevealFields* s, int32_t rows) {
     s->stepFrames = 0;
     s->revealed = rows + 1;
     StopTick(&s->tickCue);
-    s->phase = 1;
+    s->phase = RevealFields::kPhaseMarksIn;
     return;
   }
   if (++s->stepFrames > sd::kRevealStepFrames) {
@@ -324,7 +324,7 @@ void RevealStep(RevealFields* s, int32_t rows) {
     ++s->revealed;
     StopTick(&s->tickCue);
     if (s->revealed == rows + 1) {
-      s->phase = 1;
+      s->phase = RevealFields::kPhaseMarksIn;
     } else if (s->revealed < rows && s->tickCue == sd::kNoCue) {
       StartTick(&s->tickCue);
     }
@@ -337,7 +337,7 @@ void MarksInStep(RevealFields* s) {
     RestartMark(s->layer, e);
     Show(s->layer, e);
   }
-  s->phase = 2;
+  s->phase = RevealFields::kPhaseMarksWait;
 }
 
 void MarksWaitStep(RevealFields* s) {
@@ -354,7 +354,7 @@ void MarksWaitStep(RevealFields* s) {
     RestartMark(s->layer, e);
     Show(s->layer, e);
   }
-  s->phase = 3;
+  s->phase = RevealFields::kPhaseConfirm;
   s->countdown = DisplayRate() / 2;
 }
 
@@ -397,7 +397,7 @@ bool UpdateGoesOn(RevealFields* s, const char* screenName) {
 
 void EndUpdate(RevealFields* s, const char* marksStart) {
   HideNonLocalMarks(s->layer);
-  if (s->phase == 3 && s->markNamed == 0) {
+  if (s->phase == RevealFields::kPhaseConfirm && s->markNamed == 0) {
     s->markNamed = 1;
     NameShownMarks(s->layer, marksStart);
   }

@@ -136,6 +136,14 @@ void NameShownMarks(const Object2D* layer, const char* start);
 // screen adds its fighter blocks and its row count. Made, it holds the
 // result layer with the fade started in, and the countdown before a skip.
 struct RevealFields {
+  // The reveal's phases, in the order of a screen's step table.
+  enum : int32_t {
+    kPhaseReveal = 0,
+    kPhaseMarksIn = 1,
+    kPhaseMarksWait = 2,
+    kPhaseConfirm = 3,
+    kPhaseCount = 4
+  };
   RevealFields();
 
   int32_t closeState = 0;
@@ -144,7 +152,7 @@ struct RevealFields {
   int32_t doneFlag = 0;
   int32_t holdWord = -1;
   int32_t winner = 0;
-  int32_t phase = 0;
+  int32_t phase = kPhaseReveal;
   int32_t stepFrames = 0;
   int32_t countdown = 0;
   int32_t revealed = 0;
@@ -168,8 +176,8 @@ void ConfirmStep(RevealFields* s);
 // functions (reveal, marks in, marks wait, confirm); any other phase runs
 // nothing.
 template <typename Screen>
-void RunPhase(Screen* s, void (*const (&steps)[4])(Screen*)) {
-  if (s->phase >= 0 && s->phase < 4) steps[s->phase](s);
+void RunPhase(Screen* s, void (*const (&steps)[RevealFields::kPhaseCount])(Screen*)) {
+  if (s->phase >= 0 && s->phase < RevealFields::kPhaseCount) steps[s->phase](s);
 }
 
 // The start of an update: the frame counted; false while the screen closes

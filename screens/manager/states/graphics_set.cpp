@@ -67,12 +67,12 @@ GraphicsSet::~GraphicsSet() {
   DeleteResource(resource);
 }
 
-GraphicsSet3::GraphicsSet3(int32_t heap) : heap(heap) {
+TripleGraphicsSet::TripleGraphicsSet(int32_t heap) : heap(heap) {
   HeapSwitch on(heap);
   for (GraphicsResource*& r : resources) r = NewHeapObject<GraphicsResource>();
 }
 
-GraphicsSet3::~GraphicsSet3() {
+TripleGraphicsSet::~TripleGraphicsSet() {
   for (int32_t k = 0; k < 3; ++k) {
     FreeKeys(keys[k]);
     DeleteResource(resources[k]);
@@ -87,7 +87,7 @@ void AllocGraphicsSetKeys(GraphicsSet* set, int32_t count) {
   set->count = set->keys != nullptr ? count : 0;
 }
 
-void AllocGraphicsSet3Keys(GraphicsSet3* set, int32_t k, int32_t count) {
+void AllocGraphicsSet3Keys(TripleGraphicsSet* set, int32_t k, int32_t count) {
   if (set == nullptr || k < 0 || k > 2) return;
   HeapSwitch on(set->heap);
   FreeKeys(set->keys[k]);
@@ -100,7 +100,7 @@ void SetGraphicsSetKey(GraphicsSet* set, int32_t i, uint32_t key) {
   set->keys[i] = key & 0xFFFFu;
 }
 
-void SetGraphicsSet3Key(GraphicsSet3* set, int32_t k, int32_t i, uint32_t key) {
+void SetGraphicsSet3Key(TripleGraphicsSet* set, int32_t k, int32_t i, uint32_t key) {
   if (set == nullptr || k < 0 || k > 2 || set->keys[k] == nullptr || i < 0 || i >= set->keyCounts[k]) return;
   set->keys[k][i] = key & 0xFFFFu;
 }
@@ -120,7 +120,7 @@ void GetGraphicsSetEntry(HandleRef* out, const GraphicsSet* set, int32_t i) {
   GetEntry(out, set != nullptr ? set->resource : nullptr, i);
 }
 
-void GetGraphicsSet3Entry(HandleRef* out, const GraphicsSet3* set, int32_t k, int32_t i) {
+void GetGraphicsSet3Entry(HandleRef* out, const TripleGraphicsSet* set, int32_t k, int32_t i) {
   GetEntry(out, set != nullptr && k >= 0 && k <= 2 ? set->resources[k] : nullptr, i);
 }
 
@@ -130,7 +130,7 @@ void StartGraphicsSetLoad(GraphicsSetLoader* loader, GraphicsSet* set, const cha
   ResourceHandleLoad(loader, name, nullptr);
 }
 
-void StartGraphicsSetLoad(GraphicsSet3Loader* loader, GraphicsSet3* set, const char* name) {
+void StartGraphicsSetLoad(TripleGraphicsSetLoader* loader, TripleGraphicsSet* set, const char* name) {
   if (loader == nullptr) return;
   loader->set = set;
   ResourceHandleLoad(loader, name, nullptr);
@@ -146,7 +146,7 @@ void FillGraphicsSet(GraphicsSet* set, const uint8_t* data, uint32_t size) {
   PachRelease(&outer);
 }
 
-void FillGraphicsSet3(GraphicsSet3* set, const uint8_t* data, uint32_t size) {
+void FillTripleGraphicsSet(TripleGraphicsSet* set, const uint8_t* data, uint32_t size) {
   if (set == nullptr || data == nullptr) return;
   HeapSwitch on(set->heap);
   PachHandle outer;
@@ -170,9 +170,9 @@ uint32_t GraphicsSetLoader::OnData(uint8_t* buffer, uint32_t size) {
   return 0;
 }
 
-uint32_t GraphicsSet3Loader::OnData(uint8_t* buffer, uint32_t size) {
+uint32_t TripleGraphicsSetLoader::OnData(uint8_t* buffer, uint32_t size) {
   if (buffer != nullptr && set != nullptr) {
-    FillGraphicsSet3(set, buffer, size);
+    FillTripleGraphicsSet(set, buffer, size);
     dataWord = 1;
   }
   if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);

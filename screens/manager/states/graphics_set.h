@@ -1,9 +1,9 @@
 // Graphics sets: graphics resources read from a named pack together with the
 // 16-bit keys of each resource's entries, so that front-end code fetches
 // entry i by index. GraphicsSet holds one resource (the pack's entry 0),
-// GraphicsSet3 three (entries 0-2); each has a loader that fills it when the
+// TripleGraphicsSet three (entries 0-2); each has a loader that fills it when the
 // pack has arrived. They are the data of the game manager's pair holders
-// (GraphicsSet3 for kind A, GraphicsSet for kind B).
+// (TripleGraphicsSet for kind A, GraphicsSet for kind B).
 #pragma once
 
 #include <cstdint>
@@ -34,12 +34,12 @@ class GraphicsSet final : public HmclPairData {
   int32_t heap;
 };
 
-class GraphicsSet3 final : public HmclPairData {
+class TripleGraphicsSet final : public HmclPairData {
  public:
-  explicit GraphicsSet3(int32_t heap);
-  ~GraphicsSet3() override;
-  GraphicsSet3(const GraphicsSet3&) = delete;
-  GraphicsSet3& operator=(const GraphicsSet3&) = delete;
+  explicit TripleGraphicsSet(int32_t heap);
+  ~TripleGraphicsSet() override;
+  TripleGraphicsSet(const TripleGraphicsSet&) = delete;
+  TripleGraphicsSet& operator=(const TripleGraphicsSet&) = delete;
 
   GraphicsResource* resources[3] = {};
   uint32_t* keys[3] = {};
@@ -66,28 +66,28 @@ class GraphicsSetLoader final : public HmclPairLoader {
   GraphicsSet* set = nullptr;
 };
 
-class GraphicsSet3Loader final : public HmclPairLoader {
+class TripleGraphicsSetLoader final : public HmclPairLoader {
  public:
-  explicit GraphicsSet3Loader(int32_t heap) : HmclPairLoader(heap) {}
-  ~GraphicsSet3Loader() override { ResourceHandleDestroy(this); }
-  // OnGraphicsSet3Loaded.
+  explicit TripleGraphicsSetLoader(int32_t heap) : HmclPairLoader(heap) {}
+  ~TripleGraphicsSetLoader() override { ResourceHandleDestroy(this); }
+  // OnTripleGraphicsSetLoaded.
   uint32_t OnData(uint8_t* buffer, uint32_t size) override;
-  GraphicsSet3* set = nullptr;
+  TripleGraphicsSet* set = nullptr;
 };
 
 // A new key array of count words on the set's heap; the old one is freed.
 // A count the heap cannot hold leaves no array and a count of 0.
 void AllocGraphicsSetKeys(GraphicsSet* set, int32_t count);
-void AllocGraphicsSet3Keys(GraphicsSet3* set, int32_t k, int32_t count);
+void AllocGraphicsSet3Keys(TripleGraphicsSet* set, int32_t k, int32_t count);
 // Stores outside the array are dropped.
 void SetGraphicsSetKey(GraphicsSet* set, int32_t i, uint32_t key);
-void SetGraphicsSet3Key(GraphicsSet3* set, int32_t k, int32_t i, uint32_t key);
+void SetGraphicsSet3Key(TripleGraphicsSet* set, int32_t k, int32_t i, uint32_t key);
 // Entry i of the resource (an empty entry outside it).
 void GetGraphicsSetEntry(HandleRef* out, const GraphicsSet* set, int32_t i);
-void GetGraphicsSet3Entry(HandleRef* out, const GraphicsSet3* set, int32_t k, int32_t i);
+void GetGraphicsSet3Entry(HandleRef* out, const TripleGraphicsSet* set, int32_t k, int32_t i);
 // Keeps set in the loader and loads the named pack.
 void StartGraphicsSetLoad(GraphicsSetLoader* loader, GraphicsSet* set, const char* name);
-void StartGraphicsSetLoad(GraphicsSet3Loader* loader, GraphicsSet3* set, const char* name);
+void StartGraphicsSetLoad(TripleGraphicsSetLoader* loader, TripleGraphicsSet* set, const char* name);
 // The data-ready work, also for fuzzing: fills the set from a pack in memory.
 void FillGraphicsSet(GraphicsSet* set, const uint8_t* data, uint32_t size);
-void FillGraphicsSet3(GraphicsSet3* set, const uint8_t* data, uint32_t size);
+void FillTripleGraphicsSet(TripleGraphicsSet* set, const uint8_t* data, uint32_t size);

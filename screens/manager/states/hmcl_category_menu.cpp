@@ -148,7 +148,7 @@ int32_t CategoryEntryKind(HmclCategoryMenu* menu) {
   if (menu == nullptr) return hd::kNoEntriesKind;
   const int32_t row = menu->CurrentRow();
   if (menu->setup.rowCount == 8 && row >= 0 && row < 8) return hd::kCategoryEntryKinds8[row];
-  if (menu->setup.rowCount == 9 && row >= 0 && row < 9) return hd::kCategoryEntryKinds9[row];
+  if (menu->setup.rowCount == 9 && row >= 0 && row < 9) return hd::kNineRowCategoryEntryKinds[row];
   return hd::kNoEntriesKind;
 }
 
@@ -275,7 +275,7 @@ void ApplyCategoryHelpText(HmclCategoryMenu* menu) {
   const int32_t row = menu->CurrentRow();
   int32_t text = hd::kMenuNoText;
   if (menu->setup.rowCount == 8 && row >= 0 && row < 8) text = hd::kCategoryHelpTexts8[row];
-  if (menu->setup.rowCount == 9 && row >= 0 && row < 9) text = hd::kCategoryHelpTexts9[row];
+  if (menu->setup.rowCount == 9 && row >= 0 && row < 9) text = hd::kNineRowCategoryHelpTexts[row];
   SetEntryListHelpText(menu->listWidget, text);
 }
 

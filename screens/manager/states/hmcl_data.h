@@ -273,9 +273,9 @@ inline constexpr int32_t kMenuServicesOffText = 30228;
 inline constexpr int32_t kCategoryMenuState = 9;
 inline constexpr int32_t kCategoryRowsMax = 9;
 inline constexpr int32_t kCategoryEntryKinds8[8] = {0, 1, 2, 3, 4, 16, 15, 16};
-inline constexpr int32_t kCategoryEntryKinds9[9] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+inline constexpr int32_t kNineRowCategoryEntryKinds[9] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
 inline constexpr int32_t kCategoryHelpTexts8[8] = {78, 79, 80, 81, 82, 99999, 99999, 84};
-inline constexpr int32_t kCategoryHelpTexts9[9] = {85, 86, 87, 88, 89, 90, 91, 92, 93};
+inline constexpr int32_t kNineRowCategoryHelpTexts[9] = {85, 86, 87, 88, 89, 90, 91, 92, 93};
 inline constexpr int32_t kCategoryPanelIds[10] = {-1, 368, 369, 370, 371, 372, 373, 374, 375, 376};
 inline constexpr int32_t kNoEntriesKind = 16;
 inline constexpr int32_t kEntryFillArgument = 5;
@@ -338,8 +338,8 @@ inline constexpr uint32_t kSettingsValueUpButton = 0x0080;
 // The preview: the LIGX data's resource name, the camera's constants K0 (w of points), K1 (the other
 // components and default angles) and its field of view.
 inline constexpr const char* kLigxPackName = "HMCL/LIGX.PAK";
-inline constexpr float kCameraK0 = 1.0f;
-inline constexpr float kCameraK1 = 0.0f;
+inline constexpr float kPreviewCameraUnit = 1.0f;
+inline constexpr float kPreviewCameraZero = 0.0f;
 inline constexpr float kCameraFieldOfView = 0.785398f;
 
 // The front-end state classes' frame: the factor from a fade value to an
@@ -424,7 +424,10 @@ inline constexpr const char* kRecordStatsImageNames[42] = {
 // and of the action list).
 inline constexpr int32_t kChooserGroup = 0;
 inline constexpr int32_t kChooserJobGroup = 51;
-inline constexpr int32_t kChooserModeEightJobGroup = 84;
+// The chooser's mode of the record screen's detail view (no screen set
+// scene, its own job group, its action list closes dismissed).
+inline constexpr int32_t kChooserDetailMode = 8;
+inline constexpr int32_t kChooserDetailModeJobGroup = 84;
 inline constexpr int32_t kChooserFadeGroup = 14;
 inline constexpr int32_t kChooserParamsGroup = 3;
 inline constexpr int32_t kChooserRecordListEntry = 392;
@@ -451,8 +454,9 @@ inline constexpr const char* kRequestTextFormat = "%s";
 // the menus' services-off message.
 inline constexpr int32_t kRequestGameDataTextId = 30290;
 inline constexpr uint32_t kHubAmountMark = 0x10;
-inline constexpr int32_t kHmclTargetTable1[8] = {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007};
-inline constexpr int32_t kHmclTargetTable2[3] = {31010, 31011, 31012};
+inline constexpr int32_t kChooserRecordTargetIds[8] = {31000, 31001, 31002, 31003,
+                                                       31004, 31005, 31006, 31007};
+inline constexpr int32_t kChooserOptionTargetIds[3] = {31010, 31011, 31012};
 // The record list's rows: normal frame, cursor frame, name, mark, label
 // elements and the label text.
 struct ChooserRow {

@@ -46,7 +46,7 @@ int32_t FindIn(const uint32_t* keys, int32_t count, uint32_t value) {
 HmclPairHolder::~HmclPairHolder() { DeletePair(this); }
 
 void LoadHmclPairA(HmclPairHolder* holder, const char* fileName) {
-  LoadPair<GraphicsSet3, GraphicsSet3Loader>(holder, fileName);
+  LoadPair<TripleGraphicsSet, TripleGraphicsSetLoader>(holder, fileName);
 }
 
 void LoadHmclPairB(HmclPairHolder* holder, const char* fileName) {
@@ -68,8 +68,8 @@ uint32_t HmclPairSettled(HmclPairHolder* holder) {
   return 1;
 }
 
-GraphicsSet3* GetHmclPairSetA(const HmclPairHolder* holder) {
-  return holder != nullptr ? dynamic_cast<GraphicsSet3*>(holder->data) : nullptr;
+TripleGraphicsSet* GetHmclPairSetA(const HmclPairHolder* holder) {
+  return holder != nullptr ? dynamic_cast<TripleGraphicsSet*>(holder->data) : nullptr;
 }
 
 GraphicsSet* GetHmclPairSetB(const HmclPairHolder* holder) {
@@ -77,7 +77,7 @@ GraphicsSet* GetHmclPairSetB(const HmclPairHolder* holder) {
 }
 
 int32_t GetHmclPairDataWord(const HmclPairHolder* holder) {
-  const GraphicsSet3* set = GetHmclPairSetA(holder);
+  const TripleGraphicsSet* set = GetHmclPairSetA(holder);
   return set != nullptr ? set->count : 0;
 }
 
@@ -87,7 +87,7 @@ int32_t FindHmclPairValue(const HmclPairHolder* holder, uint32_t value) {
 }
 
 int32_t FindHmclPairTableValue(const HmclPairHolder* holder, int32_t table, uint32_t value) {
-  const GraphicsSet3* set = GetHmclPairSetA(holder);
+  const TripleGraphicsSet* set = GetHmclPairSetA(holder);
   if (set == nullptr || table < 0 || table > 2) return -1;
   return FindIn(set->keys[table], set->keyCounts[table], value);
 }

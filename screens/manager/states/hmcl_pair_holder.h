@@ -1,6 +1,6 @@
 // The game manager's pair holder (the root's owned objects A and B): a data
 // object and the loader that reads its named pack into it, both on the
-// holder's heap. Kind A holds a GraphicsSet3, kind B a GraphicsSet.
+// holder's heap. Kind A holds a TripleGraphicsSet, kind B a GraphicsSet.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +46,5 @@ int32_t FindHmclPairValue(const HmclPairHolder* holder, uint32_t value);
 // The first index of value in kind A's key array table (0..2), or -1.
 int32_t FindHmclPairTableValue(const HmclPairHolder* holder, int32_t table, uint32_t value);
 // The holder's data of each kind (null for the other kind or none).
-GraphicsSet3* GetHmclPairSetA(const HmclPairHolder* holder);
+TripleGraphicsSet* GetHmclPairSetA(const HmclPairHolder* holder);
 GraphicsSet* GetHmclPairSetB(const HmclPairHolder* holder);

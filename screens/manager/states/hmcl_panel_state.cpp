@@ -36,8 +36,8 @@ int32_t HmclPanelState::KeyValue() { return GetFloatParamKeyInt(&keys, 0); }
 
 void HmclPanelState::PanelBlockConfirmed() { EnterClosingConfirmed(); }
 
-void HmclPanelState::SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap) {
-  ::SetCursorAxis1(this, count, cursor, wrap);
+void HmclPanelState::ConfigureRowValues(int32_t count, int32_t cursor, int32_t wrap) {
+  ::ConfigureRowValues(this, count, cursor, wrap);
 }
 
 HmclPanelState* ConstructHmclPanelState(void* memory, HandlerGroup group, int32_t controller) {
@@ -88,7 +88,7 @@ void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t cursor) {
   SetCursorRecord(panel, cursor, count, 1, 1);
 }
 
-void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap) {
+void ConfigureRowValues(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap) {
   if (panel == nullptr) return;
   panel->axisB.cursor = cursor;
   panel->axisB.count = count;

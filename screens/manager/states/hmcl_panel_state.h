@@ -36,7 +36,7 @@ class HmclPanelState : public HmclStateClass, public NamedParamBlock {
   virtual void PanelBlockConfirmed();
   // Operation 25: axis 1 := {cursor, count, wrap, 1}; a page that edits a
   // value per row also takes the row's value set-up from it.
-  virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
+  virtual void ConfigureRowValues(int32_t count, int32_t cursor, int32_t wrap);
 
   Object2D* displayObject = nullptr;
   uint32_t spareWord = 0;
@@ -61,7 +61,7 @@ void PanelBlockConfirmed(NamedParamBlock* block);
 void PanelInputStateHook(HmclPanelState* panel);
 // Axis 0 := {cursor, count, 1, 1}; axis 1 := {cursor, count, wrap, 1}.
 void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t cursor);
-void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap);
+void ConfigureRowValues(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap);
 // The player's options record applied (the game's one options routine).
 void ApplyOptionsRecord(HmclPanelState* panel, const uint8_t* record);
 // The resource record of a panel text and the text to show: "(c)" prefixes

@@ -126,8 +126,8 @@ uint32_t AreFloatParamsArmed(const FloatParam* params, int32_t count) {
 
 void CheckHmclTransitionDone(HmclStateBase* object) {
   if (object == nullptr || AreFloatParamsArmed(object->params, object->paramCount) == 0) return;
-  if (object->phase == 1) object->phase = 0;
-  if (object->phase == 2 && object->requestPending == 0) {
+  if (object->phase == HmclStateBase::kPhaseOpening) object->phase = HmclStateBase::kPhaseNone;
+  if (object->phase == HmclStateBase::kPhaseClosing && object->requestPending == 0) {
     object->EnterState(object->currentState);
     object->BeginOpening(hd::kFadeDuration);
   }
@@ -145,7 +145,7 @@ void ChangeTaskState(HmclStateBase* object, int32_t newState) {
     object->EnterState(newState);
     object->ChangeNotice(1);
   } else {
-    if (object->phase != 0) object->EnterState(newState);
+    if (object->phase != HmclStateBase::kPhaseNone) object->EnterState(newState);
     object->currentState = newState;
     object->ChangeNotice(0);
   }
@@ -199,14 +199,14 @@ void ArmHmclStateChange(HmclStateMachine* machine, int32_t argument) {
   if (machine == nullptr || machine->settledState != machine->currentState) return;
   machine->requestArgument = argument;
   machine->requestPending = 0;
-  machine->phase = 0;
+  machine->phase = HmclStateBase::kPhaseNone;
   machine->secondaryPhase = 0;
 }
 
 int32_t GetHmclTransitionKind(const HmclStateMachine* machine) {
   if (machine == nullptr) return 0;
-  if (machine->secondaryPhase == 1 || machine->phase == 1) return 1;
-  if (machine->secondaryPhase == 2 || machine->phase == 2) return 2;
+  if (machine->secondaryPhase == 1 || machine->phase == HmclStateBase::kPhaseOpening) return 1;
+  if (machine->secondaryPhase == 2 || machine->phase == HmclStateBase::kPhaseClosing) return 2;
   return 0;
 }
 
@@ -242,7 +242,7 @@ void UpdateHmclStateMachineTransition(HmclStateMachine* machine) {
     } else if (settled) {
       machine->requestPending = 0;
       machine->requestArgument = 1;
-      machine->phase = 0;
+      machine->phase = HmclStateBase::kPhaseNone;
       machine->secondaryPhase = 0;
     }
   } else if (machine->secondaryPhase == 2) {
@@ -250,7 +250,7 @@ void UpdateHmclStateMachineTransition(HmclStateMachine* machine) {
       if (settled) {
         machine->requestArgument = 0;
         machine->requestPending = 0;
-        machine->phase = 0;
+        machine->phase = HmclStateBase::kPhaseNone;
         machine->secondaryPhase = 0;
       }
     } else if (machine->settledState != 0) {
@@ -335,15 +335,15 @@ void ScaleHmclStateMachineText(HmclStateMachine* machine) {
 int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode) {
   TextDrawer* box = GetHmclTextBox(0);
   if (machine == nullptr || box == nullptr) return 0;
-  const int32_t saved0 = FirstSavedWord(box);
+  const int32_t savedFirst = FirstSavedWord(box);
   if (mode == 1) FirstSavedWord(box) = 0;
   SetUpTextObject(box, text);
-  const int32_t saved1 = SecondSavedWord(box);
+  const int32_t savedSecond = SecondSavedWord(box);
   SecondSavedWord(box) = 0;
   ScaleTextBox(box, machine->scaleX, machine->scaleY, hd::kRowScaleZ);
   const int32_t w = TextObjectWidth(box);
-  if (mode == 1) FirstSavedWord(box) = saved0;
-  SecondSavedWord(box) = saved1;
+  if (mode == 1) FirstSavedWord(box) = savedFirst;
+  SecondSavedWord(box) = savedSecond;
   return w;
 }
 
@@ -401,7 +401,7 @@ void DrawHmclStateMachine(HmclStateMachine* machine) {
       Draw2DObject(backdrop, hd::kRowBackdropElement, 1, 0);
       for (int32_t k = 0; k < machine->keyCount && k < hd::kMachineLines; ++k) {
         int32_t alpha = 255;
-        if (machine->phase != 0 && k < machine->paramCount)
+        if (machine->phase != HmclStateBase::kPhaseNone && k < machine->paramCount)
           alpha = SaturatingInt(machine->params[k].Current());
         box->colour[0] = box->colour[1] = box->colour[2] = 255;
         box->colour[3] = alpha;
@@ -427,7 +427,7 @@ HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup)
   ResetHmclModePanel(this);
   requestArgument = 0;
   requestPending = 0;
-  phase = 0;
+  phase = kPhaseNone;
   CreateModeTable();
 }
 
@@ -518,15 +518,15 @@ namespace {
 
 int32_t MeasureModeText(HmclModePanel* panel, TextDrawer* box, const char* text) {
   if (box == nullptr) return 0;
-  const int32_t saved0 = FirstSavedWord(box);
-  const int32_t saved1 = SecondSavedWord(box);
+  const int32_t savedFirst = FirstSavedWord(box);
+  const int32_t savedSecond = SecondSavedWord(box);
   FirstSavedWord(box) = 0;
   SecondSavedWord(box) = 0;
   SetUpTextObject(box, text);
   ScaleTextBox(box, panel->scaleX, panel->scaleY, hd::kModeMeasureScaleZ);
   const int32_t w = TextObjectWidth(box);
-  FirstSavedWord(box) = saved0;
-  SecondSavedWord(box) = saved1;
+  FirstSavedWord(box) = savedFirst;
+  SecondSavedWord(box) = savedSecond;
   return w;
 }
 
@@ -610,11 +610,11 @@ void StartKeys(HmclModePanel* panel, float duration, bool opening) {
   const float from = opening ? hd::kFadeLow : hd::kFadeHigh;
   const float to = opening ? hd::kFadeHigh : hd::kFadeLow;
   float t[6] = {from, from, to, duration, hd::kFadeLow, hd::kFadeLow};
-  if (panel->phase != 0 && panel->paramCount > 0) {
+  if (panel->phase != HmclStateBase::kPhaseNone && panel->paramCount > 0) {
     t[0] = t[1] = panel->params[0].Current();
     t[3] = ReversedDuration(panel->params[0], duration);
   }
-  panel->phase = opening ? 1 : 2;
+  panel->phase = opening ? HmclStateBase::kPhaseOpening : HmclStateBase::kPhaseClosing;
   const float rest[6] = {hd::kFadeLow, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow};
   for (int32_t i = 0; i < panel->paramCount; ++i) FloatParamInitFrom(&panel->params[i], rest);
   for (int32_t i = 0; i < panel->keyCount && i < panel->paramCount; ++i) {
@@ -755,7 +755,7 @@ void RunImmediate(HmclTargetSet* set, HmclTargetEntry& entry) {
   const float saved = entry.duration;
   ClearFloatParam(&entry.param, 1);
   entry.duration = hd::kFadeLow;
-  entry.state = 1;
+  entry.state = HmclTargetEntry::kShowAsked;
   UpdateTargetEntries(set);
   entry.duration = saved;
 }
@@ -765,22 +765,23 @@ void RunImmediate(HmclTargetSet* set, HmclTargetEntry& entry) {
 void UpdateTargetEntries(HmclTargetSet* set) {
   if (set == nullptr) return;
   for (HmclTargetEntry& entry : set->entries) {
-    if (entry.state != 1 && entry.state != 2) continue;
-    const bool show = entry.state == 1;
+    if (entry.state != HmclTargetEntry::kShowAsked && entry.state != HmclTargetEntry::kHideAsked) continue;
+    const bool show = entry.state == HmclTargetEntry::kShowAsked;
     const float end = show ? hd::kTargetShown : hd::kTargetHidden;
     float block[6];
     if (entry.duration != hd::kFadeLow) {
       const float from = entry.param.Current();
       const float t[6] = {from, from, end, entry.duration, hd::kFadeLow, hd::kFadeLow};
       std::memcpy(block, t, sizeof block);
-      entry.state = show ? 4 : 5;
+      entry.state = show ? HmclTargetEntry::kFadingIn : HmclTargetEntry::kFadingOut;
     } else {
       const float t[6] = {end, end, end, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow};
       std::memcpy(block, t, sizeof block);
-      entry.state = show ? 3 : 0;
+      entry.state = show ? HmclTargetEntry::kShown : HmclTargetEntry::kHidden;
     }
     // The text fades together with the backdrop.
-    if (set->entries[0].state == (show ? 4 : 5)) CopyFloatParamBlock(&set->entries[0].param, block);
+    if (set->entries[0].state == (show ? HmclTargetEntry::kFadingIn : HmclTargetEntry::kFadingOut))
+      CopyFloatParamBlock(&set->entries[0].param, block);
     FloatParamInitFrom(&entry.param, block);
     if (!show) continue;
     if (Scene2DElement* text = CaptionRecord(set->entries[1].recordId)) {
@@ -803,38 +804,40 @@ void SetTargetText(HmclTargetSet* set, const char* text, int32_t immediate) {
   if (set->Available() == 0) {
     set->requestArgument = 1;
     set->requestPending = 0;
-    set->phase = 0;
+    set->phase = HmclStateBase::kPhaseNone;
   }
   HmclTargetEntry& backdrop = set->entries[0];
   HmclTargetEntry& line = set->entries[1];
   if (newNonEmpty) {
     if (immediate == 0) {
-      if (backdrop.state == 0 || backdrop.state == 5) {
-        backdrop.state = 1;
+      if (backdrop.state == HmclTargetEntry::kHidden || backdrop.state == HmclTargetEntry::kFadingOut) {
+        backdrop.state = HmclTargetEntry::kShowAsked;
         UpdateTargetEntries(set);
       }
     } else {
       RunImmediate(set, backdrop);
     }
   }
-  const bool lineVisible = line.state == 3 || line.state == 4 || line.state == 5;
+  const bool lineVisible = line.state == HmclTargetEntry::kShown ||
+                           line.state == HmclTargetEntry::kFadingIn ||
+                           line.state == HmclTargetEntry::kFadingOut;
   if (!newNonEmpty) {
     if (lineVisible) {
-      line.state = 2;
+      line.state = HmclTargetEntry::kHideAsked;
       UpdateTargetEntries(set);
     }
   } else if (immediate != 0) {
     CopyCaption(set->currentText, text);
     std::memset(set->pendingText, 0, sizeof set->pendingText);
     RunImmediate(set, line);
-  } else if (line.state == 0) {
+  } else if (line.state == HmclTargetEntry::kHidden) {
     CopyCaption(set->currentText, text);
     std::memset(set->pendingText, 0, sizeof set->pendingText);
-    line.state = 1;
+    line.state = HmclTargetEntry::kShowAsked;
     UpdateTargetEntries(set);
   } else if (lineVisible) {
     CopyCaption(set->pendingText, text);
-    line.state = 2;
+    line.state = HmclTargetEntry::kHideAsked;
     UpdateTargetEntries(set);
   }
 }
@@ -852,8 +855,8 @@ void ResetTargetSet(HmclTargetSet* set) {
   ++set->resets;
   std::memset(set->pendingText, 0, sizeof set->pendingText);
   for (HmclTargetEntry& entry : set->entries) {
-    if (entry.state == 0) continue;
-    entry.state = 2;
+    if (entry.state == HmclTargetEntry::kHidden) continue;
+    entry.state = HmclTargetEntry::kHideAsked;
     UpdateTargetEntries(set);
   }
 }
@@ -862,12 +865,14 @@ void HmclTargetSet::FrameRun() {
   if (Available() == 0) return;
   CheckHmclTransitionDone(this);
   for (HmclTargetEntry& entry : entries) {
-    if ((entry.state != 4 && entry.state != 5) || entry.param.finished == 0) continue;
-    if (entry.state == 4) {
-      entry.state = 3;
+    if ((entry.state != HmclTargetEntry::kFadingIn && entry.state != HmclTargetEntry::kFadingOut) ||
+        entry.param.finished == 0)
+      continue;
+    if (entry.state == HmclTargetEntry::kFadingIn) {
+      entry.state = HmclTargetEntry::kShown;
       continue;
     }
-    entry.state = 0;
+    entry.state = HmclTargetEntry::kHidden;
     if (&entry != &entries[1]) continue;
     if (pendingText[0] != 0) {
       char next[hd::kTargetTextBytes];
@@ -901,8 +906,9 @@ void HmclTargetSet::JobRun() {
   if (object == nullptr) return;
   for (const HmclTargetEntry& entry : entries) {
     float alpha = hd::kTargetFullAlpha;
-    if (entry.state == 4 || entry.state == 5) alpha = entry.param.Current() * hd::kTargetAlphaScale;
-    if (entry.state == 0) alpha = hd::kFadeLow;
+    if (entry.state == HmclTargetEntry::kFadingIn || entry.state == HmclTargetEntry::kFadingOut)
+      alpha = entry.param.Current() * hd::kTargetAlphaScale;
+    if (entry.state == HmclTargetEntry::kHidden) alpha = hd::kFadeLow;
     // A record's alpha is its element's alpha, in place of the scene's own.
     if (Scene2DElement* record = Object2DElement(object, entry.recordId)) record->alphaOverride = alpha;
   }

@@ -53,7 +53,8 @@ class HmclStateBase : public ManagerFramePart, public ManagerJobPart {
   int32_t settledState = 0;
   int32_t currentState = 0;
   int32_t keyCount = 0;
-  int32_t phase = 0;  // 0 none, 1 opening, 2 closing
+  enum : int32_t { kPhaseNone = 0, kPhaseOpening = 1, kPhaseClosing = 2 };
+  int32_t phase = kPhaseNone;
   int32_t keyStep = 0;
   int32_t requestArgument = 0;
   int32_t requestPending = 0;
@@ -186,7 +187,15 @@ class HmclModePanel final : public HmclStateBase {
 struct HmclTargetEntry {
   explicit HmclTargetEntry() : param(0) {}
   FloatParam param;
-  int32_t state = 0;  // 0 hidden, 1 show asked, 2 hide asked, 3 shown, 4 fading in, 5 fading out
+  enum : int32_t {
+    kHidden = 0,
+    kShowAsked = 1,
+    kHideAsked = 2,
+    kShown = 3,
+    kFadingIn = 4,
+    kFadingOut = 5,
+  };
+  int32_t state = kHidden;
   float duration = 0.0f;
   int32_t recordId = 0;
 };

@@ -270,8 +270,8 @@ void HmclStateClassC::OnActive() {
 void HmclStateClassC::FadeStep() { ++fadeSteps; }
 int32_t HmclStateClassC::CurrentRow() { return cursor; }
 
-void HmclStateClassC::SetCursorAxis1(int32_t count, int32_t value, int32_t wrap) {
-  HmclPanelState::SetCursorAxis1(count, value, wrap);
+void HmclStateClassC::ConfigureRowValues(int32_t count, int32_t value, int32_t wrap) {
+  HmclPanelState::ConfigureRowValues(count, value, wrap);
   valueCount = count;
   wrapWord = wrap;
   // A value outside the row's count starts at its first value.
@@ -311,7 +311,7 @@ void SetupRowValue(HmclStateClassC* panel) {
   const int32_t r = panel->CurrentRow();
   if (!InRows(r)) return;
   const int32_t count = panel->rows[r].enabled != 0 ? hd::kSettingsRowValues[r][0] : 0;
-  panel->SetCursorAxis1(count, RowByte(panel, r), hd::kSettingsRowValues[r][1]);
+  panel->ConfigureRowValues(count, RowByte(panel, r), hd::kSettingsRowValues[r][1]);
 }
 
 void PointTargetAtRow(HmclStateClassC* panel, int32_t argument) {

@@ -105,7 +105,7 @@ class HmclStateClassC final : public HmclPanelState {
   virtual int32_t CurrentRow();
   // Operation 25 (the row-value set-up of the current row): axis 1, and the
   // value count, value and wrap of the row the cursor is on.
-  void SetCursorAxis1(int32_t count, int32_t value, int32_t wrap) override;
+  void ConfigureRowValues(int32_t count, int32_t value, int32_t wrap) override;
   // Operation 21: DrawSettingsPanel.
   void DrawState() override;
 

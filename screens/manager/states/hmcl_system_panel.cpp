@@ -84,7 +84,7 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
   if (const uint8_t* statics = SystemPanelStaticsOptions())
     std::memcpy(workingOptions, statics, kOptionsBytes);
   std::memcpy(savedOptions, workingOptions, kOptionsBytes);
-  SetCursorAxis1(2, workingOptions[hd::kSystemOptionByte], 1);
+  ConfigureRowValues(2, workingOptions[hd::kSystemOptionByte], 1);
   RefreshSystemPanelOptionText(this);
   SystemPanelItemHighlight(this);
   RequestHmclState(hd::kSystemHmclState);
@@ -121,8 +121,8 @@ void HmclSystemPanel::OnCancelPressed() { SystemPanelBack(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }
 void HmclSystemPanel::DrawState() { DrawHmclSystemPanel(this); }
 int32_t HmclSystemPanel::CurrentItem() { return axisA.cursor; }
-void HmclSystemPanel::SetCursorAxis1(int32_t count, int32_t cursorValue, int32_t wrap) {
-  ::SetCursorAxis1(this, count, cursorValue, wrap);
+void HmclSystemPanel::ConfigureRowValues(int32_t count, int32_t cursorValue, int32_t wrap) {
+  ::ConfigureRowValues(this, count, cursorValue, wrap);
 }
 void HmclSystemPanel::OnMovedThisFrame() { SystemPanelMoved(this); }
 void HmclSystemPanel::InputReaction() { SystemPanelPulse(this); }
@@ -155,7 +155,7 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
   const uint32_t moved = panel->moved;
   if ((moved & 3u) != 0) {
     if (panel->CurrentItem() == 2) {
-      panel->SetCursorAxis1(2, panel->workingOptions[hd::kSystemOptionByte], 1);
+      panel->ConfigureRowValues(2, panel->workingOptions[hd::kSystemOptionByte], 1);
       RefreshSystemPanelOptionText(panel);
     }
     SystemPanelItemHighlight(panel);
@@ -278,7 +278,7 @@ void StartSystemFlowB(SystemFlowController* controller) {
   if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;
     // Flow B is the load with its question, through its request operation.
-    RequestSystemFlow3(controller);
+    RequestAskedLoad(controller);
   } else {
     BeginServiceOperation(controller);
     controller->result = controller->declined = 0;

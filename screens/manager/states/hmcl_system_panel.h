@@ -41,7 +41,7 @@ class HmclSystemPanel final : public HmclPanelState {
   // Operation 11: the current item (the first axis's cursor).
   virtual int32_t CurrentItem();
   // Operation 25: the second axis {cursor, count, wrap, enabled 1}.
-  virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
+  virtual void ConfigureRowValues(int32_t count, int32_t cursor, int32_t wrap);
   // The block's moved-word handler: SystemPanelMoved.
   void OnMovedThisFrame() override;
   // A: SystemPanelChoose; B: SystemPanelBack.

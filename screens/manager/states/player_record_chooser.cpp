@@ -341,7 +341,7 @@ void PlayerRecordChooser::Confirm() {
       if (IsPlayerRecordActive(c) != 0) HandOffToScene(this);
     }
   } else if (tableSelect == 1) {
-    if (mode == 8) {
+    if (mode == hd::kChooserDetailMode) {
       outcome = 5;
       EnterClosingDismissed();
       return;
@@ -375,7 +375,7 @@ void PlayerRecordChooser::Back() {
       HandOffToScene(this);
     }
   } else if (tableSelect == 1) {
-    if (mode == 8) {
+    if (mode == hd::kChooserDetailMode) {
       outcome = 5;
       EnterClosingDismissed();
     } else {
@@ -392,7 +392,7 @@ uint32_t PlayerRecordChooser::ItemEnabled() {
   return 1;
 }
 
-uint32_t PlayerRecordChooser::NotMode8() { return mode != 8 ? 1 : 0; }
+uint32_t PlayerRecordChooser::NotDetailMode() { return mode != hd::kChooserDetailMode ? 1 : 0; }
 
 PlayerRecordChooser* PlayerRecordChooserInit(void* memory, int32_t heapIndex, int32_t mode, int32_t player) {
   return memory != nullptr ? new (memory) PlayerRecordChooser(heapIndex, mode, player) : nullptr;
@@ -410,13 +410,14 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
     ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};
     ScreenSetScenes().Delete(c->sceneObject);
     c->sceneObject = nullptr;
-    if (mode != 8) c->sceneObject = ScreenSetScenes().Make(mode >= 4 && mode <= 7);
+    if (mode != hd::kChooserDetailMode) c->sceneObject = ScreenSetScenes().Make(mode >= 4 && mode <= 7);
   }
   {
     ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};
     DeleteHeapObject(c->statsPanel, 1);
     c->statsPanel = nullptr;
-    const HandlerGroup group = mode == 8 ? hd::kChooserModeEightJobGroup : hd::kChooserJobGroup;
+    const HandlerGroup group =
+        mode == hd::kChooserDetailMode ? hd::kChooserDetailModeJobGroup : hd::kChooserJobGroup;
     c->statsPanel = NewHeapObject<RecordStatsPanel>(group);
     if (c->statsPanel != nullptr) c->statsPanel->recordIndex = c->selectedRecord;
   }
@@ -433,7 +434,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
     RefreshRecordList(c);
     RefreshActionList(c);
   };
-  if (mode == 8) {
+  if (mode == hd::kChooserDetailMode) {
     RequestHmclState(6);
     actionList();
     refresh();
@@ -443,7 +444,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
     if (ValidRecord(current)) c->selectedRecord = current;
     c->outcome = 2;
     actionList();
-    SetHmclTargetById(hd::kHmclTargetTable2[0], 0);
+    SetHmclTargetById(hd::kChooserOptionTargetIds[0], 0);
     refresh();
     if (c->statsPanel != nullptr) c->statsPanel->recordIndex = c->selectedRecord;
   } else {
@@ -455,7 +456,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
       for (int32_t i = 0; i < 7; ++i) c->recordFlags[i] = IsPlayerRecordActive(i);
       c->recordFlags[7] = 0;
     }
-    SetHmclTargetById(hd::kHmclTargetTable1[c->selectedRecord], 0);
+    SetHmclTargetById(hd::kChooserRecordTargetIds[c->selectedRecord], 0);
     refresh();
   }
   SetFloatParamKey(&c->params, 0, hd::kChooserKeyStart, hd::kChooserKeyEnd, hd::kChooserKeySteps);
@@ -546,19 +547,19 @@ uint32_t ChooserItemEnabled(NamedParamBlock* block) {
   return c != nullptr ? c->ItemEnabled() : 0;
 }
 
-uint32_t ChooserNotMode8(NamedParamBlock* block) {
+uint32_t ChooserNotDetailMode(NamedParamBlock* block) {
   auto* c = dynamic_cast<PlayerRecordChooser*>(block);
-  return c != nullptr ? c->NotMode8() : 0;
+  return c != nullptr ? c->NotDetailMode() : 0;
 }
 
 void ChooserCursorMoved(NamedParamBlock* block) {
   auto* c = dynamic_cast<PlayerRecordChooser*>(block);
-  if (c == nullptr || c->mode == 8) return;
+  if (c == nullptr || c->mode == hd::kChooserDetailMode) return;
   EvalFloatParamKey(&c->params, 0);
   const int32_t cursor = CursorOf(c);
   if (c->tableSelect == 0) {
     if (cursor < 0 || cursor > 7) return;
-    SetHmclTargetById(hd::kHmclTargetTable1[cursor], 1);
+    SetHmclTargetById(hd::kChooserRecordTargetIds[cursor], 1);
     if (cursor < 7) {
       if (IsPlayerRecordActive(cursor) != 0) {
         if (c->statsPanel != nullptr) c->statsPanel->recordIndex = cursor;
@@ -571,7 +572,7 @@ void ChooserCursorMoved(NamedParamBlock* block) {
       StartPanelFadeOut(c->statsPanel);
     }
   } else if (c->tableSelect == 1) {
-    if (cursor >= 0 && cursor < 3) SetHmclTargetById(hd::kHmclTargetTable2[cursor], 1);
+    if (cursor >= 0 && cursor < 3) SetHmclTargetById(hd::kChooserOptionTargetIds[cursor], 1);
   }
 }
 
@@ -586,14 +587,14 @@ void SelectChooserTable(PlayerRecordChooser* c, int32_t list) {
       for (int32_t i = 0; i < 7; ++i) c->recordFlags[i] = IsPlayerRecordActive(i);
       c->recordFlags[7] = 0;
     }
-    SetHmclTargetById(hd::kHmclTargetTable1[ValidRecord(CursorOf(c)) ? CursorOf(c) : 0], 0);
+    SetHmclTargetById(hd::kChooserRecordTargetIds[ValidRecord(CursorOf(c)) ? CursorOf(c) : 0], 0);
   } else if (list == 1) {
     SetCursorRecord(c, 0, 3, 1, 1);
     c->actionFlags[0] = 1;
     c->actionFlags[1] = 1;
     c->actionFlags[2] =
         CountActivePlayerRecords() >= 2 && IsPlayerRecordActive(c->selectedRecord) != 0 ? 1 : 0;
-    if (c->mode != 8) SetHmclTargetById(hd::kHmclTargetTable2[0], 0);
+    if (c->mode != hd::kChooserDetailMode) SetHmclTargetById(hd::kChooserOptionTargetIds[0], 0);
   } else {
     SetCursorRecord(c, 0, 0, 1, 1);
   }
@@ -734,7 +735,7 @@ void DrawRecordChooser(PlayerRecordChooser* c) {
   if (c == nullptr) return;
   int32_t entry = -1;
   if (c->tableSelect == 0) entry = hd::kChooserRecordListEntry;
-  if (c->tableSelect == 1 && c->mode != 8) entry = hd::kChooserActionListEntry;
+  if (c->tableSelect == 1 && c->mode != hd::kChooserDetailMode) entry = hd::kChooserActionListEntry;
   if (entry < 0) return;
   DrawHmclStateEntry(CurrentFrontEndScene(), entry, c->fade.Current(), OpacityTest::kNotEqual);
 }

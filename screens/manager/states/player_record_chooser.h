@@ -52,7 +52,7 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   virtual void Confirm();
   virtual void Back();
   virtual uint32_t ItemEnabled();
-  virtual uint32_t NotMode8();
+  virtual uint32_t NotDetailMode();
 
   int32_t heapIndex;
   int32_t mode = 0;
@@ -91,7 +91,7 @@ void RefreshActionList(PlayerRecordChooser* chooser);
 void ChooserConfirm(NamedParamBlock* block);
 void ChooserBack(NamedParamBlock* block);
 uint32_t ChooserItemEnabled(NamedParamBlock* block);
-uint32_t ChooserNotMode8(NamedParamBlock* block);
+uint32_t ChooserNotDetailMode(NamedParamBlock* block);
 void ChooserCursorMoved(NamedParamBlock* block);
 void PrepareRecordRequest(PlayerRecordChooser* chooser, int32_t kind);
 void SelectChooserTable(PlayerRecordChooser* chooser, int32_t list);

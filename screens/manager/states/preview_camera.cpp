@@ -12,8 +12,8 @@ namespace hd = hmcl_data;
 
 PreviewCamera::PreviewCamera() {
   cameraFlags = 0;
-  constexpr float k0 = hd::kCameraK0;
-  constexpr float k1 = hd::kCameraK1;
+  constexpr float k0 = hd::kPreviewCameraUnit;
+  constexpr float k1 = hd::kPreviewCameraZero;
   ViewCamera* view = GetThreadRenderWordA(gRenderer.load());
   if (view == nullptr) {
     pose.position = Vector4{k1, k1, k1, k0};
@@ -40,8 +40,8 @@ void PreviewCamera::SetPointPair(const float (&a)[4], const float (&b)[4]) {
 
 void ApplyCameraPose(PreviewCamera* camera) {
   if (camera == nullptr) return;
-  constexpr float k0 = hd::kCameraK0;
-  constexpr float k1 = hd::kCameraK1;
+  constexpr float k0 = hd::kPreviewCameraUnit;
+  constexpr float k1 = hd::kPreviewCameraZero;
   const CameraPose& p = camera->pose;
   Matrix4 r;
   MatrixFromQuaternion(&r, Vector4{p.angles[0], p.angles[1], p.angles[2], k0});

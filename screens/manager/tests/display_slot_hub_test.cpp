@@ -105,7 +105,7 @@ TEST_F(DisplaySlotHubTest, ReadinessNeedsTheTableAndTheObjectsData) {
   EXPECT_EQ(IsDisplaySlotReady(hub, 13), 0);
   EXPECT_EQ(IsDisplaySlotReady(hub, -1), 0);
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 0);
-  Load2dScene5(hub);
+  LoadChoiceSlotScene(hub);
   Object2D* object = hub->slotObject[10];
   ASSERT_NE(object, nullptr);
   Deliver(object, fixtures::WriteScenePack(4, 2));
@@ -161,8 +161,9 @@ TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmptyAndCallsTheDiscDam
 TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
   CreateDisplaySlotHub(HeapIndex44());
   DisplaySlotHub* hub = gDisplaySlotHub;
-  void (*loaders[])(DisplaySlotHub*) = {&Load2dScene1, &Load2dScene2, &Load2dScene3, &Load2dScene4,
-                                        &Load2dScene5, &Load2dScene6, &Load2dScene7};
+  void (*loaders[])(DisplaySlotHub*) = {&LoadFrontEndSlotScene,  &LoadOverlaySlotScene, &LoadSetASlotScene,
+                                        &LoadSetBSlotScene,      &LoadChoiceSlotScene,  &LoadResultsSlotScene,
+                                        &LoadOnlineMenuSlotScene};
   for (int32_t m = 0; m < 7; ++m) {
     const int32_t slot = md::kSceneSlots[m];
     loaders[m](hub);
@@ -179,7 +180,7 @@ TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
   DeleteHeapObject(hub->slotTable[8], 1);
   hub->slotObject[8] = NewHeapObject<TrackedObject>(&deaths, &order, 1);
   hub->slotTable[8] = NewHeapObject<TrackedTable>(&deaths, &order, 2);
-  Load2dScene3(hub);
+  LoadSetASlotScene(hub);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));  // the 2D object before the table
   EXPECT_EQ(DisplaySlotIsOpen(hub, 8), 1);
 }

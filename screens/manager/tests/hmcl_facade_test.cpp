@@ -215,12 +215,12 @@ TEST_F(HmclFacadeTest, TargetsAndSettingsReachTheTask) {
   SetHmclTargetById(20044, 1);
   EXPECT_EQ(task->targetSet.targetTextId, 20044);
   EXPECT_STREQ(task->targetSet.currentText, "Help");
-  EXPECT_EQ(task->targetSet.entries[1].state, 3);  // shown at once
+  EXPECT_EQ(task->targetSet.entries[1].state, HmclTargetEntry::kShown);  // shown at once
   HmclTargetStep(0);
-  EXPECT_EQ(task->targetSet.entries[1].state, 5);  // fading out
+  EXPECT_EQ(task->targetSet.entries[1].state, HmclTargetEntry::kFadingOut);
   ResetHmclTargets();
   EXPECT_EQ(task->targetSet.resets, 1u);
-  EXPECT_EQ(task->targetSet.entries[0].state, 5);
+  EXPECT_EQ(task->targetSet.entries[0].state, HmclTargetEntry::kFadingOut);
   SetHmclInputUser(2);
   EXPECT_EQ(task->controllerMask, 4u);
   EXPECT_EQ(task->secondPart.controllerMask, 4u);

@@ -74,13 +74,13 @@ TEST_F(OverlayAnimTest, FullRunWithGraceFrames) {
   overlay_->FrameRun();
   EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayLoaded);
   ASSERT_EQ(Scene()->builtFlag, 1u);
-  texts_.texts[30180] = "Loading";
+  texts_.texts[md::kOverlayTextRecords[0].textId] = "Loading";
   StartOverlay(overlay_, 89, 1);
   EXPECT_EQ(overlay_->state, OverlayAnim::kOverlayIntro);
   EXPECT_EQ(overlay_->kind, 1);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->group, 89);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->enabled.load(), 1u);
-  EXPECT_STREQ(Object2DElement(Scene(), 8)->content, "Loading");
+  EXPECT_STREQ(Object2DElement(Scene(), md::kOverlayTextRecords[0].element)->content, "Loading");
   EXPECT_EQ(Object2DElement(Scene(), md::kOverlayKindEntries[1][0])->hidden, 0u);
   EXPECT_EQ(Object2DElement(Scene(), md::kOverlayKindEntries[1][1])->hidden, 1u);
   EXPECT_EQ(RecordedFacadeCues().back(), md::kOverlayStartCue);
@@ -155,7 +155,7 @@ TEST_F(OverlayAnimTest, KindTwoIsNeverDrawn) {
   StartOverlay(overlay_, 89, 0);
   overlay_->JobRun();
   ASSERT_EQ(SceneDraws().size(), 1u);
-  EXPECT_EQ(SceneDraws()[0].nodeIndex, md::kOverlayDrawModeKind0);
+  EXPECT_EQ(SceneDraws()[0].nodeIndex, md::kOverlayTitleDrawNode);
 }
 
 // A kind outside the table, a phase without an element (kind 1 has no hold

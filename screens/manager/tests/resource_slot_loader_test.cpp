@@ -22,22 +22,22 @@ class ResourceSlotLoaderTest : public manager_test::ManagerFixture {
 
 TEST_F(ResourceSlotLoaderTest, LoadsKeepsAndReleases) {
   EXPECT_EQ(ReleaseResourceSlot(loader_, 0), 0u);  // empty: nothing
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 0);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kEmpty);
   ASSERT_EQ(LoadResourceSlot(loader_, 0, int32_t(LastHeapIndex())), 1u);
   ResourceSlotObject* object = GetResourceSlotObject(loader_, 0);
   ASSERT_NE(object, nullptr);
   EXPECT_STREQ(object->name.text, "MATCH/SLOT0.PAK");
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 1);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kLoading);
   loader_->Run();
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 1);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kLoading);
   Deliver(object, {9, 8, 7});
   loader_->Run();
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 2);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kLoaded);
   EXPECT_EQ(object->size, 3u);
   EXPECT_EQ(HeapIndexOfBlock(object->data), LastHeapIndex());
   EXPECT_EQ(LoadResourceSlot(loader_, 0, 0), 0u);  // loaded: no new load
   EXPECT_EQ(ReleaseResourceSlot(loader_, 0), 1u);
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 3);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kReleased);
   EXPECT_EQ(GetResourceSlotObject(loader_, 0), nullptr);
 }
 
@@ -51,9 +51,9 @@ TEST_F(ResourceSlotLoaderTest, ReleaseWhileLoadingWaitsForTheLoad) {
   EXPECT_EQ(ReleaseResourceSlot(loader_, 0), 1u);
   Deliver(object, {1});
   loader_->Run();  // loaded
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 2);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kLoaded);
   loader_->Run();  // the first frame after loading releases it
-  EXPECT_EQ(GetResourceSlotState(loader_, 0), 3);
+  EXPECT_EQ(GetResourceSlotState(loader_, 0), ResourceSlotEntry::kReleased);
   EXPECT_EQ(GetResourceSlotObject(loader_, 0), nullptr);
   // A load in state 3 starts again.
   EXPECT_EQ(LoadResourceSlot(loader_, 5, 0), 1u);

@@ -159,7 +159,7 @@ TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationT
   Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 3);
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(scene->builtFlag, 1u);
-  for (const int32_t node : {md::kOverlayDrawModeKind0, md::kOverlayDrawModeKind1}) {
+  for (const int32_t node : {md::kOverlayTitleDrawNode, md::kOverlayEntriesDrawNode}) {
     ASSERT_LT(node, scene->nodeCount);
     EXPECT_EQ(scene->nodeTable[node].kind, kScene2DNodeLayer) << node;
   }

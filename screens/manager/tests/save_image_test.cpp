@@ -59,7 +59,7 @@ class SaveImageTest : public manager_test::ManagerFixture {
       p.data()[SaveImageLayout::kPlayerInUseByte] = 0;
     }
     uint8_t* statics = GetRecordStoreStatics();
-    for (size_t i = 0; i < SaveImageLayout::kSection2Size; ++i) statics[i] = uint8_t(seed ^ i);
+    for (size_t i = 0; i < SaveImageLayout::kStaticsSize; ++i) statics[i] = uint8_t(seed ^ i);
     // Saved with no content installed: an empty key stamp of level 1.
     StoreBE32(statics + RecordStaticsLayout::kServiceWords, 0);
     StoreBE32(statics + RecordStaticsLayout::kServiceWords + 4, 1);
@@ -68,7 +68,7 @@ class SaveImageTest : public manager_test::ManagerFixture {
 
   // The image with another content key stamp in its statics, summed again.
   static std::vector<uint8_t> Stamped(std::vector<uint8_t> image, uint32_t mask, uint32_t level) {
-    uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;
+    uint8_t* words = image.data() + SaveImageLayout::kStatics + RecordStaticsLayout::kServiceWords;
     StoreBE32(words, mask);
     StoreBE32(words + 4, level);
     StoreBE32(image.data() + SaveImageLayout::kChecksum, SaveImageChecksum(image.data(), image.size()));
@@ -89,9 +89,9 @@ TEST_F(SaveImageTest, TheHeaderCarriesTheSectionLengthsTheVersionAndTheChecksum)
   FillStore(3);
   const std::vector<uint8_t> image = Build();
   ByteView v(image.data(), image.size());
-  EXPECT_EQ(v.BE32(SaveImageLayout::kSection1Length), SaveImageLayout::kSection1Size);
-  EXPECT_EQ(v.BE32(SaveImageLayout::kSection2Length), SaveImageLayout::kSection2Size);
-  EXPECT_EQ(v.BE32(SaveImageLayout::kSection3Length), SaveImageLayout::kSection3Size);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kStoreBlockLength), SaveImageLayout::kStoreBlockSize);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kStaticsLength), SaveImageLayout::kStaticsSize);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kSideBlockLength), SaveImageLayout::kSideBlockSize);
   EXPECT_EQ(v.BE32(SaveImageLayout::kVersion), md::kSaveImageVersion);
   EXPECT_EQ(v.BE32(SaveImageLayout::kWordOne), 1u);
   EXPECT_EQ(v.BE32(SaveImageLayout::kWordTwo), 1u);
@@ -99,15 +99,15 @@ TEST_F(SaveImageTest, TheHeaderCarriesTheSectionLengthsTheVersionAndTheChecksum)
   for (size_t i = SaveImageLayout::kHeaderSize; i < image.size(); ++i) sum += image[i];
   EXPECT_EQ(v.BE32(SaveImageLayout::kChecksum), sum);
   // Sections: the store's parts at their offsets, the statics, the side block.
-  EXPECT_EQ(0,
-            std::memcmp(image.data() + SaveImageLayout::kSection1, gPlayerRecordStore->headWords.data(), 28));
-  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection1 + RecordStoreSectionLayout::kBase,
+  EXPECT_EQ(
+      0, std::memcmp(image.data() + SaveImageLayout::kStoreBlock, gPlayerRecordStore->headWords.data(), 28));
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kStoreBlock + RecordStoreSectionLayout::kBase,
                            gPlayerRecordStore->base.data(), RecordStoreBaseLayout::kSize));
-  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords,
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kStoreBlock + SaveImageLayout::kPlayerRecords,
                            gPlayerRecordStore->players[0].data(), 7 * PlayerRecordLayout::kSize));
-  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection2, GetRecordStoreStatics(),
-                           SaveImageLayout::kSection2Size));
-  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection3, side_, sizeof side_));
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kStatics, GetRecordStoreStatics(),
+                           SaveImageLayout::kStaticsSize));
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSideBlock, side_, sizeof side_));
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
   // One state gives one image.
   EXPECT_EQ(Build(), image);
@@ -177,11 +177,11 @@ TEST_F(SaveImageTest, DamagedImagesAreRefusedAndLeaveTheStore) {
     size_t offset;  // the byte changed (SIZE_MAX: the image cut short)
   };
   const Case cases[] = {
-      {"section length", SaveImageLayout::kSection1Length + 3},
+      {"section length", SaveImageLayout::kStoreBlockLength + 3},
       {"version", SaveImageLayout::kVersion + 3},
       {"word one", SaveImageLayout::kWordOne},
       {"checksum", SaveImageLayout::kChecksum + 2},
-      {"first data byte", SaveImageLayout::kSection1},
+      {"first data byte", SaveImageLayout::kStoreBlock},
       {"last byte", SaveImageLayout::kSize - 1},
       {"short image", SIZE_MAX},
   };
@@ -223,7 +223,7 @@ TEST_F(SaveImageTest, PlayersInUseNeedStateRecordsThatPassTheirCheck) {
   EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageDamaged);
   EXPECT_EQ(Build(), before);
   checked.clear();
-  EXPECT_EQ(checked[0], image.data() + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
+  EXPECT_EQ(checked[0], image.data() + SaveImageLayout::kStoreBlock + SaveImageLayout::kStateRecords +
                             2 * SaveImageLayout::kStateRecordSize);
   accept = true;
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
@@ -281,7 +281,7 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
     settings[md::kOptionByteDisplayLevel] = c.level;
     settings[md::kOptionByteFirstLevel] = c.slot0;
     settings[md::kOptionByteSecondLevel] = c.slot1;
-    settings[md::kOptionByteSlots23] = c.slots23;
+    settings[md::kOptionByteLaterLevels] = c.slots23;
     gDisplayLevelObject = DisplayLevelObject{};
     gDisplayLevelObject.value = level;
     ApplyStoredOptions(nullptr);
@@ -303,11 +303,11 @@ TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
   FillStore(21);
   const std::vector<uint8_t> built = Build();
   fixtures::SaveImageSpec recipe;
-  recipe.section1.assign(built.begin() + SaveImageLayout::kSection1,
-                         built.begin() + SaveImageLayout::kSection2);
-  recipe.section2.assign(built.begin() + SaveImageLayout::kSection2,
-                         built.begin() + SaveImageLayout::kSection3);
-  recipe.section3.assign(built.begin() + SaveImageLayout::kSection3, built.end());
+  recipe.section1.assign(built.begin() + SaveImageLayout::kStoreBlock,
+                         built.begin() + SaveImageLayout::kStatics);
+  recipe.section2.assign(built.begin() + SaveImageLayout::kStatics,
+                         built.begin() + SaveImageLayout::kSideBlock);
+  recipe.section3.assign(built.begin() + SaveImageLayout::kSideBlock, built.end());
   EXPECT_EQ(fixtures::WriteSaveImage(recipe), built);
   struct Case {
     fixtures::SaveImageDamage damage;
@@ -340,7 +340,7 @@ TEST_F(SaveImageTest, AStaticsSizeOf7539IsRefusedEvenWithAMatchingChecksum) {
   const std::vector<uint8_t> before = Build();
   // The size word is one less; the checksum covers only the data, so it
   // still matches.
-  StoreBE32(image.data() + SaveImageLayout::kSection2Length, 7539);
+  StoreBE32(image.data() + SaveImageLayout::kStaticsLength, 7539);
   ASSERT_EQ(SaveImageChecksum(image.data(), image.size()),
             LoadBE32(image.data() + SaveImageLayout::kChecksum));
   EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageDamaged);
@@ -366,7 +366,7 @@ TEST_F(SaveImageTest, TheBootsSideBlockTravelsWithTheImage) {
   ASSERT_NE(handle->sideBlock, nullptr);
   for (size_t i = 0; i < kRecordStoreSideBlockBytes; ++i) handle->sideBlock[i] = uint8_t(0xA0 + i);
   const std::vector<uint8_t> image = Build();
-  EXPECT_EQ(std::vector<uint8_t>(image.begin() + SaveImageLayout::kSection3, image.end()),
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + SaveImageLayout::kSideBlock, image.end()),
             std::vector<uint8_t>(handle->sideBlock, handle->sideBlock + kRecordStoreSideBlockBytes));
   std::memset(handle->sideBlock, 0, kRecordStoreSideBlockBytes);
   EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageApplied);

@@ -40,16 +40,16 @@ TEST_F(SystemFlowTest, DeviceSelectionAndListingForTheFourContentKinds) {
     SystemFlowController c;
     switch (k.code) {
       case 8:
-        ASSERT_EQ(StartFlowCode8(&c, 0, 0), 1u);
+        ASSERT_EQ(StartFirstContentDeviceSelect(&c, 0, 0), 1u);
         break;
       case 14:
-        ASSERT_EQ(StartFlowCode14(&c, 0, 0), 1u);
+        ASSERT_EQ(StartSecondContentDeviceSelect(&c, 0, 0), 1u);
         break;
       case 21:
-        ASSERT_EQ(StartFlow21(&c, 0, 0, k.aux), 1u);
+        ASSERT_EQ(StartThirdContentDeviceSelect(&c, 0, 0, k.aux), 1u);
         break;
       default:
-        ASSERT_EQ(StartFlow27(&c, 0, 0), 1u);
+        ASSERT_EQ(StartFourthContentDeviceSelect(&c, 0, 0), 1u);
         break;
     }
     c.useSelector = k.useSelector;
@@ -70,7 +70,7 @@ TEST_F(SystemFlowTest, ADeviceChosenInTheSelectorStaysTheFlowsDevice) {
   ASSERT_NE(chosen, 0u);
   manager_->deviceId = chosen + 100;  // the device before the flow
   SystemFlowController c;
-  ASSERT_EQ(StartFlowCode14(&c, 0, 0), 1u);
+  ASSERT_EQ(StartSecondContentDeviceSelect(&c, 0, 0), 1u);
   c.useSelector = 1;
   const Outcome o = Run(&c);
   ExpectEnded(c, o);
@@ -447,13 +447,13 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
     ExpectSeen(o, k.messages, k.requests);
     const std::vector<uint8_t> after = StoreImage();
     const bool sectionOneLoaded =
-        std::equal(after.begin() + SaveImageLayout::kSection1, after.begin() + SaveImageLayout::kSection2,
-                   image.begin() + SaveImageLayout::kSection1);
+        std::equal(after.begin() + SaveImageLayout::kStoreBlock, after.begin() + SaveImageLayout::kStatics,
+                   image.begin() + SaveImageLayout::kStoreBlock);
     EXPECT_EQ(sectionOneLoaded, k.loaded);
     if (!k.loaded) {
-      EXPECT_TRUE(std::equal(after.begin() + SaveImageLayout::kSection1,
-                             after.begin() + SaveImageLayout::kSection2,
-                             before.begin() + SaveImageLayout::kSection1));
+      EXPECT_TRUE(std::equal(after.begin() + SaveImageLayout::kStoreBlock,
+                             after.begin() + SaveImageLayout::kStatics,
+                             before.begin() + SaveImageLayout::kStoreBlock));
     }
     EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], (k.result == 1 && !k.inconsistent) ? 1u : 0u);
     if (k.inconsistent) DestroySystemServiceHubSingleton();
@@ -506,7 +506,7 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
     ScriptCase(k.results);
     Answer({0});
     SystemFlowController c;
-    ASSERT_EQ(StartFlow40(&c), 1u);
+    ASSERT_EQ(StartVerifiedSaveFlow(&c), 1u);
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
@@ -573,24 +573,30 @@ TEST_F(SystemFlowTest, EachRequestStartsItsFlowWithItsWords) {
       {"1B", [](SystemFlowController* c, uint8_t*) { return RequestAskedSaveSecondTexts(c); }, 1, 1, 1},
       {"2A", [](SystemFlowController* c, uint8_t*) { return RequestQuietSave(c); }, 2, 1, 0},
       {"2B", [](SystemFlowController* c, uint8_t*) { return RequestQuietSaveSecondTexts(c); }, 2, 1, 1},
-      {"3", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow3(c); }, 3, 1, 0},
-      {"4", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow4(c); }, 4, 1, 0},
-      {"5", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow5(c); }, 5, 1, 0},
-      {"11", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow11(c, 1); }, 11, 1, 0},
-      {"17", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow17(c, 0); }, 17, 0, 0},
-      {"24", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow24(c, 1); }, 24, 1, 0},
-      {"30", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow30(c, 0); }, 30, 0, 0},
-      {"12", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow12(c, 1, b, 8); }, 12, 1, 0},
-      {"13", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow13(c, 0, b, 8); }, 13, 0, 0},
-      {"25", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow25(c, 1, b, 8); }, 25, 1, 0},
-      {"26", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow26(c, 0, b, 8); }, 26, 0, 0},
-      {"31", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow31(c, 1, b, 8); }, 31, 1, 0},
-      {"32", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow32(c, 0, b, 8); }, 32, 0, 0},
-      {"18", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow18(c, 1, b, 8, 77); }, 18, 1,
+      {"3", [](SystemFlowController* c, uint8_t*) { return RequestAskedLoad(c); }, 3, 1, 0},
+      {"4", [](SystemFlowController* c, uint8_t*) { return RequestPlainLoad(c); }, 4, 1, 0},
+      {"5", [](SystemFlowController* c, uint8_t*) { return RequestSigninLoad(c); }, 5, 1, 0},
+      {"11", [](SystemFlowController* c, uint8_t*) { return RequestFirstContentRequest(c, 1); }, 11, 1, 0},
+      {"17", [](SystemFlowController* c, uint8_t*) { return RequestSecondContentRequest(c, 0); }, 17, 0, 0},
+      {"24", [](SystemFlowController* c, uint8_t*) { return RequestThirdContentRequest(c, 1); }, 24, 1, 0},
+      {"30", [](SystemFlowController* c, uint8_t*) { return RequestFourthContentRequest(c, 0); }, 30, 0, 0},
+      {"12", [](SystemFlowController* c, uint8_t* b) { return RequestFirstContentWrite(c, 1, b, 8); }, 12, 1,
        0},
-      {"19", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow19(c, 0, b, 8, 77); }, 19, 0,
+      {"13", [](SystemFlowController* c, uint8_t* b) { return RequestFirstContentRead(c, 0, b, 8); }, 13, 0,
        0},
-      {"38", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow38(c, 1, 77); }, 38, 1, 0},
+      {"25", [](SystemFlowController* c, uint8_t* b) { return RequestThirdContentWrite(c, 1, b, 8); }, 25, 1,
+       0},
+      {"26", [](SystemFlowController* c, uint8_t* b) { return RequestThirdContentRead(c, 0, b, 8); }, 26, 0,
+       0},
+      {"31", [](SystemFlowController* c, uint8_t* b) { return RequestFourthContentWrite(c, 1, b, 8); }, 31, 1,
+       0},
+      {"32", [](SystemFlowController* c, uint8_t* b) { return RequestFourthContentRead(c, 0, b, 8); }, 32, 0,
+       0},
+      {"18", [](SystemFlowController* c, uint8_t* b) { return RequestSecondContentWrite(c, 1, b, 8, 77); },
+       18, 1, 0},
+      {"19", [](SystemFlowController* c, uint8_t* b) { return RequestSecondContentRead(c, 0, b, 8, 77); }, 19,
+       0, 0},
+      {"38", [](SystemFlowController* c, uint8_t*) { return RequestStorageCommand(c, 1, 77); }, 38, 1, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -630,7 +636,7 @@ TEST_F(SystemFlowTest, ContentRequestsPickTheirCodeByChoiceAndNameTheItem) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.choice);
     SystemFlowController a;
-    ASSERT_EQ(RequestContentFlow9Or10(&a, 1, 5, k.choice, "SAVE 5", 2000, 21, 22, 23), 1u);
+    ASSERT_EQ(RequestFirstContentStoreOrRemove(&a, 1, 5, k.choice, "SAVE 5", 2000, 21, 22, 23), 1u);
     EXPECT_EQ(a.flowCode, k.code910);
     EXPECT_EQ(a.hubMode, 1u);
     EXPECT_EQ(a.slot, 5);
@@ -642,14 +648,14 @@ TEST_F(SystemFlowTest, ContentRequestsPickTheirCodeByChoiceAndNameTheItem) {
     EXPECT_EQ(a.device, 4u) << "the manager's device, checked silently";
     EXPECT_EQ(a.useSelector, 0u);
     SystemFlowController b;
-    ASSERT_EQ(RequestContentFlow22Or23(&b, 0, 2, k.choice, nullptr, 10, 0, 0, 0), 1u);
+    ASSERT_EQ(RequestThirdContentStoreOrRemove(&b, 0, 2, k.choice, nullptr, 10, 0, 0, 0), 1u);
     EXPECT_EQ(b.flowCode, k.code2223);
     EXPECT_EQ(b.hubMode, 0u);
     EXPECT_STREQ(b.displayName, md::kContentFlowTextB);
     SystemFlowController d;
     d.byteCount = 99;
     d.storageParams[0] = 99;
-    ASSERT_EQ(RequestContentFlow35Or36(&d, 1, 3, 44, k.choice), 1u);
+    ASSERT_EQ(RequestItemDeleteResave(&d, 1, 3, 44, k.choice), 1u);
     EXPECT_EQ(d.flowCode, k.code3536);
     EXPECT_EQ(d.slot, 3);
     EXPECT_EQ(d.byteCount, 0u);
@@ -659,31 +665,31 @@ TEST_F(SystemFlowTest, ContentRequestsPickTheirCodeByChoiceAndNameTheItem) {
   }
   // Without a text each operation names the item with its own default.
   SystemFlowController c;
-  ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 1, 1, nullptr, 1, 0, 0, 0), 1u);
+  ASSERT_EQ(RequestFirstContentStoreOrRemove(&c, 0, 1, 1, nullptr, 1, 0, 0, 0), 1u);
   EXPECT_STREQ(c.displayName, md::kContentFlowTextA);
   EXPECT_STRNE(md::kContentFlowTextA, md::kContentFlowTextB);
   // A text that does not fit leaves no name, not the previous request's.
   c.flowCode = 0;
   const std::string tooLong(sizeof c.displayName, 'X');
-  ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 1, 1, tooLong.c_str(), 1, 0, 0, 0), 1u);
+  ASSERT_EQ(RequestFirstContentStoreOrRemove(&c, 0, 1, 1, tooLong.c_str(), 1, 0, 0, 0), 1u);
   EXPECT_STREQ(c.displayName, "");
   const std::string fits(sizeof c.displayName - 1, 'Y');
   c.flowCode = 0;
-  ASSERT_EQ(RequestContentFlow22Or23(&c, 0, 1, 1, fits.c_str(), 1, 0, 0, 0), 1u);
+  ASSERT_EQ(RequestThirdContentStoreOrRemove(&c, 0, 1, 1, fits.c_str(), 1, 0, 0, 0), 1u);
   EXPECT_EQ(std::string(c.displayName), fits);
 }
 
 TEST_F(SystemFlowTest, OwnerRequestsKeepTheMessageRoadAndRequestsWaitForTheRunningFlow) {
   SystemFlowController c;
-  ASSERT_EQ(RequestSystemFlow11(&c, 1), 1u);
+  ASSERT_EQ(RequestFirstContentRequest(&c, 1), 1u);
   // Every request is refused while flow 11 runs; its words stay.
   c.flowStep = 3;
   uint8_t buffer[4] = {};
-  EXPECT_EQ(RequestSystemFlow41(&c), 0u);
+  EXPECT_EQ(RequestSpareFlowA(&c), 0u);
   EXPECT_EQ(RequestAskedSave(&c), 0u);
-  EXPECT_EQ(RequestSystemFlow19(&c, 0, buffer, 4, 5), 0u);
-  EXPECT_EQ(RequestContentFlow9Or10(&c, 0, 2, 1, "OTHER", 1, 2, 3, 4), 0u);
-  EXPECT_EQ(RequestContentFlow35Or36(&c, 0, 2, 1, 1), 0u);
+  EXPECT_EQ(RequestSecondContentRead(&c, 0, buffer, 4, 5), 0u);
+  EXPECT_EQ(RequestFirstContentStoreOrRemove(&c, 0, 2, 1, "OTHER", 1, 2, 3, 4), 0u);
+  EXPECT_EQ(RequestItemDeleteResave(&c, 0, 2, 1, 1), 0u);
   EXPECT_EQ(c.flowCode, 11);
   EXPECT_EQ(c.flowStep, 3u);
   EXPECT_EQ(c.hubMode, 1u);
@@ -691,17 +697,17 @@ TEST_F(SystemFlowTest, OwnerRequestsKeepTheMessageRoadAndRequestsWaitForTheRunni
   EXPECT_STREQ(c.displayName, "");
   // Once it ended, flows 41 and 42 start and keep the message road.
   c.flowCode = 0;
-  ASSERT_EQ(RequestSystemFlow41(&c), 1u);
+  ASSERT_EQ(RequestSpareFlowA(&c), 1u);
   EXPECT_EQ(c.flowCode, 41);
   EXPECT_EQ(c.flowStep, 0u);
   EXPECT_EQ(c.hubMode, 1u);
   DispatchSystemFlow(&c);
   EXPECT_EQ(c.flowCode, 0) << "the owner's operation ends the flow";
-  ASSERT_EQ(RequestSystemFlow42(&c), 1u);
+  ASSERT_EQ(RequestSpareFlowB(&c), 1u);
   EXPECT_EQ(c.flowCode, 42);
   EXPECT_EQ(c.hubMode, 1u);
-  EXPECT_EQ(RequestSystemFlow41(nullptr), 0u);
-  EXPECT_EQ(RequestContentFlow22Or23(nullptr, 0, 0, 0, nullptr, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(RequestSpareFlowA(nullptr), 0u);
+  EXPECT_EQ(RequestThirdContentStoreOrRemove(nullptr, 0, 0, 0, nullptr, 0, 0, 0, 0), 0u);
 }
 
 // A requested store and a requested read run through the storage manager
@@ -711,7 +717,7 @@ TEST_F(SystemFlowTest, RequestedFlowsRunTheirMachines) {
   UseDevice(4);
   {
     SystemFlowController c;
-    ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 5, 1, nullptr, 2000, 21, 22, 23), 1u);
+    ASSERT_EQ(RequestFirstContentStoreOrRemove(&c, 0, 5, 1, nullptr, 2000, 21, 22, 23), 1u);
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, 1u);
@@ -726,7 +732,7 @@ TEST_F(SystemFlowTest, RequestedFlowsRunTheirMachines) {
   {
     std::vector<uint8_t> data(16);
     SystemFlowController c;
-    ASSERT_EQ(RequestSystemFlow19(&c, 0, data.data(), uint32_t(data.size()), 77), 1u);
+    ASSERT_EQ(RequestSecondContentRead(&c, 0, data.data(), uint32_t(data.size()), 77), 1u);
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, 1u);

@@ -237,7 +237,7 @@ inline std::vector<uint8_t> PatternImage(uint8_t seed, uint32_t stampMask = 0) {
   for (size_t i = 0; i < store->headWords.size(); ++i) store->headWords[i] = uint8_t(seed + i);
   for (auto& p : store->players) p.data()[SaveImageLayout::kPlayerInUseByte] = 0;
   uint8_t* statics = GetRecordStoreStatics();
-  for (size_t i = 0; i < SaveImageLayout::kSection2Size; ++i) statics[i] = uint8_t(seed ^ (i * 3));
+  for (size_t i = 0; i < SaveImageLayout::kStaticsSize; ++i) statics[i] = uint8_t(seed ^ (i * 3));
   StoreBE32(statics + RecordStaticsLayout::kServiceWords, stampMask);
   StoreBE32(statics + RecordStaticsLayout::kServiceWords + 4, 1);
   std::vector<uint8_t> image(SaveImageLength());

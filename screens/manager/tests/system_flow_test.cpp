@@ -84,7 +84,7 @@ TEST_F(SystemFlowTest, ASaveIsUnderWayUntilItsWriteWasPerformed) {
   manager_->deviceId = xa::kDefaultStorageDeviceId;
   {
     SystemFlowController other;
-    ASSERT_EQ(StartFlow37(&other, 16), 1u);
+    ASSERT_EQ(StartFreeSpaceFlow(&other, 16), 1u);
     EXPECT_EQ(SavedGameWriteUnderWay(), 0u);
   }
   SystemFlowController c;
@@ -262,8 +262,8 @@ TEST_F(SystemFlowTest, AStartDuringAFlowIsRefusedAndTheRunningFlowGoesOn) {
   uint8_t* buffer = c.buffer;
   EXPECT_EQ(StartSystemFlow(&c, 3), 0u);
   EXPECT_EQ(StartSignInCheckFlow(&c), 0u);
-  EXPECT_EQ(StartFlowCode8(&c, 0, 100), 0u);
-  EXPECT_EQ(StartFlow38(&c, 0, 1), 0u);
+  EXPECT_EQ(StartFirstContentDeviceSelect(&c, 0, 100), 0u);
+  EXPECT_EQ(StartStorageCommandFlow(&c, 0, 1), 0u);
   EXPECT_EQ(c.flowCode, 1);
   EXPECT_EQ(c.flowStep, step);
   EXPECT_EQ(c.buffer, buffer);
@@ -340,7 +340,7 @@ TEST_F(SystemFlowTest, StorageCommandsEndOnEveryResult) {
       scriptedResults_ = {{request, k.storageResult}};
       SystemFlowController c;
       if (code == 38) {
-        ASSERT_EQ(StartFlow38(&c, 0, 4321), 1u);
+        ASSERT_EQ(StartStorageCommandFlow(&c, 0, 4321), 1u);
       } else {
         ASSERT_EQ(StartSystemFlow(&c, 39), 1u);
         c.storageCommand = 4321;
@@ -358,7 +358,7 @@ TEST_F(SystemFlowTest, StorageCommandsEndOnEveryResult) {
   // Unscripted: the seek on no open content fails, and the flow still ends.
   scriptedResults_.clear();
   SystemFlowController c;
-  ASSERT_EQ(StartFlow38(&c, 0, 8), 1u);
+  ASSERT_EQ(StartStorageCommandFlow(&c, 0, 8), 1u);
   const Outcome o = Run(&c);
   ExpectEnded(c, o);
   EXPECT_EQ(o.result, 0u);
@@ -402,7 +402,7 @@ TEST_F(SystemFlowTest, TheContentUpdateReportsAndAlwaysEndsThroughRequest140) {
     manager_->deviceId = 5;
     SystemFlowController c;
     c.device = 9;
-    ASSERT_EQ(StartFlow20(&c, 0, 3), 1u);
+    ASSERT_EQ(StartContentUpdateFlow(&c, 0, 3), 1u);
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
@@ -440,7 +440,7 @@ TEST_F(SystemFlowTest, TheFreeSpaceCheckAsksTheDeviceAndReportsTheMissingSize) {
     hubAnswered_ = false;
     scriptedResults_ = {{107, k.deviceResult}, {109, k.deviceResult}};
     SystemFlowController c;
-    ASSERT_EQ(StartFlow37(&c, k.bytes), 1u);
+    ASSERT_EQ(StartFreeSpaceFlow(&c, k.bytes), 1u);
     if (k.selector) c.useSelector = 1;
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
@@ -458,29 +458,29 @@ TEST_F(SystemFlowTest, Requests138And139RunOneStepPerCall) {
   c.settled = 0;
   // 139 waits while the manager is busy with another request.
   ASSERT_EQ(StorageRequest(manager_.get(), 105, 0), 1u);
-  RunStorageRequest139(&c);
+  RunRecordDeleteRequest(&c);
   EXPECT_EQ(c.flowStep, 0u);
   manager_->RunPendingRequest();
-  RunStorageRequest139(&c);
+  RunRecordDeleteRequest(&c);
   EXPECT_EQ(c.flowStep, 1u);
   EXPECT_EQ(manager_->requestCode, 139u);
-  RunStorageRequest139(&c);
+  RunRecordDeleteRequest(&c);
   EXPECT_EQ(c.flowStep, 1u);  // still busy
   manager_->status.store(9);
   manager_->pending.store(0);
-  RunStorageRequest139(&c);
-  RunStorageRequest139(&c);
+  RunRecordDeleteRequest(&c);
+  RunRecordDeleteRequest(&c);
   EXPECT_EQ(c.flowStep, 3u);
   EXPECT_EQ(c.flowCode, 0);
   EXPECT_EQ(IsFlowSettled(&c), 1u);
   // 138 posts at once.
   c.flowStep = 0;
   c.settled = 0;
-  RunStorageRequest138(&c);
+  RunRecordCheckRequest(&c);
   EXPECT_EQ(c.flowStep, 1u);
   EXPECT_EQ(manager_->requestCode, 138u);
   manager_->pending.store(0);
-  for (int i = 0; i < 3; ++i) RunStorageRequest138(&c);
+  for (int i = 0; i < 3; ++i) RunRecordCheckRequest(&c);
   EXPECT_EQ(c.flowStep, 3u);
   EXPECT_EQ(c.settled, 1u);
 }
@@ -596,7 +596,7 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
   const uint8_t stored[3] = {3, 4, 5};
   settings[md::kOptionByteFirstLevel] = stored[0];
   settings[md::kOptionByteSecondLevel] = stored[1];
-  settings[md::kOptionByteSlots23] = stored[2];
+  settings[md::kOptionByteLaterLevels] = stored[2];
   const std::vector<uint8_t> before = StoreImage();
   ASSERT_NE(before, image);
   for (uint32_t slot = 0; slot < 4; ++slot) SetPercentSlot(gRecordHost, slot, 0);
@@ -669,9 +669,10 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
       EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], 1u);
       // The store holds the image apart from the bytes the profile writes.
       std::vector<uint8_t> loaded = StoreImage();
-      const size_t statics = SaveImageLayout::kSection2;
-      EXPECT_EQ(0, std::memcmp(loaded.data() + SaveImageLayout::kSection1,
-                               image.data() + SaveImageLayout::kSection1, SaveImageLayout::kSection1Size));
+      const size_t statics = SaveImageLayout::kStatics;
+      EXPECT_EQ(0,
+                std::memcmp(loaded.data() + SaveImageLayout::kStoreBlock,
+                            image.data() + SaveImageLayout::kStoreBlock, SaveImageLayout::kStoreBlockSize));
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(loaded[statics + RecordStaticsLayout::kUserFlagBytes + i], c.userFlags[i]);
       }
@@ -877,8 +878,8 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
     SystemFlowController c;
     c.device = 7;
     c.contentList.present[4] = k.slotInUse ? 1 : 0;
-    ASSERT_EQ(StartFlow33or34(&c, 0, 4, data.data(), uint32_t(data.size()), "SAVE A", 11, 12, k.altTexts,
-                              k.code == 34 ? 1 : 0, 13, 0, 0),
+    ASSERT_EQ(StartContentSaveFlow(&c, 0, 4, data.data(), uint32_t(data.size()), "SAVE A", 11, 12, k.altTexts,
+                                   k.code == 34 ? 1 : 0, 13, 0, 0),
               1u);
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
@@ -905,7 +906,8 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveWritesExactlyTheImage) {
   Answer({0, 0, 0});
   SystemFlowController c;
   c.device = device;
-  ASSERT_EQ(StartFlow33or34(&c, 0, 1, data.data(), uint32_t(data.size()), "SAVE B", 0, 0, 0, 0, 0, 0, 0), 1u);
+  ASSERT_EQ(StartContentSaveFlow(&c, 0, 1, data.data(), uint32_t(data.size()), "SAVE B", 0, 0, 0, 0, 0, 0, 0),
+            1u);
   const Outcome o = Run(&c);
   ExpectEnded(c, o);
   EXPECT_EQ(o.result, 1u);

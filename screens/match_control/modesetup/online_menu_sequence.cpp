@@ -62,7 +62,7 @@ void DestroyStageSequencePart() {
 void LoadOnlineSceneIfMissing() {
   if (gDisplaySlotHub == nullptr || DisplaySlotIsOpen(gDisplaySlotHub, 12) != 0) return;
   ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
-  Load2dScene7(gDisplaySlotHub);
+  LoadOnlineMenuSlotScene(gDisplaySlotHub);
 }
 
 void ClearRootSlotsActive() {
@@ -100,18 +100,18 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       ResetOnlineLayerWords();
       PassFloatToOnlineLayer(mt::kOnlineEntryValue);
       part->words[GameRootPart::kClearedFlowWord] = 0;
-      OpenOnlineScreen(s, 2, 0);
+      OpenOnlineScreen(s, OnlineMenuSequence::kStateChoiceMenu, 0);
       break;
     case 1: {
       const uint32_t kind = part->words[GameRootPart::kSessionKind];
       if (kind == 1) {
-        s->screens[2].result = 0;
+        s->screens[OnlineMenuSequence::kStateChoiceMenu].result = 0;
       } else if (kind == 2 || kind == 3) {
         part->words[GameRootPart::kSessionKind] = 2;
-        s->screens[2].result = 1;
+        s->screens[OnlineMenuSequence::kStateChoiceMenu].result = 1;
       }
-      s->state = 2;
-      OpenOnlineScreen(s, 3, 0);
+      s->state = OnlineMenuSequence::kStateChoiceMenu;
+      OpenOnlineScreen(s, OnlineMenuSequence::kStateEntrySearch, 0);
       break;
     }
     case 2:
@@ -123,9 +123,9 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       PassFloatToOnlineLayer(mt::kOnlineEntryValue);
       part->words[GameRootPart::kSessionKind] = 2;
       part->words[GameRootPart::kClearedFlowWord] = 0;
-      s->state = 2;
-      s->screens[2].result = 1;
-      OpenOnlineScreen(s, 6, 0);
+      s->state = OnlineMenuSequence::kStateChoiceMenu;
+      s->screens[OnlineMenuSequence::kStateChoiceMenu].result = 1;
+      OpenOnlineScreen(s, OnlineMenuSequence::kStateSessionJoin, 0);
       break;
     default:
       break;
@@ -177,7 +177,7 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
       SetFrontEndStateWordA(0);
     EngineLog().info(LOGLINE_ONLINE_MENU_NO_LINK);
     noLink = 1;
-    state = 11;
+    state = kStateNoLink;
     part->sharedFrameMode = 0;
     return;
   }
@@ -231,7 +231,7 @@ OnlineMenuSequence* DeleteOnlineMenuSequence(OnlineMenuSequence* sequence, uint3
 }
 
 void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack) {
-  if (s == nullptr || newState < 0 || newState > 12) return;
+  if (s == nullptr || newState < 0 || newState >= OnlineMenuSequence::kStateCount) return;
   ScreenRecord& record = s->screens[newState];
   int32_t start = 0;
   if (goingBack == 0) {
@@ -245,23 +245,27 @@ void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack
   ScopedThreadHeap last(LastHeapIndex());
   // The boot's screen factory builds the front end's screens; without one
   // (tests) the plain screens of online_screens.h take their place.
-  if (newState >= 2 && newState <= 6) {
+  if (newState >= OnlineMenuSequence::kStateChoiceMenu && newState <= OnlineMenuSequence::kStateSessionJoin) {
     OnlineScreenArgs args;
     args.scene = scene;
     args.serviceTask = s->serviceTask;
     args.menuData = s->menuData;
-    args.sessionKind = (newState == 3 && kind == 3) ? 2 : kind;
-    args.startValue = (newState == 2 || newState == 3) ? start : 0;
+    args.sessionKind = (newState == OnlineMenuSequence::kStateEntrySearch && kind == 3) ? 2 : kind;
+    args.startValue = (newState == OnlineMenuSequence::kStateChoiceMenu ||
+                       newState == OnlineMenuSequence::kStateEntrySearch)
+                          ? start
+                          : 0;
     record.screen = BuildOnlineScreen(newState, args);
   }
 }
 
 void CloseOnlineScreen(OnlineMenuSequence* s) {
-  if (s != nullptr && s->state >= 0 && s->state <= 12) DeleteScreen(s->screens[s->state]);
+  if (s != nullptr && s->state >= 0 && s->state < OnlineMenuSequence::kStateCount)
+    DeleteScreen(s->screens[s->state]);
 }
 
 void ReturnToPreviousScreen(OnlineMenuSequence* s) {
-  if (s == nullptr || s->state < 0 || s->state > 12) return;
+  if (s == nullptr || s->state < 0 || s->state >= OnlineMenuSequence::kStateCount) return;
   const int32_t previous = s->screens[s->state].previous;
   CloseOnlineScreen(s);
   OpenOnlineScreen(s, previous, 1);
@@ -279,7 +283,7 @@ int32_t IsOnlineScreenDone(const OnlineScreenBase* screen) {
 namespace {
 
 OnlineScreenBase* DoneScreen(OnlineMenuSequence* s) {
-  if (s->state < 0 || s->state > 12) return nullptr;
+  if (s->state < 0 || s->state >= OnlineMenuSequence::kStateCount) return nullptr;
   OnlineScreenBase* screen = s->screens[s->state].screen;
   return IsOnlineScreenDone(screen) != 0 ? screen : nullptr;
 }
@@ -306,7 +310,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
       DestroyOnlineRecordHolder();
       CloseOnlineScreen(s);
       if (IsOnlineSessionObjectPresent() != 0) FreeOnlineSessionObject();
-      s->state = 10;
+      s->state = OnlineMenuSequence::kStateLeave;
       part->words[GameRootPart::kClearedFlowWord] = 0;
       part->onlineSessionWord = 0;
       ResetOnlineLayerWords();
@@ -314,11 +318,12 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
     case 6: {
       DestroyOnlineRecordHolder();
       int32_t next = -1;
-      if (s->state == 3 || s->state == 6) {
-        next = 2;
-      } else if (s->state == 5) {
+      if (s->state == OnlineMenuSequence::kStateEntrySearch ||
+          s->state == OnlineMenuSequence::kStateSessionJoin) {
+        next = OnlineMenuSequence::kStateChoiceMenu;
+      } else if (s->state == OnlineMenuSequence::kStateOnlineSession) {
         RunStageFlow();
-        next = 3;
+        next = OnlineMenuSequence::kStateEntrySearch;
       }
       if (next != -1) {
         CloseOnlineScreen(s);
@@ -335,8 +340,8 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
         record = ScreenRecord{};
       }
       DestroyOnlineRecordHolder();
-      s->state = 0;
-      OpenOnlineScreen(s, 2, 1);
+      s->state = OnlineMenuSequence::kStateNone;
+      OpenOnlineScreen(s, OnlineMenuSequence::kStateChoiceMenu, 1);
       return false;
     default:
       return false;
@@ -363,34 +368,34 @@ void OnlineMenuStep(OnlineMenuSequence* s) {
     SequencePartsStep(part);
   }
   if (s->noLink != 0) {
-    if (s->state == 11) {
+    if (s->state == OnlineMenuSequence::kStateNoLink) {
       OnlineMenuNoLinkStep(s);
-    } else if (s->state == 12) {
+    } else if (s->state == OnlineMenuSequence::kStateNoLinkLeave) {
       OnlineMenuLeaveStep(s);
     }
     return;
   }
   if (HandleSpecialExits(s)) return;
   switch (s->state) {
-    case 2:
+    case OnlineMenuSequence::kStateChoiceMenu:
       OnlineMenuState2Step(s);
       break;
-    case 3:
+    case OnlineMenuSequence::kStateEntrySearch:
       OnlineMenuState3Step(s);
       break;
-    case 4:
+    case OnlineMenuSequence::kStateRecordSelect:
       OnlineMenuState4Step(s);
       break;
-    case 5:
+    case OnlineMenuSequence::kStateOnlineSession:
       OnlineMenuState5Step(s);
       break;
-    case 6:
+    case OnlineMenuSequence::kStateSessionJoin:
       OnlineMenuState6Step(s);
       break;
-    case 9:
+    case OnlineMenuSequence::kStateMatchStart:
       OnlineMenuMatchStartStep(s);
       break;
-    case 10:
+    case OnlineMenuSequence::kStateLeave:
       OnlineMenuLeaveSteps(s);
       break;
     default:
@@ -406,16 +411,16 @@ void OnlineMenuState2Step(OnlineMenuSequence* s) {
     case 3:
       CloseOnlineScreen(s);
       s->leaveStep = 5;
-      s->state = 10;
+      s->state = OnlineMenuSequence::kStateLeave;
       break;
     case 2: {
       const int32_t r = screen->GetChosenEntry();
       CloseOnlineScreen(s);
-      s->screens[2].result = r;
+      s->screens[OnlineMenuSequence::kStateChoiceMenu].result = r;
       if (r == 0 || r == 1) {
         GetGameRootPart()->words[GameRootPart::kSessionKind] = uint32_t(r + 1);
         GetGameRootPart()->words[GameRootPart::kClearedFlowWord] = 0;
-        OpenOnlineScreen(s, 3, 0);
+        OpenOnlineScreen(s, OnlineMenuSequence::kStateEntrySearch, 0);
       }
       break;
     }
@@ -435,8 +440,11 @@ void OnlineMenuState3Step(OnlineMenuSequence* s) {
     case 2: {
       const int32_t r = screen->GetChosenEntry();
       CloseOnlineScreen(s);
-      s->screens[3].result = r;
-      OpenOnlineScreen(s, (r == 2 || r == 3) ? 4 : 5, 0);
+      s->screens[OnlineMenuSequence::kStateEntrySearch].result = r;
+      OpenOnlineScreen(s,
+                       (r == 2 || r == 3) ? OnlineMenuSequence::kStateRecordSelect
+                                          : OnlineMenuSequence::kStateOnlineSession,
+                       0);
       break;
     }
     default:
@@ -456,8 +464,8 @@ void OnlineMenuState4Step(OnlineMenuSequence* s) {
     case 2: {
       const int32_t r = screen->GetChosenEntry();
       CloseOnlineScreen(s);
-      s->screens[4].result = r;
-      OpenOnlineScreen(s, 5, 0);
+      s->screens[OnlineMenuSequence::kStateRecordSelect].result = r;
+      OpenOnlineScreen(s, OnlineMenuSequence::kStateOnlineSession, 0);
       break;
     }
     default:
@@ -472,24 +480,25 @@ void OnlineMenuState5Step(OnlineMenuSequence* s) {
   switch (screen->exitCode) {
     case 1:
       RunStageFlow();
-      if (s->screens[5].previous == 4) {
+      if (s->screens[OnlineMenuSequence::kStateOnlineSession].previous ==
+          OnlineMenuSequence::kStateRecordSelect) {
         ReturnToPreviousScreen(s);
       } else {
         CloseOnlineScreen(s);
-        OpenOnlineScreen(s, 3, 1);
+        OpenOnlineScreen(s, OnlineMenuSequence::kStateEntrySearch, 1);
       }
       break;
     case 2:
-      s->screens[5].result = screen->GetChosenEntry();
+      s->screens[OnlineMenuSequence::kStateOnlineSession].result = screen->GetChosenEntry();
       CloseOnlineScreen(s);
-      s->state = 9;
+      s->state = OnlineMenuSequence::kStateMatchStart;
       s->matchStartStep = 1;
       break;
     case 3:
     case 4:
       RunStageFlow();
       CloseOnlineScreen(s);
-      OpenOnlineScreen(s, 3, 1);
+      OpenOnlineScreen(s, OnlineMenuSequence::kStateEntrySearch, 1);
       break;
     default:
       break;
@@ -505,10 +514,10 @@ void OnlineMenuState6Step(OnlineMenuSequence* s) {
       if (screen->leaveRequest != 0) {
         CloseOnlineScreen(s);
         s->leaveStep = 5;
-        s->state = 10;
+        s->state = OnlineMenuSequence::kStateLeave;
       } else {
         CloseOnlineScreen(s);
-        OpenOnlineScreen(s, 2, 1);
+        OpenOnlineScreen(s, OnlineMenuSequence::kStateChoiceMenu, 1);
       }
       break;
     case 2:
@@ -522,12 +531,12 @@ void OnlineMenuState6Step(OnlineMenuSequence* s) {
 
 void SetupNextFromModeWord(OnlineMenuSequence* s) {
   if (s == nullptr) return;
-  s->screens[2].result = 1;
-  s->screens[3].previous = 2;
-  s->screens[3].result = 0;
-  s->state = 3;
+  s->screens[OnlineMenuSequence::kStateChoiceMenu].result = 1;
+  s->screens[OnlineMenuSequence::kStateEntrySearch].previous = OnlineMenuSequence::kStateChoiceMenu;
+  s->screens[OnlineMenuSequence::kStateEntrySearch].result = 0;
+  s->state = OnlineMenuSequence::kStateEntrySearch;
   const uint32_t kind = GetGameRootPart()->words[GameRootPart::kSessionKind];
-  if (kind == 2 || kind == 3) OpenOnlineScreen(s, 5, 0);
+  if (kind == 2 || kind == 3) OpenOnlineScreen(s, OnlineMenuSequence::kStateOnlineSession, 0);
 }
 
 void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
@@ -552,7 +561,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
-      CreateOnHeap0(gMatchSequenceCreators.createIntroTransition);
+      CreateOnSequenceHeap(gMatchSequenceCreators.createIntroTransition);
       break;
     }
     default:
@@ -596,7 +605,7 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
       ClearRootSlotsActive();
       DeleteOnlineMenuSequence(s, 1);
       part->sharedFrameMode = 0;
-      CreateOnHeap0(gMatchSequenceCreators.returnToMainFrontEnd);
+      CreateOnSequenceHeap(gMatchSequenceCreators.returnToMainFrontEnd);
       break;
     default:
       break;
@@ -606,7 +615,7 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
 void OnlineMenuNoLinkStep(OnlineMenuSequence* s) {
   if (gFrontEndLinkHolder == nullptr) return;
   SetStageStartFlag();
-  s->state = 12;
+  s->state = OnlineMenuSequence::kStateNoLinkLeave;
   RequestHmclState(0);
   ResetHmclTargets();
 }
@@ -615,5 +624,5 @@ void OnlineMenuLeaveStep(OnlineMenuSequence* s) {
   if (CurrentSequencePart != nullptr && IsSequencePartIdle(CurrentSequencePart) == 0) return;
   DeleteOnlineMenuSequence(s, 1);
   DestroyStageSequencePart();
-  CreateOnHeap0(gMatchSequenceCreators.createScreenTableSequence);
+  CreateOnSequenceHeap(gMatchSequenceCreators.createScreenTableSequence);
 }

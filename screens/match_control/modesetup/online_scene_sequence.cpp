@@ -64,7 +64,7 @@ class OnlineSceneJobFactory final : public SceneJobFactory {
 OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
   if (gDisplaySlotHub != nullptr && DisplaySlotIsOpen(gDisplaySlotHub, 12) == 0) {
     ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
-    Load2dScene7(gDisplaySlotHub);
+    LoadOnlineMenuSlotScene(gDisplaySlotHub);
   }
   GameModeWord = 7;
   for (ScreenRecord& record : screens) record = ScreenRecord{};
@@ -131,7 +131,8 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
     ScopedThreadHeap onHeapZero(0);
     SequencePartsStep(part);
   }
-  if (s->state == 5 || s->state == 6) {
+  if (s->state == OnlineSceneSequence::kStateAwaitStage ||
+      s->state == OnlineSceneSequence::kStateFinishScreen) {
     const OnlineScreenBase* screen = s->screens[s->state].screen;
     if (screen != nullptr && IsOnlineScreenDone(screen) != 0 &&
         (screen->exitCode == 5 || screen->exitCode == 8)) {
@@ -145,33 +146,34 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
         s->leaveStep = 3;
       }
       CloseSceneScreen(s);
-      s->state = 8;
+      s->state = OnlineSceneSequence::kStateLeave;
       part->words[GameRootPart::kClearedFlowWord] = 0;
     }
   }
   switch (s->state) {
-    case 1:
-      SetUpSceneSlotsFromEntry0(s);
+    case OnlineSceneSequence::kStateSlotsFromFirstEntry:
+      SetUpSceneSlotsFromFirstEntry(s);
       break;
-    case 2:
-      SetUpSceneSlotsFromEntry1(s);
+    case OnlineSceneSequence::kStateSlotsFromSecondEntry:
+      SetUpSceneSlotsFromSecondEntry(s);
       break;
-    case 3:
-      if (gActorSlotManager == nullptr || gActorSlotManager->releasedPending[0] == 0) s->state = 4;
+    case OnlineSceneSequence::kStateAwaitSlotRelease:
+      if (gActorSlotManager == nullptr || gActorSlotManager->releasedPending[0] == 0)
+        s->state = OnlineSceneSequence::kStateBuildScenePart;
       break;
-    case 4:
+    case OnlineSceneSequence::kStateBuildScenePart:
       BuildScenePart(s);
       break;
-    case 5:
+    case OnlineSceneSequence::kStateAwaitStage:
       WaitForStageReady(s);
       break;
-    case 6:
+    case OnlineSceneSequence::kStateFinishScreen:
       FinishSceneScreen(s);
       break;
-    case 7:
+    case OnlineSceneSequence::kStateHandOver:
       HandOverToOnlineMenu(s);
       break;
-    case 8:
+    case OnlineSceneSequence::kStateLeave:
       LeaveOnlineScene(s);
       break;
     default:
@@ -179,21 +181,21 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
   }
 }
 
-void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s) {
+void SetUpSceneSlotsFromFirstEntry(OnlineSceneSequence* s) {
   ResetSessionDescriptor(gOnlineSessionObject);
   const OnlineLobby* table = GetGlobalContextEntry();
   if (table != nullptr && table->identityGate == 1) {
-    s->state = 2;
+    s->state = OnlineSceneSequence::kStateSlotsFromSecondEntry;
     return;
   }
   AssignSlotsFromEntry(0);
-  s->state = 4;
+  s->state = OnlineSceneSequence::kStateBuildScenePart;
 }
 
-void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s) {
+void SetUpSceneSlotsFromSecondEntry(OnlineSceneSequence* s) {
   AssignSlotsFromEntry(1);
   if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, 0);
-  s->state = 3;
+  s->state = OnlineSceneSequence::kStateAwaitSlotRelease;
 }
 
 void BuildScenePart(OnlineSceneSequence* s) {
@@ -208,21 +210,21 @@ void BuildScenePart(OnlineSceneSequence* s) {
     SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
     if (part != nullptr) StoreWordAt8(part, NewHeapObject<OnlineSceneJobFactory>());
   }
-  s->state = 5;
+  s->state = OnlineSceneSequence::kStateAwaitStage;
 }
 
 void WaitForStageReady(OnlineSceneSequence* s) {
   if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != mt::kStageReadyState) return;
   FinishOverlay(gOverlayAnim);
   if (gFrontEndLinkHolder->link != nullptr) gFrontEndLinkHolder->link->linkState = mt::kStageRequestedMode;
-  OpenSceneScreen(s, 6, 0);
+  OpenSceneScreen(s, OnlineSceneSequence::kStateFinishScreen, 0);
 }
 
 void FinishSceneScreen(OnlineSceneSequence* s) {
-  const OnlineScreenBase* screen = s->screens[6].screen;
+  const OnlineScreenBase* screen = s->screens[OnlineSceneSequence::kStateFinishScreen].screen;
   if (screen == nullptr || IsOnlineScreenDone(screen) == 0) return;
   CloseSceneScreen(s);
-  s->state = 7;
+  s->state = OnlineSceneSequence::kStateHandOver;
   s->handOver = 1;
 }
 
@@ -262,7 +264,7 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
     case 3:
       DeleteOnlineSceneSequence(s, 1);
       part->sharedFrameMode = 0;
-      CreateOnHeap0(gMatchSequenceCreators.returnToMainFrontEnd);
+      CreateOnSequenceHeap(gMatchSequenceCreators.returnToMainFrontEnd);
       break;
     default:
       break;

@@ -33,7 +33,7 @@ struct ScreenRecord {
 class OnlineMenuSequence final : public Sequence {
  public:
   // CreateOnlineMenuSequence (entry): 0 the first screen, 1 back from the online
-  // scene, 2 the screen of state 6.
+  // scene, 2 the join screen (kStateSessionJoin).
   explicit OnlineMenuSequence(int32_t entry);
   // DestroyOnlineMenuSequence.
   ~OnlineMenuSequence() override;
@@ -41,12 +41,27 @@ class OnlineMenuSequence final : public Sequence {
   void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
   void OnFrameEnd() override;          // ForwardPhaseToSequencePartB
 
-  ScreenRecord screens[13];
+  // The menu's states; a screen's state is also its record and the kind
+  // of screen the factory builds for it.
+  enum : int32_t {
+    kStateNone = 0,
+    kStateChoiceMenu = 2,
+    kStateEntrySearch = 3,
+    kStateRecordSelect = 4,
+    kStateOnlineSession = 5,
+    kStateSessionJoin = 6,
+    kStateMatchStart = 9,
+    kStateLeave = 10,
+    kStateNoLink = 11,       // no network link: the stage is started
+    kStateNoLinkLeave = 12,  // and the menu leaves to the screen table
+    kStateCount = 13,
+  };
+  ScreenRecord screens[kStateCount];
   ServiceTaskObject* serviceTask = nullptr;
   OnlineMenuData* menuData = nullptr;
   int32_t matchStartStep = 0;
   int32_t leaveStep = 0;
-  int32_t state = 0;
+  int32_t state = kStateNone;
   int32_t noLink = 0;
   // 1 when the menu brought the game manager up itself: it loads its scene
   // once the manager's display hub is there.
@@ -98,9 +113,20 @@ class OnlineSceneSequence final : public Sequence {
   void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
   void OnFrameEnd() override;          // ForwardPhaseToSequencePartB
 
+  // The scene's states; a state also names its screen record.
+  enum : int32_t {
+    kStateSlotsFromFirstEntry = 1,   // the fighter slots from player entry 0
+    kStateSlotsFromSecondEntry = 2,  // or from entry 1
+    kStateAwaitSlotRelease = 3,      // slot 0's release finishing
+    kStateBuildScenePart = 4,
+    kStateAwaitStage = 5,  // the stage ready: its screen opens
+    kStateFinishScreen = 6,
+    kStateHandOver = 7,  // back to the online menu
+    kStateLeave = 8,
+  };
   ScreenRecord screens[9];
   ServiceTaskObject* serviceTask = nullptr;
-  int32_t state = 1;
+  int32_t state = kStateSlotsFromFirstEntry;
   int32_t handOver = 0;
   int32_t leaveStep = 0;
   // Frames leaveStep 2 has seen the watcher's failure (logged once).
@@ -112,8 +138,8 @@ OnlineSceneSequence* DeleteOnlineSceneSequence(OnlineSceneSequence* sequence, ui
 void OnlineSceneStep(OnlineSceneSequence* s);
 void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack);
 void CloseSceneScreen(OnlineSceneSequence* s);
-void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s);
-void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s);
+void SetUpSceneSlotsFromFirstEntry(OnlineSceneSequence* s);
+void SetUpSceneSlotsFromSecondEntry(OnlineSceneSequence* s);
 void BuildScenePart(OnlineSceneSequence* s);
 void WaitForStageReady(OnlineSceneSequence* s);
 void FinishSceneScreen(OnlineSceneSequence* s);

@@ -82,34 +82,34 @@ TEST_F(MatchFaultsTest, ModeOneGoesOnWithoutItsRecordBlock) {
   ASSERT_NE(c, nullptr);
   MatchMenuPresenter* p = c->presenter;
   c->depth = 0;
-  p->mode = 1;
-  p->modeOneStep = 3;
+  p->mode = MatchMenuPresenter::kModeRecordScreen;
+  p->modeOneStep = MatchMenuPresenter::kRecordOpenScreen;
   {
     HeapExhaustion full(LastHeapIndex());
     ModeOneStep(p);
   }
   EXPECT_EQ(gScratchRecordBlock, nullptr);
-  EXPECT_EQ(p->modeOneStep, 4);
+  EXPECT_EQ(p->modeOneStep, MatchMenuPresenter::kRecordAwaitScene);
 }
 
 TEST_F(MatchFaultsTest, ModesFourAndFiveWithoutTheirDialogFinishAndFail) {
   MatchMenuControl* c = MakeControl();
   MatchMenuPresenter* p = c->presenter;
   ASSERT_EQ(p->dialog, nullptr);
-  p->mode = 4;
-  p->modeFourStep = 2;
+  p->mode = MatchMenuPresenter::kModeCloseOperation;
+  p->modeFourStep = MatchMenuPresenter::kCloseAwaitDialog;
   PresenterModeFourStep(p);
-  EXPECT_EQ(p->modeFourStep, 3);  // finished
-  PresenterModeFourStep(p);       // no scene handler: the close follows
-  EXPECT_EQ(p->mode, 0);
-  p->mode = 5;
-  p->modeFiveStep = 2;
+  EXPECT_EQ(p->modeFourStep, MatchMenuPresenter::kCloseAwaitScene);  // finished
+  PresenterModeFourStep(p);                                          // no scene handler: the close follows
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
+  p->mode = MatchMenuPresenter::kModeStoreValues;
+  p->modeFiveStep = MatchMenuPresenter::kStoreFirstAnswer;
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->modeFiveStep, 5);  // failed: nothing stored
+  EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStorePlace);  // failed: nothing stored
   EXPECT_EQ(p->storedA[2], -1);
-  p->modeFiveStep = 4;
+  p->modeFiveStep = MatchMenuPresenter::kStoreSecondAnswer;
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->modeFiveStep, 5);
+  EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStorePlace);
 }
 
 // The values' store waits in its steps 1 and 3 while a record operation is
@@ -120,8 +120,9 @@ TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOpera
   MatchMenuControl* c = MakeControl();
   MatchMenuPresenter* p = c->presenter;
   ASSERT_EQ(p->dialog, nullptr);
-  p->mode = 5;
-  for (const int32_t waiting : {1, 3}) {
+  p->mode = MatchMenuPresenter::kModeStoreValues;
+  for (const int32_t waiting :
+       {MatchMenuPresenter::kStoreAwaitFirst, MatchMenuPresenter::kStoreAwaitSecond}) {
     p->modeFiveStep = waiting;
     p->dialog = NewHeapObject<MenuDialog>();
     ASSERT_NE(p->dialog, nullptr);
@@ -132,15 +133,15 @@ TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOpera
     PresenterModeFiveStep(p);
     EXPECT_EQ(p->modeFiveStep, waiting + 1) << "none held: on to the answer";
     PresenterModeFiveStep(p);
-    EXPECT_EQ(p->modeFiveStep, 5);  // failed
+    EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStorePlace);  // failed
   }
   EXPECT_EQ(p->storedA[2], -1);
   EXPECT_EQ(p->storedB[2], -1);
   // Without a scene handler the store closes at once.
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->modeFiveStep, 7);
+  EXPECT_EQ(p->modeFiveStep, MatchMenuPresenter::kStoreClose);
   PresenterModeFiveStep(p);
-  EXPECT_EQ(p->mode, 0);
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
 }
 
 TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
@@ -151,28 +152,28 @@ TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
   HeapExhaustion fullCurrent(GetThreadHeap());
   c->phase = 3;
   c->selectedId = 101;
-  p->mode = 7;
-  p->modeSevenStep = 1;
+  p->mode = MatchMenuPresenter::kModeLeavePrompt;
+  p->modeSevenStep = MatchMenuPresenter::kLeaveAsk;
   ModeSevenStep(p);
   EXPECT_EQ(gRequestHub, nullptr);
-  EXPECT_EQ(p->mode, 0);
-  EXPECT_EQ(p->modeSevenStep, 3);
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeIdle);
+  EXPECT_EQ(p->modeSevenStep, MatchMenuPresenter::kLeaveDone);
   EXPECT_EQ(c->selectedId, 0);  // the menu was reset
   EXPECT_EQ(MatchExitCode, 0);
   c->phase = 3;
-  p->mode = 6;
-  p->modeSixStep = 1;
+  p->mode = MatchMenuPresenter::kModeItemFlagReset;
+  p->modeSixStep = MatchMenuPresenter::kResetAwaitMenu;
   ModeSixStep(p);
-  EXPECT_EQ(p->modeSixStep, 3);
+  EXPECT_EQ(p->modeSixStep, MatchMenuPresenter::kResetAwaitScene);
   fullLast.Release();
   fullCurrent.Release();
   // With room the hub is made and asked.
   c->phase = 3;
-  p->mode = 7;
-  p->modeSevenStep = 1;
+  p->mode = MatchMenuPresenter::kModeLeavePrompt;
+  p->modeSevenStep = MatchMenuPresenter::kLeaveAsk;
   ModeSevenStep(p);
   ASSERT_NE(gRequestHub, nullptr);
-  EXPECT_EQ(p->modeSevenStep, 2);
+  EXPECT_EQ(p->modeSevenStep, MatchMenuPresenter::kLeaveAwaitAnswer);
   EXPECT_EQ(gRequestHub->textId, mt::kPromptTextId);
 }
 

@@ -104,13 +104,13 @@ TEST_F(MatchMenuTest, AvailabilityFollowsTheRecordFlagsInTheirOrder) {
 }
 
 TEST_F(MatchMenuTest, WithoutTheTableEveryLookupSeesTheDefaultEntry) {
-  gResourceSlotLoader->entry.state = 1;  // loading
+  gResourceSlotLoader->entry.state = ResourceSlotEntry::kLoading;
   EXPECT_EQ(LookupMenuEntry(c_, 1, 0), &c_->defaultEntry);
   EXPECT_EQ(GetEntryValue(c_, 1, 0), -1);
   c_->confirmedId = 1;
   UpdateSubEntryLayout(c_);
   EXPECT_EQ(c_->subEntryCount, 0);
-  gResourceSlotLoader->entry.state = 2;
+  gResourceSlotLoader->entry.state = ResourceSlotEntry::kLoaded;
   // Key -1 takes the default entry, a missing record the table's fallback.
   EXPECT_EQ(LookupMenuEntry(c_, -1, 0), &c_->defaultEntry);
   EXPECT_NE(LookupMenuEntry(c_, 7, 0), &c_->defaultEntry);
@@ -195,10 +195,10 @@ TEST_F(MatchMenuTest, BackingOutOfTheFirstPageLetsTheMenuSettleForTheCloseButton
   Press(mt::kCloseButton);
   ASSERT_EQ(c_->selectedId, 101);
   MatchMenuPresenter* p = c_->presenter;
-  p->mode = 7;
-  p->modeSevenStep = 0;
+  p->mode = MatchMenuPresenter::kModeLeavePrompt;
+  p->modeSevenStep = MatchMenuPresenter::kLeaveAwaitMenu;
   ModeSevenStep(p);
-  EXPECT_EQ(p->modeSevenStep, 1);
+  EXPECT_EQ(p->modeSevenStep, MatchMenuPresenter::kLeaveAsk);
 }
 
 TEST_F(MatchMenuTest, TheCloseButtonAndTheToggleFollowTheReArmFlag) {
@@ -285,13 +285,22 @@ TEST_F(MatchMenuTest, WatchSelectionPicksTheModesInAndOutOfTheMatch) {
     int32_t exitCode;
   };
   const Case cases[] = {
-      {2000, true, 1, 0}, {2000, false, 0, 4}, {1000, true, 3, 0}, {1312, true, 3, 0},
-      {1313, true, 0, 0}, {1316, true, 4, 0},  {1319, true, 6, 0}, {1320, true, 0, 0},
-      {1321, true, 5, 0}, {1500, true, 0, 2},  {1501, true, 0, 5}, {101, true, 7, 0},
+      {2000, true, MatchMenuPresenter::kModeRecordScreen, 0},
+      {2000, false, MatchMenuPresenter::kModeIdle, 4},
+      {1000, true, MatchMenuPresenter::kModeMenuScreen, 0},
+      {1312, true, MatchMenuPresenter::kModeMenuScreen, 0},
+      {1313, true, MatchMenuPresenter::kModeIdle, 0},
+      {1316, true, MatchMenuPresenter::kModeCloseOperation, 0},
+      {1319, true, MatchMenuPresenter::kModeItemFlagReset, 0},
+      {1320, true, MatchMenuPresenter::kModeIdle, 0},
+      {1321, true, MatchMenuPresenter::kModeStoreValues, 0},
+      {1500, true, MatchMenuPresenter::kModeIdle, 2},
+      {1501, true, MatchMenuPresenter::kModeIdle, 5},
+      {101, true, MatchMenuPresenter::kModeLeavePrompt, 0},
   };
   for (const Case& c : cases) {
     if (c.inMatch) EnterSequence(kMatchSessionSequenceId);
-    p->mode = 0;
+    p->mode = MatchMenuPresenter::kModeIdle;
     p->lastSelectedId = 0;
     MatchExitCode = 0;
     c_->depth = 0;
@@ -307,15 +316,15 @@ TEST_F(MatchMenuTest, WatchSelectionPicksTheModesInAndOutOfTheMatch) {
   EXPECT_EQ(ReturnSelectedId, 2000);
   // The same id again starts nothing; at depth one a new id restarts the
   // mode through the alternative phase.
-  p->mode = 6;
+  p->mode = MatchMenuPresenter::kModeItemFlagReset;
   p->lastSelectedId = 1319;
   c_->selectedId = 1319;
   WatchSelection(p);
-  EXPECT_EQ(p->mode, 6);
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeItemFlagReset);
   c_->depth = 1;
   c_->selectedId = 1000;
   WatchSelection(p);
-  EXPECT_EQ(p->mode, 3);
+  EXPECT_EQ(p->mode, MatchMenuPresenter::kModeMenuScreen);
   EXPECT_EQ(p->presenterPhase, 1);
 }
 

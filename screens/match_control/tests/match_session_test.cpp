@@ -197,27 +197,27 @@ TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
   MakeHandler();
   // The handler started the preparation; the game mode is the match's.
   EXPECT_EQ(MatchPreparationProgress(), 1);
-  EXPECT_EQ(handler_->step, 1);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepCheckPreparation);
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 2);  // waits for the preparation
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitPreparation);  // waits for the preparation
   RunServicePhasesToTheEnd();
   EXPECT_EQ(MatchPreparationProgress(), 9);
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 5);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCameraManager);
   EXPECT_EQ(GameModeWord.load(), 6u);
   EXPECT_NE(CurrentSequencePart, nullptr);
   // Step 5 waits for the camera manager.
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 5);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCameraManager);
   ManagedObjectHost cameras;
   gCameraManager = &cameras;
   RunPreparationStep(handler_);
   gCameraManager = nullptr;
   EXPECT_NE(handler_->textPanel, nullptr);
-  EXPECT_EQ(handler_->step, 10);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepShowWithoutIntro);
   EXPECT_EQ(MatchIntroActive.load(), 0u);
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 11);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepDone);
 }
 
 // The staged intro's request: the fixed-shot camera takes the intro shot
@@ -381,21 +381,21 @@ TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {
   FrontEndLinkHolder holder{0, &stage};
   gFrontEndLinkHolder = &holder;
   stage.stateWord = 0;
-  handler_->step = 3;
+  handler_->step = MatchSceneHandler::kStepAwaitStaging;
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 3);  // staging state 0
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitStaging);  // staging state 0
   stage.stateWord = 1;
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 4);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitStagingIntro);
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 4);  // still 1
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitStagingIntro);  // still 1
   stage.stateWord = 5;
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 6);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitIntroCamera);
   EXPECT_EQ(MatchIntroActive.load(), 1u);
   // Step 6 waits until the intro camera is current.
   RunPreparationStep(handler_);
-  EXPECT_EQ(handler_->step, 6);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitIntroCamera);
   gFrontEndLinkHolder = nullptr;
 }
 
@@ -412,33 +412,33 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForTheComputerFighte
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
   StartPlacementStage(handler_);
-  EXPECT_EQ(handler_->stage, 2);
-  EXPECT_EQ(handler_->step, 1);
+  EXPECT_EQ(handler_->stage, MatchSceneHandler::kStagePlacement);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepPrepareActors);
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 2);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitActorsPrepared);
   // Step 2 waits for the session phase 9 (the placement's restart set 2).
   ClearWord4And8(gMatchPreparationStatus);
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 2);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitActorsPrepared);
   gMatchPreparationStatus->phase = 9;
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 9);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepPlacementCountdown);
   EXPECT_EQ(handler_->countdown, mt::kPlacementCountdown);
   // Ten frames count down; the eleventh moves on to the 'CMIF' wait.
   for (int32_t frame = 1; frame <= 10; ++frame) {
     RunPlacementStep(handler_);
-    EXPECT_EQ(handler_->step, 9) << frame;
+    EXPECT_EQ(handler_->step, MatchSceneHandler::kStepPlacementCountdown) << frame;
   }
   EXPECT_EQ(handler_->countdown, 0);
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 8);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCmifTasks);
   // The computer's fighter has no 'CMIF' task yet.
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 8);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCmifTasks);
   TaskBase cmifB(kTagCMIF);
   b.auxTaskList = &cmifB;
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 11);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepDone);
   EXPECT_EQ(MatchExitCode, 0);
   SetActorTableEntry(0, nullptr);
   SetActorTableEntry(1, nullptr);
@@ -453,13 +453,13 @@ TEST_F(MatchSessionTest, AFighterThatNeverGetsItsCmifTaskEndsTheMatchAfterTheBou
   Actor a;
   a.computerControlled = 1;
   SetActorTableEntry(0, &a);
-  handler_->stage = 2;
-  handler_->step = 8;
+  handler_->stage = MatchSceneHandler::kStagePlacement;
+  handler_->step = MatchSceneHandler::kStepAwaitCmifTasks;
   for (int32_t frame = 1; frame < mt::kCmifWaitFrames; ++frame) RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 8);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCmifTasks);
   EXPECT_EQ(MatchExitCode, 0);
   RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 11);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepDone);
   EXPECT_EQ(MatchExitCode, mt::kCmifWaitExitCode);
   SetActorTableEntry(0, nullptr);
 }
@@ -548,7 +548,7 @@ TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileV
   EXPECT_EQ(handler_->tintLevel.load(), mt::kTintMax);
   EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 1);
   EXPECT_EQ(post_settings::ColourMatrixScalar(*settings), mt::kTintMax);
-  const float expected[4] = {mt::kZero, mt::kTintColour1, mt::kTintColour2, mt::kTintMax};
+  const float expected[4] = {mt::kZero, mt::kTintGreen, mt::kTintBlue, mt::kTintMax};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(post_settings::ColourMatrixColour(*settings)[i], expected[i]) << i;
   SetSceneVisible(handler_, 0);
   UpdateSceneTint(handler_);
@@ -601,7 +601,7 @@ TEST_F(MatchSessionTest, TheExitCodeTakesTheMatchDownAndTheMenuSwitchesTheSequen
     control->phase = 3;
     for (int32_t frame = 0; frame < 5; ++frame) RunEndCheck(matchSession_);
     EXPECT_EQ(matchSession_->endPhase, 5) << c.code;
-    EXPECT_EQ(matchSession_->sceneHandler->stage, 3) << c.code;
+    EXPECT_EQ(matchSession_->sceneHandler->stage, MatchSceneHandler::kStageRelease) << c.code;
     EXPECT_EQ(SceneFadeRequestWord.load(), 1u) << c.code;
     // Phase 5 waits for an idle sequence part (none counts as busy).
     RunEndCheck(matchSession_);
@@ -659,7 +659,7 @@ TEST_F(MatchSessionTest, TheReleaseStepsTakeThePanelAndTheItemTableAway) {
   MakeHandler();
   EXPECT_NE(handler_->itemTable, nullptr);
   BeginSceneTeardown(handler_);
-  EXPECT_EQ(handler_->stage, 3);
+  EXPECT_EQ(handler_->stage, MatchSceneHandler::kStageRelease);
   EXPECT_EQ(static_cast<ManagerJobPart*>(handler_)->enabled.load(), 0u);
   RunReleaseStep(handler_);  // no panel: still on
   EXPECT_EQ(handler_->teardownStep, 2);

@@ -73,7 +73,7 @@ class MatchFixture : public manager_test::ManagerFixture {
     MatchSequenceCreators creators;
     creators.createScreenTableSequence = [] { gCreatorLog.calls.push_back(2); };
     creators.createIntroTransition = [] { gCreatorLog.calls.push_back(3); };
-    creators.createOnlineMenuTransitionOnHeap0 = [] { gCreatorLog.calls.push_back(36); };
+    creators.createOnlineMenuTransitionOnSequenceHeap = [] { gCreatorLog.calls.push_back(36); };
     creators.returnToMainFrontEnd = [] { gCreatorLog.calls.push_back(4); };
     SetMatchSequenceCreators(creators);
     MatchExitCode = 0;
@@ -109,7 +109,7 @@ class MatchFixture : public manager_test::ManagerFixture {
     ASSERT_NE(entry.object, nullptr);
     const std::vector<uint8_t> pack = fixtures::WriteMenuRecordPack(records);
     LoadPackRecordSet(&entry.object->entries, pack.data(), uint32_t(pack.size()));
-    entry.state = 2;
+    entry.state = ResourceSlotEntry::kLoaded;
   }
 
   // A menu control in the given sequence id (0: none current).

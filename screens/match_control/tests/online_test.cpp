@@ -92,11 +92,11 @@ TEST_F(OnlineTest, WithoutALinkEveryEntryLeavesForTheIdTwoSequence) {
     OnlineMenuSequence* s = MakeMenu(entry);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->noLink, 1);
-    EXPECT_EQ(s->state, 11);
+    EXPECT_EQ(s->state, OnlineMenuSequence::kStateNoLink);
     EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 0u);
     EXPECT_EQ(OnlineScreensBuilt(), 0u);
     OnlineMenuStep(s);
-    EXPECT_EQ(s->state, 12);
+    EXPECT_EQ(s->state, OnlineMenuSequence::kStateNoLinkLeave);
     EXPECT_EQ(stage_.linkFlag, 1);
     OnlineMenuStep(s);  // no sequence part: it leaves
     EXPECT_EQ(CurrentSequenceId(), 0);
@@ -112,10 +112,10 @@ TEST_F(OnlineTest, TheMenuDoesNothingUntilTheOnlineSceneIsThere) {
   gDisplaySlotHub->slotObject[12] = nullptr;
   Finish(Current(s), 1);
   OnlineMenuStep(s);
-  EXPECT_EQ(s->state, 2);
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateChoiceMenu);
   gDisplaySlotHub->slotObject[12] = scene;
   OnlineMenuStep(s);
-  EXPECT_EQ(s->state, 10);  // exit 1 of the first screen leaves
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateLeave);  // exit 1 of the first screen leaves
 }
 
 // After a match session the game manager and its display hub are gone: the
@@ -130,9 +130,9 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   EXPECT_EQ(s->broughtManagerUp, 1);
   // Without the hub the first screen would have neither its scene nor its
   // status panel: it waits.
-  EXPECT_EQ(s->screens[2].screen, nullptr);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateChoiceMenu].screen, nullptr);
   OnlineMenuStep(s);
-  EXPECT_EQ(s->screens[2].screen, nullptr);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateChoiceMenu].screen, nullptr);
   // The manager's set-up makes the hub and begins its overlay.
   if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(44);
   CreateOverlayAnim(0, 0, 44);
@@ -143,8 +143,8 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   EXPECT_NE(DisplaySlotIsOpen(gDisplaySlotHub, 12), 0);
   EXPECT_EQ(s->endsManagerOverlay, 0);
   // The hub and the scene there, the entry's screen opens, once.
-  EXPECT_EQ(s->state, 2);
-  OnlineScreenBase* first = s->screens[2].screen;
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateChoiceMenu);
+  OnlineScreenBase* first = s->screens[OnlineMenuSequence::kStateChoiceMenu].screen;
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(s->entryDeferred, 0);
   EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayGrace);  // cut short: no outro, drawing off
@@ -152,7 +152,7 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   BeginOverlay(gOverlayAnim);
   OnlineMenuStep(s);
   EXPECT_EQ(gOverlayAnim->state, OverlayAnim::kOverlayLoading);
-  EXPECT_EQ(s->screens[2].screen, first);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateChoiceMenu].screen, first);
   DestroyOverlayAnim();
   DestroyHmclRoot();
 }
@@ -169,44 +169,45 @@ TEST_F(OnlineTest, WithAGameManagerThereTheMenuBringsNoneUp) {
 TEST_F(OnlineTest, TheScreensExitsWalkTheStatesAndRememberTheirChoices) {
   OnlineMenuSequence* s = MakeMenu(0);
   ASSERT_NE(s, nullptr);
-  ASSERT_EQ(s->state, 2);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateChoiceMenu);
   EXPECT_EQ(LastOnlineScreen()->screenKind, 2);
   // The first screen's entry 1 (session kind 2) opens state 3.
   Finish(Current(s), 2, 1);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 3);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateEntrySearch);
   EXPECT_EQ(Flow(GameRootPart::kSessionKind), 2u);
-  EXPECT_EQ(s->screens[3].previous, 2);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateEntrySearch].previous, OnlineMenuSequence::kStateChoiceMenu);
   EXPECT_EQ(Current(s)->sessionKind, 2);
   // Entry 2 of state 3 goes to state 4, its exit 1 back to 3 with the choice.
   Finish(Current(s), 2, 2);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 4);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateRecordSelect);
   Finish(Current(s), 1);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 3);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateEntrySearch);
   EXPECT_EQ(Current(s)->startValue, 2);
   // Another entry of state 3 goes to state 5; backing out of 5 re-opens 3.
   Finish(Current(s), 2, 0);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 5);
-  EXPECT_EQ(s->screens[5].previous, 3);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateOnlineSession);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateOnlineSession].previous,
+            OnlineMenuSequence::kStateEntrySearch);
   Finish(Current(s), 1);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 3);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateEntrySearch);
   // Via state 4, backing out of 5 returns to 4.
   Finish(Current(s), 2, 3);
   OnlineMenuStep(s);
   Finish(Current(s), 2, 1);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 5);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateOnlineSession);
   Finish(Current(s), 1);
   OnlineMenuStep(s);
-  EXPECT_EQ(s->state, 4);
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateRecordSelect);
   // A screen that is not done yet is not stepped.
   Current(s)->exitCode = 2;
   OnlineMenuStep(s);
-  EXPECT_EQ(s->state, 4);
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateRecordSelect);
 }
 
 // The hand-off's entry opens the join screen (state 6) as a session of kind
@@ -219,9 +220,9 @@ TEST_F(OnlineTest, TheHandOffEntryOpensTheJoinScreenWithAFreshSignInWatch) {
   gOnlineLayer->error = 1;
   OnlineMenuSequence* s = MakeMenu(2);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->state, 6);
-  EXPECT_EQ(s->screens[6].previous, 2);
-  EXPECT_EQ(s->screens[2].result, 1);
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateSessionJoin);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateSessionJoin].previous, OnlineMenuSequence::kStateChoiceMenu);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateChoiceMenu].result, 1);
   EXPECT_EQ(Flow(GameRootPart::kSessionKind), 2u);
   EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 0u);
   EXPECT_EQ(gOnlineLayer->signinWatch, 0u);
@@ -230,13 +231,13 @@ TEST_F(OnlineTest, TheHandOffEntryOpensTheJoinScreenWithAFreshSignInWatch) {
 
 TEST_F(OnlineTest, TheMatchStartHandsOverToTheIdThreeSequence) {
   OnlineMenuSequence* s = MakeMenu(0);
-  s->state = 5;
+  s->state = OnlineMenuSequence::kStateOnlineSession;
   OpenOnlineScreen(s, 5, 0);
   Finish(Current(s), 2, 4);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 9);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateMatchStart);
   EXPECT_EQ(s->matchStartStep, 1);
-  EXPECT_EQ(s->screens[5].result, 4);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateOnlineSession].result, 4);
   OnlineMenuStep(s);
   EXPECT_EQ(stage_.linkFlag, 1);
   OnlineMenuStep(s);
@@ -261,7 +262,7 @@ TEST_F(OnlineTest, TheMatchStartReleasesTheStagePartsSetUp) {
   CreateSimObject();
   ASSERT_NE(gFacadeObjectB, nullptr);
   ASSERT_NE(playAreaTracker, nullptr);
-  s->state = 9;
+  s->state = OnlineMenuSequence::kStateMatchStart;
   s->matchStartStep = 4;
   OnlineMenuStep(s);
   ASSERT_EQ(match_test::gCreatorLog.calls, std::vector<int32_t>{3});
@@ -278,7 +279,7 @@ TEST_F(OnlineTest, TheMenuFreesTheRecordBlockItMadeAndKeepsOneItFound) {
   ASSERT_EQ(gWorkingRecordBlock, nullptr);
   OnlineMenuSequence* s = MakeMenu(0);
   ASSERT_NE(gWorkingRecordBlock, nullptr);
-  s->state = 9;
+  s->state = OnlineMenuSequence::kStateMatchStart;
   s->matchStartStep = 4;
   OnlineMenuStep(s);
   ASSERT_EQ(match_test::gCreatorLog.calls, std::vector<int32_t>{3});
@@ -312,18 +313,18 @@ TEST_F(OnlineTest, TheSpecialExitsLeaveRestartOrStepBack) {
   s = MakeMenu(0);
   Finish(Current(s), 2, 0);
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 3);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateEntrySearch);
   Finish(Current(s), 7);
   OnlineMenuStep(s);
-  EXPECT_EQ(s->state, 2);
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateChoiceMenu);
   EXPECT_NE(Current(s), nullptr);
-  EXPECT_EQ(s->screens[3].screen, nullptr);
+  EXPECT_EQ(s->screens[OnlineMenuSequence::kStateEntrySearch].screen, nullptr);
   // 6 in state 3 steps back to 2 and ends the frame.
   Finish(Current(s), 2, 0);
   OnlineMenuStep(s);
   Finish(Current(s), 6);
   OnlineMenuStep(s);
-  EXPECT_EQ(s->state, 2);
+  EXPECT_EQ(s->state, OnlineMenuSequence::kStateChoiceMenu);
 }
 
 TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
@@ -332,7 +333,7 @@ TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
   Finish(Current(s), 8);
   // The leave steps start in the same frame: the watched operation runs.
   OnlineMenuStep(s);
-  ASSERT_EQ(s->state, 10);
+  ASSERT_EQ(s->state, OnlineMenuSequence::kStateLeave);
   ASSERT_EQ(s->leaveStep, 2);
   ASSERT_NE(gFrontEndCommandObject, nullptr);
   OnlineMenuStep(s);
@@ -352,38 +353,39 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
   EXPECT_EQ(GameModeWord.load(), 7u);
   EXPECT_EQ(Flow(GameRootPart::kSceneSequenceFlag), 1u);
   OnlineSceneStep(s);  // the slots from entry 0
-  EXPECT_EQ(s->state, 4);
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateBuildScenePart);
   OnlineSceneStep(s);
-  EXPECT_EQ(s->state, 5);
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateAwaitStage);
   EXPECT_NE(CurrentSequencePart, nullptr);
   stage_.stateWord = 1;
   OnlineSceneStep(s);
-  EXPECT_EQ(s->state, 5);  // the stage is not ready
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateAwaitStage);  // the stage is not ready
   stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);
-  ASSERT_EQ(s->state, 6);
+  ASSERT_EQ(s->state, OnlineSceneSequence::kStateFinishScreen);
   EXPECT_EQ(stage_.linkState, mt::kStageRequestedMode);
-  ASSERT_NE(s->screens[6].screen, nullptr);
-  Finish(s->screens[6].screen, 2);
+  ASSERT_NE(s->screens[OnlineSceneSequence::kStateFinishScreen].screen, nullptr);
+  Finish(s->screens[OnlineSceneSequence::kStateFinishScreen].screen, 2);
   OnlineSceneStep(s);
-  EXPECT_EQ(s->state, 7);
+  EXPECT_EQ(s->state, OnlineSceneSequence::kStateHandOver);
   EXPECT_EQ(s->handOver, 1);
   OnlineSceneStep(s);
   ASSERT_EQ(CurrentSequenceId(), kOnlineMenuSequenceId);
   // Back in the menu on the screen of state 3.
-  EXPECT_EQ(Menu()->state, 3);
-  EXPECT_EQ(Menu()->screens[3].previous, 2);
+  EXPECT_EQ(Menu()->state, OnlineMenuSequence::kStateEntrySearch);
+  EXPECT_EQ(Menu()->screens[OnlineMenuSequence::kStateEntrySearch].previous,
+            OnlineMenuSequence::kStateChoiceMenu);
   DestroyCurrentSequencePart();
 }
 
 TEST_F(OnlineTest, TheOnlineScenesExitFiveLeavesForTheFrontEnd) {
   OnlineSceneSequence* s =
       CreateOnlineSceneSequence(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
-  s->state = 5;
+  s->state = OnlineSceneSequence::kStateAwaitStage;
   stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);
-  ASSERT_EQ(s->state, 6);
-  Finish(s->screens[6].screen, 5);
+  ASSERT_EQ(s->state, OnlineSceneSequence::kStateFinishScreen);
+  Finish(s->screens[OnlineSceneSequence::kStateFinishScreen].screen, 5);
   // Without an online user the leave goes on in the same frame.
   OnlineSceneStep(s);
   EXPECT_EQ(CurrentSequenceId(), 0);

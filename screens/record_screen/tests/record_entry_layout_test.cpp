@@ -76,7 +76,7 @@ struct CarouselScene {
   }
 
   engine_test::ArenaHeaps heaps{4u << 20, 3, 1024};
-  GraphicsSet3 set;
+  TripleGraphicsSet set;
   HmclPairHolder holder{1};
   uint32_t thumbKeys[kCarouselTestViews];
   uint32_t portraitKeys[kCarouselTestViews];

@@ -53,7 +53,7 @@ void CacheSetupJob(std::atomic<int32_t>* done) {
 }
 
 void SetUpDiskCache() {
-  ScopedThreadHeap onHeap0{0};
+  ScopedThreadHeap onMainHeap{0};
   FileCacheController* cache = gFileCacheController;
   if (cache == nullptr) cache = NewHeapObject<FileCacheController>(&bsd::kDiskCacheParams);
   if (cache == nullptr) return;

@@ -12,8 +12,8 @@ uint32_t ConsoleLanguageCode() {
     language = 0;
   if (language != 0 && language < kConsoleLanguageCodes) return language;
   const DWORD region = XGetGameRegion();
-  if (region == kRegionLanguage2) return 2;
-  if (((region >> 8) & 0xFF) == kRegionClassLanguage7) return 7;
+  if (region == kRegionOfSecondLanguage) return 2;
+  if (((region >> 8) & 0xFF) == kRegionClassOfSeventhLanguage) return 7;
   return 1;
 }
 

@@ -53,14 +53,14 @@ void ServicePassJob::Run() {
     if (drawSurface != 0) {
       DrawScreenSurface(ScreenSurface());
     } else {
-      EmitClear(nullptr, 0, nullptr, kRenderClearFlags, 0, kRenderViewDepth0, 0);
+      EmitClear(nullptr, 0, nullptr, kRenderClearFlags, 0, kRenderViewRecordDepth, 0);
     }
   } else if (drawSurface != 0) {
     EmitBeginDisplayTargets(nullptr);
     DrawScreenSurface(ScreenSurface());
   } else {
     EmitResolve(nullptr, 0, nullptr, static_cast<d3d::Texture*>(target->destinationSurface), nullptr, 0, 0,
-                nullptr, kRenderViewDepth0, 0, nullptr);
+                nullptr, kRenderViewRecordDepth, 0, nullptr);
     EmitBeginDisplayTargets(nullptr);
   }
 }

@@ -77,7 +77,7 @@ RendererStartStep* CreateRendererStartStep() {
 
 void RendererStartUpdate(RendererStartStep* step) {
   switch (step->stage) {
-    case 1: {
+    case RendererStartStep::kAwaitBootFile: {
       // Without a loader record (it could not be made) there is nothing to
       // wait for: the job groups must not stay off for the whole game.
       const BootLoader* loader = gBootLoader.load();
@@ -86,16 +86,16 @@ void RendererStartUpdate(RendererStartStep* step) {
       // time: a second pack and host would leak, and the boot file may be
       // gone already.
       if (RendererStartupReady.load() == 0) RendererStartWork();
-      step->stage = 2;
+      step->stage = RendererStartStep::kFirstFrameAfter;
       return;
     }
-    case 2:
-      step->stage = 3;
+    case RendererStartStep::kFirstFrameAfter:
+      step->stage = RendererStartStep::kSecondFrameAfter;
       return;
-    case 3:
-      step->stage = 0;
+    case RendererStartStep::kSecondFrameAfter:
+      step->stage = RendererStartStep::kFinished;
       return;
-    case 0:
+    case RendererStartStep::kFinished:
       SetObjectClosingConfirmed(step);
       SetObjectClosed(step);
       return;

@@ -20,8 +20,10 @@ class RendererStartStep final : public StateObject {
   ~RendererStartStep() override = default;
   void OnIdleState() override;  // RendererStartUpdate
 
-  // 1 waiting, 2 and 3 the two frames after the work, 0 finished.
-  int32_t stage = 1;
+  // Waiting for the boot file, the two frames after the start-up work, then
+  // finished (the step closes).
+  enum : int32_t { kFinished = 0, kAwaitBootFile = 1, kFirstFrameAfter = 2, kSecondFrameAfter = 3 };
+  int32_t stage = kAwaitBootFile;
 };
 
 // 1 once a renderer start step has done its start-up work (the renderer's

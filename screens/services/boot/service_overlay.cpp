@@ -46,7 +46,7 @@ uint32_t ServiceOverlay::OnData(uint8_t* buffer, uint32_t size) {
 
 void EnsureServiceOverlay(ServiceOverlayHolder* holder) {
   if (holder == nullptr || ServiceOverlayBound.load() != 0 || holder->overlay != nullptr) return;
-  ScopedThreadHeap onHeap0{0};
+  ScopedThreadHeap onMainHeap{0};
   holder->overlay = NewHeapObject<ServiceOverlay>();
   if (holder->overlay != nullptr)
     PartBundleLoad(holder->overlay,

@@ -25,8 +25,8 @@ void ParseCatalogItemRecord(CatalogItemRecord* record, CatalogReader* reader) {
   record->thirdId = thirdId;
   record->selection = (flags & kCatalogItemUnselectableFlag) != 0 ? 0 : 1;
   CatalogSeek(reader, 4, 0);
-  CatalogReadU32(reader, &record->value0);
-  CatalogReadU32(reader, &record->value1);
+  CatalogReadU32(reader, &record->values[0]);
+  CatalogReadU32(reader, &record->values[1]);
   CatalogSeek(reader, 8, 0);
   CatalogReadBytes(reader, record->name, kCatalogItemNameChars);
   record->name[kCatalogItemNameChars - 1] = 0;
@@ -37,11 +37,11 @@ void ParseCatalogTextRecord(CatalogTextRecord* record, CatalogReader* reader) {
   const int32_t start = reader->position;
   uint16_t length = 0;
   CatalogReadU16(reader, &length);
-  uint16_t key0 = 0, key1 = 0;
-  CatalogReadU16(reader, &key0);
-  CatalogReadU16(reader, &key1);
-  record->key0 = static_cast<int16_t>(key0);
-  record->key1 = static_cast<int16_t>(key1);
+  uint16_t keys[2] = {};
+  CatalogReadU16(reader, &keys[0]);
+  CatalogReadU16(reader, &keys[1]);
+  record->keys[0] = static_cast<int16_t>(keys[0]);
+  record->keys[1] = static_cast<int16_t>(keys[1]);
   uint8_t textLength = 0;
   CatalogReadU8(reader, &textLength);
   // At most 255 bytes: the text and its 0 always fit the 256 characters.
@@ -219,12 +219,10 @@ const CatalogTextRecord* CatalogTextRecordsEnd(const ContentCatalog* catalog) {
 const CatalogTextRecord* FindCatalogTextRecord(const ContentCatalog* catalog, int32_t selector, int32_t key) {
   const CatalogTextRecord* end = CatalogTextRecordsEnd(catalog);
   for (const CatalogTextRecord* r = catalog->texts; r != end; ++r)
-    if ((selector == 1 ? r->key1 : r->key0) == key) return r;
+    if (r->keys[selector == 1 ? 1 : 0] == key) return r;
   return end;
 }
 
 uint32_t GetCatalogItemValue(const CatalogItemRecord* record, int32_t index) {
-  if (index == 0) return record->value0;
-  if (index == 1) return record->value1;
-  return 0;
+  return index == 0 || index == 1 ? record->values[index] : 0;
 }

@@ -12,8 +12,7 @@ struct CatalogItemRecord {
   uint32_t itemId = 0;
   char name[kCatalogItemNameChars] = {};  // its last character is always 0
   uint32_t secondId = 0;
-  uint32_t value0 = 0;
-  uint32_t value1 = 0;
+  uint32_t values[2] = {};  // value 0 and value 1
   uint32_t contentId = 0;
   uint32_t selection = 0;  // 0 when the unselectable flag is set
   uint32_t thirdId = 0;
@@ -21,8 +20,7 @@ struct CatalogItemRecord {
 };
 
 struct CatalogTextRecord {
-  int32_t key0 = 0;
-  int32_t key1 = 0;
+  int32_t keys[2] = {};  // key 0 and key 1, sign-extended from the file
   char text[kCatalogTextChars] = {};
 };
 

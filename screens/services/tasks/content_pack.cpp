@@ -98,7 +98,7 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   if (entry == nullptr || descriptor == nullptr) return 0;
   ScopedThreadHeap onHeapZero(0);
   char path[kContentPathBytes];
-  const char* packName = selector == 1 ? kContentPackFileName1 : kContentPackFileName2;
+  const char* packName = selector == 1 ? kFirstContentPackFileName : kSecondContentPackFileName;
   if (BuildEntryFilePath(entry, path, sizeof(path), packName) == 0) return 0;
   FileServicePort* port = GetFileServicePort();
   void* file = port->Open(path, kCatalogOpenMode, kCatalogOpenShare);

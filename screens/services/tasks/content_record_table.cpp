@@ -7,10 +7,10 @@
 namespace {
 
 // The kind a catalog item's type code stands for (0: none) and whether its
-// sub-id is the item's value 1.
+// sub-id is the item's value 1 (its second value).
 struct ContentTypeMapping {
   uint32_t kind;
-  bool subIdFromValue1;
+  bool subIdFromSecondValue;
 };
 
 ContentTypeMapping MapContentTypeCode(uint32_t typeCode) {
@@ -85,7 +85,8 @@ void BuildContentRecordTable(ContentRecordTable* table, ContentEntry* const entr
       const CatalogItemRecord* source = ContentEntryRecord(entry, r);
       const ContentTypeMapping mapping = MapContentTypeCode(source->secondId);
       if (mapping.kind == 0) continue;
-      const ContentRecordKey key{mapping.kind, source->value0, mapping.subIdFromValue1 ? source->value1 : 0};
+      const ContentRecordKey key{mapping.kind, source->values[0],
+                                 mapping.subIdFromSecondValue ? source->values[1] : 0};
       const uint32_t state = source->availability == 0 ? kContentRecordAvailable : kContentRecordListed;
       bool found = false;
       for (int32_t i = 0; i < table->count; ++i) {
@@ -114,7 +115,8 @@ const ContentRecord* FindContentRecord(const ContentRecordTable* table, const Co
 uint32_t RecordTableQuery(const ContentRecordTable* table, uint32_t kind, bool needAvailable, uint32_t id) {
   const ContentRecord* r = FindContentRecord(table, ContentRecordKey{kind, id, 0});
   if (r == nullptr) return 0;
-  return needAvailable ? (r->state == kContentRecordAvailable ? 1 : 0) : (r->state != 0 ? 1 : 0);
+  return needAvailable ? (r->state == kContentRecordAvailable ? 1 : 0)
+                       : (r->state != kContentRecordUnlisted ? 1 : 0);
 }
 
 uint32_t RecordTableKind1Ready(const ContentRecordTable* table, uint32_t id) {

@@ -13,7 +13,7 @@ struct ContentRecord {
   uint32_t kind = 0;
   uint32_t id = 0;
   uint32_t subId = 0;
-  uint32_t state = 0;
+  uint32_t state = kContentRecordUnlisted;
 };
 
 struct ContentRecordTable {

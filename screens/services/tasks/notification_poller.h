@@ -11,7 +11,7 @@
 #include "screens/services/tasks/device_state_query.h"
 
 struct NotificationPollerState {
-  int32_t state = 0;  // 0 stopped, 1 listening, 2 querying, 3 a device was lost
+  int32_t state = kPollerStopped;  // the kPoller* states
   HANDLE listener = nullptr;
   int32_t watchedItems[kPollerWatchedItems];
   int32_t watchedCount = 0;

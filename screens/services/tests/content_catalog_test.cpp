@@ -88,18 +88,18 @@ TEST_F(ContentCatalogTest, RecordsAreReadWithTheirOwnLengths) {
   EXPECT_EQ(ra.contentId, 13u);
   EXPECT_EQ(ra.thirdId, 14u);
   EXPECT_EQ(ra.selection, 0u);
-  EXPECT_EQ(ra.value0, 0xA0A0A0A0u);
-  EXPECT_EQ(ra.value1, 0xB1u);
+  EXPECT_EQ(ra.values[0], 0xA0A0A0A0u);
+  EXPECT_EQ(ra.values[1], 0xB1u);
   EXPECT_EQ(std::string(ra.name), std::string(31, 'N'));
   EXPECT_EQ(catalog_.items[1].itemId, 21u);
   EXPECT_NE(catalog_.items[1].selection, 0u);
   EXPECT_STREQ(catalog_.items[1].name, "second");
   ASSERT_NE(catalog_.texts, nullptr);
-  EXPECT_EQ(catalog_.texts[0].key0, -2);
-  EXPECT_EQ(catalog_.texts[0].key1, 5);
+  EXPECT_EQ(catalog_.texts[0].keys[0], -2);
+  EXPECT_EQ(catalog_.texts[0].keys[1], 5);
   EXPECT_STREQ(catalog_.texts[0].text, "hello");
   EXPECT_EQ(std::string(catalog_.texts[1].text), std::string(255, 'T'));
-  EXPECT_EQ(catalog_.texts[1].key1, -1);
+  EXPECT_EQ(catalog_.texts[1].keys[1], -1);
   EXPECT_STREQ(catalog_.texts[2].text, "third");  // read after the 300-byte record
 
   EXPECT_EQ(FindCatalogTextRecord(&catalog_, 1, 9), &catalog_.texts[2]);

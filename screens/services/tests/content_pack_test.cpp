@@ -83,8 +83,8 @@ class ContentPackTest : public ::testing::Test {
     plan.level = 2;
     plan.texts = texts;
     std::vector<fixtures::PackageFile> files{{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}};
-    if (!pack1.empty()) files.push_back({kContentPackFileName1, pack1});
-    if (!pack2.empty()) files.push_back({kContentPackFileName2, pack2});
+    if (!pack1.empty()) files.push_back({kFirstContentPackFileName, pack1});
+    if (!pack2.empty()) files.push_back({kSecondContentPackFileName, pack2});
     fixtures::WritePackageFolder(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId), kContentTypePackage,
                                  "PKG_A", files);
     services_test::EnumerateContent(gSystemTaskManager);

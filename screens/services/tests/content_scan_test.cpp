@@ -94,7 +94,7 @@ class ContentScanTest : public services_test::ContentHubTest {
     if (level > 1) {
       fixtures::PackRecordSpec record;
       record.units = {1, 2};
-      files.push_back({kContentPackFileName2, fixtures::WriteContentPack({{record}})});
+      files.push_back({kSecondContentPackFileName, fixtures::WriteContentPack({{record}})});
     }
     fixtures::WritePackageFolder(Device(), kContentTypePackage, name, files);
   }

@@ -234,7 +234,7 @@ void HubContentTest::RebuildTwoPackPackages(std::vector<std::string>* paths, uin
     plan.texts = {{0, 0, std::string("seg_") + name + ".bin"}};
     fixtures::WritePackageFolder(device, kContentTypePackage, name,
                                  {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)},
-                                  {kContentPackFileName2, fixtures::WriteContentPack({{record}})}});
+                                  {kSecondContentPackFileName, fixtures::WriteContentPack({{record}})}});
   }
   SystemTaskManager* m = gSystemTaskManager;
   ASSERT_NO_FATAL_FAILURE(services_test::EnumerateContent(m));

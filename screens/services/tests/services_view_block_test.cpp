@@ -36,9 +36,9 @@ TEST_F(ViewBlockTest, TheFirstConfigurationReachesTheDisplayModeMarkedChanged) {
   EXPECT_EQ(block.a1, vb::kD2);
   EXPECT_EQ(block.b0, vb::kD1);
   EXPECT_EQ(block.b1, vb::kD1);
-  EXPECT_EQ(block.change1, 0u);
-  EXPECT_EQ(block.change2, 0u);
-  EXPECT_EQ(block.change3, 0u);
+  EXPECT_EQ(block.scaleEnable, 0u);
+  EXPECT_EQ(block.halfSize, 0u);
+  EXPECT_EQ(block.offsetEnable, 0u);
   EXPECT_EQ(block.kind, 1u);
   // The display-mode object holds the same pairs and kind, its change words 1.
   EXPECT_EQ(mode_.scale[0], vb::kD2);

@@ -167,7 +167,7 @@ void SetAWorld::SetUp() {
   panel_elements::ResetLogged();
   // The set's scene in display slot 8 as its loader leaves it once both
   // files arrived.
-  Load2dScene3(gDisplaySlotHub);
+  LoadSetASlotScene(gDisplaySlotHub);
   Object2D* scene = SetAScene();
   ASSERT_NE(scene, nullptr);
   Scene2DResource* table = gDisplaySlotHub->slotTable[sad::kDisplaySlot];

@@ -679,7 +679,7 @@ TEST_F(PlayerRecordChooserTest, ConfirmingAnActiveRecordReopensOnTheActionList) 
   EXPECT_EQ(CursorOf(c), 0);
   EXPECT_EQ(c->panelCloseMode, 2);
   EXPECT_EQ(c->ItemEnabled(), 1u);
-  EXPECT_EQ(c->NotMode8(), 1u);
+  EXPECT_EQ(c->NotDetailMode(), 1u);
   // A final closing now closes the panel too.
   Finish(&c->fade);
   c->ObjectFrameRun();

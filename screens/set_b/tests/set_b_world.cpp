@@ -44,7 +44,7 @@ void SetBWorld::RunCatalogueLoads(ScreenSetBCatalogue* c,
 }
 
 void SetBWorld::LoadSetBScene() {
-  Load2dScene4(gDisplaySlotHub);
+  LoadSetBSlotScene(gDisplaySlotHub);
   Object2D* scene = SetBScene();
   ASSERT_NE(scene, nullptr);
   // The tests' heap 0, the hub's, is smaller than the game's: the set's

@@ -40,10 +40,10 @@ TEST_F(GraphicsSetTest, TheThreeResourceSetTakesKeysZeroAndTwoOnly) {
       {"an outer key past the three", {{5, {1, 2}}}, {0, 0, 0}, 0},
   };
   for (const Case& c : cases) {
-    GraphicsSet3* set = NewHeapObject<GraphicsSet3>(kHeap);
+    TripleGraphicsSet* set = NewHeapObject<TripleGraphicsSet>(kHeap);
     ASSERT_NE(set, nullptr);
     const std::vector<uint8_t> pack = WriteGraphicsSetPack(c.resources);
-    FillGraphicsSet3(set, pack.data(), uint32_t(pack.size()));
+    FillTripleGraphicsSet(set, pack.data(), uint32_t(pack.size()));
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(set->keyCounts[k], c.counts[k]) << c.what << " " << k;
       EXPECT_EQ(set->resources[k]->refCount, c.counts[k]) << c.what << " " << k;

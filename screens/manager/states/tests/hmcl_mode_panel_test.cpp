@@ -150,14 +150,14 @@ TEST_F(HmclModePanelTest, ShowAndHide) {
   const uint32_t entries = panel_->entries;
   panel_->Activity(1);
   EXPECT_EQ(panel_->entries, entries + 1);
-  EXPECT_EQ(panel_->phase, 0);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseNone);
   panel_->availableWord = 1;
   panel_->shown = 0;
   // Show: the lines key open, the panel fades in.
   panel_->keyCount = 3;
   panel_->keyStep = 2;
   panel_->Activity(1);
-  EXPECT_EQ(panel_->phase, 1);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseOpening);
   EXPECT_EQ(panel_->panelTransition, 1);
   EXPECT_EQ(panel_->fadeParam.target, hd::kModeShownA);
   // Hide of a settled panel with a current state starts no closing.
@@ -165,14 +165,14 @@ TEST_F(HmclModePanelTest, ShowAndHide) {
   panel_->phase = 0;
   panel_->Activity(0);
   EXPECT_EQ(panel_->panelTransition, 1);
-  EXPECT_EQ(panel_->phase, 0);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseNone);
   // Hide of state 0 closes, reversing the fade from where it is.
   panel_->shown = 1;
   for (int f = 0; f < 3; ++f) panel_->fadeParam.Run();
   const float reached = panel_->fadeParam.Current();
   panel_->currentState = 0;
   panel_->Activity(0);
-  EXPECT_EQ(panel_->phase, 2);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseClosing);
   EXPECT_FLOAT_EQ(panel_->fadeParam.Current(), reached);
   EXPECT_FLOAT_EQ(panel_->fadeParam.duration, 3.0f);
 }
@@ -181,14 +181,14 @@ TEST_F(HmclModePanelTest, KeysStaggerTheLinesAndStopTheRest) {
   panel_->keyCount = 3;
   panel_->keyStep = 4;
   StartHmclOpeningKeys(panel_, 10.0f);
-  EXPECT_EQ(panel_->phase, 1);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseOpening);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(panel_->params[i].delay, float(4 * i)) << i;
     EXPECT_EQ(panel_->params[i].target, hd::kFadeHigh) << i;
   }
   EXPECT_EQ(panel_->params[3].target, hd::kFadeLow);
   StartHmclClosingKeys(panel_, 10.0f);
-  EXPECT_EQ(panel_->phase, 2);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseClosing);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(panel_->params[i].delay, hd::kFadeLow) << i;
   panel_->keyCount = 0;
   panel_->phase = 0;

@@ -77,7 +77,7 @@ TEST_F(HmclPanelStateTest, ControllerMaskCursorAxesAndInputHook) {
   EXPECT_EQ(page->axisA.count, 5);
   EXPECT_EQ(page->axisA.wrap, 1);
   EXPECT_EQ(page->axisA.enabled, 1);
-  SetCursorAxis1(page, 4, 1, 0);
+  ConfigureRowValues(page, 4, 1, 0);
   EXPECT_EQ(page->axisB.cursor, 1);
   EXPECT_EQ(page->axisB.count, 4);
   EXPECT_EQ(page->axisB.wrap, 0);
@@ -129,7 +129,7 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
   const uint8_t slot0 = uint8_t(101.0f / (md::kOptionScaleA * md::kOptionScaleB)) + 1;
   record[md::kOptionByteFirstLevel] = slot0;
   record[md::kOptionByteSecondLevel] = 3;
-  record[md::kOptionByteSlots23] = 5;
+  record[md::kOptionByteLaterLevels] = 5;
   record[md::kOptionByteDisplayLevel] = 2;
   gDisplayLevelObject.changed = 0;
   ApplyOptionsRecord(page, record);

@@ -105,31 +105,31 @@ TEST_F(HmclTargetSetTest, ConstructionGivesEachEntryItsRecordAndDuration) {
   EXPECT_EQ(set_->entries[1].recordId, hd::kTargetTextRecord);
   EXPECT_EQ(set_->entries[0].duration, hd::kTargetBackdropDuration);
   EXPECT_EQ(set_->entries[1].duration, hd::kTargetTextDuration);
-  EXPECT_EQ(State(0), 0);
-  EXPECT_EQ(State(1), 0);
+  EXPECT_EQ(State(0), HmclTargetEntry::kHidden);
+  EXPECT_EQ(State(1), HmclTargetEntry::kHidden);
   EXPECT_EQ(set_->currentText[0], 0);
 }
 
 TEST_F(HmclTargetSetTest, ANewTextCrossFadesThroughThePendingText) {
   SetTargetText(set_, "One", 0);
-  EXPECT_EQ(State(0), 4);
-  EXPECT_EQ(State(1), 4);
+  EXPECT_EQ(State(0), HmclTargetEntry::kFadingIn);
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingIn);
   EXPECT_STREQ(set_->currentText, "One");
   Settle();
-  EXPECT_EQ(State(0), 3);
-  EXPECT_EQ(State(1), 3);
+  EXPECT_EQ(State(0), HmclTargetEntry::kShown);
+  EXPECT_EQ(State(1), HmclTargetEntry::kShown);
   SetTargetText(set_, "Two", 0);
-  EXPECT_EQ(State(1), 5);
-  EXPECT_EQ(State(0), 3);  // the backdrop stays
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingOut);
+  EXPECT_EQ(State(0), HmclTargetEntry::kShown);  // the backdrop stays
   EXPECT_STREQ(set_->currentText, "One");
   EXPECT_STREQ(set_->pendingText, "Two");
   // Fading out ends: the pending text becomes current and fades in.
-  for (int guard = 0; guard < 100 && State(1) == 5; ++guard) Frames(1);
-  EXPECT_EQ(State(1), 4);
+  for (int guard = 0; guard < 100 && State(1) == HmclTargetEntry::kFadingOut; ++guard) Frames(1);
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingIn);
   EXPECT_STREQ(set_->currentText, "Two");
   EXPECT_EQ(set_->pendingText[0], 0);
   Settle();
-  EXPECT_EQ(State(1), 3);
+  EXPECT_EQ(State(1), HmclTargetEntry::kShown);
 }
 
 TEST_F(HmclTargetSetTest, TheOldTextAgainDropsThePendingOne) {
@@ -138,56 +138,56 @@ TEST_F(HmclTargetSetTest, TheOldTextAgainDropsThePendingOne) {
   SetTargetText(set_, "Two", 0);
   SetTargetText(set_, "One", 0);
   EXPECT_EQ(set_->pendingText[0], 0);
-  EXPECT_EQ(State(1), 5);
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingOut);
   Settle();
-  EXPECT_EQ(State(1), 0);
+  EXPECT_EQ(State(1), HmclTargetEntry::kHidden);
   EXPECT_EQ(set_->currentText[0], 0);  // the caption ends empty
 }
 
 TEST_F(HmclTargetSetTest, ImmediateShowsAtOnceAndKeepsTheDurations) {
   SetTargetTextById(set_, -1, 1);  // -1 is no text: nothing to hide
-  EXPECT_EQ(State(1), 0);
+  EXPECT_EQ(State(1), HmclTargetEntry::kHidden);
   texts_.texts[321] = "Now";
   SetTargetTextById(set_, 321, 1);
   EXPECT_EQ(set_->targetTextId, 321);
-  EXPECT_EQ(State(0), 3);
-  EXPECT_EQ(State(1), 3);
+  EXPECT_EQ(State(0), HmclTargetEntry::kShown);
+  EXPECT_EQ(State(1), HmclTargetEntry::kShown);
   EXPECT_STREQ(set_->currentText, "Now");
   EXPECT_EQ(set_->entries[0].duration, hd::kTargetBackdropDuration);
   EXPECT_EQ(set_->entries[1].duration, hd::kTargetTextDuration);
   // A null text hides the text, never the backdrop.
   HideTargetText(set_, 0);
-  EXPECT_EQ(State(1), 5);
-  EXPECT_EQ(State(0), 3);
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingOut);
+  EXPECT_EQ(State(0), HmclTargetEntry::kShown);
   Settle();
-  EXPECT_EQ(State(1), 0);
+  EXPECT_EQ(State(1), HmclTargetEntry::kHidden);
   HideTargetText(set_, 0);
-  EXPECT_EQ(State(1), 0);
+  EXPECT_EQ(State(1), HmclTargetEntry::kHidden);
 }
 
 TEST_F(HmclTargetSetTest, ResetHidesEverythingOnlyWhileAvailable) {
   SetTargetText(set_, "One", 1);
   set_->availableWord = 0;
   ResetTargetSet(set_);
-  EXPECT_EQ(State(0), 3);
-  EXPECT_EQ(State(1), 3);
+  EXPECT_EQ(State(0), HmclTargetEntry::kShown);
+  EXPECT_EQ(State(1), HmclTargetEntry::kShown);
   EXPECT_EQ(set_->resets, 0u);
   set_->availableWord = 1;
   set_->pendingText[0] = 'x';
   ResetTargetSet(set_);
   EXPECT_EQ(set_->pendingText[0], 0);
-  EXPECT_EQ(State(0), 5);
-  EXPECT_EQ(State(1), 5);
+  EXPECT_EQ(State(0), HmclTargetEntry::kFadingOut);
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingOut);
   Settle();
-  EXPECT_EQ(State(0), 0);
-  EXPECT_EQ(State(1), 0);
+  EXPECT_EQ(State(0), HmclTargetEntry::kHidden);
+  EXPECT_EQ(State(1), HmclTargetEntry::kHidden);
 }
 
 TEST_F(HmclTargetSetTest, ALongTextIsCutAtAWholeCharacterAndStillShows) {
   std::string text;
   while (text.size() < 300) text += "\xC3\xA9";  // two-byte characters
   SetTargetText(set_, text.c_str(), 0);
-  EXPECT_EQ(State(1), 4);
+  EXPECT_EQ(State(1), HmclTargetEntry::kFadingIn);
   const size_t kept = std::strlen(set_->currentText);
   EXPECT_LT(kept, size_t(hd::kTargetTextBytes));
   EXPECT_EQ(kept % 2, 0u);
@@ -248,7 +248,7 @@ TEST_F(HmclTargetSetTest, TheJobRunDrawsTheCaptionEntryWithTheRecordsAlphas) {
   // Fading out, the text's alpha follows its parameter.
   HideTargetText(set_, 0);
   Frames(2);
-  ASSERT_EQ(State(1), 5);
+  ASSERT_EQ(State(1), HmclTargetEntry::kFadingOut);
   const float value = set_->entries[1].param.Current();
   ASSERT_GT(value, hd::kTargetHidden);
   ASSERT_LT(value, hd::kTargetShown);
@@ -259,7 +259,7 @@ TEST_F(HmclTargetSetTest, TheJobRunDrawsTheCaptionEntryWithTheRecordsAlphas) {
   EXPECT_EQ(box_.draws[0].colour[3], int32_t(255 * value * hd::kTargetAlphaScale));
   // Hidden: the record's alpha is the low constant and its text is not drawn.
   Settle();
-  ASSERT_EQ(State(1), 0);
+  ASSERT_EQ(State(1), HmclTargetEntry::kHidden);
   box_.draws.clear();
   set_->JobRun();
   EXPECT_FLOAT_EQ(Text().alphaOverride, hd::kFadeLow);

@@ -185,8 +185,8 @@ TEST_F(PreviewLoadersTest, WithoutACurrentViewTheCameraTakesTheDefaultPose) {
   ResetThreadRenderSlots();
   PreviewCamera* camera = NewHeapObject<PreviewCamera>();
   ASSERT_NE(camera, nullptr);
-  const float k0 = hd::kCameraK0;
-  const float k1 = hd::kCameraK1;
+  const float k0 = hd::kPreviewCameraUnit;
+  const float k1 = hd::kPreviewCameraZero;
   const float position[4] = {k1, k1, k1, k0};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(camera->pose.position[i], position[i]);
@@ -212,7 +212,7 @@ TEST_F(PreviewLoadersTest, ACurrentViewLookingAlongZGivesZeroPitchAndYaw) {
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->pose.angles[0], 0.0f);
   EXPECT_EQ(camera->pose.angles[1], 0.0f);
-  EXPECT_EQ(camera->pose.angles[2], hd::kCameraK1);
+  EXPECT_EQ(camera->pose.angles[2], hd::kPreviewCameraZero);
   EXPECT_EQ(camera->pose.position[0], 4.0f);
   EXPECT_EQ(camera->pose.position[1], -2.0f);
   EXPECT_EQ(camera->pose.position[2], 9.0f);
