@@ -90,8 +90,8 @@ void SetupActorTasks(TaskBase* head) {
   if (gStageObject != nullptr) {
     ApplyModelHook(gStageObject, actor->skeletonModel, 1);
   } else if (actor->skeletonModel != nullptr) {
-    actor->skeletonModel->AttachSharedObject(gSlotDataTables != nullptr ? gSlotDataTables->member6.second
-                                                                        : nullptr);
+    actor->skeletonModel->AttachSharedObject(
+        gSlotDataTables != nullptr ? gSlotDataTables->modelResources.second : nullptr);
   }
   AddCataCallbackForActor(actor->tableIndex);
   actor->viewOverride = nullptr;

@@ -78,7 +78,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
   }
   // The match value: the own value scaled by the game data's factor of its
   // band of 500 (0 without the tables).
-  const int32_t m = ScaleByTable31(gSlotDataTables, own, other);
+  const int32_t m = ScaleByDivisorTable(gSlotDataTables, own, other);
   SetWordA(store, uint32_t(m));
   SetWordB(store, uint32_t(m / kCommitWordBDivisor));
   RefreshExtraSlotA(store);
