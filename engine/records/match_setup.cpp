@@ -389,7 +389,7 @@ void CommitSlotChanges(MatchSetup* setup) {
   for (int32_t k = 0; k < kRootSlotCount; ++k)
     std::memcpy(GetEntryB(GetRootTable(), k)->data(), GetRootSlot(k)->data(), S::kSize);
   setup->SetU32(MatchSetupLayout::kState, 2);
-  ResetRootVariantPart(GetRootPart6B20());
+  ResetRootVariantPart(GetRootVariantPart());
 }
 
 void InsertLabelCode(uint8_t* label, const uint8_t* code) {

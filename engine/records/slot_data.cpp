@@ -55,7 +55,7 @@ void FillSlotVisitList(int32_t* list) {
   std::memcpy(list, kVisit, sizeof kVisit);
 }
 
-int32_t ClampIndex32(int32_t value) { return value >= 0 && value <= 32 ? value : 0; }
+int32_t ClampSlotTableIndex(int32_t value) { return value >= 0 && value <= 32 ? value : 0; }
 
 namespace {
 const int8_t* gParticipantSlotMap = nullptr;

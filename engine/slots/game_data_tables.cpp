@@ -455,7 +455,7 @@ SlotDataTables* ConstructGameDataTables(SlotDataTables* t) {
   t->slotValueTable = nullptr;
   t->pairTable = nullptr;
   t->divisorTable = nullptr;
-  ConstructDataMember2(&t->stageRecordBlock);
+  ConstructStageRecordBlock(&t->stageRecordBlock);
   ConstructRecordGrid(&t->recordGrid);
   ConstructRecordArray(&t->pairKeyRecords, kPairKeyRecordBytes);
   ConstructRecordArray(&t->wideRecords, kWideRecordBytes);
@@ -510,7 +510,7 @@ void DestroyGameDataTables(SlotDataTables* t) {
   DestroyRecordArray(&t->wideRecords);
   DestroyRecordArray(&t->pairKeyRecords);
   ClearRecordGrid(&t->recordGrid);
-  DestroyDataMember2(&t->stageRecordBlock);
+  DestroyStageRecordBlock(&t->stageRecordBlock);
   ReleaseRecordTableSet(&t->recordTableSet);
 }
 
@@ -555,7 +555,7 @@ void LoadDataMember1Callback(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadRecordTableSet(&gSlotDataTables->recordTableSet, data, size);
 }
 void LoadDataMember2Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadDataMember2(&gSlotDataTables->stageRecordBlock, data, size);
+  if (gSlotDataTables != nullptr) LoadStageRecordBlock(&gSlotDataTables->stageRecordBlock, data, size);
 }
 void LoadDataMember3Callback(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadRecordGrid(&gSlotDataTables->recordGrid, data, size);

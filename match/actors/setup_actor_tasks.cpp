@@ -26,11 +26,11 @@
 
 namespace {
 
-// GetRootSlot(ClampIndex32(index)): an index outside 0..32 selects slot 0;
+// GetRootSlot(ClampSlotTableIndex(index)): an index outside 0..32 selects slot 0;
 // null without a game root.
 const SlotData* RootSlotOf(const Actor* a) {
   if (GetGameRoot() == nullptr) return nullptr;
-  return GetRootSlot(ClampIndex32(a->rootSlot));
+  return GetRootSlot(ClampSlotTableIndex(a->rootSlot));
 }
 
 }  // namespace

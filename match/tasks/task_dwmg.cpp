@@ -239,7 +239,7 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
     EngineLog().debug(LOGLINE_ENGAGEMENT_BEGINS({}, {}, {}) "{}", FighterOf(a), FighterOf(o),
                       task->scripted != 0 ? "scripted" : "gauge", ScriptFrameNote());
   }
-  SetThreadHeap(scope.word0);
+  SetThreadHeap(scope.first);
   return 1;
 }
 
@@ -306,7 +306,7 @@ void DwmgEndingPhase(TaskDWMG* t) {
     EnterLastHeapScope(&scope);
     AddDmyP(a);
     AddDmyP(t->opponent);
-    SetThreadHeap(scope.word0);
+    SetThreadHeap(scope.first);
   }
   RecordActorEvent(kDwmgEndEvent, a);
   t->finished = 1;
