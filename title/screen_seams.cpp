@@ -242,7 +242,7 @@ void InstallScreenSeams() {
   MatchSequenceCreators creators;
   creators.createScreenTableSequence = &CreateScreenTableSequence;
   creators.createIntroTransition = &CreateIntroTransition;
-  creators.createOnlineMenuTransitionOnHeap0 = &CreateOnlineMenuTransitionOnHeap0;
+  creators.createOnlineMenuTransitionOnHeap0 = &CreateOnlineMenuTransitionOnDefaultHeap;
   creators.returnToMainFrontEnd = &CreateFrontEndSequenceE;
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load

@@ -343,10 +343,10 @@ void CommitSlotChanges(MatchSetup* setup) {
     std::memcpy(GetRootSlot(k)->data(), slot, S::kSize);
   }
   // The committed extra slot 0 is always the reset, numbered form.
-  uint8_t* extra0 = GetExtraSlotData(setup, 0);
-  InitSlotRecordData(extra0);
-  extra0[S::kSlotNumber] = 30;
-  std::memcpy(GetRootSlot(30)->data(), extra0, S::kSize);
+  uint8_t* firstExtra = GetExtraSlotData(setup, 0);
+  InitSlotRecordData(firstExtra);
+  firstExtra[S::kSlotNumber] = 30;
+  std::memcpy(GetRootSlot(30)->data(), firstExtra, S::kSize);
 
   g[G::kExtraChangeByte] = uint8_t(setup->U32(MatchSetupLayout::kExtraChange));
   setup->SetU32(MatchSetupLayout::kExtraChange, 1);
@@ -354,7 +354,7 @@ void CommitSlotChanges(MatchSetup* setup) {
   g[96] = 0;
   bool clears = setup->U32(MatchSetupLayout::kFlagClearEnable) != 0 &&
                 setup->U8(MatchSetupLayout::kRules + 2) != 0 &&
-                setup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByteSource1) == 1;
+                setup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByteSourceB) == 1;
   g[G::kClearableFlag] = clears ? 0 : 1;
   g[72] = 0;  // statics byte 72: cleared for each match, read by nothing
   for (size_t k = 0; k < 4; ++k)

@@ -63,8 +63,8 @@ using PlayerRecord = RecordImage<PlayerRecordLayout::kSize>;
 // Match settings: 76 single-byte fields.
 struct MatchSettingsLayout {
   static constexpr size_t kSize = 76;
-  static constexpr size_t kRulesByteSource0 = 0;
-  static constexpr size_t kRulesByteSource1 = 1;
+  static constexpr size_t kRulesByteSourceA = 0;
+  static constexpr size_t kRulesByteSourceB = 1;
   static constexpr size_t kSetupValues = 21;  // four set-up values, bytes 21..24
   static constexpr size_t kRulesByte = 30;
   static constexpr size_t kSlotValueC = 37;  // the same for every position

@@ -357,9 +357,9 @@ void SetGameDataViews(SlotDataTables* t) {
       const ByteView rec(t->styleCodeRecords->records + size_t(i) * kGameDataRecord16Bytes,
                          kGameDataRecord16Bytes);
       StyleTableRow row{};
-      row.spare0 = int16_t(*rec.BE16(0));
+      row.leadingSpare = int16_t(*rec.BE16(0));
       row.factor = int16_t(*rec.BE16(2));
-      for (int k = 0; k < 3; ++k) row.spare4[k] = int16_t(*rec.BE16(4 + 2 * size_t(k)));
+      for (int k = 0; k < 3; ++k) row.middleSpares[k] = int16_t(*rec.BE16(4 + 2 * size_t(k)));
       row.captionId = int16_t(*rec.BE16(10));
       t->styleRows.push_back(row);
     }

@@ -58,9 +58,9 @@ static_assert(sizeof(ConditionPauseRow) == 28);
 
 // A style-table row (12 bytes, indexed by the style code).
 struct StyleTableRow {
-  int16_t spare0;
+  int16_t leadingSpare;
   int16_t factor;  // byte 2: the style factor before its scale
-  int16_t spare4[3];
+  int16_t middleSpares[3];
   int16_t captionId;  // byte 10
 };
 static_assert(sizeof(StyleTableRow) == 12);

@@ -103,7 +103,7 @@ TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersPa
         EXPECT_EQ(LoadBE16(item + CatalogueItemLayout::kItemId), id);
         // Only the fighters' place names packs: item k wears fighter k's parts.
         const bool fighter = row == 0 && uint32_t(slot) == sample_data::kSampleFighterCategory;
-        const uint16_t phase0 = LoadBE16(item + CatalogueItemLayout::kWords14);
+        const uint16_t phase0 = LoadBE16(item + CatalogueItemLayout::kSevenHalfwords);
         EXPECT_EQ(phase0, fighter ? uint16_t(sample_data::kSampleFighterPacks[k])
                                   : sample_data::kSampleCatalogueNoPack);
       }
