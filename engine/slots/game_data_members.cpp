@@ -257,8 +257,6 @@ void DestroyRecordArray(RecordArray* member) {
   member->count = 0;
 }
 
-void DestroyDataMember6(ResourcePair* member) { ReleaseResourcePair(member); }
-
 const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_t keyB) {
   if (member == nullptr || member->records == nullptr || member->recordBytes < 2) return nullptr;
   for (uint32_t i = 0; i < member->count; ++i) {

@@ -125,13 +125,13 @@ void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
 // deleted, its slot null.
 void ReleaseResourcePair(ResourcePair* member);
 
-// The destructor bodies (the objects themselves are not freed). The record
-// table set's release frees its entries and keeps its count.
+// The destructor bodies (the objects themselves are not freed; the resource
+// pair's is ReleaseResourcePair). The record table set's release frees its
+// entries and keeps its count.
 void ReleaseRecordTableSet(RecordTableSet* member);
 void DestroyStageRecordBlock(StageRecordBlock* member);
 void ClearRecordGrid(RecordGrid* member);
 void DestroyRecordArray(RecordArray* member);
-void DestroyDataMember6(ResourcePair* member);
 
 // The first 12-byte record of member 4 whose byte 0 is key A and byte 1 key
 // B; null when none (or for a null member).

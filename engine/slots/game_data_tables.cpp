@@ -506,7 +506,7 @@ void ResetGameDataTables(SlotDataTables* t) {
 void DestroyGameDataTables(SlotDataTables* t) {
   if (t == nullptr) return;
   ResetGameDataTables(t);
-  DestroyDataMember6(&t->modelResources);
+  ReleaseResourcePair(&t->modelResources);
   DestroyRecordArray(&t->wideRecords);
   DestroyRecordArray(&t->pairKeyRecords);
   ClearRecordGrid(&t->recordGrid);
