@@ -3,16 +3,17 @@
 // slot library, the condition and the bout already read under their own
 // names use those record types (LevelRateRow for entry 10,
 // LevelModifierRecord for 11, GrowthRecord for 12, RatioBonusRowA/B for 17
-// and 18); the others are named by entry.
+// and 18); the others are named for what they hold or, where the data
+// says no more, for their shape.
 #pragma once
 
 #include <cstdint>
 
 struct LevelTableRecord {  // entry 0, the level table: 20 bytes
-  uint32_t word0;
+  uint32_t valueA;
   float float4;
-  uint32_t word8;
-  float float12;
+  uint32_t valueB;
+  float strength;
   float float16;
 };
 static_assert(sizeof(LevelTableRecord) == 20);
@@ -40,11 +41,11 @@ struct GameDataRawCounted {
 inline constexpr uint32_t kGameDataRecord16Bytes = 12;
 
 struct RateRecord {  // 16 bytes
-  uint16_t value0;
+  uint16_t leadValue;
   uint8_t bytes[6];
   uint32_t word8;
-  uint16_t value12;
-  uint16_t value14;
+  uint16_t tailValueA;
+  uint16_t tailValueB;
 };
 static_assert(sizeof(RateRecord) == 16);
 struct GameDataSizedTable {  // entry 19: a count and the records
@@ -53,17 +54,17 @@ struct GameDataSizedTable {  // entry 19: a count and the records
 };
 
 struct ResultScoringRecord {  // 20 bytes: two 16-bit values, four words
-  uint16_t value0;
-  uint16_t value2;
+  uint16_t eventCode;
+  uint16_t category;
   uint32_t words[4];
 };
 static_assert(sizeof(ResultScoringRecord) == 20);
 
 struct EventScoringRecord {  // 12 bytes: two 16-bit values, two words
-  uint16_t value0;
-  uint16_t value2;
-  uint32_t word4;
-  uint32_t word8;
+  uint16_t eventCode;
+  uint16_t category;
+  uint32_t points;
+  uint32_t logKey;
 };
 static_assert(sizeof(EventScoringRecord) == 12);
 

@@ -98,10 +98,10 @@ auto GameDataWordsReader(int n) {
 void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
   t->levelTable =
       LoadGameDataCounted<LevelTableRecord>(pack, 0, 20, false, [](ByteReader& r, LevelTableRecord& row) {
-        row.word0 = r.LE32();
+        row.valueA = r.LE32();
         row.float4 = r.LEFloat();
-        row.word8 = r.LE32();
-        row.float12 = r.LEFloat();
+        row.valueB = r.LE32();
+        row.strength = r.LEFloat();
         row.float16 = r.LEFloat();
       });
   for (uint32_t i = 0; i < kGameDataBlockCount; ++i) {
@@ -165,11 +165,11 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
       ByteReader r(bytes);
       for (uint32_t i = 0; i < count; ++i) {
         RateRecord& row = rows[i];
-        row.value0 = r.LE16();
+        row.leadValue = r.LE16();
         for (uint8_t& b : row.bytes) b = r.U8();
         row.word8 = r.LE32();
-        row.value12 = r.LE16();
-        row.value14 = r.LE16();
+        row.tailValueA = r.LE16();
+        row.tailValueB = r.LE16();
       }
       sized->records = rows;
       sized->count = count;
@@ -178,16 +178,16 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
   }
   t->resultScoringTable = LoadGameDataCounted<ResultScoringRecord>(
       pack, 20, 20, true, [](ByteReader& r, ResultScoringRecord& row) {
-        row.value0 = r.LE16();
-        row.value2 = r.LE16();
+        row.eventCode = r.LE16();
+        row.category = r.LE16();
         ReadGameDataWords(r, row.words, 4);
       });
   t->eventScoringTable =
       LoadGameDataCounted<EventScoringRecord>(pack, 21, 12, true, [](ByteReader& r, EventScoringRecord& row) {
-        row.value0 = r.LE16();
-        row.value2 = r.LE16();
-        row.word4 = r.LE32();
-        row.word8 = r.LE32();
+        row.eventCode = r.LE16();
+        row.category = r.LE16();
+        row.points = r.LE32();
+        row.logKey = r.LE32();
       });
   t->playerRecordWords =
       LoadGameDataCounted<uint32_t>(pack, 22, 4, true, [](ByteReader& r, uint32_t& v) { v = r.LE32(); });
@@ -344,13 +344,13 @@ void SetGameDataViews(SlotDataTables* t) {
   if (t->eventScoringTable != nullptr && t->eventScoringTable->rows != nullptr)
     for (int32_t i = 0; i < t->eventScoringTable->count; ++i) {
       const EventScoringRecord& r = t->eventScoringTable->rows[i];
-      t->eventScoring.push_back({int16_t(r.value0), r.value2, int32_t(r.word4), int32_t(r.word8)});
+      t->eventScoring.push_back({int16_t(r.eventCode), r.category, int32_t(r.points), int32_t(r.logKey)});
     }
   if (t->resultScoringTable != nullptr && t->resultScoringTable->rows != nullptr)
     for (int32_t i = 0; i < t->resultScoringTable->count; ++i) {
       const ResultScoringRecord& r = t->resultScoringTable->rows[i];
       t->resultScoring.push_back(
-          {int16_t(r.value0), int16_t(r.value2), int32_t(r.words[0]), r.words[1], int32_t(r.words[2])});
+          {int16_t(r.eventCode), int16_t(r.category), int32_t(r.words[0]), r.words[1], int32_t(r.words[2])});
     }
   if (t->styleCodeRecords != nullptr) {
     for (uint32_t i = 0; i < t->styleCodeRecords->count; ++i) {
@@ -370,11 +370,11 @@ void SetGameDataViews(SlotDataTables* t) {
     for (uint32_t i = 0; i < t->rateRecordTable->count; ++i) {
       const RateRecord& r = t->rateRecordTable->records[i];
       SlotRateRow row{};
-      std::memcpy(row.bytes, &r.value0, 2);
+      std::memcpy(row.bytes, &r.leadValue, 2);
       std::memcpy(row.bytes + 2, r.bytes, 6);
       std::memcpy(row.bytes + 8, &r.word8, 4);
-      std::memcpy(row.bytes + 12, &r.value12, 2);
-      std::memcpy(row.bytes + 14, &r.value14, 2);
+      std::memcpy(row.bytes + 12, &r.tailValueA, 2);
+      std::memcpy(row.bytes + 14, &r.tailValueB, 2);
       t->rateRowStore.push_back(row);
     }
     t->rateRowView = {int32_t(t->rateRowStore.size()), t->rateRowStore.data()};

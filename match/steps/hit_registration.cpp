@@ -159,5 +159,5 @@ void TriggerHitLevelEffect(Actor* attacker, int32_t amount) {
     return;
   }
   const LevelTableRecord& entry = table->rows[level];
-  if (entry.word8 != 0) StartStageCMVB(entry.word0, int32_t(entry.word8), entry.float12);
+  if (entry.valueB != 0) StartStageCMVB(entry.valueA, int32_t(entry.valueB), entry.strength);
 }

@@ -70,7 +70,7 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
 
   ASSERT_NE(t->levelTable, nullptr);
   ASSERT_EQ(size_t(t->levelTable->count), plan.levelTable.size());
-  EXPECT_EQ(t->levelTable->rows[1].word0, 3u);
+  EXPECT_EQ(t->levelTable->rows[1].valueA, 3u);
   EXPECT_EQ(t->levelTable->rows[1].float16, 5.5f);
   EXPECT_EQ(HeapIndexOfBlock(t->levelTable), 0u);
   EXPECT_EQ(HeapIndexOfBlock(t->levelTable->rows), 0u);

@@ -418,9 +418,9 @@ TEST_F(HitRegistrationTest, TheSamplePunchsLevelRowStartsTheStagesTimedValue) {
 
   TriggerHitLevelEffect(&a_.actor, kHitLevelThresholds[2]);
   EXPECT_EQ(timed->cmvbRemaining, int32_t(fixtures::kSamplePunchLevelFrames));
-  EXPECT_EQ(timed->cmvbHold, rows[2].word0);
-  EXPECT_EQ(timed->cmvbValue, rows[2].float12);
-  EXPECT_EQ(current.pushes, (std::vector<std::pair<float, uint32_t>>{{rows[2].float12, rows[2].word0}}));
+  EXPECT_EQ(timed->cmvbHold, rows[2].valueA);
+  EXPECT_EQ(timed->cmvbValue, rows[2].strength);
+  EXPECT_EQ(current.pushes, (std::vector<std::pair<float, uint32_t>>{{rows[2].strength, rows[2].valueA}}));
   // The row's hold word is set: the count-down pushes nothing more until
   // its last frame, which pushes the reset value only on a changed object.
   for (uint32_t f = 0; f < fixtures::kSamplePunchLevelFrames; ++f) timed->Visit();
