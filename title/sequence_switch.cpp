@@ -400,7 +400,7 @@ uint32_t StartAutomaticMatch() {
       AssignSlotId(setup, k, id, -1, 0, 2, 1);
       SetSlotSide(setup, k, uint8_t(k));
       SetSlotWord8(setup, k, 0);
-      SetSlotByte21(setup, k, 0);
+      SetSlotByte(setup, k, 0);
       SetSlotByteA(setup, k, 2);
     }
     ClearSlotA(setup);

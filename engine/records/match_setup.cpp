@@ -95,9 +95,9 @@ void SetSlotName(MatchSetup* setup, int32_t i, const char* text) {
     CopyStringSafe(reinterpret_cast<char*>(slot + S::kName), int32_t(S::kTextSize), text);
 }
 
-void SetSlotText2(MatchSetup* setup, int32_t i, const char* text) {
+void SetSlotSecondName(MatchSetup* setup, int32_t i, const char* text) {
   if (uint8_t* slot = SlotDataOf(setup, i))
-    CopyStringSafe(reinterpret_cast<char*>(slot + S::kText2), int32_t(S::kTextSize), text);
+    CopyStringSafe(reinterpret_cast<char*>(slot + S::kSecondName), int32_t(S::kTextSize), text);
 }
 
 void SetSlotRecordData(MatchSetup* setup, int32_t i, int32_t a, int32_t b, int32_t c) {
@@ -117,7 +117,7 @@ void SetSlotWord8(MatchSetup* setup, int32_t i, uint32_t v) {
 void SetSlotSide(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSide] = v;
 }
-void SetSlotByte21(MatchSetup* setup, int32_t i, uint8_t v) {
+void SetSlotByte(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSlotByte] = v;
 }
 void SetSlotUnlockThreshold(MatchSetup* setup, int32_t i, uint32_t v) {

@@ -25,7 +25,7 @@ void InitSlotRecordData(uint8_t* slot) {
   slot[L::kSlotNumber] = 0;
   slot[44] = 0;
   std::memset(slot + L::kName, 0, L::kTextSize);
-  std::memset(slot + L::kText2, 0, L::kTextSize);
+  std::memset(slot + L::kSecondName, 0, L::kTextSize);
   StoreBE32(slot + L::kUnlockThreshold, 0xFFFFFFFFu);
   StoreBE32(slot + L::kSlotValue, 0);
   slot[L::kSlotByteA] = 0;

@@ -52,7 +52,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
   const uint32_t players = CommitPlayers(context);
   for (uint32_t n = 0; n < players; ++n) {
     const int32_t i = int32_t(n);
-    SetSlotByte21(store, i, 1);
+    SetSlotByte(store, i, 1);
     AssignSlotId(store, i, r.players[n].userWord, 0, r.players[n].sideWord, 0, 1);
     const uint8_t* record = GetTablePlayerRecord(table, i);
     const int32_t word = GetUserRecordWordA(table, i);

@@ -299,10 +299,10 @@ void ApplyRecordToSlots(PersistentRecordBlock* block) {
     AssignSlotId(holder, j, sub.id, sub.controller, sub.assignArg, b, 1);
     SetSlotWord8(holder, j, sub.active != 0 ? 0u : 2u);
     SetSlotSide(holder, j, uint8_t(sub.slotCode));
-    SetSlotByte21(holder, j, 0);
+    SetSlotByte(holder, j, 0);
     if (sub.active == 0) continue;
     SetSlotName(holder, j, sub.name);
-    SetSlotText2(holder, j, sub.secondName);
+    SetSlotSecondName(holder, j, sub.secondName);
     SetSlotByteA(holder, j, sub.flagByte);
     SetSlotRecordData(holder, j, sub.slotData[0], sub.slotData[1], sub.slotData[2]);
   }

@@ -422,7 +422,7 @@ void OnlineSessionScreen::CommitSessionSelection() {
     UpdateSlotFromEntry(setup, GetGameStatics()->U32(GameStaticsLayout::kStageCode));
     for (int32_t i = 0; i < 2; ++i) {
       AssignSlotId(setup, i, category, 0, 0, fd::kSessionSlotRecordValue, fd::kSessionSlotFlag);
-      SetSlotByte21(setup, i, 0);
+      SetSlotByte(setup, i, 0);
     }
     CommitSlotChanges(setup);
   }
