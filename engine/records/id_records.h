@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// IsValidCategory, CategoryOfId and CategoryOfId2 live with the slot library,
+// IsValidCategory and CategoryOfId live with the slot library,
 // which reads categories too.
 #include "engine/slots/category_ids.h"
 

@@ -83,7 +83,7 @@ void SourceItemLoaderRun(SourceItemLoader* l) {
       });
       return;
     case 9: {
-      const uint8_t* stored = StoredSetOfCategory(CategoryOfId2(id));
+      const uint8_t* stored = StoredSetOfCategory(CategoryOfId(id));
       if (stored) {
         CopyPlayerStateRecord(l->Record.data(), stored);
       } else {
