@@ -161,7 +161,7 @@ void BM_LoadGameDataTables(benchmark::State& state) {
   if (gSlotDataTables == nullptr) CreateGameDataTables();
   for (auto _ : state) {
     LoadGameDataTables(pack.data(), uint32_t(pack.size()));
-    benchmark::DoNotOptimize(gSlotDataTables->table0);
+    benchmark::DoNotOptimize(gSlotDataTables->levelTable);
   }
   state.counters["packBytes"] = double(pack.size());
 }

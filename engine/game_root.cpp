@@ -28,7 +28,7 @@ SlotData* GetEntryB(RootSlotTableBlock* table, int32_t k) {
   return &table->slots[1][k];
 }
 
-uint8_t* GetRootPart6B20() { return gGameRoot ? gGameRoot->servicePart.variantPart : nullptr; }
+uint8_t* GetRootVariantPart() { return gGameRoot ? gGameRoot->servicePart.variantPart : nullptr; }
 
 void ResetRootVariantPart(uint8_t* part) {
   if (!part) return;
@@ -119,7 +119,7 @@ void ClearWordBit(uint32_t* word, uint32_t bit) {
   if (bit < 32) *word &= ~(1u << bit);
 }
 
-uint32_t AnyUserRecordInState2(const UserRecordTable* table) {
+uint32_t AnyUserRecordInBusyState(const UserRecordTable* table) {
   for (uint32_t state : table->stateWords) {
     if (state == 2) return 1;
   }

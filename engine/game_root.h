@@ -319,7 +319,7 @@ inline void InitRecordA(RecordA* record) { InitRecordA(record->data()); }
 // that follows them.
 inline constexpr size_t kVariantRecordBytes = 60;
 inline constexpr size_t kVariantRecordCount = 6;
-uint8_t* GetRootPart6B20();
+uint8_t* GetRootVariantPart();
 // ResetRootVariantPart: the six variant records, the entry area and the
 // table (InitRootRecordTable, last) at their defaults.
 void ResetRootVariantPart(uint8_t* part);
@@ -365,4 +365,4 @@ struct UserRecordTable {
   UserRecordObjects* objects = nullptr;
 };
 extern UserRecordTable* gUserRecordTable;
-uint32_t AnyUserRecordInState2(const UserRecordTable* table);
+uint32_t AnyUserRecordInBusyState(const UserRecordTable* table);

@@ -1,4 +1,4 @@
-// A saved item set (StateRecord21, 1748 bytes; shorter input is padded with
+// A saved item set (PlayerStateRecord, 1748 bytes; shorter input is padded with
 // zeros) as the player-record store keeps it: its check, the item array
 // built from it for every tens digit, the source item loader's road through
 // the store (the defaults when the check fails), and the participant block
@@ -25,10 +25,10 @@ namespace {
 constexpr int32_t kCategory = 2;
 
 void RunRecord(const uint8_t* record) {
-  StateRecordCheck21(record);
+  CheckPlayerStateRecord(record);
   std::vector<uint8_t> array(kItemRecords11Size);
   for (uint32_t k = 0; k < 10; ++k) {
-    CopyStateRecord21Items(array.data(), record, k);
+    CopyPlayerStateRecordItems(array.data(), record, k);
     for (size_t r = 0; r < kItemRecords11; ++r) {
       const uint8_t* item = ItemRecordAt(array.data(), r);
       CountUsedItemRecords(item);
@@ -64,7 +64,7 @@ void RunRecord(const uint8_t* record) {
     CommitParticipant(block, i, record);
   }
   RefreshStateRecordId(block, 7);
-  StateRecordCheck21(GetStateRecord21(block));
+  CheckPlayerStateRecord(GetStateRecord21(block));
   block->~ParticipantStateBlock();
   HeapFree(block, kAllocObject);
 }
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(record.data(), data,
               size < PlayerStateRecordLayout::kSize ? size : PlayerStateRecordLayout::kSize);
   RunRecord(record.data());
-  ComputeStateRecord21Checksum(record.data(), 1);
+  ComputePlayerStateRecordChecksum(record.data(), 1);
   RunRecord(record.data());
   return 0;
 }

@@ -17,9 +17,9 @@ inline constexpr float kSideSpan = 2.0f;
 // The ring's lengths are world centimetres, as the fighters' places and
 // bones are (engine/foundation/static_tables_data.h holds its base values).
 // Half the ring's width: the distance of a rope side from the centre.
-inline constexpr float kRingHalfSize = kRingBaseA0 * kRingK1;
+inline constexpr float kRingHalfSize = kRingHalfWidth * kRingRopeSpacing;
 // The rope height: base - scale x 0 (the ring's rope height).
-inline constexpr float kRopeHeightBase = kRingBaseA1;
+inline constexpr float kRopeHeightBase = kRingRopeHeight;
 inline constexpr float kRopeHeightScale = 0.5f;
 
 // --- rope layout ---------------------------------------------------------------
@@ -143,10 +143,10 @@ inline constexpr uint32_t kRingMotionHeap = 10;
 // The outline triangles hang from the post height down to the apron, so that
 // they face into the ring: a side faces a camera inside it and turns its back
 // on a camera outside it, whose view it would block.
-inline constexpr float kOutlineBaseHeight = kRingBaseA2;  // c_B: the triangles' base, the posts' top
-inline constexpr float kOutlineApexHeight = 0.0f;         // c_C: their apex
-inline constexpr float kFacingLimit = -1.0f;              // lower clamp of the cosines
-inline constexpr float kNearSideAngle = 1.0f;             // radians
+inline constexpr float kOutlineBaseHeight = kRingPostHeight;  // c_B: the triangles' base, the posts' top
+inline constexpr float kOutlineApexHeight = 0.0f;             // c_C: their apex
+inline constexpr float kFacingLimit = -1.0f;                  // lower clamp of the cosines
+inline constexpr float kNearSideAngle = 1.0f;                 // radians
 // A side (or corner) is hidden while the camera stands within two metres of
 // its probe point and does not look toward it: it would fill the picture's
 // edge.
@@ -154,7 +154,7 @@ inline constexpr float kNearSideDistance = 200.0f;
 inline constexpr float kNearCornerAngle = 1.0f;
 inline constexpr float kNearCornerDistance = 200.0f;
 // The near test's probe points sit at the top rope's height.
-inline constexpr float kSideProbeHeight = kRingBaseA1;
+inline constexpr float kSideProbeHeight = kRingRopeHeight;
 inline constexpr float kSideProbeFactor = 0.5f;
 inline constexpr float kFadeStepUp = 0.1f;
 inline constexpr float kFadeStepDown = 0.05f;

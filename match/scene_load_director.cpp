@@ -111,7 +111,7 @@ void QueueAccepted(SceneLoadDirector* d) {
 
 void CreateStageStep(SceneLoadDirector* d) {
   const uint32_t savedHeap = GetThreadHeap();
-  SetThreadHeap(uint32_t(HeapIndex10()));
+  SetThreadHeap(uint32_t(StageHeapIndex()));
   const uint32_t savedTop = GetThreadAllocFromTop();
   SetHeapAllocMode(1);
   const uint32_t config[4] = {kDirectorConfig[0], kDirectorConfig[1], kDirectorConfig[2], kDirectorConfig[3]};

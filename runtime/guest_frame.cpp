@@ -68,7 +68,7 @@ bool SameDeviceState(const GuestDeviceState& a, const GuestDeviceState& b) {
       return false;
   return same(a.renderStates, b.renderStates) && same(a.samplerStates, b.samplerStates) &&
          same(a.floatStore, b.floatStore) && same(a.boolWords, b.boolWords) &&
-         a.renderTarget0 == b.renderTarget0 && a.depthStencil == b.depthStencil &&
+         a.renderTarget == b.renderTarget && a.depthStencil == b.depthStencil &&
          same(a.textures, b.textures) && a.vertexDeclaration == b.vertexDeclaration &&
          a.indices == b.indices && a.vertexShader == b.vertexShader && a.pixelShader == b.pixelShader &&
          same(a.viewport, b.viewport) && same(a.scissor, b.scissor) &&

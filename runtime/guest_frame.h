@@ -152,7 +152,7 @@ struct GuestDeviceState {
   uint32_t samplerStates[32][32] = {};  // [sampler][identifier / 4]
   float floatStore[512][4] = {};        // vertex registers, then pixel
   uint32_t boolWords[16] = {};          // vertex bits 0-255, pixel bits 256-511
-  uint64_t renderTarget0 = 0, depthStencil = 0;
+  uint64_t renderTarget = 0, depthStencil = 0;
   uint64_t textures[32] = {};
   uint64_t vertexDeclaration = 0, indices = 0, vertexShader = 0, pixelShader = 0;
   struct Stream {

@@ -111,11 +111,11 @@ EffectCommand EffectCommandOfRecord(const uint32_t record[5]) {
   return EffectCommand{
       uint8_t(record[0] >> 24), uint8_t(record[0] >> 16), record[1], record[2], record[3], record[4]};
 }
-void PostReleaseRecordKind7(const uint32_t record[5]) {
+void PostStopEffectsRecord(const uint32_t record[5]) {
   const EffectCommand command = EffectCommandOfRecord(record);
   SendEffectStop(&command);
 }
-void PostReleaseRecordKind2(const uint32_t record[5]) {
+void PostResetEffectsRecord(const uint32_t record[5]) {
   const EffectCommand command = EffectCommandOfRecord(record);
   SendEffectReset(&command);
 }
@@ -208,8 +208,8 @@ void InstallArenaSeams() {
   gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
   gBoutStepPorts.releaseArenaScene = &ReleaseArenaScene;
-  gSceneReleasePorts.postStopEffects = &PostReleaseRecordKind7;
-  gSceneReleasePorts.postResetEffects = &PostReleaseRecordKind2;
+  gSceneReleasePorts.postStopEffects = &PostStopEffectsRecord;
+  gSceneReleasePorts.postResetEffects = &PostResetEffectsRecord;
   gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
   gSceneReleasePorts.destroyViewAuxObject = &DestroyViewAuxObject;
   // The motion-request filters read the actor's controller and 'CPRO' task.
@@ -231,9 +231,9 @@ void RemoveArenaSeams() {
   if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;
   if (gStageNodePorts.setDataEnabled == &SetStageDataNodeEnabled) gStageNodePorts.setDataEnabled = nullptr;
   if (gStageNodePorts.modelName == &StageNodeModelName) gStageNodePorts.modelName = nullptr;
-  if (gSceneReleasePorts.postStopEffects == &PostReleaseRecordKind7)
+  if (gSceneReleasePorts.postStopEffects == &PostStopEffectsRecord)
     gSceneReleasePorts.postStopEffects = nullptr;
-  if (gSceneReleasePorts.postResetEffects == &PostReleaseRecordKind2)
+  if (gSceneReleasePorts.postResetEffects == &PostResetEffectsRecord)
     gSceneReleasePorts.postResetEffects = nullptr;
   if (gSceneReleasePorts.releasePointerTable64 == &ReleaseGlobalPointerTable)
     gSceneReleasePorts.releasePointerTable64 = nullptr;

@@ -69,7 +69,7 @@ void RunBootLoad(BootLoader* record) {
 
 void LoadBootFile(BootLoader* record) {
   ScopedThreadHeap heap(LastHeapIndex());
-  PooledFile* file = FileServiceCall2(kBootFileName, kBootFileOpenFlags, 511);
+  PooledFile* file = OpenFileSync(kBootFileName, kBootFileOpenFlags, 511);
   // A boot file that cannot be opened or read leaves data and size 0, so
   // the hand-over builds nothing.
   if (file == nullptr) {
@@ -93,6 +93,6 @@ void LoadBootFile(BootLoader* record) {
       record->size = size;
       EngineLog().info(LOGLINE_BOOT_LOADER "\"{}\" loaded, {} bytes", kBootFileName, size);
     }
-    FileServiceCall1(file);
+    CloseFileSync(file);
   }
 }

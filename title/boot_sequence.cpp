@@ -334,9 +334,9 @@ uint32_t BootVideo() {
   if (CreateRenderViewState(kRenderViewRecordCount) == nullptr) return 0;
   {
     // The sound system, then the cue-state service beside it, on heap 5.
-    ScopedThreadHeap soundHeap(static_cast<uint32_t>(HeapIndex5()));
-    CreateSoundSystem(static_cast<uint32_t>(HeapIndex5()));
-    CreateCueStateService(static_cast<uint32_t>(HeapIndex5()));
+    ScopedThreadHeap soundHeap(static_cast<uint32_t>(SoundHeapIndex()));
+    CreateSoundSystem(static_cast<uint32_t>(SoundHeapIndex()));
+    CreateCueStateService(static_cast<uint32_t>(SoundHeapIndex()));
   }
   return 1;
 }

@@ -11,9 +11,9 @@ PooledFile* AsFile(void* file) { return static_cast<PooledFile*>(file); }
 class EngineFileServicePort final : public FileServicePort {
  public:
   void* Open(const char* name, uint32_t flags, uint32_t mode) override {
-    return FileServiceCall2(name, flags, mode);
+    return OpenFileSync(name, flags, mode);
   }
-  void Close(void* file) override { FileServiceCall1(AsFile(file)); }
+  void Close(void* file) override { CloseFileSync(AsFile(file)); }
   void Seek(void* file, uint32_t sector, uint32_t high, uint32_t origin) override {
     SeekFileSectors(AsFile(file), sector, high, origin);
   }

@@ -89,7 +89,7 @@ uint32_t FileCacheMayIdle(uint32_t now, uint32_t lastIo, bool busy) {
 
 bool IoServiceBusy() {
   if (gUserRecordTable == nullptr) return false;
-  if (AnyUserRecordInState2(gUserRecordTable) != 0) return true;
+  if (AnyUserRecordInBusyState(gUserRecordTable) != 0) return true;
   const uint32_t layout = GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord);
   return layout == 4 || layout == 7 || layout == 8;
 }

@@ -242,7 +242,7 @@ void InstallScreenSeams() {
   MatchSequenceCreators creators;
   creators.createScreenTableSequence = &CreateScreenTableSequence;
   creators.createIntroTransition = &CreateIntroTransition;
-  creators.createOnlineMenuTransitionOnSequenceHeap = &CreateOnlineMenuTransitionOnHeap0;
+  creators.createOnlineMenuTransitionOnSequenceHeap = &CreateOnlineMenuTransitionOnDefaultHeap;
   creators.returnToMainFrontEnd = &CreateFrontEndSequenceE;
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load

@@ -94,7 +94,7 @@ void ConstructTransitionSequence(void* memory, int32_t handOverValue, void (*fac
 
 void CreateScreenTableSequence() { CreateHeapSingleton(gScreenTableSequence, &ConstructScreenTableSequence); }
 
-void CreateFightSceneSequenceOnHeap0() {
+void CreateFightSceneSequenceOnDefaultHeap() {
   SetThreadHeap(0);
   if (void* memory = AllocSequence<FightSceneSequence>()) CreateFightSceneSequence(memory);
 }
@@ -120,8 +120,8 @@ void InstallFightSceneHandOvers() {
   // through these; it has switched the thread to heap 0.
   FrontEndSequenceCreators creators;
   creators.screenTable = &CreateScreenTableSequence;
-  creators.fightScene = &CreateFightSceneSequenceOnHeap0;
-  creators.onlineMenuTransition = &CreateOnlineMenuTransitionOnHeap0;
+  creators.fightScene = &CreateFightSceneSequenceOnDefaultHeap;
+  creators.onlineMenuTransition = &CreateOnlineMenuTransitionOnDefaultHeap;
   creators.screenSetA = [](int32_t flag, int32_t playerIndex, int32_t argument) {
     if (void* memory = AllocSequence<ScreenSetAScene>()) ScreenSetAEnter(memory, flag, playerIndex, argument);
   };
@@ -224,7 +224,7 @@ void CreateRestartSequence() {
     ConstructTransitionSequence(memory, 6, &MakeOnlineSceneSequence);
 }
 
-void CreateOnlineMenuTransitionOnHeap0() {
+void CreateOnlineMenuTransitionOnDefaultHeap() {
   ScopedThreadHeap onHeapZero(0);
   if (void* memory = AllocSequence<TransitionSequence>())
     ConstructTransitionSequence(memory, 6, &MakeOnlineMenuSequence);
@@ -272,7 +272,7 @@ uint32_t SwitchToMatchSession() {
 uint32_t SwitchToOnlineMenuTransition() {
   if (StartupSkipFlag != 0) return 0;
   DropSwitchableSequence();
-  CreateOnlineMenuTransitionOnHeap0();
+  CreateOnlineMenuTransitionOnDefaultHeap();
   return 1;
 }
 
@@ -400,7 +400,7 @@ uint32_t StartAutomaticMatch() {
       AssignSlotId(setup, k, id, -1, 0, 2, 1);
       SetSlotSide(setup, k, uint8_t(k));
       SetSlotWord8(setup, k, 0);
-      SetSlotByte21(setup, k, 0);
+      SetSlotByte(setup, k, 0);
       SetSlotByteA(setup, k, 2);
     }
     ClearSlotA(setup);

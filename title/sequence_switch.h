@@ -24,7 +24,7 @@ extern int32_t TransitionHandOverValue;
 
 void ConstructTransitionSequence(void* memory, int32_t handOverValue, void (*factory)());
 void CreateScreenTableSequence();
-void CreateFightSceneSequenceOnHeap0();
+void CreateFightSceneSequenceOnDefaultHeap();
 // The front end (id 4) after the fight, with the argument pairs (1, 1),
 // (2, 6) and (1, 3).
 void EnterFrontEndA();
@@ -45,7 +45,7 @@ void CreateFrontEndSequenceC();
 void CreateFrontEndSequenceD();
 void CreateFrontEndSequenceE();
 void CreateRestartSequence();
-void CreateOnlineMenuTransitionOnHeap0();
+void CreateOnlineMenuTransitionOnDefaultHeap();
 void CreateIntroTransition();
 
 // The system services' switches of the top-level sequence, reached through

@@ -2,7 +2,7 @@
 // that the array owns. Replacing or releasing an object deletes it through
 // its virtual destructor and frees its block (DeleteHeapObject with 1). The
 // array is a three-word vector header (begin, capacity end, end) over
-// storage of its own (kind 2), sized by AllocArray8 of the engine core.
+// storage of its own (kind 2), sized by ResizeWordVector of the engine core.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +61,7 @@ bool OwnedPtrArraySet(OwnedPtrArray<T>* array, uint32_t index, T* object) {
 template <typename T>
 bool OwnedPtrArrayReset(OwnedPtrArray<T>* array, uint32_t count) {
   OwnedPtrArrayDeleteAll(array);
-  AllocArray8(array, count);
+  ResizeWordVector(array, count);
   if (!array->begin) {
     ClearThreeWords(array);
     return count == 0;

@@ -164,7 +164,7 @@ void ForEachPhaseHandler(EventDispatcher* d, Call call) {
 
 }  // namespace
 
-void AllocArray8(WordVector* vector, uint32_t count) {
+void ResizeWordVector(WordVector* vector, uint32_t count) {
   if (static_cast<size_t>(vector->writeEnd - vector->begin) < count) {
     if (vector->begin != nullptr) HeapFree(vector->begin, kAllocArray);
     *vector = WordVector{};
@@ -225,7 +225,7 @@ void ConfigureEventDispatcher(uint32_t frameGroupCount, uint32_t jobGroupCount, 
   ResizeGroupArray(&d->frameGroups, frameGroupCount, RegistrantKind::kFrame);
   ResizeGroupArray(&d->jobGroups, jobGroupCount, RegistrantKind::kJob);
   DeleteJobGroupObjects();
-  AllocArray8(&d->jobGroupObjects, jobGroupCount);
+  ResizeWordVector(&d->jobGroupObjects, jobGroupCount);
   if (d->jobGroupObjects.begin != nullptr) {
     std::memset(d->jobGroupObjects.begin, 0,
                 sizeof(void*) * (d->jobGroupObjects.writeEnd - d->jobGroupObjects.begin));

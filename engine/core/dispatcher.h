@@ -38,7 +38,7 @@ struct WordVector {
 // is above the current number of words the old storage is freed (kind 2)
 // and new storage for count words comes from the current heap (the vector
 // is left empty when there is no room); end = begin + count words.
-void AllocArray8(WordVector* vector, uint32_t count);
+void ResizeWordVector(WordVector* vector, uint32_t count);
 
 struct GroupRecordArray {
   GroupRecord* begin;

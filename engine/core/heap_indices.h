@@ -6,21 +6,21 @@
 
 inline constexpr int32_t kEngineHeapCount = 48;
 
-inline int32_t HeapIndex5() { return 5; }
-inline int32_t HeapIndex6() { return 6; }
-inline int32_t HeapIndex7() { return 7; }
-inline int32_t HeapIndex9() { return 9; }
-inline int32_t HeapIndex10() { return 10; }
-inline int32_t HeapIndex11() { return 11; }
-inline int32_t HeapIndex12() { return 12; }
+inline int32_t SoundHeapIndex() { return 5; }
+inline int32_t CueHeapIndex() { return 6; }
+inline int32_t SetupHeapIndex() { return 7; }
+inline int32_t ServiceHeapIndex() { return 9; }
+inline int32_t StageHeapIndex() { return 10; }
+inline int32_t StagePartHeapIndex() { return 11; }
+inline int32_t MotionHeapIndex() { return 12; }
 inline int32_t ScreenHeapIndex() { return 39; }
-inline int32_t HeapIndex40() { return 40; }
-inline int32_t HeapIndex41() { return 41; }
-inline int32_t HeapIndex42() { return 42; }
-inline int32_t HeapIndex44() { return 44; }
+inline int32_t SystemServiceHeapIndex() { return 40; }
+inline int32_t TextTableHeapIndex() { return 41; }
+inline int32_t SharedServiceHeapIndex() { return 42; }
+inline int32_t ManagerHeapIndex() { return 44; }
 // No range test: the callers pass small object indices.
-inline int32_t HeapIndexFrom17(int32_t n) { return 17 + n; }
-inline int32_t HeapIndexFrom29(int32_t n) { return 29 + n; }
+inline int32_t ShortRecordHeapIndex(int32_t n) { return 17 + n; }
+inline int32_t LongRecordHeapIndex(int32_t n) { return 29 + n; }
 int32_t LastHeapIndexAlias();
 
 struct HeapIndexValuePair {

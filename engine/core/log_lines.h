@@ -71,8 +71,8 @@
   LOGLINE_BOUT_RESULT_START "fighter " #winner " beats fighter " #loser " (bout end " #how ")"
 #define LOGLINE_BOUT_RESULT_NO_WINNER(how) LOGLINE_BOUT_RESULT_START "no winner (bout end " #how ")"
 #define LOGLINE_DECISION_START "judges: the cards add up to "
-#define LOGLINE_DECISION(total0, total1, winner) \
-  LOGLINE_DECISION_START #total0 " to " #total1 ": fighter " #winner " wins on points"
+#define LOGLINE_DECISION(firstTotal, secondTotal, winner) \
+  LOGLINE_DECISION_START #firstTotal " to " #secondTotal ": fighter " #winner " wins on points"
 #define LOGLINE_DECISION_LEVEL " (a level score)"
 // What the end screens show of the result: the judges' card's and the
 // online statistics screen's marks (the winner's, the loser's or none, on

@@ -49,13 +49,13 @@ struct MemoryPool {
 
 struct MemoryConfig {
   uint32_t fileCacheBytes;
-  uint32_t unused1;
+  uint32_t spareWordA;
   uint32_t poolCount;
-  uint32_t unused3;
-  uint32_t unused4;
+  uint32_t spareWordB;
+  uint32_t spareWordC;
   uint32_t poolRegionBytes;  // P
   uint32_t heapBlockBytes;   // Q
-  uint32_t unused7;
+  uint32_t spareWordD;
   uint32_t memoryUserWord;
   uint32_t extraA;
   uint32_t extraB;

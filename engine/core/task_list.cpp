@@ -193,6 +193,6 @@ void VisitActiveTasks(TaskBase* head) {
   VisitMembers(head, [](TaskBase* m) { m->Visit(); });
 }
 
-void VisitActiveTasks2(TaskBase* head) {
+void VisitActiveTasksSecond(TaskBase* head) {
   VisitMembers(head, [](TaskBase* m) { m->VisitSecond(); });
 }

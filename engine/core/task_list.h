@@ -67,4 +67,4 @@ template <typename T>
 T* PayloadOf(TaskBase* list, uint32_t tag) {
   return PayloadOf<T>(list != nullptr ? FindTaskByTag(list, tag) : nullptr);
 }
-void VisitActiveTasks2(TaskBase* head);
+void VisitActiveTasksSecond(TaskBase* head);

@@ -6,7 +6,7 @@ namespace {
 constexpr uint32_t kSectorShift = 11;
 }  // namespace
 
-PooledFile* FileServiceCall2(const char* name, uint32_t openFlags, uint32_t ignored) {
+PooledFile* OpenFileSync(const char* name, uint32_t openFlags, uint32_t ignored) {
   if (gFileService == nullptr) return nullptr;
   return FileServiceOpen(gFileService, name, openFlags, ignored, 0);
 }
@@ -39,7 +39,7 @@ int32_t ReadFileSectorsAsync(PooledFile* file, void* buffer, uint32_t sectorCoun
   return FileServiceRead(gFileService, file, buffer, sectorCount << kSectorShift, 1) != 0 ? 0 : -1;
 }
 
-int32_t FileServiceCall1(PooledFile* file) {
+int32_t CloseFileSync(PooledFile* file) {
   if (gFileService != nullptr && file != nullptr) FileServiceClose(gFileService, file, 0);
   return 0;
 }

@@ -10,7 +10,7 @@ class PooledFile;
 
 inline constexpr uint32_t kFileSectorBytes = 2048;
 
-PooledFile* FileServiceCall2(const char* name, uint32_t openFlags, uint32_t ignored);
+PooledFile* OpenFileSync(const char* name, uint32_t openFlags, uint32_t ignored);
 PooledFile* OpenFileAsync(const char* name, uint32_t openFlags, uint32_t ignored);
 int32_t SeekFileSectors(PooledFile* file, uint32_t sectorOffset, uint32_t high, uint32_t origin);
 int32_t SeekFileSectorsAsync(PooledFile* file, uint32_t sectorOffset, uint32_t high, uint32_t origin);
@@ -18,7 +18,7 @@ int32_t SeekFileSectorsAsync(PooledFile* file, uint32_t sectorOffset, uint32_t h
 // when the read failed.
 uint32_t FileSectorCount(PooledFile* file, void* buffer, uint32_t sectorCount);
 int32_t ReadFileSectorsAsync(PooledFile* file, void* buffer, uint32_t sectorCount);
-int32_t FileServiceCall1(PooledFile* file);
+int32_t CloseFileSync(PooledFile* file);
 int32_t CloseFileAsync(PooledFile* file);
 int32_t CancelFileRead(PooledFile* file);
 int32_t CancelFileReadNoWait(PooledFile* file);

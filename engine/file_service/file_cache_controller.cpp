@@ -129,7 +129,7 @@ int32_t VerifyCachedFile(FileCacheController* controller, const char* path, uint
   // it: through the file service.
   CachedCopy cached;
   if (ReadCachedCopy(path, &cached)) {
-    if (PooledFile* file = FileServiceCall2(path, kReadExistingFlags, kUnusedOpenWord)) {
+    if (PooledFile* file = OpenFileSync(path, kReadExistingFlags, kUnusedOpenWord)) {
       uint32_t high = 0;
       const uint32_t low = QueryFileSize(file, &high);
       const uint64_t size = (static_cast<uint64_t>(high) << 32) | low;
@@ -141,7 +141,7 @@ int32_t VerifyCachedFile(FileCacheController* controller, const char* path, uint
         if (sourceRead && (low == 0 || std::memcmp(cached.buffer, source, low) == 0)) *result = 1;
         if (source != nullptr) HeapFree(source, kAllocPlain);
       }
-      FileServiceCall1(file);
+      CloseFileSync(file);
     }
   }
   if (cached.buffer != nullptr) HeapFree(cached.buffer, kAllocPlain);

@@ -48,8 +48,8 @@ using FileCompletionCallback = void (*)(void* buffer, uint32_t size, void* argum
 struct FileCompletionRecord {
   FileCompletionCallback callback = nullptr;
   void* argument = nullptr;
-  uintptr_t word2 = 0;
-  uintptr_t word3 = 0;
+  uintptr_t reservedA = 0;
+  uintptr_t reservedB = 0;
 };
 
 struct FileRequestId {

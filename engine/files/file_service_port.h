@@ -21,9 +21,9 @@ inline constexpr int32_t kAsyncFailed = -1;
 class FileServicePort {
  public:
   virtual ~FileServicePort() = default;
-  // FileServiceCall2: the file object, or null when the file cannot be opened.
+  // OpenFileSync: the file object, or null when the file cannot be opened.
   virtual void* Open(const char* name, uint32_t flags, uint32_t mode) = 0;
-  // FileServiceCall1.
+  // CloseFileSync.
   virtual void Close(void* file) = 0;
   virtual void Seek(void* file, uint32_t sector, uint32_t high, uint32_t origin) = 0;
   // FileSectorCount: reads sectors × 2048 bytes from the file's position;

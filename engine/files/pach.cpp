@@ -300,9 +300,10 @@ bool BpeExpand(const uint8_t* entry, uint32_t entrySize, uint8_t* destination, u
   // Then written, depth-first, left member before right. A pair already
   // expanded in this block is copied from where it was written, so the
   // work is the bytes written, not the pairs walked.
+  enum class FrameStage : uint8_t { kLeftNext = 0, kRightNext = 1, kDone = 2 };
   struct Frame {
     uint8_t symbol;
-    uint8_t stage;  // 0: its left member next, 1: its right member, 2: done
+    FrameStage stage;
     uint32_t start;
   };
   Frame frames[257];
@@ -328,18 +329,18 @@ bool BpeExpand(const uint8_t* entry, uint32_t entrySize, uint8_t* destination, u
         std::memcpy(out, destination + writtenAt[c], size_t(n));
         out += n;
       } else {
-        frames[depth++] = Frame{c, 0, uint32_t(out - destination)};
+        frames[depth++] = Frame{c, FrameStage::kLeftNext, uint32_t(out - destination)};
       }
     };
     for (uint32_t i = 0; i < length; ++i) {
       enter(in[i]);
       while (depth > 0) {
         Frame& f = frames[depth - 1];
-        if (f.stage == 0) {
-          f.stage = 1;
+        if (f.stage == FrameStage::kLeftNext) {
+          f.stage = FrameStage::kRightNext;
           enter(left[f.symbol]);
-        } else if (f.stage == 1) {
-          f.stage = 2;
+        } else if (f.stage == FrameStage::kRightNext) {
+          f.stage = FrameStage::kDone;
           enter(right[f.symbol]);
         } else {
           writtenAt[f.symbol] = f.start;

@@ -21,7 +21,7 @@ void BindPackParts(const PartBundle* bundle, const uint8_t* data, uint32_t size)
   if (bundle == nullptr || bundle->parts == nullptr) return;
   PachHandle pack;
   if (data != nullptr && size != 0) PachOpen(&pack, data, size, 0);
-  ScopedThreadHeap onHeap0{0};
+  ScopedThreadHeap onDefaultHeap{0};
   for (int32_t i = 0; i < bundle->partCount; ++i) {
     const PartBundleEntry& part = bundle->parts[i];
     if (part.bind == nullptr) continue;

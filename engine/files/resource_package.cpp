@@ -39,7 +39,7 @@ void SetForm(ResourcePackage* p, uint8_t* table, uint8_t* data, uint32_t dataSiz
 }
 
 void FreeForm(ResourcePackage* p) {
-  if (p->mode == 0) {
+  if (p->mode == kPackageModeBinary) {
     // The binary form's table is the start of its data.
     HeapFree(p->data, kAllocPlain);
   } else {
@@ -308,7 +308,7 @@ ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uin
 void ResourcePackageDelete(ResourcePackage* package) { DeleteHeapObject(package, 1); }
 
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack) {
-  if (!package || !pack || package->mode != 0 || package->heap < 0) return;
+  if (!package || !pack || package->mode != kPackageModeBinary || package->heap < 0) return;
   ScopedThreadHeap scope(uint32_t(package->heap));
   if (!scope.Selected()) return;
   // A damaged package counts as loaded, with no items, so that nothing
@@ -326,8 +326,8 @@ uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t
       ScopedThreadHeap scope(uint32_t(package->heap));
       if (scope.Selected()) {
         SetHeapAllocMode(0);
-        FormResult result =
-            package->mode == 0 ? LoadBinaryEntry(package, &pack) : LoadTextEntry(package, &pack);
+        FormResult result = package->mode == kPackageModeBinary ? LoadBinaryEntry(package, &pack)
+                                                                : LoadTextEntry(package, &pack);
         // A delivered file makes the package loaded in either form, with no
         // items when its entry is damaged; only a heap without room leaves it
         // not loaded.

@@ -51,6 +51,9 @@ struct PackageEntry {
 };
 static_assert(sizeof(PackageEntry) == 16);
 
+// A package's mode: binary data, or any other value for a text package.
+inline constexpr uint32_t kPackageModeBinary = 0;
+
 class ResourcePackage final : public ResourceHandle {
  public:
   ~ResourcePackage() override;
@@ -61,7 +64,7 @@ class ResourcePackage final : public ResourceHandle {
   int32_t heap = 0;
   uint16_t entryKey = 0;
   uint32_t loaded = 0;
-  uint32_t mode = 0;                // 0 binary, otherwise text
+  uint32_t mode = kPackageModeBinary;
   uint8_t* table = nullptr;         // tag bytes (cleared where the format says), then the count (LE)
   PackageEntry* entries = nullptr;  // in the program's order
   uint32_t entryCount = 0;

@@ -114,18 +114,18 @@ void ButtonState::Update(uint32_t newButtons) {
   for (int b = 0; b < 32; ++b, bit = (bit << 1) | (bit >> 31)) {
     uint16_t& countdown = counters[b][0];
     uint16_t& elapsed = counters[b][1];
-    uint16_t& step = counters[b][2];
+    uint16_t& increment = counters[b][2];
     if (pressedNow & bit) {
       repeatFire |= bit;
       elapsed = 1;
-      step = 1;
+      increment = 1;
       countdown = 0;
     } else if (!(heldNow & bit)) {
       elapsed = 0;
-      step = 0;
+      increment = 0;
       countdown = 0;
     } else {
-      elapsed = uint16_t(elapsed + step);
+      elapsed = uint16_t(elapsed + increment);
       if (elapsed <= p.initialDelay) continue;
       if (countdown != 0) {
         countdown = uint16_t(countdown - 1);
@@ -137,7 +137,7 @@ void ButtonState::Update(uint32_t newButtons) {
           countdown = p.repeatInterval;
         } else {
           countdown = p.fastInterval;
-          step = 0;
+          increment = 0;
         }
       }
     }

@@ -99,7 +99,7 @@ class ButtonState {
   uint32_t repeatFire = 0;
   uint32_t heldPastDelay = 0;
   uint32_t heldPastDelayBefore = 0;
-  uint16_t counters[32][3] = {};  // countdown, elapsed, step
+  uint16_t counters[32][3] = {};  // countdown, elapsed, increment
   const ButtonRepeatParams* parameters = nullptr;
   uint32_t status = 1;
   uint32_t textChange = 0;

@@ -181,23 +181,23 @@ GORVANE_FLAG_BIT(IsRightStickLeftHeldPastDelay, 5, 23)
 
 #define GORVANE_FLAG_MASK(name, query, j) \
   uint32_t name(const ButtonState* s) { return s != nullptr ? s->query(j) : 0; }
-GORVANE_FLAG_MASK(TestFlagWord2Mask0, PressedAssignment, 0)
-GORVANE_FLAG_MASK(TestFlagWord2Mask1, PressedAssignment, 1)
-GORVANE_FLAG_MASK(TestFlagWord2Mask2, PressedAssignment, 2)
-GORVANE_FLAG_MASK(TestFlagWord2Mask3, PressedAssignment, 3)
+GORVANE_FLAG_MASK(IsConfirmPressed, PressedAssignment, 0)
+GORVANE_FLAG_MASK(IsCancelPressed, PressedAssignment, 1)
+GORVANE_FLAG_MASK(IsThirdActionPressed, PressedAssignment, 2)
+GORVANE_FLAG_MASK(IsFourthActionPressed, PressedAssignment, 3)
 uint32_t IsAnyButtonPressed(const ButtonState* s) { return s != nullptr ? s->IsAnyButtonPressed() : 0; }
-GORVANE_FLAG_MASK(TestFlagWord4Mask0, RepeatAssignment, 0)
-GORVANE_FLAG_MASK(TestFlagWord4Mask1, RepeatAssignment, 1)
-GORVANE_FLAG_MASK(TestFlagWord4Mask2, RepeatAssignment, 2)
-GORVANE_FLAG_MASK(TestFlagWord4Mask3, RepeatAssignment, 3)
-GORVANE_FLAG_MASK(TestFlagWord0Mask0, HeldAssignment, 0)
-GORVANE_FLAG_MASK(TestFlagWord0Mask1, HeldAssignment, 1)
-GORVANE_FLAG_MASK(TestFlagWord0Mask2, HeldAssignment, 2)
-GORVANE_FLAG_MASK(TestFlagWord0Mask3, HeldAssignment, 3)
-GORVANE_FLAG_MASK(TestFlagWord1Mask0, HeldBeforeAssignment, 0)
-GORVANE_FLAG_MASK(TestFlagWord1Mask1, HeldBeforeAssignment, 1)
-GORVANE_FLAG_MASK(TestFlagWord1Mask2, HeldBeforeAssignment, 2)
-GORVANE_FLAG_MASK(TestFlagWord1Mask3, HeldBeforeAssignment, 3)
+GORVANE_FLAG_MASK(IsConfirmRepeated, RepeatAssignment, 0)
+GORVANE_FLAG_MASK(IsCancelRepeated, RepeatAssignment, 1)
+GORVANE_FLAG_MASK(IsThirdActionRepeated, RepeatAssignment, 2)
+GORVANE_FLAG_MASK(IsFourthActionRepeated, RepeatAssignment, 3)
+GORVANE_FLAG_MASK(IsConfirmHeld, HeldAssignment, 0)
+GORVANE_FLAG_MASK(IsCancelHeld, HeldAssignment, 1)
+GORVANE_FLAG_MASK(IsThirdActionHeld, HeldAssignment, 2)
+GORVANE_FLAG_MASK(IsFourthActionHeld, HeldAssignment, 3)
+GORVANE_FLAG_MASK(WasConfirmHeld, HeldBeforeAssignment, 0)
+GORVANE_FLAG_MASK(WasCancelHeld, HeldBeforeAssignment, 1)
+GORVANE_FLAG_MASK(WasThirdActionHeld, HeldBeforeAssignment, 2)
+GORVANE_FLAG_MASK(WasFourthActionHeld, HeldBeforeAssignment, 3)
 #undef GORVANE_FLAG_MASK
 
 float GetValueFloat(const ButtonState* s, int32_t i) {
@@ -378,21 +378,21 @@ const FlagPredicate kFlagPredicateFamily[kFlagBitPredicates + kFlagMaskPredicate
     &IsRightStickRightHeldPastDelay,
     &IsRightStickDownHeldPastDelay,
     &IsRightStickLeftHeldPastDelay,
-    &TestFlagWord2Mask0,
-    &TestFlagWord2Mask1,
-    &TestFlagWord2Mask2,
-    &TestFlagWord2Mask3,
+    &IsConfirmPressed,
+    &IsCancelPressed,
+    &IsThirdActionPressed,
+    &IsFourthActionPressed,
     &IsAnyButtonPressed,
-    &TestFlagWord4Mask0,
-    &TestFlagWord4Mask1,
-    &TestFlagWord4Mask2,
-    &TestFlagWord4Mask3,
-    &TestFlagWord0Mask0,
-    &TestFlagWord0Mask1,
-    &TestFlagWord0Mask2,
-    &TestFlagWord0Mask3,
-    &TestFlagWord1Mask0,
-    &TestFlagWord1Mask1,
-    &TestFlagWord1Mask2,
-    &TestFlagWord1Mask3,
+    &IsConfirmRepeated,
+    &IsCancelRepeated,
+    &IsThirdActionRepeated,
+    &IsFourthActionRepeated,
+    &IsConfirmHeld,
+    &IsCancelHeld,
+    &IsThirdActionHeld,
+    &IsFourthActionHeld,
+    &WasConfirmHeld,
+    &WasCancelHeld,
+    &WasThirdActionHeld,
+    &WasFourthActionHeld,
 };

@@ -163,23 +163,23 @@ uint32_t IsRightStickDownHeldPastDelay(const ButtonState* s);
 uint32_t IsRightStickLeftHeldPastDelay(const ButtonState* s);
 
 // The mask predicates (free forms of ButtonState's members).
-uint32_t TestFlagWord2Mask0(const ButtonState* s);
-uint32_t TestFlagWord2Mask1(const ButtonState* s);
-uint32_t TestFlagWord2Mask2(const ButtonState* s);
-uint32_t TestFlagWord2Mask3(const ButtonState* s);
+uint32_t IsConfirmPressed(const ButtonState* s);
+uint32_t IsCancelPressed(const ButtonState* s);
+uint32_t IsThirdActionPressed(const ButtonState* s);
+uint32_t IsFourthActionPressed(const ButtonState* s);
 uint32_t IsAnyButtonPressed(const ButtonState* s);
-uint32_t TestFlagWord4Mask0(const ButtonState* s);
-uint32_t TestFlagWord4Mask1(const ButtonState* s);
-uint32_t TestFlagWord4Mask2(const ButtonState* s);
-uint32_t TestFlagWord4Mask3(const ButtonState* s);
-uint32_t TestFlagWord0Mask0(const ButtonState* s);
-uint32_t TestFlagWord0Mask1(const ButtonState* s);
-uint32_t TestFlagWord0Mask2(const ButtonState* s);
-uint32_t TestFlagWord0Mask3(const ButtonState* s);
-uint32_t TestFlagWord1Mask0(const ButtonState* s);
-uint32_t TestFlagWord1Mask1(const ButtonState* s);
-uint32_t TestFlagWord1Mask2(const ButtonState* s);
-uint32_t TestFlagWord1Mask3(const ButtonState* s);
+uint32_t IsConfirmRepeated(const ButtonState* s);
+uint32_t IsCancelRepeated(const ButtonState* s);
+uint32_t IsThirdActionRepeated(const ButtonState* s);
+uint32_t IsFourthActionRepeated(const ButtonState* s);
+uint32_t IsConfirmHeld(const ButtonState* s);
+uint32_t IsCancelHeld(const ButtonState* s);
+uint32_t IsThirdActionHeld(const ButtonState* s);
+uint32_t IsFourthActionHeld(const ButtonState* s);
+uint32_t WasConfirmHeld(const ButtonState* s);
+uint32_t WasCancelHeld(const ButtonState* s);
+uint32_t WasThirdActionHeld(const ButtonState* s);
+uint32_t WasFourthActionHeld(const ButtonState* s);
 
 // The value-block accessors, in the family's order.
 float GetValueFloat(const ButtonState* s, int32_t i);

@@ -2,6 +2,6 @@
 
 void (*gFoundationCommandTable)(uint32_t, const FoundationCommandRecord*) = nullptr;
 
-void FoundationCommand7(const FoundationCommandRecord* record) {
+void SendFoundationStopCommand(const FoundationCommandRecord* record) {
   if (gFoundationCommandTable != nullptr) gFoundationCommandTable(7, record);
 }

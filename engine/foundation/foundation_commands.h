@@ -14,4 +14,4 @@ struct FoundationCommandRecord {
 // Null until installed.
 extern void (*gFoundationCommandTable)(uint32_t code, const FoundationCommandRecord* record);
 // Passes the record with command code 7 to the table, when it exists.
-void FoundationCommand7(const FoundationCommandRecord* record);
+void SendFoundationStopCommand(const FoundationCommandRecord* record);

@@ -31,28 +31,28 @@ void ArrayElementIteratorReverse(void* base, uint32_t elementSize, int32_t count
 
 HeapStateSave* EnterLastHeapScope(HeapStateSave* record) {
   uint32_t last = LastHeapIndex();
-  record->word0 = GetThreadHeap();
+  record->first = GetThreadHeap();
   SetThreadHeap(last);
   return record;
 }
 
 HeapStateSave* EnterTopAllocScope(HeapStateSave* record) {
-  record->word0 = HeapAllocMode() == 0 ? 1 : 0;
-  record->word1 = GetThreadHeap();
+  record->first = HeapAllocMode() == 0 ? 1 : 0;
+  record->second = GetThreadHeap();
   SetHeapAllocMode(1);
   return record;
 }
 
 HeapStateSave* EnterAllocModeScope(HeapStateSave* record, uint32_t mode) {
-  record->word0 = HeapAllocMode() == 0 ? 1 : 0;
-  record->word1 = GetThreadHeap();
+  record->first = HeapAllocMode() == 0 ? 1 : 0;
+  record->second = GetThreadHeap();
   if (mode == 0 || mode == 1) SetHeapAllocMode(mode);
   return record;
 }
 
-void LeaveLastHeapScope(const HeapStateSave* record) { SetThreadHeap(record->word0); }
+void LeaveLastHeapScope(const HeapStateSave* record) { SetThreadHeap(record->first); }
 
 void LeaveAllocScope(const HeapStateSave* record) {
-  if (record->word0 == 0 || record->word0 == 1) SetHeapAllocMode(record->word0);
-  SetThreadHeap(record->word1);
+  if (record->first == 0 || record->first == 1) SetHeapAllocMode(record->first);
+  SetThreadHeap(record->second);
 }

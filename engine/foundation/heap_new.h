@@ -69,8 +69,8 @@ void HeapDeleteArray(T* elements) {
 // Scope records. One-word form: the heap index on entry. Two-word form:
 // the allocate-from-top mode on entry (0 or 1), then the heap index.
 struct HeapStateSave {
-  uint32_t word0 = 0;
-  uint32_t word1 = 0;
+  uint32_t first = 0;
+  uint32_t second = 0;
 };
 
 // Saves the heap index, then selects the last heap.

@@ -8,7 +8,7 @@
 float SquareCorners[16];
 Name16 BoneSlotNames[51];
 Name16 FixedNames[3];
-Name16 NameTable12[12];
+Name16 RoundNameTable[12];
 Name16 MotionNameTable[193];
 Name16 DrawingNameTable[8];
 Name16 CommandName;
@@ -32,12 +32,12 @@ void InitBoneSlotNames() {
   for (int i = 0; i < 51; ++i) CopyName16(&BoneSlotNames[i], kBoneSlotNameTexts[i]);
 }
 
-void InitFixedName0() { CopyName16(&FixedNames[0], kFixedName0); }
-void InitFixedName1() { CopyName16(&FixedNames[1], kFixedName1); }
-void InitFixedName2() { CopyName16(&FixedNames[2], kFixedName2); }
+void InitFixedCameraName() { CopyName16(&FixedNames[0], kFixedCameraName); }
+void InitFixedTargetName() { CopyName16(&FixedNames[1], kFixedTargetName); }
+void InitFixedLightName() { CopyName16(&FixedNames[2], kFixedLightName); }
 
-void InitNameTable12() {
-  for (int i = 0; i < 12; ++i) CopyName16(&NameTable12[i], kNameTable12Texts[i]);
+void InitRoundNameTable() {
+  for (int i = 0; i < 12; ++i) CopyName16(&RoundNameTable[i], kRoundNameTexts[i]);
 }
 
 void InitMotionNameTable() {
@@ -62,16 +62,16 @@ void InitMaskRow() {
 }
 
 void InitRingConstants() {
-  float x = std::fma(kRingBaseA0, kRingK1, -kRingK3);
+  float x = std::fma(kRingHalfWidth, kRingRopeSpacing, -kRingPostInset);
   RingPostSideOffsets[1] = RingPostSideOffsets[2] = -x;
   RingPostSideOffsets[5] = RingPostSideOffsets[6] = x;
   for (int i : {0, 2, 4, 14}) RingPostCornerOffsets[i] = -x;
   for (int i : {6, 8, 10, 12}) RingPostCornerOffsets[i] = x;
-  RingPostHeight = kRingBaseA2;
-  RingApronRopeExtents[1] = RingApronRopeExtents[2] = kRingBaseA0 * kRingK2;
-  RingApronRopeExtents[5] = RingApronRopeExtents[6] = kRingBaseA0 * kRingK1;
+  RingPostHeight = kRingPostHeight;
+  RingApronRopeExtents[1] = RingApronRopeExtents[2] = kRingHalfWidth * kRingApronFactor;
+  RingApronRopeExtents[5] = RingApronRopeExtents[6] = kRingHalfWidth * kRingRopeSpacing;
   RopeBlock[2] = kRopeValue;
-  RingRopeHeights[0] = RingRopeHeights[2] = kRingBaseA1;
+  RingRopeHeights[0] = RingRopeHeights[2] = kRingRopeHeight;
 }
 
 void InitFlowConstantBlocks() {
@@ -82,10 +82,10 @@ void InitFlowConstantBlocks() {
 void RunStaticInitialisers() {
   InitSquareCorners();
   InitBoneSlotNames();
-  InitFixedName0();
-  InitFixedName1();
-  InitFixedName2();
-  InitNameTable12();
+  InitFixedCameraName();
+  InitFixedTargetName();
+  InitFixedLightName();
+  InitRoundNameTable();
   InitMotionNameTable();
   InitDrawingNameTable();
   InitCommandName();

@@ -10,7 +10,7 @@
 extern float SquareCorners[16];  // eight values at a stride of two floats
 extern Name16 BoneSlotNames[51];
 extern Name16 FixedNames[3];
-extern Name16 NameTable12[12];
+extern Name16 RoundNameTable[12];
 extern Name16 MotionNameTable[193];
 extern Name16 DrawingNameTable[8];
 extern Name16 CommandName;
@@ -29,10 +29,10 @@ extern uint32_t FlowConstantSingleBlock[3];
 
 void InitSquareCorners();
 void InitBoneSlotNames();
-void InitFixedName0();
-void InitFixedName1();
-void InitFixedName2();
-void InitNameTable12();
+void InitFixedCameraName();
+void InitFixedTargetName();
+void InitFixedLightName();
+void InitRoundNameTable();
 void InitMotionNameTable();
 void InitDrawingNameTable();
 void InitCommandName();

@@ -18,11 +18,11 @@ inline constexpr const char* kBoneSlotNameTexts[51] = {
     "knee_r", "wrist_l",   "wrist_r",
 };
 // Entries 0 and 2 of FixedNames (entry 1 comes from another initialiser).
-inline constexpr const char* kFixedName0 = "camera";
-inline constexpr const char* kFixedName1 = "target";
-inline constexpr const char* kFixedName2 = "light";
-// The twelve names of NameTable12, by index.
-inline constexpr const char* kNameTable12Texts[12] = {
+inline constexpr const char* kFixedCameraName = "camera";
+inline constexpr const char* kFixedTargetName = "target";
+inline constexpr const char* kFixedLightName = "light";
+// The twelve names of RoundNameTable, by index.
+inline constexpr const char* kRoundNameTexts[12] = {
     "round1", "round2", "round3", "round4",  "round5",  "round6",
     "round7", "round8", "round9", "round10", "round11", "round12",
 };
@@ -40,13 +40,13 @@ inline constexpr const char* kCommandNameText = "command";
 // places and bones are: a ring of 500 cm between the ropes, the top rope at
 // the chest of a fighter about 180 cm tall; k1 and k2 are plain factors.
 // The world's y grows downward (the floor is 0): the heights are negative.
-inline constexpr float kRingBaseA0 = 250.0f;
-inline constexpr float kRingBaseA1 = -120.0f;
-inline constexpr float kRingBaseA2 = -160.0f;
-inline constexpr float kRingK1 = 1.0f;
-inline constexpr float kRingK2 = 1.25f;
-inline constexpr float kRingK3 = 15.0f;
-inline constexpr float kRingK4 = 10.0f;
+inline constexpr float kRingHalfWidth = 250.0f;
+inline constexpr float kRingRopeHeight = -120.0f;
+inline constexpr float kRingPostHeight = -160.0f;
+inline constexpr float kRingRopeSpacing = 1.0f;
+inline constexpr float kRingApronFactor = 1.25f;
+inline constexpr float kRingPostInset = 15.0f;
+inline constexpr float kRingFloorOffset = 10.0f;
 inline constexpr float kRopeValue = 0.35f;
 // The in-game flow constant copied into its two blocks.
 inline constexpr uint32_t kFlowConstant = 60;

@@ -145,8 +145,8 @@ int32_t FormatQueryValue(int32_t intValue, int32_t id, const uint8_t* record, in
                               own[IdRecordLayout::kThirdDisplayField], kHeightFractionDenominator);
     }
   } else if (key == kQueryKeyPercent) {
-    FormatKeyText(buffer, bufferSize, style, records_data::kQueryFormatB0, records_data::kQueryFormatB1,
-                  intValue, value);
+    FormatKeyText(buffer, bufferSize, style, records_data::kQueryFormatBInteger,
+                  records_data::kQueryFormatBDecimal, intValue, value);
   } else if (key == kQueryKeyPrice) {
     const uint8_t* source = record ? record : GetRecordById(id);
     uint8_t kind = source ? source[IdRecordLayout::kKind] : 0;
@@ -159,8 +159,8 @@ int32_t FormatQueryValue(int32_t intValue, int32_t id, const uint8_t* record, in
         FormatString(buffer, bufferSize, records_data::kQueryFormatD, text);
     }
   } else {
-    FormatKeyText(buffer, bufferSize, style, records_data::kQueryFormatA0, records_data::kQueryFormatA1,
-                  intValue, value);
+    FormatKeyText(buffer, bufferSize, style, records_data::kQueryFormatAInteger,
+                  records_data::kQueryFormatADecimal, intValue, value);
   }
   return 1;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// IsValidCategory, CategoryOfId and CategoryOfId2 live with the slot library,
+// IsValidCategory and CategoryOfId live with the slot library,
 // which reads categories too.
 #include "engine/slots/category_ids.h"
 
@@ -36,6 +36,6 @@ int32_t IsIdBelow5000(uint32_t code);
 uint32_t TensDigit(uint32_t code);
 uint32_t OnesDigit(uint32_t value);
 uint32_t ComposeDigits(uint32_t a, uint32_t b, uint32_t c);
-int32_t IsId120(int32_t id);
+int32_t IsExcludedChoiceId(int32_t id);
 int32_t PickIdByFlags(int32_t a, int32_t b);
 int32_t ExtraSlotIdFor(uint32_t stageCode, int32_t which);

@@ -59,9 +59,9 @@ void ApplyModeRules(int32_t modeIndex, uint8_t* rulesOut, const uint8_t* setting
     std::memset(rulesOut, 0, ModeTableLayout::kRulesSize);
   if ((rulesOut[2] & kModeFixesValue) == 0) {
     if (RootSharedFrameMode() != 0)
-      rulesOut[2] = settings[MatchSettingsLayout::kRulesByteSource1];
+      rulesOut[2] = settings[MatchSettingsLayout::kRulesByteSourceB];
     else
-      rulesOut[2] = settings[MatchSettingsLayout::kRulesByteSource0] == 0 ? 1 : 0;
+      rulesOut[2] = settings[MatchSettingsLayout::kRulesByteSourceA] == 0 ? 1 : 0;
   }
   for (size_t i = 0; i < ModeTableLayout::kRulesSize; ++i) rulesOut[i] &= uint8_t(~kModeFixesValue);
 }

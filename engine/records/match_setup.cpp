@@ -95,9 +95,9 @@ void SetSlotName(MatchSetup* setup, int32_t i, const char* text) {
     CopyStringSafe(reinterpret_cast<char*>(slot + S::kName), int32_t(S::kTextSize), text);
 }
 
-void SetSlotText2(MatchSetup* setup, int32_t i, const char* text) {
+void SetSlotSecondName(MatchSetup* setup, int32_t i, const char* text) {
   if (uint8_t* slot = SlotDataOf(setup, i))
-    CopyStringSafe(reinterpret_cast<char*>(slot + S::kText2), int32_t(S::kTextSize), text);
+    CopyStringSafe(reinterpret_cast<char*>(slot + S::kSecondName), int32_t(S::kTextSize), text);
 }
 
 void SetSlotRecordData(MatchSetup* setup, int32_t i, int32_t a, int32_t b, int32_t c) {
@@ -117,7 +117,7 @@ void SetSlotWord8(MatchSetup* setup, int32_t i, uint32_t v) {
 void SetSlotSide(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSide] = v;
 }
-void SetSlotByte21(MatchSetup* setup, int32_t i, uint8_t v) {
+void SetSlotByte(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSlotByte] = v;
 }
 void SetSlotUnlockThreshold(MatchSetup* setup, int32_t i, uint32_t v) {
@@ -343,10 +343,10 @@ void CommitSlotChanges(MatchSetup* setup) {
     std::memcpy(GetRootSlot(k)->data(), slot, S::kSize);
   }
   // The committed extra slot 0 is always the reset, numbered form.
-  uint8_t* extra0 = GetExtraSlotData(setup, 0);
-  InitSlotRecordData(extra0);
-  extra0[S::kSlotNumber] = 30;
-  std::memcpy(GetRootSlot(30)->data(), extra0, S::kSize);
+  uint8_t* firstExtra = GetExtraSlotData(setup, 0);
+  InitSlotRecordData(firstExtra);
+  firstExtra[S::kSlotNumber] = 30;
+  std::memcpy(GetRootSlot(30)->data(), firstExtra, S::kSize);
 
   g[G::kExtraChangeByte] = uint8_t(setup->U32(MatchSetupLayout::kExtraChange));
   setup->SetU32(MatchSetupLayout::kExtraChange, 1);
@@ -354,7 +354,7 @@ void CommitSlotChanges(MatchSetup* setup) {
   g[96] = 0;
   bool clears = setup->U32(MatchSetupLayout::kFlagClearEnable) != 0 &&
                 setup->U8(MatchSetupLayout::kRules + 2) != 0 &&
-                setup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByteSource1) == 1;
+                setup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByteSourceB) == 1;
   g[G::kClearableFlag] = clears ? 0 : 1;
   g[72] = 0;  // statics byte 72: cleared for each match, read by nothing
   for (size_t k = 0; k < 4; ++k)
@@ -389,7 +389,7 @@ void CommitSlotChanges(MatchSetup* setup) {
   for (int32_t k = 0; k < kRootSlotCount; ++k)
     std::memcpy(GetEntryB(GetRootTable(), k)->data(), GetRootSlot(k)->data(), S::kSize);
   setup->SetU32(MatchSetupLayout::kState, 2);
-  ResetRootVariantPart(GetRootPart6B20());
+  ResetRootVariantPart(GetRootVariantPart());
 }
 
 void InsertLabelCode(uint8_t* label, const uint8_t* code) {

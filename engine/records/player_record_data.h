@@ -28,8 +28,8 @@ inline constexpr int32_t kDefaultParticipantIds[6] = {100, 101, 102, 103, 104, 1
 inline constexpr int32_t kExcludedChoiceId = 120;
 // Profile bytes the bout set-up reads: the two variant bytes and the s16
 // sort key.
-inline constexpr size_t kVariantByte0 = 20;
-inline constexpr size_t kVariantByte1 = 21;
+inline constexpr size_t kFirstVariantByte = 20;
+inline constexpr size_t kSecondVariantByte = 21;
 inline constexpr size_t kSortKey = 398;
 
 // The record screen's side markers: three marker elements per side, by

@@ -77,7 +77,7 @@ const uint8_t* SlotValueTemplate(uint8_t* record, int32_t slot) {
   if (gSlotDataTables == nullptr) return nullptr;
   const SlotItemRecord* item = GetSlotCatalogueItem(record, 1, slot);
   if (item == nullptr) return nullptr;
-  return GetWideRecord(&gSlotDataTables->member5, uint32_t(SlotItemField(*item, kTemplateField)));
+  return GetWideRecord(&gSlotDataTables->wideRecords, uint32_t(SlotItemField(*item, kTemplateField)));
 }
 
 // The first record other than `ownId` in use, -1 for none.

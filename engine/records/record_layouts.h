@@ -63,8 +63,8 @@ using PlayerRecord = RecordImage<PlayerRecordLayout::kSize>;
 // Match settings: 76 single-byte fields.
 struct MatchSettingsLayout {
   static constexpr size_t kSize = 76;
-  static constexpr size_t kRulesByteSource0 = 0;
-  static constexpr size_t kRulesByteSource1 = 1;
+  static constexpr size_t kRulesByteSourceA = 0;
+  static constexpr size_t kRulesByteSourceB = 1;
   static constexpr size_t kSetupValues = 21;  // four set-up values, bytes 21..24
   static constexpr size_t kRulesByte = 30;
   static constexpr size_t kSlotValueC = 37;  // the same for every position
@@ -144,9 +144,9 @@ struct SlotDataLayout {
   static constexpr size_t kSlotValues = 22;     // 10 x u16
   static constexpr size_t kSlotValueCount = 10;
   // Bytes 42 and 44 only take the reset's values (InitSlotRecordData).
-  static constexpr size_t kSlotNumber = 43;  // u8, number in the game root's table
-  static constexpr size_t kName = 45;        // 97 bytes
-  static constexpr size_t kText2 = 142;      // 97 bytes
+  static constexpr size_t kSlotNumber = 43;   // u8, number in the game root's table
+  static constexpr size_t kName = 45;         // 97 bytes
+  static constexpr size_t kSecondName = 142;  // 97 bytes
   static constexpr size_t kTextSize = 97;
   static constexpr size_t kUnlockThreshold = 240;  // u32
   static constexpr size_t kSlotValue = 244;        // u32

@@ -16,7 +16,7 @@ struct ColourSetLayout {
   static constexpr int32_t kCount = 10;
 };
 
-// The stored item set (StateRecord21, engine/records/state_records.h).
+// The stored item set (PlayerStateRecord, engine/records/state_records.h).
 struct PlayerStateRecordLayout {
   static constexpr size_t kSize = 1748;
   static constexpr size_t kHeaderWords = 0;  // five u32
@@ -29,7 +29,7 @@ struct PlayerStateRecordLayout {
   static constexpr size_t kExpandedRecord = 120;
   static constexpr size_t kExpandedRecordSize = 1624;
   static constexpr size_t kTableChecksum = 1740;  // u32, the table's checksum word (second copy)
-  static constexpr size_t kLastWord = 1744;       // u32, the checksum that StateRecordCheck21 compares
+  static constexpr size_t kLastWord = 1744;       // u32, the checksum that CheckPlayerStateRecord compares
   static constexpr uint32_t kHeaderStart[kHeaderWordCount] = {33, 1, 2, 0, 2};
   static constexpr int32_t kCount = 7;
 };

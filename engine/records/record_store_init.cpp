@@ -77,7 +77,7 @@ void ConstructRecordStoreSideBlocks() {
   ConstructColourSets(GetColourSets());
   uint8_t* records = GetPlayerStateRecords();
   for (int32_t n = 0; n < PlayerStateRecordLayout::kCount; ++n)
-    InitStateRecord21(records + size_t(n) * PlayerStateRecordLayout::kSize);
+    InitPlayerStateRecord(records + size_t(n) * PlayerStateRecordLayout::kSize);
 }
 
 void RecordElementInit(void* element) {

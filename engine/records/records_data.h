@@ -83,10 +83,10 @@ inline constexpr float kHeightTextFactor = 1.0f;
 // Format texts of the queries' text forms: A for the general keys (integer
 // and decimal), B for key 12 (a percentage), D for key 13 of a record whose
 // kind byte is 1 (the locator's text in place of a number).
-inline constexpr const char* kQueryFormatA0 = "%d";
-inline constexpr const char* kQueryFormatA1 = "%.2f";
-inline constexpr const char* kQueryFormatB0 = "%d%%";
-inline constexpr const char* kQueryFormatB1 = "%.1f%%";
+inline constexpr const char* kQueryFormatAInteger = "%d";
+inline constexpr const char* kQueryFormatADecimal = "%.2f";
+inline constexpr const char* kQueryFormatBInteger = "%d%%";
+inline constexpr const char* kQueryFormatBDecimal = "%.1f%%";
 inline constexpr const char* kQueryFormatD = "%s";
 }  // namespace records_data
 

@@ -77,6 +77,6 @@ void AdvanceBannerVariant(int32_t* counter) {
   if (*counter > kRootCycleLast) *counter = 0;
 }
 
-void AdvanceRootCycle12(RootWordPair* part) {
+void AdvanceRootCycle(RootWordPair* part) {
   if (part != nullptr) AdvanceBannerVariant(reinterpret_cast<int32_t*>(&part->words[0]));
 }

@@ -37,4 +37,4 @@ void RefreshControllerPresence(GameRoot* root);
 // (match control's banner variant); nothing for a null part or counter.
 inline constexpr int32_t kRootCycleLast = 11;
 void AdvanceBannerVariant(int32_t* counter);
-void AdvanceRootCycle12(RootWordPair* part);
+void AdvanceRootCycle(RootWordPair* part);

@@ -25,7 +25,7 @@ void InitSlotRecordData(uint8_t* slot) {
   slot[L::kSlotNumber] = 0;
   slot[44] = 0;
   std::memset(slot + L::kName, 0, L::kTextSize);
-  std::memset(slot + L::kText2, 0, L::kTextSize);
+  std::memset(slot + L::kSecondName, 0, L::kTextSize);
   StoreBE32(slot + L::kUnlockThreshold, 0xFFFFFFFFu);
   StoreBE32(slot + L::kSlotValue, 0);
   slot[L::kSlotByteA] = 0;
@@ -55,7 +55,7 @@ void FillSlotVisitList(int32_t* list) {
   std::memcpy(list, kVisit, sizeof kVisit);
 }
 
-int32_t ClampIndex32(int32_t value) { return value >= 0 && value <= 32 ? value : 0; }
+int32_t ClampSlotTableIndex(int32_t value) { return value >= 0 && value <= 32 ? value : 0; }
 
 namespace {
 const int8_t* gParticipantSlotMap = nullptr;

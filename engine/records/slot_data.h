@@ -11,7 +11,7 @@ uint8_t* ConstructSlotRecordData(uint8_t* slot);
 void SetSlotNumberTexts(uint8_t* slot, int32_t first, int32_t second, int32_t third);
 // The nine slot positions walked by the restore routine and the stage update.
 void FillSlotVisitList(int32_t* list);
-int32_t ClampIndex32(int32_t value);
+int32_t ClampSlotTableIndex(int32_t value);
 
 // The root slot number of participant k (`ResolveRecordSlot`): k itself
 // while the shared slot table's header is non-zero, or while the boot

@@ -41,14 +41,14 @@ void CopySlotRecord(uint8_t* destination, const uint8_t* source) {
   std::memmove(destination, source, ItemRecordLayout::kSize);
 }
 
-void CopySlotRecords10(uint8_t* destination, const uint8_t* source) {
+void CopyTenSlotRecords(uint8_t* destination, const uint8_t* source) {
   for (size_t k = 0; k < StateItemTableLayout::kItemCount; ++k)
     CopySlotRecord(ItemRecordAt(destination, k), ItemRecordAt(source, k));
 }
 
 void StateNameBuild(uint8_t* block, const uint8_t* slots, const uint8_t* state) {
   if (block == nullptr || slots == nullptr || state == nullptr) return;
-  CopySlotRecords10(block, slots);
+  CopyTenSlotRecords(block, slots);
   std::memmove(block + kPlayerSlotBlockState, state, kPlayerSlotBlockBytes - kPlayerSlotBlockState);
 }
 
@@ -108,7 +108,7 @@ uint32_t StateItemTableChecksum(const uint8_t* table) {
   return table ? ByteSum(table, 0, StateItemTableLayout::kChecksum) : 0;
 }
 
-void InitStateRecord21(uint8_t* record) {
+void InitPlayerStateRecord(uint8_t* record) {
   if (!record) return;
   RecordRef<PlayerStateRecordLayout::kSize> r(record);
   for (size_t w = 0; w < PlayerStateRecordLayout::kHeaderWordCount; ++w)
@@ -118,14 +118,14 @@ void InitStateRecord21(uint8_t* record) {
   r.SetU32(PlayerStateRecordLayout::kLastWord, 0);
 }
 
-uint32_t StateRecord21Checksum(const uint8_t* record) {
+uint32_t PlayerStateRecordChecksum(const uint8_t* record) {
   if (!record) return 0;
   return ByteSum(record, 0, PlayerStateRecordLayout::kChecksumWord) +
          ByteSum(record, PlayerStateRecordLayout::kChecksumWord + 4, PlayerStateRecordLayout::kTableChecksum);
 }
 
-uint32_t ComputeStateRecord21Checksum(uint8_t* record, uint32_t store) {
-  const uint32_t sum = StateRecord21Checksum(record);
+uint32_t ComputePlayerStateRecordChecksum(uint8_t* record, uint32_t store) {
+  const uint32_t sum = PlayerStateRecordChecksum(record);
   if (record && store != 0) {
     RecordRef<PlayerStateRecordLayout::kSize> r(record);
     r.SetU32(PlayerStateRecordLayout::kLastWord, sum);
@@ -135,28 +135,28 @@ uint32_t ComputeStateRecord21Checksum(uint8_t* record, uint32_t store) {
   return sum;
 }
 
-int32_t StateRecordCheck21(const uint8_t* record) {
+int32_t CheckPlayerStateRecord(const uint8_t* record) {
   if (!record) return 0;
   for (size_t w = 0; w < 3; ++w)
     if (LoadBE32(record + PlayerStateRecordLayout::kHeaderWords + 4 * w) !=
         PlayerStateRecordLayout::kHeaderStart[w])
       return 0;
-  return StateRecord21Checksum(record) == LoadBE32(record + PlayerStateRecordLayout::kLastWord) ? 1 : 0;
+  return PlayerStateRecordChecksum(record) == LoadBE32(record + PlayerStateRecordLayout::kLastWord) ? 1 : 0;
 }
 
-void CopyItemRecords11(uint8_t* array, const uint8_t* tenRecords, const uint8_t* extra) {
+void CopyElevenItemRecords(uint8_t* array, const uint8_t* tenRecords, const uint8_t* extra) {
   if (!array) return;
-  if (tenRecords) CopySlotRecords10(array, tenRecords);
+  if (tenRecords) CopyTenSlotRecords(array, tenRecords);
   if (extra) CopySlotRecord(ItemRecordAt(array, StateItemTableLayout::kItemCount), extra);
 }
 
-void CopyStateRecord21Items(uint8_t* array, const uint8_t* record, uint32_t k) {
+void CopyPlayerStateRecordItems(uint8_t* array, const uint8_t* record, uint32_t k) {
   if (!array || !record) return;
   // A record position past the stored set would read other memory.
   if (PlayerStateRecordLayout::kDetailEntry + (size_t(k) + 1) * ItemRecordLayout::kSize >
       PlayerStateRecordLayout::kSize)
     k = 0;
-  CopySlotRecords10(array, record + PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kItems);
+  CopyTenSlotRecords(array, record + PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kItems);
   CopySlotRecord(ItemRecordAt(array, StateItemTableLayout::kItemCount),
                  record + PlayerStateRecordLayout::kDetailEntry + size_t(k) * ItemRecordLayout::kSize);
 }

@@ -1,11 +1,11 @@
 // The stored forms of an item set: one item (ItemRecord, 100 bytes), a set
 // of ten items with its profile part (StateItemTable, 1,624 bytes) and the
-// checksummed stored set (StateRecord21, 1,748 bytes, PlayerStateRecordLayout)
+// checksummed stored set (PlayerStateRecord, 1,748 bytes, PlayerStateRecordLayout)
 // that goes to and comes from saved content. All three are big-endian byte
 // images read and written at the named offsets below; they are copied,
 // compared and checksummed as bytes. The game state (match/state) builds on
 // these; the record store keeps seven stored sets, and the storage layer
-// tests saved ones with StateRecordCheck21.
+// tests saved ones with CheckPlayerStateRecord.
 #pragma once
 
 #include <cstddef>
@@ -110,7 +110,7 @@ static_assert(StateItemTableLayout::kFlag ==
 static_assert(StateItemTableLayout::kChecksum + 4 == StateItemTableLayout::kSize);
 static_assert(StateItemTableLayout::kTextB + StateItemTableLayout::kTextBSize < StateItemTableLayout::kTextC);
 
-using StateRecord21 = RecordImage<PlayerStateRecordLayout::kSize>;
+using PlayerStateRecord = RecordImage<PlayerStateRecordLayout::kSize>;
 static_assert(PlayerStateRecordLayout::kDetailEntrySize == ItemRecordLayout::kSize);
 static_assert(PlayerStateRecordLayout::kExpandedRecordSize == StateItemTableLayout::kSize);
 static_assert(PlayerStateRecordLayout::kTableChecksum ==
@@ -139,9 +139,9 @@ uint8_t* ClearStateRecord(uint8_t* record);
 // tables, which together are the whole record. The ten-record form copies
 // ten consecutive records.
 void CopySlotRecord(uint8_t* destination, const uint8_t* source);
-void CopySlotRecords10(uint8_t* destination, const uint8_t* source);
+void CopyTenSlotRecords(uint8_t* destination, const uint8_t* source);
 // A player's 1100-byte slot block rebuilt from another: its ten slot records
-// (CopySlotRecords10 of `slots`), then its 100-byte state record from
+// (CopyTenSlotRecords of `slots`), then its 100-byte state record from
 // `state`. Nothing for a null argument.
 inline constexpr size_t kPlayerSlotBlockBytes = 1100;
 inline constexpr size_t kPlayerSlotBlockState = 1000;
@@ -171,21 +171,21 @@ void SetStateItemTableNumber(uint8_t* table, uint32_t n);
 // The unsigned byte sum of bytes 0..1,619.
 uint32_t StateItemTableChecksum(const uint8_t* table);
 
-// InitStateRecord21: header 33, 1, 2, 0, 2; the extra record initialised;
+// InitPlayerStateRecord: header 33, 1, 2, 0, 2; the extra record initialised;
 // the table cleared; trailing checksum 0.
-void InitStateRecord21(uint8_t* record);
+void InitPlayerStateRecord(uint8_t* record);
 // The unsigned sum of bytes 0..11 and 16..1,739 (the three checksum words
 // are left out); with store non-zero it is also written to 1,744, 12 and
 // 1,740.
-uint32_t ComputeStateRecord21Checksum(uint8_t* record, uint32_t store);
-uint32_t StateRecord21Checksum(const uint8_t* record);
+uint32_t ComputePlayerStateRecordChecksum(uint8_t* record, uint32_t store);
+uint32_t PlayerStateRecordChecksum(const uint8_t* record);
 // 1 when the header reads 33, 1, 2 and the checksum equals the word at
 // 1,744; the copies at 12 and 1,740 are not compared. 0 for null.
-int32_t StateRecordCheck21(const uint8_t* record);
+int32_t CheckPlayerStateRecord(const uint8_t* record);
 
 // Eleven-record arrays: the ten records, then the extra one.
-void CopyItemRecords11(uint8_t* array, const uint8_t* tenRecords, const uint8_t* extra);
+void CopyElevenItemRecords(uint8_t* array, const uint8_t* tenRecords, const uint8_t* extra);
 // The table's ten records, then the record at 20 + 100 x k (k = 0: the
 // record's extra item). k comes from a source id's tens digit (0..9); a k
 // whose record would not lie inside the stored set takes the extra item.
-void CopyStateRecord21Items(uint8_t* array, const uint8_t* record, uint32_t k);
+void CopyPlayerStateRecordItems(uint8_t* array, const uint8_t* record, uint32_t k);

@@ -11,10 +11,8 @@ inline constexpr int32_t kCategoryCount = 7;
 
 // 1 when 0 <= id < 7 (signed), else 0.
 int32_t IsValidCategory(int32_t id);
-// code / 100, unsigned; two identical entry points kept for their separate
-// callers.
+// code / 100, unsigned.
 int32_t CategoryOfId(uint32_t code);
-int32_t CategoryOfId2(uint32_t code);
 // The fighter-data table: the data path of each category of 7 and above
 // (the fighters), filled by the game data's owner; empty until then.
 struct FighterDataEntry {

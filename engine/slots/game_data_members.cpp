@@ -41,7 +41,7 @@ void KeepMemberBytes(uint8_t*& bytes, uint32_t& size, const uint8_t* data, uint3
 
 void ClearWordPair(RecordTableSet* member) { *member = {}; }
 
-void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
+void ConstructStageRecordBlock(StageRecordBlock* member) { *member = {}; }
 void ConstructRecordGrid(RecordGrid* member) { *member = {}; }
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
 void ConstructResourcePair(ResourcePair* member) { *member = {}; }
@@ -96,7 +96,7 @@ void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t si
   PachRelease(&pack);
 }
 
-void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size) {
+void LoadStageRecordBlock(StageRecordBlock* member, const uint8_t* data, uint32_t size) {
   if (member != nullptr) KeepMemberBytes(member->bytes, member->size, data, size);
 }
 
@@ -236,7 +236,7 @@ void ReleaseRecordTableSet(RecordTableSet* member) {
   member->heldEntries = 0;
 }
 
-void DestroyDataMember2(StageRecordBlock* member) {
+void DestroyStageRecordBlock(StageRecordBlock* member) {
   FreeMemberBlock(member->bytes);
   member->size = 0;
 }
@@ -256,8 +256,6 @@ void DestroyRecordArray(RecordArray* member) {
   FreeMemberBlock(member->records);
   member->count = 0;
 }
-
-void DestroyDataMember6(ResourcePair* member) { ReleaseResourcePair(member); }
 
 const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_t keyB) {
   if (member == nullptr || member->records == nullptr || member->recordBytes < 2) return nullptr;

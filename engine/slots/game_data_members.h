@@ -89,7 +89,7 @@ extern ResourcePairCreator gResourcePairCreator;
 inline constexpr uint32_t kResourcePairKeys = 2;
 
 void ClearWordPair(RecordTableSet* member);  // member 1's constructor
-void ConstructDataMember2(StageRecordBlock* member);
+void ConstructStageRecordBlock(StageRecordBlock* member);
 void ConstructRecordGrid(RecordGrid* member);
 // Empty: count 0, no records; `recordBytes` is the size of the member's records.
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes);
@@ -102,7 +102,7 @@ void ConstructResourcePair(ResourcePair* member);
 // records cannot be allocated has none (count 0), and a failed entry array
 // leaves the set empty.
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size);
-void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size);
+void LoadStageRecordBlock(StageRecordBlock* member, const uint8_t* data, uint32_t size);
 // Member 3: each cell from the nested pack its key names (a missing key or an
 // empty entry leaves the cell empty); always 1. A nested pack of n entries
 // gives n - 1 grid entries (its last is not loaded; a blob without the magic
@@ -125,13 +125,13 @@ void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
 // deleted, its slot null.
 void ReleaseResourcePair(ResourcePair* member);
 
-// The destructor bodies (the objects themselves are not freed). The record
-// table set's release frees its entries and keeps its count.
+// The destructor bodies (the objects themselves are not freed; the resource
+// pair's is ReleaseResourcePair). The record table set's release frees its
+// entries and keeps its count.
 void ReleaseRecordTableSet(RecordTableSet* member);
-void DestroyDataMember2(StageRecordBlock* member);
+void DestroyStageRecordBlock(StageRecordBlock* member);
 void ClearRecordGrid(RecordGrid* member);
 void DestroyRecordArray(RecordArray* member);
-void DestroyDataMember6(ResourcePair* member);
 
 // The first 12-byte record of member 4 whose byte 0 is key A and byte 1 key
 // B; null when none (or for a null member).

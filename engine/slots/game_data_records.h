@@ -3,33 +3,34 @@
 // slot library, the condition and the bout already read under their own
 // names use those record types (LevelRateRow for entry 10,
 // LevelModifierRecord for 11, GrowthRecord for 12, RatioBonusRowA/B for 17
-// and 18); the others are named by entry.
+// and 18); the others are named for what they hold or, where the data
+// says no more, for their shape.
 #pragma once
 
 #include <cstdint>
 
-struct GameDataRecord0 {  // entry 0, the level table: 20 bytes
-  uint32_t word0;
+struct LevelTableRecord {  // entry 0, the level table: 20 bytes
+  uint32_t valueA;
   float float4;
-  uint32_t word8;
-  float float12;
+  uint32_t valueB;
+  float strength;
   float float16;
 };
-static_assert(sizeof(GameDataRecord0) == 20);
+static_assert(sizeof(LevelTableRecord) == 20);
 
-struct GameDataRecord13 {  // six floats
+struct SixFloatRecord {  // six floats
   float values[6];
 };
-static_assert(sizeof(GameDataRecord13) == 24);
+static_assert(sizeof(SixFloatRecord) == 24);
 
 // Entry 15: six floats in the file, seven words in memory; the fifth
 // position is a word the file does not hold (kept 0).
-struct GameDataRecord15 {
+struct GappedFloatRecord {
   float values[4];
   uint32_t fifthWord;
-  float values5To6[2];
+  float lastValues[2];
 };
-static_assert(sizeof(GameDataRecord15) == 28);
+static_assert(sizeof(GappedFloatRecord) == 28);
 
 // Entry 16 stays in its file bytes: 12-byte records, most significant byte
 // first; value A is the signed 16 bits at byte 2, value B those at byte 8.
@@ -39,50 +40,50 @@ struct GameDataRawCounted {
 };
 inline constexpr uint32_t kGameDataRecord16Bytes = 12;
 
-struct GameDataRecord19 {  // 16 bytes
-  uint16_t value0;
+struct RateRecord {  // 16 bytes
+  uint16_t leadValue;
   uint8_t bytes[6];
   uint32_t word8;
-  uint16_t value12;
-  uint16_t value14;
+  uint16_t tailValueA;
+  uint16_t tailValueB;
 };
-static_assert(sizeof(GameDataRecord19) == 16);
+static_assert(sizeof(RateRecord) == 16);
 struct GameDataSizedTable {  // entry 19: a count and the records
   uint32_t count;
-  GameDataRecord19* records;
+  RateRecord* records;
 };
 
-struct GameDataRecord20 {  // 20 bytes: two 16-bit values, four words
-  uint16_t value0;
-  uint16_t value2;
+struct ResultScoringRecord {  // 20 bytes: two 16-bit values, four words
+  uint16_t eventCode;
+  uint16_t category;
   uint32_t words[4];
 };
-static_assert(sizeof(GameDataRecord20) == 20);
+static_assert(sizeof(ResultScoringRecord) == 20);
 
-struct GameDataRecord21 {  // 12 bytes: two 16-bit values, two words
-  uint16_t value0;
-  uint16_t value2;
-  uint32_t word4;
-  uint32_t word8;
+struct EventScoringRecord {  // 12 bytes: two 16-bit values, two words
+  uint16_t eventCode;
+  uint16_t category;
+  uint32_t points;
+  uint32_t logKey;
 };
-static_assert(sizeof(GameDataRecord21) == 12);
+static_assert(sizeof(EventScoringRecord) == 12);
 
 struct GameDataWordPair {  // entries 23 to 25 and 30
   uint32_t first;
   uint32_t second;
 };
 
-struct GameDataRecord26 {  // four 16-bit values (read signed by the engagement task)
+struct EngagementStepRecord {  // four 16-bit values (read signed by the engagement task)
   uint16_t values[4];
 };
-static_assert(sizeof(GameDataRecord26) == 8);
+static_assert(sizeof(EngagementStepRecord) == 8);
 
 // Entry 27: two words, then 64 bytes copied unchanged.
-struct GameDataBlock27 {
+struct TransitionBlock {
   uint32_t words[2];
   uint8_t tail[64];
 };
-static_assert(sizeof(GameDataBlock27) == 72);
+static_assert(sizeof(TransitionBlock) == 72);
 
 // Entries 29 and 30 together.
 struct DataPairTable {

@@ -96,12 +96,12 @@ auto GameDataWordsReader(int n) {
 }
 
 void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
-  t->table0 =
-      LoadGameDataCounted<GameDataRecord0>(pack, 0, 20, false, [](ByteReader& r, GameDataRecord0& row) {
-        row.word0 = r.LE32();
+  t->levelTable =
+      LoadGameDataCounted<LevelTableRecord>(pack, 0, 20, false, [](ByteReader& r, LevelTableRecord& row) {
+        row.valueA = r.LE32();
         row.float4 = r.LEFloat();
-        row.word8 = r.LE32();
-        row.float12 = r.LEFloat();
+        row.valueB = r.LE32();
+        row.strength = r.LEFloat();
         row.float16 = r.LEFloat();
       });
   for (uint32_t i = 0; i < kGameDataBlockCount; ++i) {
@@ -109,33 +109,35 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
     // A block shorter than 400 bytes is left out (zero, as the reset left it).
     if (block.size() >= kGameDataBlockBytes) CopyBytes(t->blocks[i], block.data(), kGameDataBlockBytes);
   }
-  t->table10 = LoadGameDataCounted<LevelRateRow>(pack, 10, 40, true, [](ByteReader& r, LevelRateRow& row) {
-    ReadGameDataFloats(r, row.rates, 5);
-    row.costScale = r.LEFloat();
-    row.levelFactor = r.LEFloat();
-    row.thresholdScale = r.LEFloat();
-    row.entryWord = r.LE32();
-    row.fatigueFactor = r.LEFloat();
-  });
-  t->table11 = LoadGameDataCounted<LevelModifierRecord>(pack, 11, 80, true,
-                                                        [](ByteReader& r, LevelModifierRecord& row) {
-                                                          row.threshold = int32_t(r.LE32());
-                                                          row.values[0] = 0.0f;  // word 0 is the threshold
-                                                          ReadGameDataFloats(r, row.values + 1, 19);
-                                                        });
-  t->table12 = LoadGameDataCounted<GrowthRecord>(pack, 12, 84, true, [](ByteReader& r, GrowthRecord& row) {
-    ReadGameDataFloats(r, row.baseValues, 15);
-    ReadGameDataFloats(r, row.gradeBonus, 6);
-  });
-  t->table13 = LoadGameDataCounted<GameDataRecord13>(
-      pack, 13, 24, true, [](ByteReader& r, GameDataRecord13& row) { ReadGameDataFloats(r, row.values, 6); });
-  t->table14 =
+  t->levelRateTable =
+      LoadGameDataCounted<LevelRateRow>(pack, 10, 40, true, [](ByteReader& r, LevelRateRow& row) {
+        ReadGameDataFloats(r, row.rates, 5);
+        row.costScale = r.LEFloat();
+        row.levelFactor = r.LEFloat();
+        row.thresholdScale = r.LEFloat();
+        row.entryWord = r.LE32();
+        row.fatigueFactor = r.LEFloat();
+      });
+  t->levelModifierTable = LoadGameDataCounted<LevelModifierRecord>(
+      pack, 11, 80, true, [](ByteReader& r, LevelModifierRecord& row) {
+        row.threshold = int32_t(r.LE32());
+        row.values[0] = 0.0f;  // word 0 is the threshold
+        ReadGameDataFloats(r, row.values + 1, 19);
+      });
+  t->growthTable =
+      LoadGameDataCounted<GrowthRecord>(pack, 12, 84, true, [](ByteReader& r, GrowthRecord& row) {
+        ReadGameDataFloats(r, row.baseValues, 15);
+        ReadGameDataFloats(r, row.gradeBonus, 6);
+      });
+  t->sixFloatTable = LoadGameDataCounted<SixFloatRecord>(
+      pack, 13, 24, true, [](ByteReader& r, SixFloatRecord& row) { ReadGameDataFloats(r, row.values, 6); });
+  t->screenSetAFloats =
       LoadGameDataCounted<float>(pack, 14, 4, true, [](ByteReader& r, float& v) { v = r.LEFloat(); });
-  t->table15 =
-      LoadGameDataCounted<GameDataRecord15>(pack, 15, 24, true, [](ByteReader& r, GameDataRecord15& row) {
+  t->gappedFloatTable =
+      LoadGameDataCounted<GappedFloatRecord>(pack, 15, 24, true, [](ByteReader& r, GappedFloatRecord& row) {
         ReadGameDataFloats(r, row.values, 4);
         row.fifthWord = 0;  // not in the file: a defined value
-        ReadGameDataFloats(r, row.values5To6, 2);
+        ReadGameDataFloats(r, row.lastValues, 2);
       });
   // Entry 16: the count and records as stored.
   if (auto* raw = NewGameDataHeader<GameDataRawCounted>()) {
@@ -150,71 +152,71 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
         raw->count = count;
       }
     }
-    t->table16 = raw;
+    t->styleCodeRecords = raw;
   }
-  t->table17 =
+  t->ratioBonusTableA =
       LoadGameDataCounted<RatioBonusRowA>(pack, 17, 28, true, GameDataWordsReader<RatioBonusRowA>(7));
-  t->table18 =
+  t->ratioBonusTableB =
       LoadGameDataCounted<RatioBonusRowB>(pack, 18, 24, true, GameDataWordsReader<RatioBonusRowB>(6));
   if (auto* sized = NewGameDataHeader<GameDataSizedTable>()) {
     const ByteView bytes = GameDataEntry(pack, 19);
     const uint32_t count = uint32_t(bytes.size() >> 4);
-    if (auto* rows = NewGameDataRecords<GameDataRecord19>(count)) {
+    if (auto* rows = NewGameDataRecords<RateRecord>(count)) {
       ByteReader r(bytes);
       for (uint32_t i = 0; i < count; ++i) {
-        GameDataRecord19& row = rows[i];
-        row.value0 = r.LE16();
+        RateRecord& row = rows[i];
+        row.leadValue = r.LE16();
         for (uint8_t& b : row.bytes) b = r.U8();
         row.word8 = r.LE32();
-        row.value12 = r.LE16();
-        row.value14 = r.LE16();
+        row.tailValueA = r.LE16();
+        row.tailValueB = r.LE16();
       }
       sized->records = rows;
       sized->count = count;
     }
-    t->table19 = sized;
+    t->rateRecordTable = sized;
   }
-  t->table20 =
-      LoadGameDataCounted<GameDataRecord20>(pack, 20, 20, true, [](ByteReader& r, GameDataRecord20& row) {
-        row.value0 = r.LE16();
-        row.value2 = r.LE16();
+  t->resultScoringTable = LoadGameDataCounted<ResultScoringRecord>(
+      pack, 20, 20, true, [](ByteReader& r, ResultScoringRecord& row) {
+        row.eventCode = r.LE16();
+        row.category = r.LE16();
         ReadGameDataWords(r, row.words, 4);
       });
-  t->table21 =
-      LoadGameDataCounted<GameDataRecord21>(pack, 21, 12, true, [](ByteReader& r, GameDataRecord21& row) {
-        row.value0 = r.LE16();
-        row.value2 = r.LE16();
-        row.word4 = r.LE32();
-        row.word8 = r.LE32();
+  t->eventScoringTable =
+      LoadGameDataCounted<EventScoringRecord>(pack, 21, 12, true, [](ByteReader& r, EventScoringRecord& row) {
+        row.eventCode = r.LE16();
+        row.category = r.LE16();
+        row.points = r.LE32();
+        row.logKey = r.LE32();
       });
-  t->table22 =
+  t->playerRecordWords =
       LoadGameDataCounted<uint32_t>(pack, 22, 4, true, [](ByteReader& r, uint32_t& v) { v = r.LE32(); });
   auto pairs = [](ByteReader& r, GameDataWordPair& p) {
     p.first = r.LE32();
     p.second = r.LE32();
   };
-  t->table23 = LoadGameDataCounted<GameDataWordPair>(pack, 23, 8, false, pairs);
-  t->table24 = LoadGameDataCounted<GameDataWordPair>(pack, 24, 8, false, pairs);
-  t->table25 = LoadGameDataCounted<GameDataWordPair>(pack, 25, 8, false, pairs);
-  t->table26 =
-      LoadGameDataCounted<GameDataRecord26>(pack, 26, 8, true, [](ByteReader& r, GameDataRecord26& row) {
+  t->playerRecordPairsA = LoadGameDataCounted<GameDataWordPair>(pack, 23, 8, false, pairs);
+  t->playerRecordPairsB = LoadGameDataCounted<GameDataWordPair>(pack, 24, 8, false, pairs);
+  t->playerRecordPairsC = LoadGameDataCounted<GameDataWordPair>(pack, 25, 8, false, pairs);
+  t->engagementStepTable = LoadGameDataCounted<EngagementStepRecord>(
+      pack, 26, 8, true, [](ByteReader& r, EngagementStepRecord& row) {
         for (uint16_t& v : row.values) v = r.LE16();
       });
   {
     const ByteView bytes = GameDataEntry(pack, 27);
     // A fixed entry shorter than its 72 bytes is left out.
-    if (bytes.size() >= sizeof(GameDataBlock27)) {
-      if (auto* block = NewGameDataHeader<GameDataBlock27>()) {
+    if (bytes.size() >= sizeof(TransitionBlock)) {
+      if (auto* block = NewGameDataHeader<TransitionBlock>()) {
         ByteReader r(bytes);
         block->words[0] = r.LE32();
         block->words[1] = r.LE32();
         r.Bytes(block->tail, sizeof block->tail);
-        t->block27 = block;
+        t->transitionBlock = block;
       }
     }
   }
-  t->table28 = LoadGameDataCounted<int32_t>(pack, 28, 4, true,
-                                            [](ByteReader& r, int32_t& v) { v = int32_t(r.LE32()); });
+  t->slotValueTable = LoadGameDataCounted<int32_t>(pack, 28, 4, true,
+                                                   [](ByteReader& r, int32_t& v) { v = int32_t(r.LE32()); });
   if (auto* pair = NewGameDataHeader<DataPairTable>()) {
     const ByteView a = GameDataEntry(pack, 29);
     ByteReader ra(a);
@@ -240,7 +242,7 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
     }
     t->pairTable = pair;
   }
-  t->table31 =
+  t->divisorTable =
       LoadGameDataCounted<float>(pack, 31, 4, true, [](ByteReader& r, float& v) { v = r.LEFloat(); });
 }
 
@@ -332,46 +334,47 @@ void LoadGameDataConditionRecords(SlotDataTables* t, const PachHandle* pack) {
 
 // The readers' views of the loaded tables.
 void SetGameDataViews(SlotDataTables* t) {
-  t->levelRates = t->table10;
-  t->levelModifiers = t->table11;
-  t->ratioBonusA = t->table17;
-  t->ratioBonusB = t->table18;
-  t->valueTable = t->table28;
-  if (t->table12 != nullptr && t->table12->rows != nullptr)
-    t->growth.assign(t->table12->rows, t->table12->rows + t->table12->count);
-  if (t->table21 != nullptr && t->table21->rows != nullptr)
-    for (int32_t i = 0; i < t->table21->count; ++i) {
-      const GameDataRecord21& r = t->table21->rows[i];
-      t->eventScoring.push_back({int16_t(r.value0), r.value2, int32_t(r.word4), int32_t(r.word8)});
+  t->levelRates = t->levelRateTable;
+  t->levelModifiers = t->levelModifierTable;
+  t->ratioBonusA = t->ratioBonusTableA;
+  t->ratioBonusB = t->ratioBonusTableB;
+  t->valueTable = t->slotValueTable;
+  if (t->growthTable != nullptr && t->growthTable->rows != nullptr)
+    t->growth.assign(t->growthTable->rows, t->growthTable->rows + t->growthTable->count);
+  if (t->eventScoringTable != nullptr && t->eventScoringTable->rows != nullptr)
+    for (int32_t i = 0; i < t->eventScoringTable->count; ++i) {
+      const EventScoringRecord& r = t->eventScoringTable->rows[i];
+      t->eventScoring.push_back({int16_t(r.eventCode), r.category, int32_t(r.points), int32_t(r.logKey)});
     }
-  if (t->table20 != nullptr && t->table20->rows != nullptr)
-    for (int32_t i = 0; i < t->table20->count; ++i) {
-      const GameDataRecord20& r = t->table20->rows[i];
+  if (t->resultScoringTable != nullptr && t->resultScoringTable->rows != nullptr)
+    for (int32_t i = 0; i < t->resultScoringTable->count; ++i) {
+      const ResultScoringRecord& r = t->resultScoringTable->rows[i];
       t->resultScoring.push_back(
-          {int16_t(r.value0), int16_t(r.value2), int32_t(r.words[0]), r.words[1], int32_t(r.words[2])});
+          {int16_t(r.eventCode), int16_t(r.category), int32_t(r.words[0]), r.words[1], int32_t(r.words[2])});
     }
-  if (t->table16 != nullptr) {
-    for (uint32_t i = 0; i < t->table16->count; ++i) {
-      const ByteView rec(t->table16->records + size_t(i) * kGameDataRecord16Bytes, kGameDataRecord16Bytes);
+  if (t->styleCodeRecords != nullptr) {
+    for (uint32_t i = 0; i < t->styleCodeRecords->count; ++i) {
+      const ByteView rec(t->styleCodeRecords->records + size_t(i) * kGameDataRecord16Bytes,
+                         kGameDataRecord16Bytes);
       StyleTableRow row{};
-      row.spare0 = int16_t(*rec.BE16(0));
+      row.leadingSpare = int16_t(*rec.BE16(0));
       row.factor = int16_t(*rec.BE16(2));
-      for (int k = 0; k < 3; ++k) row.spare4[k] = int16_t(*rec.BE16(4 + 2 * size_t(k)));
+      for (int k = 0; k < 3; ++k) row.middleSpares[k] = int16_t(*rec.BE16(4 + 2 * size_t(k)));
       row.captionId = int16_t(*rec.BE16(10));
       t->styleRows.push_back(row);
     }
     t->styleView = {0, int32_t(t->styleRows.size()), t->styleRows.data()};
     t->styleTable = &t->styleView;
   }
-  if (t->table19 != nullptr) {
-    for (uint32_t i = 0; i < t->table19->count; ++i) {
-      const GameDataRecord19& r = t->table19->records[i];
+  if (t->rateRecordTable != nullptr) {
+    for (uint32_t i = 0; i < t->rateRecordTable->count; ++i) {
+      const RateRecord& r = t->rateRecordTable->records[i];
       SlotRateRow row{};
-      std::memcpy(row.bytes, &r.value0, 2);
+      std::memcpy(row.bytes, &r.leadValue, 2);
       std::memcpy(row.bytes + 2, r.bytes, 6);
       std::memcpy(row.bytes + 8, &r.word8, 4);
-      std::memcpy(row.bytes + 12, &r.value12, 2);
-      std::memcpy(row.bytes + 14, &r.value14, 2);
+      std::memcpy(row.bytes + 12, &r.tailValueA, 2);
+      std::memcpy(row.bytes + 14, &r.tailValueB, 2);
       t->rateRowStore.push_back(row);
     }
     t->rateRowView = {int32_t(t->rateRowStore.size()), t->rateRowStore.data()};
@@ -429,34 +432,34 @@ void FreeGameDataHeader(Header*& header) {
 }  // namespace
 
 SlotDataTables* ConstructGameDataTables(SlotDataTables* t) {
-  t->table0 = nullptr;
-  t->table10 = nullptr;
-  t->table11 = nullptr;
-  t->table12 = nullptr;
-  t->table13 = nullptr;
-  t->table14 = nullptr;
-  t->table15 = nullptr;
-  ClearWordPair(&t->member1);
-  t->table16 = nullptr;
-  t->table17 = nullptr;
-  t->table18 = nullptr;
-  t->table19 = nullptr;
-  t->table20 = nullptr;
-  t->table21 = nullptr;
-  t->table22 = nullptr;
-  t->table23 = nullptr;
-  t->table24 = nullptr;
-  t->table25 = nullptr;
-  t->table26 = nullptr;
-  t->block27 = nullptr;
-  t->table28 = nullptr;
+  t->levelTable = nullptr;
+  t->levelRateTable = nullptr;
+  t->levelModifierTable = nullptr;
+  t->growthTable = nullptr;
+  t->sixFloatTable = nullptr;
+  t->screenSetAFloats = nullptr;
+  t->gappedFloatTable = nullptr;
+  ClearWordPair(&t->recordTableSet);
+  t->styleCodeRecords = nullptr;
+  t->ratioBonusTableA = nullptr;
+  t->ratioBonusTableB = nullptr;
+  t->rateRecordTable = nullptr;
+  t->resultScoringTable = nullptr;
+  t->eventScoringTable = nullptr;
+  t->playerRecordWords = nullptr;
+  t->playerRecordPairsA = nullptr;
+  t->playerRecordPairsB = nullptr;
+  t->playerRecordPairsC = nullptr;
+  t->engagementStepTable = nullptr;
+  t->transitionBlock = nullptr;
+  t->slotValueTable = nullptr;
   t->pairTable = nullptr;
-  t->table31 = nullptr;
-  ConstructDataMember2(&t->member2);
-  ConstructRecordGrid(&t->member3);
-  ConstructRecordArray(&t->member4, kPairKeyRecordBytes);
-  ConstructRecordArray(&t->member5, kWideRecordBytes);
-  ConstructResourcePair(&t->member6);
+  t->divisorTable = nullptr;
+  ConstructStageRecordBlock(&t->stageRecordBlock);
+  ConstructRecordGrid(&t->recordGrid);
+  ConstructRecordArray(&t->pairKeyRecords, kPairKeyRecordBytes);
+  ConstructRecordArray(&t->wideRecords, kWideRecordBytes);
+  ConstructResourcePair(&t->modelResources);
   std::memset(t->blocks, 0, sizeof t->blocks);
   return t;
 }
@@ -465,50 +468,50 @@ void ResetGameDataTables(SlotDataTables* t) {
   if (t == nullptr) return;
   std::memset(t->blocks, 0, sizeof t->blocks);
   ClearGameDataViews(t);
-  FreeGameDataCounted(t->table31);
+  FreeGameDataCounted(t->divisorTable);
   if (DataPairTable* pair = t->pairTable) {
     FreeGameDataArray(pair->arrayA);
     FreeGameDataArray(pair->arrayB);
     FreeGameDataArray(pair->pairs);
     FreeGameDataHeader(t->pairTable);
   }
-  FreeGameDataCounted(t->table28);
-  FreeGameDataHeader(t->block27);
-  FreeGameDataCounted(t->table26);
-  FreeGameDataCounted(t->table25);
-  FreeGameDataCounted(t->table24);
-  FreeGameDataCounted(t->table23);
-  FreeGameDataCounted(t->table22);
-  FreeGameDataCounted(t->table20);
-  FreeGameDataCounted(t->table21);
-  if (t->table19 != nullptr) {
-    FreeGameDataArray(t->table19->records);
-    FreeGameDataHeader(t->table19);
+  FreeGameDataCounted(t->slotValueTable);
+  FreeGameDataHeader(t->transitionBlock);
+  FreeGameDataCounted(t->engagementStepTable);
+  FreeGameDataCounted(t->playerRecordPairsC);
+  FreeGameDataCounted(t->playerRecordPairsB);
+  FreeGameDataCounted(t->playerRecordPairsA);
+  FreeGameDataCounted(t->playerRecordWords);
+  FreeGameDataCounted(t->resultScoringTable);
+  FreeGameDataCounted(t->eventScoringTable);
+  if (t->rateRecordTable != nullptr) {
+    FreeGameDataArray(t->rateRecordTable->records);
+    FreeGameDataHeader(t->rateRecordTable);
   }
-  FreeGameDataCounted(t->table18);
-  FreeGameDataCounted(t->table17);
-  if (t->table16 != nullptr) {
-    FreeGameDataArray(t->table16->records);
-    FreeGameDataHeader(t->table16);
+  FreeGameDataCounted(t->ratioBonusTableB);
+  FreeGameDataCounted(t->ratioBonusTableA);
+  if (t->styleCodeRecords != nullptr) {
+    FreeGameDataArray(t->styleCodeRecords->records);
+    FreeGameDataHeader(t->styleCodeRecords);
   }
-  FreeGameDataCounted(t->table15);
-  FreeGameDataCounted(t->table14);
-  FreeGameDataCounted(t->table13);
-  FreeGameDataCounted(t->table12);
-  FreeGameDataCounted(t->table11);
-  FreeGameDataCounted(t->table10);
-  FreeGameDataCounted(t->table0);
+  FreeGameDataCounted(t->gappedFloatTable);
+  FreeGameDataCounted(t->screenSetAFloats);
+  FreeGameDataCounted(t->sixFloatTable);
+  FreeGameDataCounted(t->growthTable);
+  FreeGameDataCounted(t->levelModifierTable);
+  FreeGameDataCounted(t->levelRateTable);
+  FreeGameDataCounted(t->levelTable);
 }
 
 void DestroyGameDataTables(SlotDataTables* t) {
   if (t == nullptr) return;
   ResetGameDataTables(t);
-  DestroyDataMember6(&t->member6);
-  DestroyRecordArray(&t->member5);
-  DestroyRecordArray(&t->member4);
-  ClearRecordGrid(&t->member3);
-  DestroyDataMember2(&t->member2);
-  ReleaseRecordTableSet(&t->member1);
+  ReleaseResourcePair(&t->modelResources);
+  DestroyRecordArray(&t->wideRecords);
+  DestroyRecordArray(&t->pairKeyRecords);
+  ClearRecordGrid(&t->recordGrid);
+  DestroyStageRecordBlock(&t->stageRecordBlock);
+  ReleaseRecordTableSet(&t->recordTableSet);
 }
 
 SlotDataTables* CreateGameDataTables() {
@@ -549,22 +552,22 @@ void LoadGameDataTables(const uint8_t* data, uint32_t size) {
 }
 
 void LoadDataMember1Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadRecordTableSet(&gSlotDataTables->member1, data, size);
+  if (gSlotDataTables != nullptr) LoadRecordTableSet(&gSlotDataTables->recordTableSet, data, size);
 }
 void LoadDataMember2Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadDataMember2(&gSlotDataTables->member2, data, size);
+  if (gSlotDataTables != nullptr) LoadStageRecordBlock(&gSlotDataTables->stageRecordBlock, data, size);
 }
 void LoadDataMember3Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadRecordGrid(&gSlotDataTables->member3, data, size);
+  if (gSlotDataTables != nullptr) LoadRecordGrid(&gSlotDataTables->recordGrid, data, size);
 }
 void LoadDataMember4Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadPairKeyRecords(&gSlotDataTables->member4, data, size);
+  if (gSlotDataTables != nullptr) LoadPairKeyRecords(&gSlotDataTables->pairKeyRecords, data, size);
 }
 void LoadDataMember5Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadWideRecords(&gSlotDataTables->member5, data, size);
+  if (gSlotDataTables != nullptr) LoadWideRecords(&gSlotDataTables->wideRecords, data, size);
 }
 void LoadDataMember6Callback(const uint8_t* data, uint32_t size) {
-  if (gSlotDataTables != nullptr) LoadResourcePair(&gSlotDataTables->member6, data, size);
+  if (gSlotDataTables != nullptr) LoadResourcePair(&gSlotDataTables->modelResources, data, size);
 }
 void DataMemberIdleCallback(const uint8_t*, uint32_t) {}
 
@@ -578,8 +581,8 @@ const GameDataFileCallback kGameDataFileCallbacks[7] = {
     {game_data_files::kMemberFiles[5], &LoadDataMember6Callback, &DataMemberIdleCallback},
 };
 
-int32_t ScaleByTable31(const SlotDataTables* tables, int32_t a, int32_t b) {
-  const SlotDataTable<float>* t = tables != nullptr ? tables->table31 : nullptr;
+int32_t ScaleByDivisorTable(const SlotDataTables* tables, int32_t a, int32_t b) {
+  const SlotDataTable<float>* t = tables != nullptr ? tables->divisorTable : nullptr;
   // An absent or empty table has no row to read: the default 0.
   if (t == nullptr || t->rows == nullptr || t->count <= 0) return 0;
   int32_t k = a / 500;
@@ -599,7 +602,7 @@ uint32_t PachEntrySizeByKey(const PachHandle* pack, uint32_t key) {
 
 namespace {
 int32_t Table16Value(const SlotDataTables* tables, int32_t code, size_t at) {
-  const GameDataRawCounted* t = tables != nullptr ? tables->table16 : nullptr;
+  const GameDataRawCounted* t = tables != nullptr ? tables->styleCodeRecords : nullptr;
   // A code beyond the table reads nothing.
   if (t == nullptr || t->records == nullptr || code < 0 || uint32_t(code) >= t->count) return 0;
   return int16_t(LoadBE16(t->records + size_t(code) * kGameDataRecord16Bytes + at));

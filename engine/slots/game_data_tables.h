@@ -82,10 +82,10 @@ extern const GameDataFileCallback kGameDataFileCallbacks[7];
 // `GetTable12Record` GetGrowthRecord and `FindTable11Record` ClampedSearch
 // (slot_data_tables.h).
 //
-// `ScaleByTable31`: (a / v) x (a + b) with v the float of row a / 500 of
+// `ScaleByDivisorTable`: (a / v) x (a + b) with v the float of row a / 500 of
 // table 31 (row 0 for a below -499, at most the last row), truncated to an
 // integer with saturation; 0 when table 31 is absent or empty.
-int32_t ScaleByTable31(const SlotDataTables* tables, int32_t a, int32_t b);
+int32_t ScaleByDivisorTable(const SlotDataTables* tables, int32_t a, int32_t b);
 // The stored size of the pack's entry with the key; 0 when absent.
 uint32_t PachEntrySizeByKey(const PachHandle* pack, uint32_t key);
 inline constexpr int32_t ReturnGroup24() { return 24; }

@@ -254,7 +254,7 @@ void SwapCatalogueItem(uint8_t* item) {
   for (size_t i = 0; i < CatalogueItemLayout::kWords14Count + 1; ++i)
     swap16(CatalogueItemLayout::kItemId + 2 * i);
   for (size_t i = 0; i < CatalogueItemLayout::kWords46Count; ++i)
-    swap16(CatalogueItemLayout::kWords46 + 2 * i);
+    swap16(CatalogueItemLayout::kThreeHalfwords + 2 * i);
   swap32(CatalogueItemLayout::kNameTextId);
   swap32(CatalogueItemLayout::kHmclTarget);
 }

@@ -21,15 +21,15 @@
 
 struct CatalogueItemLayout {
   static constexpr size_t kSize = 60;
-  static constexpr size_t kLeadBytes = 0;  // 12 bytes, kept as stored
-  static constexpr size_t kItemId = 12;    // u16, the key of all look-ups
-  static constexpr size_t kWords14 = 14;   // seven u16
+  static constexpr size_t kLeadBytes = 0;        // 12 bytes, kept as stored
+  static constexpr size_t kItemId = 12;          // u16, the key of all look-ups
+  static constexpr size_t kSevenHalfwords = 14;  // seven u16
   static constexpr size_t kWords14Count = 7;
-  static constexpr size_t kPartFlag = 41;   // byte: the item shows an extra part
-  static constexpr size_t kGroupFlag = 42;  // byte: 0 makes a replaced entry's code group go
-  static constexpr size_t kHidden = 43;     // byte: 1 hides the item from listings other than mode 2
-  static constexpr size_t kTailBlock = 44;  // the item's tail values (u8, u8, u16, u16, u16)
-  static constexpr size_t kWords46 = 46;    // three u16
+  static constexpr size_t kPartFlag = 41;        // byte: the item shows an extra part
+  static constexpr size_t kGroupFlag = 42;       // byte: 0 makes a replaced entry's code group go
+  static constexpr size_t kHidden = 43;          // byte: 1 hides the item from listings other than mode 2
+  static constexpr size_t kTailBlock = 44;       // the item's tail values (u8, u8, u16, u16, u16)
+  static constexpr size_t kThreeHalfwords = 46;  // three u16
   static constexpr size_t kWords46Count = 3;
   static constexpr size_t kNameTextId = 52;     // u32: the text id of the item's name
   static constexpr size_t kHmclTarget = 56;     // u32: the caption text id the item lists show

@@ -58,9 +58,9 @@ static_assert(sizeof(ConditionPauseRow) == 28);
 
 // A style-table row (12 bytes, indexed by the style code).
 struct StyleTableRow {
-  int16_t spare0;
+  int16_t leadingSpare;
   int16_t factor;  // byte 2: the style factor before its scale
-  int16_t spare4[3];
+  int16_t middleSpares[3];
   int16_t captionId;  // byte 10
 };
 static_assert(sizeof(StyleTableRow) == 12);
@@ -178,35 +178,35 @@ struct RuleSetEntry {
 };
 
 struct SlotDataTables {
-  SlotDataTable<GameDataRecord0>* table0 = nullptr;               // the level table
+  SlotDataTable<LevelTableRecord>* levelTable = nullptr;          // the level table
   uint8_t blocks[kGameDataBlockCount][kGameDataBlockBytes] = {};  // entries 1-4, as stored
-  SlotDataTable<LevelRateRow>* table10 = nullptr;
-  SlotDataTable<LevelModifierRecord>* table11 = nullptr;
-  SlotDataTable<GrowthRecord>* table12 = nullptr;
-  SlotDataTable<GameDataRecord13>* table13 = nullptr;
-  SlotDataTable<float>* table14 = nullptr;
-  SlotDataTable<GameDataRecord15>* table15 = nullptr;
-  RecordTableSet member1{};
-  GameDataRawCounted* table16 = nullptr;
-  SlotDataTable<RatioBonusRowA>* table17 = nullptr;
-  SlotDataTable<RatioBonusRowB>* table18 = nullptr;
-  GameDataSizedTable* table19 = nullptr;
-  SlotDataTable<GameDataRecord20>* table20 = nullptr;
-  SlotDataTable<GameDataRecord21>* table21 = nullptr;
-  SlotDataTable<uint32_t>* table22 = nullptr;
-  SlotDataTable<GameDataWordPair>* table23 = nullptr;
-  SlotDataTable<GameDataWordPair>* table24 = nullptr;
-  SlotDataTable<GameDataWordPair>* table25 = nullptr;
-  SlotDataTable<GameDataRecord26>* table26 = nullptr;
-  GameDataBlock27* block27 = nullptr;
-  SlotDataTable<int32_t>* table28 = nullptr;
+  SlotDataTable<LevelRateRow>* levelRateTable = nullptr;
+  SlotDataTable<LevelModifierRecord>* levelModifierTable = nullptr;
+  SlotDataTable<GrowthRecord>* growthTable = nullptr;
+  SlotDataTable<SixFloatRecord>* sixFloatTable = nullptr;
+  SlotDataTable<float>* screenSetAFloats = nullptr;
+  SlotDataTable<GappedFloatRecord>* gappedFloatTable = nullptr;
+  RecordTableSet recordTableSet{};
+  GameDataRawCounted* styleCodeRecords = nullptr;
+  SlotDataTable<RatioBonusRowA>* ratioBonusTableA = nullptr;
+  SlotDataTable<RatioBonusRowB>* ratioBonusTableB = nullptr;
+  GameDataSizedTable* rateRecordTable = nullptr;
+  SlotDataTable<ResultScoringRecord>* resultScoringTable = nullptr;
+  SlotDataTable<EventScoringRecord>* eventScoringTable = nullptr;
+  SlotDataTable<uint32_t>* playerRecordWords = nullptr;
+  SlotDataTable<GameDataWordPair>* playerRecordPairsA = nullptr;
+  SlotDataTable<GameDataWordPair>* playerRecordPairsB = nullptr;
+  SlotDataTable<GameDataWordPair>* playerRecordPairsC = nullptr;
+  SlotDataTable<EngagementStepRecord>* engagementStepTable = nullptr;
+  TransitionBlock* transitionBlock = nullptr;
+  SlotDataTable<int32_t>* slotValueTable = nullptr;
   DataPairTable* pairTable = nullptr;
-  SlotDataTable<float>* table31 = nullptr;
-  StageRecordBlock member2{};
-  RecordGrid member3{};
-  RecordArray member4{0, nullptr, kPairKeyRecordBytes};  // the pair-key (rule) records
-  RecordArray member5{0, nullptr, kWideRecordBytes};
-  ResourcePair member6{};
+  SlotDataTable<float>* divisorTable = nullptr;
+  StageRecordBlock stageRecordBlock{};
+  RecordGrid recordGrid{};
+  RecordArray pairKeyRecords{0, nullptr, kPairKeyRecordBytes};  // the pair-key (rule) records
+  RecordArray wideRecords{0, nullptr, kWideRecordBytes};
+  ResourcePair modelResources{};
   const RuleSetEntry* currentRuleEntry = nullptr;  // no field of the tables sets it
 
   SlotTable itemTable;

@@ -126,15 +126,15 @@ int32_t SlotEvalStepC(SlotTable*, SlotStatsRecord* stats) {
   float d = (F(e[9], 4) + F(e[10], 4)) * kStat4Spread;
   for (int s : {1, 3, 5, 4}) F(e[s], 4) = F(e[s], 4) + d;
 
-  float ratio1 = F(t, 16) > 0.0f ? F(t, 18) / F(t, 16) : 0.0f;
-  float ratio2 = F(t, 13) > 0.0f ? F(t, 12) / F(t, 13) : 0.0f;
+  float ratioA = F(t, 16) > 0.0f ? F(t, 18) / F(t, 16) : 0.0f;
+  float ratioB = F(t, 13) > 0.0f ? F(t, 12) / F(t, 13) : 0.0f;
 
   float m1 = kModifierBase;
   float m3 = kModifierBase;
   int32_t sumA = stats->sumA;
   int32_t sumB = stats->sumB;
   if (data && data->ratioBonusA && data->ratioBonusA->rows && data->ratioBonusA->count > 0) {
-    const RatioBonusRowA* row = ChooseBonusRow(data->ratioBonusA, ratio1);
+    const RatioBonusRowA* row = ChooseBonusRow(data->ratioBonusA, ratioA);
     I(t, 2) = AddWrap(I(t, 2), row->addStat2);
     I(t, 6) = AddWrap(I(t, 6), row->addStat6);
     I(t, 5) = AddWrap(I(t, 5), row->addStat5);
@@ -144,7 +144,7 @@ int32_t SlotEvalStepC(SlotTable*, SlotStatsRecord* stats) {
     m1 = std::fma(float(row->multiplierPercent), kModifierScale, kModifierBase);
   }
   if (data && data->ratioBonusB && data->ratioBonusB->rows && data->ratioBonusB->count > 0) {
-    const RatioBonusRowB* row = ChooseBonusRow(data->ratioBonusB, ratio2);
+    const RatioBonusRowB* row = ChooseBonusRow(data->ratioBonusB, ratioB);
     I(t, 10) = AddWrap(I(t, 10), row->addStat10);
     I(t, 9) = AddWrap(I(t, 9), row->addStat9);
     m1 = std::fma(float(row->multiplierPercent), kModifierScale, m1);

@@ -23,11 +23,12 @@ void BuildDisplayName(StorageManager* m, uint32_t group, WCHAR* out) {
   const auto& services = GetStorageServices();
   char prefix[64] = {};
   if (m->prefixMode == 0)
-    FormatString(prefix, sizeof prefix, "%s", storage_data::kPrefixFormat1);
+    FormatString(prefix, sizeof prefix, "%s", storage_data::kPrefixFormatPlain);
   else
-    FormatString(prefix, sizeof prefix,
-                 m->prefixVariant ? storage_data::kPrefixFormat3 : storage_data::kPrefixFormat2,
-                 services.getText(storage_data::kSlotPrefixTextId));
+    FormatString(
+        prefix, sizeof prefix,
+        m->prefixVariant ? storage_data::kPrefixFormatBracketed : storage_data::kPrefixFormatParenthesised,
+        services.getText(storage_data::kSlotPrefixTextId));
   char description[128] = {};
   if (group == 0) {
     int year = 0, month = 0, day = 0;

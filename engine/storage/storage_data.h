@@ -16,9 +16,9 @@ inline constexpr const char* kGroupFileFormats[4] = {"%02d.sva", "%02d.svb", "%0
 // Display names: slot number + 1, prefix, '.', description; the prefix puts
 // '(' or '[' at the third byte when the slot is to be flagged.
 inline constexpr const char* kGroupDisplayFormats[4] = {"%02d%s.%s", "%02d%s.%s", "%02d%s.%s", "%02d%s.%s"};
-inline constexpr const char* kPrefixFormat1 = "-";
-inline constexpr const char* kPrefixFormat2 = "(%s)";
-inline constexpr const char* kPrefixFormat3 = "[%s]";
+inline constexpr const char* kPrefixFormatPlain = "-";
+inline constexpr const char* kPrefixFormatParenthesised = "(%s)";
+inline constexpr const char* kPrefixFormatBracketed = "[%s]";
 // Group A description: slot name, then day/month (or month/day) and year - 2000.
 inline constexpr const char* kDateFormat = "%s %02d/%02d/%02d";
 inline constexpr const char* kGroupBDescriptionFormat = "%s %s";

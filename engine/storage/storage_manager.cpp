@@ -37,7 +37,7 @@ const char* ConfigText(const StorageManager* m, uint32_t offset) {
 // its checksum both count, and a record shorter than that form is refused
 // before it is read.
 bool CheckSavedStateRecord(const uint8_t* record, uint32_t size) {
-  return record != nullptr && size >= PlayerStateRecordLayout::kSize && StateRecordCheck21(record) != 0;
+  return record != nullptr && size >= PlayerStateRecordLayout::kSize && CheckPlayerStateRecord(record) != 0;
 }
 
 StorageServices DefaultServices() {

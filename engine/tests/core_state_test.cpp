@@ -29,8 +29,8 @@ class CoreStateTest : public ::testing::Test {
 };
 
 TEST_F(CoreStateTest, HeapIndexGettersAndWordTable) {
-  EXPECT_EQ(HeapIndexFrom17(0), 17);
-  EXPECT_EQ(HeapIndexFrom29(11), HeapIndex40());
+  EXPECT_EQ(ShortRecordHeapIndex(0), 17);
+  EXPECT_EQ(LongRecordHeapIndex(11), SystemServiceHeapIndex());
   EXPECT_EQ(ScreenHeapIndex(), 39);
   uint32_t table[48];
   BuildHeapWordTable(table, nullptr, 0);
@@ -97,9 +97,9 @@ TEST_F(CoreStateTest, SmallRecordHelpers) {
   ClearWordBit(&word, 2);
   EXPECT_EQ(word, 0u);
   UserRecordTable users{{0, 1, 2, 3}};
-  EXPECT_EQ(AnyUserRecordInState2(&users), 1u);
+  EXPECT_EQ(AnyUserRecordInBusyState(&users), 1u);
   users.stateWords[2] = 0;
-  EXPECT_EQ(AnyUserRecordInState2(&users), 0u);
+  EXPECT_EQ(AnyUserRecordInBusyState(&users), 0u);
   ReleaseLaunchBuffer();  // nothing set: nothing happens
 }
 

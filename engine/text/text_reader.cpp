@@ -51,9 +51,9 @@ void CopyInto(char* buffer, const uint8_t* bytes, uint32_t n) {
 }
 
 uint32_t StepOf(uint8_t lead, uint32_t remaining) {
-  uint32_t step = Utf8SeqLenTable[lead];
-  if (step == 0) step = 1;
-  return step < remaining ? step : remaining;
+  uint32_t length = Utf8SeqLenTable[lead];
+  if (length == 0) length = 1;
+  return length < remaining ? length : remaining;
 }
 
 // A text run [p, end) that ended at a '<': decodes it into the reader.

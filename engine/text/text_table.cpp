@@ -13,20 +13,20 @@ namespace {
 
 uint16_t gTextFallback16[2];
 
-enum class IdRange { kLow, kKey0, kKey2, kKey1 };
+enum class IdRange { kLow, kFirstBand, kSecondBand, kTopBand };
 
 IdRange RangeOf(uint32_t id) {
-  if (id >= 30000) return IdRange::kKey1;
-  if (id >= 25000) return IdRange::kKey2;
-  if (id >= 20000) return IdRange::kKey0;
+  if (id >= 30000) return IdRange::kTopBand;
+  if (id >= 25000) return IdRange::kSecondBand;
+  if (id >= 20000) return IdRange::kFirstBand;
   return IdRange::kLow;
 }
 
 int32_t KeyOfRange(const TextTable& t, IdRange r) {
   switch (r) {
-    case IdRange::kKey1:
+    case IdRange::kTopBand:
       return t.SlotKey(1);
-    case IdRange::kKey2:
+    case IdRange::kSecondBand:
       return t.SlotKey(2);
     default:
       return t.SlotKey(0);

@@ -123,8 +123,8 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
   if (SkeletonModel* model = actor->skeletonModel) {
     // The game data's two resource objects, then the model's preparation.
     if (gSlotDataTables != nullptr) {
-      model->AttachSharedObject(gSlotDataTables->member6.first);
-      model->AttachSharedObject(gSlotDataTables->member6.second);
+      model->AttachSharedObject(gSlotDataTables->modelResources.first);
+      model->AttachSharedObject(gSlotDataTables->modelResources.second);
     }
     model->PrepareNodes();
     // The collision pass's push moves the drawn model with the actor.

@@ -160,7 +160,7 @@ void DetachActorTasks(TaskBase* head) {
   PruneList(a->taskListD, kActorFourthListKeep, std::size(kActorFourthListKeep));
   if (gStageObject != nullptr) ApplyModelHook(gStageObject, a->skeletonModel, 0);
   if (a->skeletonModel != nullptr)
-    a->skeletonModel->AttachSharedObject(gSlotDataTables != nullptr ? gSlotDataTables->member6.second
+    a->skeletonModel->AttachSharedObject(gSlotDataTables != nullptr ? gSlotDataTables->modelResources.second
                                                                     : nullptr);
 }
 

@@ -36,7 +36,7 @@ bool HeldBack(const Actor* a) { return ActorUpdateSwitch == 0 && a->holdCount > 
 
 // The second resource object of the game data (member 6), or null.
 const void* SecondResourceObject() {
-  return gSlotDataTables != nullptr ? gSlotDataTables->member6.second : nullptr;
+  return gSlotDataTables != nullptr ? gSlotDataTables->modelResources.second : nullptr;
 }
 
 // Role 4's visibility test while the view is not locked: with the ring

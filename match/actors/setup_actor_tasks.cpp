@@ -26,11 +26,11 @@
 
 namespace {
 
-// GetRootSlot(ClampIndex32(index)): an index outside 0..32 selects slot 0;
+// GetRootSlot(ClampSlotTableIndex(index)): an index outside 0..32 selects slot 0;
 // null without a game root.
 const SlotData* RootSlotOf(const Actor* a) {
   if (GetGameRoot() == nullptr) return nullptr;
-  return GetRootSlot(ClampIndex32(a->rootSlot));
+  return GetRootSlot(ClampSlotTableIndex(a->rootSlot));
 }
 
 }  // namespace
@@ -90,8 +90,8 @@ void SetupActorTasks(TaskBase* head) {
   if (gStageObject != nullptr) {
     ApplyModelHook(gStageObject, actor->skeletonModel, 1);
   } else if (actor->skeletonModel != nullptr) {
-    actor->skeletonModel->AttachSharedObject(gSlotDataTables != nullptr ? gSlotDataTables->member6.second
-                                                                        : nullptr);
+    actor->skeletonModel->AttachSharedObject(
+        gSlotDataTables != nullptr ? gSlotDataTables->modelResources.second : nullptr);
   }
   AddCataCallbackForActor(actor->tableIndex);
   actor->viewOverride = nullptr;

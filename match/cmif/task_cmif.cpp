@@ -109,7 +109,7 @@ uint32_t CmifLadderLevel(uint32_t characterCode) {
       statics->S32(GameStaticsLayout::kNextSequenceCode) != kUnlockSequence)
     return 0;
   int32_t records = 0;
-  const int32_t place = FindRuleRecordPlace(&gSlotDataTables->member1, CurrentRuleGroup(),
+  const int32_t place = FindRuleRecordPlace(&gSlotDataTables->recordTableSet, CurrentRuleGroup(),
                                             uint32_t(CategoryOfId(characterCode)), &records);
   if (place < 0 || records < 2) return 0;
   return uint32_t(place) * (kCmifLevels - 1) / uint32_t(records - 1);

@@ -114,6 +114,6 @@ int32_t FillRuleChoiceList(const RecordTableSet* set, EntryListBlock* list, int3
 
 int32_t FillRuleEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain,
                           int32_t argument) {
-  const RecordTableSet* set = gSlotDataTables != nullptr ? &gSlotDataTables->member1 : nullptr;
+  const RecordTableSet* set = gSlotDataTables != nullptr ? &gSlotDataTables->recordTableSet : nullptr;
   return FillRuleChoiceList(set, block, kind, uint32_t(baseWord), kindAgain, argument);
 }

@@ -75,7 +75,7 @@ int32_t ElementSetRecord::AllocateEntries(int32_t n) {
 
 void CompactElementSet(ElementSetRecord* record) {
   if (record == nullptr || record->entries == nullptr) return;
-  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
+  ScopedThreadHeap heap{uint32_t(MotionHeapIndex())};
   const int32_t n = int32_t(record->entryCount);
   int32_t removed = 0;
   for (int32_t i = 0; i < n; ++i) removed += (record->entryFlags[i] & kEntryRemoved) != 0;
@@ -101,6 +101,6 @@ void CompactElementSet(ElementSetRecord* record) {
 
 ElementSetRecord* CreateElementSetRecord(int32_t kind) {
   if (kind != 0) return nullptr;
-  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
+  ScopedThreadHeap heap{uint32_t(MotionHeapIndex())};
   return NewHeapObject<ElementSetRecord>(0u);
 }

@@ -106,7 +106,7 @@ void GpadUpdate(TaskgPAD* pad) {
     pad->controlConfig = int8_t(GetGameStaticsByte(pad_data::kInputConfigStaticsByte + int32_t(key)));
     const GameRootPart* part = FindGameRootPart();
     if (part != nullptr && part->onlineSessionWord != 0) {
-      const SlotData* slot = GetRootSlot(ClampIndex32(actor->rootSlotIndex));
+      const SlotData* slot = GetRootSlot(ClampSlotTableIndex(actor->rootSlotIndex));
       const uint8_t session = slot != nullptr ? slot->data()[SlotDataLayout::kSlotNumber] : 2;
       if (session == 0 || session == 1)
         pad->controlConfig = FindSessionRecordValue(gOnlineSessionObject, session);

@@ -470,7 +470,7 @@ uint32_t PrepareStreamRecord(StreamRecord* record) {
   // clearing never runs past it.
   if (record->buffer != nullptr && record->bufferBytes < size) FreeStreamRecordBuffer(record);
   if (record->buffer == nullptr) {
-    record->buffer = static_cast<uint8_t*>(HeapAllocOn(uint32_t(HeapIndex5()), size, 0, kAllocArray));
+    record->buffer = static_cast<uint8_t*>(HeapAllocOn(uint32_t(SoundHeapIndex()), size, 0, kAllocArray));
     if (record->buffer == nullptr) {
       EngineLog().error("stream record: no buffer of {} bytes", size);
       return 0;

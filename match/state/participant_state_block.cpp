@@ -33,7 +33,7 @@ ParticipantStateBlock* ConstructParticipantStateBlock(void* memory) {
   block->currentIndex = -1;
   ConstructStateItemTable(block->currentParticipant.data());
   ClearStateRecord(block->currentSlot.data());
-  InitStateRecord21(block->stateRecord.data());
+  InitPlayerStateRecord(block->stateRecord.data());
   for (StateItemTable& t : block->savedParticipants) ConstructStateItemTable(t.data());
   for (ItemRecord& r : block->savedSlots) ClearStateRecord(r.data());
   return block;
@@ -58,7 +58,7 @@ void AdoptStateRecord(ParticipantStateBlock* block, const uint8_t* source, int32
 void RefreshStateRecordId(ParticipantStateBlock* block, int32_t id) {
   if (!block) return;
   SetParticipantRecordIds(GetStateParticipantRecord(block), id);
-  ComputeStateRecord21Checksum(block->stateRecord.data(), 1);
+  ComputePlayerStateRecordChecksum(block->stateRecord.data(), 1);
 }
 
 void CommitParticipant(ParticipantStateBlock* block, int32_t i, const uint8_t* source) {

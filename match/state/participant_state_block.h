@@ -1,7 +1,7 @@
 // The participant state block (the game state's StateRecordBlock): the
 // working copy of the current item set (a state item table, the
 // participant record, and its extra item record, the slot entry), the
-// stored set exchanged with the screens and saved content (StateRecord21),
+// stored set exchanged with the screens and saved content (PlayerStateRecord),
 // and two saved sets, one per participant index. A plain data block: the
 // game-state singleton allocates it and frees it without a destructor. The
 // records are the big-endian images of engine/records/state_records.h.
@@ -23,7 +23,7 @@ struct ParticipantStateBlock {
   int32_t currentIndex;  // the participant index last loaded; -1 after a reset or adoption
   StateItemTable currentParticipant;
   ItemRecord currentSlot;
-  StateRecord21 stateRecord;
+  PlayerStateRecord stateRecord;
   StateItemTable savedParticipants[2];
   ItemRecord savedSlots[2];
 };

@@ -47,7 +47,7 @@ const uint8_t* StoredSetOfCategory(int32_t category) {
 
 SourceItemLoader::SourceItemLoader(StateSourceRecord* source)
     : FrameHandler(kSourceItemLoaderGroup, 1), Source(source), Flow(ScreenServices().NewFlowController()) {
-  InitStateRecord21(Record.data());
+  InitPlayerStateRecord(Record.data());
   if (source && source->skipFlag == 0 && source->itemArray == nullptr) {
     LoaderState = IsIdBelow5000(source->sourceId) != 0 ? 9 : 7;
   } else {
@@ -83,15 +83,15 @@ void SourceItemLoaderRun(SourceItemLoader* l) {
       });
       return;
     case 9: {
-      const uint8_t* stored = StoredSetOfCategory(CategoryOfId2(id));
+      const uint8_t* stored = StoredSetOfCategory(CategoryOfId(id));
       if (stored) {
         CopyPlayerStateRecord(l->Record.data(), stored);
       } else {
-        InitStateRecord21(l->Record.data());  // no stored set: fails its check
+        InitPlayerStateRecord(l->Record.data());  // no stored set: fails its check
       }
-      if (StateRecordCheck21(l->Record.data()) != 0) {
-        BuildArray(l,
-                   [&](uint8_t* array) { CopyStateRecord21Items(array, l->Record.data(), TensDigit(id)); });
+      if (CheckPlayerStateRecord(l->Record.data()) != 0) {
+        BuildArray(
+            l, [&](uint8_t* array) { CopyPlayerStateRecordItems(array, l->Record.data(), TensDigit(id)); });
       } else {
         l->LoaderState = 10;
       }
@@ -102,7 +102,7 @@ void SourceItemLoaderRun(SourceItemLoader* l) {
       const int32_t mode = descriptor ? descriptor[IdRecordLayout::kSmallValue] : 0;
       BuildArray(l, [&](uint8_t* array) {
         ResetStateRecord21Defaults(l->Record.data(), mode);
-        CopyStateRecord21Items(array, l->Record.data(), 0);
+        CopyPlayerStateRecordItems(array, l->Record.data(), 0);
       });
       return;
     }

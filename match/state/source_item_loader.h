@@ -32,7 +32,7 @@ class SourceItemLoader : public FrameHandler {
   StateSourceRecord* Source;
   uint32_t LoaderState = 0;  // 0 idle, 7, 8, 9, 10 or 12
   SystemFlowController* Flow = nullptr;
-  StateRecord21 Record;
+  PlayerStateRecord Record;
   uint32_t Done = 0;
 };
 

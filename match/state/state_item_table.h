@@ -1,5 +1,5 @@
 // Fills of an item set: a state item table with default items or with the
-// items of a selection list, and a stored set (StateRecord21) reset to
+// items of a selection list, and a stored set (PlayerStateRecord) reset to
 // either. The table and record layouts are engine/records/state_records.h.
 #pragma once
 

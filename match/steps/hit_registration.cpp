@@ -147,16 +147,17 @@ void RegisterSlotDamage(Actor* source, Actor* actor) {
 
 void TriggerHitLevelEffect(Actor* attacker, int32_t amount) {
   const SlotDataTables* rules = gSlotDataTables;
-  if (rules == nullptr || rules->table0 == nullptr || attacker == nullptr || attacker->opponent == nullptr)
+  if (rules == nullptr || rules->levelTable == nullptr || attacker == nullptr ||
+      attacker->opponent == nullptr)
     return;
   const int32_t level = HitLevelFromAmount(HitBlockerOf(attacker->opponent), attacker, amount);
   if (level < 0) return;
-  const SlotDataTable<GameDataRecord0>* table = rules->table0;
+  const SlotDataTable<LevelTableRecord>* table = rules->levelTable;
   // A level the loaded table has no entry for gives no effect.
   if (table->rows == nullptr || level >= table->count) {
     EngineLog().warn("hit level {} outside the level table", level);
     return;
   }
-  const GameDataRecord0& entry = table->rows[level];
-  if (entry.word8 != 0) StartStageCMVB(entry.word0, int32_t(entry.word8), entry.float12);
+  const LevelTableRecord& entry = table->rows[level];
+  if (entry.valueB != 0) StartStageCMVB(entry.valueA, int32_t(entry.valueB), entry.strength);
 }

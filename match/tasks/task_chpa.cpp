@@ -20,7 +20,7 @@ using namespace task_data;
 
 const uint8_t* FindRule(uint32_t keyA, uint32_t keyB) {
   if (gSlotDataTables == nullptr) return nullptr;
-  return FindPairKeyRecord(&gSlotDataTables->member4, uint8_t(keyA), uint8_t(keyB));
+  return FindPairKeyRecord(&gSlotDataTables->pairKeyRecords, uint8_t(keyA), uint8_t(keyB));
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void ResetTaskCHPA(TaskCHPA* task) {
   std::memset(task->records, 0, sizeof task->records);
   task->flagA = 0;
   task->flagB = 0;
-  const void* settings = gSlotDataTables != nullptr ? &gSlotDataTables->member2 : nullptr;
+  const void* settings = gSlotDataTables != nullptr ? &gSlotDataTables->stageRecordBlock : nullptr;
   task->flagA = LookupActorRecordByte(settings, task->actor, 7) == 1 ? 1 : 0;
   task->flagB = LookupActorRecordByte(settings, task->actor, 6) == 1 ? 1 : 0;
 }

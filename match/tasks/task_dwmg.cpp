@@ -164,15 +164,15 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
     scripted = 1;
   }
   const SlotDataTables* data = gSlotDataTables;
-  if (data != nullptr && data->block27 != nullptr)
-    for (int k = 0; k < 64; ++k) transitionPoints[k] = data->block27->tail[k];
+  if (data != nullptr && data->transitionBlock != nullptr)
+    for (int k = 0; k < 64; ++k) transitionPoints[k] = data->transitionBlock->tail[k];
   // The threshold entry's first two records: the level steps, then the
   // decay steps (a shorter table leaves them 0).
-  if (data != nullptr && data->table26 != nullptr && data->table26->rows != nullptr &&
-      data->table26->count >= 2) {
-    for (int k = 0; k < 4; ++k) levelSteps[k] = int16_t(data->table26->rows[0].values[k]);
+  if (data != nullptr && data->engagementStepTable != nullptr && data->engagementStepTable->rows != nullptr &&
+      data->engagementStepTable->count >= 2) {
+    for (int k = 0; k < 4; ++k) levelSteps[k] = int16_t(data->engagementStepTable->rows[0].values[k]);
     for (int k = 0; k < 4; ++k)
-      decaySteps[k] = float(int16_t(data->table26->rows[1].values[k])) * kDwmgDecayScale;
+      decaySteps[k] = float(int16_t(data->engagementStepTable->rows[1].values[k])) * kDwmgDecayScale;
   }
   if (InGameFlowTask* flow = InGameFlow().Current(); scripted == 0 && flow != nullptr)
     InGameFlow().OpenFlowPanel(flow);
@@ -239,7 +239,7 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
     EngineLog().debug(LOGLINE_ENGAGEMENT_BEGINS({}, {}, {}) "{}", FighterOf(a), FighterOf(o),
                       task->scripted != 0 ? "scripted" : "gauge", ScriptFrameNote());
   }
-  SetThreadHeap(scope.word0);
+  SetThreadHeap(scope.first);
   return 1;
 }
 
@@ -306,7 +306,7 @@ void DwmgEndingPhase(TaskDWMG* t) {
     EnterLastHeapScope(&scope);
     AddDmyP(a);
     AddDmyP(t->opponent);
-    SetThreadHeap(scope.word0);
+    SetThreadHeap(scope.first);
   }
   RecordActorEvent(kDwmgEndEvent, a);
   t->finished = 1;

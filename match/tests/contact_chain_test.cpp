@@ -373,7 +373,7 @@ TEST_F(ContactChainTest, TheAttackersChpaTaskHearsItsContactValues) {
   // The rule of the contact's keys (7, 9): slot 0 only, identifier 30.
   SlotDataTables tables;
   const uint8_t rule[12] = {7, 9, 1, 0, 2, 0, 0, 5, 30, 0xFF, 0xFF, 0};
-  tables.member4 = {1, const_cast<uint8_t*>(rule), 12};
+  tables.pairKeyRecords = {1, const_cast<uint8_t*>(rule), 12};
   gSlotDataTables = &tables;
   RequestSlotList requests;
   gRequestSlotList = &requests;
@@ -382,7 +382,7 @@ TEST_F(ContactChainTest, TheAttackersChpaTaskHearsItsContactValues) {
   Contact(InputWord(0, 4));
   EXPECT_EQ(RequestSlotCount(&requests), 1u);
   EXPECT_EQ(requests.requests[0][2], 30);
-  tables.member4 = {};
+  tables.pairKeyRecords = {};
   gSlotDataTables = nullptr;
   gRequestSlotList = nullptr;
 }

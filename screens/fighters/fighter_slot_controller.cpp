@@ -364,11 +364,11 @@ void SetUpFighterSlotController(FighterSlotController* c) {
   // Each side's state block, from the top of heap 42 so it does not split
   // the front end's blocks: a cleared state record.
   {
-    ScopedThreadHeap onStateHeap{uint32_t(HeapIndex42())};
+    ScopedThreadHeap onStateHeap{uint32_t(SharedServiceHeapIndex())};
     for (FighterSideRecord& side : c->sides) {
       if (side.buffer != nullptr) HeapFree(side.buffer, kAllocObject);
       side.buffer = static_cast<uint8_t*>(HeapAllocFromTop(kSideStateBlockUnits, kAllocObject));
-      if (side.buffer != nullptr) InitStateRecord21(side.buffer);
+      if (side.buffer != nullptr) InitPlayerStateRecord(side.buffer);
     }
   }
   c->runState = kRunSetUp;

@@ -44,7 +44,7 @@ PairedHostDisplay::PairedHostDisplay() : HostModeHandler(0) {
   startTick = 0;
   twoWords[0] = twoWords[1] = 1;
   JobHandler::enabled.store(0);
-  heapIndex = uint32_t(HeapIndex9());
+  heapIndex = uint32_t(ServiceHeapIndex());
   hostMode = 1;
 }
 

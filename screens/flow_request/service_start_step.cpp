@@ -78,7 +78,7 @@ void RunBootServiceSetup() {
   // The common effects (the hit sparks among them) in effect slot 0.
   EffectSetDescriptor common;
   FillEffectSetDescriptor(&common, kBootEffectKind, kBootEffectNumber, kBootEffectSize, kBootEffectFrameGroup,
-                          kBootEffectJobGroup, HeapIndex40());
+                          kBootEffectJobGroup, SystemServiceHeapIndex());
   LoadEffectSetIntoSlot(common, kBootEffectSlot);
 }
 

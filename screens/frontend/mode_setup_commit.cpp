@@ -52,7 +52,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
   const uint32_t players = CommitPlayers(context);
   for (uint32_t n = 0; n < players; ++n) {
     const int32_t i = int32_t(n);
-    SetSlotByte21(store, i, 1);
+    SetSlotByte(store, i, 1);
     AssignSlotId(store, i, r.players[n].userWord, 0, r.players[n].sideWord, 0, 1);
     const uint8_t* record = GetTablePlayerRecord(table, i);
     const int32_t word = GetUserRecordWordA(table, i);
@@ -78,7 +78,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
   }
   // The match value: the own value scaled by the game data's factor of its
   // band of 500 (0 without the tables).
-  const int32_t m = ScaleByTable31(gSlotDataTables, own, other);
+  const int32_t m = ScaleByDivisorTable(gSlotDataTables, own, other);
   SetWordA(store, uint32_t(m));
   SetWordB(store, uint32_t(m / kCommitWordBDivisor));
   RefreshExtraSlotA(store);

@@ -344,7 +344,7 @@ void AwardPrizes(ResultsScreen* screen, const Actor* actor) {
   // The prizes are the rule set's choices: entry key A of its record
   // tables, the tier its record for key B ranks, and that record's picks,
   // each a {kind, id} pair. Without the rule set nothing is drawn.
-  const RecordTableSet* rules = gSlotDataTables != nullptr ? &gSlotDataTables->member1 : nullptr;
+  const RecordTableSet* rules = gSlotDataTables != nullptr ? &gSlotDataTables->recordTableSet : nullptr;
   const int32_t entry = keyA <= uint32_t(INT32_MAX) ? int32_t(keyA) : -1;
   const int32_t tier = FindRuleRecordRank(rules, entry, keyB);
   RuleChoicePick picks[kRulePickMax] = {};

@@ -83,10 +83,10 @@ void EnsureHmclRoot(int32_t mode) {
   if (gHmclRoot != nullptr) return;
   HmclRootParams params{};
   if (mode == 0) {
-    params.heapIndex = HeapIndex44();
+    params.heapIndex = ManagerHeapIndex();
     params.subPhaseEnabled = 1;
   } else if (mode >= 1 && mode <= md::kRootHeapModes) {
-    params.heapIndex = HeapIndex44();
+    params.heapIndex = ManagerHeapIndex();
     params.subPhaseEnabled = 0;
   } else {
     params.heapIndex = int32_t(LastHeapIndex());

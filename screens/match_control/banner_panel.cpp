@@ -32,7 +32,7 @@ class PanelHeapScope {
     EnterAllocModeScope(&saved_, uint32_t(panel->fromTop));
   }
   ~PanelHeapScope() {
-    SetHeapAllocMode(saved_.word0);
+    SetHeapAllocMode(saved_.first);
     SetThreadHeap(heap_);
   }
   PanelHeapScope(const PanelHeapScope&) = delete;

@@ -92,7 +92,7 @@ RecordScreen::RecordScreen(const RecordScreenParams& params)
   }
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub != nullptr && DisplaySlotIsOpen(hub, 1) == 0) {
-    ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
+    ScopedThreadHeap onOverlayHeap{uint32_t(ManagerHeapIndex())};
     LoadFrontEndSlotScene(hub);
   }
   if (RecordScreenLocalSingle(this)) {

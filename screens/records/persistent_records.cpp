@@ -292,16 +292,17 @@ void ApplyRecordToSlots(PersistentRecordBlock* block) {
     if (v <= 1) {
       // A participant without an id record takes variant 0.
       const uint8_t* idRecord = LookupIdRecord(sub.id);
-      b = idRecord != nullptr ? idRecord[v == 0 ? record_data::kVariantByte0 : record_data::kVariantByte1]
-                              : 0;
+      b = idRecord != nullptr
+              ? idRecord[v == 0 ? record_data::kFirstVariantByte : record_data::kSecondVariantByte]
+              : 0;
     }
     AssignSlotId(holder, j, sub.id, sub.controller, sub.assignArg, b, 1);
     SetSlotWord8(holder, j, sub.active != 0 ? 0u : 2u);
     SetSlotSide(holder, j, uint8_t(sub.slotCode));
-    SetSlotByte21(holder, j, 0);
+    SetSlotByte(holder, j, 0);
     if (sub.active == 0) continue;
     SetSlotName(holder, j, sub.name);
-    SetSlotText2(holder, j, sub.secondName);
+    SetSlotSecondName(holder, j, sub.secondName);
     SetSlotByteA(holder, j, sub.flagByte);
     SetSlotRecordData(holder, j, sub.slotData[0], sub.slotData[1], sub.slotData[2]);
   }

@@ -56,7 +56,7 @@ void StampSavedStateRecord(uint8_t* saved) {
   RecordRef<kRecordBytes> r(saved);
   for (size_t w = 0; w < 3; ++w)
     r.SetU32(PlayerStateRecordLayout::kHeaderWords + 4 * w, PlayerStateRecordLayout::kHeaderStart[w]);
-  ComputeStateRecord21Checksum(saved, 1);
+  ComputePlayerStateRecordChecksum(saved, 1);
 }
 
 // The game root's record player word (the front end's current player).
@@ -77,7 +77,7 @@ void PlayerDataFlowController::BeginRecordsOperation() { RequestQuietSave(this);
 
 PlayerDataFlow::PlayerDataFlow()
     : ManagerFramePart(HandlerGroup(scd::kFlowFrameGroup)), ManagerJobPart(HandlerGroup(scd::kFlowJobGroup)) {
-  InitStateRecord21(record.data());
+  InitPlayerStateRecord(record.data());
 }
 
 PlayerDataFlow::~PlayerDataFlow() = default;
@@ -336,7 +336,7 @@ int32_t PlayerDataFlow::StepSelectFlow() {
       selectState = ok() ? 9 : 12;
       break;
     case 9:
-      if (StateRecordCheck21(record.data()) != 0) {
+      if (CheckPlayerStateRecord(record.data()) != 0) {
         RecordLoadedHook();
         selectState = 14;
       } else {

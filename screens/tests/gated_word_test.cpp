@@ -174,17 +174,17 @@ TEST(RootSlotFlags, TheRefreshRewritesTheHeadsSlotWordsAndFlags) {
 TEST(RootCyclePart, TheFirstWordCyclesFromZeroToEleven) {
   RootWordPair part{};
   for (uint32_t expected = 1; expected <= uint32_t(kRootCycleLast); ++expected) {
-    AdvanceRootCycle12(&part);
+    AdvanceRootCycle(&part);
     EXPECT_EQ(part.words[0], expected);
   }
-  AdvanceRootCycle12(&part);
+  AdvanceRootCycle(&part);
   EXPECT_EQ(part.words[0], 0u);
   EXPECT_EQ(part.words[1], 0u);
   // A word outside the cycle comes back to 0 as well.
   part.words[0] = 40;
-  AdvanceRootCycle12(&part);
+  AdvanceRootCycle(&part);
   EXPECT_EQ(part.words[0], 0u);
-  AdvanceRootCycle12(nullptr);
+  AdvanceRootCycle(nullptr);
   AdvanceBannerVariant(nullptr);
 }
 

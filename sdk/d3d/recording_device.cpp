@@ -483,7 +483,7 @@ void RecordingDevice::SnapshotFrameStart() {
     std::copy(floatStore_[r].begin(), floatStore_[r].end(), st.floatStore[r]);
   std::copy(boolBits_.begin(), boolBits_.end(), st.boolWords);
   auto idOf = [](const Resource* r) { return r ? r->id() : uint64_t(0); };
-  st.renderTarget0 = idOf(targets_[0]);
+  st.renderTarget = idOf(targets_[0]);
   st.depthStencil = idOf(depthStencil_);
   for (uint32_t s = 0; s < kSamplerCount; ++s) st.textures[s] = idOf(textures_[s]);
   st.vertexDeclaration = idOf(declaration_);

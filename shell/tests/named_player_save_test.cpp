@@ -156,7 +156,7 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   EXPECT_EQ(field, std::string(typed.name) + std::string(field.size() - std::strlen(typed.name), '\0'));
   const auto* state = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kStoreBlock +
                       RecordStoreSectionLayout::kStateRecords;
-  EXPECT_NE(StateRecordCheck21(state), 0);
+  EXPECT_NE(CheckPlayerStateRecord(state), 0);
 
   const RunResult second = Start(RestartScript(), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;

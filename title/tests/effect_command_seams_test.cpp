@@ -86,12 +86,12 @@ TEST_F(EffectCommandSeamsTest, TheSceneReleaseStopsThenResetsEveryEffectOfEveryS
 TEST_F(EffectCommandSeamsTest, TheFoundationCommandSevenStopsTheEffectsItNames) {
   StartTwoSets();
   const FoundationCommandRecord one{1, 1, {0, 1, 0, 0}};
-  FoundationCommand7(&one);
+  SendFoundationStopCommand(&one);
   EXPECT_EQ(CommandOf(1, 1), kEffectCommandStop);
   EXPECT_EQ(CommandOf(1, 0), kEffectCommandStart);
   EXPECT_EQ(CommandOf(3, 0), kEffectCommandStart);
   const FoundationCommandRecord reset{kEffectEverySlot, 16, {0, 1, 0, 0}};
-  FoundationCommand7(&reset);
+  SendFoundationStopCommand(&reset);
   EXPECT_EQ(CommandOf(1, 0), kEffectCommandStop);
   EXPECT_EQ(CommandOf(3, 0), kEffectCommandStop);
 }
@@ -101,7 +101,7 @@ TEST_F(EffectCommandSeamsTest, WithoutTheBootsSeamsTheCommandsGoNowhere) {
   RemoveMatchSeams();
   RemoveArenaSeams();
   const FoundationCommandRecord reset{kEffectEverySlot, 16, {0, 1, 0, 0}};
-  FoundationCommand7(&reset);
+  SendFoundationStopCommand(&reset);
   EXPECT_EQ(ReleaseSceneObjects(), 1);
   EXPECT_EQ(CommandOf(1, 0), kEffectCommandStart);
   EXPECT_EQ(CommandOf(3, 0), kEffectCommandStart);

@@ -103,12 +103,12 @@ TEST_F(ScreenSeamsTest, TheFightersCompanionLoadsTheLightDataIntoTheSpecialLight
 // The storage code's check of a saved state record is the state module's:
 // the checksum counts, and a record shorter than the stored form is refused.
 TEST_F(ScreenSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
-  StateRecord21 record;
-  InitStateRecord21(record.data());
-  ComputeStateRecord21Checksum(record.data(), 1);
-  StateRecord21 changed = record;
+  PlayerStateRecord record;
+  InitPlayerStateRecord(record.data());
+  ComputePlayerStateRecordChecksum(record.data(), 1);
+  PlayerStateRecord changed = record;
   changed.data()[PlayerStateRecordLayout::kDetailEntry] ^= 0x40;
-  const auto check = [](const StateRecord21& r, uint32_t size) {
+  const auto check = [](const PlayerStateRecord& r, uint32_t size) {
     return GetStorageServices().stateRecordCheck(r.data(), size);
   };
   const uint32_t full = uint32_t(PlayerStateRecordLayout::kSize);

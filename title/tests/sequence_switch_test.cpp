@@ -226,7 +226,7 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToTheOnlineScene) {
 }
 
 TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
-  CreateOnlineMenuTransitionOnHeap0();
+  CreateOnlineMenuTransitionOnDefaultHeap();
   EXPECT_EQ(CurrentSequenceId(), 10);
   // Without a game manager the online menu brings one up; its first screen
   // (entry 0's) waits for that manager's display hub.

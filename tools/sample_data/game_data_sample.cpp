@@ -337,8 +337,8 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
   pack.presets = SampleItemSets();
   pack.conditionRecords = SampleConditionRecords();
-  pack.table28.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
-  pack.table21.push_back(
+  pack.slotValueTable.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
+  pack.eventScoringTable.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
   return WriteSampleFile(folder / game_data_files::kTablesPack, fixtures::WriteGameDataPack(pack), error);
 }

@@ -27,7 +27,7 @@ void ResetCueRecord(CueRecord* r) {
   r->cueIndex = kNoCueHandle;
   r->active = 0;
   r->paused = 0;
-  r->state = 0;
+  r->state = kCueStateIdle;
   r->fadeTime = kDefaultFadeTime;
   r->level = boot_data::kLevelFull;
   r->step = boot_data::kLevelFloor;

@@ -12,6 +12,8 @@
 
 inline constexpr uint32_t kCueRecordCount = 100;
 inline constexpr uint16_t kNoCueHandle = 0xFFFF;
+// A reset record's state: no cue started on it yet.
+inline constexpr uint32_t kCueStateIdle = 0;
 inline constexpr uint32_t kCueIndexNone = 222;  // CueIdToIndex of an id naming no cue
 inline constexpr uint32_t kCueNameSlotBytes = 32;
 

@@ -47,9 +47,9 @@ uint8_t* CopyIntoBuffer(uint8_t* (*alloc)(CueRecordTable*, uint32_t, uint32_t), 
 bool AwaitStreamingBank(xaudio::IXACT3Engine* engine, xaudio::IXACT3WaveBank* bank) {
   for (uint32_t i = 0; i < boot_data::kStreamingPrepareDoWorkLimit; ++i) {
     engine->DoWork();
-    uint32_t state = 0;
-    bank->GetState(&state);
-    if ((state & xaudio::kWaveBankPrepared) != 0) return true;
+    uint32_t bankState = 0;
+    bank->GetState(&bankState);
+    if ((bankState & xaudio::kWaveBankPrepared) != 0) return true;
   }
   return false;
 }

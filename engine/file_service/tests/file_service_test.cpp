@@ -54,7 +54,7 @@ class FileServiceTest : public ::testing::Test {
   PooledFile* OpenWritten(const char* name, size_t size, uint32_t openFlags, uint32_t ignored) {
     WriteFile(name, size);
     gFileService = service_;
-    return FileServiceCall2(("game:\\" + std::string(name)).c_str(), openFlags, ignored);
+    return OpenFileSync(("game:\\" + std::string(name)).c_str(), openFlags, ignored);
   }
   void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
@@ -131,7 +131,7 @@ TEST_F(FileServiceTest, SynchronousReadReportsTheRealResult) {
   EXPECT_EQ(PooledFilePosition(file), 6144u);
   // Past the end nothing arrives: no sectors, whatever the size at open.
   EXPECT_EQ(FileSectorCount(file, buffer.data(), 1), 0u);
-  EXPECT_EQ(FileServiceCall1(file), 0);
+  EXPECT_EQ(CloseFileSync(file), 0);
   EXPECT_EQ(QueryFileState(file), 3u);  // not open any more
   EXPECT_EQ(SeekFileSectors(file, 0, 0, 0), -1);
   EXPECT_EQ(FileSectorCount(file, buffer.data(), 1), 0u);
@@ -143,7 +143,7 @@ TEST_F(FileServiceTest, EmptyFileReadsZeroSectors) {
   ASSERT_NE(file, nullptr);
   uint8_t byte = 0;
   EXPECT_EQ(FileSectorCount(file, &byte, 0), 0u);
-  FileServiceCall1(file);
+  CloseFileSync(file);
   gFileService = nullptr;
 }
 
@@ -192,7 +192,7 @@ TEST_F(FileServiceTest, ThreeChunkReadPassesThroughTheRequestStates) {
   EXPECT_EQ(file->transferred, size);
   EXPECT_EQ(PooledFilePosition(file), size);
   EXPECT_EQ(buffer[size - 1], static_cast<uint8_t>((size - 1) * 7 + 1));
-  FileServiceCall1(file);
+  CloseFileSync(file);
   gFileService = nullptr;
 }
 
@@ -204,7 +204,7 @@ TEST_F(FileServiceTest, AsynchronousReadOfABufferedFileCompletes) {
   Pass();
   EXPECT_EQ(PollFile(file), 0);
   EXPECT_EQ(file->transferred, 3000u);
-  FileServiceCall1(file);
+  CloseFileSync(file);
   gFileService = nullptr;
 }
 
@@ -223,7 +223,7 @@ TEST_F(FileServiceTest, AFailedChunkEndsTheReadWithFailure) {
   zorn::xapi::InjectError("ReadFileEx", ERROR_CRC);
   EXPECT_EQ(FileSectorCount(file, buffer.data(), 2), 0u);
   zorn::xapi::ClearInjectedErrors();
-  FileServiceCall1(file);
+  CloseFileSync(file);
   gFileService = nullptr;
 }
 
@@ -240,7 +240,7 @@ TEST_F(FileServiceTest, CancelledReadsCompleteWithFailure) {
   file->ioState = kIoDone;
   EXPECT_EQ(FileServiceCancel(service_, file, 1), 1u);  // finished: nothing changes
   EXPECT_EQ(file->ioState, kIoDone);
-  FileServiceCall1(file);
+  CloseFileSync(file);
   gFileService = nullptr;
 }
 
@@ -248,12 +248,12 @@ TEST_F(FileServiceTest, PostedRequestsAreServedInPoolOrder) {
   WriteFile("a.bin", 10);
   gFileService = service_;
   std::vector<PooledFile*> files;
-  for (int i = 0; i < 8; ++i) files.push_back(FileServiceCall2("game:\\a.bin", 4, 0));
+  for (int i = 0; i < 8; ++i) files.push_back(OpenFileSync("game:\\a.bin", 4, 0));
   CloseFileAsync(files[7]);
   CloseFileAsync(files[3]);
   EXPECT_EQ(TakePostedFile(service_), files[3]);
   EXPECT_EQ(TakePostedFile(service_), files[7]);
-  for (PooledFile* f : files) FileServiceCall1(f);
+  for (PooledFile* f : files) CloseFileSync(f);
   gFileService = nullptr;
 }
 
@@ -268,7 +268,7 @@ TEST_F(FileServiceTest, SizeByNameWritesHighThenLow) {
   EXPECT_EQ(high, 0u);
   EXPECT_EQ(low, 5000u);
   gFileService = nullptr;
-  EXPECT_EQ(FileServiceCall2("game:\\a.bin", 4, 0), nullptr);  // no service: no file
+  EXPECT_EQ(OpenFileSync("game:\\a.bin", 4, 0), nullptr);  // no service: no file
 }
 
 class FailingStartLibrary : public FileCacheLibrary {
@@ -439,7 +439,7 @@ TEST_F(FileServiceTest, WorkIsInFlightFromThePostUntilTheReadCompleted) {
   }
   EXPECT_EQ(inFlight, (std::vector<uint32_t>{1, 1, 1, 1, 0}));
   EXPECT_EQ(file->requestState, kRequestComplete);
-  FileServiceCall1(file);
+  CloseFileSync(file);
   gFileService = nullptr;
 }
 

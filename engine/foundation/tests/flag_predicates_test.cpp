@@ -31,9 +31,9 @@ TEST(FlagPredicates, BitPredicatesInFamilyOrder) {
     }
   }
   EXPECT_EQ(kFlagPredicateFamily[3 * 24 + 17], &IsLeftStickRightReleased);
-  EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates], &TestFlagWord2Mask0);
+  EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates], &IsConfirmPressed);
   EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates + 4], &IsAnyButtonPressed);
-  EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates + kFlagMaskPredicates - 1], &TestFlagWord1Mask3);
+  EXPECT_EQ(kFlagPredicateFamily[kFlagBitPredicates + kFlagMaskPredicates - 1], &WasFourthActionHeld);
   EXPECT_EQ(IsDpadUpHeldPastDelay(nullptr), 0u);
 }
 
@@ -49,13 +49,13 @@ TEST(FlagPredicates, MaskPredicatesReadTheCurrentRowOnEveryCall) {
   s.words[0] = 0x4;
   s.words[4] = 0x20;
   SetMappingWord(0);
-  EXPECT_EQ(TestFlagWord0Mask2(&s), 1u);
-  EXPECT_EQ(TestFlagWord4Mask1(&s), 0u);
+  EXPECT_EQ(IsThirdActionHeld(&s), 1u);
+  EXPECT_EQ(IsCancelRepeated(&s), 0u);
   SetMappingWord(1);
-  EXPECT_EQ(TestFlagWord0Mask2(&s), 0u);
-  EXPECT_EQ(TestFlagWord4Mask1(&s), 1u);
+  EXPECT_EQ(IsThirdActionHeld(&s), 0u);
+  EXPECT_EQ(IsCancelRepeated(&s), 1u);
   SetMappingWord(kMappingControllers);  // no such row: nothing matches
-  EXPECT_EQ(TestFlagWord4Mask1(&s), 0u);
+  EXPECT_EQ(IsCancelRepeated(&s), 0u);
   SetMappingWord(before);
 }
 

@@ -84,7 +84,7 @@ TEST_F(HeapNewTest, ArrayIterators) {
 TEST_F(HeapNewTest, Scopes) {
   HeapStateSave one;
   EnterLastHeapScope(&one);
-  EXPECT_EQ(one.word0, 0u);
+  EXPECT_EQ(one.first, 0u);
   EXPECT_EQ(GetThreadHeap(), LastHeapIndex());
   LeaveLastHeapScope(&one);
   EXPECT_EQ(GetThreadHeap(), 0u);
@@ -92,12 +92,12 @@ TEST_F(HeapNewTest, Scopes) {
   SetThreadHeap(2);
   HeapStateSave two;
   EnterTopAllocScope(&two);
-  EXPECT_EQ(two.word0, 0u);
-  EXPECT_EQ(two.word1, 2u);
+  EXPECT_EQ(two.first, 0u);
+  EXPECT_EQ(two.second, 2u);
   EXPECT_EQ(HeapAllocMode(), 0u);
   HeapStateSave nested;
   EnterTopAllocScope(&nested);  // already from the top: saves 1
-  EXPECT_EQ(nested.word0, 1u);
+  EXPECT_EQ(nested.first, 1u);
   LeaveAllocScope(&nested);
   EXPECT_EQ(HeapAllocMode(), 0u);  // still from the top
   LeaveAllocScope(&two);

@@ -16,8 +16,8 @@ TEST(StaticTablesTest, FilledBeforeMain) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(SquareCorners[2 * i + 1], 0.0f);  // words between are not written
   EXPECT_STREQ(BoneSlotNames[0].text, kBoneSlotNameTexts[0]);
   EXPECT_STREQ(BoneSlotNames[50].text, kBoneSlotNameTexts[50]);
-  EXPECT_STREQ(FixedNames[2].text, kFixedName2);
-  EXPECT_STREQ(NameTable12[11].text, kNameTable12Texts[11]);
+  EXPECT_STREQ(FixedNames[2].text, kFixedLightName);
+  EXPECT_STREQ(RoundNameTable[11].text, kRoundNameTexts[11]);
   EXPECT_STREQ(MotionNameTable[192].text, "motion192");
   EXPECT_STREQ(CommandName.text, kCommandNameText);
 }
@@ -39,16 +39,16 @@ TEST(StaticTablesTest, MaskRow) {
 }
 
 TEST(StaticTablesTest, RingBlocks) {
-  float x = std::fma(kRingBaseA0, kRingK1, -kRingK3);
+  float x = std::fma(kRingHalfWidth, kRingRopeSpacing, -kRingPostInset);
   EXPECT_EQ(RingPostSideOffsets[1], -x);
   EXPECT_EQ(RingPostSideOffsets[6], x);
   EXPECT_EQ(RingPostSideOffsets[0], 0.0f);
   EXPECT_EQ(RingPostCornerOffsets[14], -x);
   EXPECT_EQ(RingPostCornerOffsets[12], x);
   EXPECT_EQ(RingPostCornerOffsets[1], 0.0f);
-  EXPECT_EQ(RingApronRopeExtents[2], kRingBaseA0 * kRingK2);
-  EXPECT_EQ(RingRopeHeights[2], kRingBaseA1);
-  EXPECT_EQ(RingPostHeight, kRingBaseA2);
+  EXPECT_EQ(RingApronRopeExtents[2], kRingHalfWidth * kRingApronFactor);
+  EXPECT_EQ(RingRopeHeights[2], kRingRopeHeight);
+  EXPECT_EQ(RingPostHeight, kRingPostHeight);
   EXPECT_EQ(FlowConstantPairBlock[6], kFlowConstant);
   EXPECT_EQ(FlowConstantSingleBlock[2], kFlowConstant);
 }

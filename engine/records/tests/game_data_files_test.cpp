@@ -89,7 +89,7 @@ TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersPa
   EXPECT_EQ(FighterPartsData(), sample_data::SampleFighterParts());
   // The tables pack reached the tables object.
   ASSERT_NE(gSlotDataTables, nullptr);
-  EXPECT_NE(gSlotDataTables->table10, nullptr);
+  EXPECT_NE(gSlotDataTables->levelRateTable, nullptr);
   ASSERT_NE(gSlotCatalogue, nullptr);
   EXPECT_EQ(gSlotCatalogue->Loaded, 1u);
   for (int32_t row = 0; row < sample_data::kSampleCatalogueRows; ++row)
@@ -103,7 +103,7 @@ TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersPa
         EXPECT_EQ(LoadBE16(item + CatalogueItemLayout::kItemId), id);
         // Only the fighters' place names packs: item k wears fighter k's parts.
         const bool fighter = row == 0 && uint32_t(slot) == sample_data::kSampleFighterCategory;
-        const uint16_t phase0 = LoadBE16(item + CatalogueItemLayout::kWords14);
+        const uint16_t phase0 = LoadBE16(item + CatalogueItemLayout::kSevenHalfwords);
         EXPECT_EQ(phase0, fighter ? uint16_t(sample_data::kSampleFighterPacks[k])
                                   : sample_data::kSampleCatalogueNoPack);
       }
@@ -131,7 +131,8 @@ TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
                              sample_data::SampleCatalogueItemId(0, sample_data::kSampleCatalogueFirstSlot,
                                                                 0)) == nullptr,
               catalogue);
-    const bool tablesHaveRows = gSlotDataTables->table10 != nullptr && gSlotDataTables->table10->count > 0;
+    const bool tablesHaveRows =
+        gSlotDataTables->levelRateTable != nullptr && gSlotDataTables->levelRateTable->count > 0;
     EXPECT_EQ(tablesHaveRows, catalogue);
     fs::rename(aside, path);
   }

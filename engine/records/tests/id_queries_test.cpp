@@ -214,17 +214,18 @@ TEST_F(IdQueriesTest, HeightOfAnIdWithoutRecordIsTheDefault) {
 TEST_F(IdQueriesTest, GeneralAndPercentTexts) {
   char b[31];
   ASSERT_EQ(QueryRecordValueText(record_.data(), 300, 0, b, sizeof b), 1);
-  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatA1, 123.0));
+  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatADecimal, 123.0));
   ASSERT_EQ(QueryRecordValueTextInt(record_.data(), 300, 0, b, sizeof b), 1);
-  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatA0, 123));
+  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatAInteger, 123));
   double percent = QueryRecordValue(record_.data(), 300, kQueryKeyPercent);
   ASSERT_EQ(QueryRecordValueTextInt(record_.data(), 300, kQueryKeyPercent, b, sizeof b), 1);
-  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatB0, SaturateQueryValue(percent)));
+  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatBInteger, SaturateQueryValue(percent)));
   ASSERT_EQ(QueryRecordValueText(record_.data(), 300, kQueryKeyPercent, b, sizeof b), 1);
-  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatB1, percent));
+  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatBDecimal, percent));
   // Past key 13: the default value by the general rule.
   ASSERT_EQ(QueryIdValueText(kPlayerId, 14, b, sizeof b), 1);
-  EXPECT_EQ(std::string(b), Printed(records_data::kQueryFormatA1, double(records_data::kQueryDefaultValue)));
+  EXPECT_EQ(std::string(b),
+            Printed(records_data::kQueryFormatADecimal, double(records_data::kQueryDefaultValue)));
 }
 
 TEST_F(IdQueriesTest, NullOrShortBuffers) {

@@ -294,7 +294,7 @@ TEST_F(MatchSetupTest, SlotDataGoldenImage) {
   AssignSlotId(setup_.get(), 2, 150, 2, 0, 2, 0);
   SetSlotWord8(setup_.get(), 2, 0x0A0B0C0Du);
   SetSlotSide(setup_.get(), 2, 0xFE);
-  SetSlotByte21(setup_.get(), 2, 9);
+  SetSlotByte(setup_.get(), 2, 9);
   SetSlotUnlockThreshold(setup_.get(), 2, 0x01020304u);
   SetSlotValueWord(setup_.get(), 2, 0xA1A2A3A4u);
   SetSlotByteA(setup_.get(), 2, 5);

@@ -144,8 +144,8 @@ TEST_F(RecordStoreInitTest, StateRecordsGetTheirStartValues) {
   RunRecordStoreInitialisers();
   // Each is a stored item set at its start values (state_records_test.cpp
   // pins those bytes).
-  StateRecord21 fresh;
-  InitStateRecord21(fresh.data());
+  PlayerStateRecord fresh;
+  InitPlayerStateRecord(fresh.data());
   for (int32_t n = 0; n < S::kCount; ++n) {
     const uint8_t* r = records + size_t(n) * S::kSize;
     for (size_t w = 0; w < S::kHeaderWordCount; ++w) EXPECT_EQ(LoadBE32(r + 4 * w), S::kHeaderStart[w]) << n;
@@ -172,7 +172,7 @@ TEST(RecordStoreInitWithoutStore, DoesNothing) {
   ConstructItemInventory(nullptr);
   ClearRecordSelection(nullptr);
   ResetColourSets(nullptr);
-  InitStateRecord21(nullptr);
+  InitPlayerStateRecord(nullptr);
   EXPECT_EQ(GetRecordStoreBase(), nullptr);
 }
 

@@ -31,7 +31,7 @@ TEST(SlotCopiesTest, TenRecordCopyIsByteExactAndStopsAtTheTenth) {
   const size_t run = StateItemTableLayout::kItemCount * ItemRecordLayout::kSize;
   std::vector<uint8_t> source(run), destination(run + ItemRecordLayout::kSize, 0xC3);
   for (size_t i = 0; i < run; ++i) source[i] = uint8_t(i * 7 + 1);
-  CopySlotRecords10(destination.data(), source.data());
+  CopyTenSlotRecords(destination.data(), source.data());
   EXPECT_TRUE(std::equal(source.begin(), source.end(), destination.begin()));
   for (size_t i = run; i < destination.size(); ++i) EXPECT_EQ(destination[i], 0xC3);
 }

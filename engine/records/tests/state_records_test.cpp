@@ -101,30 +101,30 @@ TEST(StateRecords, TableNumberAndItsTwoOffsetCopiesWrapAt16Bits) {
 }
 
 TEST(StateRecords, FreshStoredSetHasItsHeaderAndFailsTheCheckUntilItsSumIsStored) {
-  StateRecord21 record;
+  PlayerStateRecord record;
   record.Fill(0, PlayerStateRecordLayout::kSize, 0xEE);
-  InitStateRecord21(record.data());
+  InitPlayerStateRecord(record.data());
   const uint8_t header[20] = {0, 0, 0, 33, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2};
   EXPECT_EQ(std::memcmp(record.data(), header, sizeof(header)), 0);
   EXPECT_EQ(std::memcmp(record.data() + 20, kFreshItemRecord.data(), 100), 0);
   EXPECT_EQ(record.U32(1744), 0u);
-  EXPECT_EQ(ComputeStateRecord21Checksum(record.data(), 0), kFreshRecordSum);
+  EXPECT_EQ(ComputePlayerStateRecordChecksum(record.data(), 0), kFreshRecordSum);
   EXPECT_EQ(record.U32(1744), 0u);  // not stored
-  EXPECT_EQ(StateRecordCheck21(record.data()), 0);
+  EXPECT_EQ(CheckPlayerStateRecord(record.data()), 0);
 
-  EXPECT_EQ(ComputeStateRecord21Checksum(record.data(), 1), kFreshRecordSum);
+  EXPECT_EQ(ComputePlayerStateRecordChecksum(record.data(), 1), kFreshRecordSum);
   EXPECT_EQ(record.U32(12), kFreshRecordSum);
   EXPECT_EQ(record.U32(1740), kFreshRecordSum);
   EXPECT_EQ(record.U32(1744), kFreshRecordSum);
-  EXPECT_EQ(StateRecordCheck21(record.data()), 1);
+  EXPECT_EQ(CheckPlayerStateRecord(record.data()), 1);
   // Storing the checksum does not change it.
-  EXPECT_EQ(ComputeStateRecord21Checksum(record.data(), 0), kFreshRecordSum);
+  EXPECT_EQ(ComputePlayerStateRecordChecksum(record.data(), 0), kFreshRecordSum);
 }
 
 TEST(StateRecords, CheckSeesEveryByteButTheTwoCheckedCopies) {
-  StateRecord21 base;
-  InitStateRecord21(base.data());
-  ComputeStateRecord21Checksum(base.data(), 1);
+  PlayerStateRecord base;
+  InitPlayerStateRecord(base.data());
+  ComputePlayerStateRecordChecksum(base.data(), 1);
   struct Case {
     size_t offset;
     int32_t expected;
@@ -138,53 +138,53 @@ TEST(StateRecords, CheckSeesEveryByteButTheTwoCheckedCopies) {
       {1743, 1},
   };
   for (const Case& c : cases) {
-    StateRecord21 record = base;
+    PlayerStateRecord record = base;
     record.bytes[c.offset] ^= 0x01;
-    EXPECT_EQ(StateRecordCheck21(record.data()), c.expected) << c.offset;
+    EXPECT_EQ(CheckPlayerStateRecord(record.data()), c.expected) << c.offset;
   }
-  EXPECT_EQ(StateRecordCheck21(nullptr), 0);
+  EXPECT_EQ(CheckPlayerStateRecord(nullptr), 0);
 }
 
 TEST(StateRecords, StoredSetRoundTripsThroughItsBytes) {
-  StateRecord21 record;
-  InitStateRecord21(record.data());
+  PlayerStateRecord record;
+  InitPlayerStateRecord(record.data());
   record.SetU32(16, 5);
   uint8_t* table = record.data() + PlayerStateRecordLayout::kExpandedRecord;
   SetStateItemTableNumber(table, 12);
   ItemRecordRef(table + StateItemTableLayout::kItems + 300).SetU16(ItemRecordLayout::kItemId, 0x0102);
-  ComputeStateRecord21Checksum(record.data(), 1);
+  ComputePlayerStateRecordChecksum(record.data(), 1);
   // Saved and read back as bytes, it still checks.
   std::vector<uint8_t> saved(record.bytes.begin(), record.bytes.end());
-  StateRecord21 loaded;
+  PlayerStateRecord loaded;
   std::memcpy(loaded.data(), saved.data(), saved.size());
   EXPECT_EQ(loaded.bytes, record.bytes);
-  EXPECT_EQ(StateRecordCheck21(loaded.data()), 1);
+  EXPECT_EQ(CheckPlayerStateRecord(loaded.data()), 1);
   EXPECT_EQ(LoadBE16(saved.data() + 120 + 552 + 300), 0x0102);
 }
 
 TEST(StateRecords, ElevenRecordArraysTakeTheTableThenTheChosenRecord) {
-  StateRecord21 record;
-  InitStateRecord21(record.data());
+  PlayerStateRecord record;
+  InitPlayerStateRecord(record.data());
   for (size_t k = 0; k < 10; ++k)
     ItemRecordRef(record.data() + 120 + 552 + 100 * k).SetU16(ItemRecordLayout::kItemId, uint16_t(500 + k));
   ItemRecordRef(record.data() + 20).SetU16(ItemRecordLayout::kItemId, 77);
   std::vector<uint8_t> array(kItemRecords11Size, 0);
-  CopyStateRecord21Items(array.data(), record.data(), 0);
+  CopyPlayerStateRecordItems(array.data(), record.data(), 0);
   for (size_t k = 0; k < 10; ++k) EXPECT_EQ(LoadBE16(array.data() + 100 * k), 500 + k);
   EXPECT_EQ(LoadBE16(array.data() + 1000), 77);
   // k = 3 takes the 100 bytes at 320: inside the table's profile part.
   record.bytes[320] = 0x12;
   record.bytes[321] = 0x34;
-  CopyStateRecord21Items(array.data(), record.data(), 3);
+  CopyPlayerStateRecordItems(array.data(), record.data(), 3);
   EXPECT_EQ(std::memcmp(array.data() + 1000, record.data() + 320, 100), 0);
   // A k whose record would run past the stored set takes the extra item.
-  CopyStateRecord21Items(array.data(), record.data(), 17);
+  CopyPlayerStateRecordItems(array.data(), record.data(), 17);
   EXPECT_EQ(LoadBE16(array.data() + 1000), 77);
 
   std::vector<uint8_t> ten(1000), extra(100);
   for (size_t i = 0; i < ten.size(); ++i) ten[i] = uint8_t(i);
   extra.assign(100, 0x42);
-  CopyItemRecords11(array.data(), ten.data(), extra.data());
+  CopyElevenItemRecords(array.data(), ten.data(), extra.data());
   EXPECT_EQ(std::memcmp(array.data(), ten.data(), 1000), 0);
   EXPECT_EQ(std::memcmp(array.data() + 1000, extra.data(), 100), 0);
 }
@@ -207,8 +207,8 @@ TEST(StateRecords, ProfileCopyTakesItsFivePartsAndLeavesTheItems) {
   std::vector<uint8_t> copy(StateItemTableLayout::kSize, 0);
   CopyParticipantRecord(copy.data(), table.data());
   EXPECT_EQ(copy, table);
-  StateRecord21 a, b;
-  InitStateRecord21(a.data());
+  PlayerStateRecord a, b;
+  InitPlayerStateRecord(a.data());
   a.bytes[1000] = 9;
   CopyPlayerStateRecord(b.data(), a.data());
   EXPECT_EQ(a.bytes, b.bytes);

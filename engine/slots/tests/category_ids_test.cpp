@@ -24,10 +24,7 @@ TEST(CategoryIds, CategoryIsTheCodeDividedByAHundredUnsigned) {
     int32_t expected;
   };
   const Case cases[] = {{0, 0}, {99, 0}, {100, 1}, {12345, 123}, {0xFFFFFFFFu, 42949672}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(CategoryOfId(c.code), c.expected) << c.code;
-    EXPECT_EQ(CategoryOfId2(c.code), c.expected) << c.code;
-  }
+  for (const Case& c : cases) EXPECT_EQ(CategoryOfId(c.code), c.expected) << c.code;
 }
 
 }  // namespace

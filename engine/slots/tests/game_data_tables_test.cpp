@@ -68,12 +68,12 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   SlotDataTables* t = T();
   EXPECT_EQ(GetThreadHeap(), 2u);
 
-  ASSERT_NE(t->table0, nullptr);
-  ASSERT_EQ(size_t(t->table0->count), plan.table0.size());
-  EXPECT_EQ(t->table0->rows[1].word0, 3u);
-  EXPECT_EQ(t->table0->rows[1].float16, 5.5f);
-  EXPECT_EQ(HeapIndexOfBlock(t->table0), 0u);
-  EXPECT_EQ(HeapIndexOfBlock(t->table0->rows), 0u);
+  ASSERT_NE(t->levelTable, nullptr);
+  ASSERT_EQ(size_t(t->levelTable->count), plan.levelTable.size());
+  EXPECT_EQ(t->levelTable->rows[1].valueA, 3u);
+  EXPECT_EQ(t->levelTable->rows[1].float16, 5.5f);
+  EXPECT_EQ(HeapIndexOfBlock(t->levelTable), 0u);
+  EXPECT_EQ(HeapIndexOfBlock(t->levelTable->rows), 0u);
 
   // Blocks 1-4 are copied as stored (big-endian) and read as shake curves 1-4.
   EXPECT_EQ(LoadBE32(t->blocks[2]), 102u);
@@ -82,35 +82,35 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   EXPECT_EQ(t->shakeCurves->rows[3].word, 103u);
   EXPECT_EQ(t->shakeCurves->rows[3].values[0], plan.blocks[3].values[0]);
 
-  ASSERT_EQ(t->table10->count, 3);
-  EXPECT_EQ(t->table10->word, 0xA0A0A0A0u);
-  EXPECT_EQ(t->table10->rows[2].levelFactor, plan.table10[2].floats[6]);
-  EXPECT_EQ(t->table10->rows[2].entryWord, 12u);
-  EXPECT_EQ(t->levelRates, t->table10);
-  EXPECT_EQ(GetActorWordAEntry(t, 2), &t->table10->rows[1]);
+  ASSERT_EQ(t->levelRateTable->count, 3);
+  EXPECT_EQ(t->levelRateTable->word, 0xA0A0A0A0u);
+  EXPECT_EQ(t->levelRateTable->rows[2].levelFactor, plan.levelRateTable[2].floats[6]);
+  EXPECT_EQ(t->levelRateTable->rows[2].entryWord, 12u);
+  EXPECT_EQ(t->levelRates, t->levelRateTable);
+  EXPECT_EQ(GetActorWordAEntry(t, 2), &t->levelRateTable->rows[1]);
 
   // Table 11: word k of a record is values[k]; FindTable11Record clamps.
-  EXPECT_EQ(t->table11->rows[0].values[1], plan.table11[0].values[0]);
+  EXPECT_EQ(t->levelModifierTable->rows[0].values[1], plan.levelModifierTable[0].values[0]);
   EXPECT_EQ(ClampedSearch(t, 150), nullptr);
-  EXPECT_EQ(ClampedSearch(t, -5), &t->table11->rows[0]);
-  EXPECT_EQ(ClampedSearch(t, 31), &t->table11->rows[1]);
+  EXPECT_EQ(ClampedSearch(t, -5), &t->levelModifierTable->rows[0]);
+  EXPECT_EQ(ClampedSearch(t, 31), &t->levelModifierTable->rows[1]);
 
   ASSERT_EQ(t->growth.size(), 2u);
   EXPECT_EQ(t->growth[1].baseValues[14], 115.0f);
   EXPECT_EQ(GetGrowthRecord(t, 2), &t->growth[1]);
 
-  EXPECT_EQ(t->table14->rows[2], 3.0f);
+  EXPECT_EQ(t->screenSetAFloats->rows[2], 3.0f);
   // Entry 15: the six floats around a fifth word the file does not hold.
-  ASSERT_EQ(t->table15->count, 2);
-  EXPECT_EQ(t->table15->rows[1].values[3], 10.0f);
-  EXPECT_EQ(t->table15->rows[1].fifthWord, 0u);
-  EXPECT_EQ(t->table15->rows[1].values5To6[0], 11.0f);
-  EXPECT_EQ(t->table15->rows[1].values5To6[1], 12.0f);
+  ASSERT_EQ(t->gappedFloatTable->count, 2);
+  EXPECT_EQ(t->gappedFloatTable->rows[1].values[3], 10.0f);
+  EXPECT_EQ(t->gappedFloatTable->rows[1].fifthWord, 0u);
+  EXPECT_EQ(t->gappedFloatTable->rows[1].lastValues[0], 11.0f);
+  EXPECT_EQ(t->gappedFloatTable->rows[1].lastValues[1], 12.0f);
 
   // Entry 16 keeps its bytes: code 0's value A is stored 0xFF38 = -200.
-  ASSERT_EQ(t->table16->count, 30u);
-  EXPECT_EQ(t->table16->records[2], 0xFF);
-  EXPECT_EQ(t->table16->records[3], 0x38);
+  ASSERT_EQ(t->styleCodeRecords->count, 30u);
+  EXPECT_EQ(t->styleCodeRecords->records[2], 0xFF);
+  EXPECT_EQ(t->styleCodeRecords->records[3], 0x38);
   EXPECT_EQ(GetCodeRecordValueA(t, 0), -200);
   EXPECT_EQ(GetCodeRecordValueB(7), 21);
   EXPECT_EQ(GetCodeRecordValueB(30), 0);  // past the table
@@ -120,19 +120,19 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
 
   EXPECT_EQ(t->ratioBonusA->rows[1].addStat8, 8);
   EXPECT_EQ(t->ratioBonusB->rows[0].stat3Percent, 50);
-  ASSERT_EQ(t->table19->count, 4u);
-  EXPECT_EQ(t->table19->records[3].bytes[4], 7);
+  ASSERT_EQ(t->rateRecordTable->count, 4u);
+  EXPECT_EQ(t->rateRecordTable->records[3].bytes[4], 7);
   EXPECT_EQ(t->rateRows->rows[3].bytes[2 + 4], 7);
   ASSERT_EQ(t->resultScoring.size(), 2u);
   EXPECT_EQ(t->resultScoring[1].countCap, 3u);
   EXPECT_EQ(t->resultScoring[1].winnerOnly, 1);
   ASSERT_EQ(t->eventScoring.size(), 2u);
   EXPECT_EQ(t->eventScoring[0].logKey, 77);
-  EXPECT_EQ(t->table23->rows[0].second, 2u);
-  EXPECT_EQ(int16_t(t->table26->rows[1].values[3]), 30);
-  ASSERT_NE(t->block27, nullptr);
-  EXPECT_EQ(t->block27->words[1], 72u);
-  EXPECT_EQ(t->block27->tail[63], uint8_t((63 * 7) % 5));
+  EXPECT_EQ(t->playerRecordPairsA->rows[0].second, 2u);
+  EXPECT_EQ(int16_t(t->engagementStepTable->rows[1].values[3]), 30);
+  ASSERT_NE(t->transitionBlock, nullptr);
+  EXPECT_EQ(t->transitionBlock->words[1], 72u);
+  EXPECT_EQ(t->transitionBlock->tail[63], uint8_t((63 * 7) % 5));
   EXPECT_EQ(t->valueTable->rows[4], 5);
 
   ASSERT_NE(t->pairTable, nullptr);
@@ -143,7 +143,7 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   EXPECT_EQ(t->pairTable->leadingWordB, 30u);
   ASSERT_EQ(t->pairTable->countB, 2u);
   EXPECT_EQ(t->pairTable->pairs[1].second, 10u);
-  EXPECT_EQ(t->table31->rows[1], 200.0f);
+  EXPECT_EQ(t->divisorTable->rows[1], 200.0f);
 }
 
 TEST_F(GameDataTablesTest, SecondLoadFreesTheFirstTables) {
@@ -152,7 +152,7 @@ TEST_F(GameDataTablesTest, SecondLoadFreesTheFirstTables) {
   const uint32_t afterFirst = engine_test::HeapFreeBytes(0);
   Load(pack);
   EXPECT_EQ(engine_test::HeapFreeBytes(0), afterFirst);
-  EXPECT_EQ(T()->table10->count, 3);
+  EXPECT_EQ(T()->levelRateTable->count, 3);
   EXPECT_EQ(T()->growth.size(), 2u);  // the views are rebuilt, not appended to
   EXPECT_EQ(T()->eventScoring.size(), 2u);
 }
@@ -176,16 +176,16 @@ TEST_F(GameDataTablesTest, EntriesShorterThanTheirCountsKeepTheWholeRecords) {
   Entry(entries, 0).bytes.resize(6);
   LoadEntries(entries);
   SlotDataTables* t = T();
-  EXPECT_EQ(t->table10->count, 1);
-  EXPECT_EQ(t->table12->count, 2);  // the two records the bytes hold
-  EXPECT_EQ(t->table13->count, 0);
-  EXPECT_EQ(t->table16->count, 2u);
+  EXPECT_EQ(t->levelRateTable->count, 1);
+  EXPECT_EQ(t->growthTable->count, 2);  // the two records the bytes hold
+  EXPECT_EQ(t->sixFloatTable->count, 0);
+  EXPECT_EQ(t->styleCodeRecords->count, 2u);
   EXPECT_EQ(t->pairTable->countA, 0u);
   EXPECT_EQ(LoadBE32(t->blocks[1]), 0u);  // left zero
   EXPECT_EQ(LoadBE32(t->blocks[0]), 100u);
-  EXPECT_EQ(t->block27, nullptr);
-  EXPECT_EQ(t->table0->count, 0);
-  EXPECT_EQ(t->table0->rows, nullptr);
+  EXPECT_EQ(t->transitionBlock, nullptr);
+  EXPECT_EQ(t->levelTable->count, 0);
+  EXPECT_EQ(t->levelTable->rows, nullptr);
   EXPECT_EQ(GetThreadHeap(), 2u);
 }
 
@@ -194,20 +194,20 @@ TEST_F(GameDataTablesTest, MissingEntriesGiveEmptyTables) {
                          {0, 1, 2, 3, 4, 10, 16, 19, 22, 23, 27, 29, 30, 31});
   LoadEntries(entries);
   SlotDataTables* t = T();
-  EXPECT_EQ(t->table0->count, 0);
-  EXPECT_EQ(t->table0->rows, nullptr);
-  EXPECT_EQ(t->table23->rows, nullptr);  // ids 0 and 23-25 ask for no block for count 0
-  EXPECT_EQ(t->table22->count, 0);
-  EXPECT_EQ(t->table10->count, 0);
+  EXPECT_EQ(t->levelTable->count, 0);
+  EXPECT_EQ(t->levelTable->rows, nullptr);
+  EXPECT_EQ(t->playerRecordPairsA->rows, nullptr);  // ids 0 and 23-25 ask for no block for count 0
+  EXPECT_EQ(t->playerRecordWords->count, 0);
+  EXPECT_EQ(t->levelRateTable->count, 0);
   EXPECT_EQ(GetActorWordAEntry(t, 1), nullptr);
-  EXPECT_EQ(t->table16->count, 0u);
-  EXPECT_EQ(t->table19->count, 0u);
-  EXPECT_EQ(t->block27, nullptr);
+  EXPECT_EQ(t->styleCodeRecords->count, 0u);
+  EXPECT_EQ(t->rateRecordTable->count, 0u);
+  EXPECT_EQ(t->transitionBlock, nullptr);
   EXPECT_EQ(t->pairTable->countA, 0u);
   EXPECT_EQ(t->pairTable->countB, 0u);
-  EXPECT_EQ(ScaleByTable31(t, 100, 1), 0);  // no row to scale by
+  EXPECT_EQ(ScaleByDivisorTable(t, 100, 1), 0);  // no row to scale by
   EXPECT_EQ(t->shakeCurves->rows[0].word, 0u);
-  EXPECT_EQ(t->table12->count, 2);  // what is present still loads
+  EXPECT_EQ(t->growthTable->count, 2);  // what is present still loads
 }
 
 TEST_F(GameDataTablesTest, TruncatedOrForeignPacksLoadWithoutReadingPastTheBytes) {
@@ -216,18 +216,18 @@ TEST_F(GameDataTablesTest, TruncatedOrForeignPacksLoadWithoutReadingPastTheBytes
     std::vector<uint8_t> part(pack.begin(), pack.begin() + std::ptrdiff_t(cut));
     LoadGameDataTables(part.empty() ? nullptr : part.data(), uint32_t(part.size()));
     EXPECT_EQ(GetThreadHeap(), 2u) << cut;
-    ASSERT_NE(T()->table10, nullptr) << cut;
+    ASSERT_NE(T()->levelRateTable, nullptr) << cut;
   }
   const std::vector<uint8_t> notAPack(100, 0x5A);  // a blob without the magic is one entry 0
   Load(notAPack);
-  EXPECT_EQ(T()->table10->count, 0);
+  EXPECT_EQ(T()->levelRateTable->count, 0);
 }
 
 TEST_F(GameDataTablesTest, EntryNineteenCountsWholeRecordsOfItsSize) {
   auto entries = fixtures::GameDataPackEntries(fixtures::SampleGameDataSpec());
   Entry(entries, 19).bytes.resize(40);
   LoadEntries(entries);
-  EXPECT_EQ(T()->table19->count, 2u);
+  EXPECT_EQ(T()->rateRecordTable->count, 2u);
 }
 
 TEST_F(GameDataTablesTest, ResetOfAnEmptyObjectFreesNothing) {
@@ -235,7 +235,7 @@ TEST_F(GameDataTablesTest, ResetOfAnEmptyObjectFreesNothing) {
   ResetGameDataTables(T());
   ResetGameDataTables(T());
   EXPECT_EQ(engine_test::HeapFreeBytes(0), before);
-  EXPECT_EQ(T()->table10, nullptr);
+  EXPECT_EQ(T()->levelRateTable, nullptr);
   EXPECT_EQ(T()->pairTable, nullptr);
 }
 
@@ -243,18 +243,18 @@ TEST_F(GameDataTablesTest, MemberCallbacksFillTheirMembers) {
   const uint8_t rules[] = {11, 0, 1, 0, 2, 3, 4, 5, 21, 0xFF, 0xFF, 3,  //
                            13, 4, 0, 0, 0, 0, 0, 9, 13, 13,   13,   0, 99};
   LoadDataMember4Callback(rules, sizeof rules);
-  EXPECT_EQ(T()->member4.count, 2u);  // the partial third record is left out
-  EXPECT_EQ(FindPairKeyRecord(&T()->member4, 13, 4), T()->member4.records + 12);
-  EXPECT_EQ(FindPairKeyRecord(&T()->member4, 13, 5), nullptr);
+  EXPECT_EQ(T()->pairKeyRecords.count, 2u);  // the partial third record is left out
+  EXPECT_EQ(FindPairKeyRecord(&T()->pairKeyRecords, 13, 4), T()->pairKeyRecords.records + 12);
+  EXPECT_EQ(FindPairKeyRecord(&T()->pairKeyRecords, 13, 5), nullptr);
   LoadDataMember1Callback(rules, 5);
-  EXPECT_EQ(T()->member1.count, 1u);
+  EXPECT_EQ(T()->recordTableSet.count, 1u);
   LoadDataMember6Callback(rules, 4);  // no creator installed: nothing made
-  EXPECT_EQ(T()->member6.first, nullptr);
-  EXPECT_EQ(T()->member6.second, nullptr);
+  EXPECT_EQ(T()->modelResources.first, nullptr);
+  EXPECT_EQ(T()->modelResources.second, nullptr);
   DataMemberIdleCallback(nullptr, 12345);  // does nothing
   // A load keeps the members; the destruction (fixture end) frees them.
   Load(fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec()));
-  EXPECT_EQ(T()->member4.count, 2u);
+  EXPECT_EQ(T()->pairKeyRecords.count, 2u);
 }
 
 TEST(GameDataTablesWithoutObject, CallbacksDoNothing) {
@@ -270,7 +270,7 @@ TEST(GameDataTablesWithoutObject, CallbacksDoNothing) {
 
 TEST_F(GameDataTablesTest, ScaleByTable31PicksItsRowByHundreds) {
   fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
-  plan.table31 = {100.0f, 200.0f};
+  plan.divisorTable = {100.0f, 200.0f};
   Load(fixtures::WriteGameDataPack(plan));
   struct Case {
     int32_t a, b, expected;
@@ -280,7 +280,7 @@ TEST_F(GameDataTablesTest, ScaleByTable31PicksItsRowByHundreds) {
       {499, 1, int32_t(499.0f / 100.0f * 500.0f)},
       {0, 5, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ScaleByTable31(T(), c.a, c.b), c.expected) << c.a;
+  for (const Case& c : cases) EXPECT_EQ(ScaleByDivisorTable(T(), c.a, c.b), c.expected) << c.a;
 }
 
 TEST_F(GameDataTablesTest, PachEntrySizeByKey) {
@@ -364,7 +364,7 @@ TEST_F(GameDataTablesTest, DamagedPresetTableKeepsThePresetsBeforeTheDamage) {
       ASSERT_NE(t->presets, nullptr) << c.name;
       EXPECT_EQ(t->presets->count, c.presetsKept) << c.name;
     }
-    EXPECT_EQ(t->table10->count, 3) << c.name;  // the other tables load as ever
+    EXPECT_EQ(t->levelRateTable->count, 3) << c.name;  // the other tables load as ever
   }
 }
 
@@ -463,7 +463,7 @@ TEST_F(GameDataTablesTest, DamagedConditionEntryKeepsTheWholeRecordsItHolds) {
       ASSERT_EQ(table->count, c.kept) << c.name;
       if (c.kept > 0) ExpectSameRecord(table->rows[0], plan.conditionRecords[0]);
     }
-    EXPECT_EQ(T()->table10->count, 3) << c.name;  // the other tables load as ever
+    EXPECT_EQ(T()->levelRateTable->count, 3) << c.name;  // the other tables load as ever
   }
 }
 

@@ -516,9 +516,9 @@ TEST_F(StorageManagerTest, CheckAndDeleteGroupD) {
   // and word 3 a copy of the checksum.
   const size_t kRecord = PlayerStateRecordLayout::kSize;
   std::vector<uint8_t> valid(kRecord, 0);
-  InitStateRecord21(valid.data());
+  InitPlayerStateRecord(valid.data());
   StoreBE32(valid.data() + 16, 0x55);
-  const uint32_t checksum = ComputeStateRecord21Checksum(valid.data(), 1);
+  const uint32_t checksum = ComputePlayerStateRecordChecksum(valid.data(), 1);
   // Its header alone is not enough: one changed byte fails the checksum.
   std::vector<uint8_t> changed = valid;
   changed[PlayerStateRecordLayout::kDetailEntry] ^= 0x40;

@@ -142,8 +142,8 @@ class ActorTest : public ::testing::Test {
     registry_.config.count = 1;
     gIndexedRegistry = &registry_;
     CreateGameDataTables();
-    gSlotDataTables->member6.first = NewHeapObject<ResourceStandIn>();
-    gSlotDataTables->member6.second = NewHeapObject<ResourceStandIn>();
+    gSlotDataTables->modelResources.first = NewHeapObject<ResourceStandIn>();
+    gSlotDataTables->modelResources.second = NewHeapObject<ResourceStandIn>();
     light_set_test::MakeLightSets({5, kActorRegistryValue});
   }
   ~ActorTest() override {
@@ -229,7 +229,7 @@ TEST_F(ActorTest, ConstructionTakesTheRecordAndTheGameData) {
     EXPECT_EQ(a->memberListener, nullptr);
     ASSERT_NE(a->skeletonModel, nullptr);
     // Both resource objects went to the model, the second last.
-    EXPECT_EQ(a->skeletonModel->sharedObject, gSlotDataTables->member6.second);
+    EXPECT_EQ(a->skeletonModel->sharedObject, gSlotDataTables->modelResources.second);
   }
 }
 

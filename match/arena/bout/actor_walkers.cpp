@@ -29,7 +29,7 @@ void ForEachActor(Visit visit) {
 // reads entry 0); null without a game root.
 const SlotData* SlotEntryOf(const Actor* actor) {
   if (gGameRoot == nullptr) return nullptr;
-  return GetRootSlot(ClampIndex32(actor->rootSlot));
+  return GetRootSlot(ClampSlotTableIndex(actor->rootSlot));
 }
 
 int32_t SideOf(const SlotData* entry) { return entry != nullptr ? entry->S8(SlotDataLayout::kSide) : 0; }

@@ -97,7 +97,7 @@ void ResetBoutData() {
   SlotManagerCallA();
   ArenaCallVirtualB();
   const FoundationCommandRecord record{16, 16, {0, 1, 0, 0}};
-  FoundationCommand7(&record);
+  SendFoundationStopCommand(&record);
   DeleteSceneCmslTasks();
   TaskgSTG* arena = ArenaObject.load();
   if (TaskC3DD* c3dd = GetTaskC3DD(arena)) c3dd->zeroFloat = bout_data::kC3ddResetFloat;

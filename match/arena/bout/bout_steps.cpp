@@ -250,7 +250,7 @@ void FillBootEntries() {
     e->slot = uint8_t(i);
     e->codeWord = code;
     e->next = uint8_t(s->U32(L::kSlotWord));
-    e->heapWord = uint32_t(HeapIndexFrom17(i));
+    e->heapWord = uint32_t(ShortRecordHeapIndex(i));
     e->flag = s->U8(L::kRecordValue);
     if (IsIdBelow5000(code)) e->kind = kBootShortCodeKind;
     e->matchRecord = gFigureResourceTable != nullptr ? GetRecord96Entry(gFigureResourceTable, i) : nullptr;
@@ -274,7 +274,7 @@ void FillBootEntries() {
     r->placementB = r->placementA;
     r->styleByte = s->U8(L::kPosition);
     for (int32_t k = 0; k < 4; ++k) r->params[k] = int8_t(s->U8(L::kPositionValues + size_t(k)));
-    r->heapIndex = uint32_t(HeapIndexFrom29(i));
+    r->heapIndex = uint32_t(LongRecordHeapIndex(i));
     // The two fighters are built with their parameter task ('CPRO'): it
     // holds the action-id table (stance, moves) the pad and the computer
     // control play from; without it a fighter has no move.

@@ -517,7 +517,7 @@ TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesL
   for (size_t k = 0; k < std::size(kCategories); ++k)
     StoreBE32(records.data() + k * kRecordTableRecordBytes + 4, kCategories[k]);
   RecordTableEntry ladder{0, uint32_t(std::size(kCategories)), records.data()};
-  gSlotDataTables->member1 = RecordTableSet{1, &ladder, 0};
+  gSlotDataTables->recordTableSet = RecordTableSet{1, &ladder, 0};
   struct Case {
     uint32_t characterCode;
     uint32_t level;
@@ -544,7 +544,7 @@ TEST_F(CmifSnapshotTest, ActorSetUpGivesAFighterWithoutASettingItsLaddersPlacesL
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
   EXPECT_EQ(CmifLadderLevel(10000), 0u);
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, uint32_t(kUnlockSequence));
-  gSlotDataTables->member1 = RecordTableSet{};
+  gSlotDataTables->recordTableSet = RecordTableSet{};
   DeleteGameDataTables();
   EXPECT_EQ(CmifLadderLevel(10000), 0u);
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);

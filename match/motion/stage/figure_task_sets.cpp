@@ -46,7 +46,7 @@ TaskCMAD* BuildFigureTaskSet(int32_t, void* entry, TaskC3DD*) {
 void BuildFigureTaskSets(TaskC3DD* display, TaskBase* owner, const int32_t* pointCounts) {
   FigureSceneData* data = FigureSceneDataPtr;
   if (data == nullptr || owner == nullptr || display == nullptr) return;
-  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
+  ScopedThreadHeap heap{uint32_t(MotionHeapIndex())};
   if (GetEntryA(data, 0) != nullptr) {
     for (int32_t i = 0; i < kPrimaryFigureCount; ++i) {
       ElementSetRecord* g = display->slots[i];

@@ -202,7 +202,7 @@ void StageDisplayTask::UpdateRun() {
 void StageDisplayTask::DrawRun() { StageDisplayDraw(this); }
 
 StageDisplayTask* CreateStageDisplayTask(TaskBase* owner) {
-  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
+  ScopedThreadHeap heap{uint32_t(MotionHeapIndex())};
   return NewHeapObject<StageDisplayTask>(owner);
 }
 

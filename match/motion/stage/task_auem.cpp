@@ -114,7 +114,7 @@ void TaskAUEM::Visit() { TaskAUEMUpdate(this); }
 void TaskAUEM::Reset() { ResetTaskAUEM(this); }
 
 void CreateTaskAUEM(TaskC3DD* owner) {
-  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
+  ScopedThreadHeap heap{uint32_t(MotionHeapIndex())};
   void* memory = AllocHeapBlock(uint32_t(sizeof(TaskAUEM)), kAllocObject);
   TaskAUEM* task = memory != nullptr ? ConstructTaskAUEM(memory, owner) : nullptr;
   if (task != nullptr && owner != nullptr) TaskAppend(owner, task);

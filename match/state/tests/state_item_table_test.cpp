@@ -86,9 +86,9 @@ TEST_F(StateItemTableTest, StoredSetResetsKeepTheModeAndStayUnchecked) {
   EXPECT_EQ(LoadBE16(record.data() + 20), 0xFFFF);
   EXPECT_EQ(record[120 + StateItemTableLayout::kItems + 2], 1);  // the table's first record: category 1
   EXPECT_EQ(LoadBE32(record.data() + 1744), 0u);
-  EXPECT_EQ(StateRecordCheck21(record.data()), 0);
-  ComputeStateRecord21Checksum(record.data(), 1);
-  EXPECT_EQ(StateRecordCheck21(record.data()), 1);
+  EXPECT_EQ(CheckPlayerStateRecord(record.data()), 0);
+  ComputePlayerStateRecordChecksum(record.data(), 1);
+  EXPECT_EQ(CheckPlayerStateRecord(record.data()), 1);
 }
 
 // The saved stored set written by the fixture writer checks, and reads back
@@ -102,7 +102,7 @@ TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) 
   recipe.tableNumber = 42;
   std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
   ASSERT_EQ(saved.size(), PlayerStateRecordLayout::kSize);
-  EXPECT_EQ(StateRecordCheck21(saved.data()), 1);
+  EXPECT_EQ(CheckPlayerStateRecord(saved.data()), 1);
   // The writer's records are item records at their start values.
   ItemRecord expected;
   InitItemRecord(expected.data());
@@ -112,13 +112,13 @@ TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) 
   expected.SetU16(ItemRecordLayout::kPhase0Pack, 3);
   EXPECT_EQ(std::memcmp(saved.data() + 120 + StateItemTableLayout::kItems + 300, expected.data(), 100), 0);
   std::vector<uint8_t> array(kItemRecords11Size);
-  CopyStateRecord21Items(array.data(), saved.data(), 0);
+  CopyPlayerStateRecordItems(array.data(), saved.data(), 0);
   EXPECT_EQ(LoadBE16(array.data() + 1000), 901);
   saved[700] ^= 1;
-  EXPECT_EQ(StateRecordCheck21(saved.data()), 0);
+  EXPECT_EQ(CheckPlayerStateRecord(saved.data()), 0);
   fixtures::SavedStateRecordSpec unchecked = recipe;
   unchecked.checksum = false;
-  EXPECT_EQ(StateRecordCheck21(fixtures::WriteSavedStateRecord21(unchecked).data()), 0);
+  EXPECT_EQ(CheckPlayerStateRecord(fixtures::WriteSavedStateRecord21(unchecked).data()), 0);
 }
 
 class ParticipantBlockTest : public state_test::StateWorld {
@@ -142,8 +142,8 @@ TEST_F(ParticipantBlockTest, ConstructionInitialisesEveryRecord) {
   EXPECT_EQ(block_->mode, 1);
   EXPECT_EQ(block_->stateId, -1);
   EXPECT_EQ(block_->currentIndex, -1);
-  StateRecord21 fresh;
-  InitStateRecord21(fresh.data());
+  PlayerStateRecord fresh;
+  InitPlayerStateRecord(fresh.data());
   EXPECT_EQ(block_->stateRecord.bytes, fresh.bytes);
   ItemRecord item;
   InitItemRecord(item.data());
@@ -205,7 +205,7 @@ TEST_F(ParticipantBlockTest, CommitMarksTheFlagAndRefreshStoresTheChecksum) {
   EXPECT_EQ(LoadBE32(GetStateParticipantRecord(block_) + StateItemTableLayout::kChecksum), 0x01020304u);
   RefreshStateRecordId(block_, 12);
   EXPECT_EQ(LoadBE16(GetStateParticipantRecord(block_) + StateItemTableLayout::kTableNumber), 12);
-  EXPECT_EQ(StateRecordCheck21(block_->stateRecord.data()), 1);
+  EXPECT_EQ(CheckPlayerStateRecord(block_->stateRecord.data()), 1);
 }
 
 }  // namespace

@@ -372,9 +372,9 @@ TEST(HitLevelTest, WithoutTheLevelTableOrAnOpponentNothingHappens) {
   SlotDataTables tables;
   gSlotDataTables = &tables;
   TriggerHitLevelEffect(&attacker, 100);  // no level table
-  const GameDataRecord0 rows[1] = {{1, 0.0f, 5, 2.0f, 0.0f}};
-  SlotDataTable<GameDataRecord0> levels{0, 1, rows};
-  tables.table0 = &levels;
+  const LevelTableRecord rows[1] = {{1, 0.0f, 5, 2.0f, 0.0f}};
+  SlotDataTable<LevelTableRecord> levels{0, 1, rows};
+  tables.levelTable = &levels;
   TriggerHitLevelEffect(&attacker, 100);  // no opponent
   attacker.opponent = &opponent;
   // Level 3 lies past the table's one entry: refused, no effect.
@@ -397,13 +397,13 @@ class PushRecorder : public SceneObject {
 
 TEST_F(HitRegistrationTest, TheSamplePunchsLevelRowStartsTheStagesTimedValue) {
   const fixtures::GameDataPackSpec sample = fixtures::SampleGameDataSpec();
-  std::vector<GameDataRecord0> rows;
-  for (const fixtures::GameDataRow0& r : sample.table0)
+  std::vector<LevelTableRecord> rows;
+  for (const fixtures::GameDataRow0& r : sample.levelTable)
     rows.push_back({r.word0, r.float4, r.word8, r.float12, r.float16});
   ASSERT_GT(rows.size(), 2u);
-  SlotDataTable<GameDataRecord0> levels{0, int32_t(rows.size()), rows.data()};
-  SlotDataTable<GameDataRecord0>* savedLevels = data_.tables.table0;
-  data_.tables.table0 = &levels;
+  SlotDataTable<LevelTableRecord> levels{0, int32_t(rows.size()), rows.data()};
+  SlotDataTable<LevelTableRecord>* savedLevels = data_.tables.levelTable;
+  data_.tables.levelTable = &levels;
   SceneObjectManager manager;
   PushRecorder current;
   manager.currentObject = &current;
@@ -418,9 +418,9 @@ TEST_F(HitRegistrationTest, TheSamplePunchsLevelRowStartsTheStagesTimedValue) {
 
   TriggerHitLevelEffect(&a_.actor, kHitLevelThresholds[2]);
   EXPECT_EQ(timed->cmvbRemaining, int32_t(fixtures::kSamplePunchLevelFrames));
-  EXPECT_EQ(timed->cmvbHold, rows[2].word0);
-  EXPECT_EQ(timed->cmvbValue, rows[2].float12);
-  EXPECT_EQ(current.pushes, (std::vector<std::pair<float, uint32_t>>{{rows[2].float12, rows[2].word0}}));
+  EXPECT_EQ(timed->cmvbHold, rows[2].valueA);
+  EXPECT_EQ(timed->cmvbValue, rows[2].strength);
+  EXPECT_EQ(current.pushes, (std::vector<std::pair<float, uint32_t>>{{rows[2].strength, rows[2].valueA}}));
   // The row's hold word is set: the count-down pushes nothing more until
   // its last frame, which pushes the reset value only on a changed object.
   for (uint32_t f = 0; f < fixtures::kSamplePunchLevelFrames; ++f) timed->Visit();
@@ -430,7 +430,7 @@ TEST_F(HitRegistrationTest, TheSamplePunchsLevelRowStartsTheStagesTimedValue) {
   ArenaObject = nullptr;
   DeleteTaskgSTG(stage, 1);
   gSceneObjectManager = nullptr;
-  data_.tables.table0 = savedLevels;
+  data_.tables.levelTable = savedLevels;
 }
 
 }  // namespace

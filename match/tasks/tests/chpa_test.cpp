@@ -21,13 +21,13 @@ class ChpaTest : public fighter_test::FighterTest {
     gRequestSlotList = &requests_;
   }
   ~ChpaTest() override {
-    tables_.member4 = {};
+    tables_.pairKeyRecords = {};
     gSlotDataTables = nullptr;
     gRequestSlotList = nullptr;
   }
   void Rules(std::vector<std::array<uint8_t, 12>> rules) {
     rules_ = std::move(rules);
-    tables_.member4 = {uint32_t(rules_.size()), reinterpret_cast<uint8_t*>(rules_.data()), 12};
+    tables_.pairKeyRecords = {uint32_t(rules_.size()), reinterpret_cast<uint8_t*>(rules_.data()), 12};
   }
   // The frames between two firings of record 0.
   std::vector<int> FiringFrames(int frames) {

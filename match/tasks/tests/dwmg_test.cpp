@@ -59,7 +59,7 @@ class DwmgTest : public fighter_test::FighterTest {
     steps_[0] = {{10, 10, 10, 10}};
     steps_[1] = {{0, 0, 0, 0}};
     table26_ = {0, 2, steps_};
-    tables_.table26 = &table26_;
+    tables_.engagementStepTable = &table26_;
     gSlotDataTables = &tables_;
     gSlots = {{3, 60}, {1, 50}};
     gEffects.clear();
@@ -78,7 +78,7 @@ class DwmgTest : public fighter_test::FighterTest {
     DeleteTaskList(b_.auxTaskList);
     DeleteTask(pad_, 1);
     tables_.pairTable = nullptr;
-    tables_.table26 = nullptr;
+    tables_.engagementStepTable = nullptr;
     gSlotDataTables = nullptr;
     gRecordHost = nullptr;
     gRecordFacadePorts = {};
@@ -100,8 +100,8 @@ class DwmgTest : public fighter_test::FighterTest {
   TaskgPAD* pad_ = nullptr;
   std::vector<uint32_t> award_;
   DataPairTable pair_{};
-  GameDataRecord26 steps_[2];
-  SlotDataTable<GameDataRecord26> table26_{};
+  EngagementStepRecord steps_[2];
+  SlotDataTable<EngagementStepRecord> table26_{};
   SlotDataTables tables_;
   ScriptableActor a_, b_;
 };

@@ -36,7 +36,7 @@ class PairedHostDisplayTest : public ::testing::Test {
 TEST_F(PairedHostDisplayTest, MadeOffAndNotIdleUntilItHasRun) {
   EXPECT_EQ(display_->state, 0);
   EXPECT_EQ(display_->JobHandler::enabled.load(), 0u);
-  EXPECT_EQ(display_->heapIndex, uint32_t(HeapIndex9()));
+  EXPECT_EQ(display_->heapIndex, uint32_t(ServiceHeapIndex()));
   EXPECT_EQ(display_->hostMode, 1);
   EXPECT_EQ(display_->twoWords[0], 1u);
   EXPECT_EQ(display_->twoWords[1], 1u);

@@ -138,7 +138,7 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   EXPECT_EQ(common->descriptor.kind, kBootEffectKind);
   EXPECT_EQ(common->descriptor.frameGroup, kBootEffectFrameGroup);
   EXPECT_EQ(common->descriptor.jobGroup, kBootEffectJobGroup);
-  EXPECT_EQ(common->descriptor.heapIndex, HeapIndex40());
+  EXPECT_EQ(common->descriptor.heapIndex, SystemServiceHeapIndex());
   EXPECT_EQ(common->ready, 1u);
   UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step, 3);

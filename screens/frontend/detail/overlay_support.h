@@ -20,7 +20,7 @@ namespace overlay_support {
 inline void EnsureOverlayScene() {
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub == nullptr || DisplaySlotIsOpen(hub, 1) != 0) return;
-  ScopedThreadHeap onOverlayHeap{uint32_t(HeapIndex44())};
+  ScopedThreadHeap onOverlayHeap{uint32_t(ManagerHeapIndex())};
   LoadFrontEndSlotScene(hub);
 }
 

@@ -424,7 +424,7 @@ void OnlineSessionScreen::CommitSessionSelection() {
     UpdateSlotFromEntry(setup, GetGameStatics()->U32(GameStaticsLayout::kStageCode));
     for (int32_t i = 0; i < 2; ++i) {
       AssignSlotId(setup, i, category, 0, 0, fd::kSessionSlotRecordValue, fd::kSessionSlotFlag);
-      SetSlotByte21(setup, i, 0);
+      SetSlotByte(setup, i, 0);
     }
     CommitSlotChanges(setup);
   }
@@ -454,7 +454,7 @@ void OnlineSessionScreen::SetUpSlotZeroParams() {
     first->valueWord = second->valueWord;
     first->flag = 0;
     first->codeWord = fighterId;
-    first->heapWord = uint32_t(HeapIndexFrom17(0));
+    first->heapWord = uint32_t(ShortRecordHeapIndex(0));
     const int32_t category = CategoryOfId(fighterId);
     const float scaleA = float(IdRecordSigned(category, fd::kIdRecordFirstSize)) * fd::kParticipantScale;
     const float scaleB = float(IdRecordUnsigned(category, fd::kIdRecordSecondSize)) * fd::kParticipantScale;
@@ -464,7 +464,7 @@ void OnlineSessionScreen::SetUpSlotZeroParams() {
     longRecord->floatB = scaleB;
     longRecord->rootSlotId = 0;
     longRecord->id = fighterId;
-    longRecord->heapIndex = uint32_t(HeapIndexFrom29(0));
+    longRecord->heapIndex = uint32_t(LongRecordHeapIndex(0));
     longRecord->taskVariant = 1;
     ScanEntries80B(gSceneLoadDirector, 0, 1);
     EngineLog().debug(LOGLINE_ACTOR_SET_UP_AGAIN " {}", fighterId);

@@ -491,7 +491,7 @@ TEST_F(FrontEndSequenceTest, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) 
 // is a part of display slot 0's 2D object, shown for the cursor's row
 // alone, and a cursor move carries it to the next row.
 TEST_F(FrontEndSequenceTest, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   ASSERT_NE(gDisplaySlotHub, nullptr);
   manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
   Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 0);

@@ -39,7 +39,7 @@ namespace xapi = zorn::xapi;
 void FillStoredSet(int32_t p) {
   uint8_t* set = GetPlayerSavedData(p);
   ASSERT_NE(set, nullptr);
-  InitStateRecord21(set);
+  InitPlayerStateRecord(set);
   uint8_t* items = set + PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kItems;
   for (size_t k = 0; k < StateItemTableLayout::kItemCount; ++k) {
     std::memset(ItemRecordAt(items, k), int(10 * p + int32_t(k) + 1), ItemRecordLayout::kSize);

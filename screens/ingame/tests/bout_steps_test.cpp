@@ -270,7 +270,7 @@ TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
   EXPECT_EQ(gSceneHolder, &gObjects[2]);
   ASSERT_NE(gCounterRecord, nullptr);
   EXPECT_EQ(gCounterRecord->second, 1u);
-  EXPECT_EQ(setup_.shortEntries[0].heapWord, uint32_t(HeapIndexFrom17(0)));
+  EXPECT_EQ(setup_.shortEntries[0].heapWord, uint32_t(ShortRecordHeapIndex(0)));
   BoutReleaseSteps release;
   BoutReleaseStep(&release);
   EXPECT_EQ(gHolderReleased, 1);
@@ -341,10 +341,10 @@ TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
   EXPECT_EQ(e0.next, 0xFF);
   EXPECT_EQ(e0.kind, kBootShortCodeKind);
   EXPECT_EQ(e0.flag, 9);
-  EXPECT_EQ(e0.heapWord, uint32_t(HeapIndexFrom17(0)));
+  EXPECT_EQ(e0.heapWord, uint32_t(ShortRecordHeapIndex(0)));
   EXPECT_EQ(setup_.shortEntries[6].codeWord, 7000u);
   EXPECT_EQ(setup_.shortEntries[6].kind, 0);  // 5000 or more keeps the reset kind
-  EXPECT_EQ(setup_.shortEntries[6].heapWord, uint32_t(HeapIndexFrom17(6)));
+  EXPECT_EQ(setup_.shortEntries[6].heapWord, uint32_t(ShortRecordHeapIndex(6)));
   EXPECT_EQ(setup_.shortEntries[10].codeWord, ShortParamRecord{}.codeWord);
 
   const ParamRecord& r0 = setup_.entries[0];
@@ -355,7 +355,7 @@ TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
   EXPECT_EQ(r0.role, 3);
   EXPECT_EQ(r0.styleByte, 4);
   EXPECT_EQ(r0.params[3], 13);
-  EXPECT_EQ(r0.heapIndex, uint32_t(HeapIndexFrom29(0)));
+  EXPECT_EQ(r0.heapIndex, uint32_t(LongRecordHeapIndex(0)));
   const ParamRecord& parked = setup_.entries[1];
   ParamRecord reset;
   InitParamRecord(&reset);
@@ -364,7 +364,7 @@ TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
   EXPECT_EQ(parked.heapIndex, reset.heapIndex);
   EXPECT_EQ(setup_.entries[6].rootSlotId, 30);
   EXPECT_EQ(setup_.entries[6].index, 6);
-  EXPECT_EQ(setup_.entries[6].heapIndex, uint32_t(HeapIndexFrom29(6)));
+  EXPECT_EQ(setup_.entries[6].heapIndex, uint32_t(LongRecordHeapIndex(6)));
 }
 
 TEST_F(BoutStepsTest, InPlayModeSixTheFirstTwoSlotsTakeThePads) {

@@ -50,7 +50,7 @@ TEST_F(EndOfMatchSampleTest, TheInGameFlowsSharedResourceIsInTheDiscIndex) {
 }
 
 TEST_F(EndOfMatchSampleTest, TheEndOfMatchScreensSceneHasEveryScreensLayersAndAnimations) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   ASSERT_NE(hub, nullptr);
   // Slot 10 by the bout set-up's loader, slot 11 as the flow opens it for a

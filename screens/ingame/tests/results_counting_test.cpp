@@ -388,7 +388,7 @@ class ResultsPrizeTest : public ResultsScreenTest {
     StoreBE32(ruleBytes_.data(), kTier + 1);
     for (int32_t e = 0; e <= kKeyA; ++e) ruleEntries_[e] = RecordTableEntry{uint32_t(e), 0, nullptr};
     ruleEntries_[kKeyA] = RecordTableEntry{uint32_t(kKeyA), uint32_t(kTier + 1), ruleBytes_.data()};
-    rules_.member1 = RecordTableSet{uint32_t(kKeyA + 1), ruleEntries_, 0};
+    rules_.recordTableSet = RecordTableSet{uint32_t(kKeyA + 1), ruleEntries_, 0};
     gSlotDataTables = &rules_;
 
     InstallRenderItemTable(&items, 0, 16, 0);
@@ -442,7 +442,7 @@ class ResultsPrizeTest : public ResultsScreenTest {
   std::vector<PrizePair> Expected() {
     ResetRandomForTests();
     RuleChoicePick picks[kRulePickMax] = {};
-    const int32_t n = PickRuleChoices(&rules_.member1, kKeyA, kTier, picks);
+    const int32_t n = PickRuleChoices(&rules_.recordTableSet, kKeyA, kTier, picks);
     ResetRandomForTests();
     std::vector<PrizePair> pairs;
     for (int32_t k = 0; k < n; ++k) pairs.push_back({int16_t(picks[k].entry), int16_t(picks[k].value)});

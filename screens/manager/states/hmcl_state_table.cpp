@@ -36,7 +36,7 @@ uint32_t HmclMachineResource::OnData(uint8_t* buffer, uint32_t size) {
     dataSize = int32_t(bytes);
     if (bytes > 0) {
       {
-        ScopedThreadHeap onHeap{uint32_t(HeapIndex44())};
+        ScopedThreadHeap onHeap{uint32_t(ManagerHeapIndex())};
         records = HeapNewArray<uint8_t>(bytes);
       }
       // A part record at the end is not read.

@@ -46,7 +46,7 @@ struct TrackedTable final : Scene2DResource {
 class DisplaySlotHubTest : public manager_test::ManagerFixture {};
 
 TEST_F(DisplaySlotHubTest, SlotsOpenCloseAndRelease) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   ASSERT_NE(hub, nullptr);
   // After construction every slot but 0 is closed.
@@ -85,13 +85,13 @@ TEST_F(DisplaySlotHubTest, SlotsOpenCloseAndRelease) {
 }
 
 TEST_F(DisplaySlotHubTest, CreatingTwiceKeepsTheFirstHub) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* first = gDisplaySlotHub;
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   EXPECT_EQ(gDisplaySlotHub, first);
-  EXPECT_EQ(first->heapIndex, HeapIndex44());
-  EXPECT_EQ(HeapIndexOfBlock(first->slotObject[0]), uint32_t(HeapIndex44()));
-  EXPECT_EQ(HeapIndexOfBlock(first->slotTable[0]), uint32_t(HeapIndex44()));
+  EXPECT_EQ(first->heapIndex, ManagerHeapIndex());
+  EXPECT_EQ(HeapIndexOfBlock(first->slotObject[0]), uint32_t(ManagerHeapIndex()));
+  EXPECT_EQ(HeapIndexOfBlock(first->slotTable[0]), uint32_t(ManagerHeapIndex()));
   // Slot 0's text slots hold the root's text resource (none without a root).
   for (const md::SlotPairBinding& b : md::kBaseSlotPairs) {
     EXPECT_EQ(first->slotObject[0]->textRecordIndices[b.pair], b.channel) << b.pair;
@@ -100,7 +100,7 @@ TEST_F(DisplaySlotHubTest, CreatingTwiceKeepsTheFirstHub) {
 }
 
 TEST_F(DisplaySlotHubTest, ReadinessNeedsTheTableAndTheObjectsData) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   EXPECT_EQ(IsDisplaySlotReady(hub, 13), 0);
   EXPECT_EQ(IsDisplaySlotReady(hub, -1), 0);
@@ -118,7 +118,7 @@ TEST_F(DisplaySlotHubTest, ReadinessNeedsTheTableAndTheObjectsData) {
 }
 
 TEST_F(DisplaySlotHubTest, BaseSlotLoadsFromTheHubPack) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   Deliver(hub, fixtures::WriteHubPack({}));
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 1);
@@ -142,7 +142,7 @@ TEST_F(DisplaySlotHubTest, BaseSlotLoadsFromTheHubPack) {
 TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmptyAndCallsTheDiscDamaged) {
   int damagedScreens = 0;
   zorn::xapi::SetDirtyDiscHandler([&](DWORD) { ++damagedScreens; });
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   fixtures::HubPackSpec recipe;
   recipe.withScene = false;
@@ -159,7 +159,7 @@ TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmptyAndCallsTheDiscDam
 }
 
 TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   void (*loaders[])(DisplaySlotHub*) = {&LoadFrontEndSlotScene,  &LoadOverlaySlotScene, &LoadSetASlotScene,
                                         &LoadSetBSlotScene,      &LoadChoiceSlotScene,  &LoadResultsSlotScene,
@@ -198,7 +198,7 @@ TEST_F(DisplaySlotHubTest, SceneNamesTakeTheLanguageInfixOrThePlainName) {
 // while their number-shown word is cleared; other records are left alone.
 TEST_F(DisplaySlotHubTest, TheRebuildKeepsTheCurrentDisplaysLayoutFields) {
   RebuildDisplaySlots();  // no hub: nothing
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   ASSERT_NE(hub, nullptr);
   for (int s : {4, 9}) hub->slotObject[s] = NewHeapObject<Object2D>(0);

@@ -16,7 +16,7 @@ class HmclFacadeTest : public manager_test::ManagerFixture {
  protected:
   // A root with its task (and its mode panel) attached, nothing else.
   TaskHMCl* AttachTask(int32_t withModePanel = 1) {
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    HmclRootParams params{int32_t(ManagerHeapIndex()), 0, 1};
     CreateHmclRoot(1, &params);
     AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, withModePanel);
     return GetHmclTask();
@@ -53,7 +53,7 @@ TEST_F(HmclFacadeTest, EveryOperationIsHarmlessWithoutRootOrTask) {
   EXPECT_EQ(GetHmclRootText(), nullptr);
   DestroyHmclRoot();  // no root: the global is still cleared
   EXPECT_EQ(gHmclRoot, nullptr);
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  HmclRootParams params{int32_t(ManagerHeapIndex()), 0, 1};
   CreateHmclRoot(1, &params);
   CallEveryOperation();
   AttachHmclTask(-1, md::kTaskFrameGroup, md::kTaskJobGroup, 1);  // no root: nothing
@@ -70,7 +70,7 @@ TEST_F(HmclFacadeTest, AttachMakesOneTaskFoundByItsTag) {
   EXPECT_EQ(task->paramSelector, -1);
   EXPECT_EQ(task->modeWord, 3);
   EXPECT_EQ(task->secondPart.flagWord, 1);
-  AttachHmclTask(HeapIndex44(), md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+  AttachHmclTask(ManagerHeapIndex(), md::kTaskFrameGroup, md::kTaskJobGroup, 1);
   EXPECT_EQ(GetHmclTask(), task);
   EXPECT_EQ(task->next, nullptr);  // one task in the root's list
   DestroyHmclTask();

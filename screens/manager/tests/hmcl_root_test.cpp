@@ -45,7 +45,7 @@ class HmclRootTest : public manager_test::ManagerFixture {
 
 TEST_F(HmclRootTest, SetUpCreatesEverySingletonOnTheRootsHeap) {
   HmclRootBase* root = SetUpRoot();
-  const uint32_t heap = uint32_t(HeapIndex44());
+  const uint32_t heap = uint32_t(ManagerHeapIndex());
   EXPECT_EQ(root->phase, HmclRootBase::kRootLoading);
   EXPECT_EQ(HeapIndexOfBlock(root), heap);
   ASSERT_NE(gRequestHub, nullptr);
@@ -190,10 +190,10 @@ TEST_F(HmclRootTest, EnsureChoosesHeapAndSecondaryPhaseByMode) {
     int32_t mode;
     int32_t heap;
     int32_t subPhase;
-  } cases[] = {{0, HeapIndex44(), 1},
-               {1, HeapIndex44(), 0},
-               {2, HeapIndex44(), 0},
-               {3, HeapIndex44(), 0},
+  } cases[] = {{0, ManagerHeapIndex(), 1},
+               {1, ManagerHeapIndex(), 0},
+               {2, ManagerHeapIndex(), 0},
+               {3, ManagerHeapIndex(), 0},
                {4, int32_t(LastHeapIndex()), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -227,7 +227,7 @@ TEST_F(HmclRootTest, ModeThreeLeavesTheViewParametersAlone) {
 }
 
 TEST_F(HmclRootTest, PhaseQueriesFollowTheSecondaryPhase) {
-  HmclRootParams params{int32_t(HeapIndex44()), 1, 1};
+  HmclRootParams params{int32_t(ManagerHeapIndex()), 1, 1};
   CreateHmclRoot(0, &params);
   HmclRootBase* root = gHmclRoot;
   root->phase = HmclRootBase::kRootRunning;
@@ -259,7 +259,7 @@ class CountedSubObject final : public HmclRootSubObject {
 };
 
 TEST_F(HmclRootTest, SecondaryPhaseRunsAndReleasesItsObjectWhenAsked) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  HmclRootParams params{int32_t(ManagerHeapIndex()), 0, 1};
   CreateHmclRoot(1, &params);
   HmclRootBase* root = gHmclRoot;
   EXPECT_EQ(root->subPhase, HmclRootBase::kRootNotStarted);
@@ -301,7 +301,7 @@ TEST_F(HmclRootTest, StopDeletesEverythingAtOnceAndTwiceIsHarmless) {
 }
 
 TEST_F(HmclRootTest, PairIsReadAsTwoWords) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  HmclRootParams params{int32_t(ManagerHeapIndex()), 0, 1};
   CreateHmclRoot(1, &params);
   gHmclRoot->pairHalves[0] = 0x1234;
   gHmclRoot->pairHalves[1] = 0x5678;
@@ -317,7 +317,7 @@ TEST_F(HmclRootTest, PairIsReadAsTwoWords) {
 namespace {
 
 TEST_F(HmclRootTest, TheRootsTextResourceIsItsTextBoxSetAndGoesWithIt) {
-  const uint32_t heap = uint32_t(HeapIndex44());
+  const uint32_t heap = uint32_t(ManagerHeapIndex());
   HeapInfo before{};
   ASSERT_NE(GetHeapInfo(heap, &before), 0u);
   EnsureHmclRoot(1);

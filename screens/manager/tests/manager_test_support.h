@@ -59,7 +59,7 @@ class FakeTexts final : public RecordBlockRegistry {
 // The manager's root on heap 44 and its task attached in the manager's
 // dispatcher groups.
 inline void CreateHmclTask() {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  HmclRootParams params{int32_t(ManagerHeapIndex()), 0, 1};
   CreateHmclRoot(1, &params);
   AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
 }

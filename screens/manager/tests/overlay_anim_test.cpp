@@ -23,8 +23,8 @@ class OverlayAnimTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    CreateDisplaySlotHub(HeapIndex44());
-    CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
+    CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, ManagerHeapIndex());
     overlay_ = gOverlayAnim;
     gRenderInterface = &renderInterface_;
     ClearDraw2DObjectCalls();
@@ -60,7 +60,7 @@ TEST_F(OverlayAnimTest, ConstructionValuesAndOneObject) {
   EXPECT_EQ(overlay_->phase, md::kOverlayInitialPhase);
   EXPECT_EQ(overlay_->cueEnabled, 1);
   EXPECT_EQ(static_cast<JobHandler*>(overlay_)->enabled.load(), 0u);
-  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, HeapIndex44());
+  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, ManagerHeapIndex());
   EXPECT_EQ(gOverlayAnim, overlay_);
 }
 

@@ -289,7 +289,7 @@ TEST_F(RequestHubTest, OptionValuesAreCopiedForTheOptionCountOnly) {
 }
 
 TEST_F(RequestHubTest, DrawingSkipsTheIdleHubAndAClosedPlainRequest) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
   BuildBaseSlotWhenReady(gDisplaySlotHub);
   Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 0);

@@ -14,7 +14,7 @@ class ResourceSlotLoaderTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    CreateResourceSlotLoader(0, HeapIndex44());
+    CreateResourceSlotLoader(0, ManagerHeapIndex());
     loader_ = gResourceSlotLoader;
   }
   ResourceSlotLoader* loader_ = nullptr;

@@ -83,8 +83,8 @@ struct TakenEntries {
 TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
   ASSERT_EQ(LookupFileByName(md::kPairNameA, nullptr), 1) << md::kPairNameA;
   ASSERT_EQ(LookupFileByName(md::kPairNameB, nullptr), 1) << md::kPairNameB;
-  HmclPairHolder* a = NewHeapObject<HmclPairHolder>(int32_t(HeapIndex44()));
-  HmclPairHolder* b = NewHeapObject<HmclPairHolder>(int32_t(HeapIndex44()));
+  HmclPairHolder* a = NewHeapObject<HmclPairHolder>(int32_t(ManagerHeapIndex()));
+  HmclPairHolder* b = NewHeapObject<HmclPairHolder>(int32_t(ManagerHeapIndex()));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   LoadHmclPairA(a, md::kPairNameA);
@@ -146,8 +146,8 @@ TEST_F(SampleManagerDataTest, TheFightersMotionDataIsTheFirstMatchDataPack) {
 // element of every overlay kind's phases places on an animation node and
 // has its animation record, whose end the overlay waits for.
 TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationThatEnds) {
-  CreateDisplaySlotHub(HeapIndex44());
-  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
+  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, ManagerHeapIndex());
   OverlayAnim* overlay = gOverlayAnim;
   ASSERT_NE(overlay, nullptr);
   BeginOverlay(overlay);
@@ -182,7 +182,7 @@ TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationT
 // (38) and the winner screen's (39) are layers, and the judging marks and
 // the winner's intro and replay each have their animation record.
 TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   DisplaySlotHub* hub = gDisplaySlotHub;
   ASSERT_NE(hub, nullptr);
   PumpFileRequests();

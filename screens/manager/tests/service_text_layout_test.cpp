@@ -56,7 +56,7 @@ class ServiceTextLayoutTest : public manager_test::ManagerFixture {
   // three variants' text boxes, each part's text state a text element set
   // in the panel font. boxes[v] = {width, x scale} of variant v's record.
   void ShowPanelScene(const float (&boxes)[3][2]) {
-    CreateDisplaySlotHub(HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
     ASSERT_NE(gDisplaySlotHub, nullptr);
     constexpr int32_t kParts = 48;
     constexpr uint32_t kPlaceGroup = 9, kText = 1, kLayer = 11, kPlain = 0, kNoGroup = 0xFFFF;
@@ -179,7 +179,7 @@ TEST_F(ServiceTextLayoutTest, WithoutThePanelsTextBoxTheLinesStayWhole) {
   LayOut(wide);  // no display slot hub
   EXPECT_EQ(LaidOut(), TextLines{wide});
   // Slot 0 without its scene: no layout record and no text element.
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   LayOut(wide);
   EXPECT_EQ(LaidOut(), TextLines{wide});
   // The scene without a font in the text slot measures nothing either.

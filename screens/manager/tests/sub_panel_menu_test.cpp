@@ -273,7 +273,7 @@ TEST_F(ChoicePanelLayoutTest, WithoutASceneTheLayoutOnlyMarksItself) {
 namespace {
 
 TEST_F(SubPanelMenuTest, TheBackgroundsAreDrawnAtTheMenusOpacity) {
-  CreateDisplaySlotHub(HeapIndex44());
+  CreateDisplaySlotHub(ManagerHeapIndex());
   Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 0);
   ASSERT_NE(scene, nullptr);
   std::vector<Scene2DNode> nodes(size_t(md::kSubPanelBackgrounds[1]) + 1);

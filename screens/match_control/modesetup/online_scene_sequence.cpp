@@ -47,9 +47,9 @@ void AssignSlotsFromEntry(int32_t e) {
   RebuildSlot(setup, 0, statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr);
   UpdateSlotFromEntry(setup, GetGameStatics()->U32(GameStaticsLayout::kStageCode));
   AssignSlotId(setup, 0, recordId, 0, 0, 2, 1);
-  SetSlotByte21(setup, 0, 0);
+  SetSlotByte(setup, 0, 0);
   AssignSlotId(setup, 1, recordId, 0, 0, 2, 1);
-  SetSlotByte21(setup, 1, 0);
+  SetSlotByte(setup, 1, 0);
   CommitSlotChanges(setup);
 }
 

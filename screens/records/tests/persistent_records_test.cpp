@@ -383,7 +383,7 @@ TEST_F(PersistentRecordsTest, ApplyingHandsTheBoutToTheSlotRecords) {
   uint8_t* slot0 = GetSlotRecord(gMatchSetup, 0);
   EXPECT_EQ(LoadBE32(slot0 + SlotRecordLayout::kAssignedId), 100u);
   EXPECT_STREQ(reinterpret_cast<const char*>(slot0 + SlotDataLayout::kName), "Alpha");
-  EXPECT_STREQ(reinterpret_cast<const char*>(slot0 + SlotDataLayout::kText2), "Beta");
+  EXPECT_STREQ(reinterpret_cast<const char*>(slot0 + SlotDataLayout::kSecondName), "Beta");
   EXPECT_EQ(slot0[SlotDataLayout::kSlotByteA], 9);
   EXPECT_EQ(LoadBE32(slot0 + SlotDataLayout::kSlotWord), 0u);
   uint8_t* slot2 = GetSlotRecord(gMatchSetup, 2);

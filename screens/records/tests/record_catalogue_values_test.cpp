@@ -75,11 +75,11 @@ class RecordCatalogueValuesTest : public ::testing::Test {
     for (int32_t t = 0; t < 2; ++t)
       for (int32_t v = 0; v < 66; ++v)
         StoreBE16(templates_.data() + t * kWideRecordBytes + 2 * v, uint16_t(1000 * (t + 1) + v));
-    tables_->member5 = RecordArray{2, templates_.data(), kWideRecordBytes};
+    tables_->wideRecords = RecordArray{2, templates_.data(), kWideRecordBytes};
     gSlotDataTables = tables_.get();
   }
   void TearDown() override {
-    tables_->member5 = RecordArray{0, nullptr, kWideRecordBytes};
+    tables_->wideRecords = RecordArray{0, nullptr, kWideRecordBytes};
     gSlotDataTables = nullptr;
     tables_.reset();
     DestroySlotCatalogueSingleton();

@@ -345,7 +345,7 @@ TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
   std::strcpy(
       reinterpret_cast<char*>(saved + PlayerStateRecordLayout::kExpandedRecord + IdRecordLayout::kName),
       "Cy");
-  ComputeStateRecord21Checksum(saved, 1);
+  ComputePlayerStateRecordChecksum(saved, 1);
   OpenSlotMenu();
   EXPECT_EQ(GetControllerPlayer(), 0);
   Frame(set_a_test::kPadSecond);

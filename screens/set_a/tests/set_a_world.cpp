@@ -312,8 +312,8 @@ void SetAWorld::UsePlayer(int32_t n, const char* name) {
   // Its saved data: a sound stored set.
   uint8_t* saved = GetPlayerSavedData(n);
   ASSERT_NE(saved, nullptr);
-  InitStateRecord21(saved);
-  ComputeStateRecord21Checksum(saved, 1);
+  InitPlayerStateRecord(saved);
+  ComputePlayerStateRecordChecksum(saved, 1);
 }
 
 ScreenSetAPanelHost* SetAWorld::MakeHost() {

@@ -95,7 +95,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
   }
   uint16_t Allowance() { return WordEntryValue(FindWordEntry(GetRecordStoreBase(), 0)); }
   PlayerRecordChooser* Make(int32_t mode, int32_t player) {
-    return NewHeapObject<PlayerRecordChooser>(int32_t(HeapIndex44()), mode, player);
+    return NewHeapObject<PlayerRecordChooser>(int32_t(ManagerHeapIndex()), mode, player);
   }
   void Finish(FloatParam* f) {
     for (int i = 0; i < 200 && f->finished == 0; ++i) f->Run();

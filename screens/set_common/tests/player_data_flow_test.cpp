@@ -178,9 +178,9 @@ TEST_F(PlayerDataFlowControllerTest, ChoosingARecordLoadsItsSavedBlockWithoutThe
   gScreenSetFlowWords = {&aux, &player, &name, &route, &changed};
   uint8_t* saved = GetPlayerSavedData(3);
   ASSERT_NE(saved, nullptr);
-  InitStateRecord21(saved);
+  InitPlayerStateRecord(saved);
   saved[PlayerStateRecordLayout::kDetailEntry] = 0x5A;
-  ComputeStateRecord21Checksum(saved, 1);
+  ComputePlayerStateRecordChecksum(saved, 1);
   PlayerDataFlow flow;
   EXPECT_EQ(flow.StartSelectFlow(), 1u);
   flow.StepActiveFlow();
@@ -199,7 +199,7 @@ TEST_F(PlayerDataFlowControllerTest, ChoosingARecordLoadsItsSavedBlockWithoutThe
   EXPECT_EQ(flow.flowController.flowCode, 0);
   // A block that fails the check ends the flow unloaded, the same way.
   PlayerDataFlow other;
-  InitStateRecord21(saved);  // its checksum not stored
+  InitPlayerStateRecord(saved);  // its checksum not stored
   other.StartSelectFlow();
   for (int k = 0; k < 2; ++k) other.StepActiveFlow();
   other.ChooseRecord(3);

@@ -41,7 +41,7 @@ class TextEntryTest : public manager_test::ManagerFixture {
     zorn::xapi::ResetInputForTests();
     manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
-    CreateDisplaySlotHub(HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
     ASSERT_NE(gDisplaySlotHub, nullptr);
     scene_ = gDisplaySlotHub->slotObject[0];
     ASSERT_NE(scene_, nullptr);

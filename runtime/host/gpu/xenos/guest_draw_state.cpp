@@ -371,15 +371,15 @@ bool GuestRenderer::Replay::ApplyVertices(bool inlineVertices, uint32_t inlineSt
     }
     wanted[location] = w;
   }
-  const GLuint colour0 = GLuint(AttributeLocation(g::kUsageColour, 0));
-  const GLuint texCoord0 = GLuint(AttributeLocation(g::kUsageTexCoord, 0));
+  const GLuint colourLocation = GLuint(AttributeLocation(g::kUsageColour, 0));
+  const GLuint texCoordLocation = GLuint(AttributeLocation(g::kUsageTexCoord, 0));
   for (GLuint a = 0; a < kAttributeCount; ++a) {
     const Wanted& w = wanted[a];
     if (w.on)
       gl.AttributePointer(a, w.size, w.type, w.normalized, w.stride, w.buffer, uintptr_t(w.offset));
-    else if (a == colour0)
+    else if (a == colourLocation)
       gl.AttributeConstant(a, 1, 1, 1, 1);
-    else if (a == texCoord0)
+    else if (a == texCoordLocation)
       gl.AttributeConstant(a, 0, 0, 0, 1);
     else
       gl.AttributeOff(a);

@@ -665,17 +665,17 @@ void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fr
     std::swap(y0, y1);
   }
   // What lies outside either texture is not copied.
-  auto clip = [](int64_t* from0, int64_t* from1, int64_t* to, int64_t fromSize, int64_t toSize) {
-    if (*from0 < 0) {
-      *to -= *from0;
-      *from0 = 0;
+  auto clip = [](int64_t* fromStart, int64_t* fromEnd, int64_t* to, int64_t fromSize, int64_t toSize) {
+    if (*fromStart < 0) {
+      *to -= *fromStart;
+      *fromStart = 0;
     }
-    *from1 = std::min(*from1, fromSize);
+    *fromEnd = std::min(*fromEnd, fromSize);
     if (*to < 0) {
-      *from0 -= *to;
+      *fromStart -= *to;
       *to = 0;
     }
-    *from1 = std::min(*from1, *from0 + (toSize - *to));
+    *fromEnd = std::min(*fromEnd, *fromStart + (toSize - *to));
   };
   int64_t ax0 = x0, ax1 = x1, adx = dx, ay0 = y0, ay1 = y1, ady = dy;
   clip(&ax0, &ax1, &adx, fromWidth, toWidth);

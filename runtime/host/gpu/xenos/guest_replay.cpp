@@ -70,7 +70,7 @@ GuestRenderer::Resource* GuestRenderer::Replay::Find(uint64_t id) {
 
 Target GuestRenderer::Replay::CurrentTarget() {
   Target t;
-  Resource* rt = Find(st.d.renderTarget0);
+  Resource* rt = Find(st.d.renderTarget);
   if (rt && rt->texture && !rt->depth) {
     t.colour = rt->texture;
     t.width = rt->width;
@@ -308,20 +308,20 @@ void GuestRenderer::Replay::SetState(const GuestCall& call, const uint8_t* data)
       break;
     }
     case GuestOp::SetRenderTarget:
-      if (call.Arg(0) == 0) st.d.renderTarget0 = call.Arg(1);
+      if (call.Arg(0) == 0) st.d.renderTarget = call.Arg(1);
       break;
     case GuestOp::SetDepthStencilSurface:
       st.d.depthStencil = call.Arg(0);
       break;
     case GuestOp::DetachTargets:
     case GuestOp::Reset:
-      st.d.renderTarget0 = st.d.depthStencil = 0;
+      st.d.renderTarget = st.d.depthStencil = 0;
       break;
     case GuestOp::UnsetAll:
       std::fill(std::begin(st.d.textures), std::end(st.d.textures), 0);
       for (auto& s : st.d.streams) s = {};
       st.d.indices = st.d.vertexDeclaration = st.d.vertexShader = st.d.pixelShader = 0;
-      st.d.renderTarget0 = st.d.depthStencil = 0;
+      st.d.renderTarget = st.d.depthStencil = 0;
       break;
     case GuestOp::SetTexture:
       if (call.Arg(0) < 32) st.d.textures[call.Arg(0)] = call.Arg(1);

@@ -97,7 +97,7 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
 // The screen plays the front end's overlay of kind 1 (an intro ending in a
 // hold) and opens once that overlay holds.
 TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
-  CreateOverlayAnim(3, 81, int32_t(HeapIndex44()));
+  CreateOverlayAnim(3, 81, int32_t(ManagerHeapIndex()));
   ASSERT_NE(gOverlayAnim, nullptr);
   RecordSelectScreen s(&panel_, &context_, 2);
   EXPECT_EQ(gOverlayAnim->kind, 1);

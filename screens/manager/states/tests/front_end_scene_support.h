@@ -26,7 +26,7 @@ class FrontEndSceneFixture : public ManagerFixture {
 
   void SetUp() override {
     ManagerFixture::SetUp();
-    CreateDisplaySlotHub(HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
     ASSERT_NE(gDisplaySlotHub, nullptr);
     elements_.resize(kElements);
     nodes_.resize(kElements);

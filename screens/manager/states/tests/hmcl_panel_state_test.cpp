@@ -121,7 +121,7 @@ TEST_F(HmclPanelStateTest, PrefixedTexts) {
 }
 
 TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercentages) {
-  CreateSoundSystem(HeapIndex44());
+  CreateSoundSystem(ManagerHeapIndex());
   ASSERT_NE(gRecordHost, nullptr);
   CountingPage* page = Make(0);
   uint8_t record[76] = {};

@@ -49,7 +49,7 @@ class HmclStateMachineTest : public manager_test::ManagerFixture {
   // Display slot 0 holds a built scene whose node 365 (the row's backdrop)
   // is a layer drawing the backdrop probe.
   void MakeScene() {
-    CreateDisplaySlotHub(HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
     ASSERT_NE(Scene(), nullptr);
     nodes_.resize(size_t(hd::kRowBackdropElement) + 1);
     nodes_[size_t(hd::kRowBackdropElement)].colourFactors[3] = 0.25f;  // the draw sets its factor

@@ -268,7 +268,7 @@ TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
 }
 
 TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
-  CreateOverlayAnim(manager_data::kOverlayFrameGroup, manager_data::kOverlayJobGroup, HeapIndex44());
+  CreateOverlayAnim(manager_data::kOverlayFrameGroup, manager_data::kOverlayJobGroup, ManagerHeapIndex());
   ASSERT_NE(gOverlayAnim, nullptr);
   ActorSlotManager slots;
   gActorSlotManager = &slots;

@@ -47,7 +47,7 @@ class HmclTargetSetTest : public manager_test::ManagerFixture {
   // entry, node 366.
   void MakeScene() {
     text_box_test::InstallTextBox(&box_);
-    CreateDisplaySlotHub(HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
     Object2D* scene = Scene();
     ASSERT_NE(scene, nullptr);
     elements_.resize(size_t(hd::kTargetTextRecord) + 1);

@@ -30,7 +30,7 @@ class PanelFixture : public manager_test::ManagerFixture {
     ManagerFixture::SetUp();
     manager_test::CreateHmclTask();
     CreateRequestHub(manager_data::kRequestHubJobGroup);
-    CreateDisplaySlotHub(HeapIndex44());
+    CreateDisplaySlotHub(ManagerHeapIndex());
     BuildScene();
     gRenderInterface = &renderInterface_;
     SetThreadRenderContext(nullptr, &context_);

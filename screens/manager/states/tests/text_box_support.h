@@ -100,7 +100,7 @@ class RecordingTextBox : public TextDrawer {
 // drawing through box, and delivers the test font to it.
 inline void InstallTextBox(RecordingTextBox* box) {
   if (gHmclRoot == nullptr) {
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    HmclRootParams params{int32_t(ManagerHeapIndex()), 0, 1};
     CreateHmclRoot(1, &params);
   }
   ASSERT_NE(gHmclRoot, nullptr);
