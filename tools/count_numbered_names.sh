@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The two figures of "numbers where names should be", over the non-test C++
 # sources (tests, */tests/* and *_test.* left out):
-#   numbered names  distinct identifiers ending in a digit, less widths
+#   numbered names  distinct identifiers ending in a digit (outside comments
+#                   and string literals), less widths
 #                   (StoreBE32, u32, Id64), vector and matrix sizes
 #                   (Vector4, m03), platform names (SDL_*, GL_*) and short
 #                   indexed locals of one or two letters (x0, p1, c2), which
@@ -36,7 +37,21 @@ keep+='|[ip]?X?[Aa]udio2|I?XAudio2|[iu]?vec[2-4]|compress2|fromLatin1|wait4|libX
 keep+='|XChaCha20|ChaCha20|Poly1305|Ed25519|X25519|Curve25519|Sha256|Sha512|Blake2b)$'
 short='^[A-Za-z]{1,2}[0-9]+$'
 
-ids=$(git grep -ohE '\b[A-Za-z_][A-Za-z0-9_]*[0-9]\b' -- "${files[@]}" "${notests[@]}" | sort | uniq -c | sort -rn)
+# Identifiers only: comments and string and character literals (file
+# names, the system's own texts, shader sources) are left out first.
+code_only() {
+  python3 -c '
+import re, sys
+lit = re.compile(r"//[^\n]*|/\*.*?\*/|R\"([^(\s]*)\(.*?\)\1\"|\"(?:\\.|[^\"\\\n])*\"|\x27(?:\\.|[^\x27\\\n])*\x27", re.S)
+for path in sys.stdin.read().split("\0"):
+    if not path:
+        continue
+    with open(path, encoding="utf-8", errors="replace") as f:
+        sys.stdout.write(lit.sub(" ", f.read()) + "\n")
+'
+}
+ids=$(git ls-files -z -- "${files[@]}" "${notests[@]}" | code_only |
+  grep -ohE '\b[A-Za-z_][A-Za-z0-9_]*[0-9]\b' | sort | uniq -c | sort -rn)
 named=$(echo "$ids" | awk '{print $2}' | grep -vE "$keep" | grep -vE "$short" || true)
 shorts=$(echo "$ids" | awk '{print $2}' | grep -vE "$keep" | grep -E "$short" || true)
 count() { if [ -z "$1" ]; then echo 0; else echo "$1" | wc -l; fi; }
