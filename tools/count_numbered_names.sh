@@ -44,13 +44,15 @@ code_only() {
 import re, sys
 lit = re.compile(r"//[^\n]*|/\*.*?\*/|R\"([^(\s]*)\(.*?\)\1\"|\"(?:\\.|[^\"\\\n])*\"|\x27(?:\\.|[^\x27\\\n])*\x27", re.S)
 for path in sys.stdin.read().split("\0"):
-    if not path:
+    if not path or "/tests/" in "/" + path or path.endswith(("_test.cpp", "_test.h")):
         continue
     with open(path, encoding="utf-8", errors="replace") as f:
         sys.stdout.write(lit.sub(" ", f.read()) + "\n")
 '
 }
-ids=$(git ls-files -z -- "${files[@]}" "${notests[@]}" | code_only |
+# (The tests are left out here rather than by an excluding pathspec, which
+# git ls-files applies to nothing once the paths share a folder.)
+ids=$(git ls-files -z -- "${files[@]}" | code_only |
   grep -ohE '\b[A-Za-z_][A-Za-z0-9_]*[0-9]\b' | sort | uniq -c | sort -rn)
 named=$(echo "$ids" | awk '{print $2}' | grep -vE "$keep" | grep -vE "$short" || true)
 shorts=$(echo "$ids" | awk '{print $2}' | grep -vE "$keep" | grep -E "$short" || true)
