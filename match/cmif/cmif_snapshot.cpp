@@ -50,9 +50,9 @@ uint32_t Tests(Actor* a) {
   };
   set(IsActionInRanges(a), kCmifTestInRanges);
   set(IsActionId27xx(a), kCmifTest27xx);
-  set(IsActionId2080(a), kCmifTest2080);
+  set(IsActionId(a, kActionRepeat), kCmifTest2080);
   set(IsActionId2081(a), kCmifTest2081);
-  set(IsActionIn2800To2850(a), kCmifTest2800To2850);
+  set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTest2800To2850);
   set(IsActionIn2070To2077(a), kCmifTest2070To2077);
   set(IsActionIn2010To2014(a), kCmifTest2010To2014);
   set(HasLinkedKind(a, 11), kCmifTestLinkedKind11);

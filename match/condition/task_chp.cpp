@@ -247,8 +247,9 @@ void ChpApplyMotionSpeed(TaskCHP* chp) {
         ChpCueOnce(chp, 6);
       }
     }
-  } else if ((IsActionIdValueIn20500To20523(actor->actionId) != 0 && GetActorWordA(actor) == 0) ||
-             IsActionId2020(actor) != 0) {
+  } else if ((IsActionIdValueInRange(actor->actionId, kActionNavMotionFirst, kActionNavMotionLast) != 0 &&
+              GetActorWordA(actor) == 0) ||
+             IsActionId(actor, kActionCombo) != 0) {
     speed = base * chp->rate[3];
   }
   SetLayerSteps(actor, speed);
@@ -265,7 +266,7 @@ void ChpRegenerate(TaskCHP* chp) {
     return;
   float r = chp->rate[6];
   // The regeneration boost of the 2800s is the ring's side span.
-  if (IsActionIn2800To2850(actor) != 0) r = kSideSpan * r;
+  if (IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) != 0) r = kSideSpan * r;
   float total = std::fma(r, kChpUnitRate / TimingRate(), chp->totalCurrent);
   total = HeldBetween(total, kChpFloor, chp->totalCeiling);
   chp->totalCurrent = total;

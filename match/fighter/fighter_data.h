@@ -98,3 +98,14 @@ struct TitleTableEntry {
 static_assert(sizeof(TitleTableEntry) == 8);
 inline constexpr int32_t kTitleEntryCount = 64;
 inline constexpr TitleTableEntry kTitleEntryTable[kTitleEntryCount] = {};
+
+// Action ids the fighter predicates name. The combo and repeat steps' ids
+// (CopeInputCombo, CopeInputRepeat).
+inline constexpr int32_t kActionCombo = 2020;
+inline constexpr int32_t kActionRepeat = 2080;
+// The turns the status flags and the navigator's cancel count: 2800..2850.
+inline constexpr int32_t kActionTurnFirst = 2800;
+inline constexpr int32_t kActionTurnCountedLast = 2850;
+// The navigation motions: 20500..20523.
+inline constexpr int32_t kActionNavMotionFirst = 20500;
+inline constexpr int32_t kActionNavMotionLast = 20523;

@@ -32,11 +32,11 @@ const std::vector<IdMember>& IdMembers() {
       {"IsActionIdEven2000To2004", IsActionIdEven2000To2004, {{2000, 2000}, {2002, 2002}, {2004, 2004}}},
       {"IsActionIdOdd2001To2005", IsActionIdOdd2001To2005, {{2001, 2001}, {2003, 2003}, {2005, 2005}}},
       {"IsActionIn2010To2014", IsActionIn2010To2014, {{2010, 2014}}},
-      {"IsActionId2020", IsActionId2020, {{2020, 2020}}},
+      {"IsActionId combo", [](const Actor* a) { return IsActionId(a, kActionCombo); }, {{2020, 2020}}},
       {"IsActionIn2050To2051", IsActionIn2050To2051, {{2050, 2051}}},
       {"IsActionIn2050To2051Or2089", IsActionIn2050To2051Or2089, {{2050, 2051}, {2089, 2089}}},
       {"IsActionIn2070To2077", IsActionIn2070To2077, {{2070, 2077}}},
-      {"IsActionId2080", IsActionId2080, {{2080, 2080}}},
+      {"IsActionId repeat", [](const Actor* a) { return IsActionId(a, kActionRepeat); }, {{2080, 2080}}},
       {"IsActionId2081", IsActionId2081, {{2081, 2081}}},
       {"IsActionIn2100To2109", IsActionIn2100To2109, {{2100, 2109}}},
       {"IsActionIn2110To2119", IsActionIn2110To2119, {{2110, 2119}}},
@@ -53,7 +53,9 @@ const std::vector<IdMember>& IdMembers() {
       {"IsActionIn2300To2499Or27xx", IsActionIn2300To2499Or27xx, {{2300, 2499}, {2700, 2799}}},
       {"IsActionId27xx", IsActionId27xx, {{2700, 2799}}},
       {"IsActionIn2750To2799", IsActionIn2750To2799, {{2750, 2799}}},
-      {"IsActionIn2800To2850", IsActionIn2800To2850, {{2800, 2850}}},
+      {"IsActionInRange turns",
+       [](const Actor* a) { return IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast); },
+       {{2800, 2850}}},
       {"IsActionId9200Or9201", IsActionId9200Or9201, {{9200, 9201}}},
       {"IsActionFlagged", IsActionFlagged, {}},
   };
@@ -72,7 +74,9 @@ const std::vector<ValueMember>& ValueMembers() {
       {"IsActionIdValueIn2000To2005", IsActionIdValueIn2000To2005, {{2000, 2005}}},
       {"IsActionIdValueIn2100To2159", IsActionIdValueIn2100To2159, {{2100, 2159}}},
       {"IsActionIdValueIn2300To2799", IsActionIdValueIn2300To2799, {{2300, 2799}}},
-      {"IsActionIdValueIn20500To20523", IsActionIdValueIn20500To20523, {{20500, 20523}}},
+      {"IsActionIdValueInRange navigation motions",
+       [](int32_t v) { return IsActionIdValueInRange(v, kActionNavMotionFirst, kActionNavMotionLast); },
+       {{20500, 20523}}},
   };
   return members;
 }

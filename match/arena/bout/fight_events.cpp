@@ -58,9 +58,9 @@ void ClassifyFightEvents(Actor* actor) {
     RecordActorEvent(12, actor);
   } else if (IsActionIdOdd2001To2005(actor)) {
     RecordActorEvent(13, actor);
-  } else if (IsActionIn2800To2850(actor)) {
+  } else if (IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast)) {
     if (actor->navWord != 0) RecordActorEvent(17, actor);
-  } else if (IsActionId2080(actor)) {
+  } else if (IsActionId(actor, kActionRepeat)) {
     RecordActorEvent(8, opponent);
   }
   if (IsActionIn2150To2157OrState20To22(actor)) {
@@ -118,7 +118,7 @@ void TaskMsptStep(TaskMspt* task) {
   }
   if (--task->countdown < 0) done = true;
   if (actor != nullptr && (task->watchMode == 0 || task->watchMode == 1)) {
-    bool watched = task->watchMode == 0 ? TestActorWordB(actor) != 0 : IsActionId2020(actor) != 0;
+    bool watched = task->watchMode == 0 ? TestActorWordB(actor) != 0 : IsActionId(actor, kActionCombo) != 0;
     if (!watched || IsHitReaction(actor)) {
       DeleteTask(task, 1);
       return;
