@@ -54,7 +54,7 @@ uint32_t Tests(Actor* a) {
   set(IsActionId2081(a), kCmifTest2081);
   set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTest2800To2850);
   set(IsActionIn2070To2077(a), kCmifTest2070To2077);
-  set(IsActionIn2010To2014(a), kCmifTest2010To2014);
+  set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTest2010To2014);
   set(HasLinkedKind(a, 11), kCmifTestLinkedKind11);
   set(HasLinkedKind(a, 13), kCmifTestLinkedKind13);
   set(HasLinkedKind(a, 15), kCmifTestLinkedKind15);

@@ -29,7 +29,7 @@ enum CmifSnapshotTest : uint32_t {
   kCmifTest2081 = 1u << 3,        // IsActionId2081
   kCmifTest2800To2850 = 1u << 4,  // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
   kCmifTest2070To2077 = 1u << 5,  // IsActionIn2070To2077
-  kCmifTest2010To2014 = 1u << 6,  // IsActionIn2010To2014
+  kCmifTest2010To2014 = 1u << 6,  // IsActionInRange(kActionIdleFirst, kActionIdleLast)
   // HasLinkedKind(actor, 11) .. (actor, 17): the 'lMoG' link's kind is 11 (13, 15, 17).
   kCmifTestLinkedKind11 = 1u << 7,
   kCmifTestLinkedKind13 = 1u << 8,

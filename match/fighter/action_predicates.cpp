@@ -34,19 +34,14 @@ int32_t IsActionId(const Actor* actor, int32_t id) { return Answer(IdOf(actor) =
 int32_t IsActionInRange(const Actor* actor, int32_t first, int32_t last) {
   return Answer(In(IdOf(actor), first, last));
 }
-int32_t IsActionIdEven2000To2004(const Actor* actor) {
+int32_t IsThrowAction(const Actor* actor, ThrowSide side) {
   const int32_t id = IdOf(actor);
-  return Answer(id == 2000 || id == 2002 || id == 2004);
+  return Answer(In(id, kActionThrowFirst, kActionThrowLast) && (id - kActionThrowFirst) % 2 == int32_t(side));
 }
-int32_t IsActionIdOdd2001To2005(const Actor* actor) {
-  const int32_t id = IdOf(actor);
-  return Answer(id == 2001 || id == 2003 || id == 2005);
-}
-int32_t IsActionIn2010To2014(const Actor* actor) { return Answer(In(IdOf(actor), 2010, 2014)); }
 int32_t IsActionIn2050To2051(const Actor* actor) { return Answer(In(IdOf(actor), 2050, 2051)); }
-int32_t IsActionIn2050To2051Or2089(const Actor* actor) {
+int32_t IsKnockDownAction(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  return Answer(In(id, 2050, 2051) || id == 2089);
+  return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) || id == kActionKnockDownOther);
 }
 int32_t IsActionIn2070To2077(const Actor* actor) { return Answer(In(IdOf(actor), 2070, 2077)); }
 int32_t IsActionId2081(const Actor* actor) { return Answer(IdOf(actor) == 2081); }

@@ -27,11 +27,11 @@ class Actor;
 // The id is `id` / lies in first..last (the ids are in fighter_data.h).
 int32_t IsActionId(const Actor* actor, int32_t id);
 int32_t IsActionInRange(const Actor* actor, int32_t first, int32_t last);
-int32_t IsActionIdEven2000To2004(const Actor* actor);  // 2000, 2002, 2004
-int32_t IsActionIdOdd2001To2005(const Actor* actor);   // 2001, 2003, 2005
-int32_t IsActionIn2010To2014(const Actor* actor);
+// A throw of the side: kFirst 2000, 2002, 2004; kSecond 2001, 2003, 2005.
+enum class ThrowSide : int32_t { kFirst = 0, kSecond = 1 };
+int32_t IsThrowAction(const Actor* actor, ThrowSide side);
 int32_t IsActionIn2050To2051(const Actor* actor);
-int32_t IsActionIn2050To2051Or2089(const Actor* actor);
+int32_t IsKnockDownAction(const Actor* actor);  // 2050, 2051 or 2089
 int32_t IsActionIn2070To2077(const Actor* actor);
 int32_t IsActionId2081(const Actor* actor);
 int32_t IsActionIn2100To2109(const Actor* actor);  // hit reactions, class 1

@@ -110,7 +110,7 @@ void ReportHitReaction(Actor* actor) {
     reaction = 20;
   else if (IsActionIn2130To2139(actor) != 0)
     reaction = 30;
-  else if (IsActionIdEven2000To2004(actor) != 0 || IsActionIdOdd2001To2005(actor) != 0)
+  else if (IsThrowAction(actor, ThrowSide::kFirst) != 0 || IsThrowAction(actor, ThrowSide::kSecond) != 0)
     reaction = 0;
   if (reaction >= 0) FacadeActionBuild(actor->opponent, actor, reaction);
 }

@@ -29,12 +29,18 @@ struct IdMember {
 
 const std::vector<IdMember>& IdMembers() {
   static const std::vector<IdMember> members = {
-      {"IsActionIdEven2000To2004", IsActionIdEven2000To2004, {{2000, 2000}, {2002, 2002}, {2004, 2004}}},
-      {"IsActionIdOdd2001To2005", IsActionIdOdd2001To2005, {{2001, 2001}, {2003, 2003}, {2005, 2005}}},
-      {"IsActionIn2010To2014", IsActionIn2010To2014, {{2010, 2014}}},
+      {"IsThrowAction first side",
+       [](const Actor* a) { return IsThrowAction(a, ThrowSide::kFirst); },
+       {{2000, 2000}, {2002, 2002}, {2004, 2004}}},
+      {"IsThrowAction second side",
+       [](const Actor* a) { return IsThrowAction(a, ThrowSide::kSecond); },
+       {{2001, 2001}, {2003, 2003}, {2005, 2005}}},
+      {"IsActionInRange idle",
+       [](const Actor* a) { return IsActionInRange(a, kActionIdleFirst, kActionIdleLast); },
+       {{2010, 2014}}},
       {"IsActionId combo", [](const Actor* a) { return IsActionId(a, kActionCombo); }, {{2020, 2020}}},
       {"IsActionIn2050To2051", IsActionIn2050To2051, {{2050, 2051}}},
-      {"IsActionIn2050To2051Or2089", IsActionIn2050To2051Or2089, {{2050, 2051}, {2089, 2089}}},
+      {"IsKnockDownAction", IsKnockDownAction, {{2050, 2051}, {2089, 2089}}},
       {"IsActionIn2070To2077", IsActionIn2070To2077, {{2070, 2077}}},
       {"IsActionId repeat", [](const Actor* a) { return IsActionId(a, kActionRepeat); }, {{2080, 2080}}},
       {"IsActionId2081", IsActionId2081, {{2081, 2081}}},

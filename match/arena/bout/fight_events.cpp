@@ -52,11 +52,11 @@ void ClassifyFightEvents(Actor* actor) {
   } else if (IsActionIn2130To2139(actor)) {
     RecordActorEvent(20, actor);
     RecordActorEvent(5, opponent);
-  } else if (IsActionIn2010To2014(actor)) {
+  } else if (IsActionInRange(actor, kActionIdleFirst, kActionIdleLast)) {
     RecordActorEvent(31, actor);
-  } else if (IsActionIdEven2000To2004(actor)) {
+  } else if (IsThrowAction(actor, ThrowSide::kFirst)) {
     RecordActorEvent(12, actor);
-  } else if (IsActionIdOdd2001To2005(actor)) {
+  } else if (IsThrowAction(actor, ThrowSide::kSecond)) {
     RecordActorEvent(13, actor);
   } else if (IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast)) {
     if (actor->navWord != 0) RecordActorEvent(17, actor);
