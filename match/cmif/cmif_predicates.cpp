@@ -45,7 +45,7 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
     case 2:
       return int32_t(Bit(a, kCmifTest2081));
     case 3:
-      return int32_t(Bit(a, kCmifTest2080));
+      return int32_t(Bit(a, kCmifTestRepeat));
     case 4:
       return int32_t(IsActorStatusCountNext(s, a));
     case 5:

@@ -50,11 +50,11 @@ uint32_t Tests(Actor* a) {
   };
   set(IsActionInRanges(a), kCmifTestInRanges);
   set(IsActionId27xx(a), kCmifTest27xx);
-  set(IsActionId(a, kActionRepeat), kCmifTest2080);
+  set(IsActionId(a, kActionRepeat), kCmifTestRepeat);
   set(IsActionId2081(a), kCmifTest2081);
-  set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTest2800To2850);
+  set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTestTurn);
   set(IsActionIn2070To2077(a), kCmifTest2070To2077);
-  set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTest2010To2014);
+  set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTestIdle);
   set(HasLinkedKind(a, 11), kCmifTestLinkedKind11);
   set(HasLinkedKind(a, 13), kCmifTestLinkedKind13);
   set(HasLinkedKind(a, 15), kCmifTestLinkedKind15);

@@ -25,11 +25,11 @@ struct CmifService;
 enum CmifSnapshotTest : uint32_t {
   kCmifTestInRanges = 1u << 0,    // IsActionInRanges
   kCmifTest27xx = 1u << 1,        // IsActionId27xx
-  kCmifTest2080 = 1u << 2,        // IsActionId(kActionRepeat)
+  kCmifTestRepeat = 1u << 2,      // IsActionId(kActionRepeat)
   kCmifTest2081 = 1u << 3,        // IsActionId2081
-  kCmifTest2800To2850 = 1u << 4,  // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
+  kCmifTestTurn = 1u << 4,        // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
   kCmifTest2070To2077 = 1u << 5,  // IsActionIn2070To2077
-  kCmifTest2010To2014 = 1u << 6,  // IsActionInRange(kActionIdleFirst, kActionIdleLast)
+  kCmifTestIdle = 1u << 6,        // IsActionInRange(kActionIdleFirst, kActionIdleLast)
   // HasLinkedKind(actor, 11) .. (actor, 17): the 'lMoG' link's kind is 11 (13, 15, 17).
   kCmifTestLinkedKind11 = 1u << 7,
   kCmifTestLinkedKind13 = 1u << 8,
