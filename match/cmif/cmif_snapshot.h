@@ -26,7 +26,7 @@ enum CmifSnapshotTest : uint32_t {
   kCmifTestInRanges = 1u << 0,    // IsActionInRanges
   kCmifTest27xx = 1u << 1,        // IsActionId27xx
   kCmifTestRepeat = 1u << 2,      // IsActionId(kActionRepeat)
-  kCmifTest2081 = 1u << 3,        // IsActionId2081
+  kCmifTest2081 = 1u << 3,        // IsActionId(kActionRepeatSecond)
   kCmifTestTurn = 1u << 4,        // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
   kCmifTest2070To2077 = 1u << 5,  // IsActionIn2070To2077
   kCmifTestIdle = 1u << 6,        // IsActionInRange(kActionIdleFirst, kActionIdleLast)

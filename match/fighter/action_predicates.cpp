@@ -44,11 +44,10 @@ int32_t IsKnockDownAction(const Actor* actor) {
   return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) || id == kActionKnockDownOther);
 }
 int32_t IsActionIn2070To2077(const Actor* actor) { return Answer(In(IdOf(actor), 2070, 2077)); }
-int32_t IsActionId2081(const Actor* actor) { return Answer(IdOf(actor) == 2081); }
-int32_t IsActionIn2100To2109(const Actor* actor) { return Answer(In(IdOf(actor), 2100, 2109)); }
-int32_t IsActionIn2110To2119(const Actor* actor) { return Answer(In(IdOf(actor), 2110, 2119)); }
-int32_t IsActionIn2120To2129(const Actor* actor) { return Answer(In(IdOf(actor), 2120, 2129)); }
-int32_t IsActionIn2130To2139(const Actor* actor) { return Answer(In(IdOf(actor), 2130, 2139)); }
+int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass) {
+  const int32_t first = kActionHitReactionFirst + (hitClass - 1) * kActionHitClassSpan;
+  return Answer(In(IdOf(actor), first, first + kActionHitClassSpan - 1));
+}
 int32_t IsActionIn2100To2139Or2160(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(IsHitReactionId(id) || id == 2160);

@@ -33,11 +33,8 @@ int32_t IsThrowAction(const Actor* actor, ThrowSide side);
 int32_t IsActionIn2050To2051(const Actor* actor);
 int32_t IsKnockDownAction(const Actor* actor);  // 2050, 2051 or 2089
 int32_t IsActionIn2070To2077(const Actor* actor);
-int32_t IsActionId2081(const Actor* actor);
-int32_t IsActionIn2100To2109(const Actor* actor);  // hit reactions, class 1
-int32_t IsActionIn2110To2119(const Actor* actor);  // class 2
-int32_t IsActionIn2120To2129(const Actor* actor);  // class 3
-int32_t IsActionIn2130To2139(const Actor* actor);  // class 4
+// A hit reaction of class `hitClass` (1 to 4): 2100..2109 .. 2130..2139.
+int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass);
 // One of the four hit-reaction blocks, or 2160.
 int32_t IsActionIn2100To2139Or2160(const Actor* actor);
 int32_t IsActionIn2100To2159(const Actor* actor);  // 2160 is outside

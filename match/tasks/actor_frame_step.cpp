@@ -89,7 +89,7 @@ void ActorFrameStep(Actor* actor) {
   if (id16 < 20500 || id16 >= 21500) actor->heldWord = actor->liveWord;
   if (IsActionId(actor, kActionRepeat) != 0) actor->repeatCounters[0] = actor->repeatCounters[1] = 0;
   if (IsActionIn2100To2159(actor) != 0 || IsActionId2160(actor) != 0) actor->hitWord = 0;
-  if (IsActionIn2130To2139(actor) != 0) {
+  if (IsHitReactionOfClass(actor, 4) != 0) {
     ++actor->counters2130[0];
     ++actor->counters2130[1];
   }
@@ -102,13 +102,13 @@ void ActorFrameStep(Actor* actor) {
 
 void ReportHitReaction(Actor* actor) {
   int32_t reaction = -1;
-  if (IsActionIn2100To2109(actor) != 0)
+  if (IsHitReactionOfClass(actor, 1) != 0)
     reaction = 0;
-  else if (IsActionIn2110To2119(actor) != 0 || IsActionId2160(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 2) != 0 || IsActionId2160(actor) != 0)
     reaction = 10;
-  else if (IsActionIn2120To2129(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 3) != 0)
     reaction = 20;
-  else if (IsActionIn2130To2139(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 4) != 0)
     reaction = 30;
   else if (IsThrowAction(actor, ThrowSide::kFirst) != 0 || IsThrowAction(actor, ThrowSide::kSecond) != 0)
     reaction = 0;

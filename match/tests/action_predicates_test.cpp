@@ -43,11 +43,13 @@ const std::vector<IdMember>& IdMembers() {
       {"IsKnockDownAction", IsKnockDownAction, {{2050, 2051}, {2089, 2089}}},
       {"IsActionIn2070To2077", IsActionIn2070To2077, {{2070, 2077}}},
       {"IsActionId repeat", [](const Actor* a) { return IsActionId(a, kActionRepeat); }, {{2080, 2080}}},
-      {"IsActionId2081", IsActionId2081, {{2081, 2081}}},
-      {"IsActionIn2100To2109", IsActionIn2100To2109, {{2100, 2109}}},
-      {"IsActionIn2110To2119", IsActionIn2110To2119, {{2110, 2119}}},
-      {"IsActionIn2120To2129", IsActionIn2120To2129, {{2120, 2129}}},
-      {"IsActionIn2130To2139", IsActionIn2130To2139, {{2130, 2139}}},
+      {"IsActionId repeat second",
+       [](const Actor* a) { return IsActionId(a, kActionRepeatSecond); },
+       {{2081, 2081}}},
+      {"IsHitReactionOfClass 1", [](const Actor* a) { return IsHitReactionOfClass(a, 1); }, {{2100, 2109}}},
+      {"IsHitReactionOfClass 2", [](const Actor* a) { return IsHitReactionOfClass(a, 2); }, {{2110, 2119}}},
+      {"IsHitReactionOfClass 3", [](const Actor* a) { return IsHitReactionOfClass(a, 3); }, {{2120, 2129}}},
+      {"IsHitReactionOfClass 4", [](const Actor* a) { return IsHitReactionOfClass(a, 4); }, {{2130, 2139}}},
       {"IsActionIn2100To2139Or2160", IsActionIn2100To2139Or2160, {{2100, 2139}, {2160, 2160}}},
       {"IsActionIn2100To2159", IsActionIn2100To2159, {{2100, 2159}}},
       {"IsActionIn2150To2159", IsActionIn2150To2159, {{2150, 2159}}},
@@ -164,7 +166,7 @@ TEST_F(ActionPredicatesTest, RangeEdges) {
     EXPECT_EQ(IsActionInRanges(&actor_), c.ranges) << c.id;
     EXPECT_EQ(IsActionIdValueIn2300To2799(c.id), c.value2300To2799) << c.id;
     EXPECT_EQ(IsActionIn2300Or2500Block(&actor_), c.in2300Or2500) << c.id;
-    EXPECT_EQ(IsActionIn2130To2139(&actor_), c.in2130To2139) << c.id;
+    EXPECT_EQ(IsHitReactionOfClass(&actor_, 4), c.in2130To2139) << c.id;
     EXPECT_EQ(IsActionIn2100To2159(&actor_), c.in2100To2159) << c.id;
     EXPECT_EQ(IsActionIn2150To2159(&actor_), c.id >= 2150 && c.id <= 2159 ? 1 : 0) << c.id;
     EXPECT_EQ(IsActionIn2100To2139Or2160(&actor_), c.in2100To2139Or2160) << c.id;

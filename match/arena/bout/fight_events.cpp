@@ -43,13 +43,13 @@ void ClassifyFightEvents(Actor* actor) {
     RecordActorEvent(10, actor);
   } else if (IsActionId2020Or2500To2699(actor)) {
     RecordActorEvent(14, actor);
-  } else if (IsActionIn2100To2109(actor)) {
+  } else if (IsHitReactionOfClass(actor, 1)) {
     if (opponent->creditWord != 0) RecordActorEvent(2, opponent);
-  } else if (IsActionIn2110To2119(actor)) {
+  } else if (IsHitReactionOfClass(actor, 2)) {
     if (opponent->creditWord != 0) RecordActorEvent(3, opponent);
-  } else if (IsActionIn2120To2129(actor)) {
+  } else if (IsHitReactionOfClass(actor, 3)) {
     if (opponent->creditWord != 0) RecordActorEvent(4, opponent);
-  } else if (IsActionIn2130To2139(actor)) {
+  } else if (IsHitReactionOfClass(actor, 4)) {
     RecordActorEvent(20, actor);
     RecordActorEvent(5, opponent);
   } else if (IsActionInRange(actor, kActionIdleFirst, kActionIdleLast)) {
