@@ -51,7 +51,7 @@ uint32_t Tests(Actor* a) {
   set(IsActionInRanges(a), kCmifTestInRanges);
   set(IsActionId27xx(a), kCmifTest27xx);
   set(IsActionId(a, kActionRepeat), kCmifTestRepeat);
-  set(IsActionId(a, kActionRepeatSecond), kCmifTest2081);
+  set(IsActionId(a, kActionRepeatSecond), kCmifTestRepeatSecond);
   set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTestTurn);
   set(IsActionIn2070To2077(a), kCmifTest2070To2077);
   set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTestIdle);
