@@ -53,7 +53,8 @@ void ManageYNavTask(Actor* actor) {
     PostMotionRequestReset(actor, kPendingRequestAction);
     return;
   }
-  if (IsActionIn2800To2850(actor) != 0 && actor->guardWord == 0) RecordActorEvent(NavEventKind(actor), actor);
+  if (IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) != 0 && actor->guardWord == 0)
+    RecordActorEvent(NavEventKind(actor), actor);
   if (auto* ynav = PayloadOf<TaskYNav>(list, kTagYNav)) {
     ynav->Restart();
     return;

@@ -586,7 +586,7 @@ class Actor : public Character {
   SettingsRecord settingsRecord;
   uint32_t heldWord = 0;
   uint32_t liveWord = 0;
-  uint32_t counters2080[2] = {};
+  uint32_t repeatCounters[2] = {};
   uint32_t counters2130[2] = {};
   uint32_t hitWord = 0;
   TableAEntry actionRecord{};

@@ -197,8 +197,7 @@ void FaceFighterTowardOpponent(Actor* a) {
   float bearing = YawBetweenPoints(Vector3{from.x, from.y, from.z}, Vector3{to.x, to.y, to.z});
   FloatKernelP(&bearing);
   a->wantedFacing = bearing;
-  if (a->facingDriveWord != 0 || IsActionIn2050To2051Or2089(a) != 0 ||
-      IsActionIdValueIn2000To2005(a->actionId) != 0)
+  if (a->facingDriveWord != 0 || IsKnockDownAction(a) != 0 || IsActionIdValueIn2000To2005(a->actionId) != 0)
     return;
   const float before = a->facingAngle;
   TurnAngleToward(&a->facingAngle, bearing, kFighterFaceTurnStep);

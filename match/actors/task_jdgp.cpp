@@ -68,13 +68,13 @@ void AwardJudgePoints(Actor* hitActor, Actor* opponent) {
   TaskJdgP* opponentCard = CardOf(opponent);
   if (hitCard == nullptr || opponentCard == nullptr) return;
   int32_t classIndex;
-  if (IsActionIn2100To2109(hitActor) != 0) {
+  if (IsHitReactionOfClass(hitActor, 1) != 0) {
     classIndex = 1;
-  } else if (IsActionIn2110To2119(hitActor) != 0) {
+  } else if (IsHitReactionOfClass(hitActor, 2) != 0) {
     classIndex = 2;
-  } else if (IsActionIn2120To2129(hitActor) != 0) {
+  } else if (IsHitReactionOfClass(hitActor, 3) != 0) {
     classIndex = 3;
-  } else if (IsActionIn2130To2139(hitActor) != 0) {
+  } else if (IsHitReactionOfClass(hitActor, 4) != 0) {
     classIndex = 4;
   } else {
     return;

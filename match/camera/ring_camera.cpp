@@ -120,8 +120,8 @@ RingCamera* RingListQuery() {
 
 bool RopeContactTest(const Actor* actor) {
   if (actor == nullptr) return false;
-  if (IsActionIn2130To2139(actor) != 0) return true;
-  if (IsActionIn2050To2051Or2089(actor) != 0) {
+  if (IsHitReactionOfClass(actor, 4) != 0) return true;
+  if (IsKnockDownAction(actor) != 0) {
     const int32_t previous = actor->previousActionId;
     return previous != 2155 && previous != 2157;
   }

@@ -102,7 +102,7 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 118:
       return IsInFrontOfOpponent(s, a);
     case 119:
-      return bit(kCmifTest2800To2850);
+      return bit(kCmifTestTurn);
     case 120:
       return IsActorCounterWordPositive(s, a);
     default:

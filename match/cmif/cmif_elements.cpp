@@ -157,13 +157,12 @@ void GateWaitWordAToggle(CmifGateWait* w) {
   }
 }
 
-void GateWaitLeave2080(CmifGateWait* w) {
-  if (!Test(ActorOf(w->situation), kCmifTest2080)) w->state = kGateWaitDone;
+void GateWaitLeaveRepeat(CmifGateWait* w) {
+  if (!Test(ActorOf(w->situation), kCmifTestRepeat)) w->state = kGateWaitDone;
 }
 
 void GateWaitMarkA(CmifGateWait* w) {
-  if (w->state == kGateWaitStart && Test(ActorOf(w->situation), kCmifTest2010To2014))
-    w->state = kGateWaitDone;
+  if (w->state == kGateWaitStart && Test(ActorOf(w->situation), kCmifTestIdle)) w->state = kGateWaitDone;
 }
 
 // --- gate counters ------------------------------------------------------------------
@@ -280,7 +279,7 @@ CmifGateWait* CreateGateWaitLow(CmifProfile* profile, uint32_t code) {
 CmifGateWait* CreateGateWaitHigh(CmifProfile* profile, uint32_t code) {
   switch (code) {
     case 100:
-      return Make<GateWaitOf<GateWaitLeave2080>>(profile, code);
+      return Make<GateWaitOf<GateWaitLeaveRepeat>>(profile, code);
     case 150:
       return Make<GateWaitOf<GateWaitMarkA>>(profile, code);
     default:

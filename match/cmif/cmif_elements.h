@@ -114,7 +114,7 @@ void GateWaitActionMark(CmifGateWait* w);
 void GateWaitUntilNeitherFaces(CmifGateWait* w);
 void GateWaitUntilNotFacingNarrow(CmifGateWait* w);
 void GateWaitWordAToggle(CmifGateWait* w);
-void GateWaitLeave2080(CmifGateWait* w);
+void GateWaitLeaveRepeat(CmifGateWait* w);
 void GateWaitMarkA(CmifGateWait* w);
 uint32_t GateCounterIsZero(const CmifGateCounter* c);
 uint32_t GateCounterIsPositive(const CmifGateCounter* c);

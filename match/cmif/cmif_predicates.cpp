@@ -43,9 +43,9 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
       if (a->hasChp != 0 && a->chpExhausted != 0) return 0;
       return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifQuarter));
     case 2:
-      return int32_t(Bit(a, kCmifTest2081));
+      return int32_t(Bit(a, kCmifTestRepeatSecond));
     case 3:
-      return int32_t(Bit(a, kCmifTest2080));
+      return int32_t(Bit(a, kCmifTestRepeat));
     case 4:
       return int32_t(IsActorStatusCountNext(s, a));
     case 5:

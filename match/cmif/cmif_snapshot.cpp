@@ -50,11 +50,11 @@ uint32_t Tests(Actor* a) {
   };
   set(IsActionInRanges(a), kCmifTestInRanges);
   set(IsActionId27xx(a), kCmifTest27xx);
-  set(IsActionId2080(a), kCmifTest2080);
-  set(IsActionId2081(a), kCmifTest2081);
-  set(IsActionIn2800To2850(a), kCmifTest2800To2850);
+  set(IsActionId(a, kActionRepeat), kCmifTestRepeat);
+  set(IsActionId(a, kActionRepeatSecond), kCmifTestRepeatSecond);
+  set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTestTurn);
   set(IsActionIn2070To2077(a), kCmifTest2070To2077);
-  set(IsActionIn2010To2014(a), kCmifTest2010To2014);
+  set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTestIdle);
   set(HasLinkedKind(a, 11), kCmifTestLinkedKind11);
   set(HasLinkedKind(a, 13), kCmifTestLinkedKind13);
   set(HasLinkedKind(a, 15), kCmifTestLinkedKind15);

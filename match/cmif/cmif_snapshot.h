@@ -23,13 +23,13 @@ struct CmifService;
 
 // Fighter predicates (subsystem 9) and other live tests, answered at the kick.
 enum CmifSnapshotTest : uint32_t {
-  kCmifTestInRanges = 1u << 0,    // IsActionInRanges
-  kCmifTest27xx = 1u << 1,        // IsActionId27xx
-  kCmifTest2080 = 1u << 2,        // IsActionId2080
-  kCmifTest2081 = 1u << 3,        // IsActionId2081
-  kCmifTest2800To2850 = 1u << 4,  // IsActionIn2800To2850
-  kCmifTest2070To2077 = 1u << 5,  // IsActionIn2070To2077
-  kCmifTest2010To2014 = 1u << 6,  // IsActionIn2010To2014
+  kCmifTestInRanges = 1u << 0,      // IsActionInRanges
+  kCmifTest27xx = 1u << 1,          // IsActionId27xx
+  kCmifTestRepeat = 1u << 2,        // IsActionId(kActionRepeat)
+  kCmifTestRepeatSecond = 1u << 3,  // IsActionId(kActionRepeatSecond)
+  kCmifTestTurn = 1u << 4,          // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
+  kCmifTest2070To2077 = 1u << 5,    // IsActionIn2070To2077
+  kCmifTestIdle = 1u << 6,          // IsActionInRange(kActionIdleFirst, kActionIdleLast)
   // HasLinkedKind(actor, 11) .. (actor, 17): the 'lMoG' link's kind is 11 (13, 15, 17).
   kCmifTestLinkedKind11 = 1u << 7,
   kCmifTestLinkedKind13 = 1u << 8,

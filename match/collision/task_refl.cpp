@@ -141,7 +141,7 @@ void TaskREFL::Visit() {
   const float groundTop = ground->centre.y + ground->size;
   if (chestTop > groundTop) chest->flags = 0x11;
   if (actor->motionMode == 0) {
-    if (IsActionIdValueIn20500To20523(actor->actionId) == 0) {
+    if (IsActionIdValueInRange(actor->actionId, kActionNavMotionFirst, kActionNavMotionLast) == 0) {
       SwitchElementOff(&shapes.elements[12]);
       SwitchElementOff(&shapes.elements[8]);
     }

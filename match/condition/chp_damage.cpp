@@ -275,7 +275,7 @@ void ChpActionCost(TaskCHP* chp, int32_t cost) {
     total = total * actionFactor;
     total = total * stateFactor;
     if (total > kChpFloor && chp->exhausted != 0) total = total * kChpGradeLimit1;
-  } else if (actor != nullptr && IsActionId2020(actor) != 0) {
+  } else if (actor != nullptr && IsActionId(actor, kActionCombo) != 0) {
     total = c * (kChpUnitRate - ActorStyleFactorInRange(actor, 10, 12));
   }
   if (cost != 0) {

@@ -95,7 +95,7 @@ int32_t ChpGradeValueB(TaskCHP* chp, const Actor* other, uint32_t k) {
   const Actor* actor = chp->actor;
   if (other != nullptr && IsActionId27xx(other) != 0) return 3;
   if (actor == nullptr) return g;
-  if (IsActionId2080(actor) != 0) return 2;
+  if (IsActionId(actor, kActionRepeat) != 0) return 2;
   if (actor->guardWord != 0) return 2;
   if (TestActorWordA(actor) != 0 && k == 0) return 0;
   return g;

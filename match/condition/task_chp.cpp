@@ -247,8 +247,9 @@ void ChpApplyMotionSpeed(TaskCHP* chp) {
         ChpCueOnce(chp, 6);
       }
     }
-  } else if ((IsActionIdValueIn20500To20523(actor->actionId) != 0 && GetActorWordA(actor) == 0) ||
-             IsActionId2020(actor) != 0) {
+  } else if ((IsActionIdValueInRange(actor->actionId, kActionNavMotionFirst, kActionNavMotionLast) != 0 &&
+              GetActorWordA(actor) == 0) ||
+             IsActionId(actor, kActionCombo) != 0) {
     speed = base * chp->rate[3];
   }
   SetLayerSteps(actor, speed);
@@ -260,12 +261,13 @@ void ChpRegenerate(TaskCHP* chp) {
   if (GetGameStatics()->U32(GameStaticsLayout::kHoldWord) != 0) return;
   if (IsCommand51Held(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
   if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
-      IsActionIn2100To2139Or2160(actor) != 0 || IsActionIn2010To2014(actor) != 0 ||
-      IsActionIn2070To2077(actor) != 0 || actor->holdByte != 0)
+      IsActionIn2100To2139Or2160(actor) != 0 ||
+      IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 || IsActionIn2070To2077(actor) != 0 ||
+      actor->holdByte != 0)
     return;
   float r = chp->rate[6];
   // The regeneration boost of the 2800s is the ring's side span.
-  if (IsActionIn2800To2850(actor) != 0) r = kSideSpan * r;
+  if (IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) != 0) r = kSideSpan * r;
   float total = std::fma(r, kChpUnitRate / TimingRate(), chp->totalCurrent);
   total = HeldBetween(total, kChpFloor, chp->totalCeiling);
   chp->totalCurrent = total;
@@ -286,7 +288,7 @@ void ChpRecoveryStep(TaskCHP* chp) {
   const Actor* actor = chp->actor;
   if (actor == nullptr) return;
   if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
-      IsActionIn2010To2014(actor) != 0 || IsActionIn2070To2077(actor) != 0)
+      IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 || IsActionIn2070To2077(actor) != 0)
     return;
   const float bonus = ActorStyleFactor(actor, 16);
   const float bracket = std::fma(chp->rate[7], bonus, chp->rate[7]);

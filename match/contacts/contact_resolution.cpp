@@ -138,7 +138,7 @@ int32_t DecideThrowId(ActorShapeSet* task, ContactQuery*) {
   if (a == nullptr || b == nullptr) return -1;
   if (b->pairBlock.decisionBlock != 0) return -1;
   const uint32_t stance = b->pairBlock.pairStance;
-  if (IsActorWordCOne(a) != 0 || IsActionIdEven2000To2004(a) != 0) {
+  if (IsActorWordCOne(a) != 0 || IsThrowAction(a, ThrowSide::kFirst) != 0) {
     if (stance == 0 || stance == 1) {
       if (IsActionId27xx(b) != 0) return 2004;
       return stance == 1 ? 2002 : 2000;
@@ -146,7 +146,7 @@ int32_t DecideThrowId(ActorShapeSet* task, ContactQuery*) {
     if (stance == 2 || stance == 3) RecordActorEvent(32, b);
     return -1;
   }
-  if (IsActorWordCTwo(a) != 0 || IsActionIdOdd2001To2005(a) != 0) {
+  if (IsActorWordCTwo(a) != 0 || IsThrowAction(a, ThrowSide::kSecond) != 0) {
     if (stance == 2 || stance == 3) {
       if (IsActionId27xx(b) != 0) return 2005;
       return stance == 3 ? 2003 : 2001;
@@ -232,7 +232,7 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
   // Mended: a fighter already down (2050, 2051, 2089) keeps its down action;
   // the blow's reaction would stand it up and clear the count over it, so a
   // knock-out could never be counted while the other fighter kept hitting.
-  if (IsActionIn2050To2051Or2089(partner) == 0)
+  if (IsKnockDownAction(partner) == 0)
     PostMotionRequest(partner, uint32_t(task->decision), task->requestArgA, task->requestArgB, kFloatZero);
   owner->frameBlock.contactOutcome = 9;
   return 1;

@@ -124,7 +124,7 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
   const uint32_t amount = ChpPreviewDamage(chp, partner, hitClass, int32_t(power));
   int32_t block = ChpGradeValueA(chp, amount);
   const bool special = block < 0;
-  if (IsActionId27xx(partner) != 0 || IsActionId2080(owner) != 0) block = 20;
+  if (IsActionId27xx(partner) != 0 || IsActionId(owner, kActionRepeat) != 0) block = 20;
 
   bool armed = false;
   if (fb.contactReply == 2) {

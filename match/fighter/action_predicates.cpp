@@ -30,28 +30,24 @@ int32_t ActionBandHook(const Actor*) { return 0; }
 
 }  // namespace
 
-int32_t IsActionIdEven2000To2004(const Actor* actor) {
-  const int32_t id = IdOf(actor);
-  return Answer(id == 2000 || id == 2002 || id == 2004);
+int32_t IsActionId(const Actor* actor, int32_t id) { return Answer(IdOf(actor) == id); }
+int32_t IsActionInRange(const Actor* actor, int32_t first, int32_t last) {
+  return Answer(In(IdOf(actor), first, last));
 }
-int32_t IsActionIdOdd2001To2005(const Actor* actor) {
+int32_t IsThrowAction(const Actor* actor, ThrowSide side) {
   const int32_t id = IdOf(actor);
-  return Answer(id == 2001 || id == 2003 || id == 2005);
+  return Answer(In(id, kActionThrowFirst, kActionThrowLast) && (id - kActionThrowFirst) % 2 == int32_t(side));
 }
-int32_t IsActionIn2010To2014(const Actor* actor) { return Answer(In(IdOf(actor), 2010, 2014)); }
-int32_t IsActionId2020(const Actor* actor) { return Answer(IdOf(actor) == 2020); }
 int32_t IsActionIn2050To2051(const Actor* actor) { return Answer(In(IdOf(actor), 2050, 2051)); }
-int32_t IsActionIn2050To2051Or2089(const Actor* actor) {
+int32_t IsKnockDownAction(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  return Answer(In(id, 2050, 2051) || id == 2089);
+  return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) || id == kActionKnockDownOther);
 }
 int32_t IsActionIn2070To2077(const Actor* actor) { return Answer(In(IdOf(actor), 2070, 2077)); }
-int32_t IsActionId2080(const Actor* actor) { return Answer(IdOf(actor) == 2080); }
-int32_t IsActionId2081(const Actor* actor) { return Answer(IdOf(actor) == 2081); }
-int32_t IsActionIn2100To2109(const Actor* actor) { return Answer(In(IdOf(actor), 2100, 2109)); }
-int32_t IsActionIn2110To2119(const Actor* actor) { return Answer(In(IdOf(actor), 2110, 2119)); }
-int32_t IsActionIn2120To2129(const Actor* actor) { return Answer(In(IdOf(actor), 2120, 2129)); }
-int32_t IsActionIn2130To2139(const Actor* actor) { return Answer(In(IdOf(actor), 2130, 2139)); }
+int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass) {
+  const int32_t first = kActionHitReactionFirst + (hitClass - 1) * kActionHitClassSpan;
+  return Answer(In(IdOf(actor), first, first + kActionHitClassSpan - 1));
+}
 int32_t IsActionIn2100To2139Or2160(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(IsHitReactionId(id) || id == 2160);
@@ -76,7 +72,6 @@ int32_t IsActionIn2300To2499Or27xx(const Actor* actor) {
 }
 int32_t IsActionId27xx(const Actor* actor) { return Answer(In(IdOf(actor), 2700, 2799)); }
 int32_t IsActionIn2750To2799(const Actor* actor) { return Answer(In(IdOf(actor), 2750, 2799)); }
-int32_t IsActionIn2800To2850(const Actor* actor) { return Answer(In(IdOf(actor), 2800, 2850)); }
 int32_t IsActionId9200Or9201(const Actor* actor) { return Answer(In(IdOf(actor), 9200, 9201)); }
 int32_t IsActionFlagged(const Actor* actor) { return Answer(ActionFlagLookup(int16_t(IdOf(actor))) != 0); }
 int32_t IsActionIn20500Band(const void*, const Actor* actor) {
@@ -84,10 +79,12 @@ int32_t IsActionIn20500Band(const void*, const Actor* actor) {
   return ActionBandHook(actor) != 0 ? 6 : 0;
 }
 
+int32_t IsActionIdValueInRange(int32_t value, int32_t first, int32_t last) {
+  return Answer(In(value, first, last));
+}
 int32_t IsActionIdValueIn2000To2005(int32_t value) { return Answer(In(value, 2000, 2005)); }
 int32_t IsActionIdValueIn2100To2159(int32_t value) { return Answer(In(value, 2100, 2159)); }
 int32_t IsActionIdValueIn2300To2799(int32_t value) { return Answer(Is2300To2799(value)); }
-int32_t IsActionIdValueIn20500To20523(int32_t value) { return Answer(In(value, 20500, 20523)); }
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
   if (!In(value, 2700, 2799)) return 0;
   const PackedRecordTables* set = CurrentPackedRecordSet();

@@ -19,22 +19,22 @@
 
 #include <cstdint>
 
+#include "match/fighter/fighter_data.h"
+
 class Actor;
 
 // --- the action id -----------------------------------------------------------
-int32_t IsActionIdEven2000To2004(const Actor* actor);  // 2000, 2002, 2004
-int32_t IsActionIdOdd2001To2005(const Actor* actor);   // 2001, 2003, 2005
-int32_t IsActionIn2010To2014(const Actor* actor);
-int32_t IsActionId2020(const Actor* actor);
+// The id is `id` / lies in first..last (the ids are in fighter_data.h).
+int32_t IsActionId(const Actor* actor, int32_t id);
+int32_t IsActionInRange(const Actor* actor, int32_t first, int32_t last);
+// A throw of the side: kFirst 2000, 2002, 2004; kSecond 2001, 2003, 2005.
+enum class ThrowSide : int32_t { kFirst = 0, kSecond = 1 };
+int32_t IsThrowAction(const Actor* actor, ThrowSide side);
 int32_t IsActionIn2050To2051(const Actor* actor);
-int32_t IsActionIn2050To2051Or2089(const Actor* actor);
+int32_t IsKnockDownAction(const Actor* actor);  // 2050, 2051 or 2089
 int32_t IsActionIn2070To2077(const Actor* actor);
-int32_t IsActionId2080(const Actor* actor);
-int32_t IsActionId2081(const Actor* actor);
-int32_t IsActionIn2100To2109(const Actor* actor);  // hit reactions, class 1
-int32_t IsActionIn2110To2119(const Actor* actor);  // class 2
-int32_t IsActionIn2120To2129(const Actor* actor);  // class 3
-int32_t IsActionIn2130To2139(const Actor* actor);  // class 4
+// A hit reaction of class `hitClass` (1 to 4): 2100..2109 .. 2130..2139.
+int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass);
 // One of the four hit-reaction blocks, or 2160.
 int32_t IsActionIn2100To2139Or2160(const Actor* actor);
 int32_t IsActionIn2100To2159(const Actor* actor);  // 2160 is outside
@@ -52,7 +52,6 @@ int32_t IsActionInRanges(const Actor* actor);
 int32_t IsActionIn2300To2499Or27xx(const Actor* actor);
 int32_t IsActionId27xx(const Actor* actor);  // 2700..2799
 int32_t IsActionIn2750To2799(const Actor* actor);
-int32_t IsActionIn2800To2850(const Actor* actor);
 int32_t IsActionId9200Or9201(const Actor* actor);
 // False for every actor: the low 16 bits of the id, sign-extended, go to the
 // action-flag lookup, which answers 0 for every id.
@@ -67,11 +66,11 @@ int32_t IsActionIn20500Band(const void* ignored, const Actor* actor);
 int32_t IsActionInGuardBlock(const Actor* actor);
 
 // --- plain values -----------------------------------------------------------
+int32_t IsActionIdValueInRange(int32_t value, int32_t first, int32_t last);
 int32_t IsActionIdValueIn2000To2005(int32_t value);
 int32_t IsActionIdValueIn2100To2159(int32_t value);
 // 2300..2799 as the five blocks.
 int32_t IsActionIdValueIn2300To2799(int32_t value);
-int32_t IsActionIdValueIn20500To20523(int32_t value);
 // 2700..2799 and the packed record set (CurrentPackedRecordSet) holds the key
 // (value, kind 20, sub-key 0) or, failing that, (value, kind 22, sub-key 0).
 // Outside the range no look-up is made.

@@ -59,7 +59,7 @@ int32_t ClassifyBodyLevel(const Actor* actor) {
 
 int32_t BodyLevelOrActionTest(const Actor* actor) {
   if (ClassifyBodyLevel(actor) == 1) return 1;
-  return IsActionIn2050To2051Or2089(actor);
+  return IsKnockDownAction(actor);
 }
 
 int32_t AnyPlainActorInHeightModeOne() {

@@ -98,3 +98,31 @@ struct TitleTableEntry {
 static_assert(sizeof(TitleTableEntry) == 8);
 inline constexpr int32_t kTitleEntryCount = 64;
 inline constexpr TitleTableEntry kTitleEntryTable[kTitleEntryCount] = {};
+
+// Action ids the fighter predicates name. The combo and repeat steps' ids
+// (CopeInputCombo, CopeInputRepeat).
+inline constexpr int32_t kActionCombo = 2020;
+inline constexpr int32_t kActionRepeat = 2080;
+// The turns the status flags and the navigator's cancel count: 2800..2850.
+inline constexpr int32_t kActionTurnFirst = 2800;
+inline constexpr int32_t kActionTurnCountedLast = 2850;
+// The navigation motions: 20500..20523.
+inline constexpr int32_t kActionNavMotionFirst = 20500;
+inline constexpr int32_t kActionNavMotionLast = 20523;
+// The throws 2000..2005, in pairs for the two sides of the partner's stance:
+// the even ids answer stances 0 and 1, the odd ids stances 2 and 3.
+inline constexpr int32_t kActionThrowFirst = 2000;
+inline constexpr int32_t kActionThrowLast = 2005;
+// The idle group the follow-up rows serve: 2010..2014.
+inline constexpr int32_t kActionIdleFirst = 2010;
+inline constexpr int32_t kActionIdleLast = 2014;
+// The knock-down group: 2050, 2051 and 2089.
+inline constexpr int32_t kActionKnockDownFirst = 2050;
+inline constexpr int32_t kActionKnockDownLast = 2051;
+inline constexpr int32_t kActionKnockDownOther = 2089;
+// The action asked beside the repeat wherever the repeat is.
+inline constexpr int32_t kActionRepeatSecond = 2081;
+// The four hit-reaction classes: ten ids each from 2100 (class 1 is
+// 2100..2109, class 4 2130..2139).
+inline constexpr int32_t kActionHitReactionFirst = 2100;
+inline constexpr int32_t kActionHitClassSpan = 10;

@@ -18,7 +18,7 @@ void RefreshActorStatusBits(Actor* actor) {
   SetBit(f, kStatusWordA, GetActorWordA(actor) != 0);
   SetBit(f, kStatusWordB, GetActorWordB(actor) != 0);
   f &= ~(1u << 29);
-  SetBit(f, kStatusAction2080, IsActionId2080(actor) != 0);
+  SetBit(f, kStatusRepeat, IsActionId(actor, kActionRepeat) != 0);
   f &= ~((1u << 27) | (1u << 26) | (1u << 20) | (1u << 15) | (1u << 8));
   actor->statusFlags2 &= ~Bits(31, 30);
   SetBit(f, kStatusRequestWord, (actor->controlRecord[kRequestWord] & 1) != 0);
@@ -36,6 +36,6 @@ void RefreshActorStatusBitsFull(Actor* actor) {
   actor->statusFlags2 &= ~Bits(29, 27);
   SetBit(f, kStatusHitReaction, IsActionIn2100To2139Or2160(actor) != 0);
   f &= ~(1u << 10);
-  SetBit(f, kStatus2800, IsActionIn2800To2850(actor) != 0);
+  SetBit(f, kStatusTurn, IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) != 0);
   f &= ~((1u << 16) | (1u << 9) | Bits(4, 0));
 }

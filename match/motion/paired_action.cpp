@@ -154,7 +154,7 @@ int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking) {
   if (std::fabs(a->position.y - b->position.y) > kPairHeightGapLimit) return 0;
   const uint32_t u = PairFrontSector(a, b);
   const bool inFront = IsPairFrontSector(u);
-  if (blocking != 0 || !inFront || AreBodyPointsLow(b) != 0 || IsActionIn2050To2051Or2089(b) != 0) return 0;
+  if (blocking != 0 || !inFront || AreBodyPointsLow(b) != 0 || IsKnockDownAction(b) != 0) return 0;
   uint32_t request = uint32_t(int32_t(a->actionId));
   if (a->requestFlag == 1) request = (request & 0xFFFF) | 0x8000;
   StartPairedAction(a, b, request, chosen != 0 ? chosen : kPairDefaultId);

@@ -47,7 +47,9 @@ int32_t YNavCancelState::Update(TaskBase* task) {
   if (n == nullptr || n->actor == nullptr) return kCancelNotFired;
   Actor* actor = n->actor;
   if (actor->overrideWord != 0) return kCancelNotFired;
-  if (IsActionIn2300To2499Or27xx(actor) == 0 && IsActionIn2800To2850(actor) == 0) return kCancelNotFired;
+  if (IsActionIn2300To2499Or27xx(actor) == 0 &&
+      IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) == 0)
+    return kCancelNotFired;
   const uint32_t frame = uint32_t(TruncateSaturating(actor->motionFrame)) & 0xFFFFu;
   if (uint32_t(actor->cancelWindowStart) > frame || frame >= uint32_t(actor->cancelWindowEnd))
     return kCancelNotFired;

@@ -89,7 +89,7 @@ void YNavNavigator::ResetYNavNavigator() {
 
 int32_t YNavNavigator::UpdateYNavNavigator(TaskBase* task) {
   if (actor == nullptr) return 0;
-  if (IsActionIdValueIn20500To20523(actor->actionId) == 0)
+  if (IsActionIdValueInRange(actor->actionId, kActionNavMotionFirst, kActionNavMotionLast) == 0)
     return outsideState != nullptr ? outsideState->Update(task) : 0;
   for (YNavState* layer : layerStates)
     if (layer != nullptr && layer->Update(task) == 0) return 0;

@@ -207,7 +207,8 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
     }
 
     if (r.latchRiseKey != 0 && (r.latchLoopD != 0 || r.actionChanged != 0)) {
-      if (IsActionIdEven2000To2004(actor) != 0 || IsActionIdOdd2001To2005(actor) != 0 || r.holdRiseKey != 0) {
+      if (IsThrowAction(actor, ThrowSide::kFirst) != 0 || IsThrowAction(actor, ThrowSide::kSecond) != 0 ||
+          r.holdRiseKey != 0) {
         r.holdRiseKey = 1;
         r.trigRiseKey = 0;
       } else {

@@ -208,7 +208,8 @@ int32_t PlayActorKindCue(Actor* actorA, Actor* actorB, int32_t kind) {
   int32_t slot = -1;
   if (kind == 0 || kind == 10 || kind == 20 || kind == 30) slot = kind / 10;
   uint32_t key = uint32_t(slot >= 0 ? kKindKeys[slot] : kDefaultKindKey);
-  if (slot >= 0 && IsActionIdEven2000To2004(actorB) == 0 && IsActionIdOdd2001To2005(actorB) == 0) {
+  if (slot >= 0 && IsThrowAction(actorB, ThrowSide::kFirst) == 0 &&
+      IsThrowAction(actorB, ThrowSide::kSecond) == 0) {
     key = actorA->soundKeys[slot];
   }
   SystemPlayCue(s, SelectCue(s->bankSet, key, actorA));

@@ -13,8 +13,8 @@
 #include "match/ynav_manager.h"
 
 CopeHandler gCopeHandlerTable[kCopeHandlerCount] = {
-    CopeInputScripted,    CopeInputFlagPair, CopeInputKnockDown,  CopeInputRepeat,
-    CopeInputHitReaction, CopeInputThrow,    CopeInputAction2010, CopeInputCombo,
+    CopeInputScripted,    CopeInputFlagPair, CopeInputKnockDown, CopeInputRepeat,
+    CopeInputHitReaction, CopeInputThrow,    CopeInputIdle,      CopeInputCombo,
 };
 CopeMoveRow gFollowUpTable[kFollowUpRowCount] = {};
 CopeMoveRow gComboTable[kComboRowCount] = {};
@@ -106,7 +106,7 @@ int32_t CopeInputThrow(TaskCOPE* cope, Actor* actor) {
   return ScanFollowUpTable(cope, actor);
 }
 
-int32_t CopeInputAction2010(TaskCOPE* cope, Actor* actor) {
+int32_t CopeInputIdle(TaskCOPE* cope, Actor* actor) {
   if (!CopeIdIn(actor->actionId, 2010, 2014)) return 0;
   return ScanFollowUpTable(cope, actor);
 }

@@ -59,7 +59,7 @@ int32_t CopeInputKnockDown(TaskCOPE* cope, Actor* actor);    // 2050, 2051, 2089
 int32_t CopeInputRepeat(TaskCOPE* cope, Actor* actor);       // the repeat step
 int32_t CopeInputHitReaction(TaskCOPE* cope, Actor* actor);  // 2100..2139, 2160
 int32_t CopeInputThrow(TaskCOPE* cope, Actor* actor);        // 2000..2005
-int32_t CopeInputAction2010(TaskCOPE* cope, Actor* actor);   // 2010..2014
+int32_t CopeInputIdle(TaskCOPE* cope, Actor* actor);         // 2010..2014
 int32_t CopeInputCombo(TaskCOPE* cope, Actor* actor);        // the combo step
 // The follow-up rows once the follow-up frame is reached, then the
 // navigation exit once the navigation frame is reached and the stick is

@@ -43,7 +43,8 @@ uint32_t NetworkPlayWord() { return gGameRoot != nullptr ? GetGameRootPart()->sh
 // guard state, unless it is in action 2080 or 2081.
 bool MaySendToRest(const Actor* fighter) {
   const bool held = ActorActionCheckAfterMath(fighter) != 0 || IsActionIn2150To2153OrState22(fighter) != 0;
-  const bool repeat = IsActionId2080(fighter) != 0 || IsActionId2081(fighter) != 0;
+  const bool repeat =
+      IsActionId(fighter, kActionRepeat) != 0 || IsActionId(fighter, kActionRepeatSecond) != 0;
   return !(held && !repeat);
 }
 
@@ -182,9 +183,9 @@ int32_t WaitLoserMotionEnd(FightStep* /*step*/) {
 namespace {
 
 bool InRoundEndState(const Actor* fighter) {
-  return IsActionIdValueIn20500To20523(fighter->actionId) != 0 || ActorActionCheckAfterMath(fighter) != 0 ||
-         IsActionIn2150To2153OrState22(fighter) != 0 || IsActionId2080(fighter) != 0 ||
-         IsActionId2081(fighter) != 0;
+  return IsActionIdValueInRange(fighter->actionId, kActionNavMotionFirst, kActionNavMotionLast) != 0 ||
+         ActorActionCheckAfterMath(fighter) != 0 || IsActionIn2150To2153OrState22(fighter) != 0 ||
+         IsActionId(fighter, kActionRepeat) != 0 || IsActionId(fighter, kActionRepeatSecond) != 0;
 }
 
 // The round-end gathering's bound: 1 once the fighters were waited for long

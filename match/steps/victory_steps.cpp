@@ -103,7 +103,8 @@ void EnterVictoryStep(VictoryStep* step) {
 
 int32_t VictoryHoldDone(VictoryStep* step) {
   bool done = MotionEndReached(step->winner);
-  if (!done && step->winner != nullptr) done = IsActionIdValueIn20500To20523(step->winner->actionId) != 0;
+  if (!done && step->winner != nullptr)
+    done = IsActionIdValueInRange(step->winner->actionId, kActionNavMotionFirst, kActionNavMotionLast) != 0;
   for (int32_t i = 0; !done && i < 6; ++i) done = RegistryPressQuery(i) != 0;
   if (!done) return 0;
   ClockHoldWord = 1;

@@ -75,7 +75,8 @@ void ActorFrameStep(Actor* actor) {
     FloatKernelH(solver, 0, 0);
     for (int32_t limb = 0; limb < kIkLimbs; ++limb) {
       FloatKernelC(solver, 0, uint32_t(limb), 1);
-      if (IsActionIdValueIn20500To20523(actor->actionId) == 0) BlendChainTarget(solver, limb);
+      if (IsActionIdValueInRange(actor->actionId, kActionNavMotionFirst, kActionNavMotionLast) == 0)
+        BlendChainTarget(solver, limb);
     }
   }
   if (TasklMoG* motion = LinkedRecord(actor)) FloatKernelG(motion);
@@ -86,9 +87,9 @@ void ActorFrameStep(Actor* actor) {
   }
   const int16_t id16 = int16_t(int32_t(actor->actionId));
   if (id16 < 20500 || id16 >= 21500) actor->heldWord = actor->liveWord;
-  if (IsActionId2080(actor) != 0) actor->counters2080[0] = actor->counters2080[1] = 0;
+  if (IsActionId(actor, kActionRepeat) != 0) actor->repeatCounters[0] = actor->repeatCounters[1] = 0;
   if (IsActionIn2100To2159(actor) != 0 || IsActionId2160(actor) != 0) actor->hitWord = 0;
-  if (IsActionIn2130To2139(actor) != 0) {
+  if (IsHitReactionOfClass(actor, 4) != 0) {
     ++actor->counters2130[0];
     ++actor->counters2130[1];
   }
@@ -101,15 +102,15 @@ void ActorFrameStep(Actor* actor) {
 
 void ReportHitReaction(Actor* actor) {
   int32_t reaction = -1;
-  if (IsActionIn2100To2109(actor) != 0)
+  if (IsHitReactionOfClass(actor, 1) != 0)
     reaction = 0;
-  else if (IsActionIn2110To2119(actor) != 0 || IsActionId2160(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 2) != 0 || IsActionId2160(actor) != 0)
     reaction = 10;
-  else if (IsActionIn2120To2129(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 3) != 0)
     reaction = 20;
-  else if (IsActionIn2130To2139(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 4) != 0)
     reaction = 30;
-  else if (IsActionIdEven2000To2004(actor) != 0 || IsActionIdOdd2001To2005(actor) != 0)
+  else if (IsThrowAction(actor, ThrowSide::kFirst) != 0 || IsThrowAction(actor, ThrowSide::kSecond) != 0)
     reaction = 0;
   if (reaction >= 0) FacadeActionBuild(actor->opponent, actor, reaction);
 }

@@ -293,7 +293,9 @@ void DwmgEndingPhase(TaskDWMG* t) {
   const int32_t count = LayerMotionRecordFrames(lmog);
   const float frames = count >= 0 ? float(count) : kDwmgFloor;
   const float endTime = (frames - 1.0f) * kDwmgFrameTime;
-  if (a->motionFrame < endTime && IsActionIdValueIn20500To20523(a->actionId) == 0) return;
+  if (a->motionFrame < endTime &&
+      IsActionIdValueInRange(a->actionId, kActionNavMotionFirst, kActionNavMotionLast) == 0)
+    return;
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowTimers(flow, 0);
   SetGLMSState(GetTaskGLMS(&a->taskRoot), 3);
   if (TaskCHP* chp = Counters(a)) FloatKernelN(chp);

@@ -29,19 +29,27 @@ struct IdMember {
 
 const std::vector<IdMember>& IdMembers() {
   static const std::vector<IdMember> members = {
-      {"IsActionIdEven2000To2004", IsActionIdEven2000To2004, {{2000, 2000}, {2002, 2002}, {2004, 2004}}},
-      {"IsActionIdOdd2001To2005", IsActionIdOdd2001To2005, {{2001, 2001}, {2003, 2003}, {2005, 2005}}},
-      {"IsActionIn2010To2014", IsActionIn2010To2014, {{2010, 2014}}},
-      {"IsActionId2020", IsActionId2020, {{2020, 2020}}},
+      {"IsThrowAction first side",
+       [](const Actor* a) { return IsThrowAction(a, ThrowSide::kFirst); },
+       {{2000, 2000}, {2002, 2002}, {2004, 2004}}},
+      {"IsThrowAction second side",
+       [](const Actor* a) { return IsThrowAction(a, ThrowSide::kSecond); },
+       {{2001, 2001}, {2003, 2003}, {2005, 2005}}},
+      {"IsActionInRange idle",
+       [](const Actor* a) { return IsActionInRange(a, kActionIdleFirst, kActionIdleLast); },
+       {{2010, 2014}}},
+      {"IsActionId combo", [](const Actor* a) { return IsActionId(a, kActionCombo); }, {{2020, 2020}}},
       {"IsActionIn2050To2051", IsActionIn2050To2051, {{2050, 2051}}},
-      {"IsActionIn2050To2051Or2089", IsActionIn2050To2051Or2089, {{2050, 2051}, {2089, 2089}}},
+      {"IsKnockDownAction", IsKnockDownAction, {{2050, 2051}, {2089, 2089}}},
       {"IsActionIn2070To2077", IsActionIn2070To2077, {{2070, 2077}}},
-      {"IsActionId2080", IsActionId2080, {{2080, 2080}}},
-      {"IsActionId2081", IsActionId2081, {{2081, 2081}}},
-      {"IsActionIn2100To2109", IsActionIn2100To2109, {{2100, 2109}}},
-      {"IsActionIn2110To2119", IsActionIn2110To2119, {{2110, 2119}}},
-      {"IsActionIn2120To2129", IsActionIn2120To2129, {{2120, 2129}}},
-      {"IsActionIn2130To2139", IsActionIn2130To2139, {{2130, 2139}}},
+      {"IsActionId repeat", [](const Actor* a) { return IsActionId(a, kActionRepeat); }, {{2080, 2080}}},
+      {"IsActionId repeat second",
+       [](const Actor* a) { return IsActionId(a, kActionRepeatSecond); },
+       {{2081, 2081}}},
+      {"IsHitReactionOfClass 1", [](const Actor* a) { return IsHitReactionOfClass(a, 1); }, {{2100, 2109}}},
+      {"IsHitReactionOfClass 2", [](const Actor* a) { return IsHitReactionOfClass(a, 2); }, {{2110, 2119}}},
+      {"IsHitReactionOfClass 3", [](const Actor* a) { return IsHitReactionOfClass(a, 3); }, {{2120, 2129}}},
+      {"IsHitReactionOfClass 4", [](const Actor* a) { return IsHitReactionOfClass(a, 4); }, {{2130, 2139}}},
       {"IsActionIn2100To2139Or2160", IsActionIn2100To2139Or2160, {{2100, 2139}, {2160, 2160}}},
       {"IsActionIn2100To2159", IsActionIn2100To2159, {{2100, 2159}}},
       {"IsActionIn2150To2159", IsActionIn2150To2159, {{2150, 2159}}},
@@ -53,7 +61,9 @@ const std::vector<IdMember>& IdMembers() {
       {"IsActionIn2300To2499Or27xx", IsActionIn2300To2499Or27xx, {{2300, 2499}, {2700, 2799}}},
       {"IsActionId27xx", IsActionId27xx, {{2700, 2799}}},
       {"IsActionIn2750To2799", IsActionIn2750To2799, {{2750, 2799}}},
-      {"IsActionIn2800To2850", IsActionIn2800To2850, {{2800, 2850}}},
+      {"IsActionInRange turns",
+       [](const Actor* a) { return IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast); },
+       {{2800, 2850}}},
       {"IsActionId9200Or9201", IsActionId9200Or9201, {{9200, 9201}}},
       {"IsActionFlagged", IsActionFlagged, {}},
   };
@@ -72,7 +82,9 @@ const std::vector<ValueMember>& ValueMembers() {
       {"IsActionIdValueIn2000To2005", IsActionIdValueIn2000To2005, {{2000, 2005}}},
       {"IsActionIdValueIn2100To2159", IsActionIdValueIn2100To2159, {{2100, 2159}}},
       {"IsActionIdValueIn2300To2799", IsActionIdValueIn2300To2799, {{2300, 2799}}},
-      {"IsActionIdValueIn20500To20523", IsActionIdValueIn20500To20523, {{20500, 20523}}},
+      {"IsActionIdValueInRange navigation motions",
+       [](int32_t v) { return IsActionIdValueInRange(v, kActionNavMotionFirst, kActionNavMotionLast); },
+       {{20500, 20523}}},
   };
   return members;
 }
@@ -154,7 +166,7 @@ TEST_F(ActionPredicatesTest, RangeEdges) {
     EXPECT_EQ(IsActionInRanges(&actor_), c.ranges) << c.id;
     EXPECT_EQ(IsActionIdValueIn2300To2799(c.id), c.value2300To2799) << c.id;
     EXPECT_EQ(IsActionIn2300Or2500Block(&actor_), c.in2300Or2500) << c.id;
-    EXPECT_EQ(IsActionIn2130To2139(&actor_), c.in2130To2139) << c.id;
+    EXPECT_EQ(IsHitReactionOfClass(&actor_, 4), c.in2130To2139) << c.id;
     EXPECT_EQ(IsActionIn2100To2159(&actor_), c.in2100To2159) << c.id;
     EXPECT_EQ(IsActionIn2150To2159(&actor_), c.id >= 2150 && c.id <= 2159 ? 1 : 0) << c.id;
     EXPECT_EQ(IsActionIn2100To2139Or2160(&actor_), c.in2100To2139Or2160) << c.id;

@@ -259,12 +259,12 @@ TEST_F(FloatKernelActors, StatusBitsFollowTheActor) {
     uint32_t set, clear;
   };
   const Case cases[] = {
-      {2080, false, kStatusAction2080, kStatusWordA | kStatusWordB | (1u << 29)},
-      {2135, true, kStatusHitReaction, kStatusRanges | kStatusAction2080},
+      {2080, false, kStatusRepeat, kStatusWordA | kStatusWordB | (1u << 29)},
+      {2135, true, kStatusHitReaction, kStatusRanges | kStatusRepeat},
       {2160, true, kStatusHitReaction, kStatusRanges},
       {2350, true, kStatusRanges, kStatusHitReaction},
-      {2850, true, kStatus2800, kStatusRanges},
-      {2851, true, 0, kStatus2800},
+      {2850, true, kStatusTurn, kStatusRanges},
+      {2851, true, 0, kStatusTurn},
   };
   for (const Case& c : cases) {
     a.actionId = c.action;
@@ -280,7 +280,7 @@ TEST_F(FloatKernelActors, StatusBitsFollowTheActor) {
   }
   // The base refresh keeps bits 24..21, 3, 6, 11 and 18; the full refresh
   // clears 24..21 and 3.
-  const uint32_t kept = (0xFu << 21) | (1u << 3) | kStatus2800 | kStatusHitReaction | kStatusRanges;
+  const uint32_t kept = (0xFu << 21) | (1u << 3) | kStatusTurn | kStatusHitReaction | kStatusRanges;
   a.actionId = 1;
   a.statusFlags = kept;
   RefreshActorStatusBits(&a);

@@ -232,7 +232,7 @@ void WatchFightersForOutcome(BoutOutcomeTask* t) {
       t->stateFrames = 0;
       return;
     }
-    if (countLimit != 0 && IsActionIn2050To2051Or2089(a) != 0 && !InGuardBlock(a)) {
+    if (countLimit != 0 && IsKnockDownAction(a) != 0 && !InGuardBlock(a)) {
       t->countedSlot = slot;
       t->stateFrames = 0;
       t->state = BoutOutcomeTask::kCountingState;

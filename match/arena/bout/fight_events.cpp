@@ -43,24 +43,24 @@ void ClassifyFightEvents(Actor* actor) {
     RecordActorEvent(10, actor);
   } else if (IsActionId2020Or2500To2699(actor)) {
     RecordActorEvent(14, actor);
-  } else if (IsActionIn2100To2109(actor)) {
+  } else if (IsHitReactionOfClass(actor, 1)) {
     if (opponent->creditWord != 0) RecordActorEvent(2, opponent);
-  } else if (IsActionIn2110To2119(actor)) {
+  } else if (IsHitReactionOfClass(actor, 2)) {
     if (opponent->creditWord != 0) RecordActorEvent(3, opponent);
-  } else if (IsActionIn2120To2129(actor)) {
+  } else if (IsHitReactionOfClass(actor, 3)) {
     if (opponent->creditWord != 0) RecordActorEvent(4, opponent);
-  } else if (IsActionIn2130To2139(actor)) {
+  } else if (IsHitReactionOfClass(actor, 4)) {
     RecordActorEvent(20, actor);
     RecordActorEvent(5, opponent);
-  } else if (IsActionIn2010To2014(actor)) {
+  } else if (IsActionInRange(actor, kActionIdleFirst, kActionIdleLast)) {
     RecordActorEvent(31, actor);
-  } else if (IsActionIdEven2000To2004(actor)) {
+  } else if (IsThrowAction(actor, ThrowSide::kFirst)) {
     RecordActorEvent(12, actor);
-  } else if (IsActionIdOdd2001To2005(actor)) {
+  } else if (IsThrowAction(actor, ThrowSide::kSecond)) {
     RecordActorEvent(13, actor);
-  } else if (IsActionIn2800To2850(actor)) {
+  } else if (IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast)) {
     if (actor->navWord != 0) RecordActorEvent(17, actor);
-  } else if (IsActionId2080(actor)) {
+  } else if (IsActionId(actor, kActionRepeat)) {
     RecordActorEvent(8, opponent);
   }
   if (IsActionIn2150To2157OrState20To22(actor)) {
@@ -118,7 +118,7 @@ void TaskMsptStep(TaskMspt* task) {
   }
   if (--task->countdown < 0) done = true;
   if (actor != nullptr && (task->watchMode == 0 || task->watchMode == 1)) {
-    bool watched = task->watchMode == 0 ? TestActorWordB(actor) != 0 : IsActionId2020(actor) != 0;
+    bool watched = task->watchMode == 0 ? TestActorWordB(actor) != 0 : IsActionId(actor, kActionCombo) != 0;
     if (!watched || IsHitReaction(actor)) {
       DeleteTask(task, 1);
       return;

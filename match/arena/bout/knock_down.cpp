@@ -20,7 +20,7 @@ int32_t KnockDownWhenSpent(Actor* fighter) {
   TaskCHP* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]);
   if (!ConditionSpent(chp)) return 0;
   // Down already: the spending hit has been answered.
-  if (IsActionIn2050To2051Or2089(fighter) != 0) {
+  if (IsKnockDownAction(fighter) != 0) {
     chp->spentByHit = 0;
     return 0;
   }

@@ -82,8 +82,8 @@ class CopeHandlersTest : public ::testing::Test {
 
 TEST_F(CopeHandlersTest, DefaultOrderIsTheEightHandlers) {
   const CopeHandler expected[kCopeHandlerCount] = {
-      CopeInputScripted,    CopeInputFlagPair, CopeInputKnockDown,  CopeInputRepeat,
-      CopeInputHitReaction, CopeInputThrow,    CopeInputAction2010, CopeInputCombo};
+      CopeInputScripted,    CopeInputFlagPair, CopeInputKnockDown, CopeInputRepeat,
+      CopeInputHitReaction, CopeInputThrow,    CopeInputIdle,      CopeInputCombo};
   for (uint32_t i = 0; i < kCopeHandlerCount; ++i) EXPECT_EQ(gCopeHandlerTable[i], expected[i]) << i;
 }
 
@@ -104,8 +104,8 @@ TEST_F(CopeHandlersTest, ActionGroupsOfTheHandlers) {
       {CopeInputHitReaction, 2139, 1}, {CopeInputHitReaction, 2160, 1}, {CopeInputHitReaction, 2140, 0},
       {CopeInputHitReaction, 2159, 0}, {CopeInputHitReaction, 2161, 0}, {CopeInputHitReaction, 2099, 0},
       {CopeInputThrow, 2000, 1},       {CopeInputThrow, 2005, 1},       {CopeInputThrow, 2006, 0},
-      {CopeInputAction2010, 2010, 1},  {CopeInputAction2010, 2014, 1},  {CopeInputAction2010, 2015, 0},
-      {CopeInputAction2010, 2009, 0},  {CopeInputCombo, 2021, 0},       {CopeInputRepeat, 2081, 0},
+      {CopeInputIdle, 2010, 1},        {CopeInputIdle, 2014, 1},        {CopeInputIdle, 2015, 0},
+      {CopeInputIdle, 2009, 0},        {CopeInputCombo, 2021, 0},       {CopeInputRepeat, 2081, 0},
   };
   for (const Case& c : cases) {
     a_.actionId = c.id;

@@ -536,7 +536,7 @@ TEST_F(MoveTableHitTest, BlowsSpendTheConditionAndTheSpentFighterGoesDownOnce) {
   int32_t blows = 0;
   float before = b_.chp->totalCurrent;
   // Each blow, then the bout's watch of the frame.
-  while (IsActionIn2050To2051Or2089(&b_.actor) == 0 && blows < 100) {
+  while (IsKnockDownAction(&b_.actor) == 0 && blows < 100) {
     RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
     ++blows;
     EXPECT_LT(b_.chp->totalCurrent, before) << blows;

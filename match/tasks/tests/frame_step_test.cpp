@@ -69,10 +69,10 @@ TEST_F(FrameStepTest, PerActionCountersAndWords) {
   ActorFrameStep(&a_);
   EXPECT_EQ(a_.counters2130[0], 1u);
   EXPECT_EQ(a_.counters2130[1], 1u);
-  a_.counters2080[0] = 4;
+  a_.repeatCounters[0] = 4;
   a_.actionId = 2080;
   ActorFrameStep(&a_);
-  EXPECT_EQ(a_.counters2080[0], 0u);
+  EXPECT_EQ(a_.repeatCounters[0], 0u);
   a_.liveWord = 9;
   a_.actionId = 20600;  // during 20500..21499 the held word keeps its value
   ActorFrameStep(&a_);

@@ -351,7 +351,7 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   kinds_.push_back(Kind());
   fighters_[0].actionId = kPunchAction;
   int32_t blows = 0;
-  while (IsActionIn2050To2051Or2089(&fighters_[1]) == 0 && blows < 100) {
+  while (IsKnockDownAction(&fighters_[1]) == 0 && blows < 100) {
     const float before = chps_[1]->totalCurrent;
     RegisterHit(&fighters_[0], &fighters_[1], 128, nullptr);
     ++blows;
