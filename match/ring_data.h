@@ -33,8 +33,8 @@ inline constexpr float kRopeCornerA = kRingHalfSize;
 inline constexpr float kRopeCornerB = -kRingHalfSize;
 // Rest lengths: the rope links at their laid-out length, the post links at
 // half of it.
-inline constexpr float kRopeRestFactor1 = 1.0f;
-inline constexpr float kRopeRestFactor2 = 0.5f;
+inline constexpr float kRopeLinkRestFactor = 1.0f;
+inline constexpr float kPostLinkRestFactor = 0.5f;
 inline constexpr float kRopeBlockTuning = 0.9f;  // the layout's build float F
 inline constexpr float kRopeNodeScale = 1.0f;    // scale of a set node's offset vector
 inline constexpr int32_t kRopeStepCount = 60;

@@ -128,16 +128,16 @@ namespace task_data {
 
 // --- 'GLMS' -----------------------------------------------------------------
 // The resting rows' values: state 1 holds the row at V1, state 2 at V2.
-inline constexpr float kGlmsV1 = 1.0f;   // the plain look
-inline constexpr float kGlmsV2 = 1.25f;  // the engaged look, a quarter brighter
+inline constexpr float kGlmsPlainLevel = 1.0f;     // the plain look
+inline constexpr float kGlmsEngagedLevel = 1.25f;  // the engaged look, a quarter brighter
 // The ease e(x) = x^2 (c2 - c1 x): the smoothstep curve.
-inline constexpr float kGlmsEaseC1 = 2.0f;
-inline constexpr float kGlmsEaseC2 = 3.0f;
+inline constexpr float kGlmsEaseCubeFactor = 2.0f;
+inline constexpr float kGlmsEaseSquareFactor = 3.0f;
 // The pulse (state 0): between A and B, half a second each way.
 inline constexpr float kGlmsPulseA = 1.5f;
 inline constexpr float kGlmsPulseB = 1.0f;
-inline constexpr float kGlmsPulseD0 = 0.5f;
-inline constexpr float kGlmsPulseD1 = 0.5f;
+inline constexpr float kGlmsPulseRiseTime = 0.5f;
+inline constexpr float kGlmsPulseFallTime = 0.5f;
 // The two sequences (states 3 and 4): peak P over base Q with the extra
 // value S; rise D0, hold D1, fall D2, fade D4 toward S4; P' and S' for the
 // actors of categories 100 and 110.

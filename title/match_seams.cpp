@@ -99,7 +99,7 @@ uint32_t FacadeCanStopEffect() {
   return host != nullptr && host->cuePlayer != nullptr ? 1 : 0;
 }
 void FacadeStopEffect(uint16_t handle) { HostStopCue(gRecordHost, handle, 1); }
-void FacadeMarkEngagement(uint32_t value) { StoreWordAt2216(&gRecordHostSubObject, value); }
+void FacadeMarkEngagement(uint32_t value) { SetEngagementMark(&gRecordHostSubObject, value); }
 void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject, amount); }
 void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
 uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }

@@ -81,7 +81,7 @@ inline constexpr float kScriptFloorSnap = kScriptPositionScale;
 // Radians to 16-bit angle steps.
 inline constexpr float kStepsPerRadian = 65536.0f / (2.0f * kPi);
 // The release words of a control record: the words its StoreWordAt8 and
-// StoreWordAt76 setters write (byte offsets 8 and 76).
+// SetMctlMotionEntry setters write (byte offsets 8 and 76).
 inline constexpr uint32_t kReleaseWordRequest = 2;
 inline constexpr uint32_t kReleaseWordFree = 19;
 // The sync group event that releases the group.

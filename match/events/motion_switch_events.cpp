@@ -141,9 +141,9 @@ int32_t EventPairedActionStart(TaskS4AT* task, EventRecord record) {
   // asks of FloatFromFieldA, whose port sets the actor's motion frame).
   SetRequestTime(partner, kFloatZero);
   VisitAnchor(partner);
-  StoreWordAt76(task->motionControl, CachedEntryOf(actor));
+  SetMctlMotionEntry(task->motionControl, CachedEntryOf(actor));
   if (TaskMCTL* partnerControl = GetTaskMCTL(&partner->taskRoot)) {
-    StoreWordAt76(partnerControl, CachedEntryOf(partner));
+    SetMctlMotionEntry(partnerControl, CachedEntryOf(partner));
   }
   return 1;
 }

@@ -90,9 +90,9 @@ void VisitAttackTasks(Actor* character) {
 }
 
 void RefreshMotionEntry(TaskMCTL* motionControl, const Actor* character) {
-  StoreWordAt76(motionControl, GetCachedEntry(uint16_t(int32_t(character->actionId)),
-                                              uint8_t(int32_t(character->actionSubState)),
-                                              uint8_t(int32_t(character->actionParam))));
+  SetMctlMotionEntry(motionControl, GetCachedEntry(uint16_t(int32_t(character->actionId)),
+                                                   uint8_t(int32_t(character->actionSubState)),
+                                                   uint8_t(int32_t(character->actionParam))));
 }
 
 // The fighter's attack tasks visited and its motion entry taken again for

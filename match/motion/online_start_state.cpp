@@ -4,12 +4,12 @@
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/actor_walkers.h"
 
-void FlowStateClass4::Enter() {
+void FlowStateOnlineStart::Enter() {
   SetupActorPlacement();
   FlowState::Enter();  // phase 1
 }
 
-void FlowStateClass4::Update() {
+void FlowStateOnlineStart::Update() {
   if (starter.sceneStarted != 0) return;
   StartMatchSceneOnce(&starter);
   if (starter.sceneStarted == 0) return;

@@ -11,9 +11,9 @@
 #include "match/motion/scene_resync.h"
 #include "match/steps/flow_state_machine.h"
 
-class FlowStateClass4 : public FlowState {
+class FlowStateOnlineStart : public FlowState {
  public:
-  FlowStateClass4() : FlowState(4) {}
+  FlowStateOnlineStart() : FlowState(4) {}
   void Enter() override;   // the placement; phase 1
   void Update() override;  // StartMatchSceneOnce, then the fighters' StartCope
   // Finished once the scene has started.

@@ -95,8 +95,8 @@ TaskMCTL* GetTaskMCTL(TaskBase* list);
 // subState, param, float(frames)); without one the request is written
 // through the references (when the task has them), nothing notified.
 void MctlRequestAction(TaskMCTL* task, uint32_t requestWord, int32_t subState, int32_t param, int32_t frames);
-// `StoreWordAt76` on an 'MCTL' task: its motion entry.
-inline void StoreWordAt76(TaskMCTL* task, const ActionRecord* entry) {
+// `SetMctlMotionEntry` on an 'MCTL' task: its motion entry.
+inline void SetMctlMotionEntry(TaskMCTL* task, const ActionRecord* entry) {
   if (task != nullptr) task->auxWordA = entry;
 }
 

@@ -72,7 +72,7 @@ void TaskgPAD::ResetPadFields() {
   samplingFlags = 0;
 }
 
-int32_t TaskgPAD::LatchRepeatQuery() { return PadHeld8000(this); }
+int32_t TaskgPAD::LatchRepeatQuery() { return PadAnyButtonHeld(this); }
 int32_t TaskgPAD::LatchAnswerQuery() { return PadPreviousDirection4(this); }
 
 TaskgPAD* CreateTaskgPAD(Actor* actor) { return NewHeapObject<TaskgPAD>(actor); }
@@ -149,13 +149,13 @@ void UpdatePadLatch(TaskgPAD* pad) {
   }
 }
 
-int32_t PadNewlyPressed40(const TaskgPAD* pad) {
+int32_t PadConfirmNewlyPressed(const TaskgPAD* pad) {
   return (pad->padWord & 0x40) != 0 && (pad->previousPadWord & 0x40) == 0 ? 1 : 0;
 }
-int32_t PadNewlyPressed20(const TaskgPAD* pad) {
+int32_t PadAltNewlyPressed(const TaskgPAD* pad) {
   return (pad->padWord & 0x20) != 0 && (pad->previousPadWord & 0x20) == 0 ? 1 : 0;
 }
-int32_t PadHeld8000(const TaskgPAD* pad) { return (pad->padWord & 0x8000) != 0 ? 1 : 0; }
+int32_t PadAnyButtonHeld(const TaskgPAD* pad) { return (pad->padWord & 0x8000) != 0 ? 1 : 0; }
 
 namespace {
 uint32_t DirectionPair(uint32_t x) { return (x + 1) / 2; }

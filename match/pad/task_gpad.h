@@ -32,7 +32,7 @@ class TaskgPAD : public TaskBase, public FrameHandler {
   // ResetTaskgPAD: every pad field but the owner back to its constructed value.
   void Reset() override;
   // The two queries the latch asks (its virtual operations 9 and 11):
-  // whether the any-button bit is held (PadHeld8000) and the quarter of the
+  // whether the any-button bit is held (PadAnyButtonHeld) and the quarter of the
   // last frame's direction byte 0 (PadPreviousDirection4).
   virtual int32_t LatchRepeatQuery();
   virtual int32_t LatchAnswerQuery();
@@ -93,9 +93,9 @@ void UpdatePadLatch(TaskgPAD* pad);
 uint32_t ActorControlWord(Actor* actor);
 
 // The queries of the pad task (each 0 or 1 unless said otherwise).
-int32_t PadNewlyPressed40(const TaskgPAD* pad);
-int32_t PadNewlyPressed20(const TaskgPAD* pad);
-int32_t PadHeld8000(const TaskgPAD* pad);
+int32_t PadConfirmNewlyPressed(const TaskgPAD* pad);
+int32_t PadAltNewlyPressed(const TaskgPAD* pad);
+int32_t PadAnyButtonHeld(const TaskgPAD* pad);
 int32_t PadPressed01OrTurnedToSectors5To6(const TaskgPAD* pad);
 int32_t PadPressed04OrTurnedToSectors1To2(const TaskgPAD* pad);
 int32_t PadStateChanged(const TaskgPAD* pad);
@@ -104,8 +104,8 @@ int32_t PadDirectionInFirstSector(const TaskgPAD* pad);
 // The navigation's name of the same test: the movement stick in its first
 // sector (an idle or low stick is in none).
 int32_t PadPreviousDirection4(const TaskgPAD* pad);  // 0..4
-inline uint32_t InputConfirmPressed(const TaskgPAD* pad) { return uint32_t(PadNewlyPressed40(pad)); }
-inline uint32_t InputBit32Pressed(const TaskgPAD* pad) { return uint32_t(PadNewlyPressed20(pad)); }
+inline uint32_t InputConfirmPressed(const TaskgPAD* pad) { return uint32_t(PadConfirmNewlyPressed(pad)); }
+inline uint32_t InputBit32Pressed(const TaskgPAD* pad) { return uint32_t(PadAltNewlyPressed(pad)); }
 inline uint32_t InputUpPressed(const TaskgPAD* pad) {
   return uint32_t(PadPressed01OrTurnedToSectors5To6(pad));
 }

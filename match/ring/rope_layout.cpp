@@ -85,7 +85,7 @@ void BuildRopeLayout(RopeLayout* layout, float h) {
   for (int32_t k = 0; k < kRopeLinkCount; ++k) {
     const float d =
         Distance3(layout->node[layout->links[k].a].position, layout->node[layout->links[k].b].position);
-    layout->restLength[k] = k < kRopeSideNodes + 4 ? d * kRopeRestFactor1 : kRopeRestFactor2 * d;
+    layout->restLength[k] = k < kRopeSideNodes + 4 ? d * kRopeLinkRestFactor : kPostLinkRestFactor * d;
   }
   const Vector4 fill{kRopeFillQ, kRopeFillQ, kRopeFillQ, kRopeFillP};
   for (RopeNode& n : layout->node) n.vectorA = n.vectorB = fill;

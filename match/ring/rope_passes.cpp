@@ -14,8 +14,8 @@
 #include "match/ring/draw_material.h"
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
-#include "match/ring/task_brc0.h"
 #include "match/ring/task_rope.h"
+#include "match/ring/task_rope_nodes.h"
 #include "match/ring_data.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
@@ -294,7 +294,7 @@ void DrawRopeProjection(TaskROPE* rope) {
   SetDepthWrite(ri, 0);
   EnableStencilSides(ri, 1, 1, 4, 5);
   // Without a node layout the joints keep their places; the models still draw.
-  const RopeLayout* nodes = currentBRC0 != nullptr ? currentBRC0->nodes : nullptr;
+  const RopeLayout* nodes = currentRopeNodes != nullptr ? currentRopeNodes->nodes : nullptr;
   for (int32_t k = 0; k < 4; ++k) {
     StageModel* model = table->projectedModels[k];
     for (int32_t i = 0; nodes != nullptr && model->jointMatrices != nullptr && i < rope->jointCount[k]; ++i) {

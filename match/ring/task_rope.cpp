@@ -14,7 +14,7 @@
 #include "match/ring/rope_layout.h"
 #include "match/ring/rope_passes.h"
 #include "match/ring/stage_part_table.h"
-#include "match/ring/task_brc0.h"
+#include "match/ring/task_rope_nodes.h"
 #include "match/ring_data.h"
 
 namespace {
@@ -24,9 +24,10 @@ void ResetModelTransform(StageModel* model) {
   model->auxParam = kRopeModelAuxParam;
 }
 
-TaskBRC0* ChildOf(TaskROPE* rope) {
+TaskRopeNodes* ChildOf(TaskROPE* rope) {
   TaskBase* member = FindTaskByTag(static_cast<TaskBase*>(rope), kTagBRC0);
-  return member != nullptr && member->payload != nullptr ? static_cast<TaskBRC0*>(member->payload) : nullptr;
+  return member != nullptr && member->payload != nullptr ? static_cast<TaskRopeNodes*>(member->payload)
+                                                         : nullptr;
 }
 
 void JointSearch(TaskROPE* rope, StageModel* const* models) {
@@ -74,8 +75,8 @@ void RopeDrawJob::Run() { RopeSecondDrawPass(this); }
 TaskROPE::TaskROPE() : SerialHandler(1), TaskBase(kTagROPE) {
   for (RopePartFade& f : partFade) f = {nullptr, 1.0f};
   payload = this;
-  void* memory = AllocHeapBlock(uint32_t(sizeof(TaskBRC0)), kAllocObject);
-  if (TaskBRC0* child = ConstructTaskBRC0(memory)) TaskAppend(static_cast<TaskBase*>(this), child);
+  void* memory = AllocHeapBlock(uint32_t(sizeof(TaskRopeNodes)), kAllocObject);
+  if (TaskRopeNodes* child = ConstructTaskRopeNodes(memory)) TaskAppend(static_cast<TaskBase*>(this), child);
   fadeEnabled = 0;
   lastViewOverride = prevViewOverride = int32_t(stageViewOverride);
   nodesPerSide = kDefaultNodesPerSide;
@@ -124,7 +125,7 @@ RopeDrawJob* DeleteRopeDrawJob(RopeDrawJob* job, uint32_t flags) { return Delete
 
 void ResetTaskROPE(TaskROPE* rope) {
   if (rope == nullptr) return;
-  if (TaskBRC0* child = ChildOf(rope)) ResetTaskBRC0(child);
+  if (TaskRopeNodes* child = ChildOf(rope)) ResetTaskRopeNodes(child);
   for (int32_t s = 0; s < 4; ++s) {
     rope->sideFactor[s] = 1.0f;
     rope->sideRotation[s] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -135,19 +136,19 @@ void ResetTaskROPE(TaskROPE* rope) {
 void SetRopeUpdateEnabled(TaskROPE* rope, uint32_t value) {
   if (rope == nullptr) return;
   rope->RopeFramePart::enabled = value;
-  if (TaskBRC0* child = ChildOf(rope)) child->FrameHandler::enabled = value;
+  if (TaskRopeNodes* child = ChildOf(rope)) child->FrameHandler::enabled = value;
 }
 
 void SetRopeDrawEnabled(TaskROPE* rope, uint32_t value) {
   if (rope == nullptr) return;
-  if (TaskBRC0* child = ChildOf(rope)) child->JobHandler::enabled = value;
+  if (TaskRopeNodes* child = ChildOf(rope)) child->JobHandler::enabled = value;
   if (rope->drawJob != nullptr) rope->drawJob->enabled = value;
   rope->RopeJobPart::enabled = value;
 }
 
 void PlaceRopeContactPoint(TaskROPE* rope, int32_t sideCode, int32_t ropeIndex, float along, float height,
                            float depth) {
-  TaskBRC0* holder = currentBRC0;
+  TaskRopeNodes* holder = currentRopeNodes;
   if (rope == nullptr || holder == nullptr) return;
   const float s = rope->nodeSpacing;
   const int32_t n = rope->nodesPerSide;

@@ -329,9 +329,9 @@ CueParamEntry* GetCueParamEntry(CueParamTable* table, uint32_t n) {
 
 void StopMusicCues(MusicPlayer* player, uint32_t alsoSecond) {
   if (player == nullptr) return;
-  player->level1 = kCueLevelL;
+  player->firstLevel = kCueLevelL;
   player->active = 0;
-  player->level2 = kCueLevelR;
+  player->secondLevel = kCueLevelR;
   player->startWordB = 0;
   player->startWordA = 0;
   player->stopWord = 0;
@@ -346,9 +346,9 @@ void StopMusicCues(MusicPlayer* player, uint32_t alsoSecond) {
 void StartMusic(MusicPlayer* player, uint32_t kind) {
   if (player == nullptr) return;
   player->startWordB = 0;
-  player->level1 = kCueLevelL;
+  player->firstLevel = kCueLevelL;
   player->active = 1;
-  player->level2 = kCueLevelR;
+  player->secondLevel = kCueLevelR;
   player->startWordA = 0;
   player->StartByKind(kind);
 }

@@ -49,9 +49,9 @@ class MusicPlayer {
   virtual void StartByKind(uint32_t kind) = 0;
   uint32_t active = 0;
   SoundCue* mainCue = nullptr;
-  float level1 = kCueLevelL;
+  float firstLevel = kCueLevelL;
   uint32_t startWordA = 0;
-  float level2 = kCueLevelR;
+  float secondLevel = kCueLevelR;
   uint32_t startWordB = 0;
   uint32_t stopWord = 0;
   uint32_t selector = kMusicSelectMain;

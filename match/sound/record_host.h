@@ -27,8 +27,8 @@ struct RecordHostSubObject {
   uint32_t shownTotal = 0;
 };
 inline RecordHostSubObject gRecordHostSubObject;
-// StoreWordAt2216: the engagement mark.
-inline void StoreWordAt2216(RecordHostSubObject* object, uint32_t value) {
+// SetEngagementMark: the engagement mark.
+inline void SetEngagementMark(RecordHostSubObject* object, uint32_t value) {
   if (object != nullptr) object->engagementMark = value;
 }
 // The award at the end of an engagement: the running total grows by the

@@ -31,7 +31,7 @@ void HostStopCue(uint16_t handle) {
     gRecordFacadePorts.stopEffect(handle);
 }
 
-void StoreWordAt2216(uint32_t value) {
+void SetEngagementMark(uint32_t value) {
   if (gRecordHost != nullptr && gRecordFacadePorts.markEngagement != nullptr)
     gRecordFacadePorts.markEngagement(value);
 }

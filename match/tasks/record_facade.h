@@ -34,7 +34,7 @@ void SetPercentSlotB(uint32_t index, uint32_t value);
 uint16_t HostPlayCue(uint32_t effectId);
 uint32_t HostIsCueActive();
 void HostStopCue(uint16_t handle);
-void StoreWordAt2216(uint32_t value);
+void SetEngagementMark(uint32_t value);
 void AddFacadeAward(uint32_t amount);
 void FacadeActionCheck();
 // (The hit reaction report, FacadeActionBuild, is match/fighter/action_facade.h's.)

@@ -185,7 +185,7 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
       scenePercentStepB = (savedScenePercentB - award[kAwardBaseB]) >> 2;
       SetPercentSlotB(1, award[kAwardBaseB]);
     }
-    StoreWordAt2216(1);
+    SetEngagementMark(1);
   }
   frameCounter = 0;
 }
@@ -210,7 +210,7 @@ TaskDWMG::~TaskDWMG() {
     }
     SetPercentSlotB(3, savedScenePercentA);
     SetPercentSlotB(1, savedScenePercentB);
-    StoreWordAt2216(0);
+    SetEngagementMark(0);
   }
 }
 

@@ -66,7 +66,7 @@ void SwitchRow(GlmsRow& row, uint32_t state) {
 
 float GlmsEase(float x) {
   const float x2 = x * x;
-  return x2 * (kGlmsEaseC2 - kGlmsEaseC1 * x);
+  return x2 * (kGlmsEaseSquareFactor - kGlmsEaseCubeFactor * x);
 }
 
 int32_t GlmsStateObject::Enter() {
@@ -153,20 +153,20 @@ void ReselectGlmsRestState(GlmsStateObject* object) {
 }
 
 int32_t GlmsHoldTuningValue(GlmsStateObject* object) {
-  return SetFighterParamSlot(ActorOfState(object), object->row, kGlmsV1);
+  return SetFighterParamSlot(ActorOfState(object), object->row, kGlmsPlainLevel);
 }
 
 int32_t GlmsHoldConstant(GlmsStateObject* object) {
-  return SetFighterParamSlot(ActorOfState(object), object->row, kGlmsV2);
+  return SetFighterParamSlot(ActorOfState(object), object->row, kGlmsEngagedLevel);
 }
 
 int32_t GlmsPulseUpdate(GlmsStateObject* o) {
   if (o->phase == GlmsStateObject::kPulseRise) {
-    WriteSlot(o, Blend(kGlmsPulseB, kGlmsPulseA, o->timer / kGlmsPulseD0));
-    Advance(o, kGlmsPulseD0, GlmsStateObject::kPulseFall);
+    WriteSlot(o, Blend(kGlmsPulseB, kGlmsPulseA, o->timer / kGlmsPulseRiseTime));
+    Advance(o, kGlmsPulseRiseTime, GlmsStateObject::kPulseFall);
   } else if (o->phase == GlmsStateObject::kPulseFall) {
-    WriteSlot(o, Blend(kGlmsPulseA, kGlmsPulseB, o->timer / kGlmsPulseD1));
-    Advance(o, kGlmsPulseD1, GlmsStateObject::kPulseRise);
+    WriteSlot(o, Blend(kGlmsPulseA, kGlmsPulseB, o->timer / kGlmsPulseFallTime));
+    Advance(o, kGlmsPulseFallTime, GlmsStateObject::kPulseRise);
   }
   return 1;
 }

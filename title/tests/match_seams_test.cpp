@@ -446,13 +446,13 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   // The engagement mark and the award totals of the host's sub-object.
   const RecordHostSubObject savedSub = gRecordHostSubObject;
   gRecordHostSubObject = RecordHostSubObject{};
-  StoreWordAt2216(1);
+  SetEngagementMark(1);
   EXPECT_EQ(gRecordHostSubObject.engagementMark, 1u);
   AddFacadeAward(30);
   AddFacadeAward(12);
   EXPECT_EQ(gRecordHostSubObject.runningTotal, 42u);
   EXPECT_EQ(gRecordHostSubObject.shownTotal, 42u);
-  StoreWordAt2216(0);
+  SetEngagementMark(0);
   EXPECT_EQ(gRecordHostSubObject.engagementMark, 0u);
   gRecordHostSubObject = savedSub;
   DestroySoundSystem();

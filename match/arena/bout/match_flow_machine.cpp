@@ -84,7 +84,7 @@ int32_t MatchFlowMachine::NextFlowStateId() {
 FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   if (id < 1 || id > 20 || id == 14) return nullptr;
   if (id == 2) return NewHeapObject<SetupFlowState>();
-  if (id == 4) return NewHeapObject<FlowStateClass4>();
+  if (id == 4) return NewHeapObject<FlowStateOnlineStart>();
   if (id == 6) return NewHeapObject<StartGateState>();
   // The kinds of the match flow's own steps (match/steps/).
   if (IsMatchFlowStepKind(id) != 0) return CreateMatchFlowStep(id);

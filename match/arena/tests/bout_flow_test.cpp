@@ -281,7 +281,7 @@ TEST_F(MatchFlowTest, SetupChoosesOfflineOrOnline) {
   // The online start waits for its session's set-up; without a session it
   // stays, whatever its phase.
   EXPECT_EQ(Advance(), 4);
-  static_cast<FlowStateClass4*>(machine_->currentState)->starter.sceneStarted = 1;
+  static_cast<FlowStateOnlineStart*>(machine_->currentState)->starter.sceneStarted = 1;
   machine_->UpdateFlowMachine();
   EXPECT_EQ(CurrentFlowStateId(machine_), 6);
 }

@@ -111,7 +111,7 @@ TEST_F(SceneStartTest, TheOnlineStartStateEndsOnceTheSessionIsReady) {
   Online(2, 0);
   session_.state = 0;
   session_.participantCount = 1;  // alone: the ready messages pass at once
-  FlowStateClass4 state;
+  FlowStateOnlineStart state;
   EXPECT_EQ(state.Id(), 4);
   state.Enter();
   EXPECT_EQ(state.phase, 1);

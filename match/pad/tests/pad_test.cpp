@@ -401,11 +401,11 @@ TEST_F(PadTest, PredicatesAddTheirExtraTestFirst) {
 
 TEST_F(PadTest, PadQueries) {
   EXPECT_EQ(PadStateChanged(pad_), 0);
-  EXPECT_EQ(PadNewlyPressed40(pad_), 0);
+  EXPECT_EQ(PadConfirmNewlyPressed(pad_), 0);
   pad_->padWord = 0x40;
-  EXPECT_EQ(PadNewlyPressed40(pad_), 1);
+  EXPECT_EQ(PadConfirmNewlyPressed(pad_), 1);
   pad_->previousPadWord = 0x40;
-  EXPECT_EQ(PadNewlyPressed40(pad_), 0);
+  EXPECT_EQ(PadConfirmNewlyPressed(pad_), 0);
   // Turning into directions 5-6 counts; moving from 5 to 6 does not.
   uint32_t five = 0, six = 0, four = 0;
   EncodeDirection8Byte1(&five, 5);
@@ -432,7 +432,7 @@ TEST_F(PadTest, PadQueries) {
 // within it.
 TEST_F(PadTest, ChoicePressesCountOnTheFrameTheyComeAndTurnsIntoTheirPair) {
   // Right after construction nothing is pressed and nothing has changed.
-  EXPECT_EQ(PadNewlyPressed20(pad_), 0);
+  EXPECT_EQ(PadAltNewlyPressed(pad_), 0);
   EXPECT_EQ(PadPressed04OrTurnedToSectors1To2(pad_), 0);
   EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), 0);
   EXPECT_EQ(PadStateChanged(pad_), 0);
@@ -463,8 +463,8 @@ TEST_F(PadTest, ChoicePressesCountOnTheFrameTheyComeAndTurnsIntoTheirPair) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.previous << " -> " << c.current);
     pad_->previousPadWord = c.previous;
     pad_->padWord = c.current;
-    EXPECT_EQ(PadNewlyPressed40(pad_), c.newly40);
-    EXPECT_EQ(PadNewlyPressed20(pad_), c.newly20);
+    EXPECT_EQ(PadConfirmNewlyPressed(pad_), c.newly40);
+    EXPECT_EQ(PadAltNewlyPressed(pad_), c.newly20);
     EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), c.up);
     EXPECT_EQ(PadPressed04OrTurnedToSectors1To2(pad_), c.down);
     // The screen's names for the same tests.
@@ -501,7 +501,7 @@ TEST_F(PadTest, TheStateChangesWithTheStickIndexOrTheButtonBits) {
   pad_->previousStickIndex = pad_->stickIndex;
   SetPadWord(pad_, 0x40);
   EXPECT_EQ(PadStateChanged(pad_), 0);
-  EXPECT_EQ(PadNewlyPressed40(pad_), 0);
+  EXPECT_EQ(PadConfirmNewlyPressed(pad_), 0);
 }
 
 TEST_F(PadTest, StickGeometry) {

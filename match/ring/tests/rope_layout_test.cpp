@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/heap_object.h"
-#include "match/ring/task_brc0.h"
+#include "match/ring/task_rope_nodes.h"
 #include "match/ring_data.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
@@ -62,9 +62,9 @@ TEST(RopeLayoutTest, SidesPostsLinksAndRestLengths) {
     EXPECT_EQ(layout->links[100 + k].a, layout->links[96 + k].a);
     EXPECT_EQ(layout->links[100 + k].b, layout->links[96 + k].b);
     EXPECT_FLOAT_EQ(layout->restLength[100 + k],
-                    layout->restLength[96 + k] / kRopeRestFactor1 * kRopeRestFactor2);
+                    layout->restLength[96 + k] / kRopeLinkRestFactor * kPostLinkRestFactor);
   }
-  EXPECT_NEAR(layout->restLength[0], spacing * kRopeRestFactor1, rounding);
+  EXPECT_NEAR(layout->restLength[0], spacing * kRopeLinkRestFactor, rounding);
   // Building again with the same height gives the same layout.
   auto again = Built(h);
   EXPECT_EQ(std::memcmp(layout->node, again->node, sizeof layout->node), 0);
@@ -137,10 +137,10 @@ TEST(RingSideTest, QuarterTurnsAndHeadingWraps) {
 class Brc0Test : public fighter_test::FighterTest {};
 
 TEST_F(Brc0Test, HolderLaysTheRopesOutAtTheRopeHeightAndClearsItself) {
-  void* memory = AllocHeapBlock(sizeof(TaskBRC0), kAllocObject);
-  TaskBRC0* holder = ConstructTaskBRC0(memory);
+  void* memory = AllocHeapBlock(sizeof(TaskRopeNodes), kAllocObject);
+  TaskRopeNodes* holder = ConstructTaskRopeNodes(memory);
   ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(currentBRC0, holder);
+  EXPECT_EQ(currentRopeNodes, holder);
   EXPECT_EQ(holder->tag, kTagBRC0);
   EXPECT_EQ(holder->FrameHandler::group, kBrc0FrameGroup);
   EXPECT_EQ(holder->JobHandler::group, kBrc0JobGroup);
@@ -148,10 +148,10 @@ TEST_F(Brc0Test, HolderLaysTheRopesOutAtTheRopeHeightAndClearsItself) {
   EXPECT_EQ(holder->nodes->node[10].position.y, RopeHeight());
   EXPECT_EQ(holder->ropeContactWord, 0);
   holder->nodes->node[10].position.y = 99.0f;
-  ResetTaskBRC0(holder);
+  ResetTaskRopeNodes(holder);
   EXPECT_EQ(holder->nodes->node[10].position.y, RopeHeight());
-  DeleteTaskBRC0(holder, 1);
-  EXPECT_EQ(currentBRC0, nullptr);
+  DeleteTaskRopeNodes(holder, 1);
+  EXPECT_EQ(currentRopeNodes, nullptr);
 }
 
 }  // namespace

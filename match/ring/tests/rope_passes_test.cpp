@@ -18,9 +18,9 @@
 #include "match/camera/ring_camera.h"
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
-#include "match/ring/task_brc0.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
+#include "match/ring/task_rope_nodes.h"
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
 
@@ -325,7 +325,7 @@ TEST_F(RopeDrawTest, ProjectedRopesFollowTheNodesAndTheStatesComeBack) {
   DrawRopeProjection(rope_);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(projected[k].drawCount, 1u);
   // Joint 30 of model 1 (side 1, slot 6) takes node 30's x and z.
-  const RopeNode& node = currentBRC0->nodes->node[30];
+  const RopeNode& node = currentRopeNodes->nodes->node[30];
   const Matrix4& j = (*joints[1])[30];
   EXPECT_EQ(j.at(3, 0), node.position.x + kProjectionOffsets[1][0] * kProjectionScale);
   EXPECT_EQ(j.at(3, 2), node.position.z + kProjectionOffsets[1][1] * kProjectionScale);
@@ -335,7 +335,7 @@ TEST_F(RopeDrawTest, ProjectedRopesFollowTheNodesAndTheStatesComeBack) {
   // shadow would: between 5 and 20 cm out, and a hair above the floor
   // (above it by half a centimetre, below a rope's thickness of some 3 cm).
   for (int k = 0; k < 4; ++k) {
-    const RopeNode& n = currentBRC0->nodes->node[kRopeNodesPerSide * k + 6];
+    const RopeNode& n = currentRopeNodes->nodes->node[kRopeNodesPerSide * k + 6];
     const Matrix4& p = (*joints[k])[kRopeNodesPerSide * k + 6];
     const float out =
         std::fabs(p.at(3, 0)) + std::fabs(p.at(3, 2)) - (std::fabs(n.position.x) + std::fabs(n.position.z));

@@ -15,7 +15,7 @@
 #include "match/arena/stage/stage_model.h"
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
-#include "match/ring/task_brc0.h"
+#include "match/ring/task_rope_nodes.h"
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
 
@@ -84,7 +84,7 @@ TEST_F(TaskRopeTest, JointNamesDecideNodesPerSideAndSlots) {
       EXPECT_EQ(rope->nodeSpacing, 0.0f);
     }
     DeleteTaskROPE(rope, 1);
-    EXPECT_EQ(currentBRC0, nullptr);
+    EXPECT_EQ(currentRopeNodes, nullptr);
   }
 }
 
@@ -102,34 +102,34 @@ TEST_F(TaskRopeTest, WithoutTheFirstSetNoSearchRuns) {
 
 TEST_F(TaskRopeTest, SwitchesResetAndTheChildHolder) {
   TaskROPE* rope = Build(96);
-  ASSERT_NE(currentBRC0, nullptr);
+  ASSERT_NE(currentRopeNodes, nullptr);
   EXPECT_EQ(rope->RopeJobPart::enabled.load(), 0u);
   EXPECT_EQ(rope->fadeByVisibility, 1u);
   SetRopeDrawEnabled(rope, 1);
   EXPECT_EQ(rope->RopeJobPart::enabled.load(), 1u);
-  EXPECT_EQ(currentBRC0->JobHandler::enabled.load(), 1u);
+  EXPECT_EQ(currentRopeNodes->JobHandler::enabled.load(), 1u);
   SetRopeDrawEnabled(rope, 0);
   EXPECT_EQ(rope->drawJob->enabled.load(), 0u);
   SetRopeUpdateEnabled(rope, 0);
-  EXPECT_EQ(currentBRC0->FrameHandler::enabled.load(), 0u);
+  EXPECT_EQ(currentRopeNodes->FrameHandler::enabled.load(), 0u);
   rope->sideFactor[2] = 5.0f;
-  currentBRC0->nodes->node[3].position.y = 50.0f;
+  currentRopeNodes->nodes->node[3].position.y = 50.0f;
   rope->Reset();
   EXPECT_EQ(rope->sideFactor[2], 1.0f);
   EXPECT_EQ(rope->sideRotation[1].w, 1.0f);
-  EXPECT_EQ(currentBRC0->nodes->node[3].position.y, RopeHeight());
+  EXPECT_EQ(currentRopeNodes->nodes->node[3].position.y, RopeHeight());
   DeleteTaskROPE(rope, 1);
 }
 
 TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
   TaskROPE* rope = Build(96);
-  RopeLayout* layout = currentBRC0->nodes;
+  RopeLayout* layout = currentRopeNodes->nodes;
   const RopeLayout before = *layout;
   for (int32_t side = -3; side <= 3; ++side) {
     for (float along : {-2.0f * ringHalfSize, 0.0f, 0.3f, 2.0f * ringHalfSize}) {
       PlaceRopeContactPoint(rope, side, 0, along, 1.0f, 0.2f);
-      EXPECT_EQ(currentBRC0->ropeContactWord, 1);
-      currentBRC0->ropeContactWord = 0;
+      EXPECT_EQ(currentRopeNodes->ropeContactWord, 1);
+      currentRopeNodes->ropeContactWord = 0;
     }
   }
   // Posts and links never move; far before the first node picks node 1.
@@ -142,7 +142,7 @@ TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
   *layout = before;
   PlaceRopeContactPoint(rope, 0, 1, 0.0f, 1.0f, 0.2f);
   EXPECT_EQ(std::memcmp(layout->node, before.node, sizeof before.node), 0);
-  EXPECT_EQ(currentBRC0->ropeContactWord, 1);
+  EXPECT_EQ(currentRopeNodes->ropeContactWord, 1);
   DeleteTaskROPE(rope, 1);
 }
 
@@ -151,7 +151,7 @@ TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
 // centre: 100 to 150 above the floor, where y grows downward.
 TEST_F(TaskRopeTest, TheRopesRunRoundTheRingAtTheFightersChest) {
   TaskROPE* rope = Build(96);
-  const RopeLayout* layout = currentBRC0->nodes;
+  const RopeLayout* layout = currentRopeNodes->nodes;
   float reach = 0.0f;
   for (int32_t n = 0; n < kRopeSideNodes; ++n) {
     const Vector4& p = layout->node[n].position;
@@ -182,7 +182,7 @@ TEST_F(TaskRopeTest, SidesOf17And31NodesStayInTheLayout) {
     models_.clear();
     TaskROPE* rope = Build(names);
     EXPECT_EQ(rope->nodesPerSide, names / 4);
-    RopeLayout* layout = currentBRC0->nodes;
+    RopeLayout* layout = currentRopeNodes->nodes;
     const RopeLayout before = *layout;
     for (int32_t side = -3; side <= 3; ++side)
       for (float along = -10.0f; along <= 10.0f; along += 0.25f)
@@ -198,9 +198,9 @@ TEST_F(TaskRopeTest, SmallSidesAndNoHolderAreSafe) {
   for (int32_t names : {0, 4, 8}) {  // 0, 1 and 2 nodes a side
     models_.clear();
     TaskROPE* rope = Build(names);
-    const RopeLayout before = *currentBRC0->nodes;
+    const RopeLayout before = *currentRopeNodes->nodes;
     PlaceRopeContactPoint(rope, 1, 0, 0.0f, 1.0f, 0.2f);
-    EXPECT_EQ(std::memcmp(currentBRC0->nodes->node, before.node, sizeof before.node), 0);
+    EXPECT_EQ(std::memcmp(currentRopeNodes->nodes->node, before.node, sizeof before.node), 0);
     DeleteTaskROPE(rope, 1);
   }
   PlaceRopeContactPoint(nullptr, 0, 0, 0.0f, 0.0f, 0.0f);

@@ -159,7 +159,7 @@ TEST_F(GlmsTest, ANewTaskRestsInStateOneOnEveryRow) {
   EXPECT_EQ(CreateGlmsStateObject(&glms, 0, 5), nullptr);
   UpdateGlmsRows(&glms);
   ASSERT_EQ(gParams.slots.size(), 4u);
-  EXPECT_EQ(gParams.slots[3], (std::pair<int32_t, float>{3, kGlmsV1}));
+  EXPECT_EQ(gParams.slots[3], (std::pair<int32_t, float>{3, kGlmsPlainLevel}));
 }
 
 TEST_F(GlmsTest, SwitchingRowsChecksStateAndRow) {
@@ -182,7 +182,7 @@ TEST_F(GlmsTest, ThePulseSwitchesAfterItsDuration) {
   TaskGLMS glms(&actor_);
   SetGLMSRowState(&glms, 0, 0);
   GlmsStateObject* pulse = glms.rows[0].states[0];
-  const int steps = int(kGlmsPulseD0 / 0.25f) + 1;  // the timer must pass the duration
+  const int steps = int(kGlmsPulseRiseTime / 0.25f) + 1;  // the timer must pass the duration
   for (int i = 0; i < steps; ++i) {
     EXPECT_EQ(pulse->phase, GlmsStateObject::kPulseRise) << i;
     GlmsPulseUpdate(pulse);
