@@ -63,8 +63,8 @@ DeferredReleaseQueue* DeleteDeferredReleaseQueue(DeferredReleaseQueue* queue, ui
 void LockedAppendList0(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 0, {r, 0, 0}); }
 void LockedAppendList1(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 1, {r, 0, 0}); }
 void LockedAppendA(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 2, {r, 0, 0}); }
-void LockedAppendList3(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 3, {r, 0, 0}); }
-void LockedAppendList4(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 4, {r, 0, 0}); }
+void LockedAppendCubeTexture(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 3, {r, 0, 0}); }
+void LockedAppendVolumeTexture(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 4, {r, 0, 0}); }
 void LockedAppendB(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 8, {r, 0, 0}); }
 
 void LockedAppendPairList6(DeferredReleaseQueue* q, d3d::Resource** array, uint32_t count) {

@@ -67,10 +67,10 @@ extern DeferredReleaseQueue* gDeferredReleaseQueue;
 // Single-resource appends, each under the lock.
 void LockedAppendList0(DeferredReleaseQueue* queue, d3d::Resource* resource);
 void LockedAppendList1(DeferredReleaseQueue* queue, d3d::Resource* resource);
-void LockedAppendA(DeferredReleaseQueue* queue, d3d::Resource* resource);      // list 2: 2D textures
-void LockedAppendList3(DeferredReleaseQueue* queue, d3d::Resource* resource);  // cube textures
-void LockedAppendList4(DeferredReleaseQueue* queue, d3d::Resource* resource);  // volume textures
-void LockedAppendB(DeferredReleaseQueue* queue, d3d::Resource* resource);      // list 8
+void LockedAppendA(DeferredReleaseQueue* queue, d3d::Resource* resource);              // list 2: 2D textures
+void LockedAppendCubeTexture(DeferredReleaseQueue* queue, d3d::Resource* resource);    // cube textures
+void LockedAppendVolumeTexture(DeferredReleaseQueue* queue, d3d::Resource* resource);  // volume textures
+void LockedAppendB(DeferredReleaseQueue* queue, d3d::Resource* resource);              // list 8
 // Arrays of resources (list 6, list 7) with their element count, and an
 // array of arrays (list 5) with its outer and inner counts.
 void LockedAppendPairList6(DeferredReleaseQueue* queue, d3d::Resource** array, uint32_t count);

@@ -28,9 +28,9 @@ void HandOver(uint32_t list, d3d::BaseTexture* texture) {
     // Recorded commands may still use the texture: the render thread
     // releases it when it drains the list.
     if (list == kReleaseListCube)
-      LockedAppendList3(queue, texture);
+      LockedAppendCubeTexture(queue, texture);
     else if (list == kReleaseListVolume)
-      LockedAppendList4(queue, texture);
+      LockedAppendVolumeTexture(queue, texture);
     else
       LockedAppendA(queue, texture);
   } else if (d3d::Device* device = CurrentDevice()) {

@@ -305,20 +305,25 @@ TEST_F(MaterialWorld, CornerColoursAndHandleSlots) {
 
   const HandleRef h{0x00050003u, nullptr};
   TexturedView textured;
-  SetHandleSlot2(&textured, h);
+  SetSecondHandle(&textured, h);
   EXPECT_EQ(textured.secondHandle.handle, h.handle);
   FiveSlotMaterial five;
-  SetHandleSlot2(&five, HandleRef{2, nullptr});
-  SetHandleSlot3(&five, HandleRef{3, nullptr});
-  SetHandleSlot4(&five, HandleRef{4, nullptr});
+  SetHandleSlot(&five, kHandleSlotSecond, HandleRef{2, nullptr});
+  SetHandleSlot(&five, kHandleSlotThird, HandleRef{3, nullptr});
+  SetHandleSlot(&five, kHandleSlotFourth, HandleRef{4, nullptr});
   SixSlotMaterial six;
-  SetHandleSlot2(&six, HandleRef{2, nullptr});
-  SetHandleSlot3(&six, HandleRef{3, nullptr});
-  SetHandleSlot4(&six, HandleRef{4, nullptr});
+  SetHandleSlot(&six, kHandleSlotSecond, HandleRef{2, nullptr});
+  SetHandleSlot(&six, kHandleSlotThird, HandleRef{3, nullptr});
+  SetHandleSlot(&six, kHandleSlotFourth, HandleRef{4, nullptr});
   for (uint32_t slot = 2; slot <= 4; ++slot) {
     EXPECT_EQ(five.slots[slot - 1].handle, slot);
     EXPECT_EQ(six.slots[slot - 1].handle, slot);
   }
+  // Slots 1 and 5 are not the setter's: left as they were.
+  SetHandleSlot(&five, 1, HandleRef{9, nullptr});
+  SetHandleSlot(&five, 5, HandleRef{9, nullptr});
+  EXPECT_NE(five.slots[0].handle, 9u);
+  EXPECT_NE(five.slots[4].handle, 9u);
 }
 
 // A corner index outside 0..3 would write past the four corners: ignored.
@@ -391,14 +396,14 @@ TEST_F(MaterialWorld, MaterialTextureOperationsSizeTheFirstTextureAndStoreTheOth
   CornerColourTexturedMaterial cornered;
   SetMaterialTextureB(&cornered, ref);
   FiveSlotMaterial three;
-  SetMaterialTexture1(&three, ref);
-  SetMaterialTexture2(&three, HandleRef{2, nullptr});
-  SetMaterialTexture3(&three, HandleRef{3, nullptr});
+  SetMaterialFirstTexture(&three, ref);
+  SetHandleSlot(&three, kHandleSlotSecond, HandleRef{2, nullptr});
+  SetHandleSlot(&three, kHandleSlotThird, HandleRef{3, nullptr});
   SixSlotMaterial four;
-  SetMaterialTexture1(&four, ref);
-  SetMaterialTexture2(&four, HandleRef{2, nullptr});
-  SetMaterialTexture3(&four, HandleRef{3, nullptr});
-  SetHandleSlot4(&four, HandleRef{4, nullptr});
+  SetMaterialFirstTexture(&four, ref);
+  SetHandleSlot(&four, kHandleSlotSecond, HandleRef{2, nullptr});
+  SetHandleSlot(&four, kHandleSlotThird, HandleRef{3, nullptr});
+  SetHandleSlot(&four, kHandleSlotFourth, HandleRef{4, nullptr});
   EXPECT_EQ(one.texture.handle, ref.handle);
   EXPECT_EQ(cornered.texture.handle, ref.handle);
   EXPECT_EQ(three.slots[0].handle, ref.handle);
@@ -417,10 +422,10 @@ TEST_F(MaterialWorld, MaterialTextureOperationsSizeTheFirstTextureAndStoreTheOth
   // A first texture that does not resolve is stored and sizes nothing.
   FiveSlotMaterial stale;
   const Vector4 size = stale.size;
-  SetMaterialTexture1(&stale, HandleRef{0x00FF0001u, nullptr});
+  SetMaterialFirstTexture(&stale, HandleRef{0x00FF0001u, nullptr});
   EXPECT_EQ(stale.slots[0].handle, 0x00FF0001u);
   EXPECT_EQ(stale.size.x, size.x);
-  SetMaterialTexture1(static_cast<SixSlotMaterial*>(nullptr), ref);
+  SetMaterialFirstTexture(static_cast<SixSlotMaterial*>(nullptr), ref);
 }
 
 TEST_F(MaterialWorld, ScreenViewSetupASelectsTexels) {

@@ -163,8 +163,8 @@ TEST_F(RenderQueuesTest, SingleListsReleaseInTheirOrder) {
   d3d::Texture* r[9] = {};
   for (uint32_t l : {8u, 4u, 3u, 2u, 1u, 0u}) r[l] = NewTexture();
   LockedAppendB(releases, r[8]);
-  LockedAppendList4(releases, r[4]);
-  LockedAppendList3(releases, r[3]);
+  LockedAppendVolumeTexture(releases, r[4]);
+  LockedAppendCubeTexture(releases, r[3]);
   LockedAppendA(releases, r[2]);
   LockedAppendA(releases, nullptr);  // visited, nothing released
   LockedAppendList1(releases, r[1]);

@@ -33,7 +33,7 @@ TEST_F(RendererTest, ConstructionBuildsTheBackBufferInEmbeddedMemory) {
   EXPECT_EQ(GetRenderContext(renderer, 3), nullptr);
   EXPECT_EQ(renderer->renderContexts[1]->viewport.width, 1280u);  // the display size, as integers
   EXPECT_EQ(renderer->presentParameters.presentationInterval, 1u);
-  EXPECT_EQ(renderer->presentParameters.videoScaler.sourceX2, 0u);  // high definition: no scaling
+  EXPECT_EQ(renderer->presentParameters.videoScaler.sourceRight, 0u);  // high definition: no scaling
 }
 
 // The front end's menus, dialogs and record screens draw only while the
@@ -98,12 +98,12 @@ TEST(VideoModeTest, ScalerOnlyWhenTheOutputDiffers) {
   d3d::VideoScalerParameters s;
   VideoModeRecord pal{5, 640, 432, 1};
   ComputeVideoScaler(&pal, &s);
-  EXPECT_EQ(s.sourceX2, BackBufferSizeTable[5].width);
+  EXPECT_EQ(s.sourceRight, BackBufferSizeTable[5].width);
   EXPECT_EQ(s.scaledOutputHeight, 432u);
   // Same height, no 50 Hz flag: a differing width does not scale.
   VideoModeRecord wide{5, 640, 720, 0};
   ComputeVideoScaler(&wide, &s);
-  EXPECT_EQ(s.sourceX2, 0u);
+  EXPECT_EQ(s.sourceRight, 0u);
   EXPECT_EQ(ColourSurfaceTiles(1280, 720, d3d::kFormatA8R8G8B8), 720u);
   EXPECT_EQ(ColourSurfaceTiles(1280, 720, 0x20), 1440u);
 }

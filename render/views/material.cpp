@@ -248,10 +248,19 @@ const char* MaterialBindingName<SixSlotMaterial>() {
   return ClassNameBuffer<kClassSixSlot>().text;
 }
 
-void SetHandleSlot2(TexturedView* view, HandleRef handle) { view->secondHandle = handle; }
-void SetHandleSlot2(FiveSlotMaterial* view, HandleRef handle) { view->slots[1] = handle; }
-void SetHandleSlot3(FiveSlotMaterial* view, HandleRef handle) { view->slots[2] = handle; }
-void SetHandleSlot4(FiveSlotMaterial* view, HandleRef handle) { view->slots[3] = handle; }
-void SetHandleSlot2(SixSlotMaterial* view, HandleRef handle) { view->slots[1] = handle; }
-void SetHandleSlot3(SixSlotMaterial* view, HandleRef handle) { view->slots[2] = handle; }
-void SetHandleSlot4(SixSlotMaterial* view, HandleRef handle) { view->slots[3] = handle; }
+void SetSecondHandle(TexturedView* view, HandleRef handle) { view->secondHandle = handle; }
+
+namespace {
+template <typename Material>
+void StoreHandleSlot(Material* view, int32_t slot, HandleRef handle) {
+  if (slot < kHandleSlotSecond || slot > kHandleSlotFourth) return;
+  view->slots[slot - 1] = handle;
+}
+}  // namespace
+
+void SetHandleSlot(FiveSlotMaterial* view, int32_t slot, HandleRef handle) {
+  StoreHandleSlot(view, slot, handle);
+}
+void SetHandleSlot(SixSlotMaterial* view, int32_t slot, HandleRef handle) {
+  StoreHandleSlot(view, slot, handle);
+}

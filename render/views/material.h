@@ -222,34 +222,22 @@ void CreateMaterialShaders();
 template <typename Material>
 const char* MaterialBindingName();
 
-// The handle-slot setters: the record, both words as passed, into slot 2,
-// 3 or 4.
-void SetHandleSlot2(TexturedView* view, HandleRef handle);
-void SetHandleSlot2(FiveSlotMaterial* view, HandleRef handle);
-void SetHandleSlot3(FiveSlotMaterial* view, HandleRef handle);
-void SetHandleSlot4(FiveSlotMaterial* view, HandleRef handle);
-void SetHandleSlot2(SixSlotMaterial* view, HandleRef handle);
-void SetHandleSlot3(SixSlotMaterial* view, HandleRef handle);
-void SetHandleSlot4(SixSlotMaterial* view, HandleRef handle);
+// The handle-slot setters: the record, both words as passed, into the
+// view's second handle, or into slot kHandleSlotSecond..kHandleSlotFourth
+// (counted from 1; another slot is left alone).
+inline constexpr int32_t kHandleSlotSecond = 2;
+inline constexpr int32_t kHandleSlotThird = 3;
+inline constexpr int32_t kHandleSlotFourth = 4;
+void SetSecondHandle(TexturedView* view, HandleRef handle);
+void SetHandleSlot(FiveSlotMaterial* view, int32_t slot, HandleRef handle);
+void SetHandleSlot(SixSlotMaterial* view, int32_t slot, HandleRef handle);
 
 // The material texture operations, by the names the pooled materials of
 // the 2D scenes use: A and B give the one-texture materials their texture
 // with its derived size and coordinates (the view texture set-up,
-// screen_view.h), 1 gives a three- or four-texture material its first
-// texture the same way, 2 to 4 store the further handles as passed.
+// screen_view.h), First gives a three- or four-texture material its first
+// texture the same way; the further handles go through SetHandleSlot.
 void SetMaterialTextureA(TexturedView* material, HandleRef handle);
 void SetMaterialTextureB(CornerColourView* material, HandleRef handle);
-void SetMaterialTexture1(FiveSlotMaterial* material, HandleRef handle);
-void SetMaterialTexture1(SixSlotMaterial* material, HandleRef handle);
-inline void SetMaterialTexture2(FiveSlotMaterial* material, HandleRef handle) {
-  SetHandleSlot2(material, handle);
-}
-inline void SetMaterialTexture3(FiveSlotMaterial* material, HandleRef handle) {
-  SetHandleSlot3(material, handle);
-}
-inline void SetMaterialTexture2(SixSlotMaterial* material, HandleRef handle) {
-  SetHandleSlot2(material, handle);
-}
-inline void SetMaterialTexture3(SixSlotMaterial* material, HandleRef handle) {
-  SetHandleSlot3(material, handle);
-}
+void SetMaterialFirstTexture(FiveSlotMaterial* material, HandleRef handle);
+void SetMaterialFirstTexture(SixSlotMaterial* material, HandleRef handle);

@@ -78,13 +78,13 @@ void SetMaterialTextureA(TexturedView* material, HandleRef handle) { ScreenViewS
 
 void SetMaterialTextureB(CornerColourView* material, HandleRef handle) { ScreenViewSetupB(material, handle); }
 
-void SetMaterialTexture1(FiveSlotMaterial* material, HandleRef handle) {
+void SetMaterialFirstTexture(FiveSlotMaterial* material, HandleRef handle) {
   if (material == nullptr) return;
   material->slots[0] = handle;
   SetupFromTexture(material, handle);
 }
 
-void SetMaterialTexture1(SixSlotMaterial* material, HandleRef handle) {
+void SetMaterialFirstTexture(SixSlotMaterial* material, HandleRef handle) {
   if (material == nullptr) return;
   material->slots[0] = handle;
   SetupFromTexture(material, handle);

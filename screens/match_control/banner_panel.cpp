@@ -219,9 +219,6 @@ int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k) {
   return instance != nullptr && instance->finished != 0 ? 1 : 0;
 }
 
-void VariantOverlayShow1(BannerPanel* panel) { PlayBannerAnim(panel, 1); }
-void VariantOverlayShow2(BannerPanel* panel) { PlayBannerAnim(panel, 2); }
-void VariantOverlayShow4(BannerPanel* panel) { PlayBannerAnim(panel, 4); }
 int32_t VariantOverlayIsFinished(const BannerPanel* panel) {
   return panel != nullptr ? IsBannerAnimFinished(panel, panel->animIndex) : 0;
 }

@@ -54,17 +54,10 @@ int32_t IsBannerReleased(const BannerPanel* panel);
 int32_t IsBannerKindPlain(int32_t kind);
 // Plays animation k of the scene entry (only while ready).
 void PlayBannerAnim(BannerPanel* panel, int32_t k);
-inline void PlayBannerAnim0(BannerPanel* p) { PlayBannerAnim(p, 0); }
-inline void PlayBannerAnim3(BannerPanel* p) { PlayBannerAnim(p, 3); }
-inline void PlayBannerAnim5(BannerPanel* p) { PlayBannerAnim(p, 5); }
 // 1 when animation k of the entry has finished (only while ready).
 int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k);
-// The overlay's names of the same operations, by which the variant
-// selection and the loop step call them: show variant 1, 2 or 4; 1 when
-// the variant being shown has finished (only while ready).
-void VariantOverlayShow1(BannerPanel* panel);
-void VariantOverlayShow2(BannerPanel* panel);
-void VariantOverlayShow4(BannerPanel* panel);
+// 1 when the variant being shown has finished (only while ready); the
+// overlay shows a variant through PlayBannerAnim.
 int32_t VariantOverlayIsFinished(const BannerPanel* panel);
 // The loop of variant 2: once it finished (while ready), the entry walk
 // restarts it. Run by the frame step in load state 4.

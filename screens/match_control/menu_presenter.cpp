@@ -600,7 +600,7 @@ void SelectOverlayVariantForCode(int32_t code) {
   const bool plain = IsBannerKindPlain(v) != 0;
   if (code == 0) {
     if (plain) {
-      VariantOverlayShow1(banner);
+      PlayBannerAnim(banner, 1);
     } else {
       banner->needsRefresh = 0;
     }
@@ -609,16 +609,16 @@ void SelectOverlayVariantForCode(int32_t code) {
       PlayBannerAnim(banner, 0);
     } else if (v == 0) {
     } else if (v == 3 || v == 5) {
-      VariantOverlayShow4(banner);
+      PlayBannerAnim(banner, 4);
     } else {
-      VariantOverlayShow2(banner);
+      PlayBannerAnim(banner, 2);
     }
   } else if ((code >= 1000 && code <= 1136) || (code >= 1300 && code <= 1319) || code == 1321 ||
              (code >= 2000 && code <= 2134)) {
     PlayBannerAnim(banner, plain ? 3 : 5);
   } else {
     if (plain) {
-      VariantOverlayShow1(banner);
+      PlayBannerAnim(banner, 1);
     } else {
       banner->needsRefresh = 0;
     }

@@ -122,7 +122,7 @@ struct SurfaceParameters {
 // Video scaler block: source rectangle, scaled output size, filter profile.
 // All zero means no scaling.
 struct VideoScalerParameters {
-  uint32_t sourceX1 = 0, sourceY1 = 0, sourceX2 = 0, sourceY2 = 0;
+  uint32_t sourceLeft = 0, sourceTop = 0, sourceRight = 0, sourceBottom = 0;
   uint32_t scaledOutputWidth = 0, scaledOutputHeight = 0;
   uint32_t filterProfile = 0;
 };

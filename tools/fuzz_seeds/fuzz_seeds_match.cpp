@@ -148,9 +148,9 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
 
   fixtures::SaveImageSpec image;
-  image.section1 = Repeated("store ", 2000);
-  image.section2 = Repeated("statics ", 500);
-  image.section3 = Repeated("side", 7);
+  image.storeBlock = Repeated("store ", 2000);
+  image.statics = Repeated("statics ", 500);
+  image.sideBlock = Repeated("side", 7);
   seeds.push_back({"fuzz_save_image", "valid.bin", fixtures::WriteSaveImage(image)});
   image.damage = fixtures::SaveImageDamage::kChecksum;
   seeds.push_back({"fuzz_save_image", "bad_sum.bin", fixtures::WriteSaveImage(image)});

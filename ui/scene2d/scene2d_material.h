@@ -12,7 +12,7 @@
 //   unnamed entries of kind 0 / 1: the untextured shader / corner-colour
 //     materials;
 //   the special binding: the three- and four-texture materials
-//     (SetMaterialTexture1 to 3 or 4).
+//     (SetMaterialFirstTexture, then SetHandleSlot).
 #pragma once
 
 #include <cstdint>

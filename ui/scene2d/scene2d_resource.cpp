@@ -344,10 +344,10 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
         NextScene2DMaterial(scene->fourTextureMaterials, kScene2DSpecialMaterials, &use->fourTexture);
     if (m == nullptr) return nullptr;  // a fifth special entry: no material
     auto* material = &static_cast<Scene2DFourTextureMaterial*>(m)->material;
-    SetMaterialTexture1(material, h[0]);
-    SetMaterialTexture2(material, h[1]);
-    SetMaterialTexture3(material, h[2]);
-    SetHandleSlot4(material, h[3]);
+    SetMaterialFirstTexture(material, h[0]);
+    SetHandleSlot(material, kHandleSlotSecond, h[1]);
+    SetHandleSlot(material, kHandleSlotThird, h[2]);
+    SetHandleSlot(material, kHandleSlotFourth, h[3]);
     SetScene2DMaterialMode(m, scene->materialWord);
     return m;
   }
@@ -355,9 +355,9 @@ Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use)
       NextScene2DMaterial(scene->threeTextureMaterials, kScene2DSpecialMaterials, &use->threeTexture);
   if (m == nullptr) return nullptr;
   auto* material = &static_cast<Scene2DThreeTextureMaterial*>(m)->material;
-  SetMaterialTexture1(material, h[0]);
-  SetMaterialTexture2(material, h[1]);
-  SetMaterialTexture3(material, h[2]);
+  SetMaterialFirstTexture(material, h[0]);
+  SetHandleSlot(material, kHandleSlotSecond, h[1]);
+  SetHandleSlot(material, kHandleSlotThird, h[2]);
   SetScene2DMaterialMode(m, scene->materialWord);
   return m;
 }
@@ -383,16 +383,16 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
     SetMaterialTextureB(&scene->texturedCornerMaterials[k].material, scene->defaultHandle);
   for (int32_t k = 0; scene->threeTextureMaterials != nullptr && k < kScene2DSpecialMaterials; ++k) {
     FiveSlotMaterial* m = &scene->threeTextureMaterials[k].material;
-    SetMaterialTexture1(m, scene->defaultHandle);
-    SetMaterialTexture2(m, scene->defaultHandle);
-    SetMaterialTexture3(m, scene->defaultHandle);
+    SetMaterialFirstTexture(m, scene->defaultHandle);
+    SetHandleSlot(m, kHandleSlotSecond, scene->defaultHandle);
+    SetHandleSlot(m, kHandleSlotThird, scene->defaultHandle);
   }
   for (int32_t k = 0; scene->fourTextureMaterials != nullptr && k < kScene2DSpecialMaterials; ++k) {
     SixSlotMaterial* m = &scene->fourTextureMaterials[k].material;
-    SetMaterialTexture1(m, scene->defaultHandle);
-    SetMaterialTexture2(m, scene->defaultHandle);
-    SetMaterialTexture3(m, scene->defaultHandle);
-    SetHandleSlot4(m, scene->defaultHandle);
+    SetMaterialFirstTexture(m, scene->defaultHandle);
+    SetHandleSlot(m, kHandleSlotSecond, scene->defaultHandle);
+    SetHandleSlot(m, kHandleSlotThird, scene->defaultHandle);
+    SetHandleSlot(m, kHandleSlotFourth, scene->defaultHandle);
   }
   const int32_t n = Ag2dEntryCount(asset);
   Ag2dResizeEntryTables(instance, n);

@@ -398,8 +398,8 @@ class PushRecorder : public SceneObject {
 TEST_F(HitRegistrationTest, TheSamplePunchsLevelRowStartsTheStagesTimedValue) {
   const fixtures::GameDataPackSpec sample = fixtures::SampleGameDataSpec();
   std::vector<LevelTableRecord> rows;
-  for (const fixtures::GameDataRow0& r : sample.levelTable)
-    rows.push_back({r.word0, r.float4, r.word8, r.float12, r.float16});
+  for (const fixtures::GameDataLevelTableRow& r : sample.levelTable)
+    rows.push_back({r.valueA, r.float4, r.word8, r.strength, r.float16});
   ASSERT_GT(rows.size(), 2u);
   SlotDataTable<LevelTableRecord> levels{0, int32_t(rows.size()), rows.data()};
   SlotDataTable<LevelTableRecord>* savedLevels = data_.tables.levelTable;

@@ -303,11 +303,11 @@ TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
   FillStore(21);
   const std::vector<uint8_t> built = Build();
   fixtures::SaveImageSpec recipe;
-  recipe.section1.assign(built.begin() + SaveImageLayout::kStoreBlock,
-                         built.begin() + SaveImageLayout::kStatics);
-  recipe.section2.assign(built.begin() + SaveImageLayout::kStatics,
-                         built.begin() + SaveImageLayout::kSideBlock);
-  recipe.section3.assign(built.begin() + SaveImageLayout::kSideBlock, built.end());
+  recipe.storeBlock.assign(built.begin() + SaveImageLayout::kStoreBlock,
+                           built.begin() + SaveImageLayout::kStatics);
+  recipe.statics.assign(built.begin() + SaveImageLayout::kStatics,
+                        built.begin() + SaveImageLayout::kSideBlock);
+  recipe.sideBlock.assign(built.begin() + SaveImageLayout::kSideBlock, built.end());
   EXPECT_EQ(fixtures::WriteSaveImage(recipe), built);
   struct Case {
     fixtures::SaveImageDamage damage;
