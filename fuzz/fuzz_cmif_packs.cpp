@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t c = 0; c < 5; ++c) {
     DelayTableBase(&holder, c, c & 1, c);
     DelayTableCount(&holder, c, 1, 4);
-    CompanionTableByteAt5(&holder, c * 7);
+    CompanionTableRangeByte(&holder, c * 7);
   }
   uint8_t element[kCmifElementRecordSize];
   for (uint32_t i : {0u, 1u, 255u, 256u, 799u, 800u}) {

@@ -96,7 +96,7 @@ void UpdateCmifGeometry(CmifSituation* s) {
   s->previousState4 = s->actorState4;
   s->actorState4 = a->stateBytes[3];
   std::memset(s->actionEntry.bytes, 0, sizeof s->actionEntry.bytes);
-  CopyTableAEntryIdAB(uint16_t(a->actionId), uint8_t(a->actionState2), uint8_t(a->actionState3),
+  CopyTableAEntryIdAB(uint16_t(a->actionId), uint8_t(a->actionSubState), uint8_t(a->actionParam),
                       &s->actionEntry);
 }
 

@@ -318,7 +318,7 @@ CmifPadCommandTimedHold::CmifPadCommandTimedHold(CmifProfile* o, int32_t c)
   const CmifDelayHolder* holder = o != nullptr ? o->delayHolder : nullptr;
   const auto column = int32_t(o != nullptr ? o->level : 0);
   const uint32_t base = CompanionTableByte(holder, column);
-  const uint32_t range = CompanionTableByteAt5(holder, column);
+  const uint32_t range = CompanionTableRangeByte(holder, column);
   randomPart = range >= 1 ? NextRandom() % range : 0;
   holdTime = float(base) + float(randomPart);
 }

@@ -159,7 +159,7 @@ uint32_t IsActorActionMarkWithin(const CmifSituation* r, const CmifActorSnapshot
   if (IsActorPastActionMark(r, x) == 1) return 0;
   TableAEntry e;
   std::memset(e.bytes, 0, sizeof e.bytes);
-  CopyTableAEntryIdAB(uint16_t(x->actionId), uint8_t(x->actionState2), uint8_t(x->actionState3), &e);
+  CopyTableAEntryIdAB(uint16_t(x->actionId), uint8_t(x->actionSubState), uint8_t(x->actionParam), &e);
   const int32_t f = TruncateSaturating(x->actionFrame);
   const int32_t start = LoadBE16(e.bytes + kCmifEntryStartMark);
   return int64_t(f) + frames >= start ? 1u : 0u;

@@ -246,7 +246,7 @@ void RunCmifScript(CmifScriptRunner* runner) {
   }
   if (runner->playTrigger >= 3) {
     const CmifActorSnapshot* a = s != nullptr ? CmifSituationSnap(s) : nullptr;
-    if (a != nullptr && a->actionState3 != 0) {
+    if (a != nullptr && a->actionParam != 0) {
       StopCmifScript(runner);
       return;
     }

@@ -241,7 +241,7 @@ uint8_t ReadHolderByte(const CmifDelayHolder* holder, int32_t i) {
 
 uint8_t CompanionTableByte(const CmifDelayHolder* holder, int32_t i) { return ReadHolderByte(holder, i); }
 
-uint8_t CompanionTableByteAt5(const CmifDelayHolder* holder, int32_t i) {
+uint8_t CompanionTableRangeByte(const CmifDelayHolder* holder, int32_t i) {
   const CmifDelayRecord* record = RecordOf(holder);
   return record != nullptr ? ByteAt(record->companionTable, int64_t(i) + 5) : 0;
 }

@@ -120,7 +120,7 @@ uint8_t DelayTableBase(const CmifDelayHolder* holder, int32_t cls, int32_t band,
 // Byte i (i + 5) of the companion table; 0 outside it.
 uint8_t ReadHolderByte(const CmifDelayHolder* holder, int32_t i);
 uint8_t CompanionTableByte(const CmifDelayHolder* holder, int32_t i);
-uint8_t CompanionTableByteAt5(const CmifDelayHolder* holder, int32_t i);
+uint8_t CompanionTableRangeByte(const CmifDelayHolder* holder, int32_t i);
 // The 24-byte element record `index` (at 16 + 24 x index) of the table into
 // buffer; 0 (and nothing copied) when the record lies outside the table.
 uint32_t CmifCopyElementRecord(uint8_t* buffer, const CmifTableView* table, uint32_t index);

@@ -144,25 +144,25 @@ uint32_t FlushCmifCueQueue(CmifCueQueue* queue) {
 void ResetCmifDecisionRecord(CmifDecisionRecord* r) {
   r->kind = kCmifDecisionNone;
   r->actor = nullptr;
-  r->actionId = r->param1 = r->param2 = 0;
+  r->actionId = r->subState = r->param = 0;
   r->valueA = kCmifDefaultFloat;
-  r->word1 = 0;
-  r->word2 = r->word3 = r->word4 = 0;
+  r->secondActor = 0;
+  r->secondRequest = r->secondSubState = r->secondParam = 0;
   r->valueB = kCmifDefaultFloat;
   r->flag = 0;
 }
 
-void QueueCmifActionRequest(CmifSituation* s, uint32_t actionId, uint32_t param1, uint32_t param2,
+void QueueCmifActionRequest(CmifSituation* s, uint32_t actionId, uint32_t subState, uint32_t param,
                             uint32_t flag) {
   CmifDecisionRecord& r = s->outbox.record;
   r.kind = kCmifDecisionAction;
   r.actor = s->actor;
   r.actionId = actionId;
-  r.param1 = param1;
-  r.param2 = param2;
+  r.subState = subState;
+  r.param = param;
   r.valueA = kCmifDefaultFloat;
-  r.word1 = 0;
-  r.word2 = r.word3 = r.word4 = 0;
+  r.secondActor = 0;
+  r.secondRequest = r.secondSubState = r.secondParam = 0;
   r.valueB = kCmifDefaultFloat;
   r.flag = flag;
 }
@@ -180,19 +180,20 @@ void ExecuteCmifDecision(CmifDecisionRecord* r) {
       break;
     case kCmifDecisionAction:
       if (r->actor != nullptr)
-        PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
+        PostMotionRequest(r->actor, r->actionId, int32_t(r->subState), int32_t(r->param), r->valueA);
       break;
     case kCmifDecisionMotion:
       // A paired action: the actor starts it with the partner the record's
       // extra word names.
-      StartPairedActionPlain(r->actor, reinterpret_cast<Actor*>(r->word1), r->actionId);
+      StartPairedActionPlain(r->actor, reinterpret_cast<Actor*>(r->secondActor), r->actionId);
       break;
     case kCmifDecisionTwoActions: {
       if (r->actor != nullptr)
-        PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
-      auto* second = reinterpret_cast<Actor*>(r->word1);
+        PostMotionRequest(r->actor, r->actionId, int32_t(r->subState), int32_t(r->param), r->valueA);
+      auto* second = reinterpret_cast<Actor*>(r->secondActor);
       if (second != nullptr)
-        PostMotionRequest(second, r->word2, int32_t(r->word3), int32_t(r->word4), r->valueB);
+        PostMotionRequest(second, r->secondRequest, int32_t(r->secondSubState), int32_t(r->secondParam),
+                          r->valueB);
       break;
     }
     default:
@@ -214,7 +215,7 @@ void RefreshCmifSituation(CmifSituation* s) {
   std::memset(s->actionEntry.bytes, 0, sizeof s->actionEntry.bytes);
   const CmifActorSnapshot* snap = CmifSituationSnap(s);
   if (snap == nullptr) return;
-  TestThroughA(snap->actionId, snap->actionState2, snap->actionState3, &s->actionEntry);
+  TestThroughA(snap->actionId, snap->actionSubState, snap->actionParam, &s->actionEntry);
   if (s->started == 0 && gCmifSnapshot.matchFrame > 0) s->started = 1;
 }
 
@@ -222,7 +223,7 @@ void CmifEvaluateGeometry(CmifSituation* s) {
   if (s->fastTimer.tick != 0) UpdateCmifGeometry(s);
   const CmifActorSnapshot* snap = CmifSituationSnap(s);
   if (snap == nullptr) return;
-  const int32_t now[3] = {snap->actionId, snap->actionState2, snap->actionState3};
+  const int32_t now[3] = {snap->actionId, snap->actionSubState, snap->actionParam};
   if (now[0] != s->actionTriple[0] || now[1] != s->actionTriple[1] || now[2] != s->actionTriple[2]) {
     for (int i = 0; i < 3; ++i) s->previousTriple[i] = s->actionTriple[i];
   }

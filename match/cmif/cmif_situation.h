@@ -38,20 +38,20 @@ enum CmifDecisionKind : uint32_t {
   kCmifDecisionNone = 0,
   kCmifDecisionNavigate = 1,
   kCmifDecisionAction = 2,
-  kCmifDecisionMotion = 3,  // a paired action with the partner in word1
+  kCmifDecisionMotion = 3,  // a paired action with the partner in secondActor
   kCmifDecisionTwoActions = 4,
 };
 struct CmifDecisionRecord {
   uint32_t kind;
   Actor* actor;       // the actor the request is for (the navigation argument for kind 1)
   uint32_t actionId;  // the request word: the id in bits 0..14, its flag in bit 15
-  uint32_t param1;
-  uint32_t param2;
+  uint32_t subState;
+  uint32_t param;
   float valueA;
-  uintptr_t word1;  // kind 4: the second actor; kind 3: the paired action's partner
-  uint32_t word2;   // kind 4: the second request word, second and third words
-  uint32_t word3;
-  uint32_t word4;
+  uintptr_t secondActor;   // kind 4: the second actor; kind 3: the paired action's partner
+  uint32_t secondRequest;  // kind 4: the second request word, second and third words
+  uint32_t secondSubState;
+  uint32_t secondParam;
   float valueB;
   uint32_t flag;  // the poster's source word; not used by the execution
 };
@@ -160,7 +160,7 @@ uint32_t CmifHasTarget(const CmifSituation* situation);
 uint32_t OpponentRetargeted(const CmifSituation* situation);
 uint32_t FlushCmifCueQueue(CmifCueQueue* queue);
 // Kind 2, the situation's actor, the arguments; replaces what was pending.
-void QueueCmifActionRequest(CmifSituation* situation, uint32_t actionId, uint32_t param1, uint32_t param2,
+void QueueCmifActionRequest(CmifSituation* situation, uint32_t actionId, uint32_t subState, uint32_t param,
                             uint32_t flag);
 // Adds a cue to the outbox's queue; a sixth cue is dropped.
 void QueueCmifCue(CmifSituation* situation, int32_t cueId);

@@ -132,8 +132,8 @@ void TakeActor(CmifActorSnapshot* s, Actor* a) {
   s->side = a->side;
   s->roleCode = a->roleCode;
   s->actionId = a->actionId;
-  s->actionState2 = a->actionSubState;
-  s->actionState3 = a->actionParam;
+  s->actionSubState = a->actionSubState;
+  s->actionParam = a->actionParam;
   s->actionFrame = a->actionFrame;
   s->yaw = a->orientation.y;
   s->facingAngle = a->facingAngle;

@@ -73,8 +73,8 @@ struct CmifActorSnapshot {
   uint32_t side = 0;
   int32_t roleCode = 0;
   int32_t actionId = 0;
-  int32_t actionState2 = 0;
-  int32_t actionState3 = 0;
+  int32_t actionSubState = 0;
+  int32_t actionParam = 0;
   float actionFrame = 0.0f;
   float yaw = 0.0f;
   float facingAngle = 0.0f;

@@ -308,7 +308,7 @@ TEST_F(CmifContentTest, BrainsBindToTheDataPackAndAreUnboundWhenItGoes) {
   EXPECT_EQ(DelayTableBase(brain->delayHolder, 1, 2, 3), sample.dataSpec.delayTable[53]);
   EXPECT_EQ(DelayTableCount(brain->delayHolder, 1, 2, 3), sample.dataSpec.delayTable[58]);
   EXPECT_EQ(DelayTableBase(brain->delayHolder, 9, 9, 9), 0);  // past the table
-  EXPECT_EQ(CompanionTableByteAt5(brain->delayHolder, 1), sample.dataSpec.companionTable[6]);
+  EXPECT_EQ(CompanionTableRangeByte(brain->delayHolder, 1), sample.dataSpec.companionTable[6]);
   CmifDecider* decider = brain->decider;
   ASSERT_EQ(decider->pairCount, 2u);
   EXPECT_TRUE(decider->pairs[0].routine->tables->triggerTable.present());

@@ -153,7 +153,7 @@ class Match : public cmif_test::World {
 
 struct Recorded {
   int32_t frame, slot;
-  uint32_t kind, actionId, param1, padWord;
+  uint32_t kind, actionId, subState, padWord;
   bool operator==(const Recorded&) const = default;
 };
 
@@ -171,7 +171,7 @@ std::vector<Recorded> RunMatch(uint32_t onlineWord, bool takeLate = false, bool 
       TaskCMIF* task = FindActorCmifTask(a);
       const CmifDecisionRecord& r = task->brain->situation->outbox.record;
       out.push_back(
-          {frame, a->tableIndex, r.kind, r.actionId, r.param1, task->brain->profile->profileCell->word});
+          {frame, a->tableIndex, r.kind, r.actionId, r.subState, task->brain->profile->profileCell->word});
       ApplyCmifPadWord(task);
     }
   }

@@ -148,7 +148,7 @@ TEST_F(CmifScriptTest, AChangedStateByteOrAnActionWordStopsBeforeAnyNode) {
   RunCmifScript(runner_);
   EXPECT_EQ(Current(), -1);
   s->previousState4 = 2;
-  CmifSnapshotOf(actor_)->actionState3 = 1;
+  CmifSnapshotOf(actor_)->actionParam = 1;
   for (int32_t trigger : {-1, 0, 1, 2}) {
     Start({Node({4})});
     runner_->playTrigger = trigger;
@@ -209,13 +209,13 @@ TEST_F(CmifScriptTest, ActionStepsPostOnlyWhileTheActorIsBusy) {
   for (int i = 0; i < 3; ++i) RunCmifScript(runner_);
   EXPECT_EQ(s->outbox.record.kind, uint32_t(kCmifDecisionAction));
   EXPECT_EQ(s->outbox.record.actionId, 10018u);
-  EXPECT_EQ(s->outbox.record.param1, 3u);
+  EXPECT_EQ(s->outbox.record.subState, 3u);
   ResetCmifDecisionRecord(&s->outbox.record);
   Start({Node({8, 2300, 0x0102}, {1}), Node({4})});
   for (int i = 0; i < 3; ++i) RunCmifScript(runner_);
   EXPECT_EQ(s->outbox.record.actionId, 2300u);
-  EXPECT_EQ(s->outbox.record.param1, 1u);
-  EXPECT_EQ(s->outbox.record.param2, 2u);
+  EXPECT_EQ(s->outbox.record.subState, 1u);
+  EXPECT_EQ(s->outbox.record.param, 2u);
   ResetCmifDecisionRecord(&s->outbox.record);
   CmifSnapshotOf(actor_)->actionId = 2300;
   Start({Node({8, 2300, 0x0102}, {1}), Node({4})});

@@ -351,8 +351,8 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   r.kind = kCmifDecisionTwoActions;
   r.actor = a;
   r.actionId = 2400;
-  r.word1 = reinterpret_cast<uintptr_t>(b);
-  r.word2 = 2500;
+  r.secondActor = reinterpret_cast<uintptr_t>(b);
+  r.secondRequest = 2500;
   ExecuteCmifDecision(&r);
   EXPECT_EQ(a->actionId, 2400);
   EXPECT_EQ(b->actionId, 2500);
@@ -362,7 +362,7 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   r.kind = kCmifDecisionMotion;
   r.actor = a;
   r.actionId = 2600;
-  r.word1 = reinterpret_cast<uintptr_t>(b);
+  r.secondActor = reinterpret_cast<uintptr_t>(b);
   ExecuteCmifDecision(&r);
   EXPECT_EQ(a->actionId, 2600);
   EXPECT_EQ(b->actionId, 2600);
@@ -382,10 +382,10 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
 
   // A kind outside 1..4 is only cleared.
   r.kind = 0xFFFFFFFF;
-  r.param1 = 8;
+  r.subState = 8;
   ExecuteCmifDecision(&r);
   EXPECT_EQ(r.kind, 0u);
-  EXPECT_EQ(r.param1, 0u);
+  EXPECT_EQ(r.subState, 0u);
 
   // An actor no longer under computer control executes nothing.
   QueueCmifActionRequest(s, 2307, 0, 0, 0);
