@@ -64,25 +64,25 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
   auto bit = [a](uint32_t test) { return (a->tests & test) != 0; };
   switch (code) {
     case 100:
-      return bit(kCmifTestLinkedKind11);
+      return bit(CmifLinkedKindTest(11));
     case 101:
-      return bit(kCmifTestLinkedKind15);
+      return bit(CmifLinkedKindTest(15));
     case 102:
-      return bit(kCmifTestLinkedKind17) || bit(kCmifTestLinkedKind13);
+      return bit(CmifLinkedKindTest(17)) || bit(CmifLinkedKindTest(13));
     case 103:
       return a->testWordA != 0 && a->wordB == 0;
     case 104:
-      return a->testWordA != 0 && bit(kCmifTestLinkedKind11);
+      return a->testWordA != 0 && bit(CmifLinkedKindTest(11));
     case 105:
-      return a->testWordA != 0 && bit(kCmifTestLinkedKind15);
+      return a->testWordA != 0 && bit(CmifLinkedKindTest(15));
     case 106:
       return a->testWordB == 2;
     case 107:
-      return bit(kCmifTestGuardStateIs0);
+      return bit(CmifGuardStateTest(0));
     case 108:
-      return bit(kCmifTestGuardStateIs2);
+      return bit(CmifGuardStateTest(2));
     case 109:
-      return bit(kCmifTestGuardStateIs3) || bit(kCmifTestGuardStateIs1);
+      return bit(CmifGuardStateTest(3)) || bit(CmifGuardStateTest(1));
     case 110:
       return IsFacingOpponentWide(s, a);
     case 111:

@@ -83,7 +83,7 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
     case 24:
       return int32_t(CmifPositionTest(s, a));
     case 25:
-      return int32_t(Bit(a, kCmifTest2070To2077));
+      return int32_t(Bit(a, kCmifTestRecoveryHold));
     default:
       return 0;
   }
@@ -264,8 +264,9 @@ uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass) {
   if (s == nullptr) return 0;
   return CmifEntryActionClass(s) == actionClass ? 1u : 0u;
 }
-uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord20); }
-uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord22); }
+uint32_t IsCmifAction27xxWithRecord(const CmifActorSnapshot* x, int32_t kind) {
+  return Bit(x, CmifPackedRecordTest(kind));
+}
 
 uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index) {
   return (index < 4 && x->slotStates[index] == 3) ? 1u : 0u;

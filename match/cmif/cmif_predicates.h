@@ -60,8 +60,9 @@ uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
 // 1 when x's action is in the ranges and its 'CMIF' entry's action class is
 // the one given (0..3).
 uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass);
-uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x);
-uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x);
+// 1 when x's action is a 27xx with second word 0 and the packed record set
+// holds its record of `kind` (20 or 22), sub-key 0.
+uint32_t IsCmifAction27xxWithRecord(const CmifActorSnapshot* x, int32_t kind);
 uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index);
 float CmifStatRatioA(const CmifActorSnapshot* x);
 float CmifStatRatioB(const CmifActorSnapshot* x);

@@ -1,6 +1,7 @@
 #include "match/cmif/cmif_snapshot.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/task_list.h"
 #include "engine/game_root.h"
@@ -53,20 +54,15 @@ uint32_t Tests(Actor* a) {
   set(IsActionId(a, kActionRepeat), kCmifTestRepeat);
   set(IsActionId(a, kActionRepeatSecond), kCmifTestRepeatSecond);
   set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTestTurn);
-  set(IsActionIn2070To2077(a), kCmifTest2070To2077);
+  set(IsActionInRange(a, kActionRecoveryHoldFirst, kActionRecoveryHoldLast), kCmifTestRecoveryHold);
   set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTestIdle);
-  set(HasLinkedKind(a, 11), kCmifTestLinkedKind11);
-  set(HasLinkedKind(a, 13), kCmifTestLinkedKind13);
-  set(HasLinkedKind(a, 15), kCmifTestLinkedKind15);
-  set(HasLinkedKind(a, 17), kCmifTestLinkedKind17);
-  set(IsActionId2020Or2500To2699WithState(a, 0), kCmifTestGuardStateIs0);
-  set(IsActionId2020Or2500To2699WithState(a, 1), kCmifTestGuardStateIs1);
-  set(IsActionId2020Or2500To2699WithState(a, 2), kCmifTestGuardStateIs2);
-  set(IsActionId2020Or2500To2699WithState(a, 3), kCmifTestGuardStateIs3);
+  for (const int32_t kind : {11, 13, 15, 17}) set(HasLinkedKind(a, uint8_t(kind)), CmifLinkedKindTest(kind));
+  for (int32_t state = 0; state < 4; ++state)
+    set(IsActionId2020Or2500To2699WithState(a, state), CmifGuardStateTest(state));
   if (IsActionId27xx(a) != 0 && a->actionSubState == 0) {
     const uint32_t id = uint32_t(a->actionId.load());
-    set(TestPackedRecord(CurrentPackedRecordSet(), id, 20, 0), kCmifTestRecord20);
-    set(TestPackedRecord(CurrentPackedRecordSet(), id, 22, 0), kCmifTestRecord22);
+    for (const uint32_t kind : {20u, 22u})
+      set(TestPackedRecord(CurrentPackedRecordSet(), id, kind, 0), CmifPackedRecordTest(int32_t(kind)));
   }
   set(int32_t(CcboState(a, 0)), kCmifTestCcboA);
   set(int32_t(CcboState(a, 1)), kCmifTestCcboB);

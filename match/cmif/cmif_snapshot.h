@@ -28,23 +28,32 @@ enum CmifSnapshotTest : uint32_t {
   kCmifTestRepeat = 1u << 2,        // IsActionId(kActionRepeat)
   kCmifTestRepeatSecond = 1u << 3,  // IsActionId(kActionRepeatSecond)
   kCmifTestTurn = 1u << 4,          // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
-  kCmifTest2070To2077 = 1u << 5,    // IsActionIn2070To2077
+  kCmifTestRecoveryHold = 1u << 5,  // IsActionInRange(kActionRecoveryHoldFirst, kActionRecoveryHoldLast)
   kCmifTestIdle = 1u << 6,          // IsActionInRange(kActionIdleFirst, kActionIdleLast)
-  // HasLinkedKind(actor, 11) .. (actor, 17): the 'lMoG' link's kind is 11 (13, 15, 17).
-  kCmifTestLinkedKind11 = 1u << 7,
-  kCmifTestLinkedKind13 = 1u << 8,
-  kCmifTestLinkedKind15 = 1u << 9,
-  kCmifTestLinkedKind17 = 1u << 10,
-  // ActorGuardStateIs0 .. 3: action 2020 or 2500..2699 with sub-state 0 .. 3.
-  kCmifTestGuardStateIs0 = 1u << 11,
-  kCmifTestGuardStateIs1 = 1u << 12,
-  kCmifTestGuardStateIs2 = 1u << 13,
-  kCmifTestGuardStateIs3 = 1u << 14,
-  kCmifTestRecord20 = 1u << 15,  // 27xx, second word 0, packed record kind 20
-  kCmifTestRecord22 = 1u << 16,  // the same with kind 22
-  kCmifTestCcboA = 1u << 17,     // CheckActorCcboStateA
-  kCmifTestCcboB = 1u << 18,     // CheckActorCcboStateB
+  // HasLinkedKind(actor, kind) for the 'lMoG' link's kinds 11, 13, 15 and
+  // 17: four bits from here, in that order (CmifLinkedKindTest).
+  kCmifTestLinkedKinds = 1u << 7,
+  // IsActionId2020Or2500To2699WithState(actor, state) for the states 0..3:
+  // four bits from here (CmifGuardStateTest).
+  kCmifTestGuardStates = 1u << 11,
+  // 27xx with second word 0 whose packed record of kind 20 (then 22), sub-key
+  // 0, is in the set: two bits from here (CmifPackedRecordTest).
+  kCmifTestPackedRecords = 1u << 15,
+  kCmifTestCcboA = 1u << 17,  // CheckActorCcboStateA
+  kCmifTestCcboB = 1u << 18,  // CheckActorCcboStateB
 };
+
+// The test bit of one linked kind (11, 13, 15 or 17), guard state (0..3) or
+// packed record kind (20 or 22).
+constexpr uint32_t CmifLinkedKindTest(int32_t kind) {
+  return uint32_t(kCmifTestLinkedKinds) << ((kind - 11) / 2);
+}
+constexpr uint32_t CmifGuardStateTest(int32_t state) { return uint32_t(kCmifTestGuardStates) << state; }
+constexpr uint32_t CmifPackedRecordTest(int32_t kind) {
+  return uint32_t(kCmifTestPackedRecords) << ((kind - 20) / 2);
+}
+static_assert(CmifLinkedKindTest(17) == 1u << 10 && CmifGuardStateTest(3) == 1u << 14 &&
+              CmifPackedRecordTest(22) == 1u << 16 && CmifPackedRecordTest(22) < kCmifTestCcboA);
 
 // One 'CATA' sphere: its centre and radius.
 struct CmifSphere {

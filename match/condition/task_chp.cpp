@@ -262,8 +262,8 @@ void ChpRegenerate(TaskCHP* chp) {
   if (IsCommand51Held(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
   if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
       IsActionIn2100To2139Or2160(actor) != 0 ||
-      IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 || IsActionIn2070To2077(actor) != 0 ||
-      actor->holdByte != 0)
+      IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 ||
+      IsActionInRange(actor, kActionRecoveryHoldFirst, kActionRecoveryHoldLast) != 0 || actor->holdByte != 0)
     return;
   float r = chp->rate[6];
   // The regeneration boost of the 2800s is the ring's side span.
@@ -288,7 +288,8 @@ void ChpRecoveryStep(TaskCHP* chp) {
   const Actor* actor = chp->actor;
   if (actor == nullptr) return;
   if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
-      IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 || IsActionIn2070To2077(actor) != 0)
+      IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 ||
+      IsActionInRange(actor, kActionRecoveryHoldFirst, kActionRecoveryHoldLast) != 0)
     return;
   const float bonus = ActorStyleFactor(actor, 16);
   const float bracket = std::fma(chp->rate[7], bonus, chp->rate[7]);

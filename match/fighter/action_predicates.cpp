@@ -43,7 +43,6 @@ int32_t IsKnockDownAction(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) || id == kActionKnockDownOther);
 }
-int32_t IsActionIn2070To2077(const Actor* actor) { return Answer(In(IdOf(actor), 2070, 2077)); }
 int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass) {
   const int32_t first = kActionHitReactionFirst + (hitClass - 1) * kActionHitClassSpan;
   return Answer(In(IdOf(actor), first, first + kActionHitClassSpan - 1));

@@ -32,7 +32,6 @@ enum class ThrowSide : int32_t { kFirst = 0, kSecond = 1 };
 int32_t IsThrowAction(const Actor* actor, ThrowSide side);
 int32_t IsActionIn2050To2051(const Actor* actor);
 int32_t IsKnockDownAction(const Actor* actor);  // 2050, 2051 or 2089
-int32_t IsActionIn2070To2077(const Actor* actor);
 // A hit reaction of class `hitClass` (1 to 4): 2100..2109 .. 2130..2139.
 int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass);
 // One of the four hit-reaction blocks, or 2160.

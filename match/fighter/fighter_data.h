@@ -116,6 +116,11 @@ inline constexpr int32_t kActionThrowLast = 2005;
 // The idle group the follow-up rows serve: 2010..2014.
 inline constexpr int32_t kActionIdleFirst = 2010;
 inline constexpr int32_t kActionIdleLast = 2014;
+// The group in which the condition neither regenerates nor recovers (and
+// the computer control's test row 25): 2070..2077. Nothing else names it,
+// so it is named for that hold.
+inline constexpr int32_t kActionRecoveryHoldFirst = 2070;
+inline constexpr int32_t kActionRecoveryHoldLast = 2077;
 // The knock-down group: 2050, 2051 and 2089.
 inline constexpr int32_t kActionKnockDownFirst = 2050;
 inline constexpr int32_t kActionKnockDownLast = 2051;

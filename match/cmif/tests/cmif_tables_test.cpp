@@ -591,7 +591,7 @@ TEST_F(CmifTablesTest, ActorStateTestCodes) {
   o.totalCeiling = 60.0f;
   o.gauge = 10.0f;
   o.gaugeMax = 100.0f;
-  o.tests = kCmifTestRepeat | kCmifTest2070To2077;
+  o.tests = kCmifTestRepeat | kCmifTestRecoveryHold;
   const int32_t expected[26] = {0, 1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 1, 0, 1};
   for (int32_t k = 0; k < 26; ++k) {
     EXPECT_EQ(TestOpponentStateCode(situation_, uint32_t(200 + k)), expected[k]) << k;
