@@ -40,7 +40,7 @@ uint32_t EvalSituationCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 5:
       return cursor->boundResponse == -1 ? 1u : 0u;
     case 10:
-      return CmifElapsedAtLeast30(s);
+      return CmifMatchTimeReached();
     case 11:
       return GetMatchControlCount() <= 60 ? 1u : 0u;
     case 12:
@@ -98,7 +98,7 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 116:
       return bit(kCmifTest27xx) && ActorActionEntryFlagSet(s, a) != 0;
     case 117:
-      return CmifActorTest117(s, a);
+      return IsOpponentStrikeImminent(s, a);
     case 118:
       return IsInFrontOfOpponent(s, a);
     case 119:

@@ -242,15 +242,10 @@ uint32_t IsFacingOpponentNarrowest(const CmifSituation*, const CmifActorSnapshot
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 128) : 0u;
 }
-uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x) {
-  return IsOpponentStrikeImminent(s, x);
-}
 uint32_t IsInFrontOfOpponent(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? FloatKernelTPoint(o->bodyTransform, x->positionRef) : 0u;
 }
-
-uint32_t CmifElapsedAtLeast30(const CmifSituation*) { return CmifMatchTimeReached(); }
 
 uint32_t CmifPositionTest(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);

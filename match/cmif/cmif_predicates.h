@@ -48,10 +48,7 @@ uint32_t IsFacingOpponentWide(const CmifSituation* s, const CmifActorSnapshot* x
 uint32_t IsFacedByOpponent(const CmifSituation* s, const CmifActorSnapshot* x);
 uint32_t IsFacingOpponentNarrow(const CmifSituation* s, const CmifActorSnapshot* x);
 uint32_t IsFacingOpponentNarrowest(const CmifSituation* s, const CmifActorSnapshot* x);
-uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x);
 uint32_t IsInFrontOfOpponent(const CmifSituation* s, const CmifActorSnapshot* x);
-// Condition code 10: the match frame has reached 30 frames at this rate.
-uint32_t CmifElapsedAtLeast30(const CmifSituation* situation);
 // The position test of the pad commands and of test code 24: x stands within
 // the strike range of its opponent (X-Z distance).
 uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
@@ -72,6 +69,7 @@ uint32_t IsCmifDistanceAbove(const CmifSituation* s, float limit);
 // count / the frame-time factor, truncated; NaN 0x80000000, large 0x7FFFFFFF;
 // a non-zero count never gives 0.
 int32_t CmifFramesForRate(int32_t count);
+// Condition code 10: the match frame has reached 30 frames at this rate.
 uint32_t CmifMatchTimeReached();
 // The opponent's action class is 2, else 3.
 uint32_t CmifPairTest(const CmifSituation* s, const CmifActorSnapshot* opponent);

@@ -198,9 +198,6 @@ extern uint8_t pauseJitterCursor;
 
 // --- names other code uses for the same operations --------------------------
 inline int32_t ClassifyStatusRatio(const TaskCHP* /*chp*/, float ratio) { return ConditionGrade(ratio); }
-inline int32_t ElementFloatUpdate48(TaskCHP* chp, uint32_t element) {
-  return ChpPartGrade(chp, int32_t(element));
-}
 // The hit level 0..3 whose threshold the damage amount reaches, -1 below the
 // first. The opponent's object and the attacker do not change the levels.
 int32_t HitLevelFromAmount(const TaskCHP* opponent, const Actor* attacker, int32_t amount);

@@ -126,7 +126,7 @@ void ChpaArm(TaskCHPA* chpa) {
   auto* chp = static_cast<TaskCHP*>(a->taskLinks[kTaskLinkCHP]);
   for (uint32_t i = 0; i < 16; ++i) {
     if (FindRule(13, i) == nullptr || chp == nullptr) continue;
-    const int32_t state = ElementFloatUpdate48(chp, kChpaElementTable[i]);
+    const int32_t state = ChpPartGrade(chp, int32_t(kChpaElementTable[i]));
     if (state == 2 || state == 3) chpa->records[2 + i] = {1, 1, 13, i};
   }
 }
