@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "engine/core/frame_note.h"
@@ -81,9 +82,11 @@ TaskCHP* ConstructTaskCHP(void* storage, Actor* actor, uint32_t spare) {
 
 TaskCHP* DeleteTaskCHP(TaskCHP* chp, uint32_t flags) { return DeleteHeapObject(chp, flags); }
 
-void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPart* parts, float* rate0,
-                           float* rate1, float* rate2, float* rate3, float* rate5, float* rate6, float* rate7,
-                           uint32_t* dataWordA, uint32_t* dataWordB) {
+void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPart* parts,
+                           float (&rates)[kChpRateCount], uint32_t* dataWordA, uint32_t* dataWordB) {
+  // The condition's rate that each of the record's rates fills.
+  constexpr int32_t kRecordRateSlots[] = {0, 1, 2, 3, 5, 6, 7};
+  static_assert(std::size(kRecordRateSlots) == sizeof(ConditionRecord::rates) / sizeof(float));
   if (data == nullptr || actor == nullptr || data->conditionRecords == nullptr ||
       data->conditionRecords->rows == nullptr)
     return;
@@ -104,8 +107,7 @@ void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPa
     p.valueB = d.valueB;
     std::memcpy(p.words, d.words, sizeof p.words);
   }
-  float* rates[7] = {rate0, rate1, rate2, rate3, rate5, rate6, rate7};
-  for (int32_t i = 0; i < 7; ++i) *rates[i] = found->rates[i];
+  for (std::size_t i = 0; i < std::size(kRecordRateSlots); ++i) rates[kRecordRateSlots[i]] = found->rates[i];
   *dataWordA = found->dataWordA;
   *dataWordB = found->dataWordB;
 }
@@ -146,8 +148,7 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
     return;
   }
 
-  FillConditionFromData(data, actor, chp->parts, &chp->rate[0], &chp->rate[1], &chp->rate[2], &chp->rate[3],
-                        &chp->rate[5], &chp->rate[6], &chp->rate[7], &chp->dataWordA, &chp->dataWordB);
+  FillConditionFromData(data, actor, chp->parts, chp->rate, &chp->dataWordA, &chp->dataWordB);
   // The entry number becomes the level-table entry's word; without a level
   // table the number stays.
   if (LevelTable() != nullptr) {

@@ -125,9 +125,10 @@ void ResetTaskCHP(TaskCHP* chp);
 // The character data's part records, rates and words into the condition
 // (destinations the data does not cover keep their contents): the record of
 // the actor's id category and slot index, none without one.
-void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPart* parts, float* rate0,
-                           float* rate1, float* rate2, float* rate3, float* rate5, float* rate6, float* rate7,
-                           uint32_t* dataWordA, uint32_t* dataWordB);
+// The record's seven rates fill the condition's rates 0..3 and 5..7; rate 4
+// is not in the record.
+void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPart* parts,
+                           float (&rates)[kChpRateCount], uint32_t* dataWordA, uint32_t* dataWordB);
 
 // --- frame update and gauge (task_chp.cpp) ----------------------------------
 // Regeneration, recovery, the late-round cue, the two countdowns. Nothing
