@@ -7,6 +7,7 @@
 #include "match/cmif/cmif_routine.h"
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
+#include "match/fighter/fighter_data.h"
 
 uint32_t EvalTriggerCondition(CmifTriggerCursor* cursor, uint32_t id) {
   CmifSituation* s = cursor->situation;
@@ -92,7 +93,7 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 113:
       return IsFacingOpponentNarrowest(s, a);
     case 114:
-      return ActorActionIn2500To2699(s, a);
+      return IsCmifActionInRange(a, kActionGuardStatesFirst, kActionGuardStatesLast);
     case 115:
       return bit(kCmifTest27xx);
     case 116:

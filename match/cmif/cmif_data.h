@@ -25,6 +25,10 @@ inline constexpr int32_t kCmifWatcherFrameThreshold = 120;
 inline constexpr int32_t kCmifRetargetFrames = 60;
 inline constexpr int32_t kCmifElapsedGateFrames = 30;
 
+// The slot-state word value that the actor-state tests 8 and 12 ask of the
+// slot-state words 2 and 1.
+inline constexpr uint32_t kCmifSlotStateAsked = 3;
+
 // --- floats of the situation and the geometry ------------------------------
 // The neutral values of every float field: zero, and the w of a point.
 inline constexpr float kOriginValue = 0.0f;

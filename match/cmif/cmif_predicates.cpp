@@ -53,13 +53,13 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
     case 7:
       return PartGrade(a, 4) == k - 4 ? 1 : 0;
     case 8:
-      return int32_t(IsActorSlotState3(a, 2));
+      return int32_t(IsActorSlotStateIs(a, 2, kCmifSlotStateAsked));
     case 9:
     case 10:
     case 11:
       return PartGrade(a, 3) == k - 8 ? 1 : 0;
     case 12:
-      return int32_t(IsActorSlotState3(a, 1));
+      return int32_t(IsActorSlotStateIs(a, 1, kCmifSlotStateAsked));
     case 13:
     case 14:
     case 15:
@@ -100,8 +100,8 @@ CmifSituation* CmifSituationOfSnap(const CmifActorSnapshot* x) {
   return x->cmifTask->brain->situation;
 }
 
-uint32_t ActorActionIn2500To2699(const CmifSituation*, const CmifActorSnapshot* x) {
-  return (x->actionId >= 2500 && x->actionId <= 2699) ? 1u : 0u;
+uint32_t IsCmifActionInRange(const CmifActorSnapshot* x, int32_t first, int32_t last) {
+  return (x->actionId >= first && x->actionId <= last) ? 1u : 0u;
 }
 
 uint32_t ActorHoldFlagsSet(const CmifSituation*, const CmifActorSnapshot* x) {
@@ -263,8 +263,8 @@ uint32_t IsCmifAction27xxWithRecord(const CmifActorSnapshot* x, int32_t kind) {
   return Bit(x, CmifPackedRecordTest(kind));
 }
 
-uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index) {
-  return (index < 4 && x->slotStates[index] == 3) ? 1u : 0u;
+uint32_t IsActorSlotStateIs(const CmifActorSnapshot* x, uint32_t index, uint32_t state) {
+  return (index < 4 && x->slotStates[index] == state) ? 1u : 0u;
 }
 
 float CmifStatRatioA(const CmifActorSnapshot* x) {

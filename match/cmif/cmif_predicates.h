@@ -12,7 +12,8 @@ struct CmifSituation;
 struct CmifActorSnapshot;
 
 // --- situation tests ---------------------------------------------------------
-uint32_t ActorActionIn2500To2699(const CmifSituation* r, const CmifActorSnapshot* x);
+// 1 when x's action id lies in first..last (inclusive).
+uint32_t IsCmifActionInRange(const CmifActorSnapshot* x, int32_t first, int32_t last);
 uint32_t ActorHoldFlagsSet(const CmifSituation* r, const CmifActorSnapshot* x);
 uint32_t SituationDistanceAbove(const CmifSituation* situation, float value);
 uint32_t SituationDistanceBelow(const CmifSituation* situation, float value);
@@ -60,7 +61,8 @@ uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass);
 // 1 when x's action is a 27xx with second word 0 and the packed record set
 // holds its record of `kind` (20 or 22), sub-key 0.
 uint32_t IsCmifAction27xxWithRecord(const CmifActorSnapshot* x, int32_t kind);
-uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index);
+// 1 when x's slot-state word `index` (0..3) is `state`.
+uint32_t IsActorSlotStateIs(const CmifActorSnapshot* x, uint32_t index, uint32_t state);
 float CmifStatRatioA(const CmifActorSnapshot* x);
 float CmifStatRatioB(const CmifActorSnapshot* x);
 float CmifStatRatioC(const CmifActorSnapshot* x);

@@ -121,6 +121,10 @@ inline constexpr int32_t kActionIdleLast = 2014;
 // so it is named for that hold.
 inline constexpr int32_t kActionRecoveryHoldFirst = 2070;
 inline constexpr int32_t kActionRecoveryHoldLast = 2077;
+// The actions whose second state word the guard-state tests read (with the
+// combo, kActionCombo): 2500..2699.
+inline constexpr int32_t kActionGuardStatesFirst = 2500;
+inline constexpr int32_t kActionGuardStatesLast = 2699;
 // The knock-down group: 2050, 2051 and 2089.
 inline constexpr int32_t kActionKnockDownFirst = 2050;
 inline constexpr int32_t kActionKnockDownLast = 2051;
