@@ -11,9 +11,9 @@
 
 struct ActorStatusRecord {
   uint32_t recordPresent = 0;  // word 0: the status word (StoreWordAt); the frame run needs it
-  uint32_t word1 = 0;
+  uint32_t spareA = 0;
   uint32_t word8 = 0;  // byte 8 (StoreWordAt8): set by the placement for fixed-spot and copied actors
-  uint32_t word3 = 0;
+  uint32_t spareB = 0;
   uint32_t bodyPresent = 0;  // word 4, byte 16 (SetBodyPresent): the presence word; the drawing needs it
   uint32_t words5[12] = {};
   uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)

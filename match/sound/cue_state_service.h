@@ -109,7 +109,7 @@ struct LoadedEntryRecord {
   uint32_t inUse = 0;
   uint32_t word = 0;
   LoadedEntryHandles* handles = nullptr;
-  uint32_t word2 = 0;
+  uint32_t spareWord = 0;
 };
 
 // The sound system as the service sees it.

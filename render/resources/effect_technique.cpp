@@ -113,7 +113,7 @@ void GetEffectParameterDesc(const fx::EffectRecord* e, uint32_t h, EffectParamet
   else
     out->words[7] = d.word0 >> 21;
   out->words[8] = ((d.word0 >> 16) & 0x1F) | (h & 1);
-  out->words[9] = (d.word1 >> 16) * 4;
+  out->words[9] = (d.valueSizeAndSlot >> 16) * 4;
 }
 
 void SortEffectParameterNames(char (*first)[16], char (*last)[16]) {
@@ -237,7 +237,7 @@ void SetEffectVectorByName(GameEffect* game, const char name[16], const float va
   uint8_t* dirty = shared ? e->sharedDirty : e->localDirty;
   dirty[byte] |= kDirtyMask[(h >> 1) & 7];
   fx::ValueSlot* slots = shared ? *e->sharedValues : e->localValues;
-  if (slots) std::memcpy(slots[d.word1 & 0xFFFF].bytes, value, 16);
+  if (slots) std::memcpy(slots[d.valueSizeAndSlot & 0xFFFF].bytes, value, 16);
 }
 
 uint32_t FindEffectTechnique(const fx::EffectRecord* e, const char* name) {

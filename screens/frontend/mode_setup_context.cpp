@@ -25,7 +25,7 @@ SelectionBlock* InitSelectionBlock(SelectionBlock* block) {
 
 void ResetSelectionBlock(SelectionBlock* block) {
   block->valid = 0;
-  block->word1 = 0;
+  block->reserved = 0;
   SetSelectionMode(block, kSelectionModeDefault);
   block->optionA = 0;
   block->onlineValueB = 0;

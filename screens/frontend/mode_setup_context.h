@@ -12,7 +12,7 @@
 // sets `valid`, so the stored values take effect only once chosen.
 struct SelectionBlock {
   int32_t valid;
-  int32_t word1;
+  int32_t reserved;
   int32_t mode;
   int32_t optionA;
   int32_t onlineValueB;

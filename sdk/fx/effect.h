@@ -24,7 +24,7 @@ using HRESULT = d3d::HRESULT;
 // upper half, first 16-byte value slot in the lower half.
 struct ParameterDescriptor {
   uint32_t word0 = 0;
-  uint32_t word1 = 0;
+  uint32_t valueSizeAndSlot = 0;
 };
 
 struct alignas(16) ValueSlot {

@@ -71,7 +71,7 @@ TEST_F(EffectTest, RecordCarriesParametersTechniquesAndPasses) {
   EXPECT_STREQ(effect->localNames[effect->parameterHandles[0] >> 18], "tintColor");
   EXPECT_STREQ((*effect->sharedNames)[effect->parameterHandles[1] >> 18], "viewProj");
   // viewProj: 16 words in slots from 0.
-  EXPECT_EQ((*effect->sharedDescriptors)[0].word1, (16u << 16) | 0u);
+  EXPECT_EQ((*effect->sharedDescriptors)[0].valueSizeAndSlot, (16u << 16) | 0u);
   const Pass* pass = effect->techniques[0]->passes[0];
   EXPECT_EQ(pass->renderStates->integerCount, 1u);
   EXPECT_EQ(pass->renderStates->literalCount, 1u);

@@ -77,7 +77,7 @@ TEST_F(CdmrTest, AHitStartsOneTaskAndASecondHitRestartsIt) {
 TEST_F(CdmrTest, KindsZeroAndThreeShareTheirBlock) {
   struct Case {
     int32_t kind;
-    float word2, word3;
+    float secondWeight, thirdWeight;
   };
   const Case cases[] = {{0, kCdmrParamB, kCdmrParamC},
                         {3, kCdmrParamB, kCdmrParamC},
@@ -89,13 +89,13 @@ TEST_F(CdmrTest, KindsZeroAndThreeShareTheirBlock) {
     const FloatParamRecord& b = Task()->blendBlock;
     EXPECT_EQ(b.value, 1.0f) << c.kind;
     EXPECT_EQ(b.groupWeight[0], kCdmrParamA) << c.kind;
-    EXPECT_EQ(b.groupWeight[1], c.word2) << c.kind;
-    EXPECT_EQ(b.groupWeight[2], c.word3) << c.kind;
+    EXPECT_EQ(b.groupWeight[1], c.secondWeight) << c.kind;
+    EXPECT_EQ(b.groupWeight[2], c.thirdWeight) << c.kind;
     EXPECT_EQ(b.groupWeight[3], kCdmrParamD) << c.kind;
     EXPECT_EQ(b.groupWeight[5], kCdmrParamE) << c.kind;
     EXPECT_EQ(b.groupWeight[7], 1.0f) << c.kind;
     EXPECT_EQ(b.rate, 0.0f) << c.kind;
-    EXPECT_EQ(Slot().groupWeight[1], c.word2) << c.kind;
+    EXPECT_EQ(Slot().groupWeight[1], c.secondWeight) << c.kind;
   }
   // Beyond the table: no motion.
   EXPECT_EQ(CDmRMotion(4, 0), 0u);
