@@ -126,8 +126,8 @@ void ChpApplyHitRecord(TaskCHP* chp, const HitRecord* record) {
     uint32_t offset;
     int32_t grade;
   };
-  const Entry entries[2] = {{3, kHitDamagePart3, actor != nullptr ? actor->gradeWordA : 0},
-                            {4, kHitDamagePart4, actor != nullptr ? actor->gradeWordB : 0}};
+  const Entry entries[2] = {{3, HitPartDamage(3), actor != nullptr ? actor->gradeWordA : 0},
+                            {4, HitPartDamage(4), actor != nullptr ? actor->gradeWordB : 0}};
   for (const Entry& e : entries) {
     const float d = float(HitRecordWord(record, e.offset));
     if (!(d > kChpFloor)) continue;
@@ -182,10 +182,10 @@ int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, f
     uint32_t offset;
   };
   const Entry entries[kChpHitEntries] = {
-      {&chp->parts[2].current, chp->parts[2].maximum, kHitDamagePart2},
-      {&chp->parts[0].current, chp->parts[0].maximum, kHitDamagePart0},
-      {&chp->parts[3].current, chp->parts[3].maximum, kHitDamagePart3},
-      {&chp->parts[4].current, chp->parts[4].maximum, kHitDamagePart4},
+      {&chp->parts[2].current, chp->parts[2].maximum, HitPartDamage(2)},
+      {&chp->parts[0].current, chp->parts[0].maximum, HitPartDamage(0)},
+      {&chp->parts[3].current, chp->parts[3].maximum, HitPartDamage(3)},
+      {&chp->parts[4].current, chp->parts[4].maximum, HitPartDamage(4)},
   };
   Actor* actor = chp->actor;
   Actor* opponent = actor != nullptr ? actor->opponent : nullptr;

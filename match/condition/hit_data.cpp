@@ -13,8 +13,8 @@ namespace {
 // lasts, and the condition keeps its own copy of each hit.
 HitRecord gActorHitData[kActorTableSize];
 
-constexpr uint32_t kDamageWordOffsets[] = {kHitTotalDamage, kHitCeilingDamage, kHitDamagePart0,
-                                           kHitDamagePart2, kHitDamagePart3,   kHitDamagePart4};
+constexpr uint32_t kDamageWordOffsets[] = {kHitTotalDamage,  kHitCeilingDamage, HitPartDamage(0),
+                                           HitPartDamage(2), HitPartDamage(3),  HitPartDamage(4)};
 
 }  // namespace
 

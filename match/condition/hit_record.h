@@ -16,10 +16,22 @@ struct HitRecord {
 // Byte offsets of the words the condition reads (unsigned 16-bit, native).
 inline constexpr uint32_t kHitTotalDamage = 10;
 inline constexpr uint32_t kHitCeilingDamage = 12;
-inline constexpr uint32_t kHitDamagePart0 = 14;
-inline constexpr uint32_t kHitDamagePart2 = 16;
-inline constexpr uint32_t kHitDamagePart3 = 18;
-inline constexpr uint32_t kHitDamagePart4 = 20;
+// The damage word of a damageable part (0, 2, 3 or 4); the other parts have
+// none (0).
+constexpr uint32_t HitPartDamage(int32_t part) {
+  switch (part) {
+    case 0:
+      return 14;
+    case 2:
+      return 16;
+    case 3:
+      return 18;
+    case 4:
+      return 20;
+    default:
+      return 0;
+  }
+}
 
 inline uint16_t HitRecordWord(const HitRecord* record, uint32_t offset) {
   uint16_t v;

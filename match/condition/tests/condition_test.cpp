@@ -20,10 +20,10 @@ HitRecord MakeHit(uint16_t total, uint16_t ceiling, uint16_t p0, uint16_t p2, ui
   for (uint32_t i = 0; i < kHitRecordBytes; ++i) hit.bytes[i] = uint8_t(i + 1);
   SetHitRecordWord(&hit, kHitTotalDamage, total);
   SetHitRecordWord(&hit, kHitCeilingDamage, ceiling);
-  SetHitRecordWord(&hit, kHitDamagePart0, p0);
-  SetHitRecordWord(&hit, kHitDamagePart2, p2);
-  SetHitRecordWord(&hit, kHitDamagePart3, p3);
-  SetHitRecordWord(&hit, kHitDamagePart4, p4);
+  SetHitRecordWord(&hit, HitPartDamage(0), p0);
+  SetHitRecordWord(&hit, HitPartDamage(2), p2);
+  SetHitRecordWord(&hit, HitPartDamage(3), p3);
+  SetHitRecordWord(&hit, HitPartDamage(4), p4);
   return hit;
 }
 

@@ -55,7 +55,7 @@ using condition_test::Fighter;
 HitRecord MakeRegisteredHit(uint16_t total, uint16_t part2) {
   HitRecord hit{};
   SetHitRecordWord(&hit, kHitTotalDamage, total);
-  SetHitRecordWord(&hit, kHitDamagePart2, part2);
+  SetHitRecordWord(&hit, HitPartDamage(2), part2);
   return hit;
 }
 
@@ -180,8 +180,8 @@ TEST_F(HitRegistrationTest, TheAttackersOwnPartsThreeAndFourPayTheRecordsDamages
     a_.chp->Reset();
     b_.chp->Reset();
     HitRecord hit = MakeRegisteredHit(20, 10);
-    SetHitRecordWord(&hit, kHitDamagePart3, c.part3);
-    SetHitRecordWord(&hit, kHitDamagePart4, c.part4);
+    SetHitRecordWord(&hit, HitPartDamage(3), c.part3);
+    SetHitRecordWord(&hit, HitPartDamage(4), c.part4);
     hit.bytes[kHitRecordBytes - 1] = 0x5A;
     a_.actor.hitRecord = &hit;
     a_.actor.gradeWordA = c.gradeA;
@@ -306,8 +306,8 @@ class SlotDamageTest : public HitRegistrationTest {
 
 TEST_F(SlotDamageTest, TheTableSourceIsCreditedAndTheActorDamaged) {
   constexpr float kFull = 100.0f;  // the test data's parts 3 and 4
-  SetHitRecordWord(&hit_, kHitDamagePart3, 7);
-  SetHitRecordWord(&hit_, kHitDamagePart4, 1);
+  SetHitRecordWord(&hit_, HitPartDamage(3), 7);
+  SetHitRecordWord(&hit_, HitPartDamage(4), 1);
   RegisterSlotDamage(nullptr, &b_.actor);
   EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
   EXPECT_EQ(Events(), 1);
@@ -472,8 +472,8 @@ class MoveTableHitTest : public HitRegistrationTest {
 
 TEST(HitDataTest, AMoveEntrysDamageWordsBecomeTheHitRecordsAndTheRestIsCopied) {
   TableAEntry entry{};
-  const uint32_t offsets[] = {kHitTotalDamage, kHitCeilingDamage, kHitDamagePart0,
-                              kHitDamagePart2, kHitDamagePart3,   kHitDamagePart4};
+  const uint32_t offsets[] = {kHitTotalDamage,  kHitCeilingDamage, HitPartDamage(0),
+                              HitPartDamage(2), HitPartDamage(3),  HitPartDamage(4)};
   for (size_t i = 0; i < std::size(offsets); ++i)
     StoreBE16(entry.bytes + offsets[i], uint16_t(0x0102 + 0x1111 * i));
   entry.bytes[kTableAEntrySize - 1] = 0xAB;
